@@ -1,0 +1,31 @@
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+# Line tables are enough for sanitizer reports and stack traces, and keep compiling and linking quick.
+set(CMAKE_CXX_FLAGS_DEBUG "-O0 -gline-tables-only")
+
+add_compile_options(
+    -Wall -Wextra -Wnon-virtual-dtor -Werror
+    -Wno-missing-field-initializers -Wno-missing-designated-field-initializers -Wno-unused-parameter
+    # Replays and save files depend on every machine rounding floats alike.
+    -ffp-contract=off
+    # Lets ccache reuse the precompiled headers.
+    "SHELL:-Xclang -fno-pch-timestamp")
+add_compile_definitions(GLM_FORCE_CTOR_INIT GLM_FORCE_EXPLICIT_CTOR GLM_FORCE_XYZW_ONLY)
+add_link_options(-fuse-ld=lld)
+
+if(DV_SANITIZE)
+    # The address sanitizer already finds what the vptr check would, at a fraction of the build time.
+    set(sanitizers -fsanitize=address,undefined -fno-sanitize=vptr,function -fno-sanitize-recover=all)
+    add_compile_options(${sanitizers} -fno-omit-frame-pointer -fsanitize-address-outline-instrumentation)
+    add_compile_definitions(_GLIBCXX_ASSERTIONS)
+    add_link_options(${sanitizers})
+endif()
+
+find_program(CCACHE ccache)
+if(CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER
+        env CCACHE_DEPEND=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+endif()

@@ -1,0 +1,43 @@
+#include "core/math/scalar.h"
+
+namespace dv {
+namespace {
+
+int saturate(double whole) {
+    using Limits = std::numeric_limits<int>;
+    return std::isnan(whole) ? 0 : static_cast<int>(Clamp(whole, Limits::min(), Limits::max()));
+}
+
+} // namespace
+
+float MoveTowards(float current, float target, float maxDelta) {
+    return std::abs(target - current) <= maxDelta ? target : current + Sign(target - current) * maxDelta;
+}
+
+float Repeat(float value, float length) {
+    return Clamp(value - std::floor(value / length) * length, 0, length);
+}
+
+float DeltaAngle(float from, float to) {
+    const float delta = Repeat(to - from, 360);
+    return delta > 180 ? delta - 360 : delta;
+}
+
+bool Approximately(float a, float b) {
+    const float tolerance = 1e-6f * std::max(std::abs(a), std::abs(b));
+    return std::abs(b - a) <= std::max(tolerance, std::numeric_limits<float>::min());
+}
+
+int RoundToInt(float value) {
+    return saturate(std::nearbyint(value));
+}
+
+int FloorToInt(float value) {
+    return saturate(std::floor(value));
+}
+
+int CeilToInt(float value) {
+    return saturate(std::ceil(value));
+}
+
+} // namespace dv

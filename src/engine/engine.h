@@ -1,0 +1,7 @@
+#pragma once
+
+// Precompiled for the engine layer.
+
+#include "core/core.h"
+
+namespace dv::engine {}

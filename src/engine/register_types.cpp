@@ -1,0 +1,7 @@
+#include "engine/register_types.h"
+
+namespace dv::engine {
+
+void registerTypes(TypeRegistry& types) {}
+
+} // namespace dv::engine

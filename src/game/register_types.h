@@ -1,0 +1,12 @@
+#pragma once
+
+namespace dv {
+class TypeRegistry;
+}
+
+namespace dv::game {
+
+/// Makes the described types of this layer, and of those below it, available to authored data.
+void registerTypes(TypeRegistry& types);
+
+} // namespace dv::game

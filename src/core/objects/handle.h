@@ -102,6 +102,14 @@ public:
         requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>)
     Handle(const Handle<U>& other) : AnyHandle(other), _pointer(other.remains()) {}
 
+    /// A handle to something that lies inside `owner` and lives exactly as long: a member, or one of its interfaces.
+    static Handle within(const AnyHandle& owner, T* part) {
+        Handle handle;
+        static_cast<AnyHandle&>(handle) = owner;
+        handle._pointer = part;
+        return handle;
+    }
+
     /// The object while it lives, else null.
     T* get() const { return *this ? _pointer : nullptr; }
     /// The object while its memory exists, else null. It lets clean-up read what was destroyed in this frame.

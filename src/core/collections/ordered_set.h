@@ -14,34 +14,34 @@ namespace dv {
 template <class T, class Hash = std::hash<T>, class Equal = std::equal_to<T>>
 class OrderedSet : public detail::SlotTable<T, T, Hash, Equal> {
 public:
-  using detail::SlotTable<T, T, Hash, Equal>::SlotTable;
+    using detail::SlotTable<T, T, Hash, Equal>::SlotTable;
 
-  OrderedSet(std::initializer_list<T> elements) { insertAll(elements); }
+    OrderedSet(std::initializer_list<T> elements) { insertAll(elements); }
 
-  template <std::ranges::input_range Elements>
-  static OrderedSet from(Elements &&elements) {
-    OrderedSet set;
-    set.insertAll(elements);
-    return set;
-  }
+    template <std::ranges::input_range Elements>
+    static OrderedSet from(Elements&& elements) {
+        OrderedSet set;
+        set.insertAll(elements);
+        return set;
+    }
 
-  /// True when the element is new.
-  bool insert(T element) {
-    if (this->contains(element))
-      return false;
-    this->addEntry(std::move(element));
-    return true;
-  }
+    /// True when the element is new.
+    bool insert(T element) {
+        if (this->contains(element))
+            return false;
+        this->addEntry(std::move(element));
+        return true;
+    }
 
-  template <std::ranges::input_range Elements>
-  void insertAll(Elements &&elements) {
-    for (const auto &element : elements)
-      insert(element);
-  }
+    template <std::ranges::input_range Elements>
+    void insertAll(Elements&& elements) {
+        for (const auto& element : elements)
+            insert(element);
+    }
 
-  /// The stored element that equals this one, or null. Good until the next
-  /// insertion.
-  const T *find(const T &element) const { return this->findEntry(element); }
+    /// The stored element that equals this one, or null. Good until the next
+    /// insertion.
+    const T* find(const T& element) const { return this->findEntry(element); }
 };
 
 } // namespace dv

@@ -11,36 +11,37 @@ namespace dv {
 ///
 ///     Pooled<std::vector<Vector2>> points;
 ///     points->push_back(corner);
-template <class Container> class Pooled {
+template <class Container>
+class Pooled {
 public:
-  Pooled() {
-    if (!idle().empty()) {
-      _container = std::move(idle().back());
-      idle().pop_back();
+    Pooled() {
+        if (!idle().empty()) {
+            _container = std::move(idle().back());
+            idle().pop_back();
+        }
     }
-  }
 
-  Pooled(const Pooled &) = delete;
-  Pooled &operator=(const Pooled &) = delete;
+    Pooled(const Pooled&) = delete;
+    Pooled& operator=(const Pooled&) = delete;
 
-  ~Pooled() {
-    _container.clear();
-    if (idle().size() < MOST_IDLE)
-      idle().push_back(std::move(_container));
-  }
+    ~Pooled() {
+        _container.clear();
+        if (idle().size() < MOST_IDLE)
+            idle().push_back(std::move(_container));
+    }
 
-  Container &operator*() { return _container; }
-  Container *operator->() { return &_container; }
+    Container& operator*() { return _container; }
+    Container* operator->() { return &_container; }
 
 private:
-  static constexpr std::size_t MOST_IDLE = 10000;
+    static constexpr std::size_t MOST_IDLE = 10000;
 
-  static std::vector<Container> &idle() {
-    thread_local std::vector<Container> containers;
-    return containers;
-  }
+    static std::vector<Container>& idle() {
+        thread_local std::vector<Container> containers;
+        return containers;
+    }
 
-  Container _container;
+    Container _container;
 };
 
 } // namespace dv

@@ -12,41 +12,37 @@ namespace dv {
 /// Game code draws from `rng()`.
 class Random {
 public:
-  explicit Random(std::uint64_t seed) : _state(seed) {}
+    explicit Random(std::uint64_t seed) : _state(seed) {}
 
-  std::uint64_t bits();
+    std::uint64_t bits();
 
-  /// 0..1, both ends included.
-  float fraction();
-  /// Both ends included.
-  float range(float from, float to);
-  /// `from` included, `to` excluded; `from` when they are equal.
-  int range(int from, int to);
-  /// Both ends included.
-  int rangeInclusive(int from, int to) {
-    return between(from, std::int64_t{to} + 1);
-  }
-  /// An index into `count` things; 0 when there are none.
-  std::size_t index(std::size_t count) {
-    return count == 0 ? 0 : bits() % count;
-  }
+    /// 0..1, both ends included.
+    float fraction();
+    /// Both ends included.
+    float range(float from, float to);
+    /// `from` included, `to` excluded; `from` when they are equal.
+    int range(int from, int to);
+    /// Both ends included.
+    int rangeInclusive(int from, int to) { return between(from, std::int64_t{to} + 1); }
+    /// An index into `count` things; 0 when there are none.
+    std::size_t index(std::size_t count) { return count == 0 ? 0 : bits() % count; }
 
-  /// A point spread evenly over the circle of radius 1.
-  Vector2 insideUnitCircle();
+    /// A point spread evenly over the circle of radius 1.
+    Vector2 insideUnitCircle();
 
 private:
-  int between(std::int64_t from, std::int64_t to);
+    int between(std::int64_t from, std::int64_t to);
 
-  std::uint64_t _state;
+    std::uint64_t _state;
 };
 
 // The shared generators are for the main thread. They are separate streams, so
 // that reseeding the game's dice can never repeat a GUID.
 
 /// The game's dice.
-Random &rng();
+Random& rng();
 /// The stream that shuffles and `GetRandom` draw from.
-Random &listRng();
+Random& listRng();
 /// Restarts every shared stream. The application calls it once, which is what
 /// makes a run repeatable.
 void seedRandomStreams(std::uint64_t seed);

@@ -21,9 +21,7 @@ std::string ToLower(std::string_view text);
 std::string ToSnakeCase(std::string_view text);
 
 enum class EmptyParts { Keep, Drop };
-std::vector<std::string> Split(std::string_view text,
-                               std::string_view separator,
-                               EmptyParts empty = EmptyParts::Keep);
+std::vector<std::string> Split(std::string_view text, std::string_view separator, EmptyParts empty = EmptyParts::Keep);
 
 /// A whole decimal number, with an optional sign and white space around it;
 /// None for anything else or too large.
@@ -41,8 +39,7 @@ std::string ConvertFromURL(std::string_view base64);
 std::int32_t DeterministicHashCode(std::string_view text);
 /// Clamps the start into the text, and takes the rest when the length is
 /// negative or too long.
-std::string SubstringSafe(std::string_view text, int startIndex,
-                          int length = -1);
+std::string SubstringSafe(std::string_view text, int startIndex, int length = -1);
 /// Keeps the start of a text that is too long. Throws `std::out_of_range` for a
 /// negative length.
 std::string Truncate(std::string_view text, int maxLength);
@@ -52,27 +49,26 @@ std::string TrimStringFromStart(std::string_view text, int maxLength);
 
 /// Joins the items' text forms. The entries of a map show as "key->value".
 template <std::ranges::input_range Items>
-std::string MkStr(Items &&items, std::string_view separator,
-                  std::string_view start = "", std::string_view end = "") {
-  std::string text(start);
-  std::string_view gap;
-  for (const auto &item : items) {
-    text += std::exchange(gap, separator);
-    if constexpr (requires { item.first, item.second; })
-      text += dv::ToString(item.first) + "->" + dv::ToString(item.second);
-    else
-      text += dv::ToString(item);
-  }
-  return text.append(end);
+std::string MkStr(Items&& items, std::string_view separator, std::string_view start = "", std::string_view end = "") {
+    std::string text(start);
+    std::string_view gap;
+    for (const auto& item : items) {
+        text += std::exchange(gap, separator);
+        if constexpr (requires { item.first, item.second; })
+            text += dv::ToString(item.first) + "->" + dv::ToString(item.second);
+        else
+            text += dv::ToString(item);
+    }
+    return text.append(end);
 }
 
 /// "[a=1, b=2]"
 template <std::ranges::input_range Pairs>
-std::string ToStringKV(Pairs &&pairs, std::string_view separator = ", ") {
-  std::vector<std::string> entries;
-  for (const auto &[key, value] : pairs)
-    entries.push_back(dv::ToString(key) + "=" + dv::ToString(value));
-  return MkStr(entries, separator, "[", "]");
+std::string ToStringKV(Pairs&& pairs, std::string_view separator = ", ") {
+    std::vector<std::string> entries;
+    for (const auto& [key, value] : pairs)
+        entries.push_back(dv::ToString(key) + "=" + dv::ToString(value));
+    return MkStr(entries, separator, "[", "]");
 }
 
 } // namespace dv

@@ -5,10 +5,12 @@
 
 namespace dv {
 
-bool Percentage::checkRandomChance() const { return rng().fraction() < _value; }
+bool Percentage::checkRandomChance() const {
+    return rng().fraction() < _value;
+}
 
 std::string Percentage::ToString() const {
-  return dv::format("{}%", value100());
+    return dv::format("{}%", value100());
 }
 
 } // namespace dv

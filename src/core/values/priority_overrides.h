@@ -9,46 +9,46 @@ namespace dv {
 
 /// Lets several parties override one setting, such as a toy's scale. The
 /// highest priority wins.
-template <class P, class V> class PriorityOverrides {
+template <class P, class V>
+class PriorityOverrides {
 public:
-  /// `apply` hears of each new winning value, and None when the last request is
-  /// gone.
-  explicit PriorityOverrides(std::function<void(Option<V>)> apply)
-      : _apply(std::move(apply)) {}
+    /// `apply` hears of each new winning value, and None when the last request is
+    /// gone.
+    explicit PriorityOverrides(std::function<void(Option<V>)> apply) : _apply(std::move(apply)) {}
 
-  /// Adds or replaces the request of this priority.
-  void Add(const P &priority, const V &value) {
-    const auto [request, added] = _overrides.try_emplace(priority, value);
-    if (added) {
-      ReapplyHighestPriority();
-      return;
+    /// Adds or replaces the request of this priority.
+    void Add(const P& priority, const V& value) {
+        const auto [request, added] = _overrides.try_emplace(priority, value);
+        if (added) {
+            ReapplyHighestPriority();
+            return;
+        }
+        const V old = std::exchange(request->second, value);
+        if (_currentPriority == Some(priority) && !Same(old, value))
+            _apply(Some(value));
     }
-    const V old = std::exchange(request->second, value);
-    if (_currentPriority == Some(priority) && !Same(old, value))
-      _apply(Some(value));
-  }
 
-  /// None withdraws the request of this priority.
-  void AddOrRemove(const P &priority, const Option<V> &value) {
-    if (value)
-      Add(priority, *value);
-    else if (_overrides.erase(priority) > 0)
-      ReapplyHighestPriority();
-  }
+    /// None withdraws the request of this priority.
+    void AddOrRemove(const P& priority, const Option<V>& value) {
+        if (value)
+            Add(priority, *value);
+        else if (_overrides.erase(priority) > 0)
+            ReapplyHighestPriority();
+    }
 
 private:
-  void ReapplyHighestPriority() {
-    const auto winner = _overrides.begin();
-    const Option<P> priority = _overrides.empty() ? None : Some(winner->first);
-    if (priority == _currentPriority)
-      return;
-    _apply(priority ? Some(winner->second) : None);
-    _currentPriority = priority;
-  }
+    void ReapplyHighestPriority() {
+        const auto winner = _overrides.begin();
+        const Option<P> priority = _overrides.empty() ? None : Some(winner->first);
+        if (priority == _currentPriority)
+            return;
+        _apply(priority ? Some(winner->second) : None);
+        _currentPriority = priority;
+    }
 
-  std::function<void(Option<V>)> _apply;
-  Option<P> _currentPriority;
-  std::map<P, V, std::greater<P>> _overrides;
+    std::function<void(Option<V>)> _apply;
+    Option<P> _currentPriority;
+    std::map<P, V, std::greater<P>> _overrides;
 };
 
 } // namespace dv

@@ -8,127 +8,118 @@
 namespace dv {
 
 /// The exception's kind and message, as in "runtime_error: out of cake".
-std::string FullText(const std::exception_ptr &exception);
+std::string FullText(const std::exception_ptr& exception);
 
 /// A value, or the exception that was thrown in its place. A default one is a
 /// success holding `A{}`. `Run`, `Map` and `FlatMap` catch what their function
 /// throws; nothing else does.
-template <class A> class Try {
-  template <class F>
-  using Result = std::remove_cvref_t<std::invoke_result_t<F, const A &>>;
+template <class A>
+class Try {
+    template <class F>
+    using Result = std::remove_cvref_t<std::invoke_result_t<F, const A&>>;
 
 public:
-  using Outcome = Either<std::exception_ptr, A>;
+    using Outcome = Either<std::exception_ptr, A>;
 
-  Try() = default;
-  Try(A value) : _outcome(Outcome::Right(std::move(value))) {}
+    Try() = default;
+    Try(A value) : _outcome(Outcome::Right(std::move(value))) {}
 
-  /// No exception at all counts as a success, where `A` has a default to hold.
-  Try(std::exception_ptr exception) : _outcome(Outcome::Left(exception)) {
-    if constexpr (std::default_initializable<A>)
-      if (!exception)
-        _outcome = Outcome();
-  }
-
-  static Try Value(A value) { return Try(std::move(value)); }
-  static Try Failed(std::exception_ptr exception) {
-    return Try(std::move(exception));
-  }
-  template <std::derived_from<std::exception> E>
-  static Try Failed(const E &exception) {
-    return Try(std::make_exception_ptr(exception));
-  }
-
-  /// What `function` returns or throws.
-  template <std::invocable F> static Try Run(F &&function) {
-    try {
-      return function();
-    } catch (...) {
-      return Try(std::current_exception());
+    /// No exception at all counts as a success, where `A` has a default to hold.
+    Try(std::exception_ptr exception) : _outcome(Outcome::Left(exception)) {
+        if constexpr (std::default_initializable<A>)
+            if (!exception)
+                _outcome = Outcome();
     }
-  }
 
-  static Try FromEither(const Outcome &either) {
-    return either.isLeft() ? Failed(*either.ifLeft())
-                           : Value(*either.ifRight());
-  }
+    static Try Value(A value) { return Try(std::move(value)); }
+    static Try Failed(std::exception_ptr exception) { return Try(std::move(exception)); }
+    template <std::derived_from<std::exception> E>
+    static Try Failed(const E& exception) {
+        return Try(std::make_exception_ptr(exception));
+    }
 
-  static Try FromEither(const Either<std::string, A> &either) {
-    return either.isLeft() ? Failed(std::runtime_error(*either.ifLeft()))
-                           : Value(*either.ifRight());
-  }
+    /// What `function` returns or throws.
+    template <std::invocable F>
+    static Try Run(F&& function) {
+        try {
+            return function();
+        } catch (...) {
+            return Try(std::current_exception());
+        }
+    }
 
-  bool isSuccess() const { return _outcome.isRight(); }
-  bool isError() const { return _outcome.isLeft(); }
+    static Try FromEither(const Outcome& either) {
+        return either.isLeft() ? Failed(*either.ifLeft()) : Value(*either.ifRight());
+    }
 
-  Option<A> ToOption() const { return _outcome.RightValue(); }
-  Option<std::exception_ptr> Exception() const { return _outcome.LeftValue(); }
-  const Outcome &ToEither() const { return _outcome; }
+    static Try FromEither(const Either<std::string, A>& either) {
+        return either.isLeft() ? Failed(std::runtime_error(*either.ifLeft())) : Value(*either.ifRight());
+    }
 
-  Either<std::vector<std::string>, A> ToValidation() const {
-    return _outcome.MapLeft([](const std::exception_ptr &exception) {
-      return std::vector{FullText(exception)};
-    });
-  }
+    bool isSuccess() const { return _outcome.isRight(); }
+    bool isError() const { return _outcome.isLeft(); }
 
-  /// The value, or throws the held exception again.
-  const A &GetOrThrow() const {
-    if (isError())
-      std::rethrow_exception(*_outcome.ifLeft());
-    return *_outcome.ifRight();
-  }
+    Option<A> ToOption() const { return _outcome.RightValue(); }
+    Option<std::exception_ptr> Exception() const { return _outcome.LeftValue(); }
+    const Outcome& ToEither() const { return _outcome; }
 
-  A GetOrElse(A fallback) const {
-    return isSuccess() ? GetOrThrow() : std::move(fallback);
-  }
-  template <std::invocable F> A GetOrInvoke(F &&fallback) const {
-    return isSuccess() ? GetOrThrow() : fallback();
-  }
+    Either<std::vector<std::string>, A> ToValidation() const {
+        return _outcome.MapLeft([](const std::exception_ptr& exception) { return std::vector{FullText(exception)}; });
+    }
 
-  template <class OnValue, class OnException>
-  auto Fold(OnValue &&onValue, OnException &&onException) const {
-    return _outcome.Fold(onException, onValue);
-  }
+    /// The value, or throws the held exception again.
+    const A& GetOrThrow() const {
+        if (isError())
+            std::rethrow_exception(*_outcome.ifLeft());
+        return *_outcome.ifRight();
+    }
 
-  template <class F> Result<F> FlatMap(F &&onValue) const {
-    if (isError())
-      return Result<F>::Failed(*_outcome.ifLeft());
-    return Result<F>::Run([&] { return std::invoke(onValue, GetOrThrow()); });
-  }
+    A GetOrElse(A fallback) const { return isSuccess() ? GetOrThrow() : std::move(fallback); }
+    template <std::invocable F>
+    A GetOrInvoke(F&& fallback) const {
+        return isSuccess() ? GetOrThrow() : fallback();
+    }
 
-  /// As `FlatMap`, then combines this value with the new one.
-  template <class F, class Combine>
-  auto FlatMap(F &&onValue, Combine &&combine) const {
-    return FlatMap([&](const A &a) {
-      return onValue(a).Map([&](const auto &b) { return combine(a, b); });
-    });
-  }
+    template <class OnValue, class OnException>
+    auto Fold(OnValue&& onValue, OnException&& onException) const {
+        return _outcome.Fold(onException, onValue);
+    }
 
-  template <class F> Try<Result<F>> Map(F &&onValue) const {
-    return FlatMap([&](const A &value) {
-      return Try<Result<F>>::Value(std::invoke(onValue, value));
-    });
-  }
+    template <class F>
+    Result<F> FlatMap(F&& onValue) const {
+        if (isError())
+            return Result<F>::Failed(*_outcome.ifLeft());
+        return Result<F>::Run([&] { return std::invoke(onValue, GetOrThrow()); });
+    }
 
-  std::string ToString() const {
-    return isSuccess() ? "Success(" + dv::ToString(GetOrThrow()) + ")"
-                       : "Error(" + FullText(*Exception()) + ")";
-  }
+    /// As `FlatMap`, then combines this value with the new one.
+    template <class F, class Combine>
+    auto FlatMap(F&& onValue, Combine&& combine) const {
+        return FlatMap([&](const A& a) { return onValue(a).Map([&](const auto& b) { return combine(a, b); }); });
+    }
 
-  std::int32_t GetHashCode() const {
-    return isSuccess() ? MixHash(HashOf(GetOrThrow()), 0) : HashOf(ToString());
-  }
+    template <class F>
+    Try<Result<F>> Map(F&& onValue) const {
+        return FlatMap([&](const A& value) { return Try<Result<F>>::Value(std::invoke(onValue, value)); });
+    }
 
-  /// Two failures are equal only when they hold the very same exception.
-  bool operator==(const Try &) const = default;
+    std::string ToString() const {
+        return isSuccess() ? "Success(" + dv::ToString(GetOrThrow()) + ")" : "Error(" + FullText(*Exception()) + ")";
+    }
+
+    std::int32_t GetHashCode() const { return isSuccess() ? MixHash(HashOf(GetOrThrow()), 0) : HashOf(ToString()); }
+
+    /// Two failures are equal only when they hold the very same exception.
+    bool operator==(const Try&) const = default;
 
 private:
-  Outcome _outcome;
+    Outcome _outcome;
 };
 
 /// `Try<A>::Run` with `A` deduced.
-template <std::invocable F> auto TryRun(F &&function) {
-  return Try<std::invoke_result_t<F>>::Run(function);
+template <std::invocable F>
+auto TryRun(F&& function) {
+    return Try<std::invoke_result_t<F>>::Run(function);
 }
 
 } // namespace dv

@@ -9,6 +9,8 @@ set(CMAKE_CXX_FLAGS_DEBUG "-O0 -gline-tables-only")
 add_compile_options(
     -Wall -Wextra -Wnon-virtual-dtor -Werror
     -Wno-missing-field-initializers -Wno-missing-designated-field-initializers -Wno-unused-parameter
+    # The standard library's own stable sort calls a function that it has deprecated.
+    -Wno-deprecated-declarations
     # Replays and save files depend on every machine rounding floats alike.
     -ffp-contract=off
     # Lets ccache reuse the precompiled headers.

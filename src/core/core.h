@@ -44,4 +44,6 @@
 #include "core/objects/owned.h"
 #include "core/objects/pin.h"
 #include "core/text/to_string.h"
+#include "core/values/duration.h"
+#include "core/values/either.h"
 #include "core/values/option.h"

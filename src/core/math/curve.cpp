@@ -24,7 +24,7 @@ Curve Curve::easeInOut(float startTime, float startValue, float endTime, float e
 Curve Curve::straightThrough(std::vector<Vector2> points) {
     std::ranges::stable_sort(points, {}, [](Vector2 point) { return point.x; });
     Curve curve;
-    for (const Vector2 point : points) {
+    for (const Vector2& point : points) {
         CurveKey key{.time = point.x, .value = point.y};
         if (!curve._keys.empty() && curve._keys.back().time < key.time) {
             CurveKey& previous = curve._keys.back();

@@ -1,5 +1,7 @@
 #include "core/math/scalar.h"
 
+#include "core/values/unmatched_case.h"
+
 namespace dv {
 namespace {
 
@@ -38,6 +40,29 @@ int FloorToInt(float value) {
 
 int CeilToInt(float value) {
     return saturate(std::ceil(value));
+}
+
+float Remap(float value, float from1, float to1, float from2, float to2, RemapEmptyRangeBehaviour emptyRangeBehaviour) {
+    if (from1 != to1)
+        return LerpUnclamped(from2, to2, InverseLerpUnclamped(from1, to1, value));
+    switch (emptyRangeBehaviour) {
+    case RemapEmptyRangeBehaviour::TakeStart:
+        return from2;
+    case RemapEmptyRangeBehaviour::TakeEnd:
+        return to2;
+    case RemapEmptyRangeBehaviour::ThrowException:
+        throw std::invalid_argument(
+            dv::format("Can't remap source range [{}..{}] to target range [{}..{}] because the source range is empty!",
+                       from1, to1, from2, to2));
+    }
+    throw UnmatchedCase(emptyRangeBehaviour);
+}
+
+float RemapClamped(float value, float from1, float to1, float from2, float to2,
+                   RemapEmptyRangeBehaviour emptyRangeBehaviour) {
+    if (from1 == to1)
+        return Remap(value, from1, to1, from2, to2, emptyRangeBehaviour);
+    return LerpUnclamped(from2, to2, InverseLerp(from1, to1, value));
 }
 
 } // namespace dv

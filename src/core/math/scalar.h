@@ -60,4 +60,29 @@ int RoundToInt(float value);
 int FloorToInt(float value);
 int CeilToInt(float value);
 
+/// Closer than `epsilon`.
+constexpr bool Approx(float p, float q, float epsilon = 1e-4f) {
+    return p - q < epsilon && q - p < epsilon;
+}
+
+/// Both ends are included.
+constexpr bool IsBetween(float value, float min, float max) {
+    return min <= value && value <= max;
+}
+
+/// `InverseLerp` without the clamping.
+constexpr float InverseLerpUnclamped(float from, float to, float value) {
+    return from == to ? 0 : (value - from) / (to - from);
+}
+
+/// What remapping from a range of no length gives.
+enum class RemapEmptyRangeBehaviour { TakeStart, TakeEnd, ThrowException };
+
+/// Carries a value from the range `from1`..`to1` over to `from2`..`to2`. It extrapolates beyond the ends.
+float Remap(float value, float from1, float to1, float from2, float to2,
+            RemapEmptyRangeBehaviour emptyRangeBehaviour = RemapEmptyRangeBehaviour::TakeEnd);
+/// As `Remap`, but it stops at the ends.
+float RemapClamped(float value, float from1, float to1, float from2, float to2,
+                   RemapEmptyRangeBehaviour emptyRangeBehaviour = RemapEmptyRangeBehaviour::TakeEnd);
+
 } // namespace dv

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <glm/vector_relational.hpp>
 
 namespace dv {
 
@@ -42,6 +43,48 @@ template <int N>
 glm::vec<N, float> MoveTowards(const glm::vec<N, float>& current, const glm::vec<N, float>& target, float maxDistance) {
     const float distance = glm::distance(current, target);
     return distance == 0 || distance <= maxDistance ? target : current + (target - current) / distance * maxDistance;
+}
+
+inline Vector2 XY(Vector3 v) {
+    return {v.x, v.y};
+}
+
+inline Vector2 XZ(Vector3 v) {
+    return {v.x, v.z};
+}
+
+template <int N>
+glm::vec<N, float> WithX(glm::vec<N, float> v, float x) {
+    v.x = x;
+    return v;
+}
+
+template <int N>
+glm::vec<N, float> WithY(glm::vec<N, float> v, float y) {
+    v.y = y;
+    return v;
+}
+
+/// Of a 2D or a 3D vector.
+template <int N>
+Vector3 WithZ(const glm::vec<N, float>& v, float z) {
+    return {v.x, v.y, z};
+}
+
+/// Every component is closer than `epsilon`.
+template <int N>
+bool Approx(const glm::vec<N, float>& a, const glm::vec<N, float>& b, float epsilon = 1e-4f) {
+    return glm::all(glm::lessThan(glm::abs(a - b), glm::vec<N, float>(epsilon)));
+}
+
+/// The vector, shortened to `limit` if it is longer.
+template <int N>
+glm::vec<N, float> LimitVector(const glm::vec<N, float>& vector, float limit) {
+    return glm::length(vector) <= limit ? vector : Normalized(vector) * limit;
+}
+
+inline float RectangleArea(Vector2 size) {
+    return glm::abs(size.x * size.y);
 }
 
 } // namespace dv

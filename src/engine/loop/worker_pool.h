@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/loop/workers.h"
+
+#include <condition_variable>
+#include <deque>
+#include <list>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace dv::engine {
+
+/// The application's worker threads, started when first needed. Only the main thread calls it.
+class WorkerPool {
+public:
+    WorkerPool() = default;
+    /// Lets the queued jobs run, without delivering them.
+    ~WorkerPool();
+
+    void submit(std::unique_ptr<WorkerJob> job);
+    /// Delivers the jobs that happen to be done, in the order they were given.
+    void deliverFinished();
+    /// Waits for every job given so far, then delivers them in that order.
+    void deliverAll();
+    bool isIdle() const { return _jobs.empty(); }
+
+private:
+    struct Entry {
+        std::unique_ptr<WorkerJob> job;
+        std::exception_ptr failure;
+        bool finished = false;
+    };
+
+    void serve();
+
+    /// Every job that is not delivered yet. Workers reach entries only through `_queue`.
+    std::list<Entry> _jobs;
+    std::vector<std::thread> _threads;
+
+    std::mutex _mutex;
+    std::condition_variable _workArrived;
+    std::condition_variable _jobFinished;
+    std::deque<Entry*> _queue;
+    bool _closing = false;
+};
+
+} // namespace dv::engine

@@ -1,0 +1,61 @@
+#include "support/engine/app_test.h"
+
+#include <cstdlib>
+
+namespace dv::test {
+
+AppTest::AppTest() {
+    std::string folder = std::filesystem::temp_directory_path() / "dollvista-test-XXXXXX";
+    if (!mkdtemp(folder.data()))
+        throw std::runtime_error("Cannot make the folder " + folder);
+    _scratchFolder = folder;
+    std::filesystem::create_directory(_scratchFolder / "data");
+}
+
+// A derived fixture's members are gone by now, so whatever is still counted has really leaked.
+AppTest::~AppTest() {
+    stop();
+    collectGarbage();
+    EXPECT_LE(allocatedObjectCount(), _objectsBefore) << "Some objects outlived the application.";
+    std::error_code ignored;
+    std::filesystem::remove_all(_scratchFolder, ignored);
+}
+
+void AppTest::start() {
+    engine::ApplicationOptions options{.headless = true,
+                                       .dataFolder = _scratchFolder / "data",
+                                       .contentFolder = std::filesystem::path(DV_SOURCE_DIR) / "content",
+                                       .seed = ++_launchCount,
+                                       .timeSource = _timeSource};
+    configure(options);
+    _application = std::make_unique<engine::Application>(std::move(options));
+}
+
+void AppTest::stop() {
+    _application.reset();
+}
+
+void AppTest::restart() {
+    stop();
+    start();
+}
+
+void AppTest::step(int frames) {
+    for (int frame = 0; frame < frames; ++frame)
+        engine::app().step();
+}
+
+void AppTest::stepSeconds(float seconds) {
+    step(static_cast<int>(std::lround(seconds * engine::Clocks::FRAMES_PER_SECOND)));
+}
+
+bool AppTest::stepUntil(const std::function<bool()>& condition, int mostFrames) {
+    for (int frame = 0; !condition(); ++frame) {
+        if (frame == mostFrames)
+            return false;
+        step();
+    }
+    return true;
+}
+
+} // namespace dv::test

@@ -10,10 +10,11 @@ namespace dv {
 template <class Map>
 Option<typename Map::mapped_type> Get(const Map& map, const typename Map::key_type& key) {
     const auto found = map.find(key);
-    if constexpr (std::is_pointer_v<decltype(found)>)
+    if constexpr (std::is_pointer_v<decltype(found)>) {
         return found ? Some(*found) : None;
-    else
+    } else {
         return found != map.end() ? Some(found->second) : None;
+    }
 }
 
 /// From key-value pairs. Of equal keys, the last wins.
@@ -21,8 +22,9 @@ template <std::ranges::input_range Pairs>
 auto ToDictionary(Pairs&& pairs) {
     using Pair = detail::ItemOf<Pairs>;
     OrderedMap<std::remove_const_t<typename Pair::first_type>, typename Pair::second_type> map;
-    for (const auto& [key, value] : pairs)
+    for (const auto& [key, value] : pairs) {
         map.set(key, value);
+    }
     return map;
 }
 
@@ -50,10 +52,11 @@ auto ToDictionarySafe(Items&& items, KeyOf keyOf, ValueOf valueOf = {}, bool all
             continue;
         }
         AnyHandle context;
-        if constexpr (std::derived_from<K, AnyHandle>)
+        if constexpr (std::derived_from<K, AnyHandle>) {
             context = key;
-        else if constexpr (std::derived_from<V, AnyHandle>)
+        } else if constexpr (std::derived_from<V, AnyHandle>) {
             context = value;
+        }
         Log::Error(dv::format("Duplicate key `{}` in ToDictionarySafe, already: "
                               "`{}` new: `{}`. Ignoring.",
                               dv::ToString(key), dv::ToString(*old), dv::ToString(value)),
@@ -66,10 +69,11 @@ auto ToDictionarySafe(Items&& items, KeyOf keyOf, ValueOf valueOf = {}, bool all
 template <class Map, class Other = Map>
 [[nodiscard]] Map UnionWith(Map map, const Other& other) {
     for (const auto& [key, value] : other) {
-        if constexpr (requires { map.set(key, value); })
+        if constexpr (requires { map.set(key, value); }) {
             map.set(key, value);
-        else
+        } else {
             map.insert_or_assign(key, value);
+        }
     }
     return map;
 }

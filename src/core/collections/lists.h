@@ -31,31 +31,35 @@ T RemoveLast(std::vector<T>& list) {
 template <class T>
 bool TryRemove(std::vector<T>& list, const std::type_identity_t<T>& element) {
     const Option<int> index = IndexOf(list, element);
-    if (index)
+    if (index) {
         list.erase(list.begin() + *index);
+    }
     return index.isSome();
 }
 
 /// Does nothing when the item is missing or already first.
 template <class T>
 void MoveItemTowardsListStartByOnePosition(std::vector<T>& list, const std::type_identity_t<T>& item) {
-    if (const Option<int> index = IndexOf(list, item); index && *index > 0)
+    if (const Option<int> index = IndexOf(list, item); index && *index > 0) {
         std::swap(list[*index], list[*index - 1]);
+    }
 }
 
 /// Does nothing when the item is missing or already last.
 template <class T>
 void MoveItemTowardsListEndByOnePosition(std::vector<T>& list, const std::type_identity_t<T>& item) {
-    if (const Option<int> index = IndexOf(list, item); index && *index + 1 < std::ssize(list))
+    if (const Option<int> index = IndexOf(list, item); index && *index + 1 < std::ssize(list)) {
         std::swap(list[*index], list[*index + 1]);
+    }
 }
 
 /// The stack, whose top is the vector's back, with `item` pushed. A full one
 /// loses its oldest element first.
 template <class T>
 [[nodiscard]] std::vector<T> PushWithLimit(std::vector<T> stack, std::type_identity_t<T> item, int maxSize) {
-    if (!stack.empty() && std::ssize(stack) >= maxSize)
+    if (!stack.empty() && std::ssize(stack) >= maxSize) {
         stack.erase(stack.begin());
+    }
     stack.push_back(std::move(item));
     return stack;
 }
@@ -73,10 +77,12 @@ namespace AList {
 
 template <class A>
 void SetCapacity(std::vector<A>& list, std::size_t capacity) {
-    if (capacity < list.size())
+    if (capacity < list.size()) {
         throw std::invalid_argument(dv::format("Requested capacity {} < current size {}", capacity, list.size()));
-    if (capacity == list.capacity())
+    }
+    if (capacity == list.capacity()) {
         return;
+    }
     std::vector<A> resized;
     resized.reserve(capacity);
     std::ranges::move(list, std::back_inserter(resized));
@@ -85,16 +91,19 @@ void SetCapacity(std::vector<A>& list, std::size_t capacity) {
 
 template <class A>
 void EnsureCapacity(std::vector<A>& list, std::size_t minimumCapacity) {
-    if (minimumCapacity > list.capacity())
+    if (minimumCapacity > list.capacity()) {
         list.reserve(std::max(list.capacity() == 0 ? 4 : 2 * list.capacity(), minimumCapacity));
+    }
 }
 
 template <class A>
 void Insert(std::vector<A>& list, std::type_identity_t<A> a, int index) {
-    if (index < 0)
+    if (index < 0) {
         throw std::out_of_range(dv::format("index {} < 0", index));
-    if (index > std::ssize(list))
+    }
+    if (index > std::ssize(list)) {
         throw std::out_of_range(dv::format("index {} > count {}", index, list.size()));
+    }
     EnsureCapacity(list, list.size() + 1);
     list.insert(list.begin() + index, std::move(a));
 }
@@ -113,10 +122,12 @@ void AddAll(std::vector<A>& list, std::vector<A> toAdd) {
 
 template <class A>
 std::vector<A> CutOut(std::vector<A>& list, std::size_t index, std::size_t length) {
-    if (index >= list.size())
+    if (index >= list.size()) {
         throw std::out_of_range(dv::format("{} >= count ({})!", index, list.size()));
-    if (length > list.size() - index)
+    }
+    if (length > list.size() - index) {
         throw std::out_of_range(dv::format("{} ({} + {}) >= count ({})!", index + length, index, length, list.size()));
+    }
     const auto first = list.begin() + index;
     std::vector<A> cut(std::make_move_iterator(first), std::make_move_iterator(first + length));
     list.erase(first, first + length);
@@ -125,10 +136,12 @@ std::vector<A> CutOut(std::vector<A>& list, std::size_t index, std::size_t lengt
 
 template <class A>
 A RemoveAt(std::vector<A>& list, int index) {
-    if (index < 0)
+    if (index < 0) {
         throw std::out_of_range(dv::format("{} < 0!", index));
-    if (index >= std::ssize(list))
+    }
+    if (index >= std::ssize(list)) {
         throw std::out_of_range(dv::format("{} >= count ({})!", index, list.size()));
+    }
     A removed = std::move(list[index]);
     list.erase(list.begin() + index);
     return removed;
@@ -136,10 +149,12 @@ A RemoveAt(std::vector<A>& list, int index) {
 
 template <class A>
 A RemoveAtReplacingWithLast(std::vector<A>& list, int index) {
-    if (index < 0)
+    if (index < 0) {
         throw std::out_of_range(dv::format("{} < 0!", index));
-    if (index >= std::ssize(list))
+    }
+    if (index >= std::ssize(list)) {
         throw std::out_of_range(dv::format("index {} >= count {}", index, list.size()));
+    }
     std::swap(list[index], list.back());
     return RemoveLast(list);
 }
@@ -149,20 +164,22 @@ A RemoveAtReplacingWithLast(std::vector<A>& list, int index) {
 template <class A, class Test>
 bool RemoveReplacingWithLast(std::vector<A>& list, const Test& test) {
     const Option<int> index = IndexOf(list, test);
-    if (index)
+    if (index) {
         AList::RemoveAtReplacingWithLast(list, *index);
+    }
     return index.isSome();
 }
 
 template <class A, class F>
 void RemoveWhere(std::vector<A>& list, F predicate, bool replaceRemovedElementWithLast = false) {
     for (int i = 0; i < std::ssize(list);) {
-        if (!std::invoke(predicate, list[i]))
+        if (!std::invoke(predicate, list[i])) {
             ++i;
-        else if (replaceRemovedElementWithLast)
+        } else if (replaceRemovedElementWithLast) {
             AList::RemoveAtReplacingWithLast(list, i);
-        else
+        } else {
             RemoveAt(list, i);
+        }
     }
 }
 

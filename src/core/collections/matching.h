@@ -26,8 +26,9 @@ void MatchWithIndex(As&& firstList, Bs&& secondList, KeyA extractKeyA, KeyB extr
 
     int indexA = 0;
     for (auto a = std::ranges::begin(firstList); a != std::ranges::end(firstList); ++a, ++indexA) {
-        if (!waiting.insert(std::invoke(extractKeyA, *a), {indexA, a}))
+        if (!waiting.insert(std::invoke(extractKeyA, *a), {indexA, a})) {
             onANotMatched(indexA, *a);
+        }
     }
 
     int indexB = 0;
@@ -42,8 +43,9 @@ void MatchWithIndex(As&& firstList, Bs&& secondList, KeyA extractKeyA, KeyB extr
         ++indexB;
     }
 
-    for (const auto& [key, leftover] : waiting)
+    for (const auto& [key, leftover] : waiting) {
         onANotMatched(leftover.first, *leftover.second);
+    }
 }
 
 /// The same calls without the indexes: `onMatched(a, b)`, `onANotMatched(a)`
@@ -66,8 +68,9 @@ std::vector<C> MatchWithAndCollect(As&& firstList, Bs&& secondList, KeyA extract
     const auto collecting = [&collected]<class F>(F& callback) {
         return [&](auto&... items) {
             if constexpr (!std::is_same_v<F, Ignore>) {
-                if (Option<C> result = callback(items...))
+                if (Option<C> result = callback(items...)) {
                     collected.push_back(std::move(*result));
+                }
             }
         };
     };

@@ -42,26 +42,30 @@ public:
         _keys.insert(key);
         Pooled<std::vector<V>> values;
         _extractor(key, *values);
-        for (const V& value : *values)
+        for (const V& value : *values) {
             _values[value].insert(key);
+        }
     }
 
     void Remove(K key) {
-        if (!_keys.erase(key))
+        if (!_keys.erase(key)) {
             return;
+        }
         Pooled<std::vector<V>> values;
         _extractor(key, *values);
         for (const V& value : *values) {
             Keys* keys = _values.find(value);
-            if (keys && keys->erase(key) && keys->empty())
+            if (keys && keys->erase(key) && keys->empty()) {
                 _values.erase(value);
+            }
         }
     }
 
     /// Removes every key of the value. They stay listed under their other values.
     void RemoveValue(V value) {
-        for (const K& key : AllFor(value))
+        for (const K& key : AllFor(value)) {
             _keys.erase(key);
+        }
         _values.erase(value);
     }
 

@@ -25,8 +25,9 @@ public:
     using Table::Table;
 
     OrderedMap(std::initializer_list<std::pair<K, V>> entries) {
-        for (const auto& [key, value] : entries)
+        for (const auto& [key, value] : entries) {
             set(key, value);
+        }
     }
 
     iterator begin() { return {*this, 0}; }
@@ -41,8 +42,9 @@ public:
 
     /// Throws `std::out_of_range` for a missing key.
     const V& at(const K& key) const {
-        if (const V* value = find(key))
+        if (const V* value = find(key)) {
             return *value;
+        }
         throw std::out_of_range("The key `" + dv::ToString(key) + "` is not in the map.");
     }
     V& at(const K& key) { return const_cast<V&>(std::as_const(*this).at(key)); }
@@ -55,15 +57,17 @@ public:
 
     /// Adds or replaces. A key that was there keeps its place.
     V& set(K key, V value) {
-        if (V* old = find(key))
+        if (V* old = find(key)) {
             return *old = std::move(value);
+        }
         return this->addEntry({std::move(key), std::move(value)}).second;
     }
 
     /// Adds only when the key is new, and says whether it was.
     bool insert(K key, V value) {
-        if (this->contains(key))
+        if (this->contains(key)) {
             return false;
+        }
         this->addEntry({std::move(key), std::move(value)});
         return true;
     }

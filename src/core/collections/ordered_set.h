@@ -27,16 +27,18 @@ public:
 
     /// True when the element is new.
     bool insert(T element) {
-        if (this->contains(element))
+        if (this->contains(element)) {
             return false;
+        }
         this->addEntry(std::move(element));
         return true;
     }
 
     template <std::ranges::input_range Elements>
     void insertAll(Elements&& elements) {
-        for (const auto& element : elements)
+        for (const auto& element : elements) {
             insert(element);
+        }
     }
 
     /// The stored element that equals this one, or null. Good until the next

@@ -25,15 +25,17 @@ public:
         /// The values here and below.
         std::size_t nestedCount() const {
             std::size_t count = _values.size();
-            for (const auto& branch : _branches)
+            for (const auto& branch : _branches) {
                 count += branch->nestedCount();
+            }
             return count;
         }
 
         /// From this node and its direct branches, no deeper.
         void removeValue(Entry value) {
-            for (const auto& branch : _branches)
+            for (const auto& branch : _branches) {
                 branch->_values.erase(value);
+            }
             _values.erase(value);
         }
 
@@ -41,8 +43,9 @@ public:
         template <class Result>
         void visitContents(const Result& result, auto& beforeBranch, auto& afterBranch, auto& forValue) const {
             std::vector<const Branch*> sorted;
-            for (const auto& branch : _branches)
+            for (const auto& branch : _branches) {
                 sorted.push_back(branch.get());
+            }
             std::ranges::stable_sort(sorted, std::less<>(), &Branch::segment);
 
             for (const Branch* branch : sorted) {
@@ -50,8 +53,9 @@ public:
                 branch->visitContents(own, beforeBranch, afterBranch, forValue);
                 afterBranch(*branch, own);
             }
-            for (const Entry& value : _values)
+            for (const Entry& value : _values) {
                 forValue(value, result);
+            }
         }
 
     private:
@@ -96,9 +100,10 @@ public:
                 auto& branches = node->_branches;
                 auto next =
                     std::ranges::find_if(branches, [&](const auto& branch) { return branch->segment == segment; });
-                if (next == branches.end())
+                if (next == branches.end()) {
                     next = branches.insert(
                         next, std::make_unique<Branch>(segment, createBranchData(value, std::vector(pathSoFar))));
+                }
                 node = next->get();
             }
             node->_values.insert(value);

@@ -26,8 +26,9 @@ public:
 
     ~Pooled() {
         _container.clear();
-        if (idle().size() < MOST_IDLE)
+        if (idle().size() < MOST_IDLE) {
             idle().push_back(std::move(_container));
+        }
     }
 
     Container& operator*() { return _container; }

@@ -10,8 +10,9 @@ namespace dv {
 
 template <std::ranges::random_access_range Items>
 int RandomItemIndex(const Items& items) {
-    if (std::ranges::empty(items))
+    if (std::ranges::empty(items)) {
         throw std::out_of_range("Can't pick a random item of an empty list.");
+    }
     return static_cast<int>(rng().index(std::ranges::size(items)));
 }
 
@@ -29,8 +30,9 @@ Option<detail::ItemOf<Items>> RandomItemSafe(const Items& items) {
 /// the chances of the last items. None when no weight is positive.
 template <std::ranges::random_access_range Items, class F>
 Option<int> RandomWeightedIndexSafe(const Items& items, F getWeight) {
-    if (std::ranges::empty(items))
+    if (std::ranges::empty(items)) {
         return None;
+    }
     const auto weightOf = [&](const auto& item) { return static_cast<float>(std::invoke(getWeight, item)); };
     const float roll = rng().range(0.f, Sum(items, weightOf));
     float reached = 0;
@@ -61,16 +63,18 @@ Option<detail::ItemOf<Items>> RandomWeightedSafe(const Items& items, F getWeight
 /// A default item for an empty list.
 template <std::ranges::random_access_range Items>
 detail::ItemOf<Items> GetRandom(const Items& items) {
-    if (std::ranges::empty(items))
+    if (std::ranges::empty(items)) {
         return {};
+    }
     return std::ranges::begin(items)[listRng().index(std::ranges::size(items))];
 }
 
 template <std::ranges::random_access_range Items>
 Items& Shuffle(Items& items) {
     const auto first = std::ranges::begin(items);
-    for (std::size_t unshuffled = std::ranges::size(items); unshuffled > 1; --unshuffled)
+    for (std::size_t unshuffled = std::ranges::size(items); unshuffled > 1; --unshuffled) {
         std::ranges::iter_swap(first + listRng().index(unshuffled), first + (unshuffled - 1));
+    }
     return items;
 }
 

@@ -37,8 +37,9 @@ public:
 
     std::int32_t GetHashCode() const {
         std::int32_t hash = 0;
-        for (const A& element : _set)
+        for (const A& element : _set) {
             hash = MixHash(hash, HashOf(element));
+        }
         return hash;
     }
 

@@ -21,10 +21,11 @@ using ResultFor = std::remove_cvref_t<std::invoke_result_t<F&, std::ranges::rang
 
 template <class F, class Item>
 auto callWithIndexIfWanted(F& function, Item&& item, int index) {
-    if constexpr (std::invocable<F&, Item>)
+    if constexpr (std::invocable<F&, Item>) {
         return std::invoke(function, item);
-    else
+    } else {
         return function(item, index);
+    }
 }
 
 } // namespace detail
@@ -33,8 +34,9 @@ auto callWithIndexIfWanted(F& function, Item&& item, int index) {
 template <std::ranges::input_range Items, class F = std::identity>
 auto ToVector(Items&& items, F mapper = {}) {
     std::vector<detail::ResultFor<F, Items>> result;
-    for (auto&& item : items)
+    for (auto&& item : items) {
         result.push_back(std::invoke(mapper, item));
+    }
     return result;
 }
 
@@ -42,8 +44,9 @@ template <std::ranges::input_range Items, class F>
 auto Filter(Items&& items, F predicate) {
     std::vector<detail::ItemOf<Items>> result;
     for (auto&& item : items) {
-        if (std::invoke(predicate, item))
+        if (std::invoke(predicate, item)) {
             result.push_back(item);
+        }
     }
     return result;
 }
@@ -56,8 +59,9 @@ auto Collect(Items&& items, F collector) {
     std::vector<typename Found::value_type> result;
     int index = 0;
     for (auto&& item : items) {
-        if (Found found = detail::callWithIndexIfWanted(collector, item, index++))
+        if (Found found = detail::callWithIndexIfWanted(collector, item, index++)) {
             result.push_back(std::move(*found));
+        }
     }
     return result;
 }
@@ -68,8 +72,9 @@ auto CollectFirst(Items&& items, F collector) {
     using Found = decltype(detail::callWithIndexIfWanted(collector, *std::ranges::begin(items), 0));
     int index = 0;
     for (auto&& item : items) {
-        if (Found found = detail::callWithIndexIfWanted(collector, item, index++))
+        if (Found found = detail::callWithIndexIfWanted(collector, item, index++)) {
             return found;
+        }
     }
     return Found();
 }
@@ -77,8 +82,9 @@ auto CollectFirst(Items&& items, F collector) {
 template <std::ranges::input_range Items, class F>
 Option<detail::ItemOf<Items>> FirstOpt(Items&& items, F predicate) {
     for (auto&& item : items) {
-        if (std::invoke(predicate, item))
+        if (std::invoke(predicate, item)) {
             return Some(item);
+        }
     }
     return None;
 }
@@ -94,8 +100,9 @@ template <std::ranges::input_range Items>
 Option<detail::ItemOf<Items>> OnlyOneOption(Items&& items) {
     Option<detail::ItemOf<Items>> only;
     for (auto&& item : items) {
-        if (only)
+        if (only) {
             return None;
+        }
         only.emplace(item);
     }
     return only;
@@ -106,10 +113,11 @@ Option<detail::ItemOf<Items>> OnlyOneOption(Items&& items) {
 template <std::ranges::input_range Items, class Test>
 Option<int> IndexOf(Items&& items, const Test& test) {
     return CollectFirst(items, [&](const detail::ItemOf<Items>& item, int index) {
-        if constexpr (std::predicate<const Test&, const detail::ItemOf<Items>&>)
+        if constexpr (std::predicate<const Test&, const detail::ItemOf<Items>&>) {
             return std::invoke(test, item) ? Some(index) : None;
-        else
+        } else {
             return Same<detail::ItemOf<Items>>(item, test) ? Some(index) : None;
+        }
     });
 }
 
@@ -129,8 +137,9 @@ Option<detail::ItemOf<Items>> Get(const Items& items, int index) {
 template <std::ranges::random_access_range Items>
 detail::ItemOf<Items> GetWrapped(const Items& items, int index) {
     const int count = static_cast<int>(std::ranges::size(items));
-    if (auto item = Get(items, count == 0 ? 0 : index % count))
+    if (auto item = Get(items, count == 0 ? 0 : index % count)) {
         return *item;
+    }
     throw std::out_of_range(dv::format("index {} is outside a list of {}", index, count));
 }
 
@@ -145,8 +154,9 @@ std::vector<Handle<T>> FilterCast(Items&& items) {
 template <class T, std::ranges::input_range Items>
 Handle<T> TryFindObjectOfType(Items&& items) {
     for (const auto& item : items) {
-        if (T* found = item ? dynamic_cast<T*>(&*item) : nullptr)
+        if (T* found = item ? dynamic_cast<T*>(&*item) : nullptr) {
             return found;
+        }
     }
     return {};
 }
@@ -155,8 +165,9 @@ Handle<T> TryFindObjectOfType(Items&& items) {
 template <std::ranges::input_range Items, class F = std::identity>
 auto Sum(Items&& items, F value = {}) {
     detail::ResultFor<F, Items> sum{};
-    for (auto&& item : items)
+    for (auto&& item : items) {
         sum = sum + std::invoke(value, item);
+    }
     return sum;
 }
 
@@ -171,8 +182,9 @@ float Average(Items&& items, F value = {}) {
 template <std::ranges::input_range Items, class F>
 auto Partition(Items&& items, F predicate) {
     std::pair<std::vector<detail::ItemOf<Items>>, std::vector<detail::ItemOf<Items>>> parts;
-    for (auto&& item : items)
+    for (auto&& item : items) {
         (std::invoke(predicate, item) ? parts.first : parts.second).push_back(item);
+    }
     return parts;
 }
 
@@ -186,8 +198,9 @@ auto Except(Items&& items, const Keys& keys, F selector = {}) {
 template <std::ranges::input_range Items, std::ranges::input_range More>
 auto ConcatBefore(Items&& items, More&& toAdd) {
     auto result = ToVector(toAdd, [](const auto& item) -> detail::ItemOf<Items> { return item; });
-    for (auto&& item : items)
+    for (auto&& item : items) {
         result.push_back(item);
+    }
     return result;
 }
 

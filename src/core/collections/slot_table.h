@@ -54,17 +54,20 @@ public:
     /// True when the key was there.
     bool erase(const Key& key) {
         const std::size_t slot = slotOf(key);
-        if (slot == NO_SLOT)
+        if (slot == NO_SLOT) {
             return false;
+        }
         std::size_t* link = &_buckets[bucketOf(key)];
-        while (*link != slot)
+        while (*link != slot) {
             link = &_slots[*link].next;
+        }
         *link = _slots[slot].next;
         // The entry's destructor runs last, in case it comes back to this table.
         [[maybe_unused]] const std::optional<Entry> removed = std::exchange(_slots[slot].entry, std::nullopt);
         _free.push_back(slot);
-        if (empty())
+        if (empty()) {
             clear();
+        }
         return true;
     }
 
@@ -83,8 +86,9 @@ protected:
     /// The entry's key must be new.
     Entry& addEntry(Entry entry) {
         if (_free.empty()) {
-            if (_slots.size() == _buckets.size())
+            if (_slots.size() == _buckets.size()) {
                 growBuckets();
+            }
             _free.push_back(_slots.size());
             _slots.emplace_back();
         }
@@ -103,24 +107,27 @@ private:
     };
 
     const Key& keyAt(std::size_t slot) const {
-        if constexpr (std::is_same_v<Key, Entry>)
+        if constexpr (std::is_same_v<Key, Entry>) {
             return *_slots[slot].entry;
-        else
+        } else {
             return _slots[slot].entry->first;
+        }
     }
 
     std::size_t bucketOf(const Key& key) const { return static_cast<std::size_t>(_hash(key)) % _buckets.size(); }
 
     std::size_t slotOf(const Key& key) const {
         std::size_t slot = _buckets.empty() ? NO_SLOT : _buckets[bucketOf(key)];
-        while (slot != NO_SLOT && !_equal(keyAt(slot), key))
+        while (slot != NO_SLOT && !_equal(keyAt(slot), key)) {
             slot = _slots[slot].next;
+        }
         return slot;
     }
 
     std::size_t nextFilled(std::size_t slot) const {
-        while (slot < _slots.size() && !_slots[slot].entry)
+        while (slot < _slots.size() && !_slots[slot].entry) {
             ++slot;
+        }
         return slot < _slots.size() ? slot : NO_SLOT;
     }
 
@@ -129,8 +136,9 @@ private:
     /// Only called when every slot is filled.
     void growBuckets() {
         _buckets.assign(_buckets.size() * 2 + 3, NO_SLOT);
-        for (std::size_t slot = 0; slot < _slots.size(); ++slot)
+        for (std::size_t slot = 0; slot < _slots.size(); ++slot) {
             linkSlot(slot);
+        }
     }
 
     std::vector<Slot> _slots;

@@ -5,8 +5,9 @@
 namespace dv {
 
 float ValidateAngle(float angle) {
-    if (angle < 0)
+    if (angle < 0) {
         return std::fmod(angle, 360.f) + 360;
+    }
     return angle > 360 ? std::fmod(angle, 360.f) : angle;
 }
 

@@ -16,8 +16,9 @@ const Point& before(std::span<const Point> polygon, std::size_t corner) {
 template <class Point>
 bool isClockwise(std::span<const Point> shape) {
     float doubledArea = 0;
-    for (std::size_t i = 0; i < shape.size(); ++i)
+    for (std::size_t i = 0; i < shape.size(); ++i) {
         doubledArea += before(shape, i).x * shape[i].y - before(shape, i).y * shape[i].x;
+    }
     return doubledArea < 0;
 }
 
@@ -38,8 +39,9 @@ bool IsCW(std::span<const Vector3> shape) {
 }
 
 MinMaxFloat ProjectPolygon(Polygon polygon, Vector2 axis) {
-    if (polygon.empty())
+    if (polygon.empty()) {
         throw std::invalid_argument("A polygon needs at least one point");
+    }
     MinMaxFloat shadow{glm::dot(polygon[0], axis), glm::dot(polygon[0], axis)};
     for (const Vector2& point : polygon) {
         const float along = glm::dot(point, axis);
@@ -60,8 +62,9 @@ bool BoundingBoxesOverlap(Polygon poly1, Polygon poly2) {
 
 bool IsSeparated(Polygon poly1, Polygon poly2, Polygon testPoly) {
     for (std::size_t i = 0; i < testPoly.size(); ++i) {
-        if (lieApartOn(Normalized(GetPerpendicular(testPoly[i] - before(testPoly, i))), poly1, poly2))
+        if (lieApartOn(Normalized(GetPerpendicular(testPoly[i] - before(testPoly, i))), poly1, poly2)) {
             return true;
+        }
     }
     return false;
 }
@@ -79,16 +82,18 @@ bool IsPointInsidePolygon(Vector2 point, Polygon polygon) {
     for (std::size_t i = 0; i < polygon.size(); ++i) {
         const Vector2 a = polygon[i];
         const Vector2 b = before(polygon, i);
-        if ((point.y < a.y) != (point.y < b.y) && point.x < a.x + (point.y - a.y) * (b.x - a.x) / (b.y - a.y))
+        if ((point.y < a.y) != (point.y < b.y) && point.x < a.x + (point.y - a.y) * (b.x - a.x) / (b.y - a.y)) {
             inside = !inside;
+        }
     }
     return inside;
 }
 
 bool IsPointInsidePolygonWithMargin(Vector2 point, Polygon polygon, float margin) {
     for (std::size_t i = 0; margin != 0 && i < polygon.size(); ++i) {
-        if (DistancePointToLineSegment(point, before(polygon, i), polygon[i]) < margin)
+        if (DistancePointToLineSegment(point, before(polygon, i), polygon[i]) < margin) {
             return false;
+        }
     }
     return IsPointInsidePolygon(point, polygon);
 }
@@ -101,8 +106,9 @@ bool BoundingBoxContains(Polygon outerPoly, Polygon innerPoly, float margin) {
 }
 
 bool IsPolygonContainedWithin(Polygon outerPoly, Polygon innerPoly, float margin) {
-    if (outerPoly.size() != 4 || innerPoly.size() != 4)
+    if (outerPoly.size() != 4 || innerPoly.size() != 4) {
         throw std::invalid_argument("Both polygons must have exactly 4 points");
+    }
     return BoundingBoxContains(outerPoly, innerPoly, margin) && std::ranges::all_of(innerPoly, [&](Vector2 corner) {
                return IsPointInsidePolygonWithMargin(corner, outerPoly, margin);
            });

@@ -13,8 +13,9 @@ float cross(Vector2 a, Vector2 b) {
 
 ClosestSegmentPoint ClosestPointToLineSegment(Vector3 p, Vector3 a, Vector3 b) {
     const float t = InverseLerpUnclamped(a, b, p);
-    if (t < 0 || t > 1)
+    if (t < 0 || t > 1) {
         return {t < 0 ? a : b, false};
+    }
     return {LerpUnclamped(a, b, t), true};
 }
 
@@ -39,12 +40,14 @@ Option<Vector2> SegmentToSegmentIntersection(Vector2 line1Start, Vector2 line1En
     const Vector2 first = line1End - line1Start;
     const Vector2 second = line2End - line2Start;
     const float denominator = cross(first, second);
-    if (denominator == 0)
+    if (denominator == 0) {
         return None;
+    }
     const float alongFirst = cross(second, line1Start - line2Start) / denominator;
     const float alongSecond = cross(first, line1Start - line2Start) / denominator;
-    if (!IsBetween(alongFirst, 0, 1) || !IsBetween(alongSecond, 0, 1))
+    if (!IsBetween(alongFirst, 0, 1) || !IsBetween(alongSecond, 0, 1)) {
         return None;
+    }
     return line1Start + first * alongFirst;
 }
 

@@ -25,8 +25,9 @@ public:
         const bool counterClockwise = turnsLeftAt(lowest());
         for (const bool mayTouch : {false, true}) {
             for (std::size_t at = 0; at < size(); ++at) {
-                if (turnsLeftAt(at) == counterClockwise && isEmpty(at, mayTouch))
+                if (turnsLeftAt(at) == counterClockwise && isEmpty(at, mayTouch)) {
                     return at;
+                }
             }
         }
         return None;
@@ -81,12 +82,14 @@ std::vector<int> Triangulate(std::span<const Vector2> points) {
     Outline outline(points);
     while (outline.size() > 3) {
         const Option<std::size_t> ear = outline.findEar();
-        if (!ear)
+        if (!ear) {
             return triangles;
+        }
         outline.clip(*ear, triangles);
     }
-    if (outline.size() == 3)
+    if (outline.size() == 3) {
         outline.clip(1, triangles);
+    }
     return triangles;
 }
 

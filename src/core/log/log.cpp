@@ -27,8 +27,9 @@ std::string contextText(const std::string& key, const std::string& value) {
 } // namespace
 
 std::string messageOf(const std::exception_ptr& exception) {
-    if (!exception)
+    if (!exception) {
         return "";
+    }
     try {
         std::rethrow_exception(exception);
     } catch (const std::exception& caught) {
@@ -40,8 +41,9 @@ std::string messageOf(const std::exception_ptr& exception) {
 
 void Log::toConsole(dv::LogT level, const std::string& text, const AnyHandle& context) {
     const Entry entry{level, text, context ? context.ToString() : ""};
-    if (level >= printedLevel)
+    if (level >= printedLevel) {
         print(entry);
+    }
     consoleEvent().raise(entry);
 }
 
@@ -145,8 +147,9 @@ LogEvent<Log::Entry>& Log::consoleEvent() {
 
 LogTimeScope::LogTimeScope(std::string title, bool logStart, LogAction customLogAction)
     : _title(std::move(title)), _logStart(logStart), _customLogAction(std::move(customLogAction)) {
-    if (_logStart)
+    if (_logStart) {
         emit("--- STARTING `" + _title + "` ---");
+    }
 }
 
 LogTimeScope::~LogTimeScope() {
@@ -158,21 +161,24 @@ LogTimeScope::~LogTimeScope() {
 }
 
 void LogTimeScope::Dispose() {
-    if (std::exchange(_ended, true))
+    if (std::exchange(_ended, true)) {
         return;
+    }
     const float milliseconds =
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - _timestamp).count();
-    if (_logStart)
+    if (_logStart) {
         emit(format("--- FINISHING `{}` took {}ms ---", _title, milliseconds));
-    else if (milliseconds > SILENT_MILLISECONDS)
+    } else if (milliseconds > SILENT_MILLISECONDS) {
         emit(format("`{}` took {}ms", _title, milliseconds));
+    }
 }
 
 void LogTimeScope::emit(const std::string& line) const {
-    if (_customLogAction)
+    if (_customLogAction) {
         _customLogAction(line);
-    else
+    } else {
         Log::Info(line);
+    }
 }
 
 } // namespace dv

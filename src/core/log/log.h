@@ -38,8 +38,9 @@ public:
 
     void remove(Token token) {
         const std::scoped_lock lock(_mutex);
-        if (!_listeners)
+        if (!_listeners) {
             return;
+        }
         auto next = std::make_shared<List>(*_listeners);
         std::erase_if(*next, [token](const auto& entry) { return entry.first == token; });
         _listeners = next->empty() ? nullptr : std::move(next);
@@ -49,10 +50,12 @@ public:
         std::unique_lock lock(_mutex);
         const std::shared_ptr<const List> listeners = _listeners;
         lock.unlock();
-        if (!listeners)
+        if (!listeners) {
             return;
-        for (const auto& entry : *listeners)
+        }
+        for (const auto& entry : *listeners) {
             entry.second(argument);
+        }
     }
 
 private:

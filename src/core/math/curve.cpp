@@ -47,14 +47,17 @@ Curve Curve::smoothThrough(std::vector<Vector2> points) {
 }
 
 float Curve::evaluate(float time) const {
-    if (_keys.empty())
+    if (_keys.empty()) {
         return 0;
+    }
     const auto next = std::ranges::upper_bound(_keys, time, {}, &CurveKey::time);
-    if (next == _keys.begin())
+    if (next == _keys.begin()) {
         return next->value;
+    }
     const CurveKey& from = *(next - 1);
-    if (next == _keys.end() || std::isinf(from.outTangent) || std::isinf(next->inTangent))
+    if (next == _keys.end() || std::isinf(from.outTangent) || std::isinf(next->inTangent)) {
         return from.value;
+    }
 
     const float span = next->time - from.time;
     const float t = (time - from.time) / span;

@@ -9,14 +9,17 @@ namespace {
 
 template <class Key, class Value>
 Value blend(const std::vector<Key>& keys, Value Key::* value, float time, Value none) {
-    if (keys.empty())
+    if (keys.empty()) {
         return none;
+    }
     const auto next = std::ranges::upper_bound(keys, time, {}, &Key::time);
-    if (next == keys.begin())
+    if (next == keys.begin()) {
         return keys.front().*value;
+    }
     const Key& from = *(next - 1);
-    if (next == keys.end())
+    if (next == keys.end()) {
         return from.*value;
+    }
     return Lerp(from.*value, (*next).*value, (time - from.time) / (next->time - from.time));
 }
 

@@ -10,8 +10,9 @@ namespace {
 /// `needed` points must exist from `offSet` on; any further ones wrap round.
 template <class Point>
 Point interpolate(std::span<const Point> o, int offSet, int needed, float mu, float tension, float bias) {
-    if (offSet < 0 || offSet > std::ssize(o) - needed)
+    if (offSet < 0 || offSet > std::ssize(o) - needed) {
         throw std::out_of_range(dv::format("offSet {} is outside a line of {} points", offSet, o.size()));
+    }
     Point result;
     for (int axis = 0; axis < Point::length(); ++axis) {
         const auto at = [&](int step) { return o[(offSet + step) % o.size()][axis]; };

@@ -14,8 +14,9 @@ float wrappedDegrees(double radians) {
 Quaternion fromEuler(Vector3 degrees) {
     const Vector3 radians = degrees * DEGREES_TO_RADIANS;
     const Quaternion aboutZ = glm::angleAxis(radians.z, Vector3(0, 0, 1));
-    if (degrees.x == 0 && degrees.y == 0)
+    if (degrees.x == 0 && degrees.y == 0) {
         return aboutZ;
+    }
     return glm::angleAxis(radians.y, Vector3(0, 1, 0)) * glm::angleAxis(radians.x, Vector3(1, 0, 0)) * aboutZ;
 }
 
@@ -23,8 +24,9 @@ Vector3 toEuler(const Quaternion& rotation) {
     const glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(rotation)));
     const double sinX = Clamp(-m[2][1], -1, 1);
     // Looking straight up or down, y and z turn about the same axis; y takes it all.
-    if (std::abs(sinX) > 0.9999999)
+    if (std::abs(sinX) > 0.9999999) {
         return {wrappedDegrees(std::asin(sinX)), wrappedDegrees(std::atan2(-m[0][2], m[0][0])), 0};
+    }
     return {wrappedDegrees(std::asin(sinX)), wrappedDegrees(std::atan2(m[2][0], m[2][2])),
             wrappedDegrees(std::atan2(m[0][1], m[1][1]))};
 }

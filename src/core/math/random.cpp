@@ -26,8 +26,9 @@ Streams& streams() {
 template <class Vector>
 Vector randomNormal(bool insidePoint) {
     Vector point{};
-    for (int axis = 0; axis < Vector::length(); ++axis)
+    for (int axis = 0; axis < Vector::length(); ++axis) {
         point[axis] = rng().range(-1.0F, 1.0F);
+    }
     const Vector direction = Normalized(point);
     return insidePoint ? direction * rng().fraction() : direction;
 }
@@ -96,8 +97,9 @@ std::string NewGuid() {
 std::string RandomString(int count) {
     constexpr std::string_view ALPHABET = "qwertyuiopasdfghjklzxcvbnm123456789";
     std::string text;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         text += ALPHABET[rng().index(ALPHABET.size())];
+    }
     return text;
 }
 

@@ -17,12 +17,14 @@ RandomHermite::RandomHermite(float min, float max) : m_Min(min), m_Max(max) {
 
 void RandomHermite::AddTime(float add) {
     m_Time += add;
-    if (m_Time <= m_Position[2].x)
+    if (m_Time <= m_Position[2].x) {
         return;
+    }
     // Times restart from the first knot, so that they never grow large enough to lose precision.
     const float shift = m_Position[1].x - m_Position[0].x;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         m_Position[i] = m_Position[i + 1] - Vector2(shift, 0);
+    }
     m_Position[3] = Vector2{m_Position[2].x + rng().range(m_Min, m_Max), rng().fraction()};
     m_Time -= shift;
 }
@@ -36,8 +38,9 @@ RandomSinus::RandomSinus(float min, float max, float variation)
 
 void RandomSinus::AddTime(float add) {
     m_Time += add;
-    if (m_Time <= m_SinWidth)
+    if (m_Time <= m_SinWidth) {
         return;
+    }
     const float stretch = rng().range(m_Variation, 1.f);
     const float width = 2 * stretch * PI;
     // The time that ran over is scaled too, which keeps the phase continuous.

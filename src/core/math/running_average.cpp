@@ -19,10 +19,11 @@ template <class T>
 void RunningAverage<T>::Add(T number) {
     _sum = _sum - _numbers.at(_index) + number;
     if (hasNan(_sum)) {
-        if constexpr (std::is_same_v<T, float>)
+        if constexpr (std::is_same_v<T, float>) {
             std::ranges::fill(_numbers, 0);
-        else
+        } else {
             Clear();
+        }
         // Keeping the NaN in its slot would wipe the average a second time when the ring came round.
         _sum = number = hasNan(number) ? T(0) : number;
     }

@@ -43,8 +43,9 @@ int CeilToInt(float value) {
 }
 
 float Remap(float value, float from1, float to1, float from2, float to2, RemapEmptyRangeBehaviour emptyRangeBehaviour) {
-    if (from1 != to1)
+    if (from1 != to1) {
         return LerpUnclamped(from2, to2, InverseLerpUnclamped(from1, to1, value));
+    }
     switch (emptyRangeBehaviour) {
     case RemapEmptyRangeBehaviour::TakeStart:
         return from2;
@@ -60,8 +61,9 @@ float Remap(float value, float from1, float to1, float from2, float to2, RemapEm
 
 float RemapClamped(float value, float from1, float to1, float from2, float to2,
                    RemapEmptyRangeBehaviour emptyRangeBehaviour) {
-    if (from1 == to1)
+    if (from1 == to1) {
         return Remap(value, from1, to1, from2, to2, emptyRangeBehaviour);
+    }
     return LerpUnclamped(from2, to2, InverseLerp(from1, to1, value));
 }
 

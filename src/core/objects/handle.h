@@ -28,8 +28,9 @@ const Object* objectOf(const T* pointer) {
         return pointer;
     } else {
         const auto* object = dynamic_cast<const Object*>(pointer);
-        if (pointer && !object)
+        if (pointer && !object) {
             throw std::logic_error("A handle needs an interface that is implemented by an Object.");
+        }
         return object;
     }
 }
@@ -117,8 +118,9 @@ public:
 
     T& operator*() const { return *operator->(); }
     T* operator->() const {
-        if (!*this) [[unlikely]]
+        if (!*this) [[unlikely]] {
             detail::throwDeadHandle(serial());
+        }
         return _pointer;
     }
 

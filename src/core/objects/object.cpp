@@ -23,8 +23,9 @@ Population& population() {
 }
 
 detail::Life& takeLife(Population& all) {
-    if (all.freeLives.empty())
+    if (all.freeLives.empty()) {
         return all.lives.emplace_back();
+    }
     detail::Life* life = all.freeLives.back();
     all.freeLives.pop_back();
     return *life;
@@ -43,18 +44,21 @@ Object::Object() {
 
 Object::~Object() {
     Population& all = population();
-    if (isAlive())
+    if (isAlive()) {
         --all.live;
+    }
     --all.allocated;
     // An object that is a member or a local cannot wait for its pins; the last of them then frees the record.
     *_life = {.pins = _life->pins};
-    if (_life->pins == 0)
+    if (_life->pins == 0) {
         all.freeLives.push_back(_life);
+    }
 }
 
 void Object::expire() {
-    if (!isAlive())
+    if (!isAlive()) {
         return;
+    }
     _life->liveSerial = 0;
     --population().live;
     try {
@@ -72,17 +76,20 @@ void detail::disown(Object& object) {
     object.expire();
     Life& life = object.life();
     life.disowned = true;
-    if (life.pins == 0)
+    if (life.pins == 0) {
         population().garbage.emplace_back(&object);
+    }
 }
 
 void detail::unpin(Life& life) {
-    if (--life.pins != 0)
+    if (--life.pins != 0) {
         return;
-    if (!life.object)
+    }
+    if (!life.object) {
         population().freeLives.push_back(&life);
-    else if (life.disowned)
+    } else if (life.disowned) {
         population().garbage.emplace_back(life.object);
+    }
 }
 
 void collectGarbage() {
@@ -91,8 +98,9 @@ void collectGarbage() {
     while (!garbage.empty()) {
         for (const AnyHandle& handle : std::exchange(garbage, {})) {
             Object* object = handle.remains();
-            if (object && object->life().pins == 0)
+            if (object && object->life().pins == 0) {
                 delete object;
+            }
         }
     }
 }

@@ -37,8 +37,9 @@ public:
     [[nodiscard]] T* release() { return std::exchange(_handle, {}).remains(); }
 
     void reset() {
-        if (Object* object = std::exchange(_handle, {}).AnyHandle::remains())
+        if (Object* object = std::exchange(_handle, {}).AnyHandle::remains()) {
             detail::disown(*object);
+        }
     }
 
     /// Does it hold an object? The owner can still reach one that has expired.
@@ -47,8 +48,9 @@ public:
     T& operator*() const { return *operator->(); }
     T* operator->() const {
         T* object = get();
-        if (!object) [[unlikely]]
+        if (!object) [[unlikely]] {
             detail::throwDeadHandle(0);
+        }
         return object;
     }
 

@@ -29,8 +29,9 @@ public:
     }
 
     ~Pin() {
-        if (_life)
+        if (_life) {
             detail::unpin(*_life);
+        }
     }
 
     /// Does it hold an object, alive or not?
@@ -42,8 +43,9 @@ public:
     T& operator*() const { return *operator->(); }
     T* operator->() const {
         T* object = get();
-        if (!object) [[unlikely]]
+        if (!object) [[unlikely]] {
             detail::throwDeadHandle(_handle.serial());
+        }
         return object;
     }
 

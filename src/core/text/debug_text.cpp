@@ -9,8 +9,9 @@ std::string markChanges(float before, float after) {
     const std::string old = dv::format("{:.6f}", before);
     const std::string now = dv::format("{:.6f}", after);
     std::string text;
-    for (std::size_t i = 0; i < std::min(old.size(), now.size()); ++i)
+    for (std::size_t i = 0; i < std::min(old.size(), now.size()); ++i) {
         text += old[i] == now[i] ? std::string(1, now[i]) : dv::format("<color=red>{}</color>", now[i]);
+    }
     return text;
 }
 

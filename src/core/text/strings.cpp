@@ -17,15 +17,19 @@ bool isSpace(char16_t unit) {
 
 char16_t lowerCase(char16_t unit) {
     const auto within = [unit](char16_t first, char16_t last) { return unit >= first && unit <= last; };
-    if (within(u'A', u'Z') || within(u'À', u'Ö') || within(u'Ø', u'Þ') || within(u'А', u'Я'))
+    if (within(u'A', u'Z') || within(u'À', u'Ö') || within(u'Ø', u'Þ') || within(u'А', u'Я')) {
         return unit + 32;
-    if (within(u'Ѐ', u'Џ'))
+    }
+    if (within(u'Ѐ', u'Џ')) {
         return unit + 80;
+    }
     // These blocks alternate between capital and small letters.
-    if (within(u'Ā', u'Į') || within(u'Ĳ', u'Ķ') || within(u'Ŋ', u'Ŷ') || within(u'Ș', u'Ț') || within(u'Ҋ', u'Ҿ'))
+    if (within(u'Ā', u'Į') || within(u'Ĳ', u'Ķ') || within(u'Ŋ', u'Ŷ') || within(u'Ș', u'Ț') || within(u'Ҋ', u'Ҿ')) {
         return unit | 1;
-    if (within(u'Ĺ', u'Ň') || within(u'Ź', u'Ž'))
+    }
+    if (within(u'Ĺ', u'Ň') || within(u'Ź', u'Ž')) {
         return unit + (unit & 1);
+    }
     return unit == u'Ÿ' ? u'ÿ' : unit;
 }
 
@@ -44,8 +48,9 @@ std::vector<unsigned char> decodeBase64(std::string text) {
     std::erase_if(text, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
     const bool whole = text.size() % 4 == 0;
     text.resize(text.size() - text.ends_with('=') - text.ends_with("=="));
-    if (!whole || text.find_first_not_of(DIGITS) != text.npos)
+    if (!whole || text.find_first_not_of(DIGITS) != text.npos) {
         throw std::invalid_argument("The text is not valid Base64.");
+    }
 
     std::vector<unsigned char> bytes;
     std::size_t bits = 0;
@@ -53,15 +58,17 @@ std::vector<unsigned char> decodeBase64(std::string text) {
     for (const char digit : text) {
         bits = bits << 6 | DIGITS.find(digit);
         bitCount += 6;
-        if (bitCount >= 8)
+        if (bitCount >= 8) {
             bytes.push_back(static_cast<unsigned char>(bits >> (bitCount -= 8)));
+        }
     }
     return bytes;
 }
 
 std::size_t checkedLength(int maxLength) {
-    if (maxLength < 0)
+    if (maxLength < 0) {
         throw std::out_of_range(dv::format("maxLength {} < 0", maxLength));
+    }
     return static_cast<std::size_t>(maxLength);
 }
 
@@ -69,8 +76,9 @@ std::size_t checkedLength(int maxLength) {
 
 std::string Trim(std::string_view text) {
     std::u16string units = ToUtf16(text);
-    while (!units.empty() && isSpace(units.back()))
+    while (!units.empty() && isSpace(units.back())) {
         units.pop_back();
+    }
     return ToUtf8({std::ranges::find_if_not(units, isSpace), units.end()});
 }
 
@@ -89,17 +97,20 @@ std::string ToLower(std::string_view text) {
 }
 
 std::string ToSnakeCase(std::string_view text) {
-    if (IsNullOrWhitespace(text))
+    if (IsNullOrWhitespace(text)) {
         return "";
+    }
     const auto isGap = [](char16_t unit) { return isSpace(unit) || unit == u'-'; };
     std::u16string snake;
     char16_t previous = 0;
     for (const char16_t unit : ToUtf16(text)) {
         const bool afterSmall = (previous >= u'a' && previous <= u'z') || (previous >= u'0' && previous <= u'9');
-        if (isGap(unit) ? !isGap(previous) : afterSmall && unit >= u'A' && unit <= u'Z')
+        if (isGap(unit) ? !isGap(previous) : afterSmall && unit >= u'A' && unit <= u'Z') {
             snake += u'_';
-        if (!isGap(unit))
+        }
+        if (!isGap(unit)) {
             snake += lowerCase(unit);
+        }
         previous = unit;
     }
     return ToUtf8(snake);
@@ -110,10 +121,12 @@ std::vector<std::string> Split(std::string_view text, std::string_view separator
     while (true) {
         const std::size_t end = separator.empty() ? text.npos : text.find(separator);
         const std::string_view part = text.substr(0, end);
-        if (!part.empty() || empty == EmptyParts::Keep)
+        if (!part.empty() || empty == EmptyParts::Keep) {
             parts.emplace_back(part);
-        if (end == text.npos)
+        }
+        if (end == text.npos) {
             return parts;
+        }
         text.remove_prefix(end + separator.size());
     }
 }
@@ -129,23 +142,26 @@ Option<std::int64_t> ParseInt64(std::string_view text) {
 std::string ConvertFromURL(std::string_view base64) {
     const std::vector<unsigned char> bytes = decodeBase64(std::string(base64));
     std::u16string units;
-    for (std::size_t i = 0; i < bytes.size(); i += 2)
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
         units += i + 1 < bytes.size() ? static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8) : u'\uFFFD';
+    }
     return ToUtf8(units);
 }
 
 std::int32_t DeterministicHashCode(std::string_view text) {
     const std::u16string units = ToUtf16(text);
     std::uint32_t lanes[] = {0x15051505, 0x15051505};
-    for (std::size_t i = 0; i < units.size(); ++i)
+    for (std::size_t i = 0; i < units.size(); ++i) {
         lanes[i % 2] = (lanes[i % 2] * 33) ^ units[i];
+    }
     return static_cast<std::int32_t>(lanes[0] + lanes[1] * 0x5D588B65);
 }
 
 std::string SubstringSafe(std::string_view text, int startIndex, int length) {
     const std::u16string units = ToUtf16(text);
-    if (units.empty())
+    if (units.empty()) {
         return "";
+    }
     const int start = Clamp(startIndex, 0, static_cast<int>(units.size()) - 1);
     return ToUtf8(units.substr(start, length < 0 ? units.npos : length));
 }

@@ -54,10 +54,11 @@ std::string MkStr(Items&& items, std::string_view separator, std::string_view st
     std::string_view gap;
     for (const auto& item : items) {
         text += std::exchange(gap, separator);
-        if constexpr (requires { item.first, item.second; })
+        if constexpr (requires { item.first, item.second; }) {
             text += dv::ToString(item.first) + "->" + dv::ToString(item.second);
-        else
+        } else {
             text += dv::ToString(item);
+        }
     }
     return text.append(end);
 }
@@ -66,8 +67,9 @@ std::string MkStr(Items&& items, std::string_view separator, std::string_view st
 template <std::ranges::input_range Pairs>
 std::string ToStringKV(Pairs&& pairs, std::string_view separator = ", ") {
     std::vector<std::string> entries;
-    for (const auto& [key, value] : pairs)
+    for (const auto& [key, value] : pairs) {
         entries.push_back(dv::ToString(key) + "=" + dv::ToString(value));
+    }
     return MkStr(entries, separator, "[", "]");
 }
 

@@ -5,10 +5,12 @@ namespace {
 
 template <class Float>
 std::string shortest(Float value) {
-    if (std::isnan(value))
+    if (std::isnan(value)) {
         return "NaN";
-    if (std::isinf(value))
+    }
+    if (std::isinf(value)) {
         return value > 0 ? "Infinity" : "-Infinity";
+    }
     return fmt::to_string(value);
 }
 

@@ -42,14 +42,16 @@ std::string ToString(const T& value) {
         return std::string(value);
     } else if constexpr (GlmVector<T>) {
         std::string text = "(";
-        for (int axis = 0; axis < T::length(); ++axis)
+        for (int axis = 0; axis < T::length(); ++axis) {
             text += (axis == 0 ? "" : ", ") + dv::ToString(value[axis]);
+        }
         return text + ")";
     } else if constexpr (std::ranges::input_range<const T>) {
         std::string text = "[";
         const char* separator = "";
-        for (const auto& element : value)
+        for (const auto& element : value) {
             text += std::exchange(separator, ", ") + dv::ToString(element);
+        }
         return text + "]";
     } else if constexpr (requires { std::tuple_size<T>::value; }) {
         std::string text = "(";

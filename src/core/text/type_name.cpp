@@ -10,8 +10,9 @@ std::string shortTypeName(const std::type_info& type) {
     std::string name = demangled ? demangled.get() : type.name();
     for (const std::string_view scope :
          {"(anonymous namespace)::", "dv::engine::", "dv::kit::", "dv::services::", "dv::game::", "dv::", "std::"}) {
-        for (auto at = name.find(scope); at != std::string::npos; at = name.find(scope, at))
+        for (auto at = name.find(scope); at != std::string::npos; at = name.find(scope, at)) {
             name.erase(at, scope.size());
+        }
     }
     return name;
 }

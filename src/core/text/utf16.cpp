@@ -16,16 +16,19 @@ bool isSurrogate(char32_t character) {
 char32_t takeCharacter(std::string_view& text) {
     const auto lead = static_cast<unsigned char>(text.front());
     text.remove_prefix(1);
-    if (lead < 0x80)
+    if (lead < 0x80) {
         return lead;
+    }
     const int tail = std::countl_one(lead) - 1;
-    if (tail < 1 || tail > 3)
+    if (tail < 1 || tail > 3) {
         return REPLACEMENT;
+    }
 
     char32_t character = lead & (0x3F >> tail);
     for (int i = 0; i < tail; ++i) {
-        if (text.empty() || (text.front() & 0xC0) != 0x80)
+        if (text.empty() || (text.front() & 0xC0) != 0x80) {
             return REPLACEMENT;
+        }
         character = character << 6 | (text.front() & 0x3F);
         text.remove_prefix(1);
     }
@@ -35,12 +38,14 @@ char32_t takeCharacter(std::string_view& text) {
 
 void appendCharacter(std::string& text, char32_t character) {
     int tail = 3;
-    while (character < LEAST_WITH_TAIL[tail])
+    while (character < LEAST_WITH_TAIL[tail]) {
         --tail;
+    }
     const int lengthMark = tail == 0 ? 0 : 0xFF80 >> tail;
     text += static_cast<char>(lengthMark | character >> (6 * tail));
-    while (tail-- > 0)
+    while (tail-- > 0) {
         text += static_cast<char>(0x80 | (character >> (6 * tail) & 0x3F));
+    }
 }
 
 } // namespace
@@ -66,8 +71,9 @@ std::string ToUtf8(std::u16string_view units) {
     for (std::size_t i = 0; i < units.size(); ++i) {
         char32_t character = units[i];
         const bool paired = (character & 0xFC00) == 0xD800 && i + 1 < units.size() && (units[i + 1] & 0xFC00) == 0xDC00;
-        if (paired)
+        if (paired) {
             character = 0x10000 + ((character & 0x3FF) << 10) + (units[++i] & 0x3FF);
+        }
         appendCharacter(text, isSurrogate(character) ? REPLACEMENT : character);
     }
     return text;

@@ -5,8 +5,9 @@
 namespace dv {
 
 std::string_view CallerData::fileName() const {
-    if (!filePath.data())
+    if (!filePath.data()) {
         return "[null]";
+    }
     const std::size_t separator = filePath.find_last_of("/\\");
     return separator == std::string_view::npos ? filePath : filePath.substr(separator + 1);
 }

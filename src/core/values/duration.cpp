@@ -25,12 +25,15 @@ std::string Duration::ToString() const {
     constexpr float MINUTE = 60;
     constexpr float HOUR = 3600;
     constexpr float DAY = 86400;
-    if (_seconds >= DAY)
+    if (_seconds >= DAY) {
         return twoUnits(_seconds, DAY, 'd', HOUR, 'h');
-    if (_seconds >= HOUR)
+    }
+    if (_seconds >= HOUR) {
         return twoUnits(_seconds, HOUR, 'h', MINUTE, 'm');
-    if (_seconds >= MINUTE)
+    }
+    if (_seconds >= MINUTE) {
         return twoUnits(_seconds, MINUTE, 'm', 1, 's');
+    }
     return shortNumber(_seconds) + "s";
 }
 

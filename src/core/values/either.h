@@ -45,22 +45,25 @@ public:
     Option<R> RightValue() const { return isRight() ? Some(*ifRight()) : None; }
 
     const L& GetLeftOrThrow() const {
-        if (isRight())
+        if (isRight()) {
             throw std::runtime_error("Should be left value, but was right(" + dv::ToString(*ifRight()) + ")");
+        }
         return *ifLeft();
     }
 
     const R& GetRightOrThrow() const {
-        if (isLeft())
+        if (isLeft()) {
             throw std::runtime_error("Should be right value, but was left(" + dv::ToString(*ifLeft()) + ")");
+        }
         return *ifRight();
     }
 
     /// Calls the function for the held side and gives its result, if it has one.
     template <class OnLeft, class OnRight>
     std::common_type_t<Result<OnLeft, L>, Result<OnRight, R>> Fold(OnLeft&& onLeft, OnRight&& onRight) const {
-        if (isLeft())
+        if (isLeft()) {
             return std::invoke(onLeft, *ifLeft());
+        }
         return std::invoke(onRight, *ifRight());
     }
 
@@ -93,8 +96,9 @@ public:
     friend bool operator==(const Either& a, const Either& b)
         requires std::equality_comparable<L> && std::equality_comparable<R>
     {
-        if (a.isLeft() != b.isLeft())
+        if (a.isLeft() != b.isLeft()) {
             return false;
+        }
         return a.isLeft() ? Same(*a.ifLeft(), *b.ifLeft()) : Same(*a.ifRight(), *b.ifRight());
     }
 

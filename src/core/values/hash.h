@@ -30,19 +30,21 @@ constexpr std::int32_t MixHash(std::int32_t soFar, std::int32_t next) {
 /// themselves.
 template <class T>
 std::int32_t HashOf(const T& value) {
-    if constexpr (HasHashCode<T>)
+    if constexpr (HasHashCode<T>) {
         return value.GetHashCode();
-    else if constexpr (std::integral<T> || std::is_enum_v<T>)
+    } else if constexpr (std::integral<T> || std::is_enum_v<T>) {
         return static_cast<std::int32_t>(value);
-    else if constexpr (std::same_as<T, float>)
+    } else if constexpr (std::same_as<T, float>) {
         return value == 0 ? 0 : value != value ? 0x7F800000 : std::bit_cast<std::int32_t>(value);
-    else if constexpr (GlmVector<T>) {
+    } else if constexpr (GlmVector<T>) {
         std::int32_t hash = 0;
-        for (int axis = 0; axis < T::length(); ++axis)
+        for (int axis = 0; axis < T::length(); ++axis) {
             hash = MixHash(hash, HashOf(value[axis]));
+        }
         return hash;
-    } else
+    } else {
         return static_cast<std::int32_t>(std::hash<T>{}(value));
+    }
 }
 
 /// The hash of a record, from its fields in order.

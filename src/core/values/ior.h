@@ -22,8 +22,9 @@ public:
 
     /// Whatever the two options hold; None when both are empty.
     static Option<Ior> From(Option<A> left, Option<B> right) {
-        if (!left && !right)
+        if (!left && !right) {
             return None;
+        }
         return Ior(std::move(left), std::move(right));
     }
 
@@ -51,8 +52,9 @@ public:
     }
 
     std::string ToString() const {
-        if (_left && _right)
+        if (_left && _right) {
             return "Both(" + dv::ToString(*_left) + ", " + dv::ToString(*_right) + ")";
+        }
         return _left ? "Left(" + dv::ToString(*_left) + ")" : "Right(" + dv::ToString(*_right) + ")";
     }
 

@@ -15,8 +15,9 @@ public:
     explicit LazyInitializer(std::function<T()> initFunc) : _initializationFunc(std::move(initFunc)) {}
 
     T& value() const {
-        if (!std::exchange(_isInitialized, true))
+        if (!std::exchange(_isInitialized, true)) {
             _initializedObject = _initializationFunc();
+        }
         return _initializedObject;
     }
 
@@ -39,8 +40,9 @@ public:
     explicit Memo(std::function<V(const K&)> func) : _func(std::move(func)) {}
 
     V operator[](const K& key) const {
-        if (const V* known = _cache.find(key))
+        if (const V* known = _cache.find(key)) {
             return *known;
+        }
         return _cache.set(key, _func(key));
     }
 

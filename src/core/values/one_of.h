@@ -50,10 +50,12 @@ public:
     /// Calls the function for the held case and gives its result, if it has one.
     template <class OnA, class OnB, class OnC>
     std::common_type_t<Result<OnA, A>, Result<OnB, B>, Result<OnC, C>> Fold(OnA&& onA, OnB&& onB, OnC&& onC) const {
-        if (IsA())
+        if (IsA()) {
             return std::invoke(onA, *ifA());
-        if (IsB())
+        }
+        if (IsB()) {
             return std::invoke(onB, *ifB());
+        }
         return std::invoke(onC, std::get<2>(_cases));
     }
 

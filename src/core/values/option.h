@@ -51,8 +51,9 @@ public:
     template <class B>
         requires(!std::is_same_v<A, B> && !isOption<A> && std::is_convertible_v<B, A>)
     constexpr Option(Option<B> other) {
-        if (other)
+        if (other) {
             _value.emplace(std::move(*other));
+        }
     }
 
     constexpr bool isSome() const { return _value.has_value(); }
@@ -78,30 +79,34 @@ public:
 
     template <class F>
     constexpr A GetOrInvoke(F&& value) const {
-        if (_value)
+        if (_value) {
             return *_value;
+        }
         return value();
     }
 
     /// The value, or an exception with exactly this message.
     A GetOrThrow(const std::string& message) const {
-        if (!_value)
+        if (!_value) {
             throw std::runtime_error(message);
+        }
         return *_value;
     }
 
     template <class F>
     constexpr auto Map(F&& mapper) const {
         Option<std::remove_cvref_t<std::invoke_result_t<F, const A&>>> result;
-        if (_value)
+        if (_value) {
             result.emplace(std::invoke(mapper, *_value));
+        }
         return result;
     }
 
     template <class F>
     constexpr auto FlatMap(F&& mapper) const -> std::remove_cvref_t<std::invoke_result_t<F, const A&>> {
-        if (_value)
+        if (_value) {
             return std::invoke(mapper, *_value);
+        }
         return None;
     }
 
@@ -113,12 +118,14 @@ public:
     /// `ifSome(value)`, or else `ifNone`, which is a plain value or a function that gives one.
     template <class N, class F>
     constexpr auto Fold(N&& ifNone, F&& ifSome) const -> std::remove_cvref_t<std::invoke_result_t<F, const A&>> {
-        if (_value)
+        if (_value) {
             return std::invoke(ifSome, *_value);
-        if constexpr (std::is_invocable_v<N>)
+        }
+        if constexpr (std::is_invocable_v<N>) {
             return ifNone();
-        else
+        } else {
             return std::forward<N>(ifNone);
+        }
     }
 
     std::string ToString() const { return _value ? "Some(" + dv::ToString(*_value) + ")" : "None"; }
@@ -161,8 +168,9 @@ constexpr auto Zip(const Option<A>& opt1, const Option<B>& opt2, F&& zipper) {
 template <class A, class B, class Neither, class Both, class OnlyA, class OnlyB>
 constexpr auto Fold2(const Option<A>& opt1, const Option<B>& opt2, Neither&& ifNone, Both&& ifSome, OnlyA&& onlyA,
                      OnlyB&& onlyB) -> decltype(ifSome(*opt1, *opt2)) {
-    if (opt1)
+    if (opt1) {
         return opt2 ? ifSome(*opt1, *opt2) : onlyA(*opt1);
+    }
     return opt2 ? onlyB(*opt2) : ifNone();
 }
 

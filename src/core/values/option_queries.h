@@ -8,20 +8,22 @@ namespace dv {
 /// then.
 template <class A>
 auto Opt(bool condition, A&& value) {
-    if constexpr (std::invocable<A>)
+    if constexpr (std::invocable<A>) {
         return condition ? Some(value()) : None;
-    else
+    } else {
         return condition ? Some(std::forward<A>(value)) : None;
+    }
 }
 
 /// Is it filled with something that passes `test`, which is a predicate or a
 /// value to equal?
 template <class A, class Test>
 bool Exists(const Option<A>& option, const Test& test) {
-    if constexpr (std::predicate<Test, const A&>)
+    if constexpr (std::predicate<Test, const A&>) {
         return option && std::invoke(test, *option);
-    else
+    } else {
         return option && Same<A>(*option, test);
+    }
 }
 
 template <class A>

@@ -24,24 +24,27 @@ public:
             return;
         }
         const V old = std::exchange(request->second, value);
-        if (_currentPriority == Some(priority) && !Same(old, value))
+        if (_currentPriority == Some(priority) && !Same(old, value)) {
             _apply(Some(value));
+        }
     }
 
     /// None withdraws the request of this priority.
     void AddOrRemove(const P& priority, const Option<V>& value) {
-        if (value)
+        if (value) {
             Add(priority, *value);
-        else if (_overrides.erase(priority) > 0)
+        } else if (_overrides.erase(priority) > 0) {
             ReapplyHighestPriority();
+        }
     }
 
 private:
     void ReapplyHighestPriority() {
         const auto winner = _overrides.begin();
         const Option<P> priority = _overrides.empty() ? None : Some(winner->first);
-        if (priority == _currentPriority)
+        if (priority == _currentPriority) {
             return;
+        }
         _apply(priority ? Some(winner->second) : None);
         _currentPriority = priority;
     }

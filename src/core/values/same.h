@@ -13,8 +13,9 @@ constexpr bool Same(const T& a, const T& b) {
         return a == b || (a != a && b != b);
     } else if constexpr (GlmVector<T>) {
         for (int axis = 0; axis < T::length(); ++axis) {
-            if (!Same(a[axis], b[axis]))
+            if (!Same(a[axis], b[axis])) {
                 return false;
+            }
         }
         return true;
     } else {

@@ -6,8 +6,9 @@ namespace dv {
 
 std::string FullText(const std::exception_ptr& exception) {
     try {
-        if (exception)
+        if (exception) {
             std::rethrow_exception(exception);
+        }
         return "";
     } catch (const std::exception& known) {
         return shortTypeName(typeid(known)) + ": " + known.what();

@@ -26,9 +26,11 @@ public:
 
     /// No exception at all counts as a success, where `A` has a default to hold.
     Try(std::exception_ptr exception) : _outcome(Outcome::Left(exception)) {
-        if constexpr (std::default_initializable<A>)
-            if (!exception)
+        if constexpr (std::default_initializable<A>) {
+            if (!exception) {
                 _outcome = Outcome();
+            }
+        }
     }
 
     static Try Value(A value) { return Try(std::move(value)); }
@@ -69,8 +71,9 @@ public:
 
     /// The value, or throws the held exception again.
     const A& GetOrThrow() const {
-        if (isError())
+        if (isError()) {
             std::rethrow_exception(*_outcome.ifLeft());
+        }
         return *_outcome.ifRight();
     }
 
@@ -87,8 +90,9 @@ public:
 
     template <class F>
     Result<F> FlatMap(F&& onValue) const {
-        if (isError())
+        if (isError()) {
             return Result<F>::Failed(*_outcome.ifLeft());
+        }
         return Result<F>::Run([&] { return std::invoke(onValue, GetOrThrow()); });
     }
 

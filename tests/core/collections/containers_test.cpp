@@ -17,8 +17,9 @@ TEST(OrderedSet, ReusesTheSlotFreedLast) {
     set.insertAll(std::array{20, 21, 22});
     EXPECT_THAT(set, ElementsAre(21, 3, 20, 1, 22));
 
-    for (const int element : set)
+    for (const int element : set) {
         set.erase(element);
+    }
     set.insertAll(std::array{5, 4});
     EXPECT_THAT(set, ElementsAre(5, 4));
 }
@@ -29,10 +30,11 @@ TEST(OrderedMap, AgreesWithAStandardMapUnderChurn) {
     std::map<int, int> expected;
     for (int step = 0; step < 3000; ++step) {
         const int key = random.range(-40, 40);
-        if (random.range(0, 3) == 0)
+        if (random.range(0, 3) == 0) {
             ASSERT_EQ(map.erase(key), expected.erase(key) == 1);
-        else
+        } else {
             ASSERT_EQ(++map[key], ++expected[key]);
+        }
         ASSERT_EQ(map.size(), expected.size());
     }
     EXPECT_EQ((std::map<int, int>(map.begin(), map.end())), expected);
@@ -65,8 +67,9 @@ TEST(Pooled, HandsBackTheLastBufferEmptied) {
 TEST(MultiValueDictionary, FindsKeysByTheirValues) {
     MultiValueDictionary<std::string, char> pairs(
         [](const std::string& key, std::vector<char>& values) { values.assign(key.begin(), key.end()); });
-    for (const char* key : {"ab", "bc", "ab", "bb"})
+    for (const char* key : {"ab", "bc", "ab", "bb"}) {
         pairs.Add(key);
+    }
     EXPECT_THAT(pairs.AllFor('b'), ElementsAre("ab", "bc", "bb"));
 
     pairs.Remove("ab");

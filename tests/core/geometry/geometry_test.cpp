@@ -56,8 +56,9 @@ TEST(Segments, ClosestPointsAndCrossings) {
 }
 
 TEST(Angles, WrapAndTurn) {
-    for (const auto& [angle, valid] : {std::pair{-30.f, 330.f}, {360, 360}, {-360, 360}, {725, 5}})
+    for (const auto& [angle, valid] : {std::pair{-30.f, 330.f}, {360, 360}, {-360, 360}, {725, 5}}) {
         EXPECT_EQ(ValidateAngle(angle), valid);
+    }
     EXPECT_EQ(ValidateAngle180(190), -170);
     EXPECT_EQ(GetAngleDifference(350, 10), 20);
     EXPECT_EQ(GetAngleDifference(10, 350), -20);

@@ -21,8 +21,9 @@ TEST(Curve, FollowsItsTangentsAndHoldsItsEnds) {
 
 TEST(Curve, ASmoothOneNeverOvershoots) {
     const Curve curve = Curve::smoothThrough({{0, 0}, {0.1f, 0.95f}, {0.9f, 1}, {1, 0}});
-    for (float time = 0; time <= 1; time += 0.01f)
+    for (float time = 0; time <= 1; time += 0.01f) {
         ASSERT_NEAR(curve.evaluate(time), 0.5f, 0.50001f) << time;
+    }
     EXPECT_FLOAT_EQ(curve.evaluate(0.1f), 0.95f);
 }
 

@@ -58,8 +58,9 @@ TEST(RunningAverage, RecoversFromNotANumber) {
     moves.Populate({9, 9});
     moves.Add({NAN, 0});
     EXPECT_FALSE(moves.reachedCount());
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         moves.Add({3, 0});
+    }
     EXPECT_EQ(moves.average(), Vector2(3, 0));
 
     AverageNumber numbers(2);

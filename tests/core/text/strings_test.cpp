@@ -9,8 +9,9 @@ using testing::ElementsAre;
 TEST(Utf16, RoundTripsAndRepairs) {
     EXPECT_EQ(ToUtf16("aéオ🍰"), u"aéオ🍰");
     EXPECT_EQ(ToUtf8(u"aéオ🍰"), "aéオ🍰");
-    for (const char* broken : {"\x80", "\xC0\x80", "\xE3\x82", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF"})
+    for (const char* broken : {"\x80", "\xC0\x80", "\xE3\x82", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF"}) {
         EXPECT_EQ(ToUtf16(broken), u"\uFFFD");
+    }
 }
 
 TEST(Strings, TheHashNeverChanges) {
@@ -37,8 +38,9 @@ TEST(Strings, SnakeCase) {
         {"myValue", "my_value"}, {"Some Text - here", "some_text_here"},
         {"IDValue", "idvalue"},  {"room2Door ", "room2_door_"},
         {" \u00A0", ""},         {"ĄŽuolas Дом", "ąžuolas_дом"}};
-    for (const auto& [text, snake] : cases)
+    for (const auto& [text, snake] : cases) {
         EXPECT_EQ(ToSnakeCase(text), snake);
+    }
     EXPECT_TRUE(IsNullOrEmpty("   "));
     EXPECT_FALSE(IsNullOrEmpty("   ", false));
 }
@@ -46,8 +48,9 @@ TEST(Strings, SnakeCase) {
 TEST(Strings, DecodesBase64) {
     EXPECT_EQ(ConvertFromURL("aABpAA=="), "hi");
     EXPECT_EQ(ConvertFromURL("qjA=\n"), "オ");
-    for (const char* bad : {"aABpAA", "a!==", "a===", "aA==aA=="})
+    for (const char* bad : {"aABpAA", "a!==", "a===", "aA==aA=="}) {
         EXPECT_THROW(ConvertFromURL(bad), std::invalid_argument) << bad;
+    }
 }
 
 TEST(Strings, SplitsParsesAndJoins) {
@@ -56,8 +59,9 @@ TEST(Strings, SplitsParsesAndJoins) {
 
     EXPECT_EQ(ParseInt(" +12\t"), Some(12));
     EXPECT_EQ(ParseInt64("-2147483649"), Some(std::int64_t{-2147483649}));
-    for (const char* bad : {"", "+", "+-1", "1 2", "1.0", "2147483648"})
+    for (const char* bad : {"", "+", "+-1", "1 2", "1.0", "2147483648"}) {
         EXPECT_EQ(ParseInt(bad), None) << bad;
+    }
 
     const std::map<std::string, int> map{{"a", 1}, {"b", 2}};
     EXPECT_EQ(MkStr(std::vector<std::string>{"", "b"}, ", ", "[", "]"), "[, b]");

@@ -10,8 +10,9 @@ TEST(Duration, PrintsItsTwoLargestUnits) {
     const std::pair<float, const char*> cases[] = {{0, "0s"},       {2.25f, "2.3s"},      {59.96f, "60s"},
                                                    {60, "1m 0s"},   {119.9f, "1m 59.9s"}, {5400, "1h 30m"},
                                                    {-120, "-120s"}, {86400, "1d 0h"},     {-0.01f, "0s"}};
-    for (const auto& [seconds, text] : cases)
+    for (const auto& [seconds, text] : cases) {
         EXPECT_EQ(Duration(seconds).ToString(), text);
+    }
 }
 
 TEST(Duration, AddsAndCompares) {
@@ -53,8 +54,9 @@ TEST(MinMax, IntegersRoundToEvenAndIncludeTheMaximum) {
 
     seedRandomStreams(1);
     std::set<int> drawn;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 100; ++i) {
         drawn.insert(MinMaxInt{1, 3}.Random());
+    }
     EXPECT_EQ(drawn, (std::set{1, 2, 3}));
 
     const Color grey = MinMaxColor{Color::black(), Color::white()}.Random();

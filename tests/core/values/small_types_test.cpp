@@ -35,8 +35,9 @@ TEST(PriorityOverrides, AppliesOnlyChangesOfTheWinner) {
     PriorityOverrides<int, int> scale([&](Option<int> value) { applied.push_back(value); });
     const std::pair<int, Option<int>> requests[] = {{5, None}, {1, 10},   {3, 30},   {2, 20},   {3, 30},  {3, 31},
                                                     {1, 11},   {2, None}, {3, None}, {1, None}, {1, None}};
-    for (const auto& [priority, value] : requests)
+    for (const auto& [priority, value] : requests) {
         scale.AddOrRemove(priority, value);
+    }
     EXPECT_EQ(ToString(applied), "[Some(10), Some(30), Some(31), Some(11), None]");
 }
 

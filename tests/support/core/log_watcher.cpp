@@ -11,8 +11,9 @@ LogWatcher::LogWatcher() {
 
 LogWatcher::~LogWatcher() {
     Log::consoleEvent().remove(_token);
-    for (const std::string& error : takeErrors())
+    for (const std::string& error : takeErrors()) {
         ADD_FAILURE() << "Unexpected error in the log: " << error;
+    }
 }
 
 int LogWatcher::take(std::string_view text) {
@@ -25,8 +26,9 @@ std::vector<std::string> LogWatcher::takeErrors() {
     const std::scoped_lock lock(_mutex);
     const auto isError = [](const Log::Entry& entry) { return entry.level >= LogT::Error; };
     std::vector<std::string> errors;
-    for (const Log::Entry& entry : _entries | std::views::filter(isError))
+    for (const Log::Entry& entry : _entries | std::views::filter(isError)) {
         errors.push_back(entry.text);
+    }
     std::erase_if(_entries, isError);
     return errors;
 }
@@ -35,8 +37,9 @@ std::vector<std::string> LogWatcher::lines(LogT level) const {
     const std::scoped_lock lock(_mutex);
     std::vector<std::string> result;
     for (const Log::Entry& entry : _entries) {
-        if (entry.level == level)
+        if (entry.level == level) {
             result.push_back(entry.text);
+        }
     }
     return result;
 }

@@ -6,8 +6,9 @@ namespace dv::test {
 
 AppTest::AppTest() {
     std::string folder = std::filesystem::temp_directory_path() / "dollvista-test-XXXXXX";
-    if (!mkdtemp(folder.data()))
+    if (!mkdtemp(folder.data())) {
         throw std::runtime_error("Cannot make the folder " + folder);
+    }
     _scratchFolder = folder;
     std::filesystem::create_directory(_scratchFolder / "data");
 }
@@ -41,8 +42,9 @@ void AppTest::restart() {
 }
 
 void AppTest::step(int frames) {
-    for (int frame = 0; frame < frames; ++frame)
+    for (int frame = 0; frame < frames; ++frame) {
         engine::app().step();
+    }
 }
 
 void AppTest::stepSeconds(float seconds) {
@@ -51,8 +53,9 @@ void AppTest::stepSeconds(float seconds) {
 
 bool AppTest::stepUntil(const std::function<bool()>& condition, int mostFrames) {
     for (int frame = 0; !condition(); ++frame) {
-        if (frame == mostFrames)
+        if (frame == mostFrames) {
             return false;
+        }
         step();
     }
     return true;

@@ -31,6 +31,8 @@ struct ApplicationOptions {
     /// Where saves and preferences are kept.
     std::filesystem::path dataFolder = {};
     std::filesystem::path contentFolder = {};
+    /// What the build has made of the content: atlases and sound clips.
+    std::filesystem::path generatedFolder = {};
     /// Decides `rng()` and `NewGuid()`. Without one, every run differs.
     std::optional<std::uint64_t> seed = {};
     /// Without one: the device's clocks, or a `SimulatedTimeSource` when headless.
@@ -63,6 +65,7 @@ public:
     bool isHeadless() const { return _options.headless; }
     const std::filesystem::path& dataFolder() const { return _options.dataFolder; }
     const std::filesystem::path& contentFolder() const { return _options.contentFolder; }
+    const std::filesystem::path& generatedFolder() const { return _options.generatedFolder; }
 
     Clocks& clocks() { return _clocks; }
     SceneManager& scenes() const;

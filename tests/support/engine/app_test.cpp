@@ -26,6 +26,7 @@ void AppTest::start() {
     engine::ApplicationOptions options{.headless = true,
                                        .dataFolder = _scratchFolder / "data",
                                        .contentFolder = std::filesystem::path(DV_SOURCE_DIR) / "content",
+                                       .generatedFolder = std::filesystem::path(DV_BUILD_DIR) / "generated",
                                        .seed = ++_launchCount,
                                        .timeSource = _timeSource};
     configure(options);

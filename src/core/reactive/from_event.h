@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/reactive/observable.h"
+
+namespace dv {
+
+/// An outside event as an observable. `registerCallback(push)` runs for the first subscriber and returns a token, or
+/// nothing; `unregisterCallback` gets that token, or the same `push`, when the last one leaves.
+template <class A, class Register, class Unregister>
+Observable<A> FromEvent(Register registerCallback, Unregister unregisterCallback) {
+    return Observable<A>::FromSource([=](const Sink<A>& push) mutable {
+        if constexpr (std::is_void_v<decltype(registerCallback(push))>) {
+            registerCallback(push);
+            return Subscription([=]() mutable { unregisterCallback(push); });
+        } else {
+            return Subscription([=, token = registerCallback(push)]() mutable { unregisterCallback(token); });
+        }
+    });
+}
+
+} // namespace dv

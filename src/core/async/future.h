@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/heap_future.h"
+#include "core/async/task.h"
 #include "core/reactive/equality.h"
 
 namespace dv {
@@ -30,7 +31,7 @@ class Promise;
 /// added. An exception from one reaches the completer and the rest are never called. Dropping a future or a listener's
 /// subscription cancels nothing, so a listener must capture handles and not `this`, or be tracked.
 ///
-/// More operations are in future_groups.h, future_results.h, future_rx.h and future_tasks.h.
+/// More operations are in future_groups.h, future_results.h and future_rx.h.
 template <class A>
 class Future {
 public:
@@ -142,6 +143,8 @@ public:
         return Map([] { return Unit(); });
     }
 
+    auto operator co_await() const { return ToTask(*this).operator co_await(); }
+
     /// Compares the current values only, so all pending futures are equal.
     bool operator==(const Future& other) const { return DefaultEquality()(value(), other.value()); }
 
@@ -212,6 +215,37 @@ Future<A> SuccessfulFuture(A value) {
 template <class A>
 Future<A> ToFuture(const Option<A>& option) {
     return option ? Future<A>::Successful(*option) : Future<A>(unfulfilled);
+}
+
+/// A task that ends inside the call that completes the future.
+template <class A>
+Task<A> ToTask(const Future<A>& future) {
+    const TaskSource<A> source;
+    future.Subscribe([source](const A& result) { source.complete(result); });
+    return source.task();
+}
+
+namespace detail {
+
+template <class T, class A>
+Task<> completeFromTask(Task<T> task, Promise<A> promise) {
+    if constexpr (std::is_void_v<T>) {
+        co_await task;
+        promise.Complete();
+    } else {
+        promise.Complete(co_await task);
+    }
+}
+
+} // namespace detail
+
+/// The task's result, or `Unit` for a task without one. After a cancellation, or a failure, which is logged, the future
+/// stays pending.
+template <class T>
+auto ToFuture(const Task<T>& task) {
+    const Promise<std::conditional_t<std::is_void_v<T>, Unit, T>> promise;
+    detail::completeFromTask(task, promise).forget();
+    return promise.future();
 }
 
 } // namespace dv

@@ -6,9 +6,8 @@
 
 namespace dv::detail {
 
-/// Owns a function of one argument and forgets the argument's type, so that the
-/// code that stores and calls subscribers is compiled once. It costs the
-/// compiler a fraction of what a `std::function` does.
+/// Owns a function of one argument and forgets the argument's type, so that the code that stores and calls subscribers
+/// is compiled once. It costs the compiler a fraction of what a `std::function` does.
 class Callback {
 public:
     Callback() = default;
@@ -53,8 +52,7 @@ private:
     Target* _target = nullptr;
 };
 
-/// Calls a function, or a pointer to a member, with `value`; a function that
-/// has no use for it may take nothing.
+/// Calls a function, or a pointer to a member, with `value`; a function that has no use for it may take nothing.
 template <class F, class A>
 auto callWith(F& function, [[maybe_unused]] const A& value) {
     if constexpr (std::is_member_pointer_v<F>)

@@ -22,9 +22,8 @@ concept StandardContainer = !isInstanceOf<T, std::basic_string> && requires { ty
 
 /// Decides whether a new value is no change, wherever no comparer is given.
 ///
-/// It is `==`, with a NaN equal to a NaN. Collections are not compared by
-/// content: a standard container always counts as changed, like anything else
-/// without `==`, and a shared one is unchanged only when it is the very same.
+/// It is `==`, with a NaN equal to a NaN. Collections are not compared by content: a standard container always counts
+/// as changed, like anything else without `==`, and a shared one is unchanged only when it is the very same.
 struct DefaultEquality {
     template <class A>
     bool operator()([[maybe_unused]] const A& a, [[maybe_unused]] const A& b) const {

@@ -4,18 +4,26 @@
 
 namespace dv {
 
-/// Told, besides the log, each time an observable finds that a subscription was
-/// dropped without being ended.
+/// Told, besides the log, each time an observable finds that a subscription was dropped without being ended.
 extern std::function<void(const std::string& errorMessage)> onObservableError;
 
-/// Pushes values into a derived observable. It does not keep that observable
-/// alive.
+/// Pushes values into a derived observable. It does not keep that observable alive.
 template <class A>
 class Sink {
 public:
     explicit Sink(std::weak_ptr<detail::ObservableNode> target) : _target(std::move(target)) {}
 
     void operator()(A value) const { detail::submitTo(_target, std::addressof(value)); }
+    void operator()() const
+        requires std::same_as<A, Unit>
+    {
+        (*this)({});
+    }
+
+    /// Do both push into the same observable?
+    bool operator==(const Sink& other) const {
+        return !_target.owner_before(other._target) && !other._target.owner_before(_target);
+    }
 
 private:
     std::weak_ptr<detail::ObservableNode> _target;
@@ -23,8 +31,7 @@ private:
 
 namespace detail {
 
-/// Wraps a function that connects a derived observable: see
-/// `Observable::FromSource`.
+/// Wraps a function that connects a derived observable: see `Observable::FromSource`.
 template <class A, class F>
 Callback connectorOf(F subscribeToSource) {
     return Callback::of<Connection>([connect = std::move(subscribeToSource)](const Connection& connection) mutable {
@@ -38,15 +45,13 @@ Callback connectorOf(F subscribeToSource) {
 /// Makes a child of `tracker`.
 DisposableTracker subTrackerOf(const ITracker& tracker, const std::source_location& caller);
 
-/// The part of a switching operator's connection that follows the current inner
-/// source.
+/// The part of a switching operator's connection that follows the current inner source.
 class InnerConnection {
 public:
     explicit InnerConnection(const ITracker& connection) : _connection(connection.state()) {}
 
-    /// Ends the link to the former inner source and gives the tracker for the
-    /// next. If a subscriber disconnects the operator or makes it switch again
-    /// meanwhile, that tracker has ended and takes no subscription.
+    /// Ends the link to the former inner source and gives the tracker for the next. If a subscriber disconnects the
+    /// operator or makes it switch again meanwhile, that tracker has ended and takes no subscription.
     ITracker renew();
 
 private:
@@ -58,18 +63,14 @@ private:
 
 /// A source of events. Copies are the same source.
 ///
-///     onTouch.Filter(isOnDoor).Subscribe(tracker, [this](const Touch& touch) {
-///     knock(touch); });
+///     onTouch.Filter(isOnDoor).Subscribe(tracker, [this](const Touch& touch) { knock(touch); });
 ///
-/// Subscribers run inside the push, in the order they joined; a function that
-/// has no use for the value may take nothing. They may do anything meanwhile:
-/// one who joins misses the current value, one who leaves gets no more, and a
-/// value pushed during a pass waits for its end. One who throws is logged and
-/// unsubscribed.
+/// Subscribers run inside the push, in the order they joined; a function that has no use for the value may take
+/// nothing. They may do anything meanwhile: one who joins misses the current value, one who leaves gets no more, and a
+/// value pushed during a pass waits for its end. One who throws is logged and unsubscribed.
 ///
-/// An operator gives a derived observable, which listens to its sources only
-/// while it has subscribers and starts afresh each time. More operators are in
-/// changes.h, join.h, to_rx_val.h and zip_events.h.
+/// An operator gives a derived observable, which listens to its sources only while it has subscribers and starts afresh
+/// each time. More operators are in changes.h, join_all.h, to_rx_val.h and zip_events.h.
 template <class A>
 class Observable {
 public:
@@ -81,14 +82,12 @@ public:
 
     explicit Observable(std::shared_ptr<detail::ObservableNode> node) : _node(std::move(node)) {}
 
-    // Moving copies, so that a subject or a value is never left without its
-    // state.
+    // Moving copies, so that a subject or a value is never left without its state.
     Observable(const Observable&) = default;
     Observable& operator=(const Observable&) = default;
 
-    /// A derived observable. Its first subscriber runs `subscribeToSource(Sink<A>
-    /// push, const ITracker& connection)`, and `connection` is disposed when the
-    /// last one leaves. The function may instead take `push` alone and return the
+    /// A derived observable. Its first subscriber runs `subscribeToSource(Sink<A> push, const ITracker& connection)`,
+    /// and `connection` is disposed when the last one leaves. The function may instead take `push` alone and return the
     /// subscription to end.
     template <class F>
     static Observable FromSource(F subscribeToSource) {
@@ -96,10 +95,8 @@ public:
             detail::ObservableNode::make(detail::VALUE_TYPE<A>, detail::connectorOf<A>(std::move(subscribeToSource))));
     }
 
-    /// Calls `onEvent(value)` until `tracker` is disposed or the returned
-    /// subscription is ended. A reactive value also calls it at once.
-    /// `onEvent(value, subscription)` is given its own subscription, also in that
-    /// first call.
+    /// Calls `onEvent(value)` until `tracker` is disposed or the returned subscription is ended. A reactive value also
+    /// calls it at once. `onEvent(value, subscription)` is given its own subscription, also in that first call.
     template <class F>
     Subscription Subscribe(const ITracker& tracker, F onEvent) const {
         if constexpr (requires(const A& value, const Subscription& own) { onEvent(value, own); })
@@ -108,8 +105,8 @@ public:
             return subscribe(tracker, detail::Callback::of<A>(std::move(onEvent)), detail::SubscribeMode::Plain);
     }
 
-    /// Calls `onChange(value, subTracker)`. What it tracks in `subTracker` is
-    /// disposed before the next call, and with `tracker`.
+    /// Calls `onChange(value, subTracker)`. What it tracks in `subTracker` is disposed before the next call, and with
+    /// `tracker`.
     template <class F>
     Subscription SubscribeWithSubTracker(const ITracker& tracker, F onChange,
                                          const std::source_location& caller = std::source_location::current()) const {
@@ -125,8 +122,7 @@ public:
         });
     }
 
-    /// Ends `subscription`, a `Subscription` or `Disposable` that the caller
-    /// owns, and puts a new one in its place.
+    /// Ends `subscription`, a `Subscription` or `Disposable` that the caller owns, and puts a new one in its place.
     template <class Slot, class F>
     void SubscribeLast(Slot& subscription, F onChange) const {
         subscription.Dispose();
@@ -137,8 +133,7 @@ public:
     /// Is it derived from a source?
     bool hasSource() const { return _node && _node->hasSource(); }
 
-    /// The same source as plain events, for when the event form of an operator is
-    /// wanted on a reactive value.
+    /// The same source as plain events, for when the event form of an operator is wanted on a reactive value.
     Observable AsObservable() const { return *this; }
 
     template <class F>
@@ -149,8 +144,7 @@ public:
         });
     }
 
-    /// If `mapper` gives observables, the events of the latest one; if it gives
-    /// sequences, all their elements.
+    /// If `mapper` gives observables, the events of the latest one; if it gives sequences, all their elements.
     template <class F>
     auto FlatMap(F mapper) const {
         using Inner = detail::ResultOf<F, A>;
@@ -234,9 +228,8 @@ public:
             });
     }
 
-    /// The building block of one-source operators: `step(value, push)` runs for
-    /// each event. Each connection has its own copy of `step`, so what a mutable
-    /// one captures starts afresh.
+    /// The building block of one-source operators: `step(value, push)` runs for each event. Each connection has its own
+    /// copy of `step`, so what a mutable one captures starts afresh.
     template <class B, class F>
     Observable<B> derive(F step) const {
         return Observable<B>::FromSource(

@@ -29,8 +29,7 @@ struct ObservableSubscription {
     /// Set only for a subscriber that is given its handle.
     Subscription ownHandle;
     bool wantsHandle = false;
-    /// False while it waits for the end of the pass in which it joined, and after
-    /// it has left.
+    /// False while it waits for the end of the pass in which it joined, and after it has left.
     bool active = false;
     bool haveUnsubscribed = false;
 };
@@ -38,15 +37,14 @@ struct ObservableSubscription {
 namespace {
 
 void reportLostHandle() {
-    const std::string message = "Active subscription was garbage collected! You should always properly "
-                                "track your subscriptions. ";
+    const std::string message =
+        "Active subscription was garbage collected! You should always properly track your subscriptions. ";
     Log::Error(message);
     if (onObservableError)
         onObservableError(message);
 }
 
-/// Whether the subscriber dropped its handle without unsubscribing. Each
-/// sighting is reported.
+/// Whether the subscriber dropped its handle without unsubscribing. Each sighting is reported.
 bool checkBroken(const ObservableSubscription& record) {
     if (record.haveUnsubscribed || !record.handle.expired())
         return false;
@@ -78,9 +76,8 @@ public:
 
 private:
     std::weak_ptr<ObservableNode> _node;
-    /// A derived observable is usually a temporary that only its subscribers
-    /// keep. Any other has an owner who pushes into it, and nothing more to
-    /// deliver once that owner lets go.
+    /// A derived observable is usually a temporary that only its subscribers keep. Any other has an owner who pushes
+    /// into it, and nothing more to deliver once that owner lets go.
     std::shared_ptr<ObservableNode> _derivedNode;
     std::weak_ptr<ObservableSubscription> _record;
     std::weak_ptr<TrackerState> _tracker;
@@ -94,8 +91,7 @@ std::shared_ptr<ObservableNode> ObservableNode::make(const ValueType& type, Call
 ObservableNode::ObservableNode(const ValueType& type, Callback connect) : _type(type), _connect(std::move(connect)) {}
 
 ObservableNode::~ObservableNode() {
-    // Subscribers keep a derived node alive, so one that dies connected has lost
-    // their handles.
+    // Subscribers keep a derived node alive, so one that dies connected has lost their handles.
     if (_connection) {
         reportLostHandle();
         _connection->Dispose();
@@ -128,8 +124,7 @@ Subscription ObservableNode::subscribe(const ITracker& tracker, Callback onEvent
     }
     _subscriptions.push_back(record);
 
-    // The subscriber can be gone after either step: its tracker may have ended,
-    // or the source may have pushed.
+    // The subscriber can be gone after either step: its tracker may have ended, or the source may have pushed.
     tracker.Track(subscription);
     if (!record->haveUnsubscribed && hasSource() && !_connection)
         connect();
@@ -173,8 +168,7 @@ void ObservableNode::runPass(const void* value) {
 }
 
 void ObservableNode::notify(const void* value, bool& brokenSubsDetected) {
-    // By index, because the list grows when somebody joins. Nothing is removed
-    // from it during a pass.
+    // By index, because the list grows when somebody joins. Nothing is removed from it during a pass.
     for (std::size_t index = 0; index < _subscriptions.size(); ++index) {
         ObservableSubscription& record = *_subscriptions[index];
         if (!record.active)
@@ -199,8 +193,7 @@ void ObservableNode::afterIteration(bool brokenSubsDetected) {
     if (!std::exchange(_membersChangedInPass, false) && !brokenSubsDetected)
         return;
 
-    // Freeing a subscriber can run any destructor, so those who left are held
-    // until the node is consistent again.
+    // Freeing a subscriber can run any destructor, so those who left are held until the node is consistent again.
     const std::vector<Record> before = _subscriptions;
     std::erase_if(_subscriptions,
                   [](const Record& record) { return record->haveUnsubscribed || record->handle.expired(); });

@@ -8,12 +8,10 @@ namespace dv::detail {
 class ObservableNode;
 struct ObservableSubscription;
 
-/// What a derived observable hands to the function that connects it to its
-/// sources.
+/// What a derived observable hands to the function that connects it to its sources.
 struct Connection {
     std::weak_ptr<ObservableNode> target;
-    /// Disposed when the last subscriber leaves, which can happen before the
-    /// function has returned.
+    /// Disposed when the last subscriber leaves, which can happen before the function has returned.
     ITracker tracker;
 };
 
@@ -24,24 +22,21 @@ struct Delivery {
 };
 
 enum class SubscribeMode {
-    /// The subscriber takes the value, starting with the current one if there is
-    /// such a thing.
+    /// The subscriber takes the value, starting with the current one if there is such a thing.
     Plain,
     /// The subscriber takes the value, starting with the next one.
     WithoutEmit,
-    /// As `Plain`, but the subscriber takes a `Delivery`, and so keeps its own
-    /// subscription alive.
+    /// As `Plain`, but the subscriber takes a `Delivery`, and so keeps its own subscription alive.
     WithHandle,
     /// As `WithoutEmit`, with a `Delivery`.
     WithHandleWithoutEmit,
 };
 
-/// The untyped state behind every observable: its subscribers, the pass that
-/// notifies them, and the connection of a derived observable to its sources.
+/// The untyped state behind every observable: its subscribers, the pass that notifies them, and the connection of a
+/// derived observable to its sources.
 ///
-/// Ownership runs one way, so nothing leaks: tracker, subscription, derived
-/// node, the node's connection, its sources. A source knows a derived node, and
-/// a subscriber's record knows its subscription, only weakly.
+/// Ownership runs one way, so nothing leaks: tracker, subscription, derived node, the node's connection, its sources. A
+/// source knows a derived node, and a subscriber's record knows its subscription, only weakly.
 class ObservableNode : public std::enable_shared_from_this<ObservableNode> {
 public:
     /// `connect` takes a `Connection`; without one, the observable has no source.
@@ -52,8 +47,7 @@ public:
 
     Subscription subscribe(const ITracker& tracker, Callback onEvent, SubscribeMode mode);
 
-    /// Delivers the value, or queues a copy while a pass runs. The value must not
-    /// change during the call.
+    /// Delivers the value, or queues a copy while a pass runs. The value must not change during the call.
     void submit(const void* value);
 
     /// Leaves out those who joined in the running pass.

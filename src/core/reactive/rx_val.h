@@ -35,16 +35,14 @@ auto combine(std::vector<ValueNodePtr> sources, F compute) {
 
 } // namespace detail
 
-/// A value that changes over time, read-only: a view of an `RxRef`, a constant,
-/// or a value derived from others. Copies are the same value.
+/// A value that changes over time, read-only: a view of an `RxRef`, a constant, or a value derived from others. Copies
+/// are the same value.
 ///
-///     const RxVal<bool> hungry = meals.Map([](int count) { return count == 0;
-///     }); hungry.Subscribe(tracker, [this](bool now) { showBubble(now); }); //
-///     at once, then on each change
+///     const RxVal<bool> hungry = meals.Map([](int count) { return count == 0; });
+///     hungry.Subscribe(tracker, [this](bool now) { showBubble(now); });     // at once, then on each change
 ///
-/// Only real changes are delivered (see `DefaultEquality`), in the order they
-/// were made. A derived value listens to its sources while it has subscribers;
-/// without any it costs nothing, and a read works it out again if a source has
+/// Only real changes are delivered (see `DefaultEquality`), in the order they were made. A derived value listens to its
+/// sources while it has subscribers; without any it costs nothing, and a read works it out again if a source has
 /// changed. More operators are in zip.h, join_all.h and to_rx_val.h.
 template <class A>
 class RxVal : public Observable<A> {
@@ -53,9 +51,8 @@ public:
     RxVal() : RxVal(RxValStatic(A())) {}
     explicit RxVal(detail::ValueNodePtr node) : Observable<A>(std::move(node)) {}
 
-    /// A derived value of your own. While it has no subscribers, each read calls
-    /// `recompute()`, which gives the fresh value or None for no change. While it
-    /// has some, it is connected as by `Observable::FromSource`.
+    /// A derived value of your own. While it has no subscribers, each read calls `recompute()`, which gives the fresh
+    /// value or None for no change. While it has some, it is connected as by `Observable::FromSource`.
     template <class Recompute, class Connect, class Comparer = DefaultEquality>
     static RxVal FromSource(const A& initialValue, Recompute recompute, Connect subscribeToSource,
                             Comparer comparer = {}) {
@@ -115,10 +112,8 @@ public:
             node(), detail::Callback::of<detail::InnerRequest>(std::move(select)), detail::assignerOf<B>()));
     }
 
-    /// For a value that is an option: None while it is empty, else whatever
-    /// `extractor` finds in its content. That may be a reactive value or an
-    /// option of one, holding a `B` or an `Option<B>`; the result holds an
-    /// `Option<B>`.
+    /// For a value that is an option: None while it is empty, else whatever `extractor` finds in its content. That may
+    /// be a reactive value or an option of one, holding a `B` or an `Option<B>`; the result holds an `Option<B>`.
     template <class F>
     auto OptFlatMap(F extractor) const
         requires isOption<A>
@@ -134,8 +129,7 @@ public:
 
     using Observable<A>::Filter;
 
-    /// Replaces each refused value by `onFiltered`, which is a value or a
-    /// function that gives one.
+    /// Replaces each refused value by `onFiltered`, which is a value or a function that gives one.
     template <class F, class Replacement>
     RxVal Filter(F predicate, Replacement onFiltered) const {
         return Map([predicate = std::move(predicate), onFiltered = std::move(onFiltered)](const A& value) mutable -> A {
@@ -148,8 +142,7 @@ public:
         });
     }
 
-    /// The changes as plain events. Only the first subscriber gets the current
-    /// value.
+    /// The changes as plain events. Only the first subscriber gets the current value.
     template <class F>
     auto ToEventSource(F mapper) const {
         return Observable<A>::Map(std::move(mapper));
@@ -164,9 +157,8 @@ public:
     /// For operators.
     detail::ValueNodePtr node() const { return std::static_pointer_cast<detail::ValueNode>(this->_node); }
 
-    /// For operators: what this value delivered, if as source number `position`
-    /// it caused the request, or else its current value. The two differ while
-    /// changes are queued.
+    /// For operators: what this value delivered, if as source number `position` it caused the request, or else its
+    /// current value. The two differ while changes are queued.
     A valueFor(const detail::ValueRequest& request, std::size_t position) const {
         return request.delivered && request.source == position ? *static_cast<const A*>(request.delivered) : value();
     }

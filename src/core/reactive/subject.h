@@ -4,11 +4,9 @@
 
 namespace dv {
 
-/// An event that anyone who holds it may raise. It never replays. Hand it out
-/// as an `Observable<A>`.
+/// An event that anyone who holds it may raise. It never replays. Hand it out as an `Observable<A>`.
 ///
-/// Values pushed during a pass follow it: the first of them, and then the
-/// others from the last back.
+/// Values pushed during a pass follow it: the first of them, and then the others from the last back.
 template <class A>
 class Subject2 : public Observable<A> {
 public:

@@ -6,8 +6,7 @@ namespace dv {
 
 namespace {
 
-// Each kind gives up what it holds before it calls out, since the call may
-// unsubscribe it again.
+// Each kind gives up what it holds before it calls out, since the call may unsubscribe it again.
 
 class ActionSubscription final : public detail::SubscriptionState {
 public:

@@ -8,8 +8,7 @@
 
 namespace dv {
 
-/// Whatever a tracker can end. Implement it for a new kind of disposable; pass
-/// it around as a `Disposable`.
+/// Whatever a tracker can end. Implement it for a new kind of disposable; pass it around as a `Disposable`.
 class IDisposable {
 public:
     virtual ~IDisposable() = default;
@@ -27,8 +26,7 @@ public:
 
 } // namespace detail
 
-/// Ends one connection between a listener and a source, once. Copies are the
-/// same subscription.
+/// Ends one connection between a listener and a source, once. Copies are the same subscription.
 ///
 /// Dropping it ends nothing: hand it to a tracker, or keep it and unsubscribe.
 class Subscription {
@@ -48,8 +46,7 @@ public:
     bool Unsubscribe() const;
     void Dispose() const { Unsubscribe(); }
 
-    /// A subscription that ends this one and then runs `action`, even if this one
-    /// had ended before.
+    /// A subscription that ends this one and then runs `action`, even if this one had ended before.
     Subscription AndThen(std::function<void()> action) const;
 
     /// A subscription that ends this one and then the others, in order.
@@ -71,12 +68,10 @@ private:
 
 using ISubscription = Subscription;
 
-/// A subscription that ends all of these in order, and is subscribed while any
-/// of them is.
+/// A subscription that ends all of these in order, and is subscribed while any of them is.
 Subscription JoinSubscriptions(std::vector<Subscription> subscriptions);
 
-/// Something to end later: a subscription, a tracker, a routine or a plain
-/// action. Copies are the same disposable.
+/// Something to end later: a subscription, a tracker, a routine or a plain action. Copies are the same disposable.
 class Disposable {
 public:
     /// Has nothing to end.

@@ -19,11 +19,9 @@ public:
 
     ~ReusableState() override {
         if (count() > 0) {
-            Log::Error("DisposableTracker had not disposed things upon finalization "
-                       "(when it was collected by the "
-                       "garbage collector). This should never be the case, as you "
-                       "should always dispose of the "
-                       "tracker before losing a reference.  Called from: " +
+            Log::Error("DisposableTracker had not disposed things upon finalization (when it was collected by the "
+                       "garbage collector). This should never be the case, as you should always dispose of the tracker "
+                       "before losing a reference.  Called from: " +
                        callerText());
         }
     }
@@ -71,9 +69,9 @@ public:
 
     void Dispose() override {
         if (_currentlyDisposing) {
-            Log::Exception(std::make_exception_ptr(std::logic_error("Dispose() invoked while inside of Dispose(), for "
-                                                                    "dv::DisposableTracker, this will "
-                                                                    "lead to endless-loop and a stack overflow!")));
+            Log::Exception(std::make_exception_ptr(
+                std::logic_error("Dispose() invoked while inside of Dispose(), for dv::DisposableTracker, this will "
+                                 "lead to endless-loop and a stack overflow!")));
             return;
         }
         _currentlyDisposing = true;
@@ -96,17 +94,15 @@ private:
         try {
             entry.Dispose();
         } catch (...) {
-            Log::Error(format("Disposing of a tracker which failed with an "
-                              "exception! See next exception in log! "
-                              "source={}\n\n{}",
-                              callerText(), messageOf(std::current_exception())));
+            Log::Error(format(
+                "Disposing of a tracker which failed with an exception! See next exception in log! source={}\n\n{}",
+                callerText(), messageOf(std::current_exception())));
             Log::Exception(std::current_exception());
         }
     }
 
     void finishDisposing() {
-        // Freeing an entry can run any destructor, so the tracker is made
-        // consistent first.
+        // Freeing an entry can run any destructor, so the tracker is made consistent first.
         const std::vector<Disposable> released = std::exchange(_slots, {});
         _freeSlots.clear();
         _slotOf.clear();
@@ -156,10 +152,9 @@ public:
 private:
     void reportLateUse(std::string_view verb, const Disposable& disposable) const {
         if (_lateUseIsError) {
-            Log::Error(format("Trying to {} {} in DisposableOneUseTracker which has "
-                              "already been disposed, this is "
-                              "an error!",
-                              verb, describe(disposable)));
+            Log::Error(
+                format("Trying to {} {} in DisposableOneUseTracker which has already been disposed, this is an error!",
+                       verb, describe(disposable)));
         }
     }
 

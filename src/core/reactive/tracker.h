@@ -18,14 +18,12 @@ public:
 
 } // namespace detail
 
-/// A lifetime: it owns subscriptions and other disposables until whoever made
-/// it disposes it.
+/// A lifetime: it owns subscriptions and other disposables until whoever made it disposes it.
 ///
 ///     hunger.Subscribe(tracker, [this](int level) { showHunger(level); });
 ///     tracker.Track([bubble] { hide(bubble); });
 ///
-/// Copies are the same tracker. This view can only add to it;
-/// `IDisposableTracker` can also end it.
+/// Copies are the same tracker. This view can only add to it; `IDisposableTracker` can also end it.
 class ITracker {
 public:
     /// No tracker yet, for a field that is set later. Using it throws.
@@ -57,14 +55,13 @@ private:
     std::shared_ptr<detail::TrackerState> _state;
 };
 
-/// A tracker as its owner sees it. It is itself a disposable, so one tracker
-/// can own another.
+/// A tracker as its owner sees it. It is itself a disposable, so one tracker can own another.
 class IDisposableTracker : public ITracker {
 public:
     using ITracker::ITracker;
 
-    /// Disposes everything in the order of tracking, where a later entry fills
-    /// the most recent gap. A failure is logged and the rest go on.
+    /// Disposes everything in the order of tracking, where a later entry fills the most recent gap. A failure is logged
+    /// and the rest go on.
     void Dispose() const;
 
     operator Disposable() const;
@@ -72,8 +69,7 @@ public:
 
 /// The ordinary tracker. It is empty and usable again after each `Dispose`.
 ///
-/// Dropping the last copy while it still holds something disposes nothing: it
-/// logs an error that names `caller`.
+/// Dropping the last copy while it still holds something disposes nothing: it logs an error that names `caller`.
 class DisposableTracker : public IDisposableTracker {
 public:
     DisposableTracker(const std::source_location& caller = std::source_location::current());
@@ -81,8 +77,7 @@ public:
     void SetCallerInfo(const std::source_location& caller) const;
 };
 
-/// A tracker for a life that does not start again: what is tracked after its
-/// `Dispose` is disposed at once.
+/// A tracker for a life that does not start again: what is tracked after its `Dispose` is disposed at once.
 class DisposableOneUseTracker : public IDisposableTracker {
 public:
     /// Whether tracking or untracking after the end is logged as an error.
@@ -93,8 +88,8 @@ public:
                                      const std::source_location& caller = std::source_location::current());
 };
 
-/// The tracker that keeps nothing. The subscriber must keep the subscription
-/// itself: one that is dropped stops working and is reported as an error.
+/// The tracker that keeps nothing. The subscriber must keep the subscription itself: one that is dropped stops working
+/// and is reported as an error.
 class NoOpDisposableTracker : public IDisposableTracker {
 public:
     static const NoOpDisposableTracker& instance();

@@ -9,8 +9,7 @@ namespace {
 /// Subscribes a function of the untyped value, without the first call.
 template <class F>
 void listen(ValueNode& source, const ITracker& tracker, F onValue) {
-    // A callback only reinterprets its argument, so the address of this one-byte
-    // view is the value's own.
+    // A callback only reinterprets its argument, so the address of this one-byte view is the value's own.
     auto onEvent = [onValue = std::move(onValue)](const std::byte& value) mutable { onValue(&value); };
     source.subscribe(tracker, Callback::of<std::byte>(std::move(onEvent)), SubscribeMode::WithoutEmit);
 }
@@ -81,8 +80,7 @@ private:
         select(outer);
         submitInner(target);
         listenToInner(link, target);
-        // A subscriber may have changed the new inner value on hearing of it, while
-        // nothing was listening yet.
+        // A subscriber may have changed the new inner value on hearing of it, while nothing was listening yet.
         if (noteVersion(*_inner, _lastSeenInner))
             submitInner(target);
     }

@@ -7,8 +7,7 @@
 
 namespace dv {
 
-/// Counts the changes of a reactive value, so that a derived value can tell
-/// cheaply whether its sources moved.
+/// Counts the changes of a reactive value, so that a derived value can tell cheaply whether its sources moved.
 struct RxVersion {
     std::uint64_t version = 0;
 
@@ -20,8 +19,7 @@ struct RxVersion {
     std::string ToString() const { return "RxVersion(" + AsString() + ")"; }
 };
 
-/// Stores `newValue` unless `comparer(oldValue, newValue)` finds it equal; true
-/// when it was stored.
+/// Stores `newValue` unless `comparer(oldValue, newValue)` finds it equal; true when it was stored.
 template <class Comparer, class A>
 bool CompareAndSet(Comparer& comparer, A& oldValue, const A& newValue) {
     if (comparer(std::as_const(oldValue), newValue))
@@ -73,8 +71,7 @@ struct ValueRequest {
     void give(const void* result) const;
 };
 
-/// Asks for the inner value that a switching operator follows while its source
-/// holds `outer`.
+/// Asks for the inner value that a switching operator follows while its source holds `outer`.
 struct InnerRequest {
     const void* outer;
     ValueNodePtr& inner;
@@ -87,16 +84,14 @@ public:
 
     static ValueNodePtr constant(const ValueType& type, const void* value);
     static ValueNodePtr settable(ValueSeed seed);
-    /// `recompute` takes a `ValueRequest` on each read without subscribers, and
-    /// may leave it unanswered.
+    /// `recompute` takes a `ValueRequest` on each read without subscribers, and may leave it unanswered.
     static ValueNodePtr derived(ValueSeed seed, Callback recompute, Callback connect);
-    /// A function of other values. `compute` takes a `ValueRequest`, once per
-    /// change of a source while the result has subscribers, and otherwise on a
-    /// read after any source moved past `lastSeen`.
+    /// A function of other values. `compute` takes a `ValueRequest`, once per change of a source while the result has
+    /// subscribers, and otherwise on a read after any source moved past `lastSeen`.
     static ValueNodePtr combined(ValueSeed seed, std::vector<ValueNodePtr> sources, std::vector<RxVersion> lastSeen,
                                  Callback compute);
-    /// Follows the value that `select`, which takes an `InnerRequest`, picks for
-    /// the current value of `outer`. `compareAndSet` is that of a seed.
+    /// Follows the value that `select`, which takes an `InnerRequest`, picks for the current value of `outer`.
+    /// `compareAndSet` is that of a seed.
     static ValueNodePtr switching(ValueNodePtr outer, Callback select, Callback compareAndSet);
 
     ValueNode(Kind kind, ValueSeed seed, Callback recompute, Callback connect);

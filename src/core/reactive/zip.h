@@ -7,8 +7,7 @@ namespace dv {
 
 namespace detail {
 
-// Values are read inside braces throughout, since only there is the order of
-// evaluation the order of the sources.
+// Values are read inside braces throughout, since only there is the order of evaluation the order of the sources.
 
 template <class F, class... A, std::size_t... I>
 auto zipValues(F zipper, std::index_sequence<I...>, const RxVal<A>&... sources) {
@@ -43,8 +42,7 @@ Subscription zipSubscribeValues(const ITracker& tracker, F onEvent, std::index_s
 
 } // namespace detail
 
-/// `Zip(a, b, ..., zipper)`: the value that `zipper` makes of 2 to 15 reactive
-/// values.
+/// `Zip(a, b, ..., zipper)`: the value that `zipper` makes of 2 to 15 reactive values.
 ///
 /// Changes are not batched: two sources that change in turn give two results.
 template <ReactiveValue First, class... Rest>
@@ -57,9 +55,8 @@ auto Zip(const First& first, Rest&&... rest) {
         first, std::forward<Rest>(rest)...);
 }
 
-/// `ZipSubscribe(a, b, ..., tracker, onEvent)`: calls `onEvent` with the values
-/// of 2 to 15 reactive values, at once and then whenever one of them changes.
-/// For sources that are plain events, see zip_events.h.
+/// `ZipSubscribe(a, b, ..., tracker, onEvent)`: calls `onEvent` with the values of 2 to 15 reactive values, at once and
+/// then whenever one of them changes. For sources that are plain events, see zip_events.h.
 template <ReactiveValue First, class... Rest>
     requires(sizeof...(Rest) >= 3 && sizeof...(Rest) <= 16)
 Subscription ZipSubscribe(const First& first, Rest&&... rest) {

@@ -48,10 +48,11 @@ public:
     template <class F>
     static Future Async(F body) {
         const Promise<A> promise;
-        if constexpr (std::is_invocable_v<F&, const Promise<A>&, Future>)
+        if constexpr (std::is_invocable_v<F&, const Promise<A>&, Future>) {
             body(promise, promise.future());
-        else
+        } else {
             body(promise);
+        }
         return promise.future();
     }
 
@@ -65,10 +66,12 @@ public:
     /// last one takes its place.
     template <class F>
     Subscription Subscribe(F action, const std::source_location& caller = std::source_location::current()) const {
-        if (_heap)
+        if (_heap) {
             return _heap->onComplete(detail::Callback::of<A>(std::move(action)), caller);
-        if (_value)
+        }
+        if (_value) {
             detail::callWith(action, A(*_value));
+        }
         return Subscription::Empty();
     }
 
@@ -78,8 +81,9 @@ public:
         const Future self = *this;
         const Option<A> current = value();
         action(current);
-        if (!current)
+        if (!current) {
             self.Subscribe([action = std::move(action)](const A& result) mutable { action(Some(result)); });
+        }
     }
 
     // Each function below runs at most once: during the call if this future is complete, else as its listener.
@@ -88,10 +92,12 @@ public:
     template <class F>
     auto FlatMap(F mapper) const {
         using Next = detail::ResultOf<F, A>;
-        if (const Option<A> current = value())
+        if (const Option<A> current = value()) {
             return detail::callWith(mapper, *current);
-        if (!_heap)
+        }
+        if (!_heap) {
             return Next(unfulfilled);
+        }
         const Promise<typename Next::Result> promise;
         Subscribe([promise, mapper = std::move(mapper)](const A& result) mutable {
             promise.CompleteWith(detail::callWith(mapper, result));
@@ -117,8 +123,9 @@ public:
     /// Never completes if the result is refused.
     template <class F>
     Future Filter(F predicate) const {
-        if (const Option<A> current = value())
+        if (const Option<A> current = value()) {
             return detail::callWith(predicate, *current) ? *this : Future(unfulfilled);
+        }
         return FlatMap([predicate = std::move(predicate)](const A& result) mutable {
             return detail::callWith(predicate, result) ? Successful(result) : Future(unfulfilled);
         });
@@ -150,8 +157,9 @@ public:
 
     std::string ToString() const {
         const std::string prefix = "Future<" + shortTypeName(typeid(A)) + ">";
-        if (_heap)
+        if (_heap) {
             return prefix + ".ASync(" + value().ToString() + ")";
+        }
         return _value ? prefix + ".Successful(" + dv::ToString(*_value) + ")" : prefix + ".Unfulfilled";
     }
 
@@ -186,8 +194,9 @@ public:
 
     /// Throws if it is complete already.
     void Complete(const A& value) const {
-        if (!TryComplete(value))
+        if (!TryComplete(value)) {
             detail::throwCompletedTwice(dv::ToString(value), dv::ToString(*future().value()));
+        }
     }
     void Complete() const
         requires std::same_as<A, Unit>

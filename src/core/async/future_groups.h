@@ -18,8 +18,9 @@ public:
 
     /// Takes over the result if it has arrived, and says whether it has.
     bool poll() {
-        if (const auto heap = _heap.lock(); !_result && heap && heap->value())
+        if (const auto heap = _heap.lock(); !_result && heap && heap->value()) {
             _result.emplace(*static_cast<const A*>(heap->value()));
+        }
         return _result.isSome();
     }
 
@@ -33,10 +34,12 @@ private:
 template <class F, class... A, std::size_t... I>
 auto zipFutures(F mapper, std::index_sequence<I...>, const Future<A>&... sources) {
     using R = std::remove_cvref_t<std::invoke_result_t<F&, const A&...>>;
-    if (((sources.type() == FutureType::Unfulfilled) || ...))
+    if (((sources.type() == FutureType::Unfulfilled) || ...)) {
         return Future<R>(unfulfilled);
-    if (((sources.type() == FutureType::Successful) && ...))
+    }
+    if (((sources.type() == FutureType::Successful) && ...)) {
         return Future<R>::Successful(mapper(*sources.value()...));
+    }
 
     struct State {
         std::tuple<WatchedFuture<A>...> sources;
@@ -45,8 +48,9 @@ auto zipFutures(F mapper, std::index_sequence<I...>, const Future<A>&... sources
     };
     const std::shared_ptr<State> state(new State{{WatchedFuture<A>(sources)...}, std::move(mapper), {}});
     const auto tryComplete = [state] {
-        if ((std::size_t(std::get<I>(state->sources).poll()) + ...) == sizeof...(I))
+        if ((std::size_t(std::get<I>(state->sources).poll()) + ...) == sizeof...(I)) {
             state->promise.TryComplete(state->mapper(std::get<I>(state->sources).result()...));
+        }
     };
     (sources.Subscribe(tryComplete), ...);
     return state->promise.future();
@@ -55,8 +59,9 @@ auto zipFutures(F mapper, std::index_sequence<I...>, const Future<A>&... sources
 /// The results of all the futures, each stored at `slotFor(its index, how many came before it)`.
 template <class A, class SlotFor>
 Future<std::vector<A>> gather(const std::vector<Future<A>>& futures, SlotFor slotFor) {
-    if (futures.empty())
+    if (futures.empty()) {
         return Future<std::vector<A>>();
+    }
 
     struct State {
         std::vector<Option<A>> slots;
@@ -68,11 +73,13 @@ Future<std::vector<A>> gather(const std::vector<Future<A>>& futures, SlotFor slo
     for (std::size_t index = 0; index < futures.size(); ++index) {
         futures[index].Subscribe([state, index, slotFor](const A& result) {
             state->slots[slotFor(index, state->completed)].emplace(result);
-            if (++state->completed < state->slots.size())
+            if (++state->completed < state->slots.size()) {
                 return;
+            }
             std::vector<A> results;
-            for (Option<A>& slot : state->slots)
+            for (Option<A>& slot : state->slots) {
                 results.push_back(std::move(*slot));
+            }
             state->promise.TryComplete(results);
         });
     }
@@ -124,8 +131,9 @@ Future<std::vector<A>> WhenAll(std::vector<Future<A>> futures) {
 template <class A>
 Future<A> FirstOf(std::vector<Future<A>> futures) {
     const Promise<A> promise;
-    for (const Future<A>& future : futures)
+    for (const Future<A>& future : futures) {
         future.Subscribe([promise](const A& result) { promise.TryComplete(result); });
+    }
     return promise.future();
 }
 
@@ -153,13 +161,15 @@ auto FirstOfWhere(std::vector<Future<A>> futures, F predicate) {
         Promise<Found> promise;
     };
     const std::shared_ptr<State> state(new State{std::move(predicate), futures.size(), {}});
-    if (futures.empty())
+    if (futures.empty()) {
         state->promise.TryComplete(Found());
+    }
     for (const Future<A>& future : futures) {
         future.Subscribe([state](const A& result) {
             --state->waiting;
-            if (const Found found = detail::callWith(state->predicate, result); found || state->waiting == 0)
+            if (const Found found = detail::callWith(state->predicate, result); found || state->waiting == 0) {
                 state->promise.TryComplete(found);
+            }
         });
     }
     return state->promise.future();
@@ -177,15 +187,18 @@ auto FirstOfSuccessfulCollect(std::vector<Future<Either<A, B>>> futures, F colle
     using Outcome = Either<detail::ResultOf<F, std::vector<A>>, B>;
     std::vector<detail::WatchedFuture<Either<A, B>>> watched(futures.begin(), futures.end());
     const auto results = std::make_shared<decltype(watched)>(std::move(watched));
-    for (std::size_t index = 0; index < futures.size(); ++index)
+    for (std::size_t index = 0; index < futures.size(); ++index) {
         futures[index].Subscribe([results, index] { (*results)[index].poll(); });
+    }
 
     auto conclude = [results, collector = std::move(collector)](const Option<B>& success) mutable {
-        if (success)
+        if (success) {
             return Outcome::Right(*success);
+        }
         std::vector<A> failures;
-        for (const auto& source : *results)
+        for (const auto& source : *results) {
             failures.push_back(source.result().GetLeftOrThrow());
+        }
         return Outcome::Left(collector(failures));
     };
     return FirstOfSuccessful(std::move(futures)).Map(std::move(conclude));

@@ -30,10 +30,11 @@ Subscription Subscribe(const Future<R>& future, OnError onError, OnValue onSucce
                        const std::source_location& caller = std::source_location::current()) {
     return future.Subscribe(
         [onError = std::move(onError), onSuccess = std::move(onSuccess)](const R& result) mutable {
-            if (const auto& outcome = detail::outcomeOf(result); outcome.isLeft())
+            if (const auto& outcome = detail::outcomeOf(result); outcome.isLeft()) {
                 detail::callWith(onError, *outcome.ifLeft());
-            else
+            } else {
                 detail::callWith(onSuccess, *outcome.ifRight());
+            }
         },
         caller);
 }
@@ -145,18 +146,20 @@ namespace detail {
 
 template <Fallible R, class Value>
 R successOf(Value&& value) {
-    if constexpr (isInstanceOf<R, Try>)
+    if constexpr (isInstanceOf<R, Try>) {
         return R::Value(std::forward<Value>(value));
-    else
+    } else {
         return R::Right(std::forward<Value>(value));
+    }
 }
 
 template <Fallible R, class Error>
 R failureOf(Error&& error) {
-    if constexpr (isInstanceOf<R, Try>)
+    if constexpr (isInstanceOf<R, Try>) {
         return R::Failed(std::forward<Error>(error));
-    else
+    } else {
         return R::Left(std::forward<Error>(error));
+    }
 }
 
 } // namespace detail

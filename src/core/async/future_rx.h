@@ -32,8 +32,9 @@ RxVal<B> ToRxVal(const Future<A>& future, const B& whileNotCompleted, F onComple
 /// Follows `whileNotCompleted`, and then the reactive value `onCompletion(result)`.
 template <class A, class B, class F>
 RxVal<B> ToRxVal(const Future<A>& future, const RxVal<B>& whileNotCompleted, F onCompletion) {
-    if (const Option<A> result = future.value())
+    if (const Option<A> result = future.value()) {
         return detail::callWith(onCompletion, *result);
+    }
     const RxRef<RxVal<B>> current(whileNotCompleted);
     future.Subscribe([current, onCompletion = std::move(onCompletion)](const A& result) mutable {
         current.setValue(detail::callWith(onCompletion, result));
@@ -58,8 +59,9 @@ RxVal<A> ToRxVal(const Future<A>& future, const std::type_identity_t<A>& whileNo
 template <ReactiveValue Rx>
 auto ToRxVal(const Future<Rx>& future, const typename Rx::Event& whileNotCompleted) {
     return ToLazyRxVal(future).FlatMap([whileNotCompleted](const Option<Rx>& rx) -> RxVal<typename Rx::Event> {
-        if (rx)
+        if (rx) {
             return *rx;
+        }
         return RxValStatic(whileNotCompleted);
     });
 }

@@ -16,25 +16,29 @@ Subscription HeapFuture::onComplete(Callback action, const std::source_location&
     }
     _listeners.push_back({++_lastId, std::move(action), caller});
     return Subscription([weak = weak_from_this(), id = _lastId] {
-        if (const auto self = weak.lock())
+        if (const auto self = weak.lock()) {
             self->remove(id);
+        }
     });
 }
 
 bool HeapFuture::tryComplete(const ValueType& type, const void* value) {
-    if (_value.get())
+    if (_value.get()) {
         return false;
+    }
     const auto self = shared_from_this();
     _value = BoxedValue(type, value);
-    for (const FutureSub& listener : std::exchange(_listeners, {}))
+    for (const FutureSub& listener : std::exchange(_listeners, {})) {
         listener.action(_value.get());
+    }
     return true;
 }
 
 void HeapFuture::remove(std::uint64_t id) {
     const auto found = std::ranges::find(_listeners, id, &FutureSub::id);
-    if (found == _listeners.end())
+    if (found == _listeners.end()) {
         return;
+    }
     std::swap(*found, _listeners.back());
     const FutureSub released = std::move(_listeners.back());
     _listeners.pop_back();

@@ -69,12 +69,14 @@ private:
         template <class F>
         void listen(const Future<Return>& job, F listener) {
             const Subscription subscription = job.Subscribe(std::move(listener));
-            if (job.isCompleted())
+            if (job.isCompleted()) {
                 return;
+            }
             tracker.Track(subscription);
             job.Subscribe([weak = this->weak_from_this(), subscription] {
-                if (const auto self = weak.lock())
+                if (const auto self = weak.lock()) {
                     self->tracker.Untrack(subscription);
+                }
             });
         }
 
@@ -89,18 +91,21 @@ private:
                 try {
                     const Future<Return> job = start(entry.p);
                     started.emplace_back(job, entry.promise);
-                    if (job.isCompleted())
+                    if (job.isCompleted()) {
                         --running;
-                    else
+                    } else {
                         listen(job, [self = this->shared_from_this()] { self->jobCompleted(); });
+                    }
                 } catch (...) {
                     failure = failure ? failure : std::current_exception();
                 }
             }
-            for (const auto& [job, promise] : started | std::views::reverse)
+            for (const auto& [job, promise] : started | std::views::reverse) {
                 listen(job, [promise](const Return& result) { promise.Complete(result); });
-            if (failure)
+            }
+            if (failure) {
                 std::rethrow_exception(failure);
+            }
         }
 
         DisposableTracker tracker;

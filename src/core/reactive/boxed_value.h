@@ -28,8 +28,9 @@ public:
         return *this;
     }
     ~BoxedValue() {
-        if (_value)
+        if (_value) {
             _type->destroy(_value);
+        }
     }
 
     /// Null for an empty box.

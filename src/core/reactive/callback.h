@@ -40,10 +40,11 @@ private:
         explicit TargetOf(F&& wrapped) : function(static_cast<F&&>(wrapped)) {}
 
         void call([[maybe_unused]] const void* argument) override {
-            if constexpr (requires(const A& value) { function(value); })
+            if constexpr (requires(const A& value) { function(value); }) {
                 function(*static_cast<const A*>(argument));
-            else
+            } else {
                 function();
+            }
         }
 
         F function;
@@ -55,12 +56,13 @@ private:
 /// Calls a function, or a pointer to a member, with `value`; a function that has no use for it may take nothing.
 template <class F, class A>
 auto callWith(F& function, [[maybe_unused]] const A& value) {
-    if constexpr (std::is_member_pointer_v<F>)
+    if constexpr (std::is_member_pointer_v<F>) {
         return std::invoke(function, value);
-    else if constexpr (requires { function(value); })
+    } else if constexpr (requires { function(value); }) {
         return function(value);
-    else
+    } else {
         return function();
+    }
 }
 
 template <class F, class A>

@@ -13,8 +13,9 @@ auto MapChanges(const Observable<A>& source, F zipper, Comparer comparer = {}) {
     using B = std::remove_cvref_t<std::invoke_result_t<F&, const Option<A>&, const A&>>;
     return source.template derive<B>([=, lastValue = Option<A>()](const A& value, const Sink<B>& push) mutable {
         const Option<A> previous = std::exchange(lastValue, Some(value));
-        if (!previous || !comparer(*previous, value))
+        if (!previous || !comparer(*previous, value)) {
             push(zipper(previous, value));
+        }
     });
 }
 
@@ -46,8 +47,9 @@ Observable<A> OncePerTick(const Observable<A>& observable, const Observable<Tick
         const auto maybeLastEvent = std::make_shared<Option<A>>();
         observable.Subscribe(connection, [maybeLastEvent](const A& value) { maybeLastEvent->emplace(value); });
         tickSource.Subscribe(connection, [maybeLastEvent, push] {
-            if (const Option<A> waiting = std::exchange(*maybeLastEvent, Option<A>()))
+            if (const Option<A> waiting = std::exchange(*maybeLastEvent, Option<A>())) {
                 push(*waiting);
+            }
         });
     });
 }

@@ -19,16 +19,18 @@ using EventOfList = typename std::ranges::range_value_t<List>::Event;
 template <class Element, class List>
 std::vector<Element> copyList(List& list) {
     std::vector<Element> copy;
-    for (const auto& element : list)
+    for (const auto& element : list) {
         copy.push_back(element);
+    }
     return copy;
 }
 
 template <class A>
 std::vector<ValueNodePtr> nodesOf(const std::vector<RxVal<A>>& values) {
     std::vector<ValueNodePtr> nodes;
-    for (const RxVal<A>& value : values)
+    for (const RxVal<A>& value : values) {
         nodes.push_back(value.node());
+    }
     return nodes;
 }
 
@@ -41,8 +43,9 @@ auto JoinAll(List&& observables) {
     using A = detail::EventOfList<List>;
     return Observable<A>::FromSource(
         [sources = detail::copyList<Observable<A>>(observables)](const Sink<A>& push, const ITracker& connection) {
-            for (const Observable<A>& source : sources)
+            for (const Observable<A>& source : sources) {
                 source.Subscribe(connection, push);
+            }
         });
 }
 
@@ -68,14 +71,17 @@ auto Traverse(List&& values, F traverseFn) {
 template <ReactiveValueList List, class A = detail::EventOfList<List>>
 RxVal<std::vector<A>> JoinAll(List&& rxValues) {
     const auto sources = detail::copyList<RxVal<A>>(rxValues);
-    if (sources.empty())
+    if (sources.empty()) {
         return {};
-    if (sources.size() == 1)
+    }
+    if (sources.size() == 1) {
         return sources[0].Map([](const A& value) { return std::vector<A>(1, value); });
+    }
     return Traverse(sources, [](const std::vector<RxVal<A>>& all) {
         std::vector<A> current;
-        for (const RxVal<A>& rx : all)
+        for (const RxVal<A>& rx : all) {
             current.push_back(rx.value());
+        }
         return current;
     });
 }
@@ -85,8 +91,9 @@ template <ReactiveValueList List, class F, class A = detail::EventOfList<List>>
 RxVal<A> JoinAll(List&& rxValues, const std::type_identity_t<A>& zero, F join) {
     return Traverse(rxValues, [zero, join = std::move(join)](const std::vector<RxVal<A>>& all) mutable {
         A folded = zero;
-        for (const RxVal<A>& rx : all)
+        for (const RxVal<A>& rx : all) {
             folded = join(folded, rx.value());
+        }
         return folded;
     });
 }
@@ -97,8 +104,9 @@ RxVal<std::vector<A>> JoinAllOptions(List&& rxValues) {
     return Traverse(rxValues, [](const std::vector<RxVal<Option<A>>>& all) {
         std::vector<A> filled;
         for (const RxVal<Option<A>>& rx : all) {
-            if (const Option<A> value = rx.value())
+            if (const Option<A> value = rx.value()) {
                 filled.push_back(*value);
+            }
         }
         return filled;
     });
@@ -122,10 +130,12 @@ RxVal<Option<A>> AnyThat(List&& vals, F predicate, std::function<void()> onCompu
         }
 
         Option<A> compute() {
-            if (onComputeInvoke)
+            if (onComputeInvoke) {
                 onComputeInvoke();
-            for (std::size_t index = 0; index < nodes.size(); ++index)
+            }
+            for (std::size_t index = 0; index < nodes.size(); ++index) {
                 test(index, RxVal<A>(nodes[index]).value());
+            }
             return firstMatch();
         }
 
@@ -139,8 +149,9 @@ RxVal<Option<A>> AnyThat(List&& vals, F predicate, std::function<void()> onCompu
         new State{detail::nodesOf(detail::copyList<RxVal<A>>(vals)), std::move(predicate), std::move(onComputeInvoke)});
 
     const auto recompute = [state]() -> Option<Option<A>> {
-        if (detail::CheckForAnyVersionChange(state->nodes, state->lastSeenVersions))
+        if (detail::CheckForAnyVersionChange(state->nodes, state->lastSeenVersions)) {
             return Some(state->compute());
+        }
         return None;
     };
     const auto connect = [state](const Sink<Option<A>>& push, const ITracker& connection) {
@@ -149,8 +160,9 @@ RxVal<Option<A>> AnyThat(List&& vals, F predicate, std::function<void()> onCompu
                 const bool hadMatch = !state->matching.empty();
                 const bool matches = state->test(index, value);
                 state->lastSeenVersions[index] = state->nodes[index]->version();
-                if (matches != hadMatch)
+                if (matches != hadMatch) {
                     push(state->firstMatch());
+                }
             });
         }
     };

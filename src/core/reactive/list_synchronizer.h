@@ -28,8 +28,9 @@ public:
             disposeOfAll(*state);
         });
         return itemsRx().Map([this, state](const Items& items) {
-            if (!state->ended)
+            if (!state->ended) {
                 synchronize(*state, items);
+            }
             return std::vector<Pair>(state->activeItems.begin(), state->activeItems.end());
         });
     }
@@ -57,8 +58,9 @@ private:
     /// Pairs go round from the front to the back, so `activeItems` is true even if one of the calls throws.
     void synchronize(State& state, const Items& items) {
         OrderedMap<TItemData, TItemData> unmatched;
-        for (const TItemData& item : items)
+        for (const TItemData& item : items) {
             unmatched.insert(item, item);
+        }
 
         for (std::size_t left = state.activeItems.size(); left > 0 && !state.ended; --left) {
             const Pair old = takeFirst(state);
@@ -76,16 +78,18 @@ private:
             unmatched.erase(old.first);
         }
         for (const auto& [key, item] : unmatched) {
-            if (!state.ended)
+            if (!state.ended) {
                 keep(state, item, InitializeItemInstance(item));
+            }
         }
     }
 
     void keep(State& state, const TItemData& item, const Option<TItemInstance>& instance) {
-        if (instance && state.ended)
+        if (instance && state.ended) {
             DisposeOfItemInstance(item, *instance);
-        else if (instance)
+        } else if (instance) {
             state.activeItems.emplace_back(item, *instance);
+        }
     }
 
     void disposeOfAll(State& state) {

@@ -35,10 +35,11 @@ namespace detail {
 template <class A, class F>
 Callback connectorOf(F subscribeToSource) {
     return Callback::of<Connection>([connect = std::move(subscribeToSource)](const Connection& connection) mutable {
-        if constexpr (std::is_invocable_v<F&, Sink<A>, const ITracker&>)
+        if constexpr (std::is_invocable_v<F&, Sink<A>, const ITracker&>) {
             connect(Sink<A>(connection.target), connection.tracker);
-        else
+        } else {
             connection.tracker.Track(connect(Sink<A>(connection.target)));
+        }
     });
 }
 
@@ -99,10 +100,11 @@ public:
     /// calls it at once. `onEvent(value, subscription)` is given its own subscription, also in that first call.
     template <class F>
     Subscription Subscribe(const ITracker& tracker, F onEvent) const {
-        if constexpr (requires(const A& value, const Subscription& own) { onEvent(value, own); })
+        if constexpr (requires(const A& value, const Subscription& own) { onEvent(value, own); }) {
             return subscribeWithHandle(tracker, std::move(onEvent), detail::SubscribeMode::WithHandle);
-        else
+        } else {
             return subscribe(tracker, detail::Callback::of<A>(std::move(onEvent)), detail::SubscribeMode::Plain);
+        }
     }
 
     /// Calls `onChange(value, subTracker)`. What it tracks in `subTracker` is disposed before the next call, and with
@@ -153,8 +155,9 @@ public:
         } else {
             using B = std::ranges::range_value_t<Inner>;
             return derive<B>([mapper = std::move(mapper)](const A& value, const Sink<B>& push) mutable {
-                for (auto&& element : detail::callWith(mapper, value))
+                for (auto&& element : detail::callWith(mapper, value)) {
                     push(element);
+                }
             });
         }
     }
@@ -162,8 +165,9 @@ public:
     template <class F>
     Observable Filter(F predicate) const {
         return derive<A>([predicate = std::move(predicate)](const A& value, const Sink<A>& push) mutable {
-            if (detail::callWith(predicate, value))
+            if (detail::callWith(predicate, value)) {
                 push(value);
+            }
         });
     }
 
@@ -172,8 +176,9 @@ public:
     auto Collect(F collector) const {
         using B = typename detail::ResultOf<F, A>::value_type;
         return derive<B>([collector = std::move(collector)](const A& value, const Sink<B>& push) mutable {
-            if (const auto collected = detail::callWith(collector, value))
+            if (const auto collected = detail::callWith(collector, value)) {
                 push(*collected);
+            }
         });
     }
 
@@ -185,8 +190,9 @@ public:
         requires std::same_as<A, bool>
     {
         return derive<Unit>([emitWhenTrue](bool value, const Sink<Unit>& push) {
-            if (value == emitWhenTrue)
+            if (value == emitWhenTrue) {
                 push({});
+            }
         });
     }
     Observable<Unit> FilterTrue() const { return FilterBool(true); }
@@ -195,10 +201,11 @@ public:
     /// Drops the first `count` events.
     Observable Skip(std::uint32_t count) const {
         return derive<A>([count](const A& value, const Sink<A>& push) mutable {
-            if (count > 0)
+            if (count > 0) {
                 --count;
-            else
+            } else {
                 push(value);
+            }
         });
     }
 

@@ -40,14 +40,16 @@ void reportLostHandle() {
     const std::string message =
         "Active subscription was garbage collected! You should always properly track your subscriptions. ";
     Log::Error(message);
-    if (onObservableError)
+    if (onObservableError) {
         onObservableError(message);
+    }
 }
 
 /// Whether the subscriber dropped its handle without unsubscribing. Each sighting is reported.
 bool checkBroken(const ObservableSubscription& record) {
-    if (record.haveUnsubscribed || !record.handle.expired())
+    if (record.haveUnsubscribed || !record.handle.expired()) {
         return false;
+    }
     reportLostHandle();
     return true;
 }
@@ -62,15 +64,18 @@ public:
     bool isSubscribed() const override { return _subscribed; }
 
     bool unsubscribe() override {
-        if (!std::exchange(_subscribed, false))
+        if (!std::exchange(_subscribed, false)) {
             return false;
+        }
         const Disposable self(shared_from_this());
         const auto node = _node.lock();
         _derivedNode.reset();
-        if (const Record record = _record.lock(); record && node)
+        if (const Record record = _record.lock(); record && node) {
             node->unsubscribe(*record);
-        if (const auto tracker = _tracker.lock())
+        }
+        if (const auto tracker = _tracker.lock()) {
             tracker->untrack(self);
+        }
         return true;
     }
 
@@ -105,8 +110,9 @@ Subscription ObservableNode::subscribe(const ITracker& tracker, Callback onEvent
     record->onEvent = std::move(onEvent);
     record->wantsHandle = mode == SubscribeMode::WithHandle || mode == SubscribeMode::WithHandleWithoutEmit;
     if (isConstant()) {
-        if (emit)
+        if (emit) {
             record->deliver(valueForNewSubscriber());
+        }
         return Subscription::Empty();
     }
 
@@ -114,8 +120,9 @@ Subscription ObservableNode::subscribe(const ITracker& tracker, Callback onEvent
     const auto handle = std::make_shared<Handle>(self, record, tracker);
     const Subscription subscription(handle);
     record->handle = handle;
-    if (record->wantsHandle)
+    if (record->wantsHandle) {
         record->ownHandle = subscription;
+    }
     if (_iterating) {
         _membersChangedInPass = true;
     } else {
@@ -126,10 +133,12 @@ Subscription ObservableNode::subscribe(const ITracker& tracker, Callback onEvent
 
     // The subscriber can be gone after either step: its tracker may have ended, or the source may have pushed.
     tracker.Track(subscription);
-    if (!record->haveUnsubscribed && hasSource() && !_connection)
+    if (!record->haveUnsubscribed && hasSource() && !_connection) {
         connect();
-    if (const void* current = emit && !record->haveUnsubscribed ? valueForNewSubscriber() : nullptr)
+    }
+    if (const void* current = emit && !record->haveUnsubscribed ? valueForNewSubscriber() : nullptr) {
         record->deliver(BoxedValue(_type, current).get());
+    }
     return subscription;
 }
 
@@ -150,16 +159,18 @@ void ObservableNode::submit(const void* value) {
         queued = takePending();
         value = queued.get();
     }
-    if (failure)
+    if (failure) {
         std::rethrow_exception(failure);
+    }
 }
 
 void ObservableNode::runPass(const void* value) {
     bool brokenSubsDetected = false;
     _iterating = true;
     try {
-        if (accept(value))
+        if (accept(value)) {
             notify(value, brokenSubsDetected);
+        }
     } catch (...) {
         afterIteration(false);
         throw;
@@ -171,8 +182,9 @@ void ObservableNode::notify(const void* value, bool& brokenSubsDetected) {
     // By index, because the list grows when somebody joins. Nothing is removed from it during a pass.
     for (std::size_t index = 0; index < _subscriptions.size(); ++index) {
         ObservableSubscription& record = *_subscriptions[index];
-        if (!record.active)
+        if (!record.active) {
             continue;
+        }
         if (checkBroken(record)) {
             brokenSubsDetected = true;
             continue;
@@ -190,24 +202,28 @@ void ObservableNode::notify(const void* value, bool& brokenSubsDetected) {
 
 void ObservableNode::afterIteration(bool brokenSubsDetected) {
     _iterating = false;
-    if (!std::exchange(_membersChangedInPass, false) && !brokenSubsDetected)
+    if (!std::exchange(_membersChangedInPass, false) && !brokenSubsDetected) {
         return;
+    }
 
     // Freeing a subscriber can run any destructor, so those who left are held until the node is consistent again.
     const std::vector<Record> before = _subscriptions;
     std::erase_if(_subscriptions,
                   [](const Record& record) { return record->haveUnsubscribed || record->handle.expired(); });
-    for (const Record& record : _subscriptions)
+    for (const Record& record : _subscriptions) {
         record->active = true;
+    }
     _activeCount = static_cast<int>(_subscriptions.size());
-    for (const Record& record : before)
+    for (const Record& record : before) {
         checkBroken(*record);
+    }
     disconnectIfUnused();
 }
 
 BoxedValue ObservableNode::takePending() {
-    if (_pendingSubmits.empty())
+    if (_pendingSubmits.empty()) {
         return {};
+    }
     BoxedValue next = std::move(_pendingSubmits.front());
     if (queueKeepsOrder()) {
         _pendingSubmits.erase(_pendingSubmits.begin());
@@ -219,10 +235,12 @@ BoxedValue ObservableNode::takePending() {
 }
 
 void ObservableNode::unsubscribe(ObservableSubscription& record) {
-    if (std::exchange(record.haveUnsubscribed, true))
+    if (std::exchange(record.haveUnsubscribed, true)) {
         return;
-    if (std::exchange(record.active, false))
+    }
+    if (std::exchange(record.active, false)) {
         --_activeCount;
+    }
     if (_iterating) {
         _membersChangedInPass = true;
         return;
@@ -238,21 +256,24 @@ void ObservableNode::connect() {
     try {
         _connect(&connection);
     } catch (...) {
-        if (_connection && *_connection == tracker)
+        if (_connection && *_connection == tracker) {
             _connection.reset();
+        }
         tracker.Dispose();
         throw;
     }
 }
 
 void ObservableNode::disconnectIfUnused() {
-    if (_connection && _subscriptions.empty())
+    if (_connection && _subscriptions.empty()) {
         std::exchange(_connection, None)->Dispose();
+    }
 }
 
 void submitTo(const std::weak_ptr<ObservableNode>& target, const void* value) {
-    if (const auto node = target.lock())
+    if (const auto node = target.lock()) {
         node->submit(value);
+    }
 }
 
 } // namespace dv::detail

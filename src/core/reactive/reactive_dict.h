@@ -30,16 +30,18 @@ public:
     std::vector<Pair> values() const {
         std::vector<Pair> pairs;
         for (const auto& [key, value] : allValues()) {
-            if (value)
+            if (value) {
                 pairs.emplace_back(key, *value);
+            }
         }
         return pairs;
     }
 
     std::vector<std::pair<K, Option<V>>> allValues() const {
         std::vector<std::pair<K, Option<V>>> pairs;
-        for (const auto& [key, rx] : _state->dict)
+        for (const auto& [key, rx] : _state->dict) {
             pairs.emplace_back(key, rx.value());
+        }
         return pairs;
     }
 
@@ -65,16 +67,19 @@ public:
         using V2 = typename Mapped::second_type;
         const ReactiveDict<K2, V2> result;
         auto add = [result, onAdd = std::move(onAdd)](const Pair& pair) mutable {
-            for (const auto& [key, value] : onAdd(pair.first, pair.second))
+            for (const auto& [key, value] : onAdd(pair.first, pair.second)) {
                 result.Set(key, value);
+            }
         };
         onAdded().Subscribe(tracker, add);
         onRemoved().Subscribe(tracker, [result, onRemove = std::move(onRemove)](const Pair& pair) mutable {
-            for (const auto& key : onRemove(pair.first, pair.second))
+            for (const auto& key : onRemove(pair.first, pair.second)) {
                 result.Remove(key);
+            }
         });
-        for (const Pair& pair : values())
+        for (const Pair& pair : values()) {
             add(pair);
+        }
         return IReactiveDictVal<K2, V2>(result);
     }
 
@@ -92,8 +97,9 @@ protected:
 private:
     OrderedMap<K, V> snapshot() const {
         OrderedMap<K, V> map;
-        for (const auto& [key, value] : values())
+        for (const auto& [key, value] : values()) {
             map.set(key, value);
+        }
         return map;
     }
 };
@@ -107,8 +113,9 @@ public:
         const auto state = this->_state;
         const RxRef<Option<V>> rx = this->entry(key);
         if (const Option<V> old = rx.value()) {
-            if (DefaultEquality()(*old, value))
+            if (DefaultEquality()(*old, value)) {
                 return;
+            }
             state->onRemoved.Push({key, *old});
         }
         rx.setValue(Some(value));
@@ -117,8 +124,9 @@ public:
 
     /// Empties the key's entry, then raises `onRemoved`.
     void Remove(K key) const {
-        if (!this->ContainsKey(key))
+        if (!this->ContainsKey(key)) {
             return;
+        }
         const auto state = this->_state;
         const RxRef<Option<V>> rx = this->entry(key);
         if (const Option<V> old = rx.value()) {

@@ -72,8 +72,9 @@ private:
     RefWithCallback(const std::shared_ptr<State>& state, const A& initial)
         : IRef<A>(std::shared_ptr<A>(state, std::addressof(state->value)), [state](A value) {
               const std::shared_ptr<State> held = state; // The callback may drop the last copy of this cell.
-              if (!held->comparer(held->value, value))
+              if (!held->comparer(held->value, value)) {
                   held->callback(std::exchange(held->value, value), value);
+              }
           }) {
         this->setValue(initial);
         state->callback(initial, initial);

@@ -57,8 +57,9 @@ public:
     static RxVal FromSource(const A& initialValue, Recompute recompute, Connect subscribeToSource,
                             Comparer comparer = {}) {
         auto answer = [recompute = std::move(recompute)](const detail::ValueRequest& request) mutable {
-            if (const Option<A> fresh = recompute())
+            if (const Option<A> fresh = recompute()) {
                 request.give(std::addressof(*fresh));
+            }
         };
         return RxVal(detail::ValueNode::derived(detail::seedOf(initialValue, std::move(comparer)),
                                                 detail::Callback::of<detail::ValueRequest>(std::move(answer)),
@@ -120,10 +121,11 @@ public:
     {
         return FlatMap([extractor = std::move(extractor)](const A& outer) mutable {
             const auto extract = [&](const auto& content) { return detail::callWith(extractor, content); };
-            if constexpr (isOption<detail::ResultOf<F, typename A::value_type>>)
+            if constexpr (isOption<detail::ResultOf<F, typename A::value_type>>) {
                 return followOptional(outer.FlatMap(extract));
-            else
+            } else {
                 return followOptional(outer.Map(extract));
+            }
         });
     }
 
@@ -133,12 +135,14 @@ public:
     template <class F, class Replacement>
     RxVal Filter(F predicate, Replacement onFiltered) const {
         return Map([predicate = std::move(predicate), onFiltered = std::move(onFiltered)](const A& value) mutable -> A {
-            if (detail::callWith(predicate, value))
+            if (detail::callWith(predicate, value)) {
                 return value;
-            if constexpr (std::is_invocable_v<Replacement&>)
+            }
+            if constexpr (std::is_invocable_v<Replacement&>) {
                 return onFiltered();
-            else
+            } else {
                 return onFiltered;
+            }
         });
     }
 
@@ -170,10 +174,11 @@ private:
     template <class Inner>
     static auto followOptional(const Option<Inner>& inner) {
         using B = typename Inner::Event;
-        if constexpr (isOption<B>)
+        if constexpr (isOption<B>) {
             return inner ? RxVal<B>(inner->node()) : RxVal<B>();
-        else
+        } else {
             return Extract(inner);
+        }
     }
 };
 

@@ -39,8 +39,9 @@ public:
 
     /// Calls those who are subscribed now, even if they leave meanwhile. An exception stops it and reaches the caller.
     void Push(A value) const {
-        for (const auto& action : List(*_subscriptions))
+        for (const auto& action : List(*_subscriptions)) {
             (*action)(value);
+        }
     }
     void Push() const
         requires std::same_as<A, Unit>
@@ -56,8 +57,9 @@ private:
         : IRxObservable<A>([list](Action action) {
               list->push_back(std::make_shared<Action>(std::move(action)));
               return Subscription([weakList = std::weak_ptr(list), weakEntry = std::weak_ptr(list->back())] {
-                  if (const auto remaining = weakList.lock())
+                  if (const auto remaining = weakList.lock()) {
                       std::erase(*remaining, weakEntry.lock());
+                  }
               });
           }),
           _subscriptions(list) {}

@@ -16,8 +16,9 @@ public:
 
     bool unsubscribe() override {
         const detail::Callback action = std::move(_onUnsubscribe);
-        if (!action)
+        if (!action) {
             return false;
+        }
         const Unit unit;
         action(&unit);
         return true;
@@ -37,8 +38,9 @@ public:
     bool unsubscribe() override {
         const std::function<void()> action = std::exchange(_action, nullptr);
         const bool ended = std::exchange(_backing, {}).Unsubscribe();
-        if (action)
+        if (action) {
             action();
+        }
         return ended;
     }
 
@@ -55,8 +57,9 @@ public:
 
     bool unsubscribe() override {
         bool ended = false;
-        for (const Subscription& member : std::exchange(_members, {}))
+        for (const Subscription& member : std::exchange(_members, {})) {
             ended |= member.Unsubscribe();
+        }
         return ended;
     }
 
@@ -84,14 +87,16 @@ Subscription Subscription::JoinEnum(std::vector<Subscription> others) const {
 }
 
 Subscription JoinSubscriptions(std::vector<Subscription> subscriptions) {
-    if (subscriptions.empty())
+    if (subscriptions.empty()) {
         return Subscription::Empty();
+    }
     return Subscription(std::make_shared<JoinedSubscription>(std::move(subscriptions)));
 }
 
 void Disposable::Dispose() const {
-    if (const auto target = _target)
+    if (const auto target = _target) {
         target->Dispose();
+    }
 }
 
 } // namespace dv

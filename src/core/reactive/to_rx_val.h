@@ -18,8 +18,9 @@ public:
 
     template <class A>
     RxVal<A> Apply(const RxVal<A>& rx) const {
-        if (_maybeUpdatedWithoutSubscribers)
+        if (_maybeUpdatedWithoutSubscribers) {
             rx.Subscribe(*_maybeUpdatedWithoutSubscribers, [] {});
+        }
         return rx;
     }
 
@@ -37,10 +38,11 @@ RxVal<B> ToRxVal(const Observable<A>& source, const RxObservableToIRxValMode& mo
         initial, [] { return None; },
         [source, self, mapper = std::move(mapper)](const Sink<B>& push, const ITracker& connection) {
             source.Subscribe(connection, [self, mapper = F(mapper), push](const A& event) mutable {
-                if constexpr (std::is_invocable_v<F&, const A&, const B&>)
+                if constexpr (std::is_invocable_v<F&, const A&, const B&>) {
                     push(mapper(event, RxVal<B>(self->lock()).value()));
-                else
+                } else {
                     push(detail::callWith(mapper, event));
+                }
             });
         });
     *self = rx.node();
@@ -97,8 +99,9 @@ RxVal<Result> ZipWithObservable(const RxVal<Data>& rxVal, const Observable<Event
     const std::shared_ptr<State> state(new State{std::move(zipper), rxVal.version(), {}});
     const auto recompute = [state, rxVal]() -> Option<Result> {
         const RxVersion version = rxVal.version();
-        if (std::exchange(state->lastSeenOnRead, version) == version)
+        if (std::exchange(state->lastSeenOnRead, version) == version) {
             return None;
+        }
         return Some(state->run(rxVal.value(), None));
     };
     const auto connect = [state, rxVal, observable](const Sink<Result>& push, const ITracker& connection) {
@@ -126,8 +129,9 @@ RxRef<A> AsRxRef(const RxVal<A>& source, const ITracker& tracker, F onRxRefChang
         *processingSrcChange = false;
     });
     rxRef.Subscribe(tracker, [processingSrcChange, onRxRefChange = std::move(onRxRefChange)](const A& value) mutable {
-        if (!*processingSrcChange)
+        if (!*processingSrcChange) {
             onRxRefChange(value);
+        }
     });
     return rxRef;
 }

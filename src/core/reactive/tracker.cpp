@@ -29,8 +29,9 @@ public:
     void setCaller(const std::source_location& caller) { _caller = caller; }
 
     void track(Disposable disposable) override {
-        if (!disposable.identity())
+        if (!disposable.identity()) {
             return;
+        }
         if (_currentlyDisposing) {
             Log::Error(
                 format("Tried to track {} while disposing, auto-disposing the disposable!", describe(disposable)));
@@ -38,8 +39,9 @@ public:
             return;
         }
         const std::size_t slot = _freeSlots.empty() ? _slots.size() : _freeSlots.back();
-        if (!_slotOf.try_emplace(disposable.identity(), slot).second)
+        if (!_slotOf.try_emplace(disposable.identity(), slot).second) {
             return;
+        }
         if (_freeSlots.empty()) {
             _slots.push_back(std::move(disposable));
         } else {
@@ -49,11 +51,13 @@ public:
     }
 
     void untrack(const Disposable& disposable) override {
-        if (_currentlyDisposing)
+        if (_currentlyDisposing) {
             return;
+        }
         const auto found = _slotOf.find(disposable.identity());
-        if (found == _slotOf.end())
+        if (found == _slotOf.end()) {
             return;
+        }
         const Disposable released = std::exchange(_slots[found->second], {});
         _freeSlots.push_back(found->second);
         _slotOf.erase(found);
@@ -76,8 +80,9 @@ public:
         }
         _currentlyDisposing = true;
         try {
-            for (const Disposable& entry : _slots)
+            for (const Disposable& entry : _slots) {
                 disposeLogging(entry);
+            }
         } catch (...) {
             finishDisposing();
             throw;
@@ -131,18 +136,20 @@ public:
     }
 
     void untrack(const Disposable& disposable) override {
-        if (_disposed)
+        if (_disposed) {
             reportLateUse("untrack", disposable);
-        else
+        } else {
             _inner.untrack(disposable);
+        }
     }
 
     std::vector<Disposable> tracked() const override { return _inner.tracked(); }
     int count() const override { return _inner.count(); }
 
     void Dispose() override {
-        if (_disposed)
+        if (_disposed) {
             return;
+        }
         // Where late use is expected, so is use from inside the disposal.
         _disposed = !_lateUseIsError;
         _inner.Dispose();
@@ -175,8 +182,9 @@ public:
 } // namespace
 
 std::shared_ptr<detail::TrackerState> ITracker::state() const {
-    if (!_state)
+    if (!_state) {
         throw std::logic_error("A tracker was used before it was set.");
+    }
     return _state;
 }
 

@@ -30,8 +30,9 @@ void connectCombination(const std::shared_ptr<Combination>& state, const Connect
     for (std::size_t index = 0; index < state->sources.size(); ++index) {
         listen(*state->sources[index], connection.tracker, [state, index, weak = connection.target](const void* value) {
             const auto target = weak.lock();
-            if (!target)
+            if (!target) {
                 return;
+            }
             state->lastSeen[index] = state->sources[index]->version();
             const ValueRequest request{value, index, static_cast<ValueNode*>(target.get())};
             state->compute(&request);
@@ -50,10 +51,11 @@ public:
     ValueNode& inner() const { return *_inner; }
 
     void recompute(const ValueRequest& request) {
-        if (noteVersion(*_outer, _lastSeenOuter))
+        if (noteVersion(*_outer, _lastSeenOuter)) {
             selectForCurrent();
-        else if (!noteVersion(*_inner, _lastSeenInner))
+        } else if (!noteVersion(*_inner, _lastSeenInner)) {
             return;
+        }
         request.give(_inner->value());
     }
 
@@ -81,8 +83,9 @@ private:
         submitInner(target);
         listenToInner(link, target);
         // A subscriber may have changed the new inner value on hearing of it, while nothing was listening yet.
-        if (noteVersion(*_inner, _lastSeenInner))
+        if (noteVersion(*_inner, _lastSeenInner)) {
             submitInner(target);
+        }
     }
 
     void submitInner(const std::weak_ptr<ObservableNode>& target) {
@@ -106,10 +109,11 @@ private:
 } // namespace
 
 void ValueRequest::give(const void* result) const {
-    if (delivered)
+    if (delivered) {
         target->submit(result);
-    else
+    } else {
         target->store(result);
+    }
 }
 
 ValueNodePtr ValueNode::constant(const ValueType& type, const void* value) {
@@ -128,8 +132,9 @@ ValueNodePtr ValueNode::combined(ValueSeed seed, std::vector<ValueNodePtr> sourc
                                  Callback compute) {
     const auto state = std::make_shared<Combination>(std::move(sources), std::move(lastSeen), std::move(compute));
     return derived(std::move(seed), Callback::of<ValueRequest>([state](const ValueRequest& request) {
-                       if (CheckForAnyVersionChange(state->sources, state->lastSeen))
+                       if (CheckForAnyVersionChange(state->sources, state->lastSeen)) {
                            state->compute(&request);
+                       }
                    }),
                    Callback::of<Connection>([state](const Connection& link) { connectCombination(state, link); }));
 }
@@ -159,30 +164,35 @@ RxVersion ValueNode::version() {
 }
 
 void ValueNode::set(const void* value) {
-    if (store(value))
+    if (store(value)) {
         submit(value);
+    }
 }
 
 bool ValueNode::store(const void* value) {
     bool changed = false;
     const Assignment assignment{_value.get(), value, changed};
     _compareAndSet(&assignment);
-    if (changed)
+    if (changed) {
         ++_version;
+    }
     return changed;
 }
 
 std::string ValueNode::describe(const std::string& valueText) const {
-    if (_kind == Kind::Constant)
+    if (_kind == Kind::Constant) {
         return format("RxValStatic({})", valueText);
-    if (_kind == Kind::Settable)
+    }
+    if (_kind == Kind::Settable) {
         return format("RxRef({} subs, version={}, value={})", subscriberCount(), _version, valueText);
+    }
     return format("RxVal({} subs, version={}, last known value={})", subscriberCount(), _version, valueText);
 }
 
 void ValueNode::pull() {
-    if (!_recompute || subscriberCount() > 0)
+    if (!_recompute || subscriberCount() > 0) {
         return;
+    }
     const ValueRequest request{.target = this};
     _recompute(&request);
 }
@@ -190,17 +200,20 @@ void ValueNode::pull() {
 std::vector<RxVersion> GetLastSeenVersions(std::span<const ValueNodePtr> sources) {
     std::vector<RxVersion> versions;
     versions.reserve(sources.size());
-    for (const ValueNodePtr& source : sources)
+    for (const ValueNodePtr& source : sources) {
         versions.push_back(source->version());
+    }
     return versions;
 }
 
 bool CheckForAnyVersionChange(std::span<const ValueNodePtr> sources, std::span<RxVersion> lastSeen) {
-    if (sources.size() != lastSeen.size())
+    if (sources.size() != lastSeen.size()) {
         throw std::invalid_argument(format("{} != {}, they should be identical!", sources.size(), lastSeen.size()));
+    }
     bool changed = false;
-    for (std::size_t index = 0; index < sources.size(); ++index)
+    for (std::size_t index = 0; index < sources.size(); ++index) {
         changed |= noteVersion(*sources[index], lastSeen[index]);
+    }
     return changed;
 }
 

@@ -22,8 +22,9 @@ struct RxVersion {
 /// Stores `newValue` unless `comparer(oldValue, newValue)` finds it equal; true when it was stored.
 template <class Comparer, class A>
 bool CompareAndSet(Comparer& comparer, A& oldValue, const A& newValue) {
-    if (comparer(std::as_const(oldValue), newValue))
+    if (comparer(std::as_const(oldValue), newValue)) {
         return false;
+    }
     oldValue = newValue;
     return true;
 }

@@ -15,8 +15,9 @@ Subscription subscribeToLatest(const ITracker& tracker, F onEvent, std::index_se
                                const Observable<A>&... sources) {
     struct State {
         void notify() {
-            if (!(std::get<I>(latest) && ...))
+            if (!(std::get<I>(latest) && ...)) {
                 return;
+            }
             // A copy, because the call may make a source deliver and so come back here.
             const std::tuple<Option<A>...> current = latest;
             onEvent(*std::get<I>(current)...);

@@ -25,8 +25,9 @@ TEST_F(ReactiveCollections, AnyThatKeepsItsValueUntilItMustPickAgain) {
     const auto isEven = [](int v) { return v % 2 == 0; };
     const RxVal<Option<int>> even = AnyThat(values, isEven, note("pass"));
     watch(even);
-    for (const auto& [index, value] : {std::pair(1, 8), {2, 7}, {1, 9}, {0, 2}})
+    for (const auto& [index, value] : {std::pair(1, 8), {2, 7}, {1, 9}, {0, 2}}) {
         values[index].setValue(value);
+    }
     EXPECT_EQ(take(), "pass Some(4) Some(8) None Some(2)");
     tracker.Dispose();
     values[0].setValue(3);
@@ -78,8 +79,9 @@ protected:
 
     Option<int> InitializeItemInstance(const int& item) override {
         seen.push_back(format("+{}", item));
-        if (item == 13)
+        if (item == 13) {
             throw std::runtime_error("unlucky");
+        }
         return item > 0 ? Some(item * 10) : None;
     }
 

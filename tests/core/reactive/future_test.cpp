@@ -182,8 +182,9 @@ TEST_F(Futures, OfAReactiveValueLeaveNoSubscriptionBehind) {
 TEST_F(Futures, TakeTheFirstEventOfAnObservable) {
     const Subject2<int> events;
     const Future<int> next = ToFuture(events.Skip(1));
-    for (const int event : {1, 2, 3})
+    for (const int event : {1, 2, 3}) {
         events.Push(event);
+    }
     EXPECT_EQ(text(next), "2");
     EXPECT_EQ(events.subscriberCount(), 0);
     EXPECT_EQ(text(ToFuture(RxRef(4))), "4");
@@ -213,8 +214,9 @@ TEST_F(Futures, QueueStartsTheNextJobBeforeTheCallerHears) {
             jobs[id] = promise;
         },
         2);
-    for (int id = 1; id <= 5; ++id)
+    for (int id = 1; id <= 5; ++id) {
         queue.Enqueue(id).Subscribe(note(format("done{}", id)));
+    }
     EXPECT_EQ(queue.queued(), 3U);
     jobs[2].Complete(0);
     jobs[3].Complete(0);
@@ -229,8 +231,9 @@ TEST_F(Futures, QueueWorksOffALongRunOfInstantJobsPastAFailure) {
         return id == 0 ? p.future() : id == 7 ? throw std::runtime_error("seven") : SuccessfulFuture(id);
     });
     Future<int> last;
-    for (int id = 0; id <= 50'000; ++id)
+    for (int id = 0; id <= 50'000; ++id) {
         last = queue.Enqueue(id);
+    }
     EXPECT_THROW(p.Complete(0), std::runtime_error);
     EXPECT_EQ(text(last), "50000");
     EXPECT_EQ(queue.running(), 0U);

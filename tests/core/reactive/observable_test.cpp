@@ -11,8 +11,9 @@ namespace {
 class Events : public ReactiveTest {
 protected:
     void push(std::initializer_list<int> values) {
-        for (const int value : values)
+        for (const int value : values) {
             subject.Push(value);
+        }
     }
 
     Subject2<int> subject;

@@ -25,8 +25,9 @@ protected:
     /// What was noted since the last call, with blanks between.
     std::string take() {
         std::string text;
-        for (const std::string& entry : std::exchange(seen, {}))
+        for (const std::string& entry : std::exchange(seen, {})) {
             text += (text.empty() ? "" : " ") + entry;
+        }
         return text;
     }
 

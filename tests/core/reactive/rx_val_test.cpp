@@ -20,8 +20,9 @@ protected:
 TEST_F(Values, GiveTheCurrentValueAndThenOnlyRealChanges) {
     watch(a);
     a.SubscribeWithoutEmitForOneEvent(tracker, note("next"));
-    for (const int value : {1, 2, 2, 3})
+    for (const int value : {1, 2, 2, 3}) {
         a.setValue(value);
+    }
     EXPECT_EQ(take(), "1 2 next 3");
     EXPECT_EQ(a.ToString(), "RxRef(1 subs, version=RxVersion(2), value=3)");
     EXPECT_EQ(watch(RxValStatic(5)), Subscription::Empty());
@@ -50,8 +51,9 @@ TEST_F(Values, EqualityTreatsNanAsItselfAndCollectionsByIdentity) {
 
 TEST_F(Values, ChangesMadeDuringAPassArriveInOrder) {
     a.SubscribeWithoutEmit(tracker, [this](int v) {
-        for (int next = 3; v == 2 && next <= 5; ++next)
+        for (int next = 3; v == 2 && next <= 5; ++next) {
             a.setValue(next);
+        }
         EXPECT_EQ(a.value(), 5);
     });
     watch(a.Map([](int v) { return -v; }));
@@ -95,8 +97,9 @@ TEST_F(Values, SubscribingWithoutEmissionStillCatchesUp) {
     const RxVal<int> sum = Zip(a, b, std::plus());
     const RxVal<int> chosen = a.FlatMap([this](int v) { return v == 1 ? RxValStatic(0) : b.AsVal(); });
     a.setValue(2);
-    for (const RxVal<int>& rx : {sum, chosen})
+    for (const RxVal<int>& rx : {sum, chosen}) {
         rx.SubscribeWithoutEmit(tracker, [this](int v) { seen.push_back(ToString(v)); });
+    }
     EXPECT_EQ(sum.value(), 12);
     EXPECT_EQ(take(), "");
     b.setValue(9);
@@ -121,10 +124,12 @@ TEST_F(Values, FlatMapCopesWithSubscribersThatActDuringASwitch) {
     const RxRef<bool> useB(false);
     const RxVal<int> chosen = useB.FlatMap([this](bool second) { return second ? b : a; });
     chosen.Subscribe(tracker, [this](int v) {
-        if (v == 10)
+        if (v == 10) {
             b.setValue(20);
-        if (v == 2)
+        }
+        if (v == 2) {
             tracker.Dispose();
+        }
     });
     useB.setValue(true);
     EXPECT_EQ(chosen.value(), 20);
@@ -175,8 +180,9 @@ TEST_F(Values, ZipIsLazyAndThenDeliversEveryStep) {
 TEST_F(Values, ZipSubscribeUsesStoredValuesAndKeepsOuterArguments) {
     const RxRef<std::string> name("x");
     const Subscription zip = ZipSubscribe(a, a, name, tracker, [&](int first, int second, const std::string& text) {
-        if (second == 2)
+        if (second == 2) {
             name.setValue("y");
+        }
         seen.push_back(format("{}{}{}", first, second, text));
     });
     a.setValue(2);
@@ -192,8 +198,9 @@ TEST_F(Values, MadeFromEventsFollowThemByTheirMode) {
     const RxVal<int> total = ToRxVal(events, tracker, 0, [](int event, int sum) { return event + sum; });
     const RxVal<int> lastEven = CollectLastValue(events.Map([](int v) { return v % 2 ? None : Some(v); }), tracker, -1);
     const RxVal<int> counted = ToRxVal(events.DiscardValue(), tracker, [this] { return calls++; });
-    for (const int event : {1, 2, 3})
+    for (const int event : {1, 2, 3}) {
         events.Push(event);
+    }
     tracker.Dispose();
     events.Push(4);
     EXPECT_THAT((std::array{lazy.value(), total.value(), lastEven.value(), counted.value()}), ElementsAre(0, 6, 2, 3));

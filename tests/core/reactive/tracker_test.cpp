@@ -19,8 +19,9 @@ TEST_F(Trackers, SubscriptionsEndOnceAndCombine) {
 
 TEST_F(Trackers, DisposeInSlotOrderAndStayUsable) {
     const Disposable a(note("a")), b(note("b")), c(note("c"));
-    for (const Disposable& each : {a, b, c, a})
+    for (const Disposable& each : {a, b, c, a}) {
         tracker.Track(each);
+    }
     tracker.Untrack(a);
     tracker.Untrack(b);
     tracker.Track(note("d"));

@@ -10,3 +10,5 @@ pkg_check_modules(PLATFORM REQUIRED IMPORTED_TARGET glesv2 freetype2 openal libc
 # These two add flags of their own, which would keep their users from sharing a precompiled header.
 set_target_properties(PkgConfig::SDL PkgConfig::PLATFORM PROPERTIES INTERFACE_COMPILE_OPTIONS "")
 set_target_properties(Boost::json PROPERTIES INTERFACE_COMPILE_DEFINITIONS "")
+
+find_path(DV_FONT_DIR Comfortaa-Regular.ttf PATHS /usr/share/fonts/truetype/comfortaa REQUIRED)

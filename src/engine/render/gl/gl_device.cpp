@@ -1,0 +1,300 @@
+#include "engine/render/gl/gl_device.h"
+
+#include "core/log/log.h"
+#include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gl_texture.h"
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
+
+#include <GLES3/gl3.h>
+
+namespace dv::engine {
+namespace {
+
+using Stencil = DrawList::Stencil;
+
+// The stencil's top bit is the area of the sprite masks; the rest counts the pushed masks that a pixel lies in.
+constexpr GLuint SPRITE_MASK_BIT = 0x80;
+constexpr GLuint MASK_DEPTH_BITS = 0x7f;
+
+constexpr PropertyId MASK_CUTOFF = "_Cutoff";
+constexpr std::string_view MASK_SHADER = R"(
+uniform sampler2D _MainTex;
+uniform float _Cutoff;
+vec4 shade() {
+    if (picture(_MainTex, v_uv).a < _Cutoff) discard;
+    return vec4(0.0);
+}
+)";
+
+const void* atOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+template <class T>
+void fillBuffer(GLenum kind, GLuint buffer, std::span<const T> items) {
+    glBindBuffer(kind, buffer);
+    glBufferData(kind, static_cast<GLsizeiptr>(items.size_bytes()), items.data(), GL_STREAM_DRAW);
+}
+
+void setEnabled(GLenum capability, bool enabled) {
+    (enabled ? glEnable : glDisable)(capability);
+}
+
+bool usesStencil(const DrawList::Batch& batch) {
+    return batch.stencil != Stencil::Test || batch.maskDepth > 0 ||
+           batch.paint.maskInteraction != MaskInteraction::None;
+}
+
+void applyMasks(const DrawList::Batch& batch) {
+    const bool writesColor = batch.stencil == Stencil::Test;
+    glColorMask(writesColor, writesColor, writesColor, writesColor);
+    setEnabled(GL_STENCIL_TEST, usesStencil(batch));
+
+    switch (batch.stencil) {
+    case Stencil::Test: {
+        const MaskInteraction interaction = batch.paint.maskInteraction;
+        glStencilFunc(GL_EQUAL, batch.maskDepth | (interaction == MaskInteraction::VisibleInside ? SPRITE_MASK_BIT : 0),
+                      MASK_DEPTH_BITS | (interaction == MaskInteraction::None ? 0 : SPRITE_MASK_BIT));
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        break;
+    }
+    case Stencil::PushMask:
+    case Stencil::PopMask:
+        glStencilFunc(GL_EQUAL, batch.maskDepth, MASK_DEPTH_BITS);
+        glStencilOp(GL_KEEP, GL_KEEP, batch.stencil == Stencil::PushMask ? GL_INCR : GL_DECR);
+        break;
+    case Stencil::SpriteMask:
+        glStencilFunc(GL_ALWAYS, SPRITE_MASK_BIT, SPRITE_MASK_BIT);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        break;
+    }
+}
+
+void applyClip(const std::array<int, 4>& clip, Vector2Int targetSize) {
+    const auto [left, bottom, right, top] = clip;
+    setEnabled(GL_SCISSOR_TEST, clip != std::array{0, 0, targetSize.x, targetSize.y});
+    glScissor(left, bottom, std::max(right - left, 0), std::max(top - bottom, 0));
+}
+
+/// Colours and vectors stand in for each other, and so do floats and integers.
+Option<Vector4> asNumbers(const PropertyValue& value) {
+    if (const auto* color = std::get_if<Color>(&value)) {
+        return Vector4(color->r, color->g, color->b, color->a);
+    }
+    if (const auto* vector = std::get_if<Vector4>(&value)) {
+        return *vector;
+    }
+    if (const auto* number = std::get_if<float>(&value)) {
+        return Vector4(*number);
+    }
+    if (const auto* integer = std::get_if<int>(&value)) {
+        return Vector4(static_cast<float>(*integer));
+    }
+    return None;
+}
+
+void setNumbers(GLint location, PropertyType type, const PropertyValue& value) {
+    const Vector4 numbers = asNumbers(value).GetOrElse({});
+    if (type == PropertyType::Float) {
+        glUniform1f(location, numbers.x);
+    } else if (type == PropertyType::Int) {
+        glUniform1i(location, std::holds_alternative<int>(value) ? std::get<int>(value) : RoundToInt(numbers.x));
+    } else {
+        glUniform4f(location, numbers.x, numbers.y, numbers.z, numbers.w);
+    }
+}
+
+const PropertyValue& lookUp(const Shader::Property& property, std::span<const PropertyBlock* const> sources) {
+    for (const PropertyBlock* source : sources) {
+        if (const PropertyValue* value = source ? source->find(property.id) : nullptr) {
+            return *value;
+        }
+    }
+    return property.defaultValue;
+}
+
+} // namespace
+
+GlDevice::GlDevice(const Option<WindowSettings>& window)
+    : _context(window),
+      _white(makeOwned<Texture>(Image({1, 1}, OPAQUE_WHITE))),
+      _maskShader(makeOwned<Shader>("Mask", MASK_SHADER)) {
+    glGenVertexArrays(1, &_vertexArray);
+    glGenBuffers(1, &_vertexBuffer);
+    glGenBuffers(1, &_channelBuffer);
+    glGenBuffers(1, &_indexBuffer);
+}
+
+GlDevice::~GlDevice() = default;
+
+GlTexture& GlDevice::onDevice(const Texture& texture) {
+    if (!texture._onDevice || !texture._onDevice->isOnDevice()) {
+        auto made = std::make_unique<GlTexture>(weak_from_this(), texture.settings());
+        if (const auto* target = dynamic_cast<const RenderTexture*>(&texture)) {
+            made->allocateTarget(target->size(), target->samples());
+        }
+        texture._onDevice = std::move(made);
+        texture._isStale = true;
+    }
+    if (std::exchange(texture._isStale, false) && texture._source) {
+        try {
+            Image image = texture._source();
+            if (!texture.settings().verbatim) {
+                image.premultiply();
+            }
+            texture._onDevice->upload(image);
+        } catch (const std::exception&) {
+            Log::Exception(std::current_exception());
+            texture._onDevice->upload(Image({1, 1}));
+        }
+    }
+    return *texture._onDevice;
+}
+
+const GlProgram& GlDevice::onDevice(const Shader& shader) {
+    if (!shader._onDevice || !shader._onDevice->isOnDevice()) {
+        shader._onDevice = std::make_unique<GlProgram>(weak_from_this(), shader);
+    }
+    return *shader._onDevice;
+}
+
+void GlDevice::begin(const RenderTexture* target) {
+    _target = target ? &onDevice(*target) : nullptr;
+    _targetSize = target ? target->size() : _context.sizeInPixels();
+    if (_target) {
+        _target->bindForDrawing();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, _targetSize.x, _targetSize.y);
+}
+
+void GlDevice::clear(const Color& color) {
+    glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlDevice::end() {
+    if (const GlTexture* target = std::exchange(_target, nullptr)) {
+        target->resolve();
+    }
+}
+
+Image GlDevice::read(const RenderTexture& texture) {
+    return onDevice(texture).read();
+}
+
+void GlDevice::draw(const DrawList& list, const Material& defaultMaterial, const PropertyBlock& globals) {
+    if (list.batches().empty()) {
+        return;
+    }
+    upload(list);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (std::ranges::any_of(list.batches(), usesStencil)) {
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+
+    for (const DrawList::Batch& batch : list.batches()) {
+        if (batch.stencil == Stencil::Test) {
+            const Material& material = batch.paint.material ? *batch.paint.material : defaultMaterial;
+            const Shader& shader = onDevice(material.shader()).isValid() ? material.shader() : defaultMaterial.shader();
+            applyPaint(shader, batch.paint, {batch.paint.properties, &material.properties(), &globals}, list.view());
+        } else {
+            PropertyBlock cutoff;
+            cutoff.setFloat(MASK_CUTOFF, batch.maskCutoff);
+            applyPaint(*_maskShader, batch.paint, {&cutoff}, list.view());
+        }
+        applyMasks(batch);
+        applyClip(batch.clip, _targetSize);
+        pointAttributes(batch);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       atOffset(batch.firstIndex * sizeof(std::uint32_t)));
+    }
+
+    // Clearing and resolving obey these too.
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(true, true, true, true);
+}
+
+void GlDevice::upload(const DrawList& list) {
+    glBindVertexArray(_vertexArray);
+    fillBuffer(GL_ARRAY_BUFFER, _vertexBuffer, list.vertices());
+    if (!list.channels().empty()) {
+        fillBuffer(GL_ARRAY_BUFFER, _channelBuffer, list.channels());
+    }
+    fillBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer, list.indices());
+}
+
+void GlDevice::pointAttributes(const DrawList::Batch& batch) {
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    const auto point = [&](GLuint attribute, int size, GLenum type, std::size_t offset) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribPointer(attribute, size, type, type == GL_UNSIGNED_BYTE, sizeof(Vertex),
+                              atOffset(batch.firstVertex * sizeof(Vertex) + offset));
+    };
+    point(GlProgram::POSITION, 2, GL_FLOAT, offsetof(Vertex, position));
+    point(GlProgram::UV, 2, GL_FLOAT, offsetof(Vertex, uv));
+    point(GlProgram::COLOR, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
+
+    glBindBuffer(GL_ARRAY_BUFFER, _channelBuffer);
+    for (GLuint channel = 0; channel < std::tuple_size_v<VertexChannels>; ++channel) {
+        const GLuint attribute = GlProgram::FIRST_CHANNEL + channel;
+        if (batch.hasChannels) {
+            glEnableVertexAttribArray(attribute);
+            glVertexAttribIPointer(attribute, 4, GL_UNSIGNED_INT, sizeof(VertexChannels),
+                                   atOffset(batch.firstChannels * sizeof(VertexChannels) + channel * sizeof(Vector4)));
+        } else {
+            glDisableVertexAttribArray(attribute);
+            glVertexAttribI4ui(attribute, 0, 0, 0, 0);
+        }
+    }
+}
+
+void GlDevice::applyPaint(const Shader& shader, const Paint& paint, const PropertySources& sources, const View& view) {
+    const GlProgram& program = onDevice(shader);
+    program.use();
+    const GLfloat projection[] = {view.projection[0].x, view.projection[0].y, view.projection[1].x,
+                                  view.projection[1].y};
+    glUniformMatrix2fv(program.projection, 1, false, projection);
+    glUniform2f(program.center, view.center.x, view.center.y);
+    glUniform4f(program.spriteRect, paint.spriteRect.x, paint.spriteRect.y, paint.spriteRect.z, paint.spriteRect.w);
+
+    Vector4 mainMap(1, 1, 0, 0);
+    GLint unit = 0;
+    for (std::size_t i = 0; i < program.properties.size(); ++i) {
+        const Shader::Property& property = shader.properties()[i];
+        const PropertyValue& value = lookUp(property, sources);
+        if (property.type() != PropertyType::Texture) {
+            setNumbers(program.properties[i].value, property.type(), value);
+            continue;
+        }
+
+        const auto* given = std::get_if<TextureSlot>(&value);
+        TextureSlot slot = given ? *given : TextureSlot();
+        const Texture* texture = slot.texture.get();
+        bool clamp = false;
+        if (property.id == MAIN_TEXTURE) {
+            if (paint.texture) {
+                // The mapping of the material's own picture means nothing to the paint's; a bare offset scrolls it.
+                if (texture) {
+                    slot = {};
+                }
+                texture = paint.texture;
+                clamp = paint.clampTexture && slot == TextureSlot();
+            }
+            mainMap = Vector4(slot.scale, slot.offset);
+        }
+        glActiveTexture(GL_TEXTURE0 + unit);
+        GlTexture& bound = onDevice(texture ? *texture : *_white);
+        // A texture cannot be read while it is drawn into.
+        (&bound == _target ? onDevice(*_white) : bound).bind(clamp);
+        glUniform1i(program.properties[i].value, unit++);
+        glUniform4f(program.properties[i].map, slot.scale.x, slot.scale.y, slot.offset.x, slot.offset.y);
+    }
+    glUniform4f(program.mainMap, mainMap.x, mainMap.y, mainMap.z, mainMap.w);
+}
+
+} // namespace dv::engine

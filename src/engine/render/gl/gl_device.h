@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/objects/owned.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/gl/gl_context.h"
+#include "engine/render/property_block.h"
+
+namespace dv::engine {
+
+class GlProgram;
+class GlTexture;
+class RenderTexture;
+class Shader;
+
+/// Turns draw lists into OpenGL calls. Textures and shaders come onto the device when a batch first needs them.
+class GlDevice : public std::enable_shared_from_this<GlDevice> {
+public:
+    /// Offscreen without settings. Throws `GraphicsError`.
+    explicit GlDevice(const Option<WindowSettings>& window);
+    ~GlDevice();
+
+    GlContext& context() { return _context; }
+
+    /// What follows, up to `end`, draws into the texture, or into the window for null.
+    void begin(const RenderTexture* target);
+    void clear(const Color& color);
+    void draw(const DrawList& list, const Material& defaultMaterial, const PropertyBlock& globals);
+    void end();
+
+    /// With colours multiplied by their alpha.
+    Image read(const RenderTexture& texture);
+
+private:
+    /// The blocks that a property is looked up in, first to last. Some may be null.
+    using PropertySources = std::array<const PropertyBlock*, 3>;
+
+    GlTexture& onDevice(const Texture& texture);
+    const GlProgram& onDevice(const Shader& shader);
+    void upload(const DrawList& list);
+    void pointAttributes(const DrawList::Batch& batch);
+    void applyPaint(const Shader& shader, const Paint& paint, const PropertySources& sources, const View& view);
+
+    GlContext _context;
+    unsigned _vertexArray = 0;
+    unsigned _vertexBuffer = 0;
+    unsigned _channelBuffer = 0;
+    unsigned _indexBuffer = 0;
+    Owned<Texture> _white;
+    Owned<Shader> _maskShader;
+    const GlTexture* _target = nullptr;
+    Vector2Int _targetSize;
+};
+
+} // namespace dv::engine

@@ -1,0 +1,116 @@
+#include "engine/render/gl/gl_texture.h"
+
+#include "engine/render/screen.h"
+
+#include <GLES3/gl3.h>
+
+namespace dv::engine {
+namespace {
+
+GLuint attachRenderbuffer(GLenum attachment, GLenum format, Vector2Int size, int samples) {
+    GLuint buffer = 0;
+    glGenRenderbuffers(1, &buffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+    return buffer;
+}
+
+} // namespace
+
+GlTexture::GlTexture(std::weak_ptr<GlDevice> device, const TextureSettings& settings)
+    : _device(std::move(device)), _settings(settings) {
+    glGenTextures(1, &_texture);
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    const bool smooth = settings.filter == TextureFilter::Smooth;
+    const GLint enlarging = smooth ? GL_LINEAR : GL_NEAREST;
+    // Blending two reductions would double the cost of each pixel in software.
+    const GLint reducing = smooth && settings.reductions > 0 ? GL_LINEAR_MIPMAP_NEAREST : enlarging;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, enlarging);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, reducing);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, settings.reductions);
+}
+
+GlTexture::~GlTexture() {
+    if (!isOnDevice()) {
+        return;
+    }
+    glDeleteFramebuffers(1, &_framebuffer);
+    glDeleteFramebuffers(1, &_sampledFramebuffer);
+    glDeleteRenderbuffers(1, &_stencil);
+    glDeleteRenderbuffers(1, &_sampledColor);
+    glDeleteTextures(1, &_texture);
+}
+
+void GlTexture::upload(const Image& image) {
+    _size = image.size();
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _size.x, _size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels().data());
+    if (_settings.reductions > 0) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+}
+
+void GlTexture::bind(bool forceClamp) {
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    const bool repeats = _settings.wrap == TextureWrap::Repeat && !forceClamp;
+    if (std::exchange(_repeatsNow, repeats) == repeats) {
+        return;
+    }
+    for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) {
+        glTexParameteri(GL_TEXTURE_2D, axis, repeats ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    }
+}
+
+void GlTexture::allocateTarget(Vector2Int size, int samples) {
+    // This can happen in the middle of a pass, when a render texture is shown before anything was drawn into it.
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+
+    upload(Image(size));
+    glGenFramebuffers(1, &_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture, 0);
+
+    GLint mostSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &mostSamples);
+    samples = samples > 1 ? std::min(samples, mostSamples) : 0;
+    if (samples > 0) {
+        glGenFramebuffers(1, &_sampledFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, _sampledFramebuffer);
+        _sampledColor = attachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, size, samples);
+        constexpr GLfloat TRANSPARENT[4] = {};
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(true, true, true, true);
+        glClearBufferfv(GL_COLOR, 0, TRANSPARENT);
+    }
+    _stencil = attachRenderbuffer(GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, size, samples);
+
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, previous);
+    if (!complete) {
+        throw GraphicsError(fmt::format("The graphics device cannot draw into {} by {} pixels.", size.x, size.y));
+    }
+}
+
+void GlTexture::bindForDrawing() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, _sampledFramebuffer ? _sampledFramebuffer : _framebuffer);
+}
+
+void GlTexture::resolve() const {
+    if (!_sampledFramebuffer) {
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _sampledFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _framebuffer);
+    glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+Image GlTexture::read() const {
+    Image image(_size);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    glReadPixels(0, 0, _size.x, _size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels().data());
+    return image;
+}
+
+} // namespace dv::engine

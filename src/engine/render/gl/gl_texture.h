@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/render/texture.h"
+
+namespace dv::engine {
+
+class GlDevice;
+
+/// A texture's copy on the graphics device, and for a render texture the buffers that are drawn into.
+/// It may outlive the device, which takes its names along.
+class GlTexture {
+public:
+    GlTexture(std::weak_ptr<GlDevice> device, const TextureSettings& settings);
+    GlTexture(const GlTexture&) = delete;
+    GlTexture& operator=(const GlTexture&) = delete;
+    ~GlTexture();
+
+    bool isOnDevice() const { return !_device.expired(); }
+
+    void upload(const Image& image);
+    /// Binds it to the active texture unit.
+    void bind(bool forceClamp);
+
+    /// Makes it something to draw into, transparent at first.
+    void allocateTarget(Vector2Int size, int samples);
+    void bindForDrawing() const;
+    /// Brings what was drawn with several samples into the texture.
+    void resolve() const;
+    Image read() const;
+
+private:
+    std::weak_ptr<GlDevice> _device;
+    TextureSettings _settings;
+    Vector2Int _size;
+    bool _repeatsNow = true;
+    unsigned _texture = 0;
+    unsigned _framebuffer = 0;
+    unsigned _stencil = 0;
+    unsigned _sampledFramebuffer = 0;
+    unsigned _sampledColor = 0;
+};
+
+} // namespace dv::engine

@@ -1,0 +1,149 @@
+#include "engine/render/image.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace dv::engine {
+namespace {
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+std::size_t areaOf(Vector2Int size) {
+    if (size.x < 0 || size.y < 0) {
+        throw std::invalid_argument("An image cannot have a negative size.");
+    }
+    return static_cast<std::size_t>(size.x) * size.y;
+}
+
+Image fromSurface(SDL_Surface* decoded, const std::string& what) {
+    const Surface source(decoded, SDL_FreeSurface);
+    const Surface rgba(source ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr,
+                       SDL_FreeSurface);
+    if (!rgba) {
+        throw std::runtime_error("Cannot read " + what + ": " + SDL_GetError());
+    }
+    return Image::fromTopDown({rgba->w, rgba->h}, rgba->pixels, rgba->pitch);
+}
+
+/// A stream that appends what is written to it to the vector.
+SDL_RWops appendingTo(std::vector<std::uint8_t>& bytes) {
+    SDL_RWops stream{};
+    stream.hidden.unknown.data1 = &bytes;
+    stream.write = [](SDL_RWops* self, const void* data, std::size_t size, std::size_t count) {
+        auto& target = *static_cast<std::vector<std::uint8_t>*>(self->hidden.unknown.data1);
+        const auto* first = static_cast<const std::uint8_t*>(data);
+        target.insert(target.end(), first, first + size * count);
+        return count;
+    };
+    return stream;
+}
+
+} // namespace
+
+Image::Image(Vector2Int size, Color32 fill) : _size(size), _pixels(areaOf(size), fill) {}
+
+Image::Image(Vector2Int size, std::vector<Color32> pixels) : _size(size), _pixels(std::move(pixels)) {
+    if (_pixels.size() != areaOf(size)) {
+        throw std::invalid_argument("The number of pixels does not match the image's size.");
+    }
+}
+
+Image Image::fromTopDown(Vector2Int size, const void* rows, int pitch) {
+    Image image(size);
+    const auto* row = static_cast<const std::uint8_t*>(rows);
+    for (int y = size.y - 1; y >= 0 && size.x > 0; --y, row += pitch) {
+        std::memcpy(&image._pixels[image.indexOf(0, y)], row, size.x * sizeof(Color32));
+    }
+    return image;
+}
+
+Image Image::decode(std::span<const std::uint8_t> bytes) {
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!stream) {
+        throw std::runtime_error("Cannot read an image from no data.");
+    }
+    // The bytes may come from the web, so they are not offered to every decoder that the library has.
+    SDL_Surface* decoded = IMG_isJPG(stream) ? IMG_LoadJPG_RW(stream) : IMG_LoadPNG_RW(stream);
+    SDL_RWclose(stream);
+    return fromSurface(decoded, "the image");
+}
+
+Image Image::load(const std::filesystem::path& file) {
+    return fromSurface(IMG_Load(file.c_str()), "`" + file.string() + "`");
+}
+
+std::size_t Image::indexOf(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _size.x || y >= _size.y) {
+        throw std::out_of_range("Pixel " + std::to_string(x) + ", " + std::to_string(y) + " is outside the image.");
+    }
+    return static_cast<std::size_t>(y) * _size.x + x;
+}
+
+Color32 Image::at(int x, int y) const {
+    return _pixels[indexOf(x, y)];
+}
+
+void Image::set(int x, int y, Color32 pixel) {
+    _pixels[indexOf(x, y)] = pixel;
+}
+
+void Image::premultiply() {
+    for (Color32& pixel : _pixels) {
+        if (pixel.a == 255) {
+            continue;
+        }
+        const auto scaled = [&](int channel) { return static_cast<std::uint8_t>((channel * pixel.a + 127) / 255); };
+        pixel = {scaled(pixel.r), scaled(pixel.g), scaled(pixel.b), pixel.a};
+    }
+}
+
+void Image::unpremultiply() {
+    for (Color32& pixel : _pixels) {
+        if (pixel.a == 255 || pixel.a == 0) {
+            continue;
+        }
+        const auto scaled = [&](int channel) {
+            return static_cast<std::uint8_t>(std::min(255, (channel * 255 + pixel.a / 2) / pixel.a));
+        };
+        pixel = {scaled(pixel.r), scaled(pixel.g), scaled(pixel.b), pixel.a};
+    }
+}
+
+void Image::makeOpaque() {
+    for (Color32& pixel : _pixels) {
+        pixel.a = 255;
+    }
+}
+
+std::vector<std::uint8_t> Image::encodePng() const {
+    const int pitch = _size.x * static_cast<int>(sizeof(Color32));
+    Image topDown = fromTopDown(_size, _pixels.data(), pitch);
+    const Surface surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(topDown._pixels.data(), _size.x, _size.y, 32, pitch, SDL_PIXELFORMAT_RGBA32),
+        SDL_FreeSurface);
+
+    std::vector<std::uint8_t> bytes;
+    SDL_RWops stream = appendingTo(bytes);
+    if (_pixels.empty() || !surface || IMG_SavePNG_RW(surface.get(), &stream, 0) != 0) {
+        throw std::runtime_error("Cannot encode the image as PNG.");
+    }
+    return bytes;
+}
+
+void Image::savePng(const std::filesystem::path& file) const {
+    const std::vector<std::uint8_t> bytes = encodePng();
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        throw std::runtime_error("Cannot write `" + file.string() + "`.");
+    }
+}
+
+} // namespace dv::engine

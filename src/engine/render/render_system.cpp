@@ -1,0 +1,178 @@
+#include "engine/render/render_system.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/gl/gl_device.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shader.h"
+#include "engine/render/texture.h"
+
+namespace dv::engine {
+namespace {
+
+constexpr std::string_view DEFAULT_SHADER = R"(
+uniform sampler2D _MainTex;
+uniform rgba _Color = (1, 1, 1, 1);
+vec4 shade() { return picture(_MainTex, v_uv) * v_color * premultiplied(_Color); }
+)";
+
+template <class Function>
+void logFailure(Function function) {
+    try {
+        function();
+    } catch (...) {
+        Log::Exception(std::current_exception());
+    }
+}
+
+} // namespace
+
+RenderSystem::RenderSystem()
+    : _defaultShader(makeOwned<Shader>(std::string(Shader::DEFAULT_NAME), DEFAULT_SHADER)),
+      _defaultMaterial(makeOwned<Material>()),
+      _hook(app().addHook(Phase::Draw, [this] { finishFrame(); })) {
+    _defaultMaterial->setName("Default");
+}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::add(Drawable& drawable) {
+    if (drawable._listIndex != Drawable::UNLISTED) {
+        return;
+    }
+    drawable._listIndex = _drawables.size();
+    _drawables.push_back(&drawable);
+}
+
+void RenderSystem::remove(Drawable& drawable) {
+    if (drawable._listIndex == Drawable::UNLISTED) {
+        return;
+    }
+    Drawable* last = _drawables.back();
+    _drawables[drawable._listIndex] = last;
+    last->_listIndex = drawable._listIndex;
+    _drawables.pop_back();
+    drawable._listIndex = Drawable::UNLISTED;
+}
+
+void RenderSystem::onBeforeRender(AnyHandle owner, std::function<void(Camera&)> listener) {
+    _beforeRender.push_back({owner, std::move(listener)});
+}
+
+void RenderSystem::finishFrame() {
+    const std::vector<Handle<Camera>> cameras = announceCameras();
+    reportVisibility();
+    if (screen().hasWindow()) {
+        drawScreen(cameras, nullptr);
+        screen().device().context().present();
+    }
+}
+
+void RenderSystem::drawOffscreen() {
+    if (!_offscreen || _offscreen->size() != screen().size()) {
+        _offscreen = makeOwned<RenderTexture>(screen().size());
+    }
+    drawScreen(announceCameras(), _offscreen.get());
+}
+
+Image RenderSystem::capture() {
+    drawOffscreen();
+    Image image = screen().device().read(*_offscreen);
+    image.makeOpaque();
+    return image;
+}
+
+std::vector<Handle<Camera>> RenderSystem::announceCameras() {
+    std::vector<Handle<Camera>> cameras = _cameras;
+    std::ranges::stable_sort(cameras, {}, [](const Handle<Camera>& camera) { return camera->order(); });
+    for (const Handle<Camera>& camera : cameras) {
+        if (camera) {
+            announce(*camera);
+        }
+    }
+    return cameras;
+}
+
+void RenderSystem::announce(Camera& camera) {
+    std::erase_if(_beforeRender, [](const BeforeRenderListener& listener) { return !listener.owner; });
+    // A listener may add another.
+    for (const BeforeRenderListener& listener : std::vector(_beforeRender)) {
+        if (listener.owner && camera.isAlive()) {
+            logFailure([&] { listener.call(camera); });
+        }
+    }
+}
+
+void RenderSystem::reportVisibility() {
+    std::erase_if(_watched, [](const Handle<Renderer>& renderer) { return !renderer; });
+    for (const Handle<Renderer>& renderer : std::vector(_watched)) {
+        if (renderer) {
+            logFailure([&] { renderer->reportVisibility(renderer->isVisible()); });
+        }
+    }
+}
+
+void RenderSystem::drawScreen(std::vector<Handle<Camera>> cameras, const RenderTexture* target) {
+    std::erase_if(cameras, [](const Handle<Camera>& camera) { return !camera || !camera->isActiveAndEnabled(); });
+    // Nothing that is drawn before the last clearing camera would be seen.
+    Color background = Color::black();
+    auto first = cameras.begin();
+    for (auto camera = first; camera != cameras.end(); ++camera) {
+        if ((*camera)->clearMode() == ClearMode::Color) {
+            background = (*camera)->background().withAlpha(1);
+            first = camera;
+        }
+    }
+
+    GlDevice& device = screen().device();
+    _stats = {};
+    device.begin(target);
+    device.clear(background);
+    for (; first != cameras.end(); ++first) {
+        drawPass((*first)->view(screen().size()));
+    }
+    drawPass(View::overlay(screen().size()));
+    device.end();
+}
+
+void RenderSystem::drawCamera(Camera& camera, RenderTexture& target) {
+    announce(camera);
+    GlDevice& device = screen().device();
+    _stats = {};
+    device.begin(&target);
+    if (camera.clearMode() == ClearMode::Color) {
+        device.clear(camera.background());
+    }
+    drawPass(camera.view(target.size()));
+    device.end();
+}
+
+void RenderSystem::drawPass(const View& view) {
+    _placed.clear();
+    for (Drawable* drawable : _drawables) {
+        logFailure([&] {
+            // Not-a-number has no place in an order.
+            if (const Option<DrawOrder> order = drawable->placeIn(view); order && !std::isnan(order->z)) {
+                _placed.push_back({*order, drawable});
+            }
+        });
+    }
+    std::ranges::sort(_placed, [](const Placed& a, const Placed& b) { return a.order.isBehind(b.order); });
+
+    _list.begin(view);
+    for (const Placed& placed : _placed) {
+        logFailure([&] { placed.drawable->draw(_list); });
+        _list.popAll();
+    }
+    screen().device().draw(_list, *_defaultMaterial, _globals);
+
+    _stats.drawables += static_cast<int>(_placed.size());
+    _stats.drawCalls += static_cast<int>(_list.batches().size());
+    _stats.triangles += static_cast<int>(_list.indices().size() / 3);
+}
+
+RenderSystem& renderSystem() {
+    return app().local<RenderSystem>();
+}
+
+} // namespace dv::engine

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/objects/owned.h"
+#include "engine/loop/application.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/property_block.h"
+
+#include <functional>
+#include <vector>
+
+namespace dv::engine {
+
+class Renderer;
+class RenderTexture;
+class Shader;
+
+/// What drawing the last picture took.
+struct RenderStats {
+    int drawables = 0;
+    int drawCalls = 0;
+    int triangles = 0;
+};
+
+/// Draws the frame: each enabled camera in its order, then the overlay. There is no depth buffer; whatever a camera
+/// sees is sorted by `DrawOrder` and painted back to front.
+class RenderSystem {
+public:
+    RenderSystem();
+    ~RenderSystem();
+
+    /// A drawable must be removed before it dies. Both calls may be repeated.
+    void add(Drawable& drawable);
+    void remove(Drawable& drawable);
+
+    /// The enabled cameras, in the order they were enabled.
+    const std::vector<Handle<Camera>>& cameras() const { return _cameras; }
+    /// For as long as `owner` lives, calls the listener for each camera before anything is drawn; headless too.
+    void onBeforeRender(AnyHandle owner, std::function<void(Camera&)> listener);
+
+    /// Property values for every shader whose material does not set them.
+    PropertyBlock& globals() { return _globals; }
+    Shader& defaultShader() { return *_defaultShader; }
+    Material& defaultMaterial() { return *_defaultMaterial; }
+
+    /// Draws the scene as it is now and gives the screen's pixels, with or without a window.
+    Image capture();
+    /// Draws the scene as it is now without showing or reading it.
+    void drawOffscreen();
+    const RenderStats& stats() const { return _stats; }
+
+private:
+    friend class Camera;
+    friend class Renderer;
+
+    struct BeforeRenderListener {
+        AnyHandle owner;
+        std::function<void(Camera&)> call;
+    };
+    struct Placed {
+        DrawOrder order;
+        Drawable* drawable;
+    };
+
+    /// Gives the frame's notices and, if there is a window, draws and shows the frame.
+    void finishFrame();
+    /// Gives them in their order.
+    std::vector<Handle<Camera>> announceCameras();
+    void announce(Camera& camera);
+    void reportVisibility();
+    void drawScreen(std::vector<Handle<Camera>> cameras, const RenderTexture* target);
+    void drawCamera(Camera& camera, RenderTexture& target);
+    void drawPass(const View& view);
+
+    std::vector<Drawable*> _drawables;
+    std::vector<Handle<Camera>> _cameras;
+    std::vector<Handle<Renderer>> _watched;
+    std::vector<BeforeRenderListener> _beforeRender;
+    PropertyBlock _globals;
+    Owned<Shader> _defaultShader;
+    Owned<Material> _defaultMaterial;
+    Owned<RenderTexture> _offscreen;
+    std::vector<Placed> _placed;
+    DrawList _list;
+    RenderStats _stats;
+    FrameHook _hook;
+};
+
+/// The running application's render system.
+RenderSystem& renderSystem();
+
+} // namespace dv::engine

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/objects/owned.h"
+#include "core/types/type_fwd.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/property_block.h"
+#include "engine/scene/component.h"
+
+#include <functional>
+
+namespace dv::engine {
+
+class Material;
+
+/// A component that is drawn by every camera that sees it, while it is enabled and active.
+/// A kind of renderer supplies `localBounds` and `draw`; if it overrides `onEnable` or `onDisable` it calls these too.
+class Renderer : public Component, public Drawable {
+public:
+    static void describe(TypeBuilder<Renderer>& type);
+    Renderer();
+    ~Renderer() override;
+
+    int sortingLayer() const { return _sortingLayer; }
+    void setSortingLayer(int layer) { _sortingLayer = layer; }
+    int sortingOrder() const { return _sortingOrder; }
+    void setSortingOrder(int order) { _sortingOrder = order; }
+    MaskInteraction maskInteraction() const { return _maskInteraction; }
+    void setMaskInteraction(MaskInteraction interaction) { _maskInteraction = interaction; }
+
+    /// The material in use, which others may share. Without one set, it is the default material.
+    Material& sharedMaterial() const;
+    void setSharedMaterial(Handle<Material> material);
+    /// One material for each submesh; the first is `sharedMaterial`.
+    std::vector<Handle<Material>> sharedMaterials() const;
+    void setSharedMaterials(std::span<const Handle<Material>> materials);
+    /// Swaps the materials for copies that belong to this renderer, unless they are already, and gives those.
+    std::vector<Handle<Material>> ownMaterials();
+    Material& ownMaterial();
+
+    /// Values that override the material's for this renderer alone.
+    PropertyBlock& properties() { return _properties; }
+    const PropertyBlock& properties() const { return _properties; }
+
+    virtual Bounds localBounds() const = 0;
+    /// The upright box around it in the world, right at once after any change.
+    virtual Bounds bounds() const;
+
+    /// Whether an enabled camera has it in sight now. The answer is the same with and without a display.
+    bool isVisible() const;
+    /// Calls the listener when `isVisible` has changed: at the end of a frame, or on being disabled. It starts unseen.
+    void onVisibilityChanged(std::function<void(bool visible)> listener);
+
+    Option<DrawOrder> placeIn(const View& view) override;
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+    /// The material, property block and masking for a submesh.
+    Paint paint(std::size_t submesh = 0) const;
+
+private:
+    friend class RenderSystem;
+
+    void reportVisibility(bool visible);
+
+    Handle<Material> _material;
+    std::vector<Handle<Material>> _furtherMaterials;
+    int _sortingLayer = 0;
+    int _sortingOrder = 0;
+    MaskInteraction _maskInteraction = MaskInteraction::None;
+
+    std::vector<Owned<Material>> _ownedMaterials;
+    PropertyBlock _properties;
+    std::vector<std::function<void(bool)>> _visibilityListeners;
+    bool _reportedVisible = false;
+};
+
+/// The upright box around a box that has been moved, turned and scaled.
+Bounds transformBounds(const Matrix4& matrix, const Bounds& bounds);
+
+} // namespace dv::engine

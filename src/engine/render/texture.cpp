@@ -1,0 +1,53 @@
+#include "engine/render/texture.h"
+
+#include "engine/render/gl/gl_device.h"
+#include "engine/render/gl/gl_texture.h"
+
+namespace dv::engine {
+
+Texture::Texture(Vector2Int size, TextureSettings settings) : _size(size), _settings(settings) {
+    if (size.x <= 0 || size.y <= 0) {
+        throw std::invalid_argument("A texture needs a positive width and height.");
+    }
+}
+
+Texture::Texture(Image image, TextureSettings settings) : Texture(image.size(), settings) {
+    setPixels(std::move(image));
+}
+
+Texture::Texture(Vector2Int size, std::function<Image()> load, TextureSettings settings) : Texture(size, settings) {
+    _source = std::move(load);
+}
+
+Texture::~Texture() = default;
+
+void Texture::setPixels(Image image) {
+    if (image.pixels().empty() || dynamic_cast<RenderTexture*>(this)) {
+        throw std::invalid_argument("Only a plain texture takes pixels, and it needs at least one.");
+    }
+    _size = image.size();
+    _source = [image = std::move(image)] { return image; };
+    reload();
+}
+
+Image Texture::readPixels() const {
+    return _source();
+}
+
+RenderTexture::RenderTexture(Vector2Int size, int samples, TextureFilter filter)
+    : Texture(size, TextureSettings{.filter = filter}), _samples(samples) {}
+
+void RenderTexture::clear(const Color& color) {
+    GlDevice& device = screen().device();
+    device.begin(this);
+    device.clear(color);
+    device.end();
+}
+
+Image RenderTexture::readPixels() const {
+    Image image = screen().device().read(*this);
+    image.unpremultiply();
+    return image;
+}
+
+} // namespace dv::engine

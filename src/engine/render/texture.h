@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/objects/owned.h"
+#include "engine/assets/asset.h"
+#include "engine/render/image.h"
+
+#include <functional>
+#include <memory>
+
+namespace dv::engine {
+
+class GlTexture;
+
+enum class TextureFilter { Nearest, Smooth };
+enum class TextureWrap { Clamp, Repeat };
+
+struct TextureSettings {
+    TextureFilter filter = TextureFilter::Smooth;
+    TextureWrap wrap = TextureWrap::Clamp;
+    /// How many halved copies are kept for drawing the texture small.
+    int reductions = 0;
+    /// Shaders sample colours multiplied by their alpha. Set this when the pixels must reach them untouched: they are
+    /// multiplied already, or they are a look-up table.
+    bool verbatim = false;
+};
+
+/// A picture that shaders can sample; (0, 0) is its bottom left corner and (1, 1) its top right.
+/// Making, changing and measuring one needs no graphics device: the pixels go there when they are first drawn.
+class Texture : public Asset {
+public:
+    explicit Texture(Image image, TextureSettings settings = {});
+    /// Calls `load` whenever the pixels are needed, and keeps no copy of them.
+    Texture(Vector2Int size, std::function<Image()> load, TextureSettings settings = {});
+    ~Texture() override;
+
+    Vector2Int size() const { return _size; }
+    int width() const { return _size.x; }
+    int height() const { return _size.y; }
+    const TextureSettings& settings() const { return _settings; }
+
+    /// Replaces the whole picture, which may change its size.
+    void setPixels(Image image);
+    /// Tells a texture that loads its pixels that they have changed.
+    void reload() { _isStale = true; }
+    /// The picture in plain colours, or as it was given if it is verbatim.
+    virtual Image readPixels() const;
+
+protected:
+    Texture(Vector2Int size, TextureSettings settings);
+
+private:
+    friend class GlDevice;
+
+    Vector2Int _size;
+    TextureSettings _settings;
+    /// Empty for a render texture.
+    std::function<Image()> _source;
+    mutable std::unique_ptr<GlTexture> _onDevice;
+    mutable bool _isStale = true;
+};
+
+/// A texture that cameras draw into (`Camera::renderInto`). It starts transparent.
+class RenderTexture : public Texture {
+public:
+    /// More than one sample a pixel smooths the edges of meshes.
+    explicit RenderTexture(Vector2Int size, int samples = 1, TextureFilter filter = TextureFilter::Smooth);
+
+    int samples() const { return _samples; }
+
+    void clear(const Color& color);
+    Image readPixels() const override;
+
+private:
+    int _samples;
+};
+
+} // namespace dv::engine

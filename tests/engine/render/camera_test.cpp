@@ -1,0 +1,159 @@
+#include "support/engine/picture_test.h"
+
+namespace dv::test {
+namespace {
+
+using namespace engine;
+
+constexpr Color RED{1, 0, 0};
+constexpr Color GREEN{0, 1, 0};
+constexpr Color BLUE{0, 0, 1};
+
+/// Draws whatever a test tells it to, in the overlay.
+class Sketch final : public Drawable {
+public:
+    explicit Sketch(std::function<void(DrawList&)> draw) : _draw(std::move(draw)) { renderSystem().add(*this); }
+    ~Sketch() { renderSystem().remove(*this); }
+
+    Option<DrawOrder> placeIn(const View& view) override { return view.isOverlay() ? Some(DrawOrder()) : None; }
+    void draw(DrawList& list) override { _draw(list); }
+
+private:
+    std::function<void(DrawList&)> _draw;
+};
+
+using CameraTest = PictureTest;
+
+TEST_F(CameraTest, ConversionsAgreeWithThePixelsAfterAMoveATurnAndAResize) {
+    const Vector3 spot{7.5f, -2.6f, 3};
+    show(whitePicture(6, 6), spot);
+    screen().setSize({420, 180});
+    camera->transform().setPosition({7, -3, -10});
+    for (const float degrees : {0.f, 30.f}) {
+        camera->transform().setEulerAngles({0, 0, degrees});
+        const Vector3 onScreen = camera->worldToScreen(spot);
+        EXPECT_LT(glm::distance(Vector2(onScreen), inkedArea(capture()).center()), 1);
+        EXPECT_FLOAT_EQ(onScreen.z, 13);
+        EXPECT_LT(glm::distance(camera->screenToWorld(onScreen), spot), 1e-4f);
+    }
+    camera->transform().setEulerAngles({});
+    EXPECT_LT(glm::distance(camera->viewportToWorld({1, 0, 0}), Vector3(7 + 21.f / 9, -4, -10)), 1e-4f);
+}
+
+TEST_F(CameraTest, LaterCamerasAndThenTheOverlayDrawOverEarlierOnes) {
+    auto& second = spawn<Camera>();
+    second.transform().setPosition({50, 0, -10});
+    second.setOrthographicSize(1);
+    second.setClearMode(ClearMode::Keep);
+    second.setOrder(1);
+    show(whitePicture(100, 100), {1, 1, -50}, RED);
+    show(whitePicture(50, 50), {50, 0, 50}, GREEN);
+    Sprite& dot = whitePicture(10, 10);
+    const Sketch overlay(
+        [&](DrawList& list) { drawSprite(list, dot, {.area = {95, 95, 10, 10}, .color = Color32::from(BLUE)}); });
+
+    const Image image = capture();
+    EXPECT_THAT(image.at(60, 100), Looks(RED));
+    EXPECT_THAT(image.at(80, 100), Looks(GREEN));
+    EXPECT_THAT(image.at(100, 100), Looks(BLUE));
+    EXPECT_EQ(Camera::main(), camera);
+
+    second.setOrder(-1);
+    EXPECT_THAT(capture().at(80, 100), Looks(RED));
+}
+
+TEST_F(CameraTest, ClipsMasksAndCutOutsNestAndEndWhenPopped) {
+    Sprite& sheet = whitePicture(4, 4);
+    const Sketch overlay([&](DrawList& list) {
+        const auto fill = [&](Rect area, Color color) {
+            drawSprite(list, sheet, {.area = area, .color = Color32::from(color)});
+        };
+        list.pushClip({20, 20, 160, 160});
+        list.pushClip({0, 0, 200, 150});
+        list.pushMask([&] { fill({50, 0, 100, 200}, RED); });
+        list.pushCutOut([&] { fill({90, 90, 20, 20}, RED); });
+        fill({0, 0, 200, 200}, GREEN);
+        list.popMask();
+        list.popMask();
+        list.pushMask([&] { fill({0, 0, 30, 200}, RED); });
+        fill({0, 30, 200, 10}, BLUE);
+        list.popMask();
+        list.popClip();
+        list.popClip();
+        fill({0, 190, 200, 10}, BLUE);
+    });
+
+    const Image image = capture();
+    const Color nothing = Color::black();
+    const std::tuple<int, int, Color> expected[] = {
+        {50, 20, GREEN},     {149, 149, GREEN}, {49, 100, nothing}, {100, 19, nothing}, {100, 150, nothing},
+        {100, 100, nothing}, {25, 35, BLUE},    {60, 35, GREEN},    {15, 35, nothing},  {100, 195, BLUE}};
+    for (const auto& [x, y, color] : expected) {
+        EXPECT_THAT(image.at(x, y), Looks(color)) << x << ", " << y;
+    }
+}
+
+TEST_F(CameraTest, AFailingDrawableIsLoggedAndLeavesNoClipBehind) {
+    const Sketch broken([](DrawList& list) {
+        list.pushClip({0, 0, 1, 1});
+        list.addTriangles({}, std::array<Vertex, 2>(), std::array{0, 1, 2});
+    });
+    show(whitePicture(20, 20), {1, 1, 0}, RED);
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_THAT(capture().at(100, 100), Looks(RED));
+        EXPECT_TRUE(log.take("vertex that does not exist"));
+    }
+}
+
+TEST_F(CameraTest, AFarCameraPhotographsIntoATextureThatCanBeReadSavedAndShown) {
+    auto& photographer = spawn<Camera>();
+    photographer.setEnabled(false);
+    photographer.setOrthographicSize(0.25f);
+    photographer.setBackground({0.18f, 0.52f, 1, 0});
+    photographer.transform().setPosition(Vector3(10000));
+    show(whitePicture(50, 25), {10000, 10000.125f, 10050}, RED.withAlpha(0.5f));
+
+    const auto photo = makeOwned<RenderTexture>(Vector2Int(128, 64), 4);
+    photographer.renderInto(*photo);
+    const Image pixels = photo->readPixels();
+    EXPECT_EQ(inkedArea(pixels, Color::clear()), (Rect{32, 32, 64, 32}));
+    EXPECT_THAT(pixels.at(64, 48), Looks(RED.withAlpha(0.5f)));
+    EXPECT_EQ(Image::decode(pixels.encodePng()), pixels);
+    EXPECT_THROW(Image::decode(std::array<std::uint8_t, 4>{1, 2, 3, 4}), std::runtime_error);
+
+    const auto print = makeOwned<Sprite>(photo.handle(), Rect{0, 0, 128, 64}, Vector2(0, 0));
+    show(*print, {0, 0, 0});
+    camera->setBackground(BLUE);
+    const Image image = capture();
+    EXPECT_THAT(image.at(64, 48), Looks({0.5f, 0, 0.5f}));
+    EXPECT_THAT(image.at(64, 16), Looks(BLUE));
+
+    photo->clear(GREEN);
+    EXPECT_THAT(capture().at(64, 16), Looks(GREEN));
+}
+
+TEST_F(CameraTest, NoticesComeEveryFrameWithoutAnyPicture) {
+    auto& toy = show(whitePicture(20, 20), {5, 1, 0});
+    std::vector<bool> seen;
+    toy.onVisibilityChanged([&](bool visible) { seen.push_back(visible); });
+    step();
+    EXPECT_THAT(seen, testing::IsEmpty());
+
+    SceneObject& follower = SceneObject::create("Follower");
+    renderSystem().onBeforeRender(Handle(follower), [&](Camera& rendering) {
+        toy.transform().setPosition(Vector3(Vector2(rendering.transform().position()), 0));
+    });
+    step(2);
+    follower.destroyNow();
+    camera->transform().setPosition({30, 1, -10});
+    step();
+    camera->transform().setPosition({2.05f, 1, -10});
+    EXPECT_TRUE(toy.isVisible());
+    step();
+    toy.setEnabled(false);
+    EXPECT_THAT(seen, testing::ElementsAre(true, false, true, false));
+    EXPECT_FALSE(screen().hasDevice());
+}
+
+} // namespace
+} // namespace dv::test

@@ -1,0 +1,139 @@
+#include "engine/render/sprite_mask.h"
+#include "support/engine/picture_test.h"
+
+namespace dv::test {
+namespace {
+
+using namespace engine;
+
+constexpr Color RED{1, 0, 0};
+constexpr Color GREEN{0, 1, 0};
+constexpr Color BLUE{0, 0, 1};
+constexpr Color BLACK = Color::black();
+
+using SpriteTest = PictureTest;
+
+TEST_F(SpriteTest, NearerIsInFrontByAThousandthUnlessOrderOrLayerSayOtherwise) {
+    Sprite& square = whitePicture(40, 40);
+    auto& nearer = show(square, {1, 1, 750.001f}, RED);
+    auto& farther = show(square, {1, 1, 750.002f}, GREEN);
+    EXPECT_THAT(capture().at(100, 100), Looks(RED));
+
+    farther.setSortingOrder(1);
+    EXPECT_THAT(capture().at(100, 100), Looks(GREEN));
+    nearer.setSortingLayer(1);
+    EXPECT_THAT(capture().at(100, 100), Looks(RED));
+
+    show(square, {1, 1, 750.001f}, BLUE.withAlpha(0.5f)).setSortingLayer(1);
+    EXPECT_THAT(capture().at(100, 100), Looks({0.5f, 0, 0.5f})) << "Of equals, the later is in front.";
+}
+
+TEST_F(SpriteTest, PivotFlipsAndTransformPlaceThePictureAndItsBounds) {
+    auto& flag =
+        show(picture(R"(width="60" height="20" data-pivot="10 20")",
+                     R"(<rect width="60" height="20" fill="#00f"/><rect width="20" height="10" fill="#f00"/>)"),
+             {1, 1, 0});
+    const auto expectAt = [&](Rect area, Vector2Int redCorner) {
+        const Image image = capture();
+        EXPECT_EQ(inkedArea(image), area);
+        EXPECT_THAT(image.at(redCorner.x, redCorner.y), Looks(RED));
+        EXPECT_LT(glm::distance(Vector2(flag.bounds().min()) * 100.f, area.min()), 0.01f);
+        EXPECT_LT(glm::distance(Vector2(flag.bounds().max()) * 100.f, area.max()), 0.01f);
+    };
+    expectAt({90, 100, 60, 20}, {92, 117});
+    flag.setFlipX(true);
+    flag.setFlipY(true);
+    expectAt({50, 80, 60, 20}, {107, 82});
+    flag.transform().setLocalEulerAngles({0, 0, 90});
+    flag.transform().setLocalScale({-1, 2, 1});
+    expectAt({100, 90, 40, 60}, {137, 92});
+}
+
+TEST_F(SpriteTest, SlicingKeepsTheBordersAndShrinksThemWhenTheyDoNotFit) {
+    auto& frame = show(picture(R"(width="40" height="40" data-pivot="0 40" data-slice="10 4 6 14")",
+                               R"(<rect width="40" height="40" fill="#000"/>
+                                  <rect x="10" y="4" width="24" height="22" fill="#0f0"/>)"),
+                       {0, 0, 0});
+    frame.setDrawMode(SpriteDrawMode::Sliced);
+    frame.setSize({1.8f, 1.2f});
+    EXPECT_EQ(inkedArea(capture()), Rect::fromMinMax({10, 14}, {174, 116}));
+
+    frame.setSize({0.08f, 1.2f});
+    camera->setBackground(RED);
+    EXPECT_EQ(inkedArea(capture(), RED), (Rect{0, 0, 8, 120}));
+}
+
+TEST_F(SpriteTest, TilesOfOddSizeMeetWithoutSeamsAndTheLastIsCut) {
+    auto& wall =
+        show(picture(R"(width="25" height="25" data-pivot="0 25" data-tile="true")",
+                     R"(<rect width="25" height="25" fill="#0f0"/><rect y="15" width="25" height="10" fill="#f00"/>)"),
+             {0.003f, 0, 0});
+    wall.setDrawMode(SpriteDrawMode::Tiled);
+    wall.setSize({1.9f, 0.57f});
+    const Image image = capture();
+    EXPECT_EQ(inkedArea(image), (Rect{0, 0, 190, 57}));
+    for (int x = 0; x < 190; ++x) {
+        ASSERT_THAT(image.at(x, 24), Looks(GREEN)) << x;
+        ASSERT_THAT(image.at(x, 56), Looks(RED)) << x;
+    }
+}
+
+TEST_F(SpriteTest, SoftEdgesHaveNoDarkFringeAtAnyScale) {
+    camera->setBackground(Color::white());
+    auto& disc =
+        show(picture(R"(width="40" height="40")", R"(<circle cx="20" cy="20" r="17" fill="#fff"/>)"), {1, 1, 0});
+    for (const float scale : {0.2f, 1.f, 4.3f}) {
+        disc.transform().setLocalScale(Vector3(scale));
+        const Image image = capture();
+        EXPECT_GE(std::ranges::min(image.pixels(), {}, &Color32::r).r, 253) << scale;
+    }
+}
+
+TEST_F(SpriteTest, MasksConfineOnlyTheRenderersThatAskForIt) {
+    auto& mask = spawn<SpriteMask>();
+    mask.setSprite(picture(R"(width="100" height="100")", R"(<circle cx="50" cy="50" r="50"/>)"));
+    mask.transform().setPosition({1, 1, -5});
+    Sprite& sheet = whitePicture(200, 200);
+    show(sheet, {1, 1, 0}, RED).setMaskInteraction(MaskInteraction::VisibleInside);
+    show(sheet, {1, 1, 1}, GREEN).setMaskInteraction(MaskInteraction::VisibleOutside);
+    show(whitePicture(200, 10), {1, 1, -1}, BLUE);
+
+    const Image image = capture();
+    EXPECT_THAT(image.at(100, 140), Looks(RED));
+    EXPECT_THAT(image.at(145, 145), Looks(GREEN)) << "The mask's clear corner is outside it.";
+    EXPECT_THAT(image.at(100, 100), Looks(BLUE));
+    EXPECT_THAT(image.at(5, 100), Looks(BLUE));
+
+    mask.setEnabled(false);
+    EXPECT_THAT(capture().at(100, 140), Looks(GREEN));
+}
+
+TEST_F(SpriteTest, OneTextureIsOneDrawCallAndWhatIsOutOfSightIsSkipped) {
+    Sprite& square = whitePicture(10, 10);
+    for (int i = 0; i < 30; ++i) {
+        show(square, {0.1f * i, 1, -0.01f * i}, Color(i / 30.f, 1, 1));
+    }
+    show(square, {1, 0.5f, -200});
+    show(square, {1, 0.5f, 0}).sceneObject().setActive(false);
+    show(square, {1, 0.5f, 0}).sceneObject().setLayer(5);
+    show(square, {1, 0.5f, 0}).sceneObject().destroy();
+    camera->setCullingMask(~(1u << 5));
+    step();
+    EXPECT_FALSE(screen().hasDevice()) << "Frames without a picture need no graphics.";
+
+    EXPECT_THAT(capture().at(100, 50), Looks(BLACK));
+    EXPECT_EQ(renderSystem().stats().drawables, 21);
+    EXPECT_EQ(renderSystem().stats().drawCalls, 1);
+}
+
+TEST_F(SpriteTest, MalformedRootsAreRefused) {
+    for (const char* document :
+         {"", "<svg", "<svg/>", R"(<svg width="10" height="0"/>)", R"(<svg width="100%" height="10"/>)",
+          R"(<svg width="9" height="9" data-pivot="3"/>)", R"(<svg width="9" height="9" data-slice="5 0 5 0"/>)"}) {
+        EXPECT_THROW(Sprite::fromSvg(document), std::runtime_error) << document;
+    }
+    EXPECT_EQ(Sprite::fromSvg(R"(<!-- <svg> --><svg viewBox="0 0 30 20"/>)")->pixelSize(), Vector2(30, 20));
+}
+
+} // namespace
+} // namespace dv::test

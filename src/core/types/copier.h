@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/objects/owned.h"
+#include "core/types/value_type.h"
+
+namespace dv {
+
+class ReferenceType;
+
+/// One deep copy of any number of values. When all are copied, `finish()` points every handle whose target was among
+/// them at that target's copy; other handles keep pointing where they did.
+class Copier {
+public:
+    /// A new object of the same class, with the described fields copied. `source` comes from `describedValue`.
+    Owned<Object> copyObject(ValueRef source);
+
+    /// Makes `copy` stand for `original`. Copying a described object does this by itself.
+    void noteCopy(const Object& original, Object& copy) { _copies.push_back({original.serial(), &copy}); }
+
+    /// The copies must stay where they are until this has run.
+    void finish();
+
+    /// For the value types.
+    void remapLater(const ReferenceType& type, void* handle) { _references.push_back({&type, handle}); }
+    void runHooksLater(ValueRef record) { _hooked.push_back(record); }
+
+private:
+    struct Copy {
+        std::uint64_t originalSerial;
+        Object* object;
+    };
+
+    struct Reference {
+        const ReferenceType* type;
+        void* handle;
+    };
+
+    std::vector<Copy> _copies;
+    std::vector<Reference> _references;
+    std::vector<ValueRef> _hooked;
+};
+
+} // namespace dv

@@ -1,0 +1,123 @@
+#include "core/types/object_types.h"
+
+#include "core/json/json.h"
+#include "core/types/described.h"
+#include "core/types/field_reader.h"
+#include "core/types/names.h"
+#include "core/types/type_registry.h"
+
+namespace dv {
+
+void ReferenceType::read(void* handle, const Json& json, FieldReader& reader) const {
+    if (!json.isNull() && !json.isString()) {
+        json.throwExpected("a path or an address");
+    }
+    pointTo(handle, nullptr);
+    if (json.isString()) {
+        reader.resolveLater(*this, handle, json.asString());
+    }
+}
+
+void ReferenceType::copy(void* to, const void* from, Copier& copier) const {
+    assign(to, from);
+    if (untyped(from)) {
+        copier.remapLater(*this, to);
+    }
+}
+
+ValueRef ReferenceType::held(void* handle) const {
+    Object* target = untyped(handle).object();
+    return target ? describedValue(*target) : ValueRef();
+}
+
+ValueRef OwnerType::inside(const void* owner) const {
+    Object* owned = object(owner);
+    if (!owned) {
+        return {};
+    }
+    // A plain Base need not be registered; asking for its type is what makes it known.
+    plainType();
+    return detail::requireDescribed(*owned);
+}
+
+const TypeInfo& OwnerType::findType(std::string_view typeName, const FieldReader& reader) const {
+    const TypeInfo* type = reader.types().find(typeName);
+    if (!type) {
+        throw JsonError(format("unknown type \"{}\"", typeName));
+    }
+    if (!type->canCreate() || !accepts(*type->create())) {
+        throw JsonError(format("{} is not a kind of {}", typeName, name()));
+    }
+    return *type;
+}
+
+ValueRef OwnerType::ensure(void* owner, const TypeInfo& type) const {
+    if (inside(owner).type != &type) {
+        adopt(owner, type.create().release());
+    }
+    return inside(owner);
+}
+
+void OwnerType::read(void* owner, const Json& json, FieldReader& reader) const {
+    if (json.isNull()) {
+        return adopt(owner, nullptr);
+    }
+
+    const ValueRef present = inside(owner);
+    const TypeInfo* implied = present ? static_cast<const TypeInfo*>(present.type) : plainType();
+    if (json.isString() && (!implied || reader.types().find(json.asString()))) {
+        reader.read(ensure(owner, findType(json.asString(), reader)), Json::object());
+        return;
+    }
+    if (json.isObject() && json.size() == 1) {
+        const auto& [key, fields] = json.members()[0];
+        if (looksLikeTypeName(key) && (!implied || reader.types().find(key) || !implied->findField(key))) {
+            const TypeInfo& type = findType(key, reader);
+            const FieldReader::Step step(reader, key);
+            reader.read(ensure(owner, type), fields);
+            return;
+        }
+    }
+    if (!implied) {
+        json.throwExpected(format(R"(a kind of {}, as {{"Type": {{fields}}}})", name()));
+    }
+    reader.read(ensure(owner, *implied), json);
+}
+
+void OwnerType::copy(void* to, const void* from, Copier& copier) const {
+    const ValueRef source = inside(from);
+    if (!source) {
+        return adopt(to, nullptr);
+    }
+    adopt(to, copier.copyObject(source).release());
+}
+
+bool OwnerType::equals(const void* a, const void* b) const {
+    const ValueRef first = inside(a);
+    const ValueRef second = inside(b);
+    return first.type == second.type && (!first || first.type->equals(first.data, second.data));
+}
+
+std::int32_t OwnerType::hash(const void* owner) const {
+    const ValueRef value = inside(owner);
+    return value ? value.type->hash(value.data) : 0;
+}
+
+std::string OwnerType::text(const void* owner) const {
+    const ValueRef value = inside(owner);
+    return value ? value.type->text(value.data) : "";
+}
+
+std::vector<std::string> OwnerType::diff(const void* a, const void* b) const {
+    const ValueRef first = inside(a);
+    const ValueRef second = inside(b);
+    if (first.type != second.type) {
+        return {second ? "diff" : "null"};
+    }
+    if (!first) {
+        return {};
+    }
+    return first.type->diff(first.data, second.data);
+}
+
+} // namespace dv

@@ -1,0 +1,17 @@
+#include "core/types/type_registry.h"
+
+namespace dv {
+
+void TypeRegistry::add(std::string name, const TypeInfo& type) {
+    const auto entry = _types.emplace(std::move(name), &type).first;
+    if (entry->second != &type) {
+        throw std::logic_error(format("Two types are registered as \"{}\".", entry->first));
+    }
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+    const auto entry = _types.find(name);
+    return entry == _types.end() ? nullptr : entry->second;
+}
+
+} // namespace dv

@@ -1,0 +1,194 @@
+#include "engine/storage/data_folder.h"
+
+#include "engine/loop/application.h"
+#include "engine/storage/files.h"
+
+#include <atomic>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace dv::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view TEMPORARY_SUFFIX = ".unfinished";
+
+/// A file or folder opened through the system's own calls, since the standard streams cannot flush to the disk.
+class OpenFile {
+public:
+    OpenFile(fs::path path, int flags)
+        : _path(std::move(path)), _descriptor(::open(_path.c_str(), flags | O_CLOEXEC, 0644)) {
+        if (_descriptor < 0) {
+            fail("open");
+        }
+    }
+    OpenFile(const OpenFile&) = delete;
+    ~OpenFile() { ::close(_descriptor); }
+
+    void write(std::string_view bytes) const {
+        while (!bytes.empty()) {
+            const ssize_t written = ::write(_descriptor, bytes.data(), bytes.size());
+            if (written >= 0) {
+                bytes.remove_prefix(static_cast<std::size_t>(written));
+            } else if (errno != EINTR) {
+                fail("write");
+            }
+        }
+    }
+
+    void flush() const {
+        // Some file systems cannot flush a folder, and say so with EINVAL.
+        if (::fsync(_descriptor) != 0 && errno != EINVAL) {
+            fail("flush");
+        }
+    }
+
+private:
+    [[noreturn]] void fail(std::string_view action) const {
+        const std::error_code error(errno, std::generic_category());
+        throw std::system_error(error, format("Cannot {} {}", action, _path.string()));
+    }
+
+    fs::path _path;
+    int _descriptor;
+};
+
+void removeIfPossible(const fs::path& path) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+} // namespace
+
+struct DataFolder::Shared {
+    /// Two workers that write the same file must not share a temporary one.
+    std::atomic<unsigned> temporaryCount = 0;
+    std::mutex mutex;
+    StepHook hook;
+};
+
+DataFolder::DataFolder(fs::path root) : _root(std::move(root)), _shared(std::make_shared<Shared>()) {
+    if (_root.empty()) {
+        throw std::invalid_argument("The application has no data folder.");
+    }
+    // A folder that cannot be used makes each write fail, which is reported then. The game still starts.
+    try {
+        fs::create_directories(_root);
+        for (const std::string& name : list()) {
+            if (name.ends_with(TEMPORARY_SUFFIX)) {
+                removeIfPossible(_root / name);
+            }
+        }
+    } catch (const fs::filesystem_error& error) {
+        Log::Error(format("DataFolder: {}", error.what()));
+    }
+}
+
+DataFolder::DataFolder(Application& application) : DataFolder(application.dataFolder()) {}
+
+fs::path DataFolder::pathOf(std::string_view name) const {
+    const fs::path relative = fs::path(name).relative_path();
+    if (relative.empty() || name.find('\0') != std::string_view::npos ||
+        std::ranges::count(relative, fs::path("..")) > 0) {
+        throw std::invalid_argument(format("`{}` is not the name of a file in the data folder.", name));
+    }
+    return _root / relative;
+}
+
+bool DataFolder::exists(std::string_view name) const {
+    return fs::exists(pathOf(name));
+}
+
+std::vector<std::string> DataFolder::list() const {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(_root)) {
+        if (entry.is_regular_file()) {
+            names.push_back(entry.path().lexically_relative(_root).generic_string());
+        }
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+Option<std::string> DataFolder::read(const std::string& name) const {
+    if (!exists(name)) {
+        return None;
+    }
+    before(FileStep::Read, name);
+    return readFile(pathOf(name));
+}
+
+void DataFolder::write(const std::string& name, std::string_view bytes) const {
+    const std::string temporary = writeTemporary(name, bytes);
+    try {
+        rename(temporary, name);
+    } catch (...) {
+        removeIfPossible(pathOf(temporary));
+        throw;
+    }
+}
+
+bool DataFolder::remove(const std::string& name) const {
+    before(FileStep::Remove, name);
+    return fs::remove(pathOf(name));
+}
+
+std::string DataFolder::writeTemporary(const std::string& name, std::string_view bytes) const {
+    fs::create_directories(pathOf(name).parent_path());
+    const std::string temporary = format("{}.{}{}", name, ++_shared->temporaryCount, TEMPORARY_SUFFIX);
+    try {
+        const OpenFile file(pathOf(temporary), O_WRONLY | O_CREAT | O_TRUNC);
+        file.write(bytes.substr(0, bytes.size() / 2));
+        before(FileStep::Write, name);
+        file.write(bytes.substr(bytes.size() / 2));
+        before(FileStep::Flush, name);
+        file.flush();
+    } catch (...) {
+        removeIfPossible(pathOf(temporary));
+        throw;
+    }
+    return temporary;
+}
+
+void DataFolder::rename(const std::string& from, const std::string& to) const {
+    before(FileStep::Rename, to);
+    move(from, to);
+}
+
+std::string DataFolder::moveAside(const std::string& name) const {
+    before(FileStep::MoveAside, name);
+    std::string aside = name + ".damaged";
+    for (int number = 2; exists(aside); ++number) {
+        aside = format("{}.damaged{}", name, number);
+    }
+    move(name, aside);
+    return aside;
+}
+
+void DataFolder::move(const std::string& from, const std::string& to) const {
+    const fs::path target = pathOf(to);
+    fs::create_directories(target.parent_path());
+    fs::rename(pathOf(from), target);
+    OpenFile(target.parent_path(), O_RDONLY | O_DIRECTORY).flush();
+}
+
+void DataFolder::setStepHook(StepHook hook) {
+    const std::scoped_lock lock(_shared->mutex);
+    _shared->hook = std::move(hook);
+}
+
+void DataFolder::before(FileStep step, const std::string& name) const {
+    std::unique_lock lock(_shared->mutex);
+    const StepHook hook = _shared->hook;
+    lock.unlock();
+    if (hook) {
+        hook(step, name);
+    }
+}
+
+DataFolder& dataFolder() {
+    return app().local<DataFolder>();
+}
+
+} // namespace dv::engine

@@ -2,6 +2,12 @@
 
 namespace dv::engine {
 
-void registerTypes(TypeRegistry& types) {}
+void registerAssetTypes(TypeRegistry& types);
+void registerSceneTypes(TypeRegistry& types);
+
+void registerTypes(TypeRegistry& types) {
+    registerAssetTypes(types);
+    registerSceneTypes(types);
+}
 
 } // namespace dv::engine

@@ -5,7 +5,7 @@
 #include "core/types/names.h"
 #include "core/types/object_types.h"
 #include "core/types/type_info.h"
-#include "core/values/equality.h"
+#include "core/values/hash.h"
 
 namespace dv {
 

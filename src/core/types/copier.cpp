@@ -11,13 +11,16 @@ Owned<Object> Copier::copyObject(ValueRef source) {
     return copy;
 }
 
+Object* Copier::copyOf(std::uint64_t serial) const {
+    const auto copy = std::ranges::lower_bound(_copies, serial, {}, &Copy::originalSerial);
+    return copy != _copies.end() && copy->originalSerial == serial ? copy->object : nullptr;
+}
+
 void Copier::finish() {
     std::ranges::sort(_copies, {}, &Copy::originalSerial);
     for (const auto& [type, handle] : _references) {
-        const std::uint64_t serial = type->untyped(handle).serial();
-        const auto copy = std::ranges::lower_bound(_copies, serial, {}, &Copy::originalSerial);
-        if (copy != _copies.end() && copy->originalSerial == serial) {
-            type->pointTo(handle, copy->object);
+        if (Object* copy = copyOf(type->untyped(handle).serial())) {
+            type->pointTo(handle, copy);
         }
     }
     for (const ValueRef record : _hooked) {

@@ -20,6 +20,9 @@ public:
     /// The copies must stay where they are until this has run.
     void finish();
 
+    /// After `finish()`: the copy of the object with that serial number, or null.
+    Object* copyOf(std::uint64_t serial) const;
+
     /// For the value types.
     void remapLater(const ReferenceType& type, void* handle) { _references.push_back({&type, handle}); }
     void runHooksLater(ValueRef record) { _hooked.push_back(record); }

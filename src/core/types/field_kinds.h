@@ -236,7 +236,7 @@ private:
 
 template <class T>
 class ReferenceTypeOf final : public ReferenceType {
-    std::string name() const override { return shortTypeName(typeid(T)); }
+    const std::type_info& targetType() const override { return typeid(T); }
     bool accepts(const Object& object) const override { return dynamic_cast<const T*>(&object); }
     void pointTo(void* handle, Object* object) const override {
         *static_cast<Handle<T>*>(handle) = dynamic_cast<T*>(object);

@@ -8,6 +8,10 @@
 
 namespace dv {
 
+std::string ReferenceType::name() const {
+    return shortTypeName(targetType());
+}
+
 void ReferenceType::read(void* handle, const Json& json, FieldReader& reader) const {
     if (!json.isNull() && !json.isString()) {
         json.throwExpected("a path or an address");

@@ -8,6 +8,7 @@ namespace dv {
 /// A `Handle<T>`, authored as a path or an address. A copy points to the copy of its target, if that was copied too.
 class ReferenceType : public ValueType {
 public:
+    std::string name() const override;
     ValueShape shape() const override { return ValueShape::Reference; }
     void read(void* handle, const Json& json, FieldReader& reader) const override;
     void copy(void* to, const void* from, Copier& copier) const override;
@@ -16,6 +17,7 @@ public:
     std::string text(const void* handle) const override { return untyped(handle).ToString(); }
     ValueRef held(void* handle) const override;
 
+    virtual const std::type_info& targetType() const = 0;
     /// Can such a handle point to the object?
     virtual bool accepts(const Object& object) const = 0;
     /// Empties the handle if the object is null or not accepted.

@@ -3,7 +3,7 @@
 #include "core/text/to_string.h"
 #include "core/types/enum_names.h"
 #include "core/types/value_type.h"
-#include "core/values/equality.h"
+#include "core/values/hash.h"
 #include "core/values/same.h"
 
 namespace dv {

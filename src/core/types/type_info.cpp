@@ -5,7 +5,7 @@
 #include "core/types/copier.h"
 #include "core/types/field_reader.h"
 #include "core/types/names.h"
-#include "core/values/equality.h"
+#include "core/values/hash.h"
 
 namespace dv {
 namespace {

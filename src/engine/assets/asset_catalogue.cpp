@@ -49,7 +49,7 @@ std::string ContentProblem::ToString() const {
 }
 
 AssetCatalogue::AssetCatalogue(Application& application) : _types(application.local<TypeRegistry>()) {
-    for (const std::filesystem::path& folder : {application.contentFolder(), application.options().generatedFolder}) {
+    for (const std::filesystem::path& folder : {application.contentFolder(), application.generatedFolder()}) {
         if (!folder.empty()) {
             addFolder(folder);
         }

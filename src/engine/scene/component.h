@@ -4,6 +4,7 @@
 #include "core/async/task_scope.h"
 #include "core/objects/handle.h"
 #include "core/objects/object.h"
+#include "core/types/type_fwd.h"
 
 #include <array>
 #include <cstdint>
@@ -30,6 +31,8 @@ enum class RoutineId : std::uint64_t { None };
 /// is logged and the frame goes on. A per-frame callback that is not overridden costs nothing.
 class Component : public Object, public TaskOwner {
 public:
+    static void describe(TypeBuilder<Component>& type);
+
     /// These two throw once the component is destroyed, and inside its constructor.
     SceneObject& sceneObject() const;
     Transform& transform() const;

@@ -30,6 +30,8 @@ class SceneObject final : public Object {
 public:
     static constexpr int LAYER_COUNT = 32;
 
+    static void describe(TypeBuilder<SceneObject>& type);
+
     /// A new root object of the active scene.
     static SceneObject& create(std::string name);
     static Owned<SceneObject> createDetached(std::string name);

@@ -14,6 +14,8 @@ namespace dv::engine {
 /// applied about z, then x, then y, and read back in [0, 360).
 class Transform final : public Component {
 public:
+    static void describe(TypeBuilder<Transform>& type);
+
     Vector3 localPosition() const { return _localPosition; }
     Quaternion localRotation() const { return _localRotation; }
     Vector3 localEulerAngles() const;

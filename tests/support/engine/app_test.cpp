@@ -1,5 +1,8 @@
 #include "support/engine/app_test.h"
 
+#include "core/types/type_registry.h"
+#include "engine/register_types.h"
+
 #include <cstdlib>
 
 namespace dv::test {
@@ -22,6 +25,10 @@ AppTest::~AppTest() {
     std::filesystem::remove_all(_scratchFolder, ignored);
 }
 
+void AppTest::registerTypes(TypeRegistry& types) {
+    engine::registerTypes(types);
+}
+
 void AppTest::start() {
     engine::ApplicationOptions options{.headless = true,
                                        .dataFolder = _scratchFolder / "data",
@@ -31,6 +38,7 @@ void AppTest::start() {
                                        .timeSource = _timeSource};
     configure(options);
     _application = std::make_unique<engine::Application>(std::move(options));
+    registerTypes(_application->local<TypeRegistry>());
 }
 
 void AppTest::stop() {

@@ -23,6 +23,8 @@ protected:
 
     /// For a fixture to change the options before each start.
     virtual void configure(engine::ApplicationOptions& /*options*/) {}
+    /// Registers the engine's types at each start. A fixture overrides it for a higher layer's, or to add its own.
+    virtual void registerTypes(TypeRegistry& types);
 
     void start();
     /// Quits and destroys the application; the data folder stays.

@@ -190,7 +190,7 @@ public:
     Future<A> future() const { return Future<A>(std::in_place, _heap); }
 
     /// True when this call completed it.
-    bool TryComplete(const A& value) const { return _heap->tryComplete(detail::VALUE_TYPE<A>, std::addressof(value)); }
+    bool TryComplete(const A& value) const { return _heap->tryComplete(detail::VALUE_OPS<A>, std::addressof(value)); }
 
     /// Throws if it is complete already.
     void Complete(const A& value) const {

@@ -22,7 +22,7 @@ Subscription HeapFuture::onComplete(Callback action, const std::source_location&
     });
 }
 
-bool HeapFuture::tryComplete(const ValueType& type, const void* value) {
+bool HeapFuture::tryComplete(const ValueOps& type, const void* value) {
     if (_value.get()) {
         return false;
     }

@@ -16,7 +16,7 @@ public:
     const void* value() const { return _value.get(); }
 
     Subscription onComplete(Callback action, const std::source_location& caller);
-    bool tryComplete(const ValueType& type, const void* value);
+    bool tryComplete(const ValueOps& type, const void* value);
 
 private:
     struct FutureSub {

@@ -93,7 +93,7 @@ public:
     template <class F>
     static Observable FromSource(F subscribeToSource) {
         return Observable(
-            detail::ObservableNode::make(detail::VALUE_TYPE<A>, detail::connectorOf<A>(std::move(subscribeToSource))));
+            detail::ObservableNode::make(detail::VALUE_OPS<A>, detail::connectorOf<A>(std::move(subscribeToSource))));
     }
 
     /// Calls `onEvent(value)` until `tracker` is disposed or the returned subscription is ended. A reactive value also

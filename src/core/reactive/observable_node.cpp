@@ -89,11 +89,11 @@ private:
     bool _subscribed = true;
 };
 
-std::shared_ptr<ObservableNode> ObservableNode::make(const ValueType& type, Callback connect) {
+std::shared_ptr<ObservableNode> ObservableNode::make(const ValueOps& type, Callback connect) {
     return std::make_shared<ObservableNode>(type, std::move(connect));
 }
 
-ObservableNode::ObservableNode(const ValueType& type, Callback connect) : _type(type), _connect(std::move(connect)) {}
+ObservableNode::ObservableNode(const ValueOps& type, Callback connect) : _type(type), _connect(std::move(connect)) {}
 
 ObservableNode::~ObservableNode() {
     // Subscribers keep a derived node alive, so one that dies connected has lost their handles.

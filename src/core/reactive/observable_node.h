@@ -40,9 +40,9 @@ enum class SubscribeMode {
 class ObservableNode : public std::enable_shared_from_this<ObservableNode> {
 public:
     /// `connect` takes a `Connection`; without one, the observable has no source.
-    static std::shared_ptr<ObservableNode> make(const ValueType& type, Callback connect = {});
+    static std::shared_ptr<ObservableNode> make(const ValueOps& type, Callback connect = {});
 
-    ObservableNode(const ValueType& type, Callback connect);
+    ObservableNode(const ValueOps& type, Callback connect);
     virtual ~ObservableNode();
 
     Subscription subscribe(const ITracker& tracker, Callback onEvent, SubscribeMode mode);
@@ -53,7 +53,7 @@ public:
     /// Leaves out those who joined in the running pass.
     int subscriberCount() const { return _activeCount; }
     bool hasSource() const { return static_cast<bool>(_connect); }
-    const ValueType& type() const { return _type; }
+    const ValueOps& type() const { return _type; }
 
 protected:
     /// One that will never emit again keeps no subscribers.
@@ -79,7 +79,7 @@ private:
     void connect();
     void disconnectIfUnused();
 
-    const ValueType& _type;
+    const ValueOps& _type;
     Callback _connect;
     Option<DisposableOneUseTracker> _connection;
     std::vector<Record> _subscriptions;

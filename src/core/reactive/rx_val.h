@@ -14,7 +14,7 @@ concept ReactiveValue = requires { typename T::Event; } && std::derived_from<T, 
 /// A reactive value that never changes.
 template <class A>
 RxVal<A> RxValStatic(const A& value) {
-    return RxVal<A>(detail::ValueNode::constant(detail::VALUE_TYPE<A>, std::addressof(value)));
+    return RxVal<A>(detail::ValueNode::constant(detail::VALUE_OPS<A>, std::addressof(value)));
 }
 
 namespace detail {

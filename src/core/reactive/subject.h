@@ -10,7 +10,7 @@ namespace dv {
 template <class A>
 class Subject2 : public Observable<A> {
 public:
-    Subject2() : Observable<A>(detail::ObservableNode::make(detail::VALUE_TYPE<A>)) {}
+    Subject2() : Observable<A>(detail::ObservableNode::make(detail::VALUE_OPS<A>)) {}
 
     void Push(A value) const { this->_node->submit(std::addressof(value)); }
     void Push() const

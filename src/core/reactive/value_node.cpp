@@ -116,7 +116,7 @@ void ValueRequest::give(const void* result) const {
     }
 }
 
-ValueNodePtr ValueNode::constant(const ValueType& type, const void* value) {
+ValueNodePtr ValueNode::constant(const ValueOps& type, const void* value) {
     return std::make_shared<ValueNode>(Kind::Constant, ValueSeed{type, value, {}}, Callback(), Callback());
 }
 

@@ -40,7 +40,7 @@ struct Assignment {
 
 /// A starting value with what is needed to replace it.
 struct ValueSeed {
-    const ValueType& type;
+    const ValueOps& type;
     const void* initial;
     /// Takes an `Assignment`.
     Callback compareAndSet;
@@ -56,7 +56,7 @@ Callback assignerOf(Comparer comparer = {}) {
 
 template <class A, class Comparer = DefaultEquality>
 ValueSeed seedOf(const A& initial, Comparer comparer = {}) {
-    return {VALUE_TYPE<A>, std::addressof(initial), assignerOf<A>(std::move(comparer))};
+    return {VALUE_OPS<A>, std::addressof(initial), assignerOf<A>(std::move(comparer))};
 }
 
 class ValueNode;
@@ -83,7 +83,7 @@ class ValueNode final : public ObservableNode {
 public:
     enum class Kind { Constant, Settable, Derived };
 
-    static ValueNodePtr constant(const ValueType& type, const void* value);
+    static ValueNodePtr constant(const ValueOps& type, const void* value);
     static ValueNodePtr settable(ValueSeed seed);
     /// `recompute` takes a `ValueRequest` on each read without subscribers, and may leave it unanswered.
     static ValueNodePtr derived(ValueSeed seed, Callback recompute, Callback connect);

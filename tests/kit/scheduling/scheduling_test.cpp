@@ -1,0 +1,273 @@
+#include "core/reactive/subject.h"
+#include "kit/scheduling/routine_steps.h"
+#include "kit/scheduling/scene_object_tracker.h"
+#include "kit/scheduling/timers.h"
+#include "kit/scheduling/timing.h"
+#include "support/engine/app_test.h"
+
+namespace dv::kit {
+namespace {
+
+using testing::ElementsAre;
+
+class Scheduling : public test::AppTest {
+protected:
+    void TearDown() override {
+        tracker.Dispose();
+        AppTest::TearDown();
+    }
+
+    std::function<void()> note(std::string text) {
+        return [this, text] { seen += text + " "; };
+    }
+
+    template <class A>
+    void watch(const Observable<A>& source) {
+        source.Subscribe(tracker, [this](const A& value) { seen += ToString(value) + " "; });
+    }
+
+    std::function<bool()> counting() {
+        return [this] { return ++count, true; };
+    }
+
+    std::string take() { return std::exchange(seen, {}); }
+
+    DisposableTracker tracker;
+    std::string seen;
+    int count = 0;
+};
+
+TEST_F(Scheduling, DueActionsRunLastIntoTheGapAndSurviveAFailure) {
+    ASync::onUpdate().Subscribe(tracker, note("update"));
+    ASync::onLateUpdate().Subscribe(tracker, note("late"));
+    ASync::NextFrame(note("a"));
+    ASync::NextFrame([this] {
+        ASync::AfterXFrames(0, note("now"));
+        ASync::NextFrame(note("next"));
+        throw std::runtime_error("broken action");
+    });
+    ASync::NextFrame(note("cancelled")).Dispose();
+    ASync::NextFrame(note("c"));
+    step(2);
+    EXPECT_EQ(take(), "a c now update late next update late ");
+    EXPECT_EQ(log.take("broken action"), 1);
+}
+
+TEST_F(Scheduling, AnActionMayCancelItselfAndOthers) {
+    tracker.Track(ASync::AfterXFrames(2, note("earlier")));
+    tracker.Track(ASync::NextFrame([this] { tracker.Dispose(); }));
+    ASync::NextFrame(note("b"));
+    ASync::NextFrame(note("c"));
+    tracker.Track(ASync::NextFrame(note("later")));
+    step(3);
+    EXPECT_EQ(take(), "c b ");
+}
+
+TEST_F(Scheduling, RepublishesTheApplicationsEventsFromAHelperThatComesBack) {
+    ASync::behaviour().sceneObject().destroyNow();
+    watch(ASync::onAppPause());
+    watch(ASync::hasFocus());
+    ASync::onAppQuit().Subscribe(ASync::applicationTracker(), note("quit"));
+    EXPECT_EQ(ASync::behaviour().sceneObject().scene(), &app().scenes().persistent());
+    app().setPaused(true);
+    app().setFocused(false);
+    restart();
+    EXPECT_EQ(take(), "True True False quit ");
+}
+
+TEST_F(Scheduling, GameTimeDelaysStandStillWhileRealTimeGoesOn) {
+    clocks().setTimeScale(0);
+    ASync::WithDelay(1, note("delay"));
+    ASync::WithDelayTracked(1.2F, note("tracked"), tracker);
+    ASync::WithDelayFuture(1.4F).Subscribe(note("future"));
+    ASync::WithDelay(1, note("unscaled"), {}, TimeScale::UnscaledTime);
+    ASync::WithDelay(1.5F, note("fixed"), {}, TimeScale::FixedTime);
+    ASync::EveryXSeconds(1, counting());
+    step(150);
+    EXPECT_EQ(take(), "unscaled ");
+    EXPECT_EQ(count, 3);
+    clocks().setTimeScale(1);
+    step(59);
+    EXPECT_EQ(take(), "");
+    step(40);
+    EXPECT_EQ(take(), "delay tracked future fixed ");
+    EXPECT_EQ(tracker.trackedCount(), 0);
+}
+
+TEST_F(Scheduling, DelaysOfZeroRunAtOnceExceptOnTheEnginesOwnWait) {
+    ASync::WithDelay(0, note("game"));
+    TimeContextU::playMode().WithBehaviour({}).After(0_s, note("polled"));
+    ASync::WithDelayTracked(0, note("tracked"), tracker);
+    ASync::WithDelayFixedUpdate(SceneObject::create("Toy"), 5e-7F, note("fixed"));
+    EXPECT_EQ(take(), "polled tracked fixed ");
+    step();
+    EXPECT_EQ(take(), "game ");
+}
+
+TEST_F(Scheduling, AFixedStepDelayRunsOnceEvenInALongFrame) {
+    SceneObject& toy = SceneObject::create("Toy");
+    ASync::WithDelayFixedUpdate(toy, 0.05F, [this] { seen += ToString(clocks().fixedTime()); });
+    ASync::WithDelayFixedUpdate(toy, 0.01F, note("cancelled"))();
+    timeSource().advance(0.3);
+    step();
+    EXPECT_EQ(take(), "0.06");
+    EXPECT_EQ(toy.allComponents().size(), 1U);
+}
+
+TEST_F(Scheduling, RepeatsDoNotCatchUpAfterAStall) {
+    ASync::EveryXSecondsWithDelay(1, counting());
+    watch(ASync::EveryXSeconds(1, tracker));
+    timeSource().advance(5);
+    step(60);
+    EXPECT_EQ(count, 1);
+    step();
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(take(), "() () ");
+}
+
+TEST_F(Scheduling, RepeatsEndByTheirConditionOrTheirObject) {
+    EXPECT_EQ(ASync::EveryFrame([] { return false; }).state(), RoutineState::Finished);
+    SceneObject& toy = SceneObject::create("Toy");
+    const IRoutine routine = ASync::EveryXSeconds(0, toy, counting());
+    routine.OnComplete([this, routine](bool) { seen += "told"; });
+    const Future<Unit> delay = ASync::WithDelayFuture(0.5F, ASync::RoutineHelper(toy));
+    ASync::OnUpdateTracked([this] { return (seen += ".").size() < 3; }, tracker);
+    step(2);
+    toy.destroyNow();
+    step(60);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(take(), "...");
+    EXPECT_TRUE(routine.IsRunning());
+    EXPECT_FALSE(delay.isCompleted());
+}
+
+Routine answerAfter(IRoutine other, Promise<int> promise) {
+    co_yield other;
+    co_yield ReusableUnscaledWait(0.5F);
+    promise.Complete(clocks().frame());
+}
+
+TEST_F(Scheduling, AStopIsSeenWhenTheWaitIsOver) {
+    const IRoutine delay = ASync::WithDelay(1, note("ran"));
+    const Future<bool> finished = delay.ToFuture();
+    delay.OnComplete([this](bool) { seen += "removed"; }).Unsubscribe();
+    const Future<int> frame = ASync::StartRoutine<int>([&](const Promise<int>& p) { return answerAfter(delay, p); });
+    delay.Stop();
+    step(59);
+    EXPECT_TRUE(delay.IsRunning());
+    step(40);
+    EXPECT_EQ(delay.state(), RoutineState::Stopped);
+    EXPECT_EQ(finished.value(), Some(false));
+    EXPECT_EQ(frame.value(), Some(90));
+    EXPECT_EQ(take(), "");
+}
+
+TEST_F(Scheduling, OverNWaitsSpreadsWorkAndNeverDividesByZero) {
+    for (const auto& [n, expected] : {std::pair(2, "a|bc|de|."), {9, "a|bcde."}, {0, "a|bcde."}}) {
+        const auto add = [this](char letter, int) { seen += letter; };
+        Routine steps = ASync::AfterThis(ASync::OverNWaits(std::string("abcde"), n, add), [this] { seen += "."; });
+        while (steps.advance()) {
+            seen += "|";
+        }
+        EXPECT_EQ(take(), expected);
+    }
+}
+
+TEST_F(Scheduling, ATimerStopsFromInsideItsActionAndAfterADelayOfZero) {
+    IRoutine timer;
+    timer = EveryForever(TimeContextU::playMode(), [] { return 0.1_s; }, [&] { ++count == 2 ? timer.Stop() : void(); });
+    const Future<bool> finished = timer.ToFuture();
+    step(60);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(finished.value(), Some(false));
+
+    Every(TimeContextU::realTime(), 0_s, [this] { return ++count, Some(0.1_s); }).Dispose();
+    timer = Every(TimeContextU::playMode(), [this] { return seen += "?", 0.1_s; }, [this] { return ++count < 5; });
+    step(60);
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(take(), "??");
+    EXPECT_EQ(timer.state(), RoutineState::Finished);
+}
+
+TEST_F(Scheduling, AnIntervalEndsOnOneOnlyIfAskedTo) {
+    const auto walk = [](Duration length, bool alwaysFinish) {
+        double now = 0;
+        std::vector<float> steps;
+        const ITimeContext clock([&] { return TimeSpan(now); });
+        for (const Percentage progress : RoutineInterval(length, clock, alwaysFinish)) {
+            steps.push_back(progress.value());
+            now += 0.75;
+        }
+        return steps;
+    };
+    EXPECT_THAT(walk(1_s, true), ElementsAre(0, 0.75F, 1));
+    EXPECT_THAT(walk(1_s, false), ElementsAre(0, 0.75F));
+    EXPECT_THAT(walk(0_s, true), ElementsAre(0));
+}
+
+TEST_F(Scheduling, TimeoutsRaceAFutureAgainstTheClock) {
+    const Promise<int> slow;
+    const Future<int> quick = Delay(0.5_s, 7, TimeContextU::playMode());
+    const auto inTime = Timeout(quick, 1_s, [this] { return ++count; }, TimeContextU::playMode());
+    const auto tooLate = Timeout(slow.future(), 1_s, TimeContextU::playMode());
+    const Task<Option<int>> limited = ToFrameTask(slow.future(), 1);
+    const Task<int> unlimited = ToFrameTask(slow.future());
+    step(70);
+    slow.Complete(1);
+    EXPECT_EQ(inTime.value()->ToString(), "Right(7)");
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(tooLate.value()->LeftValue(), Some(1_s));
+    EXPECT_EQ(limited.result(), None);
+    EXPECT_FALSE(unlimited.isDone());
+    EXPECT_EQ(finish(unlimited, 1), 1);
+}
+
+TEST_F(Scheduling, ADelayedChangeIsDroppedByTheNext) {
+    const Subject2<int> source;
+    watch(DelayWithPredicate(source, 2, [](auto, int next) { return next > 0; }, [](auto, int) { return -1; }));
+    source.Push(1);
+    step(60);
+    source.Push(2);
+    step(119);
+    EXPECT_EQ(take(), "-1 -1 ");
+    step(2);
+    source.Push(0);
+    EXPECT_EQ(take(), "2 0 ");
+}
+
+TEST_F(Scheduling, InAsyncSeqTakesOneElementAtATime) {
+    const Promise<int> gate;
+    const auto latest = ASync::InAsyncSeq(std::views::iota(1, 50'001),
+                                          [&](int n) { return n == 3 ? gate.future() : SuccessfulFuture(n); });
+    EXPECT_EQ(latest.value(), Some(2));
+    gate.Complete(0);
+    EXPECT_EQ(latest.value(), Some(50'000));
+}
+
+TEST_F(Scheduling, AnObjectsTrackerEndsWithItEvenIfItWasNeverActive) {
+    const RxRef<int> value(0);
+    for (const bool active : {true, false}) {
+        SceneObject& toy = SceneObject::create("Toy");
+        toy.setActive(active);
+        const ITracker lifetime = AsDisposableTracker(toy);
+        value.Subscribe(lifetime, [] {});
+        value.Subscribe(AsDisposableTracker(toy.transform()), [] {});
+        EXPECT_EQ(toy.childCount(), active ? 0 : 1);
+        EXPECT_EQ(toy.find("SceneObjectDisposeTrackerHack") != nullptr, !active);
+        const Handle<SceneObject> shadow = SceneObject::create("Shadow");
+        TrackObject(lifetime, shadow);
+
+        toy.destroy();
+        EXPECT_EQ(value.subscriberCount(), 2);
+        step(2);
+        value.Subscribe(lifetime, note("too late"));
+        EXPECT_EQ(value.subscriberCount(), 0);
+        EXPECT_FALSE(shadow);
+    }
+    AsDisposableTracker(*SceneObject::createDetached("Template")).Track(note("detached"));
+    step();
+    EXPECT_EQ(take(), "detached ");
+}
+
+} // namespace
+} // namespace dv::kit

@@ -1,5 +1,6 @@
 #include "kit/scheduling/async_behaviours.h"
 
+#include "core/async/task.h"
 #include "engine/loop/clocks.h"
 
 namespace dv::kit {

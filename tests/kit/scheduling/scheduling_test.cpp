@@ -108,7 +108,7 @@ TEST_F(Scheduling, AFixedStepDelayRunsOnceEvenInALongFrame) {
     SceneObject& toy = SceneObject::create("Toy");
     ASync::WithDelayFixedUpdate(toy, 0.05F, [this] { seen += ToString(clocks().fixedTime()); });
     ASync::WithDelayFixedUpdate(toy, 0.01F, note("cancelled"))();
-    timeSource().advance(0.3);
+    timeSource().setFrameSeconds(0.3);
     step();
     EXPECT_EQ(take(), "0.06");
     EXPECT_EQ(toy.allComponents().size(), 1U);
@@ -117,7 +117,7 @@ TEST_F(Scheduling, AFixedStepDelayRunsOnceEvenInALongFrame) {
 TEST_F(Scheduling, RepeatsDoNotCatchUpAfterAStall) {
     ASync::EveryXSecondsWithDelay(1, counting());
     watch(ASync::EveryXSeconds(1, tracker));
-    timeSource().advance(5);
+    timeSource().skip(5);
     step(60);
     EXPECT_EQ(count, 1);
     step();

@@ -5,6 +5,10 @@ namespace {
 
 constexpr float PUSHED_MASK_CUTOFF = 0.5f;
 
+bool hasColors(std::span<const Vertex> vertices) {
+    return std::ranges::any_of(vertices, [](const Vertex& vertex) { return vertex.color != OPAQUE_WHITE; });
+}
+
 } // namespace
 
 void DrawList::begin(const View& view) {
@@ -41,6 +45,7 @@ void DrawList::addQuad(const Paint& paint, const std::array<Vertex, 4>& corners)
     _vertices.insert(_vertices.end(), corners.begin(), corners.end());
     _indices.insert(_indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
     batch.indexCount += 6;
+    batch.hasColors = batch.hasColors || hasColors(corners);
 }
 
 void DrawList::addTriangles(const Paint& paint, std::span<const Vertex> vertices, std::span<const int> indices,
@@ -68,6 +73,7 @@ void DrawList::addTriangles(const Paint& paint, std::span<const Vertex> vertices
         _indices.push_back(first + (index - lowest));
     }
     batch.indexCount += indices.size();
+    batch.hasColors = batch.hasColors || hasColors(vertices);
 }
 
 void DrawList::pushClip(const Rect& area) {

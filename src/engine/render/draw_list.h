@@ -62,6 +62,8 @@ public:
         /// While a mask is written, pixels with less alpha are no part of it.
         float maskCutoff = 0;
         bool hasChannels = false;
+        /// Whether any vertex is other than opaque white.
+        bool hasColors = false;
         std::size_t firstVertex = 0;
         std::size_t firstChannels = 0;
         std::size_t firstIndex = 0;

@@ -27,6 +27,12 @@ vec4 shade() {
 }
 )";
 
+// The default shader without its tints. Most batches have none, and in software each multiplication shows.
+constexpr std::string_view UNTINTED_SHADER = R"(
+uniform sampler2D _MainTex;
+vec4 shade() { return picture(_MainTex, v_uv); }
+)";
+
 const void* atOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
@@ -119,7 +125,8 @@ const PropertyValue& lookUp(const Shader::Property& property, std::span<const Pr
 GlDevice::GlDevice(const Option<WindowSettings>& window)
     : _context(window),
       _white(makeOwned<Texture>(Image({1, 1}, OPAQUE_WHITE))),
-      _maskShader(makeOwned<Shader>("Mask", MASK_SHADER)) {
+      _maskShader(makeOwned<Shader>("Mask", MASK_SHADER)),
+      _untintedShader(makeOwned<Shader>("Untinted", UNTINTED_SHADER)) {
     glGenVertexArrays(1, &_vertexArray);
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_channelBuffer);
@@ -196,11 +203,17 @@ void GlDevice::draw(const DrawList& list, const Material& defaultMaterial, const
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
+    const Shader& defaultShader = defaultMaterial.shader();
     for (const DrawList::Batch& batch : list.batches()) {
         if (batch.stencil == Stencil::Test) {
             const Material& material = batch.paint.material ? *batch.paint.material : defaultMaterial;
-            const Shader& shader = onDevice(material.shader()).isValid() ? material.shader() : defaultMaterial.shader();
-            applyPaint(shader, batch.paint, {batch.paint.properties, &material.properties(), &globals}, list.view());
+            const PropertySources sources{batch.paint.properties, &material.properties(), &globals};
+            const Shader* shader = onDevice(material.shader()).isValid() ? &material.shader() : &defaultShader;
+            if (shader == &defaultShader && !batch.hasColors &&
+                asNumbers(lookUp(*shader->findProperty(MAIN_COLOR), sources)) == Some(Vector4(1))) {
+                shader = _untintedShader.get();
+            }
+            applyPaint(*shader, batch.paint, sources, list.view());
         } else {
             PropertyBlock cutoff;
             cutoff.setFloat(MASK_CUTOFF, batch.maskCutoff);

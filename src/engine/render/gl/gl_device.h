@@ -47,6 +47,7 @@ private:
     unsigned _indexBuffer = 0;
     Owned<Texture> _white;
     Owned<Shader> _maskShader;
+    Owned<Shader> _untintedShader;
     const GlTexture* _target = nullptr;
     Vector2Int _targetSize;
 };

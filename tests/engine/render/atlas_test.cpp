@@ -1,0 +1,110 @@
+#include "support/engine/picture_test.h"
+
+#include <fstream>
+
+namespace dv::test {
+namespace {
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+std::string plainPicture(int side, std::string_view fill, std::string_view attributes = "") {
+    return fmt::format(R"(<svg width="{0}" height="{0}" {2}><rect width="{0}" height="{0}" fill="{1}"/></svg>)", side,
+                       fill, attributes);
+}
+
+/// Runs the real packer on a content folder of the test's own.
+class AtlasTest : public PictureTest {
+protected:
+    void configure(ApplicationOptions& options) override {
+        PictureTest::configure(options);
+        options.generatedFolder = scratchFolder();
+    }
+
+    std::string write(const fs::path& path, const std::string& document) {
+        fs::create_directories((content() / path).parent_path());
+        std::ofstream(content() / path) << document;
+        return document;
+    }
+
+    bool pack() {
+        const std::string command = fmt::format("'{}/tools/pack/dollvista-pack' '{}' '{}' >/dev/null 2>&1",
+                                                DV_BUILD_DIR, content().string(), atlases().string());
+        return std::system(command.c_str()) == 0;
+    }
+
+    std::map<fs::path, fs::file_time_type> pages() const {
+        std::map<fs::path, fs::file_time_type> pages;
+        for (const fs::directory_entry& entry : fs::directory_iterator(atlases())) {
+            if (entry.path().extension() == ".png") {
+                pages[entry.path()] = entry.last_write_time();
+            }
+        }
+        return pages;
+    }
+
+    fs::path content() const { return scratchFolder() / "content"; }
+    fs::path atlases() const { return scratchFolder() / "atlases"; }
+};
+
+TEST_F(AtlasTest, NeighboursShareADrawCallAndNeverBleedIntoEachOther) {
+    const std::string red = write("toys/red.svg", plainPicture(21, "#f00"));
+    const std::string green = write("toys/green.svg", plainPicture(21, "#0f0"));
+    const std::string tile = write("toys/tile.svg", plainPicture(20, "#00f", R"(data-tile="true")"));
+    ASSERT_TRUE(pack());
+
+    const Owned<Sprite> redSprite = Sprite::fromSvg(red);
+    const Owned<Sprite> greenSprite = Sprite::fromSvg(green);
+    EXPECT_EQ(Sprite::fromSvg(tile)->uvRect(), (Rect{0, 0, 1, 1}));
+    EXPECT_EQ(redSprite->size(), Vector2(0.21f));
+    EXPECT_FALSE(screen().hasDevice());
+
+    camera->setBackground({0, 1, 0});
+    show(*redSprite, {0.2f, 1, -1});
+    auto& shown = show(*greenSprite, {1.303f, 1, 0});
+    for (const float scale : {0.15f, 1.f, 6.f}) {
+        shown.transform().setLocalScale(Vector3(scale));
+        EXPECT_LE(inkedArea(capture(), {0, 1, 0}).xMax(), 31) << scale;
+        EXPECT_THAT(capture().at(20, 100), Looks({1, 0, 0}));
+        EXPECT_EQ(renderSystem().stats().drawCalls, 1);
+    }
+}
+
+TEST_F(AtlasTest, OnlyThePagesOfChangedPicturesAreDrawnAgain) {
+    // Together they are too large for a page, so each folder gets its own.
+    write("kitchen/wall.svg", plainPicture(800, "#f00"));
+    write("kitchen/cup.svg", plainPicture(20, "#fff"));
+    write("attic/wall.svg", plainPicture(800, "#0f0"));
+    write("attic/kite.svg", plainPicture(20, "#00f"));
+    ASSERT_TRUE(pack());
+    const auto before = pages();
+    ASSERT_EQ(before.size(), 2u);
+
+    const Owned<Sprite> edited = Sprite::fromSvg(write("attic/kite.svg", plainPicture(20, "#ff0")));
+    show(*edited, {1, 1, 0});
+    EXPECT_THAT(capture().at(100, 100), Looks({1, 1, 0})) << "An edit shows even before it is packed.";
+
+    ASSERT_TRUE(pack());
+    const auto after = pages();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_NE(after.begin()->first, before.begin()->first);
+    EXPECT_EQ(*after.rbegin(), *before.rbegin());
+
+    write("attic/broken.svg", "<svg>");
+    EXPECT_FALSE(pack());
+}
+
+TEST_F(AtlasTest, ALostPageIsReportedOnceAndDrawsNothing) {
+    const std::string document = write("ball.svg", plainPicture(20, "#fff"));
+    ASSERT_TRUE(pack());
+    fs::remove(pages().begin()->first);
+
+    const Owned<Sprite> ball = Sprite::fromSvg(document);
+    show(*ball, {1, 1, 0});
+    capture();
+    EXPECT_EQ(inkedArea(capture()), Rect());
+    EXPECT_EQ(log.take("Cannot read"), 1);
+}
+
+} // namespace
+} // namespace dv::test

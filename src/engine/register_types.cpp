@@ -2,10 +2,12 @@
 
 namespace dv::engine {
 
+void registerAnimationTypes(TypeRegistry& types);
 void registerAssetTypes(TypeRegistry& types);
 void registerSceneTypes(TypeRegistry& types);
 
 void registerTypes(TypeRegistry& types) {
+    registerAnimationTypes(types);
     registerAssetTypes(types);
     registerSceneTypes(types);
 }

@@ -18,6 +18,27 @@ Future<A> ToFuture(const Observable<A>& observable, const ITracker& tracker = No
     return promise.future();
 }
 
+/// Plays a tween, and completes at its next end, even one that it reaches inside `play`.
+template <class Playable>
+Future<Unit> PlayToEnd(Playable& tween, bool forwards) {
+    const Future<Unit> ended = ToFuture(tween.onEnd()).DiscardValue();
+    tween.play(forwards);
+    return ended;
+}
+
+/// Calls `action(value, cancellation)` for each event, until somebody cancels that `CancellationSource`.
+template <class A, class F>
+void SubscribeWithCancellation(const Observable<A>& source, F action) {
+    const CancellationSource cancellation;
+    const auto registration = std::make_shared<Option<CancellationRegistration>>();
+    source.Subscribe(NoOpDisposableTracker::instance(), [=](const A& value, const Subscription& own) mutable {
+        if (!*registration) {
+            registration->emplace(cancellation.token().onCancel([own] { own.Unsubscribe(); }));
+        }
+        action(value, cancellation);
+    });
+}
+
 /// `whileNotCompleted`, and then `onCompletion(result)`, which runs when the future completes.
 template <class A, class B, class F>
     requires(!ReactiveValue<B>)

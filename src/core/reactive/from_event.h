@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/reactive/observable.h"
+#include "core/reactive/subject.h"
 
 namespace dv {
 
@@ -16,6 +16,14 @@ Observable<A> FromEvent(Register registerCallback, Unregister unregisterCallback
             return Subscription([=, token = registerCallback(push)]() mutable { unregisterCallback(token); });
         }
     });
+}
+
+/// Forwards the events of `source`, a button's clicks for example, until `tracker` is disposed.
+template <class A>
+Observable<A> ToRxObservable(const Observable<A>& source, const ITracker& tracker) {
+    const Subject2<A> subject;
+    source.Subscribe(tracker, [subject](const A& value) { subject.Push(value); });
+    return subject;
 }
 
 } // namespace dv

@@ -26,16 +26,20 @@ Routine::~Routine() {
     }
 }
 
-bool Routine::advance() {
+bool Routine::advance(const bool* stopRequested) {
     if (!_coroutine || _coroutine.done()) {
         return false;
     }
     promise_type& promise = _coroutine.promise();
     try {
         do {
-            if (promise.nested && promise.nested->advance()) {
+            if (promise.nested && promise.nested->advance(stopRequested)) {
                 promise.wait = promise.nested->current();
                 return true;
+            }
+            if (stopRequested && *stopRequested) {
+                *this = Routine();
+                return false;
             }
             promise.nested.reset();
             _coroutine.resume();

@@ -57,7 +57,8 @@ public:
     ~Routine();
 
     /// Runs one step. False when the routine is over. What a step throws ends the routine and is passed on.
-    bool advance();
+    /// It is also over if `*stopRequested` is true wherever it passes into or out of an inner routine.
+    bool advance(const bool* stopRequested = nullptr);
     /// What the latest step yielded.
     StepWait current() const;
 

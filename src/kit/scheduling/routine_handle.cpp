@@ -14,7 +14,7 @@ public:
 Routine runAndReport(std::shared_ptr<EngineRoutine> progress, Routine steps) {
     // A handler often holds the handle, which would keep both for ever.
     const Finally release([&] { progress->dropHandlers(); });
-    while (!progress->shouldStop && steps.advance()) {
+    while (steps.advance(&progress->shouldStop)) {
         co_yield steps.current();
     }
     progress->end(!progress->shouldStop);

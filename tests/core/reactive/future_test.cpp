@@ -191,6 +191,31 @@ TEST_F(Futures, TakeTheFirstEventOfAnObservable) {
     EXPECT_EQ(text(ToFuture(events)), "pending");
 }
 
+TEST_F(Futures, PlayToEndHearsAnEndThatComesAtOnce) {
+    struct InstantTween {
+        Observable<bool> onEnd() const { return ends; }
+        void play(bool forwards) const { ends.Push(forwards); }
+
+        Subject2<bool> ends;
+    } tween;
+    EXPECT_TRUE(PlayToEnd(tween, true).isCompleted());
+}
+
+TEST_F(Futures, ASubscriptionWithCancellationEndsWhenItsSourceIsCancelled) {
+    const Subject2<int> events;
+    CancellationSource kept;
+    SubscribeWithCancellation(events.Skip(0), [&](int event, const CancellationSource& cancellation) {
+        seen.push_back(ToString(event));
+        kept = cancellation;
+    });
+    events.Push(1);
+    events.Push(2);
+    kept.cancel();
+    events.Push(3);
+    EXPECT_EQ(take(), "1 2");
+    EXPECT_EQ(events.subscriberCount(), 0);
+}
+
 Task<int> sumOf(Future<int> a, Future<int> b) {
     const int sum = co_await a + co_await b;
     co_return sum >= 0 ? sum : throw std::runtime_error("negative");

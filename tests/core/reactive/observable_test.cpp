@@ -195,7 +195,7 @@ TEST_F(Events, AnOutsideEventIsRegisteredOnceForAllSubscribers) {
     const auto clicks = FromEvent<Unit>([&](const Sink<Unit>& push) { registered.push_back(push); },
                                         [&](const Sink<Unit>& push) { std::erase(registered, push); });
     watch(clicks);
-    watch(clicks);
+    watch(ToRxObservable(clicks, tracker));
     ASSERT_EQ(registered.size(), 1U);
     registered[0]();
     tracker.Dispose();

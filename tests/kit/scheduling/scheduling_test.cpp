@@ -162,6 +162,14 @@ TEST_F(Scheduling, AStopIsSeenWhenTheWaitIsOver) {
     EXPECT_EQ(take(), "");
 }
 
+TEST_F(Scheduling, AStopFromAnInnerRoutineKeepsTheOuterFromGoingOn) {
+    IRoutine routine;
+    routine = ASync::StartRoutine(ASync::AfterThis(ASync::NextFrameEnumerator([&] { routine.Stop(); }), note("outer")));
+    step();
+    EXPECT_EQ(routine.state(), RoutineState::Stopped);
+    EXPECT_EQ(take(), "");
+}
+
 TEST_F(Scheduling, OverNWaitsSpreadsWorkAndNeverDividesByZero) {
     for (const auto& [n, expected] : {std::pair(2, "a|bc|de|."), {9, "a|bcde."}, {0, "a|bcde."}}) {
         const auto add = [this](char letter, int) { seen += letter; };

@@ -219,6 +219,8 @@ void SceneObject::destroyTogether(std::span<SceneObject* const> roots) {
         component->beginDestruction();
     }
 
+    // Last first, so that emptying a scene does not shift its list for every object.
+    std::ranges::reverse(dyingRoots);
     for (SceneObject* root : dyingRoots) {
         SceneObject* parent = root->_parent;
         root->takeFromSiblings().reset();

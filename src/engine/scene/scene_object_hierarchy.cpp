@@ -149,8 +149,10 @@ int SceneObject::siblingIndex() const {
     if (!list) {
         return 0;
     }
-    return static_cast<int>(std::ranges::find(*list, this, [](const auto& owned) { return owned.get(); }) -
-                            list->begin());
+    // From the end: the newest objects are the ones that move and go most often.
+    const auto found =
+        std::find_if(list->rbegin(), list->rend(), [this](const auto& owned) { return owned.get() == this; });
+    return static_cast<int>(list->rend() - found) - 1;
 }
 
 void SceneObject::setSiblingIndex(int index) {

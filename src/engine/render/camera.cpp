@@ -1,5 +1,6 @@
 #include "engine/render/camera.h"
 
+#include "core/types/type_builder.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/scene/transform.h"
@@ -15,6 +16,17 @@ Vector2 quarterTurn(Vector2 direction) {
 }
 
 } // namespace
+
+void Camera::describe(TypeBuilder<Camera>& type) {
+    type.field("_orthographicSize", &Camera::_orthographicSize);
+    type.field("_nearClip", &Camera::_nearClip);
+    type.field("_farClip", &Camera::_farClip);
+    type.field("_cullingMask", &Camera::_cullingMask);
+    type.field("_clearMode", &Camera::_clearMode);
+    type.field("_background", &Camera::_background);
+    type.field("_order", &Camera::_order);
+    type.field("_isMain", &Camera::_isMain);
+}
 
 Handle<Camera> Camera::main() {
     Handle<Camera> found;

@@ -1,5 +1,6 @@
 #include "engine/render/line_renderer.h"
 
+#include "core/types/type_builder.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/transform.h"
 
@@ -31,6 +32,17 @@ struct LineRenderer::Ribbon {
     std::vector<Vertex> vertices;
     std::vector<int> indices;
 };
+
+void LineRenderer::describe(TypeBuilder<LineRenderer>& type) {
+    type.base<Renderer>();
+    type.field("_points", &LineRenderer::_points);
+    type.field("_inWorldSpace", &LineRenderer::_inWorldSpace);
+    type.field("_loop", &LineRenderer::_loop);
+    type.field("_startWidth", &LineRenderer::_startWidth);
+    type.field("_endWidth", &LineRenderer::_endWidth);
+    type.field("_startColor", &LineRenderer::_startColor);
+    type.field("_endColor", &LineRenderer::_endColor);
+}
 
 std::vector<Vector3> LineRenderer::worldPoints() const {
     std::vector<Vector3> points = _points;

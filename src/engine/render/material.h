@@ -6,6 +6,7 @@
 
 namespace dv::engine {
 
+class AssetFile;
 class Shader;
 
 /// A shader and values for its properties. One from the content is shared by everything that names it; `copy()` makes
@@ -15,6 +16,8 @@ public:
     /// Without a shader, the material draws with the default one.
     explicit Material(Handle<Shader> shader = {});
 
+    /// Reads a ".material.json" file. Throws at the first thing wrong in it.
+    static Owned<Material> load(const AssetFile& file);
     Owned<Material> copy() const;
 
     Shader& shader() const;

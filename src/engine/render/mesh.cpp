@@ -1,6 +1,30 @@
 #include "engine/render/mesh.h"
 
+#include "core/types/described.h"
+#include "engine/assets/asset_file.h"
+
 namespace dv::engine {
+
+Owned<Mesh> Mesh::load(const AssetFile& file) {
+    Owned<Mesh> mesh = makeOwned<Mesh>();
+    for (const auto& [key, value] : file.json().members()) {
+        if (key == "positions") {
+            mesh->setPositions(fromJson<std::vector<Vector3>>(value));
+        } else if (key == "uvs") {
+            mesh->setChannel(0, fromJson<std::vector<Vector2>>(value));
+        } else if (key == "colors") {
+            mesh->setColors(fromJson<std::vector<Color>>(value));
+        } else if (key == "triangles") {
+            mesh->setTriangles(fromJson<std::vector<int>>(value));
+        } else {
+            throw JsonError(key + ": a mesh has no such field");
+        }
+    }
+    if (!mesh->isDrawable(0)) {
+        throw JsonError("triangles: there must be some, and each must name three of the positions");
+    }
+    return mesh;
+}
 
 void Mesh::clear() {
     _positions.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/math/rect.h"
+#include "core/objects/owned.h"
 #include "engine/assets/asset.h"
 #include "engine/render/image.h"
 
@@ -10,11 +11,16 @@
 
 namespace dv::engine {
 
-/// Triangles built at run time. Vertex data may be set in any order: a vertex without a colour is white, one without
-/// coordinates has zeros, and a submesh that names a missing vertex is not drawn. Both faces are drawn.
+class AssetFile;
+
+/// Triangles, most often built at run time. Vertex data may be set in any order: a vertex without a colour is white,
+/// one without coordinates has zeros, and a submesh that names a missing vertex is not drawn. Both faces are drawn.
 class Mesh : public Asset {
 public:
     static constexpr std::size_t CHANNEL_COUNT = 4;
+
+    /// Reads a ".mesh.json" file. Throws when it is malformed.
+    static Owned<Mesh> load(const AssetFile& file);
 
     /// Removes all vertices and triangles.
     void clear();

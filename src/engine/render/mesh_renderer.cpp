@@ -1,11 +1,17 @@
 #include "engine/render/mesh_renderer.h"
 
+#include "core/types/type_builder.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/shader.h"
 #include "engine/scene/transform.h"
 
 namespace dv::engine {
+
+void MeshRenderer::describe(TypeBuilder<MeshRenderer>& type) {
+    type.base<Renderer>();
+    type.field("_mesh", &MeshRenderer::_mesh);
+}
 
 Bounds MeshRenderer::localBounds() const {
     return _mesh ? _mesh->bounds() : Bounds();

@@ -1,11 +1,20 @@
 #include "engine/render/renderer.h"
 
+#include "core/types/type_builder.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/transform.h"
 
 namespace dv::engine {
+
+void Renderer::describe(TypeBuilder<Renderer>& type) {
+    type.field("_material", &Renderer::_material);
+    type.field("_furtherMaterials", &Renderer::_furtherMaterials);
+    type.field("_sortingLayer", &Renderer::_sortingLayer);
+    type.field("_sortingOrder", &Renderer::_sortingOrder);
+    type.field("_maskInteraction", &Renderer::_maskInteraction);
+}
 
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;

@@ -7,12 +7,6 @@
 namespace dv::engine {
 namespace {
 
-TextureSettings settingsFor(const SvgPicture& picture) {
-    return {.wrap = picture.isTile() ? TextureWrap::Repeat : TextureWrap::Clamp,
-            .reductions = SvgPicture::REDUCTIONS,
-            .verbatim = true};
-}
-
 /// The pages that the build has packed. A page's file is read when something on it is first drawn.
 class Atlases {
 public:
@@ -40,7 +34,7 @@ public:
         if (!_textures[number]) {
             const AtlasIndex::Page& page = _index.pages[number];
             _textures[number] = makeOwned<Texture>(
-                page.size, [file = _folder / page.file] { return Image::load(file); }, settingsFor(picture));
+                page.size, [file = _folder / page.file] { return Image::load(file); }, TextureSettings::of(picture));
             _textures[number]->setName(page.file);
         }
         return Place{_textures[number], position};
@@ -87,9 +81,7 @@ Owned<Sprite> Sprite::fromSvg(std::string_view document) {
         shape.region = Rect::fromMinMax(Vector2(place->position), Vector2(place->position) + texels);
         return makeOwned<Sprite>(place->page, shape);
     }
-    return makeOwned<Sprite>(makeOwned<Texture>(
-                                 picture.rasterSize(), [picture] { return picture.rasterize(); }, settingsFor(picture)),
-                             shape);
+    return makeOwned<Sprite>(Texture::fromSvg(picture), shape);
 }
 
 Rect Sprite::localRect() const {

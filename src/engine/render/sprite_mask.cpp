@@ -1,5 +1,6 @@
 #include "engine/render/sprite_mask.h"
 
+#include "core/types/type_builder.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
@@ -7,6 +8,11 @@
 #include "engine/scene/transform.h"
 
 namespace dv::engine {
+
+void SpriteMask::describe(TypeBuilder<SpriteMask>& type) {
+    type.field("_sprite", &SpriteMask::_sprite);
+    type.field("_alphaCutoff", &SpriteMask::_alphaCutoff);
+}
 
 void SpriteMask::onEnable() {
     renderSystem().add(*this);

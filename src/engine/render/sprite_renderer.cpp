@@ -1,9 +1,20 @@
 #include "engine/render/sprite_renderer.h"
 
+#include "core/types/type_builder.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/transform.h"
 
 namespace dv::engine {
+
+void SpriteRenderer::describe(TypeBuilder<SpriteRenderer>& type) {
+    type.base<Renderer>();
+    type.field("_sprite", &SpriteRenderer::_sprite);
+    type.field("_color", &SpriteRenderer::_color);
+    type.field("_flipX", &SpriteRenderer::_flipX);
+    type.field("_flipY", &SpriteRenderer::_flipY);
+    type.field("_drawMode", &SpriteRenderer::_drawMode);
+    type.field("_size", &SpriteRenderer::_size);
+}
 
 Vector2 SpriteRenderer::size() const {
     return _size.GetOrElse(_sprite ? _sprite->size() : Vector2());

@@ -2,8 +2,15 @@
 
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/gl/gl_texture.h"
+#include "engine/render/svg_picture.h"
 
 namespace dv::engine {
+
+TextureSettings TextureSettings::of(const SvgPicture& picture) {
+    return {.wrap = picture.isTile() ? TextureWrap::Repeat : TextureWrap::Clamp,
+            .reductions = SvgPicture::REDUCTIONS,
+            .verbatim = true};
+}
 
 Texture::Texture(Vector2Int size, TextureSettings settings) : _size(size), _settings(settings) {
     if (size.x <= 0 || size.y <= 0) {
@@ -20,6 +27,11 @@ Texture::Texture(Vector2Int size, std::function<Image()> load, TextureSettings s
 }
 
 Texture::~Texture() = default;
+
+Owned<Texture> Texture::fromSvg(const SvgPicture& picture) {
+    return makeOwned<Texture>(
+        picture.rasterSize(), [picture] { return picture.rasterize(); }, TextureSettings::of(picture));
+}
 
 void Texture::setPixels(Image image) {
     if (image.pixels().empty() || dynamic_cast<RenderTexture*>(this)) {

@@ -10,6 +10,7 @@
 namespace dv::engine {
 
 class GlTexture;
+class SvgPicture;
 
 enum class TextureFilter { Nearest, Smooth };
 enum class TextureWrap { Clamp, Repeat };
@@ -22,6 +23,9 @@ struct TextureSettings {
     /// Shaders sample colours multiplied by their alpha. Set this when the pixels must reach them untouched: they are
     /// multiplied already, or they are a look-up table.
     bool verbatim = false;
+
+    /// For a picture of the content, or the atlas page that it is on.
+    static TextureSettings of(const SvgPicture& picture);
 };
 
 /// A picture that shaders can sample; (0, 0) is its bottom left corner and (1, 1) its top right.
@@ -32,6 +36,9 @@ public:
     /// Calls `load` whenever the pixels are needed, and keeps no copy of them.
     Texture(Vector2Int size, std::function<Image()> load, TextureSettings settings = {});
     ~Texture() override;
+
+    /// The picture by itself, outside any atlas. This is what an SVG's address gives when a texture is asked for.
+    static Owned<Texture> fromSvg(const SvgPicture& picture);
 
     Vector2Int size() const { return _size; }
     int width() const { return _size.x; }

@@ -1,10 +1,18 @@
 #include "engine/text/text_mesh.h"
 
+#include "core/types/type_builder.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/transform.h"
 
 namespace dv::engine {
+
+void TextMesh::describe(TypeBuilder<TextMesh>& type) {
+    type.base<Renderer>();
+    type.field("_text", &TextMesh::_text);
+    type.field("_style", &TextMesh::_style);
+    type.field("_box", &TextMesh::_box);
+}
 
 const TextLayout& TextMesh::layout() const {
     if (!_cached || _cached->text != _text || _cached->style != _style || _cached->box != _box) {

@@ -1,0 +1,3 @@
+#include "engine/text/text_style.h"
+
+namespace dv::engine {} // namespace dv::engine

@@ -18,6 +18,7 @@ Vector2 quarterTurn(Vector2 direction) {
 } // namespace
 
 void Camera::describe(TypeBuilder<Camera>& type) {
+    type.base<Component>();
     type.field("_orthographicSize", &Camera::_orthographicSize);
     type.field("_nearClip", &Camera::_nearClip);
     type.field("_farClip", &Camera::_farClip);

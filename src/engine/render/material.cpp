@@ -1,6 +1,6 @@
 #include "engine/render/material.h"
 
-#include "core/types/described.h"
+#include "core/types/field_reader.h"
 #include "engine/assets/content_reader.h"
 #include "engine/render/render_system.h"
 #include "engine/render/shader.h"

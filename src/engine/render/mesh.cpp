@@ -1,6 +1,6 @@
 #include "engine/render/mesh.h"
 
-#include "core/types/described.h"
+#include "core/types/field_reader.h"
 #include "engine/assets/asset_file.h"
 
 namespace dv::engine {

@@ -10,7 +10,7 @@ namespace dv::engine {
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& type) {
     type.base<Renderer>();
-    type.field("_mesh", &MeshRenderer::_mesh);
+    type.field("_mesh", &MeshRenderer::_mesh).shortForm();
 }
 
 Bounds MeshRenderer::localBounds() const {

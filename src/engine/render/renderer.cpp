@@ -9,6 +9,7 @@
 namespace dv::engine {
 
 void Renderer::describe(TypeBuilder<Renderer>& type) {
+    type.base<Component>();
     type.field("_material", &Renderer::_material);
     type.field("_furtherMaterials", &Renderer::_furtherMaterials);
     type.field("_sortingLayer", &Renderer::_sortingLayer);

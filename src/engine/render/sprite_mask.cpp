@@ -10,7 +10,8 @@
 namespace dv::engine {
 
 void SpriteMask::describe(TypeBuilder<SpriteMask>& type) {
-    type.field("_sprite", &SpriteMask::_sprite);
+    type.base<Component>();
+    type.field("_sprite", &SpriteMask::_sprite).shortForm();
     type.field("_alphaCutoff", &SpriteMask::_alphaCutoff);
 }
 

@@ -8,7 +8,7 @@ namespace dv::engine {
 
 void SpriteRenderer::describe(TypeBuilder<SpriteRenderer>& type) {
     type.base<Renderer>();
-    type.field("_sprite", &SpriteRenderer::_sprite);
+    type.field("_sprite", &SpriteRenderer::_sprite).shortForm();
     type.field("_color", &SpriteRenderer::_color);
     type.field("_flipX", &SpriteRenderer::_flipX);
     type.field("_flipY", &SpriteRenderer::_flipY);

@@ -9,7 +9,7 @@ namespace dv::engine {
 
 void TextMesh::describe(TypeBuilder<TextMesh>& type) {
     type.base<Renderer>();
-    type.field("_text", &TextMesh::_text);
+    type.field("_text", &TextMesh::_text).shortForm();
     type.field("_style", &TextMesh::_style);
     type.field("_box", &TextMesh::_box);
 }

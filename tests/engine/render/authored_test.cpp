@@ -1,6 +1,5 @@
 #include "engine/assets/asset_catalogue.h"
 #include "engine/assets/instantiate.h"
-#include "engine/assets/template.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/shader.h"
@@ -25,9 +24,8 @@ TEST_F(AuthoredPictureTest, ATemplateShowsItsPictureMeshAndMaterials) {
     assets().addFile("glass/juice.material.json", R"({"_Color": "#ff0000", "shader": "fill", "_Cutoff": 0.3})");
     assets().addFile("glass/mat.material.json", R"({"_MainTex": "glass", "_Color": "#0000ff"})");
     assets().addFile("glass/mat.mesh.json", R"({"positions": [[1, 1], [2, 1], [2, 2]], "triangles": [0, 1, 2]})");
-    assets().addFile("glass/glass.template.json", R"({"components": [
-        {"type": "SpriteRenderer", "sprite": "glass", "material": "juice"},
-        {"type": "MeshRenderer", "mesh": "mat", "material": "mat"}]})");
+    assets().addFile("glass/glass.template.json", R"({"SpriteRenderer": {"sprite": "glass", "material": "juice"},
+        "MeshRenderer": {"mesh": "mat", "material": "mat"}})");
     instantiate(*assets().load<SceneObject>("glass/glass"));
 
     const Image image = capture();

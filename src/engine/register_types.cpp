@@ -4,16 +4,24 @@ namespace dv::engine {
 
 void registerAnimationTypes(TypeRegistry& types);
 void registerAssetTypes(TypeRegistry& types);
+void registerAudioTypes(TypeRegistry& types);
+void registerCollisionTypes(TypeRegistry& types);
+void registerParticleTypes(TypeRegistry& types);
 void registerRenderTypes(TypeRegistry& types);
 void registerSceneTypes(TypeRegistry& types);
 void registerTextTypes(TypeRegistry& types);
+void registerTweenTypes(TypeRegistry& types);
 
 void registerTypes(TypeRegistry& types) {
     registerAnimationTypes(types);
     registerAssetTypes(types);
+    registerAudioTypes(types);
+    registerCollisionTypes(types);
+    registerParticleTypes(types);
     registerRenderTypes(types);
     registerSceneTypes(types);
     registerTextTypes(types);
+    registerTweenTypes(types);
 }
 
 } // namespace dv::engine

@@ -4,6 +4,7 @@
 #include "engine/register_types.h"
 
 #include <cstdlib>
+#include <thread>
 
 namespace dv::test {
 
@@ -58,6 +59,15 @@ void AppTest::step(int frames) {
 
 void AppTest::stepSeconds(float seconds) {
     step(static_cast<int>(std::lround(seconds * engine::Clocks::FRAMES_PER_SECOND)));
+}
+
+bool AppTest::stepInRealTimeUntil(const std::function<bool()>& condition) {
+    constexpr int MOST_MILLISECONDS = 20'000;
+    const auto holdsAfterNap = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return condition();
+    };
+    return stepUntil(holdsAfterNap, MOST_MILLISECONDS);
 }
 
 bool AppTest::stepUntil(const std::function<bool()>& condition, int mostFrames) {

@@ -36,6 +36,8 @@ protected:
     void stepSeconds(float seconds);
     /// Steps until `condition` holds. False if it does not within `mostFrames`.
     [[nodiscard]] bool stepUntil(const std::function<bool()>& condition, int mostFrames = 600);
+    /// The same for what happens outside the simulated time, such as a web request. It gives up after 20 real seconds.
+    [[nodiscard]] bool stepInRealTimeUntil(const std::function<bool()>& condition);
 
     /// Steps until the task has ended, and gives or throws its result. It throws too if the task does not end.
     template <class T>

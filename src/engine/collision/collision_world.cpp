@@ -1,0 +1,226 @@
+#include "engine/collision/collision_world.h"
+
+#include "engine/collision/body.h"
+#include "engine/collision/collider.h"
+#include "engine/collision/trigger_listener.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+
+#include <box2d/b2_dynamic_tree.h>
+
+namespace dv::engine {
+namespace {
+
+/// Widens each search of the tree, so that colliders which merely touch are not lost to rounding.
+constexpr float SEARCH_MARGIN = 0.01f;
+constexpr float EVERYWHERE = std::numeric_limits<float>::max();
+
+b2AABB boxOf(Vector2 lower, Vector2 upper) {
+    return {{lower.x, lower.y}, {upper.x, upper.y}};
+}
+
+bool isOnLayers(const Collider& collider, std::uint32_t layerMask) {
+    return (layerMask >> collider.sceneObject().layer() & 1) != 0;
+}
+
+bool isSimulated(const Collider& collider) {
+    const Body* body = collider.sceneObject().component<Body>();
+    return !body || body->isSimulated();
+}
+
+void tellListeners(Collider& collider, void (TriggerListener::*event)(Collider&), Collider& other) {
+    if (!collider.isAlive()) {
+        return;
+    }
+    for (TriggerListener* listener : collider.sceneObject().components<TriggerListener>()) {
+        try {
+            if (Handle(listener) && other.isAlive()) {
+                (listener->*event)(other);
+            }
+        } catch (...) {
+            Log::Exception(std::current_exception());
+        }
+    }
+}
+
+template <class T>
+void sortAndDeduplicate(std::vector<T>& items) {
+    std::ranges::sort(items);
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+}
+
+} // namespace
+
+CollisionWorld& collisionWorld() {
+    return app().local<CollisionWorld>();
+}
+
+CollisionWorld::CollisionWorld()
+    : _tree(std::make_unique<b2DynamicTree>()), _hook(app().addHook(Phase::Collision, [this] { step(); })) {}
+
+CollisionWorld::~CollisionWorld() = default;
+
+void CollisionWorld::setLayerMatrix(const LayerMatrix& matrix) {
+    _matrix = matrix;
+    for (Collider* collider : near(Vector2(-EVERYWHERE), Vector2(EVERYWHERE), LayerMatrix::ALL_LAYERS)) {
+        noteChange(*collider);
+    }
+}
+
+std::vector<Handle<Collider>> CollisionWorld::overlapPoint(Vector2 point, std::uint32_t layerMask) {
+    std::vector<Handle<Collider>> colliders;
+    for (const RayHit& hit : rayCast(point, {}, 0, layerMask)) {
+        colliders.push_back(hit.collider);
+    }
+    return colliders;
+}
+
+std::vector<RayHit> CollisionWorld::rayCast(Vector2 origin, Vector2 direction, float length, std::uint32_t layerMask) {
+    placeChanged();
+    direction = Normalized(direction);
+    length = direction == Vector2() ? 0 : Clamp(length, 0, EVERYWHERE);
+    const Vector2 end = origin + direction * length;
+
+    std::vector<RayHit> hits;
+    for (Collider* collider : near(glm::min(origin, end), glm::max(origin, end), layerMask)) {
+        if (const auto distance = collider->shape().rayDistance(origin, direction, length)) {
+            hits.push_back({collider, origin + direction * *distance, *distance});
+        }
+    }
+    std::ranges::sort(hits, {}, [](const RayHit& hit) {
+        return std::tuple(hit.distance, hit.collider->transform().position().z, hit.collider.serial());
+    });
+    return hits;
+}
+
+void CollisionWorld::step() {
+    placeChanged();
+    std::vector<Pair> begun;
+    std::vector<Pair> ended;
+    for (const Handle<Collider>& collider : std::exchange(_toContact, {})) {
+        if (!collider) {
+            continue;
+        }
+        collider->_awaitsContacts = false;
+        for (const Collider::Contact& contact : collider->_contacts) {
+            if (!areInContact(*collider, *contact.other)) {
+                ended.emplace_back(std::minmax(collider, contact.other));
+            }
+        }
+        if (collider->_proxy == Collider::NO_PROXY) {
+            continue;
+        }
+        const WorldShape& shape = collider->shape();
+        const std::uint32_t partners = _matrix.partnersOf(collider->sceneObject().layer());
+        for (const Handle<Collider> other : near(shape.lowerCorner(), shape.upperCorner(), partners)) {
+            if (!collider->contactWith(*other) && areInContact(*collider, *other)) {
+                begun.emplace_back(std::minmax(collider, other));
+            }
+        }
+    }
+    sortAndDeduplicate(ended);
+    sortAndDeduplicate(begun);
+
+    // From here on listeners run, and each of them may have changed everything.
+    for (const auto& [a, b] : ended) {
+        if (a && b) {
+            endContact(*a, *b);
+        }
+    }
+    for (const auto& [a, b] : begun) {
+        if (a && b && areInContact(*a, *b)) {
+            beginContact(*a, *b);
+        }
+    }
+}
+
+void CollisionWorld::noteChange(Collider& collider) {
+    if (!std::exchange(collider._awaitsPlacing, true)) {
+        _toPlace.emplace_back(collider);
+    }
+    if (!std::exchange(collider._awaitsContacts, true)) {
+        _toContact.emplace_back(collider);
+    }
+}
+
+void CollisionWorld::remove(Collider& collider) {
+    dropProxy(collider);
+    while (!collider._contacts.empty()) {
+        endContact(collider, *collider._contacts.front().other.remains());
+    }
+}
+
+void CollisionWorld::placeChanged() {
+    for (const Handle<Collider>& collider : _toPlace) {
+        if (!collider) {
+            continue;
+        }
+        collider->_awaitsPlacing = false;
+        if (!collider->_isInWorld || collider->shape().isEmpty()) {
+            dropProxy(*collider);
+            continue;
+        }
+        const b2AABB box = boxOf(collider->shape().lowerCorner(), collider->shape().upperCorner());
+        if (collider->_proxy == Collider::NO_PROXY) {
+            collider->_proxy = _tree->CreateProxy(box, collider.get());
+        } else {
+            _tree->MoveProxy(collider->_proxy, box, {0, 0});
+        }
+    }
+    _toPlace.clear();
+}
+
+void CollisionWorld::dropProxy(Collider& collider) {
+    if (collider._proxy != Collider::NO_PROXY) {
+        _tree->DestroyProxy(std::exchange(collider._proxy, Collider::NO_PROXY));
+    }
+}
+
+std::vector<Collider*> CollisionWorld::near(Vector2 lower, Vector2 upper, std::uint32_t layerMask) const {
+    struct Collector {
+        const b2DynamicTree& tree;
+        std::uint32_t layerMask;
+        std::vector<Collider*> found;
+
+        bool QueryCallback(int32 proxy) {
+            auto* collider = static_cast<Collider*>(tree.GetUserData(proxy));
+            if (isOnLayers(*collider, layerMask)) {
+                found.push_back(collider);
+            }
+            return true;
+        }
+    } collector{*_tree, layerMask, {}};
+    _tree->Query(&collector, boxOf(lower - SEARCH_MARGIN, upper + SEARCH_MARGIN));
+    return std::move(collector.found);
+}
+
+bool CollisionWorld::areInContact(const Collider& a, const Collider& b) const {
+    return a._isInWorld && b._isInWorld && (a.isTrigger() || b.isTrigger()) && &a.sceneObject() != &b.sceneObject() &&
+           isOnLayers(b, _matrix.partnersOf(a.sceneObject().layer())) && a.shape().overlaps(b.shape()) &&
+           (isSimulated(a) || isSimulated(b));
+}
+
+void CollisionWorld::beginContact(Collider& a, Collider& b) {
+    a._contacts.push_back({b});
+    b._contacts.push_back({a});
+    // The first side's listener may end the contact before the second side has heard of it.
+    for (const auto& [side, other] : {std::pair(&a, &b), std::pair(&b, &a)}) {
+        if (Collider::Contact* contact = side->contactWith(*other)) {
+            contact->isAnnounced = true;
+            tellListeners(*side, &TriggerListener::onTriggerEnter, *other);
+        }
+    }
+}
+
+void CollisionWorld::endContact(Collider& a, Collider& b) {
+    const bool aHeardEnter = a.forgetContactWith(b);
+    const bool bHeardEnter = b.forgetContactWith(a);
+    if (aHeardEnter) {
+        tellListeners(a, &TriggerListener::onTriggerExit, b);
+    }
+    if (bHeardEnter) {
+        tellListeners(b, &TriggerListener::onTriggerExit, a);
+    }
+}
+
+} // namespace dv::engine

@@ -155,6 +155,9 @@ std::optional<float> WorldShape::rayDistance(Vector2 origin, Vector2 direction, 
     if (contains(origin)) {
         return 0.f;
     }
+    if (direction == Vector2()) {
+        return std::nullopt;
+    }
     if (_radius > 0) {
         const Vector2 centre = _outline.front() - origin;
         b2CircleShape circle;

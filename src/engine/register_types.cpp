@@ -11,6 +11,7 @@ void registerRenderTypes(TypeRegistry& types);
 void registerSceneTypes(TypeRegistry& types);
 void registerTextTypes(TypeRegistry& types);
 void registerTweenTypes(TypeRegistry& types);
+void registerUiTypes(TypeRegistry& types);
 
 void registerTypes(TypeRegistry& types) {
     registerAnimationTypes(types);
@@ -22,6 +23,7 @@ void registerTypes(TypeRegistry& types) {
     registerSceneTypes(types);
     registerTextTypes(types);
     registerTweenTypes(types);
+    registerUiTypes(types);
 }
 
 } // namespace dv::engine

@@ -40,6 +40,7 @@ void AppTest::start() {
     configure(options);
     _application = std::make_unique<engine::Application>(std::move(options));
     registerTypes(_application->local<TypeRegistry>());
+    onStarted();
 }
 
 void AppTest::stop() {

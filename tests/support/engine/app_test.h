@@ -25,6 +25,8 @@ protected:
     virtual void configure(engine::ApplicationOptions& /*options*/) {}
     /// Registers the engine's types at each start. A fixture overrides it for a higher layer's, or to add its own.
     virtual void registerTypes(TypeRegistry& types);
+    /// Runs after each start, restarts included.
+    virtual void onStarted() {}
 
     void start();
     /// Quits and destroys the application; the data folder stays.

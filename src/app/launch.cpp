@@ -1,0 +1,39 @@
+#include "app/launch.h"
+
+#include "core/types/type_registry.h"
+#include "engine/assets/scene_files.h"
+#include "engine/input/device.h"
+#include "game/register_types.h"
+
+namespace dv::game {
+
+namespace {
+
+constexpr std::string_view FIRST_SCENE = "boot/boot";
+
+} // namespace
+
+ApplicationOptions withInstalledContent(ApplicationOptions options) {
+    const std::filesystem::path folder = programFolder();
+    options.contentFolder = folder / "content";
+    options.generatedFolder = folder / "generated";
+    if (!std::filesystem::is_directory(options.contentFolder)) {
+        throw std::runtime_error(format("The game's content is missing from {}.", options.contentFolder.string()));
+    }
+    return options;
+}
+
+void launch() {
+    game::registerTypes(app().local<TypeRegistry>());
+    loadFirstScene();
+}
+
+void loadFirstScene() {
+    if (findSceneFile(FIRST_SCENE)) {
+        loadScene(FIRST_SCENE);
+    } else {
+        Log::Warning(format("Launch: the content has no scene `{}`.", FIRST_SCENE));
+    }
+}
+
+} // namespace dv::game

@@ -1,0 +1,129 @@
+#include "drive/script.h"
+
+#include "engine/collision/box_collider.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "support/engine/ui_test.h"
+
+namespace dv::drive {
+namespace {
+
+using namespace engine;
+using testing::HasSubstr;
+
+/// Notes where fingers come down and lift, as the game's own input would see it.
+struct TouchLog : Component {
+    void onUpdate() override {
+        for (const Touch& touch : input().touches()) {
+            if (touch.phase == TouchPhase::Began || !touch.isDown()) {
+                text += format("{}{}@{},{} ", touch.isDown() ? "+" : "-", touch.fingerId, touch.position.x,
+                               touch.position.y);
+            }
+        }
+        text += input().wasBackPressed() ? "back " : "";
+    }
+    void onPause(bool paused) override { text += paused ? "pause " : "resume "; }
+    void onQuit() override { text += "quit "; }
+
+    std::string text;
+};
+
+class ScriptTest : public test::UiTest {
+protected:
+    std::string play(std::string_view script) {
+        std::ostringstream output;
+        playScript(player, script, output);
+        return output.str();
+    }
+
+    std::string failureOf(std::string_view script) {
+        try {
+            play(script);
+        } catch (const PlayError& error) {
+            return error.what();
+        }
+        return "no failure";
+    }
+
+    static SceneObject& addToy(std::string name, Vector3 position, Vector2 size = {0.4f, 0.4f}) {
+        SceneObject& toy = SceneObject::create(std::move(name));
+        toy.transform().setPosition(position);
+        toy.addComponent<BoxCollider>().setSize(size);
+        return toy;
+    }
+
+    SceneObject& addButton(std::string name, const Rect& area) {
+        return addPanel(*canvas, std::move(name), area).sceneObject().addComponent<Button>().sceneObject();
+    }
+};
+
+TEST_F(ScriptTest, EveryCommandReachesTheGameAsRealInput) {
+    addToy("Red apple", {0.5f, 0.5f, 0});
+    addButton("Home", {160, 160, 40, 40});
+    const auto& seen = spawn<TouchLog>();
+    const std::filesystem::path file = scratchFolder() / "a shot.png";
+
+    play(format(R"(
+        # Points count from the top.
+        tap 10,20   # so this is near it
+        drag "Red apple" Canvas/Home
+        down 3 Red apple
+        move 3 5,5
+        up 3
+        back
+        pause
+        wait 5
+        resume
+        shot {}
+        quit)",
+                file.string()));
+    EXPECT_EQ(seen.text, "+0@10,180 -0@10,180 +0@50,50 -0@180,180 +3@50,50 -3@5,195 back pause resume quit ");
+    EXPECT_THAT(Image::load(file).at(180, 180), test::Looks(Color::white(), 10));
+}
+
+TEST_F(ScriptTest, ListsWhatAFingerCanReachAndAimsPastWhatIsInFront) {
+    addButton("Covered", {0, 160, 40, 40});
+    addPanel(*canvas, "Lid", {0, 150, 50, 50});
+    addButton("Free", {160, 160, 40, 40});
+    addToy("Table", {1, 0.5f, 1}, {1, 0.4f});
+    addToy("Vase", {1, 0.5f, 0}, {0.3f, 0.5f});
+    addToy("Half out", {2, 1, 0});
+    addToy("Far away", {9, 1, 0});
+    addToy("Under the lid", {0.25f, 1.75f, 0});
+    EXPECT_EQ(play("list"), "180,20 Free\n80,150 Table\n100,150 Vase\n190,100 Half out\n");
+
+    eventSystem->setEnabled(false);
+    EXPECT_THAT(play("list"), testing::Not(HasSubstr("Free")));
+}
+
+TEST_F(ScriptTest, UntilWaitsForAButtonToComeWithinReach) {
+    addButton("Play", {0, 0, 50, 50});
+    const Handle<SceneObject> splash = addPanel(*canvas, "Splash", {0, 0, 200, 200}).sceneObject();
+    const FrameHook hook = app().addHook(Phase::Update, [&] { splash->setActive(clocks().frame() < 7); });
+    play("until Splash");
+    EXPECT_EQ(clocks().frame(), 0);
+    play("until Play");
+    EXPECT_EQ(clocks().frame(), 7);
+    EXPECT_THROW(player.until("Splash", 5), PlayError);
+}
+
+TEST_F(ScriptTest, AFailureNamesItsLineAndCause) {
+    addToy("Far away", {9, 1, 0});
+    for (const auto& [script, message] : {std::pair("wait 1\njump", "Line 2 (jump): `jump` is not a command."),
+                                          {"wait soon", "not a whole number"},
+                                          {"back twice", "one word too many"},
+                                          {"drag 1,1", "incomplete"},
+                                          {"tap Ghost", "no active object named `Ghost`"},
+                                          {"tap away", "no active object"},
+                                          {"tap Far away", "out of reach"},
+                                          {"tap 500,1", "off the screen"},
+                                          {"up 1", "Finger 1 is not down"},
+                                          {"down 10 1,1", "no finger 10"},
+                                          {"shot /no/such/folder/a.png", "a.png"},
+                                          {"quit\ntap 1,1", "has quit"}}) {
+        EXPECT_THAT(failureOf(script), HasSubstr(message));
+    }
+}
+
+} // namespace
+} // namespace dv::drive

@@ -1,0 +1,141 @@
+#include "programs/process.h"
+
+#include <fstream>
+
+namespace dv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+/// A green screen with a switch in its top left corner, which turns it red.
+constexpr const char* SWITCH_SCENE = R"({
+  "Events": {"EventSystem": {}},
+  "Screen": {"Canvas": {}, "RayCaster": {}, "children": {
+    "Green": {"UiRect": {"anchor": "Fill"}, "UiImage": {"color": "#00ff00"}},
+    "Red": {"UiRect": {"anchor": "Fill"}, "UiImage": {"color": "#ff0000"}},
+    "Switch": {"UiRect": {"anchor": "TopLeft", "size": 200}, "UiImage": {}, "Toggle": {"mark": "Red"}}
+  }}
+})";
+
+/// The real programs, installed beside a world of the test's own.
+class ProgramsTest : public testing::Test {
+protected:
+    ProgramsTest() {
+        // In the build folder, where the programs can be linked to instead of copied.
+        std::string name = DV_BUILD_DIR "/programs-test-XXXXXX";
+        folder = mkdtemp(name.data()) ? name : throw std::runtime_error("Cannot make " + name);
+        for (const char* program : {"dollvista", "dollvista-drive"}) {
+            fs::create_hard_link(fs::path(DV_BUILD_DIR) / program, folder / program);
+        }
+        fs::create_directory_symlink(DV_BUILD_DIR "/generated", folder / "generated");
+        fs::create_directories(folder / "content/boot");
+        write("content/boot/boot.scene.json", SWITCH_SCENE);
+    }
+
+    ~ProgramsTest() override { fs::remove_all(folder); }
+
+    fs::path write(const std::string& name, std::string_view text) const {
+        std::ofstream(folder / name) << text;
+        return folder / name;
+    }
+
+    /// The command runs through `env`, with no display unless it names one.
+    Process start(std::vector<std::string> command) {
+        command.insert(command.begin(), {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"});
+        return {std::move(command), folder / format("output-{}", ++_started)};
+    }
+
+    /// The colour at a point of the display, from the file in which Xvfb keeps it: a header, then rows of BGRA.
+    Option<std::uint32_t> displayPixel(Vector2Int displaySize, Vector2Int point) const {
+        const std::string dump = readFile(folder / "Xvfb_screen0");
+        const std::size_t pixelBytes = std::size_t(4) * displaySize.x * displaySize.y;
+        if (dump.size() < pixelBytes) {
+            return None;
+        }
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, &dump[dump.size() - pixelBytes + std::size_t(4) * (point.y * displaySize.x + point.x)],
+                    sizeof pixel);
+        return pixel & 0xffffff;
+    }
+
+    fs::path folder;
+
+private:
+    int _started = 0;
+};
+
+TEST_F(ProgramsTest, AClickInTheWindowReachesTheGameAlsoAfterAResize) {
+    Process server = start({"Xvfb", "-displayfd", "1", "-screen", "0", "640x480x24", "-fbdir", folder});
+    ASSERT_TRUE(eventually([&] { return server.output().ends_with('\n') && std::isdigit(server.output().end()[-2]); }));
+    const std::string printed = server.output();
+    const std::string display =
+        format("DISPLAY=:{}", std::stoi(printed.substr(printed.rfind('\n', printed.size() - 2) + 1)));
+    const auto shows = [&](Vector2Int point, std::uint32_t color) {
+        return eventually([&] { return displayPixel({640, 480}, point) == Some(color); });
+    };
+    const auto xdotool = [&](std::vector<std::string> actions) {
+        actions.insert(actions.begin(), {display, "xdotool", "search", "--name", "Dollvista"});
+        return start(std::move(actions)).finish();
+    };
+
+    // The window system's message bus keeps a block to the end.
+    const std::string leaks = format("LSAN_OPTIONS=suppressions={}", write("leaks", "leak:libdbus").string());
+    Process game = start({display, leaks, folder / "dollvista", "--size", "320x180", "--data-dir", folder / "saves"});
+    ASSERT_TRUE(shows({320, 240}, 0x00ff00)) << game.output();
+    ASSERT_EQ(xdotool({"mousemove", "--window", "%1", "25", "25", "click", "1"}), 0);
+    EXPECT_TRUE(shows({320, 240}, 0xff0000));
+
+    // The switch grows with the window, to where it was not before.
+    ASSERT_EQ(xdotool({"windowmove", "%1", "0", "0", "windowsize", "%1", "640", "480"}), 0);
+    ASSERT_TRUE(shows({120, 120}, 0xffffff));
+    ASSERT_EQ(xdotool({"mousemove", "--window", "%1", "120", "120", "click", "1"}), 0);
+    EXPECT_TRUE(shows({630, 470}, 0x00ff00));
+
+    EXPECT_EQ(game.terminate(), 0) << game.output();
+    EXPECT_TRUE(fs::is_directory(folder / "saves"));
+}
+
+TEST_F(ProgramsTest, WithoutADisplayTheGameSaysSoInOneLine) {
+    Process game = start({folder / "dollvista", "--data-dir", folder / "saves"});
+    EXPECT_EQ(game.finish(), 1);
+    EXPECT_THAT(game.output(), HasSubstr("display"));
+    EXPECT_EQ(std::ranges::count(game.output(), '\n'), 1) << game.output();
+}
+
+TEST_F(ProgramsTest, TheCommandLinesExplainThemselves) {
+    struct Case {
+        std::vector<std::string> command;
+        int exitCode;
+        const char* text;
+    };
+    for (Case each : std::vector<Case>{{{"dollvista", "--help"}, 0, "--fullscreen"},
+                                       {{"dollvista", "--size", "0x5"}, 2, "--size needs a size"},
+                                       {{"dollvista", "--data-dir"}, 2, "--data-dir needs a value"},
+                                       {{"dollvista", "--fast"}, 2, "Unknown argument `--fast`"},
+                                       {{"dollvista-drive"}, 2, "No script"},
+                                       {{"dollvista-drive", "a", "--seed", "-1"}, 2, "--seed needs a whole number"},
+                                       {{"dollvista-drive", "/no/script"}, 1, "cannot be read"}}) {
+        each.command.front() = folder / each.command.front();
+        Process program = start(each.command);
+        EXPECT_EQ(program.finish(), each.exitCode) << each.text;
+        EXPECT_THAT(program.output(), HasSubstr(each.text));
+    }
+}
+
+TEST_F(ProgramsTest, TheDriverFailsOnAFailedCommandOrALoggedError) {
+    const auto drive = [&](std::string_view script) {
+        Process driver = start({folder / "dollvista-drive", write("script.txt", script), "--size", "640x360"});
+        const int exitCode = driver.finish();
+        return std::pair(exitCode, driver.output());
+    };
+    using testing::Pair;
+    EXPECT_THAT(drive("list\ntap Switch\nuntil Red\nquit"), Pair(0, "50,50 Switch\n"));
+    EXPECT_THAT(drive("wait 1\ntap Red"), Pair(1, HasSubstr("Line 2")));
+
+    write("content/boot/boot.scene.json", R"({"Odd": {"NoSuchComponent": {}}})");
+    EXPECT_THAT(drive("wait 1"), Pair(1, HasSubstr("NoSuchComponent")));
+}
+
+} // namespace
+} // namespace dv::test

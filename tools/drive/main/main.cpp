@@ -1,0 +1,126 @@
+#include "app/command_line.h"
+#include "app/launch.h"
+#include "drive/game_things.h"
+#include "drive/player.h"
+#include "drive/script.h"
+#include "engine/loop/application.h"
+
+#include <atomic>
+#include <fstream>
+#include <iostream>
+
+namespace dv::drive {
+
+namespace {
+
+constexpr const char* USAGE = R"(usage: dollvista-drive SCRIPT [--data-dir DIR] [--seed N] [--size WxH]
+
+Plays a script against the real game, without a window and as fast as it can. It fails if a command does, or if the
+game logs an error. By default it starts with no saves, seed 1 and a screen of 1280x720.
+
+)";
+
+struct Settings {
+    std::filesystem::path script;
+    engine::ApplicationOptions options{.headless = true, .seed = 1};
+    bool wantsHelp = false;
+};
+
+/// An empty folder that is removed again.
+class TemporaryFolder {
+public:
+    TemporaryFolder() : _path(std::filesystem::temp_directory_path() / "dollvista-drive-XXXXXX") {
+        if (!mkdtemp(_path.data())) {
+            throw std::runtime_error(format("The folder {} cannot be made.", _path));
+        }
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+
+    const std::string& path() const { return _path; }
+
+private:
+    std::string _path;
+};
+
+Settings readSettings(game::CommandLine line) {
+    Settings settings;
+    while (!line.isAtEnd()) {
+        if (line.take("--data-dir")) {
+            settings.options.dataFolder = std::filesystem::absolute(line.takeText());
+        } else if (line.take("--seed")) {
+            settings.options.seed = line.takeNumber();
+        } else if (line.take("--size")) {
+            settings.options.screenSize = line.takeSize();
+        } else if (line.take("--help") || line.take("-h")) {
+            settings.wantsHelp = true;
+        } else if (settings.script.empty()) {
+            settings.script = line.takeOperand();
+        } else {
+            line.refuse();
+        }
+    }
+    if (settings.script.empty() && !settings.wantsHelp) {
+        throw game::UsageError("No script was named.");
+    }
+    return settings;
+}
+
+std::string readScript(const std::filesystem::path& file) {
+    std::ifstream stream(file);
+    if (!stream || std::filesystem::is_directory(file)) {
+        throw std::runtime_error(format("The script {} cannot be read.", file.string()));
+    }
+    return {std::istreambuf_iterator<char>(stream), {}};
+}
+
+void play(const std::string& script, engine::ApplicationOptions options) {
+    Option<TemporaryFolder> freshFolder;
+    if (options.dataFolder.empty()) {
+        options.dataFolder = freshFolder.emplace().path();
+    }
+    std::filesystem::create_directories(options.dataFolder);
+
+    const engine::Application application(game::withInstalledContent(std::move(options)));
+    game::launch();
+    Player player(gameThingOf);
+    playScript(player, script, std::cout);
+}
+
+/// What is logged while the game shuts down counts too.
+int countErrorsDuring(const std::function<void()>& work) {
+    const auto errors = std::make_shared<std::atomic<int>>(0);
+    Log::consoleEvent().add([errors](const Log::Entry& entry) { *errors += entry.level >= LogT::Error ? 1 : 0; });
+    work();
+    return *errors;
+}
+
+} // namespace
+
+} // namespace dv::drive
+
+int main(int argc, char** argv) {
+    using namespace dv::drive;
+    try {
+        const Settings settings = readSettings({argc, argv});
+        if (settings.wantsHelp) {
+            std::cout << USAGE << scriptHelp();
+            return 0;
+        }
+        const int errors = countErrorsDuring([&] { play(readScript(settings.script), settings.options); });
+        if (errors > 0) {
+            std::cerr << "Errors that the game logged: " << errors << ".\n";
+        }
+        return errors > 0 ? 1 : 0;
+    } catch (const dv::game::UsageError& error) {
+        std::cerr << error.what() << "\n\n" << USAGE << scriptHelp();
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,224 @@
+#include "drive/player.h"
+
+#include "engine/collision/collider.h"
+#include "engine/input/input.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/transform.h"
+
+namespace dv::drive {
+
+using namespace engine;
+
+namespace {
+
+constexpr int TAP_FRAMES = 3;
+constexpr int HOLD_FRAMES = 12;
+constexpr int CARRY_FRAMES = 24;
+constexpr int REST_FRAMES = 18;
+
+std::vector<SceneObject*> objectsNamed(const std::string& name) {
+    std::vector<SceneObject*> found;
+    for (const Transform* transform : app().scenes().components<Transform>()) {
+        SceneObject& object = transform->sceneObject();
+        if (name.ends_with(object.name()) && ("/" + object.path()).ends_with("/" + name)) {
+            found.push_back(&object);
+        }
+    }
+    return found;
+}
+
+PlayError notThere(const std::string& name) {
+    return PlayError(objectsNamed(name).empty()
+                         ? format("There is no active object named `{}`.", name)
+                         : format("`{}` is out of reach: off the screen, covered, or switched off.", name));
+}
+
+void requireRunning() {
+    if (app().isQuitting()) {
+        throw PlayError("The game has quit.");
+    }
+}
+
+void requireInFront() {
+    requireRunning();
+    if (app().isPaused()) {
+        throw PlayError("The game is paused.");
+    }
+}
+
+void requireFinger(int finger, bool isDown) {
+    requireInFront();
+    if (finger < 0 || finger >= MAX_FINGERS) {
+        throw PlayError(format("There is no finger {}; they run from 0 to {}.", finger, MAX_FINGERS - 1));
+    }
+    if (input().isPressed(finger) != isDown) {
+        throw PlayError(format("Finger {} is {}.", finger, isDown ? "not down" : "down already"));
+    }
+}
+
+int freeFinger() {
+    int finger = 0;
+    while (finger < MAX_FINGERS - 1 && input().isPressed(finger)) {
+        ++finger;
+    }
+    return finger;
+}
+
+} // namespace
+
+Player::Player(ThingOfCollider thingOf) : _thingOf(std::move(thingOf)) {
+    if (!_thingOf) {
+        _thingOf = [](Collider& collider) { return &collider.sceneObject(); };
+    }
+}
+
+void Player::wait(int frames) {
+    for (int frame = 0; frame < frames && !app().isQuitting(); ++frame) {
+        app().step();
+    }
+}
+
+void Player::until(const std::string& name, int mostFrames) {
+    const auto ready = [this](SceneObject* object) { return isReady(*object); };
+    for (int frame = 0; std::ranges::none_of(objectsNamed(name), ready); ++frame) {
+        requireRunning();
+        if (frame >= mostFrames) {
+            throw PlayError(format("Gave up after {} frames. {}", mostFrames, notThere(name).what()));
+        }
+        wait(1);
+    }
+}
+
+void Player::tap(const Target& target) {
+    const int finger = freeFinger();
+    down(finger, target);
+    wait(TAP_FRAMES - 1);
+    // The press alone may have sent the game away.
+    input().release(finger);
+    wait(1);
+}
+
+void Player::drag(const Target& from, const Target& to) {
+    const int finger = freeFinger();
+    const Vector2 start = touchPoint(from);
+    const Vector2 end = locate(to);
+    down(finger, start);
+    wait(HOLD_FRAMES);
+    for (int frame = 1; frame <= CARRY_FRAMES; ++frame) {
+        move(finger, frame == CARRY_FRAMES ? end : Lerp(start, end, static_cast<float>(frame) / CARRY_FRAMES));
+    }
+    wait(REST_FRAMES);
+    up(finger);
+}
+
+void Player::down(int finger, const Target& target) {
+    requireFinger(finger, false);
+    input().press(finger, touchPoint(target));
+    wait(1);
+}
+
+void Player::move(int finger, const Target& target) {
+    requireFinger(finger, true);
+    input().move(finger, locate(target));
+    wait(1);
+}
+
+void Player::up(int finger) {
+    requireFinger(finger, true);
+    input().release(finger);
+    wait(1);
+}
+
+void Player::back() {
+    requireInFront();
+    input().pressBack();
+    wait(1);
+}
+
+void Player::pause() {
+    requireInFront();
+    input().cancelAll();
+    app().setFocused(false);
+    app().setPaused(true);
+}
+
+void Player::resume() {
+    requireRunning();
+    if (!app().isPaused()) {
+        throw PlayError("The game is not paused.");
+    }
+    app().setPaused(false);
+    app().setFocused(true);
+    wait(1);
+}
+
+void Player::quit() {
+    app().quit();
+}
+
+void Player::shot(const std::filesystem::path& file) {
+    renderSystem().capture().savePng(file);
+}
+
+std::vector<Touchable> Player::touchables() const {
+    std::vector<Touchable> found;
+    for (const Scene* scene : app().scenes().all()) {
+        for (SceneObject* root : scene->rootObjects()) {
+            std::ranges::copy_if(findTouchables(*root, _thingOf), std::back_inserter(found),
+                                 [](const Touchable& touchable) { return touchable.point.isSome(); });
+        }
+    }
+    return found;
+}
+
+Option<Vector2> Player::reach(SceneObject& object) const {
+    const std::vector<Touchable> parts = findTouchables(object, _thingOf);
+    if (parts.empty()) {
+        return screenPlaceOf(object).Filter(isOnScreen);
+    }
+    // A character is meant before the cup in its hand.
+    const auto itself = std::ranges::find(parts, Handle(object), &Touchable::object);
+    const auto chosen = itself != parts.end()
+                            ? itself
+                            : std::ranges::find(parts, true, [](const Touchable& part) { return part.point.isSome(); });
+    return chosen != parts.end() ? chosen->point : None;
+}
+
+bool Player::isReady(SceneObject& object) const {
+    return reach(object) || findTouchables(object, _thingOf).empty();
+}
+
+Option<Vector2> Player::reach(const std::string& name) const {
+    for (SceneObject* object : objectsNamed(name)) {
+        if (const Option<Vector2> point = reach(*object)) {
+            return point;
+        }
+    }
+    return None;
+}
+
+Vector2 Player::locate(const Target& target) const {
+    const auto* name = std::get_if<std::string>(&target);
+    if (!name) {
+        return std::get<Vector2>(target);
+    }
+    Option<Vector2> point = reach(*name);
+    for (SceneObject* object : objectsNamed(*name)) {
+        point = point | screenPlaceOf(*object);
+    }
+    return point ? *point : throw notThere(*name);
+}
+
+Vector2 Player::touchPoint(const Target& target) const {
+    if (const auto* name = std::get_if<std::string>(&target)) {
+        const Option<Vector2> point = reach(*name);
+        return point ? *point : throw notThere(*name);
+    }
+    if (!isOnScreen(std::get<Vector2>(target))) {
+        throw PlayError("The point is off the screen.");
+    }
+    return std::get<Vector2>(target);
+}
+
+} // namespace dv::drive

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "drive/touchables.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <variant>
+
+namespace dv::drive {
+
+/// The player could not do what was asked. The message says why.
+class PlayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Where a finger goes: a screen point (y up), or the name of an active scene object. The end of a path, such as
+/// "Keypad/Delete", tells apart objects of the same name.
+using Target = std::variant<std::string, Vector2>;
+
+/// Plays the current headless application as a child would: with fingers and the back key, which enter where real
+/// ones do. Each action runs the frames that it takes, and throws `PlayError` if it cannot be done.
+class Player {
+public:
+    static constexpr int PATIENCE_FRAMES = 1800;
+
+    /// By default every collider stands for its own object.
+    explicit Player(ThingOfCollider thingOf = {});
+
+    /// Ends early if the game quits.
+    void wait(int frames);
+    /// Waits until there is an active object of that name and, if it has anything touchable, a finger can reach it.
+    void until(const std::string& name, int mostFrames = PATIENCE_FRAMES);
+
+    void tap(const Target& target);
+    /// Holds long enough not to be taken for a tap, carries in a straight line, and rests before letting go.
+    void drag(const Target& from, const Target& to);
+
+    // One finger at a time, one frame each.
+    void down(int finger, const Target& target);
+    void move(int finger, const Target& target);
+    void up(int finger);
+
+    void back();
+    /// Sends the game to the background, which takes the fingers away.
+    void pause();
+    void resume();
+    void quit();
+
+    /// Draws the screen as it is now into a PNG file.
+    void shot(const std::filesystem::path& file);
+
+    /// All that a finger can reach now.
+    std::vector<Touchable> touchables() const;
+    /// Where a finger would touch the named object; none if it is not there or is out of reach.
+    Option<Vector2> reach(const std::string& name) const;
+    /// The same, but for an object that is covered or off the screen its place all the same.
+    Vector2 locate(const Target& target) const;
+
+private:
+    Option<Vector2> reach(engine::SceneObject& object) const;
+    bool isReady(engine::SceneObject& object) const;
+    Vector2 touchPoint(const Target& target) const;
+
+    ThingOfCollider _thingOf;
+};
+
+} // namespace dv::drive

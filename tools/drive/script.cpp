@@ -1,0 +1,170 @@
+#include "drive/script.h"
+
+#include "drive/player.h"
+#include "engine/render/screen.h"
+#include "engine/scene/scene_object.h"
+
+#include <charconv>
+#include <iomanip>
+#include <sstream>
+
+namespace dv::drive {
+
+namespace {
+
+Option<int> parseInteger(std::string_view text) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size() ? Some(number) : None;
+}
+
+/// Scripts count from the top, like a screenshot, and the screen from the bottom. It converts either way.
+Vector2 flipped(Vector2 point) {
+    return {point.x, static_cast<float>(engine::screen().height()) - point.y};
+}
+
+/// The words of one line, taken from the left.
+class Words {
+public:
+    explicit Words(const std::string& line) {
+        std::istringstream stream(line);
+        for (std::string word; (stream >> std::ws).peek() != '#' && stream >> std::quoted(word);) {
+            _words.push_back(word);
+        }
+    }
+
+    bool isEmpty() const { return _words.empty(); }
+
+    std::string next() {
+        if (isEmpty()) {
+            throw PlayError("The command is incomplete.");
+        }
+        std::string word = std::move(_words.front());
+        _words.pop_front();
+        return word;
+    }
+
+    /// All that is left as one name, which therefore needs no quotes.
+    std::string rest() {
+        std::string name = next();
+        while (!isEmpty()) {
+            name += " " + next();
+        }
+        return name;
+    }
+
+    int number() {
+        const std::string word = next();
+        const Option<int> number = parseInteger(word);
+        return number && *number >= 0 ? *number
+                                      : throw PlayError(format("`{}` is not a whole number from 0 up.", word));
+    }
+
+    void requireEnd() const {
+        if (!isEmpty()) {
+            throw PlayError(format("`{}` is one word too many.", _words.front()));
+        }
+    }
+
+private:
+    std::deque<std::string> _words;
+};
+
+Target targetOf(const std::string& word) {
+    if (const std::size_t comma = word.find(','); comma != std::string::npos) {
+        const Option<int> x = parseInteger(word.substr(0, comma));
+        const Option<int> y = parseInteger(word.substr(comma + 1));
+        if (x && y) {
+            return flipped({*x, *y});
+        }
+    }
+    return word;
+}
+
+void list(const Player& player, std::ostream& output) {
+    for (const Touchable& touchable : player.touchables()) {
+        const Vector2 point = flipped(*touchable.point);
+        output << format("{},{} {}\n", RoundToInt(point.x), RoundToInt(point.y), touchable.object->name());
+    }
+    output.flush();
+}
+
+/// Reads a command without doing it yet.
+std::function<void()> readCommand(Words& words, Player& player, std::ostream& output) {
+    const std::string command = words.next();
+    if (command == "wait") {
+        return [&player, frames = words.number()] { player.wait(frames); };
+    }
+    if (command == "until") {
+        return [&player, name = words.rest()] { player.until(name); };
+    }
+    if (command == "tap") {
+        return [&player, target = targetOf(words.rest())] { player.tap(target); };
+    }
+    if (command == "drag") {
+        const Target from = targetOf(words.next());
+        return [&player, from, to = targetOf(words.rest())] { player.drag(from, to); };
+    }
+    if (command == "down" || command == "move") {
+        const auto action = command == "down" ? &Player::down : &Player::move;
+        const int finger = words.number();
+        return [&player, action, finger, target = targetOf(words.rest())] { (player.*action)(finger, target); };
+    }
+    if (command == "up") {
+        return [&player, finger = words.number()] { player.up(finger); };
+    }
+    if (command == "shot") {
+        return [&player, file = words.rest()] { player.shot(file); };
+    }
+    if (command == "list") {
+        return [&player, &output] { list(player, output); };
+    }
+    for (const auto& [name, action] : {std::pair("back", &Player::back), std::pair("pause", &Player::pause),
+                                       std::pair("resume", &Player::resume), std::pair("quit", &Player::quit)}) {
+        if (command == name) {
+            return [&player, action] { (player.*action)(); };
+        }
+    }
+    throw PlayError(format("`{}` is not a command.", command));
+}
+
+} // namespace
+
+std::string_view scriptHelp() {
+    return R"(  wait FRAMES     let time pass, 60 frames to the second
+  until NAME      wait until that object is there and, if it is touchable, within reach
+  tap T           touch and let go
+  drag T T        pick up at the first, carry to the second, let go
+  down F T        put finger F (0 to 9) down
+  move F T        move it
+  up F            lift it
+  back            press the back key
+  pause, resume   send the game to the background, and fetch it back
+  quit            close the game
+  shot FILE.png   save a picture of the screen
+  list            print each touchable thing on the screen as `x,y name`
+
+T is a scene object's name (or the end of its path), or x,y in pixels from the top left.
+A name with spaces needs "quotes" unless it ends the line. # starts a comment.
+)";
+}
+
+void playScript(Player& player, std::string_view script, std::ostream& output) {
+    std::istringstream lines{std::string(script)};
+    int number = 1;
+    for (std::string line; std::getline(lines, line); ++number) {
+        Words words(line);
+        if (words.isEmpty()) {
+            continue;
+        }
+        try {
+            const std::function<void()> command = readCommand(words, player, output);
+            words.requireEnd();
+            command();
+        } catch (const std::exception& error) {
+            throw PlayError(format("Line {} ({}): {}", number, line, error.what()));
+        }
+    }
+}
+
+} // namespace dv::drive

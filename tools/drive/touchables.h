@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/math/vector.h"
+#include "core/objects/handle.h"
+#include "core/values/option.h"
+
+#include <functional>
+#include <vector>
+
+namespace dv::engine {
+class Collider;
+class SceneObject;
+} // namespace dv::engine
+
+namespace dv::drive {
+
+/// The thing that a finger on this collider means, or null if fingers go through it.
+using ThingOfCollider = std::function<engine::SceneObject*(engine::Collider&)>;
+
+/// An object of the interface that takes presses or drags, or a thing in the world with colliders.
+struct Touchable {
+    Handle<engine::SceneObject> object;
+    /// Where on the screen (y up) a finger reaches it: near its middle, and clear of what lies in front if possible.
+    /// None when it is out of sight, behind the interface, or part of an interface that is switched off.
+    Option<Vector2> point;
+};
+
+/// The touchable things among an object and its active descendants, in the order of the hierarchy.
+std::vector<Touchable> findTouchables(engine::SceneObject& root, const ThingOfCollider& thingOf);
+
+/// Where any object is on the screen, or would be: the middle of its rectangle or collider, or else its position.
+/// None for a world object while there is no camera.
+Option<Vector2> screenPlaceOf(engine::SceneObject& object);
+
+bool isOnScreen(Vector2 point);
+
+} // namespace dv::drive

@@ -5,9 +5,8 @@ namespace {
 
 constexpr float PUSHED_MASK_CUTOFF = 0.5f;
 
-bool hasColors(std::span<const Vertex> vertices) {
-    return std::ranges::any_of(vertices, [](const Vertex& vertex) { return vertex.color != OPAQUE_WHITE; });
-}
+/// How many batches back to look for one to join.
+constexpr std::size_t SEARCH_DEPTH = 24;
 
 } // namespace
 
@@ -16,18 +15,31 @@ void DrawList::begin(const View& view) {
     _batches.clear();
     _vertices.clear();
     _channels.clear();
-    _indices.clear();
     _masks.clear();
     _clips.assign(1, {0, 0, view.size.x, view.size.y});
     _stencil = Stencil::Test;
-    _canExtend = false;
+    closeBatches();
 }
 
-DrawList::Batch& DrawList::batchFor(const Paint& paint, bool hasChannels) {
-    if (_canExtend && _batches.back().hasChannels == hasChannels && _batches.back().paint == paint) {
-        return _batches.back();
+DrawList::Batch* DrawList::findBatch(const Paint& paint, bool hasChannels, const Coverage::Patch& patch) {
+    const std::size_t depth = std::min(_batches.size() - _firstOpenBatch, SEARCH_DEPTH);
+    for (auto batch = _batches.rbegin(); batch != _batches.rbegin() + depth; ++batch) {
+        // Channels must stay in step with their vertices.
+        const bool inStep = _vertices.size() - batch->firstVertex == _channels.size() - batch->firstChannels;
+        if (batch->hasChannels == hasChannels && (inStep || !hasChannels) && batch->paint == paint) {
+            return &*batch;
+        }
+        if (batch->coverage.overlaps(patch)) {
+            break;
+        }
     }
-    _canExtend = true;
+    return nullptr;
+}
+
+DrawList::Batch& DrawList::startBatch(const Paint& paint, bool hasChannels) {
+    const std::size_t run = _batches.size();
+    _runs.resize(std::max(_runs.size(), run + 1));
+    _runs[run].clear();
     return _batches.emplace_back(Batch{.paint = paint,
                                        .clip = _clips.back(),
                                        .stencil = _stencil,
@@ -36,16 +48,35 @@ DrawList::Batch& DrawList::batchFor(const Paint& paint, bool hasChannels) {
                                        .hasChannels = hasChannels,
                                        .firstVertex = _vertices.size(),
                                        .firstChannels = _channels.size(),
-                                       .firstIndex = _indices.size()});
+                                       .run = run});
+}
+
+std::pair<std::vector<std::uint32_t>&, std::uint32_t>
+DrawList::addVertices(const Paint& paint, std::span<const Vertex> vertices, std::span<const VertexChannels> channels) {
+    Vector2 min(INFINITY);
+    Vector2 max(-INFINITY);
+    bool hasColors = false;
+    for (const Vertex& vertex : vertices) {
+        min = glm::min(min, Vector2(vertex.position));
+        max = glm::max(max, Vector2(vertex.position));
+        hasColors |= vertex.color != OPAQUE_WHITE;
+    }
+
+    const Coverage::Patch patch(_view, min, max);
+    Batch* found = findBatch(paint, !channels.empty(), patch);
+    Batch& batch = found ? *found : startBatch(paint, !channels.empty());
+    batch.coverage.add(patch);
+    batch.hasColors |= hasColors;
+
+    const auto first = static_cast<std::uint32_t>(_vertices.size() - batch.firstVertex);
+    _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
+    _channels.insert(_channels.end(), channels.begin(), channels.end());
+    return {_runs[batch.run], first};
 }
 
 void DrawList::addQuad(const Paint& paint, const std::array<Vertex, 4>& corners) {
-    Batch& batch = batchFor(paint, false);
-    const auto first = static_cast<std::uint32_t>(_vertices.size() - batch.firstVertex);
-    _vertices.insert(_vertices.end(), corners.begin(), corners.end());
-    _indices.insert(_indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
-    batch.indexCount += 6;
-    batch.hasColors = batch.hasColors || hasColors(corners);
+    const auto [run, first] = addVertices(paint, corners, {});
+    run.insert(run.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
 void DrawList::addTriangles(const Paint& paint, std::span<const Vertex> vertices, std::span<const int> indices,
@@ -63,17 +94,20 @@ void DrawList::addTriangles(const Paint& paint, std::span<const Vertex> vertices
     }
 
     // Submeshes share their vertices, and each needs only its own stretch of them.
-    Batch& batch = batchFor(paint, !channels.empty());
-    const auto first = static_cast<std::uint32_t>(_vertices.size() - batch.firstVertex);
-    _vertices.insert(_vertices.end(), vertices.begin() + lowest, vertices.begin() + highest + 1);
-    if (!channels.empty()) {
-        _channels.insert(_channels.end(), channels.begin() + lowest, channels.begin() + highest + 1);
-    }
+    const std::size_t count = highest - lowest + 1;
+    const auto [run, first] = addVertices(paint, vertices.subspan(lowest, count),
+                                          channels.empty() ? channels : channels.subspan(lowest, count));
     for (const int index : indices) {
-        _indices.push_back(first + (index - lowest));
+        run.push_back(first + (index - lowest));
     }
-    batch.indexCount += indices.size();
-    batch.hasColors = batch.hasColors || hasColors(vertices);
+}
+
+std::size_t DrawList::triangleCount() const {
+    std::size_t count = 0;
+    for (const Batch& batch : _batches) {
+        count += indices(batch).size() / 3;
+    }
+    return count;
 }
 
 void DrawList::pushClip(const Rect& area) {
@@ -89,7 +123,7 @@ void DrawList::pushClip(const Rect& area) {
     const auto [left, bottom, right, top] = _clips.back();
     _clips.push_back({Clamp(RoundToInt(min.x), left, right), Clamp(RoundToInt(min.y), bottom, top),
                       Clamp(RoundToInt(max.x), left, right), Clamp(RoundToInt(max.y), bottom, top)});
-    _canExtend = false;
+    closeBatches();
 }
 
 void DrawList::popClip() {
@@ -97,17 +131,17 @@ void DrawList::popClip() {
         throw std::logic_error("There is no clip to pop.");
     }
     _clips.pop_back();
-    _canExtend = false;
+    closeBatches();
 }
 
 DrawList::MaskShape DrawList::recordShape(Stencil stencil, float alphaCutoff, const std::function<void()>& addShape) {
     const std::size_t firstBatch = _batches.size();
     _stencil = stencil;
     _maskCutoff = alphaCutoff;
-    _canExtend = false;
+    closeBatches();
     addShape();
     _stencil = Stencil::Test;
-    _canExtend = false;
+    closeBatches();
     return {firstBatch, _batches.size()};
 }
 
@@ -135,7 +169,7 @@ void DrawList::popMask() {
         _batches.push_back(undo);
     }
     _masks.pop_back();
-    _canExtend = false;
+    closeBatches();
 }
 
 void DrawList::addSpriteMask(float alphaCutoff, const std::function<void()>& addShape) {
@@ -144,7 +178,7 @@ void DrawList::addSpriteMask(float alphaCutoff, const std::function<void()>& add
 
 void DrawList::popAll() {
     if (std::exchange(_stencil, Stencil::Test) != Stencil::Test) {
-        _canExtend = false;
+        closeBatches();
     }
     while (!_masks.empty()) {
         popMask();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/coverage.h"
 #include "engine/render/drawable.h"
 #include "engine/render/image.h"
 
@@ -44,8 +45,9 @@ struct Paint {
     bool operator==(const Paint&) const = default;
 };
 
-/// The triangles of one pass, in the order they are drawn. Neighbours with the same paint, clip and mask become one
-/// draw call. Recording needs no graphics device.
+/// The triangles of one pass. Those with the same paint, clip and mask become one draw call when nothing that was added
+/// between them overlaps the later ones, so the picture is always that of drawing them in order. Recording needs no
+/// graphics device.
 class DrawList {
 public:
     /// What a batch does to the stencil that masks are kept in.
@@ -66,8 +68,9 @@ public:
         bool hasColors = false;
         std::size_t firstVertex = 0;
         std::size_t firstChannels = 0;
-        std::size_t firstIndex = 0;
-        std::size_t indexCount = 0;
+        /// Which of the runs of indices it draws; a popped mask draws the run of its push again.
+        std::size_t run = 0;
+        Coverage coverage;
     };
 
     /// Starts over, keeping the memory.
@@ -100,8 +103,9 @@ public:
     std::span<const Batch> batches() const { return _batches; }
     std::span<const Vertex> vertices() const { return _vertices; }
     std::span<const VertexChannels> channels() const { return _channels; }
-    /// They count from their batch's first vertex.
-    std::span<const std::uint32_t> indices() const { return _indices; }
+    /// They count from the batch's first vertex.
+    std::span<const std::uint32_t> indices(const Batch& batch) const { return _runs[batch.run]; }
+    std::size_t triangleCount() const;
 
 private:
     struct MaskShape {
@@ -109,20 +113,26 @@ private:
         std::size_t endBatch;
     };
 
-    Batch& batchFor(const Paint& paint, bool hasChannels);
+    /// Stores the vertices. Gives the indices of the batch that they join, and the index there of the first of them.
+    std::pair<std::vector<std::uint32_t>&, std::uint32_t>
+    addVertices(const Paint& paint, std::span<const Vertex> vertices, std::span<const VertexChannels> channels);
+    Batch* findBatch(const Paint& paint, bool hasChannels, const Coverage::Patch& patch);
+    Batch& startBatch(const Paint& paint, bool hasChannels);
+    /// Keeps later triangles out of the batches so far, whose clip or mask is no longer the current one.
+    void closeBatches() { _firstOpenBatch = _batches.size(); }
     MaskShape recordShape(Stencil stencil, float alphaCutoff, const std::function<void()>& addShape);
 
     View _view;
     std::vector<Batch> _batches;
     std::vector<Vertex> _vertices;
     std::vector<VertexChannels> _channels;
-    std::vector<std::uint32_t> _indices;
+    /// Those past the number of batches are spares from earlier passes.
+    std::vector<std::vector<std::uint32_t>> _runs;
     std::vector<std::array<int, 4>> _clips;
     std::vector<MaskShape> _masks;
     Stencil _stencil = Stencil::Test;
     float _maskCutoff = 0;
-    /// Whether the last batch still has the current clip and stencil state.
-    bool _canExtend = false;
+    std::size_t _firstOpenBatch = 0;
 };
 
 } // namespace dv::engine

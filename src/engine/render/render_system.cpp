@@ -168,7 +168,7 @@ void RenderSystem::drawPass(const View& view) {
 
     _stats.drawables += static_cast<int>(_placed.size());
     _stats.drawCalls += static_cast<int>(_list.batches().size());
-    _stats.triangles += static_cast<int>(_list.indices().size() / 3);
+    _stats.triangles += static_cast<int>(_list.triangleCount());
 }
 
 RenderSystem& renderSystem() {

@@ -1,6 +1,8 @@
 #include "engine/render/sprite_mask.h"
 #include "support/engine/picture_test.h"
 
+#include <random>
+
 namespace dv::test {
 namespace {
 
@@ -124,6 +126,24 @@ TEST_F(SpriteTest, OneTextureIsOneDrawCallAndWhatIsOutOfSightIsSkipped) {
     EXPECT_THAT(capture().at(100, 50), Looks(BLACK));
     EXPECT_EQ(renderSystem().stats().drawables, 21);
     EXPECT_EQ(renderSystem().stats().drawCalls, 1);
+}
+
+TEST_F(SpriteTest, AlternatingTexturesShareDrawCallsWithoutChangingThePicture) {
+    const std::array pictures{&whitePicture(20, 20), &whitePicture(30, 10), &whitePicture(10, 30)};
+    std::vector<Color32> expected(200 * 200, Color32::from(BLACK));
+    std::minstd_rand random(7);
+    for (int i = 0; i < 90; ++i) {
+        Sprite& sprite = *pictures[i % 3];
+        const Vector2Int center(15 + random() % 170, 15 + random() % 170);
+        const Color color = Color::fromHex(random());
+        show(sprite, Vector3(Vector2(center) / 100.f, -0.01f * i), color);
+        const Vector2Int half(sprite.pixelSize() / 2.f);
+        for (int y = center.y - half.y; y < center.y + half.y; ++y) {
+            std::fill_n(&expected[y * 200 + center.x - half.x], half.x * 2, Color32::from(color));
+        }
+    }
+    EXPECT_TRUE(capture() == Image({200, 200}, expected));
+    EXPECT_LT(renderSystem().stats().drawCalls, 30);
 }
 
 TEST_F(SpriteTest, MalformedRootsAreRefused) {

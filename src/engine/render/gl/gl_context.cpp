@@ -5,6 +5,7 @@
 #if __has_feature(address_sanitizer)
 #include <dlfcn.h>
 #include <link.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace dv::engine {
@@ -53,6 +54,10 @@ GlContext::~GlContext() {
 }
 
 void GlContext::open(const Option<WindowSettings>& settings) {
+#if __has_feature(address_sanitizer)
+    // The desktop's libraries never free what they allocate when they start.
+    const __lsan::ScopedDisabler notOurLeaks;
+#endif
     if (!settings) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         // Nobody would read the quit event that the library turns an interrupt into.

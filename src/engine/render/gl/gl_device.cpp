@@ -204,6 +204,7 @@ void GlDevice::draw(const DrawList& list, const Material& defaultMaterial, const
     }
 
     const Shader& defaultShader = defaultMaterial.shader();
+    std::size_t firstIndex = 0;
     for (const DrawList::Batch& batch : list.batches()) {
         if (batch.stencil == Stencil::Test) {
             const Material& material = batch.paint.material ? *batch.paint.material : defaultMaterial;
@@ -222,8 +223,10 @@ void GlDevice::draw(const DrawList& list, const Material& defaultMaterial, const
         applyMasks(batch);
         applyClip(batch.clip, _targetSize);
         pointAttributes(batch);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-                       atOffset(batch.firstIndex * sizeof(std::uint32_t)));
+        const std::size_t count = list.indices(batch).size();
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       atOffset(firstIndex * sizeof(std::uint32_t)));
+        firstIndex += count;
     }
 
     // Clearing and resolving obey these too.
@@ -238,7 +241,11 @@ void GlDevice::upload(const DrawList& list) {
     if (!list.channels().empty()) {
         fillBuffer(GL_ARRAY_BUFFER, _channelBuffer, list.channels());
     }
-    fillBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer, list.indices());
+    _indices.clear();
+    for (const DrawList::Batch& batch : list.batches()) {
+        _indices.insert(_indices.end(), list.indices(batch).begin(), list.indices(batch).end());
+    }
+    fillBuffer<std::uint32_t>(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer, _indices);
 }
 
 void GlDevice::pointAttributes(const DrawList::Batch& batch) {

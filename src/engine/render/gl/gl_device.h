@@ -45,6 +45,7 @@ private:
     unsigned _vertexBuffer = 0;
     unsigned _channelBuffer = 0;
     unsigned _indexBuffer = 0;
+    std::vector<std::uint32_t> _indices;
     Owned<Texture> _white;
     Owned<Shader> _maskShader;
     Owned<Shader> _untintedShader;

@@ -66,6 +66,12 @@ void GlContext::open(const Option<WindowSettings>& settings) {
         // With nowhere to look, the Wayland client would print a complaint of its own.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
     }
+#ifdef __LINUX__
+    // Wayland cannot work without this folder, and would print a complaint of its own before ours.
+    if (settings && !SDL_getenv("XDG_RUNTIME_DIR")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
+    }
+#endif
     _hasVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!_hasVideo) {
         fail("There is no display to open a window on");

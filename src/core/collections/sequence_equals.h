@@ -21,6 +21,10 @@ public:
     friend bool operator==(const SequenceEqualsList& a, const SequenceEqualsList& b) {
         return std::ranges::equal(a, b, Same<A>);
     }
+
+private:
+    // Reactive values know a standard container by this name.
+    using typename std::vector<A>::allocator_type;
 };
 
 template <class A>

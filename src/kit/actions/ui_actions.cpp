@@ -21,8 +21,9 @@ void ActionArray::describe(TypeBuilder<ActionArray>& type) {
 }
 
 void ActionArray::Run() {
-    for (const Owned<IAction>& action : _actions)
+    for (const Owned<IAction>& action : _actions) {
         action->Run();
+    }
 }
 
 void PlayUiSound::describe(TypeBuilder<PlayUiSound>& type) {
@@ -31,8 +32,9 @@ void PlayUiSound::describe(TypeBuilder<PlayUiSound>& type) {
 }
 
 void PlayUiSound::PlayUiSoundStatic(Handle<AudioClip> clip, float volume, float pitch) {
-    if (!clip)
+    if (!clip) {
         return;
+    }
     SceneObject& object = SceneObject::create(clip->name());
     AudioSource& source = object.addComponent<AudioSource>();
     source.setClip(clip);

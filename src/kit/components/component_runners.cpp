@@ -13,15 +13,17 @@ void Run(Handle<Component> component, const std::function<void(Component&)>& f, 
     }
     Run<Component>(component, [&](Component& candidate) {
         const TypeInfo* its = TypeInfo::find(typeid(candidate));
-        if (its && its->isA(type))
+        if (its && its->isA(type)) {
             f(candidate);
+        }
     });
 }
 
 std::vector<Handle<SceneObject>> AllRootObjects() {
     std::vector<Handle<SceneObject>> roots;
-    for (const auto& scene : app().scenes().all())
+    for (const auto& scene : app().scenes().all()) {
         std::ranges::copy(scene->rootObjects(), std::back_inserter(roots));
+    }
     return roots;
 }
 

@@ -12,16 +12,18 @@ namespace dv::kit {
 template <class T>
 void RunOnLiving(const std::vector<T*>& components, auto f) {
     for (const Handle<T>& component : std::vector<Handle<T>>(components.begin(), components.end())) {
-        if (component)
+        if (component) {
             std::invoke(f, *component);
+        }
     }
 }
 
 /// On the component's own object.
 template <class T>
 void Run(Handle<Component> component, auto f) {
-    if (component)
+    if (component) {
         RunOnLiving(component->sceneObject().components<T>(), f);
+    }
 }
 
 /// The same for a class that is only known at run time. Here a dead component is an error, and is logged.
@@ -31,15 +33,17 @@ void Run(Handle<Component> component, const std::function<void(Component&)>& f, 
 template <class T>
 void RunParent(Handle<Component> component, auto f, Inactive inactive = Inactive::Skip) {
     Run<T>(component, std::ref(f));
-    if (component)
+    if (component) {
         RunOnLiving(component->sceneObject().componentsInParents<T>(inactive), f);
+    }
 }
 
 /// On its object and the descendants.
 template <class T>
 void RunChilds(Handle<Component> component, auto f, Inactive inactive = Inactive::Skip) {
-    if (component)
+    if (component) {
         RunOnLiving(component->sceneObject().componentsInChildren<T>(inactive), f);
+    }
 }
 
 /// The root objects of every loaded scene, in order.
@@ -49,21 +53,24 @@ std::vector<Handle<SceneObject>> AllRootObjects();
 template <class T>
 void RunAll(auto f, Inactive inactive = Inactive::Include) {
     for (const Handle<SceneObject>& root : AllRootObjects()) {
-        if (root && (inactive == Inactive::Include || root->isActiveInHierarchy()))
+        if (root && (inactive == Inactive::Include || root->isActiveInHierarchy())) {
             RunOnLiving(root->componentsInChildren<T>(inactive), std::ref(f));
+        }
     }
 }
 
 /// Every `T` on `root` and below it, leaving out the subtrees that have a `Scope` of their own.
 template <class T, class Scope>
 std::vector<T*> FindComponentsWithTreeException(Handle<Transform> root, Inactive inactive = Inactive::Include) {
-    if (!root)
+    if (!root) {
         return {};
+    }
     std::vector<T*> found = root->sceneObject().components<T>();
     for (SceneObject* child : root->sceneObject().children()) {
-        if (!child->component<Scope>() && (inactive == Inactive::Include || child->isActiveInHierarchy()))
+        if (!child->component<Scope>() && (inactive == Inactive::Include || child->isActiveInHierarchy())) {
             std::ranges::copy(FindComponentsWithTreeException<T, Scope>(child->transform(), inactive),
                               std::back_inserter(found));
+        }
     }
     return found;
 }
@@ -71,8 +78,9 @@ std::vector<T*> FindComponentsWithTreeException(Handle<Transform> root, Inactive
 /// On those.
 template <class T, class Scope>
 void RunChildsObjectScope(Handle<Component> component, auto f) {
-    if (component)
+    if (component) {
         RunOnLiving(FindComponentsWithTreeException<T, Scope>(component->transform()), f);
+    }
 }
 
 } // namespace dv::kit

@@ -21,8 +21,9 @@ protected:
     virtual void RegisterInstance() { app().local<Published>().instance = static_cast<T*>(this); }
 
     virtual void UnregisterInstance() {
-        if (Instance())
+        if (Instance()) {
             app().local<Published>().instance.reset();
+        }
     }
 
 private:
@@ -42,12 +43,14 @@ class FetchInstanceComponent : public InstanceComponent<T> {
 public:
     /// Runs `callback` in the frame after the fetch has ended, or now if it has.
     void RegisterRunAfterFetch(std::function<void()> callback) {
-        if (!callback)
+        if (!callback) {
             return;
-        if (m_Status == FetchType::NotFetched)
+        }
+        if (m_Status == FetchType::NotFetched) {
             m_Delegates.push_back(std::move(callback));
-        else
+        } else {
             callback();
+        }
     }
 
 protected:
@@ -57,13 +60,15 @@ protected:
     virtual Routine Fetch() { co_yield StepWait::nextFrame(); }
 
     virtual void OnFetched() {
-        for (const auto& callback : m_Delegates)
+        for (const auto& callback : m_Delegates) {
             callback();
+        }
     }
 
     virtual void CheckFetched() {
-        if (m_Status != FetchType::Fetched)
+        if (m_Status != FetchType::Fetched) {
             return;
+        }
         m_Status = FetchType::Finished;
         OnFetched();
     }

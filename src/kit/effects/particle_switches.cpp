@@ -8,8 +8,9 @@ namespace dv::kit {
 
 void EnableEmission(ParticleSystem& particle, bool value, bool withChildren) {
     for (ParticleSystem* system :
-         withChildren ? particle.sceneObject().componentsInChildren<ParticleSystem>() : std::vector{&particle})
+         withChildren ? particle.sceneObject().componentsInChildren<ParticleSystem>() : std::vector{&particle}) {
         system->emission().enabled = value;
+    }
 }
 
 void EnableRenderer(ParticleSystem& particle, bool value) {

@@ -10,11 +10,13 @@ namespace dv::kit {
 
 Option<Bounds> GetBoundsAdvanced(const Renderer& renderer) {
     if (!renderer.isEnabled() || typeid(renderer) == typeid(ParticleRenderer) ||
-        typeid(renderer) == typeid(LineRenderer))
+        typeid(renderer) == typeid(LineRenderer)) {
         return None;
+    }
     const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(&renderer);
-    if (meshRenderer && (!meshRenderer->mesh() || meshRenderer->mesh()->vertexCount() == 0))
+    if (meshRenderer && (!meshRenderer->mesh() || meshRenderer->mesh()->vertexCount() == 0)) {
         return None;
+    }
     const Bounds bounds = renderer.bounds();
     return SqrMagnitude(bounds.size()) < 1e-4f ? None : Some(bounds);
 }
@@ -23,10 +25,11 @@ Option<Bounds> CombinedBounds(std::span<Renderer* const> renderers) {
     Option<Bounds> combined;
     for (const Renderer* renderer : renderers) {
         const Option<Bounds> bounds = GetBoundsAdvanced(*renderer);
-        if (bounds && combined)
+        if (bounds && combined) {
             combined->enclose(*bounds);
-        else if (bounds)
+        } else if (bounds) {
             combined = bounds;
+        }
     }
     return combined;
 }

@@ -20,8 +20,9 @@ void GyroOffset::setEnabled(bool enabled) {
 }
 
 void GyroOffset::Update() {
-    if (const Gyroscope& gyro = input().gyroscope(); gyro.isEnabled())
+    if (const Gyroscope& gyro = input().gyroscope(); gyro.isEnabled()) {
         CalculateOffset(gyro);
+    }
 }
 
 void GyroOffset::CalculateOffset(const Gyroscope& gyro) {

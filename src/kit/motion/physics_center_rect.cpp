@@ -15,8 +15,9 @@ void PhysicsCenterRect::describe(TypeBuilder<PhysicsCenterRect>& type) {
 }
 
 void PhysicsCenterRect::onAfterUpdate() {
-    if (!m_Camera)
+    if (!m_Camera) {
         return;
+    }
     const Vector3 center = m_Camera->screenToWorld(Vector2(screen().size()) / 2.f);
     const Vector3 own = transform().position();
     transform().setPosition({m_X ? Clamp(center.x, m_MinMax.x, m_MinMax.y) : own.x, m_Y ? center.y : own.y, own.z});

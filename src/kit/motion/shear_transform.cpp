@@ -13,15 +13,17 @@ void ShearTransform::describe(TypeBuilder<ShearTransform>& type) {
 }
 
 void ShearTransform::onStart() {
-    if (!childTransform)
+    if (!childTransform) {
         childTransform = transform().child(0);
+    }
 }
 
 void ShearTransform::onUpdate() {
     transform().setLocalScale({1, std::cos(isometricAngle * DEGREES_TO_RADIANS), 1});
     SetLocalEulerAnglesZ(transform(), rotationAngle + rotationAngle2);
-    if (childTransform)
+    if (childTransform) {
         SetLocalEulerAnglesZ(*childTransform, -rotationAngle);
+    }
 }
 
 } // namespace dv::kit

@@ -40,8 +40,9 @@ StoredValue<OrderedSet<A>> CustomStringSetWithFail(const std::string& key, const
                                                    auto toString, auto fromString) {
     const auto readElement = [key, fromString](const std::string& text) {
         const Option<A> element = fromString(text);
-        if (!element)
+        if (!element) {
             Log::Error("Error parsing string set value: key=" + key + ", str=" + text + ". Skipping it.");
+        }
         return element;
     };
     const auto read = [readElement](const std::string& stored) {

@@ -23,13 +23,15 @@ StringSerializer<DateTime> DateTimeSerializer() {
 }
 
 Option<std::int64_t> parseEnum(const std::string& text, const std::vector<EnumName>& names) {
-    if (const Option<std::int64_t> number = ParseInt64(text))
+    if (const Option<std::int64_t> number = ParseInt64(text)) {
         return number;
+    }
     std::int64_t combined = 0;
     for (const std::string& part : Split(text, ",")) {
         const auto member = std::ranges::find(names, Trim(part), &EnumName::name);
-        if (member == names.end())
+        if (member == names.end()) {
             return None;
+        }
         combined |= member->value;
     }
     return combined;

@@ -100,20 +100,23 @@ StringSerializer<OrderedMap<K, V>> StringDictSerializer(StringSerializer<K> keys
         OrderedMap<K, V> map;
         for (const std::string& entry : Split(stored, ELEMENT_SEPARATOR, EmptyParts::Drop)) {
             const std::vector<std::string> pieces = Split(entry, KEY_VALUE_SEPARATOR);
-            if (pieces.size() != 2)
+            if (pieces.size() != 2) {
                 return None;
+            }
             const Option<K> key = keys.Read(pieces[0]);
             const Option<V> value = values.Read(pieces[1]);
-            if (!key || !value)
+            if (!key || !value) {
                 return None;
+            }
             map.set(*key, *value);
         }
         return map;
     };
     const auto write = [keys, values](const OrderedMap<K, V>& map) {
         std::vector<std::string> entries;
-        for (const auto& [key, value] : map)
+        for (const auto& [key, value] : map) {
             entries.push_back(keys.Write(key).append(KEY_VALUE_SEPARATOR).append(values.Write(value)));
+        }
         return MkStr(entries, ELEMENT_SEPARATOR);
     };
     return {read, write};

@@ -28,10 +28,11 @@ public:
 
     /// Does nothing when the store has that value already. A collection always counts as new.
     void Set(const A& value) const {
-        if (*_maybeRxRef)
+        if (*_maybeRxRef) {
             (*_maybeRxRef)->setValue(value);
-        else
+        } else {
             _slot.writeIfChanged(value);
+        }
     }
 
     /// As a reactive value, which reads the store once, on first use. Setting it stores too.
@@ -67,8 +68,9 @@ private:
         std::function<void(const A&)> write;
 
         bool writeIfChanged(const A& value) const {
-            if (DefaultEquality()(read(), value))
+            if (DefaultEquality()(read(), value)) {
                 return false;
+            }
             write(value);
             return true;
         }
@@ -77,8 +79,9 @@ private:
     template <class StoreT>
     static A read(const std::string& key, const A& defaultValue, const ISerializer<A, StoreT>& rw) {
         const Option<StoreT> stored = PrefStorage<StoreT>::Get(key);
-        if (!stored)
+        if (!stored) {
             return defaultValue;
+        }
         return rw.Read(*stored).GetOrInvoke([&] {
             Log::Error(
                 dv::format("Error parsing: key={}, result={}. Falling back to default value={}. SourceT={}, StoreT={}",

@@ -17,8 +17,9 @@ template <class A>
 std::vector<Handle<A>> GetComponentsInParents(Handle<Transform> transform, bool includeSelf = true) {
     std::vector<Handle<A>> found;
     for (Transform* at = transform && !includeSelf ? transform->parent() : transform.get(); at; at = at->parent()) {
-        if (A* component = at->sceneObject().component<A>())
+        if (A* component = at->sceneObject().component<A>()) {
             found.push_back(component);
+        }
     }
     return found;
 }

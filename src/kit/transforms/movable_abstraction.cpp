@@ -17,23 +17,26 @@ Vector2 MovableAbstraction::position2D() const {
 }
 
 void MovableAbstraction::SetPosition2D(Vector2 worldPos) const {
-    if (usesBody())
+    if (usesBody()) {
         _body->setPosition(worldPos);
-    else
+    } else {
         SetWorldPosition2D(*_transform, worldPos);
+    }
 }
 
 Vector3 MovableAbstraction::SetPosition3D(Vector3 worldPos) const {
-    if (usesBody())
+    if (usesBody()) {
         SetWorldPosition3D(*_body, worldPos);
-    else
+    } else {
         _transform->setPosition(worldPos);
+    }
     return worldPos;
 }
 
 void MovableAbstraction::SetPositionZ(float z) const {
-    if (this->z() != z)
+    if (this->z() != z) {
         SetZ(*_transform, z);
+    }
 }
 
 void MovableAbstraction::SetLocalPosition(Vector2 position) const {

@@ -40,10 +40,11 @@ void SetLocalPositionZet(Transform& transform, float z) {
 }
 
 void SetWorldPosition3D(Body& body, Vector3 position) {
-    if (Approx(position.z, body.transform().position().z))
+    if (Approx(position.z, body.transform().position().z)) {
         body.setPosition(XY(position));
-    else
+    } else {
         body.transform().setPosition(position);
+    }
 }
 
 Vector3 InverseTransformPointNoRotationOrScale(const Transform& transform, Vector3 worldPoint) {
@@ -60,8 +61,9 @@ void RotateAdvanced(Transform& transform, float x, float y, float z) {
 
 void RotateAroundAdvanced(Transform& transform, Vector3 point, Vector3 axis, float angle) {
     const Vector3 direction = Normalized(axis);
-    if (direction == Vector3(0))
+    if (direction == Vector3(0)) {
         return;
+    }
     const Quaternion turn = glm::angleAxis(angle * DEGREES_TO_RADIANS, direction);
     transform.setPosition(point + turn * (transform.position() - point));
     transform.setRotation(turn * transform.rotation());
@@ -90,10 +92,12 @@ void SetParentAdvanced(Transform& transform, Transform* parent, bool keepLocalSc
     const Vector3 scale = transform.localScale();
     const Quaternion rotation = transform.localRotation();
     transform.setParent(parent && parent->isAlive() ? parent : nullptr, worldPositionStays ? Keep::World : Keep::Local);
-    if (keepLocalRotation)
+    if (keepLocalRotation) {
         transform.setLocalRotation(rotation);
-    if (keepLocalScale)
+    }
+    if (keepLocalScale) {
         transform.setLocalScale(scale);
+    }
 }
 
 void TransformCopy::TakeCopy(const Transform& transform) {

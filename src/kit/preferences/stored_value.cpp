@@ -1,0 +1,37 @@
+#include "kit/preferences/stored_value.h"
+
+#include "engine/storage/preferences.h"
+
+namespace dv::kit {
+
+template <class StoreT>
+Option<StoreT> PrefStorage<StoreT>::Get(const std::string& key) {
+    if (!preferences().has(key)) {
+        return None;
+    }
+    if constexpr (std::is_same_v<StoreT, int>) {
+        return preferences().getInt(key);
+    } else if constexpr (std::is_same_v<StoreT, float>) {
+        return preferences().getFloat(key);
+    } else {
+        return preferences().getString(key);
+    }
+}
+
+template <class StoreT>
+void PrefStorage<StoreT>::Set(const std::string& key, const StoreT& value) {
+    if constexpr (std::is_same_v<StoreT, int>) {
+        preferences().setInt(key, value);
+    } else if constexpr (std::is_same_v<StoreT, float>) {
+        preferences().setFloat(key, value);
+    } else {
+        preferences().setString(key, value);
+    }
+    preferences().flush();
+}
+
+template struct PrefStorage<int>;
+template struct PrefStorage<float>;
+template struct PrefStorage<std::string>;
+
+} // namespace dv::kit

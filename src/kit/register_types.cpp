@@ -4,8 +4,17 @@
 
 namespace dv::kit {
 
+void registerActionTypes(TypeRegistry& types);
+void registerComponentTypes(TypeRegistry& types);
+void registerMotionTypes(TypeRegistry& types);
+void registerTransformTypes(TypeRegistry& types);
+
 void registerTypes(TypeRegistry& types) {
     engine::registerTypes(types);
+    registerActionTypes(types);
+    registerComponentTypes(types);
+    registerMotionTypes(types);
+    registerTransformTypes(types);
 }
 
 } // namespace dv::kit

@@ -1,4 +1,5 @@
 #include "core/log/tap_log.h"
+#include "core/types/enum_values.h"
 #include "core/values/caller_data.h"
 #include "core/values/lazy.h"
 #include "core/values/option_queries.h"
@@ -65,6 +66,11 @@ TEST(Hashes, NoticeValuesButNotTheirOrder) {
     EXPECT_TRUE(inputs.Push(1, Vector2(1, 2)));
     EXPECT_FALSE(inputs.Push(1, Vector2(1, 2)));
     EXPECT_TRUE(inputs.Push(1, Vector2(2, 1)));
+}
+
+TEST(EnumValues, ListEachMemberInUnsignedOrder) {
+    enum class Slot { Shoes = 4, Any = -1, Top = 1, Nothing = 0 };
+    EXPECT_THAT(enumValues<Slot>(), testing::ElementsAre(Slot::Nothing, Slot::Top, Slot::Shoes, Slot::Any));
 }
 
 TEST(TapLog, ShowsAndPassesOn) {

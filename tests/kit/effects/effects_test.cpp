@@ -1,11 +1,15 @@
+#include "engine/animation/animator.h"
+#include "engine/animation/clip_player.h"
 #include "engine/particles/particle_renderer.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "kit/effects/animations.h"
 #include "kit/effects/particle_switches.h"
 #include "kit/effects/renderers.h"
 #include "support/engine/app_test.h"
+#include "support/engine/inline_content.h"
 
 namespace dv::kit {
 namespace {
@@ -40,6 +44,24 @@ TEST_F(Effects, BoundsTakeInOnlyWhatIsWorthFraming) {
 
     renderers.insert(renderers.end(), {squareAt(10), squareAt(14)});
     EXPECT_EQ(CombinedBounds(renderers), Some(Bounds::fromSize({12, 0, 0}, {6, 2, 0})));
+}
+
+TEST_F(Effects, AnimationsStopInTheirFirstPoseAndClipsAddThemselves) {
+    assets().addFile("grow.asset.json", R"({"AnimationClip": {"tracks": {"position.x": [[0, 1], [1, 9]]}}})");
+    assets().addFile("graph.asset.json", R"({"AnimatorGraph": {"states": [{"name": "Grow", "clip": "grow"}]}})");
+    SceneObject& object = test::makeObject(R"({"Animator": {"graph": "graph"}})");
+    Animator& animator = object.requireComponent<Animator>();
+    stepSeconds(0.5f);
+    StopAnimator(animator);
+    stepSeconds(0.5f);
+    EXPECT_EQ(object.transform().localPosition().x, 1);
+    StartAnimator(animator);
+    stepSeconds(2);
+    EXPECT_EQ(object.transform().localPosition().x, 9);
+
+    ClipPlayer& player = spawn<ClipPlayer>();
+    Play(player, *assets().load<AnimationClip>("grow"));
+    EXPECT_TRUE(player.isPlaying("grow"));
 }
 
 } // namespace

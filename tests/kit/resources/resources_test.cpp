@@ -10,7 +10,7 @@ namespace dv::kit {
 namespace {
 
 class Resources : public test::AppTest {
-    void configure(ApplicationOptions& options) override { options.contentFolder = scratchFolder() / "content"; }
+    void configure(ApplicationOptions& options) override { options.contentFolder = scratchFolder(); }
 };
 
 struct Recipe {

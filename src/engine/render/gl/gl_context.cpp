@@ -62,9 +62,6 @@ void GlContext::open(const Option<WindowSettings>& settings) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         // Nobody would read the quit event that the library turns an interrupt into.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    } else if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("XDG_RUNTIME_DIR")) {
-        // With nowhere to look, the Wayland client would print a complaint of its own.
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
     }
 #ifdef __LINUX__
     // Wayland cannot work without this folder, and would print a complaint of its own before ours.

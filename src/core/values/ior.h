@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/text/to_string.h"
+#include "core/types/type_fwd.h"
 #include "core/values/option.h"
 
 #include <functional>
@@ -15,6 +16,12 @@ template <class A, class B>
 class Ior {
 public:
     Ior() : _left(A{}) {}
+
+    /// Authored as two options. A right alone needs `"left": null`.
+    static void describe(TypeBuilder<Ior>& type) {
+        type.field("_left", &Ior::_left);
+        type.field("_right", &Ior::_right);
+    }
 
     static Ior Left(A left) { return Ior(std::move(left), None); }
     static Ior Right(B right) { return Ior(None, std::move(right)); }

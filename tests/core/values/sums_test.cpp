@@ -1,3 +1,4 @@
+#include "core/types/field_reader.h"
 #include "core/values/either.h"
 #include "core/values/ior.h"
 #include "core/values/one_of.h"
@@ -50,6 +51,7 @@ TEST(Ior, TellsWhichSidesItHas) {
     using Routes = Ior<int, int>;
     const auto twice = [](int n) { return n * 2; };
     EXPECT_EQ(Routes().ToString(), "Left(0)");
+    EXPECT_EQ(fromJson<Routes>(Json::parse(R"({"left": 1, "right": 2})")).ToString(), "Both(1, 2)");
     EXPECT_FALSE(Routes::From(None, None));
     EXPECT_EQ(Routes::From(None, 2)->which(), IorCase::Right);
     EXPECT_EQ(Routes::Both(1, 2).MapRight(twice).ToString(), "Both(1, 4)");

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/render/renderer.h"
+#include "engine/skeleton/skeleton_player.h"
+
+namespace dv::engine {
+
+class SkeletonSegment;
+
+/// Shows a skeleton in the world, with its origin at the object's position. It draws the slots that no
+/// `SkeletonSegment` has taken; its bounds are always those of the whole figure.
+class WorldSkeleton final : public Renderer, public SkeletonPlayer {
+public:
+    static void describe(TypeBuilder<WorldSkeleton>& type);
+
+    Component& component() override { return *this; }
+    float positionScale() const override { return 1; }
+
+    /// Makes a child object that draws the slots from this one on; for an empty name, from the very first.
+    SkeletonSegment& addSegment(const std::string& firstSlot);
+
+    Bounds localBounds() const override { return mesh().bounds({}); }
+    void draw(DrawList& list) override;
+
+protected:
+    void onDisable() override;
+
+private:
+    friend class SkeletonSegment;
+
+    void onUpdate() override { advanceUnlessManual(); }
+    void onAfterUpdate() override { lateStep(); }
+    void onEndOfFrame() override { noteVisibility(isVisible()); }
+
+    /// The slot at which the first segment that starts after `slot` starts.
+    int nextCutAfter(int slot) const;
+
+    std::vector<Handle<SkeletonSegment>> _segments;
+};
+
+/// Draws a stretch of the slots of the skeleton above it, up to where the next segment starts. It has a transform of
+/// its own, so by giving the segments different depths other things can be drawn between a figure's layers.
+class SkeletonSegment final : public Renderer {
+public:
+    static void describe(TypeBuilder<SkeletonSegment>& type);
+
+    SkeletonSegment() = default;
+    explicit SkeletonSegment(std::string firstSlot) : _firstSlot(std::move(firstSlot)) {}
+
+    Bounds localBounds() const override;
+    Option<DrawOrder> placeIn(const View& view) override;
+    void draw(DrawList& list) override;
+
+protected:
+    void onAttached() override;
+
+private:
+    friend class WorldSkeleton;
+
+    SkeletonMesh::Slots slots() const { return {_firstIndex, _skeleton->nextCutAfter(_firstIndex)}; }
+
+    /// Empty for the very first.
+    std::string _firstSlot;
+
+    Handle<WorldSkeleton> _skeleton;
+    int _firstIndex = 0;
+};
+
+} // namespace dv::engine

@@ -9,6 +9,7 @@ void registerCollisionTypes(TypeRegistry& types);
 void registerParticleTypes(TypeRegistry& types);
 void registerRenderTypes(TypeRegistry& types);
 void registerSceneTypes(TypeRegistry& types);
+void registerSkeletonTypes(TypeRegistry& types);
 void registerTextTypes(TypeRegistry& types);
 void registerTweenTypes(TypeRegistry& types);
 void registerUiTypes(TypeRegistry& types);
@@ -21,6 +22,7 @@ void registerTypes(TypeRegistry& types) {
     registerParticleTypes(types);
     registerRenderTypes(types);
     registerSceneTypes(types);
+    registerSkeletonTypes(types);
     registerTextTypes(types);
     registerTweenTypes(types);
     registerUiTypes(types);

@@ -73,9 +73,10 @@ Owned<Sprite> Sprite::fromSvg(std::string_view document) {
     const Vector2 pivot = picture.pivot() / picture.size();
     const auto [left, top, right, bottom] = picture.slice();
     Shape shape{.region = {0, 0, texels.x, texels.y},
-                .pixelSize = picture.size(),
+                .pixelSize = picture.size() * Vector2(picture.areaCount(), 1),
                 .pivot = {pivot.x, 1 - pivot.y},
-                .border = {left, top, right, bottom}};
+                .border = {left, top, right, bottom},
+                .areaCount = picture.areaCount()};
 
     if (const Option<Atlases::Place> place = app().local<Atlases>().find(picture)) {
         shape.region = Rect::fromMinMax(Vector2(place->position), Vector2(place->position) + texels);

@@ -35,6 +35,7 @@ public:
         /// In authored pixels.
         SpriteBorder border;
         float pixelsPerUnit = PIXELS_PER_UNIT;
+        int areaCount = 1;
     };
 
     Sprite(Handle<Texture> texture, const Shape& shape);
@@ -57,6 +58,9 @@ public:
     Vector2 pivot() const { return _shape.pivot; }
     const SpriteBorder& border() const { return _shape.border; }
     float pixelsPerUnit() const { return _shape.pixelsPerUnit; }
+    /// More than 1 for a picture with colour channels (`SvgPicture::areaCount`), which only a palette shader can draw.
+    /// Its size is then that of all the areas in a row, and its pivot a fraction of one.
+    int areaCount() const { return _shape.areaCount; }
 
     /// The size in world units.
     Vector2 size() const { return _shape.pixelSize / _shape.pixelsPerUnit; }

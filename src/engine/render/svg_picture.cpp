@@ -1,5 +1,7 @@
 #include "engine/render/svg_picture.h"
 
+#include "engine/render/color_channels.h"
+
 #include <SDL_image.h>
 #include <fmt/format.h>
 
@@ -102,26 +104,56 @@ SvgPicture::SvgPicture(std::string document) : _document(std::move(document)) {
         }
     }
     _isTile = root.has("data-tile") && root.attributes.at("data-tile") == "true";
+
+    _areaCount = areaCountOf(_document);
+    if (_areaCount > 1 && (_isTile || root.has("data-slice") || root.has("data-channel"))) {
+        throw std::runtime_error("Colour channels cannot be named on the root, in a tile or in a sliced picture.");
+    }
+    if (root.has("data-palette")) {
+        _palette = root.attributes.at("data-palette");
+    }
 }
 
 std::uint64_t SvgPicture::fingerprint() const {
     return fingerprintOf(_document);
 }
 
-Vector2Int SvgPicture::rasterSize() const {
+Vector2Int SvgPicture::areaSize() const {
     return Vector2Int(glm::ceil(_size * DENSITY));
 }
 
+Vector2Int SvgPicture::rasterSize() const {
+    const Vector2Int area = areaSize();
+    return _areaCount == 1 ? area : Vector2Int((area.x + 2 * AREA_GAP) * _areaCount, area.y);
+}
+
 Image SvgPicture::rasterize() const {
+    if (_areaCount == 1) {
+        return rasterizeArea(_document);
+    }
+    const std::vector<Image> areas =
+        separateChannels(_document, [this](std::string document) { return rasterizeArea(std::move(document)); });
+    Image strip(rasterSize());
+    int left = AREA_GAP;
+    for (const Image& area : areas) {
+        for (int y = 0; y < area.height(); ++y) {
+            std::ranges::copy(area.pixels().subspan(y * area.width(), area.width()),
+                              strip.pixels().begin() + y * strip.width() + left);
+        }
+        left += area.width() + 2 * AREA_GAP;
+    }
+    return strip;
+}
+
+Image SvgPicture::rasterizeArea(std::string document) const {
     // The drawing is stretched over whole texels, or a tile of odd size would end in a half-covered one and show seams.
     // Of two attributes with one name, the rasteriser takes the later.
-    const Vector2Int size = rasterSize();
-    std::string stretched = _document;
-    stretched.insert(_attributesEnd,
-                     fmt::format(R"( width="{}" height="{}" viewBox="{} {} {} {}" preserveAspectRatio="none")", size.x,
-                                 size.y, _viewBox[0], _viewBox[1], _viewBox[2], _viewBox[3]));
+    const Vector2Int size = areaSize();
+    document.insert(_attributesEnd,
+                    fmt::format(R"( width="{}" height="{}" viewBox="{} {} {} {}" preserveAspectRatio="none")", size.x,
+                                size.y, _viewBox[0], _viewBox[1], _viewBox[2], _viewBox[3]));
 
-    SDL_RWops* stream = SDL_RWFromConstMem(stretched.data(), static_cast<int>(stretched.size()));
+    SDL_RWops* stream = SDL_RWFromConstMem(document.data(), static_cast<int>(document.size()));
     SDL_Surface* surface = IMG_LoadSVG_RW(stream);
     SDL_RWclose(stream);
     if (!surface) {

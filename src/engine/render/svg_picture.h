@@ -17,6 +17,9 @@ public:
     /// How many halved copies a picture's texture keeps.
     static constexpr int REDUCTIONS = 2;
 
+    /// The empty texels on either side of each area of a picture with colour channels.
+    static constexpr int AREA_GAP = 1 << REDUCTIONS;
+
     /// Throws when the root has no usable size or a malformed `data-` attribute.
     explicit SvgPicture(std::string document);
 
@@ -28,6 +31,12 @@ public:
     const std::array<float, 4>& slice() const { return _slice; }
     bool isTile() const { return _isTile; }
 
+    /// 1, unless shapes name colour channels. Then the picture is rasterised as areas side by side: the details, with
+    /// those shapes in black, and how much shows of channels 1 to 4 and, if any is used, 5 to 8.
+    int areaCount() const { return _areaCount; }
+    /// The address of the palette that colours the channels, as it is written; empty for none.
+    const std::string& palette() const { return _palette; }
+
     /// A fingerprint of the document's text.
     std::uint64_t fingerprint() const;
 
@@ -36,6 +45,9 @@ public:
     Image rasterize() const;
 
 private:
+    Vector2Int areaSize() const;
+    Image rasterizeArea(std::string document) const;
+
     std::string _document;
     /// Where the root's attributes end.
     std::size_t _attributesEnd = 0;
@@ -44,6 +56,8 @@ private:
     Vector2 _pivot;
     std::array<float, 4> _slice{};
     bool _isTile = false;
+    int _areaCount = 1;
+    std::string _palette;
 };
 
 /// A 64-bit hash that is the same on every machine and in every run.

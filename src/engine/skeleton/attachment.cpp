@@ -14,7 +14,7 @@ void RegionAttachment::fitToRegion() {
 
 void MeshAttachment::fitToRegion() {
     textureCoordinates.clear();
-    for (const Vector2 inPicture : _geometry->regionCoordinates) {
+    for (const Vector2& inPicture : _geometry->regionCoordinates) {
         textureCoordinates.push_back(region->textureCoordinate(inPicture));
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/skeleton/world_skeleton.h"
 
 #include "core/types/type_builder.h"
+#include "engine/render/material.h"
 #include "engine/scene/transform.h"
 
 namespace dv::engine {

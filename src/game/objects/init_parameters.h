@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/async/future.h"
+#include "core/reactive/rx_ref.h"
+#include "core/reactive/subject.h"
+#include "game/forward.h"
+
+#include <set>
+
+namespace dv::game {
+
+/// The objects that fingers hold, in the order in which they were picked up.
+using PickedUpObjects = std::vector<Handle<InteractableObjectBaseInit>>;
+
+/// The services that an object may use while it is being built, before the rest of the location exists. There is one
+/// for each visit of a location, filled before the first object is made. It owns none of them.
+class InteractableObjectInitParameters final : public Object {
+public:
+    // The location
+    ITracker mainGameTracker;
+    Handle<GameSceneSettings> gameSceneSettings;
+    Handle<IBundleCache> cache;
+    Handle<AudioManagerInit> audio;
+    Handle<ParticlesPoolInit> particlesPool;
+    Handle<ObjectCullingManager> objectCullingManager;
+    Handle<CameraControllerInit> gameCamera;
+    Handle<FloorManagerInit> floorManager;
+    Handle<ZoneManager> zoneManager;
+    Handle<TimerController> timerController;
+
+    // Loading
+    /// True until the interactions manager has finished its set-up.
+    RxVal<bool> isLoadingSave;
+    /// Completes once every object exists, before any is restored.
+    Future<CommonArgs> commonArgsFtr = unfulfilled;
+    /// Completes just before the loading screen goes.
+    Future<CommonArgs> loadingIsCompleteFuture = unfulfilled;
+
+    // Touch
+    Handle<ITriggerConsumer> triggerConsumer;
+    RxVal<PickedUpObjects> pickedUpObjectsRx;
+    RxVal<bool> cameraIsControlledByTouch;
+    /// Asks for a sort of the whole scene, later in the frame.
+    std::function<void()> sortObjectsInScene;
+    /// Moves the finger that holds `source` over to `target`.
+    std::function<bool(IDraggable& source, IDraggable& target)> exchangePickedUpObject;
+    std::function<bool(IDraggable& target, bool emitPickUpEvent, bool playPickUpSound)> pickUpObjectThroughCode;
+    std::function<void(IDraggable&)> removeDraggedObject;
+    /// The names of the buttons' operations that are under way.
+    RxRef<std::set<std::string>> anyAsyncOpIsOngoing;
+
+    // Settings
+    Handle<GameSettings> gameSettings;
+    Handle<FoodSettings> foodSettings;
+    Handle<BurnableSettings> burnableSettings;
+    Handle<CharacterSelectionSettings> characterSelectionSettings;
+
+    // Characters
+    Handle<ClothesSettingsInit> clothesSettings;
+    Handle<SpineMaterialsCache> spineMaterialsCache;
+    Handle<ITemplatesCache> templatesCache;
+    RxRef<bool> characterEditorIsVisibleRx;
+    Subject2<std::pair<Handle<SpineCharacter>, Handle<IHandHeld>>> spineCharacterStartedHoldingSomethingInHand;
+    Subject2<Handle<SpineCharacter>> clickedOnSpineCharacter;
+
+    /// Empty when the location has no room editor.
+    Handle<RoomEditorDataForCurrentScene> roomEditorStateForThisLocation;
+
+    // TODO(tutorials): the tutorial manager.
+    // TODO(room editor): its settings.
+    // TODO(freezing): the default freeze data.
+    // TODO(liquid machine): the settings of floaters in liquids.
+};
+
+/// What an object may use once every object of the location exists. The registry makes one for each visit, and owns
+/// it. Keep it as a `CommonArgs`.
+class PostLoadInitCommonArgs final : public Object {
+public:
+    Handle<const InteractableObjectInitParameters> initParameters;
+    Handle<ObjectResolver> resolver;
+    Handle<FloorManagerInit> floorManager;
+    Handle<SortingEventHandler> sortingEventHandler;
+    Handle<SortingManager> sortingManager;
+    /// While true, a drop does not re-sort the scene.
+    RxRef<bool> disableSortingWhenDropped;
+    /// Which objects are in the middle of an interaction.
+    Handle<Interactions> interactedObjects;
+    Handle<UIManagerInit> uiManager;
+    Handle<RecipesSO> recipes;
+    Handle<Transporter> transporter;
+    Handle<PatientsInit> patientsInit;
+    // TODO(room editor): the whole-floor property of the current floor, once loading is complete.
+
+    GameSettings& gameSettings() const { return *initParameters->gameSettings; }
+    GameSceneSettings& gameSceneSettings() const { return *initParameters->gameSceneSettings; }
+    CameraControllerInit& cameraController() const { return *initParameters->gameCamera; }
+    AudioManagerInit& audioManager() const { return *initParameters->audio; }
+    ObjectCullingManager& cullingManager() const { return *initParameters->objectCullingManager; }
+    ParticlesPoolInit& particlesPool() const { return *initParameters->particlesPool; }
+    IBundleCache& bundleCache() const { return *initParameters->cache; }
+    ClothesSettingsInit& clothesSettings() const { return *initParameters->clothesSettings; }
+    SpineMaterialsCache& spineMaterialsCache() const { return *initParameters->spineMaterialsCache; }
+    ITemplatesCache& templatesCache() const { return *initParameters->templatesCache; }
+    const RxVal<bool>& isLoadingSave() const { return initParameters->isLoadingSave; }
+    const RxRef<bool>& characterEditorIsVisibleRx() const { return initParameters->characterEditorIsVisibleRx; }
+
+    /// Always false in a location without a room editor.
+    bool roomEditorIsOpen() const { return roomEditorIsOpenRx().value(); }
+    RxVal<bool> roomEditorIsOpenRx() const;
+    void ScheduleSceneSort() const { initParameters->sortObjectsInScene(); }
+
+private:
+    RxVal<bool> _neverOpen;
+};
+
+} // namespace dv::game

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+/// The engine layers that the game gives a meaning.
+namespace dv::game::Layers {
+
+constexpr int DEFAULT = 0;
+constexpr int UI = 5;
+/// Colliders that take no part in the present drag. They still answer touches.
+constexpr int NO_INTERACTION = 6;
+constexpr int GAME = 7;
+/// What falling objects land on.
+constexpr int SURFACE = 8;
+/// The colliders of what a finger holds.
+constexpr int DRAGGED = 9;
+/// Colliders that can react to what is being dragged.
+constexpr int REACTS_TO_DRAGGED = 21;
+/// Colliders that meet others whether or not anything is dragged.
+constexpr int ALWAYS_ACTIVE = 23;
+
+constexpr std::uint32_t maskOf(int layer) {
+    return 1U << (layer & 31);
+}
+
+constexpr bool CheckLayer(int layer, std::uint32_t layerMask) {
+    return (layerMask & maskOf(layer)) != 0;
+}
+
+} // namespace dv::game::Layers

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/reactive/rx_val.h"
+#include "game/forward.h"
+#include "services/bundles/addresses.h"
+
+namespace dv::game {
+
+/// Where an object may be dragged: a set of flags.
+enum class ObjectEnableDragFlags { None = 0, NonRoomEditor = 1, RoomEditor = 2, RoomEditorHiddenCategory = 4 };
+
+constexpr bool hasFlag(ObjectEnableDragFlags flags, ObjectEnableDragFlags flag) {
+    return (static_cast<int>(flags) & static_cast<int>(flag)) != 0;
+}
+
+/// What the objects of a location need to know of its room editor.
+// TODO(room editor): implement this, and hand it to the objects of the locations that support editing.
+class RoomEditorDataForCurrentScene {
+public:
+    virtual ~RoomEditorDataForCurrentScene() = default;
+
+    virtual RxVal<bool> isOpen() const = 0;
+    /// It shows another catalogue than the default one.
+    virtual bool isInDebugMode() const = 0;
+    virtual bool showTrashCanInRoomEditor() const = 0;
+    virtual bool isInCatalogue(const TemplateAddress& address) const = 0;
+    /// Selects the object.
+    virtual void ClickedAssetInScene(InteractableObjectBaseInit& init) = 0;
+};
+
+} // namespace dv::game

@@ -1,0 +1,57 @@
+#include "game/saving/record_json.h"
+
+namespace dv::game {
+
+Json toJson(Vector2 vector) {
+    return Json::object({{"x", vector.x}, {"y", vector.y}});
+}
+
+Json toJson(Vector3 vector) {
+    return Json::object({{"x", vector.x}, {"y", vector.y}, {"z", vector.z}});
+}
+
+Json toJson(std::span<const IObjectId> ids) {
+    Json array = Json::array();
+    for (const IObjectId& id : ids) {
+        array.push(id.toJson());
+    }
+    return array;
+}
+
+Vector2 readVector2(const Json& json) {
+    return {json.at("x").asFloat(), json.at("y").asFloat()};
+}
+
+Vector3 readVector3(const Json& json) {
+    const Json* z = optionalMember(json, "z");
+    return Vector3(readVector2(json), z ? z->asFloat() : 0);
+}
+
+std::vector<IObjectId> readObjectIds(const Json& json) {
+    std::vector<IObjectId> ids;
+    for (const Json& element : json.elements()) {
+        if (auto id = element.isNull() ? None : IObjectId::read(element)) {
+            ids.push_back(std::move(*id));
+        }
+    }
+    return ids;
+}
+
+const Json* optionalMember(const Json& object, std::string_view key) {
+    const Json* member = object.find(key);
+    return member && !member->isNull() ? member : nullptr;
+}
+
+std::string textOrEmpty(const Json& object, std::string_view key) {
+    const Json* member = optionalMember(object, key);
+    return member ? member->asString() : "";
+}
+
+std::vector<IObjectId> mapObjectIds(std::span<const IObjectId> ids, const ObjectIdMapper& mapper) {
+    std::vector<IObjectId> mapped;
+    mapped.reserve(ids.size());
+    std::ranges::transform(ids, std::back_inserter(mapped), mapper);
+    return mapped;
+}
+
+} // namespace dv::game

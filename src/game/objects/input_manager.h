@@ -3,10 +3,15 @@
 #include "core/collections/ordered_map.h"
 #include "core/reactive/ref.h"
 #include "core/reactive/subject.h"
-#include "engine/render/ray.h"
 #include "game/forward.h"
 
 namespace dv::game {
+
+/// The line of sight through a point of the screen.
+struct Ray {
+    Vector3 origin;
+    Vector3 direction{0, 0, 1};
+};
 
 /// Where a finger is, on the screen and in the world.
 struct TouchPositions {

@@ -4,8 +4,11 @@
 
 namespace dv::services {
 
+void registerBundleTypes(TypeRegistry& types);
+
 void registerTypes(TypeRegistry& types) {
     kit::registerTypes(types);
+    registerBundleTypes(types);
 }
 
 } // namespace dv::services

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/collections/ordered_map.h"
 #include "core/types/type_fwd.h"
 #include "game/forward.h"
 #include "game/objects/sorting_data.h"
@@ -43,7 +42,7 @@ public:
     SortingData& sortingDataDefault() { return _sortingData; }
     const SortingData& sortingDataDefault() const { return _sortingData; }
     /// Other footprints by tag, such as "sliced" or "flipped".
-    OrderedMap<std::string, SortingData>& sortingDatas() { return _sortingDatas; }
+    std::vector<std::pair<std::string, SortingData>>& sortingDatas() { return _sortingDatas; }
     SortingPivot sortingPivot() const { return _sortingPivot; }
     SurfaceCutoutsBehavior surfaceCutoutsBehavior() const { return _surfaceCutoutsBehavior; }
     bool allowPlacingBelowScreenEdge() const { return _allowPlacingBelowScreenEdge; }
@@ -67,7 +66,7 @@ private:
     SurfaceCutoutsBehavior _surfaceCutoutsBehavior = SurfaceCutoutsBehavior::RegularItem;
     bool _allowPlacingBelowScreenEdge = false;
     SortingData _sortingData;
-    OrderedMap<std::string, SortingData> _sortingDatas;
+    std::vector<std::pair<std::string, SortingData>> _sortingDatas;
     std::vector<Handle<Collider>> _additionalCutoutColliders;
 };
 

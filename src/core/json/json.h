@@ -73,6 +73,8 @@ public:
     /// Reads one complete value; a leading byte-order mark is skipped. The error
     /// names line and column.
     static Json parse(std::string_view text, JsonSyntax syntax = JsonSyntax::Strict);
+    /// Throws unless the text is one complete object. It builds nothing.
+    static void checkObject(std::string_view text);
 
     /// Always gives text that parse() accepts: NaN is written as 0, an infinity
     /// as the largest float, and broken UTF-8 as the replacement character.

@@ -8,9 +8,8 @@
 
 namespace dv {
 
-/// Builds a Json from the events of Boost's parser. Numbers are converted here,
-/// from their digits, because the parser's own conversion is not exact.
-class JsonBuilder {
+/// The events of Boost's parser, all ignored.
+class JsonSkipper {
 public:
     using Text = boost::json::string_view;
     using Error = boost::json::error_code;
@@ -20,17 +19,36 @@ public:
     static constexpr std::size_t max_key_size = max_object_size;
     static constexpr std::size_t max_string_size = max_object_size;
 
-    explicit JsonBuilder(JsonSyntax syntax) : _syntax(syntax) {}
-
-    Json takeResult() { return std::move(_values.back()); }
-    /// Why the builder stopped the parser; empty if it did not.
-    const std::string& refusal() const { return _refusal; }
+    /// Why the handler stopped the parser; empty if it did not.
+    std::string refusal;
 
     bool on_document_begin(Error&) { return true; }
     bool on_document_end(Error&) { return true; }
     bool on_comment_part(Text, Error&) { return true; }
     bool on_comment(Text, Error&) { return true; }
     bool on_array_begin(Error&) { return true; }
+    bool on_array_end(std::size_t, Error&) { return true; }
+    bool on_object_begin(Error&) { return true; }
+    bool on_object_end(std::size_t, Error&) { return true; }
+    bool on_key_part(Text, std::size_t, Error&) { return true; }
+    bool on_key(Text, std::size_t, Error&) { return true; }
+    bool on_string_part(Text, std::size_t, Error&) { return true; }
+    bool on_string(Text, std::size_t, Error&) { return true; }
+    bool on_number_part(Text, Error&) { return true; }
+    bool on_int64(std::int64_t, Text, Error&) { return true; }
+    bool on_uint64(std::uint64_t, Text, Error&) { return true; }
+    bool on_double(double, Text, Error&) { return true; }
+    bool on_bool(bool, Error&) { return true; }
+    bool on_null(Error&) { return true; }
+};
+
+/// Builds a Json from the events. Numbers are converted here, from their digits, because the parser's own conversion
+/// is not exact.
+class JsonBuilder : public JsonSkipper {
+public:
+    explicit JsonBuilder(JsonSyntax syntax) : _syntax(syntax) {}
+
+    Json takeResult() { return std::move(_values.back()); }
 
     bool on_array_end(std::size_t count, Error&) {
         const auto first = _values.end() - static_cast<std::ptrdiff_t>(count);
@@ -115,7 +133,7 @@ private:
     }
 
     bool refuse(std::string reason, Error& error) {
-        _refusal = std::move(reason);
+        refusal = std::move(reason);
         error = boost::json::error::syntax;
         return false;
     }
@@ -125,7 +143,6 @@ private:
     std::vector<std::string> _keys;
     std::vector<std::size_t> _firstKeys;
     std::string _text;
-    std::string _refusal;
 };
 
 namespace {
@@ -137,32 +154,49 @@ namespace {
                     reason);
 }
 
-} // namespace
+std::string_view withoutByteOrderMark(std::string_view text) {
+    return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+}
 
-Json Json::parse(std::string_view text, JsonSyntax syntax) {
-    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-    if (text.starts_with(BYTE_ORDER_MARK)) {
-        text.remove_prefix(BYTE_ORDER_MARK.size());
-    }
+boost::json::parse_options optionsFor(JsonSyntax syntax) {
+    boost::json::parse_options options;
+    options.max_depth = Json::MAX_DEPTH;
+    options.allow_comments = options.allow_trailing_commas = syntax == JsonSyntax::Authored;
+    return options;
+}
+
+template <class Handler>
+void feed(boost::json::basic_parser<Handler>& parser, std::string_view text) {
     if (text.empty()) {
         throwInvalid(text, "the text is empty");
     }
-
-    boost::json::parse_options options;
-    options.max_depth = MAX_DEPTH;
-    options.allow_comments = options.allow_trailing_commas = syntax == JsonSyntax::Authored;
-    boost::json::basic_parser<JsonBuilder> parser(options, syntax);
-
     boost::json::error_code error;
     const std::size_t used = parser.write_some(false, text.data(), text.size(), error);
     if (error) {
-        const std::string& refusal = parser.handler().refusal();
+        const std::string& refusal = parser.handler().refusal;
         throwInvalid(text.substr(0, used), refusal.empty() ? error.message() : refusal);
     }
     if (used < text.size()) {
         throwInvalid(text.substr(0, used), "more text follows the value");
     }
+}
+
+} // namespace
+
+Json Json::parse(std::string_view text, JsonSyntax syntax) {
+    boost::json::basic_parser<JsonBuilder> parser(optionsFor(syntax), syntax);
+    feed(parser, withoutByteOrderMark(text));
     return parser.handler().takeResult();
+}
+
+void Json::checkObject(std::string_view text) {
+    text = withoutByteOrderMark(text);
+    boost::json::basic_parser<JsonSkipper> parser(optionsFor(JsonSyntax::Strict));
+    feed(parser, text);
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (text[start] != '{') {
+        throwInvalid(text.substr(0, start), "expected an object");
+    }
 }
 
 } // namespace dv

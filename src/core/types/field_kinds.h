@@ -57,6 +57,14 @@ template <class L, class R>
 class Either;
 template <class A, class B, class C>
 class OneOf;
+template <class A>
+class SerializedOption;
+template <class L, class R>
+class SerializedEither;
+template <class K, class V>
+class SerializableDictionary;
+template <class A>
+class SerializableHashSet;
 
 template <class T>
     requires std::is_arithmetic_v<T>
@@ -122,6 +130,24 @@ struct FieldKind<std::vector<T>> {
     static const ValueType& type() { return constantType<VectorTypeOf<std::vector<T>, T, ListType, FieldKind>>; }
 };
 
+template <class K, class V>
+struct FieldKind<SerializableDictionary<K, V>> {
+    using Value = SerializableDictionary<K, V>;
+    static std::vector<std::pair<K, V>>& elements(Value& dictionary) { return dictionary._pairs; }
+    static void beforeChange(Value& dictionary) { dictionary._table.reset(); }
+    static const ValueType& type() {
+        return constantType<VectorTypeOf<Value, std::pair<K, V>, DictionaryType, FieldKind>>;
+    }
+};
+
+template <class A>
+struct FieldKind<SerializableHashSet<A>> {
+    using Value = SerializableHashSet<A>;
+    static std::vector<A>& elements(Value& set) { return set._list; }
+    static void beforeChange(Value& set) { set.ResetCache(); }
+    static const ValueType& type() { return constantType<VectorTypeOf<Value, A, ListType, FieldKind>>; }
+};
+
 template <class T, std::size_t N>
 class ArrayTypeOf final : public ListType {
     const ValueType& elementType() const override { return valueTypeOf<T>(); }
@@ -162,6 +188,14 @@ class OptionTypeOf final : public OptionType {
     void choose(void* value, std::size_t index) const override {
         Value& option = *static_cast<Value*>(value);
         index == 0 ? option.reset() : void(option.emplace());
+    }
+
+    std::string text(const void* value) const override {
+        if constexpr (isOption<Value>) {
+            return OptionType::text(value);
+        } else {
+            return "Serialized" + name() + "(" + (heldCase(value) == 0 ? "None" : heldText(value)) + ")";
+        }
     }
 };
 
@@ -275,6 +309,10 @@ template <class T>
 struct FieldKind<Option<T>> : KindOf<OptionTypeOf<Option<T>>> {};
 template <class L, class R>
 struct FieldKind<Either<L, R>> : KindOf<EitherTypeOf<Either<L, R>, L, R>> {};
+template <class T>
+struct FieldKind<SerializedOption<T>> : KindOf<OptionTypeOf<SerializedOption<T>>> {};
+template <class L, class R>
+struct FieldKind<SerializedEither<L, R>> : KindOf<EitherTypeOf<SerializedEither<L, R>, L, R>> {};
 template <class A, class B, class C>
 struct FieldKind<OneOf<A, B, C>> : KindOf<OneOfTypeOf<A, B, C>> {};
 template <class... Ts>

@@ -30,7 +30,11 @@ void WorkerPool::submit(std::unique_ptr<WorkerJob> job) {
         _queue.push_back(&entry);
     }
     _workArrived.notify_one();
-    if (_threads.size() < std::min(_jobs.size(), MOST_THREADS)) {
+    startThreads(std::min(_jobs.size(), MOST_THREADS));
+}
+
+void WorkerPool::startThreads(std::size_t count) {
+    while (_threads.size() < count) {
         _threads.emplace_back([this] { serve(); });
     }
 }

@@ -25,6 +25,10 @@ public:
     void deliverAll();
     bool isIdle() const { return _jobs.empty(); }
 
+    /// Starts threads ahead of need, until there are at least `count`.
+    void startThreads(std::size_t count);
+    std::size_t threadCount() const { return _threads.size(); }
+
 private:
     struct Entry {
         std::unique_ptr<WorkerJob> job;

@@ -1,0 +1,300 @@
+#include "core/types/described.h"
+
+#include "core/collections/serializable_dictionary.h"
+#include "core/math/curve.h"
+#include "core/math/gradient.h"
+#include "core/types/field_binding.h"
+#include "core/types/field_reader.h"
+#include "core/types/type_registry.h"
+#include "core/values/duration.h"
+#include "core/values/min_max.h"
+#include "core/values/serialized.h"
+#include "support/core/log_watcher.h"
+
+namespace dv {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+enum class Side : std::uint8_t { Left, Right, Far = 200 };
+enum class Touch { None = 0, Enter = 1, Exit = 2, Stay = 1 << 20, All = -1 };
+
+struct LocationInTab {
+    std::string tabId;
+    int index = 0;
+    bool isPlaying = false;
+
+    static void describe(TypeBuilder<LocationInTab>& type) {
+        type.field("tabId", &LocationInTab::tabId);
+        type.field("index", &LocationInTab::index);
+    }
+};
+
+struct ScrollTarget {
+    std::variant<Side, float> value;
+
+    static void describe(TypeBuilder<ScrollTarget>& type) {
+        type.unionOf(&ScrollTarget::value, {"_side", "_scrollPosition"});
+    }
+};
+
+struct IAction {
+    virtual ~IAction() = default;
+};
+
+struct Action : Object, virtual IAction {
+    bool blocks = true;
+
+    static void describe(TypeBuilder<Action>& type) { type.field("_blocks", &Action::blocks); }
+};
+
+struct Padding {
+    virtual ~Padding() = default;
+    int unused = 0;
+};
+
+struct Wait : Padding, Action {
+    DurationRange pause;
+    Handle<IAction> next;
+
+    static void describe(TypeBuilder<Wait>& type) {
+        type.base<Action>();
+        type.field("_pause", &Wait::pause).shortForm();
+        type.field("_next", &Wait::next);
+    }
+};
+
+/// It has no description of its own.
+struct Stop : Action {};
+
+struct Actions {
+    std::vector<Owned<IAction>> list;
+    std::size_t countOnLoad = 0;
+
+    static void describe(TypeBuilder<Actions>& type) {
+        type.field("_list", &Actions::list);
+        type.afterLoad([](Actions& actions) { actions.countOnLoad = actions.list.size(); });
+    }
+
+    Wait& wait(std::size_t index) const { return dynamic_cast<Wait&>(*list.at(index)); }
+};
+
+struct Lamp : Object {
+    Color color = Color::white();
+    int watts = 0;
+    Option<Vector2> offset;
+    Actions actions;
+    float angle = 0;
+    int notices = 0;
+
+    static void describe(TypeBuilder<Lamp>& type) {
+        type.field("_color", &Lamp::color).onChange([](Lamp& lamp) { ++lamp.notices; });
+        type.field("_watts", &Lamp::watts).setter(&Lamp::setWatts);
+        type.field("_offset", &Lamp::offset);
+        type.field("_actions", &Lamp::actions);
+        type.property(
+            "tilt", [](Lamp& lamp) { return Vector3(0, 0, lamp.angle); },
+            [](Lamp& lamp, Vector3 tilt) { lamp.angle = tilt.z; });
+    }
+
+    void setWatts(int value) { watts = std::min(value, 100); }
+};
+
+class DescribedTest : public testing::Test {
+protected:
+    DescribedTest() {
+        _types.add<Wait>("Wait");
+        _types.add<Stop>("Stop");
+    }
+    ~DescribedTest() override { collectGarbage(); }
+
+    template <class T>
+    void edit(T& value, std::string_view text) {
+        FieldReader reader(_types);
+        reader.read(valueRef(value), Json::parse(text));
+        reader.finish();
+    }
+
+    template <class T>
+    T read(std::string_view text) {
+        T value{};
+        edit(value, text);
+        return value;
+    }
+
+private:
+    TypeRegistry _types;
+};
+
+TEST_F(DescribedTest, ReadsThePlainKinds) {
+    EXPECT_EQ(read<Color>(R"("#ff000080")"), Color(1, 0, 0, 128 / 255.f));
+    EXPECT_EQ(read<Color>("[0, 1, 0]"), Color(0, 1, 0));
+    EXPECT_EQ(read<Vector3>("[1, 2]"), Vector3(1, 2, 0));
+    EXPECT_EQ(read<Quaternion>("90"), fromEuler({0, 0, 90}));
+    EXPECT_EQ(read<Rect>("[1, 2, 3, 4]"), (Rect{1, 2, 3, 4}));
+    EXPECT_EQ(read<MinMaxFloat>("[1, 2]"), (MinMaxFloat{1, 2}));
+    EXPECT_EQ(read<DurationRange>("0.5"), (DurationRange{0.5_s, 0.5_s}));
+    EXPECT_EQ(read<Curve>(R"({"straight": [[0, 0], [2, 4]]})").evaluate(1), 2);
+    EXPECT_EQ(read<Gradient>(R"([[0, "#000000"], [0.5, "#ffffff00"]])").evaluate(0.25f), Color(0.5f, 0.5f, 0.5f, 0.5f));
+    EXPECT_THAT(read<std::vector<std::string>>(R"("alone")"), ElementsAre("alone"));
+
+    EXPECT_THROW(read<Color>(R"("#ff00zz")"), JsonError);
+    EXPECT_THROW(read<Vector2>("[1, 2, 3]"), JsonError);
+    EXPECT_THROW(read<unsigned>("-1"), JsonError);
+    EXPECT_THROW((read<std::array<int, 2>>("[1]")), JsonError);
+}
+
+TEST_F(DescribedTest, EnumerationsAreKnownByName) {
+    EXPECT_EQ(read<Side>(R"("Far")"), Side::Far);
+    EXPECT_EQ(enumNames<Side>().size(), 3u);
+    EXPECT_EQ(enumName(read<Touch>(R"(["Stay", "Enter"])")), "Enter, Stay");
+    EXPECT_EQ(enumName(Touch::All), "All");
+    EXPECT_EQ(enumName(static_cast<Side>(9)), "9");
+    EXPECT_THAT([&] { read<Side>(R"("Up")"); },
+                testing::ThrowsMessage<JsonError>(R"(expected one of Left, Right, Far, found "Up")"));
+}
+
+TEST_F(DescribedTest, ChoicesKeepTheirDefaultsAndTexts) {
+    EXPECT_TRUE((SerializedEither<int, int>().isLeft()));
+    EXPECT_EQ((read<SerializedEither<int, int>>(R"({"right": 3})").GetRightOrThrow()), 3);
+    EXPECT_EQ((read<OneOf<int, Color, Side>>(R"({"Side": "Right"})").AsC()), Some(Side::Right));
+    EXPECT_THROW((read<Either<int, float>>("3")), JsonError);
+    EXPECT_EQ(read<Option<Duration>>("0"), Some(0_s));
+    EXPECT_EQ(read<Option<Duration>>("null"), None);
+    EXPECT_EQ(read<SerializedOption<float>>("0.5").ToString(), "SerializedOption<float>(0.5)");
+    EXPECT_EQ(fieldsText(SerializedOption<float>()), "SerializedOption<float>(None)");
+    EXPECT_TRUE(dynamic_cast<Stop*>(read<SerializedOptionReference<IAction>>(R"("Stop")")->get()));
+
+    const auto target = read<ScrollTarget>(R"({"scrollPosition": 0.25})");
+    EXPECT_EQ(fieldsText(target), "ScrollTarget(ScrollPosition, 0.25)");
+    EXPECT_EQ(fieldsHash(target), 397 ^ HashOf(0.25f));
+    EXPECT_FALSE(fieldsEqual(ScrollTarget{Side::Left}, ScrollTarget{0.f}));
+}
+
+TEST_F(DescribedTest, TextEqualityAndHashCoverTheListedFields) {
+    const auto place = read<LocationInTab>(R"(["hats", 2])");
+    EXPECT_EQ(fieldsText(place), "LocationInTab(tabId: hats, index: 2)");
+    EXPECT_TRUE(fieldsEqual(place, {"hats", 2, true}));
+    EXPECT_FALSE(fieldsEqual(place, {"hats", 3}));
+    EXPECT_EQ(fieldsHash(MinMaxInt{3, 5}), ((6749 ^ 3) * 397) ^ 5);
+
+    const MinMaxFloat notANumber{std::nanf(""), 0};
+    EXPECT_TRUE(fieldsEqual(notANumber, notANumber));
+    EXPECT_THAT(GetDiff(notANumber, notANumber), ElementsAre("_min: diff"));
+    EXPECT_FALSE(fieldsEqual<IAction>(Stop(), Wait()));
+}
+
+TEST_F(DescribedTest, DifferencesNameTheWayDown) {
+    const auto diff = [&](std::string_view a, std::string_view b) {
+        return GetDiff(read<Actions>(a), read<Actions>(b));
+    };
+    EXPECT_THAT(diff(R"([{"Wait": 1}, "Stop"])", R"({"Wait": [1, 1], "Stop": {}})"), IsEmpty());
+    EXPECT_THAT(diff(R"(["Stop", {"Wait": [1, 2]}])", R"(["Stop", {"Wait": {"pause": 2, "blocks": false}}])"),
+                ElementsAre("_list: _blocks: diff [1]", "_list: _pause: _min: _seconds: diff [1]"));
+    EXPECT_THAT(diff(R"(["Stop"])", R"([{"Stop": false}])"), ElementsAre("_list: _blocks: diff [0]"));
+    EXPECT_THAT(diff(R"(["Stop"])", "[]"), ElementsAre("_list: different sizes"));
+    EXPECT_THAT(diff(R"(["Stop", null])", R"([null, "Stop"])"), ElementsAre("_list: null [0]", "_list: diff [1]"));
+}
+
+TEST_F(DescribedTest, ADeepCopySharesNothingItOwns) {
+    Stop outside;
+    const auto actions = read<Actions>(R"([{"Wait": 1}, {"Wait": 2}, null])");
+    actions.wait(0).next = actions.wait(1);
+    actions.wait(1).next = outside;
+
+    const Actions copy = DeepCopy(actions);
+    EXPECT_EQ(copy.countOnLoad, 3u);
+    EXPECT_NE(&copy.wait(1), &actions.wait(1));
+    EXPECT_EQ(copy.wait(1).pause.max, 2_s);
+    EXPECT_EQ(copy.wait(0).next, &copy.wait(1));
+    EXPECT_EQ(copy.wait(1).next, &outside);
+    EXPECT_FALSE(copy.list[2]);
+    EXPECT_TRUE(fieldsEqual(*cloneObject(*actions.list[1]), *actions.list[1]));
+    EXPECT_THAT(fieldsOfType<bool>(copy.wait(0)), ElementsAre(&copy.wait(0).blocks));
+}
+
+TEST_F(DescribedTest, AnObjectEditsAListAndAnArrayReplacesIt) {
+    auto actions = read<Actions>(R"([{"Wait": 1}, "Stop", {"Wait": 2}])");
+    edit(actions, R"({"0": null, "Wait#2": {"blocks": false}, "Stop#2": {}, "+": [{"Wait": 3}]})");
+    ASSERT_EQ(actions.countOnLoad, 4u);
+    EXPECT_EQ(actions.wait(1).pause.min, 2_s);
+    EXPECT_FALSE(actions.wait(1).blocks);
+    EXPECT_EQ(actions.wait(3).pause.min, 3_s);
+
+    EXPECT_THROW(edit(actions, R"({"0": {}, "Stop": {}})"), JsonError);
+    EXPECT_THROW(edit(actions, R"({"4": {}})"), JsonError);
+    EXPECT_THROW(edit(actions, R"(["Unknown", "Stop"])"), JsonError);
+    EXPECT_EQ(actions.list.size(), 1u);
+}
+
+TEST_F(DescribedTest, ABindingGoesThroughSettersAndOutlivesItsObject) {
+    Owned<Lamp> lamp = makeOwned<Lamp>();
+    edit(*lamp, R"({"watts": 500, "offset": [1, 2], "actions": ["Stop", {"Wait": 1}]})");
+    EXPECT_EQ(lamp->watts, 500);
+    const auto bind = [&](std::string_view path) { return *FieldBinding::find(*lamp, path); };
+
+    bind("color.a").setNumber(0.5);
+    bind("_watts").setNumber(250.4);
+    bind("tilt.z").set(30.f);
+    bind("actions.list.Wait.pause.max").set(4_s);
+    EXPECT_EQ(bind("color").get<Color>(), Some(Color(1, 1, 1, 0.5f)));
+    EXPECT_EQ(lamp->notices, 1);
+    EXPECT_EQ(lamp->watts, 100);
+    EXPECT_EQ(lamp->angle, 30);
+    EXPECT_EQ(lamp->actions.wait(1).pause.max, 4_s);
+    EXPECT_THROW(bind("watts").set(1.f), std::invalid_argument);
+    for (const char* path : {"", "colour", "color.x", "actions.list.2.blocks"}) {
+        EXPECT_FALSE(FieldBinding::find(*lamp, path)) << path;
+    }
+
+    const FieldBinding offset = bind("offset.y");
+    EXPECT_EQ(offset.number(), Some(2.0));
+    lamp->offset.reset();
+    EXPECT_EQ(offset.number(), None);
+    lamp.reset();
+    collectGarbage();
+    offset.setNumber(1);
+}
+
+TEST_F(DescribedTest, ADictionaryKeepsTheFirstOfEqualKeysAndSaysSoOnce) {
+    test::LogWatcher log;
+    auto scores = read<SerializableDictionary<std::string, int>>(R"([["a", 1], ["b", 5], ["a", 2]])");
+    EXPECT_THAT(log.lines(LogT::Error), IsEmpty());
+    EXPECT_EQ(*scores.find("a"), 1);
+    EXPECT_THAT(scores, ElementsAre(std::pair("a", 1), std::pair("b", 5)));
+    EXPECT_THAT(log.takeErrors(),
+                ElementsAre("Duplicate key `a` in ToDictionarySafe, already: `1` new: `2`. Ignoring."));
+    EXPECT_EQ(scores.count(), 3u);
+    EXPECT_THAT([&] { scores.at("z"); }, testing::ThrowsMessage<std::out_of_range>("z"));
+
+    EXPECT_TRUE(scores.erase("a"));
+    scores.set("b", 6);
+    EXPECT_THAT(scores, ElementsAre(std::pair("b", 6), std::pair("a", 2)));
+    EXPECT_EQ(ToString(scores.keys()), "[b, a]");
+    edit(scores, R"({"c": 3})");
+    EXPECT_FALSE(scores.contains("a"));
+
+    const auto owned = DeepCopy(read<SerializableDictionary<int, Owned<IAction>>>(R"({"-7": "Stop"})"));
+    EXPECT_TRUE(*owned.find(-7));
+}
+
+TEST_F(DescribedTest, AbsentAndDestroyedKeysAreLeftOutSilently) {
+    Stop alive;
+    Owned<Stop> doomed = makeOwned<Stop>();
+    const SerializableDictionary<Handle<Stop>, int> dictionary{{nullptr, 1}, {doomed, 2}, {alive, 3}};
+    SerializableHashSet<Handle<Stop>> set{alive, nullptr, alive, doomed};
+    EXPECT_EQ(set.hashSet().size(), 2u);
+    doomed.reset();
+
+    EXPECT_EQ(dictionary.size(), 1u);
+    EXPECT_EQ(dictionary.count(), 3u);
+    EXPECT_EQ(set.hashSet().size(), 2u);
+    set.ResetCache();
+    EXPECT_EQ(set.hashSet().size(), 1u);
+    EXPECT_EQ(set.Count(), 4u);
+    EXPECT_TRUE(read<SerializableHashSet<Side>>(R"(["Far", "Far"])").contains(Side::Far));
+}
+
+} // namespace
+} // namespace dv

@@ -1,0 +1,111 @@
+#include "engine/storage/preferences.h"
+#include "support/engine/app_test.h"
+
+#include <csignal>
+
+namespace dv::test {
+namespace {
+
+using namespace engine;
+using testing::ElementsAre;
+
+class StorageTest : public AppTest {
+protected:
+    static void failAt(FileStep failing) {
+        dataFolder().setStepHook([failing](FileStep step, const std::string&) {
+            if (step == failing) {
+                throw std::system_error(std::make_error_code(std::errc::no_space_on_device));
+            }
+        });
+    }
+};
+
+constexpr FileStep WRITE_STEPS[] = {FileStep::Write, FileStep::Flush, FileStep::Rename};
+
+TEST_F(StorageTest, AFailedWriteLeavesTheOldFileAndNothingElse) {
+    dataFolder().write("saves/home.dat", "old");
+    for (const FileStep step : WRITE_STEPS) {
+        failAt(step);
+        EXPECT_THROW(dataFolder().write("saves/home.dat", "the new text"), std::system_error);
+        EXPECT_EQ(dataFolder().read("saves/home.dat"), Some(std::string("old")));
+        EXPECT_THAT(dataFolder().list(), ElementsAre("saves/home.dat"));
+    }
+}
+
+TEST_F(StorageTest, AKillDuringAWriteLeavesTheOldFile) {
+    dataFolder().write("home.dat", "old");
+    for (const FileStep fatal : WRITE_STEPS) {
+        dataFolder().setStepHook([fatal](FileStep step, const std::string&) {
+            if (step == fatal) {
+                std::raise(SIGKILL);
+            }
+        });
+        EXPECT_EXIT(dataFolder().write("home.dat", "the new text"), testing::KilledBySignal(SIGKILL), "");
+        EXPECT_EQ(dataFolder().list().size(), 2u);
+        restart();
+        EXPECT_EQ(dataFolder().read("home.dat"), Some(std::string("old")));
+        EXPECT_THAT(dataFolder().list(), ElementsAre("home.dat"));
+    }
+}
+
+TEST_F(StorageTest, NamesCannotLeaveTheFolder) {
+    for (const char* name : {"", "/", "../x", "a/../../x"}) {
+        EXPECT_THROW(dataFolder().write(name, "x"), std::invalid_argument) << name;
+    }
+    dataFolder().write("/CachedTexts/news.json", "{}");
+    EXPECT_THAT(dataFolder().list(), ElementsAre("CachedTexts/news.json"));
+    EXPECT_EQ(dataFolder().read("missing"), None);
+}
+
+TEST_F(StorageTest, PreferencesLastFromOneRunToTheNext) {
+    preferences().setInt("visits", 2);
+    preferences().setFloat("volume", 1);
+    preferences().setString("name", "Zoë");
+    preferences().SetBool("gone", true);
+    preferences().remove("gone");
+    EXPECT_FALSE(dataFolder().exists(Preferences::FILE_NAME));
+    app().setPaused(true);
+    step();
+    EXPECT_TRUE(dataFolder().exists(Preferences::FILE_NAME));
+    preferences().SetBool("late", true);
+    restart();
+
+    EXPECT_EQ(preferences().getInt("visits"), 2);
+    EXPECT_EQ(preferences().getFloat("volume"), 1);
+    EXPECT_EQ(preferences().getString("name"), "Zoë");
+    EXPECT_EQ(preferences().getInt("volume", 7), 7);
+    EXPECT_TRUE(preferences().GetBool("late"));
+    EXPECT_FALSE(preferences().GetBool("visits", true));
+    EXPECT_TRUE(preferences().GetBool("gone", true));
+    EXPECT_FALSE(preferences().has("gone"));
+}
+
+TEST_F(StorageTest, DamagedPreferencesAreKeptAsideAndTheGameStarts) {
+    for (const char* damaged : {"{\"visits\": ", "[]"}) {
+        restart();
+        dataFolder().write(Preferences::FILE_NAME, damaged);
+        EXPECT_EQ(preferences().getInt("visits"), 0);
+        EXPECT_EQ(log.take("is damaged and is kept aside"), 1);
+        preferences().setInt("visits", 1);
+    }
+    restart();
+    EXPECT_EQ(preferences().getInt("visits"), 1);
+    EXPECT_EQ(dataFolder().read("preferences.json.damaged"), Some(std::string("{\"visits\": ")));
+    EXPECT_EQ(dataFolder().read("preferences.json.damaged2"), Some(std::string("[]")));
+}
+
+TEST_F(StorageTest, ADamagedFileThatCannotBeMovedIsNotWrittenOver) {
+    dataFolder().write(Preferences::FILE_NAME, "?");
+    failAt(FileStep::MoveAside);
+    preferences().setInt("visits", 1);
+    EXPECT_FALSE(preferences().flush());
+    EXPECT_EQ(dataFolder().read(Preferences::FILE_NAME), Some(std::string("?")));
+    log.takeErrors();
+
+    dataFolder().setStepHook({});
+    EXPECT_TRUE(preferences().flush());
+    EXPECT_THAT(dataFolder().list(), ElementsAre("preferences.json", "preferences.json.damaged"));
+}
+
+} // namespace
+} // namespace dv::test

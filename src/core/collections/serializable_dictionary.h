@@ -83,6 +83,9 @@ public:
         typename Table::const_iterator _entry;
     };
 
+    using value_type = Pair;
+    using const_iterator = Iterator;
+
     SerializableDictionary() = default;
     SerializableDictionary(std::initializer_list<Pair> pairs) : _pairs(pairs) {}
     explicit SerializableDictionary(std::vector<Pair> pairs) : _pairs(std::move(pairs)) {}

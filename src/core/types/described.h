@@ -22,7 +22,7 @@ ValueRef viewOf(const T& value) {
             return requireDescribed(*object);
         }
     }
-    if constexpr (std::is_abstract_v<T>) {
+    if constexpr (std::is_polymorphic_v<T>) {
         return {&typeOf<T>(), const_cast<T*>(&value)};
     } else {
         return valueRef(const_cast<T&>(value));

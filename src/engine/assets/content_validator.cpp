@@ -84,8 +84,8 @@ private:
                 for (const Owned<Asset>& member : set->members()) {
                     validateAsset(*member, member->name());
                 }
-            } else if (dynamic_cast<TextAsset*>(asset) && file.path().ends_with(".json")) {
-                assets().jsonOf(file);
+            } else if (const auto* text = dynamic_cast<TextAsset*>(asset); text && file.path().ends_with(".json")) {
+                Json::parse(text->text());
             } else {
                 validateAsset(*asset, {}, file.path().ends_with(".asset.json"));
             }

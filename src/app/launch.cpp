@@ -3,6 +3,7 @@
 #include "core/types/type_registry.h"
 #include "engine/assets/scene_files.h"
 #include "engine/input/device.h"
+#include "engine/storage/json_convert.h"
 #include "game/register_types.h"
 
 namespace dv::game {
@@ -25,6 +26,7 @@ ApplicationOptions withInstalledContent(ApplicationOptions options) {
 
 void launch() {
     game::registerTypes(app().local<TypeRegistry>());
+    JsonConvert2::InitIfNeeded();
     loadFirstScene();
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/types/type_registry.h"
 #include "engine/assets/content_validator.h"
+#include "engine/input/device.h"
 #include "engine/loop/application.h"
 #include "game/register_types.h"
 
@@ -44,7 +45,7 @@ int validate(const fs::path& programFolder, const fs::path& contentFolder, const
 
 int main(int argc, char** argv) {
     try {
-        const fs::path programFolder = fs::canonical("/proc/self/exe").parent_path();
+        const fs::path programFolder = engine::programFolder();
         // Nothing that is checked should write, and least of all into the player's own folder.
         const fs::path dataFolder = programFolder / "validate-data";
         return validate(programFolder, argc > 1 ? fs::path(argv[1]) : programFolder / "content", dataFolder);

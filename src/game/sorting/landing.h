@@ -1,0 +1,64 @@
+#pragma once
+
+#include "game/forward.h"
+
+#include <variant>
+
+namespace dv::game {
+
+/// A component beside a collider on the surface layer, through which things are dropped into the character drawer.
+class IDrawerDropArea {
+public:
+    virtual ~IDrawerDropArea() = default;
+
+    virtual bool CanBePlacedIntoCharacterSelection(InteractableObjectBaseInit& init) const = 0;
+    /// The drawer takes the object.
+    virtual void onLand(InteractableObjectBaseInit& init) = 0;
+};
+
+/// Marks the properties of the house itself, which never hides a surface from a falling object.
+class IHouseStructure {
+public:
+    virtual ~IHouseStructure() = default;
+
+    /// Does the same hold for the members of its group?
+    virtual bool includesGroupMembers() const { return true; }
+};
+
+/// Where a falling object would come to rest.
+struct PartialFallResult {
+    std::variant<Handle<SurfaceForwarder>, Handle<IDrawerDropArea>> component;
+    /// Where its transform would then stand.
+    Vector2 resultTransformWorldPos;
+    /// It has yet to be fitted into the surface's outline.
+    bool shouldCheckForIllegalPlacementInsideSurface = false;
+
+    /// Each is empty when it lands on the other.
+    Handle<SurfaceForwarder> AsSurfaceForwarder() const;
+    Handle<IDrawerDropArea> AsCharSelection() const;
+};
+
+/// A landing, with the collider that it is on.
+struct ColliderPositionPair {
+    Handle<Collider> collider;
+    PartialFallResult fallResult;
+
+    std::string ToString() const;
+};
+
+/// How to look for a landing.
+struct FallSearch {
+    /// Where the top of the object's bottom area starts from.
+    Vector2 pos;
+    /// First try the surfaces that lie right behind that point.
+    bool allowToRaycastForwards = false;
+    /// The drawer is no landing.
+    bool ignoreCharacterSelection = false;
+    /// Surfaces that are switched off accept it all the same.
+    bool includeDeactivatedSurfaces = false;
+    bool includeDisabledSurfaceSceneObjects = false;
+    /// A height to search down from first.
+    Option<float> preferredWorldYPosition = None;
+};
+
+} // namespace dv::game

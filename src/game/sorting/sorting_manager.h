@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/reactive/ref.h"
+#include "game/objects/init_parameters.h"
+#include "game/sorting/landing.h"
+#include "game/sorting/sorting_event_handler.h"
+
+namespace dv::game {
+
+class FloorInit;
+
+/// What a `SortingManager` works with.
+struct SortingManagerArgs {
+    Handle<FloorManagerInit> floorManager;
+    Handle<ObjectResolver> objectResolver;
+    Handle<CameraControllerInit> cameraController;
+    Handle<SortingEventHandler> sortingEventHandler;
+    IVal<bool> isLoadingSave;
+    RxVal<PickedUpObjects> pickedUpObjectsRx;
+    Observable<Unit> onLateUpdateObs;
+    IVal<bool> disableSortingWhenDropped;
+    ITracker tracker;
+    /// Lays out what is in the open drawer from that z on, and gives the next free one. May be empty.
+    std::function<float(int recursionDepth, float zSoFar)> sortCharacterSelectionObjects = nullptr;
+    Handle<GameSettings> gameSettings;
+};
+
+/// Owns a location's draw order, and decides where things land.
+///
+/// Objects keep their x and y and are given a z, the smaller in front. The whole scene is laid out from back to front
+/// on request, at most once a frame; what fingers hold is put in front of that after every frame.
+class SortingManager final : public Object {
+public:
+    explicit SortingManager(SortingManagerArgs args);
+
+    /// Every object has had its post-load step.
+    void PostLoad(const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker);
+    /// Lets the floor's loose objects settle onto surfaces. Without `force`, only the first time.
+    void HandleObjectsInGivenFloorAndRegisterSorting(FloorInit& floor, bool initial, bool force);
+
+    /// Lays out the whole scene now. Ask `SortingEventHandler` instead.
+    void SortGroupsV2();
+    /// The next free z in front of the scene; None before the first sort.
+    Option<float> lastZAfterSortingEverything() const { return _lastZAfterSortingEverything; }
+
+    /// Puts the object on the surface below it, into the drawer, or else on the nearest ground, and starts its fall.
+    void Drop(const EndInteractionData& data);
+    /// Where the object would land. It moves nothing.
+    Option<ColliderPositionPair> TryGetFallPosition(InteractableObjectBaseInit& init, const FallSearch& search) const;
+
+private:
+    void PickUp(InteractableObjectBaseInit& init);
+    void sortHeldObjects();
+    void settle(FloorInit& floor);
+
+    ColliderPositionPair GetClosestGround(const EndInteractionData& data, Vector2 start) const;
+    float clampToFloor(const EndInteractionData& data, float y) const;
+    /// False when the landing has taken the object, so that it does not fall.
+    bool SnapAndSetPosition(const EndInteractionData& data, ColliderPositionPair& landing);
+    Vector2 fitIntoOutline(const EndInteractionData& data, const ColliderPositionPair& landing) const;
+
+    SortingManagerArgs _args;
+    Option<float> _lastZAfterSortingEverything;
+};
+
+} // namespace dv::game

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/collections/double_dictionary.h"
+#include "core/collections/multi_value_dictionary.h"
+#include "game/touch/resolved_interactions.h"
+#include "game/touch/resolved_trigger.h"
+
+namespace dv::game {
+
+class PrioritizeZForFallingOnSurfacesCache;
+class SizeRestrictionFitsCache;
+
+struct DraggedObjectData {
+    /// Handed back to the draggable when the drag ends.
+    bool shouldBlockClickable = false;
+};
+
+/// Which finger drags what. Either has at most one of the other.
+using DraggedObjects = DoubleDictionaryWithValue<Handle<IDraggable>, int, DraggedObjectData>;
+
+/// A running interaction, and the contact that it comes from.
+struct InteractionData {
+    ResolvedTrigger trigger;
+    ResolvedInteractions resolvedInteractions;
+};
+
+/// Knows which objects of a location touch each other, and which interaction each of them is in.
+///
+/// An object is the main side of at most one interaction. A re-evaluation first decides everything against the state
+/// that it found, and only then runs the handlers, which may block, destroy or report whatever they like.
+class Interactions final : public Object {
+public:
+    Interactions();
+    ~Interactions() override;
+
+    void AddTrigger(const ResolvedTrigger& trigger);
+    /// Ends the contact's interaction at once.
+    void RemoveTrigger(const ResolvedTrigger& trigger);
+    /// Ends all of the object's contacts.
+    void TryRemoveTriggerForObject(InteractableObjectBaseInit& init);
+    /// A blocked contact is not re-evaluated, but an interaction that it has already goes on.
+    void BlockInteractionsStateChange(InteractableObjectBaseInit& init);
+    /// Sorts the contacts that were reported while loading into blocked and active ones.
+    void PostLoadInit();
+
+    /// The one whose main side it is.
+    Option<InteractionData> GetActiveInteraction(const Handle<InteractableObjectBaseInit>& init) const;
+    /// Those that go through this collider, on either side.
+    std::vector<InteractionData> GetActiveInteractions_slow(const TriggerForwarder& forwarder) const;
+    void StopInteractionForObject(const Handle<InteractableObjectBaseInit>& init);
+
+    /// Gives each finger the interaction of its nearest contact that has one, and starts and stops them to match.
+    void ReevaluateInteractions(const DraggedObjects& draggedObjects, const PostLoadInitCommonArgs& commonArgs);
+
+private:
+    using Triggers = MultiValueDictionary<ResolvedTrigger, Handle<InteractableObjectBaseInit>>;
+    using Batch = std::vector<std::function<void()>>;
+
+    struct DraggedPair {
+        ResolvedTrigger trigger;
+        int fingerId;
+        Option<TriggerEvaluation> evaluation;
+    };
+
+    void activate(const ResolvedTrigger& trigger);
+    void refile(const ResolvedTrigger& trigger);
+
+    std::vector<DraggedPair> rankedDraggedPairs(const DraggedObjects& draggedObjects);
+    bool ranksBefore(const DraggedPair& a, const DraggedPair& b);
+    /// Adds what must be done about the contact to the batch. True when its main object is then in an interaction.
+    bool ReevaluateInteraction(const ResolvedTrigger& trigger, const TriggerEvaluation& evaluation,
+                               const PostLoadInitCommonArgs& commonArgs, Batch& batch);
+    Option<ResolvedInteractions> TryInteract(const ResolvedTrigger& trigger, const TriggerEvaluation& evaluation,
+                                             const PostLoadInitCommonArgs& commonArgs);
+    void StartNewInteraction(const InteractionData& interaction, const Handle<InteractableObjectBaseInit>& mainObject);
+    bool isKnown(const ResolvedTrigger& trigger) const;
+
+    Triggers activeTriggers;
+    Triggers blockedTriggers;
+    OrderedMap<ResolvedTrigger, TriggerEvaluation> activeNonDraggedTriggers;
+    /// By main object.
+    OrderedMap<Handle<InteractableObjectBaseInit>, InteractionData> activeInteractions;
+    std::unique_ptr<SizeRestrictionFitsCache> sizeRestrictionFitsCache;
+    std::unique_ptr<PrioritizeZForFallingOnSurfacesCache> prioritizeZCache;
+};
+
+} // namespace dv::game

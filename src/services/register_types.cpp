@@ -5,10 +5,14 @@
 namespace dv::services {
 
 void registerBundleTypes(TypeRegistry& types);
+void registerAnalyticsTypes(TypeRegistry& types);
+void registerRemoteConfigTypes(TypeRegistry& types);
 
 void registerTypes(TypeRegistry& types) {
     kit::registerTypes(types);
     registerBundleTypes(types);
+    registerAnalyticsTypes(types);
+    registerRemoteConfigTypes(types);
 }
 
 } // namespace dv::services

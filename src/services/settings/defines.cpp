@@ -1,0 +1,9 @@
+#include "services/settings/defines.h"
+
+namespace dv::services {
+
+std::string applicationVersion() {
+    return DV_VERSION;
+}
+
+} // namespace dv::services

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/collections/serializable_dictionary.h"
 #include "core/types/type_fwd.h"
 #include "game/forward.h"
 #include "game/objects/sorting_data.h"
@@ -42,7 +43,7 @@ public:
     SortingData& sortingDataDefault() { return _sortingData; }
     const SortingData& sortingDataDefault() const { return _sortingData; }
     /// Other footprints by tag, such as "sliced" or "flipped".
-    std::vector<std::pair<std::string, SortingData>>& sortingDatas() { return _sortingDatas; }
+    SerializableDictionary<std::string, SortingData>& sortingDatas() { return _sortingDatas; }
     SortingPivot sortingPivot() const { return _sortingPivot; }
     SurfaceCutoutsBehavior surfaceCutoutsBehavior() const { return _surfaceCutoutsBehavior; }
     bool allowPlacingBelowScreenEdge() const { return _allowPlacingBelowScreenEdge; }
@@ -66,7 +67,7 @@ private:
     SurfaceCutoutsBehavior _surfaceCutoutsBehavior = SurfaceCutoutsBehavior::RegularItem;
     bool _allowPlacingBelowScreenEdge = false;
     SortingData _sortingData;
-    std::vector<std::pair<std::string, SortingData>> _sortingDatas;
+    SerializableDictionary<std::string, SortingData> _sortingDatas;
     std::vector<Handle<Collider>> _additionalCutoutColliders;
 };
 

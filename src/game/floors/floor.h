@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/reactive/rx_ref.h"
+#include "core/reactive/subject.h"
+#include "engine/scene/component.h"
+#include "game/floors/floor_position.h"
+#include "game/forward.h"
+
+namespace dv::engine {
+class Animator;
+class Canvas;
+class RayCaster;
+} // namespace dv::engine
+
+namespace dv::kit {
+class SerializedTweenManager;
+}
+
+namespace dv::game {
+
+class FloorInit;
+class IFloorButtons;
+class ObjectGroup;
+class ObjectGroupForwarder;
+
+/// The limits of a floor. They are read anew each time, so moving one of the transforms takes effect at once.
+struct FloorBorders {
+    static void describe(TypeBuilder<FloorBorders>& type);
+
+    /// The edges of the view come to rest between these.
+    Handle<Transform> leftBorder;
+    Handle<Transform> rightBorder;
+    /// A finger can pull them as far as these.
+    Handle<Transform> leftEnd;
+    Handle<Transform> rightEnd;
+    /// Dropped objects stay between these.
+    Handle<Transform> floorTopPt;
+    Handle<Transform> floorBottomPt;
+};
+
+/// Where the lift stops on a floor, and that floor's lift doors.
+class FloorElevatorData final : public Object {
+public:
+    static void describe(TypeBuilder<FloorElevatorData>& type);
+
+    Transform& transform() const { return *_transform; }
+
+    void Initialize() const;
+    void Open() const { SetState(true); }
+    void Close() const { SetState(false); }
+    void SetState(bool open) const;
+
+private:
+    Handle<Transform> _transform;
+    /// An animator has the flag "Open"; a tween runs forwards to open.
+    Either<Handle<Animator>, Handle<SerializedTweenManager>> _animation;
+};
+
+/// One storey of a house.
+class Floor final : public Component {
+public:
+    using Init = FloorInit;
+    using Borders = FloorBorders;
+    using ElevatorData = FloorElevatorData;
+
+    static void describe(TypeBuilder<Floor>& type);
+
+    const FloorBorders& floorBorders() const { return _floorBorders; }
+    const std::vector<Handle<ObjectGroupForwarder>>& rootObjectGroups() const { return _rootObjectGroups; }
+
+private:
+    friend class FloorInit;
+
+    bool _isFloorEnabled = false;
+    Handle<Transform> _leftCameraPosition;
+    Handle<Transform> _rightCameraPosition;
+    std::vector<Handle<ObjectGroupForwarder>> _rootObjectGroups;
+    Owned<FloorElevatorData> _maybeElevatorData;
+    FloorBorders _floorBorders;
+    std::vector<Handle<RayCaster>> _graphicRaycasters;
+    std::vector<Handle<Canvas>> _canvasesToAssignCameraTo;
+    /// None authored means no buttons.
+    Owned<IFloorButtons> _floorButtons;
+};
+
+class FloorInit final : public Object {
+public:
+    FloorInit(Floor& backing, int thisFloorIdx, Camera& mainGameCamera, RxVal<int> activeFloorIdxRx,
+              Subject2<Unit> sortScene);
+
+    Floor& backing() const { return *_backing; }
+
+    const int thisFloorIdx;
+    const RxVal<int> activeFloorIdxRx;
+    /// The groups that everything on the floor belongs to.
+    std::vector<Handle<ObjectGroup>> rootObjectGroups;
+    /// Set by the sorting.
+    bool initialSortCompleted = false;
+    /// Either may be empty. The room editor replaces them.
+    const RxRef<Handle<FloorElevatorData>> elevatorDataRx;
+    const RxRef<Handle<IFloorButtons>> floorButtonsRx;
+
+    /// May the player go there?
+    bool isFloorEnabled() const { return _backing->_isFloorEnabled; }
+    const FloorBorders& floorBorders() const { return _backing->_floorBorders; }
+    const std::vector<Handle<RayCaster>>& graphicRaycasters() const { return _backing->_graphicRaycasters; }
+
+    /// Shows or hides the whole floor, and asks for a sort if that changed anything.
+    void SetEnabled(bool isEnabled) const;
+    Vector3 FloorCameraPosition(const FloorPosition& floorPosition) const;
+    /// On a floor without a stop, its left camera position.
+    RxVal<Vector2> elevatorPosition() const;
+    /// The index of the floor that one of its buttons asks for.
+    Observable<int> onFloorButtonClick() const;
+
+private:
+    Handle<Floor> _backing;
+    Subject2<Unit> _sortScene;
+};
+
+} // namespace dv::game

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "game/snapping/snap_types.h"
+
+namespace dv::game {
+
+/// Lets a character snap to seats, beds and the like.
+class CharacterSnapperType final : public ISnapperSnapType {
+public:
+    static void describe(TypeBuilder<CharacterSnapperType>& type);
+
+    CharacterSnapperType() = default;
+    explicit CharacterSnapperType(Handle<CharacterSnapType> specificType) : _specificType(specificType) {}
+
+    /// When empty, it fits only the holders that take any character.
+    const Handle<CharacterSnapType>& specificType() const { return _specificType; }
+    std::string AsString() const override;
+
+private:
+    Handle<CharacterSnapType> _specificType;
+};
+
+/// Lets a holder take characters, and says what they do there.
+class CharacterHolderType final : public IHolderSnapType {
+public:
+    static void describe(TypeBuilder<CharacterHolderType>& type);
+
+    /// When empty, it takes any character.
+    const Handle<CharacterSnapType>& type() const { return _snapType; }
+    std::string AsString() const override;
+    bool hasSameKeyAs(const IHolderSnapType& other) const override;
+    bool counts(const IHolderSnapType& other) const override;
+
+    bool leftHandBusy() const { return _leftHandBusy; }
+    bool rightHandBusy() const { return _rightHandBusy; }
+    /// What the character plays while it is here, if anything special.
+    Option<std::string> specialAnimation() const { return _hasSpecialAnimation ? Some(_characterAnimation) : None; }
+    /// The places of props, by the names that emotions know them by.
+    const OrderedMap<std::string, Handle<Transform>>& itemTransformsForEmotions() const {
+        return _itemTransformsForEmotions;
+    }
+
+private:
+    Handle<CharacterSnapType> _snapType;
+    bool _leftHandBusy = false;
+    bool _rightHandBusy = false;
+    bool _hasSpecialAnimation = false;
+    std::string _characterAnimation;
+    OrderedMap<std::string, Handle<Transform>> _itemTransformsForEmotions;
+    // TODO(characters): `_emotionsSet`, `_emotionSettings` with `GetEmotionSettings`, `_sortTransformsByCharacter`,
+    // `_spineCharacterVariablesChange`, and the `_onSnapActions` and `_onUnsnapActions` that run on the character.
+    // TODO(sprite-rig characters): `_maybeSnapExpression`, the face that such a character makes here.
+};
+
+} // namespace dv::game

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "game/snapping/size_restriction.h"
+
+namespace dv::game {
+
+/// The collision boxes of the object and of every active thing on it, while it snaps as that type to that holder.
+/// Either may be null.
+NestedWorldBounds CalculateNestedObjectsWorldBoundsForSnapping(InteractableObjectBaseInit& objectInit,
+                                                               const ISnapperSnapType* snapperType,
+                                                               const InteractableObjectBaseInit* maybeSnapperHolder);
+
+/// Is it on a surface, in a group, a holder or a hand, or in a place outside the room?
+bool IsSnappedToSomething(const InteractableObjectBaseInit& init);
+
+/// May the loading of a location put it on a surface?
+bool HasAbilityToSnapToSurfaces(const InteractableObjectBaseInit& init);
+
+} // namespace dv::game

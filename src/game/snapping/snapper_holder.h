@@ -1,0 +1,130 @@
+#pragma once
+
+#include "core/async/future.h"
+#include "game/actions/triggered_actions.h"
+#include "game/snapping/snapper_holder_base.h"
+#include "game/sorting/sorting_helpers.h"
+
+namespace dv::game {
+
+/// What a full holder does with one more object.
+enum class OnSnapperLimitReachedAction {
+    PreventSnapping = 0,
+    /// The oldest one falls.
+    Replace = 1,
+    DestroyOldestCurrentlySnapped = 2,
+};
+
+/// A place on an object where others snap, and stay until they are taken off: a hook, a box, the top of a plate.
+///
+/// A snap takes effect at once, and the object starts to move in the next frame. Actions, effects and evictions that
+/// need the rest of the location wait for `PostLoadInit`.
+class SnapperHolder final : public SnapperHolderBase {
+public:
+    static void describe(TypeBuilder<SnapperHolder>& type);
+
+    SnapperHolder();
+
+    /// From the holder's point to where the object's pivot must go. By default, by its footprint for this snap.
+    static Vector2 GetSnapOffset(const HolderData& holderData);
+    static Vector2 GetSnapOffset(const HolderData& holderData, const SortingData& sortingData);
+    static Vector2 GetSnapOffset(SnapOffset snapOffset, const SortingData& sortingData, const Transform& snapParent,
+                                 const MovableAbstraction& snapperTransform, const Transform& snappingPoint);
+    /// Where that animation would leave the object; else the holder's point with the offset.
+    static Vector3 restingPosition(const HolderData& holderData, IAnimation& animation);
+
+    void PostLoadInit(const PostLoadInitCommonArgs& commonArgs) override;
+    std::string debugName() const override;
+
+    // Configuration
+
+    Transform& snapParent() const;
+    Transform& GetSnapParent(const InteractableObjectBaseInit* maybeSnapperInit = nullptr) const override;
+    const Handle<IAnimation>& snapAnimation() const { return _snapAnimation.handle(); }
+    bool fitToCollider() const;
+    SortingType sortingType() const { return _sortingType; }
+    OnSnapperLimitReachedAction onSnapperLimitReachedAction() const { return _onSnapperLimitReachedAction; }
+    void setOnSnapperLimitReachedAction(OnSnapperLimitReachedAction action) { _onSnapperLimitReachedAction = action; }
+    Option<std::uint32_t> simultaneouslySnappedLimit() const override { return _simultaneouslySnapped; }
+    Handle<TriggerForwarder> specificTriggerForwarder() const override { return _specificTriggerForwarder; }
+    bool excludeFromBagValidation() const override { return _excludeFromBagValidation; }
+    SizeRestriction* sizeRestriction() override { return _sizeRestriction ? &*_sizeRestriction : nullptr; }
+    void setSizeRestriction(Option<SizeRestriction> restriction) { _sizeRestriction = restriction; }
+
+    // Snapping
+
+    CanSnapSomethingOnItResult CanSnapSomethingOnIt(InteractableObjectBaseInit& snapperObject,
+                                                    const IResolvedSnapTypePair& resolvedPair,
+                                                    ISizeRestrictionFitsCache& sizeRestrictionFitsCache,
+                                                    bool checkRelatives) override;
+    void SnapSomethingOnIt(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
+                           KeepLocal keep = {}) override;
+    void ChangeSnappedObjectsSnapPoints(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
+                                        KeepLocal keep = {}) override;
+    void UnSnap_FromSnapperOnly(ICustomSnapper& snapper) override;
+
+    // Draw order
+
+    float SortItself(int recursionDepth, float zSoFar) override;
+    void RunActionOnSnappedObjectsRecursive(const ObjectVisitor& actionOnVisit, int recursionDepth) override;
+    std::vector<Handle<InteractableObjectHolder>> getObjectsInGroupForEditorValidation() const override;
+    Option<ObjectInFront> objectInFront() const override;
+    void setObjectInFront(const Option<ObjectInFront>& objectInFront);
+    /// Keeps the depth, and asks for a sort.
+    void SetObjectInFront(Handle<Transform> newObjInFront) override;
+    /// Objects that are sorted with what it holds although they are not snapped. Changing them asks for a sort.
+    std::span<const Handle<InteractableObjectBaseInit>> objectsToSortAdditionally() const {
+        return _objectsToSortAdditionally;
+    }
+    void AddObjectToSortAdditionally(InteractableObjectBaseInit& init);
+    void RemoveObjectToSortAdditionally(const InteractableObjectBaseInit& init);
+
+private:
+    /// A snap, or a change of points, whose animation has yet to start.
+    struct Arrival;
+
+    void Initialize(InteractableObjectBaseInit& init) override;
+    void keepArrivalsOffWhatIsSnapped();
+
+    Handle<IAnimation> animationFor(const IResolvedSnapTypePair& pair) const;
+    /// Oldest first; for null, whatever their type.
+    std::vector<Handle<ICustomSnapper>> GetSnappedObjectsOfSnapType(const IHolderSnapType* holderType) const;
+    bool CheckIfSnapTypeCanBeSnappedBasedOnDifferentSnapTypeAction(const IHolderSnapType& holderType) const;
+    bool fitsBySize(InteractableObjectBaseInit& snapperObject, const IResolvedSnapTypePair& pair,
+                    const ISizeRestrictionFitsCache& cache);
+    Handle<TriggerForwarder> triggerForwarderFor(const IHolderSnapType& holderType) const;
+
+    void UnsnapOtherSnapTypeObjectsIfGivenSnapTypeIsDifferent(const IHolderSnapType& currentObjType);
+    void HandlePreviouslySnappedObjectsBeforeSnappingNewItem(const IHolderSnapType& newSnappedObjType);
+    void evict(ICustomSnapper& snapper);
+    void SnapOrChangeSnapPoints(const Arrival& arrival, const CanSnap& proof, KeepLocal keep);
+    void scheduleAnimation(const Arrival& arrival, const ITracker& run);
+    void animate(const Arrival& arrival, const ITracker& run);
+    void LogSnapAnalyticsIfNeeded(const InteractableObjectBaseInit& snapperInit, ActionApplyType applyType) const;
+    void PlayDefaultSnapSoundIfNotOverriden(const Arrival& arrival, const IAnimation& animation, Vector3 finalPosition);
+    void RunOnSnapActions(Vector3 finalPosition, ActionApplyType applyType);
+    /// At once after `PostLoadInit`, else in it.
+    void whenLoaded(std::function<void(const PostLoadInitCommonArgs&)> step);
+    void requestSort() const;
+
+    /// The object's own transform, unless another is authored.
+    Handle<Transform> _snapParent;
+    bool _excludeFromBagValidation = false;
+    TriggeredActionsWithTarget _onSnapActions;
+    TriggeredActionsWithTarget _onUnsnapActions;
+    SortingType _sortingType = SortingType::YPosition;
+    Owned<IAnimation> _snapAnimation;
+    std::uint32_t _simultaneouslySnapped = 1;
+    Option<bool> _overrideKeepLocalScale;
+    Option<bool> _overrideKeepLocalRotation;
+    OnSnapperLimitReachedAction _onSnapperLimitReachedAction = OnSnapperLimitReachedAction::Replace;
+    Handle<TriggerForwarder> _specificTriggerForwarder;
+    Handle<Transform> _objectInFront;
+    float _frontObjectDepth = 0;
+    Option<SizeRestriction> _sizeRestriction;
+
+    Promise<CommonArgs> _commonArgsPromise;
+    std::vector<Handle<InteractableObjectBaseInit>> _objectsToSortAdditionally;
+};
+
+} // namespace dv::game

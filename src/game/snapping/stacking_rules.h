@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/forward.h"
+
+namespace dv::game {
+
+/// What a holder or a surface lets the things on it carry.
+struct StackingRules {
+    /// Through the snap type named "Stacking" or "Food".
+    bool allowStackingOnChildren = true;
+    /// Through any other default snap type.
+    bool allowSnappingOnItsChildren = true;
+};
+
+/// Blocks what the rules forbid on the holders of the item and of all that is on it, or lifts those blocks. Lifting
+/// takes the same rules and the same tag.
+void TryChangeChildrenInteractionStateStatic(const InteractableObjectBaseInit& holderObject,
+                                             InteractableObjectBaseInit& snappedItem, bool applyRestrictions,
+                                             StackingRules rules, const std::string& blockingTag);
+
+/// Lifts from a snapped item the blocks of every holder and surface that it hangs on, before it leaves.
+void TryChangeChildrenInteractionRecursive(InteractableObjectBaseInit& item);
+
+} // namespace dv::game

@@ -1,0 +1,193 @@
+#include "game/actions/triggered_actions.h"
+
+#include "core/types/type_builder.h"
+#include "engine/scene/scene_object.h"
+#include "game/objects/init_parameters.h"
+#include "game/saving/object_resolver.h"
+
+namespace dv::game {
+namespace {
+
+using RunAction = std::function<Task<>(ITriggeredActionCommon& action, const ActionRun& run)>;
+
+template <class A, class Target>
+RunAction triggerWith(const Target& target) {
+    return [target](ITriggeredActionCommon& action, const ActionRun& run) {
+        return static_cast<A&>(action).OnTrigger(target, run);
+    };
+}
+
+std::string pathOf(const AnyHandle& object) {
+    const auto component = object.as<Component>();
+    return component ? component->sceneObject().path() : object.ToString();
+}
+
+/// From a handler.
+void reportFailure(const ITriggeredActionCommon& action, std::size_t index, const AnyHandle& runContext) {
+    const AnyHandle own = action.ObjectForLogging();
+    const AnyHandle context = own ? own : runContext;
+    const std::string detail = context ? "object: " + pathOf(context) + "." : "No object was passed to log. ";
+    Log::Error(format("Exception while running {}th action {}! {}See next error message for stack trace.", index,
+                      action.debugName(), detail),
+               context);
+    Log::Exception(std::current_exception());
+}
+
+/// `isPlaying` is null for a run that blocks no other.
+Task<InvocationResult> runAll(std::vector<Pin<ITriggeredActionCommon>> actions, RunAction runAction, ActionRun run,
+                              std::shared_ptr<bool> isPlaying, AnyHandle context) {
+    if (isPlaying) {
+        *isPlaying = !run.isImmediate;
+    }
+    const Finally done([&] {
+        if (isPlaying) {
+            *isPlaying = false;
+        }
+    });
+    for (std::size_t index = 0; index < actions.size(); ++index) {
+        if (run.token.isCancelled()) {
+            co_return InvocationResult::WasCanceled;
+        }
+        if (!actions[index]) {
+            continue;
+        }
+        try {
+            const Task<> action = runAction(*actions[index], run);
+            if (!run.isImmediate) {
+                co_await action;
+            }
+        } catch (const TaskCancelled&) {
+            // Only the run's own token ends the run.
+        } catch (...) {
+            reportFailure(*actions[index], index, context);
+        }
+    }
+    co_return InvocationResult::Finished;
+}
+
+} // namespace
+
+AudioManagerInit& TriggeredActionsBase::audioOf(const InteractableObjectBaseInit& init) {
+    return *init.initParameters().audio;
+}
+
+void TriggeredActionsBase::InitializeActions(const Actions& actions, AudioManagerInit& audio) {
+    for (const auto& action : actions) {
+        if (auto* initialization = dynamic_cast<ITriggeredActionInitialization*>(action.get())) {
+            initialization->Initialize(audio);
+        }
+    }
+    for (const auto& action : actions) {
+        if (auto* initialization = dynamic_cast<ITriggeredActionLateInitialization*>(action.get())) {
+            initialization->Initialize();
+        }
+    }
+    _isInitialized = true;
+}
+
+Task<InvocationResult> TriggeredActionsBase::InvokeActionBase(Actions actions, RunAction runAction,
+                                                              const TriggerActionsParams& args,
+                                                              const InvokeOptions& options,
+                                                              const AnyHandle& maybeContextForLogging) {
+    const bool waits = options.needToWaitForPreviousRunToRunAgain;
+    if (actions.empty() || (waits && isPlaying())) {
+        return Task<InvocationResult>::completed(InvocationResult::DidNotStart);
+    }
+    if (waits && !_isPlaying) {
+        _isPlaying = std::make_shared<bool>();
+    }
+    const auto start = [&] {
+        return runAll(std::move(actions), std::move(runAction),
+                      {args, options.isImmediate, options.colorOverride, options.token}, waits ? _isPlaying : nullptr,
+                      maybeContextForLogging);
+    };
+    // The caller may be a timer of the application's, and the run must still end with the location.
+    const bool hasLocation = args.commonArgs && args.commonArgs->resolver;
+    TaskScope* location = hasLocation ? args.commonArgs->resolver->taskScope() : nullptr;
+    return location ? location->run(start) : start();
+}
+
+void TriggeredActions::describe(TypeBuilder<TriggeredActions>& type) {
+    type.field("actions", &TriggeredActions::actions).notNull();
+}
+
+Task<InvocationResult> TriggeredActions::InvokeAction(const TriggerActionsParams& args, const InvokeOptions& options) {
+    const auto trigger = [](ITriggeredActionCommon& action, const ActionRun& run) {
+        return static_cast<TriggeredAction&>(action).OnTrigger(run);
+    };
+    return InvokeActionBase(pinned(), trigger, args, options, {});
+}
+
+void TriggeredActionsWithTarget::describe(TypeBuilder<TriggeredActionsWithTarget>& type) {
+    type.field("actions", &TriggeredActionsWithTarget::actions).notNull();
+}
+
+Task<InvocationResult> TriggeredActionsWithTarget::InvokeAction(const ActionTarget& target,
+                                                                const TriggerActionsParams& args,
+                                                                const InvokeOptions& options) {
+    const AnyHandle context = target.isRight() ? target.ifRight()->component() : AnyHandle();
+    return InvokeActionBase(pinned(), triggerWith<ITriggeredActionWithTarget>(target), args, options, context);
+}
+
+TriggeredActionsWithTarget TriggeredActionsWithTarget::DeepCopy() const {
+    TriggeredActionsWithTarget copy;
+    for (const auto& action : actions) {
+        copy.actions.push_back(action ? action->DeepCopy() : nullptr);
+    }
+    return copy;
+}
+
+std::vector<std::string> TriggeredActionsWithTarget::GetDiff(const TriggeredActionsWithTarget* other) const {
+    if (!other) {
+        return {"null"};
+    }
+    if (actions.size() != other->actions.size()) {
+        return {"actions: different sizes"};
+    }
+    std::vector<std::string> lines;
+    for (std::size_t index = 0; index < actions.size(); ++index) {
+        for (const std::string& line : actions[index]->GetDiff(*other->actions[index])) {
+            lines.push_back(format("actions: {} [{}]", line, index));
+        }
+    }
+    return lines;
+}
+
+bool TriggeredActionsWithTarget::operator==(const TriggeredActionsWithTarget& other) const {
+    const auto hasPartner = [&](const auto& action) {
+        return std::ranges::any_of(other.actions, [&](const auto& theirs) { return action->GetDiff(*theirs).empty(); });
+    };
+    const auto shorter = std::min(std::ssize(actions), std::ssize(other.actions));
+    return this == &other ||
+           (isPlaying() == other.isPlaying() && std::ranges::count_if(actions, hasPartner) == shorter);
+}
+
+void TriggeredActionsWithSpineCharacter::describe(TypeBuilder<TriggeredActionsWithSpineCharacter>& type) {
+    type.field("actions", &TriggeredActionsWithSpineCharacter::actions).notNull();
+}
+
+Task<InvocationResult> TriggeredActionsWithSpineCharacter::InvokeAction(Handle<SpineCharacter> target,
+                                                                        const TriggerActionsParams& args,
+                                                                        const InvokeOptions& options) {
+    const auto character = target.as<IActionCharacter>();
+    const AnyHandle context(character ? &character->rootTransform() : nullptr);
+    return InvokeActionBase(pinned(), triggerWith<ITriggeredActionWithSpineCharacter>(target), args, options, context);
+}
+
+void TriggeredActionsWithInteractableObjectBaseInit::describe(
+    TypeBuilder<TriggeredActionsWithInteractableObjectBaseInit>& type) {
+    type.field("actions", &TriggeredActionsWithInteractableObjectBaseInit::actions).notNull();
+}
+
+Task<InvocationResult> TriggeredActionsWithInteractableObjectBaseInit::InvokeAction(
+    Handle<InteractableObjectBaseInit> target, const TriggerActionsParams& args, const InvokeOptions& options) {
+    const AnyHandle context = target ? target->getTransform().component() : AnyHandle();
+    return InvokeActionBase(pinned(), triggerWith<ITriggeredActionWithInteractableObjectBaseInit>(target), args,
+                            options, context);
+}
+
+void TriggeredActionsWithTargetSO::describe(TypeBuilder<TriggeredActionsWithTargetSO>& type) {
+    type.field("_actions", &TriggeredActionsWithTargetSO::_actions);
+}
+
+} // namespace dv::game

@@ -1,0 +1,121 @@
+#pragma once
+
+// The one file that records every visiting character of the game: where it belongs, where it was at the last save,
+// what it looks like and what it brings along. Each location rewrites it whole, and changes only what it sees.
+
+#include "core/async/task.h"
+#include "core/collections/ordered_map.h"
+#include "core/json/json.h"
+#include "game/saving/property_save_data.h"
+
+#include <set>
+
+namespace dv::game::Patients {
+
+/// Where the file has a character or one of its things, as seen from one location.
+struct Whereabouts {
+    enum class Kind { NotSpawnedIn, InThisScene, InOtherScene, InTransporter, InCharacterSelection };
+
+    static Whereabouts of(const Option<std::string>& currentScene, const SceneAddress& currentSceneInGame);
+
+    Kind kind = Kind::NotSpawnedIn;
+    /// Only for `InOtherScene`.
+    SceneAddress currentSceneAddress;
+
+    bool operator==(const Whereabouts&) const = default;
+};
+
+struct ICharacterRelatedObjectAccordingToPatientsSaveFile {
+    SpawnableObjectId id;
+    Whereabouts where;
+
+    bool operator==(const ICharacterRelatedObjectAccordingToPatientsSaveFile&) const = default;
+};
+
+/// What the file says about one character, for the location that is being built.
+struct ICharacterEntryAccordingToPatientsSaveFile {
+    SpawnableObjectId id;
+    Whereabouts where;
+    /// None for a character that belongs nowhere.
+    Option<SceneAddress> initialSceneAddress;
+    // TODO(patients): resolve the record against the template's character, for the runtime that spawns visitors.
+    PropertySaveDataPtr data;
+    Handle<InteractableObjectHolder> characterTemplate;
+    /// 0 for a character that is nowhere.
+    std::int64_t spawnedInTicks = 0;
+    int order = 0;
+    /// Empty when it has none.
+    std::vector<SaveDataPtr> maybeLuggage;
+    OrderedMap<SpawnableObjectId, ICharacterRelatedObjectAccordingToPatientsSaveFile> relatedObjects;
+};
+
+struct RelatedToCharacterObjectSaveEntry {
+    Option<std::string> currentScene;
+
+    ICharacterRelatedObjectAccordingToPatientsSaveFile Resolve(const SpawnableObjectId& id,
+                                                               const SceneAddress& currentSceneInGame) const {
+        return {id, Whereabouts::of(currentScene, currentSceneInGame)};
+    }
+    bool operator==(const RelatedToCharacterObjectSaveEntry&) const = default;
+};
+
+struct SaveEntry {
+    static constexpr auto CHAR_MENU_SCENE_KEY = "CharacterMenu";
+    static constexpr auto TRANSPORTER_KEY = "Transporter";
+
+    enum class ObjectSaveLocation { ThisScene = 0, CharacterSelection = 1, Transporter = 2 };
+
+    /// The location whose vehicles bring it.
+    Option<std::string> initialScene;
+    /// A scene address or one of the two keys above; None when it is nowhere.
+    Option<std::string> currentScene;
+    PropertySaveDataPtr data;
+    /// When it was last brought in: UTC, in ticks of 100 ns from the year 1.
+    std::int64_t spawnedInTimestamp = 0;
+    /// Its place in the queue, among those with the same timestamp.
+    int order = 0;
+    /// By the text of their ids.
+    Option<OrderedMap<std::string, RelatedToCharacterObjectSaveEntry>> relatedObjects;
+    Option<std::vector<SaveDataPtr>> maybeLuggage;
+
+    using PlaceOf = std::function<Option<std::string>(const ICharacterRelatedObjectAccordingToPatientsSaveFile&)>;
+
+    /// The entry to save for a character whose place text is now `locationString`.
+    static SaveEntry of(const ICharacterEntryAccordingToPatientsSaveFile& character, Option<std::string> locationString,
+                        const PlaceOf& determineRelatedObjectLocation);
+    static SaveEntry fromJson(const Json& json);
+    Json toJson() const;
+
+    ICharacterEntryAccordingToPatientsSaveFile Resolve(const SpawnableObjectId& id,
+                                                       Handle<InteractableObjectHolder> characterTemplate,
+                                                       const SceneAddress& currentSceneInGame) const;
+
+    /// None for an object that the location does not know.
+    static Option<ObjectSaveLocation>
+    DetermineLocation(const PostLoadInitCommonArgs& args, InteractableObjectBaseInit& init,
+                      const std::set<Handle<InteractableObjectBaseInit>>& transporterInits);
+    static Option<std::string> placeText(Option<ObjectSaveLocation> location, const SceneAddress& thisScene);
+
+    std::string ToString() const;
+    bool operator==(const SaveEntry& other) const { return toJson() == other.toJson(); }
+};
+
+struct SaveFile {
+    using LogError = std::function<void(const std::string& message, ErrorCategory category)>;
+
+    /// By the id that the character has wherever it is.
+    OrderedMap<SpawnableObjectId, SaveEntry> values;
+
+    /// Throws for what is not such a file.
+    static SaveFile fromJson(const Json& json);
+    /// These two log that, and give None.
+    static Option<SaveFile> ReadFromJsonSync(const std::string& text, JsonSyntax syntax = JsonSyntax::Strict);
+    static Task<Option<SaveFile>> ReadFromJsonAsync(std::string text, JsonSyntax syntax = JsonSyntax::Strict);
+    std::string WriteToJsonString(bool indent) const;
+
+    /// An entry without a template or without a record is reported and left out.
+    std::vector<ICharacterEntryAccordingToPatientsSaveFile>
+    All(const IBundleCache& bundlesCache, const LogError& logError, const SceneAddress& currentScene) const;
+};
+
+} // namespace dv::game::Patients

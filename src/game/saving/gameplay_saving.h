@@ -1,0 +1,81 @@
+#pragma once
+
+#include "game/saving/save_loader.h"
+
+namespace dv::game {
+
+class TutorialId;
+
+/// The save on the device: five files for a location, and the character editor's own.
+///
+/// A file that is missing is replaced by its shipped default. So is one that cannot be read, which is logged and kept
+/// under another name. The five are replaced together or not at all (see `SaveStore`), and nothing here ever meets a
+/// write that is under way.
+namespace GamePlaySaving {
+
+constexpr auto FILE_NAME_CHAR_SELECTION = "CharacterSelection";
+constexpr auto FILE_NAME_TRANSPORTER = "Transporter";
+constexpr auto FILE_NAME_TIMERS = "Timers";
+constexpr auto PATIENTS = "Patients";
+constexpr auto FILE_NAME_CHARACTER_EDITOR = "CharacterEditorV2";
+constexpr auto PATH_TO_SAVE_FILES = "DefaultSaveFiles";
+constexpr auto GAME_SAVE_EXISTS_KEY = "GameSaveExists";
+constexpr int RIZIRIZID_CODE_SAVE_FILE_VERSION = 1;
+
+/// The file's name in the data folder. A key is one of the names above, or a location's scene address.
+std::string GetPath(std::string_view key);
+/// The name of its default among the resources.
+std::string GetDefaultPath(std::string_view key);
+
+// Version stamps. A save is stale, and is not used, when a stamp exists and is not the present version.
+
+int requiredAssetsSaveFileVersion();
+Option<int> currentAssetsSaveFileVersion();
+Option<int> currentCodeSaveFileVersion();
+void setCurrentAssetsSaveFileVersion(Option<int> version);
+void setCurrentCodeSaveFileVersion(Option<int> version);
+
+// Loading
+
+/// Loads the save, or with `default_` the shipped one, and instantiates its spawned objects. It fails when a default
+/// that is needed is missing or unreadable.
+Task<SaveLoader::LoadAndSpawnDynamicSavedObjectsResults>
+LoadSaveFileAndSpawnDynamics(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerController> timerController,
+                             Handle<ILoadingScreen> loadingScreen, Handle<IBundleCache> bundleCache,
+                             Handle<SceneObject> disabledSceneObject, bool default_);
+/// The timers are those of the running controller.
+Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerController> timerController);
+Task<SaveFiles> LoadDefaultSavesAsync(Handle<GameSceneSettings> gameSceneSettings);
+SaveFiles LoadDefaultSavesSync(const GameSceneSettings& gameSceneSettings);
+
+/// For the timer controller, when it is made.
+TimerControllerSaveFile LoadTimersSync();
+Task<TimerControllerSaveFile> LoadTimersAsync();
+
+// Saving
+
+constexpr bool ShouldIndentSaveFiles() {
+    return false;
+}
+
+/// Writes on a worker, then stamps the save. It never fails: it logs, and gives whether the files were written.
+Task<bool> SaveASync(SaveFiles saveFiles, const GameSceneSettings& gameSceneSettings);
+/// Blocks until the save that is under way, if any, is written and stamped and its task has ended. This is for pausing
+/// and quitting, when no more frames may come.
+void FinishPendingWrite();
+
+/// True until the first reset, and again after the next save.
+bool GameSaveExists();
+/// Resets the game. The timer controller may be empty. Throws when a file cannot be deleted.
+void Delete(std::span<const std::string> allSceneAddresses, std::span<const Handle<TutorialId>> tutorialIds,
+            Handle<TimerController> maybeTimerController);
+
+// The character editor's file: an array with an entry, or null, for each slot.
+
+/// Throws when it cannot be written.
+void SaveCharacterEditorSaveFile(std::span<const Option<Json>> values);
+/// Gives no slots when there is no file, or it is unreadable. `checkEntry` throws for an entry that is.
+std::vector<Option<Json>> LoadCharacterEditorSaveFile(const std::function<void(const Json&)>& checkEntry = {});
+
+} // namespace GamePlaySaving
+} // namespace dv::game

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "core/async/task_scope.h"
+#include "core/collections/ordered_set.h"
+#include "core/reactive/subject.h"
+#include "game/saving/save_loader.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+namespace dv::engine {
+class Scene;
+}
+
+namespace dv::game {
+
+class IFixedUpdatable;
+class IUpdatable;
+
+/// What the registry needs of the drawer.
+class IObjectDrawer {
+public:
+    struct Item {
+        Handle<InteractableObjectBaseInit> init;
+        /// The items of any other tab, such as the character editor's, are saved nowhere.
+        bool isInRegularTab = true;
+    };
+
+    virtual ~IObjectDrawer() = default;
+
+    /// With everything that rides on the items.
+    virtual std::vector<Item> AllItemsInside() const = 0;
+    virtual bool RemoveItem(InteractableObjectBaseInit& init, bool isImmediately) = 0;
+};
+
+/// What the registry needs of the transporter's runtime object.
+class IObjectTransporter {
+public:
+    virtual ~IObjectTransporter() = default;
+
+    /// The objects whose records go into the file that all locations share.
+    virtual std::vector<IObjectLocation> AllItemsInside() const = 0;
+};
+
+/// The registry of a location: it builds the objects from the save, knows each of them by configuration and by id, runs
+/// their updates, and turns them into the next save. Objects are added and removed through `Spawning`.
+///
+/// A lookup gives an empty handle for an object that is not registered.
+class ObjectResolver final : public Object, public TaskOwner {
+public:
+    using InitHandle = Handle<InteractableObjectBaseInit>;
+    using HolderInitHandle = Handle<InteractableObjectHolderInit>;
+    /// Takes the place of the post-load step. It gets the nested objects, then the spawned one.
+    using CustomPostLoad = std::function<void(std::span<const InitHandle>)>;
+    using SavedObjects = std::vector<std::pair<InitHandle, SaveDataPtr>>;
+
+    struct CreateArgs {
+        SaveLoader::LoadStaticsAndDynamicObjectsResult spawnResults;
+        std::vector<Handle<InteractableObjectHolder>> sceneHolders;
+        /// Also gives the location's tracker, which ends the registry, and its culling manager.
+        Handle<const InteractableObjectInitParameters> initParameters;
+        /// Called once every object exists, with `initParameters`, `resolver` and `floorManager` set: this is where the
+        /// caller builds the sorting manager and enters the remaining services.
+        std::function<void(PostLoadInitCommonArgs&)> fillCommonArgs;
+        /// Completed right after that, before any object is restored.
+        Promise<CommonArgs> postLoadCommonArgsPromise;
+        /// Without one, the drawer's file is written back as it was loaded.
+        Handle<IObjectDrawer> drawer;
+    };
+
+    // Building the location, which is the active scene. Long loops give a frame back now and then.
+
+    /// Makes and restores every object. One with a record that fails is logged and left out.
+    static Task<Owned<ObjectResolver>> Create(CreateArgs args);
+    /// For the caller of `Create`, afterwards.
+    Task<> PostLoad();
+    static Task<> CommonAwaitForHelpingAnrs();
+    /// Restores a group of objects in one go. Their records are all that they can look up.
+    static void SetupStates(const PostLoadInitCommonArgs& commonArgs, const SavedObjects& savedObjects);
+
+    /// For `Create`.
+    explicit ObjectResolver(const CreateArgs& args);
+
+    const PostLoadInitCommonArgs& commonArgs() const { return *_commonArgs; }
+    IBundleCache& bundleCache() const;
+    /// That of the location's scene.
+    TaskScope* taskScope() const override;
+
+    // Lookups
+
+    InitHandle TryGetObjectInit(Handle<InteractableObjectBase> objectBase, bool logErrorIfNone) const;
+    InitHandle TryGetObjectById(const IObjectId& objectId) const;
+    HolderInitHandle TryGetObjectHolder(InitHandle objectBase) const;
+
+    const OrderedMap<Handle<InteractableObjectBase>, HolderInitHandle>& monoToHolder() const { return _monoToHolder; }
+    const OrderedMap<InitHandle, HolderInitHandle>& initToHolder() const { return _initToHolder; }
+    const OrderedMap<IObjectId, HolderInitHandle>& idToHolder() const { return _idToHolder; }
+    /// A template that has no copies has no entry.
+    const OrderedMap<TemplateAddress, OrderedSet<InitHandle>>& spawnedInits() const { return _spawnedInits; }
+    const OrderedMap<SceneObjectId, InitHandle>& sceneInits() const { return _sceneInits; }
+
+    /// Not for the objects that the location opens with.
+    Observable<InitHandle> objectWasAdded() const { return _objectWasAdded; }
+    Observable<InitHandle> objectWasRemoved() const { return _objectWasRemoved; }
+    Observable<InitHandle> preObjectDestroy() const { return _preObjectDestroy; }
+
+    // Adding and removing. A refusal is logged and changes nothing.
+
+    /// Builds, registers and post-loads a fresh copy of a template and its nested objects.
+    HolderInitHandle AddSpawnable(InteractableObjectHolder& holder, const CustomPostLoad& customPostLoadWithNested = {},
+                                  const Option<SpawnableLocation>& locationOverride = None);
+    bool AddSpawnable(InteractableObjectHolderInit& holderInit);
+    bool AddNested(InteractableObjectHolderInit& holderInit);
+    /// Announces that the object is about to go. It is in no save from now on.
+    void PreObjectDestroy(InteractableObjectBaseInit& init);
+    /// Forgets the object and ends what it runs; its scene object is left to the caller. May be repeated.
+    void DeleteObject(InteractableObjectBaseInit& init);
+    void DeleteObject(InteractableObjectHolderInit& holderInit);
+
+    // The location's loops
+
+    /// One object's exception is logged, and the others still run.
+    void Update();
+    /// An exception ends the step.
+    void FixedUpdate();
+
+    /// The records are in the order of their ids, so that the same world always gives the same bytes.
+    SaveFiles CreateSaveFiles();
+
+private:
+    class Builder;
+
+    const InteractableObjectInitParameters& initParameters() const { return *_initParameters; }
+    void enter(InteractableObjectHolderInit& holderInit);
+    void enterBySource(InteractableObjectBaseInit& init);
+    SaveDataPtr recordOf(const IObjectId& id, HolderInitHandle holderInit);
+    Option<std::vector<IObjectLocation>> transporterContents() const;
+    void dispose();
+    void onExpire() override;
+
+    Handle<const InteractableObjectInitParameters> _initParameters;
+    Handle<IObjectDrawer> _drawer;
+    Handle<Scene> _scene;
+    Owned<PostLoadInitCommonArgs> _commonArgs;
+
+    OrderedMap<Handle<InteractableObjectBase>, HolderInitHandle> _monoToHolder;
+    OrderedMap<InitHandle, HolderInitHandle> _initToHolder;
+    OrderedMap<IObjectId, HolderInitHandle> _idToHolder;
+    OrderedMap<TemplateAddress, OrderedSet<InitHandle>> _spawnedInits;
+    OrderedMap<SceneObjectId, InitHandle> _sceneInits;
+
+    Subject2<InitHandle> _objectWasAdded;
+    Subject2<InitHandle> _objectWasRemoved;
+    Subject2<InitHandle> _preObjectDestroy;
+
+    SaveFiles _loadedFiles;
+    /// The loaded records that came to no object, through no wish of the player's. Every save passes them on.
+    std::unordered_set<IObjectId> _unbuilt;
+    /// What each object was last loaded or saved as, in case its next record cannot be made.
+    std::unordered_map<IObjectId, SaveDataPtr> _lastRecords;
+    std::unordered_set<IObjectId> _announcedForDestruction;
+
+    // Kept only so that a frame allocates nothing.
+    std::vector<Handle<IUpdatable>> _updating;
+    std::vector<Handle<IFixedUpdatable>> _fixedUpdating;
+};
+
+} // namespace dv::game

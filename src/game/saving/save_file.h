@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/async/future.h"
+#include "core/collections/ordered_map.h"
+#include "core/json/json.h"
+#include "game/patients/patients_save_file.h"
+#include "game/saving/save_data.h"
+
+namespace dv::game {
+
+class TimerControllerSaveFile;
+
+/// A file of object records: {"saveDatas": [...]}. The readers throw for a text that is not one complete object, and
+/// for any record that they cannot read. An object without "saveDatas" has no records.
+struct SaveFile {
+    std::vector<SaveDataPtr> saveDatas;
+
+    /// The records of a bare array.
+    static std::vector<SaveDataPtr> readRecords(const Json& array);
+    static SaveFile fromJson(const Json& json);
+
+    static SaveFile ReadFromJsonSync(const std::string& text, const std::string& debugName,
+                                     JsonSyntax syntax = JsonSyntax::Strict);
+    /// On workers.
+    static Task<SaveFile> ReadFromJsonAsync(std::string text, std::string debugName,
+                                            JsonSyntax syntax = JsonSyntax::Strict);
+    /// On the main thread, a hundred records a frame. After a failure, which is logged, the future stays pending.
+    static Future<SaveFile> ReadFromJsonUsingRoutineToReduceStackCount(std::string json);
+
+    std::string WriteToJsonString(bool indent) const;
+};
+
+/// One save of a location. It is plain values throughout, so that a worker can write it while play goes on.
+struct SaveFiles {
+    /// The location's own. The other four are shared by all locations.
+    SaveFile mainSave;
+    SaveFile characterSelection;
+    SaveFile transporter;
+    std::shared_ptr<const TimerControllerSaveFile> timers;
+    Patients::SaveFile patients;
+
+    /// The records of the first three, in that order.
+    std::vector<SaveDataPtr> all() const;
+    std::vector<SpawnableObjectId> allSpawnableIds() const;
+    std::vector<TemplateAddress> allSpawnableTemplateAdresses() const;
+};
+
+/// The records of a save, grouped as the loader needs them.
+struct PartitionedSaveFiles {
+    explicit PartitionedSaveFiles(std::uint32_t spawnedCount = 0) : spawnedCount(spawnedCount) {}
+    /// Of several records of one scene object or one spawned object, the first is kept and the others are logged.
+    explicit PartitionedSaveFiles(const SaveFiles& sf);
+
+    OrderedMap<SceneObjectId, SaveDataPtr> statics;
+    OrderedMap<TemplateAddress, std::vector<SaveDataPtr>> allDynamicsGrouped;
+    /// By their parent.
+    OrderedMap<SpawnableInstanceId, std::vector<SaveDataPtr>> allNestedGrouped;
+    /// The loader enters the nested objects that have no record.
+    OrderedMap<Handle<InteractableObjectHolder>, NestedObjectLocation> newNestedObjectsFound;
+    /// The loader's progress. It starts at the number of scene records.
+    std::uint32_t spawnedCount = 0;
+};
+
+} // namespace dv::game

@@ -66,6 +66,8 @@ public:
     virtual AnyHandle ObjectForLogging() const { return {}; }
     /// One flag, not a count: the first of two overlapping runs to end clears it.
     virtual bool IsPlaying() const { return _isPlaying; }
+    /// A snap whose actions include such a one does not play the default sound.
+    virtual bool isSoundOrParticle() const { return false; }
 
 protected:
     /// Starts the body, and waits for it unless the action is skippable.

@@ -66,6 +66,9 @@ public:
 
     std::span<const Owned<A>> actions_() const { return actions; }
     bool hasActions() const { return !actions.empty(); }
+    bool hasSoundOrParticle() const {
+        return std::ranges::any_of(actions, [](const auto& action) { return action && action->isSoundOrParticle(); });
+    }
 
 protected:
     Actions pinned() const {

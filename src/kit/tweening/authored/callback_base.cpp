@@ -1,0 +1,20 @@
+#include "kit/tweening/authored/callback_base.h"
+
+#include "core/types/type_builder.h"
+
+namespace dv::kit {
+
+void CallbackBase::describe(TypeBuilder<CallbackBase>& type) {
+    type.field("_invokeOn", &CallbackBase::_invokeOn);
+}
+
+void CallbackBase::setRelativeTimePassed(const TimeMove& move) {
+    if (move.isReset && !shouldInvokeOnReset()) {
+        return;
+    }
+    if (_invokeOn == InvokeOn::Both || _invokeOn == (move.playingForwards ? InvokeOn::Forward : InvokeOn::Backward)) {
+        invoke();
+    }
+}
+
+} // namespace dv::kit

@@ -8,6 +8,7 @@ void registerActionTypes(TypeRegistry& types);
 void registerComponentTypes(TypeRegistry& types);
 void registerMotionTypes(TypeRegistry& types);
 void registerTransformTypes(TypeRegistry& types);
+void registerTweeningTypes(TypeRegistry& types);
 
 void registerTypes(TypeRegistry& types) {
     engine::registerTypes(types);
@@ -15,6 +16,7 @@ void registerTypes(TypeRegistry& types) {
     registerComponentTypes(types);
     registerMotionTypes(types);
     registerTransformTypes(types);
+    registerTweeningTypes(types);
 }
 
 } // namespace dv::kit

@@ -45,7 +45,8 @@ ValueRef OwnerType::inside(const void* owner) const {
 }
 
 const TypeInfo& OwnerType::findType(std::string_view typeName, const FieldReader& reader) const {
-    const TypeInfo* type = reader.types().find(typeName);
+    const TypeInfo* kind = reader.types().find(TypeRegistry::kindName(name(), typeName));
+    const TypeInfo* type = kind ? kind : reader.types().find(typeName);
     if (!type) {
         throw JsonError(format("unknown type \"{}\"", typeName));
     }

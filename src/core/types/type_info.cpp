@@ -183,7 +183,8 @@ bool TypeInfo::isShortForm(const Json& json) const {
         return false;
     }
     const ValueShape shape = mainField()->type->shape();
-    return shape == ValueShape::List || shape == ValueShape::Owner || shape == ValueShape::Wrapper;
+    return shape == ValueShape::List || (shape == ValueShape::Owner && json.size() == 1) ||
+           shape == ValueShape::Wrapper;
 }
 
 void TypeInfo::readShortForm(void* value, const Json& json, FieldReader& reader) const {
@@ -212,8 +213,15 @@ void TypeInfo::readFields(void* value, const Json& json, FieldReader& reader) co
     }
     std::vector<const Field*> given;
     for (const auto& [key, member] : json.members()) {
-        const FieldReader::Step step(reader, key);
         const Field* field = findField(key);
+        // Among the other fields, an owned object in the main field may still go by its type alone.
+        if (const Field* main = mainField(); !field && main && main->type->shape() == ValueShape::Owner &&
+                                             looksLikeTypeName(key) && std::ranges::count(given, main) == 0) {
+            given.push_back(main);
+            readField(*main, value, Json::object({{key, member}}), reader);
+            continue;
+        }
+        const FieldReader::Step step(reader, key);
         if (!field) {
             reader.reportUnknownField(*this);
         } else if (std::ranges::count(given, field) > 0) {

@@ -19,6 +19,13 @@ public:
     }
     void add(std::string name, const TypeInfo& type);
 
+    /// A name that only counts in an `Owned<Base>` field, so that other families may use it too.
+    template <class Base, class T>
+    void addKind(std::string_view name) {
+        add(kindName(shortTypeName(typeid(Base)), name), typeOf<T>());
+    }
+    static std::string kindName(std::string_view base, std::string_view name) { return format("{}.{}", base, name); }
+
     /// Null for an unknown name.
     const TypeInfo* find(std::string_view name) const;
     const std::map<std::string, const TypeInfo*, std::less<>>& all() const { return _types; }

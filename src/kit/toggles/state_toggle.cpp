@@ -19,6 +19,7 @@ struct AnyStateToggle::Transition {
     ITracker tracker;
     /// Stops the routine that takes the steps, if there is one.
     Subscription stepping;
+    bool hasRunOut = false;
 };
 
 void AnyStateToggle::describe(TypeBuilder<AnyStateToggle>& type) {
@@ -65,14 +66,15 @@ void AnyStateToggle::transitionTo(int index, const ITracker& tracker) {
     RegisterTransitionStart();
     const auto transition = _transition = std::make_shared<Transition>(clocks().gameTime(), index, tracker);
     const IRoutine routine = ASync::EveryFrame([this] { return Update(); });
-    if (_transition == transition) {
-        transition->stepping = Subscription([routine] { routine.Stop(); });
-        tracker.Track(transition->stepping);
-        Update();
-    } else {
-        // The routine's first step has ended the transition, or has set off something that replaced it.
+    if (_transition != transition && !transition->hasRunOut) {
+        // The routine's first step has set off something that asked for another state.
         routine.Stop();
+        return;
     }
+    _transition = transition;
+    transition->stepping = Subscription([routine] { routine.Stop(); });
+    tracker.Track(transition->stepping);
+    Update();
 }
 
 void AnyStateToggle::manualTransitionTo(int index) {
@@ -93,6 +95,7 @@ bool AnyStateToggle::Update() {
     // The last step is exactly 1, however coarse the clock has become.
     UpdateNested(isOver && _duration >= 0 ? 1 : Clamp01((now - transition->startTime) / _duration), transition->index);
     if (isOver && _transition == transition) {
+        transition->hasRunOut = true;
         cancelTransition();
     }
     return _transition != nullptr;

@@ -66,7 +66,6 @@ private:
     friend class AudioTracker;
 
     void AddToUpdateLoop(const AudioTrack& track);
-    void RemoveFromUpdateLoop(const IAudioTrackControl& track);
     void updateSounds();
     void UpdateVolume(AudioSource& source, float maxVolume, const IAudioRangeSettings* rangeSettings) const;
     bool isMuted(const AudioSource& source) const;

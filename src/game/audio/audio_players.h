@@ -43,7 +43,7 @@ public:
     const AudioTrack& getCurrentlyPlaying() const { return _currentlyPlaying; }
 
 private:
-    void onDestroy() override { endPeriodic(); }
+    void onExpire() override { endPeriodic(); }
     void endPeriodic();
     AudioTrack createOnOwnSource(const AudioContainer& container, IAudioManager& manager, float audioPitchMultiplier);
     Task<> repeat(AudioTrack track, DurationRange period, CancellationToken cancellationToken, CancellationToken ended);

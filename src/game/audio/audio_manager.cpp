@@ -9,6 +9,7 @@
 #include "game/audio/sound_end.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/full_screen_world_canvas.h"
+#include "services/bundles/bundle_cache.h"
 
 namespace dv::game {
 namespace {

@@ -182,7 +182,7 @@ Task<> ChangeFloorMoveCamera(Handle<CameraControllerInit> cameraController, floa
         levelDistance > SHORTEST_LEVEL_LEG) {
         co_await moveTo({x, current.y, current.z}, levelDistance / settings.changeFloorSpeedLShape);
     }
-    co_await moveTo(target, settings.changeFloorDuration.seconds);
+    co_await moveTo(target, settings.changeFloorDuration.totalSeconds());
 }
 
 } // namespace dv::game

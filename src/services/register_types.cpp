@@ -5,12 +5,20 @@
 namespace dv::services {
 
 void registerBundleTypes(TypeRegistry& types);
+void registerAppStateTypes(TypeRegistry& types);
+void registerBootstrapTypes(TypeRegistry& types);
+void registerScreenTypes(TypeRegistry& types);
+void registerSoundTypes(TypeRegistry& types);
 void registerAnalyticsTypes(TypeRegistry& types);
 void registerRemoteConfigTypes(TypeRegistry& types);
 
 void registerTypes(TypeRegistry& types) {
     kit::registerTypes(types);
     registerBundleTypes(types);
+    registerAppStateTypes(types);
+    registerBootstrapTypes(types);
+    registerScreenTypes(types);
+    registerSoundTypes(types);
     registerAnalyticsTypes(types);
     registerRemoteConfigTypes(types);
 }

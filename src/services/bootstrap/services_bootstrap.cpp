@@ -1,0 +1,132 @@
+#include "services/bootstrap/services_bootstrap.h"
+
+#include "core/types/type_builder.h"
+#include "engine/assets/asset_catalogue.h"
+#include "engine/assets/instantiate.h"
+#include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_rect.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/app_session_tracker.h"
+#include "services/analytics/attribution.h"
+#include "services/app_states/state_manager.h"
+#include "services/bundles/bundle_cache.h"
+#include "services/remote_config/init_remote_config.h"
+#include "services/screens/fader.h"
+#include "services/screens/loader.h"
+#include "services/screens/splash_screen.h"
+#include "services/sound/sound_manager.h"
+
+namespace dv::services {
+namespace {
+
+constexpr float MAIN_SCREEN_LEFT_MARGIN = 90;
+
+struct LaunchMode {
+    bool isFromGameScene = false;
+};
+
+} // namespace
+
+void Services::describe(TypeBuilder<Services>& type) {
+    type.base<Component>();
+    type.field("m_GuiParent", &Services::m_GuiParent).notNull();
+    type.field("m_SystemParent", &Services::m_SystemParent).notNull();
+    type.field("uiCameraSpaceParent", &Services::uiCameraSpaceParent).notNull();
+    type.field("_mainScreenTopLeftEdge", &Services::_mainScreenTopLeftEdge).notNull();
+    type.field("_uiCamera", &Services::_uiCamera).notNull();
+    type.field("_eventSystem", &Services::_eventSystem).notNull();
+}
+
+bool& Services::wasLaunchedFromGameSceneDirectly() {
+    return app().local<LaunchMode>().isFromGameScene;
+}
+
+Task<> Services::Run() {
+    const LogTimeScope timing("Services.onWake", true);
+    InstanceComponent::RegisterInstance();
+    _eventSystem->setEnabled(false);
+    AppSessionTracker::instance();
+    // TODO(ads): DevConsoleOptions::SetupOnceQualityControls with this object's tracker.
+    BundleCache::StartInitialize(BundleCache::ShouldUseBundles());
+    _mainScreenTopLeftEdge->setOffsetMin(WithX(_mainScreenTopLeftEdge->offsetMin(), MAIN_SCREEN_LEFT_MARGIN));
+
+    const Handle<IKidLock> kidLock = createServices(std::make_shared<AttributionManager>());
+    const Handle<IGamePreloader> preloader = GetObject<IGamePreloader>("RizirizidPreloader", m_SystemParent);
+    const ProofThatPopupsWereInitialized proof = showPrivacyPopupOnFirstStart();
+    // TODO(location): hand over unconditionally, once the template "RizirizidPreloader" ships.
+    if (assets().contains("resources/RizirizidPreloader")) {
+        handOver(preloader, kidLock, proof);
+    }
+    co_return;
+}
+
+Handle<IKidLock> Services::createServices([[maybe_unused]] const std::shared_ptr<IAttributionReporter>& attribution) {
+    // TODO(popups): add "GuiElementsManager" and "LanguageManager" (system), and "KidLock" (UI), which is `kidLock`.
+    const Handle<IKidLock> kidLock;
+    // TODO(popups): "PopupManager" (UI): set its maybeCameraScreenSpaceParent to uiCameraSpaceParent, then register.
+    // TODO(popups): "IntroPrivacyPolicyButton" (UI, or its override): register, then Initialize.
+
+    add<AnalyticsManager>("AnalyticsManager", m_SystemParent);
+    add<InitRemoteConfig>("RemoteConfig", m_SystemParent);
+
+    // TODO(ads): add "CrossPromoteAdBundle" (UI), then start AdsManager::Initialize(attribution) and forget it.
+
+    // TODO(popups): "MoreAppsBanner" (UI): Initialize with kidLock, then register.
+    // TODO(popups): "GrownUps" (UI, or its override): set its kidLock, then register.
+    // TODO(popups): "GrownUpsIcon" (UI, or its override): register.
+    // TODO(popups): add "PrivoSeal" (UI), then build its Init with kidLock.
+    // TODO(popups): "RateAndReview" (system): set its reviewType to LegacyReview, then register.
+    // TODO(popups): add "BackPanel" (UI) and "BackManager" (system).
+
+    add<Loader>("Loader", m_GuiParent);
+    add<SplashScreen>("SplashScreen", m_GuiParent);
+    add<StateManager>("State", m_SystemParent);
+    add<Fader>("Fader", m_SystemParent)->Init(_uiCamera);
+    add<SoundManager>("SoundManager", m_SystemParent);
+    return kidLock;
+}
+
+Services::ProofThatPopupsWereInitialized Services::showPrivacyPopupOnFirstStart() {
+    // TODO(popups): unless wasLaunchedFromGameSceneDirectly() or IntroPrivacyPopup::wasShown, add "IntroPrivacyPopup"
+    // (UI), Initialize it and Show it, without waiting for it to close.
+    return {};
+}
+
+void Services::handOver(const Handle<IGamePreloader>& preloader, const Handle<IKidLock>& kidLock,
+                        ProofThatPopupsWereInitialized) {
+    AddObject(preloader.as<Component>());
+    preloader->startGame({.uiCamera = _uiCamera,
+                          .guiParent = m_GuiParent,
+                          .mainScreenVisibleRx = mainScreenVisibleRx,
+                          .menuSceneName = TovoRizirizidConsts::MENU_SCENE,
+                          .kidLock = kidLock,
+                          .uiScreenSpaceParent = uiCameraSpaceParent,
+                          .eventSystem = _eventSystem});
+}
+
+SceneObject* Services::instantiateResource(const std::string& name, const Handle<Transform>& parent) {
+    const Handle<SceneObject> original = assets().loadResource<SceneObject>(name);
+    return original ? &instantiate(*original, {.parent = parent ? &parent->sceneObject() : &sceneObject()}) : nullptr;
+}
+
+void Services::AddObject(const Handle<Component>& component) {
+    const Component* service = component.get();
+    if (!service) {
+        Log::Error("Services object null " + (component.isEmpty() ? "" : component.ToString()));
+    } else if (!m_Objects.insert_or_assign(typeid(*service), component).second) {
+        Log::Error("Services object duplicate " + component.ToString());
+    }
+}
+
+void Services::DestroyObject(Component& component, bool andSceneObject) {
+    if (m_Objects.erase(typeid(component)) == 0) {
+        Log::Error("Services object not found " + component.debugName());
+    } else if (andSceneObject) {
+        component.sceneObject().destroyNow();
+    } else {
+        component.destroyNow();
+    }
+}
+
+} // namespace dv::services

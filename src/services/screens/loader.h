@@ -1,0 +1,21 @@
+#pragma once
+
+#include "kit/components/instance_component.h"
+
+namespace dv::services {
+
+/// Shows and hides the loading indicator. A cross-promotion that opens hides it too.
+class Loader final : public InstanceComponent<Loader> {
+public:
+    static void describe(TypeBuilder<Loader>& type);
+
+    void Open();
+    void Close();
+
+private:
+    // TODO(ads): while enabled, subscribe `Close` to `CrossPromoInterstitial::onAdOpened`.
+
+    Handle<SceneObject> m_Root;
+};
+
+} // namespace dv::services

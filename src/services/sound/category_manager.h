@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/text/strings.h"
-#include "core/text/type_name.h"
+#include "core/text/full_type_name.h"
 #include "core/types/described.h"
 #include "core/types/enum_names.h"
 #include "kit/components/instance_component.h"
@@ -12,7 +11,7 @@ namespace dv::services {
 template <class E>
     requires std::is_enum_v<E>
 std::string FormatEnumName(E value) {
-    return MkStr(Split(typeName(typeid(E)), "::"), ".") + "_" + enumName(value);
+    return fullTypeName(typeid(E)) + "_" + enumName(value);
 }
 
 /// A service that finds assets by name: in its own lists of `CUSTOM`, or else by loading them. A `CUSTOM` has

@@ -1,0 +1,224 @@
+#pragma once
+
+#include "core/math/running_average.h"
+#include "core/values/priority_overrides.h"
+#include "engine/tween/tween.h"
+#include "game/actions/triggered_actions.h"
+#include "game/audio/audio_track.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/dragging/inertia_effects.h"
+#include "game/objects/forwarders.h"
+#include "game/saving/property_save_data.h"
+
+namespace dv::game {
+
+class DraggableSaveData;
+class ReSnapUnion;
+
+/// Actions that run each time the finger's speed rises above a threshold, as for a rattle that is shaken.
+struct InertiaReachEffects {
+    static void describe(TypeBuilder<InertiaReachEffects>& type);
+
+    float minInertia = 0.1f;
+    TriggeredActionsWithTarget effects;
+};
+
+/// Lets a finger pick its object up, carry it and let it fall.
+///
+/// Picked up, the object grows a little and moves out from under the finger. Let go, it asks the sorting manager where
+/// it lands, and gets there by one tween for each axis, sliding on if it was thrown.
+///
+/// Whatever embeds one calls `initializeFor` and `PostLoadInit` on it, and derives from `ForwardingDraggable`.
+class Draggable : public ISerializedInteractable, public IDraggable {
+public:
+    using SaveData = DraggableSaveData;
+    using ScaleTweenPriority = game::ScaleTweenPriority;
+
+    /// For an object that makes its draggable in code. All but the object may be empty.
+    struct Setup {
+        InteractableObjectBaseInit& init;
+        Handle<Transform> draggingTransform = {};
+        Handle<FallDownSettings> fallSettings = {};
+        Handle<TriggerForwarder> specificTriggerForwarder = {};
+        Handle<AudioContainer> fallOnSurfaceAudio = {};
+        Handle<AudioContainer> pickUpAudio = {};
+    };
+
+    static void describe(TypeBuilder<Draggable>& type);
+    Draggable();
+    explicit Draggable(Handle<Transform> draggingTransform);
+    /// Initialised already.
+    explicit Draggable(const Setup& setup);
+
+    void PostLoadInit(const PostLoadInitCommonArgs& commonArgs) override;
+    PropertySaveDataPtr CreateSaveData() const override;
+    void SetStateFromSave(const DraggableSaveData& saveData);
+    std::string ToString() const;
+
+    InteractableObjectBaseInit& GetInit() const override { return owner(); }
+    Transform& GetTransform() const override { return *draggingTransform; }
+    Option<std::vector<Handle<TriggerForwarder>>> specificTriggerForwarders() const override;
+    void setSpecificTriggerForwarders(Option<std::vector<Handle<TriggerForwarder>>> forwarders);
+
+    bool TryToPickUp(const PickUp& pickUp) override;
+    void ApplyPosition(Vector2 position) override;
+    void EndInteraction(bool shouldBlockClickable) override;
+    /// Only says so; it starts and ends nothing.
+    void SetIsDragged(bool isDragged, bool isImmediately);
+    bool IsDragged() const override { return _draggedCondition.value().isDragged; }
+    RxVal<DraggedCondition> draggedCondition() const override { return _draggedCondition; }
+    const RxRef<Vector2>& inertiaRx() const override { return _inertiaRx; }
+    float torque() const override { return _torqueData.average(); }
+    const Option<DistanceLimitData>& limitDistance() const override { return _limitDistance; }
+    Handle<OffsetSettings> GetOffsetSettings(const GameSettings& settings, const SortingData& sd) const override;
+    /// The finger's place less the object's.
+    Vector2 currentOffset() const { return _currentOffset; }
+
+    void Fall(const FallOptions& options) override;
+    void TryCompleteFall() override;
+    bool isFalling() const override { return _fallTweenX.isAlive() || _fallTweenY.isAlive(); }
+    bool shouldFallDown() const override;
+    Handle<FallDownSettings> fallSettings() const override { return _fallSettings; }
+    void setFallSettings(Handle<FallDownSettings> settings) override { _fallSettings = settings; }
+
+    bool IsInteractable() const override { return _blockers.empty(); }
+    void Disable(const std::string& objectId) override { _blockers.insert(objectId); }
+    void Enable(const std::string& objectId) override { _blockers.erase(objectId); }
+    bool IsDraggingBlockedBy(const std::string& objectId) const override { return _blockers.contains(objectId); }
+
+    Vector2 currentScalingFactor() const override;
+    Option<float> GetScaleOnPickup(const GameSettings& settings, const SortingData& sd) const override;
+    void setTargetScale(Option<float> factor, ScaleTweenPriority priority) override;
+    bool isFlipped() const override { return currentFlipSign() != Sign(_defaultScale.x); }
+    void ForceFlip(bool flip) override { SetFlip(flip); }
+    void SetFlip(bool flip);
+    void Flip();
+    Observable<Unit> flipHappened() const { return _flipHappened; }
+
+    Handle<AudioContainer> pickUpAudio() const override { return _pickUpAudio; }
+    void setPickUpAudio(Handle<AudioContainer> audio) override;
+    Handle<AudioContainer> fallOnSurfaceAudio() const override { return _fallOnSurfaceAudio; }
+    void setFallOnSurfaceAudio(Handle<AudioContainer> audio) override;
+
+    Option<ObjectEnableDragFlags> roomEditorEnableDragOverride() const override {
+        return _roomEditorEnableDragOverride;
+    }
+    bool showFlipButtonInRoomEditor() const override { return _showFlipButtonInRoomEditor; }
+    const RxRef<bool>& maybeIsBeingSnappedToSnapperHolder() const override { return _isBeingSnappedToSnapperHolder; }
+    const RxRef<bool>& maybeIsTouchingGroundWhenDraggedSurfaceValue() const override { return _isTouchingGround; }
+
+protected:
+    void Initialize(InteractableObjectBaseInit& init) override;
+
+private:
+    struct Bounce;
+
+    // draggable.cpp
+    void onExpire() override;
+    void followRoomEditor(const PostLoadInitCommonArgs& commonArgs);
+    void watchInertia(const PostLoadInitCommonArgs& commonArgs);
+    Handle<Transform> flipTransform() const;
+    float currentFlipSign() const;
+    Handle<OffsetSettings> offsetSettings() const;
+    Option<float> scaleOnPickUp() const;
+    void tweenScaleTo(float factor);
+    void playSound(AudioTrack& track, const Handle<AudioContainer>& sound);
+
+    // draggable_following.cpp
+    void HandleCurrentOffsetSetting(Vector3 finger);
+    bool needsReanchoring() const;
+    void reanchor(Vector3 finger);
+    void lift();
+    void TryDoOffsetTween();
+    void FlipIfNeeded(float stepX);
+    Vector2 ClampPosition(Vector2 finger) const;
+    bool isInGravityChamber() const;
+    void UpdateRotationWhenInGravityChamber(Vector2 finger, Vector2 target);
+    void endPickUpJobs();
+
+    // draggable_falling.cpp
+    void stayOffTheGround(const FallOptions& options);
+    void FallAction(Vector2 position);
+    Tween FallX(Vector2 position, float inertiaX);
+    void SetterX(float x, Vector2 landing, int direction);
+    bool hasGroundUnderLeadingEdge(Vector2 position, int direction) const;
+    void stopSliding();
+    Tween FallY(Vector2 position);
+    void SetterY(float y, float landingY, Bounce& bounce);
+
+    /// The object's own transform unless set.
+    Handle<Transform> draggingTransform;
+    Handle<FallDownSettings> _fallSettings;
+    Handle<OffsetSettings> _offsetSettingsOverride;
+    Handle<AudioContainer> _fallOnSurfaceAudio;
+    Handle<AudioContainer> _pickUpAudio;
+    Handle<TriggerForwarder> _specificTriggerForwarder;
+    Option<std::vector<Handle<TriggerForwarder>>> _specificTriggerForwarders;
+    Option<DistanceLimitData> _limitDistance;
+    Option<ObjectEnableDragFlags> _roomEditorEnableDragOverride;
+    bool _flipWhenDragging = false;
+    bool _showFlipButtonInRoomEditor = false;
+    bool _invert = false;
+    float _directionChangeThreshold = 0.6f;
+    float _deltaMultiplier = 4;
+    /// An override that is empty means no scaling at all.
+    Option<Option<float>> _scaleOnPickupOverride;
+    Handle<Transform> _maybeCustomFlipTransform;
+    Option<InertiaEffectReceiver> _maybeInertiaEffectReceiver;
+    std::vector<InertiaReachEffects> _inertiaReachEffects;
+
+    CommonArgs _commonArgs;
+    std::set<std::string> _blockers;
+    Vector3 _defaultScale{1, 1, 1};
+    Vector2 _currentOffset;
+    Vector2 _lastPosition;
+    AverageVector2 _inertiaData{3};
+    AverageNumber _torqueData{3};
+    RxRef<DraggedCondition> _draggedCondition{DraggedCondition{false, ActionApplyType::ImmediateInitialState}};
+    RxRef<Vector2> _inertiaRx;
+    RxRef<bool> _isTouchingGround;
+    RxRef<bool> _isBeingSnappedToSnapperHolder;
+    Subject2<Unit> _flipHappened;
+    PriorityOverrides<ScaleTweenPriority, float> _scaleRequests;
+    Tween _offsetTween;
+    Tween _scaleTween;
+    Tween _fallTweenX;
+    Tween _fallTweenY;
+    /// The jobs of a drag: see carried_objects.h for the last three.
+    Disposable _reanchoring;
+    Disposable _nestedMarking;
+    Disposable _stackSway;
+    Disposable _distanceWatch;
+    /// Re-anchoring moves the object by itself, and the finger waits.
+    bool _overrideDraggedPosition = false;
+    bool _isAlreadyFalling = false;
+    /// Where it was taken from; null for nowhere.
+    std::shared_ptr<const ReSnapUnion> _previousSnapLocation;
+    /// Made when first played.
+    AudioTrack _pickUpAudioPlayer;
+    AudioTrack _fallOnSurfaceAudioPlayer;
+};
+
+/// Which way it faces.
+class DraggableSaveData final : public ISerializedInteractableSaveData {
+public:
+    explicit DraggableSaveData(bool isFlipped) : isFlipped(isFlipped) {}
+    static PropertySaveDataPtr ReadFromJObject(const Json& obj);
+
+    const bool isFlipped;
+
+    SerializedPropertyType GetDataType() const override { return SerializedPropertyType::Draggable; }
+    void WriteToJObject(Json& obj) const override;
+    void restore(const PropertyRestore& restore) const override;
+};
+
+/// A property that is no `Draggable`, but saves the record of the one that it embeds as its own.
+class IDraggableRecordOwner {
+public:
+    virtual ~IDraggableRecordOwner() = default;
+    virtual void SetStateFromSave(const DraggableSaveData& saveData) = 0;
+};
+
+class IDraggableForwarder final : public InteractableObjectPropertyForwarder<IDraggable> {};
+
+} // namespace dv::game

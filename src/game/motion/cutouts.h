@@ -1,0 +1,57 @@
+#pragma once
+
+// Finding a free place for an item in an area where others already stand.
+
+#include "core/values/min_max.h"
+#include "game/motion/item_animation.h"
+
+namespace dv::game {
+
+/// The patch that an object takes up.
+struct CutoutEntry {
+    MovableAbstraction transform;
+    /// The object's pivot, in the world.
+    Vector2 wp;
+    Vector2 size;
+    /// From the pivot to the middle of the patch. It is mirrored with the object.
+    Vector2 offset;
+};
+
+/// What a placed item keeps clear of: a box, circle or four-cornered collider, or a patch.
+using Cutout = Either<Handle<Collider>, CutoutEntry>;
+
+/// Appends the cut-outs that an item of that size, bottom-area height and behaviour must avoid.
+using CollectSurfaceCutouts = std::function<void(Vector2 droppableItemSize, float droppableItemDepth,
+                                                 SurfaceCutoutsBehavior behavior, std::vector<Cutout>& results)>;
+
+enum class AllowPlacingOutsideColliderYTopEdge {
+    Disallow = 0,
+    Allow = 1,
+    /// Half a unit of the item stays inside.
+    AllowWithLimit = 2,
+};
+
+/// Where an item may stick out of the area, and in which order places are tried.
+struct PlacementRules {
+    /// World heights that the whole item must stay between.
+    Option<MinMaxFloat> clampYWp;
+    bool allowOutsideLeft = false;
+    bool allowOutsideRight = false;
+    bool allowOutsideBottom = false;
+    AllowPlacingOutsideColliderYTopEdge allowOutsideTop = AllowPlacingOutsideColliderYTopEdge::Disallow;
+    /// Look straight down before looking around.
+    bool prioritizeDroppingFirst = false;
+};
+
+/// The world position for the target's pivot at the first place, outwards from where it is, that lies in the collider
+/// and touches no cut-out. Cut-outs of the target itself, and of what it carries, do not count.
+Option<Vector2> CalculateBestPositionForPlacement(const Collider& fitIntoCollider, const CutoutEntry& target,
+                                                  std::span<const Cutout> cutouts, const PlacementRules& rules);
+
+/// Where an object comes to rest that falls from `startPos` onto a floor with things on it. Of the rules it reads the
+/// heights and the two sides; the rest follow from the kind of object.
+Option<Vector2> TypicalSurfaceFallForObject(const TargetData& targetData, const MovableAbstraction& initTransform,
+                                            Vector2 startPos, const Collider& fitIntoCollider,
+                                            std::span<const Cutout> cutouts, PlacementRules rules);
+
+} // namespace dv::game

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/tween/easing.h"
+#include "game/motion/cutouts.h"
+
+namespace dv::game {
+
+/// Moves an item to the nearest free place in an area, as on a shelf where things stand side by side. It fails when
+/// there is none; run all the same, it moves the item to the area's pivot.
+class MoveToFitColliderWithCutoutsAnimation final : public IAnimation {
+public:
+    using CutoutEntry = game::CutoutEntry;
+    static void describe(TypeBuilder<MoveToFitColliderWithCutoutsAnimation>& type);
+
+    AnimationDispose Animate(const MovableAbstraction& target, bool isImmediately, Vector3 snapOffset,
+                             const TargetData& targetData) override;
+    GetFinalPositionResult GetFinalPosition(Vector3 snapParentPosition, Vector3 snapOffset,
+                                            const MovableAbstraction& transform,
+                                            const TargetData& targetData) const override;
+    GetFinalPositionResult GetFinalPosition(const TargetData& targetData, const MovableAbstraction& transform,
+                                            Option<MinMaxFloat> clampYWp, bool prioritizeDroppingFirst) const;
+    float duration() const override { return _duration; }
+    bool playsDefaultSnapSound() const override { return true; }
+    bool keepsRestoredPosition() const override { return true; }
+
+    const Handle<Collider>& fitCollider() const { return _fitCollider; }
+    /// Asks the holder that owns this animation to set `getCutoutsList` to what it holds.
+    bool autoIncludeAlreadySnappedObjects() const { return _autoIncludeAlreadySnappedObjects; }
+
+    /// While it is empty there is nothing to avoid.
+    CollectSurfaceCutouts getCutoutsList;
+
+private:
+    Vector2 finishPosition(const MovableAbstraction& target, const TargetData& targetData) const;
+
+    Handle<Collider> _fitCollider;
+    float _duration = 0.2f;
+    EaseKind _ease = EaseKind::Linear;
+    bool _autoIncludeAlreadySnappedObjects = true;
+    AllowPlacingOutsideColliderYTopEdge _allowPlacingOutsideColliderYTopEdge =
+        AllowPlacingOutsideColliderYTopEdge::Disallow;
+    bool _allowPlacingOutsideColliderXLeftEdge = false;
+    bool _allowPlacingOutsideColliderXRightEdge = false;
+    bool _allowPlacingOutsideColliderY = false;
+};
+
+} // namespace dv::game

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "core/reactive/subject.h"
+#include "game/objects/forwarders.h"
+#include "game/saving/property_save_data.h"
+#include "game/snapping/object_group_interface.h"
+#include "game/snapping/snap_types.h"
+#include "game/sorting/landing.h"
+#include "game/sorting/sorting_helpers.h"
+#include "game/surfaces/surface_interface.h"
+
+namespace dv::game {
+
+class SurfaceSaveData;
+
+/// A floor, a table top, a shelf: it says what may land on it and where, keeps the list of what lies on it, and lays
+/// that out in front of itself. Its collider is on the surface layer, with a `SurfaceForwarder` beside it.
+class Surface final : public ISerializedInteractable, public ISurface, public IObjectGroup {
+public:
+    using SaveData = SurfaceSaveData;
+    using CollectSurfaceCutouts = game::CollectSurfaceCutouts;
+    /// An object with its own record, which may be null; None for an unknown id.
+    using SnapDataLookup =
+        std::function<Option<std::pair<Handle<InteractableObjectBaseInit>, SaveDataPtr>>(const IObjectId&)>;
+
+    static void describe(TypeBuilder<Surface>& type);
+
+    void PostLoadInit(const PostLoadInitCommonArgs& commonArgs) override;
+    PropertySaveDataPtr CreateSaveData() const override;
+    void SetStateFromSave(const SurfaceSaveData& saveData, const SnapDataLookup& getSnapData);
+
+    InteractableObjectBaseInit& GetInit() const override { return owner(); }
+    Transform& snapParent() const override { return *_snapParent; }
+    Collider& cachedCollider() const override { return *_cachedCollider; }
+    const std::set<Handle<SurfaceType>>& getSurfaceTypes() const override { return _surfaceTypes; }
+    const std::map<std::string, Handle<Transform>>& itemTransformsForEmotions() const override {
+        return _itemTransformsForEmotions;
+    }
+
+    bool IsActive() const override { return _isActive; }
+    void SetActive(bool active) override { _isActive = active; }
+    void Hide() override;
+    void Show() override;
+    void ToggleVisibilityOfObjectInside(InteractableObjectBaseInit& init, bool active);
+
+    // Landing
+    bool CanSnap(InteractableObjectBaseInit& init, bool allowSnapToInactive,
+                 ISizeRestrictionFitsCache& sizeRestrictionFitsCache);
+    /// Where the object comes to rest when its fall meets the surface at `hitPoint`. With cut-outs that is a free place
+    /// near `startPos`, or near where the object is, and there may be none.
+    static Option<PartialFallResult> TypicalFallForObject(const ISurface& surface, SurfaceForwarder& surfaceForwarder,
+                                                          Vector2 hitPoint, InteractableObjectBaseInit& objInit,
+                                                          Option<Vector3> startPos,
+                                                          bool allowPlacingOutsideCollidersForCutouts);
+
+    // What lies on it
+    void SnapSomethingToIt(InteractableObjectBaseInit& snappedItem, bool isImmediately) override;
+    void UnSnapSomethingFromIt_FromInteractableObjectOnly(InteractableObjectBaseInit& snappedItem) override;
+    LyingObjects snappedObjects() const override { return _lying; }
+    RxVal<LyingObjects> currentlySnapped() const override { return _currentlySnapped; }
+    Observable<Handle<InteractableObjectBaseInit>> onSnap() const { return _onSnap; }
+    Observable<Handle<InteractableObjectBaseInit>> onUnSnap() const { return _onUnSnap; }
+    void CompleteFalls() override;
+    void TryChangeChildrenInteractionState(InteractableObjectBaseInit& snappedItem, bool applyRestrictions) override;
+
+    // Cut-outs. The room editor's floors set theirs in code.
+    bool hasCutouts() const override { return static_cast<bool>(_getCutoutsList); }
+    const CollectSurfaceCutouts& getCutoutsList() const override { return _getCutoutsList; }
+    Option<MinMaxFloat> clampYForCutouts() const override { return _clampYForCutouts; }
+    std::span<const Handle<Surface>> surfacesToConsiderForCutouts() const override;
+    void setGetCutoutsList(CollectSurfaceCutouts collector) { _getCutoutsList = std::move(collector); }
+    void setClampYForCutouts(Option<MinMaxFloat> limits) { _clampYForCutouts = limits; }
+    void setSurfacesToConsiderForCutouts(std::vector<Handle<Surface>> surfaces) {
+        _cutoutSurfaces = std::move(surfaces);
+    }
+    void setAdditionalCutoutColliders(std::vector<Cutout> cutouts) { _additionalCutoutColliders = std::move(cutouts); }
+    void InitializeCutouts();
+
+    // Draw order
+    SortingType sortingType() const { return _sortingType; }
+    /// Laid out among the lying objects without lying here.
+    LyingObjects& objectsToSortAdditionally() { return _objectsToSortAdditionally; }
+    LyingObjects currentlySnappedWithAdditional_allocates() const;
+    Option<ObjectInFront> objectInFront() const override { return _objectInFront; }
+    float SortItself(int recursionDepth, float zSoFar) override;
+
+    SizeRestriction* sizeRestriction() override { return _restrictObjectsBySize ? &_sizeRestriction : nullptr; }
+    void RunActionOnSnappedObjectsRecursive(const ObjectVisitor& actionOnVisit, int recursionDepth) override;
+    void GetAllRelatedObjects(int recursionDepth, RelatedObjects& dictToPopulate) override;
+
+private:
+    void Initialize(InteractableObjectBaseInit& init) override;
+    void publishLying() { _currentlySnapped.setValue(_lying); }
+    void forgetDestroyedObjects();
+    bool bans(const InteractableObjectBaseInit& init) const;
+    void collectCutouts(Vector2 size, float depth, SurfaceCutoutsBehavior behavior, std::vector<Cutout>& results) const;
+
+    /// Unless set: the object's collider on the surface layer, and the object's own transform.
+    Handle<Collider> _cachedCollider;
+    Handle<Transform> _snapParent;
+    bool _preventFurnitureFromSnapping = false;
+    /// Otherwise `Hide` leaves its objects in sight, and only blocks them.
+    bool _disableObjectsVisually = true;
+    bool _allowStackingOnChildren = true;
+    bool _allowSnappingOnItsChildren = true;
+    SortingType _sortingType = SortingType::YPosition;
+    std::set<Handle<SurfaceType>> _surfaceTypes;
+    bool _restrictObjectsBySize = false;
+    SizeRestriction _sizeRestriction;
+    std::vector<Owned<IHolderSnapType>> _banObjectsBySnapTypes;
+    Option<ObjectInFront> _objectInFront;
+    Owned<IAnimation> _snapAnimation;
+    std::map<std::string, Handle<Transform>> _itemTransformsForEmotions;
+    Option<MinMaxFloat> _clampYForCutouts;
+    std::vector<Handle<SurfaceForwarder>> _surfacesToConsiderForCutouts;
+    bool _autoIncludeAlreadySnappedObjectsForCutouts = false;
+
+    bool _isActive = true;
+    /// The reactive value holds a copy, so that sorting can read the list without making one.
+    LyingObjects _lying;
+    RxRef<LyingObjects> _currentlySnapped;
+    LyingObjects _objectsToSortAdditionally;
+    /// What `Hide` has hidden.
+    LyingObjects _disabledObjects;
+    Subject2<Handle<InteractableObjectBaseInit>> _onSnap;
+    Subject2<Handle<InteractableObjectBaseInit>> _onUnSnap;
+    CollectSurfaceCutouts _getCutoutsList;
+    Option<std::vector<Handle<Surface>>> _cutoutSurfaces;
+    std::vector<Cutout> _additionalCutoutColliders;
+};
+
+/// What lies on a surface, in the order of landing.
+class SurfaceSaveData final : public ISerializedInteractableSaveData {
+public:
+    static constexpr std::string_view SURFACE_KEYS = "srf";
+
+    explicit SurfaceSaveData(std::vector<IObjectId> ids) : snappedObjectsIds(std::move(ids)) {}
+    static PropertySaveDataPtr ReadFromJObject(const Json& obj);
+
+    const std::vector<IObjectId> snappedObjectsIds;
+
+    SerializedPropertyType GetDataType() const override { return SerializedPropertyType::Surface; }
+    void WriteToJObject(Json& obj) const override;
+    std::vector<IObjectId> GetReferencedObjectIds() const override { return snappedObjectsIds; }
+    PropertySaveDataPtr MapReferencedObjectIds(const ObjectIdMapper& mapper) const override;
+    void restore(const PropertyRestore& restore) const override;
+};
+
+/// Beside a surface's collider, so that a falling object finds it.
+class SurfaceForwarder final : public CustomInteractableObjectForwarder<Surface> {};
+
+} // namespace dv::game

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/reactive/rx_val.h"
+#include "game/motion/cutouts.h"
+
+#include <set>
+
+namespace dv::game {
+
+class Surface;
+class SurfaceType;
+
+/// Objects in the order in which they came.
+using LyingObjects = std::vector<Handle<InteractableObjectBaseInit>>;
+
+/// A place where dropped objects come to rest, as the objects on it see it. `Surface` is the only one.
+class ISurface {
+public:
+    virtual ~ISurface() = default;
+
+    /// The object that it is part of.
+    virtual InteractableObjectBaseInit& GetInit() const = 0;
+    /// The parent of what lies on it.
+    virtual Transform& snapParent() const = 0;
+    /// The area that things land in.
+    virtual Collider& cachedCollider() const = 0;
+    virtual const std::set<Handle<SurfaceType>>& getSurfaceTypes() const = 0;
+
+    /// An inactive one takes nothing new.
+    virtual bool IsActive() const = 0;
+    virtual void SetActive(bool active) = 0;
+    /// Makes it inactive and hides what lies on it, as when a cupboard closes.
+    virtual void Hide() = 0;
+    virtual void Show() = 0;
+
+    // What lies on it
+    virtual void SnapSomethingToIt(InteractableObjectBaseInit& snappedItem, bool isImmediately) = 0;
+    virtual void UnSnapSomethingFromIt_FromInteractableObjectOnly(InteractableObjectBaseInit& snappedItem) = 0;
+    /// A copy, so the loop over it may take things off.
+    virtual LyingObjects snappedObjects() const = 0;
+    virtual RxVal<LyingObjects> currentlySnapped() const = 0;
+    /// Lands whatever is still falling onto it, or onto the surfaces of those things.
+    virtual void CompleteFalls() = 0;
+    /// Forbids or allows again what this surface does not let be stacked or snapped on its objects.
+    virtual void TryChangeChildrenInteractionState(InteractableObjectBaseInit& snappedItem, bool applyRestrictions) = 0;
+
+    // Landing clear of furniture
+    virtual bool hasCutouts() const = 0;
+    /// Empty unless it has cut-outs.
+    virtual const CollectSurfaceCutouts& getCutoutsList() const = 0;
+    virtual Option<MinMaxFloat> clampYForCutouts() const = 0;
+    virtual std::span<const Handle<Surface>> surfacesToConsiderForCutouts() const = 0;
+
+    /// Where the props of a character's emotions appear.
+    virtual const std::map<std::string, Handle<Transform>>& itemTransformsForEmotions() const = 0;
+    // TODO(characters): `GetCharacterEmotionSetFor` and `GetCharacterEmotionSettingsFor`, over the authored
+    // `_characterEmotionSets` and `_emotionSettings` of `Surface`.
+};
+
+/// A property that may see to its object's landing by itself, as a bag does that spills what is in it.
+class ISurfaceLandingHandler {
+public:
+    virtual ~ISurfaceLandingHandler() = default;
+    /// True when it has, and the surface is to do nothing.
+    virtual bool HandleSnappingToSurface(ISurface& surface, const PostLoadInitCommonArgs& commonArgs) = 0;
+};
+
+} // namespace dv::game

@@ -46,7 +46,7 @@ public:
 };
 
 /// Hands each step of an object's life to its properties, in their authored order.
-class CustomInteractableInit final : public InteractableObjectBaseInit, private IUpdatable, private IFixedUpdatable {
+class CustomInteractableInit final : public InteractableObjectBaseInit, public IUpdatable, public IFixedUpdatable {
 public:
     CustomInteractableInit(CustomInteractable& backing, const Args& args);
 
@@ -71,6 +71,7 @@ private:
     void Update() override;
     void FixedUpdate() override;
 
+    std::string _debugName;
     std::vector<Handle<IUpdatable>> _updatableProperties;
     std::vector<Handle<IFixedUpdatable>> _fixedUpdatableProperties;
     /// Records of kinds that this build has no property for. They go back into the next save.

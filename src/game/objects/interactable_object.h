@@ -14,6 +14,8 @@
 
 namespace dv::game {
 
+struct TriggerEventData;
+
 /// What a runtime object is built from.
 struct InteractableObjectArgs {
     InteractableObjectHolder& holder;
@@ -282,16 +284,15 @@ protected:
 
 private:
     static void logMissingProperty(const std::type_info& type);
+    void onTrackerDisposed();
     void InitializeTriggerFields();
     void DynamicallySpawnTrashcanCollider();
     void FinishTriggersSetup(const PostLoadInitCommonArgs& commonArgs);
-    void reportContact(TriggerForwarder& own, InteractableObjectBaseInit& other, TriggerForwarder& others,
-                       bool entered);
-    int layerFor(const TriggerForwarder& forwarder, TriggerForwarderType roles) const;
-    void setUniformLayer(int layer);
+    void reportContact(const Handle<TriggerForwarder>& own, const TriggerEventData& event);
+    void updateLayer(TriggerForwarder& forwarder, TriggerForwarderType roles);
+    int restingLayer(const TriggerForwarder& forwarder, TriggerForwarderType roles) const;
     void blockersChanged(bool blockStateChanged);
-    Option<TouchResult> dragResult(IDraggable& draggable, const TouchQuery& touch, bool shouldBlockClickable);
-    void endRoomEditorTouch(IDraggable& draggable, bool shouldBlockClickable);
+    void pickUp(IDraggable& draggable, const TouchQuery& touch);
 
     Handle<InteractableObjectHolder> _holder;
     Handle<InteractableObjectBase> _backing;
@@ -302,6 +303,7 @@ private:
     std::uint64_t _hashCode;
     mutable Option<std::string> _objectRealName;
     DisposableOneUseTracker _sceneObjectTracker{DisposableOneUseTracker::LateUse::Expected};
+    ITracker _mainGameTracker;
     bool _wasDestroyed = false;
     PropertyIndex _propertyIndex{*this};
 
@@ -322,8 +324,8 @@ private:
     RxRef<Handle<ISurface>> _surfaceSnapData;
 
     TriggerRoles _triggerForwarders;
-    /// The surface colliders that a drag of this object has taken off their layer.
-    std::vector<Handle<TriggerForwarder>> _liftedSurfaces;
+    /// Those that belong on the surface layer, which they leave only while this object is dragged.
+    std::vector<Handle<TriggerForwarder>> _surfaceForwarders;
     bool _hasChildSurfaces = false;
     DraggedState _draggedState = DraggedState::NotDragged;
     bool _interactionsBlocked = false;

@@ -97,6 +97,12 @@ public:
     virtual void Touching(bool touching) = 0;
 };
 
+/// Marks a draggable that goes back to its holder in place of falling.
+class IReturnsToHolder {
+public:
+    virtual ~IReturnsToHolder() = default;
+};
+
 /// Marks the properties that make up the room editor's house.
 class ISerializedInteractableForRoomEditorAll {
 public:

@@ -1,0 +1,246 @@
+// What an object makes of a finger that comes down on it.
+
+#include "game/clickables/click_draggable.h"
+#include "game/clickables/clickable_interface.h"
+#include "game/clickables/clickable_part.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/dragging/hand_held_interface.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/objects/touch_result.h"
+#include "game/room_editor/room_editor_state.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/triggers/trigger_forwarder.h"
+#include "kit/scheduling/async.h"
+
+namespace dv::game {
+namespace {
+
+/// In the room editor a shorter press selects an object, and only a longer one lifts it.
+constexpr float ROOM_EDITOR_PICK_UP_DELAY = 0.15f;
+
+PickUp pickUpBy(const TouchQuery& touch, bool isImmediately) {
+    return {.ray = touch.ray,
+            .raycastHits = touch.raycastHits,
+            .fingerIdx = touch.fingerId,
+            .isImmediately = isImmediately};
+}
+
+bool isOneOf(const TriggerForwarder& forwarder, const std::vector<Handle<TriggerForwarder>>& forwarders) {
+    return std::ranges::any_of(forwarders, [&](const auto& candidate) { return candidate == &forwarder; });
+}
+
+/// The object whose holder or hand it is in.
+Handle<InteractableObjectBaseInit> carrierOf(const InteractableObjectBaseInit& init) {
+    if (const auto holder = holderObjectOf(init)) {
+        return holder;
+    }
+    const auto handHeld = init.GetProperty<IHandHeld>();
+    const auto hand = handHeld ? handHeld->IsHandHeldSnapped() : None;
+    return hand ? &hand->init() : nullptr;
+}
+
+void leaveHolder(const InteractableObjectBaseInit& init) {
+    if (const auto snapper = init.GetProperty<ICustomSnapper>()) {
+        snapper->TryUnsnap(false);
+    }
+}
+
+} // namespace
+
+Handle<InteractableObjectBaseInit> TouchResult::init() const {
+    if (const auto* consumed = as<Consumed>()) {
+        return consumed->init;
+    }
+    if (const auto* waiting = as<WaitForTouchUp>()) {
+        return waiting->init;
+    }
+    const auto* drag = as<Drag>();
+    return drag && drag->draggable ? &drag->draggable->GetInit() : nullptr;
+}
+
+std::string TouchResult::ToString() const {
+    constexpr std::array CASES{"Consumed", "NotConsumed", "WaitForTouchUp", "Drag"};
+    return format("TouchResult.{}({})", CASES.at(_case.index()), init() ? init()->AsString() : "");
+}
+
+Option<TouchResult> InteractableObjectBaseInit::TryHandleClickInternal(const TouchQuery& touch) {
+    if (auto result = TryHandleClickablePartsOrSpecificDraggablePart(touch)) {
+        return result;
+    }
+    if (const auto character = GetProperty<ICharacterProperty>()) {
+        return character->GetTouchResult(touch);
+    }
+    // TODO(room editor): paint receivers, walls and floor separators answer here, on any of their colliders.
+    if (!touch.forwarder.sceneObject().component<InteractableObjectHolder>()) {
+        return None;
+    }
+    // TODO(tutorials): with side effects, tell the tutorial manager that this object was touched.
+    return GetTouchResult(touch, false, false);
+}
+
+Option<TouchResult>
+InteractableObjectBaseInit::TryHandleClickablePartsOrSpecificDraggablePart(const TouchQuery& touch) {
+    if (shouldBlockInteractions() || hasSpecialLocation() || touch.commonArgs.roomEditorIsOpen()) {
+        return GetActiveDraggablePart(touch);
+    }
+    const std::vector<ClickableData> parts = GetActiveClickableParts(touch.commonArgs);
+    for (const RayHit& hit : touch.raycastHits) {
+        const auto part = std::ranges::find_if(parts, [&](const ClickableData& data) {
+            const auto colliders = data.init->GetEnabledColliders();
+            return std::ranges::find(colliders, hit.collider) != colliders.end();
+        });
+        if (part == parts.end()) {
+            continue;
+        }
+        // TODO(tutorials): with side effects, tell the tutorial manager that this object was touched.
+        if (!part->canReceiveClicks) {
+            return TouchResult::Consumed{this};
+        }
+        const auto click = [self = Handle(this), data = *part, position = touch.position(),
+                            commonArgs = CommonArgs(touch.commonArgs)] {
+            self->EmitClickEvent(position);
+            data.InvokeAction(*commonArgs, false).forget();
+        };
+        return TouchResult::WaitForTouchUp{this, click, part->allowClickingThroughWhenDragging};
+    }
+    return GetActiveDraggablePart(touch);
+}
+
+std::vector<ClickableData> InteractableObjectBaseInit::GetActiveClickableParts(const PostLoadInitCommonArgs&) {
+    return {};
+}
+
+Option<TouchResult> InteractableObjectBaseInit::GetActiveDraggablePart(const TouchQuery& touch) {
+    const auto draggable = GetProperty<IDraggable>();
+    if (!draggable) {
+        return None;
+    }
+    const auto specific = draggable->specificTriggerForwarders();
+    const TriggerForwarderType* roles = draggable->GetInit().triggerForwarders().find(touch.forwarder);
+    const bool dragsByIt =
+        (specific && isOneOf(touch.forwarder, *specific)) || (roles && hasRole(*roles, TriggerForwarderType::Drag));
+    return dragsByIt ? GetTouchResult(touch, true, false) : None;
+}
+
+Option<TouchResult> InteractableObjectBaseInit::GetTouchResult(const TouchQuery& touch, bool isSpecific,
+                                                               bool shouldBlockClickable) {
+    if (const auto listener = GetProperty<ITouchListener>(); listener && touch.doSideEffects) {
+        listener->Touching(true);
+    }
+
+    if (const auto clickable = GetProperty<IClickable>()) {
+        if (shouldBlockInteractions() || shouldBlockClickable || touch.commonArgs.roomEditorIsOpen()) {
+            return None;
+        }
+        if (clickable->canBeClicked()) {
+            const auto click = [self = Handle(this), clickable, position = touch.position(),
+                                commonArgs = CommonArgs(touch.commonArgs)] {
+                self->EmitClickEvent(position);
+                clickable->InvokeAction(*commonArgs).forget();
+            };
+            return TouchResult::WaitForTouchUp{this, click, clickable->allowClickingThroughWhenDragging()};
+        }
+    }
+
+    const auto draggable = GetProperty<IDraggable>();
+    if (!draggable) {
+        return None;
+    }
+    if (const auto specific = draggable->specificTriggerForwarders();
+        specific && !isSpecific && !isOneOf(touch.forwarder, *specific)) {
+        return None;
+    }
+    if (draggable->IsInteractable()) {
+        // What another finger already holds stays with that finger.
+        if (touch.doSideEffects && !draggable->IsDragged()) {
+            pickUp(*draggable, touch);
+        }
+        return TouchResult::Drag{draggable, shouldBlockClickable};
+    }
+
+    if (const auto clickDraggable = draggable.as<ClickDraggableBase>();
+        clickDraggable && !shouldBlockInteractions() && !shouldBlockClickable) {
+        if (touch.doSideEffects) {
+            clickDraggable->OnClickAction();
+        }
+        return TouchResult::Consumed{this};
+    }
+    // What is locked in place hands the touch to whatever carries it.
+    const auto carrier = carrierOf(*this);
+    return carrier ? carrier->TryHandleClickInternal(touch) : TouchResult(TouchResult::NotConsumed());
+}
+
+void InteractableObjectBaseInit::pickUp(IDraggable& draggable, const TouchQuery& touch) {
+    const bool pickedUp = isPartOfRoomEditor() ? TryToPickUpIDraggableForRoomEditor(draggable, touch, false)
+                                               : draggable.TryToPickUp(pickUpBy(touch, false));
+    if (!pickedUp) {
+        return;
+    }
+    EmitDragEvent(touch.position(), touch.fingerId);
+    leaveHolder(*this);
+    if (const auto handHeld = GetProperty<IHandHeld>(); handHeld && handHeld->IsHandHeldSnapped()) {
+        handHeld->TryUnsnap(false, false, true);
+        draggable.ForceFlip(false);
+    }
+}
+
+bool InteractableObjectBaseInit::isPartOfRoomEditor() const {
+    const auto& editor = _initParameters->roomEditorStateForThisLocation;
+    const auto* id = objectId().as<SpawnableObjectId>();
+    return editor && id && editor->isInCatalogue(id->templateAddress);
+}
+
+bool InteractableObjectBaseInit::TryToPickUpIDraggableForRoomEditor(IDraggable& draggable, const TouchQuery& touch,
+                                                                    bool isImmediately) {
+    const auto& editor = _initParameters->roomEditorStateForThisLocation;
+    if (!editor || !editor->isOpen().value()) {
+        return draggable.TryToPickUp(pickUpBy(touch, isImmediately));
+    }
+    const auto lift = [this, draggable = Handle(draggable), request = pickUpBy(touch, isImmediately),
+                       hits = std::vector(touch.raycastHits.begin(), touch.raycastHits.end())] {
+        PickUp pickUp = request;
+        pickUp.raycastHits = hits;
+        EmitDragEvent(Vector2(pickUp.ray.origin), pickUp.fingerIdx);
+        draggable->TryToPickUp(pickUp);
+        leaveHolder(*this);
+        if (const auto handHeld = GetProperty<IHandHeld>()) {
+            handHeld->TryUnsnap(pickUp.isImmediately, false, true);
+        }
+    };
+    _dragDelayDisposable.Dispose();
+    _dragDelayDisposable = ASync::WithDelay(ROOM_EDITOR_PICK_UP_DELAY, lift);
+    return false;
+}
+
+bool InteractableObjectBaseInit::EndInteractionIDraggableForRoomEditor(IDraggable& draggable,
+                                                                       bool shouldBlockClickable) {
+    const auto& editor = _initParameters->roomEditorStateForThisLocation;
+    if (!editor || !editor->isOpen().value()) {
+        draggable.EndInteraction(shouldBlockClickable);
+        return true;
+    }
+
+    const bool isTap = !draggable.IsDragged() && !hasSpecialLocation() && !shouldBlockInteractions();
+    if (isTap) {
+        editor->ClickedAssetInScene(*this);
+        if (_onClickAction) {
+            _onClickAction->Push();
+        }
+        EmitClickEvent(position2D());
+    } else if (draggable.IsDragged()) {
+        draggable.EndInteraction(shouldBlockClickable);
+    }
+    _dragDelayDisposable.Dispose();
+    if (auto* clickDraggable = dynamic_cast<ClickDraggableBase*>(&draggable)) {
+        clickDraggable->DisposeDelay();
+    }
+    return !isTap;
+}
+
+Observable<Unit> InteractableObjectBaseInit::onClickAction() {
+    return _onClickAction ? *_onClickAction : _onClickAction.emplace();
+}
+
+} // namespace dv::game

@@ -1,0 +1,251 @@
+// An object's colliders: finding them, reporting their contacts, and keeping out of the physics all that cannot matter
+// to the present drag.
+
+#include "core/values/unmatched_case.h"
+#include "engine/collision/body.h"
+#include "engine/collision/box_collider.h"
+#include "engine/loop/application.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/objects/drag_reactions.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/objects/layers.h"
+#include "game/room_editor/room_editor_state.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/object_group.h"
+#include "game/snapping/trigger_role_rules.h"
+#include "game/surfaces/surface_interface.h"
+#include "game/touch/trigger_consumer.h"
+#include "game/triggers/trigger_forwarder.h"
+
+namespace dv::game {
+namespace {
+
+using Role = TriggerForwarderType;
+
+struct DirtyObjects {
+    std::set<Handle<InteractableObjectBaseInit>> all;
+};
+
+void collectForwarders(SceneObject& object, std::vector<TriggerForwarder*>& found) {
+    if (auto* forwarder = object.component<TriggerForwarder>()) {
+        found.push_back(forwarder);
+    }
+    for (SceneObject* child : object.children()) {
+        if (!child->component<InteractableObjectHolder>()) {
+            collectForwarders(*child, found);
+        }
+    }
+}
+
+bool hasSurfaceWithin(const InteractableObjectBaseInit& init, const ObjectResolver& resolver) {
+    if (init.HasProperty<ISurface>()) {
+        return true;
+    }
+    const auto group = init.GetProperty<ObjectGroup>();
+    return group && std::ranges::any_of(group->baseObjects(), [&](const Handle<InteractableObjectHolder>& holder) {
+               const auto member = holder ? resolver.TryGetObjectInit(holder->interactableObject(), true) : nullptr;
+               return member && hasSurfaceWithin(*member, resolver);
+           });
+}
+
+/// Is it, or is it part of, a spawned object that things can lie on?
+bool carriesSurfaces(const InteractableObjectBaseInit& init, const ObjectResolver& resolver) {
+    switch (init.holder().addressType()) {
+    case ObjectIdType::SpawnableObjectId:
+        return hasSurfaceWithin(init, resolver);
+    case ObjectIdType::StaticObjectId:
+        return false;
+    case ObjectIdType::NestedObjectId:
+        return init.objectGroupData() && carriesSurfaces(init.objectGroupData()->GetInit(), resolver);
+    }
+    throw UnmatchedCase(init.holder().addressType());
+}
+
+bool isWithin(const InteractableObjectBaseInit& inner, const InteractableObjectBaseInit& outer) {
+    return &inner == &outer || (inner.objectGroupData() && isWithin(inner.objectGroupData()->GetInit(), outer));
+}
+
+bool needsTrashcanCollider(const InteractableObjectBaseInit& init) {
+    const auto draggable = init.GetProperty<IDraggable>();
+    if (!draggable || !init.CanBeThrownIntoTrashCan()) {
+        return false;
+    }
+    const auto& editor = init.initParameters().roomEditorStateForThisLocation;
+    const auto where = draggable->roomEditorEnableDragOverride();
+    return (editor && editor->showTrashCanInRoomEditor()) || !where ||
+           hasFlag(*where, ObjectEnableDragFlags::NonRoomEditor);
+}
+
+} // namespace
+
+std::vector<TriggerForwarder*> InteractableObjectBaseInit::GetTriggerForwardersStatic(Transform& transform) {
+    std::vector<TriggerForwarder*> found;
+    collectForwarders(transform.sceneObject(), found);
+    return found;
+}
+
+void InteractableObjectBaseInit::InitializeTriggerFields() {
+    for (TriggerForwarder* forwarder : GetTriggerForwardersStatic(transform())) {
+        _triggerForwarders.set(forwarder, Role::Main);
+        forwarder->Init(*this, false);
+    }
+}
+
+void InteractableObjectBaseInit::SetupSimpleTriggers_FromDerivedClassConstructorEnd() {
+    _propertyIndex.seal();
+    const auto& editor = _initParameters->roomEditorStateForThisLocation;
+    AssignTriggerForwarderTypes(*this, _triggerForwarders, editor && editor->isInDebugMode());
+    if (needsTrashcanCollider(*this)) {
+        DynamicallySpawnTrashcanCollider();
+    }
+}
+
+Rect InteractableObjectBaseInit::CommonTrashcanColliderSizes(const SortingData& footprint) {
+    const float boxHeight = footprint.collisionSize().y;
+    const Vector2 size(footprint.bottomArea2DSize().x * 0.7f,
+                       std::min(boxHeight / 3, 2 * footprint.bottomAreaYSize()) * 0.9f);
+    const Vector2 offset(footprint.bottomAreaOffset().x, size.y / 2 - boxHeight / 2);
+    return Rect::fromCenter(footprint.localCollisionCenterOffset2D() + offset, size);
+}
+
+void InteractableObjectBaseInit::DynamicallySpawnTrashcanCollider() {
+    SceneObject& object = sceneObject().createChild("TrashcanCollider");
+    const Rect shape = CommonTrashcanColliderSizes(currentSortingData());
+    auto& collider = object.addComponent<BoxCollider>();
+    collider.setSize(shape.size());
+    collider.setOffset(shape.center());
+    object.addComponent<Body>();
+    auto& forwarder = object.addComponent<TriggerForwarder>();
+    _triggerForwarders.set(forwarder, Role::Trashcan);
+    forwarder.Init(*this, false);
+}
+
+void InteractableObjectBaseInit::FinishTriggersSetup(const PostLoadInitCommonArgs& commonArgs) {
+    if (!isCharacter()) {
+        _hasChildSurfaces = carriesSurfaces(*this, *commonArgs.resolver);
+        if (_hasChildSurfaces) {
+            AddToAllTriggerForwardersStatic(Role::FallOnSurfaces, _triggerForwarders);
+        }
+        for (const auto& [forwarder, roles] : _triggerForwarders) {
+            if (!forwarder || roles == Role::Drag || roles == Role::Click || roles == Role::ClickAndDrag) {
+                continue;
+            }
+            forwarder->GetTriggerObservableAndInitReInitParentIfNeeded(*this, false, _sceneObjectTracker)
+                .Subscribe(forwarder->GetParentObjectTracker(_sceneObjectTracker),
+                           [this, own = forwarder](const TriggerEventData& event) { reportContact(own, event); });
+        }
+    }
+    for (const auto& [forwarder, roles] : TriggerRoles(_triggerForwarders)) {
+        if (forwarder) {
+            forwarder->PostLoad();
+        }
+    }
+}
+
+void InteractableObjectBaseInit::reportContact(const Handle<TriggerForwarder>& own, const TriggerEventData& event) {
+    // The other object may be on its way out, and that exit still has to be reported.
+    const InteractableObjectBaseInit* other = event.otherObject.remains();
+    // Both objects see a contact, and only one of them reports it. Characters report their own.
+    if (!other || other->hashCode() >= hashCode() || other->isCharacter() || isWithin(*this, *other) ||
+        isWithin(*other, *this)) {
+        return;
+    }
+    if (_initParameters && _initParameters->triggerConsumer) {
+        _initParameters->triggerConsumer->TriggerEvent(
+            std::make_shared<SimpleTrigger>(TriggerObject{this, own},
+                                            TriggerObject{event.otherObject, event.otherForwarder}),
+            event.triggerEnter);
+    }
+}
+
+std::set<Handle<InteractableObjectBaseInit>>& InteractableObjectBaseInit::dirtyInitsWithCollidersStateChange() {
+    return app().local<DirtyObjects>().all;
+}
+
+void InteractableObjectBaseInit::SetDraggingState(DraggedState state) {
+    if (std::exchange(_draggedState, state) != state) {
+        dirtyInitsWithCollidersStateChange().emplace(this);
+    }
+}
+
+void InteractableObjectBaseInit::BecameVisibleStateChange(bool isVisible) {
+    if (std::exchange(_isVisible, isVisible) != isVisible) {
+        dirtyInitsWithCollidersStateChange().emplace(this);
+    }
+}
+
+void InteractableObjectBaseInit::BlockInteractionsStateChange() {
+    const bool blocked = shouldBlockInteractions();
+    if (std::exchange(_interactionsBlocked, blocked) != blocked) {
+        dirtyInitsWithCollidersStateChange().emplace(this);
+    }
+}
+
+void InteractableObjectBaseInit::SomethingIsDraggedStateChange(
+    const std::shared_ptr<const DraggedObjectsState>& state) {
+    const auto before = std::exchange(_somethingIsDragged, state);
+    if (before != state && (!before || !state || *before != *state)) {
+        CollidersStateChange();
+    }
+}
+
+void InteractableObjectBaseInit::CollidersStateChange() {
+    const bool wasVisible = std::exchange(_wasVisible, _isVisible);
+    if (!_isVisible && !wasVisible) {
+        return;
+    }
+    // A change of layer ends contacts at once, and their handlers may change the table.
+    for (const auto& [forwarder, roles] : TriggerRoles(_triggerForwarders)) {
+        if (!forwarder) {
+            continue;
+        }
+        try {
+            if (_isVisible) {
+                updateLayer(*forwarder, roles);
+            } else {
+                forwarder->SetRigidBodySimulated(false);
+            }
+        } catch (...) {
+            Log::Exception(std::current_exception());
+        }
+    }
+}
+
+void InteractableObjectBaseInit::updateLayer(TriggerForwarder& forwarder, TriggerForwarderType roles) {
+    if (forwarder.layer() == Layers::SURFACE &&
+        std::ranges::find(_surfaceForwarders, Handle(forwarder)) == _surfaceForwarders.end()) {
+        _surfaceForwarders.emplace_back(forwarder);
+    }
+    int layer = Layers::NO_INTERACTION;
+    if (_draggedState == DraggedState::IsRootDragged) {
+        layer = Layers::DRAGGED;
+    } else if (_draggedState == DraggedState::NotDragged) {
+        const bool isSurface = std::ranges::find(_surfaceForwarders, Handle(forwarder)) != _surfaceForwarders.end();
+        layer = isSurface ? Layers::SURFACE : restingLayer(forwarder, roles);
+    }
+    forwarder.SetRigidBodySimulated(layer != Layers::NO_INTERACTION);
+    forwarder.setLayer(layer);
+}
+
+int InteractableObjectBaseInit::restingLayer(const TriggerForwarder& forwarder, TriggerForwarderType roles) const {
+    if (hasRole(roles, Role::Other)) {
+        return Layers::ALWAYS_ACTIVE;
+    }
+    if (_interactionsBlocked || !_somethingIsDragged || _somethingIsDragged->flags == Role::Main) {
+        return Layers::NO_INTERACTION;
+    }
+    const DraggedObjectsState& dragged = *_somethingIsDragged;
+    const auto meets = [&](Role own, Role theirs) { return hasRole(roles, own) && hasRole(dragged.flags, theirs); };
+    const bool reacts =
+        _hasChildSurfaces || hasRole(roles, Role::FallOnSurfaces) || meets(Role::HandHeldReceiver, Role::HandHeld) ||
+        (meets(Role::InteractionZone, Role::ZoneEntering) && hasZoneFor(*this, forwarder, dragged)) ||
+        (meets(Role::SnapperHolder, Role::Snapper) && hasHolderFor(*this, forwarder, dragged)) ||
+        meets(Role::ObjectConsumer, Role::Trashcan) || meets(Role::LiquidContainer, Role::LiquidContainer) ||
+        meets(Role::ClothingReceiver, Role::Clothing) || meets(Role::Eating, Role::Food);
+    return reacts ? Layers::REACTS_TO_DRAGGED : Layers::NO_INTERACTION;
+}
+
+} // namespace dv::game

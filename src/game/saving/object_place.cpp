@@ -1,0 +1,35 @@
+// The parts of records and locations that look at live objects, and so belong to the main thread.
+
+#include "game/objects/interactable_object.h"
+#include "game/saving/object_resolver.h"
+#include "game/saving/save_data.h"
+
+namespace dv::game {
+
+BaseSaveData BaseSaveData::of(const InteractableObjectBaseInit& init) {
+    return {init.objectLocation(), init.GetPosition()};
+}
+
+void BaseSaveData::ApplyPosition(InteractableObjectBaseInit& init, ObjectResolver& resolver) const {
+    if (const auto regular = position.AsRegularPosition()) {
+        init.getTransform().SetLocalPosition(*regular);
+    } else if (const auto nested = position.AsNestedPosition()) {
+        init.getTransform().SetLocalPosition(nested->position);
+    } else if (const auto chamber = position.AsGravityChamberId()) {
+        // TODO(gravity chamber): look the chamber up, let it take the object back, and restore position and rotation.
+        Log::Error(format("Gravity chamber `{}` was not found for `{}`!", chamber->id, init.AsString()));
+    }
+}
+
+std::string IObjectLocation::AsString(const ObjectResolver& resolver) const {
+    if (const auto* scene = _id.as<SceneObjectId>()) {
+        const auto init = resolver.TryGetObjectById(_id);
+        return format("SceneLocation[objectId={}, name={}]", *scene, init ? init->AsString() : "Unresolved");
+    }
+    if (const auto* spawnable = _id.as<SpawnableObjectId>()) {
+        return format("SpawnableLocation[{}]", spawnable->AsShortReadableString());
+    }
+    return format("NestedObjectLocation[nestedId={}]", _id);
+}
+
+} // namespace dv::game

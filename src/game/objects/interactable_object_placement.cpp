@@ -201,7 +201,12 @@ bool InteractableObjectBaseInit::TryFalling(const FallOptions& options) {
         Log::Error(format("Trying to make object fall, but common args are not available. {}", ToString()), _holder);
         return false;
     }
-    commonArgs->sortingManager->Drop({.init = this, .sortingData = currentSortingData(), .ignoreCharacterSelection = options.ignoreCharacterSelection, .includeInactiveSurfaces = options.includeInactiveSurfaces, .preferredWorldYPosition = options.preferredWorldYPosition, .isUserAction = options.isUserAction});
+    commonArgs->sortingManager->Drop({.init = this,
+                                      .sortingData = currentSortingData(),
+                                      .ignoreCharacterSelection = options.ignoreCharacterSelection,
+                                      .includeInactiveSurfaces = options.includeInactiveSurfaces,
+                                      .preferredWorldYPosition = options.preferredWorldYPosition,
+                                      .isUserAction = options.isUserAction});
     return true;
 }
 

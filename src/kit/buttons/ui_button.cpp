@@ -108,7 +108,7 @@ void UIButton::Apply(const Data& data, const ITracker& tracker) {
 }
 
 void UIButton::onPointerEnter(const PointerEvent&) {
-    _startedHoveringAt.setValue(clocks().time());
+    _startedHoveringAt.setValue(clocks().gameTime());
 }
 
 void UIButton::onPointerExit(const PointerEvent&) {
@@ -116,7 +116,7 @@ void UIButton::onPointerExit(const PointerEvent&) {
 }
 
 void UIButton::onPointerDown(const PointerEvent&) {
-    _startedHoldingAt.setValue(clocks().time());
+    _startedHoldingAt.setValue(clocks().gameTime());
 }
 
 void UIButton::onPointerUp(const PointerEvent&) {

@@ -81,7 +81,7 @@ void ColorPolygonEx::Refresh() {
     for (const AutoRebuildType rebuild : autoRebuilding()) {
         if (rebuild == AutoRebuildType::ColorUpdate) {
             // Hashed as a pair, so that swapping the two counts as a change.
-            BuildData({.doColor = m_ColorDifs.Push(HashFields(m_Color, m_ColorTo))});
+            BuildData({.doColor = m_ColorDifs.Push(HashFields(hashOf(m_Color), hashOf(m_ColorTo)))});
         } else if (rebuild == AutoRebuildType::InputVertexPositionsUpdate) {
             BuildData({.doV = PrepareInputChangedPositions(false)});
         }
@@ -91,7 +91,8 @@ void ColorPolygonEx::Refresh() {
 void ColorPolygonEx::refreshWhileEditing() {
     const Vector3 ends = (m_From ? m_From->localPosition() : Vector3()) + (m_To ? m_To->localPosition() : Vector3());
     const bool shape = m_VDifs.Push(m_CCW, m_Width);
-    const bool color = m_ColorDifs.Push(HashFields(m_Color, m_ColorTo), m_UseGradient, m_From, m_To, ends);
+    const bool color =
+        m_ColorDifs.Push(HashFields(hashOf(m_Color), hashOf(m_ColorTo)), m_UseGradient, m_From, m_To, ends);
     const bool texture =
         m_UvDifs.Push(m_CCW, m_Width, m_GemerateUvs, m_UvOffset, m_UvScale, m_UvType, m_UseSpriteImitation, m_Sprite);
     const bool material = m_MaterialDifs.Push(GetMaterial(), m_UseSpriteImitation, m_Sprite);

@@ -44,6 +44,8 @@ public:
     virtual void BuildData(RebuildParts /*parts*/) {}
 
 protected:
+    static std::int32_t hashOf(const Color& color) { return HashFields(color.r, color.g, color.b, color.a); }
+
     virtual std::vector<Handle<Transform>> GetInputTransforms() const;
     /// Looks for the inputs again. True if their number has changed, which sets all points to zero.
     bool PrepareInputCount();

@@ -84,7 +84,7 @@ void LineOnTransformsEx::refreshWhileEditing() {
     const bool shape = m_VPosDifs.Push(m_Tension, m_Bias, m_Width, m_WidthChange.keys().size());
     const bool texture =
         m_UvDifs.Push(m_RotateXY, m_FlipX, m_FlipY, m_UvOffset, m_UvMul, m_UvScale, m_WrapUvs, m_UvLockEnd);
-    const bool color = m_ColorDifs.Push(m_Color);
+    const bool color = m_ColorDifs.Push(hashOf(m_Color));
     const bool material = m_MaterialDifs.Push(GetMaterial());
     const bool inputCount = PrepareInputCount();
     const bool moved = PrepareInputChangedPositions(inputCount);

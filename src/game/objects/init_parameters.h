@@ -44,7 +44,9 @@ public:
     std::function<void()> sortObjectsInScene;
     /// Moves the finger that holds `source` over to `target`.
     std::function<bool(IDraggable& source, IDraggable& target)> exchangePickedUpObject;
-    std::function<bool(IDraggable& target, bool emitPickUpEvent, bool playPickUpSound)> pickUpObjectThroughCode;
+    /// Gives `target` to a finger that is down and holds nothing.
+    std::function<bool(IDraggable& target, int fingerId, bool emitPickUpEvent, bool playPickUpSound)>
+        pickUpObjectThroughCode;
     std::function<void(IDraggable&)> removeDraggedObject;
     /// The names of the buttons' operations that are under way.
     RxRef<std::set<std::string>> anyAsyncOpIsOngoing;

@@ -7,7 +7,9 @@
 
 namespace dv::game {
 
+class IInteractionZone;
 class ISizeRestrictionFitsCache;
+class IZoneEntering;
 class PrioritizeZForFallingOnSurfacesCache;
 
 /// The question that a resolver is asked. It lasts for the call, and a resolver changes nothing.
@@ -21,24 +23,28 @@ struct InteractionQuery {
     InteractableObjectBaseInit& secondaryObject() const { return *triggerEvaluation.secondaryObject.init; }
 };
 
-/// The resolvers' places, in the order in which they are asked and their handlers run.
-enum class InteractionStep {
-    Weighing,
-    // TODO(food): the resolver that chooses which of two liquid containers pours into the other, and pours.
-    LiquidPouring,
-    CustomSnapper,
-    Trashcan,
-    Zone,
-    FallingOntoNestedSurfaces,
-};
-
-using InteractionResolver = Option<ResolvedInteractions> (*)(const InteractionQuery& query);
-
-/// A feature fills its place where it registers its types.
-void setInteractionResolver(InteractionStep step, InteractionResolver resolver);
-
 /// The answers of all resolvers as one. None when there is none, or when either object blocks interactions.
 Option<ResolvedInteractions> ResolveAndCombineInteractions(const InteractionQuery& query);
+
+// The resolvers, in the order in which they are asked and their handlers run.
+
+Option<ResolvedInteractions> TryResolveWeighing(const InteractionQuery& query);
+Option<ResolvedInteractions> TryResolveLiquidPouring(const InteractionQuery& query);
+Option<ResolvedInteractions> TryResolveCustomSnapperUsingMainProperties(const InteractionQuery& query);
+Option<ResolvedInteractions> TryResolveTrashcan(const InteractionQuery& query);
+Option<ResolvedInteractions> TryResolveZoneInteractionUsingMainProperties(const InteractionQuery& query);
+Option<ResolvedInteractions> TryResolveFallingOntoNestedSurfaces(const InteractionQuery& query);
+
+/// What one side of a contact has to do with zones. Either may be empty.
+struct ZoneSide {
+    Handle<IInteractionZone> zone;
+    Handle<IZoneEntering> zoneEntering;
+};
+
+/// The main side enters the secondary's zone; failing that, the other way round if the main side's zone allows it. A
+/// character calls this with those of a body part.
+Option<ResolvedInteractions> TryResolveZoneInteraction(const InteractionQuery& query, const ZoneSide& main,
+                                                       const ZoneSide& secondary);
 
 /// An object that decides by itself, in place of the resolvers, what something dragged onto it does: a character.
 class IInteractionReceiver {

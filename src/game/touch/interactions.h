@@ -59,11 +59,12 @@ private:
     struct DraggedPair {
         ResolvedTrigger trigger;
         int fingerId;
-        Option<TriggerEvaluation> evaluation;
+        TriggerEvaluation evaluation;
     };
 
-    void activate(const ResolvedTrigger& trigger);
-    void refile(const ResolvedTrigger& trigger);
+    bool isKnown(const ResolvedTrigger& trigger) const;
+    /// Puts it among the blocked or the active ones, as its two objects now are.
+    void file(const ResolvedTrigger& trigger);
 
     std::vector<DraggedPair> rankedDraggedPairs(const DraggedObjects& draggedObjects);
     bool ranksBefore(const DraggedPair& a, const DraggedPair& b);
@@ -73,7 +74,7 @@ private:
     Option<ResolvedInteractions> TryInteract(const ResolvedTrigger& trigger, const TriggerEvaluation& evaluation,
                                              const PostLoadInitCommonArgs& commonArgs);
     void StartNewInteraction(const InteractionData& interaction, const Handle<InteractableObjectBaseInit>& mainObject);
-    bool isKnown(const ResolvedTrigger& trigger) const;
+    void stopIfFrom(const ResolvedTrigger& trigger, const Handle<InteractableObjectBaseInit>& mainObject);
 
     Triggers activeTriggers;
     Triggers blockedTriggers;

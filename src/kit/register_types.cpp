@@ -5,7 +5,12 @@
 namespace dv::kit {
 
 void registerActionTypes(TypeRegistry& types);
+void registerButtonTypes(TypeRegistry& types);
 void registerComponentTypes(TypeRegistry& types);
+void registerLayoutTypes(TypeRegistry& types);
+void registerLinkTypes(TypeRegistry& types);
+void registerListTypes(TypeRegistry& types);
+void registerMeshTypes(TypeRegistry& types);
 void registerMotionTypes(TypeRegistry& types);
 void registerTransformTypes(TypeRegistry& types);
 void registerTweeningTypes(TypeRegistry& types);
@@ -13,7 +18,12 @@ void registerTweeningTypes(TypeRegistry& types);
 void registerTypes(TypeRegistry& types) {
     engine::registerTypes(types);
     registerActionTypes(types);
+    registerButtonTypes(types);
     registerComponentTypes(types);
+    registerLayoutTypes(types);
+    registerLinkTypes(types);
+    registerListTypes(types);
+    registerMeshTypes(types);
     registerMotionTypes(types);
     registerTransformTypes(types);
     registerTweeningTypes(types);

@@ -4,8 +4,23 @@
 
 namespace dv::game {
 
+void registerActionsTypes(TypeRegistry& types);
+void registerCameraTypes(TypeRegistry& types);
+void registerControlTypes(TypeRegistry& types);
+void registerFloorTypes(TypeRegistry& types);
+void registerGameAudioTypes(TypeRegistry& types);
+void registerObjectTypes(TypeRegistry& types);
+void registerPolygonTypes(TypeRegistry& types);
+
 void registerTypes(TypeRegistry& types) {
     services::registerTypes(types);
+    registerActionsTypes(types);
+    registerCameraTypes(types);
+    registerControlTypes(types);
+    registerFloorTypes(types);
+    registerGameAudioTypes(types);
+    registerObjectTypes(types);
+    registerPolygonTypes(types);
 }
 
 } // namespace dv::game

@@ -79,10 +79,10 @@ struct BuiltInKind {
 };
 
 template <class T, class... Types>
-concept AnyOf = (std::is_same_v<T, Types> || ...);
+concept IsOneOfThese = (std::is_same_v<T, Types> || ...);
 
-template <AnyOf<std::string, Unit, Json, std::vector<bool>, Duration, Percentage, Vector2, Vector2Int, Vector3, Vector4,
-                Quaternion, Color, Color32, Rect, Curve, Gradient>
+template <IsOneOfThese<std::string, Unit, Json, std::vector<bool>, Duration, Percentage, Vector2, Vector2Int, Vector3,
+                       Vector4, Quaternion, Color, Color32, Rect, Curve, Gradient>
               T>
 struct FieldKind<T> : BuiltInKind<T> {};
 

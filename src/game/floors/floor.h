@@ -3,6 +3,7 @@
 #include "core/reactive/rx_ref.h"
 #include "core/reactive/subject.h"
 #include "engine/scene/component.h"
+#include "game/floors/floor_buttons.h"
 #include "game/floors/floor_position.h"
 #include "game/forward.h"
 
@@ -13,13 +14,12 @@ class RayCaster;
 } // namespace dv::engine
 
 namespace dv::kit {
-class SerializedTweenManager;
+class FlowTweenManagerV2;
 }
 
 namespace dv::game {
 
 class FloorInit;
-class IFloorButtons;
 class ObjectGroup;
 class ObjectGroupForwarder;
 
@@ -53,7 +53,7 @@ public:
 private:
     Handle<Transform> _transform;
     /// An animator has the flag "Open"; a tween runs forwards to open.
-    Either<Handle<Animator>, Handle<SerializedTweenManager>> _animation;
+    Either<Handle<Animator>, Handle<FlowTweenManagerV2>> _animation;
 };
 
 /// One storey of a house.

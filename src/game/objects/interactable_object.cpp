@@ -39,9 +39,9 @@ std::string specialZoneName(const ItemPositionRuntime& location) {
 }
 
 Analytics::Parameters touchParameters(const InteractableObjectBaseInit& init, std::string zone) {
-    return {{ANALYTICS_CODE_ITEM, init.GetObjectName()},
-            {ANALYTICS_CODE_ZONE, std::move(zone)},
-            {ANALYTICS_CODE_LOCATION, init.initParameters().gameSceneSettings->sceneAddress().value}};
+    return {{Analytics::ANALYTICS_CODE_ITEM, init.GetObjectName()},
+            {Analytics::ANALYTICS_CODE_ZONE, std::move(zone)},
+            {Analytics::ANALYTICS_CODE_LOCATION, init.initParameters().gameSceneSettings->sceneAddress().value}};
 }
 
 template <class Predicate>
@@ -333,7 +333,7 @@ ItemPositionSaveData InteractableObjectBaseInit::GetPosition() const {
 }
 
 void InteractableObjectBaseInit::EmitClickEvent(Vector2 worldPos) const {
-    Analytics::instance().LogEvent(ANALYTICS_EVENT_CLICK,
+    Analytics::instance().LogEvent(Analytics::ANALYTICS_EVENT_CLICK,
                                    touchParameters(*this, zoneNameAt(*_initParameters, worldPos)));
 }
 
@@ -342,7 +342,7 @@ void InteractableObjectBaseInit::EmitDragEvent(Vector2 worldPos, int fingerIdx) 
     auto parameters =
         touchParameters(*this, special ? specialZoneName(*special) : zoneNameAt(*_initParameters, worldPos));
     parameters.push_back({"finger", std::int64_t{fingerIdx}});
-    Analytics::instance().LogEvent(ANALYTICS_EVENT_DRAG, parameters);
+    Analytics::instance().LogEvent(Analytics::ANALYTICS_EVENT_DRAG, parameters);
 }
 
 } // namespace dv::game

@@ -122,7 +122,8 @@ void InteractableObjectHolder::SetupAnimationSounds(InteractableObjectBaseInit& 
         return;
     }
     const auto tracks = std::make_shared<std::vector<AudioTrack>>(_audioContainers.size());
-    _maybeEventForwarder->onEventHappened().Subscribe(init.sceneObjectTracker(), [this, &init, tracks](Unit) {
+    const ITracker tracker = init.sceneObjectTracker();
+    ToRxObservable(_maybeEventForwarder->onEventHappened(), tracker).Subscribe(tracker, [this, &init, tracks](Unit) {
         const auto pick = static_cast<std::size_t>(rng().range(0, static_cast<int>(tracks->size())));
         AudioTrack& track = tracks->at(pick);
         if (!track && _audioContainers.at(pick)) {

@@ -1,0 +1,164 @@
+#include "game/floors/elevator.h"
+
+#include "core/reactive/zip.h"
+#include "core/types/type_builder.h"
+#include "engine/loop/application.h"
+#include "engine/scene/transform.h"
+#include "game/clickables/toggle_clickable.h"
+#include "game/floors/floor_manager.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/surfaces/surface.h"
+#include "kit/scheduling/async.h"
+
+namespace dv::game {
+
+void Elevator::describe(TypeBuilder<Elevator>& type) {
+    type.field("_elevator", &Elevator::_elevator).notNull();
+    type.field("_surface", &Elevator::_surface).notNull();
+    type.field("_doorDuration", &Elevator::_doorDuration);
+    type.field("_moveSpeed", &Elevator::_moveSpeed).nonZero();
+    type.field("_travelEffects", &Elevator::_travelEffects);
+    type.field("_endTravelEffects", &Elevator::_endTravelEffects);
+    type.field("_doorOpen", &Elevator::_doorOpen).notNull();
+}
+
+Elevator::Elevator() = default;
+Elevator::~Elevator() = default;
+
+Vector2 Elevator::position() const {
+    return Vector2(_elevator->transform().position());
+}
+
+void Elevator::setPosition(Vector2 position) const {
+    Transform& cabin = _elevator->transform();
+    cabin.setPosition(Vector3(position, cabin.position().z));
+}
+
+ElevatorOperator::ElevatorOperator(Elevator& elevator, FloorManagerInit& floors,
+                                   const PostLoadInitCommonArgs& commonArgs)
+    : _elevator(elevator),
+      _elevatorSurface(elevator._surface->GetProperty()),
+      _floors(floors),
+      _commonArgs(commonArgs),
+      _currentFloorIdx(floors.currentFloorIndex().value()),
+      _targetFloorIdx(_currentFloorIdx) {}
+
+void ElevatorOperator::SetupElevatorAnimations(Elevator& elevator, FloorManagerInit& floors, Component& behaviour,
+                                               const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker) {
+    const auto self = std::make_shared<ElevatorOperator>(elevator, floors, commonArgs);
+    elevator.setPosition(floors.currentFloor().elevatorPosition().value());
+    elevator._travelEffects.InitializeWithAudio(commonArgs.audioManager());
+    elevator._endTravelEffects.InitializeWithAudio(commonArgs.audioManager());
+    elevator._doorOpen->InitializeWithAudio(commonArgs.audioManager());
+    elevator._doorOpen->PostLoadInit(commonArgs, tracker);
+
+    tracker.Track([self] { std::exchange(self->_runningAnim, {}).Stop(); });
+    self->_runningAnim = ASync::StartRoutine(StateMachine(self, true));
+
+    // The stop is part of the value so that moving it, as the room editor does, calls the cabin too.
+    const auto stop = floors.currentFloorIndex().FlatMap([floors = Handle(floors)](int index) {
+        return floors->floors().at(index)->elevatorDataRx.Map(
+            [index](const Handle<FloorElevatorData>& data) { return std::pair(index, data); });
+    });
+    ZipSubscribe(stop, commonArgs.roomEditorIsOpenRx(), tracker,
+                 [self, behaviour = Handle(behaviour)](const auto& current, bool roomEditorIsOpen) {
+                     self->follow(current.first, roomEditorIsOpen, behaviour);
+                 });
+}
+
+void ElevatorOperator::follow(int targetFloorIdx, bool roomEditorIsOpen, const Handle<Component>& behaviour) {
+    _roomEditorIsOpen = roomEditorIsOpen;
+    _targetFloorIdx = targetFloorIdx;
+    logState(format("currentFloorIdx={}, targetFloorIdx={}, roomEditorIsOpen={}, state={}, runningAnim={}",
+                    _currentFloorIdx, _targetFloorIdx, ToString(_roomEditorIsOpen), ToString(_state),
+                    _runningAnim.IsRunning() ? "running" : "null"));
+    if (!_runningAnim.IsRunning() && behaviour) {
+        _runningAnim = ASync::StartRoutine(StateMachine(shared_from_this(), false), behaviour);
+    }
+}
+
+Routine ElevatorOperator::StateMachine(std::shared_ptr<ElevatorOperator> self, bool isInitial) {
+    ElevatorOperator& lift = *self;
+    for (;;) {
+        const bool isAtTarget = lift._currentFloorIdx == lift._targetFloorIdx;
+        if (lift._state == ElevatorState::Moving) {
+            if (lift.moveTowardsTarget()) {
+                co_yield StepWait::nextFrame();
+            }
+        } else if (lift._state == ElevatorState::Closed && !isAtTarget) {
+            lift.StartMoving();
+        } else if (lift._state == ElevatorState::Closed) {
+            logState(format("ELEVATOR ANIMATION STATE MACHINE OPENING {}", lift._currentFloorIdx));
+            if (lift._roomEditorIsOpen || lift._elevator->travelIsOngoing.value()) {
+                co_return;
+            }
+            co_yield lift.moveDoors(true, isInitial);
+            lift._state = ElevatorState::Opened;
+            lift.play(lift._elevator->_endTravelEffects);
+        } else if (!isAtTarget) {
+            lift._elevatorSurface->Hide();
+            logState(format("STATE MACHINE CLOSING {}, target={}", lift._currentFloorIdx, lift._targetFloorIdx));
+            co_yield lift.moveDoors(false, isInitial);
+            lift.StartMoving();
+        } else if (lift._roomEditorIsOpen) {
+            // It goes round again afterwards, since the editor may have been closed meanwhile.
+            co_yield lift.moveDoors(false, isInitial);
+            lift._state = ElevatorState::Closed;
+        } else {
+            logState("EXITING ELEVATOR ANIMATION STATE MACHINE");
+            co_return;
+        }
+    }
+}
+
+bool ElevatorOperator::moveTowardsTarget() {
+    const Vector2 target = _floors->floors().at(_targetFloorIdx)->elevatorPosition().value();
+    const Vector2 position = _elevator->position();
+    const float step = _elevator->_moveSpeed * clocks().deltaTime();
+    if (!Approximately(position.x, target.x) || !Approximately(position.y, target.y)) {
+        _elevator->setPosition(MoveTowards(position, target, step));
+        return true;
+    }
+    logState(format("ELEVATOR ANIMATION STATE MACHINE REACHED {}", _targetFloorIdx));
+    _currentFloorIdx = _targetFloorIdx;
+    _state = ElevatorState::Closed;
+    _elevatorSurface->Show();
+    return false;
+}
+
+Routine ElevatorOperator::moveDoors(bool open, bool isImmediate) {
+    if (const auto stop = _floors->floors().at(_currentFloorIdx)->elevatorDataRx.value()) {
+        stop->SetState(open);
+    }
+    co_yield StepWait::seconds(_elevator->_doorDuration.totalSeconds());
+    _elevator->_doorOpen->ChangeStateTo(open, *_commonArgs, isImmediate, false).forget();
+}
+
+void ElevatorOperator::StartMoving() {
+    _state = ElevatorState::Moving;
+    logState(format("ELEVATOR ANIMATION STATE MACHINE START MOVING {}->{}", _currentFloorIdx, _targetFloorIdx));
+    play(_elevator->_travelEffects);
+}
+
+void ElevatorOperator::play(TriggeredActionsWithTarget& effects) {
+    effects
+        .InvokeAction(_elevatorSurface->owner().getTransform(), _commonArgs,
+                      {.needToWaitForPreviousRunToRunAgain = false})
+        .forget();
+}
+
+bool& ElevatorOperator::editor_logElevatorStates() {
+    struct Switch {
+        bool isOn = false;
+    };
+    return app().local<Switch>().isOn;
+}
+
+void ElevatorOperator::logState(const std::string& line) {
+    if (editor_logElevatorStates()) {
+        Log::Error("[ELEVATOR] " + line);
+    }
+}
+
+} // namespace dv::game

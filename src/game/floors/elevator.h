@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/reactive/rx_ref.h"
+#include "game/actions/triggered_actions.h"
+#include "game/forward.h"
+#include "kit/scheduling/routine_handle.h"
+
+namespace dv::game {
+
+class Surface;
+class SurfaceForwarder;
+class ToggleClickable;
+
+/// The lift's cabin. It follows the player from floor to floor, with whatever stands in it.
+class Elevator final : public Object {
+public:
+    static void describe(TypeBuilder<Elevator>& type);
+
+    Elevator();
+    ~Elevator() override;
+
+    Vector2 position() const;
+    void setPosition(Vector2 position) const;
+
+    /// True while the player is on the way past a floor: the cabin does not open there.
+    const RxRef<bool> travelIsOngoing;
+
+private:
+    friend class ElevatorOperator;
+
+    Handle<InteractableObjectHolder> _elevator;
+    Handle<SurfaceForwarder> _surface;
+    /// From the floor's doors to the cabin's own.
+    Duration _doorDuration = 0.4_s;
+    float _moveSpeed = 7;
+    TriggeredActionsWithTarget _travelEffects;
+    TriggeredActionsWithTarget _endTravelEffects;
+    Owned<ToggleClickable> _doorOpen;
+};
+
+/// Closes, moves and opens a lift. Its routine runs only while there is something to do.
+class ElevatorOperator final : public std::enable_shared_from_this<ElevatorOperator> {
+public:
+    enum class ElevatorState { Opened = 0, Moving = 1, Closed = 2 };
+
+    /// Works the lift until `tracker` is disposed. `behaviour` is what its later routines run on.
+    static void SetupElevatorAnimations(Elevator& elevator, FloorManagerInit& floors, Component& behaviour,
+                                        const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker);
+
+    /// A debugging switch: logs every step, as an error.
+    static bool& editor_logElevatorStates();
+
+    ElevatorOperator(Elevator& elevator, FloorManagerInit& floors, const PostLoadInitCommonArgs& commonArgs);
+
+private:
+    void follow(int targetFloorIdx, bool roomEditorIsOpen, const Handle<Component>& behaviour);
+    /// It takes the operator by value, to keep it for as long as it runs.
+    static Routine StateMachine(std::shared_ptr<ElevatorOperator> self, bool isInitial);
+    /// False when it is there.
+    bool moveTowardsTarget();
+    Routine moveDoors(bool open, bool isImmediate);
+    void StartMoving();
+    void play(TriggeredActionsWithTarget& effects);
+    static void logState(const std::string& line);
+
+    Handle<Elevator> _elevator;
+    Handle<Surface> _elevatorSurface;
+    Handle<FloorManagerInit> _floors;
+    CommonArgs _commonArgs;
+    IRoutine _runningAnim;
+    /// Where the cabin is, or was last.
+    int _currentFloorIdx;
+    int _targetFloorIdx;
+    bool _roomEditorIsOpen = false;
+    ElevatorState _state = ElevatorState::Closed;
+};
+
+} // namespace dv::game

@@ -1,0 +1,118 @@
+#include "game/floors/floor.h"
+
+#include "core/types/type_builder.h"
+#include "engine/animation/animator.h"
+#include "engine/render/camera.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ray_caster.h"
+#include "game/snapping/snap_references.h"
+#include "kit/tweening/flow_tween_manager.h"
+
+namespace dv::game {
+namespace {
+
+constexpr std::string_view OPEN = "Open";
+
+} // namespace
+
+void FloorBorders::describe(TypeBuilder<FloorBorders>& type) {
+    type.field("leftBorder", &FloorBorders::leftBorder).notNull();
+    type.field("rightBorder", &FloorBorders::rightBorder).notNull();
+    type.field("leftEnd", &FloorBorders::leftEnd).notNull();
+    type.field("rightEnd", &FloorBorders::rightEnd).notNull();
+    type.field("_floorTopPt", &FloorBorders::floorTopPt).notNull();
+    type.field("_floorBottomPt", &FloorBorders::floorBottomPt).notNull();
+}
+
+void FloorElevatorData::describe(TypeBuilder<FloorElevatorData>& type) {
+    type.field("_transform", &FloorElevatorData::_transform).notNull();
+    type.field("_animation", &FloorElevatorData::_animation).notNull();
+}
+
+void FloorElevatorData::Initialize() const {
+    if (const Handle<Animator>* animator = _animation.ifLeft()) {
+        (*animator)->setKeepStateWhenInactive(true);
+    }
+}
+
+void FloorElevatorData::SetState(bool open) const {
+    _animation.Fold(
+        [open](const Handle<Animator>& animator) {
+            SceneObject& doors = animator->sceneObject();
+            const bool wasActive = doors.isActiveSelf();
+            doors.setActive(true);
+            animator->setBool(OPEN, open);
+            doors.setActive(wasActive);
+        },
+        [open](const Handle<FlowTweenManagerV2>& tween) {
+            using Action = FlowTweenManagerV2::Action;
+            tween->Run(open ? Action::ResumeForwards : Action::ResumeBackwards);
+        });
+}
+
+void Floor::describe(TypeBuilder<Floor>& type) {
+    type.base<Component>();
+    type.field("_isFloorEnabled", &Floor::_isFloorEnabled);
+    type.field("leftCameraPosition", &Floor::_leftCameraPosition).notNull();
+    type.field("rightCameraPosition", &Floor::_rightCameraPosition).notNull();
+    type.field("_rootObjectGroups", &Floor::_rootObjectGroups).notNull();
+    type.field("_maybeElevatorData", &Floor::_maybeElevatorData);
+    type.field("floorBorders", &Floor::_floorBorders);
+    type.field("_graphicRaycasters", &Floor::_graphicRaycasters).notNull();
+    type.field("_canvasesToAssignCameraTo", &Floor::_canvasesToAssignCameraTo).notNull();
+    type.field("_floorButtons", &Floor::_floorButtons);
+}
+
+FloorInit::FloorInit(Floor& backing, int thisFloorIdx, Camera& mainGameCamera, RxVal<int> activeFloorIdxRx,
+                     Subject2<Unit> sortScene)
+    : thisFloorIdx(thisFloorIdx),
+      activeFloorIdxRx(std::move(activeFloorIdxRx)),
+      floorButtonsRx(backing._floorButtons.handle()),
+      _backing(backing),
+      _sortScene(std::move(sortScene)) {
+    for (const Handle<ObjectGroupForwarder>& forwarder : backing._rootObjectGroups) {
+        rootObjectGroups.push_back(forwarder->GetProperty());
+    }
+    for (const Handle<Canvas>& canvas : backing._canvasesToAssignCameraTo) {
+        canvas->setCamera(mainGameCamera);
+    }
+    if (backing._maybeElevatorData) {
+        backing._maybeElevatorData->Initialize();
+        elevatorDataRx.setValue(backing._maybeElevatorData.handle());
+    }
+    if (backing._floorButtons) {
+        backing._floorButtons->Init(*this);
+    }
+}
+
+void FloorInit::SetEnabled(bool isEnabled) const {
+    SceneObject& floor = _backing->sceneObject();
+    if (floor.isActiveSelf() != isEnabled) {
+        floor.setActive(isEnabled);
+        _sortScene.Push();
+    }
+}
+
+Vector3 FloorInit::FloorCameraPosition(const FloorPosition& floorPosition) const {
+    if (floorPosition.AsSide() == Some(FloorSide::Right)) {
+        return _backing->_rightCameraPosition->position();
+    }
+    Vector3 position = _backing->_leftCameraPosition->position();
+    position.x = floorPosition.AsScrollPosition().GetOrElse(position.x);
+    return position;
+}
+
+RxVal<Vector2> FloorInit::elevatorPosition() const {
+    return elevatorDataRx.Map([self = Handle(this)](const Handle<FloorElevatorData>& stop) {
+        return Vector2(stop ? stop->transform().position() : self->FloorCameraPosition(FloorSide::Left));
+    });
+}
+
+Observable<int> FloorInit::onFloorButtonClick() const {
+    return floorButtonsRx.AsObservable().FlatMap([](const Handle<IFloorButtons>& buttons) {
+        return buttons ? buttons->onFloorButtonClick() : Observable<int>();
+    });
+}
+
+} // namespace dv::game

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/reactive/ref.h"
+#include "engine/scene/component.h"
+#include "game/objects/init_parameters.h"
+
+namespace dv::engine {
+class Canvas;
+class RayCaster;
+class UiRect;
+} // namespace dv::engine
+
+namespace dv::kit {
+class UIButton;
+}
+
+namespace dv::game {
+
+class ILoadingScreen;
+class TimerUIButton;
+class TimerUIButtonInit;
+class UIOverlayEffect;
+
+/// The buttons that lie over a location.
+class UIManager final : public Component {
+public:
+    using Init = UIManagerInit;
+
+    static void describe(TypeBuilder<UIManager>& type);
+
+    /// All of the HUD's ray casters are at or below it.
+    RayCaster& uiOverlayRaycaster() const { return *_uiOverlayRaycaster; }
+
+private:
+    friend class UIManagerInit;
+
+    Handle<UIButton> _backToMenuButton;
+    Handle<UIButton> _floorUpButton;
+    Handle<UIButton> _floorDownButton;
+    Handle<TimerUIButton> _timerUIButton;
+    Handle<RayCaster> _uiOverlayRaycaster;
+    Handle<Canvas> _canvasFullHeightScaling;
+    Handle<Canvas> _canvasFullWidthScaling;
+    // TODO(drawer): `_characterSelection` and `_openCloseCharacterSelectionTweenManager`.
+    // TODO(character editor): `_charEditorButton`.
+    // TODO(room editor): `_roomEditorButton`.
+    // TODO(emotions menu): `_uiAttachedToBottom`, its parent.
+};
+
+/// Decides which of the HUD's buttons can be used, and turns their clicks into floor changes and into leaving.
+class UIManagerInit final : public Object, public TaskOwner {
+public:
+    struct Args {
+        Handle<UIManager> backing;
+        ITracker tracker;
+        Handle<FloorManagerInit> floorManager;
+        Handle<CameraControllerInit> cameraController;
+        Handle<Camera> uiCamera;
+        Handle<GameSceneSettings> gameSceneSettings;
+        Handle<ILoadingScreen> loadingScreen;
+        Handle<TimerController> timerController;
+        Future<CommonArgs> commonArgsFtr = unfulfilled;
+        /// A push starts leaving the location.
+        Subject2<Unit> loadMenu;
+        Subject2<Unit> dropAllDraggedObjects;
+        RxVal<PickedUpObjects> pickedUpObjectsRx;
+        /// A tutorial may clear it.
+        RxVal<bool> floorChangeEnabledRx;
+        RxRef<bool> characterEditorIsVisibleRx;
+        IVal<bool> isExiting;
+        /// Shared with the touch handling.
+        std::shared_ptr<std::vector<Handle<RayCaster>>> graphicRaycasters;
+        /// Empty where the location has no room editor.
+        Handle<RoomEditorDataForCurrentScene> roomEditorArgsForThisLocationOpt;
+    };
+
+    /// The HUD stays hidden until `PostLoad`.
+    explicit UIManagerInit(Args args);
+    ~UIManagerInit() override;
+
+    /// Every object has had its post-load step.
+    void PostLoad(const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker);
+
+    UIManager& backing() const { return *_args.backing; }
+    ILoadingScreen& loadingScreen() const { return *_args.loadingScreen; }
+    TimerUIButtonInit& timerUIButton() const { return *_timerUIButton; }
+
+    /// Shows a copy of the template, in place of the one that is showing, until its actions have ended.
+    Task<> ShowUIOverlayEffect(Handle<UIOverlayEffect> effectTemplate, CommonArgs commonArgs,
+                               CancellationToken token = {});
+
+    // TODO(drawer): `characterSelection`, `OpenCharacterSelection` and `CloseCharacterSelection`.
+    // TODO(character editor): `characterSelectionData`.
+    // TODO(room editor): `TryToOpenRoomEditor` and `OpenRoomEditor`.
+    // TODO(emotions menu): `maybeEmotionsMenu`.
+
+    TaskScope* taskScope() const override;
+
+private:
+    void onExpire() override;
+
+    void bindFloorArrow(UIButton& button, int step, const RxVal<bool>& isObstructed);
+    void onFloorButtonClick(int floorIndex) const;
+    bool isOpenFloor(int floorIndex) const;
+    void changeFloor(int floorIndex) const;
+    void leave() const;
+    const std::string& sceneAddress() const;
+
+    Args _args;
+    RxVal<bool> _hasObjectsPicked;
+    Owned<TimerUIButtonInit> _timerUIButton;
+    Handle<SceneObject> _runningEffect;
+};
+
+} // namespace dv::game

@@ -1,0 +1,248 @@
+#pragma once
+
+#include "core/reactive/ref.h"
+#include "engine/scene/component.h"
+#include "game/location/game_scene_args.h"
+#include "game/objects/init_parameters.h"
+#include "game/saving/save_loader.h"
+
+namespace dv::engine {
+class EventSystem;
+class Material;
+class RayCaster;
+class Scene;
+class Shader;
+} // namespace dv::engine
+
+namespace dv::services {
+class IKidLock;
+}
+
+namespace dv::game {
+
+class AudioManager;
+class CameraController;
+class FloorManager;
+class GameControllerInit;
+class InteractionsManager;
+class InteractionsManagerInit;
+class ParticlesPool;
+class UIManager;
+
+/// The load of a location's save, which runs beside the load of its scene.
+struct PendingSaveLoad {
+    /// Sets out to read the player's save and to spawn its objects.
+    static PendingSaveLoad start(GameSceneSettings& gameSceneSettings, TimerController& timerController,
+                                 ILoadingScreen& loadingScreen, IBundleCache& bundleCache);
+
+    Task<SaveLoader::LoadAndSpawnDynamicSavedObjectsResults> task;
+    /// The spawned objects wait under the first.
+    Handle<SceneObject> disabledSceneObjectForLoading;
+    Handle<SceneObject> enabledSceneObjectForLoading;
+
+    /// For a location that will not open: waits for the load to end, and destroys what it made.
+    static Task<> discard(PendingSaveLoad load);
+};
+
+/// Stops, or lets go on, the per-frame work that would only slow a load: tweens, polygons and buttons.
+void setUpdatesPausedForLoading(bool paused);
+
+/// What a location is handed by the preloader.
+struct GameControllerArgs {
+    int initialFloor = 0;
+    FloorPosition floorPosition;
+    Option<OpenEmotionMenuAndSetCategory> openEmotionMenuAndSetCategory;
+    PendingSaveLoad saveLoad;
+
+    /// Pushing a task goes back to the menu once that task has ended.
+    Subject2<Task<>> loadMenu;
+    Subject2<GameSceneArgs> loadOtherGameScene;
+
+    Handle<Camera> uiCamera;
+    /// The location hides it when it is ready.
+    Handle<ILoadingScreen> loadingScreen;
+    Handle<IBundleCache> bundleCache;
+    Handle<GameSettings> gameSettings;
+    Handle<TimerController> timerController;
+    RxRef<bool> isLoadingSave{true};
+    RxRef<bool> characterEditorIsVisibleRx;
+    RxRef<std::set<std::string>> anyAsyncOpIsOngoing;
+
+    // These may be empty.
+    Handle<RayCaster> servicesUiOverlayRaycaster;
+    Handle<IKidLock> kidlock;
+    /// Without one, the location enables its own.
+    Handle<EventSystem> eventSystem;
+
+    // TODO(characters): the clothes settings.
+    // TODO(tutorials): the tutorial manager.
+    // TODO(room editor): its settings, whether this location supports it, and `showEditorTools`.
+};
+
+/// The one component that makes a scene a location. content/location/location.template.json has it with all its parts.
+class GameController final : public Component {
+public:
+    using Init = GameControllerInit;
+    using FloorPosition = game::FloorPosition;
+
+    /// It only names the occasion in the log.
+    enum class SaveReason { LeaveGame = 0, RecurringSave = 1, Pause = 2, Quit = 3 };
+
+    static void describe(TypeBuilder<GameController>& type);
+
+    GameController();
+    ~GameController() override;
+
+    GameSceneSettings& gameSceneSettings() const { return *_gameSceneSettings; }
+
+    /// Starts building the location, which takes some frames: see `loadingIsCompleteFuture`.
+    GameControllerInit& createInit(GameControllerArgs args);
+
+    const Subject2<Unit> onLateUpdateSubject;
+    /// True on pausing, false on resuming.
+    const Subject2<bool> onApplicationPauseEvent;
+    const Subject2<Unit> onApplicationQuitEvent;
+
+    /// Gives a material that has the engine's own sprite shader the replacement, until `gameTracker` is disposed.
+    static void MakeSureThatDefaultSpriteShaderWasReplaced(Material& sharedMaterial, const ITracker& gameTracker,
+                                                           Shader& replacement);
+
+private:
+    friend class GameControllerInit;
+
+    void onWake() override;
+    void onAfterUpdate() override { onLateUpdateSubject.Push(); }
+    void onFocus(bool focused) override;
+    void onPause(bool paused) override { onApplicationPauseEvent.Push(paused); }
+    void onQuit() override { onApplicationQuitEvent.Push(); }
+    void onExpire() override;
+
+    Handle<InteractionsManager> _interactionsManager;
+    Handle<CameraController> _cameraController;
+    Handle<ZoneManager> _zoneManager;
+    Handle<FloorManager> _floorManager;
+    Handle<AudioManager> _audioManager;
+    Handle<UIManager> _uiManager;
+    Handle<EventSystem> _eventSystem;
+    Handle<ParticlesPool> _particles;
+    Handle<GameSceneSettings> _gameSceneSettings;
+    /// By default, the engine's.
+    Handle<Material> _defaultSpriteMaterial;
+    /// Without one, sprites keep the engine's shader.
+    Handle<Shader> _defaultSpriteRendererShaderWithZBufferWriteOn;
+    // TODO(food): `_recipes`, `_defaultFoodStainData` and `_burnableSettings`.
+    // TODO(drawer): `_characterSelectionSettings`.
+    // TODO(vehicles): `_transporterForwarder`.
+    // TODO(toys): `_parallaxForAllFloorsTemplate`.
+    // TODO(freezing): `_defaultFreezeData`.
+    // TODO(liquid machine): `_floatersInLiquidTypeSettings`.
+    // TODO(tutorials): `_tutorials`.
+    // TODO(room editor): `_roomEditorPresetsSprite`.
+
+    Owned<GameControllerInit> _init;
+};
+
+/// One visit of a location. It builds the floors, the camera, the HUD and the objects over several frames, owns them,
+/// and keeps the world saved: every 100 seconds, on pausing, on quitting and on leaving.
+///
+/// A save that cannot be used gives way to the shipped one. Any other failure of the set-up leads back to the menu.
+class GameControllerInit final : public Object, public TaskOwner {
+public:
+    using SaveReason = GameController::SaveReason;
+
+    static constexpr float RECURRING_SAVE_SECONDS = 100;
+
+    /// For `GameController::createInit`.
+    GameControllerInit(GameController& backing, GameControllerArgs args);
+    ~GameControllerInit() override;
+
+    /// That of the location that is open, or else of the next one.
+    static Future<Handle<GameControllerInit>> initializedFtr();
+
+    /// Completes once every object exists.
+    Future<CommonArgs> commonArgsFtr() const { return _commonArgsPromise.future(); }
+    /// Completes when the location is ready to be played, a frame before the loading screen goes.
+    Future<CommonArgs> loadingIsCompleteFuture() const { return _loadingIsCompletePromise.future(); }
+
+    GameController& backing() const { return *_backing; }
+    /// Ends with the location.
+    const ITracker& mainGameTracker() const { return _mainGameTracker; }
+    const Subject2<GameSceneArgs>& loadOtherGameScene() const { return _args.loadOtherGameScene; }
+    /// Empty until the objects have been made.
+    Handle<InteractionsManagerInit> interactionManager() const;
+    Handle<UIManagerInit> uiManagerInit() const { return _uiManagerInit.handle(); }
+
+    // Saving and leaving
+
+    bool allowRecurringSave = true;
+
+    /// Drops what fingers hold and saves. Does nothing while a save is under way.
+    Task<> TrySave(SaveReason reason);
+    /// Saves, after any save that is under way, and asks for the menu.
+    void leave();
+    void BeforeExit() const { _isExiting.setValue(true); }
+    IVal<bool> isExiting() const { return _isExiting; }
+
+    TaskScope* taskScope() const override;
+
+private:
+    friend class GameController;
+
+    using LoadedSave = Either<std::string, SaveLoader::LoadStaticsAndDynamicObjectsResult>;
+
+    void onExpire() override;
+    Scene& scene() const;
+
+    // game_controller_setup.cpp
+    Task<> Initialize();
+    Task<> setUp();
+    void giveUp();
+    void buildFloorsAndCamera();
+    void buildHud();
+    Task<Option<SaveLoader::LoadStaticsAndDynamicObjectsResult>> loadSave();
+    Task<LoadedSave> pairWithScene(Task<SaveLoader::LoadAndSpawnDynamicSavedObjectsResults> load);
+    const std::vector<Handle<InteractableObjectHolder>>& InitialHolders();
+    void fillInitParameters();
+    Task<> createObjects(SaveLoader::LoadStaticsAndDynamicObjectsResult save);
+    Task<> completeLoading();
+    void replaceShadersOfObjects() const;
+
+    // game_controller_saving.cpp
+    void SaveOtherSaveFiles(const PostLoadInitCommonArgs& commonArgs) const;
+    Task<> save(SaveReason reason);
+    Task<> saveForLeaving();
+    void saveIfDue();
+    void saveAndWait(SaveReason reason);
+
+    Handle<GameController> _backing;
+    GameControllerArgs _args;
+    ITracker _mainGameTracker;
+    Promise<CommonArgs> _commonArgsPromise;
+    Promise<CommonArgs> _loadingIsCompletePromise;
+    Ref<bool> _isExiting{false};
+
+    Owned<SortingEventHandler> _sortingEventHandler;
+    Owned<FloorManagerInit> _initFloorManager;
+    Owned<CameraControllerInit> _initCameraController;
+    Owned<ObjectCullingManager> _cullingManager;
+    Owned<AudioManagerInit> _initAudioManager;
+    Owned<UIManagerInit> _uiManagerInit;
+    Owned<ParticlesPoolInit> _particlesPool;
+    Owned<InteractableObjectInitParameters> _initParameters;
+    Owned<InteractionsManagerInit> _interactionManager;
+    bool _areObjectsMade = false;
+
+    RxRef<PickedUpObjects> _pickedUpObjectsRx;
+    RxRef<bool> _floorChangeEnabledRx{true};
+    Subject2<Unit> _dropAllDraggedObjects;
+    /// The parts of the interface that take a touch before the world does. The HUD adds to it.
+    std::shared_ptr<std::vector<Handle<RayCaster>>> _graphicRaycasters;
+    Option<std::vector<Handle<InteractableObjectHolder>>> _initialHolders;
+
+    Task<> _runningSave;
+    bool _isSaving = false;
+    float _lastSaveAt = -9999;
+    float _lastRecurringSaveAt = 0;
+};
+
+} // namespace dv::game

@@ -1,0 +1,94 @@
+#include "game/location/scene_switcher.h"
+
+#include "engine/assets/scene_files.h"
+#include "engine/loop/application.h"
+#include "engine/loop/waits.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/event_system.h"
+#include "game/location/loading_screen.h"
+#include "services/bundles/bundle_cache.h"
+#include "services/screens/splash_screen.h"
+
+#include <malloc.h>
+
+namespace dv::game {
+
+SceneSwitcher::SceneSwitcher(LoadingScreenInit& loadingScreen, Future<Handle<IBundleCache>> bundleCacheFtr)
+    : _loadingScreen(loadingScreen), _bundleCacheFtr(std::move(bundleCacheFtr)) {
+    // TODO(ads): the console's button "LogBundleMemory" in "Performance", with the context "DevConsole".
+}
+
+Task<> SceneSwitcher::UnloadScene(Handle<EventSystem> eventSystem) {
+    SplashScreen::Instance()->FadeOutSplash();
+    eventSystem->setEnabled(false);
+    if (!_activeScene) {
+        co_await nextFrame();
+        co_return;
+    }
+
+    _loadingScreen->SetGoalProgress(0.1f);
+    if (!co_await unload(*_activeScene)) {
+        co_return;
+    }
+    _loadingScreen->SetGoalProgress(0.15f);
+
+    // The old scene's memory is freed between these frames, before the next one asks for any.
+    // TODO(ads): set AdsBinding's adLoadingSuspendedRx for these two frames, and then restore it.
+    co_await delayFrames(2);
+    co_await nextFrame();
+}
+
+Task<bool> SceneSwitcher::unload(SceneRef scene) {
+    // After a load that failed, the scene is gone already.
+    if (const std::string* name = scene.ifLeft()) {
+        Log::Info("Unloading scene left: `" + *name + "`");
+        const LogTimeScope timing("UnloadScene " + *name);
+        if (Scene* loaded = app().scenes().findScene(*name)) {
+            co_await app().scenes().unload(*loaded);
+        }
+        co_return true;
+    }
+
+    const std::string address = scene.ifRight()->value;
+    Log::Info("Unloading scene right: `" + address + "`");
+    const LogTimeScope timing("UnloadScene " + address);
+    const Handle<IBundleCache> cache = co_await _bundleCacheFtr;
+    if (!cache) {
+        Log::Error("Could not unload scene [" + address + "], because bundle cache loading failed.");
+        co_return false;
+    }
+    if (app().scenes().findScene(address)) {
+        co_await cache->UnloadSceneAsync(address);
+    }
+    co_return true;
+}
+
+Task<> SceneSwitcher::LoadScene(SceneRef scene) {
+    _loadingScreen->StartSceneLoadingProgress(0.3f);
+    if (const std::string* name = scene.ifLeft()) {
+        Log::Info("Loading scene left: `" + *name + "`");
+        const LogTimeScope timing("LoadScene " + *name);
+        co_await loadSceneAsync(*name);
+    } else {
+        const std::string address = scene.ifRight()->value;
+        Log::Info("Loading scene right: `" + address + "`");
+        const LogTimeScope timing("LoadScene " + address);
+        const Handle<IBundleCache> cache = co_await _bundleCacheFtr;
+        if (!cache) {
+            Log::Error(format("Could not load scene [{}], because bundle cache loading failed.", address));
+            co_return;
+        }
+        co_await cache->LoadSceneAsync(address);
+    }
+    _activeScene = Some(scene);
+}
+
+void SceneSwitcher::LogBundleMemory(const std::string& context) {
+    constexpr std::size_t MEGABYTE = 1048576;
+    const struct mallinfo2 memory = mallinfo2();
+    Log::Debug(format("{}: {} MB allocated, {} MB reserved, {} MB of the heap in use", context,
+                      (memory.uordblks + memory.hblkhd) / MEGABYTE, (memory.arena + memory.hblkhd) / MEGABYTE,
+                      memory.uordblks / MEGABYTE));
+}
+
+} // namespace dv::game

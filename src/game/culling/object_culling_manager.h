@@ -23,7 +23,7 @@ struct RunUpdateOns {
 
     /// Enters or removes the object, and sets its visibility flag to `visible || foceVisibleOn`.
     void Set(InteractableObjectBaseInit& init, bool visible, bool foceVisibleOn);
-    void remove(const InteractableObjectBaseInit& init);
+    void remove(InteractableObjectBaseInit& init);
 };
 
 /// Switches off the objects that lie well to the left or right of the view, and on again when it comes near. The

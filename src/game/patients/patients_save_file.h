@@ -108,6 +108,8 @@ struct SaveFile {
 
     /// Throws for what is not such a file.
     static SaveFile fromJson(const Json& json);
+    /// The same, on workers.
+    static Task<SaveFile> fromTextAsync(std::string text, JsonSyntax syntax = JsonSyntax::Strict);
     /// These two log that, and give None.
     static Option<SaveFile> ReadFromJsonSync(const std::string& text, JsonSyntax syntax = JsonSyntax::Strict);
     static Task<Option<SaveFile>> ReadFromJsonAsync(std::string text, JsonSyntax syntax = JsonSyntax::Strict);

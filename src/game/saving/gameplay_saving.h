@@ -34,6 +34,7 @@ Option<int> currentAssetsSaveFileVersion();
 Option<int> currentCodeSaveFileVersion();
 void setCurrentAssetsSaveFileVersion(Option<int> version);
 void setCurrentCodeSaveFileVersion(Option<int> version);
+bool isStale();
 
 // Loading
 

@@ -133,6 +133,7 @@ private:
     const InteractableObjectInitParameters& initParameters() const { return *_initParameters; }
     void enter(InteractableObjectHolderInit& holderInit);
     void enterBySource(InteractableObjectBaseInit& init);
+    void stopRunning(InteractableObjectBaseInit& init);
     SaveDataPtr recordOf(const IObjectId& id, HolderInitHandle holderInit);
     Option<std::vector<IObjectLocation>> transporterContents() const;
     void dispose();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/tween/tween.h"
+#include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_resolver.h"
 
@@ -17,6 +18,9 @@ using Inits = std::vector<Handle<InteractableObjectBaseInit>>;
 
 /// The key that blocks an object that is about to be destroyed.
 constexpr auto DISABLE_TAG = "deletion";
+
+/// How a new object falls, and one whose support is destroyed.
+inline const FallOptions FALL_ANYWAY{.fallIfNoDraggable = true, .ignoreCharacterSelection = true};
 
 /// The location switches it off when the player leaves.
 bool allowSpawning();

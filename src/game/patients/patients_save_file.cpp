@@ -1,0 +1,249 @@
+#include "game/patients/patients_save_file.h"
+
+#include "core/collections/sequences.h"
+#include "core/values/unmatched_case.h"
+#include "engine/loop/workers.h"
+#include "engine/storage/json_convert.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/saving/object_resolver.h"
+#include "game/saving/record_json.h"
+#include "services/bundles/bundle_cache.h"
+
+namespace dv::game::Patients {
+namespace {
+
+constexpr auto INITIAL_SCENE_KEY = "initialScene";
+constexpr auto CURRENT_SCENE_KEY = "currentScene";
+constexpr auto DATA_KEY = "data";
+constexpr auto TIMESTAMP_KEY = "spawnedInTimestamp";
+constexpr auto ORDER_KEY = "order";
+constexpr auto RELATED_OBJECTS_KEY = "relatedObjects";
+constexpr auto LUGGAGE_KEY = "maybeLuggage";
+constexpr auto LOADED = "GamePlaySaving-Patients: files load successful.";
+
+void requireObject(const Json& json) {
+    if (!json.isObject()) {
+        json.throwExpected("an object");
+    }
+}
+
+Option<std::string> optionalText(const Json& object, std::string_view key) {
+    const Json* member = optionalMember(object, key);
+    return member ? Some(member->asString()) : None;
+}
+
+SaveFile withParsedIds(const OrderedMap<std::string, SaveEntry>& entries) {
+    Log::Debug(LOADED);
+    SaveFile file;
+    for (const auto& [id, entry] : entries) {
+        file.values.set(SpawnableObjectId(id), entry);
+    }
+    return file;
+}
+
+} // namespace
+
+Whereabouts Whereabouts::of(const Option<std::string>& currentScene, const SceneAddress& currentSceneInGame) {
+    if (!currentScene || currentScene->empty()) {
+        return {};
+    }
+    if (*currentScene == currentSceneInGame.value) {
+        return {Kind::InThisScene, {}};
+    }
+    if (*currentScene == SaveEntry::CHAR_MENU_SCENE_KEY) {
+        return {Kind::InCharacterSelection, {}};
+    }
+    if (*currentScene == SaveEntry::TRANSPORTER_KEY) {
+        return {Kind::InTransporter, {}};
+    }
+    return {Kind::InOtherScene, {*currentScene}};
+}
+
+SaveEntry SaveEntry::of(const ICharacterEntryAccordingToPatientsSaveFile& character, Option<std::string> locationString,
+                        const PlaceOf& determineRelatedObjectLocation) {
+    SaveEntry entry;
+    entry.initialScene = character.initialSceneAddress.Map(&SceneAddress::value);
+    entry.currentScene = std::move(locationString);
+    entry.data = character.data;
+    entry.spawnedInTimestamp = character.where.kind == Whereabouts::Kind::NotSpawnedIn ? 0 : character.spawnedInTicks;
+    entry.order = character.order;
+    entry.relatedObjects.emplace();
+    for (const auto& [id, related] : character.relatedObjects) {
+        entry.relatedObjects->set(id.v, {determineRelatedObjectLocation(related)});
+    }
+    if (!character.maybeLuggage.empty()) {
+        entry.maybeLuggage = character.maybeLuggage;
+    }
+    return entry;
+}
+
+SaveEntry SaveEntry::fromJson(const Json& json) {
+    requireObject(json);
+    SaveEntry entry;
+    entry.initialScene = optionalText(json, INITIAL_SCENE_KEY);
+    entry.currentScene = optionalText(json, CURRENT_SCENE_KEY);
+    if (const Json* data = optionalMember(json, DATA_KEY)) {
+        entry.data = SerializedInteractableConverter::ReadJson(*data);
+    }
+    if (const Json* timestamp = optionalMember(json, TIMESTAMP_KEY)) {
+        entry.spawnedInTimestamp = timestamp->asInt64();
+    }
+    if (const Json* order = optionalMember(json, ORDER_KEY)) {
+        entry.order = order->asInt();
+    }
+    if (const Json* relatedObjects = optionalMember(json, RELATED_OBJECTS_KEY)) {
+        entry.relatedObjects.emplace();
+        for (const auto& [id, related] : relatedObjects->members()) {
+            requireObject(related);
+            // Parsed now, so that a key that is no id fails the reading and not the building of a location.
+            entry.relatedObjects->set(SpawnableObjectId(id).v, {optionalText(related, CURRENT_SCENE_KEY)});
+        }
+    }
+    if (const Json* luggage = optionalMember(json, LUGGAGE_KEY)) {
+        entry.maybeLuggage = game::SaveFile::readRecords(*luggage);
+    }
+    return entry;
+}
+
+Json SaveEntry::toJson() const {
+    Json json = Json::object({{INITIAL_SCENE_KEY, initialScene ? Json(*initialScene) : Json()}});
+    if (currentScene) {
+        json[CURRENT_SCENE_KEY] = *currentScene;
+    }
+    json[DATA_KEY] = data ? SerializedInteractableConverter::WriteJson(data) : Json();
+    json[TIMESTAMP_KEY] = spawnedInTimestamp;
+    json[ORDER_KEY] = order;
+    if (relatedObjects) {
+        Json& objects = json[RELATED_OBJECTS_KEY] = Json::object();
+        for (const auto& [id, related] : *relatedObjects) {
+            objects[id] =
+                related.currentScene ? Json::object({{CURRENT_SCENE_KEY, *related.currentScene}}) : Json::object();
+        }
+    }
+    if (maybeLuggage) {
+        json[LUGGAGE_KEY] = Json::array(
+            ToVector(*maybeLuggage, [](const SaveDataPtr& record) { return SaveDataConverter::WriteJson(*record); }));
+    }
+    return json;
+}
+
+ICharacterEntryAccordingToPatientsSaveFile SaveEntry::Resolve(const SpawnableObjectId& id,
+                                                              Handle<InteractableObjectHolder> characterTemplate,
+                                                              const SceneAddress& currentSceneInGame) const {
+    ICharacterEntryAccordingToPatientsSaveFile character;
+    character.id = id;
+    character.where = Whereabouts::of(currentScene, currentSceneInGame);
+    character.initialSceneAddress = initialScene.Map([](const std::string& address) { return SceneAddress{address}; });
+    character.data = data;
+    character.characterTemplate = characterTemplate;
+    character.spawnedInTicks = character.where.kind == Whereabouts::Kind::NotSpawnedIn ? 0 : spawnedInTimestamp;
+    character.order = order;
+    character.maybeLuggage = maybeLuggage.GetOrElse({});
+    if (relatedObjects) {
+        for (const auto& [text, related] : *relatedObjects) {
+            const SpawnableObjectId relatedId(text);
+            character.relatedObjects.set(relatedId, related.Resolve(relatedId, currentSceneInGame));
+        }
+    }
+    return character;
+}
+
+Option<SaveEntry::ObjectSaveLocation>
+SaveEntry::DetermineLocation(const PostLoadInitCommonArgs& args, InteractableObjectBaseInit& init,
+                             const std::set<Handle<InteractableObjectBaseInit>>& transporterInits) {
+    if (init.isInCharacterSelection()) {
+        return ObjectSaveLocation::CharacterSelection;
+    }
+    if (transporterInits.contains(init)) {
+        return ObjectSaveLocation::Transporter;
+    }
+    return args.resolver->initToHolder().contains(init) ? Some(ObjectSaveLocation::ThisScene) : None;
+}
+
+Option<std::string> SaveEntry::placeText(Option<ObjectSaveLocation> location, const SceneAddress& thisScene) {
+    return location.Map([&](ObjectSaveLocation place) -> std::string {
+        switch (place) {
+        case ObjectSaveLocation::ThisScene:
+            return thisScene.value;
+        case ObjectSaveLocation::CharacterSelection:
+            return CHAR_MENU_SCENE_KEY;
+        case ObjectSaveLocation::Transporter:
+            return TRANSPORTER_KEY;
+        }
+        throw UnmatchedCase(place);
+    });
+}
+
+std::string SaveEntry::ToString() const {
+    const Json json = toJson();
+    const auto text = [&](std::string_view key) { return json.contains(key) ? json.at(key).write() : "null"; };
+    return format("SaveEntry(initialScene: {}, currentScene: {}, data: {}, spawnedInTimestamp: {}, order: {}, "
+                  "relatedObjects: {}, maybeLuggage: {})",
+                  initialScene.GetOrElse("null"), currentScene.GetOrElse("null"), text(DATA_KEY), spawnedInTimestamp,
+                  order, text(RELATED_OBJECTS_KEY), text(LUGGAGE_KEY));
+}
+
+SaveFile SaveFile::fromJson(const Json& json) {
+    OrderedMap<std::string, SaveEntry> entries;
+    for (const auto& [id, entry] : json.members()) {
+        entries.set(id, SaveEntry::fromJson(entry));
+    }
+    return withParsedIds(entries);
+}
+
+Task<SaveFile> SaveFile::fromTextAsync(std::string text, JsonSyntax syntax) {
+    if (syntax == JsonSyntax::Strict) {
+        return JsonConvert2::ReadDictionaryInParallelAsync<SaveFile, SaveEntry>(
+            std::move(text), JsonConvert2::StrType::Json, &withParsedIds, "patients");
+    }
+    return runOnWorker([text = std::move(text), syntax] { return fromJson(Json::parse(text, syntax)); });
+}
+
+Option<SaveFile> SaveFile::ReadFromJsonSync(const std::string& text, JsonSyntax syntax) {
+    try {
+        const LogTimeScope scope("json parse `patients`", true);
+        return fromJson(Json::parse(text, syntax));
+    } catch (...) {
+        Log::Exception(std::current_exception());
+        return None;
+    }
+}
+
+Task<Option<SaveFile>> SaveFile::ReadFromJsonAsync(std::string text, JsonSyntax syntax) {
+    try {
+        co_return co_await fromTextAsync(std::move(text), syntax);
+    } catch (...) {
+        Log::Exception(std::current_exception());
+        co_return None;
+    }
+}
+
+std::string SaveFile::WriteToJsonString(bool indent) const {
+    Json::Members members;
+    for (const auto& [id, entry] : values) {
+        members.push_back({id.v, entry.toJson()});
+    }
+    return Json::object(std::move(members)).write(indent ? JsonLayout::Indented : JsonLayout::Compact);
+}
+
+std::vector<ICharacterEntryAccordingToPatientsSaveFile>
+SaveFile::All(const IBundleCache& bundlesCache, const LogError& logError, const SceneAddress& currentScene) const {
+    std::vector<ICharacterEntryAccordingToPatientsSaveFile> characters;
+    for (const auto& [id, entry] : values) {
+        const auto holder = bundlesCache.Load<InteractableObjectHolder>(id.templateAddress, false);
+        if (!holder || !GetProperty<ICharacterProperty>(holder->interactableObject().properties())) {
+            logError(format("The patients file names the missing character template `{}`.", id.templateAddress.v),
+                     ErrorCategory::Critical_AssetNotFound);
+        } else if (!entry.data) {
+            logError(format("The patients file has no character record for `{}`.", id.v),
+                     ErrorCategory::Critical_SaveError);
+        } else {
+            characters.push_back(entry.Resolve(id, holder, currentScene));
+        }
+    }
+    return characters;
+}
+
+} // namespace dv::game::Patients

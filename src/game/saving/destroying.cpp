@@ -1,0 +1,231 @@
+#include "game/saving/spawning.h"
+
+#include "core/collections/sequences.h"
+#include "core/values/unmatched_case.h"
+#include "game/dragging/hand_held_interface.h"
+#include "game/objects/init_parameters.h"
+#include "game/particles/particles_pool.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/object_group.h"
+#include "game/snapping/snapping.h"
+#include "game/surfaces/surface_interface.h"
+#include "kit/transforms/transform_tweens.h"
+
+namespace dv::game::Spawning {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+using InitSet = OrderedSet<Handle<Init>>;
+
+bool permits(const Init& init, DeletePurpose purpose) {
+    switch (purpose) {
+    case DeletePurpose::Trashcan:
+        return init.CanBeThrownIntoTrashCan();
+    case DeletePurpose::Destroy:
+        return init.IsAbleToBeDeleted();
+    case DeletePurpose::ForceDestroy:
+        return true;
+    }
+    throw UnmatchedCase(purpose);
+}
+
+/// A nested object is part of its parent, and so is not asked.
+bool goesAlong(const Init& init, DeletePurpose purpose) {
+    return permits(init, purpose) || init.holder().addressType() == ObjectIdType::NestedObjectId;
+}
+
+void logAbout(const Init& init, std::string_view problem, const std::source_location& caller) {
+    Log::Error(format("{} object=`{}`, from=[{} in {}:{}]", problem, init.ToString(), caller.function_name(),
+                      caller.file_name(), caller.line()),
+               init.getTransform().unsafeGetTransform());
+}
+
+/// Lets fall what is on the object and on the members of its group, and enters those members.
+void clearAndCollectMembers(Init& init, InitSet& members) {
+    SnappingExts::UnsnapEverythingAndFall(init, {.ignoreCharacterSelection = true});
+    if (const auto group = init.GetProperty<ObjectGroup>()) {
+        for (const Handle<Init>& member : group->GetAllObjects()) {
+            if (member && members.insert(member)) {
+                clearAndCollectMembers(*member, members);
+            }
+        }
+    }
+}
+
+InitSet collectDoomed(Init& baseInit, const ObjectResolver& resolver, DeletePurpose purpose) {
+    InitSet doomed;
+    switch (const DestroyMode mode = baseInit.holder().destroyMode()) {
+    case DestroyMode::DoNotDestroyAnyChildren:
+        clearAndCollectMembers(baseInit, doomed);
+        break;
+    case DestroyMode::WithChildren:
+        doomed.insertAll(CollectAllDestructibleChildrenAndUnsnapNonDestructibleChildren(baseInit, purpose));
+        break;
+    default:
+        throw UnmatchedCase(mode);
+    }
+    doomed.erase(baseInit);
+
+    SceneObject& root = baseInit.sceneObject();
+    for (auto* holder : root.componentsInChildren<InteractableObjectHolder>(Inactive::Include)) {
+        // What lies on an object that was let fall has left with it; a doomed one was deleted earlier in this frame.
+        if (holder == &baseInit.holder() || !holder->sceneObject().isWithin(root) || holder->sceneObject().isDoomed()) {
+            continue;
+        }
+        const Handle<Init> init = resolver.TryGetObjectInit(holder->interactableObject(), true);
+        if (!init || doomed.contains(init)) {
+            continue;
+        }
+        if (goesAlong(*init, purpose)) {
+            doomed.insert(init);
+        } else {
+            SnappingExts::UnsnapThisFromEverythingAndFall(*init);
+        }
+    }
+    return doomed;
+}
+
+/// The end of a destruction. It keeps the objects' memory, so that one that dies early can still be unregistered.
+class Removal {
+public:
+    Removal(Init& baseInit, const InitSet& others, ObjectResolver& resolver, const std::source_location& caller)
+        : _resolver(resolver), _caller(caller), _doomed(others) {
+        _doomed.insert(baseInit);
+        for (const Handle<Init>& init : others) {
+            _inOrder.emplace_back(init);
+        }
+        _inOrder.emplace_back(Handle(baseInit));
+    }
+
+    void run() const {
+        for (const Pin<Init>& init : _inOrder) {
+            if (!_resolver || !init) {
+                continue;
+            }
+            if (init.isAlive() && !init->wasDestroyed()) {
+                logIfStillAttached(*init);
+            }
+            if (init->getTransform()) {
+                init->sceneObject().destroy();
+            }
+            _resolver->DeleteObject(*init);
+        }
+    }
+
+private:
+    bool survives(const Handle<Init>& init) const { return init && !_doomed.contains(init); }
+
+    void logIfStillAttached(const Init& init) const {
+        if (survives(holderObjectOf(init))) {
+            logAbout(init, "Custom snapped object is being destroyed while snapped.", _caller);
+        }
+        if (const auto handHeld = init.GetProperty<IHandHeld>()) {
+            if (const auto held = handHeld->IsHandHeldSnapped(); held && held->character && survives(held->init())) {
+                logAbout(init, "Handheld object is being destroyed while snapped.", _caller);
+            }
+        }
+        if (const auto surface = init.IsSnappedToSurface(); surface && survives(surface->GetInit())) {
+            logAbout(init, "Surface snapped object is being destroyed while snapped.", _caller);
+        }
+    }
+
+    Handle<ObjectResolver> _resolver;
+    std::source_location _caller;
+    InitSet _doomed;
+    std::vector<Pin<Init>> _inOrder;
+};
+
+/// Also when the tween is killed, as it is with the scene object.
+Task<> removeAfter(Tween shrinking, Removal removal) {
+    co_await shrinking.finished();
+    removal.run();
+}
+
+/// What the object holds goes to the holder that the object itself is on, if that takes it, and otherwise falls.
+void handOnWhatItHolds(Init& init, ICustomSnapperHolder& holder, const PostLoadInitCommonArgs& commonArgs) {
+    for (const Handle<ICustomSnapper>& snapper : holder.TryGetSnappedObjects()) {
+        snapper->TryUnsnap();
+        bool shouldDrop = true;
+        const auto ownSnapper = init.GetProperty<ICustomSnapper>();
+        if (const auto snapped = ownSnapper ? ownSnapper->IsSnapped() : None) {
+            ownSnapper->TryUnsnap(true);
+            const auto answer = SnappingExts::TrySnappingSomethingOnIt(*snapped->snappedTo, *snapper, commonArgs);
+            shouldDrop = !answer.accepted || answer.shouldDrop;
+        }
+        if (shouldDrop) {
+            snapper->GetInit().TryFalling(FALL_ANYWAY);
+        }
+    }
+}
+
+} // namespace
+
+Option<Tween> Destroy(InteractableObjectBaseInit& baseInit, ObjectResolver& resolver, DeletePurpose purpose,
+                      float duration, float destroyScale, const std::source_location& caller) {
+    if (baseInit.isAlive() && !permits(baseInit, purpose)) {
+        logAbout(baseInit, "Trying to destroy object that can not be destroyed.", caller);
+        return None;
+    }
+    if (baseInit.wasDestroyed()) {
+        resolver.DeleteObject(baseInit);
+        return None;
+    }
+    resolver.PreObjectDestroy(baseInit);
+    const InitSet objectsToDestroy = collectDoomed(baseInit, resolver, purpose);
+    for (const Handle<Init>& init : objectsToDestroy) {
+        resolver.PreObjectDestroy(*init);
+    }
+
+    Removal removal(baseInit, objectsToDestroy, resolver, caller);
+    if (duration <= 0) {
+        removal.run();
+        return None;
+    }
+    const Tween shrinking = ScaleAsync(baseInit.transform(), destroyScale, duration);
+    baseInit.taskScope()->run([&] { removeAfter(shrinking, std::move(removal)).forget(); });
+    return shrinking;
+}
+
+Inits CollectAllDestructibleChildrenAndUnsnapNonDestructibleChildren(InteractableObjectBaseInit& init,
+                                                                     DeletePurpose purpose) {
+    SnappingExts::UnsnapThisFromEverything(init);
+    init.TrySurfaceUnsnap();
+    Inits destructible;
+    if (const auto group = init.GetProperty<IObjectGroup>()) {
+        const auto visit = [&](Init& child) {
+            if (goesAlong(child, purpose)) {
+                destructible.push_back(child);
+                return VisitResult::Continue;
+            }
+            SnappingExts::UnsnapThisFromEverythingAndFall(child);
+            return VisitResult::Break;
+        };
+        group->RunActionOnSnappedObjectsRecursive(visit, 0);
+    }
+    return destructible;
+}
+
+void UnsnapEverythingAndDestroy(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& commonArgs,
+                                DeletePurpose purpose, bool playTypicalParticle) {
+    if (const auto carrier = init.GetProperty<ICarriesObjects>()) {
+        carrier->dropEverything();
+    }
+    if (const auto holder = init.GetProperty<ICustomSnapperHolder>()) {
+        handOnWhatItHolds(init, *holder, commonArgs);
+    }
+    if (const auto surface = init.GetProperty<ISurface>()) {
+        for (const Handle<Init>& lying : surface->snappedObjects()) {
+            lying->TrySurfaceUnsnap();
+            lying->TryFalling(FALL_ANYWAY);
+        }
+    }
+    SnappingExts::UnsnapThisFromEverything(init);
+    if (playTypicalParticle) {
+        constexpr float PUFF_SECONDS = 2;
+        commonArgs.particlesPool().PlayParticleAt(init.position3D(), ParticleType::PoofParticle, PUFF_SECONDS).forget();
+    }
+    Destroy(init, *commonArgs.resolver, purpose, 0);
+}
+
+} // namespace dv::game::Spawning

@@ -1,0 +1,215 @@
+// Names, stamps, saving and deleting. Loading is in gameplay_loading.cpp.
+
+#include "game/saving/gameplay_saving.h"
+
+#include "core/text/strings.h"
+#include "engine/assets/asset_catalogue.h"
+#include "engine/assets/text_asset.h"
+#include "engine/storage/preferences.h"
+#include "game/objects/type_assets.h"
+#include "game/saving/device_save.h"
+#include "game/timers/timer_controller.h"
+#include "kit/preferences/pref_val.h"
+#include "services/bundles/game_scene_settings.h"
+
+namespace dv::game::GamePlaySaving {
+namespace {
+
+constexpr auto ASSETS_VERSION_KEY = "SaveAssetFileVersion";
+constexpr auto CODE_VERSION_KEY = "SaveCodeFileVersion";
+constexpr std::string_view FILE_PREFIX = "Save_";
+constexpr std::string_view FILE_EXTENSION = ".dat";
+
+StoredValue<bool> gameSaveExists() {
+    return PrefVal::Bool(GAME_SAVE_EXISTS_KEY, true);
+}
+
+Option<int> stamp(std::string_view key) {
+    return preferences().has(key) ? Some(preferences().getInt(key)) : None;
+}
+
+void setStamp(std::string_view key, Option<int> version) {
+    if (version) {
+        preferences().setInt(key, *version);
+    } else {
+        preferences().remove(key);
+    }
+}
+
+/// The files that the stamps speak for: every location's, and the four that they share.
+std::set<std::string> stampedFiles(const DataFolder& folder) {
+    std::set<std::string> names;
+    for (const std::string& name : folder.list()) {
+        if (name.starts_with(FILE_PREFIX) && name.ends_with(FILE_EXTENSION) &&
+            name != GetPath(FILE_NAME_CHARACTER_EDITOR)) {
+            names.insert(name);
+        }
+    }
+    return names;
+}
+
+std::array<std::string, 5> fileNamesOf(const GameSceneSettings& gameSceneSettings) {
+    return {GetPath(gameSceneSettings.sceneAddress().value), GetPath(FILE_NAME_CHAR_SELECTION),
+            GetPath(FILE_NAME_TRANSPORTER), GetPath(FILE_NAME_TIMERS), GetPath(PATIENTS)};
+}
+
+/// "00:00:00.0123456"
+std::string timeSpanText(std::chrono::steady_clock::duration elapsed) {
+    const std::chrono::hh_mm_ss time(
+        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(elapsed));
+    return format("{:02}:{:02}:{:02}.{:07}", time.hours().count(), time.minutes().count(), time.seconds().count(),
+                  time.subseconds().count());
+}
+
+Task<bool> startSave(SaveFiles saveFiles, const GameSceneSettings& gameSceneSettings) {
+    DeviceSave& device = DeviceSave::instance();
+    const auto scope = std::make_shared<LogTimeScope>("GamePlaySaving.Save");
+    Log::Debug("GamePlaySaving: trying to save files.");
+    const auto start = std::chrono::steady_clock::now();
+
+    const auto names = fileNamesOf(gameSceneSettings);
+    // New stamps would make the other locations' stale files pass for current ones.
+    std::set<std::string> keepAside = isStale() ? stampedFiles(dataFolder()) : std::set<std::string>();
+    std::ranges::copy_if(names, std::inserter(keepAside, keepAside.end()),
+                         [&](const std::string& name) { return device.unusedFiles.contains(name); });
+
+    auto write = [files = std::move(saveFiles), names, keepAside](const SaveStore& store) {
+        constexpr bool INDENT = ShouldIndentSaveFiles();
+        const SaveStore::File texts[] = {{names[0], files.mainSave.WriteToJsonString(INDENT)},
+                                         {names[1], files.characterSelection.WriteToJsonString(INDENT)},
+                                         {names[2], files.transporter.WriteToJsonString(INDENT)},
+                                         {names[3], files.timers ? files.timers->WriteToJsonString(INDENT) : "[]"},
+                                         {names[4], files.patients.WriteToJsonString(INDENT)}};
+        store.replace(texts, keepAside);
+    };
+    auto conclude = [&device, scope, start, keepAside](const std::exception_ptr& failure) {
+        const Finally endScope([&] { scope->Dispose(); });
+        try {
+            if (failure) {
+                std::rethrow_exception(failure);
+            }
+            std::erase_if(device.unusedFiles, [&](const std::string& name) { return keepAside.contains(name); });
+            Log::Info(format("GamePlaySaving: files saved async in {}.",
+                             timeSpanText(std::chrono::steady_clock::now() - start)));
+            setCurrentAssetsSaveFileVersion(requiredAssetsSaveFileVersion());
+            setCurrentCodeSaveFileVersion(RIZIRIZID_CODE_SAVE_FILE_VERSION);
+            gameSaveExists().Set(true);
+            preferences().flush();
+            Log::Debug("GamePlaySaving: files saved.");
+        } catch (...) {
+            Log::Exception(std::current_exception());
+        }
+        return !failure;
+    };
+    return device.startWrite(std::move(write), std::move(conclude));
+}
+
+void deleteFile(std::string_view key) {
+    const std::string name = GetPath(key);
+    if (!dataFolder().remove(name)) {
+        Log::Debug("GamePlaySaving: save file " + std::filesystem::path(name).stem().string() + " not found.");
+    }
+    DeviceSave::instance().unusedFiles.erase(name);
+}
+
+} // namespace
+
+std::string GetPath(std::string_view key) {
+    return format("{}{}{}", FILE_PREFIX, key, FILE_EXTENSION);
+}
+
+std::string GetDefaultPath(std::string_view key) {
+    return format("{}/{}", PATH_TO_SAVE_FILES, key);
+}
+
+int requiredAssetsSaveFileVersion() {
+    const Handle<TextAsset> file = assets().loadResource<TextAsset>("SaveFileVersion");
+    if (!file) {
+        Log::Info("GamePlaySaving: file not found, using 0 version.");
+        return 0;
+    }
+    const Option<int> version = ParseInt(Trim(file->text()));
+    if (!version) {
+        Log::Error("GamePlaySaving: SaveFileVersion is not a number. Text=`" + file->text() + "`");
+    }
+    return version.GetOrElse(0);
+}
+
+Option<int> currentAssetsSaveFileVersion() {
+    return stamp(ASSETS_VERSION_KEY);
+}
+
+Option<int> currentCodeSaveFileVersion() {
+    return stamp(CODE_VERSION_KEY);
+}
+
+void setCurrentAssetsSaveFileVersion(Option<int> version) {
+    setStamp(ASSETS_VERSION_KEY, version);
+}
+
+void setCurrentCodeSaveFileVersion(Option<int> version) {
+    setStamp(CODE_VERSION_KEY, version);
+}
+
+bool isStale() {
+    const Option<int> assetsStamp = currentAssetsSaveFileVersion();
+    const Option<int> codeStamp = currentCodeSaveFileVersion();
+    return (assetsStamp && *assetsStamp != requiredAssetsSaveFileVersion()) ||
+           (codeStamp && *codeStamp != RIZIRIZID_CODE_SAVE_FILE_VERSION);
+}
+
+Task<bool> SaveASync(SaveFiles saveFiles, const GameSceneSettings& gameSceneSettings) {
+    try {
+        FinishPendingWrite();
+        return startSave(std::move(saveFiles), gameSceneSettings);
+    } catch (...) {
+        Log::Exception(std::current_exception());
+        return Task<bool>::completed(false);
+    }
+}
+
+void FinishPendingWrite() {
+    DeviceSave::instance().finishWriting();
+}
+
+bool GameSaveExists() {
+    return gameSaveExists().Get();
+}
+
+void Delete(std::span<const std::string> allSceneAddresses, std::span<const Handle<TutorialId>> tutorialIds,
+            Handle<TimerController> maybeTimerController) {
+    FinishPendingWrite();
+    SaveStore(dataFolder()).discardUnfinished();
+    for (const std::string& address : allSceneAddresses) {
+        deleteFile(address);
+        deleteFile(PATIENTS);
+    }
+    for (const char* key :
+         {FILE_NAME_CHAR_SELECTION, FILE_NAME_TRANSPORTER, FILE_NAME_TIMERS, FILE_NAME_CHARACTER_EDITOR}) {
+        deleteFile(key);
+    }
+    for (const Handle<TutorialId>& tutorial : tutorialIds) {
+        tutorial->setTimesTutorialWasShown(0);
+    }
+    if (maybeTimerController) {
+        maybeTimerController->ClearAll();
+    }
+    gameSaveExists().Set(false);
+    Log::Debug("GamePlaySaving: file cleaned.");
+}
+
+void SaveCharacterEditorSaveFile(std::span<const Option<Json>> values) {
+    Json slots = Json::array();
+    for (const Option<Json>& value : values) {
+        slots.push(value ? *value : Json());
+    }
+    const std::string name = GetPath(FILE_NAME_CHARACTER_EDITOR);
+    std::set<std::string>& unusedFiles = DeviceSave::instance().unusedFiles;
+    if (unusedFiles.contains(name) && dataFolder().exists(name)) {
+        dataFolder().moveAside(name);
+    }
+    unusedFiles.erase(name);
+    dataFolder().write(name, slots.write());
+}
+
+} // namespace dv::game::GamePlaySaving

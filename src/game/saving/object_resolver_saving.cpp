@@ -1,0 +1,142 @@
+// How the location's objects become the files of a save.
+
+#include "game/saving/object_resolver.h"
+
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/timers/timer_controller.h"
+
+namespace dv::game {
+namespace {
+
+const IObjectId& idOf(const SaveDataPtr& record) {
+    return record->GetLocation().GetObjectId();
+}
+
+/// Says for each object which file takes its record.
+class Destinations {
+public:
+    explicit Destinations(SaveFile& byDefault) : _byDefault(byDefault) {}
+
+    /// Null for none. The first call for an object holds.
+    void send(const IObjectId& id, SaveFile* file) { _files.emplace(id, file); }
+
+    /// For a file that is written back as it is: its objects go nowhere else, nor do nested ones that they have gained.
+    void leaveOut(const SaveFile& file, const SaveFile& mainSave) {
+        std::unordered_set<IObjectId> inRoom;
+        std::ranges::transform(mainSave.saveDatas, std::inserter(inRoom, inRoom.end()), idOf);
+        for (const SaveDataPtr& record : file.saveDatas) {
+            if (!inRoom.contains(idOf(record))) {
+                send(idOf(record), nullptr);
+                if (const auto* spawnable = idOf(record).as<SpawnableObjectId>()) {
+                    _parentsLeftOut.insert(spawnable->instanceId);
+                }
+            }
+        }
+    }
+
+    SaveFile* of(const IObjectId& id) const {
+        if (const auto found = _files.find(id); found != _files.end()) {
+            return found->second;
+        }
+        const auto* nested = id.as<NestedObjectId>();
+        return nested && _parentsLeftOut.contains(nested->parentInstanceId) ? nullptr : &_byDefault;
+    }
+
+private:
+    SaveFile& _byDefault;
+    std::unordered_map<IObjectId, SaveFile*> _files;
+    std::unordered_set<SpawnableInstanceId> _parentsLeftOut;
+};
+
+} // namespace
+
+SaveFiles ObjectResolver::CreateSaveFiles() {
+    const LogTimeScope scope("ObjectResolver.CreateSaveFiles", true);
+    SaveFiles files;
+    Destinations destinations(files.mainSave);
+    const auto passOnUnbuilt = [&](SaveFile SaveFiles::* file) {
+        std::ranges::copy_if((_loadedFiles.*file).saveDatas, std::back_inserter((files.*file).saveDatas),
+                             [&](const SaveDataPtr& record) { return _unbuilt.contains(idOf(record)); });
+    };
+    const auto writeBack = [&](SaveFile SaveFiles::* file) {
+        files.*file = _loadedFiles.*file;
+        if (!(files.*file).saveDatas.empty()) {
+            destinations.leaveOut(files.*file, _loadedFiles.mainSave);
+        }
+    };
+
+    passOnUnbuilt(&SaveFiles::mainSave);
+    if (_drawer) {
+        passOnUnbuilt(&SaveFiles::characterSelection);
+        for (const IObjectDrawer::Item& item : _drawer->AllItemsInside()) {
+            if (item.init) {
+                destinations.send(item.init->objectId(), item.isInRegularTab ? &files.characterSelection : nullptr);
+            }
+        }
+    } else {
+        writeBack(&SaveFiles::characterSelection);
+    }
+    const auto cargo = transporterContents();
+    if (cargo) {
+        passOnUnbuilt(&SaveFiles::transporter);
+        for (const IObjectLocation& location : *cargo) {
+            destinations.send(location.GetObjectId(), &files.transporter);
+        }
+    } else {
+        writeBack(&SaveFiles::transporter);
+    }
+    // TODO(room editor): send the open editor's trash can to no file.
+
+    for (const auto& [id, holderInit] : _idToHolder) {
+        SaveFile* file = _announcedForDestruction.contains(id) ? nullptr : destinations.of(id);
+        if (SaveDataPtr record = file ? recordOf(id, holderInit) : nullptr) {
+            file->saveDatas.push_back(std::move(record));
+        }
+    }
+    std::ranges::stable_sort(files.mainSave.saveDatas, {}, idOf);
+    if (_drawer) {
+        std::ranges::stable_sort(files.characterSelection.saveDatas, {}, idOf);
+    }
+    if (cargo) {
+        std::ranges::stable_sort(files.transporter.saveDatas, {}, idOf);
+    }
+
+    const Handle<TimerController>& timers = initParameters().timerController;
+    files.timers = timers ? std::make_shared<TimerControllerSaveFile>(timers->CreateSaveFile()) : _loadedFiles.timers;
+    // TODO(patients): ask `patientsInit` to prepare the file for this scene.
+    files.patients = _loadedFiles.patients;
+    return files;
+}
+
+SaveDataPtr ObjectResolver::recordOf(const IObjectId& id, HolderInitHandle holderInit) {
+    const Handle<InteractableObjectHolder> holder = holderInit ? &holderInit->backing() : nullptr;
+    const auto name = [&] { return holder ? holder->sceneObject().name() : "NULL"; };
+    if (const auto* spawnable = id.as<SpawnableObjectId>(); spawnable && spawnable->templateAddress.v.empty()) {
+        Log::Error("Error trying to save the object, address is empty for object " + name() + ".");
+        return nullptr;
+    }
+    try {
+        return _lastRecords.insert_or_assign(id, holderInit->CreateSaveData()).first->second;
+    } catch (...) {
+        Log::Error(
+            format("Exception while creating save data for `{}` ({}), skipping it.", name(), id.ToObjectLocation()),
+            holder);
+        Log::Exception(std::current_exception());
+        const auto last = _lastRecords.find(id);
+        return last == _lastRecords.end() ? nullptr : last->second;
+    }
+}
+
+Option<std::vector<IObjectLocation>> ObjectResolver::transporterContents() const {
+    const AnyHandle& configuration = commonArgs().transporter;
+    if (configuration.isEmpty()) {
+        return None;
+    }
+    const auto transporter =
+        TryGetObjectInit(configuration.as<InteractableObjectBase>(), true).as<IObjectTransporter>();
+    return transporter ? Some(transporter->AllItemsInside()) : None;
+}
+
+} // namespace dv::game

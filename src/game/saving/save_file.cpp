@@ -1,0 +1,131 @@
+#include "game/saving/save_file.h"
+
+#include "core/collections/ordered_set.h"
+#include "core/collections/sequences.h"
+#include "engine/loop/application.h"
+#include "engine/loop/waits.h"
+#include "engine/loop/workers.h"
+#include "engine/storage/json_convert.h"
+
+#include <unordered_set>
+
+namespace dv::game {
+namespace {
+
+constexpr auto RECORDS_KEY = "saveDatas";
+
+/// Null when the file has no such member.
+const Json* recordArrayOf(const Json& file) {
+    if (!file.isObject()) {
+        file.throwExpected("an object");
+    }
+    return file.find(RECORDS_KEY);
+}
+
+Task<SaveFile> readOverFrames(std::string text) {
+    constexpr std::size_t RECORDS_PER_FRAME = 100;
+    co_await nextFrame();
+    const Json json = Json::parse(text);
+    SaveFile file;
+    if (const Json* array = recordArrayOf(json)) {
+        for (const Json& element : array->elements()) {
+            file.saveDatas.push_back(SaveDataConverter::ReadFromJObject(element));
+            if (file.saveDatas.size() % RECORDS_PER_FRAME == 0 || file.saveDatas.size() == array->size()) {
+                co_await nextFrame();
+            }
+        }
+    }
+    co_return file;
+}
+
+} // namespace
+
+std::vector<SaveDataPtr> SaveFile::readRecords(const Json& array) {
+    return ToVector(array.elements(), SaveDataConverter::ReadFromJObject);
+}
+
+SaveFile SaveFile::fromJson(const Json& json) {
+    const Json* array = recordArrayOf(json);
+    return array ? SaveFile{readRecords(*array)} : SaveFile{};
+}
+
+SaveFile SaveFile::ReadFromJsonSync(const std::string& text, const std::string& debugName, JsonSyntax syntax) {
+    const LogTimeScope scope(format("json parse `{}`", debugName), true);
+    return fromJson(Json::parse(text, syntax));
+}
+
+Task<SaveFile> SaveFile::ReadFromJsonAsync(std::string text, std::string debugName, JsonSyntax syntax) {
+    if (syntax == JsonSyntax::Strict) {
+        SaveFile file = co_await JsonConvert2::ReadArrayBySlicingThenParseInParallelAsync(
+            text, JsonConvert2::StrType::Json, RECORDS_KEY, &SaveDataConverter::ReadFromJObject,
+            [](std::vector<SaveDataPtr> records) { return SaveFile{std::move(records)}; }, debugName);
+        if (!file.saveDatas.empty()) {
+            co_return file;
+        }
+    }
+    // Slicing knows nothing of comments, and takes a member that is no array for one that is missing.
+    co_return co_await runOnWorker([text = std::move(text), syntax] { return fromJson(Json::parse(text, syntax)); });
+}
+
+Future<SaveFile> SaveFile::ReadFromJsonUsingRoutineToReduceStackCount(std::string json) {
+    return app().tasks().run([&] { return ToFuture(readOverFrames(std::move(json))); });
+}
+
+std::string SaveFile::WriteToJsonString(bool indent) const {
+    if (indent) {
+        const auto toJson = [](const SaveDataPtr& record) { return SaveDataConverter::WriteJson(*record); };
+        return Json::object({{RECORDS_KEY, Json::array(ToVector(saveDatas, toJson))}}).write(JsonLayout::Indented);
+    }
+    // Record by record, so that no value is built for the whole file.
+    std::string text = format("{{\"{}\":[", RECORDS_KEY);
+    for (const SaveDataPtr& record : saveDatas) {
+        if (&record != saveDatas.data()) {
+            text += ',';
+        }
+        text += SaveDataConverter::WriteJson(*record).write();
+    }
+    text += "]}";
+    return text;
+}
+
+std::vector<SaveDataPtr> SaveFiles::all() const {
+    std::vector<SaveDataPtr> records;
+    for (const SaveFile* file : {&mainSave, &characterSelection, &transporter}) {
+        records.insert(records.end(), file->saveDatas.begin(), file->saveDatas.end());
+    }
+    return records;
+}
+
+std::vector<SpawnableObjectId> SaveFiles::allSpawnableIds() const {
+    OrderedSet<SpawnableObjectId> ids;
+    for (const SaveDataPtr& record : all()) {
+        if (const auto* id = record->GetLocation().GetObjectId().as<SpawnableObjectId>()) {
+            ids.insert(*id);
+        }
+    }
+    return ToVector(ids);
+}
+
+std::vector<TemplateAddress> SaveFiles::allSpawnableTemplateAdresses() const {
+    return ToVector(
+        OrderedSet<TemplateAddress>::from(ToVector(allSpawnableIds(), &SpawnableObjectId::templateAddress)));
+}
+
+PartitionedSaveFiles::PartitionedSaveFiles(const SaveFiles& sf) {
+    std::unordered_set<IObjectId> seen;
+    for (const SaveDataPtr& record : sf.all()) {
+        const IObjectId& id = record->GetLocation().GetObjectId();
+        if (const auto* nested = id.as<NestedObjectId>()) {
+            allNestedGrouped[nested->parentInstanceId].push_back(record);
+        } else if (!seen.insert(id).second) {
+            Log::Error(format("The save has more than one record of `{}`. Only the first is used.", id));
+        } else if (const auto* spawnable = id.as<SpawnableObjectId>()) {
+            allDynamicsGrouped[spawnable->templateAddress].push_back(record);
+        } else {
+            statics.set(*id.as<SceneObjectId>(), record);
+            ++spawnedCount;
+        }
+    }
+}
+
+} // namespace dv::game

@@ -1,0 +1,112 @@
+#include "game/saving/save_store.h"
+
+#include "core/collections/sequences.h"
+#include "core/json/json.h"
+#include "core/values/try.h"
+
+namespace dv::game {
+namespace {
+
+constexpr auto JOURNAL = "Save.journal";
+constexpr auto NEXT_SUFFIX = ".next";
+constexpr auto FILES_KEY = "files";
+constexpr auto KEEP_ASIDE_KEY = "keepAside";
+
+Json toJsonArray(const auto& names) {
+    return Json::array(Json::Array(names.begin(), names.end()));
+}
+
+} // namespace
+
+void SaveStore::replace(std::span<const File> files, const std::set<std::string>& keepAside) const {
+    recover();
+    const Journal journal{ToVector(files, &File::name), keepAside};
+    try {
+        for (const File& file : files) {
+            _folder.write(file.name + NEXT_SUFFIX, file.bytes);
+        }
+        _folder.write(JOURNAL, Json::object({{FILES_KEY, toJsonArray(journal.files)},
+                                             {KEEP_ASIDE_KEY, toJsonArray(journal.keepAside)}})
+                                   .write());
+    } catch (...) {
+        // Gives a full disk its room back. What stays is discarded by the next recovery.
+        std::ignore = TryRun([&] { discardUnfinished(); });
+        throw;
+    }
+    finish(journal);
+}
+
+void SaveStore::recover() const {
+    if (const Option<Journal> journal = readJournal()) {
+        finish(*journal);
+    } else {
+        discardUnfinished();
+    }
+}
+
+void SaveStore::discardUnfinished() const {
+    // The journal goes first: with it, some of the new files would pass for all of them.
+    if (_folder.exists(JOURNAL)) {
+        _folder.remove(JOURNAL);
+    }
+    removeNextFiles();
+}
+
+// Every step may be repeated after a kill: a new file that is in place already has no ".next" any more.
+void SaveStore::finish(const Journal& journal) const {
+    for (const std::string& name : journal.keepAside) {
+        const bool isStillOld = !Contains(journal.files, name) || _folder.exists(name + NEXT_SUFFIX);
+        if (isStillOld && _folder.exists(name)) {
+            _folder.moveAside(name);
+        }
+    }
+    for (const std::string& name : journal.files) {
+        if (_folder.exists(name + NEXT_SUFFIX)) {
+            _folder.rename(name + NEXT_SUFFIX, name);
+        }
+    }
+    _folder.remove(JOURNAL);
+}
+
+void SaveStore::removeNextFiles() const {
+    for (const std::string& name : _folder.list()) {
+        if (name.ends_with(NEXT_SUFFIX)) {
+            _folder.remove(name);
+        }
+    }
+}
+
+Option<SaveStore::Journal> SaveStore::readJournal() const {
+    const Option<std::string> text = _folder.read(JOURNAL);
+    if (!text) {
+        return None;
+    }
+    try {
+        const Json json = Json::parse(*text);
+        const std::vector<std::string> keepAside = ToVector(json.at(KEEP_ASIDE_KEY).elements(), &Json::asString);
+        return Journal{ToVector(json.at(FILES_KEY).elements(), &Json::asString), {keepAside.begin(), keepAside.end()}};
+    } catch (const JsonError& error) {
+        Log::Error(format("{} cannot be read, so the save that it lists is dropped: {}", JOURNAL, error.what()));
+        return None;
+    }
+}
+
+Option<std::string> SaveStore::currentName(const std::string& name) const {
+    if (const Option<Journal> journal = readJournal()) {
+        if (!Contains(journal->files, name)) {
+            if (journal->keepAside.contains(name)) {
+                return None;
+            }
+        } else if (_folder.exists(name + NEXT_SUFFIX)) {
+            return name + NEXT_SUFFIX;
+        }
+    }
+    return _folder.exists(name) ? Some(name) : None;
+}
+
+Option<std::string> SaveStore::read(const std::string& name) const {
+    const Option<std::string> current = currentName(name);
+    return current ? _folder.read(*current) : None;
+}
+
+} // namespace dv::game

@@ -10,7 +10,9 @@ void registerControlTypes(TypeRegistry& types);
 void registerFloorTypes(TypeRegistry& types);
 void registerGameAudioTypes(TypeRegistry& types);
 void registerObjectTypes(TypeRegistry& types);
+void registerParticlesTypes(TypeRegistry& types);
 void registerPolygonTypes(TypeRegistry& types);
+void registerSavingTypes(TypeRegistry& types);
 
 void registerTypes(TypeRegistry& types) {
     services::registerTypes(types);
@@ -20,7 +22,9 @@ void registerTypes(TypeRegistry& types) {
     registerFloorTypes(types);
     registerGameAudioTypes(types);
     registerObjectTypes(types);
+    registerParticlesTypes(types);
     registerPolygonTypes(types);
+    registerSavingTypes(types);
 }
 
 } // namespace dv::game

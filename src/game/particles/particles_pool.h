@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/task.h"
-#include "core/collections/ordered_map.h"
+#include "core/collections/serializable_dictionary.h"
 #include "core/validation/validation.h"
 #include "core/values/either.h"
 #include "engine/scene/component.h"
@@ -34,7 +34,7 @@ private:
 
     /// Where idle effects wait. Unauthored, it is the pool's own transform.
     Handle<Transform> _particlesSpawnTransform;
-    OrderedMap<ParticleType, Handle<ParticleSystem>> _particleData;
+    SerializableDictionary<ParticleType, Handle<ParticleSystem>> _particleData;
 };
 
 /// Plays those effects, and keeps the instances for the next time. Plays overlap freely.

@@ -32,21 +32,12 @@ Task<SaveFile> loadDefaultRecords(std::string key, std::string debugName) {
     co_return co_await SaveFile::ReadFromJsonAsync(defaultText(key), debugName, DEFAULTS_SYNTAX);
 }
 
-TimerControllerSaveFile readTimers(const std::string& text, JsonSyntax syntax) {
-    const LogTimeScope scope("json parse `timers`", true);
-    return TimerControllerSaveFile::fromJson(Json::parse(text, syntax));
-}
-
-Task<TimerControllerSaveFile> readTimersAsync(std::string text, JsonSyntax syntax) {
-    return runOnWorker([text = std::move(text), syntax] { return readTimers(text, syntax); });
-}
-
 Task<TimerControllerSaveFile> LoadDefaultTimersSaveAsync() {
-    co_return co_await readTimersAsync(defaultText(FILE_NAME_TIMERS), DEFAULTS_SYNTAX);
+    co_return co_await TimerControllerSaveFile::ReadFromJsonAsync(defaultText(FILE_NAME_TIMERS), DEFAULTS_SYNTAX);
 }
 
 TimerControllerSaveFile LoadDefaultTimersSaveSync() {
-    return readTimers(defaultText(FILE_NAME_TIMERS), DEFAULTS_SYNTAX);
+    return TimerControllerSaveFile::ReadFromJsonSync(defaultText(FILE_NAME_TIMERS), DEFAULTS_SYNTAX);
 }
 
 Task<Patients::SaveFile> LoadDefaultPatientsSaveAsync() {
@@ -186,7 +177,7 @@ SaveFiles LoadDefaultSavesSync(const GameSceneSettings& gameSceneSettings) {
 }
 
 TimerControllerSaveFile LoadTimersSync() {
-    const auto read = [](const std::string& text) { return readTimers(text, JsonSyntax::Strict); };
+    const auto read = [](const std::string& text) { return TimerControllerSaveFile::ReadFromJsonSync(text); };
     return readPlayersFile(FILE_NAME_TIMERS, USING_DEFAULT, read).GetOrInvoke(LoadDefaultTimersSaveSync);
 }
 
@@ -194,7 +185,7 @@ Task<TimerControllerSaveFile> LoadTimersAsync() {
     co_await DeviceSave::instance().writingHasEnded();
     co_return co_await loadFile<TimerControllerSaveFile>(
         DeviceSave::instance().settledStore(), FILE_NAME_TIMERS,
-        [](std::string text) { return readTimersAsync(std::move(text), JsonSyntax::Strict); },
+        [](std::string text) { return TimerControllerSaveFile::ReadFromJsonAsync(std::move(text)); },
         LoadDefaultTimersSaveAsync);
 }
 

@@ -30,7 +30,7 @@ void runEach(OrderedSet<Handle<Facet>>& members, std::vector<Handle<Facet>>& cop
 ObjectResolver::ObjectResolver(const CreateArgs& args)
     : _initParameters(args.initParameters),
       _drawer(args.drawer),
-      _scene(app().scenes().activeScene()),
+      _scene(app().scenes().active()),
       _commonArgs(makeOwned<PostLoadInitCommonArgs>()),
       _loadedFiles(args.spawnResults.saveFiles) {
     _commonArgs->initParameters = _initParameters;
@@ -131,7 +131,8 @@ bool ObjectResolver::AddSpawnable(InteractableObjectHolderInit& holderInit) {
     if (_monoToHolder.contains(init.backing())) {
         Log::Error("Adding spawnable object manually, but it was already added.", &holderInit.backing());
     } else if (type != LocationType::SpawnableObject) {
-        Log::Error(format("Wrong type of object trying to be added as spawnable: {}", type), &holderInit.backing());
+        Log::Error(format("Wrong type of object trying to be added as spawnable: {}", dv::ToString(type)),
+                   &holderInit.backing());
     } else if (_initToHolder.contains(init)) {
         Log::Error(format("Trying to add spawnable object, but it was already added. obj={}", init.ToString()));
     } else if (_idToHolder.contains(init.objectId())) {
@@ -154,7 +155,7 @@ bool ObjectResolver::AddNested(InteractableObjectHolderInit& holderInit) {
     if (_monoToHolder.contains(init.backing())) {
         Log::Error("Adding nested object manually, but it was already added.");
     } else if (type != LocationType::NestedObject) {
-        Log::Error(format("Wrong type of object trying to be added as nested object: {}", type));
+        Log::Error(format("Wrong type of object trying to be added as nested object: {}", dv::ToString(type)));
     } else if (_initToHolder.contains(init) || _idToHolder.contains(init.objectId())) {
         Log::Error("Trying to add nested object, but it was already added.");
     } else {

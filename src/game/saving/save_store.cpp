@@ -2,7 +2,6 @@
 
 #include "core/collections/sequences.h"
 #include "core/json/json.h"
-#include "core/values/try.h"
 
 namespace dv::game {
 namespace {
@@ -30,7 +29,11 @@ void SaveStore::replace(std::span<const File> files, const std::set<std::string>
                                    .write());
     } catch (...) {
         // Gives a full disk its room back. What stays is discarded by the next recovery.
-        std::ignore = TryRun([&] { discardUnfinished(); });
+        try {
+            discardUnfinished();
+        } catch (const std::system_error& error) {
+            Log::Warning(error.what());
+        }
         throw;
     }
     finish(journal);

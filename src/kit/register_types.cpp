@@ -12,6 +12,7 @@ void registerLinkTypes(TypeRegistry& types);
 void registerListTypes(TypeRegistry& types);
 void registerMeshTypes(TypeRegistry& types);
 void registerMotionTypes(TypeRegistry& types);
+void registerToggleTypes(TypeRegistry& types);
 void registerTransformTypes(TypeRegistry& types);
 void registerTweeningTypes(TypeRegistry& types);
 
@@ -25,6 +26,7 @@ void registerTypes(TypeRegistry& types) {
     registerListTypes(types);
     registerMeshTypes(types);
     registerMotionTypes(types);
+    registerToggleTypes(types);
     registerTransformTypes(types);
     registerTweeningTypes(types);
 }

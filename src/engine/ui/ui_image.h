@@ -32,6 +32,9 @@ public:
     /// Whether a simple or filled picture keeps its proportions, in the middle of the rectangle.
     void setKeepsAspect(bool keepsAspect) { _keepAspect = keepsAspect; }
 
+    float borderScale() const { return _borderScale; }
+    void setBorderScale(float scale) { _borderScale = scale; }
+
     float fillAmount() const { return _fillAmount; }
     void setFillAmount(float amount) { _fillAmount = Clamp01(amount); }
     void setFillDirection(FillDirection direction) { _fillDirection = direction; }

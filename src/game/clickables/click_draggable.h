@@ -42,6 +42,7 @@ protected:
     CommonArgs _commonArgs;
 
 private:
+    void onExpire() override;
     void pickUpAfterDelay(const PickUp& pickUp);
 
     Owned<Draggable> _draggable = makeOwned<Draggable>();

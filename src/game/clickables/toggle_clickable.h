@@ -29,6 +29,8 @@ public:
     /// None until it is restored, post-loaded or tapped, which counts as off.
     RxVal<Option<IsToggleableEnabledCondition>> maybeToggleState() const { return _maybeToggleState; }
     bool isOn() const;
+    /// The same, apart from what the room editor has it show for a while. This is what is saved.
+    bool isOnForThePlayer() const { return _stateBeforeRoomEditor.GetOrElse(isOn()); }
     std::span<const Owned<TriggeredAction>> backwardActions() const { return _backwardActions; }
 
     Task<bool> InvokeAction(TriggerActionsParams args, ClickOptions options = {}) override;

@@ -23,6 +23,10 @@ constexpr std::uint32_t maskOf(int layer) {
     return 1U << (layer & 31);
 }
 
+/// What a finger can hit.
+constexpr std::uint32_t TOUCH_RAYCAST_MASK =
+    maskOf(DEFAULT) | maskOf(NO_INTERACTION) | maskOf(GAME) | maskOf(SURFACE) | maskOf(DRAGGED) | maskOf(ALWAYS_ACTIVE);
+
 constexpr bool CheckLayer(int layer, std::uint32_t layerMask) {
     return (layerMask & maskOf(layer)) != 0;
 }

@@ -24,6 +24,10 @@ public:
     virtual bool isInDebugMode() const = 0;
     virtual bool showTrashCanInRoomEditor() const = 0;
     virtual bool isInCatalogue(const TemplateAddress& address) const = 0;
+    /// The one trash can that works while it is open.
+    virtual bool isOwnTrashCan(const TemplateAddress& address) const { return false; }
+    /// Empty unless it is open and shows that.
+    virtual Handle<Transform> trashCanTr() const { return {}; }
     /// Selects the object.
     virtual void ClickedAssetInScene(InteractableObjectBaseInit& init) = 0;
 };

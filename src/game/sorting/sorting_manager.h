@@ -8,6 +8,7 @@
 namespace dv::game {
 
 class FloorInit;
+class IObjectDrawer;
 
 /// What a `SortingManager` works with.
 struct SortingManagerArgs {
@@ -23,6 +24,9 @@ struct SortingManagerArgs {
     /// Lays out what is in the open drawer from that z on, and gives the next free one. May be empty.
     std::function<float(int recursionDepth, float zSoFar)> sortCharacterSelectionObjects = nullptr;
     Handle<GameSettings> gameSettings;
+    /// Either may be empty.
+    Handle<IObjectDrawer> drawer = {};
+    Handle<RoomEditorDataForCurrentScene> roomEditorDataOpt = {};
 };
 
 /// Owns a location's draw order, and decides where things land.
@@ -43,12 +47,20 @@ public:
     /// The next free z in front of the scene; None before the first sort.
     Option<float> lastZAfterSortingEverything() const { return _lastZAfterSortingEverything; }
 
+    /// The backdrop that is drawn behind everything else.
+    // TODO(toys): the location calls this once it has spawned its parallax.
+    void setParallax(Handle<InteractableObjectBaseInit> parallax) { _parallax = parallax; }
+
     /// Puts the object on the surface below it, into the drawer, or else on the nearest ground, and starts its fall.
     void Drop(const EndInteractionData& data);
     /// Where the object would land. It moves nothing.
     Option<ColliderPositionPair> TryGetFallPosition(InteractableObjectBaseInit& init, const FallSearch& search) const;
 
 private:
+    void onExpire() override;
+    std::vector<Handle<InteractableObjectBaseInit>> roomBackgroundsAndElevator() const;
+    float sortBackground(std::span<const Handle<InteractableObjectBaseInit>> layers, float z) const;
+    void alignElevatorSurface() const;
     void PickUp(InteractableObjectBaseInit& init);
     void sortHeldObjects();
     void settle(FloorInit& floor);
@@ -60,6 +72,8 @@ private:
     Vector2 fitIntoOutline(const EndInteractionData& data, const ColliderPositionPair& landing) const;
 
     SortingManagerArgs _args;
+    DisposableTracker _tracker;
+    Handle<InteractableObjectBaseInit> _parallax;
     Option<float> _lastZAfterSortingEverything;
 };
 

@@ -132,7 +132,8 @@ private:
     void moveCamera(Vector3 position, CameraTouch::Type type) const;
 
     InteractionsManagerArgs _args;
-    ITracker _tracker;
+    /// Ends with the location, or with the manager.
+    DisposableOneUseTracker _tracker{DisposableOneUseTracker::LateUse::Expected};
     Owned<Interactions> _interactedObjects = makeOwned<Interactions>();
     DraggedObjects _draggedObjects;
     /// Empty until every object exists.

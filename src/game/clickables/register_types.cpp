@@ -1,0 +1,22 @@
+#include "core/types/type_registry.h"
+#include "game/clickables/click_draggable.h"
+#include "game/clickables/clickable_part.h"
+
+namespace dv::game {
+
+void registerClickableTypes(TypeRegistry& types) {
+    types.add<Clickable>("Clickable");
+    types.add<ClickablePart>("ClickablePart");
+    types.add<ClickablePartDoor>("ClickablePartDoor");
+    types.add<ClickableParts>("ClickableParts");
+    types.add<ClickDraggable>("ClickDraggable");
+
+    types.add<ToggleClickable>("ToggleClickable");
+    SerializedInteractableConverter::add(SerializedPropertyType::ToggleClickable,
+                                         ToggleClickableSaveData::ReadFromJObject);
+    types.add<ToggleClickDraggable>("ToggleClickDraggable");
+    SerializedInteractableConverter::add(SerializedPropertyType::ToggleClickDraggable,
+                                         ToggleClickDraggableSaveData::ReadFromJObject);
+}
+
+} // namespace dv::game

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/forward.h"
+
+namespace dv::game {
+
+/// The parts of an editable floor that the draw order treats specially. Either may be empty.
+struct RoomLayers {
+    Handle<InteractableObjectBaseInit> bgOpt;
+    /// The floor of the lift's cabin takes its depth.
+    Handle<InteractableObjectBaseInit> elevatorOpeningOpt;
+};
+
+/// A property of a member of one of a floor's root groups.
+// TODO(room editor): `RoomEditorWholeFloor` implements this.
+class IHasRoomLayers {
+public:
+    virtual ~IHasRoomLayers() = default;
+
+    /// None is a fault.
+    virtual Option<RoomLayers> dataForSorting() const = 0;
+};
+
+} // namespace dv::game

@@ -1,0 +1,228 @@
+// The draw order of the whole scene, and the settling of floors.
+
+#include "game/sorting/sorting_manager.h"
+
+#include "core/reactive/changes.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_rect.h"
+#include "game/camera/camera_controller.h"
+#include "game/camera/full_screen_world_canvas.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/floors/elevator.h"
+#include "game/floors/floor_manager.h"
+#include "game/objects/log_failure.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/object_group.h"
+#include "game/snapping/object_queries.h"
+#include "game/sorting/room_layers.h"
+#include "game/surfaces/surface.h"
+#include "kit/scheduling/async.h"
+
+namespace dv::game {
+namespace {
+
+using InitHandle = Handle<InteractableObjectBaseInit>;
+using SortingHelpers::SetWorldPosForSorting;
+
+constexpr float TRASH_CAN_DEPTH = 0.01f;
+
+Handle<IHasRoomLayers> wholeFloorOf(const FloorInit& floor) {
+    for (const Handle<ObjectGroup>& group : floor.rootObjectGroups) {
+        if (const auto found = group->GetAllObjectsWithProperty<IHasRoomLayers>(false); !found.empty()) {
+            return found.front();
+        }
+    }
+    return {};
+}
+
+/// Someone else chooses the depth of such a thing.
+bool isSortedWhereItIs(const InteractableObjectBaseInit& init) {
+    const auto draggable = init.GetProperty<IDraggable>();
+    return init.objectGroupData() || (draggable && (draggable->maybeIsTouchingGroundWhenDraggedSurfaceValue().value() ||
+                                                    draggable->maybeIsBeingSnappedToSnapperHolder().value()));
+}
+
+} // namespace
+
+SortingManager::SortingManager(SortingManagerArgs args) : _args(std::move(args)) {
+    _args.tracker.Track(_tracker);
+    const SortingEventHandler& events = *_args.sortingEventHandler;
+    // A subscriber that throws is dropped, and one bad object must not end all sorting or all drops.
+    OncePerTick<Unit>(events.onSort, ASync::onLateUpdate()).Subscribe(_tracker, [this] {
+        if (!_args.isLoadingSave.value()) {
+            logFailureOf([this] { SortGroupsV2(); });
+        }
+    });
+    events.onEndInteraction.Subscribe(_tracker,
+                                      [this](const EndInteractionData& data) { logFailureOf([&] { Drop(data); }); });
+    events.onPickUp.Subscribe(
+        _tracker, [this](const SortingEventHandler::PickUp& pickUp) { logFailureOf([&] { PickUp(*pickUp.first); }); });
+    _args.onLateUpdateObs.Subscribe(_tracker, [this] { logFailureOf([this] { sortHeldObjects(); }); });
+}
+
+void SortingManager::onExpire() {
+    _tracker.Dispose();
+}
+
+void SortingManager::PostLoad(const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker) {
+    _args.pickedUpObjectsRx.SubscribeWithSubTracker(
+        tracker, [args = CommonArgs(commonArgs)](const PickedUpObjects& objects, const ITracker& untilNextChange) {
+            for (const InitHandle& init : objects) {
+                if (const auto draggable = init ? init->GetProperty<IDraggable>() : nullptr) {
+                    logFailureOf([&] { draggable->SetupSortingOnNearestSurface(untilNextChange, *args); });
+                }
+            }
+        });
+}
+
+void SortingManager::PickUp(InteractableObjectBaseInit& init) {
+    if (const auto surface = init.GetProperty<ISurface>(); surface && !init.doNotSort()) {
+        surface->CompleteFalls();
+    }
+}
+
+void SortingManager::SortGroupsV2() {
+    const FloorManagerInit& floors = *_args.floorManager;
+    const Camera& camera = _args.cameraController->MainCamera();
+    float z = camera.transform().position().z + camera.farClip() - SortingHelpers::DEPTH_PADDING;
+    if (_parallax) {
+        z = _parallax->SortItself(0, z);
+    }
+
+    const float backgroundZ = z;
+    const std::vector<InitHandle> backgrounds = roomBackgroundsAndElevator();
+    z = sortBackground(backgrounds, backgroundZ);
+    for (const Owned<FloorInit>& floor : floors.floors()) {
+        if (floor->backing().sceneObject().isActiveInHierarchy()) {
+            for (const Handle<ObjectGroup>& group : floor->rootObjectGroups) {
+                z = group->SortItself(0, z);
+            }
+        }
+    }
+    // A floor's groups may have reached some of them too.
+    sortBackground(backgrounds, backgroundZ);
+    logFailureOf([this] { alignElevatorSurface(); });
+
+    for (const ObjectInFront& entry : floors.objectsInFront()) {
+        z = entry.SortItself(_args.objectResolver, z);
+    }
+    z = SetWorldPosForSorting(_args.cameraController->fullScreenWorldCanvasInit().rt().transform(), z, 0, 0);
+    if (_args.sortCharacterSelectionObjects) {
+        z = _args.sortCharacterSelectionObjects(0, z);
+    }
+    if (_args.roomEditorDataOpt) {
+        z = SetWorldPosForSorting(_args.roomEditorDataOpt->trashCanTr(), z, TRASH_CAN_DEPTH, 0);
+    }
+    _lastZAfterSortingEverything = z;
+}
+
+std::vector<InitHandle> SortingManager::roomBackgroundsAndElevator() const {
+    std::vector<InitHandle> layers;
+    for (const Owned<FloorInit>& floor : _args.floorManager->floors()) {
+        const Handle<IHasRoomLayers> wholeFloor = wholeFloorOf(*floor);
+        if (const Option<RoomLayers> room = wholeFloor ? wholeFloor->dataForSorting() : None) {
+            layers.push_back(room->bgOpt);
+        } else if (wholeFloor) {
+            Log::Error(format("RoomEditorWholeFloor at floor `{}` has null `dataForSorting`!",
+                              floor->backing().sceneObject().name()),
+                       &floor->backing());
+        }
+    }
+    if (const Handle<Elevator> elevator = _args.floorManager->elevatorOptRx.value()) {
+        layers.push_back(_args.objectResolver->TryGetObjectInit(elevator->holder().interactableObject(), true));
+    }
+    return layers;
+}
+
+float SortingManager::sortBackground(std::span<const InitHandle> layers, float z) const {
+    for (const ObjectInFront& entry : _args.floorManager->objectsBefore()) {
+        z = entry.SortItself(_args.objectResolver, z);
+    }
+    for (const InitHandle& layer : layers) {
+        z = layer ? layer->SortItself(0, z) : z;
+    }
+    return z;
+}
+
+void SortingManager::alignElevatorSurface() const {
+    const Handle<Elevator> elevator = _args.floorManager->elevatorOptRx.value();
+    const Handle<IHasRoomLayers> wholeFloor = elevator ? wholeFloorOf(_args.floorManager->currentFloor()) : nullptr;
+    if (const Option<RoomLayers> room = wholeFloor ? wholeFloor->dataForSorting() : None;
+        room && room->elevatorOpeningOpt) {
+        elevator->surface()->GetProperty()->GetInit().getTransform().SetPositionZ(
+            room->elevatorOpeningOpt->position3D().z);
+    }
+}
+
+void SortingManager::sortHeldObjects() {
+    PickedUpObjects held = _args.pickedUpObjectsRx.value();
+    std::erase_if(held, [](const InitHandle& init) { return !init || isSortedWhereItIs(*init); });
+    std::ranges::sort(held, [](const InitHandle& a, const InitHandle& b) {
+        return SortingHelpers::ComparePosition(a->hashCode(), a->position2D().y, b->hashCode(), b->position2D().y) < 0;
+    });
+    float z = _lastZAfterSortingEverything.GetOrElse(0.f);
+    for (const InitHandle& init : held) {
+        z = init->SortItself(0, z);
+    }
+}
+
+void SortingManager::HandleObjectsInGivenFloorAndRegisterSorting(FloorInit& floor, bool initial, bool force) {
+    if (floor.initialSortCompleted && !force) {
+        return;
+    }
+    try {
+        settle(floor);
+    } catch (...) {
+        Log::Error(format("Exception while sorting objects in floor {}. See next exception.",
+                          floor.backing().sceneObject().name()));
+        Log::Exception(std::current_exception());
+    }
+    floor.initialSortCompleted = true;
+    if (initial) {
+        _tracker.Track(ASync::AfterXFrames(2, [this] {
+            if (!_lastZAfterSortingEverything) {
+                SortGroupsV2();
+            }
+        }));
+    }
+}
+
+void SortingManager::settle(FloorInit& floor) {
+    std::set<InitHandle> staying;
+    for (const Owned<FloorInit>& anyFloor : _args.floorManager->floors()) {
+        for (const Handle<ObjectGroup>& group : anyFloor->rootObjectGroups) {
+            for (const Handle<InteractableObjectHolder>& member : group->baseObjects()) {
+                staying.insert(member ? member->interactableObject().init() : nullptr);
+            }
+        }
+    }
+    if (_args.drawer) {
+        for (const IObjectDrawer::Item& item : _args.drawer->AllItemsInside()) {
+            staying.insert(item.init);
+        }
+    }
+    // What a finger has brought along in the lift stays with that finger.
+    const PickedUpObjects held = _args.pickedUpObjectsRx.value();
+    staying.insert(held.begin(), held.end());
+
+    // Listed first, since a landing may spawn and destroy.
+    std::vector<InitHandle> candidates;
+    for (const auto& [init, holder] : _args.objectResolver->initToHolder()) {
+        if (init && !staying.contains(init) &&
+            &_args.floorManager->GetFloorByPosition(init->sortingPosition().worldPos().y) == &floor) {
+            candidates.push_back(init);
+        }
+    }
+    for (const InitHandle& init : candidates) {
+        if (!init || init->wasDestroyed() || !HasAbilityToSnapToSurfaces(*init) || IsSnappedToSomething(*init)) {
+            continue;
+        }
+        if (const Handle<SurfaceForwarder>& surface = init->holder().overrideSurfaceToSnapTo()) {
+            surface->GetProperty()->SnapSomethingToIt(*init, true);
+        } else {
+            init->TryFalling({.fallIfNoDraggable = true, .immediately = true, .ignoreCharacterSelection = true});
+        }
+    }
+}
+
+} // namespace dv::game

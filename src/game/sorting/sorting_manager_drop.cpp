@@ -1,0 +1,159 @@
+// Putting down an object that was let go.
+
+#include "engine/collision/polygon_collider.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/floors/floor_manager.h"
+#include "game/objects/game_settings.h"
+#include "game/saving/object_resolver.h"
+#include "game/sorting/closest_ground.h"
+#include "game/sorting/sorting_manager.h"
+#include "game/sorting/surface_outline.h"
+#include "game/surfaces/surface.h"
+
+namespace dv::game {
+namespace {
+
+Vector2 flipOf(const InteractableObjectBaseInit& init) {
+    return Vector2(init.getTransform().GetScaleForXFlipping());
+}
+
+Vector2 startOfFall(const InteractableObjectBaseInit& init) {
+    const auto draggable = init.GetProperty<IDraggable>();
+    const Vector2 scale = draggable ? draggable->currentScalingFactor() : Vector2(1, 1);
+    return init.position2D() + init.startOffsetForFalling() * flipOf(init) * scale;
+}
+
+/// The nearest centre for that width between the two; the middle when it is too wide.
+float fitBetween(float left, float right, float center, float width) {
+    if (width > right - left) {
+        return (left + right) / 2;
+    }
+    return std::min(std::max(center, left + width / 2), right - width / 2);
+}
+
+} // namespace
+
+void SortingManager::Drop(const EndInteractionData& data) {
+    InteractableObjectBaseInit& init = *data.init;
+    if (init.doNotSort()) {
+        return;
+    }
+    const Vector2 start = startOfFall(init);
+    Option<ColliderPositionPair> landing =
+        TryGetFallPosition(init, {.pos = start,
+                                  .ignoreCharacterSelection = data.ignoreCharacterSelection,
+                                  .includeDeactivatedSurfaces = data.includeInactiveSurfaces,
+                                  .includeDisabledSurfaceSceneObjects = !data.isUserAction,
+                                  .preferredWorldYPosition = data.preferredWorldYPosition});
+    if (!landing) {
+        try {
+            landing = GetClosestGround(data, start);
+        } catch (...) {
+            Log::Error(format("Exception while trying to find closest ground for `{}`. See next exception.",
+                              init.getTransform().DebugPath()),
+                       data.init);
+            Log::Exception(std::current_exception());
+            return;
+        }
+    }
+
+    Vector2& position = landing->fallResult.resultTransformWorldPos;
+    position.y = clampToFloor(data, position.y);
+    if (SnapAndSetPosition(data, *landing) && data.fallAction) {
+        data.fallAction(position);
+    }
+    if (!_args.disableSortingWhenDropped.value()) {
+        _args.sortingEventHandler->Sort();
+    }
+}
+
+ColliderPositionPair SortingManager::GetClosestGround(const EndInteractionData& data, Vector2 start) const {
+    InteractableObjectBaseInit& init = *data.init;
+    const ColliderPositionPair ground =
+        GetClosestPosition(*_args.floorManager, start, init, data.includeInactiveSurfaces).landing;
+    // That place may be hidden behind something, so the usual search starts again from just above it.
+    const SortingData& footprint = init.currentSortingData();
+    const Vector2 above = ground.fallResult.resultTransformWorldPos +
+                          footprint.localCollisionCenterOffset2D() * flipOf(init) +
+                          Vector2(0, footprint.collisionSize2D().y / 2);
+    return TryGetFallPosition(init, {.pos = above,
+                                     .ignoreCharacterSelection = data.ignoreCharacterSelection,
+                                     .includeDeactivatedSurfaces = data.includeInactiveSurfaces && !data.isUserAction,
+                                     .includeDisabledSurfaceSceneObjects = !data.isUserAction})
+        .GetOrElse(ground);
+}
+
+float SortingManager::clampToFloor(const EndInteractionData& data, float y) const {
+    const InteractableObjectBaseInit& init = *data.init;
+    const FloorManagerInit& floors = *_args.floorManager;
+    const FloorBorders& borders =
+        (data.isUserAction ? floors.currentFloor() : floors.GetFloorByPosition(init.position2D().y)).floorBorders();
+
+    const bool maySink = init.backing().allowPlacingBelowScreenEdge() && data.isUserAction &&
+                         (data.ignoreCharacterSelection || !init.initParameters().characterEditorIsVisibleRx.value());
+    const float bottom =
+        borders.floorBottomPt->position().y - (maySink ? init.currentSortingData().collisionSize2D().y / 2 : 0);
+    return y < bottom ? bottom : std::min(y, borders.floorTopPt->position().y);
+}
+
+bool SortingManager::SnapAndSetPosition(const EndInteractionData& data, ColliderPositionPair& landing) {
+    InteractableObjectBaseInit& init = *data.init;
+    if (const Handle<SurfaceForwarder> forwarder = landing.fallResult.AsSurfaceForwarder()) {
+        const auto owner = _args.objectResolver->TryGetObjectInit(forwarder->Holder()->interactableObject(), true);
+        if (const auto surface = owner ? owner->GetPropertyOrLog<ISurface>() : nullptr) {
+            surface->SnapSomethingToIt(init, false);
+        }
+    } else if (data.ignoreCharacterSelection) {
+        Log::Error("How did we end up here if character selection is ignored?", data.init);
+    } else {
+        landing.fallResult.AsCharSelection()->onLand(init);
+        return false;
+    }
+
+    if (data.setSortingPosition) {
+        Vector2& position = landing.fallResult.resultTransformWorldPos;
+        if (landing.fallResult.shouldCheckForIllegalPlacementInsideSurface) {
+            position = fitIntoOutline(data, landing);
+        }
+        const Vector3 ground(position + init.localOffsetForSorting() * flipOf(init), 0);
+        init.SetLocalSortingPosition(SortingPosition::InferParentFromWp(init.transform(), ground));
+    }
+    return true;
+}
+
+Vector2 SortingManager::fitIntoOutline(const EndInteractionData& data, const ColliderPositionPair& landing) const {
+    Vector2 position = landing.fallResult.resultTransformWorldPos;
+    const Handle<PolygonCollider> outline = landing.collider.as<PolygonCollider>();
+    if (!outline) {
+        return position;
+    }
+    const InteractableObjectBaseInit& init = *data.init;
+    const SortingData& footprint = data.sortingData;
+    const Vector2 start = position + footprint.localBottomAreaTopOffset2D() * flipOf(init);
+    const OutlineCut cut = CalcLeftRight(*outline, start);
+    if (!cut.edge) {
+        Log::Error(format("Could not find solid position for the object {}, startPos={}, rp={}!", init.ToString(),
+                          dv::ToString(start), dv::ToString(position)),
+                   data.init);
+        return position;
+    }
+
+    // An end at exactly 0 counts as unknown.
+    if (cut.edge->left == 0 || cut.edge->right == 0) {
+        return position;
+    }
+
+    const float margin = _args.gameSettings->globalSurfaceOffsetFromEdges();
+    const float shift = init.startOffsetForFalling().x * flipOf(init).x;
+    position.x = fitBetween(cut.edge->left + margin, cut.edge->right - margin, position.x + shift,
+                            footprint.bottomArea2DSize().x) -
+                 shift;
+    if (std::abs(cut.topY - position.y) < OutlineCut::TOLERANCE) {
+        position.y -= footprint.bottomAreaYSize() / 2;
+    } else {
+        position.y = std::max(position.y, cut.bottomY - footprint.localBottomAreaBottomOffset2D().y);
+    }
+    return position;
+}
+
+} // namespace dv::game

@@ -1,0 +1,210 @@
+// Where a falling object would land.
+
+#include "engine/collision/collider.h"
+#include "engine/collision/collision_world.h"
+#include "game/floors/elevator.h"
+#include "game/floors/floor_manager.h"
+#include "game/objects/layers.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/snapping/object_group.h"
+#include "game/sorting/sorting_manager.h"
+#include "game/surfaces/surface.h"
+#include "game/triggers/trigger_forwarder.h"
+#include "kit/transforms/hierarchy.h"
+
+namespace dv::game {
+namespace {
+
+using Layers::maskOf;
+
+constexpr float FALL_RAY_LENGTH = 100;
+constexpr std::size_t MAX_HITS = 100;
+constexpr int MAX_RESTARTS = 5;
+/// Where less than this is left between a blocker and the next landing, no surface is looked for in between.
+constexpr float RESTART_GAP = 1;
+constexpr float BELOW_BLOCKER = 0.01f;
+/// Of a blocker's own area.
+constexpr float MIN_BLOCKING_OVERLAP = 0.01f;
+constexpr std::uint32_t BLOCKER_LAYERS = maskOf(Layers::DEFAULT) | maskOf(Layers::NO_INTERACTION) |
+                                         maskOf(Layers::GAME) | maskOf(Layers::DRAGGED) |
+                                         maskOf(Layers::REACTS_TO_DRAGGED) | maskOf(Layers::ALWAYS_ACTIVE);
+constexpr Vector2 DOWN{0, -1};
+constexpr Vector2 UP{0, 1};
+
+struct Attempt {
+    Vector2 start;
+    /// Zero asks what lies right behind the start.
+    Vector2 direction;
+    bool useStartPosForCutouts = false;
+    int iterations = 0;
+};
+
+struct Candidate {
+    ColliderPositionPair landing;
+    Vector2 hitPoint;
+
+    float y() const { return landing.fallResult.resultTransformWorldPos.y; }
+};
+
+/// Small things on a surface do not hide it, but furniture does.
+bool isSmallThingOn(const InteractableObjectBaseInit& init, const Collider& surfaceCollider) {
+    const SurfaceCutoutsBehavior behavior = init.backing().surfaceCutoutsBehavior();
+    const Handle<ISurface> surface = init.IsSnappedToSurface();
+    return behavior != SurfaceCutoutsBehavior::ItemsLikeBigFurniture &&
+           behavior != SurfaceCutoutsBehavior::ItemsLikeSmallAppliences && surface &&
+           &surface->cachedCollider() == &surfaceCollider;
+}
+
+bool overlapsEnough(const Bounds& blocker, const Bounds& surface) {
+    const Vector2 size(blocker.max() - blocker.min());
+    const Vector2 shared =
+        glm::max(Vector2(glm::min(blocker.max(), surface.max()) - glm::max(blocker.min(), surface.min())), Vector2());
+    return shared.x * shared.y >= MIN_BLOCKING_OVERLAP * size.x * size.y;
+}
+
+class Search {
+public:
+    Search(const FloorManagerInit& floors, InteractableObjectBaseInit& init, const FallSearch& options)
+        : _floors(floors), _init(init), _options(options) {}
+
+    Option<ColliderPositionPair> TryRaycast(const Attempt& attempt) const {
+        std::vector<RayHit> hits =
+            collisionWorld().rayCast(attempt.start, attempt.direction, FALL_RAY_LENGTH, maskOf(Layers::SURFACE));
+        if (hits.empty()) {
+            return None;
+        }
+        hits.resize(std::min(hits.size(), MAX_HITS));
+        const std::vector<Candidate> candidates = candidatesOf(hits, attempt);
+        if (candidates.empty()) {
+            Log::Error(format("Failed to find valid hit for position {} and direction {}. eligibleSurfaceHits count=0",
+                              dv::ToString(attempt.start), dv::ToString(attempt.direction)),
+                       &_init.transform());
+            return None;
+        }
+
+        const bool mayRestart = attempt.iterations < MAX_RESTARTS;
+        Option<float> nextY;
+        for (const Candidate& candidate : candidates) {
+            if (const Option<float> belowBlockers = heightBelowBlockersOf(candidate)) {
+                nextY = std::min(*belowBlockers, nextY.GetOrElse(*belowBlockers));
+            } else if (nextY && mayRestart && *nextY - candidate.hitPoint.y > RESTART_GAP) {
+                break;
+            } else if (candidate.landing.fallResult.AsCharSelection() && attempt.iterations == 0) {
+                // The drawer takes only what is let go over it, not what falls towards it from above.
+                return TryRaycast({attempt.start, UP, attempt.useStartPosForCutouts, 1});
+            } else {
+                return candidate.landing;
+            }
+        }
+        return mayRestart ? TryRaycast({{attempt.start.x, *nextY},
+                                        attempt.direction,
+                                        attempt.useStartPosForCutouts,
+                                        attempt.iterations + 1})
+                          : None;
+    }
+
+private:
+    /// The highest first, unless it looks up.
+    std::vector<Candidate> candidatesOf(std::span<const RayHit> hits, const Attempt& attempt) const {
+        std::vector<Candidate> candidates;
+        for (const RayHit& hit : hits) {
+            Option<PartialFallResult> fall = landingOnSurface(hit, attempt);
+            if (!fall) {
+                fall = landingInDrawer(hit);
+            }
+            if (fall && !std::isnan(fall->resultTransformWorldPos.y)) {
+                candidates.push_back({{hit.collider, *fall}, hit.point});
+            }
+        }
+        const float sign = attempt.direction == UP ? 1 : -1;
+        std::ranges::stable_sort(candidates, {}, [sign](const Candidate& candidate) { return sign * candidate.y(); });
+        return candidates;
+    }
+
+    Option<PartialFallResult> landingOnSurface(const RayHit& hit, const Attempt& attempt) const {
+        SceneObject& object = hit.collider->sceneObject();
+        auto* forwarder = object.component<SurfaceForwarder>();
+        if (!forwarder || (!object.isActiveInHierarchy() && !_options.includeDisabledSurfaceSceneObjects)) {
+            return None;
+        }
+        const Handle<Surface> surface = forwarder->GetProperty();
+        if (!surface || !surface->hasOwner() || &surface->GetInit() == &_init ||
+            !surface->CanSnap(_init, _options.includeDeactivatedSurfaces, SizeRestrictionFitsNoCache::instance()) ||
+            !isWithinReach(*surface) || surface->GetInit().shouldBlockInteractions()) {
+            return None;
+        }
+        const Option<Vector3> start = attempt.useStartPosForCutouts ? Some(Vector3(attempt.start, 0)) : None;
+        return Surface::TypicalFallForObject(*surface, *forwarder, hit.point, _init, start, true);
+    }
+
+    Option<PartialFallResult> landingInDrawer(const RayHit& hit) const {
+        auto* area = hit.collider->sceneObject().component<IDrawerDropArea>();
+        if (!area || _options.ignoreCharacterSelection || !area->CanBePlacedIntoCharacterSelection(_init)) {
+            return None;
+        }
+        return PartialFallResult{Handle<IDrawerDropArea>(area), hit.point};
+    }
+
+    /// On the current floor, or in the lift.
+    bool isWithinReach(const Surface& surface) const {
+        const auto holdsIt = [above = Handle(surface.GetInit().transform().parent())](const auto& group) {
+            return IsParentOf(above, group->GetInit().transform());
+        };
+        const Handle<Elevator> elevator = _floors.elevatorOptRx.value();
+        return std::ranges::any_of(_floors.currentFloor().rootObjectGroups, holdsIt) ||
+               (elevator && elevator->surface() && elevator->surface()->GetProperty() == &surface);
+    }
+
+    /// None when nothing in front hides the place.
+    Option<float> heightBelowBlockersOf(const Candidate& candidate) const {
+        Option<float> lowest;
+        // The camera looks straight along z, so its line of sight is one point of the plane.
+        for (const Handle<Collider>& collider : collisionWorld().overlapPoint(candidate.hitPoint, BLOCKER_LAYERS)) {
+            if (hides(*collider, *candidate.landing.collider)) {
+                const float below = collider->bounds().min().y - BELOW_BLOCKER;
+                lowest = std::min(below, lowest.GetOrElse(below));
+            }
+        }
+        return lowest;
+    }
+
+    bool hides(const Collider& blocker, const Collider& surface) const {
+        const auto* forwarder = blocker.sceneObject().component<TriggerForwarder>();
+        const InteractableObjectBaseInit* owner = forwarder ? forwarder->parentObject().get() : nullptr;
+        if (!owner || owner == &_init || owner->HasProperty<IHouseStructure>() || holderObjectOf(*owner) ||
+            isSmallThingOn(*owner, surface)) {
+            return false;
+        }
+        if (const Handle<IObjectGroup>& group = owner->objectGroupData()) {
+            const InteractableObjectBaseInit& whole = group->GetInit();
+            const auto structure = whole.GetProperty<IHouseStructure>();
+            if (&whole == &_init || (structure && structure->includesGroupMembers()) ||
+                isSmallThingOn(whole, surface)) {
+                return false;
+            }
+        }
+        return overlapsEnough(blocker.bounds(), surface.bounds()) &&
+               blocker.transform().position().z < surface.transform().position().z;
+    }
+
+    const FloorManagerInit& _floors;
+    InteractableObjectBaseInit& _init;
+    const FallSearch& _options;
+};
+
+} // namespace
+
+Option<ColliderPositionPair> SortingManager::TryGetFallPosition(InteractableObjectBaseInit& init,
+                                                                const FallSearch& search) const {
+    const Search rays(*_args.floorManager, init, search);
+    Option<ColliderPositionPair> landing;
+    if (search.allowToRaycastForwards) {
+        landing = rays.TryRaycast({search.pos, Vector2()});
+    }
+    if (!landing && search.preferredWorldYPosition) {
+        landing = rays.TryRaycast({{search.pos.x, *search.preferredWorldYPosition}, DOWN, true});
+    }
+    return landing ? landing : rays.TryRaycast({search.pos, DOWN});
+}
+
+} // namespace dv::game

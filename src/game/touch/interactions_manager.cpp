@@ -1,0 +1,237 @@
+// The table of drags, and what objects may ask of the manager.
+
+#include "game/touch/interactions_manager.h"
+
+#include "engine/input/input.h"
+#include "game/dragging/draggable.h"
+#include "game/dragging/hand_held_interface.h"
+#include "game/objects/interactable_object.h"
+#include "game/snapping/snapping.h"
+#include "game/snapping/visit.h"
+#include "game/sorting/sorting_event_handler.h"
+#include "game/sorting/sorting_manager.h"
+#include "game/touch/touch_traits.h"
+
+namespace dv::game {
+
+namespace {
+
+constexpr const char* ROOT_IS_DRAGGED = "Root object is dragged";
+constexpr const char* DELETION = "deletion";
+
+bool isDown(int fingerId) {
+    return std::ranges::any_of(input().touches(), [&](const Touch& touch) {
+        return touch.fingerId == fingerId && touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Cancelled;
+    });
+}
+
+/// Takes the object out of whatever holds it, and grips it at its pivot.
+bool pickUpWhereItIs(IDraggable& target, PickUp options) {
+    SnappingExts::UnsnapThisFromEverything(target.GetInit(), false, true);
+    options.ray = {.origin = target.GetInit().position3D()};
+    return target.TryToPickUp(options);
+}
+
+} // namespace
+
+InteractionsManagerInit::InteractionsManagerInit(InteractionsManagerArgs args) : _args(std::move(args)) {
+    _args.initParameters->mainGameTracker.Track(_tracker);
+    _tracker.Track([self = Handle(this)] {
+        if (self) {
+            self->_draggedObjects.Clear();
+        }
+    });
+    offerServices();
+    followPickUps();
+}
+
+InteractionsManagerInit::~InteractionsManagerInit() = default;
+
+void InteractionsManagerInit::onExpire() {
+    _tracker.Dispose();
+    _sortingManager.reset();
+    _objectResolver.reset();
+    _inputManager.reset();
+    _interactedObjects->expire();
+}
+
+TaskScope* InteractionsManagerInit::taskScope() const {
+    return _args.backing ? _args.backing->taskScope() : nullptr;
+}
+
+void InteractionsManagerInit::offerServices() {
+    const Handle self(this);
+    InteractableObjectInitParameters& parameters = *_args.initParameters;
+    parameters.isLoadingSave = _args.isLoadingSave;
+    parameters.triggerConsumer = this;
+    parameters.pickedUpObjectsRx = _args.pickedUpObjectsRx;
+    parameters.cameraIsControlledByTouch = _cameraTouch.Map(&Option<int>::isSome);
+    parameters.sortObjectsInScene = [onSort = _args.sortingEventHandler->onSort] { onSort.Push({}); };
+    parameters.removeDraggedObject = [self](IDraggable& draggable) { self->RemoveDraggedObject(draggable); };
+    parameters.exchangePickedUpObject = [self](IDraggable& source, IDraggable& target) {
+        return self->ExchangePickedUpObject(source, target);
+    };
+    parameters.pickUpObjectThroughCode = [self](IDraggable& target, int fingerId, bool emitEvent, bool playSound) {
+        return self->PickUpObjectThroughCode(target, fingerId, emitEvent, playSound);
+    };
+}
+
+void InteractionsManagerInit::followPickUps() {
+    _args.sortingEventHandler->onPickUp.Subscribe(_tracker, [this](const SortingEventHandler::PickUp& pickUp) {
+        const Handle<InteractableObjectBaseInit> init = pickUp.first;
+        pickUp.second->draggedCondition().Subscribe(
+            _tracker, [this, init](const DraggedCondition& condition, const Subscription& own) {
+                if (!condition.isDragged) {
+                    own.Unsubscribe();
+                }
+                setPickedUp(init, condition.isDragged);
+            });
+    });
+}
+
+void InteractionsManagerInit::setPickedUp(const Handle<InteractableObjectBaseInit>& init, bool isPickedUp) {
+    PickedUpObjects objects = _args.pickedUpObjectsRx.value();
+    if (isPickedUp == (std::ranges::find(objects, init) != objects.end())) {
+        return;
+    }
+    if (isPickedUp) {
+        objects.push_back(init);
+    } else {
+        std::erase(objects, init);
+    }
+    _args.pickedUpObjectsRx.setValue(std::move(objects));
+}
+
+bool InteractionsManagerInit::AddDraggable(IDraggable& draggable, int fingerId, bool shouldBlockClickable) {
+    if (_draggedObjects.Contains(fingerId)) {
+        Log::Error(format("OnTouchDown: fingerIdToDraggedObject already contains fingerId={}", fingerId));
+        return false;
+    }
+    if (_draggedObjects.Contains(Handle(draggable))) {
+        return false;
+    }
+    _draggedObjects.Add(draggable, fingerId, {shouldBlockClickable});
+    SetInteractionsBlockedForDraggedItemStack(draggable.GetInit(), true);
+    return true;
+}
+
+void InteractionsManagerInit::SetInteractionsBlockedForDraggedItemStack(InteractableObjectBaseInit& objectInit,
+                                                                        bool shouldBlock) {
+    RunActionOnThisAndAllSnappedObjectsRecursive(objectInit, [&](InteractableObjectBaseInit& carried) {
+        if (&carried != &objectInit && !carried.HasProperty<IDrawingTool>()) {
+            carried.SetInteractionsBlockState(ROOT_IS_DRAGGED, shouldBlock);
+        }
+        return VisitResult::Continue;
+    });
+}
+
+Option<OnReleaseResult> InteractionsManagerInit::release(const Handle<InteractableObjectBaseInit>& init) {
+    const Option<InteractionData> running = _interactedObjects->GetActiveInteraction(init);
+    if (!running || !running->resolvedInteractions.onRelease) {
+        return None;
+    }
+    return running->resolvedInteractions.onRelease();
+}
+
+void InteractionsManagerInit::RemoveDraggedObject(IDraggable& draggable) {
+    _draggedObjects.Remove(Handle(draggable));
+    InteractableObjectBaseInit& init = draggable.GetInit();
+    if (!init.wasDestroyed()) {
+        SetInteractionsBlockedForDraggedItemStack(init, false);
+    }
+    if (const auto carrier = init.GetProperty<IItemCarrier>()) {
+        for (const Handle<IHandHeld>& item : carrier->itemsInHands()) {
+            if (item) {
+                const Handle<InteractableObjectBaseInit> itemInit = item->GetInit();
+                release(itemInit);
+                _interactedObjects->StopInteractionForObject(itemInit);
+            }
+        }
+    }
+    _interactedObjects->StopInteractionForObject(init);
+}
+
+void InteractionsManagerInit::DropAllDraggedObjects(bool immediately) {
+    while (_draggedObjects.count() > 0) {
+        const auto [draggable, entry] = *_draggedObjects.begin();
+        if (!draggable) {
+            _draggedObjects.Remove(draggable);
+            continue;
+        }
+        InteractableObjectBaseInit& init = draggable->GetInit();
+        if (init.isPartOfRoomEditor()) {
+            init.EndInteractionIDraggableForRoomEditor(*draggable, entry.value.shouldBlockClickable);
+        } else {
+            draggable->EndInteraction(true);
+        }
+        draggable->Fall({.immediately = immediately});
+        if (const auto listener = init.GetProperty<ITouchListener>()) {
+            listener->Touching(false);
+        }
+        RemoveDraggedObject(*draggable);
+    }
+}
+
+bool InteractionsManagerInit::PickUpObjectThroughCode(IDraggable& target, int fingerId, bool emitPickUpEvent,
+                                                      bool playPickUpSound) {
+    // A finger that has lifted would never let go.
+    if (!isDown(fingerId) || !AddDraggable(target, fingerId, true)) {
+        return false;
+    }
+    return pickUpWhereItIs(target, {.fingerIdx = fingerId,
+                                    .isImmediately = true,
+                                    .emitPickUpEvent = emitPickUpEvent,
+                                    .playPickUpSound = playPickUpSound});
+}
+
+bool InteractionsManagerInit::ExchangePickedUpObject(IDraggable& source, IDraggable& target) {
+    const auto entry = _draggedObjects.Get(Handle(source));
+    if (!entry) {
+        Log::Error(format("source `{}` not found in draggedObjects", source.GetInit().name()));
+        return false;
+    }
+    RemoveDraggedObject(source);
+    if (!AddDraggable(target, entry->key, entry->value.shouldBlockClickable) ||
+        !pickUpWhereItIs(target, {.fingerIdx = entry->key})) {
+        Log::Error(format("Failed to pick up target `{}` during exchange with source `{}`", target.GetInit().name(),
+                          source.GetInit().name()),
+                   &target.GetInit());
+    }
+    source.EndInteraction(entry->value.shouldBlockClickable);
+    return true;
+}
+
+void InteractionsManagerInit::SetupPreObjectDestroy(ObjectResolver& resolver) {
+    resolver.preObjectDestroy().Subscribe(_tracker, [this](const Handle<InteractableObjectBaseInit>& init) {
+        _interactedObjects->TryRemoveTriggerForObject(*init);
+        init->DisableInteractions(DELETION);
+        if (const Handle<IDraggable> draggable = init->GetProperty<IDraggable>()) {
+            draggable->Disable(DELETION);
+            if (_draggedObjects.Contains(draggable)) {
+                RemoveDraggedObject(*draggable);
+            }
+            setPickedUp(init, false);
+            if (const auto plain = draggable.as<Draggable>()) {
+                plain->stopScaling();
+            }
+        }
+    });
+}
+
+void InteractionsManagerInit::TriggerEvent(std::shared_ptr<const ITrigger> trigger, bool triggerEnter) {
+    if (!_commonArgs) {
+        Log::Error("objectResolver null");
+    } else if (!trigger) {
+        Log::Error("trigger null");
+    } else if (triggerEnter) {
+        _interactedObjects->AddTrigger(ResolvedTrigger(std::move(trigger)));
+    } else {
+        _interactedObjects->RemoveTrigger(ResolvedTrigger(std::move(trigger)));
+    }
+}
+
+void InteractionsManagerInit::BlockInteractionsStateChange(InteractableObjectBaseInit& init) {
+    _interactedObjects->BlockInteractionsStateChange(init);
+}
+
+} // namespace dv::game

@@ -1,0 +1,206 @@
+// Bringing a location to life, and keeping it going.
+
+#include "core/collections/sequences.h"
+#include "core/reactive/changes.h"
+#include "engine/loop/clocks.h"
+#include "engine/loop/waits.h"
+#include "game/camera/camera_controller.h"
+#include "game/culling/object_culling_manager.h"
+#include "game/floors/floor_manager.h"
+#include "game/objects/interactable_object.h"
+#include "game/objects/log_failure.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/sorting/sorting_manager.h"
+#include "game/touch/interactions_manager.h"
+#include "game/touch/layer_rules.h"
+#include "game/zones/zone_entering.h"
+#include "kit/scheduling/async.h"
+
+namespace dv::game {
+
+namespace {
+
+std::shared_ptr<const DraggedObjectsState> stateOf(const PickedUpObjects& objects) {
+    DraggedObjectsState state;
+    for (const Handle<InteractableObjectBaseInit>& init : objects) {
+        if (!init) {
+            continue;
+        }
+        for (const auto& [forwarder, roles] : init->triggerForwarders()) {
+            state.flags |= roles;
+        }
+        if (const auto entering = init->GetProperty<IZoneEntering>()) {
+            state.zones.insert(entering->GetZoneTypes().begin(), entering->GetZoneTypes().end());
+        }
+        if (const auto snapper = init->GetProperty<ICustomSnapper>()) {
+            for (const auto& entry : snapper->GetDefaultSnapTypes_RuntimeCached()) {
+                state.snapTypes.insert(entry.first);
+            }
+            for (const auto& entry : snapper->GetCharacterSnapTypes_RuntimeCached()) {
+                state.characterSnapTypes.insert(entry.first);
+            }
+        }
+    }
+    return std::make_shared<const DraggedObjectsState>(std::move(state));
+}
+
+} // namespace
+
+Task<CommonArgs> InteractionsManagerInit::Create(ObjectResolver::CreateArgs registryArgs) {
+    collisionWorld().setLayerMatrix(gameLayerMatrix());
+    registryArgs.initParameters = _args.initParameters;
+    registryArgs.fillCommonArgs = [self = Handle(this), drawer = registryArgs.drawer,
+                                   fillTheRest = registryArgs.fillCommonArgs](PostLoadInitCommonArgs& commonArgs) {
+        self->enterSorting(commonArgs, drawer);
+        if (fillTheRest) {
+            fillTheRest(commonArgs);
+        }
+    };
+    _objectResolver = co_await ObjectResolver::Create(std::move(registryArgs));
+    SetupPreObjectDestroy(*_commonArgs->resolver);
+    SetupTriggerForwardersUpdate();
+
+    // Frames are given back between the long steps, so that the system does not think the game has hung.
+    co_await nextFrame();
+    {
+        const LogTimeScope scope("ObjectResolver.PostLoad (with breaks)", true);
+        co_await _commonArgs->resolver->PostLoad();
+    }
+    co_await nextFrame();
+    co_await postLoadLocation();
+
+    listenToFingers();
+    _args.isLoadingSave.setValue(false);
+    _commonArgs->cullingManager().AfterLoad();
+    RunUpdate(_args.backing->lifetime()).forget();
+    RunFixedUpdate(_args.backing->lifetime()).forget();
+    _interactedObjects->PostLoadInit();
+    co_return _commonArgs;
+}
+
+void InteractionsManagerInit::enterSorting(PostLoadInitCommonArgs& commonArgs, Handle<IObjectDrawer> drawer) {
+    const InteractableObjectInitParameters& parameters = *_args.initParameters;
+    _sortingManager = makeOwned<SortingManager>(
+        SortingManagerArgs{.floorManager = parameters.floorManager,
+                           .objectResolver = commonArgs.resolver,
+                           .cameraController = parameters.gameCamera,
+                           .sortingEventHandler = _args.sortingEventHandler,
+                           .isLoadingSave = _args.isLoadingSave,
+                           .pickedUpObjectsRx = _args.pickedUpObjectsRx,
+                           .onLateUpdateObs = _args.onLateUpdateObs,
+                           .disableSortingWhenDropped = _args.disableSortingWhenDropped,
+                           .tracker = _tracker,
+                           .sortCharacterSelectionObjects = _args.sortCharacterSelectionObjects,
+                           .gameSettings = parameters.gameSettings,
+                           .drawer = drawer,
+                           .roomEditorDataOpt = parameters.roomEditorStateForThisLocation});
+    commonArgs.sortingManager = _sortingManager.handle();
+    commonArgs.sortingEventHandler = _args.sortingEventHandler;
+    commonArgs.disableSortingWhenDropped = _args.disableSortingWhenDropped;
+    commonArgs.interactedObjects = _interactedObjects.handle();
+    _commonArgs = commonArgs;
+}
+
+Task<> InteractionsManagerInit::postLoadLocation() {
+    const LogTimeScope scope("PostLoad: others", true);
+    const CommonArgs args = _commonArgs;
+    const auto run = [&](const InteractionsManagerArgs::PostLoadStep& step) {
+        if (step) {
+            step(*args);
+        }
+    };
+    run(_args.postLoadDrawer);
+    args->floorManager->PostLoad(*args, _tracker);
+    args->sortingManager->PostLoad(*args, _tracker);
+    run(_args.postLoadCharacterTab);
+    co_await nextFrame();
+
+    args->floorManager->EnableOnlyCurrentFloor();
+    args->floorManager->onFloorChange().Subscribe(_tracker, [args](const Handle<FloorInit>& floor) {
+        args->sortingManager->HandleObjectsInGivenFloorAndRegisterSorting(*floor, false, true);
+    });
+    args->sortingManager->HandleObjectsInGivenFloorAndRegisterSorting(args->floorManager->currentFloor(), true, false);
+    co_await nextFrame();
+
+    run(_args.postLoadHud);
+    args->cullingManager().PostLoadInit();
+}
+
+void InteractionsManagerInit::listenToFingers() {
+    CameraControllerInit& camera = _commonArgs->cameraController();
+    _inputManager = makeOwned<InputManager>(camera.MainCamera(), camera.roomEditorRightSideExpandedAndActive,
+                                            camera.roomEditorTrashCanActive);
+    // A subscriber that throws is dropped, and one bad object must not leave the game deaf to fingers.
+    _inputManager->touchDown().Subscribe(_tracker, [this](const FingerEvent& event) {
+        logFailureOf([&] { OnTouchDown(event.fingerId, event.positions); });
+    });
+    _inputManager->touchUp().Subscribe(_tracker, [this](const FingerEvent& event) {
+        logFailureOf([&] { OnTouchUp(event.fingerId, event.positions); });
+    });
+    _inputManager->touchHeld().Subscribe(_tracker, [this](const FingerEvent& event) {
+        logFailureOf([&] { OnTouchHeld(event.fingerId, event.positions.ray); });
+    });
+}
+
+void InteractionsManagerInit::SetupTriggerForwardersUpdate() {
+    OncePerTickVal(_args.pickedUpObjectsRx.AsVal(), ASync::onLateUpdate(), _tracker)
+        .SubscribeWithSubTracker(_tracker, [this](const PickedUpObjects& objects, const ITracker& untilNextChange) {
+            if (objects.empty()) {
+                untilNextChange.Track(ASync::NextFrame([this] { broadcast(nullptr); }));
+            } else {
+                broadcast(stateOf(objects));
+            }
+        });
+    ASync::onUpdate().Subscribe(_tracker, UpdateDirtyInitsWithCollidersStateChange);
+    _tracker.Track([] { InteractableObjectBaseInit::dirtyInitsWithCollidersStateChange().clear(); });
+}
+
+void InteractionsManagerInit::broadcast(const std::shared_ptr<const DraggedObjectsState>& state) {
+    // A copy, since a change of layer ends contacts, whose handlers may spawn and destroy.
+    for (const auto& init : ToVector(_objectResolver->initToHolder(), [](const auto& entry) { return entry.first; })) {
+        if (init) {
+            logFailureOf([&] { init->SomethingIsDraggedStateChange(state); });
+        }
+    }
+}
+
+void InteractionsManagerInit::UpdateDirtyInitsWithCollidersStateChange() {
+    for (const auto& init : std::exchange(InteractableObjectBaseInit::dirtyInitsWithCollidersStateChange(), {})) {
+        if (init) {
+            logFailureOf([&] { init->CollidersStateChange(); });
+        }
+    }
+}
+
+Task<> InteractionsManagerInit::RunUpdate(CancellationToken token) {
+    while (isAlive()) {
+        logFailureOf([this] { Update(); });
+        co_await nextFrame(token);
+    }
+}
+
+Task<> InteractionsManagerInit::RunFixedUpdate(CancellationToken token) {
+    for (co_await nextFixedStep(token); isAlive(); co_await nextFixedStep(token)) {
+        logFailureOf([this] { _commonArgs->resolver->FixedUpdate(); });
+    }
+}
+
+void InteractionsManagerInit::Update() {
+    std::vector<Vector3> draggingFingers;
+    for (const auto& [fingerId, positions] : _inputManager->touchDictionary()) {
+        if (_draggedObjects.Contains(fingerId)) {
+            draggingFingers.push_back(positions.worldPosition);
+        }
+    }
+    _commonArgs->cameraController().UpdateCameraWithTouchesOfDraggedObjects(draggingFingers);
+    _inputManager->Update();
+
+    // True in the first frame after the clock has passed a multiple of the period.
+    const float period = _draggedObjects.count() > 0 ? REEVALUATE_SECONDS_DRAGGED : REEVALUATE_SECONDS;
+    if (std::fmod(clocks().now(Clock::Game), period) < clocks().deltaTime()) {
+        _interactedObjects->ReevaluateInteractions(_draggedObjects, *_commonArgs);
+    }
+    _commonArgs->resolver->Update();
+}
+
+} // namespace dv::game

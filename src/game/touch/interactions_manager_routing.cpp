@@ -1,0 +1,239 @@
+// From a finger to whoever owns it.
+
+#include "engine/collision/collider.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ray_caster.h"
+#include "game/camera/camera_controller.h"
+#include "game/clickables/clickable_interface.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/objects/interactable_object.h"
+#include "game/objects/layers.h"
+#include "game/objects/touch_result.h"
+#include "game/touch/interactions_manager.h"
+#include "game/touch/touch_traits.h"
+#include "game/triggers/trigger_forwarder.h"
+
+namespace dv::game {
+
+namespace {
+
+using Result = TryToTouchObjectResult;
+
+constexpr float TOUCH_RAY_LENGTH = 1500;
+constexpr std::size_t MAX_HITS = 100;
+
+float depthOf(const RayHit& hit) {
+    const float z = hit.collider->transform().position().z;
+    return std::isnan(z) ? std::numeric_limits<float>::max() : z;
+}
+
+/// Some objects wait a moment before they are picked up, or are never really picked up at all.
+bool keepsFinger(const InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& commonArgs) {
+    return init.HasProperty<IClickable>() || init.HasProperty<IKeepsFinger>() ||
+           (init.isPartOfRoomEditor() && commonArgs.roomEditorIsOpen());
+}
+
+} // namespace
+
+void InteractionsManagerInit::OnTouchDown(int fingerId, const TouchPositions& positions) {
+    const Result result = TryTouchObject(fingerId, positions, true);
+    if (const auto* object = std::get_if<Result::InteractedWithObject>(&result.touchConsumedBy)) {
+        // The pick-up may have destroyed the object, or have handed the finger on to another.
+        if (object->draggable && !object->draggable->GetInit().wasDestroyed()) {
+            AddDraggable(*object->draggable, fingerId, object->shouldBlockClickable);
+        }
+    } else if (std::holds_alternative<Result::UITouch>(result.touchConsumedBy)) {
+        Log::Debug(format("new UI touch = {}", fingerId));
+    } else if (!_cameraTouch.value()) {
+        _cameraTouch.setValue(fingerId);
+        moveCamera(positions.ray.origin, CameraTouch::Type::TouchDown);
+    }
+    if (result.waitForTouchUp) {
+        Log::Debug("waitForTouchUp = " + result.waitForTouchUp->objectIdentifier.ToString());
+        _actionToRunOnTouchUp.insert_or_assign(fingerId,
+                                               PendingTap{*result.waitForTouchUp, Vector2(positions.mousePosition)});
+    }
+}
+
+Result InteractionsManagerInit::TryTouchObject(int fingerId, const TouchPositions& positions, bool doSideEffects) {
+    if (const auto operations = _args.initParameters->anyAsyncOpIsOngoing.value(); !operations.empty()) {
+        Log::Info(format("TryTouchObject ignored, async operations in progress: {}", fmt::join(operations, ", ")));
+        return {Result::UITouch()};
+    }
+
+    // Any piece of the interface ends the search, so only the foremost matters.
+    const std::vector<UIRaycastHit> uiHits = RaycastUI(positions);
+    const Option<float> interfaceZ = uiHits.empty() ? None : Some(std::ranges::min(uiHits, {}, &UIRaycastHit::z).z);
+
+    const Ray& ray = positions.ray;
+    std::vector<RayHit> hits = collisionWorld().rayCast(Vector2(ray.origin), Vector2(ray.direction), TOUCH_RAY_LENGTH,
+                                                        Layers::TOUCH_RAYCAST_MASK);
+    hits.resize(std::min(hits.size(), MAX_HITS));
+    std::ranges::stable_sort(hits, {}, depthOf);
+
+    Option<WaitForTouchUp> tap;
+    for (const RayHit& hit : hits) {
+        if (!hit.collider) {
+            continue;
+        }
+        if ((interfaceZ && *interfaceZ <= depthOf(hit)) ||
+            hit.collider->sceneObject().component<IInterfaceCollider>()) {
+            return {Result::UITouch()};
+        }
+        const Option<TouchResult> answer = askObject(*hit.collider, hits, fingerId, ray, doSideEffects);
+        if (!answer) {
+            continue;
+        }
+        if (answer->as<TouchResult::Consumed>()) {
+            return {Result::InteractedWithObject(), tap};
+        }
+        if (const auto* drag = answer->as<TouchResult::Drag>()) {
+            return {Result::InteractedWithObject{drag->draggable, drag->shouldBlockClickable}, tap};
+        }
+        const auto* wait = answer->as<TouchResult::WaitForTouchUp>();
+        if (wait) {
+            tap = WaitForTouchUp{wait->init, wait->action};
+        }
+        if (!wait || !wait->allowClickingThroughWhenDragging) {
+            return {Result::CameraGesture(), tap};
+        }
+    }
+    return interfaceZ ? Result{Result::UITouch()} : Result{Result::CameraGesture(), tap};
+}
+
+Option<TouchResult> InteractionsManagerInit::askObject(Collider& collider, std::span<const RayHit> hits, int fingerId,
+                                                       const Ray& ray, bool doSideEffects) {
+    auto* forwarder = collider.sceneObject().component<TriggerForwarder>();
+    if (!forwarder) {
+        return None;
+    }
+    const Handle<InteractableObjectBaseInit> init = forwarder->parentObject();
+    if (!init) {
+        Log::Error("Forwarder " + forwarder->sceneObject().name() + " was not initialized.", forwarder);
+        return None;
+    }
+    const auto ask = [&](bool withSideEffects) {
+        return init->TryHandleClickInternal(
+            {hits, *_commonArgs, ray, *forwarder, fingerId, *_inputManager, withSideEffects});
+    };
+    // What one finger holds must not be picked up again by a second.
+    if (doSideEffects && _draggedObjects.count() > 0) {
+        const Option<TouchResult> answer = ask(false);
+        if (const auto* drag = answer ? answer->as<TouchResult::Drag>() : nullptr;
+            drag && _draggedObjects.Contains(drag->draggable)) {
+            return TouchResult(TouchResult::Consumed{init});
+        }
+    }
+    return ask(doSideEffects);
+}
+
+std::vector<UIRaycastHit> InteractionsManagerInit::RaycastUI(const TouchPositions& positions) const {
+    // TODO(popups): while the popup manager has a current popup, the answer is `UIRaycastTarget::Popup` alone.
+    if (_args.initParameters->characterEditorIsVisibleRx.value()) {
+        return {{UIRaycastTarget::CharacterEditor}};
+    }
+    std::vector<UIRaycastHit> targets;
+    for (const Handle<RayCaster>& caster : _args.graphicRaycasters) {
+        if (!caster) {
+            continue;
+        }
+        for (const UiHit& hit : caster->cast(Vector2(positions.mousePosition))) {
+            if (const Canvas* canvas = hit.graphic->canvas(); canvas && canvas->mode() == CanvasMode::World) {
+                targets.push_back({UIRaycastTarget::WorldSpaceUI, hit.graphic->transform().position().z});
+            } else {
+                targets.push_back({UIRaycastTarget::OverlayUI});
+            }
+        }
+    }
+    return targets;
+}
+
+void InteractionsManagerInit::OnTouchHeld(int fingerId, const Ray& ray) {
+    const auto entry = _draggedObjects.Get(fingerId);
+    if (!entry) {
+        if (_cameraTouch.value() == Some(fingerId)) {
+            moveCamera(ray.origin, CameraTouch::Type::TouchHeld);
+        }
+        return;
+    }
+    const Handle<IDraggable> draggable = entry->key;
+    if (!draggable) {
+        _draggedObjects.Remove(fingerId);
+        return;
+    }
+    InteractableObjectBaseInit& init = draggable->GetInit();
+    if (const auto running = _interactedObjects->GetActiveInteraction(init);
+        running && running->resolvedInteractions.onTriggerStay) {
+        running->resolvedInteractions.onTriggerStay();
+        if (!_draggedObjects.Contains(draggable)) {
+            return;
+        }
+    }
+    if (draggable->IsDragged() || keepsFinger(init, *_commonArgs)) {
+        draggable->ApplyPosition(Vector2(ray.origin));
+    } else {
+        RemoveDraggedObject(*draggable);
+    }
+}
+
+void InteractionsManagerInit::OnTouchUp(int fingerId, const TouchPositions& positions) {
+    if (const auto entry = _draggedObjects.Get(fingerId)) {
+        // Whatever the release throws, the finger is free again.
+        const Finally freeFinger([&] { _draggedObjects.Remove(fingerId); });
+        if (entry->key) {
+            letGo(*entry->key, entry->value, positions);
+        }
+    }
+    if (_cameraTouch.value() == Some(fingerId)) {
+        moveCamera(positions.ray.origin, CameraTouch::Type::TouchUp);
+        _cameraTouch.setValue(None);
+    }
+    if (const auto pending = _actionToRunOnTouchUp.extract(fingerId)) {
+        RunAction(pending.mapped(), fingerId, positions);
+    }
+}
+
+void InteractionsManagerInit::letGo(IDraggable& draggable, const DraggedObjectData& data,
+                                    const TouchPositions& positions) {
+    InteractableObjectBaseInit& init = draggable.GetInit();
+    bool shouldDrop = true;
+    if (init.isPartOfRoomEditor() || init.isCharacter()) {
+        shouldDrop = init.EndInteractionIDraggableForRoomEditor(draggable, data.shouldBlockClickable);
+    } else {
+        draggable.EndInteraction(data.shouldBlockClickable);
+    }
+
+    // Nothing is put into what the player cannot see, behind a popup or a panel.
+    if (const auto uiHits = RaycastUI(positions); uiHits.empty() || uiHits[0].target == UIRaycastTarget::OverlayUI) {
+        if (const Option<OnReleaseResult> result = release(init)) {
+            shouldDrop = *result == OnReleaseResult::ShouldDrop;
+        }
+    }
+    if (const auto place = init.maybeSpecialLocationRx().value(); place && place->AsGravityChamberId()) {
+        shouldDrop = false;
+    }
+    if (shouldDrop && !init.wasDestroyed()) {
+        draggable.Fall({.isUserAction = true});
+    }
+    if (const auto listener = init.GetProperty<ITouchListener>()) {
+        listener->Touching(false);
+    }
+    RemoveDraggedObject(draggable);
+}
+
+void InteractionsManagerInit::RunAction(const PendingTap& pending, int fingerId, const TouchPositions& positions) {
+    if (distance(pending.downPosition, Vector2(positions.mousePosition)) > TAP_DISTANCE) {
+        return;
+    }
+    const Option<WaitForTouchUp> now = TryTouchObject(fingerId, positions, false).waitForTouchUp;
+    if (now && now->objectIdentifier == pending.tap.objectIdentifier) {
+        pending.tap.action();
+    }
+}
+
+void InteractionsManagerInit::moveCamera(Vector3 position, CameraTouch::Type type) const {
+    _args.initParameters->gameCamera->cameraTouchReceiver.Push({position, type});
+}
+
+} // namespace dv::game

@@ -1,0 +1,26 @@
+#include "game/touch/layer_rules.h"
+
+#include "game/objects/layers.h"
+
+namespace dv::game {
+
+LayerMatrix gameLayerMatrix() {
+    using namespace Layers;
+    LayerMatrix matrix;
+    // Not what another finger holds: picking up a holder ends whatever was about to be put on it.
+    for (const int layer : {DEFAULT, NO_INTERACTION, GAME, SURFACE, REACTS_TO_DRAGGED, ALWAYS_ACTIVE}) {
+        matrix.allow(DRAGGED, layer);
+    }
+    for (const int layer : {DEFAULT, NO_INTERACTION, GAME, REACTS_TO_DRAGGED, ALWAYS_ACTIVE}) {
+        matrix.allow(ALWAYS_ACTIVE, layer);
+    }
+    // Sensors that belong to no object stay on a plain layer, and go on seeing a thing after it has been put down.
+    for (const int sensor : {DEFAULT, GAME}) {
+        matrix.allow(sensor, NO_INTERACTION).allow(sensor, REACTS_TO_DRAGGED);
+    }
+    // What a dragged character has in its hands is only carried along, yet may pour or enter zones.
+    matrix.allow(NO_INTERACTION, REACTS_TO_DRAGGED);
+    return matrix;
+}
+
+} // namespace dv::game

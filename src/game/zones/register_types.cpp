@@ -1,0 +1,22 @@
+#include "core/types/type_registry.h"
+#include "game/zones/distance.h"
+#include "game/zones/zone_charged_item.h"
+#include "game/zones/zone_entering.h"
+
+namespace dv::game {
+
+void registerZoneTypes(TypeRegistry& types) {
+    types.add<DelayedEnterEffects>("DelayedEnterEffects");
+    types.add<InteractionZone>("InteractionZone");
+    types.add<ZoneChargedItem>("ZoneChargedItem");
+    types.add<ZoneEntering>("ZoneEntering");
+    types.add<ZoneEnteringData>("ZoneEnteringData");
+    types.add<ZoneTypeObject>("ZoneTypeObject");
+
+    types.add<CameraViewportDistanceTarget>("CameraViewportDistanceTarget");
+    types.add<Distance>("Distance");
+    types.add<DraggableDistanceTarget>("DraggableDistanceTarget");
+    types.add<TransformDistanceTarget>("TransformDistanceTarget");
+}
+
+} // namespace dv::game

@@ -6,6 +6,7 @@ namespace dv::game {
 
 void registerActionsTypes(TypeRegistry& types);
 void registerCameraTypes(TypeRegistry& types);
+void registerClickableTypes(TypeRegistry& types);
 void registerControlTypes(TypeRegistry& types);
 void registerFloorTypes(TypeRegistry& types);
 void registerGameAudioTypes(TypeRegistry& types);
@@ -13,11 +14,14 @@ void registerObjectTypes(TypeRegistry& types);
 void registerParticlesTypes(TypeRegistry& types);
 void registerPolygonTypes(TypeRegistry& types);
 void registerSavingTypes(TypeRegistry& types);
+void registerTouchTypes(TypeRegistry& types);
+void registerZoneTypes(TypeRegistry& types);
 
 void registerTypes(TypeRegistry& types) {
     services::registerTypes(types);
     registerActionsTypes(types);
     registerCameraTypes(types);
+    registerClickableTypes(types);
     registerControlTypes(types);
     registerFloorTypes(types);
     registerGameAudioTypes(types);
@@ -25,6 +29,8 @@ void registerTypes(TypeRegistry& types) {
     registerParticlesTypes(types);
     registerPolygonTypes(types);
     registerSavingTypes(types);
+    registerTouchTypes(types);
+    registerZoneTypes(types);
 }
 
 } // namespace dv::game

@@ -2,6 +2,7 @@
 
 #include "core/types/type_builder.h"
 #include "engine/scene/scene_object.h"
+#include "game/actions/action_steps.h"
 #include "game/objects/init_parameters.h"
 #include "game/saving/object_resolver.h"
 
@@ -15,22 +16,6 @@ RunAction triggerWith(const Target& target) {
     return [target](ITriggeredActionCommon& action, const ActionRun& run) {
         return static_cast<A&>(action).OnTrigger(target, run);
     };
-}
-
-std::string pathOf(const AnyHandle& object) {
-    const auto component = object.as<Component>();
-    return component ? component->sceneObject().path() : object.ToString();
-}
-
-/// From a handler.
-void reportFailure(const ITriggeredActionCommon& action, std::size_t index, const AnyHandle& runContext) {
-    const AnyHandle own = action.ObjectForLogging();
-    const AnyHandle context = own ? own : runContext;
-    const std::string detail = context ? "object: " + pathOf(context) + "." : "No object was passed to log. ";
-    Log::Error(format("Exception while running {}th action {}! {}See next error message for stack trace.", index,
-                      action.debugName(), detail),
-               context);
-    Log::Exception(std::current_exception());
 }
 
 /// `isPlaying` is null for a run that blocks no other.
@@ -59,7 +44,7 @@ Task<InvocationResult> runAll(std::vector<Pin<ITriggeredActionCommon>> actions, 
         } catch (const TaskCancelled&) {
             // Only the run's own token ends the run.
         } catch (...) {
-            reportFailure(*actions[index], index, context);
+            reportActionFailure(*actions[index], index, context);
         }
     }
     co_return InvocationResult::Finished;
@@ -72,16 +57,7 @@ AudioManagerInit& TriggeredActionsBase::audioOf(const InteractableObjectBaseInit
 }
 
 void TriggeredActionsBase::InitializeActions(const Actions& actions, AudioManagerInit& audio) {
-    for (const auto& action : actions) {
-        if (auto* initialization = dynamic_cast<ITriggeredActionInitialization*>(action.get())) {
-            initialization->Initialize(audio);
-        }
-    }
-    for (const auto& action : actions) {
-        if (auto* initialization = dynamic_cast<ITriggeredActionLateInitialization*>(action.get())) {
-            initialization->Initialize();
-        }
-    }
+    initializeActions(actions, audio);
     _isInitialized = true;
 }
 

@@ -1,6 +1,7 @@
 #include "game/clickables/clickable.h"
 
 #include "core/types/type_builder.h"
+#include "game/actions/action_steps.h"
 
 namespace dv::game {
 
@@ -23,8 +24,11 @@ void Clickable::InitializeWithAudio(AudioManagerInit& audio) {
 }
 
 void Clickable::InitializeActions(const Actions& actions, AudioManagerInit& audio) {
-    const auto pins = pinned(actions);
-    initializeActions({pins.begin(), pins.end()}, audio);
+    std::vector<Pin<ITriggeredActionCommon>> pins;
+    for (const Owned<TriggeredAction>& action : actions) {
+        pins.emplace_back(action.handle());
+    }
+    initializeActions(pins, audio);
 }
 
 std::vector<Pin<TriggeredAction>> Clickable::pinned(const Actions& actions) {

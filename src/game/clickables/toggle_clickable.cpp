@@ -3,6 +3,7 @@
 #include "core/types/type_builder.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/property_restore.h"
+#include "game/saving/record_json.h"
 
 namespace dv::game {
 namespace {

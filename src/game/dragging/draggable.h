@@ -89,6 +89,8 @@ public:
     Vector2 currentScalingFactor() const override;
     Option<float> GetScaleOnPickup(const GameSettings& settings, const SortingData& sd) const override;
     void setTargetScale(Option<float> factor, ScaleTweenPriority priority) override;
+    /// Leaves the scale as it is now, for whoever shrinks the object away.
+    void stopScaling() { _scaleTween.kill(); }
     bool isFlipped() const override { return currentFlipSign() != Sign(_defaultScale.x); }
     void ForceFlip(bool flip) override { SetFlip(flip); }
     void SetFlip(bool flip);

@@ -19,6 +19,10 @@ public:
     Elevator();
     ~Elevator() override;
 
+    InteractableObjectHolder& holder() const { return *_elevator; }
+    /// The cabin's floor.
+    const Handle<SurfaceForwarder>& surface() const { return _surface; }
+
     Vector2 position() const;
     void setPosition(Vector2 position) const;
 

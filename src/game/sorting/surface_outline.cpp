@@ -44,7 +44,7 @@ bool isSolidAround(const Collider& outline, Vector2 point) {
 OutlineCut CalcLeftRight(const PolygonCollider& outline, Vector2 point) {
     OutlineCut cut;
     std::vector<Vector2> points;
-    for (const Vector2 local : outline.points()) {
+    for (const Vector2& local : outline.points()) {
         points.emplace_back(outline.transform().transformPoint(Vector3(local + outline.offset(), 0)));
         cut.topY = std::max(cut.topY, points.back().y);
         cut.bottomY = std::min(cut.bottomY, points.back().y);

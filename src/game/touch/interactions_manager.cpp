@@ -21,7 +21,7 @@ constexpr const char* DELETION = "deletion";
 
 bool isDown(int fingerId) {
     return std::ranges::any_of(input().touches(), [&](const Touch& touch) {
-        return touch.fingerId == fingerId && touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Cancelled;
+        return touch.fingerId == fingerId && touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled;
     });
 }
 

@@ -1,11 +1,13 @@
 #include "game/clickables/click_draggable.h"
 
 #include "core/types/type_builder.h"
+#include "engine/collision/collider.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/objects/property_restore.h"
 #include "game/saving/record_json.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/touch/interactions_manager.h"
+#include "game/triggers/trigger_forwarder.h"
 #include "kit/scheduling/async.h"
 
 namespace dv::game {
@@ -167,6 +169,21 @@ void ToggleClickDraggable::followRoomEditor(bool isOpen) {
 void ToggleClickDraggable::OnClickAction() {
     ClickDraggableBase::OnClickAction();
     _clickable->InvokeAction(_commonArgs).forget();
+}
+
+void ToggleClickDraggable::assignTriggerRoles(RoleRule rule, TriggerRoles& forwarders) {
+    const auto isOwnCollider = [&](const Handle<Component>& component) {
+        return component && std::ranges::any_of(forwarders, [&](const auto& entry) {
+                   return entry.first->cachedCollider().get() == component.get();
+               });
+    };
+    const auto switchesOwnCollider = [&](const Owned<TriggeredAction>& action) {
+        const auto* switcher = dynamic_cast<const ISwitchesComponents*>(action.get());
+        return switcher && std::ranges::any_of(switcher->allComponents(), isOwnCollider);
+    };
+    if (rule == RoleRule::ToggledColliders && std::ranges::any_of(_clickable->actions(), switchesOwnCollider)) {
+        AddToAllTriggerForwardersStatic(TriggerForwarderType::Other, forwarders);
+    }
 }
 
 PropertySaveDataPtr ToggleClickDraggable::CreateSaveData() const {

@@ -3,6 +3,7 @@
 #include "game/clickables/toggle_clickable.h"
 #include "game/dragging/draggable.h"
 #include "game/dragging/forwarding_draggable.h"
+#include "game/snapping/trigger_role_rules.h"
 #include "game/touch/touch_traits.h"
 
 namespace dv::game {
@@ -69,8 +70,16 @@ private:
     Owned<Clickable> _clickable = makeOwned<Clickable>();
 };
 
+/// An action that switches components on or off.
+// TODO(actions): `EnablerDisablerAction` implements this.
+class ISwitchesComponents {
+public:
+    virtual ~ISwitchesComponents() = default;
+    virtual std::vector<Handle<Component>> allComponents() const = 0;
+};
+
 /// Flips its toggle at each click, as a torch does.
-class ToggleClickDraggable final : public ClickDraggableBase, public IInitialLook {
+class ToggleClickDraggable final : public ClickDraggableBase, public IInitialLook, public ITriggerRoleSource {
 public:
     using SaveData = ToggleClickDraggableSaveData;
 
@@ -90,6 +99,8 @@ public:
     }
     InitialLookStep initialLookStep() const override { return InitialLookStep::ToggleClickDraggable; }
     void showInitialLook(Transform& tr, const InitialLookArgs& args) override { _clickable->showInitialLook(tr, args); }
+    /// A collider that the toggle switches on, such as a torch's beam, meets others even while nothing is dragged.
+    void assignTriggerRoles(RoleRule rule, TriggerRoles& forwarders) override;
 
 private:
     void Initialize(InteractableObjectBaseInit& init) override;

@@ -8,7 +8,7 @@
 
 namespace dv::game {
 
-class TriggerEvaluation;
+struct TriggerEvaluation;
 
 /// The snapping interaction of a dragged object, the evaluation's main one, with a holder of the other object. A holder
 /// that is full still has one, since the two may make a recipe. None for an empty holder handle.

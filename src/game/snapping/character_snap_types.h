@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/objects/expression_type.h"
 #include "game/snapping/snap_types.h"
 
 namespace dv::game {
@@ -31,6 +32,8 @@ public:
     bool hasSameKeyAs(const IHolderSnapType& other) const override;
     bool counts(const IHolderSnapType& other) const override;
 
+    /// The face that a sprite-rig character makes here.
+    Option<ExpressionType> maybeSnapExpression() const { return _maybeSnapExpression; }
     bool leftHandBusy() const { return _leftHandBusy; }
     bool rightHandBusy() const { return _rightHandBusy; }
     /// What the character plays while it is here, if anything special.
@@ -42,6 +45,7 @@ public:
 
 private:
     Handle<CharacterSnapType> _snapType;
+    Option<ExpressionType> _maybeSnapExpression;
     bool _leftHandBusy = false;
     bool _rightHandBusy = false;
     bool _hasSpecialAnimation = false;
@@ -49,7 +53,6 @@ private:
     OrderedMap<std::string, Handle<Transform>> _itemTransformsForEmotions;
     // TODO(characters): `_emotionsSet`, `_emotionSettings` with `GetEmotionSettings`, `_sortTransformsByCharacter`,
     // `_spineCharacterVariablesChange`, and the `_onSnapActions` and `_onUnsnapActions` that run on the character.
-    // TODO(sprite-rig characters): `_maybeSnapExpression`, the face that such a character makes here.
 };
 
 } // namespace dv::game

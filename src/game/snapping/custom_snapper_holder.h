@@ -75,6 +75,8 @@ public:
                                                             const IResolvedSnapTypePair& resolvedPair,
                                                             ISizeRestrictionFitsCache& sizeRestrictionFitsCache,
                                                             bool checkRelatives) = 0;
+    /// True, after a log, when that object is this holder's own or carries it.
+    bool refusesAsCircle(const InteractableObjectBaseInit& snapperObject) const;
     /// An object that is here already, or that carries this holder, is logged and refused.
     virtual void SnapSomethingOnIt(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
                                    KeepLocal keep = {}) = 0;

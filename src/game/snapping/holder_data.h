@@ -6,6 +6,8 @@
 
 namespace dv::game {
 
+struct TargetData;
+
 /// Everything about one snapper on one holder. A plain value.
 class HolderData {
 public:
@@ -26,6 +28,11 @@ public:
     /// These two can still be read when the object is gone.
     const MovableAbstraction& snapperInitTransform() const { return _snapperInitTransform; }
     const std::string& snapperName() const { return _snapperName; }
+
+    /// The object's footprint for this snap.
+    SortingData sortingData() const;
+    /// What the snap animation needs to know of the object.
+    TargetData targetData() const;
 
     std::string ToString() const;
 
@@ -61,6 +68,9 @@ public:
     const SnappedState& operator[](std::size_t index) const;
     /// Null when the object is not listed.
     const SnappedState* find(const InteractableObjectBaseInit& snapperObject) const;
+
+    /// Is that very entry still listed? One that has moved to another point is a new entry.
+    bool contains(const SnappedState& state) const;
 
     /// Is it the very same list?
     bool operator==(const SnappedList&) const = default;

@@ -45,4 +45,9 @@ private:
     Option<RxVal<Handle<InteractableObjectBaseInit>>> _maybeLastItemInASnapperChainInit;
 };
 
+/// The last movable object of the chain that the object rests on through that snapper, which may be null. The stream
+/// stays live for as long as the object does.
+RxVal<Handle<InteractableObjectBaseInit>> followSnapperChain(InteractableObjectBaseInit& init,
+                                                             const ICustomSnapper* snapper);
+
 } // namespace dv::game

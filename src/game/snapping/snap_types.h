@@ -141,6 +141,9 @@ private:
     bool _isCharacterPair;
 };
 
+/// The validator's complaint about a list that names one snap type twice.
+CustomError duplicatedSnapTypeError(const Handle<Asset>& snapType);
+
 /// The two colliders through which a holder and a snapper touch.
 struct SnapContact {
     Handle<TriggerForwarder> holderSide;

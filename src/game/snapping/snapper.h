@@ -66,8 +66,9 @@ private:
     RxRef<SnappedToSomethingCondition> _snapToSomethingCondition{{{}, ActionApplyType::ImmediateInitialState}};
     RxRef<SnappedToCharacterCondition> _snapToCharacterCondition{{false, ActionApplyType::ImmediateInitialState}};
     Option<RxVal<Handle<InteractableObjectBaseInit>>> _maybeLastItemInASnapperOrObjectGroupChainInit;
-    /// Counts snaps, so that an unsnap can tell that one of its own listeners has snapped the object anew.
-    std::uint32_t _snapCount = 0;
+    /// Counts snaps and unsnaps, so that an unsnap can tell that one of its own listeners has overtaken it.
+    std::uint32_t _changeCount = 0;
+    bool _unsnapActionsAreDue = false;
 };
 
 /// Marks an item as one that is meant to be stacked. The stacking itself is done by a snapper and a holder.

@@ -7,6 +7,8 @@
 
 namespace dv::game {
 
+class GetFinalPositionResult;
+
 /// What a full holder does with one more object.
 enum class OnSnapperLimitReachedAction {
     PreventSnapping = 0,
@@ -31,7 +33,7 @@ public:
     static Vector2 GetSnapOffset(SnapOffset snapOffset, const SortingData& sortingData, const Transform& snapParent,
                                  const MovableAbstraction& snapperTransform, const Transform& snappingPoint);
     /// Where that animation would leave the object; else the holder's point with the offset.
-    static Vector3 restingPosition(const HolderData& holderData, IAnimation& animation);
+    static Vector3 restingPosition(const HolderData& holderData, const IAnimation& animation);
 
     void PostLoadInit(const PostLoadInitCommonArgs& commonArgs) override;
     std::string debugName() const override;
@@ -80,11 +82,17 @@ public:
     void RemoveObjectToSortAdditionally(const InteractableObjectBaseInit& init);
 
 private:
-    /// A snap, or a change of points, whose animation has yet to start.
+    /// One object's way to one point: the animation, which may have yet to start.
     struct Arrival;
+    /// A snap whose sound, report and actions wait for its animation to start.
+    struct PendingSnap {
+        ActionApplyType applyType;
+        Vector3 initialPosition;
+    };
 
     void Initialize(InteractableObjectBaseInit& init) override;
     void keepArrivalsOffWhatIsSnapped();
+    static GetFinalPositionResult predict(const HolderData& holderData, const IAnimation& animation);
 
     Handle<IAnimation> animationFor(const IResolvedSnapTypePair& pair) const;
     /// Oldest first; for null, whatever their type.
@@ -97,11 +105,13 @@ private:
     void UnsnapOtherSnapTypeObjectsIfGivenSnapTypeIsDifferent(const IHolderSnapType& currentObjType);
     void HandlePreviouslySnappedObjectsBeforeSnappingNewItem(const IHolderSnapType& newSnappedObjType);
     void evict(ICustomSnapper& snapper);
-    void SnapOrChangeSnapPoints(const Arrival& arrival, const CanSnap& proof, KeepLocal keep);
-    void scheduleAnimation(const Arrival& arrival, const ITracker& run);
-    void animate(const Arrival& arrival, const ITracker& run);
+    void SnapOrChangeSnapPoints(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
+                                KeepLocal keep, bool isSnap);
+    void scheduleAnimation(const std::shared_ptr<Arrival>& arrival);
+    void animate(Arrival& arrival);
     void LogSnapAnalyticsIfNeeded(const InteractableObjectBaseInit& snapperInit, ActionApplyType applyType) const;
-    void PlayDefaultSnapSoundIfNotOverriden(const Arrival& arrival, const IAnimation& animation, Vector3 finalPosition);
+    void PlayDefaultSnapSoundIfNotOverriden(const HolderData& holderData, const PendingSnap& snap,
+                                            const IAnimation& animation, Vector3 finalPosition);
     void RunOnSnapActions(Vector3 finalPosition, ActionApplyType applyType);
     /// At once after `PostLoadInit`, else in it.
     void whenLoaded(std::function<void(const PostLoadInitCommonArgs&)> step);
@@ -124,6 +134,7 @@ private:
     Option<SizeRestriction> _sizeRestriction;
 
     Promise<CommonArgs> _commonArgsPromise;
+    std::map<Handle<InteractableObjectBaseInit>, PendingSnap> _pendingSnaps;
     std::vector<Handle<InteractableObjectBaseInit>> _objectsToSortAdditionally;
 };
 

@@ -3,6 +3,7 @@
 #include "core/reactive/rx_ref.h"
 #include "core/reactive/subject.h"
 #include "core/validation/validation.h"
+#include "game/audio/audio_track.h"
 #include "game/objects/property.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/snap_type_blockers.h"
@@ -14,7 +15,6 @@ class ParticleSystem;
 
 namespace dv::game {
 
-class IAudioTrackControl;
 class SnapperHolderSaveData;
 
 /// What a holder does when an object of another snap type arrives.
@@ -74,7 +74,7 @@ protected:
     bool hasOwnSnapEffect() const { return _snapSound || _snapParticle; }
 
     /// The first step of a snap, before anything is moved or evicted. It logs and refuses an object that is here
-    /// already or that carries this holder, and takes any other out of the holder that it is still in.
+    /// already or that carries this holder, and takes any other off the holder or surface that it is still on.
     bool prepareToSnap(const HolderData& data);
     /// Enters an object that has been placed, and tells everyone.
     void list(const SnappedState& state, const CanSnap& proof, bool isImmediately);
@@ -89,7 +89,9 @@ protected:
     float sortOwnObject(int recursionDepth, float zSoFar);
 
 private:
+    std::vector<Handle<IHolderSnapType>>& presentSnapTypes() const;
     void rebuildTables() const;
+    void playEffect(AudioTrack& track, const Handle<AudioContainer>& sound, const Handle<ParticleSystem>& particles);
     void removeEntries(const std::function<bool(const SnappedState&)>& isToGo);
 
     std::vector<Owned<IHolderSnapType>> _snapTypes;
@@ -112,8 +114,8 @@ private:
     Subject2<SnappedState> _onSnap;
     Subject2<SnappedState> _onUnSnap;
     /// Made on first use.
-    Handle<IAudioTrackControl> _snapAudioTrack;
-    Handle<IAudioTrackControl> _unsnapAudioTrack;
+    AudioTrack _snapAudioTrack;
+    AudioTrack _unsnapAudioTrack;
 };
 
 } // namespace dv::game

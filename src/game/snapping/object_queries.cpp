@@ -1,0 +1,43 @@
+#include "game/snapping/object_queries.h"
+
+#include "game/dragging/draggable_interface.h"
+#include "game/dragging/hand_held_interface.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/snapping/object_group.h"
+
+namespace dv::game {
+
+NestedWorldBounds CalculateNestedObjectsWorldBoundsForSnapping(InteractableObjectBaseInit& objectInit,
+                                                               const ISnapperSnapType* snapperType,
+                                                               const InteractableObjectBaseInit* maybeSnapperHolder) {
+    const Vector2 rootPos = objectInit.CustomSortingDataForSnapping(snapperType, maybeSnapperHolder)
+                                .WorldPosForCollisionCenter2D(objectInit.transform());
+    Vector2 min = rootPos;
+    Vector2 max = rootPos;
+    RunActionOnThisAndAllSnappedObjectsRecursive(objectInit, [&](InteractableObjectBaseInit& init) {
+        if (init.sceneObject().isActiveInHierarchy()) {
+            const SortingData footprint = init.CustomSortingDataForSnapping(snapperType, maybeSnapperHolder);
+            const Vector2 center = footprint.WorldPosForCollisionCenter2D(init.transform());
+            min = glm::min(min, center - footprint.collisionSize2D() * 0.5f);
+            max = glm::max(max, center + footprint.collisionSize2D() * 0.5f);
+        }
+        return VisitResult::Continue;
+    });
+    return {min.x, max.x, min.y, max.y, rootPos};
+}
+
+bool IsSnappedToSomething(const InteractableObjectBaseInit& init) {
+    const auto snapper = init.GetProperty<ICustomSnapper>();
+    const auto handHeld = init.GetProperty<IHandHeld>();
+    return init.IsSnappedToSurface() || init.objectGroupData() || (snapper && snapper->IsSnapped()) ||
+           (handHeld && handHeld->IsHandHeldSnapped()) || init.hasSpecialLocation();
+}
+
+bool HasAbilityToSnapToSurfaces(const InteractableObjectBaseInit& init) {
+    const auto draggable = init.GetProperty<IDraggable>();
+    return !init.doNotSort() && init.objectGroupAllowsToFall() &&
+           !init.HasProperty<ISerializedInteractableForRoomEditorCannotSnapToSurfaces>() &&
+           (!draggable || draggable->shouldFallDown()) && !init.objectLocation().asNested() && !init.objectGroupData();
+}
+
+} // namespace dv::game

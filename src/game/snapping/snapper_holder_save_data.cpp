@@ -1,0 +1,155 @@
+#include "game/snapping/snapper_holder_save_data.h"
+
+#include "game/motion/item_animation.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/property_restore.h"
+#include "game/saving/object_resolver.h"
+#include "game/saving/record_json.h"
+#include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/default_snap_types.h"
+#include "game/snapping/snap_hooks.h"
+
+namespace dv::game {
+namespace {
+
+constexpr auto SNAPPERS_KEY = "snp";
+/// By this pass every object has taken in its own record.
+constexpr int LATE_PASS = 2;
+
+template <class Table>
+std::string listOf(const Table& types) {
+    std::string text;
+    for (const auto& [type, descriptor] : types) {
+        text += (text.empty() ? "" : ", ") + descriptor->AsString();
+    }
+    return text;
+}
+
+/// The way of one saved object back onto its holder. It is copied into the steps that wait.
+struct SavedSnap {
+    Handle<ICustomSnapperHolder> holder;
+    std::string holderId;
+    IObjectId id;
+    Handle<InteractableObjectBaseInit> object;
+    /// The object's own; may be null.
+    SaveDataPtr record;
+    bool keepLocalScale;
+
+    /// A left says why it cannot snap.
+    Either<std::string, HolderData> resolve() const {
+        if (!object) {
+            return format("Snapper object not found `{}` for `{}`.", id, holderId);
+        }
+        const auto snapper = object->GetProperty<ICustomSnapper>();
+        if (!snapper) {
+            return format("Snapper object does not have ICustomSnapper `{}` for `{}`.", id, holderId);
+        }
+        const auto pair = SnapTypes::TryInteractSnapTypes(*holder, *snapper);
+        if (!pair) {
+            const std::string error =
+                format("Could not resolve snapping types for `{}` and `{}`.\nsnapper types=[{}]\nholder types=[{}]", id,
+                       holderId, listOf(snapper->GetDefaultSnapTypes_RuntimeCached()),
+                       listOf(holder->GetSnapperHolderDefaultSnapTypes_RuntimeCached()));
+            Log::Error("FAIL " + error);
+            return error;
+        }
+        return HolderData::CreateAndSetState(*holder, *snapper, *object, *pair, true);
+    }
+
+    /// Within the holder's point.
+    Option<Vector3> savedPosition() const {
+        const auto position = record ? record->GetObjectWorldPosition() : None;
+        if (const auto nested = position ? position->AsNestedPosition() : None) {
+            return Vector3(nested->position, 0);
+        }
+        return position ? position->AsRegularPosition() : None;
+    }
+
+    void apply(const HolderData& data) const {
+        if (!holder || !object || holder->refusesAsCircle(*object)) {
+            return;
+        }
+        if (const auto position = savedPosition()) {
+            object->getTransform().SetPosition3D(WithZ(holder->GetSnapParent(&*object).transformPoint(*position), 0));
+        }
+        holder->SnapSomethingOnIt(data, ActionApplyType::ImmediateInitialState, {}, {.scale = keepLocalScale});
+    }
+
+    /// False when it cannot snap.
+    bool resolveAndApply() const {
+        if (!holder) {
+            return true;
+        }
+        const auto resolved = resolve();
+        if (const HolderData* data = resolved.ifRight()) {
+            apply(*data);
+        }
+        return resolved.ifRight() != nullptr;
+    }
+
+    void restore(SetStateFromSaveResult& later) const {
+        const auto waitFor = [&](const std::string& kind, std::function<void()> step) {
+            const auto retry = [step = std::move(step)](int pass) {
+                if (pass >= LATE_PASS) {
+                    step();
+                }
+                return pass >= LATE_PASS;
+            };
+            later.Add(retry, "Waiting for " + kind + " to get save data set first, to get proper sorting sizes",
+                      Handle(object->transform()));
+        };
+        const bool isLateHolder = holder->GetInit().HasProperty<IRestoresSnapsLate>();
+        const auto lateObject = isLateHolder ? nullptr : object->GetProperty<ISnapsAfterRestoring>();
+        if (const auto kind = lateObject ? lateObject->kindToWaitFor() : None) {
+            waitFor(*kind, [snap = *this] { snap.resolveAndApply(); });
+            return;
+        }
+        const auto resolved = resolve();
+        if (const std::string* error = resolved.ifLeft()) {
+            later.Add([snap = *this](int) { return snap.resolveAndApply(); }, *error,
+                      Handle(holder->GetInit().transform()));
+        } else if (isLateHolder) {
+            waitFor("clothing item", [snap = *this, data = *resolved.ifRight()] { snap.apply(data); });
+        } else {
+            apply(*resolved.ifRight());
+        }
+    }
+};
+
+} // namespace
+
+SnapperHolderSaveData SnapperHolderSaveData::ReadFromJObject(const Json& obj) {
+    const Json ids = Json::parse(obj.at(SNAPPERS_KEY).asString());
+    return ids.isNull() ? SnapperHolderSaveData() : SnapperHolderSaveData(readObjectIds(ids));
+}
+
+void SnapperHolderSaveData::WriteToJObject(Json& obj) const {
+    obj[SNAPPERS_KEY] = toJson(snapperSnappers).write();
+}
+
+PropertySaveDataPtr SnapperHolderSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
+    return std::make_shared<SnapperHolderSaveData>(MapReferencedObjectIdsTyped(mapper));
+}
+
+SnapperHolderSaveData SnapperHolderSaveData::MapReferencedObjectIdsTyped(const ObjectIdMapper& mapper) const {
+    return SnapperHolderSaveData(mapObjectIds(snapperSnappers, mapper));
+}
+
+void SnapperHolderSaveData::restore(const PropertyRestore& restore) const {
+    if (const auto holder = restore.GetPropertyOrLog<ICustomSnapperHolder>()) {
+        SetStateFromSave(*holder, restore.init.ToString(), restore);
+    }
+}
+
+void SnapperHolderSaveData::SetStateFromSave(ICustomSnapperHolder& snapperHolder,
+                                             const std::string& snapperHolderIdForDebug, const RestoreArgs& args,
+                                             bool keepLocalScale) const {
+    for (const IObjectId& id : snapperSnappers) {
+        if (const auto object = args.commonArgs.resolver->TryGetObjectById(id)) {
+            SavedSnap{snapperHolder, snapperHolderIdForDebug, id, object, args.getSaveData(id), keepLocalScale}.restore(
+                args.setStateFromSaveResults);
+        }
+    }
+}
+
+} // namespace dv::game

@@ -1,0 +1,281 @@
+// What a holder does when an object comes or goes: making room, moving it into place, and the effects.
+
+#include "game/dragging/draggable_interface.h"
+#include "game/motion/item_animation.h"
+#include "game/objects/init_parameters.h"
+#include "game/saving/spawning.h"
+#include "game/snapping/default_snap_types.h"
+#include "game/snapping/snap_hooks.h"
+#include "game/snapping/snapper_holder.h"
+#include "game/snapping/snapping.h"
+#include "game/sorting/sorting_event_handler.h"
+#include "kit/scheduling/async.h"
+#include "kit/transforms/placement.h"
+#include "services/analytics/analytics.h"
+#include "services/analytics/zone_manager.h"
+#include "services/bundles/game_scene_settings.h"
+
+namespace dv::game {
+namespace {
+
+constexpr float EVICTED_SHRINK_SECONDS = 0.2f;
+/// The default effect is a little darker than the paint that it takes its colour from.
+constexpr float TINT_SHADE = 0.85f;
+
+void unsnapAndDrop(ICustomSnapper& snapper) {
+    const Handle<InteractableObjectBaseInit> object = snapper.GetInit();
+    snapper.TryUnsnap(false);
+    // Its unsnap actions may have found it another place.
+    if (object && !object->wasDestroyed() && !snapper.IsSnapped()) {
+        object->TryFalling({.fallIfNoDraggable = true, .ignoreCharacterSelection = true});
+    }
+}
+
+} // namespace
+
+struct SnapperHolder::Arrival {
+    HolderData holderData;
+    ActionApplyType applyType;
+    AnimationDispose stopAnimation = {};
+    bool isStopped = false;
+};
+
+void SnapperHolder::SnapSomethingOnIt(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
+                                      KeepLocal keep) {
+    // The caller's may be an entry of the list that the object is about to leave.
+    const HolderData data = holderData;
+    if (!prepareToSnap(data)) {
+        return;
+    }
+    UnsnapOtherSnapTypeObjectsIfGivenSnapTypeIsDifferent(data.resolvedPair.iHolderType());
+    HandlePreviouslySnappedObjectsBeforeSnappingNewItem(data.resolvedPair.iHolderType());
+
+    InteractableObjectBaseInit& object = *data.snapperObject;
+    _pendingSnaps.insert_or_assign(data.snapperObject, PendingSnap{applyType, object.position3D()});
+    const auto pair = data.resolvedPair.asDefault();
+    const auto flipState = pair ? pair->holder.forceFlipState() : None;
+    if (const auto draggable = object.GetProperty<IDraggable>(); draggable && flipState) {
+        draggable->ForceFlip(*flipState == FlipState::Flipped);
+    }
+    SnapOrChangeSnapPoints(data, applyType, proof, keep, true);
+    requestSort();
+}
+
+void SnapperHolder::ChangeSnappedObjectsSnapPoints(const HolderData& holderData, ActionApplyType applyType,
+                                                   const CanSnap& proof, KeepLocal keep) {
+    const auto movesAway = [&](const SnappedState& state) {
+        const HolderData& now = state.holderData;
+        return now.snapper == holderData.snapper && now.snapperHolder == holderData.snapperHolder &&
+               now.resolvedPair == holderData.resolvedPair &&
+               (now.resolvedSnapParent != holderData.resolvedSnapParent ||
+                now.snapperSnappingPositionProviderTransform != holderData.snapperSnappingPositionProviderTransform);
+    };
+    if (std::ranges::any_of(currentlySnapped().value(), movesAway)) {
+        SnapOrChangeSnapPoints(holderData, applyType, proof, keep, false);
+    }
+}
+
+void SnapperHolder::UnSnap_FromSnapperOnly(ICustomSnapper& snapper) {
+    const SnappedList before = currentlySnapped().value();
+    const SnappedState* leaving = before.find(snapper.GetInit());
+    _pendingSnaps.erase(snapper.GetInit());
+    if (_onUnsnapActions.hasActions()) {
+        whenLoaded([this](const PostLoadInitCommonArgs& commonArgs) {
+            _onUnsnapActions.InvokeAction(getTransform(), commonArgs).forget();
+        });
+    }
+    // Those actions may have taken the object off already.
+    if (!leaving || currentlySnapped().value().contains(*leaving)) {
+        unlist(snapper, {_overrideKeepLocalScale.GetOrElse(true), _overrideKeepLocalRotation.GetOrElse(true)});
+    }
+}
+
+void SnapperHolder::UnsnapOtherSnapTypeObjectsIfGivenSnapTypeIsDifferent(const IHolderSnapType& currentObjType) {
+    if (onSnappingDifferentSnapTypeAction() != Some(OnSnappingDifferentSnapTypeAction::UnsnapAllOthers)) {
+        return;
+    }
+    for (const SnappedState& state : currentlySnapped().value()) {
+        if (state.isAlive() && !currentObjType.hasSameKeyAs(state.holderData.resolvedPair.iHolderType()) &&
+            currentlySnapped().value().find(*state.holderData.snapperObject)) {
+            unsnapAndDrop(*state.holderData.snapper);
+        }
+    }
+}
+
+void SnapperHolder::HandlePreviouslySnappedObjectsBeforeSnappingNewItem(const IHolderSnapType& newSnappedObjType) {
+    if (_onSnapperLimitReachedAction == OnSnapperLimitReachedAction::PreventSnapping) {
+        return;
+    }
+    const auto makeRoom = [this](const IHolderSnapType* type, std::uint32_t limit) {
+        if (const auto snappers = GetSnappedObjectsOfSnapType(type); !snappers.empty() && snappers.size() >= limit) {
+            evict(*snappers.front());
+        }
+    };
+    if (const auto typeLimit = newSnappedObjType.customSimultaneouslySnappedLimit()) {
+        makeRoom(&newSnappedObjType, *typeLimit);
+    }
+    makeRoom(nullptr, _simultaneouslySnapped);
+}
+
+void SnapperHolder::evict(ICustomSnapper& snapper) {
+    if (_onSnapperLimitReachedAction == OnSnapperLimitReachedAction::Replace) {
+        unsnapAndDrop(snapper);
+        return;
+    }
+    const Handle<InteractableObjectBaseInit> object = snapper.GetInit();
+    SnappingExts::UnsnapThisFromEverything(*object);
+    whenLoaded([object](const PostLoadInitCommonArgs& commonArgs) {
+        if (object && !object->wasDestroyed()) {
+            Spawning::Destroy(*object, *commonArgs.resolver, Spawning::DeletePurpose::ForceDestroy,
+                              EVICTED_SHRINK_SECONDS);
+        }
+    });
+}
+
+void SnapperHolder::SnapOrChangeSnapPoints(const HolderData& holderData, ActionApplyType applyType,
+                                           const CanSnap& proof, KeepLocal keep, bool isSnap) {
+    const auto arrival = std::make_shared<Arrival>(Arrival{holderData, applyType});
+    const HolderData& data = arrival->holderData;
+    const MovableAbstraction& object = data.snapperInitTransform();
+    object.SetParentAdvanced(&*data.resolvedSnapParent, _overrideKeepLocalScale.GetOrElse(keep.scale),
+                             _overrideKeepLocalRotation.GetOrElse(keep.rotation));
+
+    const SnappedState state{data, Disposable([arrival] {
+                                 arrival->isStopped = true;
+                                 arrival->stopAnimation();
+                             })};
+    if (isSnap) {
+        list(state, proof, ToBool(applyType));
+    } else {
+        relist(state, proof, ToBool(applyType));
+    }
+    if (arrival->isStopped) {
+        return;
+    }
+    const float z = data.resolvedSnapParent->position().z;
+    object.SetPositionZ(z);
+    SetZ(*data.snapperSnappingPositionProviderTransform, z);
+    scheduleAnimation(arrival);
+}
+
+void SnapperHolder::scheduleAnimation(const std::shared_ptr<Arrival>& arrival) {
+    // The list's entry owns the arrival, so a step that never runs keeps nothing alive.
+    const auto step = [self = Handle(this), weak = std::weak_ptr(arrival)] {
+        const std::shared_ptr<Arrival> due = weak.lock();
+        if (self && due && !due->isStopped && due->holderData.snapperObject && due->holderData.snapperInitTransform()) {
+            try {
+                self->animate(*due);
+            } catch (...) {
+                Log::Exception(std::current_exception());
+            }
+        }
+    };
+    const HolderData& data = arrival->holderData;
+    const bool hasOwnPoint =
+        data.snapperSnappingPositionProviderTransform != data.snapperInitTransform().unsafeGetTransform();
+    if (hasOwnPoint && arrival->applyType == ActionApplyType::ImmediateInitialState) {
+        // Such a point may sit on a bone, which is not in its place until loading is over.
+        whenLoaded([step](const PostLoadInitCommonArgs& commonArgs) {
+            commonArgs.initParameters->loadingIsCompleteFuture.Subscribe(step);
+        });
+    } else {
+        ASync::NextFrame(step);
+    }
+}
+
+void SnapperHolder::animate(Arrival& arrival) {
+    const HolderData& data = arrival.holderData;
+    InteractableObjectBaseInit& object = *data.snapperObject;
+    // An object that changed points before it had started to move is announced here, once.
+    const auto pending = _pendingSnaps.extract(data.snapperObject);
+    if (pending) {
+        LogSnapAnalyticsIfNeeded(object, pending.mapped().applyType);
+    }
+    const Handle<IAnimation> animation = animationFor(data.resolvedPair);
+    if (!animation) {
+        Log::Error(format("animation is null for `{}` and `{}`", owner().name(), object.name()), &owner().transform());
+        return;
+    }
+    const TargetData target = data.targetData();
+    const Vector2 offset = GetSnapOffset(data, target.sortingData);
+    if (arrival.applyType != ActionApplyType::ImmediateInitialState || !animation->keepsRestoredPosition()) {
+        arrival.stopAnimation =
+            animation->Animate(object.getTransform(), ToBool(arrival.applyType), Vector3(offset, 0), target);
+    }
+    const Vector3 parentPosition = data.resolvedSnapParent->position();
+    const Vector3 finalPosition =
+        animation->GetFinalPosition(parentPosition, Vector3(offset, 0), object.getTransform(), target)
+            .position()
+            .GetOrElse(parentPosition + Vector3(offset, 0));
+    if (pending) {
+        PlayDefaultSnapSoundIfNotOverriden(data, pending.mapped(), *animation, finalPosition);
+    }
+    const Vector2 ground = Vector2(finalPosition) - offset +
+                           object.localOffsetForSorting() * Vector2(object.getTransform().GetScaleForXFlipping());
+    object.SetLocalSortingPosition(SortingPosition::InferParentFromWp(object.transform(), Vector3(ground, 0)));
+    if (pending) {
+        RunOnSnapActions(finalPosition, pending.mapped().applyType);
+    }
+}
+
+void SnapperHolder::LogSnapAnalyticsIfNeeded(const InteractableObjectBaseInit& snapperInit,
+                                             ActionApplyType applyType) const {
+    if (applyType != ActionApplyType::OverTime || owner().isLoadingSave()) {
+        return;
+    }
+    const InteractableObjectInitParameters& parameters = owner().initParameters();
+    const auto zone = parameters.zoneManager ? parameters.zoneManager->FindZone(snapperInit.position2D()) : nullptr;
+    Analytics::instance().LogEvent(ANALYTICS_EVENT_SNAPPED,
+                                   {{ANALYTICS_CODE_SNAPPER, snapperInit.GetObjectName()},
+                                    {ANALYTICS_CODE_HOLDER, owner().GetObjectName()},
+                                    {ANALYTICS_CODE_ZONE, zone ? zone->zoneName() : "???"},
+                                    {ANALYTICS_CODE_LOCATION, parameters.gameSceneSettings->sceneAddress().value}});
+}
+
+void SnapperHolder::PlayDefaultSnapSoundIfNotOverriden(const HolderData& holderData, const PendingSnap& snap,
+                                                       const IAnimation& animation, Vector3 finalPosition) {
+    const auto pair = holderData.resolvedPair.asDefault();
+    if (ToBool(snap.applyType) || !animation.playsDefaultSnapSound() || hasOwnSnapEffect() ||
+        _onSnapActions.hasSoundOrParticle() || (pair && pair->snapper.onSnapActions.hasSoundOrParticle())) {
+        return;
+    }
+    const float z = dynamic_cast<const EmptyAnimation*>(&animation) ? snap.initialPosition.z : finalPosition.z;
+    whenLoaded([this, object = holderData.snapperObject,
+                position = WithZ(finalPosition, z - 1)](const PostLoadInitCommonArgs& commonArgs) {
+        const auto effect = commonArgs.initParameters->foodSettings.as<IDefaultSnapEffect>();
+        if (!effect) {
+            return;
+        }
+        const auto painted = object ? object->GetProperty<ISnapEffectTint>() : nullptr;
+        const Option<Color> paint = painted ? painted->mainPaintColor(commonArgs, owner().sceneObjectTracker()) : None;
+        const auto shade = [](Color color) {
+            return Color(color.r * TINT_SHADE, color.g * TINT_SHADE, color.b * TINT_SHADE, 1);
+        };
+        effect->playSnapEffect(position, paint.Map(shade), commonArgs);
+    });
+}
+
+void SnapperHolder::RunOnSnapActions(Vector3 finalPosition, ActionApplyType applyType) {
+    if (_onSnapActions.hasActions()) {
+        whenLoaded([this, finalPosition, applyType](const PostLoadInitCommonArgs& commonArgs) {
+            _onSnapActions.InvokeAction(finalPosition, commonArgs, {.isImmediate = ToBool(applyType)}).forget();
+        });
+    }
+    requestSort();
+}
+
+void SnapperHolder::whenLoaded(std::function<void(const PostLoadInitCommonArgs&)> step) {
+    _commonArgsPromise.future().Subscribe([step = std::move(step)](const CommonArgs& commonArgs) {
+        if (commonArgs) {
+            step(*commonArgs);
+        }
+    });
+}
+
+void SnapperHolder::requestSort() const {
+    if (const CommonArgs commonArgs = _commonArgsPromise.future().value().GetOrElse({})) {
+        commonArgs->sortingEventHandler->Sort();
+    }
+}
+
+} // namespace dv::game

@@ -16,6 +16,7 @@ void registerPolygonTypes(TypeRegistry& types);
 void registerSavingTypes(TypeRegistry& types);
 void registerTouchTypes(TypeRegistry& types);
 void registerZoneTypes(TypeRegistry& types);
+void registerSnappingTypes(TypeRegistry& types);
 
 void registerTypes(TypeRegistry& types) {
     services::registerTypes(types);
@@ -31,6 +32,7 @@ void registerTypes(TypeRegistry& types) {
     registerSavingTypes(types);
     registerTouchTypes(types);
     registerZoneTypes(types);
+    registerSnappingTypes(types);
 }
 
 } // namespace dv::game

@@ -93,6 +93,7 @@ public:
     void stopScaling() { _scaleTween.kill(); }
     bool isFlipped() const override { return currentFlipSign() != Sign(_defaultScale.x); }
     void ForceFlip(bool flip) override { SetFlip(flip); }
+    bool flipWhenDragging() const { return _flipWhenDragging; }
     void SetFlip(bool flip);
     void Flip();
     Observable<Unit> flipHappened() const { return _flipHappened; }

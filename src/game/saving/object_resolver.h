@@ -83,6 +83,8 @@ public:
 
     const PostLoadInitCommonArgs& commonArgs() const { return *_commonArgs; }
     IBundleCache& bundleCache() const;
+    /// Empty when the location has none.
+    const Handle<IObjectDrawer>& drawer() const { return _drawer; }
     /// That of the location's scene.
     TaskScope* taskScope() const override;
 

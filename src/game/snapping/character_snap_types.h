@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/collections/serializable_dictionary.h"
 #include "game/objects/expression_type.h"
 #include "game/snapping/snap_types.h"
 
@@ -39,7 +40,7 @@ public:
     /// What the character plays while it is here, if anything special.
     Option<std::string> specialAnimation() const { return _hasSpecialAnimation ? Some(_characterAnimation) : None; }
     /// The places of props, by the names that emotions know them by.
-    const OrderedMap<std::string, Handle<Transform>>& itemTransformsForEmotions() const {
+    const SerializableDictionary<std::string, Handle<Transform>>& itemTransformsForEmotions() const {
         return _itemTransformsForEmotions;
     }
 
@@ -50,7 +51,7 @@ private:
     bool _rightHandBusy = false;
     bool _hasSpecialAnimation = false;
     std::string _characterAnimation;
-    OrderedMap<std::string, Handle<Transform>> _itemTransformsForEmotions;
+    SerializableDictionary<std::string, Handle<Transform>> _itemTransformsForEmotions;
     // TODO(characters): `_emotionsSet`, `_emotionSettings` with `GetEmotionSettings`, `_sortTransformsByCharacter`,
     // `_spineCharacterVariablesChange`, and the `_onSnapActions` and `_onUnsnapActions` that run on the character.
 };

@@ -2,6 +2,7 @@
 
 #include "core/types/enum_values.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/polygons/polygon_builder.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/object_group.h"
 #include "game/snapping/snapper_holder.h"
@@ -45,7 +46,9 @@ void restoreProperties(std::span<const Owned<ISerializedInteractable>> propertie
 
 void VisitAndRestoreObjectToInitialStateWithoutInitialization(InteractableObjectBase& bs, Transform& tr,
                                                               const InitialLookArgs& args) {
-    // TODO(location): a `PolygonBuilder` on `tr` creates its mesh first.
+    if (auto* polygon = tr.sceneObject().component<PolygonBuilder>()) {
+        polygon->CreateMesh();
+    }
     if (auto* look = dynamic_cast<IInitialLook*>(&bs)) {
         look->showInitialLook(tr, args);
     }

@@ -68,7 +68,7 @@ Handle<InteractableObjectBaseInit> ReSnapUnion::Resnap(InteractableObjectBaseIni
 
 std::string ReSnapUnion::ToString() const {
     if (const HandHeld* hand = AsHandHeld()) {
-        return format("ReSnapUnion(HandHeld, ({}, {}))", hand->character, hand->location);
+        return format("ReSnapUnion(HandHeld, ({}, {}))", hand->character, dv::ToString(hand->location));
     }
     if (const Holder* place = AsHolder()) {
         return format("ReSnapUnion(Holder, ({}, {}))", place->holder, place->position);

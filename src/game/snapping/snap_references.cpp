@@ -12,12 +12,19 @@ Handle<Forwarder> caseOf(const Variant& value) {
     return forwarder ? *forwarder : nullptr;
 }
 
+template <class Variant>
+ValidationErrors requireForwarder(const Variant& value) {
+    if (std::visit([](const AnyHandle& forwarder) { return static_cast<bool>(forwarder); }, value)) {
+        return {};
+    }
+    return {{"The forwarder must be set.", ErrorCategory::Critical_NullReference}};
+}
+
 } // namespace
 
 void SerializedRefYouCanSnapTo::describe(TypeBuilder<SerializedRefYouCanSnapTo>& type) {
     type.unionOf(&SerializedRefYouCanSnapTo::_value,
-                 {"_snapperHolderForwarder", "_iSnapperHolderForwarder", "_surfaceForwarder"})
-        .notNull();
+                 {"_snapperHolderForwarder", "_iSnapperHolderForwarder", "_surfaceForwarder"});
 }
 
 Handle<SnapperHolderForwarder> SerializedRefYouCanSnapTo::AsSnapperHolderForwarder() const {
@@ -50,8 +57,12 @@ SerializedRefYouCanSnapTo::AllSnappedInits(ObjectResolver& resolver) const {
     return surface ? surface->snappedObjects() : LyingObjects();
 }
 
+ValidationErrors SerializedRefYouCanSnapTo::Validate() const {
+    return requireForwarder(_value);
+}
+
 void SerializedSnapperRef::describe(TypeBuilder<SerializedSnapperRef>& type) {
-    type.unionOf(&SerializedSnapperRef::_value, {"_snapperForwarder", "_iSnapperForwarder"}).notNull();
+    type.unionOf(&SerializedSnapperRef::_value, {"_snapperForwarder", "_iSnapperForwarder"});
 }
 
 Handle<SnapperForwarder> SerializedSnapperRef::AsSnapperForwarder() const {
@@ -68,6 +79,10 @@ Handle<ICustomSnapper> SerializedSnapperRef::snapper(ObjectResolver& resolver) c
     }
     const auto forwarder = AsISnapperForwarder();
     return forwarder ? forwarder->GetProperty(resolver) : nullptr;
+}
+
+ValidationErrors SerializedSnapperRef::Validate() const {
+    return requireForwarder(_value);
 }
 
 } // namespace dv::game

@@ -21,7 +21,7 @@ using SnapperBundleAssetRef = PropertyBundleAssetRef<Snapper>;
 using SnapperHolderBundleAssetRef = PropertyBundleAssetRef<SnapperHolder>;
 
 /// A holder or a surface, by one of the three kinds of forwarder.
-class SerializedRefYouCanSnapTo {
+class SerializedRefYouCanSnapTo final : public ICustomValidation {
 public:
     static void describe(TypeBuilder<SerializedRefYouCanSnapTo>& type);
 
@@ -40,14 +40,15 @@ public:
     /// What is on it now, oldest first.
     std::vector<Handle<InteractableObjectBaseInit>> AllSnappedInits(ObjectResolver& resolver) const;
 
-    bool operator==(const SerializedRefYouCanSnapTo&) const = default;
+    ValidationErrors Validate() const override;
+    bool operator==(const SerializedRefYouCanSnapTo& other) const { return _value == other._value; }
 
 private:
     std::variant<Handle<SnapperHolderForwarder>, Handle<ISnapperHolderForwarder>, Handle<SurfaceForwarder>> _value;
 };
 
 /// A snapper, by one of the two kinds of forwarder.
-class SerializedSnapperRef {
+class SerializedSnapperRef final : public ICustomValidation {
 public:
     static void describe(TypeBuilder<SerializedSnapperRef>& type);
 
@@ -62,7 +63,8 @@ public:
     /// Empty when it is not found.
     Handle<ICustomSnapper> snapper(ObjectResolver& resolver) const;
 
-    bool operator==(const SerializedSnapperRef&) const = default;
+    ValidationErrors Validate() const override;
+    bool operator==(const SerializedSnapperRef& other) const { return _value == other._value; }
 
 private:
     std::variant<Handle<SnapperForwarder>, Handle<ICustomSnapperForwarder>> _value;

@@ -161,8 +161,9 @@ std::string IResolvedSnapTypePair::ToString() const {
     const SizeRestriction* restriction = customSizeRestriction();
     return format("CharacterSnapPair(snapperType: {}, holderType: {}, snapOffset: {}, customSnapAnimation: {}, "
                   "customHolderSnapParent: {}, customSizeRestriction: {})",
-                  _snapperType->AsString(), _holderType->AsString(), snapOffset(), OptionA(customSnapAnimation()),
-                  OptionA(customHolderSnapParent()), restriction ? Some(*restriction) : None);
+                  _snapperType->AsString(), _holderType->AsString(), dv::ToString(snapOffset()),
+                  OptionA(customSnapAnimation()), OptionA(customHolderSnapParent()),
+                  restriction ? Some(*restriction) : None);
 }
 
 bool IResolvedSnapTypePair::operator==(const IResolvedSnapTypePair& other) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/task.h"
 #include "game/objects/property.h"
 #include "game/snapping/holder_data.h"
 

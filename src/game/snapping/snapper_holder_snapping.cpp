@@ -225,11 +225,12 @@ void SnapperHolder::LogSnapAnalyticsIfNeeded(const InteractableObjectBaseInit& s
     }
     const InteractableObjectInitParameters& parameters = owner().initParameters();
     const auto zone = parameters.zoneManager ? parameters.zoneManager->FindZone(snapperInit.position2D()) : nullptr;
-    Analytics::instance().LogEvent(ANALYTICS_EVENT_SNAPPED,
-                                   {{ANALYTICS_CODE_SNAPPER, snapperInit.GetObjectName()},
-                                    {ANALYTICS_CODE_HOLDER, owner().GetObjectName()},
-                                    {ANALYTICS_CODE_ZONE, zone ? zone->zoneName() : "???"},
-                                    {ANALYTICS_CODE_LOCATION, parameters.gameSceneSettings->sceneAddress().value}});
+    Analytics::instance().LogEvent(
+        Analytics::ANALYTICS_EVENT_SNAPPED,
+        {{Analytics::ANALYTICS_CODE_SNAPPER, snapperInit.GetObjectName()},
+         {Analytics::ANALYTICS_CODE_HOLDER, owner().GetObjectName()},
+         {Analytics::ANALYTICS_CODE_ZONE, zone ? zone->zoneName() : "???"},
+         {Analytics::ANALYTICS_CODE_LOCATION, parameters.gameSceneSettings->sceneAddress().value}});
 }
 
 void SnapperHolder::PlayDefaultSnapSoundIfNotOverriden(const HolderData& holderData, const PendingSnap& snap,

@@ -1,5 +1,6 @@
 #include "game/snapping/trigger_role_rules.h"
 
+#include "engine/collision/collider.h"
 #include "game/clickables/click_draggable.h"
 #include "game/clickables/clickable_interface.h"
 #include "game/dragging/draggable_interface.h"
@@ -133,8 +134,8 @@ void AssignInteractionZoneTriggerForwarderTypes(TriggerRoles& forwarders, const 
 
 void AssignZoneEnteringTriggerForwarderTypes(TriggerRoles& forwarders, const ZoneEntering& ze) {
     NamedColliders named;
-    for (const auto& entry : ze.zoneDatas()) {
-        named.push_back(entry.specificTriggerForwarder);
+    for (const auto& entry : ze.zoneData()) {
+        named.push_back(entry->specificTriggerForwarder());
     }
     if (named.empty()) {
         AddToAllTriggerForwardersStatic(Role::ZoneEntering, forwarders);

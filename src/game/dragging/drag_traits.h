@@ -19,6 +19,14 @@ public:
     virtual bool HasDefaultRotation() const = 0;
 };
 
+/// May hold its object rigid, so that a stack which stands on that does not sway.
+// TODO(freezing): implement this for what has a freeze level.
+class IMayBeFrozen {
+public:
+    virtual ~IMayBeFrozen() = default;
+    virtual bool isFrozen() const = 0;
+};
+
 /// Marks a piece of wire. With a home holder, it goes back there and not to where it was taken from.
 class IWireElement {
 public:

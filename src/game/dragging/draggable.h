@@ -119,6 +119,7 @@ private:
     // draggable.cpp
     void onExpire() override;
     void followRoomEditor(const PostLoadInitCommonArgs& commonArgs);
+    void endJobs();
     void watchInertia(const PostLoadInitCommonArgs& commonArgs);
     Handle<Transform> flipTransform() const;
     float currentFlipSign() const;

@@ -24,6 +24,7 @@ public:
     float duration() const override { return _duration; }
     const Handle<Collider>& fitCollider() const { return _fitCollider; }
     bool playsDefaultSnapSound() const override { return true; }
+    bool givesCollectionSnapSound() const override { return true; }
 
 private:
     struct Finish {

@@ -92,6 +92,8 @@ public:
 
     /// A holder that has no sound of its own plays the default one with these kinds.
     virtual bool playsDefaultSnapSound() const { return false; }
+    /// And with a collection or a set that has one of these among its own members.
+    virtual bool givesCollectionSnapSound() const { return false; }
     /// The place depends on where the item was let go, so a holder puts a restored item back where it was saved.
     virtual bool keepsRestoredPosition() const { return false; }
 

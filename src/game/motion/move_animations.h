@@ -5,6 +5,7 @@
 #include "core/math/curve.h"
 #include "engine/tween/easing.h"
 #include "game/motion/item_animation.h"
+#include "kit/tweening/serialized_ease.h"
 
 namespace dv::game {
 
@@ -22,6 +23,7 @@ public:
                                             const TargetData& targetData) const override;
     float duration() const override { return _duration; }
     bool playsDefaultSnapSound() const override { return true; }
+    bool givesCollectionSnapSound() const override { return true; }
 
 private:
     float _duration = 0.2f;
@@ -46,7 +48,7 @@ public:
 private:
     float _duration = 0.2f;
     Handle<Transform> _localPosition;
-    EaseKind _ease = EaseKind::Linear;
+    SerializedEaseV2 _ease;
 };
 
 /// Changes only the local x. It ignores the snap offset.

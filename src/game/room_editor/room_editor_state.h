@@ -20,6 +20,11 @@ public:
     virtual ~RoomEditorDataForCurrentScene() = default;
 
     virtual RxVal<bool> isOpen() const = 0;
+    /// What may be dragged in its present mode.
+    virtual RxVal<ObjectEnableDragFlags> objectEnableDragFlags() const {
+        return isOpen().Map(
+            [](bool open) { return open ? ObjectEnableDragFlags::RoomEditor : ObjectEnableDragFlags::NonRoomEditor; });
+    }
     /// It shows another catalogue than the default one.
     virtual bool isInDebugMode() const = 0;
     virtual bool showTrashCanInRoomEditor() const = 0;

@@ -122,6 +122,8 @@ private:
     LyingObjects _objectsToSortAdditionally;
     /// What `Hide` has hidden.
     LyingObjects _disabledObjects;
+    /// Each ends when its object leaves.
+    std::map<Handle<InteractableObjectBaseInit>, AnimationDispose> _snapAnimationRuns;
     Subject2<Handle<InteractableObjectBaseInit>> _onSnap;
     Subject2<Handle<InteractableObjectBaseInit>> _onUnSnap;
     CollectSurfaceCutouts _getCutoutsList;

@@ -1,0 +1,231 @@
+// From letting go until the object lies still.
+
+#include "engine/collision/collider.h"
+#include "engine/loop/application.h"
+#include "engine/tween/tweens.h"
+#include "game/dragging/drag_traits.h"
+#include "game/dragging/draggable.h"
+#include "game/dragging/draggable_variants.h"
+#include "game/objects/game_settings.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/objects/layers.h"
+#include "game/saving/spawning.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/snapping/re_snap_union.h"
+#include "game/sorting/sorting_event_handler.h"
+#include "game/surfaces/surface_interface.h"
+#include "kit/transforms/placement.h"
+
+namespace dv::game {
+
+namespace {
+
+/// Objects wait out here, in x and y, until their saved place is set.
+constexpr float PARKING_POSITION = 10000;
+/// A bounce must rise this far to make another sound.
+constexpr float AUDIBLE_HEIGHT = 0.1f;
+
+const FallDownSettings& orDefault(const Handle<FallDownSettings>& settings) {
+    return settings ? *settings : app().local<FallDownSettings>();
+}
+
+class RaisedFlag {
+public:
+    explicit RaisedFlag(bool& flag) : _flag(flag) { _flag = true; }
+    RaisedFlag(const RaisedFlag&) = delete;
+    ~RaisedFlag() { _flag = false; }
+
+private:
+    bool& _flag;
+};
+
+} // namespace
+
+struct Draggable::Bounce {
+    float previousY = 0;
+    int previousDirection = 0;
+    bool maySound = true;
+};
+
+bool Draggable::shouldFallDown() const {
+    return !_fallSettings || _fallSettings->shouldFallDown();
+}
+
+void Draggable::Fall(const FallOptions& options) {
+    InteractableObjectBaseInit& init = owner();
+    if (_isAlreadyFalling) {
+        Log::Error("[Draggable] Trying to start falling while already falling: " + init.name(), Handle(init));
+        return;
+    }
+    const RaisedFlag guard(_isAlreadyFalling);
+
+    if (const Vector2 position = init.position2D(); position.x >= PARKING_POSITION && position.y >= PARKING_POSITION) {
+        Log::Error(
+            format(
+                "[Draggable] Trying to start falling while object is in invalid position: {}. This may be caused by "
+                "trying to fall an object that is not yet have it's save data position set by surface/snapperHolder!.",
+                position),
+            Handle(init));
+        init.getTransform().SetPosition2D({});
+    }
+    if (!shouldFallDown()) {
+        stayOffTheGround(options);
+        return;
+    }
+    if (init.doNotSort()) {
+        return;
+    }
+    _previousSnapLocation = nullptr;
+    endPickUpJobs();
+    if (!_commonArgs) {
+        return;
+    }
+    const auto fallAction = [self = Handle(this), immediately = options.immediately](Vector2 position) {
+        self->_fallTweenX.kill();
+        self->_fallTweenY.kill();
+        if (immediately) {
+            SetWorldPosition2D(*self->draggingTransform, position);
+        } else {
+            self->FallAction(position);
+        }
+    };
+    _commonArgs->sortingEventHandler->onEndInteraction.Push(
+        {.init = init,
+         .fallAction = fallAction,
+         .setSortingPosition = true,
+         .sortingData = init.currentSortingData(),
+         .ignoreCharacterSelection = options.ignoreCharacterSelection,
+         .includeInactiveSurfaces = options.includeInactiveSurfaces,
+         .preferredWorldYPosition = options.preferredWorldYPosition,
+         .isUserAction = options.isUserAction});
+}
+
+void Draggable::stayOffTheGround(const FallOptions& options) {
+    InteractableObjectBaseInit& init = owner();
+    const CommonArgs commonArgs = init.maybeCommonArgs();
+    // A copy, since going back may start another pick-up.
+    const std::shared_ptr<const ReSnapUnion> previous = _previousSnapLocation;
+    if (!previous) {
+        if (commonArgs && init.objectId().AsSpawnableObjectId() && init.holder().canBeThrownIntoTrashCan()) {
+            Spawning::Destroy(init, *commonArgs->resolver, Spawning::DeletePurpose::Destroy);
+        }
+        return;
+    }
+    const auto home = init.GetProperty<ReturnToSnapperHolder>();
+    const bool isWire = home && init.HasProperty<ICustomSnapper>() && init.HasProperty<IWireElement>();
+    if (commonArgs && !isWire) {
+        previous->Resnap(init, *commonArgs, false);
+    } else if (home) {
+        home->Fall({.immediately = options.immediately, .isUserAction = options.isUserAction});
+    }
+}
+
+void Draggable::FallAction(Vector2 position) {
+    _fallTweenX = FallX(position, inertia().x);
+    _fallTweenY = FallY(position);
+}
+
+Tween Draggable::FallX(Vector2 position, float inertiaX) {
+    const FallDownSettings& settings = orDefault(_fallSettings);
+    const Vector2 start = XY(draggingTransform->position());
+    const float push = Clamp(inertiaX, -1, 1);
+    const float direction = Sign(position.x == start.x ? push : position.x - start.x);
+    const float distance = glm::distance(start, position);
+
+    float endX = position.x;
+    float way = distance;
+    if (direction == Sign(push)) {
+        endX = Lerp(position.x + push * settings.force(), position.x + push * std::min(distance, 1.f),
+                    settings.friction());
+        way = std::abs(endX - start.x);
+    }
+    const auto get = [this] { return draggingTransform->position().x; };
+    const auto set = [this, position, direction](float x) { SetterX(x, position, static_cast<int>(direction)); };
+    return tweenValue<float>(get, set, endX, way / settings.fallDownSpeedX())
+        .ease(settings.fallDownCurveX())
+        .linkTo(*this)
+        .linkTo(*draggingTransform)
+        .onComplete([this] { stopSliding(); });
+}
+
+void Draggable::SetterX(float x, Vector2 landing, int direction) {
+    if (std::isnan(x)) {
+        return;
+    }
+    const float currentX = draggingTransform->position().x;
+    const auto hasReachedLanding = [&](float at) { return direction < 0 ? at <= landing.x : at >= landing.x; };
+    if (hasReachedLanding(x) && !hasGroundUnderLeadingEdge({x, landing.y}, direction)) {
+        stopSliding();
+        // The edge ends the slide, but never the way to the landing, which was chosen to fit.
+        if (!hasReachedLanding(currentX)) {
+            SetX(*draggingTransform, landing.x);
+        }
+        return;
+    }
+    if (_maybeInertiaEffectReceiver) {
+        _maybeInertiaEffectReceiver->ApplyEffect({currentX - x, 0}, direction, isFlipped(), _invert);
+    }
+    SetX(*draggingTransform, x);
+}
+
+bool Draggable::hasGroundUnderLeadingEdge(Vector2 position, int direction) const {
+    const SortingData& footprint = owner().currentSortingData();
+    Vector2 edge =
+        position + footprint.localBottomAreaCenterOffset2D() * XY(owner().getTransform().GetScaleForXFlipping());
+    edge.x += static_cast<float>(direction) * footprint.collisionSize().x / 2;
+
+    const Handle<ISurface> surface = owner().IsSnappedToSurface();
+    return std::ranges::any_of(
+        collisionWorld().overlapPoint(edge, Layers::maskOf(Layers::SURFACE)),
+        [&](const Handle<Collider>& ground) { return !surface || ground == &surface->cachedCollider(); });
+}
+
+void Draggable::stopSliding() {
+    _fallTweenX.kill();
+    _inertiaData.Populate({});
+}
+
+Tween Draggable::FallY(Vector2 position) {
+    const FallDownSettings& settings = orDefault(_fallSettings);
+    const Vector2 start = XY(draggingTransform->position());
+    const float distance = glm::distance(start, position);
+    const auto bounce = std::make_shared<Bounce>(start.y);
+
+    const auto get = [this] { return draggingTransform->position().y; };
+    const auto set = [this, position, bounce](float y) { SetterY(y, position.y, *bounce); };
+    const auto land = [this, position, distance, bounce] {
+        if (bounce->maySound) {
+            playSound(_fallOnSurfaceAudioPlayer, _fallOnSurfaceAudio);
+        }
+        for (const auto& listener : owner().HasProperties<ILandingListener>()) {
+            listener->Landed(position, distance);
+        }
+    };
+    return tweenValue<float>(get, set, position.y, distance / settings.fallDownSpeedY())
+        .ease(settings.fallDownCurveY())
+        .linkTo(*this)
+        .linkTo(*draggingTransform)
+        .onComplete(land);
+}
+
+void Draggable::SetterY(float y, float landingY, Bounce& bounce) {
+    const int direction = (y > bounce.previousY) - (y < bounce.previousY);
+    if (bounce.maySound && (direction == 0 || (direction == 1 && bounce.previousDirection == -1))) {
+        playSound(_fallOnSurfaceAudioPlayer, _fallOnSurfaceAudio);
+        bounce.maySound = false;
+    }
+    bounce.previousDirection = direction;
+    bounce.previousY = y;
+    bounce.maySound |= std::abs(landingY - y) > AUDIBLE_HEIGHT;
+    SetY(*draggingTransform, y);
+}
+
+void Draggable::TryCompleteFall() {
+    // Copies, since a landing may start the next fall.
+    for (const Tween& tween : {_fallTweenX, _fallTweenY}) {
+        tween.complete();
+    }
+}
+
+} // namespace dv::game

@@ -1,0 +1,232 @@
+// From the pick-up until the finger lets go.
+
+#include "engine/tween/tweens.h"
+#include "game/dragging/carried_objects.h"
+#include "game/dragging/drag_traits.h"
+#include "game/dragging/draggable.h"
+#include "game/objects/game_settings.h"
+#include "game/objects/init_parameters.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/re_snap_union.h"
+#include "game/sorting/sorting_event_handler.h"
+#include "game/zones/distance.h"
+#include "kit/scheduling/async.h"
+#include "kit/transforms/placement.h"
+
+namespace dv::game {
+
+namespace {
+
+/// A holder that is turned by more degrees than this counts as tilted.
+constexpr float TILTED_HOLDER = 5;
+/// Degrees in one frame: less is no turn, and more is followed at once.
+constexpr float SMALLEST_TURN = 0.01f;
+constexpr float SUDDEN_TURN = 20;
+constexpr float SQR_ANCHORED_DISTANCE = 0.1f;
+/// A grip that is nearer to the finger spins nothing.
+constexpr float SMALLEST_PULL = 0.01f;
+
+} // namespace
+
+bool Draggable::TryToPickUp(const PickUp& pickUp) {
+    InteractableObjectBaseInit& init = owner();
+    const Option<ReSnapUnion> place = ReSnapUnion::Create(init, false);
+    _previousSnapLocation = place ? std::make_shared<const ReSnapUnion>(*place) : nullptr;
+    SetIsDragged(true, pickUp.isImmediately);
+    init.TrySurfaceUnsnap();
+    endPickUpJobs();
+    HandleCurrentOffsetSetting(pickUp.ray.origin);
+    if (pickUp.playPickUpSound) {
+        playSound(_pickUpAudioPlayer, _pickUpAudio);
+    }
+    _lastPosition = XY(pickUp.ray.origin);
+    _inertiaData.Populate({});
+    if (!init.doNotSort() && pickUp.emitPickUpEvent && _commonArgs) {
+        _commonArgs->sortingEventHandler->onPickUp.Push({&init, this});
+    }
+    _fallTweenX.kill();
+    _fallTweenY.kill();
+
+    _stackSway.Dispose();
+    if (!_commonArgs || !_commonArgs->roomEditorIsOpen()) {
+        _stackSway = AddStackSwayingEffect(init);
+    }
+    _distanceWatch.Dispose();
+    _distanceWatch = HandleDistanceLimit(*this);
+    if (_commonArgs) {
+        _nestedMarking = ChangeLayerOfPickedUpObjects(init, *_commonArgs->resolver);
+    }
+    return true;
+}
+
+void Draggable::HandleCurrentOffsetSetting(Vector3 finger) {
+    _offsetTween.kill();
+    _currentOffset = XY(finger - draggingTransform->position());
+    if (needsReanchoring()) {
+        reanchor(finger);
+    } else {
+        lift();
+    }
+}
+
+bool Draggable::needsReanchoring() const {
+    if (const auto states = owner().GetProperty<IHasDefaultRotation>(); states && states->HasDefaultRotation()) {
+        return true;
+    }
+    const auto snapper = owner().GetProperty<ICustomSnapper>();
+    const Option<SnapperData> snap = snapper ? snapper->IsSnapped() : None;
+    if (!snap || !snap->snappedTo) {
+        return false;
+    }
+    const Handle<Transform> custom = snap->pair.customHolderSnapParent();
+    const Transform& parent = custom ? *custom : snap->snappedTo->GetSnapParent();
+    return std::abs(DeltaAngle(parent.eulerAngles().z, 0)) > TILTED_HOLDER;
+}
+
+void Draggable::reanchor(Vector3 finger) {
+    const auto anchored = [this, finger, grip = finger - draggingTransform->position()] {
+        return XY(finger - draggingTransform->transformDirection(grip));
+    };
+    const auto approach = [this, finger, anchored](float step) {
+        const Vector2 position = Lerp(XY(draggingTransform->position()), anchored(), step);
+        SetWorldPosition2D(*draggingTransform, position);
+        _currentOffset = XY(finger) - position;
+    };
+    approach(1);
+
+    const auto follow = [this, anchored, approach, lastAngle = std::numeric_limits<float>::max()]() mutable {
+        _overrideDraggedPosition = true;
+        const float angle = draggingTransform->eulerAngles().z;
+        if (const float turn = std::abs(angle - lastAngle); turn > SMALLEST_TURN) {
+            lastAngle = angle;
+            approach(turn > SUDDEN_TURN ? 1 : 0.5f);
+        } else if (SqrMagnitude(XY(draggingTransform->position()) - anchored()) > SQR_ANCHORED_DISTANCE) {
+            approach(0.5f);
+        } else {
+            approach(1);
+            _overrideDraggedPosition = false;
+            _reanchoring.Dispose();
+            if (IsDragged()) {
+                lift();
+            }
+        }
+    };
+    _reanchoring = ASync::onLateUpdate().Subscribe(owner().sceneObjectTracker(), follow);
+}
+
+void Draggable::lift() {
+    if (const Option<float> scale = scaleOnPickUp(); scale && IsInteractable()) {
+        setTargetScale(scale, ScaleTweenPriority::Draggable);
+    }
+    TryDoOffsetTween();
+}
+
+void Draggable::TryDoOffsetTween() {
+    const OffsetSettings& settings = *offsetSettings();
+    if (!settings.applyOffsetWhenDragging || isInGravityChamber()) {
+        return;
+    }
+    const SortingData& footprint = owner().currentSortingData();
+    const Vector2 center =
+        XY(footprint.localVisualBoundsCenterOffset() * owner().getTransform().GetScaleForXFlipping());
+    const Vector2 lowerEdge = center - Vector2(0, footprint.visualBoundsSize().y / 2);
+    const Vector2 target =
+        lowerEdge * scaleOnPickUp().GetOrElse(1) - Vector2(settings.horizontalOffset, settings.verticalOffset);
+    _offsetTween =
+        tweenValue<Vector2>([this] { return _currentOffset; }, [this](Vector2 offset) { _currentOffset = offset; },
+                            target, settings.offsetDuration)
+            .ease(settings.offsetCurve)
+            .linkTo(*this);
+}
+
+void Draggable::ApplyPosition(Vector2 position) {
+    if (_overrideDraggedPosition || (_commonArgs && _commonArgs->roomEditorIsOpen() && !IsDragged())) {
+        return;
+    }
+    const Vector2 step = position - std::exchange(_lastPosition, position);
+    _inertiaData.Add(step);
+    _inertiaRx.setValue(_inertiaData.average());
+    if (_flipWhenDragging) {
+        FlipIfNeeded(step.x);
+    }
+    if (_maybeInertiaEffectReceiver && _maybeInertiaEffectReceiver->applyEffectWhileDragging()) {
+        _maybeInertiaEffectReceiver->ApplyEffect(step, (step.x > 0) - (step.x < 0), isFlipped(), _invert);
+    }
+
+    const Vector2 target = ClampPosition(position);
+    if (isInGravityChamber()) {
+        UpdateRotationWhenInGravityChamber(position, target);
+    } else {
+        _torqueData.Add(0);
+        SetWorldPosition2D(*draggingTransform, target - _currentOffset);
+    }
+    if (const auto distance = owner().GetProperty<Distance>()) {
+        distance->UpdateDistance();
+    }
+}
+
+void Draggable::FlipIfNeeded(float stepX) {
+    const float push = stepX * _deltaMultiplier;
+    if (std::abs(push) > _directionChangeThreshold && Sign(_invert ? -push : push) != currentFlipSign()) {
+        Flip();
+    }
+}
+
+Vector2 Draggable::ClampPosition(Vector2 finger) const {
+    if (!_limitDistance) {
+        return finger;
+    }
+    const Vector2 anchor = XY(_limitDistance->transformToLimitDistanceFrom->position());
+    const Vector2 cord = finger - _currentOffset - anchor;
+    const float length = _limitDistance->maxDistance;
+    return SqrMagnitude(cord) > length * length ? anchor + _currentOffset + Normalized(cord) * length : finger;
+}
+
+bool Draggable::isInGravityChamber() const {
+    const Option<ItemPositionRuntime> place = owner().maybeSpecialLocationRx().value();
+    return place && place->AsGravityChamberId();
+}
+
+void Draggable::UpdateRotationWhenInGravityChamber(Vector2 finger, Vector2 target) {
+    Transform& transform = *draggingTransform;
+    const SortingData& footprint = owner().currentSortingData();
+    const Vector3 start = transform.position();
+    const Vector2 center = XY(start + transform.transformDirection(footprint.localCollisionCenterOffset()));
+    const Vector2 grip = XY(start + transform.transformDirection(Vector3(_currentOffset, 0)));
+
+    float turn = 0;
+    if (glm::distance(grip, finger) > SMALLEST_PULL) {
+        const Vector2 from = Normalized(grip - center);
+        const Vector2 to = Normalized(finger - center);
+        const bool hasLever = from != Vector2() && to != Vector2();
+        const float angle = hasLever ? std::acos(Clamp(glm::dot(from, to), -1, 1)) * RADIANS_TO_DEGREES : 0;
+        // Pulled near its middle, it hardly spins.
+        const float radius = std::max(footprint.collisionSize().x, footprint.collisionSize().y) / 2;
+        const float leverage = radius > 0 ? std::min(glm::distance(center, finger) / radius, 1.f) : 1;
+        turn = angle * Sign(from.x * to.y - from.y * to.x) * leverage * leverage;
+        RotateAroundAdvanced(transform, Vector3(center, 0), {0, 0, 1}, turn);
+    }
+    // TODO(sprite-rig characters): three times the turn for one of those.
+    _torqueData.Add(turn);
+    transform.setPosition({target - XY(transform.transformDirection(Vector3(_currentOffset, 0))), start.z});
+}
+
+void Draggable::EndInteraction(bool) {
+    _offsetTween.kill();
+    if (scaleOnPickUp() && IsInteractable()) {
+        setTargetScale(None, ScaleTweenPriority::Draggable);
+    }
+    _currentOffset = {};
+    _stackSway.Dispose();
+    endPickUpJobs();
+    SetIsDragged(false, false);
+}
+
+void Draggable::endPickUpJobs() {
+    std::exchange(_nestedMarking, {}).Dispose();
+    std::exchange(_reanchoring, {}).Dispose();
+    _overrideDraggedPosition = false;
+}
+
+} // namespace dv::game

@@ -1,0 +1,171 @@
+#include "game/dragging/hand_held.h"
+
+#include "core/types/type_builder.h"
+#include "core/values/unmatched_case.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/motion/move_animations.h"
+#include "game/touch/interactions_manager.h"
+#include "game/triggers/trigger_forwarder.h"
+#include "kit/transforms/hierarchy.h"
+
+namespace dv::game {
+
+namespace {
+
+bool isRightHandAlone(HoldingHandSpine_3 hand) {
+    switch (hand) {
+    case HoldingHandSpine_3::CloserHand_Right:
+        return true;
+    case HoldingHandSpine_3::FartherHand_Left:
+    case HoldingHandSpine_3::BothHands:
+        return false;
+    }
+    throw UnmatchedCase(hand);
+}
+
+} // namespace
+
+void CharacterHandAnimationData::describe(TypeBuilder<CharacterHandAnimationData>& type) {
+    type.field("_holdingHand", &CharacterHandAnimationData::holdingHand);
+    type.field("_holdingAnimations", &CharacterHandAnimationData::holdingAnimations);
+}
+
+void WhenCloseToHandAnimationData::describe(TypeBuilder<WhenCloseToHandAnimationData>& type) {
+    type.field("_leftHand", &WhenCloseToHandAnimationData::leftHand);
+    type.field("_rightHand", &WhenCloseToHandAnimationData::rightHand);
+}
+
+void HandHeld::describe(TypeBuilder<HandHeld>& type) {
+    type.field("_snappingTransform", &HandHeld::_snappingTransform);
+    type.field("_handHeldType", &HandHeld::_handHeldType);
+    type.field("_enableTriggersWhenHeldInHand", &HandHeld::_enableTriggersWhenHeldInHand);
+    type.field("_specificTriggerForwarder", &HandHeld::_specificTriggerForwarder);
+    type.field("_characterAnimations", &HandHeld::_characterAnimations);
+    type.field("_itemTransformsForEmotions", &HandHeld::_itemTransformsForEmotions);
+    type.field("_ignoreScaleFrom_pickHandHeldsLocalScaleFromThisTr",
+               &HandHeld::_ignoreScaleFrom_pickHandHeldsLocalScaleFromThisTr);
+    type.field("_snappingAnimation", &HandHeld::_snappingAnimation).notNull();
+    type.field("_maybeRightHandAnimation", &HandHeld::_maybeRightHandAnimation);
+    type.field("_maybePickUpEmotion", &HandHeld::_maybePickUpEmotion);
+    type.field("_maybePickUpMood", &HandHeld::_maybePickUpMood);
+    type.field("_maybeNeedFlip", &HandHeld::_maybeNeedFlip);
+}
+
+HandHeld::HandHeld() : _snappingAnimation(makeOwned<HandSnappingAnimation>(makeOwned<MoveAnimation>())) {}
+
+void HandHeld::PostLoadInit(const PostLoadInitCommonArgs&) {
+    if (!hasOwner()) {
+        Log::Error((_snappingTransform ? DebugPath(*_snappingTransform) : "null") + " HandHeld was not initialized!",
+                   _snappingTransform);
+    }
+    // TODO(characters): while a skeletal character holds the item, run `_spineEventsDatas` on its animation events.
+}
+
+ValidationErrors HandHeld::Validate() const {
+    ValidationErrors errors;
+    const auto report = [&](std::string text) {
+        errors.emplace_back(std::move(text), ErrorCategory::Critical_BadSetup);
+    };
+    for (const CharacterHandAnimationData& entry : _characterAnimations) {
+        if (_handHeldType == HandHeldType::HandHeld) {
+            if (entry.holdingAnimations.empty()) {
+                report("HandHeld.holdingAnimations is null or empty!");
+                break;
+            }
+            for (const std::string& name : entry.holdingAnimations) {
+                if (name.empty()) {
+                    report("HandHeld Holding animation is empty!");
+                }
+            }
+        } else if (_handHeldType == HandHeldType::Glove) {
+            if (entry.holdingHand == HoldingHand::Both) {
+                report("HandHeld.holdingHand cannot be of type Both!");
+            }
+            if (!entry.holdingAnimations.empty()) {
+                report("HandHeld.holdingAnimations shouldn't have any animations!");
+            }
+        }
+    }
+    return errors;
+}
+
+Transform& HandHeld::GetSnapTransform() const {
+    return _snappingTransform.isEmpty() ? owner().transform() : *_snappingTransform;
+}
+
+Handle<IDraggable> HandHeld::maybeDraggable() const {
+    return owner().GetProperty<IDraggable>();
+}
+
+bool HandHeld::CanSnap(Handle<TriggerForwarder> triggerForwarder) const {
+    return hasNoSpecificCollider() || triggerForwarder == _specificTriggerForwarder;
+}
+
+void HandHeld::SnapToHand(IHandOwner& character, bool isLeftHand, bool isImmediately) {
+    const auto hand = isLeftHand ? HoldingHandSpine_3::FartherHand_Left : HoldingHandSpine_3::CloserHand_Right;
+    const AnimationDispose run =
+        DefaultSpineSnapAnimation(hand).Animate(GetSnapTransform(), isLeftHand, isImmediately, TargetData(owner()));
+    OnSnappedToHand({character, run, hand, {}}, isImmediately, true);
+}
+
+void HandHeld::SetAsSnappedToHandSpine(IHandOwner& character, const SpineHandSnap& snap) {
+    const AnimationDispose run =
+        snap.snapAnimation.Animate(GetSnapTransform(), false, snap.isImmediately, TargetData(owner()));
+    OnSnappedToHand({character, run, snap.type, snap.handHeldSnapType}, snap.isImmediately, snap.allowFlip);
+}
+
+IHandSnappingAnimation& HandHeld::DefaultSpineSnapAnimation(HoldingHandSpine_3 type) const {
+    return isRightHandAlone(type) && _maybeRightHandAnimation ? *_maybeRightHandAnimation : *_snappingAnimation;
+}
+
+void HandHeld::OnSnappedToHand(const SnapData& snap, bool isImmediately, bool allowFlip) {
+    _maybeSnappedToCharacter.setValue(snap);
+    _handHeldCondition.setValue({true, snap.isLeftHand(), toApplyType(isImmediately)});
+
+    _originalScale = GetSnapTransform().localScale();
+    if (!allowFlip || !needsFlipIn(snap.location)) {
+        return;
+    }
+    if (const auto draggable = maybeDraggable()) {
+        draggable->ForceFlip(true);
+    } else {
+        GetSnapTransform().setLocalScale(WithX(_originalScale, -std::abs(_originalScale.x)));
+    }
+}
+
+bool HandHeld::needsFlipIn(HoldingHandSpine_3 hand) const {
+    if (!_maybeNeedFlip || hand == HoldingHandSpine_3::BothHands) {
+        return false;
+    }
+    switch (*_maybeNeedFlip) {
+    case HandHeldFlipType::FlipInLeftOrFartherHand:
+        return !isRightHandAlone(hand);
+    case HandHeldFlipType::FlipInRightOrCloserHand:
+        return isRightHandAlone(hand);
+    case HandHeldFlipType::FlipInAnyHand:
+        return true;
+    }
+    throw UnmatchedCase(*_maybeNeedFlip);
+}
+
+void HandHeld::TryUnsnap(bool isImmediately, bool fall, bool ignoreCharacterSelection) {
+    const Option<SnapData> snap = IsHandHeldSnapped();
+    if (!snap) {
+        return;
+    }
+    snap->animationDispose();
+    const auto afterUnsnapping = owner().BeforeUnsnappingFromRootObjectInsideCharSelection();
+    _handHeldCondition.setValue(HandHeldCondition::empty());
+    _maybeSnappedToCharacter.setValue(None);
+    if (snap->character) {
+        snap->character->TryDropItem_fromHandHeldOnly(*this, snap->location,
+                                                      {isImmediately, fall, ignoreCharacterSelection});
+    }
+    afterUnsnapping();
+    InteractionsManagerInit::SetInteractionsBlockedForDraggedItemStack(owner(), false);
+    if (!maybeDraggable()) {
+        GetSnapTransform().setLocalScale(_originalScale);
+    }
+}
+
+} // namespace dv::game

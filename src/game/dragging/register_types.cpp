@@ -1,0 +1,26 @@
+#include "core/types/type_registry.h"
+#include "game/dragging/draggable_variants.h"
+#include "game/dragging/hand_held.h"
+
+namespace dv::game {
+
+void registerDraggingTypes(TypeRegistry& types) {
+    types.add<Draggable>("Draggable");
+    types.add<IDraggableForwarder>("IDraggableForwarder");
+    SerializedInteractableConverter::add(SerializedPropertyType::Draggable, DraggableSaveData::ReadFromJObject);
+
+    types.add<AnimatedRotationDraggable>("AnimatedRotationDraggable");
+    types.add<AnimationDragBehaviourReceiver>("AnimationDragBehaviourReceiver");
+    types.add<CoatHanger>("CoatHanger");
+    types.add<DestroyableDraggable>("DestroyableDraggable");
+    types.add<HandHeld>("HandHeld");
+    types.add<ReturnToPlaceDraggable>("ReturnToPlaceDraggable");
+    types.add<ReturnToSnapperHolder>("ReturnToSnapperHolder");
+
+    types.add<InertiaEffectAnimation>("InertiaEffectAnimation");
+    types.add<InertiaEffectAnimator>("InertiaEffectAnimator");
+    types.add<InertiaEffectEmpty>("InertiaEffectEmpty");
+    types.add<InertiaEffectRotateTransforms>("InertiaEffectRotateTransforms");
+}
+
+} // namespace dv::game

@@ -1,0 +1,202 @@
+#include "game/motion/move_animations.h"
+
+#include "core/types/type_builder.h"
+#include "engine/tween/tweens.h"
+#include "game/motion/bezier.h"
+#include "game/motion/item_tweens.h"
+#include "kit/transforms/placement.h"
+
+namespace dv::game {
+
+namespace {
+
+/// How far above its end point an arch is pulled.
+constexpr float ARCH_HEIGHT = 1;
+
+/// Where the item must stand for its marker to be at the parent's origin.
+Vector2 offsetForMarker(const Transform& marker, const MovableAbstraction& item) {
+    const Vector3 scale = item.localScale();
+    return -XY(marker.localPosition()) * Vector2(Sign(scale.x), Sign(scale.y));
+}
+
+void setLocalAxis(const MovableAbstraction& item, int axis, float value) {
+    Vector3 position = item.localPosition();
+    position[axis] = value;
+    item.SetLocalPosition(position);
+}
+
+Tween tweenLocalAxis(const MovableAbstraction& item, int axis, float end, float duration, const Curve& ease) {
+    const auto step = [=, start = item.localPosition()[axis]](float progress) {
+        setLocalAxis(item, axis, LerpUnclamped(start, end, ease.evaluate(progress)));
+    };
+    return tweenProgress(step, duration);
+}
+
+} // namespace
+
+void MoveAnimation::describe(TypeBuilder<MoveAnimation>& type) {
+    type.field("_duration", &MoveAnimation::_duration);
+    type.field("_localPosition", &MoveAnimation::_localPosition);
+    type.field("_ease", &MoveAnimation::_ease);
+}
+
+AnimationDispose MoveAnimation::Animate(const MovableAbstraction& target, bool isImmediately, Vector3 snapOffset,
+                                        const TargetData&) {
+    if (isImmediately || _duration <= 0) {
+        target.SetLocalPosition(Vector3(_localPosition, target.localPosition().z) + snapOffset);
+        return {};
+    }
+    return play(tweenLocalPosition2D(target, _localPosition + XY(snapOffset), _duration).ease(_ease), target);
+}
+
+GetFinalPositionResult MoveAnimation::GetFinalPosition(Vector3 snapParentPosition, Vector3 snapOffset,
+                                                       const MovableAbstraction&, const TargetData&) const {
+    return GetFinalPositionResult::Success(snapParentPosition + Vector3(_localPosition, 0) + snapOffset);
+}
+
+void MoveAnimationV2::describe(TypeBuilder<MoveAnimationV2>& type) {
+    type.field("_duration", &MoveAnimationV2::_duration);
+    type.field("_localPosition", &MoveAnimationV2::_localPosition).notNull();
+    type.field("_ease", &MoveAnimationV2::_ease);
+}
+
+AnimationDispose MoveAnimationV2::Animate(const MovableAbstraction& target, bool isImmediately, Vector3 snapOffset,
+                                          const TargetData& targetData) {
+    if (isImmediately || _duration <= 0) {
+        target.SetLocalPosition(Vector3(offsetForMarker(*_localPosition, target), target.localPosition().z) +
+                                snapOffset);
+        return {};
+    }
+    const auto step = [=, marker = _localPosition, ease = _ease, start = XY(target.localPosition())](float progress) {
+        const Vector2 end = offsetForMarker(*marker, target) + XY(snapOffset);
+        SetLocalPosition2D(target.transform(), Lerp(start, end, ease(progress)));
+    };
+    const Transform& marker = *_localPosition;
+    return playTracked(tweenProgress(step, _duration).linkTo(marker), target, targetData);
+}
+
+GetFinalPositionResult MoveAnimationV2::GetFinalPosition(Vector3 snapParentPosition, Vector3 snapOffset,
+                                                         const MovableAbstraction& transform, const TargetData&) const {
+    return GetFinalPositionResult::Success(snapParentPosition +
+                                           Vector3(offsetForMarker(*_localPosition, transform), 0) + snapOffset);
+}
+
+void MoveOnlyX::describe(TypeBuilder<MoveOnlyX>& type) {
+    type.field("_duration", &MoveOnlyX::_duration);
+    type.field("_localPositionX", &MoveOnlyX::_localPositionX);
+    type.field("_ease", &MoveOnlyX::_ease);
+}
+
+AnimationDispose MoveOnlyX::Animate(const MovableAbstraction& target, bool isImmediately, Vector3,
+                                    const TargetData& targetData) {
+    if (isImmediately) {
+        setLocalAxis(target, 0, _localPositionX);
+        return {};
+    }
+    return playTracked(tweenLocalAxis(target, 0, _localPositionX, _duration, _ease), target, targetData);
+}
+
+GetFinalPositionResult MoveOnlyX::GetFinalPosition(Vector3 snapParentPosition, Vector3, const MovableAbstraction&,
+                                                   const TargetData&) const {
+    return GetFinalPositionResult::Success(snapParentPosition + Vector3(_localPositionX, 0, 0));
+}
+
+void MoveOnlyY::describe(TypeBuilder<MoveOnlyY>& type) {
+    type.field("_duration", &MoveOnlyY::_duration);
+    type.field("_localPositionY", &MoveOnlyY::_localPositionY);
+    type.field("_ease", &MoveOnlyY::_ease);
+}
+
+AnimationDispose MoveOnlyY::Animate(const MovableAbstraction& target, bool isImmediately, Vector3,
+                                    const TargetData& targetData) {
+    if (isImmediately || _duration <= 0) {
+        setLocalAxis(target, 1, _localPositionY);
+        return {};
+    }
+    return playTracked(tweenLocalAxis(target, 1, _localPositionY, _duration, _ease), target, targetData);
+}
+
+GetFinalPositionResult MoveOnlyY::GetFinalPosition(Vector3 snapParentPosition, Vector3, const MovableAbstraction&,
+                                                   const TargetData&) const {
+    return GetFinalPositionResult::Success(snapParentPosition + Vector3(0, _localPositionY, 0));
+}
+
+void MoveOnlyZ::describe(TypeBuilder<MoveOnlyZ>& type) {
+    type.field("_duration", &MoveOnlyZ::_duration);
+    type.field("_localPositionZ", &MoveOnlyZ::_localPositionZ);
+    type.field("_ease", &MoveOnlyZ::_ease);
+}
+
+AnimationDispose MoveOnlyZ::Animate(const MovableAbstraction& target, bool isImmediately, Vector3 snapOffset,
+                                    const TargetData&) {
+    const float depth = snapOffset.z + _localPositionZ;
+    const auto setDepth = [target](float z) { setLocalAxis(target, 2, z); };
+    if (isImmediately || _duration <= 0) {
+        setDepth(depth);
+        return {};
+    }
+    return play(
+        tweenValue<float>([target] { return target.localPosition().z; }, setDepth, depth, _duration).ease(_ease),
+        target);
+}
+
+GetFinalPositionResult MoveOnlyZ::GetFinalPosition(Vector3 snapParentPosition, Vector3, const MovableAbstraction&,
+                                                   const TargetData&) const {
+    return GetFinalPositionResult::Success(snapParentPosition + Vector3(0, 0, _localPositionZ));
+}
+
+void MovePositionAtTopAnimation::describe(TypeBuilder<MovePositionAtTopAnimation>& type) {
+    type.field("_duration", &MovePositionAtTopAnimation::_duration);
+    type.field("_localPosition", &MovePositionAtTopAnimation::_localPosition);
+    type.field("_ease", &MovePositionAtTopAnimation::_ease);
+}
+
+AnimationDispose MovePositionAtTopAnimation::Animate(const MovableAbstraction& target, bool isImmediately, Vector3,
+                                                     const TargetData& targetData) {
+    const Vector2 end = endPosition(target, targetData);
+    if (isImmediately || _duration <= 0) {
+        SetLocalPosition2D(target.transform(), end);
+        return {};
+    }
+    return play(tweenLocalPosition2D(target, end, _duration).ease(_ease), target);
+}
+
+GetFinalPositionResult MovePositionAtTopAnimation::GetFinalPosition(Vector3 snapParentPosition, Vector3,
+                                                                    const MovableAbstraction& transform,
+                                                                    const TargetData& targetData) const {
+    return GetFinalPositionResult::Success(snapParentPosition + Vector3(endPosition(transform, targetData), 0));
+}
+
+Vector2 MovePositionAtTopAnimation::endPosition(const MovableAbstraction& item, const TargetData& targetData) const {
+    const SortingData& footprint = targetData.sortingData;
+    return _localPosition - footprint.localCollisionCenterOffset2D() * XY(item.GetScaleForXFlipping()) -
+           Vector2(0, footprint.collisionSize2D().y / 2);
+}
+
+void MoveCurveAnimation::describe(TypeBuilder<MoveCurveAnimation>& type) {
+    type.field("_duration", &MoveCurveAnimation::_duration);
+    type.field("_endPoint", &MoveCurveAnimation::_endPoint).notNull();
+    type.field("_ease", &MoveCurveAnimation::_ease);
+}
+
+AnimationDispose MoveCurveAnimation::Animate(const MovableAbstraction& target, bool isImmediately, Vector3 snapOffset,
+                                             const TargetData&) {
+    const Vector3 start = target.position3D();
+    const Vector3 firstEnd = _endPoint->position();
+    const Vector3 middle = WithY(Lerp(start, firstEnd, 0.5f), firstEnd.y + ARCH_HEIGHT);
+    const auto setPosition = [=, end = _endPoint](float progress) {
+        target.SetPosition3D(WithZ(QuadBezier(progress, start, middle, end->position()), start.z) + snapOffset);
+    };
+    if (isImmediately) {
+        setPosition(1);
+        return {};
+    }
+    return play(tweenProgress(setPosition, _duration).ease(_ease).linkTo(*_endPoint), target);
+}
+
+GetFinalPositionResult MoveCurveAnimation::GetFinalPosition(Vector3, Vector3 snapOffset, const MovableAbstraction&,
+                                                            const TargetData&) const {
+    return GetFinalPositionResult::Success(_endPoint->position() + snapOffset);
+}
+
+} // namespace dv::game

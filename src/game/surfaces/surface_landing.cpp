@@ -1,0 +1,254 @@
+// What may land on a surface, and where, between the furniture that stands on it.
+
+#include "core/values/unmatched_case.h"
+#include "engine/collision/collider.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/objects/game_settings.h"
+#include "game/objects/init_parameters.h"
+#include "game/snapping/character_snap_types.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/snapping/default_snap_types.h"
+#include "game/surfaces/surface.h"
+
+namespace dv::game {
+
+namespace {
+
+using Behavior = SurfaceCutoutsBehavior;
+
+/// How far beyond a surface's ends things still make cut-outs on it.
+constexpr float CUTOUT_WINDOW_MARGIN = 3;
+/// A surface that is further to the side than this continues the one that is landed on.
+constexpr float NEIGHBOUR_DISTANCE = 1;
+/// How much of a thing must stay in sight beside or above what stands in front of it.
+constexpr float VISIBLE_PART = 0.5f;
+constexpr float WIDTH_TOLERANCE = 0.1f;
+constexpr float THINNEST_CUTOUT = 0.01f;
+
+bool isFurniture(Behavior behavior) {
+    return behavior == Behavior::ItemsLikeBigFurniture || behavior == Behavior::ItemsLikeSmallAppliences;
+}
+
+/// Works out what one falling object must keep clear of.
+struct CutoutCollector {
+    Vector2 size;
+    float depth;
+    Behavior behavior;
+    bool isSmallItem;
+    MinMaxFloat window;
+    std::vector<Cutout>& results;
+
+    bool reachesIntoWindow(float centerX, float width) const {
+        return centerX + width / 2 >= window.min && centerX - width / 2 <= window.max;
+    }
+
+    void addIfInWindow(const Cutout& cutout) const {
+        const bool reaches = cutout.Fold(
+            [&](const Handle<Collider>& collider) {
+                return collider && reachesIntoWindow(collider->bounds().center.x, collider->bounds().size().x);
+            },
+            [&](const CutoutEntry& entry) { return reachesIntoWindow(entry.wp.x + entry.offset.x, entry.size.x); });
+        if (reaches) {
+            results.push_back(cutout);
+        }
+    }
+
+    void addFor(const InteractableObjectBaseInit& lying) const {
+        const SortingData& footprint = lying.currentSortingData();
+        const float x =
+            lying.position2D().x + lying.transform().lossyScale().x * footprint.localCollisionCenterOffset().x;
+        if (!reachesIntoWindow(x, footprint.collisionSize().x)) {
+            return;
+        }
+        for (const Handle<Collider>& collider : lying.backing().additionalCutoutColliders()) {
+            results.emplace_back(collider);
+        }
+        // TODO(vehicles): also add for the vehicle of a transporter's spot, and for the arrived truck of a truck's.
+
+        const Behavior theirs = lying.backing().surfaceCutoutsBehavior();
+        if (isFurniture(theirs)) {
+            keepFromBehind(lying);
+        } else if (isFurniture(behavior) && theirs == Behavior::ItemsLikeCharacter) {
+            keepFromInFrontOf(lying);
+        }
+    }
+
+    /// A smaller thing must not vanish behind the furniture.
+    void keepFromBehind(const InteractableObjectBaseInit& furniture) const {
+        const SortingData& footprint = furniture.currentSortingData();
+        const Vector2 box = footprint.collisionSize2D();
+        const Vector2 center = footprint.localCollisionCenterOffset2D();
+        if (isSmallItem) {
+            add(furniture, box, center);
+        }
+        if (box.y - footprint.bottomAreaYSize() > size.y && box.x > size.x - WIDTH_TOLERANCE) {
+            const float upper = center.y + box.y / 2 - std::max(size.y - VISIBLE_PART, 0.f);
+            const float width = std::max(box.x - 2 * (size.x - VISIBLE_PART), 0.f);
+            addBand(furniture, width, footprint.localBottomAreaTopOffset2D().y, upper);
+        }
+        addBottomArea(furniture);
+    }
+
+    /// Bigger furniture must not hide a character.
+    void keepFromInFrontOf(const InteractableObjectBaseInit& character) const {
+        const SortingData& footprint = character.currentSortingData();
+        const Vector2 box = footprint.collisionSize2D();
+        if (box.y - footprint.bottomAreaYSize() < size.y && box.x < size.x - WIDTH_TOLERANCE) {
+            const float top = footprint.localBottomAreaTopOffset2D().y;
+            const float height = std::max(size.y - depth - box.y + VISIBLE_PART, 0.f);
+            const float width = size.x - 2 * std::max(size.x - box.x + VISIBLE_PART, 0.f);
+            addBand(character, width, top - height, top);
+        }
+        addBottomArea(character);
+    }
+
+    void addBand(const InteractableObjectBaseInit& lying, float width, float lower, float upper) const {
+        if (width > 0 || upper > lower) {
+            add(lying, glm::max(Vector2(width, upper - lower), THINNEST_CUTOUT),
+                {lying.currentSortingData().localCollisionCenterOffset().x, (lower + upper) / 2});
+        }
+    }
+
+    void addBottomArea(const InteractableObjectBaseInit& lying) const {
+        add(lying, lying.currentSortingData().bottomArea2DSize(),
+            lying.currentSortingData().localBottomAreaCenterOffset2D());
+    }
+
+    void add(const InteractableObjectBaseInit& lying, Vector2 patchSize, Vector2 offset) const {
+        results.emplace_back(CutoutEntry{lying.getTransform(), lying.position2D(), patchSize, offset});
+    }
+};
+
+bool avoidsLyingObjects(Behavior behavior) {
+    switch (behavior) {
+    case Behavior::RegularItem:
+    case Behavior::ItemsLikeCharacter:
+    case Behavior::ItemsLikeBigFurniture:
+    case Behavior::ItemsLikeSmallAppliences:
+        return true;
+    case Behavior::ItemsLikeCarpet:
+        return false;
+    }
+    throw UnmatchedCase(behavior);
+}
+
+/// `side` is -1 for the left and 1 for the right.
+bool continuesTo(const ISurface& surface, float side) {
+    return std::ranges::any_of(surface.surfacesToConsiderForCutouts(), [&](const Handle<Surface>& other) {
+        return other && other->hasOwner() &&
+               (other->owner().position2D().x - surface.GetInit().position2D().x) * side > NEIGHBOUR_DISTANCE &&
+               !other->owner().shouldBlockInteractions();
+    });
+}
+
+} // namespace
+
+bool Surface::CanSnap(InteractableObjectBaseInit& init, bool allowSnapToInactive,
+                      ISizeRestrictionFitsCache& sizeRestrictionFitsCache) {
+    if (!_isActive && !allowSnapToInactive) {
+        return false;
+    }
+    if (_restrictObjectsBySize &&
+        !_sizeRestriction.Fits(init, nullptr, &owner(), sizeRestrictionFitsCache, _cachedCollider.get())) {
+        return false;
+    }
+    const Behavior behavior = init.backing().surfaceCutoutsBehavior();
+    const bool belongsOnTheFloor = behavior == Behavior::ItemsLikeCharacter ||
+                                   behavior == Behavior::ItemsLikeBigFurniture || behavior == Behavior::ItemsLikeCarpet;
+    return !bans(init) && !(_preventFurnitureFromSnapping && belongsOnTheFloor);
+}
+
+bool Surface::bans(const InteractableObjectBaseInit& init) const {
+    const auto snapper = init.GetProperty<ICustomSnapper>();
+    if (!snapper || _banObjectsBySnapTypes.empty()) {
+        return false;
+    }
+    HolderTypeTables banned;
+    for (const Owned<IHolderSnapType>& type : _banObjectsBySnapTypes) {
+        if (const auto plain = type.handle().as<DefaultHolderType>()) {
+            banned.defaultTypes.set(plain->snapType(), plain);
+        } else if (const auto character = type.handle().as<CharacterHolderType>()) {
+            banned.characterTypes.set(character->type(), character);
+        }
+    }
+    return SnapTypes::TryInteractSnapTypes(banned, snapper->snapTypeTables()).isSome();
+}
+
+Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface, SurfaceForwarder& surfaceForwarder,
+                                                        Vector2 hitPoint, InteractableObjectBaseInit& objInit,
+                                                        Option<Vector3> startPos,
+                                                        bool allowPlacingOutsideCollidersForCutouts) {
+    const Vector2 fallOffset = objInit.startOffsetForFalling() * XY(objInit.getTransform().GetScaleForXFlipping());
+    if (!surface.hasCutouts()) {
+        return PartialFallResult{Handle(surfaceForwarder), hitPoint - fallOffset, true};
+    }
+
+    const SortingData& footprint = objInit.currentSortingData();
+    Pooled<std::vector<Cutout>> cutouts;
+    surface.getCutoutsList()(footprint.collisionSize2D(), footprint.bottomAreaYSize(),
+                             objInit.backing().surfaceCutoutsBehavior(), *cutouts);
+    PlacementRules rules{.clampYWp = surface.clampYForCutouts(),
+                         .allowOutsideLeft = allowPlacingOutsideCollidersForCutouts && continuesTo(surface, -1),
+                         .allowOutsideRight = allowPlacingOutsideCollidersForCutouts && continuesTo(surface, 1)};
+    if (rules.clampYWp && objInit.backing().allowPlacingBelowScreenEdge()) {
+        rules.clampYWp->min = std::numeric_limits<float>::lowest();
+    }
+    const Option<Vector2> place = TypicalSurfaceFallForObject(TargetData(objInit), objInit.getTransform(),
+                                                              XY(startPos.GetOrElse(objInit.position3D())),
+                                                              surface.cachedCollider(), *cutouts, rules);
+    if (!place) {
+        return None;
+    }
+    // It was fitted at the size that it has in the finger, and is about to shrink back.
+    const auto draggable = objInit.GetProperty<IDraggable>();
+    const Vector2 growth = draggable ? draggable->currentScalingFactor() - 1.f : Vector2();
+    return PartialFallResult{Handle(surfaceForwarder), *place + fallOffset * growth, false};
+}
+
+void Surface::InitializeCutouts() {
+    if (!_cutoutSurfaces) {
+        _cutoutSurfaces.emplace();
+        for (const Handle<SurfaceForwarder>& forwarder : _surfacesToConsiderForCutouts) {
+            if (const Handle<Surface> surface = forwarder->GetProperty()) {
+                _cutoutSurfaces->push_back(surface);
+            }
+        }
+    }
+    if (_autoIncludeAlreadySnappedObjectsForCutouts) {
+        _getCutoutsList = std::bind_front(&Surface::collectCutouts, this);
+    }
+}
+
+std::span<const Handle<Surface>> Surface::surfacesToConsiderForCutouts() const {
+    return _cutoutSurfaces ? std::span(*_cutoutSurfaces) : std::span<const Handle<Surface>>();
+}
+
+void Surface::collectCutouts(Vector2 size, float depth, Behavior behavior, std::vector<Cutout>& results) const {
+    const CommonArgs commonArgs = owner().maybeCommonArgs();
+    const bool isSmallItem =
+        behavior == Behavior::RegularItem && commonArgs &&
+        commonArgs->gameSettings().globalDraggableSettings().placementOnSurfaceCutoutsSettings().IsSmallObject(size);
+    const Bounds area = _cachedCollider->bounds();
+    const CutoutCollector collector{size,
+                                    depth,
+                                    behavior,
+                                    isSmallItem,
+                                    {area.min().x - CUTOUT_WINDOW_MARGIN, area.max().x + CUTOUT_WINDOW_MARGIN},
+                                    results};
+
+    for (const Handle<Surface>& surface : surfacesToConsiderForCutouts()) {
+        if (!surface || !avoidsLyingObjects(behavior)) {
+            continue;
+        }
+        for (const auto& lying : surface->_lying) {
+            if (lying) {
+                collector.addFor(*lying);
+            }
+        }
+    }
+    for (const Cutout& cutout : _additionalCutoutColliders) {
+        collector.addIfInWindow(cutout);
+    }
+}
+
+} // namespace dv::game

@@ -1,0 +1,83 @@
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object.h"
+#include "game/objects/property_restore.h"
+#include "game/saving/object_resolver.h"
+#include "game/saving/record_json.h"
+#include "game/saving/save_data.h"
+#include "game/snapping/object_queries.h"
+#include "game/surfaces/surface.h"
+
+namespace dv::game {
+
+namespace {
+
+/// Its record gives its place under the surface, which was not yet its parent when that was read.
+void putBack(const MovableAbstraction& object, const ItemPositionSaveData& place) {
+    if (const Option<Vector3> position = place.AsRegularPosition()) {
+        object.SetLocalPosition(*position);
+    } else if (const Option<NestedItemPosition> nested = place.AsNestedPosition()) {
+        object.SetLocalPosition(nested->position);
+    }
+}
+
+} // namespace
+
+PropertySaveDataPtr Surface::CreateSaveData() const {
+    std::vector<IObjectId> ids;
+    for (const auto& object : _lying) {
+        if (object) {
+            ids.push_back(object->objectId());
+        }
+    }
+    return std::make_shared<SurfaceSaveData>(std::move(ids));
+}
+
+void Surface::SetStateFromSave(const SurfaceSaveData& saveData, const SnapDataLookup& getSnapData) {
+    if (!hasOwner()) {
+        Log::Error("Surface was not initialized!");
+    }
+    for (const IObjectId& id : saveData.snappedObjectsIds) {
+        const auto found = getSnapData(id);
+        if (!found) {
+            Log::Error(format("Holder.Init with address {} could not be found.", id));
+            continue;
+        }
+        const auto& [object, record] = *found;
+        if (!HasAbilityToSnapToSurfaces(*object)) {
+            Log::Error(format("Object with id `{}` does not have ability to snap to surface `{}`, Skipping it!", id,
+                              owner().name()),
+                       Handle(object->transform()));
+            continue;
+        }
+        SnapSomethingToIt(*object, true);
+        if (const auto place = record ? record->GetObjectWorldPosition() : None; place && object) {
+            putBack(object->getTransform(), *place);
+        }
+    }
+}
+
+PropertySaveDataPtr SurfaceSaveData::ReadFromJObject(const Json& obj) {
+    const std::string text = textOrEmpty(obj, SURFACE_KEYS);
+    const Json ids = text.empty() ? Json() : Json::parse(text);
+    return std::make_shared<SurfaceSaveData>(ids.isNull() ? std::vector<IObjectId>() : readObjectIds(ids));
+}
+
+void SurfaceSaveData::WriteToJObject(Json& obj) const {
+    // The list is stored as text, not as an array.
+    obj[SURFACE_KEYS] = toJson(snappedObjectsIds).write();
+}
+
+PropertySaveDataPtr SurfaceSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
+    return std::make_shared<SurfaceSaveData>(mapObjectIds(snappedObjectsIds, mapper));
+}
+
+void SurfaceSaveData::restore(const PropertyRestore& restore) const {
+    if (const auto surface = restore.GetPropertyOrLog<Surface>()) {
+        surface->SetStateFromSave(*this, [&](const IObjectId& id) {
+            const auto object = restore.commonArgs.resolver->TryGetObjectById(id);
+            return object ? Some(std::pair(object, restore.getSaveData(id))) : None;
+        });
+    }
+}
+
+} // namespace dv::game

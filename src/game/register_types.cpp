@@ -8,13 +8,17 @@ void registerActionsTypes(TypeRegistry& types);
 void registerCameraTypes(TypeRegistry& types);
 void registerClickableTypes(TypeRegistry& types);
 void registerControlTypes(TypeRegistry& types);
+void registerDraggingTypes(TypeRegistry& types);
 void registerFloorTypes(TypeRegistry& types);
 void registerGameAudioTypes(TypeRegistry& types);
+void registerMotionTypes(TypeRegistry& types);
 void registerObjectTypes(TypeRegistry& types);
 void registerParticlesTypes(TypeRegistry& types);
 void registerPolygonTypes(TypeRegistry& types);
 void registerSavingTypes(TypeRegistry& types);
+void registerSurfaceTypes(TypeRegistry& types);
 void registerTouchTypes(TypeRegistry& types);
+void registerTriggerTypes(TypeRegistry& types);
 void registerZoneTypes(TypeRegistry& types);
 void registerSnappingTypes(TypeRegistry& types);
 
@@ -24,13 +28,17 @@ void registerTypes(TypeRegistry& types) {
     registerCameraTypes(types);
     registerClickableTypes(types);
     registerControlTypes(types);
+    registerDraggingTypes(types);
     registerFloorTypes(types);
     registerGameAudioTypes(types);
+    registerMotionTypes(types);
     registerObjectTypes(types);
     registerParticlesTypes(types);
     registerPolygonTypes(types);
     registerSavingTypes(types);
+    registerSurfaceTypes(types);
     registerTouchTypes(types);
+    registerTriggerTypes(types);
     registerZoneTypes(types);
     registerSnappingTypes(types);
 }

@@ -142,7 +142,7 @@ Disposable HandleDistanceLimit(IDraggable& carrier) {
                 distance->UpdateDistance();
             }
             if (isBeyondItsCord(*object)) {
-                UnsnapThisFromEverythingAndFall(*object);
+                SnappingExts::UnsnapThisFromEverythingAndFall(*object);
                 return false;
             }
         }

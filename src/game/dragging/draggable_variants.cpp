@@ -105,8 +105,8 @@ void ReturnToSnapperHolder::PostLoadInit(const PostLoadInitCommonArgs& commonArg
 void ReturnToSnapperHolder::Fall(const FallOptions& options) {
     const Handle<SnapperHolder> home = _snapperHolder->GetProperty();
     if (home && _snapper && _commonArgs) {
-        TrySnappingSomethingOnIt(*home, *_snapper, *_commonArgs,
-                                 {.isUserAction = options.isUserAction, .isImmediate = options.immediately});
+        SnappingExts::TrySnappingSomethingOnIt(
+            *home, *_snapper, *_commonArgs, {.isUserAction = options.isUserAction, .isImmediate = options.immediately});
     }
 }
 
@@ -115,10 +115,10 @@ void ReturnToSnapperHolder::OnDistanceConditionChange(const DistanceCondition& c
         return;
     }
     if (const auto handHeld = owner().GetProperty<IHandHeld>(); handHeld && handHeld->IsHandHeldSnapped()) {
-        UnsnapThisFromEverything(owner());
+        SnappingExts::UnsnapThisFromEverything(owner());
     } else if (const auto snap = _snapper ? _snapper->IsSnapped() : None;
                snap && snap->snappedTo != _snapperHolder->GetProperty()) {
-        UnsnapThisFromEverythingAndFall(owner());
+        SnappingExts::UnsnapThisFromEverythingAndFall(owner());
     }
 }
 

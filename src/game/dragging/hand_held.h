@@ -42,7 +42,7 @@ public:
     std::span<const CharacterHandAnimationData> GetHoldAnimations() const override { return _characterAnimations; }
     Option<ExpressionType> TryGetExpression() const override { return _maybePickUpEmotion; }
     Option<ExpressionType> TryGetMood() const override { return _maybePickUpMood; }
-    const std::map<std::string, Handle<Transform>>& itemTransformsForEmotions() const override {
+    const SerializableDictionary<std::string, Handle<Transform>>& itemTransformsForEmotions() const override {
         return _itemTransformsForEmotions;
     }
 
@@ -57,7 +57,7 @@ private:
     Handle<TriggerForwarder> _specificTriggerForwarder;
     std::vector<CharacterHandAnimationData> _characterAnimations;
     // TODO(characters): `_emotionSets`, `_emotionSettings` and `_spineEventsDatas`.
-    std::map<std::string, Handle<Transform>> _itemTransformsForEmotions;
+    SerializableDictionary<std::string, Handle<Transform>> _itemTransformsForEmotions;
     bool _ignoreScaleFrom_pickHandHeldsLocalScaleFromThisTr = false;
     /// A plain move into the hand unless set.
     Owned<IHandSnappingAnimation> _snappingAnimation;

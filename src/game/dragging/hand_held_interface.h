@@ -1,11 +1,10 @@
 #pragma once
 
+#include "core/collections/serializable_dictionary.h"
 #include "core/reactive/rx_val.h"
 #include "game/motion/hand_animations.h"
 #include "game/objects/expression_type.h"
 #include "game/states/condition_records.h"
-
-#include <map>
 
 namespace dv::game {
 
@@ -104,7 +103,7 @@ public:
     virtual Option<ExpressionType> TryGetExpression() const = 0;
     virtual Option<ExpressionType> TryGetMood() const = 0;
     /// Named parts of the item, for emotions to use.
-    virtual const std::map<std::string, Handle<Transform>>& itemTransformsForEmotions() const = 0;
+    virtual const SerializableDictionary<std::string, Handle<Transform>>& itemTransformsForEmotions() const = 0;
     // TODO(characters): `emotionsSets` and `GetEmotionSettings`.
 };
 

@@ -32,8 +32,8 @@ public:
     InteractableObjectBaseInit& GetInit() const override { return owner(); }
     Transform& snapParent() const override { return *_snapParent; }
     Collider& cachedCollider() const override { return *_cachedCollider; }
-    const std::set<Handle<SurfaceType>>& getSurfaceTypes() const override { return _surfaceTypes; }
-    const std::map<std::string, Handle<Transform>>& itemTransformsForEmotions() const override {
+    const SerializableHashSet<Handle<SurfaceType>>& getSurfaceTypes() const override { return _surfaceTypes; }
+    const SerializableDictionary<std::string, Handle<Transform>>& itemTransformsForEmotions() const override {
         return _itemTransformsForEmotions;
     }
 
@@ -104,13 +104,13 @@ private:
     bool _allowStackingOnChildren = true;
     bool _allowSnappingOnItsChildren = true;
     SortingType _sortingType = SortingType::YPosition;
-    std::set<Handle<SurfaceType>> _surfaceTypes;
+    SerializableHashSet<Handle<SurfaceType>> _surfaceTypes;
     bool _restrictObjectsBySize = false;
     SizeRestriction _sizeRestriction;
     std::vector<Owned<IHolderSnapType>> _banObjectsBySnapTypes;
     Option<ObjectInFront> _objectInFront;
     Owned<IAnimation> _snapAnimation;
-    std::map<std::string, Handle<Transform>> _itemTransformsForEmotions;
+    SerializableDictionary<std::string, Handle<Transform>> _itemTransformsForEmotions;
     Option<MinMaxFloat> _clampYForCutouts;
     std::vector<Handle<SurfaceForwarder>> _surfacesToConsiderForCutouts;
     bool _autoIncludeAlreadySnappedObjectsForCutouts = false;

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/collections/serializable_dictionary.h"
 #include "core/reactive/rx_val.h"
 #include "game/motion/cutouts.h"
-
-#include <set>
 
 namespace dv::game {
 
@@ -24,7 +23,7 @@ public:
     virtual Transform& snapParent() const = 0;
     /// The area that things land in.
     virtual Collider& cachedCollider() const = 0;
-    virtual const std::set<Handle<SurfaceType>>& getSurfaceTypes() const = 0;
+    virtual const SerializableHashSet<Handle<SurfaceType>>& getSurfaceTypes() const = 0;
 
     /// An inactive one takes nothing new.
     virtual bool IsActive() const = 0;
@@ -52,7 +51,7 @@ public:
     virtual std::span<const Handle<Surface>> surfacesToConsiderForCutouts() const = 0;
 
     /// Where the props of a character's emotions appear.
-    virtual const std::map<std::string, Handle<Transform>>& itemTransformsForEmotions() const = 0;
+    virtual const SerializableDictionary<std::string, Handle<Transform>>& itemTransformsForEmotions() const = 0;
     // TODO(characters): `GetCharacterEmotionSetFor` and `GetCharacterEmotionSettingsFor`, over the authored
     // `_characterEmotionSets` and `_emotionSettings` of `Surface`.
 };

@@ -9,6 +9,7 @@ void registerCameraTypes(TypeRegistry& types);
 void registerClickableTypes(TypeRegistry& types);
 void registerControlTypes(TypeRegistry& types);
 void registerDraggingTypes(TypeRegistry& types);
+void registerFigureTypes(TypeRegistry& types);
 void registerFloorTypes(TypeRegistry& types);
 void registerGameAudioTypes(TypeRegistry& types);
 void registerMotionTypes(TypeRegistry& types);
@@ -29,6 +30,7 @@ void registerTypes(TypeRegistry& types) {
     registerClickableTypes(types);
     registerControlTypes(types);
     registerDraggingTypes(types);
+    registerFigureTypes(types);
     registerFloorTypes(types);
     registerGameAudioTypes(types);
     registerMotionTypes(types);

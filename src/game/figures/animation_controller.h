@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/collections/ordered_set.h"
 #include "core/reactive/tracker.h"
 #include "game/figures/conditions.h"
 

@@ -1,4 +1,5 @@
 #include "engine/assets/asset_loader.h"
+#include "game/figures/change_sorting_data_size.h"
 #include "game/figures/figure.h"
 #include "game/figures/layered_controller.h"
 #include "game/figures/skin_presence.h"
@@ -47,6 +48,7 @@ void registerFigureTypes(TypeRegistry& types) {
     types.add<TovoSpineAnimationSkinPartsSubGroup>("TovoSpineAnimationSkinPartsSubGroup");
     types.add<TovoSpineAnimationSkinTemplatesAsset>("TovoSpineAnimationSkinTemplatesAsset");
 
+    types.add<ChangeSortingDataSize>("ChangeSortingDataSize");
     types.add<ImplementTemplates>("ImplementTemplates");
     types.add<InspectorComment>("InspectorComment");
     types.add<OverrideTransformPosition>("OverrideTransformPosition");

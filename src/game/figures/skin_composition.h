@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/collections/ordered_set.h"
 #include "game/figures/conditions.h"
 #include "game/figures/locators.h"
 #include "game/figures/materials_cache.h"

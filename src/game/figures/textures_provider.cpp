@@ -100,7 +100,7 @@ void TexturesProviderForTovo::fillSplitPreview(Material& material, Mesh& mesh) c
 
     std::vector<Vector3> positions;
     std::vector<Vector2> coordinates;
-    for (const Vector2 corner : {Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)}) {
+    for (const Vector2& corner : {Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)}) {
         positions.emplace_back(2.f * fittedHalfSize(size) * corner - 1.f, 0);
         coordinates.push_back(RemapAndEncodeUvs({corner.x, corner.y * size.x / size.y}, {}));
     }

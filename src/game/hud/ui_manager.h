@@ -21,6 +21,9 @@ class TimerUIButton;
 class TimerUIButtonInit;
 class UIOverlayEffect;
 
+/// Whether a popup covers the game.
+RxVal<bool> popupIsShownRx();
+
 /// The buttons that lie over a location.
 class UIManager final : public Component {
 public:
@@ -68,8 +71,6 @@ public:
         RxVal<bool> floorChangeEnabledRx;
         RxRef<bool> characterEditorIsVisibleRx;
         IVal<bool> isExiting;
-        /// Shared with the touch handling.
-        std::shared_ptr<std::vector<Handle<RayCaster>>> graphicRaycasters;
         /// Empty where the location has no room editor.
         Handle<RoomEditorDataForCurrentScene> roomEditorArgsForThisLocationOpt;
     };

@@ -203,6 +203,8 @@ private:
     Task<LoadedSave> pairWithScene(Task<SaveLoader::LoadAndSpawnDynamicSavedObjectsResults> load);
     const std::vector<Handle<InteractableObjectHolder>>& InitialHolders();
     void fillInitParameters();
+    /// The parts of the interface that take a touch before the world does.
+    std::vector<Handle<RayCaster>> graphicRaycasters() const;
     Task<> createObjects(SaveLoader::LoadStaticsAndDynamicObjectsResult save);
     Task<> completeLoading();
     void replaceShadersOfObjects() const;
@@ -235,8 +237,6 @@ private:
     RxRef<PickedUpObjects> _pickedUpObjectsRx;
     RxRef<bool> _floorChangeEnabledRx{true};
     Subject2<Unit> _dropAllDraggedObjects;
-    /// The parts of the interface that take a touch before the world does. The HUD adds to it.
-    std::shared_ptr<std::vector<Handle<RayCaster>>> _graphicRaycasters;
     Option<std::vector<Handle<InteractableObjectHolder>>> _initialHolders;
 
     Task<> _runningSave;

@@ -1,5 +1,6 @@
 #include "game/location/loading_screen.h"
 
+#include "core/types/type_builder.h"
 #include "engine/loop/clocks.h"
 #include "engine/loop/routine.h"
 #include "engine/ui/label.h"

@@ -2,6 +2,7 @@
 
 #include "core/collections/dictionaries.h"
 #include "core/collections/sequences.h"
+#include "core/types/container_types.h"
 #include "core/types/type_builder.h"
 #include "engine/render/sprite.h"
 #include "game/floors/floor_manager.h"
@@ -39,7 +40,8 @@ void TimerSettings::describe(TypeBuilder<TimerSettings>& type) {
 }
 
 Option<TimerSettings::StyleData> TimerSettings::TryGetStyleData(StyleId styleId) const {
-    return Get(_styleMap, styleId);
+    const StyleData* style = _styleMap.find(styleId);
+    return style ? Some(*style) : None;
 }
 
 TimerController::TimerController(Handle<TimerSettings> timerSettings) : _timerSettings(timerSettings) {
@@ -68,7 +70,7 @@ TimerSaveData TimerController::GetOrCreateTimerData(const Timer& timer) {
         return *known;
     }
     const InteractableObjectInitParameters& parameters = init.initParameters();
-    const Vector2 position = init.position2D();
+    const Vector2 position = init.sortingPosition().worldPos();
     const TimerSaveData record{
         .styleId = timer.styleId(),
         .location = init.objectLocation(),

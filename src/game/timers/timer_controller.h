@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/collections/ordered_map.h"
+#include "core/collections/serializable_dictionary.h"
 #include "core/reactive/rx_ref.h"
 #include "core/types/type_fwd.h"
 #include "engine/assets/asset.h"
@@ -32,7 +32,7 @@ public:
     Option<StyleData> TryGetStyleData(StyleId styleId) const;
 
 private:
-    OrderedMap<StyleId, StyleData> _styleMap;
+    SerializableDictionary<StyleId, StyleData> _styleMap;
 };
 
 /// The record of every timer of every location. There is one for the whole run, so that countdowns go on wherever the

@@ -1,0 +1,162 @@
+#include "game/hud/ui_manager.h"
+
+#include "core/reactive/zip.h"
+#include "engine/assets/instantiate.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ray_caster.h"
+#include "game/camera/camera_controller.h"
+#include "game/floors/floor_manager.h"
+#include "game/hud/ui_overlay_effect.h"
+#include "game/room_editor/room_editor_state.h"
+#include "game/timers/timer_controller.h"
+#include "game/timers/timer_ui_button.h"
+#include "kit/buttons/ui_button.h"
+#include "services/analytics/analytics.h"
+#include "services/bundles/game_scene_settings.h"
+#include "services/popups/popup_manager.h"
+
+namespace dv::game {
+
+RxVal<bool> popupIsShownRx() {
+    const Handle<PopupManager> popups = PopupManager::Instance();
+    if (!popups) {
+        return {};
+    }
+    return popups->maybeCurrentPopupRx().Map([](const PopupManager::CurrentPopup& popup) { return popup.isSome(); });
+}
+
+void UIManager::describe(TypeBuilder<UIManager>& type) {
+    type.base<Component>();
+    type.field("_backToMenuButton", &UIManager::_backToMenuButton).notNull();
+    type.field("_floorUpButton", &UIManager::_floorUpButton).notNull();
+    type.field("_floorDownButton", &UIManager::_floorDownButton).notNull();
+    type.field("_timerUIButton", &UIManager::_timerUIButton).notNull();
+    type.field("_uiOverlayRaycaster", &UIManager::_uiOverlayRaycaster).notNull();
+    type.field("_canvasFullHeightScaling", &UIManager::_canvasFullHeightScaling).notNull();
+    type.field("_canvasFullWidthScaling", &UIManager::_canvasFullWidthScaling).notNull();
+}
+
+UIManagerInit::UIManagerInit(Args args)
+    : _args(std::move(args)),
+      _hasObjectsPicked(_args.pickedUpObjectsRx.Map([](const PickedUpObjects& objects) { return !objects.empty(); })) {
+    const UIManager& hud = backing();
+    for (const Handle<Canvas>& canvas : {hud._canvasFullHeightScaling, hud._canvasFullWidthScaling}) {
+        canvas->setCamera(_args.uiCamera);
+        canvas->setMode(CanvasMode::Camera);
+        canvas->setEnabled(false);
+    }
+
+    const Handle<RoomEditorDataForCurrentScene>& roomEditor = _args.roomEditorArgsForThisLocationOpt;
+    const RxVal<bool> isObstructed =
+        Zip(popupIsShownRx(), _args.characterEditorIsVisibleRx, roomEditor ? roomEditor->isOpen() : RxVal<bool>(),
+            [](bool popup, bool characterEditor, bool roomEditor) { return popup || characterEditor || roomEditor; });
+    // TODO(character editor): its data, and its button, which shows unless obstructed or behind the loading screen.
+    // TODO(room editor): its button, which shows by the same rule.
+
+    _timerUIButton = makeOwned<TimerUIButtonInit>(*hud._timerUIButton, *_args.timerController, _args.commonArgsFtr);
+    // TODO(ads): while the console is open, its ray casters join those of the interactions manager.
+    // TODO(drawer): build its runtime.
+
+    for (const Owned<FloorInit>& floor : _args.floorManager->floors()) {
+        floor->onFloorButtonClick().Subscribe(_args.tracker, [this](int index) { onFloorButtonClick(index); });
+    }
+    bindFloorArrow(*hud._floorUpButton, 1, isObstructed);
+    bindFloorArrow(*hud._floorDownButton, -1, isObstructed);
+
+    hud._backToMenuButton->onClick().Subscribe(_args.tracker, [this] { leave(); });
+    isObstructed.Subscribe(_args.tracker, [button = hud._backToMenuButton](bool obstructed) {
+        if (button) {
+            button->sceneObject().setActive(!obstructed);
+        }
+    });
+}
+
+UIManagerInit::~UIManagerInit() = default;
+
+void UIManagerInit::PostLoad(const PostLoadInitCommonArgs&, const ITracker&) {
+    // TODO(emotions menu): make it from the clothes settings' template.
+    backing()._canvasFullHeightScaling->setEnabled(true);
+    backing()._canvasFullWidthScaling->setEnabled(true);
+}
+
+void UIManagerInit::bindFloorArrow(UIButton& button, int step, const RxVal<bool>& isObstructed) {
+    const UIButton::OverrideVal stateOverride =
+        Zip(_args.floorManager->currentFloorIndex(), _args.floorChangeEnabledRx, isObstructed, _hasObjectsPicked,
+            [self = Handle(this), step](int index, bool isEnabled, bool obstructed, bool hasObjectsPicked) {
+                if (!self || !self->isOpenFloor(index + step) || !isEnabled || obstructed) {
+                    return Some(UIButton::StateOverride::Disabled);
+                }
+                return hasObjectsPicked ? Some(UIButton::StateOverride::Alternative) : None;
+            });
+    const auto onClick = [this, step, button = Handle(button)] {
+        using State = UIButton::State;
+        const State state = button->currentState();
+        if (state == State::Normal || state == State::Highlighted || state == State::Pressed) {
+            changeFloor(_args.floorManager->currentFloorIndex().value() + step);
+        }
+    };
+    button.Apply(UIButton::Data(onClick, stateOverride), _args.tracker);
+}
+
+void UIManagerInit::onFloorButtonClick(int floorIndex) const {
+    if (_args.floorManager->isChangingFloor()) {
+        Log::Info("Floor is already changing");
+        return;
+    }
+    Analytics::instance().LogEvent(
+        "change_floor",
+        {{"location", sceneAddress()}, {"from", _args.floorManager->currentFloorIndex().value()}, {"to", floorIndex}});
+    if (!_hasObjectsPicked.value() && _args.floorChangeEnabledRx.value() && isOpenFloor(floorIndex)) {
+        changeFloor(floorIndex);
+    }
+}
+
+bool UIManagerInit::isOpenFloor(int floorIndex) const {
+    const FloorManagerInit& floors = *_args.floorManager;
+    return floorIndex >= 0 && floorIndex < floors.floorCount() && floors.floors()[floorIndex]->isFloorEnabled();
+}
+
+void UIManagerInit::changeFloor(int floorIndex) const {
+    const Handle<CameraControllerInit> camera = _args.cameraController;
+    _args.floorManager
+        ->ChangeCurrentFloor(
+            floorIndex, [camera] { return camera->DelayCameraMovement(); },
+            [camera](FloorInit& floor) { return camera->SwitchFloor(floor, false); })
+        .forget();
+}
+
+void UIManagerInit::leave() const {
+    Analytics::instance().LogEvent("game_leave", {{"location", sceneAddress()}});
+    _args.loadMenu.Push();
+}
+
+const std::string& UIManagerInit::sceneAddress() const {
+    return _args.gameSceneSettings->sceneAddress().value;
+}
+
+Task<> UIManagerInit::ShowUIOverlayEffect(Handle<UIOverlayEffect> effectTemplate, CommonArgs commonArgs,
+                                          CancellationToken token) {
+    if (_runningEffect) {
+        _runningEffect->destroy();
+    }
+    UIOverlayEffect& effect =
+        instantiate(*effectTemplate, {.parent = &backing()._canvasFullHeightScaling->sceneObject()});
+    _runningEffect = effect.sceneObject();
+    const Finally remove([own = _runningEffect] {
+        if (own) {
+            own->destroy();
+        }
+    });
+    effect.Init(commonArgs->audioManager());
+    co_await effect.PlayAction(*commonArgs, false, token);
+}
+
+TaskScope* UIManagerInit::taskScope() const {
+    return _args.backing ? _args.backing->taskScope() : nullptr;
+}
+
+void UIManagerInit::onExpire() {
+    _timerUIButton.reset();
+}
+
+} // namespace dv::game

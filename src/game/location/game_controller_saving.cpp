@@ -1,0 +1,77 @@
+#include "core/types/enum_names.h"
+#include "engine/loop/clocks.h"
+#include "game/location/game_controller.h"
+#include "game/saving/gameplay_saving.h"
+#include "game/saving/spawning.h"
+#include "game/touch/interactions_manager.h"
+
+namespace dv::game {
+
+Task<> GameControllerInit::TrySave(SaveReason reason) {
+    if (_isSaving) {
+        return {};
+    }
+    _runningSave = save(reason);
+    return _runningSave;
+}
+
+Task<> GameControllerInit::save(SaveReason reason) {
+    const LogTimeScope timing(
+        format("Saving... {} lastSaveAt={} time={}", enumName(reason), _lastSaveAt, clocks().gameTime()), true);
+    if (!interactionManager()) {
+        Log::Error("Trying to save but interactionManager is null.");
+        co_return;
+    }
+    const Option<CommonArgs> commonArgs = commonArgsFtr().value();
+    if (!commonArgs) {
+        Log::Error("Trying to save but commonArgsFtr is not ready.");
+        co_return;
+    }
+
+    _isSaving = true;
+    const Finally done([this] { _isSaving = false; });
+    _interactionManager->DropAllDraggedObjects(true);
+    SaveFiles saveFiles = (*commonArgs)->resolver->CreateSaveFiles();
+    SaveOtherSaveFiles(**commonArgs);
+    if (co_await GamePlaySaving::SaveASync(std::move(saveFiles), _backing->gameSceneSettings())) {
+        _lastSaveAt = clocks().gameTime();
+    }
+}
+
+void GameControllerInit::SaveOtherSaveFiles(const PostLoadInitCommonArgs&) const {
+    // TODO(character editor): push the HUD's `saveCharactersToDisk`.
+}
+
+void GameControllerInit::saveIfDue() {
+    const float now = clocks().gameTime();
+    if (now > _lastRecurringSaveAt + RECURRING_SAVE_SECONDS && _interactionManager->draggedObjects().count() == 0 &&
+        allowRecurringSave && !_args.isLoadingSave.value() && !_isExiting.value()) {
+        _lastRecurringSaveAt = now;
+        TrySave(SaveReason::RecurringSave).forget();
+    }
+}
+
+void GameControllerInit::saveAndWait(SaveReason reason) {
+    // No more frames may come. The end of one write can start the leaving save, so there are always two to wait for.
+    GamePlaySaving::FinishPendingWrite();
+    if (loadingIsCompleteFuture().isCompleted() && !_isExiting.value()) {
+        TrySave(reason).forget();
+    }
+    GamePlaySaving::FinishPendingWrite();
+}
+
+void GameControllerInit::leave() {
+    if (_isExiting.value()) {
+        return;
+    }
+    Spawning::setAllowSpawning(false);
+    BeforeExit();
+    _args.loadMenu.Push(saveForLeaving());
+}
+
+Task<> GameControllerInit::saveForLeaving() {
+    co_await TaskEnd{_runningSave};
+    co_await TrySave(SaveReason::LeaveGame);
+}
+
+} // namespace dv::game

@@ -1,0 +1,350 @@
+// Building a location, a few steps to a frame, so that the system never thinks the game has hung.
+
+#include "core/collections/ordered_set.h"
+#include "core/reactive/to_rx_val.h"
+#include "engine/loop/waits.h"
+#include "engine/render/material.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ray_caster.h"
+#include "game/audio/audio_manager.h"
+#include "game/camera/camera_controller.h"
+#include "game/camera/full_screen_world_canvas.h"
+#include "game/culling/object_culling_manager.h"
+#include "game/floors/floor_manager.h"
+#include "game/hud/ui_manager.h"
+#include "game/location/game_controller.h"
+#include "game/location/loading_screen.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/particles/particles_pool.h"
+#include "game/saving/gameplay_saving.h"
+#include "game/snapping/object_group.h"
+#include "game/sorting/sorting_event_handler.h"
+#include "game/touch/interactions_manager.h"
+#include "kit/scheduling/async.h"
+#include "services/review/rate_and_review.h"
+
+namespace dv::game {
+namespace {
+
+/// The moment after a change of place.
+Task<> showInterstitial() {
+    // TODO(ads): InterstitialTrigger's ShowInterstitial.
+    return {};
+}
+
+} // namespace
+
+Task<> GameControllerInit::Initialize() {
+    try {
+        co_await setUp();
+    } catch (...) {
+        Log::Exception(std::current_exception());
+        giveUp();
+    }
+}
+
+void GameControllerInit::giveUp() {
+    BeforeExit();
+    if (!_interactionManager) {
+        app().tasks().run([this] { return PendingSaveLoad::discard(_args.saveLoad); }).forget();
+    }
+    _args.loadMenu.Push({});
+}
+
+Task<> GameControllerInit::setUp() {
+    LogTimeScope timing("GameController.Init.Initialize() async", true);
+    app().scenes().setActive(scene());
+    if (const Handle<Shader> replacement = _backing->_defaultSpriteRendererShaderWithZBufferWriteOn) {
+        const Handle<Material> material = _backing->_defaultSpriteMaterial;
+        GameController::MakeSureThatDefaultSpriteShaderWasReplaced(
+            material ? *material : renderSystem().defaultMaterial(), _mainGameTracker, *replacement);
+    }
+    // TODO(room editor): switch the global paint effect off, and build the editor's data for this location.
+    // TODO(drawer): its open state, its hover flag, its change event and whether its button is enabled.
+    co_await ObjectResolver::CommonAwaitForHelpingAnrs();
+
+    buildFloorsAndCamera();
+    co_await ObjectResolver::CommonAwaitForHelpingAnrs();
+
+    _initAudioManager = makeOwned<AudioManagerInit>(
+        *_backing->_audioManager, *_args.bundleCache, *_initCameraController, _mainGameTracker,
+        _initCameraController->fullScreenWorldCanvasInit().rt(), _args.characterEditorIsVisibleRx);
+    // TODO(figures): the materials cache and the templates cache, which is cleared with the location.
+    // TODO(patients): their arguments from before the save.
+    co_await ObjectResolver::CommonAwaitForHelpingAnrs();
+
+    buildHud();
+    co_await ObjectResolver::CommonAwaitForHelpingAnrs();
+
+    // TODO(food): initialise the recipes, the food settings and the burn settings with the audio manager.
+    // TODO(freezing): the same for the default freeze data.
+    const Option<SaveLoader::LoadStaticsAndDynamicObjectsResult> save = co_await loadSave();
+    if (!save) {
+        giveUp();
+        co_return;
+    }
+    co_await ObjectResolver::CommonAwaitForHelpingAnrs();
+
+    co_await createObjects(*save);
+    // TODO(toys): find or spawn the parallax that spans all floors, and hand it to the sorting manager.
+    _dropAllDraggedObjects.Subscribe(_mainGameTracker, [this] { _interactionManager->DropAllDraggedObjects(true); });
+    Log::Info("Setup is done.");
+    _lastRecurringSaveAt = clocks().gameTime();
+    _backing->onLateUpdateSubject.Subscribe(_mainGameTracker, [this] { saveIfDue(); });
+    timing.Dispose();
+
+    co_await delayFrames(3);
+    co_await completeLoading();
+}
+
+void GameControllerInit::buildFloorsAndCamera() {
+    CameraController& camera = *_backing->_cameraController;
+    const RxVal<Vector3> positionRx =
+        ToRxVal(_backing->onLateUpdateSubject, RxObservableToIRxValMode::UpdatedWithoutSubscribers(_mainGameTracker),
+                [canvas = Handle(camera.WorldSpaceCanvas())] { return canvas->transform().position(); });
+
+    _initFloorManager = makeOwned<FloorManagerInit>(
+        FloorManagerInit::Args{.backing = *_backing->_floorManager,
+                               .initialFloor = _args.initialFloor,
+                               .mainGameCamera = camera.gameCamera(),
+                               .sortScene = _sortingEventHandler->onSort,
+                               .characterEditorIsVisibleRx = _args.characterEditorIsVisibleRx,
+                               .showInterstitial = showInterstitial,
+                               .onSpecificPlayerActions = [] { RateAndReview::instance().OnSpecificPlayerActions(); }});
+
+    // TODO(drawer): characterSelectionActiveAndHoveredRx.
+    // TODO(room editor): roomEditorTrashCanActive and roomEditorRightSideExpandedAndActive.
+    _initCameraController =
+        makeOwned<CameraControllerInit>(CameraControllerInit::Args{.backing = camera,
+                                                                   .currentFloor = _initFloorManager->currentFloor(),
+                                                                   .floorPosition = _args.floorPosition,
+                                                                   .tracker = _mainGameTracker,
+                                                                   .isLoadingSave = _args.isLoadingSave,
+                                                                   .positionRx = positionRx});
+
+    _cullingManager = makeOwned<ObjectCullingManager>(
+        ObjectCullingManager::Args{.onUpdate = _backing->onLateUpdateSubject,
+                                   .cameraPosRx = positionRx,
+                                   .rectSizeRx = _initCameraController->fullScreenWorldCanvasInit().rectSizeRx(),
+                                   .tracker = _mainGameTracker,
+                                   .isLoadingSave = _args.isLoadingSave,
+                                   .pickedUpObjectsRx = _pickedUpObjectsRx});
+}
+
+void GameControllerInit::buildHud() {
+    const Subject2<Unit> leaveRequests;
+    leaveRequests.Subscribe(_mainGameTracker, [this] { leave(); });
+    _uiManagerInit =
+        makeOwned<UIManagerInit>(UIManagerInit::Args{.backing = _backing->_uiManager,
+                                                     .tracker = _mainGameTracker,
+                                                     .floorManager = _initFloorManager,
+                                                     .cameraController = _initCameraController,
+                                                     .uiCamera = _args.uiCamera,
+                                                     .gameSceneSettings = _backing->_gameSceneSettings,
+                                                     .loadingScreen = _args.loadingScreen,
+                                                     .timerController = _args.timerController,
+                                                     .commonArgsFtr = commonArgsFtr(),
+                                                     .loadMenu = leaveRequests,
+                                                     .dropAllDraggedObjects = _dropAllDraggedObjects,
+                                                     .pickedUpObjectsRx = _pickedUpObjectsRx,
+                                                     .floorChangeEnabledRx = _floorChangeEnabledRx,
+                                                     .characterEditorIsVisibleRx = _args.characterEditorIsVisibleRx,
+                                                     .isExiting = _isExiting});
+}
+
+Task<Option<SaveLoader::LoadStaticsAndDynamicObjectsResult>> GameControllerInit::loadSave() {
+    const LoadedSave regular = co_await pairWithScene(_args.saveLoad.task);
+    if (const auto* save = regular.ifRight()) {
+        co_return Some(*save);
+    }
+    Log::Error("Failed loading save file: " + *regular.ifLeft());
+
+    _args.saveLoad.task = GamePlaySaving::LoadSaveFileAndSpawnDynamics(
+        _backing->_gameSceneSettings, _args.timerController, _args.loadingScreen, _args.bundleCache,
+        _args.saveLoad.disabledSceneObjectForLoading, true);
+    const LoadedSave shipped = co_await pairWithScene(_args.saveLoad.task);
+    if (const auto* save = shipped.ifRight()) {
+        co_return Some(*save);
+    }
+    Log::Error("Failed loading default save file3: " + *shipped.ifLeft());
+    co_return None;
+}
+
+/// An error is that of the spawned objects, a space, and that of the scene's; one of the two is empty.
+Task<GameControllerInit::LoadedSave>
+GameControllerInit::pairWithScene(Task<SaveLoader::LoadAndSpawnDynamicSavedObjectsResults> load) {
+    Option<SaveLoader::LoadAndSpawnDynamicSavedObjectsResults> loaded;
+    try {
+        loaded.emplace(co_await load);
+    } catch (...) {
+        co_return LoadedSave::Left(messageOf(std::current_exception()) + " ");
+    }
+    if (const std::string* error = loaded->loadAndSpawnSavedObjectsResult.ifLeft()) {
+        co_return LoadedSave::Left(*error + " ");
+    }
+    const SaveLoader::LoadAndSpawnDynamicSavedObjectsResult& dynamics =
+        *loaded->loadAndSpawnSavedObjectsResult.ifRight();
+    // Those that had to wake before this scene was there are roots of another.
+    for (const auto& [holder, record] : dynamics.spawnedObjects) {
+        if (holder && !holder->sceneObject().parent()) {
+            holder->sceneObject().moveToScene(scene());
+        }
+    }
+
+    const auto statics = co_await SaveLoader::FilterSceneObjectsSaveDatas(
+        {loaded->saveFiles, loaded->partitionedSaveFiles, _args.loadingScreen}, InitialHolders());
+    if (const std::string* error = statics.ifLeft()) {
+        dynamics.discard();
+        co_return LoadedSave::Left(" " + *error);
+    }
+    co_return LoadedSave::Right({*statics.ifRight(), dynamics, loaded->saveFiles});
+}
+
+const std::vector<Handle<InteractableObjectHolder>>& GameControllerInit::InitialHolders() {
+    if (_initialHolders) {
+        return *_initialHolders;
+    }
+    const LogTimeScope timing("FindObjectsOfType<InteractableObjectHolder>");
+    OrderedSet<Handle<InteractableObjectHolder>> holders;
+    const auto collectBelow = [&](const Component& root) {
+        for (auto* holder : root.sceneObject().componentsInChildren<InteractableObjectHolder>(Inactive::Include)) {
+            holders.insert(holder);
+        }
+    };
+    for (const Handle<Floor>& floor : _backing->_floorManager->floors()) {
+        for (const Handle<ObjectGroupForwarder>& group : floor->rootObjectGroups()) {
+            collectBelow(*group);
+        }
+    }
+    collectBelow(*_backing->_floorManager);
+    return _initialHolders.emplace(holders.begin(), holders.end());
+}
+
+void GameControllerInit::fillInitParameters() {
+    _particlesPool = makeOwned<ParticlesPoolInit>(*_backing->_particles);
+    _initParameters = makeOwned<InteractableObjectInitParameters>();
+    InteractableObjectInitParameters& parameters = *_initParameters;
+    parameters.mainGameTracker = _mainGameTracker;
+    parameters.gameSceneSettings = _backing->_gameSceneSettings;
+    parameters.cache = _args.bundleCache;
+    parameters.audio = _initAudioManager;
+    parameters.particlesPool = _particlesPool;
+    parameters.objectCullingManager = _cullingManager;
+    parameters.gameCamera = _initCameraController;
+    parameters.floorManager = _initFloorManager;
+    parameters.zoneManager = _backing->_zoneManager;
+    parameters.timerController = _args.timerController;
+    parameters.commonArgsFtr = commonArgsFtr();
+    parameters.loadingIsCompleteFuture = loadingIsCompleteFuture();
+    parameters.anyAsyncOpIsOngoing = _args.anyAsyncOpIsOngoing;
+    parameters.gameSettings = _args.gameSettings;
+    parameters.characterEditorIsVisibleRx = _args.characterEditorIsVisibleRx;
+    // TODO(food): foodSettings and burnableSettings.
+    // TODO(drawer): characterSelectionSettings.
+    // TODO(characters): clothesSettings.
+    // TODO(figures): spineMaterialsCache and templatesCache.
+    // TODO(room editor): roomEditorStateForThisLocation.
+}
+
+std::vector<Handle<RayCaster>> GameControllerInit::graphicRaycasters() const {
+    std::vector<Handle<RayCaster>> all;
+    const auto append = [&](const auto& some) { all.insert(all.end(), some.begin(), some.end()); };
+    append(_backing->_uiManager->uiOverlayRaycaster().sceneObject().componentsInChildren<RayCaster>(Inactive::Include));
+    append(_backing->_cameraController->WorldSpaceCanvas().graphicRaycasters());
+    for (const Owned<FloorInit>& floor : _initFloorManager->floors()) {
+        append(floor->graphicRaycasters());
+    }
+    // TODO(tutorials): those of each tutorial.
+    if (_args.servicesUiOverlayRaycaster) {
+        all.push_back(_args.servicesUiOverlayRaycaster);
+    }
+    return all;
+}
+
+Task<> GameControllerInit::createObjects(SaveLoader::LoadStaticsAndDynamicObjectsResult save) {
+    fillInitParameters();
+    const Handle<UIManagerInit> hud = _uiManagerInit;
+    _interactionManager = makeOwned<InteractionsManagerInit>(
+        InteractionsManagerArgs{.backing = _backing->_interactionsManager,
+                                .initParameters = _initParameters,
+                                .sortingEventHandler = _sortingEventHandler,
+                                .graphicRaycasters = graphicRaycasters(),
+                                .pickedUpObjectsRx = _pickedUpObjectsRx,
+                                .isLoadingSave = _args.isLoadingSave,
+                                .onLateUpdateObs = _backing->onLateUpdateSubject,
+                                .postLoadHud = [hud](const PostLoadInitCommonArgs& commonArgs) {
+                                    hud->PostLoad(commonArgs, commonArgs.initParameters->mainGameTracker);
+                                }});
+
+    const auto fillCommonArgs = [hud](PostLoadInitCommonArgs& commonArgs) {
+        commonArgs.uiManager = hud;
+        // TODO(food): recipes.
+        // TODO(vehicles): transporter.
+        // TODO(patients): patientsInit, from the loaded save files.
+    };
+    // TODO(drawer): hand it to the registry, and its post-load and sorting steps to the interactions manager.
+    co_await _interactionManager->Create({.spawnResults = std::move(save),
+                                          .sceneHolders = InitialHolders(),
+                                          .initParameters = _initParameters,
+                                          .fillCommonArgs = fillCommonArgs,
+                                          .postLoadCommonArgsPromise = _commonArgsPromise});
+    _areObjectsMade = true;
+}
+
+Task<> GameControllerInit::completeLoading() {
+    replaceShadersOfObjects();
+    try {
+        co_await showInterstitial();
+    } catch (...) {
+        Log::Exception(std::current_exception());
+    }
+    // The loading screen now belongs to the way back to the menu.
+    if (_isExiting.value()) {
+        co_return;
+    }
+
+    _mainGameTracker.Track(
+        ASync::NextFrame([loadingScreen = _args.loadingScreen] { loadingScreen->SetEnabled(false, "preloader"); }));
+    setUpdatesPausedForLoading(false);
+    _loadingIsCompletePromise.TryComplete(*commonArgsFtr().value());
+    (_args.eventSystem ? _args.eventSystem : _backing->_eventSystem)->setEnabled(true);
+    // TODO(tutorials): tell the manager that the game was entered, and add this location's tutorials.
+    // TODO(character editor): open its tab in the drawer, if that was asked for.
+    // TODO(emotions menu): serve `_args.openEmotionMenuAndSetCategory`.
+}
+
+void GameControllerInit::replaceShadersOfObjects() const {
+    const Handle<Shader> replacement = _backing->_defaultSpriteRendererShaderWithZBufferWriteOn;
+    if (!replacement) {
+        return;
+    }
+    const LogTimeScope timing("MakeSureThatDefaultSpriteShaderWasReplaced loop", true);
+    try {
+        OrderedSet<Handle<Material>> materials;
+        for (const auto& [configuration, holder] : (*commonArgsFtr().value())->resolver->monoToHolder()) {
+            if (holder) {
+                for (const auto* renderer : holder->backing().sceneObject().componentsInChildren<SpriteRenderer>()) {
+                    materials.insert(renderer->sharedMaterial());
+                }
+            }
+        }
+        for (const Handle<Material>& material : materials) {
+            try {
+                GameController::MakeSureThatDefaultSpriteShaderWasReplaced(*material, _mainGameTracker, *replacement);
+            } catch (...) {
+                Log::Error("Error during MakeSureThatDefaultSpriteShaderWasReplaced iteration: " + material.ToString(),
+                           material);
+                Log::Exception(std::current_exception());
+            }
+        }
+    } catch (...) {
+        Log::Error("Error during MakeSureThatDefaultSpriteShaderWasReplaced loop");
+        Log::Exception(std::current_exception());
+    }
+}
+
+} // namespace dv::game

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/reactive/subject.h"
+#include "game/location/game_controller.h"
+#include "services/bootstrap/game_preloader.h"
+#include "services/bundles/addresses.h"
+
+namespace dv::game {
+
+class LoadingScreen;
+class LoadingScreenInit;
+class RizirizidPreloaderInit;
+class SceneSwitcher;
+class TimerSettings;
+class TutorialId;
+
+/// The one game component that outlives every location. The services hand over to it, and from then on it alone decides
+/// which scene is shown.
+class RizirizidPreloader final : public Component, public IGamePreloader {
+public:
+    using Init = RizirizidPreloaderInit;
+
+    static void describe(TypeBuilder<RizirizidPreloader>& type);
+
+    RizirizidPreloader();
+    ~RizirizidPreloader() override;
+
+    void startGame(const GameHandOver& handOver) override;
+    /// Throws before the game has started.
+    RizirizidPreloaderInit& init() const { return *_init; }
+
+private:
+    friend class RizirizidPreloaderInit;
+
+    void onExpire() override;
+
+    Handle<LoadingScreen> _loadingScreenTemplate;
+    std::vector<Handle<TutorialId>> _tutorialsThatWillBeResetWhenResettingSaveFile;
+    /// What is slow to read, such as a figure's rig, is read once at the start.
+    std::vector<BundleAssetRef<Asset>> _dataAssetsToPreload;
+    BundleAssetRef<TimerSettings> _timerSettings;
+    BundleAssetRef<GameSettings> _gameSettings;
+    // TODO(characters): `_clothesSettings`.
+    // TODO(room editor): `_roomEditorSettings`.
+
+    Owned<RizirizidPreloaderInit> _init;
+};
+
+/// Goes between the menu and the locations, one switch at a time, and owns what they share.
+class RizirizidPreloaderInit final : public Object, public TaskOwner {
+public:
+    /// Starts loading the menu.
+    RizirizidPreloaderInit(RizirizidPreloader& backing, GameHandOver handOver);
+    ~RizirizidPreloaderInit() override;
+
+    // A request that comes during a switch is logged and ignored.
+    const Subject2<GameSceneArgs> loadGameSceneSubj;
+    /// The menu waits for the task, which is normally the save of the location that is left.
+    const Subject2<Task<>> loadMenuSubj;
+
+    const RxRef<bool> characterEditorIsVisibleRx{false};
+    /// The ids of the buttons' operations that are under way.
+    const RxRef<std::set<std::string>> anyAsyncOpIsOngoing;
+    const RxRef<bool> isLoadingSave{true};
+
+    LoadingScreenInit& loadingScreen() const { return *_loadingScreenInit; }
+    /// Made on first use.
+    TimerController& timerController(const IBundleCache& cache);
+
+    TaskScope* taskScope() const override;
+
+private:
+    void onExpire() override;
+
+    /// False, after a log, when a switch is running.
+    bool beginSwitch(const std::string& target);
+    Task<> LoadMenuScene(bool enableLoadingScreen, Task<> waitForSaveToComplete, bool forceGoToFloorSelection);
+    Task<> LoadGameScene(GameSceneArgs gameSceneArgs);
+    Task<> openLocation(GameSceneArgs gameSceneArgs, Handle<IBundleCache> cache);
+    void PrepHeavyAssets(const IBundleCache& cache);
+    /// Fails when the cache did not start.
+    Task<Handle<IBundleCache>> cacheFor(std::string sceneName) const;
+
+    Handle<RizirizidPreloader> _backing;
+    GameHandOver _services;
+    ITracker _mainSingleTracker;
+    Future<Handle<IBundleCache>> _bundleCacheFtr;
+    Owned<LoadingScreenInit> _loadingScreenInit;
+    Owned<SceneSwitcher> _sceneSwitcher;
+    Owned<TimerController> _timerController;
+    /// Holds an empty handle when the asset did not load.
+    Option<Handle<GameSettings>> _gameSettings;
+    // TODO(tutorials): the one tutorial manager.
+
+    bool _isSwitching = false;
+    /// From its start until a location takes it over.
+    Option<PendingSaveLoad> _saveLoad;
+};
+
+} // namespace dv::game

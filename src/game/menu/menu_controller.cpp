@@ -1,0 +1,213 @@
+#include "game/menu/menu_controller.h"
+
+#include "core/collections/sequences.h"
+#include "core/reactive/zip.h"
+#include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
+#include "game/hud/ui_manager.h"
+#include "game/menu/floor_button.h"
+#include "game/saving/gameplay_saving.h"
+#include "game/timers/timer_controller.h"
+#include "kit/buttons/ui_button.h"
+#include "kit/scheduling/scene_object_tracker.h"
+#include "kit/tweening/flow_tween_manager.h"
+#include "services/analytics/analytics.h"
+#include "services/bundles/game_scene_settings.h"
+#include "services/popups/clear_save_popup.h"
+#include "services/popups/popup_manager.h"
+#include "services/review/rate_and_review.h"
+#include "services/screen_elements/gui_elements_manager.h"
+
+namespace dv::game {
+
+void MenuFlooredController::PromoPopupScrollTarget::describe(TypeBuilder<PromoPopupScrollTarget>& type) {
+    type.field("_positionX", &PromoPopupScrollTarget::_positionX);
+    type.field("_floorIndex", &PromoPopupScrollTarget::_floorIndex);
+    type.field("_gameSceneSettings", &PromoPopupScrollTarget::_gameSceneSettings);
+    type.field("_openEmotionMenuAndSetCategory", &PromoPopupScrollTarget::_openEmotionMenuAndSetCategory);
+}
+
+GameSceneArgs MenuFlooredController::PromoPopupScrollTarget::ToGameSceneArgs() const {
+    return {_gameSceneSettings, _floorIndex, FloorPosition(_positionX), _openEmotionMenuAndSetCategory};
+}
+
+void MenuFlooredController::describe(TypeBuilder<MenuFlooredController>& type) {
+    type.base<Component>();
+    type.field("_playButton", &MenuFlooredController::_playButton).notNull();
+    type.field("_backButton", &MenuFlooredController::_backButton).notNull();
+    type.field("_resetButton", &MenuFlooredController::_resetButton);
+    type.field("_resetButtonMainMenu", &MenuFlooredController::_resetButtonMainMenu);
+    type.field("_camera", &MenuFlooredController::_camera).notNull();
+    type.field("_musicSceneObject", &MenuFlooredController::_musicSceneObject).notNull();
+    type.field("_floorButtons", &MenuFlooredController::_floorButtons).nonEmpty();
+    type.field("_menuTween", &MenuFlooredController::_menuTween).notNull();
+    type.field("_promoPopupScrollTarget", &MenuFlooredController::_promoPopupScrollTarget);
+}
+
+MenuFlooredController::MenuFlooredController() = default;
+MenuFlooredController::~MenuFlooredController() = default;
+
+MenuFlooredControllerInit& MenuFlooredController::createInit(MenuArgs args) {
+    _init = makeOwned<MenuFlooredControllerInit>(*this, std::move(args));
+    return *_init;
+}
+
+void MenuFlooredController::onExpire() {
+    _init.reset();
+}
+
+MenuFlooredControllerInit::MenuFlooredControllerInit(MenuFlooredController& backing, MenuArgs args)
+    : _backing(backing), _args(std::move(args)) {
+    _args.eventSystem->setEnabled(true);
+    // TODO(tutorials): add the menu's tutorials to the manager.
+    AsDisposableTracker(backing).Track(_tracker);
+
+    _uiState.SubscribeWithSubTracker(
+        _tracker, [this](UIState state, const ITracker& whileShown) { countScreenTime(state, whileShown); });
+    _commonMenuItemsEnabled.Subscribe(_tracker, [this](bool enabled) {
+        _backing->_camera->setEnabled(enabled);
+        _backing->_musicSceneObject->setActive(enabled);
+        for (const Handle<FloorButton>& floorButton : _backing->_floorButtons) {
+            floorButton->sceneObject().setActive(enabled);
+        }
+    });
+    // TODO(character editor): bind its button, which also sends "CE_open", and its launch.
+    RateAndReview::instance().OnBackToMap(false);
+
+    backing._playButton->onClick().Subscribe(_tracker, [this] { _uiState.setValue(UIState::FloorSelection); });
+    backing._backButton->onClick().Subscribe(_tracker, [this] { _uiState.setValue(UIState::Initial); });
+    followTween();
+    const UIState firstState = _args.forceGoToFloorSelection ? UIState::FloorSelection : UIState::Initial;
+    AnimateUI(firstState, true);
+    _uiState.setValue(firstState);
+
+    const auto open = [self = Handle(this)](const GameSceneArgs& sceneArgs, const std::string& eventName) {
+        self->openLocation(sceneArgs, eventName);
+    };
+    for (const Handle<FloorButton>& floorButton : backing._floorButtons) {
+        floorButton->InitializeTimers(*_args.timerController, open);
+        floorButton->button().onClick().Subscribe(
+            _tracker, [open, floorButton] { open(floorButton->ToGameSceneArgs(), "menu_game_select"); });
+    }
+    bindResetButton(backing._resetButton, false);
+    bindResetButton(backing._resetButtonMainMenu, true);
+
+    Zip(popupIsShownRx(), _args.characterEditorIsVisibleRx, [](bool popup, bool editor) {
+        return !popup && !editor;
+    }).SubscribeWithoutEmit(_tracker, [this] { refreshGuiButtons(); });
+    _uiState.SubscribeWithoutEmit(_tracker, [this](UIState state) { AnimateUI(state, false); });
+}
+
+void MenuFlooredControllerInit::ShowGUIButtons(bool show, const RxVal<bool>& characterEditorIsVisibleRx) {
+    constexpr auto OWNER = "State";
+    const bool visible = show && !popupIsShownRx().value() && !characterEditorIsVisibleRx.value();
+    GuiElementsManager& elements = *GuiElementsManager::Instance();
+    elements.SetElementStatus("MoreAppsIcon", OWNER, !visible);
+    elements.SetElementStatus("GrownUpsIcon", OWNER, !visible);
+    elements.SetElementStatus("ResetMapMainMenuButton", OWNER, !visible || !GamePlaySaving::GameSaveExists());
+    elements.SetElementStatus("GameExit", OWNER, true);
+    elements.SetElementStatus("IntroPrivacyPolicy", OWNER, !visible);
+    elements.SetElementStatus("MoreAppsBanner", OWNER, !visible);
+}
+
+void MenuFlooredControllerInit::countScreenTime(UIState state, const ITracker& whileShown) {
+    const std::string key = state == UIState::Initial ? "start" : "map";
+    if (state == UIState::Initial) {
+        ++_initialUIStateCount;
+    }
+    Analytics::instance().LogEventTimeSpent(key, true);
+    whileShown.Track([key] { Analytics::instance().LogEventTimeSpent(key, false); });
+}
+
+/// The title screen's elements go as soon as it starts to leave, and return only when it has arrived.
+void MenuFlooredControllerInit::followTween() {
+    const TweenManager tween = _backing->_menuTween->manager();
+    tween.onStart().Subscribe(_tracker, [this](const TweenManager::Event& event) {
+        if (event.playingForwards) {
+            showTitleElements(false);
+        }
+    });
+    tween.onEnd().Subscribe(_tracker, [this](const TweenManager::Event& event) {
+        // TODO(tutorials): EnteredMenu with the screen that it has arrived at.
+        if (!event.playingForwards) {
+            showTitleElements(true);
+        }
+    });
+}
+
+void MenuFlooredControllerInit::AnimateUI(UIState state, bool instant) const {
+    const TweenManager tween = _backing->_menuTween->manager();
+    const bool toMap = state == UIState::FloorSelection;
+    // An animation starts from the other screen.
+    if (toMap == instant) {
+        tween.stopAndResetToEnd();
+    } else {
+        tween.stopAndResetToStart();
+    }
+    // TODO(tutorials): EnteredMenu with the screen, or with the transition to it.
+    if (instant) {
+        showTitleElements(!toMap);
+    } else {
+        tween.play(toMap);
+    }
+}
+
+void MenuFlooredControllerInit::showTitleElements(bool show) const {
+    _args.mainScreenVisibleRx.setValue(show);
+    ShowGUIButtons(show, _args.characterEditorIsVisibleRx);
+}
+
+void MenuFlooredControllerInit::refreshGuiButtons() const {
+    ShowGUIButtons(_uiState.value() == UIState::Initial, _args.characterEditorIsVisibleRx);
+}
+
+void MenuFlooredControllerInit::openLocation(const GameSceneArgs& args, const std::string& eventName) const {
+    ShowGUIButtons(false, _args.characterEditorIsVisibleRx);
+
+    const SceneAddress& address = args.gameSceneSettings->sceneAddress();
+    const Option<FloorSide> side = args.floorPosition.AsSide();
+    const std::int64_t activeTimers = std::ranges::count(
+        _args.timerController->GetAllTimers(), address, [](const auto& timer) { return timer.sceneData.sceneAddress; });
+    Analytics::instance().LogEvent(
+        eventName, {{"item", format("Floor{}_{}", args.floor + 1, side ? enumName(*side) : "specificScrollPosition")},
+                    {"location", address.value},
+                    {"active_timers", activeTimers}});
+
+    _args.loadGame.Push(args);
+    _tracker.Dispose();
+}
+
+void MenuFlooredControllerInit::bindResetButton(const Handle<UIButton>& button, bool isInMainMenu) {
+    if (!button) {
+        return;
+    }
+    const bool isShown = isInMainMenu == TovoResetDialogV2Consts::showInMainMenu;
+    button->sceneObject().setActive(isShown);
+    if (!isShown) {
+        return;
+    }
+    button->onClick().Subscribe(_tracker, [this] {
+        const Future<bool> answer = PopupManager::Instance()->ShowPopupNewSystemInstantiate(
+            *TovoResetDialogV2Consts::popupTemplate(), &ClearSavePopup::ToPopup, true);
+        _tracker.Track(answer.Subscribe([this](bool confirmed) {
+            if (confirmed) {
+                clearSave();
+            }
+        }));
+    });
+}
+
+void MenuFlooredControllerInit::clearSave() const {
+    Log::Info("Save cleared!");
+    const std::vector<std::string> addresses = ToVector(_backing->_floorButtons, [](const Handle<FloorButton>& button) {
+        return button->gameSceneSettings().sceneAddress().value;
+    });
+    try {
+        GamePlaySaving::Delete(addresses, _args.tutorialsToReset, _args.timerController);
+    } catch (...) {
+        Log::Exception(std::current_exception());
+    }
+    refreshGuiButtons();
+}
+
+} // namespace dv::game

@@ -2,6 +2,7 @@
 
 #include "core/types/type_builder.h"
 #include "engine/assets/instantiate.h"
+#include "engine/loop/application.h"
 #include "engine/loop/waits.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reactive/subject.h"
+#include "engine/assets/asset.h"
 #include "game/location/game_controller.h"
 #include "services/bootstrap/game_preloader.h"
 #include "services/bundles/addresses.h"

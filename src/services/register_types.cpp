@@ -7,6 +7,7 @@ namespace dv::services {
 void registerBundleTypes(TypeRegistry& types);
 void registerAppStateTypes(TypeRegistry& types);
 void registerBootstrapTypes(TypeRegistry& types);
+void registerFirstStartTypes(TypeRegistry& types);
 void registerScreenTypes(TypeRegistry& types);
 void registerSoundTypes(TypeRegistry& types);
 void registerAnalyticsTypes(TypeRegistry& types);
@@ -17,6 +18,7 @@ void registerTypes(TypeRegistry& types) {
     registerBundleTypes(types);
     registerAppStateTypes(types);
     registerBootstrapTypes(types);
+    registerFirstStartTypes(types);
     registerScreenTypes(types);
     registerSoundTypes(types);
     registerAnalyticsTypes(types);

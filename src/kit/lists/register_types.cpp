@@ -7,7 +7,7 @@ void registerListTypes(TypeRegistry& types) {
     types.add<DynamicLayout>("DynamicLayout");
     types.add<Masonry>("Masonry");
     types.add<PackRects>("PackRects");
-    types.add<SimplePlacement>("SimplePlacement");
+    types.addKind<IPlacementLogic, SimplePlacement>("Simple");
 }
 
 } // namespace dv::kit

@@ -3,6 +3,8 @@
 #include "kit/tweening/authored/callbacks.h"
 #include "kit/tweening/authored/nested_managers.h"
 #include "kit/tweening/authored/tweeners.h"
+#include "kit/tweening/components/component_eases.h"
+#include "kit/tweening/components/component_timeline.h"
 #include "kit/tweening/flow_tween_manager.h"
 #include "kit/tweening/players/clip_players.h"
 #include "kit/tweening/players/opti_two_state_animation.h"
@@ -84,6 +86,11 @@ void registerTweeningTypes(TypeRegistry& types) {
     registerTweeners(types);
     registerCallbacks(types);
     types.add<FlowTweenManagerV2>("FlowTweenManagerV2");
+    types.add<FlowTweenTimeline>("FlowTweenTimeline");
+    types.add<TimelineReference>("TimelineReference");
+    types.add<Callback_EngineEvent>("Callback_EngineEvent");
+    types.add<Ease_AnimationCurve>("Ease_AnimationCurve");
+    types.add<Ease_Punch>("Ease_Punch");
     types.add<TweenAdaptive>("TweenAdaptive");
     types.add<OptiTwoStateAnimation>("OptiTwoStateAnimation");
     types.add<OptiMomentFactorAnimation>("OptiMomentFactorAnimation");

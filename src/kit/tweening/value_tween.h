@@ -23,6 +23,16 @@ inline constexpr TweenOpsOf<A> fromNumeric{
     [](const A& start, const A& end, float y) -> A { return start + (end - start) * y; },
     [](const A& a1, const A& a2) -> A { return a1 - a2; }};
 
+/// `change` on top of `value`: for rotations, their product.
+template <class A>
+A add(const A& value, const A& change) {
+    if constexpr (std::same_as<A, Quaternion>) {
+        return value * change;
+    } else {
+        return value + change;
+    }
+}
+
 template <int (*round)(float)>
 inline constexpr TweenOpsOf<int> wholeNumbers{
     [](const int& start, const int& end, float y) { return round(LerpUnclamped<float>(start, end, y)); },

@@ -3,6 +3,7 @@
 #include "core/types/type_builder.h"
 #include "kit/tweening/authored/serialized_element.h"
 #include "kit/tweening/serialized_ease.h"
+#include "kit/tweening/value_tween.h"
 
 namespace dv::kit {
 
@@ -106,13 +107,7 @@ public:
     virtual void set(const TValue& value) = 0;
 
     // For tools that show the end as a change from the start.
-    static TValue add(const TValue& a, const TValue& b) {
-        if constexpr (std::same_as<TValue, Quaternion>) {
-            return a * b;
-        } else {
-            return a + b;
-        }
-    }
+    static TValue add(const TValue& a, const TValue& b) { return TweenOps::add(a, b); }
     static TValue subtract(const TValue& a, const TValue& b) {
         if constexpr (std::same_as<TValue, Quaternion>) {
             return a * glm::inverse(b);

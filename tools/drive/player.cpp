@@ -99,6 +99,20 @@ void Player::tap(const Target& target) {
     wait(1);
 }
 
+void Player::dismiss(const std::string& name) {
+    if (objectsNamed(name).empty()) {
+        return;
+    }
+    until(name);
+    tap(name);
+    for (int frame = 0; !objectsNamed(name).empty(); ++frame) {
+        if (frame >= PATIENCE_FRAMES) {
+            throw PlayError(format("`{}` did not go away.", name));
+        }
+        wait(1);
+    }
+}
+
 void Player::drag(const Target& from, const Target& to) {
     const int finger = freeFinger();
     const Vector2 start = touchPoint(from);

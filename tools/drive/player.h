@@ -34,6 +34,8 @@ public:
     void until(const std::string& name, int mostFrames = PATIENCE_FRAMES);
 
     void tap(const Target& target);
+    /// For the button of a popup that may not have come: taps it once it is within reach, and waits until it has gone.
+    void dismiss(const std::string& name);
     /// Holds long enough not to be taken for a tap, carries in a straight line, and rests before letting go.
     void drag(const Target& from, const Target& to);
 

@@ -101,6 +101,9 @@ std::function<void()> readCommand(Words& words, Player& player, std::ostream& ou
     if (command == "tap") {
         return [&player, target = targetOf(words.rest())] { player.tap(target); };
     }
+    if (command == "dismiss") {
+        return [&player, name = words.rest()] { player.dismiss(name); };
+    }
     if (command == "drag") {
         const Target from = targetOf(words.next());
         return [&player, from, to = targetOf(words.rest())] { player.drag(from, to); };
@@ -134,6 +137,7 @@ std::string_view scriptHelp() {
     return R"(  wait FRAMES     let time pass, 60 frames to the second
   until NAME      wait until that object is there and, if it is touchable, within reach
   tap T           touch and let go
+  dismiss NAME    if that button is there, wait until it is within reach, tap it, and wait until it has gone
   drag T T        pick up at the first, carry to the second, let go
   down F T        put finger F (0 to 9) down
   move F T        move it

@@ -178,6 +178,8 @@ void GameControllerInit::onExpire() {
     _initParameters.reset();
     _particlesPool.reset();
     _uiManagerInit.reset();
+    _templatesCache.reset();
+    _spineMaterialsCache.reset();
     _initAudioManager.reset();
     _cullingManager.reset();
     _initCameraController.reset();

@@ -228,6 +228,8 @@ private:
     Owned<CameraControllerInit> _initCameraController;
     Owned<ObjectCullingManager> _cullingManager;
     Owned<AudioManagerInit> _initAudioManager;
+    Owned<SpineMaterialsCache> _spineMaterialsCache;
+    Owned<ITemplatesCache> _templatesCache;
     Owned<UIManagerInit> _uiManagerInit;
     Owned<ParticlesPoolInit> _particlesPool;
     Owned<InteractableObjectInitParameters> _initParameters;

@@ -14,6 +14,8 @@
 #include "game/camera/camera_controller.h"
 #include "game/camera/full_screen_world_canvas.h"
 #include "game/culling/object_culling_manager.h"
+#include "game/figures/materials_cache.h"
+#include "game/figures/skin_templates.h"
 #include "game/floors/floor_manager.h"
 #include "game/hud/ui_manager.h"
 #include "game/location/game_controller.h"
@@ -73,7 +75,8 @@ Task<> GameControllerInit::setUp() {
     _initAudioManager = makeOwned<AudioManagerInit>(
         *_backing->_audioManager, *_args.bundleCache, *_initCameraController, _mainGameTracker,
         _initCameraController->fullScreenWorldCanvasInit().rt(), _args.characterEditorIsVisibleRx);
-    // TODO(figures): the materials cache and the templates cache, which is cleared with the location.
+    _spineMaterialsCache = makeOwned<SpineMaterialsCache>(_mainGameTracker);
+    _templatesCache = makeOwned<TemplatesCache>();
     // TODO(patients): their arguments from before the save.
     co_await ObjectResolver::CommonAwaitForHelpingAnrs();
 
@@ -243,10 +246,11 @@ void GameControllerInit::fillInitParameters() {
     parameters.anyAsyncOpIsOngoing = _args.anyAsyncOpIsOngoing;
     parameters.gameSettings = _args.gameSettings;
     parameters.characterEditorIsVisibleRx = _args.characterEditorIsVisibleRx;
+    parameters.spineMaterialsCache = _spineMaterialsCache;
+    parameters.templatesCache = _templatesCache;
     // TODO(food): foodSettings and burnableSettings.
     // TODO(drawer): characterSelectionSettings.
     // TODO(characters): clothesSettings.
-    // TODO(figures): spineMaterialsCache and templatesCache.
     // TODO(room editor): roomEditorStateForThisLocation.
 }
 

@@ -13,6 +13,7 @@
 #include "kit/tweening/flow_tween_manager.h"
 #include "services/analytics/analytics.h"
 #include "services/bundles/game_scene_settings.h"
+#include "services/first_start/first_start_screen_effect.h"
 #include "services/popups/clear_save_popup.h"
 #include "services/popups/popup_manager.h"
 #include "services/review/rate_and_review.h"
@@ -113,7 +114,7 @@ void MenuFlooredControllerInit::ShowGUIButtons(bool show, const RxVal<bool>& cha
 void MenuFlooredControllerInit::countScreenTime(UIState state, const ITracker& whileShown) {
     const std::string key = state == UIState::Initial ? "start" : "map";
     if (state == UIState::Initial) {
-        ++_initialUIStateCount;
+        FirstStartScreenEffectController::instance().UpdateStartScreenCount(++_initialUIStateCount);
     }
     Analytics::instance().LogEventTimeSpent(key, true);
     whileShown.Track([key] { Analytics::instance().LogEventTimeSpent(key, false); });

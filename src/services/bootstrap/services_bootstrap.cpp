@@ -10,8 +10,19 @@
 #include "services/analytics/app_session_tracker.h"
 #include "services/analytics/attribution.h"
 #include "services/app_states/state_manager.h"
+#include "services/back_button/back_manager.h"
+#include "services/back_button/back_window.h"
 #include "services/bundles/bundle_cache.h"
+#include "services/grown_ups/grown_ups.h"
+#include "services/localization/language_manager.h"
+#include "services/more_apps/more_apps_banner.h"
+#include "services/parental_gate/kid_lock.h"
+#include "services/popups/popup_manager.h"
+#include "services/privacy/intro_privacy.h"
+#include "services/privacy/privacy_section.h"
 #include "services/remote_config/init_remote_config.h"
+#include "services/review/rate_and_review_manager.h"
+#include "services/screen_elements/gui_elements_manager.h"
 #include "services/screens/fader.h"
 #include "services/screens/loader.h"
 #include "services/screens/splash_screen.h"
@@ -53,7 +64,7 @@ Task<> Services::Run() {
 
     const Handle<IKidLock> kidLock = createServices(std::make_shared<AttributionManager>());
     const Handle<IGamePreloader> preloader = GetObject<IGamePreloader>("RizirizidPreloader", m_SystemParent);
-    const ProofThatPopupsWereInitialized proof = showPrivacyPopupOnFirstStart();
+    const ProofThatPopupsWereInitialized proof = showPrivacyPopupOnFirstStart(kidLock);
     // TODO(location): hand over unconditionally, once the template "RizirizidPreloader" ships.
     if (assets().contains("resources/RizirizidPreloader")) {
         handOver(preloader, kidLock, proof);
@@ -62,23 +73,39 @@ Task<> Services::Run() {
 }
 
 Handle<IKidLock> Services::createServices([[maybe_unused]] const std::shared_ptr<IAttributionReporter>& attribution) {
-    // TODO(popups): add "GuiElementsManager" and "LanguageManager" (system), and "KidLock" (UI), which is `kidLock`.
-    const Handle<IKidLock> kidLock;
-    // TODO(popups): "PopupManager" (UI): set its maybeCameraScreenSpaceParent to uiCameraSpaceParent, then register.
-    // TODO(popups): "IntroPrivacyPolicyButton" (UI, or its override): register, then Initialize.
+    add<GuiElementsManager>("GuiElementsManager", m_SystemParent);
+    add<LanguageManager>("LanguageManager", m_SystemParent);
+    const Handle<IKidLock> kidLock = add<KidLock>("KidLock", m_GuiParent);
+
+    const Handle<PopupManager> popups = GetObject<PopupManager>("PopupManager", m_GuiParent);
+    popups->maybeCameraScreenSpaceParent = uiCameraSpaceParent;
+    AddObject(popups);
+
+    const auto policyButton = GetObjectOrOverride<IntroPrivacyPolicyButton>("IntroPrivacyPolicyButton", m_GuiParent);
+    AddObject(policyButton);
+    policyButton->Initialize(PrivacyPolicyController(kidLock));
 
     add<AnalyticsManager>("AnalyticsManager", m_SystemParent);
     add<InitRemoteConfig>("RemoteConfig", m_SystemParent);
 
     // TODO(ads): add "CrossPromoteAdBundle" (UI), then start AdsManager::Initialize(attribution) and forget it.
 
-    // TODO(popups): "MoreAppsBanner" (UI): Initialize with kidLock, then register.
-    // TODO(popups): "GrownUps" (UI, or its override): set its kidLock, then register.
-    // TODO(popups): "GrownUpsIcon" (UI, or its override): register.
-    // TODO(popups): add "PrivoSeal" (UI), then build its Init with kidLock.
-    // TODO(popups): "RateAndReview" (system): set its reviewType to LegacyReview, then register.
-    // TODO(popups): add "BackPanel" (UI) and "BackManager" (system).
+    const Handle<MoreAppsBanner> banner = GetObject<MoreAppsBanner>("MoreAppsBanner", m_GuiParent);
+    banner->Initialize(kidLock);
+    AddObject(banner);
 
+    const Handle<GrownUps> grownUps = GetObjectOrOverride<GrownUps>("GrownUps", m_GuiParent);
+    grownUps->kidLock = kidLock;
+    AddObject(grownUps);
+    AddObject(GetObjectOrOverride<GrownUpsIcon>("GrownUpsIcon", m_GuiParent));
+    PrivoSeal::Init{*add<PrivoSeal>("PrivoSeal", m_GuiParent), kidLock};
+
+    const Handle<RateAndReviewManager> review = GetObject<RateAndReviewManager>("RateAndReview", m_SystemParent);
+    review->reviewType = RateAndReviewManager::ReviewType::LegacyReview;
+    AddObject(review);
+
+    add<BackWindow>("BackPanel", m_GuiParent);
+    add<BackManager>("BackManager", m_SystemParent);
     add<Loader>("Loader", m_GuiParent);
     add<SplashScreen>("SplashScreen", m_GuiParent);
     add<StateManager>("State", m_SystemParent);
@@ -87,9 +114,10 @@ Handle<IKidLock> Services::createServices([[maybe_unused]] const std::shared_ptr
     return kidLock;
 }
 
-Services::ProofThatPopupsWereInitialized Services::showPrivacyPopupOnFirstStart() {
-    // TODO(popups): unless wasLaunchedFromGameSceneDirectly() or IntroPrivacyPopup::wasShown, add "IntroPrivacyPopup"
-    // (UI), Initialize it and Show it, without waiting for it to close.
+Services::ProofThatPopupsWereInitialized Services::showPrivacyPopupOnFirstStart(const Handle<IKidLock>& kidLock) {
+    if (!wasLaunchedFromGameSceneDirectly() && !IntroPrivacyPopup::wasShown()) {
+        add<IntroPrivacyPopup>("IntroPrivacyPopup", m_GuiParent)->Initialize(PrivacyPolicyController(kidLock)).Show({});
+    }
     return {};
 }
 

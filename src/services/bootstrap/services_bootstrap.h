@@ -65,7 +65,7 @@ private:
     Task<> Run();
     /// Gives the parental gate.
     Handle<IKidLock> createServices(const std::shared_ptr<IAttributionReporter>& attribution);
-    ProofThatPopupsWereInitialized showPrivacyPopupOnFirstStart();
+    ProofThatPopupsWereInitialized showPrivacyPopupOnFirstStart(const Handle<IKidLock>& kidLock);
     void handOver(const Handle<IGamePreloader>& preloader, const Handle<IKidLock>& kidLock,
                   ProofThatPopupsWereInitialized);
 

@@ -1,0 +1,95 @@
+#include "services/privacy/privacy_section.h"
+
+#include "core/types/type_builder.h"
+#include "engine/assets/asset_catalogue.h"
+#include "engine/assets/instantiate.h"
+#include "engine/loop/waits.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "kit/buttons/ui_button.h"
+#include "kit/links/rich_text_links.h"
+#include "kit/scheduling/scene_object_tracker.h"
+#include "services/parental_gate/kid_lock.h"
+#include "services/settings/links.h"
+#include "services/settings/settings.h"
+
+namespace dv::services {
+
+void PrivoSeal::describe(TypeBuilder<PrivoSeal>& type) {
+    type.base<Component>();
+    type.field("_button", &PrivoSeal::_button).notNull();
+}
+
+PrivoSeal::Init::Init(PrivoSeal& backing, Handle<IKidLock> kidLock) {
+    backing._button->onClick().Subscribe(AsDisposableTracker(backing), [kidLock] {
+        openLinkBehindGate(*kidLock, settings().text(LinkSettings::PRIVACY_SEAL));
+    });
+}
+
+PopupPageBoxGroupSimpleInit::PopupPageBoxGroupSimpleInit(PopupPageBoxGroupSimple& backing, Handle<IKidLock> kidLock)
+    : _backing(backing), kidLock(kidLock) {
+    _toggleClicks = backing._button->onClick().Subscribe(AsDisposableTracker(backing),
+                                                         [self = Handle(this)] { self->ChangeVisibility().forget(); });
+    SetNewState(false);
+}
+
+void PopupPageBoxGroupSimpleInit::SetNewState(bool isTextExpanded) {
+    _backing->_showHideRoot->sceneObject().setActive(isTextExpanded);
+    _backing->_regularSymbol->setActive(!isTextExpanded);
+    _backing->_expandedSymbol->setActive(isTextExpanded);
+}
+
+Task<> PopupPageBoxGroupSimpleInit::ChangeVisibility() {
+    co_await nextFrame(Phase::PreUpdate, _backing->lifetime());
+    SetNewState(!_backing->_showHideRoot->sceneObject().isActiveSelf());
+    _visibilityChanged.Push({});
+    if (_maybeLinkHandler.isEmpty()) {
+        Label& text = *_backing->_expandableText;
+        text.setTouchTarget(true);
+        _maybeLinkHandler = text.sceneObject().addComponent<RichTextLinkHandler>();
+        _maybeLinkHandler->onLinkClicked().Subscribe(
+            AsDisposableTracker(text), [self = Handle(this)](const std::string& id) { self->OnLinkClicked(id); });
+    }
+}
+
+void PopupPageBoxGroupSimpleInit::OnLinkClicked(const std::string& id) {
+    if (const Option<std::string> address = LinksLibrary::GetLinkFromLinkId(id)) {
+        openLinkBehindGate(*kidLock, *address);
+    }
+}
+
+void PopupPageBoxGroupSimple::describe(TypeBuilder<PopupPageBoxGroupSimple>& type) {
+    type.base<Component>();
+    type.field("_showHideRoot", &PopupPageBoxGroupSimple::_showHideRoot).notNull();
+    type.field("_expandableText", &PopupPageBoxGroupSimple::_expandableText).notNull();
+    type.field("_regularSymbol", &PopupPageBoxGroupSimple::_regularSymbol).notNull();
+    type.field("_expandedSymbol", &PopupPageBoxGroupSimple::_expandedSymbol).notNull();
+    type.field("_button", &PopupPageBoxGroupSimple::_button).notNull();
+}
+
+PopupPageBoxGroupSimpleInit& PopupPageBoxGroupSimple::Initialize(const Handle<IKidLock>& kidLock) {
+    _init = makeOwned<Init>(*this, kidLock);
+    return *_init;
+}
+
+void PrivoPrivacySection::describe(TypeBuilder<PrivoPrivacySection>& type) {
+    type.base<Component>();
+    type.field("_privoBoxGroup", &PrivoPrivacySection::_privoBoxGroup).notNull();
+    type.field("_seals", &PrivoPrivacySection::_seals).notNull();
+}
+
+PrivoPrivacySection::Init PrivoPrivacySection::Instantiate(Transform& container, const Handle<IKidLock>& kidLock,
+                                                           std::function<void()> onVisibilityChanged) {
+    const PrivoPrivacySection& section =
+        instantiate(*assets().loadResource<PrivoPrivacySection>("Privo section"), {.parent = &container.sceneObject()});
+    const Init init;
+    const PopupPageBoxGroupSimple::Init& box = section._privoBoxGroup->Initialize(kidLock);
+    for (const Handle<PrivoSeal>& seal : section._seals) {
+        PrivoSeal::Init{*seal, kidLock};
+    }
+    box.visibilityChanged().Subscribe(init.tracker, std::move(onVisibilityChanged));
+    return init;
+}
+
+} // namespace dv::services

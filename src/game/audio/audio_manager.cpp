@@ -10,6 +10,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/camera/full_screen_world_canvas.h"
 #include "services/bundles/bundle_cache.h"
+#include "services/popups/popup_manager.h"
 
 namespace dv::game {
 namespace {
@@ -188,7 +189,9 @@ Option<float> AudioManagerInit::CalculateHorizontalViewportValue(Vector3 soundWo
 }
 
 bool AudioManagerInit::isMuted(const AudioSource& source) const {
-    // TODO(popups): also while a popup is open.
+    if (const auto popups = services::PopupManager::Instance(); popups && popups->maybeCurrentPopup()) {
+        return true;
+    }
     return _characterEditorIsVisibleRx.value() && source.sceneObject().name() != HEARD_IN_CHARACTER_EDITOR;
 }
 

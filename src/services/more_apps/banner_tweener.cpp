@@ -1,5 +1,6 @@
 #include "services/more_apps/banner_tweener.h"
 
+#include "core/json/json.h"
 #include "core/types/described.h"
 #include "core/types/type_builder.h"
 #include "core/values/unmatched_case.h"

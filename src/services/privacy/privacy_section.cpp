@@ -41,15 +41,15 @@ void PopupPageBoxGroupSimpleInit::SetNewState(bool isTextExpanded) {
 }
 
 Task<> PopupPageBoxGroupSimpleInit::ChangeVisibility() {
-    co_await nextFrame(Phase::PreUpdate, _backing->lifetime());
+    co_await nextFrame(Phase::Input, _backing->lifetime());
     SetNewState(!_backing->_showHideRoot->sceneObject().isActiveSelf());
     _visibilityChanged.Push({});
     if (_maybeLinkHandler.isEmpty()) {
         Label& text = *_backing->_expandableText;
         text.setTouchTarget(true);
         _maybeLinkHandler = text.sceneObject().addComponent<RichTextLinkHandler>();
-        _maybeLinkHandler->onLinkClicked().Subscribe(
-            AsDisposableTracker(text), [self = Handle(this)](const std::string& id) { self->OnLinkClicked(id); });
+        AsDisposableTracker(text).Track(_maybeLinkHandler->onLinkClicked().Subscribe(
+            [self = Handle(this)](const std::string& id) { self->OnLinkClicked(id); }));
     }
 }
 

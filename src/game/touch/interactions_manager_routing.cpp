@@ -13,6 +13,7 @@
 #include "game/touch/interactions_manager.h"
 #include "game/touch/touch_traits.h"
 #include "game/triggers/trigger_forwarder.h"
+#include "services/popups/popup_manager.h"
 
 namespace dv::game {
 
@@ -129,7 +130,9 @@ Option<TouchResult> InteractionsManagerInit::askObject(Collider& collider, std::
 }
 
 std::vector<UIRaycastHit> InteractionsManagerInit::RaycastUI(const TouchPositions& positions) const {
-    // TODO(popups): while the popup manager has a current popup, the answer is `UIRaycastTarget::Popup` alone.
+    if (const auto popups = services::PopupManager::Instance(); popups && popups->maybeCurrentPopup()) {
+        return {{UIRaycastTarget::Popup}};
+    }
     if (_args.initParameters->characterEditorIsVisibleRx.value()) {
         return {{UIRaycastTarget::CharacterEditor}};
     }

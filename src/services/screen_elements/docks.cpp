@@ -105,6 +105,7 @@ void GuiImageBasedTweenDock::describe(TypeBuilder<GuiImageBasedTweenDock>& type)
 
 void GuiImageBasedTweenDock::resetToHidden() {
     m_Transform->setLocalPosition(currentHiddenPosition());
+    GuiImageBasedDock::SetVisible(false);
     setActiveIf(m_DisableTransformIfHidden, m_DisableTransform, false);
 }
 
@@ -133,7 +134,7 @@ void GuiImageBasedTweenDockWithResize::describe(TypeBuilder<GuiImageBasedTweenDo
 }
 
 void GuiImageBasedTweenDockWithResize::onWake() {
-    const Vector2 size = screen().size();
+    const Vector2 size(screen().size());
     const float t = _minMaxAspectRatio.InverseLerp(std::max(size.x, size.y) / std::min(size.x, size.y));
     const float scale = _minMaxPopupScale.Lerp(t) * (size.x < size.y ? _verticalMultiplier.Lerp(t) : 1);
     _transformToScale->setLocalScale({scale, scale, 1});
@@ -150,6 +151,9 @@ void GuiPhysicsBasedTweenDock::describe(TypeBuilder<GuiPhysicsBasedTweenDock>& t
 
 void GuiPhysicsBasedTweenDock::resetToHidden() {
     m_Transform->setLocalPosition(m_Hidden);
+    if (m_Collider) {
+        m_Collider->setEnabled(false);
+    }
 }
 
 void GuiPhysicsBasedTweenDock::SetVisible(bool visible) {
@@ -186,6 +190,7 @@ void GuiImageBasedAnchoredPositionDock::describe(TypeBuilder<GuiImageBasedAnchor
 
 void GuiImageBasedAnchoredPositionDock::resetToHidden() {
     _transform->setAnchoredPosition(currentHiddenPosition());
+    GuiImageBasedDock::SetVisible(false);
     setActiveIf(_disableTransformIfHidden, _disableTransform, false);
 }
 

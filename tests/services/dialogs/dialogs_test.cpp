@@ -1,0 +1,422 @@
+// The service layer's dialogs as they ship, played with fingers and the back key.
+
+#include "core/text/strings.h"
+#include "drive/player.h"
+#include "engine/input/device.h"
+#include "engine/render/screen.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/label.h"
+#include "services/bootstrap/services_bootstrap.h"
+#include "services/grown_ups/grown_ups.h"
+#include "services/localization/language_manager.h"
+#include "services/more_apps/more_apps_banner.h"
+#include "services/parental_gate/kid_lock.h"
+#include "services/popups/clear_save_popup.h"
+#include "services/popups/popup_manager.h"
+#include "services/privacy/intro_privacy.h"
+#include "services/screens/splash_screen.h"
+#include "services/settings/links.h"
+#include "services/settings/settings.h"
+#include "support/services/services_test.h"
+
+#include <gmock/gmock.h>
+
+namespace dv::services {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const std::string GROWN_UPS = "GrownUpsIcon/Button";
+const std::string POLICY = "IntroPrivacyPolicyButton/Button";
+const std::string SEAL = "PrivoSeal/Button";
+const std::string BANNER = "MoreAppsBanner/Button";
+const Vector2 SCREEN_EDGE{20, 400};
+
+class DialogsTest : public test::ServicesTest {
+protected:
+    void onStarted() override {
+        ServicesTest::onStarted();
+        watchLinks();
+    }
+
+    void watchLinks() {
+        device().setLinkOpener([this](const std::string& address) {
+            opened.push_back(address);
+            return true;
+        });
+        for (const char* key : {LinkSettings::WEBSITE, LinkSettings::FACEBOOK, LinkSettings::INSTAGRAM,
+                                LinkSettings::PRIVACY_SEAL, LinkSettings::MORE_APPS}) {
+            settings().set(key, "https://example.org/" + std::string(key));
+        }
+        settings().set(LinkSettings::SUPPORT_MAIL, "help@example.org");
+    }
+
+    void tap(const std::string& name) {
+        player.until(name, 400);
+        player.tap(name);
+    }
+
+    /// Saves a screenshot if DV_PICTURES names a folder.
+    void shot(const std::string& name) {
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) / (name + ".png"));
+        }
+    }
+
+    static Label& label(const std::string& path) {
+        return Services::Instance()->guiParent()->sceneObject().find(path)->requireComponent<Label>();
+    }
+
+    static bool exists(std::string_view name) { return app().scenes().findObject(name) != nullptr; }
+    static bool isGateOpen() { return KidLock::Instance()->isVisibleRx().value(); }
+    static std::size_t eventCount(std::string_view name) { return test::analyticsEvents(name).size(); }
+
+    static std::string currentPopup() {
+        const auto popup = PopupManager::Instance()->maybeCurrentPopup();
+        return popup ? (*popup)->debugName() : "none";
+    }
+
+    void awaitPopup(const std::string& name) {
+        ASSERT_TRUE(stepUntil([&] { return currentPopup() == name; }, 120)) << name;
+        stepSeconds(0.5f);
+    }
+
+    void awaitGate() {
+        ASSERT_TRUE(stepUntil([] { return KidLock::Instance()->stateRx().value() == KidLock::States::Show; }));
+    }
+
+    /// Worked out from the question on the screen.
+    static std::string rightAnswer() {
+        const auto words = Split(label("KidLock/Panel/QuestionText").text(), " ");
+        return std::to_string(*ParseInt(words.at(0)) * *ParseInt(words.at(2)));
+    }
+
+    void type(const std::string& digits) {
+        for (const char digit : digits) {
+            player.tap(std::string("Panel/") + digit);
+        }
+    }
+
+    void solveGate() {
+        awaitGate();
+        type(rightAnswer());
+    }
+
+    void openGrownUps() {
+        tap(GROWN_UPS);
+        solveGate();
+        stepSeconds(3);
+    }
+
+    void unfoldSealText() {
+        tap(POLICY);
+        awaitPopup("PrivacyPolicyPage");
+        tap("Unfold");
+        step(3);
+    }
+
+    void tapLink(const std::string& id) {
+        const Label& text = app().scenes().findObject("SealText")->requireComponent<Label>();
+        for (Vector2 point(640, 0); point.y < 720; point.y += 4) {
+            if (text.linkAt(point, nullptr) == Some(id)) {
+                player.tap(point + Vector2(0, 4));
+                return;
+            }
+        }
+        FAIL() << "No link " << id;
+    }
+
+    drive::Player player;
+    std::vector<std::string> opened;
+};
+
+class FirstStartTest : public DialogsTest {
+protected:
+    void onStarted() override { handOver = *test::loadServicesWithoutGame()->handOver; }
+
+    void finishLoading() {
+        SplashScreen::Instance()->sceneObject().setActive(false);
+        handOver.eventSystem->setEnabled(true);
+        stepSeconds(0.5f);
+    }
+
+    void TearDown() override {
+        handOver = {};
+        DialogsTest::TearDown();
+    }
+
+    GameHandOver handOver;
+};
+
+TEST_F(FirstStartTest, ThePrivacyPopupComesAtEachStartUntilItWasClosed) {
+    EXPECT_EQ(currentPopup(), "IntroPrivacyPopup");
+    stepSeconds(1);
+    shot("first_start");
+    EXPECT_FALSE(player.reach("Window/Close")) << "Nothing can be touched while the game loads.";
+
+    restart();
+    finishLoading();
+    tap("Window/Close");
+    awaitPopup("none");
+    EXPECT_FALSE(exists("IntroPrivacyPopup"));
+
+    restart();
+    EXPECT_EQ(currentPopup(), "none");
+    EXPECT_FALSE(exists("IntroPrivacyPopup"));
+}
+
+TEST_F(FirstStartTest, ItsButtonLeadsToThePolicyWhichTheBackKeyCloses) {
+    finishLoading();
+    tap("ReadPolicy");
+    awaitPopup("PrivacyPolicyPage");
+    EXPECT_TRUE(IntroPrivacyPopup::wasShown());
+    stepSeconds(2);
+    shot("policy");
+
+    player.back();
+    awaitPopup("none");
+    EXPECT_FALSE(player.reach("Stay"));
+    player.until(POLICY, 400);
+}
+
+TEST_F(FirstStartTest, TheExitDialogLiesAboveIt) {
+    finishLoading();
+    player.back();
+    player.tap("Stay");
+    EXPECT_EQ(currentPopup(), "IntroPrivacyPopup");
+    player.tap(SCREEN_EDGE);
+    awaitPopup("none");
+}
+
+TEST_F(DialogsTest, AWrongAnswerKeepsTheQuestionAndTheRightOneOpensTheGrownUpsSection) {
+    stepSeconds(2);
+    shot("main_screen");
+    tap(GROWN_UPS);
+    awaitGate();
+    EXPECT_EQ(eventCount("C_GrownUpsClick"), 1);
+
+    const std::string answer = rightAnswer();
+    type("1");
+    EXPECT_EQ(label("KidLock/Panel/AnswerText").text(), "1");
+    stepSeconds(0.2f);
+    shot("gate");
+    type("1");
+    EXPECT_EQ(label("KidLock/Panel/AnswerText").text(), "");
+    EXPECT_TRUE(exists("Audio_KidLockDenied"));
+    EXPECT_EQ(rightAnswer(), answer);
+    EXPECT_EQ(eventCount("C_GrownUpsClickKidLockSolved"), 0);
+
+    type(answer);
+    EXPECT_FALSE(isGateOpen());
+    EXPECT_TRUE(exists("Audio_KidLockAccept"));
+    EXPECT_EQ(eventCount("C_GrownUpsClickKidLockSolved"), 1);
+    stepSeconds(3);
+    shot("grown_ups");
+    EXPECT_FALSE(player.reach(GROWN_UPS));
+
+    for (const char* button : {"WebSiteUrlButton", "Facebook", "Instagram"}) {
+        player.tap(button);
+    }
+    EXPECT_THAT(opened, ElementsAre("https://example.org/WebsiteLink", "https://example.org/FacebookLink",
+                                    "https://example.org/InstagramLink"));
+
+    player.tap("GrownUpsPanel/Back");
+    EXPECT_TRUE(stepUntil([] { return !GrownUps::Instance()->dialogEnabled().value(); }));
+    player.until(GROWN_UPS, 400);
+}
+
+TEST_F(DialogsTest, EveryShippedQuestionHasItsRightAnswer) {
+    for (int round = 0; round < 120; ++round) {
+        KidLock::Instance()->InitLock();
+        for (const char digit : rightAnswer()) {
+            KidLock::Instance()->AddNumber(std::string(1, digit));
+        }
+        ASSERT_FALSE(isGateOpen()) << label("KidLock/Panel/QuestionText").text();
+    }
+}
+
+TEST_F(DialogsTest, TheBackKeyOpensAndClosesTheExitDialog) {
+    player.until(GROWN_UPS, 400);
+    const Vector2 docked = player.locate(GROWN_UPS);
+    player.back();
+    EXPECT_FALSE(player.reach(GROWN_UPS));
+    stepSeconds(2);
+    shot("exit");
+    EXPECT_LT(player.locate(GROWN_UPS).y, 0);
+
+    player.back();
+    EXPECT_FALSE(player.reach("Stay"));
+    player.until(GROWN_UPS, 400);
+    EXPECT_EQ(player.locate(GROWN_UPS), docked);
+
+    player.back();
+    EXPECT_FALSE(app().isQuitting());
+    player.tap("Leave");
+    EXPECT_TRUE(app().isQuitting());
+}
+
+TEST_F(DialogsTest, TheBackKeyClosesOneDialogAtATime) {
+    openGrownUps();
+    int denied = 0;
+    KidLock::Instance()->SetAccessDeniedDelegate([&] { ++denied; });
+    KidLock::Instance()->InitLock();
+    awaitGate();
+    // Asking again must not leave a second handler.
+    KidLock::Instance()->InitLock();
+
+    player.back();
+    stepSeconds(3);
+    EXPECT_EQ(denied, 1);
+    EXPECT_FALSE(isGateOpen()) << "The slide that was cut short must not finish.";
+    EXPECT_TRUE(GrownUps::Instance()->dialogEnabled().value());
+    EXPECT_LT(player.locate(GROWN_UPS).y, 0);
+
+    player.back();
+    player.until(GROWN_UPS, 400);
+    EXPECT_TRUE(stepUntil([] { return !GrownUps::Instance()->dialogEnabled().value(); }));
+    player.back();
+    EXPECT_TRUE(player.reach("Stay"));
+}
+
+TEST_F(DialogsTest, NoLinkOpensWithoutItsGate) {
+    const auto check = [this](const std::function<void()>& ask, const std::string& address) {
+        SCOPED_TRACE(address);
+        const std::function<void()> waysOut[] = {[this] { player.back(); }, [this] { player.tap("Panel/Back"); },
+                                                 [this] { player.tap(SCREEN_EDGE); }};
+        for (const auto& leave : waysOut) {
+            ask();
+            awaitGate();
+            leave();
+            EXPECT_FALSE(isGateOpen());
+        }
+        // Nor is a request that was given up served by a later one.
+        KidLock::Instance()->InitLock();
+        solveGate();
+        EXPECT_THAT(opened, IsEmpty());
+
+        ask();
+        solveGate();
+        EXPECT_THAT(std::exchange(opened, {}), ElementsAre(address));
+    };
+
+    check([this] { tap(SEAL); }, "https://example.org/PrivacySealLink");
+    check([this] { tap(BANNER); }, "https://example.org/MoreAppsBannerLink");
+    EXPECT_EQ(eventCount("MA_Promo_Click"), 4);
+    EXPECT_EQ(eventCount("MA_Promo_ClickKidLockSolved"), 1);
+
+    unfoldSealText();
+    shot("policy_unfolded");
+    check([this] { tap("SectionSeal"); }, "https://example.org/PrivacySealLink");
+    check([this] { tapLink("contact_privacy"); }, "mailto:help@example.org");
+    check([this] { tapLink("contact_support"); }, "mailto:help@example.org");
+    EXPECT_EQ(currentPopup(), "PrivacyPolicyPage");
+}
+
+TEST_F(DialogsTest, AnEmptyAddressOrAnUnknownLinkOpensNothing) {
+    settings().set(LinkSettings::SUPPORT_MAIL, "");
+    unfoldSealText();
+    tapLink("contact_support");
+    solveGate();
+    EXPECT_THAT(log.lines(LogT::Warning), IsEmpty());
+
+    app().scenes().findObject("SealText")->requireComponent<Label>().setText(R"(<link="other">Somewhere else</link>)");
+    step();
+    tapLink("other");
+    EXPECT_EQ(log.take("Website was not found for linkId \"other\". Need to add this link to LinksLibrary."), 1);
+    EXPECT_FALSE(isGateOpen());
+    EXPECT_THAT(opened, IsEmpty());
+}
+
+TEST_F(DialogsTest, ThePolicyPageTellsConfirmingFromLeaving) {
+    std::string outcomes;
+    for (const char* button : {"Done", "Window/Close"}) {
+        PrivacyPolicyController(KidLock::Instance())
+            .showPrivacyPolicy([&] { outcomes += "completed "; }, [&] { outcomes += "skipped"; });
+        awaitPopup("PrivacyPolicyPage");
+        player.tap(button);
+        awaitPopup("none");
+    }
+    EXPECT_EQ(outcomes, "completed skipped");
+}
+
+TEST_F(DialogsTest, AChangeOfLanguageRewritesOpenDialogsAndIsNotKept) {
+    const std::string title = "GrownUps/GrownUpsPanel/Title";
+    screen().setSize({960, 720});
+    openGrownUps();
+    EXPECT_EQ(label(title).text(), "For grown-ups");
+    for (const auto& [language, text] : {std::pair(Language::French, "Pour les adultes"),
+                                         {Language::Lithuanian, "Suaugusiesiems"},
+                                         {Language::Arabic, "For grown-ups"},
+                                         {Language::Russian, "Для взрослых"}}) {
+        LanguageManager::Instance()->ChangeLanguage(language, true);
+        EXPECT_EQ(label(title).text(), text);
+    }
+    shot("grown_ups_russian");
+    KidLock::Instance()->InitLock();
+    awaitGate();
+    EXPECT_EQ(label("KidLock/Panel/Title").text(), "Только для взрослых");
+    shot("gate_russian");
+
+    restart();
+    EXPECT_EQ(LanguageManager::Instance()->GetLanguage(), Language::English);
+}
+
+TEST_F(DialogsTest, ResetIsConfirmedOnlyOnceTheBroomHasSwept) {
+    const auto ask = [this] {
+        const Future<bool> result = PopupManager::Instance()->ShowPopupNewSystemInstantiate(
+            *TovoResetDialogV2Consts::popupTemplate(), &ClearSavePopup::ToPopup, true);
+        stepSeconds(0.5f);
+        shot("clear_save");
+        player.tap("Reset");
+        return result;
+    };
+
+    const Future<bool> interrupted = ask();
+    player.tap("Window/Close");
+    stepSeconds(2);
+    EXPECT_EQ(interrupted.value(), Some(false));
+    EXPECT_FALSE(exists("ClearSavePopup"));
+
+    const Future<bool> confirmed = ask();
+    stepSeconds(1);
+    shot("clear_save_swept");
+    EXPECT_FALSE(confirmed.isCompleted());
+    stepSeconds(1);
+    EXPECT_EQ(confirmed.value(), Some(true));
+}
+
+TEST_F(DialogsTest, APopupThatIsStillOpeningIsSetAsideByANoticeAndComesBack) {
+    PopupManager::Instance()->ShowPopupNewSystemInstantiate<ClearSavePopup>("ClearSavePopup", &ClearSavePopup::ToPopup,
+                                                                            false);
+    for (const auto& [type, name] : {std::pair(PopupManager::PopupType::NoInternet, "NoInternet"),
+                                     {PopupManager::PopupType::NoAdAvailable, "NoAdAvailable"}}) {
+        const Task<> notice = PopupManager::Instance()->ShowPopup(type);
+        awaitPopup(name);
+        shot(name);
+        EXPECT_FALSE(notice.isDone());
+        player.tap(Vector2(640, 360));
+        EXPECT_TRUE(notice.isDone());
+        EXPECT_FALSE(PopupManager::Instance()->background()->sceneObject().isActiveSelf());
+        awaitPopup("ClearSavePopup");
+        EXPECT_TRUE(player.reach("Reset"));
+    }
+}
+
+TEST_F(DialogsTest, TheBannerShowsItsEleventhVariantAndMovesWhileTimeStandsStill) {
+    const auto shown = app().scenes().components<MoreAppsBanner::Banner>();
+    ASSERT_TRUE(stepUntil([&] { return player.reach(BANNER).isSome(); }));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->sceneObject().siblingIndex(), 10);
+
+    clocks().setTimeScale(0);
+    const Transform& star = shown[0]->sceneObject().find("Star")->transform();
+    const float before = star.localPosition().y;
+    step(20);
+    EXPECT_NE(star.localPosition().y, before);
+}
+
+} // namespace
+} // namespace dv::services

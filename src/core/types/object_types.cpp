@@ -70,13 +70,16 @@ void OwnerType::read(void* owner, const Json& json, FieldReader& reader) const {
 
     const ValueRef present = inside(owner);
     const TypeInfo* implied = present ? static_cast<const TypeInfo*>(present.type) : plainType();
-    if (json.isString() && (!implied || reader.types().find(json.asString()))) {
+    const auto namesAType = [&](std::string_view text) {
+        return reader.types().find(text) || reader.types().find(TypeRegistry::kindName(name(), text));
+    };
+    if (json.isString() && (!implied || namesAType(json.asString()))) {
         reader.read(ensure(owner, findType(json.asString(), reader)), Json::object());
         return;
     }
     if (json.isObject() && json.size() == 1) {
         const auto& [key, fields] = json.members()[0];
-        if (looksLikeTypeName(key) && (!implied || reader.types().find(key) || !implied->findField(key))) {
+        if (looksLikeTypeName(key) && (!implied || namesAType(key) || !implied->findField(key))) {
             const TypeInfo& type = findType(key, reader);
             const FieldReader::Step step(reader, key);
             reader.read(ensure(owner, type), fields);

@@ -65,10 +65,7 @@ Task<> Services::Run() {
     const Handle<IKidLock> kidLock = createServices(std::make_shared<AttributionManager>());
     const Handle<IGamePreloader> preloader = GetObject<IGamePreloader>("RizirizidPreloader", m_SystemParent);
     const ProofThatPopupsWereInitialized proof = showPrivacyPopupOnFirstStart(kidLock);
-    // TODO(location): hand over unconditionally, once the template "RizirizidPreloader" ships.
-    if (assets().contains("resources/RizirizidPreloader")) {
-        handOver(preloader, kidLock, proof);
-    }
+    handOver(preloader, kidLock, proof);
     co_return;
 }
 

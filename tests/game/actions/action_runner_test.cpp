@@ -1,3 +1,4 @@
+#include "core/types/type_builder.h"
 #include "game/actions/triggered_actions.h"
 #include "support/engine/app_test.h"
 
@@ -16,6 +17,10 @@ public:
         : _notes(notes), _name(std::move(name)), _seconds(seconds), _effect(std::move(effect)) {}
 
     std::string debugName() const override { return _name; }
+    void makeSkippable() {
+        ITriggeredActionCommon* common = this;
+        *typeOf<ITriggeredActionCommon>().part(common, 0).as<bool>() = false;
+    }
 
 private:
     Task<> PlayAction_CallFromBaseOnly(ActionRun run) override {
@@ -98,7 +103,7 @@ TEST_F(ActionRunnerTest, NeitherAnImmediateRunNorASkippableActionIsWaitedFor) {
     EXPECT_FALSE(immediate.isPlaying());
 
     Owned<Step> skippable = action("skip", 2);
-    test::setField(*skippable, "_isNonSkippable", false);
+    skippable->makeSkippable();
     TriggeredActions list(listOf(std::move(skippable), action("c")));
     EXPECT_EQ(list.InvokeAction({}).result(), InvocationResult::Finished);
     stepSeconds(2.1f);

@@ -1,0 +1,388 @@
+// The files on the device, without a location: what is read, what is written, and what survives.
+
+#include "engine/assets/asset_catalogue.h"
+#include "engine/storage/data_folder.h"
+#include "engine/storage/preferences.h"
+#include "game/objects/type_assets.h"
+#include "game/register_types.h"
+#include "game/saving/gameplay_saving.h"
+#include "game/saving/spawning.h"
+#include "game/timers/timer_controller.h"
+#include "services/bundles/bundle_cache.h"
+#include "services/bundles/game_scene_settings.h"
+#include "support/engine/app_test.h"
+
+#include <fstream>
+#include <gmock/gmock.h>
+
+namespace dv::game {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace GamePlaySaving;
+using ::testing::Each;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+/// The texts of the five files.
+using World = std::array<std::string, 5>;
+
+constexpr std::array<const char*, 5> KEYS{"Attic", "CharacterSelection", "Transporter", "Timers", "Patients"};
+
+std::string recordsFile(const std::string& sceneId) {
+    return format(R"({{"saveDatas":[{{"t":100,"loc":{}}}]}})",
+                  IObjectLocation(SceneLocation{{sceneId}}).toJson().write());
+}
+
+/// Each of its files carries the name.
+World worldNamed(const std::string& name) {
+    const TimerSaveData timer{.location = SceneLocation{{name}}, .sceneData = {{"Attic"}}, .timerState = {}};
+    return {recordsFile(name + " room"), recordsFile(name + " drawer"), recordsFile(name + " cargo"),
+            TimerControllerSaveFile{{timer}}.WriteToJsonString(false),
+            format(R"({{"doll%{}":{{"initialScene":"Attic","data":null,"spawnedInTimestamp":0,"order":0}}}})", name)};
+}
+
+World textsOf(const SaveFiles& files) {
+    return {files.mainSave.WriteToJsonString(false), files.characterSelection.WriteToJsonString(false),
+            files.transporter.WriteToJsonString(false), files.timers->WriteToJsonString(false),
+            files.patients.WriteToJsonString(false)};
+}
+
+SaveFiles filesOf(const World& world) {
+    return {SaveFile::ReadFromJsonSync(world[0], ""), SaveFile::ReadFromJsonSync(world[1], ""),
+            SaveFile::ReadFromJsonSync(world[2], ""),
+            std::make_shared<TimerControllerSaveFile>(TimerControllerSaveFile::ReadFromJsonSync(world[3])),
+            *Patients::SaveFile::ReadFromJsonSync(world[4])};
+}
+
+class SaveFilesTest : public test::AppTest {
+protected:
+    void registerTypes(TypeRegistry& types) override { game::registerTypes(types); }
+
+    void onStarted() override {
+        for (std::size_t i = 0; i < KEYS.size(); ++i) {
+            assets().addFile(format("resources/DefaultSaveFiles/{}.json", KEYS[i]), shipped[i]);
+        }
+        assets().addFile("resources/SaveFileVersion.txt", version);
+        assets().addFile("attic.asset.json", R"({"GameSceneSettings": {"sceneAddress": "Attic"}})");
+    }
+
+    static Handle<GameSceneSettings> attic() { return assets().load<GameSceneSettings>("attic"); }
+    static Task<bool> startSaving(const World& world) { return SaveASync(filesOf(world), *attic()); }
+    bool save(const World& world) { return finish(startSaving(world)); }
+
+    /// As a launch does: the timers first, then the rest.
+    World load() {
+        const auto timers = makeOwned<TimerController>(nullptr);
+        return textsOf(finish(Load(attic(), timers)));
+    }
+
+    static void overwrite(const std::string& name, const std::string& bytes) {
+        std::ofstream(dataFolder().pathOf(name), std::ios::binary) << bytes;
+    }
+    static std::string textOf(const std::string& name) { return dataFolder().read(name).GetOrElse("<missing>"); }
+
+    static void failAt(FileStep failing, std::string name = "") {
+        dataFolder().setStepHook([=](FileStep step, const std::string& file) {
+            if (step == failing && file.starts_with("Save") && file.find(name) != std::string::npos) {
+                throw std::system_error(std::make_error_code(std::errc::no_space_on_device));
+            }
+        });
+    }
+
+    /// Saves `world`, and then starts the game on the folder as it was before each step of that save. Gives what those
+    /// launches loaded.
+    std::vector<World> killAtEachStep(const World& world, const std::function<void(const World&)>& check = {}) {
+        const fs::path data = app().dataFolder();
+        std::vector<fs::path> remains;
+        dataFolder().setStepHook([&](FileStep, const std::string&) {
+            remains.push_back(scratchFolder() / std::to_string(remains.size()));
+            fs::copy(data, remains.back());
+        });
+        EXPECT_TRUE(save(world));
+        dataFolder().setStepHook({});
+
+        std::vector<World> loaded;
+        for (const fs::path& folder : remains) {
+            stop();
+            fs::remove_all(data);
+            fs::rename(folder, data);
+            start();
+            loaded.push_back(load());
+            EXPECT_THAT(dataFolder().list(), Each(Not(HasSubstr(".next"))));
+            if (check) {
+                check(loaded.back());
+            }
+        }
+        return loaded;
+    }
+
+    const World shipped = worldNamed("shipped");
+    const World older = worldNamed("old");
+    const World newer = worldNamed("new");
+    std::string version = "3\n";
+};
+
+TEST_F(SaveFilesTest, ASaveIsFiveStampedFilesThatReadBackAsTheyWere) {
+    EXPECT_EQ(load(), shipped);
+    EXPECT_EQ(
+        log.take("mainSaveExists=False, characterSelectionExists=False, transporterExists=False, patientsExists=False"),
+        1);
+    EXPECT_TRUE(GameSaveExists());
+    ASSERT_TRUE(save(older));
+
+    restart();
+    EXPECT_THAT(dataFolder().list(), ElementsAre("Save_Attic.dat", "Save_CharacterSelection.dat", "Save_Patients.dat",
+                                                 "Save_Timers.dat", "Save_Transporter.dat", "preferences.json"));
+    EXPECT_EQ(textOf("Save_Attic.dat"), older[0]);
+    EXPECT_EQ(preferences().getInt("SaveAssetFileVersion"), 3);
+    EXPECT_EQ(preferences().getInt("SaveCodeFileVersion"), 1);
+    EXPECT_EQ(load(), older);
+
+    dataFolder().remove("Save_Transporter.dat");
+    EXPECT_EQ(load(), (World{older[0], older[1], shipped[2], older[3], older[4]}));
+}
+
+TEST_F(SaveFilesTest, ADamagedFileIsKeptAsideAndCostsNoOtherFile) {
+    ASSERT_TRUE(save(older));
+    for (std::size_t file = 0; file < KEYS.size(); ++file) {
+        const std::string name = GetPath(KEYS[file]);
+        const std::vector<std::string> damages{"",
+                                               older[file].substr(0, older[file].size() - 1),
+                                               std::string("\xff\0rubbish}{", 11),
+                                               "[1, 2]",
+                                               R"({"saveDatas": 5})",
+                                               R"({"saveDatas": [{"t": 9999}]})",
+                                               std::string(100'000, '['),
+                                               R"({"saveDatas": [{"t": )" + std::string(100'000, '[') +
+                                                   std::string(100'000, ']') + "}]}"};
+        for (std::size_t damage = 0; damage < damages.size(); ++damage) {
+            SCOPED_TRACE(format("{}, damage {}", name, damage));
+            overwrite(name, damages[damage]);
+            World expected = older;
+            expected[file] = shipped[file];
+            EXPECT_EQ(load(), expected);
+            EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr(name + " cannot be read: "),
+                                                      "GamePlaySaving: Exception when loading save, loading default."));
+            EXPECT_EQ(textOf(name + ".damaged" + (damage ? std::to_string(damage + 1) : "")), damages[damage]);
+        }
+        overwrite(name, older[file]);
+    }
+}
+
+TEST_F(SaveFilesTest, ADamagedFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+    overwrite("Save_Attic.dat", "{half");
+    failAt(FileStep::MoveAside);
+    EXPECT_EQ(load(), shipped);
+    EXPECT_FALSE(save(newer));
+    EXPECT_EQ(textOf("Save_Attic.dat"), "{half");
+    log.takeErrors();
+
+    dataFolder().setStepHook({});
+    EXPECT_TRUE(save(newer));
+    EXPECT_EQ(textOf("Save_Attic.dat.damaged"), "{half");
+    EXPECT_FALSE(dataFolder().exists("Save_Attic.dat.damaged2"));
+    EXPECT_EQ(load(), newer);
+}
+
+TEST_F(SaveFilesTest, WithTheDiskFullTheOldSaveSurvives) {
+    ASSERT_TRUE(save(older));
+    const std::vector<std::string> before = dataFolder().list();
+    for (const FileStep step : {FileStep::Write, FileStep::Flush, FileStep::Rename}) {
+        for (const char* name : {"Attic", "Transporter", "Patients", "journal"}) {
+            failAt(step, name);
+            EXPECT_FALSE(save(newer));
+            EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("No space left")));
+            EXPECT_EQ(dataFolder().list(), before);
+            EXPECT_EQ(load(), older);
+        }
+    }
+}
+
+TEST_F(SaveFilesTest, ASaveThatCouldNotBeRenamedIntoPlaceStillLoadsWhole) {
+    ASSERT_TRUE(save(older));
+    dataFolder().setStepHook([](FileStep step, const std::string& name) {
+        if (step == FileStep::Rename && name == "Save_Transporter.dat") {
+            throw std::system_error(std::make_error_code(std::errc::read_only_file_system));
+        }
+    });
+    EXPECT_FALSE(save(newer));
+    EXPECT_EQ(load(), newer);
+    EXPECT_THAT(log.takeErrors(), Each(HasSubstr("Read-only")));
+}
+
+TEST_F(SaveFilesTest, AKillAtAnyStepLeavesTheOldWorldOrTheNew) {
+    ASSERT_TRUE(save(older));
+    std::vector<World> loaded = killAtEachStep(newer);
+    EXPECT_GT(loaded.size(), 20U);
+    loaded.erase(std::unique(loaded.begin(), loaded.end()), loaded.end());
+    EXPECT_THAT(loaded, ElementsAre(older, newer));
+}
+
+TEST_F(SaveFilesTest, AStaleSaveIsNotUsedAndAllOfItIsMovedAsideByTheNextSave) {
+    ASSERT_TRUE(save(older));
+    overwrite("Save_Cellar.dat", "cellar");
+    overwrite("Save_CharacterEditorV2.dat", "[null]");
+    version = "4";
+    restart();
+    EXPECT_EQ(load(), shipped);
+    EXPECT_EQ(currentAssetsSaveFileVersion(), 3);
+
+    ASSERT_TRUE(save(newer));
+    EXPECT_EQ(currentAssetsSaveFileVersion(), 4);
+    EXPECT_EQ(load(), newer);
+    EXPECT_FALSE(dataFolder().exists("Save_Cellar.dat"));
+    EXPECT_EQ(textOf("Save_Cellar.dat.damaged"), "cellar");
+    EXPECT_EQ(textOf("Save_Patients.dat.damaged"), older[4]);
+    EXPECT_EQ(textOf("Save_CharacterEditorV2.dat"), "[null]");
+
+    setCurrentCodeSaveFileVersion(2);
+    EXPECT_EQ(load(), shipped);
+}
+
+TEST_F(SaveFilesTest, FilesPassedOverForTheDefaultsAreKeptWhateverStepOfTheNextSaveIsKilled) {
+    ASSERT_TRUE(save(older));
+    const auto timers = makeOwned<TimerController>(nullptr);
+    const auto loaded = finish(LoadSaveFileAndSpawnDynamics(attic(), timers, nullptr, nullptr, nullptr, true));
+    EXPECT_EQ(textsOf(loaded.saveFiles), shipped);
+
+    killAtEachStep(newer, [&](const World& world) {
+        if (world != older) {
+            EXPECT_EQ(world, newer);
+            EXPECT_EQ(textOf("Save_Attic.dat.damaged"), older[0]);
+            EXPECT_EQ(textOf("Save_CharacterSelection.dat.damaged"), older[1]);
+        }
+    });
+}
+
+TEST_F(SaveFilesTest, EverythingWaitsForTheWriteThatIsUnderWay) {
+    dataFolder().setStepHook(
+        [](FileStep, const std::string&) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    const Task<bool> first = startSaving(older);
+    startSaving(newer).forget();
+    EXPECT_TRUE(first.result());
+    EXPECT_EQ(load(), newer);
+
+    startSaving(older).forget();
+    Delete(std::vector<std::string>{"Attic"}, {}, nullptr);
+    step(3);
+    EXPECT_FALSE(GameSaveExists());
+    EXPECT_EQ(load(), shipped);
+
+    startSaving(older).forget();
+    restart();
+    EXPECT_TRUE(GameSaveExists());
+    EXPECT_EQ(load(), older);
+}
+
+TEST_F(SaveFilesTest, AResetDeletesEveryFileButLeavesTheStamps) {
+    ASSERT_TRUE(save(older));
+    SaveCharacterEditorSaveFile({});
+    overwrite("Save_Attic.dat.next", newer[0]);
+    assets().addFile("hint.asset.json", R"({"TutorialId": {"prefValName": "hint"}})");
+    const Handle<TutorialId> tutorial = assets().load<TutorialId>("hint");
+    tutorial->CompleteTutorialOnce();
+    const auto timers = makeOwned<TimerController>(nullptr);
+    ASSERT_EQ(timers->GetAllTimers().size(), 1U);
+
+    Delete(std::vector<std::string>{"Attic", "Cellar"}, std::span(&tutorial, 1), timers);
+    EXPECT_THAT(dataFolder().list(), ElementsAre("preferences.json"));
+    EXPECT_EQ(log.take("GamePlaySaving: save file Save_Cellar not found."), 1);
+    EXPECT_FALSE(GameSaveExists() || tutorial->wasCompletedOnce());
+    EXPECT_TRUE(timers->GetAllTimers().empty());
+    EXPECT_EQ(currentAssetsSaveFileVersion(), 3);
+}
+
+TEST_F(SaveFilesTest, TheCharacterEditorKeepsItsEmptySlotsAndADamagedFile) {
+    EXPECT_TRUE(LoadCharacterEditorSaveFile().empty());
+    const std::vector<Option<Json>> slots{Some(Json::object({{"a", 1}})), None, Some(Json::object())};
+    SaveCharacterEditorSaveFile(slots);
+    EXPECT_EQ(textOf("Save_CharacterEditorV2.dat"), R"([{"a":1},null,{}])");
+    EXPECT_EQ(LoadCharacterEditorSaveFile(), slots);
+
+    EXPECT_TRUE(LoadCharacterEditorSaveFile([](const Json& entry) { entry.at("a"); }).empty());
+    EXPECT_EQ(log.takeErrors().size(), 2U);
+    SaveCharacterEditorSaveFile({});
+    EXPECT_EQ(textOf("Save_CharacterEditorV2.dat.damaged"), R"([{"a":1},null,{}])");
+}
+
+SaveDataPtr recordOf(const IObjectId& id) {
+    return std::make_shared<EmptySceneObjectSaveData>(id.ToObjectLocation());
+}
+
+TEST_F(SaveFilesTest, EveryReaderKeepsTheOrderOfTheRecords) {
+    SaveFile file;
+    for (int i = 0; i < 250; ++i) {
+        file.saveDatas.push_back(recordOf(SceneObjectId{std::to_string(i)}));
+    }
+    const std::string text = file.WriteToJsonString(false);
+    EXPECT_EQ(finish(SaveFile::ReadFromJsonAsync(file.WriteToJsonString(true), "")).WriteToJsonString(false), text);
+    EXPECT_TRUE(finish(SaveFile::ReadFromJsonAsync(R"({"other": []})", "")).saveDatas.empty());
+
+    const Future<SaveFile> sliced = SaveFile::ReadFromJsonUsingRoutineToReduceStackCount(text);
+    step(3);
+    EXPECT_FALSE(sliced.isCompleted());
+    step();
+    EXPECT_EQ(sliced.value()->WriteToJsonString(false), text);
+}
+
+TEST_F(SaveFilesTest, OfTwoRecordsOfOneObjectTheFirstIsUsed) {
+    const SpawnableObjectId cup("cup%1");
+    SaveFiles files;
+    files.mainSave.saveDatas = {recordOf(SceneObjectId{"Table"}), recordOf(cup), recordOf(SceneObjectId{"Table"})};
+    files.transporter.saveDatas = {recordOf(cup), recordOf(SpawnableObjectId("cup%2"))};
+
+    const PartitionedSaveFiles partition(files);
+    EXPECT_EQ(log.take("more than one record"), 2);
+    EXPECT_EQ(partition.spawnedCount, 1U);
+    EXPECT_EQ(partition.statics.at({"Table"}), files.mainSave.saveDatas[0]);
+    EXPECT_THAT(partition.allDynamicsGrouped.at({"cup"}),
+                ElementsAre(files.mainSave.saveDatas[1], files.transporter.saveDatas[1]));
+}
+
+TEST_F(SaveFilesTest, NewIdsKeepTheTemplateAndTakeNestedObjectsAlong) {
+    const std::vector records{recordOf(NestedObjectId{{"Lid"}, {"1"}}), recordOf(SpawnableObjectId("cup%1")),
+                              recordOf(SceneObjectId{"Table"}), recordOf(NestedObjectId{{"Lid"}, {"orphan"}})};
+    const std::vector<SaveDataPtr> copies = Spawning::GenerateNewIds(records);
+    const auto idAt = [&](std::size_t i) { return copies.at(i)->GetLocation().GetObjectId(); };
+
+    const SpawnableObjectId cup = *idAt(1).AsSpawnableObjectId();
+    EXPECT_EQ(cup.templateAddress.v, "cup");
+    EXPECT_NE(cup.instanceId.v, "1");
+    EXPECT_EQ(idAt(0), IObjectId(NestedObjectId{{"Lid"}, cup.instanceId}));
+    EXPECT_EQ(idAt(2), IObjectId(SceneObjectId{"Table"}));
+    EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("not supported in GenerateNewIds"), HasSubstr("orphan")));
+}
+
+TEST_F(SaveFilesTest, APatientIsPlacedRelativeToTheLocationAndWrittenBackWithoutWhatItLacks) {
+    using Kind = Patients::Whereabouts::Kind;
+    const auto resolve = [](const std::string& scene) {
+        const Json entry = Json::parse(format(R"({{"initialScene": null, "currentScene": {0}, "spawnedInTimestamp": 7,
+            "order": 2, "maybeLuggage": [], "relatedObjects": {{"bag%1": {{"currentScene": {0}}}}}}})",
+                                              scene));
+        return Patients::SaveEntry::fromJson(entry).Resolve(SpawnableObjectId("doll%1"), nullptr, {"Attic"});
+    };
+    for (const auto& [scene, kind] : {std::pair("null", Kind::NotSpawnedIn),
+                                      {R"("")", Kind::NotSpawnedIn},
+                                      {R"("Attic")", Kind::InThisScene},
+                                      {R"("Cellar")", Kind::InOtherScene},
+                                      {R"("CharacterMenu")", Kind::InCharacterSelection},
+                                      {R"("Transporter")", Kind::InTransporter}}) {
+        const auto character = resolve(scene);
+        EXPECT_EQ(character.where.kind, kind) << scene;
+        EXPECT_EQ(character.relatedObjects.at(SpawnableObjectId("bag%1")).where, character.where);
+    }
+    EXPECT_EQ(Patients::SaveEntry::of(resolve("null"), None, [](const auto&) { return Option<std::string>(); })
+                  .toJson()
+                  .write(),
+              R"({"initialScene":null,"data":null,"spawnedInTimestamp":0,"order":2,"relatedObjects":{"bag%1":{}}})");
+
+    std::vector<std::string> problems;
+    const auto note = [&](const std::string& message, ErrorCategory) { problems.push_back(message); };
+    EXPECT_TRUE(filesOf(older).patients.All(*makeOwned<IBundleCache>(), note, {"Attic"}).empty());
+    EXPECT_THAT(problems, ElementsAre(HasSubstr("`doll`")));
+}
+
+} // namespace
+} // namespace dv::game

@@ -1,0 +1,396 @@
+// A location's objects: how they are built from a save, spawned, destroyed and saved again.
+
+#include "core/types/type_builder.h"
+#include "core/types/type_registry.h"
+#include "engine/assets/asset_catalogue.h"
+#include "engine/collision/collider.h"
+#include "engine/storage/data_folder.h"
+#include "game/culling/object_culling_manager.h"
+#include "game/objects/property_restore.h"
+#include "game/saving/gameplay_saving.h"
+#include "game/saving/packed_objects_json.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/surfaces/surface_interface.h"
+#include "support/game/location_test.h"
+
+#include <gmock/gmock.h>
+
+namespace dv::game {
+namespace {
+
+using Spawning::DeletePurpose;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+/// What the probes of one launch have been through, and what they are to get wrong.
+struct Journal {
+    std::vector<std::string> events;
+    std::set<std::string> failing;
+    /// The pass in which a probe's deferred step is done; 0 for no such step.
+    int doneInPass = 0;
+
+    void note(const std::string& event) {
+        events.push_back(event);
+        if (failing.contains(event)) {
+            throw std::runtime_error(event + " failed");
+        }
+    }
+};
+
+Journal& journal() {
+    return app().local<Journal>();
+}
+
+/// Saves a number, and notes each step of its life.
+class Probe final : public ISerializedInteractable, public IUpdatable {
+public:
+    static void describe(TypeBuilder<Probe>& type) { type.field("_deletable", &Probe::_deletable); }
+
+    void note(const std::string& step) const { journal().note(step + " " + owner().name()); }
+    void PostLoadInit(const PostLoadInitCommonArgs&) override { note("post-load"); }
+    void Update() override { ++updates; }
+    bool allowsDeletion() const override { return _deletable; }
+    PropertySaveDataPtr CreateSaveData() const override;
+
+    int number = 0;
+    int updates = 0;
+
+private:
+    void Initialize(InteractableObjectBaseInit&) override { note("create"); }
+
+    bool _deletable = true;
+};
+
+struct ProbeRecord final : ISerializedInteractableSaveData {
+    static constexpr auto TYPE = SerializedPropertyType::DisplayedNumber;
+
+    explicit ProbeRecord(int number) : number(number) {}
+    static PropertySaveDataPtr read(const Json& obj) { return std::make_shared<ProbeRecord>(obj.at("n").asInt()); }
+
+    SerializedPropertyType GetDataType() const override { return TYPE; }
+    void WriteToJObject(Json& obj) const override { obj["n"] = number; }
+    void restore(const PropertyRestore& restore) const override {
+        const Handle<Probe> probe = restore.GetProperty<Probe>();
+        probe->number = number;
+        probe->note("restore");
+        if (journal().doneInPass > 0) {
+            const auto retry = [probe](int pass) {
+                probe->note(format("pass {}", pass));
+                return pass == journal().doneInPass;
+            };
+            restore.setStateFromSaveResults.Add(retry, "Probing", {});
+        }
+    }
+
+    int number;
+};
+
+PropertySaveDataPtr Probe::CreateSaveData() const {
+    note("save");
+    return std::make_shared<ProbeRecord>(number);
+}
+
+class RegistryTest : public test::LocationTest {
+protected:
+    void registerTypes(TypeRegistry& types) override {
+        LocationTest::registerTypes(types);
+        types.add<Probe>("Probe");
+        SerializedInteractableConverter::add(ProbeRecord::TYPE, ProbeRecord::read);
+    }
+
+    void SetUp() override {
+        LocationTest::SetUp();
+        constexpr auto STACKS = R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Stacking"}]},
+            "SnapperHolder": {"snapTypes": [{"DefaultHolderType": "snap/types/Stacking"}], "snapParent": "Top"})";
+        constexpr auto TOP = R"("children": {"Top": {"position": [0, 1]}})";
+        addTemplate("ball", objectWith("test/toy", R"("Probe": {})"));
+        addTemplate("tray", objectWith("test/toy", STACKS, TOP));
+        addTemplate("cup", objectWith("test/toy", STACKS, TOP));
+        addTemplate("heirloom", objectWith("test/toy", format(R"({}, "Probe": {{"deletable": false}})", STACKS), TOP));
+        addTemplate("box", objectWith("test/toy", R"("Probe": {})", R"("children": {"Lid": {
+            "InteractableObjectHolder": {"addressType": "NestedObjectId", "interactableObject": {"properties": {"Probe": {}}}}}})"));
+    }
+
+    /// Each stands on the one before it.
+    void stack(std::initializer_list<std::string> names) {
+        const std::string* below = nullptr;
+        for (const std::string& name : names) {
+            spawn(name, {below ? -4 : 0, GROUND_Y});
+            if (below) {
+                dragOnto(name, *below);
+                ASSERT_EQ(holderObjectOf(object(name)), &object(*below));
+            }
+            below = &name;
+        }
+    }
+
+    static std::vector<std::string> takeEvents() { return std::exchange(journal().events, {}); }
+
+    Option<Tween> destroy(const std::string& name, DeletePurpose purpose = DeletePurpose::Destroy) {
+        return Spawning::Destroy(object(name), resolver(), purpose);
+    }
+};
+
+TEST_F(RegistryTest, TheWorldIsFoundAsItWasLeftAndSavesToTheSameBytes) {
+    open(R"({"Table": {"extends": "test/table", "position": [3, -2.5]}})");
+    stack({"tray", "cup"});
+    spawn("box", {-3, GROUND_Y});
+    property<Probe>("Lid").number = 7;
+    drag("box", {3, 0});
+    ASSERT_EQ(&object("box").IsSnappedToSurface()->GetInit(), &object("Table"));
+    const Vector2 place = object("box").position2D();
+    const IObjectId id = object("box").objectId();
+    close();
+    const std::string bytes = savedText();
+    EXPECT_THAT(bytes,
+                HasSubstr(format(R"({{"t":1,"loc":{{"t":1,"id":"{}"}},"pos":{{"x":)", id.AsSpawnableObjectId()->v)));
+
+    restart();
+    open();
+    EXPECT_EQ(object("box").objectId(), id);
+    EXPECT_EQ(object("box").position2D(), place);
+    EXPECT_EQ(property<Probe>("Lid").number, 7);
+    EXPECT_EQ(holderObjectOf(object("cup")), &object("tray"));
+    save();
+    EXPECT_EQ(savedText(), bytes);
+}
+
+TEST_F(RegistryTest, AllAreCreatedThenRestoredThenPostLoadedWhateverOneOfThemThrows) {
+    open(format(R"({{"Shelf": {}}})", objectWith("test/thing", R"("Probe": {})")));
+    takeEvents();
+    spawn("box", {0, GROUND_Y});
+    EXPECT_THAT(takeEvents(), ElementsAre("create box", "create Lid", "post-load Lid", "post-load box"));
+    close();
+
+    journal() = {.failing = {"pass 1 box", "post-load box"}, .doneInPass = 2};
+    open();
+    EXPECT_THAT(takeEvents(),
+                ElementsAre("create box", "create Lid", "create Shelf", "restore box", "restore Lid", "restore Shelf",
+                            "pass 1 box", "pass 1 Lid", "pass 1 Shelf", "pass 2 box", "pass 2 Lid", "pass 2 Shelf",
+                            "post-load box", "post-load Lid", "post-load Shelf"));
+    EXPECT_THAT(log.takeErrors(), Contains(HasSubstr("Exception while retrying action: Probing.")));
+
+    journal() = {.doneInPass = 10};
+    reopen();
+    EXPECT_EQ(log.take("Failed to apply save data after 10 iterations: Probing"), 3);
+    EXPECT_THAT(takeEvents(), Contains("pass 9 Lid"));
+}
+
+TEST_F(RegistryTest, ARecordThatComesToNoObjectIsPassedOnUntilItDoes) {
+    open();
+    spawn("box", {0, GROUND_Y});
+    property<Probe>("Lid").number = 7;
+    close();
+
+    journal().failing = {"create box"};
+    open();
+    EXPECT_TRUE(objects("box").empty() && objects("Lid").empty());
+    EXPECT_THAT(log.takeErrors(), Contains(HasSubstr("This object will be skipped in loading.")));
+    close();
+
+    restart();
+    assets().addFile("box.template.json", "{}");
+    open();
+    EXPECT_THAT(log.takeErrors(), Contains("Failed loading asset from address: `TemplateAddress(box)` ."));
+
+    relaunch();
+    EXPECT_EQ(property<Probe>("Lid").number, 7);
+}
+
+TEST_F(RegistryTest, AnObjectWhoseRecordCannotBeMadeKeepsItsLastOne) {
+    open();
+    spawn("ball", {0, GROUND_Y});
+    property<Probe>("ball").number = 1;
+    save();
+    property<Probe>("ball").number = 2;
+    journal().failing = {"save ball"};
+    relaunch();
+    EXPECT_THAT(log.takeErrors(),
+                ElementsAre(HasSubstr("Exception while creating save data for `ball`"), "save ball failed"));
+    EXPECT_EQ(property<Probe>("ball").number, 1);
+}
+
+TEST_F(RegistryTest, WithoutATransporterItsFileIsWrittenBackAndStaysOutOfTheRoom) {
+    const std::string cargo =
+        R"({"saveDatas":[{"t":1,"loc":{"t":1,"id":"box%1"},"pos":{"x":1.5,"y":0.5,"z":0.5},"prs":[]}]})";
+    dataFolder().write("Save_Transporter.dat", cargo);
+    open();
+    save();
+    EXPECT_EQ(savedText("Transporter"), cargo);
+    EXPECT_THAT(savedText(), Not(HasSubstr("Lid")));
+}
+
+TEST_F(RegistryTest, ADamagedRoomOpensFromItsDefaultAndIsKept) {
+    open();
+    spawn("ball", {0, GROUND_Y});
+    close();
+    const std::string damaged = savedText().substr(0, 60);
+    dataFolder().write("Save_TestRoom.dat", damaged);
+    open();
+    EXPECT_EQ(log.takeErrors().size(), 2U);
+    EXPECT_TRUE(objects("ball").empty());
+    close();
+    EXPECT_EQ(dataFolder().read("Save_TestRoom.dat.damaged"), damaged);
+}
+
+TEST_F(RegistryTest, SpawningIsRefusedWithALog) {
+    open();
+    const SpawnableLocation taken = *spawn("ball", {0, GROUND_Y}).objectLocation().asSpawnable();
+    const std::size_t count = resolver().initToHolder().size();
+    const auto refusal = [&](const std::string& address, const Spawning::SpawnOptions& options = {}) {
+        EXPECT_FALSE(Spawning::Spawn({}, {address}, commonArgs(), options));
+        EXPECT_EQ(resolver().initToHolder().size(), count);
+        return log.takeErrors();
+    };
+    EXPECT_THAT(refusal("nothing"), Contains(HasSubstr("only templates. address=`TemplateAddress(nothing)`")));
+    EXPECT_THAT(refusal("test/thing"), ElementsAre(HasSubstr("Scene objects can not be added.")));
+    EXPECT_THAT(refusal("ball", {.locationOverride = taken}), ElementsAre(HasSubstr("it was already added. id=")));
+    EXPECT_EQ(commonArgs().cullingManager().runUpdateOns.runUpdateOn.size(), 1U);
+    Spawning::setAllowSpawning(false);
+    EXPECT_THAT(refusal("ball"), ElementsAre("Spawning is currently disabled globally! Tried to spawn: `ball`"));
+}
+
+TEST_F(RegistryTest, AnObjectShrinksAwayWithWhatMayGoAndIsInNoSaveMeanwhile) {
+    addTemplate("saucer", R"({"extends": "cup"})");
+    open();
+    stack({"tray", "cup", "heirloom", "saucer"});
+    EXPECT_FALSE(destroy("heirloom"));
+    EXPECT_EQ(log.take("Trying to destroy object that can not be destroyed."), 1);
+
+    ASSERT_TRUE(destroy("tray"));
+    EXPECT_FALSE(holderObjectOf(object("heirloom")));
+    EXPECT_THAT(resolver().CreateSaveFiles().allSpawnableTemplateAdresses(),
+                ElementsAre(TemplateAddress{"heirloom"}, TemplateAddress{"saucer"}));
+    stepSeconds(0.2f);
+    EXPECT_LT(object("tray").transform().localScale().x, 0.5f);
+    stepSeconds(0.1f);
+    EXPECT_TRUE(objects("tray").empty() && objects("cup").empty());
+    EXPECT_FALSE(resolver().spawnedInits().contains({"tray"}));
+
+    reopen();
+    EXPECT_EQ(holderObjectOf(object("saucer")), &object("heirloom"));
+}
+
+TEST_F(RegistryTest, AnObjectIsUnregisteredOnceHoweverItsShrinkingEnds) {
+    open();
+    const std::size_t count = resolver().monoToHolder().size();
+    int removals = 0;
+    const DisposableTracker tracker;
+    resolver().objectWasRemoved().Subscribe(tracker, [&](const auto&) { ++removals; });
+
+    spawn("box", {0, GROUND_Y});
+    destroy("box");
+    object("box").sceneObject().destroy();
+    step(3);
+    spawn("box", {0, GROUND_Y});
+    destroy("box")->kill();
+    step(3);
+    spawn("box", {0, GROUND_Y});
+    destroy("box");
+    destroy("box");
+    stepSeconds(0.3f);
+
+    EXPECT_EQ(removals, 6);
+    EXPECT_EQ(resolver().monoToHolder().size(), count);
+    EXPECT_EQ(resolver().idToHolder().size(), count);
+    tracker.Dispose();
+
+    // The location ends first.
+    spawn("box", {0, GROUND_Y});
+    Spawning::Destroy(object("box"), resolver(), DeletePurpose::Destroy, 60);
+    reopen();
+    EXPECT_TRUE(objects("box").empty());
+}
+
+TEST_F(RegistryTest, WhatAVanishingObjectHeldGoesToItsHolder) {
+    open();
+    stack({"tray", "cup", "heirloom"});
+    Spawning::UnsnapEverythingAndDestroy(object("cup"), commonArgs(), DeletePurpose::Destroy);
+    EXPECT_TRUE(objects("cup").empty());
+    settle();
+    EXPECT_EQ(holderObjectOf(object("heirloom")), &object("tray"));
+}
+
+TEST_F(RegistryTest, APackedGroupIsSpawnedAnyNumberOfTimesInTheRoomOrInTheInterface) {
+    open();
+    stack({"tray", "cup"});
+    const Json records = Json::array({SaveDataConverter::WriteJson(*object("tray").CreateSaveData()),
+                                      SaveDataConverter::WriteJson(*object("cup").CreateSaveData())});
+    addFile("load.asset.json",
+            Json::object({{"PackedObjectsJson", Json::object({{"json", records.write()}})}}).write());
+    const std::vector<SaveDataPtr> packed = *assets().load<PackedObjectsJson>("load")->ParseSaveDatas();
+
+    const auto inRoom = *PackedObjectsJson::InstantiateVisual(packed, None, {3, 1, 0}, commonArgs(), true);
+    EXPECT_EQ(inRoom.main->position2D(), Vector2(3, 1));
+    EXPECT_EQ(holderObjectOf(*objects("cup").at(1)), inRoom.main);
+
+    Transform& panel = SceneObject::create("Panel").transform();
+    const auto inUi =
+        *PackedObjectsJson::InstantiateVisual(packed, Spawning::UiSettings{panel, true}, {}, commonArgs(), true);
+    step();
+    EXPECT_EQ(inUi.main->transform().parent(), &panel);
+    EXPECT_TRUE(std::ranges::none_of(panel.sceneObject().componentsInChildren<Collider>(), &Collider::isEnabled));
+    EXPECT_FALSE(commonArgs().cullingManager().ContainsObject(*objects("cup").at(2)));
+
+    inRoom.disposable.Dispose();
+    inUi.disposable.Dispose();
+    EXPECT_EQ(objects("tray").size(), 1U);
+    EXPECT_EQ(objects("cup").size(), 1U);
+}
+
+TEST_F(RegistryTest, ObjectsFarFromTheViewAreSwitchedOffUntilItComesNear) {
+    using Range = ObjectCullingManager::SegmentRange;
+    EXPECT_EQ(Range::around(10.2f, 2), (Range{8, 13}));
+    EXPECT_EQ(Range::around(-3.4f, 2), (Range{-5, -1}));
+
+    open(R"({"Table": {"extends": "test/table", "position": [12, -2.5]}})");
+    lookAt(7);
+    spawn("ball", {9, GROUND_Y});
+    spawn("tray", {5, GROUND_Y});
+    const Probe& probe = property<Probe>("ball");
+    const auto runs = [&] {
+        const int before = probe.updates;
+        step(2);
+        return probe.updates > before;
+    };
+    EXPECT_TRUE(runs());
+
+    // The view and its margin now end at x = 2.6, and the tray reaches back to 3.
+    lookAt(-7);
+    EXPECT_FALSE(runs() || object("ball").sceneObject().isActiveSelf());
+    EXPECT_TRUE(object("tray").sceneObject().isActiveSelf());
+    EXPECT_TRUE(object("Table").sceneObject().isActiveSelf());
+
+    // A move that nobody reports is noticed when its segment's turn comes.
+    object("ball").getTransform().SetPosition2D({-7, GROUND_Y});
+    EXPECT_TRUE(stepUntil([&] { return object("ball").sceneObject().isActiveSelf(); }, 40));
+
+    lookAt(7);
+    EXPECT_FALSE(runs());
+    commonArgs().cullingManager().UnregisterObject(object("ball"), ObjectCullingManager::RemoveReason::Unregister);
+    EXPECT_TRUE(runs());
+}
+
+TEST_F(RegistryTest, TwentyVisitsLeaveNothingBehind) {
+    open();
+    stack({"tray", "cup"});
+    spawn("box", {3, GROUND_Y});
+    const auto leftOver = [&] {
+        close();
+        step(5);
+        return std::pair(allocatedObjectCount(), app().tasks().taskCount());
+    };
+    reopen();
+    const auto before = leftOver();
+    for (int visit = 1; visit < 20; ++visit) {
+        open();
+        close();
+    }
+    open();
+    EXPECT_EQ(leftOver(), before);
+}
+
+} // namespace
+} // namespace dv::game

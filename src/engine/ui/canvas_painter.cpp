@@ -29,7 +29,7 @@ public:
 
         if (!parts.mask) {
             paintChildren(object, alpha);
-        } else if (parts.graphic) {
+        } else if (parts.graphic && !dynamic_cast<const TouchArea*>(parts.graphic)) {
             _list.pushMask([&] { paintGraphic(*parts.graphic, Color::white()); });
             paintChildren(object, alpha);
             _list.popMask();

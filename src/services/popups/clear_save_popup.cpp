@@ -3,6 +3,7 @@
 #include "core/types/type_builder.h"
 #include "engine/animation/clip_player.h"
 #include "engine/assets/asset_catalogue.h"
+#include "engine/scene/scene_object.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/scheduling/async.h"
 #include "kit/tweening/flow_tween_manager.h"
@@ -21,12 +22,19 @@ void ClearSavePopup::describe(TypeBuilder<ClearSavePopup>& type) {
 
 PopupWrapper<bool> ClearSavePopup::ToPopup() {
     const Handle<ClearSavePopup> self = this;
-    return {"ClearSavePopup", [self] { self->_tweenShow->manager().stopAndResetToStart(); },
+    return {"ClearSavePopup", [self] { self->hideInstantly(); },
             [self](const ITracker& tracker, const PopupWrapper<bool>::CloseAction& close) {
+                self->_background->sceneObject().setActive(true);
                 self->wire(tracker, close);
                 return PlayToEnd(*self->_tweenShow, true);
             },
             [self](const Option<bool>&) { return PlayToEnd(*self->_tweenShow, false); }, false};
+}
+
+void ClearSavePopup::hideInstantly() {
+    _tweenShow->manager().stopAndResetToStart();
+    // While it is set aside, it must not take the touches that are meant for the other popup.
+    _background->sceneObject().setActive(false);
 }
 
 void ClearSavePopup::wire(const ITracker& tracker, const PopupWrapper<bool>::CloseAction& close) {

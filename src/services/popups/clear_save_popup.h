@@ -26,6 +26,7 @@ public:
     PopupWrapper<bool> ToPopup();
 
 private:
+    void hideInstantly();
     void wire(const ITracker& tracker, const PopupWrapper<bool>::CloseAction& close);
 
     Handle<UIButton> _closeButton;

@@ -5,8 +5,8 @@
 #include "kit/buttons/ui_button.h"
 #include "kit/layout/layout_sizing.h"
 #include "kit/scheduling/scene_object_tracker.h"
+#include "kit/tweening/object_tweeners.h"
 #include "kit/tweening/tween_manager.h"
-#include "kit/tweening/tweener.h"
 
 namespace dv::services {
 
@@ -25,13 +25,9 @@ void MainMenuButtons::SetupMainMenuUiElement(Transform& parent, const UIButton& 
     rect.setAnchors(Anchors::fill());
     rect.setExtraSize({0, 0});
 
-    const auto setHeight = [rect = Handle(rect)](float y) {
-        if (rect) {
-            rect->setAnchoredPosition({0, y});
-        }
-    };
+    const Vector2 hidden(0, hideDirectionY * HIDE_DISTANCE);
     const TweenManager slide =
-        managed(Tweener::tweenFloat(hideDirectionY * HIDE_DISTANCE, 0, Eases::linear, 1, setHeight), tracker);
+        managed(Tweener::tweenAnchoredPosition(rect, hidden, Vector2(0, 0), Eases::linear, 1), tracker);
     slide.stopAndResetToStart();
     showRx.Subscribe(tracker, [slide](bool show) { slide.resume(show); });
     button.Apply(UIButton::Data(std::move(onClick)), tracker);

@@ -54,8 +54,18 @@ protected:
         settings().set(LinkSettings::SUPPORT_MAIL, "help@example.org");
     }
 
+    bool canTouch(const std::string& name) const {
+        // To the player, an object without a touch target is reached wherever it is seen.
+        const SceneObject* docked = Services::Instance()->guiParent()->sceneObject().find(name);
+        return (!docked || docked->requireComponent<Graphic>().isTouchTarget()) && player.reach(name);
+    }
+
+    void awaitReach(const std::string& name) {
+        ASSERT_TRUE(stepUntil([&] { return canTouch(name); })) << name;
+    }
+
     void tap(const std::string& name) {
-        player.until(name, 400);
+        awaitReach(name);
         player.tap(name);
     }
 
@@ -179,7 +189,7 @@ TEST_F(FirstStartTest, ItsButtonLeadsToThePolicyWhichTheBackKeyCloses) {
     player.back();
     awaitPopup("none");
     EXPECT_FALSE(player.reach("Stay"));
-    player.until(POLICY, 400);
+    awaitReach(POLICY);
 }
 
 TEST_F(FirstStartTest, TheExitDialogLiesAboveIt) {
@@ -215,7 +225,7 @@ TEST_F(DialogsTest, AWrongAnswerKeepsTheQuestionAndTheRightOneOpensTheGrownUpsSe
     EXPECT_EQ(eventCount("C_GrownUpsClickKidLockSolved"), 1);
     stepSeconds(3);
     shot("grown_ups");
-    EXPECT_FALSE(player.reach(GROWN_UPS));
+    EXPECT_FALSE(canTouch(GROWN_UPS));
 
     for (const char* button : {"WebSiteUrlButton", "Facebook", "Instagram"}) {
         player.tap(button);
@@ -225,7 +235,7 @@ TEST_F(DialogsTest, AWrongAnswerKeepsTheQuestionAndTheRightOneOpensTheGrownUpsSe
 
     player.tap("GrownUpsPanel/Back");
     EXPECT_TRUE(stepUntil([] { return !GrownUps::Instance()->dialogEnabled().value(); }));
-    player.until(GROWN_UPS, 400);
+    awaitReach(GROWN_UPS);
 }
 
 TEST_F(DialogsTest, EveryShippedQuestionHasItsRightAnswer) {
@@ -239,17 +249,17 @@ TEST_F(DialogsTest, EveryShippedQuestionHasItsRightAnswer) {
 }
 
 TEST_F(DialogsTest, TheBackKeyOpensAndClosesTheExitDialog) {
-    player.until(GROWN_UPS, 400);
+    awaitReach(GROWN_UPS);
     const Vector2 docked = player.locate(GROWN_UPS);
     player.back();
-    EXPECT_FALSE(player.reach(GROWN_UPS));
+    EXPECT_FALSE(canTouch(GROWN_UPS));
     stepSeconds(2);
     shot("exit");
     EXPECT_LT(player.locate(GROWN_UPS).y, 0);
 
     player.back();
     EXPECT_FALSE(player.reach("Stay"));
-    player.until(GROWN_UPS, 400);
+    awaitReach(GROWN_UPS);
     EXPECT_EQ(player.locate(GROWN_UPS), docked);
 
     player.back();
@@ -275,7 +285,7 @@ TEST_F(DialogsTest, TheBackKeyClosesOneDialogAtATime) {
     EXPECT_LT(player.locate(GROWN_UPS).y, 0);
 
     player.back();
-    player.until(GROWN_UPS, 400);
+    awaitReach(GROWN_UPS);
     EXPECT_TRUE(stepUntil([] { return !GrownUps::Instance()->dialogEnabled().value(); }));
     player.back();
     EXPECT_TRUE(player.reach("Stay"));
@@ -407,7 +417,7 @@ TEST_F(DialogsTest, APopupThatIsStillOpeningIsSetAsideByANoticeAndComesBack) {
 
 TEST_F(DialogsTest, TheBannerShowsItsEleventhVariantAndMovesWhileTimeStandsStill) {
     const auto shown = app().scenes().components<MoreAppsBanner::Banner>();
-    ASSERT_TRUE(stepUntil([&] { return player.reach(BANNER).isSome(); }));
+    awaitReach(BANNER);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0]->sceneObject().siblingIndex(), 10);
 

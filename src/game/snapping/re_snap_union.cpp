@@ -1,5 +1,6 @@
 #include "game/snapping/re_snap_union.h"
 
+#include "core/types/enum_names.h"
 #include "game/objects/interactable_object.h"
 #include "game/snapping/snap_resolution.h"
 #include "game/snapping/snapping.h"
@@ -68,7 +69,7 @@ Handle<InteractableObjectBaseInit> ReSnapUnion::Resnap(InteractableObjectBaseIni
 
 std::string ReSnapUnion::ToString() const {
     if (const HandHeld* hand = AsHandHeld()) {
-        return format("ReSnapUnion(HandHeld, ({}, {}))", hand->character, dv::ToString(hand->location));
+        return format("ReSnapUnion(HandHeld, ({}, {}))", hand->character, enumName(hand->location));
     }
     if (const Holder* place = AsHolder()) {
         return format("ReSnapUnion(Holder, ({}, {}))", place->holder, place->position);

@@ -89,8 +89,8 @@ bool SizeRestriction::Fits(InteractableObjectBaseInit& objectInit, const ISnappe
 }
 
 std::string SizeRestriction::ToString() const {
-    return format("SizeRestriction({}, {}, {} x {})", dv::ToString(_sizeRestrictionType),
-                  dv::ToString(_sizeRestrictionAxes), 2 * horizontalExtent, 2 * verticalExtent);
+    return format("SizeRestriction({}, {}, {} x {})", enumName(_sizeRestrictionType), enumName(_sizeRestrictionAxes),
+                  2 * horizontalExtent, 2 * verticalExtent);
 }
 
 } // namespace dv::game

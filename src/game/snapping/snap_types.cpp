@@ -161,7 +161,7 @@ std::string IResolvedSnapTypePair::ToString() const {
     const SizeRestriction* restriction = customSizeRestriction();
     return format("CharacterSnapPair(snapperType: {}, holderType: {}, snapOffset: {}, customSnapAnimation: {}, "
                   "customHolderSnapParent: {}, customSizeRestriction: {})",
-                  _snapperType->AsString(), _holderType->AsString(), dv::ToString(snapOffset()),
+                  _snapperType->AsString(), _holderType->AsString(), enumName(snapOffset()),
                   OptionA(customSnapAnimation()), OptionA(customHolderSnapParent()),
                   restriction ? Some(*restriction) : None);
 }
@@ -217,7 +217,7 @@ Option<IResolvedSnapTypePair> SnapTypes::IsSnapperMatched(ISnapperSnapType& snap
 }
 
 std::string CanSnapSomethingOnItResult::ToString() const {
-    return dv::ToString(_case);
+    return enumName(_case);
 }
 
 } // namespace dv::game

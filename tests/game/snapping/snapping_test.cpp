@@ -1,3 +1,5 @@
+#include "core/collections/sequences.h"
+#include "core/text/strings.h"
 #include "core/types/type_builder.h"
 #include "core/types/type_registry.h"
 #include "engine/assets/instantiate.h"
@@ -66,7 +68,7 @@ public:
 
     InitialLookStep initialLookStep() const override { return _step; }
     void showInitialLook(Transform& tr, const InitialLookArgs&) override {
-        Diary::add(tr.sceneObject().name() + " " + dv::ToString(_step));
+        Diary::add(tr.sceneObject().name() + " " + enumName(_step));
     }
 
 private:
@@ -367,6 +369,8 @@ TEST_F(SnappingTest, AHolderMayKeepToOneTypeAtATime) {
     EXPECT_TRUE(snap("a", "Strict"));
     EXPECT_EQ(ask("bun", "Strict"), CanSnapCase::LimitReachedAndCantSnap);
     EXPECT_EQ(ask("b", "Strict"), CanSnapCase::Ok);
+    EXPECT_FALSE(snap("bun", "Strict", {}));
+    EXPECT_EQ(log.take("bun snapper condition: LimitReachedAndCantSnap"), 1);
 
     EXPECT_TRUE(snap("a", "Fickle") && snap("b", "Fickle"));
     EXPECT_EQ(held("Strict"), Names{}) << "A snap takes it out of the holder that it was in.";

@@ -332,7 +332,11 @@ TEST_F(DialogsTest, AnEmptyAddressOrAnUnknownLinkOpensNothing) {
     solveGate();
     EXPECT_THAT(log.lines(LogT::Warning), IsEmpty());
 
-    app().scenes().findObject("SealText")->requireComponent<Label>().setText(R"(<link="other">Somewhere else</link>)");
+    app()
+        .scenes()
+        .findObject("SealText")
+        ->requireComponent<Label>()
+        .setText(R"(<link="other">Elsewhere</link><br>b<br>c)");
     step();
     tapLink("other");
     EXPECT_EQ(log.take("Website was not found for linkId \"other\". Need to add this link to LinksLibrary."), 1);

@@ -1,0 +1,183 @@
+#include "game/clickables/click_draggable.h"
+#include "game/clickables/clickable_part.h"
+#include "game/saving/record_json.h"
+#include "support/game/finger_test.h"
+#include "support/services/services_test.h"
+
+namespace dv::game {
+namespace {
+
+using test::analyticsEvents;
+
+constexpr auto LAMP = R"("actions": [{"Note": "on"}], "backwardActions": [{"Note": "off"}],
+                         "maybeBlockedActions": [{"Note": "stuck"}])";
+
+class OpenableEditor final : public Object, public RoomEditorDataForCurrentScene {
+public:
+    RxVal<bool> isOpen() const override { return open; }
+    bool isInDebugMode() const override { return false; }
+    bool showTrashCanInRoomEditor() const override { return false; }
+    bool isInCatalogue(const TemplateAddress&) const override { return false; }
+    void ClickedAssetInScene(InteractableObjectBaseInit&) override {}
+
+    RxRef<bool> open;
+};
+
+class ClickablesTest : public test::FingerTest {
+protected:
+    static std::string recordOf(const ISerializedInteractable& property) {
+        return SerializedInteractableConverter::WriteJson(property.CreateSaveData()).write();
+    }
+};
+
+TEST_F(ClickablesTest, ATapRunsOnLiftNearWhereItBeganAndNotWhileActionsPlay) {
+    openWith({thing("Bell", {0, GROUND_Y}, R"("Clickable": {"actions": [{"Note": ["ring", 1]}, {"Note": "end"}]})")});
+    const auto press = [&](float slide) {
+        const Vector2 start = glm::round(player.locate("Bell"));
+        player.down(0, start);
+        EXPECT_EQ(notes(), "");
+        player.move(0, start + Vector2(0, slide));
+        player.up(0);
+        return notes();
+    };
+    EXPECT_EQ(press(21), "");
+    EXPECT_EQ(press(20), "ring");
+    EXPECT_EQ(press(0), "");
+    stepSeconds(1.1f);
+    EXPECT_EQ(notes(), "end");
+    EXPECT_EQ(press(0), "ring");
+}
+
+TEST_F(ClickablesTest, BlockedItRunsItsOtherListAndAFailureEndsNoRun) {
+    openWith({thing("Bell", {0, GROUND_Y}, R"("Clickable": {"actions": [{"Note": "fail"}, {"Note": "ring"}],
+                                                           "maybeBlockedActions": [{"Note": "thud"}]})")});
+    auto& bell = property<Clickable>("Bell");
+    bell.Disable("a");
+    bell.Disable("b");
+    bell.Enable("a");
+    EXPECT_FALSE(finish(bell.InvokeAction(commonArgs())));
+    EXPECT_EQ(notes(), "thud");
+
+    EXPECT_TRUE(
+        finish(bell.InvokeAction(commonArgs(), {.cancellationToken = CancellationToken::cancelled(), .force = true})));
+    EXPECT_EQ(notes(), "");
+    EXPECT_TRUE(finish(bell.InvokeAction(commonArgs(), {.force = true})));
+    EXPECT_EQ(notes(), "fail ring");
+    EXPECT_TRUE(log.take("Exception while running 0th action Note!"));
+    EXPECT_TRUE(log.take("The action has failed."));
+}
+
+TEST_F(ClickablesTest, AToggleComesBackAsItWasLeftEvenWhenBlocked) {
+    openWith({thing("Lamp", {0, GROUND_Y}, fmt::format(R"("ToggleClickable": {{{}}})", LAMP))});
+    EXPECT_EQ(notes(), "off!");
+    tap("Lamp");
+    EXPECT_EQ(notes(), "on");
+    EXPECT_EQ(recordOf(property<ToggleClickable>("Lamp")), R"({"t":6,"tgl":true})");
+
+    reopen();
+    EXPECT_EQ(notes(), "on!");
+    auto& lamp = property<ToggleClickable>("Lamp");
+    lamp.Disable("lock");
+    lamp.SetStateFromSave(ToggleClickableSaveData(false), commonArgs());
+    EXPECT_FALSE(lamp.isOn());
+    EXPECT_FALSE(finish(lamp.InvokeAction(commonArgs())));
+    EXPECT_EQ(notes(), "off! stuck");
+}
+
+TEST_F(ClickablesTest, TheRoomEditorNeverCostsThePlayersState) {
+    openWith({thing("Torch", {0, GROUND_Y},
+                    fmt::format(R"("ToggleClickDraggable": {{"clickable": {{{},
+                                                           "returnToDefaultStateInRoomEditor": true}}}})",
+                                LAMP))});
+    const auto editor = makeOwned<OpenableEditor>();
+    const_cast<InteractableObjectInitParameters&>(*commonArgs().initParameters).roomEditorStateForThisLocation =
+        editor.handle();
+    auto& torch = property<ToggleClickDraggable>("Torch");
+    torch.PostLoadInit(commonArgs());
+    tap("Torch");
+    const std::string record = R"({"t":11,"tgl":{"t":6,"tgl":true},"drg":{"t":24,"f":false}})";
+    EXPECT_EQ(recordOf(torch), record);
+
+    editor->open.setValue(true);
+    tap("Torch");
+    EXPECT_FALSE(torch.toggleClickable().isOn());
+    EXPECT_EQ(recordOf(torch), record);
+    editor->open.setValue(false);
+    EXPECT_TRUE(torch.toggleClickable().isOn());
+
+    reopen();
+    EXPECT_EQ(recordOf(property<ToggleClickDraggable>("Torch")), record);
+    const auto read = [](const char* text) { return SerializedInteractableConverter::ReadJson(Json::parse(text)); };
+    EXPECT_EQ(SerializedInteractableConverter::WriteJson(read(R"({"t":11,"tgl":{"t":6,"tgl":true}})")).write(), record);
+    EXPECT_THROW(read(R"({"t":11,"tgl":{"t":24,"f":true}})"), JsonError);
+}
+
+TEST_F(ClickablesTest, AShortPressClicksAndALongOneLifts) {
+    openWith({thing("Duck", {0, GROUND_Y}, R"("ClickDraggable": {"clickable": {"actions": [{"Note": "quack"}]}})")});
+    auto& duck = property<ClickDraggable>("Duck");
+    player.down(0, "Duck");
+    stepSeconds(0.1f);
+    player.up(0);
+    stepSeconds(0.3f);
+    EXPECT_EQ(notes(), "quack");
+    EXPECT_FALSE(duck.IsDragged());
+    EXPECT_TRUE(object("Duck").IsSnappedToSurface());
+    EXPECT_EQ(analyticsEvents("drag").size(), 0U);
+
+    player.down(0, "Duck");
+    stepSeconds(0.2f);
+    EXPECT_TRUE(duck.IsDragged());
+    hover(0, {3, 1});
+    player.up(0);
+    settle();
+    EXPECT_EQ(notes(), "");
+    EXPECT_NEAR(object("Duck").position2D().x, 3, 0.2f);
+    EXPECT_TRUE(object("Duck").IsSnappedToSurface());
+    EXPECT_EQ(analyticsEvents("click").size(), 1U);
+    EXPECT_EQ(analyticsEvents("drag").size(), 1U);
+}
+
+TEST_F(ClickablesTest, ACarIsDraggedByAPartThatLetsTheFingerThrough) {
+    openWith({thing("Car", {0, GROUND_Y}, R"("Draggable": {}, "ClickableParts": ["Horn"])", R"("children": {
+        "Horn": {"position": [0, 0.5, -0.01], "BoxCollider": {"size": [0.5, 0.5]}, "TriggerForwarder": {},
+                 "ClickablePart": {"clickActions": {"actions": [{"Note": "beep"}],
+                                                    "allowClickingThroughWhenDragging": true}}}},)")});
+    const auto horn = [&] { return screen(Vector2(sceneObject("Horn").transform().position())); };
+    player.tap(horn());
+    settle();
+    EXPECT_EQ(notes(), "beep");
+
+    player.drag(horn(), screen({3, 0}));
+    settle();
+    EXPECT_EQ(notes(), "");
+    EXPECT_NEAR(object("Car").position2D().x, 3, 0.2f);
+
+    object("Car").GetActiveClickableParts(commonArgs()).at(0).init->SetBlocked("lock", true);
+    player.down(0, horn());
+    EXPECT_FALSE(property<IDraggable>("Car").IsDragged());
+    player.up(0);
+    EXPECT_EQ(notes(), "");
+}
+
+TEST_F(ClickablesTest, ADoorIsOpenFromTheStartOfOpeningToTheEndOfClosing) {
+    openWith({thing("Cupboard", {0, GROUND_Y}, "", R"("children": {"Door": {"ClickablePartDoor": {"clickActions":
+        {"ToggleClickable": {"actions": [{"Note": ["open", 1]}], "backwardActions": [{"Note": ["shut", 1]}]}}}}},)")});
+    const auto door =
+        makeOwned<ClickablePartDoorInit>(*sceneObject("Door").component<ClickablePartDoor>(), object("Cupboard"));
+    door->PostLoadInit(commonArgs());
+    EXPECT_EQ(notes(), "open! shut!");
+    EXPECT_FALSE(door->IsOpened().value());
+
+    const Task<bool> opening = door->InvokeAction(commonArgs(), false);
+    EXPECT_TRUE(door->IsOpened().value());
+    EXPECT_FALSE(door->InvokeAction(commonArgs(), false).result());
+    EXPECT_TRUE(finish(opening));
+
+    const Task<bool> closing = door->InvokeAction(commonArgs(), false);
+    EXPECT_TRUE(door->IsOpened().value());
+    EXPECT_TRUE(finish(closing));
+    EXPECT_FALSE(door->IsOpened().value());
+}
+
+} // namespace
+} // namespace dv::game

@@ -1,0 +1,130 @@
+#include "engine/collision/polygon_collider.h"
+#include "game/objects/game_settings.h"
+#include "game/sorting/sorting_helpers.h"
+#include "game/sorting/sorting_manager.h"
+#include "game/sorting/surface_outline.h"
+#include "game/surfaces/surface.h"
+#include "support/game/finger_test.h"
+
+namespace dv::game {
+namespace {
+
+class Slab final : public ISortable {
+public:
+    Slab(std::string name, Vector2 position, int priority = 0)
+        : _transform(SceneObject::create(std::move(name)).transform()), _position(position), _priority(priority) {}
+
+    int sortingPriority() const override { return _priority; }
+    SortingPosition sortingPosition() const override { return {_position, nullptr}; }
+    const MovableAbstraction& getTransform() const override { return _transform; }
+    const SortingData& currentSortingData() const override { return _footprint; }
+    std::uint64_t hashCode() const override { return _transform.unsafeGetTransform().serial(); }
+
+private:
+    MovableAbstraction _transform;
+    SortingData _footprint{{1, 1, 1}, {}};
+    Vector2 _position;
+    int _priority;
+};
+
+using SlabsTest = test::AppTest;
+
+TEST_F(SlabsTest, EachTakesItsDepthAndAGap) {
+    Slab slab("a", {});
+    EXPECT_FLOAT_EQ(slab.SortItself(120, 10), 8.98f);
+    EXPECT_FLOAT_EQ(slab.getTransform().z(), 9.5f);
+    EXPECT_FLOAT_EQ(slab.getInitialZSoFarForSortingUnconventionally(), 10);
+    EXPECT_EQ(slab.SortItself(121, 5), 5);
+    EXPECT_TRUE(log.take("Recursion depth exceeded"));
+}
+
+TEST_F(SlabsTest, PriorityComesFirstAndThenTheOrderAskedFor) {
+    constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+    std::array slabs{Slab("p", {0, 9}, 1), Slab("a", {2, 1}), Slab("b", {1, 2}), Slab("c", {3, 1}),
+                     Slab("n", Vector2(NOT_A_NUMBER))};
+    using enum SortingType;
+    for (const auto& [type, backToFront] :
+         {std::pair(YPosition, "bcanp"), std::pair(YPositionReversed, "nacbp"), std::pair(XPosition, "cabnp"),
+          std::pair(XPositionReversed, "nbacp"), std::pair(OldestToNewest, "abcnp"), std::pair(NewestToOldest, "ncbap"),
+          std::pair(Index, "pabcn")}) {
+        SortingHelpers::SortObjectsV2(
+            slabs, [](const Slab& slab) { return const_cast<Slab*>(&slab); }, 10, type, nullptr, 0, nullptr);
+        std::map<float, std::string> byDepth;
+        for (const Slab& slab : slabs) {
+            byDepth[-slab.getTransform().z()] = slab.getTransform().name();
+        }
+        EXPECT_EQ(fmt::to_string(fmt::join(byDepth | std::views::values, "")), backToFront);
+    }
+}
+
+TEST_F(SlabsTest, AnOutlineIsCutAtItsNearestSolidStretch) {
+    auto& outline = spawn<PolygonCollider>();
+    outline.setPoints({{1, 0}, {7, 0}, {7, 2}, {5, 2}, {5, 1}, {3, 1}, {3, 2}, {1, 2}});
+    for (const auto& [point, left, right] : {std::tuple(Vector2(2, 0.5f), 1, 7), std::tuple(Vector2(3.8f, 1.5f), 1, 3),
+                                             std::tuple(Vector2(4.2f, 1.5f), 5, 7)}) {
+        const OutlineCut cut = CalcLeftRight(outline, point);
+        EXPECT_EQ(cut.edge->left, left);
+        EXPECT_EQ(cut.edge->right, right);
+    }
+    EXPECT_FALSE(CalcLeftRight(outline, {2, 2.1f}).edge);
+}
+
+class LandingTest : public test::FingerTest {
+protected:
+    /// Its surface is 3 wide and 0.2 deep.
+    static std::string shelf(std::string_view name, Vector2 position) {
+        return thing(name, position, R"("Surface": {})", R"("children": {"Top": {"layer": 8,
+            "PolygonCollider": {"points": [[-1.5, 1], [1.5, 1], [1.5, 1.2], [-1.5, 1.2]]},
+            "SurfaceForwarder": {"holder": ".."}}},)");
+    }
+
+    /// Lets "Toy" go at that place, and names what it lands on.
+    std::string drop(Vector2 position) {
+        InteractableObjectBaseInit& toy = object("Toy");
+        toy.TrySurfaceUnsnap();
+        toy.getTransform().SetPosition2D(position);
+        toy.TryFalling({.immediately = true, .isUserAction = true});
+        step();
+        return toy.IsSnappedToSurface() ? toy.IsSnappedToSurface()->GetInit().name() : "nothing";
+    }
+
+    const std::string toy = thing("Toy", {-5, GROUND_Y}, R"("Draggable": {})");
+};
+
+TEST_F(LandingTest, AThingLandsOnTheHighestShelfBelowItAndClearOfItsEnds) {
+    openWith({toy, shelf("Low", {2, -2.5f}), shelf("High", {2, -1.8f})});
+    const float top = object("High").position2D().y + 1.2f;
+    EXPECT_EQ(drop({2.5f, 2}), "High");
+    EXPECT_NEAR(object("Toy").position2D().x, 2.5f, 1e-3f);
+    EXPECT_NEAR(object("Toy").position2D().y, top - 0.1f, 0.11f);
+    EXPECT_LT(object("Toy").position3D().z, object("High").position3D().z);
+
+    EXPECT_EQ(drop({3.45f, 2}), "High");
+    const float halfWidth = object("Toy").currentSortingData().bottomArea2DSize().x / 2;
+    EXPECT_NEAR(object("Toy").position2D().x,
+                3.5f - commonArgs().gameSettings().globalSurfaceOffsetFromEdges() - halfWidth, 1e-3f);
+    EXPECT_EQ(drop({3, top - 0.5f}), "Low");
+}
+
+TEST_F(LandingTest, ItFallsPastAShelfWhereSomethingInFrontHidesIt) {
+    openWith({toy, shelf("Shelf", {2, -2}), thing("Cupboard", {3, -2.3f}, "", R"("scale": [1, 2.5],)")});
+    ASSERT_LT(object("Cupboard").position3D().z, object("Shelf").position3D().z);
+    EXPECT_EQ(drop({3, 2}), "Ground");
+    EXPECT_EQ(drop({1.5f, 2}), "Shelf");
+}
+
+TEST_F(LandingTest, OverNothingItTakesTheNearestGroundAndTheLowerThingIsInFront) {
+    openWith({toy, thing("Other", {0, GROUND_Y}, R"("Draggable": {})")});
+    EXPECT_EQ(drop({2, -1.9f}), "Ground");
+    EXPECT_GT(object("Toy").position3D().z, object("Other").position3D().z);
+
+    EXPECT_EQ(drop({2, -6}), "Ground");
+    EXPECT_GE(object("Toy").position2D().y, -3.41f);
+    EXPECT_LT(object("Toy").position3D().z, object("Other").position3D().z);
+
+    EXPECT_EQ(drop({20, 0}), "Ground");
+    EXPECT_LT(object("Toy").position2D().x, 14);
+}
+
+} // namespace
+} // namespace dv::game

@@ -63,7 +63,7 @@ TEST_F(ClickablesTest, BlockedItRunsItsOtherListAndAFailureEndsNoRun) {
     EXPECT_EQ(notes(), "");
     EXPECT_TRUE(finish(bell.InvokeAction(commonArgs(), {.force = true})));
     EXPECT_EQ(notes(), "fail ring");
-    EXPECT_TRUE(log.take("Exception while running 0th action Note!"));
+    EXPECT_TRUE(log.take("Exception while running 0th action test::Note!"));
     EXPECT_TRUE(log.take("The action has failed."));
 }
 
@@ -138,25 +138,27 @@ TEST_F(ClickablesTest, AShortPressClicksAndALongOneLifts) {
 }
 
 TEST_F(ClickablesTest, ACarIsDraggedByAPartThatLetsTheFingerThrough) {
-    openWith({thing("Car", {0, GROUND_Y}, R"("Draggable": {}, "ClickableParts": ["Horn"])", R"("children": {
-        "Horn": {"position": [0, 0.5, -0.01], "BoxCollider": {"size": [0.5, 0.5]}, "TriggerForwarder": {},
+    openWith({thing("Car", {0, GROUND_Y}, R"("Draggable": {})"),
+              thing("Door", {0, GROUND_Y - 0.2f}, R"("ClickableParts": ["Horn"])", R"("children": {
+        "Horn": {"position": [0, 0.7], "BoxCollider": {"size": [0.5, 0.5]}, "TriggerForwarder": {},
                  "ClickablePart": {"clickActions": {"actions": [{"Note": "beep"}],
                                                     "allowClickingThroughWhenDragging": true}}}},)")});
     const auto horn = [&] { return screen(Vector2(sceneObject("Horn").transform().position())); };
-    player.tap(horn());
-    settle();
-    EXPECT_EQ(notes(), "beep");
+    const auto part = object("Door").GetActiveClickableParts(commonArgs()).at(0).init;
+    part->SetBlocked("lock", true);
+    player.down(0, horn());
+    EXPECT_FALSE(property<IDraggable>("Car").IsDragged());
+    player.up(0);
+    EXPECT_EQ(notes(), "");
 
+    part->SetBlocked("lock", false);
     player.drag(horn(), screen({3, 0}));
     settle();
     EXPECT_EQ(notes(), "");
     EXPECT_NEAR(object("Car").position2D().x, 3, 0.2f);
 
-    object("Car").GetActiveClickableParts(commonArgs()).at(0).init->SetBlocked("lock", true);
-    player.down(0, horn());
-    EXPECT_FALSE(property<IDraggable>("Car").IsDragged());
-    player.up(0);
-    EXPECT_EQ(notes(), "");
+    player.tap(horn());
+    EXPECT_EQ(notes(), "beep");
 }
 
 TEST_F(ClickablesTest, ADoorIsOpenFromTheStartOfOpeningToTheEndOfClosing) {

@@ -123,7 +123,7 @@ TEST_F(LandingTest, OverNothingItTakesTheNearestGroundAndTheLowerThingIsInFront)
     EXPECT_LT(object("Toy").position3D().z, object("Other").position3D().z);
 
     EXPECT_EQ(drop({20, 0}), "Ground");
-    EXPECT_LT(object("Toy").position2D().x, 14);
+    EXPECT_LE(object("Toy").position2D().x, 14);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "game/dragging/draggable_interface.h"
 #include "game/objects/type_assets.h"
 #include "game/snapping/trigger_role_rules.h"
+#include "game/surfaces/surface_interface.h"
 #include "game/touch/interaction_partners.h"
 #include "game/touch/interactions.h"
 #include "game/touch/weighable.h"
@@ -116,6 +117,27 @@ TEST_F(TouchTest, OnlyTheFirstFingerOnNothingMovesTheCameraAndNoneWhileAButtonWo
     player.down(0, "B");
     EXPECT_FALSE(isDragged("B"));
     EXPECT_FALSE(services().cameraIsControlledByTouch.value());
+}
+
+TEST_F(TouchTest, WhatRidesOnADraggedThingMeetsNothingAndComesAlongInTheLift) {
+    addTemplate("tray", objectWith("test/table", R"("Draggable": {})"));
+    openWith({R"("Tray": {"extends": "tray", "position": [-3, -2.5]})", thing("Resting", {3, GROUND_Y}, R"("Jug": {})"),
+              thing("Cup", {0, GROUND_Y}, R"("Draggable": {}, "Jug": {})")});
+    drag("Cup", {-3, 0});
+    ASSERT_EQ(&object("Cup").IsSnappedToSurface()->GetInit(), &object("Tray"));
+    player.down(0, screen({-3.8f, GROUND_Y + 0.3f}));
+    carry(0, "Tray", {3, GROUND_Y - 0.5f});
+    EXPECT_TRUE(object("Cup").shouldBlockInteractions());
+    EXPECT_FALSE(property<Jug>("Resting").isPouring);
+
+    player.down(1, "FloorUp");
+    player.up(1);
+    stepSeconds(3);
+    EXPECT_TRUE(isDragged("Tray"));
+    player.up(0);
+    settle();
+    EXPECT_FALSE(object("Cup").shouldBlockInteractions());
+    EXPECT_NEAR(object("Cup").position2D().y, FLOOR_HEIGHT + GROUND_Y, 2);
 }
 
 TEST_F(TouchTest, CodeHandsThingsOnlyToAFingerThatIsDownAndFree) {

@@ -14,7 +14,10 @@ constexpr auto GETS_WET = R"("ZoneEntering": {"zoneData": [{"zones": ["kinds/wat
 
 class ZonesTest : public test::FingerTest {
 protected:
-    ZonesTest() { addFile("kinds.assets.json", R"({"water": "ZoneTypeObject", "soap": "ZoneTypeObject"})"); }
+    void SetUp() override {
+        FingerTest::SetUp();
+        addFile("kinds.assets.json", R"({"water": "ZoneTypeObject", "soap": "ZoneTypeObject"})");
+    }
 
     static std::string draggable(std::string_view properties) {
         return R"("Draggable": {}, )" + std::string(properties);

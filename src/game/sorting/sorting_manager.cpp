@@ -201,7 +201,7 @@ void SortingManager::settle(FloorInit& floor) {
             staying.insert(item.init);
         }
     }
-    // What a finger has brought along in the lift stays with that finger.
+    // What was picked up on the way to this floor stays with its finger.
     const PickedUpObjects held = _args.pickedUpObjectsRx.value();
     staying.insert(held.begin(), held.end());
 

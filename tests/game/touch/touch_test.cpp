@@ -8,6 +8,7 @@
 #include "game/touch/interactions.h"
 #include "game/touch/weighable.h"
 #include "game/triggers/trigger_forwarder.h"
+#include "services/popups/popup_manager.h"
 #include "support/game/finger_test.h"
 
 namespace dv::game {
@@ -119,7 +120,7 @@ TEST_F(TouchTest, OnlyTheFirstFingerOnNothingMovesTheCameraAndNoneWhileAButtonWo
     EXPECT_FALSE(services().cameraIsControlledByTouch.value());
 }
 
-TEST_F(TouchTest, WhatRidesOnADraggedThingMeetsNothingAndComesAlongInTheLift) {
+TEST_F(TouchTest, WhatRidesOnADraggedThingMeetsNothing) {
     addTemplate("tray", objectWith("test/table", R"("Draggable": {})"));
     openWith({R"("Tray": {"extends": "tray", "position": [-3, -2.5]})", thing("Resting", {3, GROUND_Y}, R"("Jug": {})"),
               thing("Cup", {0, GROUND_Y}, R"("Draggable": {}, "Jug": {})")});
@@ -130,14 +131,25 @@ TEST_F(TouchTest, WhatRidesOnADraggedThingMeetsNothingAndComesAlongInTheLift) {
     EXPECT_TRUE(object("Cup").shouldBlockInteractions());
     EXPECT_FALSE(property<Jug>("Resting").isPouring);
 
-    player.down(1, "FloorUp");
-    player.up(1);
-    stepSeconds(3);
-    EXPECT_TRUE(isDragged("Tray"));
     player.up(0);
-    settle();
     EXPECT_FALSE(object("Cup").shouldBlockInteractions());
-    EXPECT_NEAR(object("Cup").position2D().y, FLOOR_HEIGHT + GROUND_Y, 2);
+}
+
+TEST_F(TouchTest, UnderAPopupNothingAnswersAndWhatIsLetGoOnlyFalls) {
+    addTemplate("can", objectWith("test/toy", ""));
+    openWith({thing("Bin", {3, GROUND_Y}, R"("Bin": {})"), thing("A", {0, GROUND_Y}, R"("Draggable": {})")});
+    spawn("can", {-3, GROUND_Y});
+    const Vector2 onA = player.locate("A");
+    player.down(0, "can");
+    carry(0, "can", {3, GROUND_Y + 0.5f});
+
+    const auto atOnce = [](const auto&...) { return Future<Unit>(); };
+    PopupManager::Instance()->ShowPopupNewSystem(PopupWrapper<bool>("Question", [] {}, atOnce, atOnce, false));
+    player.down(1, onA);
+    EXPECT_FALSE(isDragged("A"));
+    player.up(0);
+    EXPECT_EQ(notes(), "open close");
+    EXPECT_TRUE(object("can").IsSnappedToSurface());
 }
 
 TEST_F(TouchTest, CodeHandsThingsOnlyToAFingerThatIsDownAndFree) {

@@ -1,11 +1,31 @@
+#include "core/collections/sequences.h"
 #include "core/types/enum_names.h"
 #include "engine/loop/clocks.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/location/game_controller.h"
+#include "game/objects/interactable_object.h"
 #include "game/saving/gameplay_saving.h"
 #include "game/saving/spawning.h"
 #include "game/touch/interactions_manager.h"
 
 namespace dv::game {
+namespace {
+
+/// A falling object belongs to its surface already, and would be found hanging in the air above it.
+void landFallingObjects(const ObjectResolver& resolver) {
+    // A copy, since a landing may spawn or destroy.
+    for (const auto& init : ToVector(resolver.initToHolder() | std::views::keys)) {
+        try {
+            if (const auto draggable = init ? init->GetProperty<IDraggable>() : nullptr) {
+                draggable->TryCompleteFall();
+            }
+        } catch (...) {
+            Log::Exception(std::current_exception());
+        }
+    }
+}
+
+} // namespace
 
 Task<> GameControllerInit::TrySave(SaveReason reason) {
     if (_isSaving) {
@@ -31,6 +51,7 @@ Task<> GameControllerInit::save(SaveReason reason) {
     _isSaving = true;
     const Finally done([this] { _isSaving = false; });
     _interactionManager->DropAllDraggedObjects(true);
+    landFallingObjects(*(*commonArgs)->resolver);
     SaveFiles saveFiles = (*commonArgs)->resolver->CreateSaveFiles();
     SaveOtherSaveFiles(**commonArgs);
     if (co_await GamePlaySaving::SaveASync(std::move(saveFiles), _backing->gameSceneSettings())) {

@@ -18,8 +18,13 @@ Json toJsonArray(const auto& names) {
 } // namespace
 
 void SaveStore::replace(std::span<const File> files, const std::set<std::string>& keepAside) const {
-    recover();
-    const Journal journal{ToVector(files, &File::name), keepAside};
+    Journal journal{ToVector(files, &File::name), keepAside};
+    if (const Option<Journal> earlier = readJournal()) {
+        // What that one has kept aside is safe, and what it put in its place need not be kept.
+        finish(*earlier);
+        std::erase_if(journal.keepAside, [&](const std::string& name) { return earlier->keepAside.contains(name); });
+    }
+    discardUnfinished();
     try {
         for (const File& file : files) {
             _folder.write(file.name + NEXT_SUFFIX, file.bytes);

@@ -1,6 +1,6 @@
 #include "core/types/type_builder.h"
-#include "game/actions/triggered_actions.h"
-#include "support/engine/app_test.h"
+#include "game/actions/toggleable_actions.h"
+#include "support/game/location_test.h"
 
 #include <gmock/gmock.h>
 
@@ -66,7 +66,8 @@ private:
     Notes& _notes;
 };
 
-class ActionRunnerTest : public test::AppTest {
+template <class Base>
+class ActionRunnerFixture : public Base {
 protected:
     Owned<Step> action(std::string name, float seconds = 0, std::function<void()> effect = {}) {
         return makeOwned<Step>(notes, std::move(name), seconds, std::move(effect));
@@ -81,6 +82,8 @@ protected:
 
     Notes notes;
 };
+
+class ActionRunnerTest : public ActionRunnerFixture<test::AppTest> {};
 
 TEST_F(ActionRunnerTest, WaitsForEachActionAndRefusesASecondWaitingRunMeanwhile) {
     TriggeredActions list(listOf(action("a"), action("wait", 1), action("b")));
@@ -146,6 +149,26 @@ TEST_F(ActionRunnerTest, EachKindOfActionTakesWhatItCanOfTheTarget) {
     const auto run = list.InvokeAction(Vector3(3, 0, 0), {}, {.colorOverride = Color::white()});
     EXPECT_EQ(run.result(), InvocationResult::Finished);
     EXPECT_THAT(notes, ElementsAre("plain", "at 3 in colour"));
+}
+
+class TogglePairTest : public ActionRunnerFixture<test::LocationTest> {};
+
+TEST_F(TogglePairTest, RunsTheListOfItsNewStateAndKeepsThatStateWhileTheListPlays) {
+    open();
+    TriggeredToggleableActions pair;
+    const std::vector<TriggeredActions*> lists = fieldsOfType<TriggeredActions>(pair);
+    *lists.at(0) = TriggeredActions(listOf(action("on", 0.5f)));
+    *lists.at(1) = TriggeredActions(listOf(action("off")));
+    TriggeredToggleableActionsInit toggle = pair.Initialize(commonArgs().audioManager());
+
+    EXPECT_EQ(toggle.InvokeSpecificAction(false, commonArgs(), false).result(), InvocationResult::DidNotStart);
+    const auto run = toggle.InvokeSpecificAction(true, commonArgs(), false);
+    EXPECT_EQ(toggle.ToggleAction(commonArgs(), false, false).result(), InvocationResult::DidNotStart);
+    EXPECT_EQ(toggle.maybeIsClicked().value(), (IsToggleableEnabledCondition{true, ActionApplyType::OverTime}));
+    finish(run);
+    EXPECT_EQ(toggle.ToggleAction(commonArgs(), true, true).result(), InvocationResult::Finished);
+    EXPECT_EQ(toggle.maybeIsClicked().value(), (IsToggleableEnabledCondition{false, ActionApplyType::Immediate}));
+    EXPECT_THAT(notes, ElementsAre("on", "on done", "off"));
 }
 
 } // namespace

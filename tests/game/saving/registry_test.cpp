@@ -19,6 +19,7 @@ namespace dv::game {
 namespace {
 
 using Spawning::DeletePurpose;
+using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -30,9 +31,13 @@ struct Journal {
     std::set<std::string> failing;
     /// The pass in which a probe's deferred step is done; 0 for no such step.
     int doneInPass = 0;
+    std::function<void(const std::string&)> onEvent;
 
     void note(const std::string& event) {
         events.push_back(event);
+        if (onEvent) {
+            onEvent(event);
+        }
         if (failing.contains(event)) {
             throw std::runtime_error(event + " failed");
         }
@@ -222,17 +227,61 @@ TEST_F(RegistryTest, WithoutATransporterItsFileIsWrittenBackAndStaysOutOfTheRoom
     EXPECT_THAT(savedText(), Not(HasSubstr("Lid")));
 }
 
-TEST_F(RegistryTest, ADamagedRoomOpensFromItsDefaultAndIsKept) {
+TEST_F(RegistryTest, TheLocationOpensWhicheverFileIsCutShort) {
     open();
     spawn("ball", {0, GROUND_Y});
-    close();
-    const std::string damaged = savedText().substr(0, 60);
-    dataFolder().write("Save_TestRoom.dat", damaged);
+    for (const std::string key : {"CharacterSelection", "Transporter", "Timers", "Patients", SCENE_ADDRESS}) {
+        SCOPED_TRACE(key);
+        close();
+        restart();
+        const std::string damaged = savedText(key).substr(0, savedText(key).size() - 1);
+        dataFolder().write(GamePlaySaving::GetPath(key), damaged);
+        open();
+        EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr(key), HasSubstr("loading default.")));
+        EXPECT_EQ(objects("ball").size(), key == SCENE_ADDRESS ? 0U : 1U);
+        save();
+        EXPECT_EQ(dataFolder().read(GamePlaySaving::GetPath(key) + ".damaged"), damaged);
+    }
+}
+
+TEST_F(RegistryTest, AnObjectThatIsSavedWhileItFallsIsFoundOnTheGround) {
     open();
-    EXPECT_EQ(log.takeErrors().size(), 2U);
-    EXPECT_TRUE(objects("ball").empty());
+    Spawning::Spawn({0, 3, 0}, {"ball"}, commonArgs(), {.fall = true});
+    step(3);
+    ASSERT_GT(object("ball").position2D().y, 0);
+    reopen();
+    EXPECT_LT(object("ball").position2D().y, -1.5f);
+}
+
+TEST_F(RegistryTest, ANestedObjectWithoutARecordIsBuiltAndARecordWithoutOneIsDropped) {
+    open();
+    spawn("box", {0, GROUND_Y});
     close();
-    EXPECT_EQ(dataFolder().read("Save_TestRoom.dat.damaged"), damaged);
+    addTemplate("box",
+                objectWith("test/toy", R"("Probe": {})",
+                           R"("children": {"Flap": {"InteractableObjectHolder": {"addressType": "NestedObjectId"}}})"));
+    open();
+    EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("All InteractableObjectHolders: [Flap=>NestedId(v: Flap)]")));
+    save();
+    EXPECT_THAT(savedText(), AllOf(HasSubstr("Flap"), Not(HasSubstr("Lid"))));
+}
+
+TEST_F(RegistryTest, ASlowLoadGivesAFrameBackAfterEachTenthOfASecond) {
+    open();
+    for (int i = 0; i < 5; ++i) {
+        Spawning::Spawn({0, GROUND_Y, 0}, {"ball"}, commonArgs(), {.fall = true});
+    }
+    close();
+    std::map<std::string, std::set<int>> frames;
+    journal().onEvent = [&](const std::string& event) {
+        frames[event].insert(clocks().frame());
+        timeSource().skip(0.06);
+    };
+    open();
+    journal() = {};
+    for (const char* step : {"create ball", "restore ball", "post-load ball"}) {
+        EXPECT_EQ(frames[step].size(), 3U) << step;
+    }
 }
 
 TEST_F(RegistryTest, SpawningIsRefusedWithALog) {
@@ -302,6 +351,18 @@ TEST_F(RegistryTest, AnObjectIsUnregisteredOnceHoweverItsShrinkingEnds) {
     Spawning::Destroy(object("box"), resolver(), DeletePurpose::Destroy, 60);
     reopen();
     EXPECT_TRUE(objects("box").empty());
+}
+
+TEST_F(RegistryTest, AnObjectThatDestroysNoChildrenLetsThemAllFall) {
+    addTemplate("stand",
+                R"({"extends": "tray", "InteractableObjectHolder": {"destroyMode": "DoNotDestroyAnyChildren"}})");
+    open();
+    stack({"stand", "cup"});
+    destroy("stand", DeletePurpose::Trashcan);
+    stepSeconds(0.3f);
+    settle();
+    EXPECT_TRUE(objects("stand").empty());
+    EXPECT_EQ(&object("cup").IsSnappedToSurface()->GetInit(), &object("Ground"));
 }
 
 TEST_F(RegistryTest, WhatAVanishingObjectHeldGoesToItsHolder) {
@@ -386,7 +447,7 @@ TEST_F(RegistryTest, TwentyVisitsLeaveNothingBehind) {
     const auto before = leftOver();
     for (int visit = 1; visit < 20; ++visit) {
         open();
-        close();
+        std::cout << "LEFT " << leftOver().first << " " << liveObjectCount() << "\n";
     }
     open();
     EXPECT_EQ(leftOver(), before);

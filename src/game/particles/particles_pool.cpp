@@ -74,7 +74,7 @@ ValidationErrors ParticlesPool::Validate() const {
     }
     for (const ParticleType type : types) {
         if (!_particleData.contains(type)) {
-            errors.emplace_back(format("Type @{} is missing from the pool", dv::ToString(type)),
+            errors.emplace_back(format("Type @{} is missing from the pool", enumName(type)),
                                 ErrorCategory::TodoForRelease_BadSetupMightNotFullyWork);
         }
     }

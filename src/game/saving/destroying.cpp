@@ -58,6 +58,8 @@ InitSet collectDoomed(Init& baseInit, const ObjectResolver& resolver, DeletePurp
     switch (const DestroyMode mode = baseInit.holder().destroyMode()) {
     case DestroyMode::DoNotDestroyAnyChildren:
         clearAndCollectMembers(baseInit, doomed);
+        // Or else what it stands on would go on listing it.
+        SnappingExts::UnsnapThisFromEverything(baseInit);
         break;
     case DestroyMode::WithChildren:
         doomed.insertAll(CollectAllDestructibleChildrenAndUnsnapNonDestructibleChildren(baseInit, purpose));

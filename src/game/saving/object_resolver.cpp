@@ -1,5 +1,6 @@
 #include "game/saving/object_resolver.h"
 
+#include "core/types/enum_names.h"
 #include "engine/loop/application.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -131,7 +132,7 @@ bool ObjectResolver::AddSpawnable(InteractableObjectHolderInit& holderInit) {
     if (_monoToHolder.contains(init.backing())) {
         Log::Error("Adding spawnable object manually, but it was already added.", &holderInit.backing());
     } else if (type != LocationType::SpawnableObject) {
-        Log::Error(format("Wrong type of object trying to be added as spawnable: {}", dv::ToString(type)),
+        Log::Error(format("Wrong type of object trying to be added as spawnable: {}", enumName(type)),
                    &holderInit.backing());
     } else if (_initToHolder.contains(init)) {
         Log::Error(format("Trying to add spawnable object, but it was already added. obj={}", init.ToString()));
@@ -155,7 +156,7 @@ bool ObjectResolver::AddNested(InteractableObjectHolderInit& holderInit) {
     if (_monoToHolder.contains(init.backing())) {
         Log::Error("Adding nested object manually, but it was already added.");
     } else if (type != LocationType::NestedObject) {
-        Log::Error(format("Wrong type of object trying to be added as nested object: {}", dv::ToString(type)));
+        Log::Error(format("Wrong type of object trying to be added as nested object: {}", enumName(type)));
     } else if (_initToHolder.contains(init) || _idToHolder.contains(init.objectId())) {
         Log::Error("Trying to add nested object, but it was already added.");
     } else {

@@ -1,3 +1,4 @@
+#include "core/types/described.h"
 #include "core/types/type_builder.h"
 #include "game/actions/toggleable_actions.h"
 #include "support/game/location_test.h"

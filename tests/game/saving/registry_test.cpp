@@ -11,6 +11,7 @@
 #include "game/saving/packed_objects_json.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
+#include "kit/scheduling/async.h"
 #include "support/game/location_test.h"
 
 #include <gmock/gmock.h>
@@ -441,13 +442,16 @@ TEST_F(RegistryTest, TwentyVisitsLeaveNothingBehind) {
     const auto leftOver = [&] {
         close();
         step(5);
-        return std::pair(allocatedObjectCount(), app().tasks().taskCount());
+        return std::tuple(allocatedObjectCount(), app().tasks().taskCount(), ASync::applicationTracker().trackedCount(),
+                          ASync::onUpdate().subscriberCount(), ASync::onLateUpdate().subscriberCount());
     };
+    // What is loaded or pooled on first use stays.
+    reopen();
     reopen();
     const auto before = leftOver();
     for (int visit = 1; visit < 20; ++visit) {
         open();
-        std::cout << "LEFT " << leftOver().first << " " << liveObjectCount() << "\n";
+        close();
     }
     open();
     EXPECT_EQ(leftOver(), before);

@@ -22,6 +22,7 @@ namespace {
 using Spawning::DeletePurpose;
 using ::testing::AllOf;
 using ::testing::Contains;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -445,16 +446,14 @@ TEST_F(RegistryTest, TwentyVisitsLeaveNothingBehind) {
         return std::tuple(allocatedObjectCount(), app().tasks().taskCount(), ASync::applicationTracker().trackedCount(),
                           ASync::onUpdate().subscriberCount(), ASync::onLateUpdate().subscriberCount());
     };
-    // What is loaded or pooled on first use stays.
-    reopen();
-    reopen();
-    const auto before = leftOver();
-    for (int visit = 1; visit < 20; ++visit) {
+    std::vector counts{leftOver()};
+    for (int visit = 0; visit < 22; ++visit) {
         open();
-        close();
+        counts.push_back(leftOver());
     }
-    open();
-    EXPECT_EQ(leftOver(), before);
+    // What is loaded or made on first use stays, so the first visits are not compared.
+    counts.erase(counts.begin(), counts.end() - 20);
+    EXPECT_THAT(counts, Each(counts.front()));
 }
 
 } // namespace

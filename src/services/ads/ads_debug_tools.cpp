@@ -81,7 +81,7 @@ Task<> AddValidationButtons() {
 }
 
 Subscription DebugTester(std::shared_ptr<Waterfall> interstitialAdWaterfall) {
-    return DevConsole::Instance().onFirstOpen().onComplete([interstitialAdWaterfall] {
+    return DevConsole::Instance().onFirstOpen().Subscribe([interstitialAdWaterfall] {
         for (const auto& instance : interstitialAdWaterfall->debugAllAds()) {
             if (instance->debugAdUnit()) {
                 addUnitButtons(instance);

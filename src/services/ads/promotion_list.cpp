@@ -51,8 +51,8 @@ Option<CrossPromoteAddData> CrossPromoteAddDataProvider::GetAddData() {
         return None;
     }
     const CrossPromoteAddInfo& add = adds[rng().range(0, static_cast<int>(adds.size()))];
-    return Some(CrossPromoteAddData{add.Name, assets().loadResource<Sprite>(add.Image),
-                                    assets().loadResource<Sprite>(add.Icon), add.Title, add.Url});
+    return Some(CrossPromoteAddData{add.Name, assets().load<Sprite>(add.Image), assets().load<Sprite>(add.Icon),
+                                    add.Title, add.Url});
 }
 
 void CrossPromoteAddDataProvider::UpdateAdsWeight(const std::string& weight) {

@@ -8,7 +8,7 @@ class Sprite;
 
 namespace dv::services {
 
-/// One promotion, as the resource "CrossPromoAdds" lists it.
+/// One promotion, as the resource "CrossPromoAdds" lists it. Its pictures are addresses.
 struct CrossPromoteAddInfo {
     std::string Name;
     std::string Image;

@@ -136,7 +136,8 @@ void AnyServerAdverts::SaveFile(const std::string& path, std::string_view bytes,
 }
 
 void AnyServerAdverts::SaveFileFrom64(const std::string& path, std::string_view s, const std::string& name) {
-    SaveFile(path, decodeBase64(s), name);
+    const std::vector<unsigned char> bytes = decodeBase64(std::string(s));
+    SaveFile(path, std::string(bytes.begin(), bytes.end()), name);
 }
 
 Option<SharedTexture> AnyServerAdverts::LoadPersistentImage(const std::filesystem::path& path) {

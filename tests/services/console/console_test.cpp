@@ -1,0 +1,85 @@
+#include "drive/player.h"
+#include "engine/input/input.h"
+#include "engine/storage/preferences.h"
+#include "services/console/dev_console.h"
+#include "services/console/overlays.h"
+#include "services/settings/settings.h"
+#include "support/services/services_test.h"
+
+namespace dv::services {
+namespace {
+
+constexpr std::string_view SERIES = "0132013201";
+
+class ConsoleTest : public ServicesTest {
+protected:
+    void onStarted() override {
+        settings().set(DevConsole::SWIPE_SETTING, std::string(SERIES));
+        settings().set(DevConsole::PIN_SETTING, "2580");
+        startServices();
+    }
+
+    void swipe(std::string_view quadrants, int framesEach) {
+        input().press(0, {1270, 710});
+        for (const char quadrant : quadrants) {
+            input().move(0, {(quadrant - '0') % 2 * 640 + 320, (quadrant - '0') / 2 * 360 + 180});
+            step(framesEach);
+        }
+        input().release(0);
+        step(2);
+    }
+    void type(std::string_view pin) {
+        for (const char digit : pin) {
+            player.tap(format("Keys/{}", digit));
+        }
+    }
+    bool isKeypadShown() const { return player.reach("Keys/5").isSome(); }
+    static bool isOpen() { return DevConsole::Instance().isOpenRx().value().isSome(); }
+
+    drive::Player player;
+};
+
+TEST_F(ConsoleTest, ItOpensOnlyForTheSeriesInTimeAndThenTheRightPin) {
+    swipe(SERIES, 15);
+    EXPECT_FALSE(isKeypadShown());
+    swipe(format("232{}", SERIES), 5);
+    type("2581");
+    EXPECT_FALSE(isKeypadShown());
+    EXPECT_FALSE(isOpen());
+    EXPECT_FALSE(DevConsole::Instance().onFirstOpen().isCompleted());
+
+    swipe(SERIES, 5);
+    type("2580");
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(analyticsEvents("DevConsole_SwipeComplete").size(), 2U);
+    EXPECT_EQ(analyticsEvents("DevConsole_PinComplete").size(), 1U);
+    player.tap("Options/Panel/Close");
+    EXPECT_FALSE(isOpen());
+
+    settings().set(DevConsole::PIN_SETTING, "");
+    swipe(SERIES, 5);
+    EXPECT_FALSE(isKeypadShown());
+}
+
+TEST_F(ConsoleTest, ItsButtonsAndSwitchesWorkAndTheFrameRateComesBackAfterARestart) {
+    bool isOn = false;
+    DevConsole& console = DevConsole::Instance();
+    console.CreateOption("Lamp", "A", [&] { return isOn; }, [&](bool value) { isOn = value; });
+    console.CreateButton("Greet", "A", [&] { console.ShowMessage("Hello", "", PopupMessage::MessageStyle::Success); });
+    swipe(SERIES, 5);
+    type("2580");
+    player.tap("Lamp");
+    EXPECT_TRUE(isOn);
+    player.tap("Greet");
+    player.tap("OK");
+    EXPECT_FALSE(player.reach("OK"));
+
+    preferences().SetBool("fpsCounter", true);
+    restart();
+    const Handle<FpsCounter> counter = FpsCounter::Instantiate();
+    stepSeconds(1.1f);
+    EXPECT_EQ(counter->text(), "60");
+}
+
+} // namespace
+} // namespace dv::services

@@ -4,6 +4,9 @@
 
 namespace dv::services {
 
+void registerAdsTypes(TypeRegistry& types);
+void registerConsoleTypes(TypeRegistry& types);
+void registerDownloadTypes(TypeRegistry& types);
 void registerBundleTypes(TypeRegistry& types);
 void registerAppStateTypes(TypeRegistry& types);
 void registerBootstrapTypes(TypeRegistry& types);
@@ -24,6 +27,9 @@ void registerRemoteConfigTypes(TypeRegistry& types);
 
 void registerTypes(TypeRegistry& types) {
     kit::registerTypes(types);
+    registerAdsTypes(types);
+    registerConsoleTypes(types);
+    registerDownloadTypes(types);
     registerBundleTypes(types);
     registerAppStateTypes(types);
     registerBootstrapTypes(types);

@@ -10,6 +10,7 @@
 #include "game/snapping/visit.h"
 #include "game/surfaces/surface_interface.h"
 #include "kit/scheduling/async.h"
+#include "services/console/dev_console.h"
 
 // Switching an object runs its handlers, which may come back here. So the counts are always settled first, and only
 // then is anything switched.
@@ -19,14 +20,16 @@ namespace {
 
 using Init = InteractableObjectBaseInit;
 
-// TODO(developer console): the option "ObjectCullingManager.enable go.SetActive (needs restart)" under "Performance",
-// which stores this preference.
 constexpr auto ENABLED_KEY = "ObjectCullingManager.enabled3";
 constexpr auto CULLING_TAG = "culling";
 /// The view, and a quarter of it beyond each edge.
 constexpr float VIEW_WIDTHS_TO_EACH_SIDE = 0.75f;
 /// A scene object at least this wide leaves the culling of its members to themselves.
 constexpr float WIDE_GROUP = 4;
+
+struct ConsoleOption {
+    bool addedToDevConsole = false;
+};
 
 float centerXOf(const Init& obj) {
     return obj.currentSortingData().WorldPosForCollisionCenter2D(obj.transform()).x;
@@ -76,6 +79,17 @@ ObjectCullingManager::ObjectCullingManager(const Args& args)
                                })),
       _enabled(preferences().GetBool(ENABLED_KEY, true)) {
     const Handle self(this);
+    if (!std::exchange(app().local<ConsoleOption>().addedToDevConsole, true)) {
+        DevConsole::Instance().CreateOption(
+            "ObjectCullingManager.enable go.SetActive (needs restart)", "Performance",
+            [] { return preferences().GetBool(ENABLED_KEY, true); },
+            [self](bool enabled) {
+                if (self) {
+                    self->_enabled = enabled;
+                }
+                preferences().SetBool(ENABLED_KEY, enabled);
+            });
+    }
     args.onUpdate.Subscribe(_tracker, [self](Unit) {
         if (self) {
             self->tick();

@@ -1,6 +1,7 @@
 #include "game/floors/elevator.h"
 
 #include "core/reactive/zip.h"
+#include "core/types/enum_values.h"
 #include "core/types/type_builder.h"
 #include "engine/loop/application.h"
 #include "engine/scene/transform.h"
@@ -71,7 +72,7 @@ void ElevatorOperator::follow(int targetFloorIdx, bool roomEditorIsOpen, const H
     _roomEditorIsOpen = roomEditorIsOpen;
     _targetFloorIdx = targetFloorIdx;
     logState(format("currentFloorIdx={}, targetFloorIdx={}, roomEditorIsOpen={}, state={}, runningAnim={}",
-                    _currentFloorIdx, _targetFloorIdx, ToString(_roomEditorIsOpen), ToString(_state),
+                    _currentFloorIdx, _targetFloorIdx, ToString(_roomEditorIsOpen), enumName(_state),
                     _runningAnim.IsRunning() ? "running" : "null"));
     if (!_runningAnim.IsRunning() && behaviour) {
         _runningAnim = ASync::StartRoutine(StateMachine(shared_from_this(), false), behaviour);

@@ -54,7 +54,6 @@ UIManagerInit::UIManagerInit(Args args)
     // TODO(room editor): its button, which shows by the same rule.
 
     _timerUIButton = makeOwned<TimerUIButtonInit>(*hud._timerUIButton, *_args.timerController, _args.commonArgsFtr);
-    // TODO(ads): while the console is open, its ray casters join those of the interactions manager.
     // TODO(drawer): build its runtime.
 
     for (const Owned<FloorInit>& floor : _args.floorManager->floors()) {

@@ -27,18 +27,11 @@
 #include "game/sorting/sorting_event_handler.h"
 #include "game/touch/interactions_manager.h"
 #include "kit/scheduling/async.h"
+#include "services/ads/interstitial_trigger.h"
+#include "services/console/dev_console.h"
 #include "services/review/rate_and_review.h"
 
 namespace dv::game {
-namespace {
-
-/// The moment after a change of place.
-Task<> showInterstitial() {
-    // TODO(ads): InterstitialTrigger's ShowInterstitial.
-    return {};
-}
-
-} // namespace
 
 Task<> GameControllerInit::Initialize() {
     try {
@@ -116,7 +109,7 @@ void GameControllerInit::buildFloorsAndCamera() {
                                .mainGameCamera = camera.gameCamera(),
                                .sortScene = _sortingEventHandler->onSort,
                                .characterEditorIsVisibleRx = _args.characterEditorIsVisibleRx,
-                               .showInterstitial = showInterstitial,
+                               .showInterstitial = InterstitialTrigger::ShowInterstitial,
                                .onSpecificPlayerActions = [] { RateAndReview::instance().OnSpecificPlayerActions(); }});
 
     // TODO(drawer): characterSelectionActiveAndHoveredRx.
@@ -259,6 +252,7 @@ std::vector<Handle<RayCaster>> GameControllerInit::graphicRaycasters() const {
     const auto append = [&](const auto& some) { all.insert(all.end(), some.begin(), some.end()); };
     append(_backing->_uiManager->uiOverlayRaycaster().sceneObject().componentsInChildren<RayCaster>(Inactive::Include));
     append(_backing->_cameraController->WorldSpaceCanvas().graphicRaycasters());
+    append(DevConsole::Instance().rayCasters());
     for (const Owned<FloorInit>& floor : _initFloorManager->floors()) {
         append(floor->graphicRaycasters());
     }
@@ -302,7 +296,7 @@ Task<> GameControllerInit::createObjects(SaveLoader::LoadStaticsAndDynamicObject
 Task<> GameControllerInit::completeLoading() {
     replaceShadersOfObjects();
     try {
-        co_await showInterstitial();
+        co_await InterstitialTrigger::ShowInterstitial();
     } catch (...) {
         Log::Exception(std::current_exception());
     }

@@ -6,16 +6,17 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/event_system.h"
 #include "game/location/loading_screen.h"
+#include "services/ads/interstitial_trigger.h"
 #include "services/bundles/bundle_cache.h"
+#include "services/console/dev_console.h"
+#include "services/console/overlays.h"
 #include "services/screens/splash_screen.h"
-
-#include <malloc.h>
 
 namespace dv::game {
 
 SceneSwitcher::SceneSwitcher(LoadingScreenInit& loadingScreen, Future<Handle<IBundleCache>> bundleCacheFtr)
     : _loadingScreen(loadingScreen), _bundleCacheFtr(std::move(bundleCacheFtr)) {
-    // TODO(ads): the console's button "LogBundleMemory" in "Performance", with the context "DevConsole".
+    DevConsole::Instance().CreateButton("LogBundleMemory", "Performance", [] { LogBundleMemory("DevConsole"); });
 }
 
 Task<> SceneSwitcher::UnloadScene(Handle<EventSystem> eventSystem) {
@@ -33,8 +34,10 @@ Task<> SceneSwitcher::UnloadScene(Handle<EventSystem> eventSystem) {
     _loadingScreen->SetGoalProgress(0.15f);
 
     // The old scene's memory is freed between these frames, before the next one asks for any.
-    // TODO(ads): set AdsBinding's adLoadingSuspendedRx for these two frames, and then restore it.
-    co_await delayFrames(2);
+    {
+        const AdsBinding::LoadingSuspension noAds;
+        co_await delayFrames(2);
+    }
     co_await nextFrame();
 }
 
@@ -85,10 +88,9 @@ Task<> SceneSwitcher::LoadScene(SceneRef scene) {
 
 void SceneSwitcher::LogBundleMemory(const std::string& context) {
     constexpr std::size_t MEGABYTE = 1048576;
-    const struct mallinfo2 memory = mallinfo2();
+    const MemoryUse memory = MemoryUse::now();
     Log::Debug(format("{}: {} MB allocated, {} MB reserved, {} MB of the heap in use", context,
-                      (memory.uordblks + memory.hblkhd) / MEGABYTE, (memory.arena + memory.hblkhd) / MEGABYTE,
-                      memory.uordblks / MEGABYTE));
+                      memory.allocated / MEGABYTE, memory.reserved / MEGABYTE, memory.heap / MEGABYTE));
 }
 
 } // namespace dv::game

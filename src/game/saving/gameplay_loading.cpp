@@ -7,6 +7,7 @@
 #include "engine/loop/workers.h"
 #include "game/saving/device_save.h"
 #include "game/timers/timer_controller.h"
+#include "services/ads/interstitial_trigger.h"
 #include "services/bundles/game_scene_settings.h"
 
 namespace dv::game::GamePlaySaving {
@@ -127,7 +128,7 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
         co_return co_await LoadDefaultSavesAsync(gameSceneSettings);
     }
     Log::Debug("GamePlaySaving: trying to load save files.");
-    // TODO(ads): suspend the loading of ads until this returns.
+    const AdsBinding::LoadingSuspension noAds;
 
     const SaveStore store = DeviceSave::instance().settledStore();
     const std::string address = gameSceneSettings->sceneAddress().value;

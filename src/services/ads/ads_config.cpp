@@ -76,7 +76,8 @@ Option<AdsConfig> AdsConfig::Parse(const std::string& jsonText) {
         config.DebugJsonText = withoutAppKey(jsonText);
         return Some(std::move(config));
     } catch (const JsonError& error) {
-        Log::Error(format("Exception while parsing config: {}. Json: {}", error.what(), withoutAppKey(jsonText)));
+        Log::Error(format("Exception while parsing config: {}. Json: {}", withoutAppKey(error.what()),
+                          withoutAppKey(jsonText)));
         return None;
     }
 }

@@ -1,5 +1,6 @@
 #include "services/ads/ads_debug_tools.h"
 
+#include "core/types/enum_values.h"
 #include "engine/loop/waits.h"
 #include "services/ads/ads_manager.h"
 #include "services/console/dev_console.h"
@@ -66,7 +67,7 @@ void addUnitButtons(const std::shared_ptr<AdInstance>& instance) {
     });
     console.CreateButton("Get current state.", category, [instance] {
         DevConsole::Instance().ShowMessage(
-            "State", format("{} state is {}.", instance->adUnitName, ToString(instance->state())), Style::Default);
+            "State", format("{} state is {}.", instance->adUnitName, enumName(instance->state())), Style::Default);
     });
 }
 

@@ -47,6 +47,7 @@ public:
     static std::shared_ptr<AdsManager> create(const AdsConfig& config, const AdEventsReporter& reporter,
                                               const AdsManager* previous);
     AdsManager(Networks networks, std::shared_ptr<Waterfall> waterfall);
+    ~AdsManager() override { Dispose(); }
 
     IInterstitialResult GetInterstitial() override { return _interstitialAdsProvider->TryGetInterstitial(); }
     bool IsInitializedAndEnabled() const override { return true; }

@@ -2,6 +2,7 @@
 
 #include "core/collections/sequences.h"
 #include "core/json/json.h"
+#include "core/types/enum_values.h"
 #include "engine/loop/clocks.h"
 #include "kit/preferences/pref_val.h"
 #include "services/remote_config/remote_config.h"
@@ -54,10 +55,10 @@ Option<IInterstitialResult::CanShow> IInterstitialResult::AsCanShow() const {
 
 std::string IInterstitialResult::ToString() const {
     if (const auto* reason = std::get_if<Reason>(&_answer)) {
-        return format("[InterstitialShouldNotBeShown: reason={}]", dv::ToString(*reason));
+        return format("[InterstitialShouldNotBeShown: reason={}]", enumName(*reason));
     }
     const auto* unavailable = std::get_if<Unavailable>(&_answer);
-    return unavailable ? dv::ToString(*unavailable) : "CanShow";
+    return unavailable ? enumName(*unavailable) : "CanShow";
 }
 
 InterstitialAdsProvider::InterstitialAdsProvider(std::function<bool()> isAvailable,

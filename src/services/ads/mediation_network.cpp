@@ -1,5 +1,6 @@
 #include "services/ads/mediation_network.h"
 
+#include "core/types/enum_values.h"
 #include "engine/loop/waits.h"
 #include "kit/scheduling/async.h"
 #include "services/remote_config/remote_config.h"
@@ -126,7 +127,7 @@ Analytics::Parameters ToParams(const MediationAdInfo& adInfo) {
 }
 
 Analytics::AdImpression ToAdImpression(const MediationAdInfo& adInfo, AdType adType) {
-    return {mediationService().platformName(), adInfo.adNetwork, ToString(adType), adInfo.adUnitName, "usd",
+    return {mediationService().platformName(), adInfo.adNetwork, enumName(adType), adInfo.adUnitName, "usd",
             adInfo.revenue.GetOrElse(0)};
 }
 

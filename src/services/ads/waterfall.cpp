@@ -1,5 +1,6 @@
 #include "services/ads/waterfall.h"
 
+#include "core/types/enum_values.h"
 #include "engine/loop/clocks.h"
 #include "engine/loop/waits.h"
 
@@ -54,7 +55,7 @@ AdInstance::StartedLoadingAd AdInstance::UpdateState(bool canLoad) {
     const bool isLoaded = _adUnit->IsAdLoaded();
     if (isLoaded && _state != State::Loaded) {
         if (!_adUnit->settings().canLoadOutOfPlace) {
-            LogMessage(format("Ad state changed to loaded out of place. Current state {}.", ToString(_state)),
+            LogMessage(format("Ad state changed to loaded out of place. Current state {}.", enumName(_state)),
                        LogT::Error);
         }
         _state = State::Loaded;
@@ -88,13 +89,13 @@ Task<> AdInstance::load() {
     if (_state == State::Penalized) {
         _state = State::Initial;
     } else {
-        LogMessage(format("Ad was penalized, but state was {} after penalty.", ToString(_state)), LogT::Error);
+        LogMessage(format("Ad was penalized, but state was {} after penalty.", enumName(_state)), LogT::Error);
     }
 }
 
 Task<InterstitialAd::IResult> AdInstance::Show() {
     const auto self = shared_from_this();
-    LogMessage(format("Showing ad. Current state {}.", ToString(_state)), LogT::Info);
+    LogMessage(format("Showing ad. Current state {}.", enumName(_state)), LogT::Info);
     _state = State::Initial;
     const auto result = co_await within<InterstitialAd::IResult>(
         SHOW_TIMEOUT, [unit = _adUnit](CancellationToken token) { return unit->TryShow(token); });

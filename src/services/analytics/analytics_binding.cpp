@@ -4,6 +4,7 @@
 #include "core/text/utf16.h"
 #include "engine/loop/application.h"
 #include "kit/scheduling/async.h"
+#include "services/console/dev_console.h"
 
 namespace dv::services {
 namespace {
@@ -45,7 +46,8 @@ AnalyticsBinding::AnalyticsBinding() {
             timeAppWasUnpaused = clocks().realTime();
         }
     });
-    // TODO(ads): on _tracker, log "DevConsole_SwipeComplete" and "DevConsole_PinComplete" for the console's two events.
+    DevConsole::onSwipeSequenceComplete().Subscribe(_tracker, [this] { LogEvent("DevConsole_SwipeComplete"); });
+    DevConsole::onPinComplete().Subscribe(_tracker, [this] { LogEvent("DevConsole_PinComplete"); });
 }
 
 AnalyticsBinding::~AnalyticsBinding() {

@@ -6,6 +6,9 @@
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_rect.h"
+#include "kit/scheduling/scene_object_tracker.h"
+#include "services/ads/ads_manager.h"
+#include "services/ads/promotion_screen.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/app_session_tracker.h"
 #include "services/analytics/attribution.h"
@@ -13,6 +16,7 @@
 #include "services/back_button/back_manager.h"
 #include "services/back_button/back_window.h"
 #include "services/bundles/bundle_cache.h"
+#include "services/console/overlays.h"
 #include "services/grown_ups/grown_ups.h"
 #include "services/localization/language_manager.h"
 #include "services/more_apps/more_apps_banner.h"
@@ -58,7 +62,7 @@ Task<> Services::Run() {
     InstanceComponent::RegisterInstance();
     _eventSystem->setEnabled(false);
     AppSessionTracker::instance();
-    // TODO(ads): DevConsoleOptions::SetupOnceQualityControls with this object's tracker.
+    DevConsoleOptions::SetupOnceQualityControls(AsDisposableTracker(*this));
     BundleCache::StartInitialize(BundleCache::ShouldUseBundles());
     _mainScreenTopLeftEdge->setOffsetMin(WithX(_mainScreenTopLeftEdge->offsetMin(), MAIN_SCREEN_LEFT_MARGIN));
 
@@ -69,7 +73,7 @@ Task<> Services::Run() {
     co_return;
 }
 
-Handle<IKidLock> Services::createServices([[maybe_unused]] const std::shared_ptr<IAttributionReporter>& attribution) {
+Handle<IKidLock> Services::createServices(const std::shared_ptr<IAttributionReporter>& attribution) {
     add<GuiElementsManager>("GuiElementsManager", m_SystemParent);
     add<LanguageManager>("LanguageManager", m_SystemParent);
     const Handle<IKidLock> kidLock = add<KidLock>("KidLock", m_GuiParent);
@@ -85,7 +89,8 @@ Handle<IKidLock> Services::createServices([[maybe_unused]] const std::shared_ptr
     add<AnalyticsManager>("AnalyticsManager", m_SystemParent);
     add<InitRemoteConfig>("RemoteConfig", m_SystemParent);
 
-    // TODO(ads): add "CrossPromoteAdBundle" (UI), then start AdsManager::Initialize(attribution) and forget it.
+    add<CrossPromoteBundleVideo>("CrossPromoteAdBundle", m_GuiParent);
+    AdsManager::Initialize(attribution);
 
     const Handle<MoreAppsBanner> banner = GetObject<MoreAppsBanner>("MoreAppsBanner", m_GuiParent);
     banner->Initialize(kidLock);

@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset_catalogue.h"
 #include "engine/assets/instantiate.h"
+#include "engine/ui/ray_caster.h"
 #include "kit/scheduling/scene_object_tracker.h"
 #include "services/console/debug_panel.h"
 #include "services/settings/settings.h"
@@ -88,6 +89,11 @@ void DevConsole::ShowMessage(std::string title, std::string description, PopupMe
         _popupMessage = instantiate(*assets().loadResource<PopupMessage>("PopupMessage"));
     }
     _popupMessage->Show(std::move(title), std::move(description), style);
+}
+
+std::vector<Handle<RayCaster>> DevConsole::rayCasters() const {
+    const auto casters = _panel->sceneObject().componentsInChildren<RayCaster>(Inactive::Include);
+    return {casters.begin(), casters.end()};
 }
 
 RxVal<Option<Handle<SceneObject>>> DevConsole::isOpenRx() const {

@@ -6,6 +6,10 @@
 #include "services/console/popup_message.h"
 #include "services/console/swipe_sequence.h"
 
+namespace dv::engine {
+class RayCaster;
+}
+
 namespace dv::services {
 
 class DebugPanel;
@@ -32,6 +36,8 @@ public:
 
     /// The panel's object, while it is shown.
     RxVal<Option<Handle<SceneObject>>> isOpenRx() const;
+    /// A location asks these before it lets a touch reach the world. They hit nothing while the console is closed.
+    std::vector<Handle<RayCaster>> rayCasters() const;
     Future<Unit> onFirstOpen() const { return _onFirstOpenPromise.future(); }
 
 private:

@@ -3,9 +3,11 @@
 #include "core/json/json.h"
 #include "core/text/strings.h"
 #include "core/types/enum_names.h"
+#include "core/types/enum_values.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/assets/text_asset.h"
 #include "engine/input/device.h"
+#include "services/console/dev_console.h"
 #include "services/localization/csv_reader.h"
 #include "services/localization/localized_components.h"
 #include "services/screen_elements/component_roll.h"
@@ -76,8 +78,10 @@ void LanguageManager::RegisterInstance() {
     InstanceComponent::RegisterInstance();
     m_Language = languageOfCode(device().language());
     LoadLanguage();
-    // TODO(ads): a console button under "Change Language" for each of supportedLanguages, titled with its name, that
-    // calls ChangeLanguage(language, true).
+    for (const Language language : supportedLanguages) {
+        DevConsole::Instance().CreateButton(enumName(language), "Change Language",
+                                            [self = Handle(this), language] { self->ChangeLanguage(language, true); });
+    }
 }
 
 std::string LanguageManager::GetTextValue(const std::string& key, Language& language) const {

@@ -6,6 +6,7 @@
 #include "kit/preferences/pref_val.h"
 #include "kit/scheduling/scene_object_tracker.h"
 #include "services/analytics/analytics.h"
+#include "services/console/dev_console.h"
 #include "services/parental_gate/kid_lock.h"
 #include "services/settings/links.h"
 #include "services/settings/settings.h"
@@ -41,7 +42,9 @@ void MoreAppsBanner::describe(TypeBuilder<MoreAppsBanner>& type) {
 }
 
 MoreAppsBannerInit::MoreAppsBannerInit(MoreAppsBanner& backing, Handle<IKidLock> kidLock) : _backing(backing) {
-    // TODO(ads): add each of consoleButtons() to the console, under "Promo Banner".
+    for (const auto& [title, press] : consoleButtons()) {
+        DevConsole::Instance().CreateButton(title, "Promo Banner", press);
+    }
     backing.button->onClick().Subscribe(AsDisposableTracker(backing), [kidLock] { onBannerClicked(*kidLock); });
     for (std::size_t index = 0; index < banners().size(); ++index) {
         banners()[index]->sceneObject().setActive(index == TovoMoreAppsBannerConsts::bannerIndex);

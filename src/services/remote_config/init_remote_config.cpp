@@ -1,7 +1,9 @@
 #include "services/remote_config/init_remote_config.h"
 
 #include "services/analytics/analytics_manager.h"
+#include "services/console/dev_console.h"
 #include "services/remote_config/remote_config.h"
+#include "services/remote_config/remote_config_check.h"
 #include "services/remote_config/remote_config_service.h"
 
 namespace dv::services {
@@ -54,7 +56,8 @@ Task<bool> fetchAndActivate() {
 
 void InitRemoteConfig::StartFetch() {
     FetchInstanceComponent::StartFetch();
-    // TODO(ads): add the console's button "Validate RemoteConfig has all values.", which shows `checkRemoteConfig()`.
+    DevConsole::Instance().CreateButton("Validate RemoteConfig has all values.", DevConsole::QUALITY_CONTROL,
+                                        checkRemoteConfig);
 }
 
 Routine InitRemoteConfig::Fetch() {

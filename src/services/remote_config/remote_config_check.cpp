@@ -1,6 +1,7 @@
 #include "services/remote_config/remote_config_check.h"
 
 #include "core/text/strings.h"
+#include "core/types/enum_values.h"
 #include "kit/resources/json_resources.h"
 #include "services/ads/ads_config.h"
 #include "services/console/dev_console.h"
@@ -14,7 +15,7 @@ void logRemoteValue(const std::string& key) {
     const auto [source, value] = remoteConfigService().entry(key);
     if (source != IRemoteConfigService::ValueSource::Remote) {
         throw std::runtime_error(format("Config for {} was not found in the remote, source={}, config={}", key,
-                                        ToString(source),
+                                        enumName(source),
                                         AdsConfig::withoutAppKey(resourceText(RemoteConfigData::RESOURCE))));
     }
     if (const auto* number = std::get_if<std::int64_t>(&value)) {

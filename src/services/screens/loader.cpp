@@ -2,12 +2,17 @@
 
 #include "core/types/type_builder.h"
 #include "engine/scene/scene_object.h"
+#include "services/ads/cross_promotion.h"
 
 namespace dv::services {
 
 void Loader::describe(TypeBuilder<Loader>& type) {
     type.base<Component>();
     type.field("m_Root", &Loader::m_Root).notNull();
+}
+
+void Loader::onEnable() {
+    CrossPromoInterstitial::onAdOpened().Subscribe(_whileEnabled, [this] { Close(); });
 }
 
 void Loader::Open() {

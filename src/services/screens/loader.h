@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/reactive/tracker.h"
 #include "kit/components/instance_component.h"
 
 namespace dv::services {
@@ -13,7 +14,10 @@ public:
     void Close();
 
 private:
-    // TODO(ads): while enabled, subscribe `Close` to `CrossPromoInterstitial::onAdOpened`.
+    void onEnable() override;
+    void onDisable() override { _whileEnabled.Dispose(); }
+
+    DisposableTracker _whileEnabled;
 
     Handle<SceneObject> m_Root;
 };

@@ -1,4 +1,5 @@
 #include "drive/player.h"
+#include "engine/assets/asset_catalogue.h"
 #include "engine/input/device.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/preferences.h"
@@ -11,6 +12,8 @@
 
 namespace dv::services {
 namespace {
+
+using namespace dv::test;
 
 using Outcome = LocalMediationService::Outcome;
 using ::testing::ElementsAre;
@@ -152,7 +155,7 @@ TEST_F(AdsTest, ALoadThatThrowsIsPenalizedAndAnEmptyListPicksNothing) {
     assets().addFile("resources/CrossPromoAdds.json", "rubbish");
     startWith(PROMOTION);
     EXPECT_EQ(instance(0).state(), AdInstance::State::Penalized);
-    EXPECT_EQ(log.takeErrors().size(), 1U);
+    EXPECT_GT(log.take("invalid JSON"), 0);
 
     restart();
     assets().addFile("resources/CrossPromoAdds.json", R"({"Adds": []})");

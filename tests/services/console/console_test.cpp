@@ -9,6 +9,8 @@
 namespace dv::services {
 namespace {
 
+using namespace dv::test;
+
 constexpr std::string_view SERIES = "0132013201";
 
 class ConsoleTest : public ServicesTest {

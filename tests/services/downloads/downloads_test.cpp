@@ -21,6 +21,8 @@ struct News {
 
 namespace {
 
+using namespace dv::test;
+
 using Reply = LoopbackServer::Reply;
 
 Reply png(int side) {
@@ -127,7 +129,7 @@ TEST_F(DownloadsTest, ASupersededPictureNeverShows) {
 }
 
 TEST_F(DownloadsTest, AdvertsRetryABadPictureAndReplaceABrokenCache) {
-    preferences().setString("Json_dv::services::News_1", "{");
+    preferences().setString("Json_dv.services.News_1", "{");
     server.serve("/news", Reply::ok(R"({"picture": "/café"})"));
     server.serveInTurn("/picture", {Reply::ok("<html>"), Reply::ok(""), png(4)});
     runAdverts("1");

@@ -1,7 +1,7 @@
 #include "game/floors/elevator.h"
 
 #include "core/reactive/zip.h"
-#include "core/types/enum_values.h"
+#include "core/types/enum_names.h"
 #include "core/types/type_builder.h"
 #include "engine/loop/application.h"
 #include "engine/scene/transform.h"

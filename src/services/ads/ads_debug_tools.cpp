@@ -1,6 +1,6 @@
 #include "services/ads/ads_debug_tools.h"
 
-#include "core/types/enum_values.h"
+#include "core/types/enum_names.h"
 #include "engine/loop/waits.h"
 #include "services/ads/ads_manager.h"
 #include "services/console/dev_console.h"

@@ -2,7 +2,7 @@
 
 #include "core/collections/sequences.h"
 #include "core/json/json.h"
-#include "core/types/enum_values.h"
+#include "core/types/enum_names.h"
 #include "engine/loop/clocks.h"
 #include "kit/preferences/pref_val.h"
 #include "services/remote_config/remote_config.h"

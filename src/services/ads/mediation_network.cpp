@@ -1,6 +1,6 @@
 #include "services/ads/mediation_network.h"
 
-#include "core/types/enum_values.h"
+#include "core/types/enum_names.h"
 #include "engine/loop/waits.h"
 #include "kit/scheduling/async.h"
 #include "services/remote_config/remote_config.h"

@@ -1,6 +1,6 @@
 #include "services/ads/waterfall.h"
 
-#include "core/types/enum_values.h"
+#include "core/types/enum_names.h"
 #include "engine/loop/clocks.h"
 #include "engine/loop/waits.h"
 

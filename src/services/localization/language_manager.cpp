@@ -3,7 +3,6 @@
 #include "core/json/json.h"
 #include "core/text/strings.h"
 #include "core/types/enum_names.h"
-#include "core/types/enum_values.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/assets/text_asset.h"
 #include "engine/input/device.h"

@@ -1,7 +1,7 @@
 #include "services/remote_config/remote_config_check.h"
 
 #include "core/text/strings.h"
-#include "core/types/enum_values.h"
+#include "core/types/enum_names.h"
 #include "kit/resources/json_resources.h"
 #include "services/ads/ads_config.h"
 #include "services/console/dev_console.h"

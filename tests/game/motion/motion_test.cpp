@@ -10,6 +10,7 @@
 #include "kit/scheduling/scene_object_tracker.h"
 #include "support/engine/app_test.h"
 #include "support/engine/inline_content.h"
+#include "support/game/near.h"
 
 namespace dv::test {
 namespace {
@@ -24,12 +25,6 @@ struct Rack final : Component {
 
     Owned<IAnimation> animation;
 };
-
-testing::AssertionResult near(Vector2 actual, Vector2 expected, float tolerance = 0.001f) {
-    return Approx(actual, expected, tolerance)
-               ? testing::AssertionSuccess()
-               : testing::AssertionFailure() << ToString(actual) << " is not " << ToString(expected);
-}
 
 /// A rack at (10, 0) with a few points and shapes, and on it an item 1 by 1 that stands on its pivot.
 class MotionTest : public AppTest {
@@ -361,8 +356,8 @@ TEST_F(MotionTest, AnIdleAnimatorTakesEachVariantOnceInACycle) {
     EXPECT_EQ(startTimes.size(), 9U);
 
     int events = 0;
-    cat.component<AnimationEventForwarder>()->onEventHappened().Subscribe(AsDisposableTracker(cat),
-                                                                          [&](Unit) { ++events; });
+    AsDisposableTracker(cat).Track(
+        cat.component<AnimationEventForwarder>()->onEventHappened().Subscribe([&](Unit) { ++events; }));
     animator.play("Knock");
     step(10);
     EXPECT_EQ(events, 1);

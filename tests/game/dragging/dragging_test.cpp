@@ -1,0 +1,447 @@
+#include "core/types/type_builder.h"
+#include "core/types/type_registry.h"
+#include "engine/animation/animator.h"
+#include "engine/assets/asset_catalogue.h"
+#include "engine/audio/audio_source.h"
+#include "game/dragging/drag_traits.h"
+#include "game/dragging/draggable_variants.h"
+#include "game/dragging/hand_held.h"
+#include "game/objects/game_settings.h"
+#include "game/objects/touch_result.h"
+#include "game/saving/spawning.h"
+#include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/snapping.h"
+#include "game/surfaces/surface.h"
+#include "support/game/location_test.h"
+#include "support/game/near.h"
+
+namespace dv::test {
+namespace {
+
+using namespace dv::game;
+
+struct Stain final : ISerializedInteractable, ILandingListener {
+    void Landed(Vector2, float) override { ++landings; }
+    int landings = 0;
+};
+
+struct Rattle final : TriggeredAction {
+    struct Count {
+        int value = 0;
+    };
+    Task<> PlayAction_CallFromBaseOnly(ActionRun) override {
+        ++app().local<Count>().value;
+        return {};
+    }
+};
+
+struct Hands final : ISerializedInteractable, IHandOwner, ICharacterProperty {
+    InteractableObjectBaseInit& GetInit() const override { return owner(); }
+    void TryDropItem_fromHandHeldOnly(IHandHeld& item, HoldingHandSpine_3, const HandDrop&) override {
+        drops += item.IsHandHeldSnapped() ? 0 : 1;
+    }
+    void holdAgain(IHandHeld&, HoldingHandSpine_3, Handle<CharacterSnapType>) override {}
+    Option<TouchResult> GetTouchResult(const TouchQuery&) override { return None; }
+    bool hasZoneFor(const TriggerForwarder&, const DraggedObjectsState&) const override { return false; }
+    bool hasHolderFor(const TriggerForwarder&, const DraggedObjectsState&) const override { return false; }
+    int drops = 0;
+};
+
+const std::string SNAPPER = R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Stacking"}]})";
+const std::string HOLDER =
+    R"("SnapperHolder": {"snapTypes": [{"DefaultHolderType": "snap/types/Stacking"}], "snapParent": "Seat"})";
+const std::string SEAT = R"("children": {"Seat": {"position": [0, 1]}})";
+
+/// Where single steps matter, the tests play the finger's part themselves.
+class DraggingTest : public LocationTest {
+protected:
+    DraggingTest() {
+        addFile("drag.assets.json", R"({
+            "lift": {"OffsetSettings": {"horizontalOffset": 0.25}}, "stay": {"OffsetSettings": {"applyOffsetWhenDragging": false}},
+            "bounce": {"FallDownSettings": {"fallDownCurveY": "OutBounce", "fallDownSpeedY": 2}},
+            "hover": {"FallDownSettings": {"shouldFallDown": false}}, "thud": {"AudioContainer": {"sound": "sounds/pop"}}})");
+    }
+
+    void registerTypes(TypeRegistry& types) override {
+        LocationTest::registerTypes(types);
+        types.add<Hands>("Hands");
+        types.add<Rattle>("Rattle");
+        types.add<Stain>("Stain");
+    }
+
+    /// "toy" keeps its size and its place under the finger, unless the fields say otherwise.
+    void addToy(const std::string& fields = "", const std::string& properties = "", const std::string& members = "") {
+        addTemplate("toyBase",
+                    objectWith("test/toy",
+                               R"("Draggable": {"offsetSettingsOverride": "drag/stay", "scaleOnPickupOverride": 1})"));
+        addTemplate("toy", objectWith("toyBase", R"("Draggable": {)" + fields + "}," + properties, members));
+    }
+
+    IDraggable& toy() const { return property<IDraggable>("toy"); }
+    static void pickUp(IDraggable& draggable, Vector2 grip = {}) {
+        draggable.TryToPickUp({.ray = {Vector3(draggable.GetInit().position2D() + grip, 0)}});
+    }
+    static void letGo(IDraggable& draggable) {
+        draggable.EndInteraction(false);
+        draggable.Fall({});
+    }
+
+    /// Lets go there, with that speed.
+    void fling(Vector2 from, float speedX = 0) {
+        pickUp(toy());
+        for (int i = 3; i >= 0; --i) {
+            toy().ApplyPosition(from - Vector2(speedX * static_cast<float>(i), 0));
+        }
+        step(2);
+        letGo(toy());
+    }
+
+    int soundsWhileFalling() {
+        int sounds = 0;
+        do {
+            step();
+            for (AudioSource* source : object("toy").sceneObject().componentsInChildren<AudioSource>()) {
+                sounds += source->isPlaying();
+                source->stop();
+            }
+        } while (toy().isFalling());
+        return sounds;
+    }
+
+    void snap(InteractableObjectBaseInit& item, const InteractableObjectBaseInit& onto) {
+        ASSERT_TRUE(SnappingExts::TrySnappingSomethingOnIt(*onto.GetProperty<ICustomSnapperHolder>(), item,
+                                                           commonArgs(), {.isImmediate = true}));
+        step(2);
+    }
+};
+
+TEST_F(DraggingTest, AToyGrowsAndRisesAboveTheFingerAndFallsBack) {
+    addToy(R"("offsetSettingsOverride": "drag/lift", "scaleOnPickupOverride": 1.2)");
+    open();
+    auto& item = spawn("toy", {0, GROUND_Y});
+    player.down(0, "toy");
+    player.move(0, screen({2, 1}));
+    step(20);
+    EXPECT_TRUE(near(item.position2D(), {2.25f, 1.5f}, 0.02f));
+    EXPECT_TRUE(near(toy().currentScalingFactor(), {1.2f, 1.2f}));
+    EXPECT_FALSE(item.IsSnappedToSurface());
+
+    player.up(0);
+    EXPECT_TRUE(toy().isFalling());
+    settle();
+    EXPECT_NEAR(item.position2D().x, 2.25f, 0.02f);
+    EXPECT_LT(item.position2D().y, -1.6f);
+    EXPECT_TRUE(near(toy().currentScalingFactor(), {1, 1}));
+    EXPECT_TRUE(item.IsSnappedToSurface());
+}
+
+TEST_F(DraggingTest, TheHighestRequestDecidesTheScaleAndAFlippedPartStaysFlipped) {
+    addToy(R"("maybeCustomFlipTransform": "Seat")", "", SEAT);
+    open();
+    auto& item = spawn("toy", {0, GROUND_Y});
+    toy().ForceFlip(true);
+    const auto scaleAfter = [&](Option<float> factor, ScaleTweenPriority priority) {
+        toy().setTargetScale(factor, priority);
+        step(15);
+        return item.transform().localScale().x;
+    };
+    EXPECT_FLOAT_EQ(scaleAfter(0.5f, ScaleTweenPriority::CharacterSelection), 0.5f);
+    EXPECT_FLOAT_EQ(scaleAfter(2.f, ScaleTweenPriority::Draggable), 0.5f);
+    EXPECT_FLOAT_EQ(scaleAfter(None, ScaleTweenPriority::CharacterSelection), 2);
+    EXPECT_FLOAT_EQ(scaleAfter(None, ScaleTweenPriority::Draggable), 1);
+    EXPECT_EQ(sceneObject("Seat").transform().lossyScale().x, -1);
+}
+
+TEST_F(DraggingTest, ACarTurnsRoundOnABigStepRollsAndKeepsItsFacing) {
+    addToy(R"("flipWhenDragging": true, "maybeInertiaEffectReceiver":
+        {"InertiaEffectRotateTransforms": {"transformsToRotate": ["Seat"]}, "applyEffectWhileDragging": true})",
+           "", SEAT);
+    open();
+    const Vector2 start = spawn("toy", {0, GROUND_Y}).position2D();
+    pickUp(toy());
+    toy().ApplyPosition(start + Vector2(0, 1));
+    toy().ApplyPosition(start + Vector2(PI / 4, 1));
+    EXPECT_NEAR(sceneObject("Seat").transform().localEulerAngles().z, 270, 0.01);
+    toy().ApplyPosition(start + Vector2(PI / 4 - 0.14f, 1));
+    EXPECT_FALSE(toy().isFlipped());
+    toy().ApplyPosition(start + Vector2(PI / 4 - 0.3f, 1));
+    EXPECT_TRUE(toy().isFlipped());
+    EXPECT_TRUE(near(toy().inertia(), {(PI / 4 - 0.3f) / 3, 0}));
+    letGo(toy());
+    settle();
+
+    reopen();
+    EXPECT_TRUE(savedText().find(R"({"t":24,"f":true})") != std::string::npos) << savedText();
+    EXPECT_TRUE(toy().isFlipped());
+    EXPECT_LT(object("toy").transform().lossyScale().x, 0);
+}
+
+TEST_F(DraggingTest, ShakingRattlesOncePerShakeAndACordHoldsBack) {
+    addToy(R"("inertiaReachEffects": [{"minInertia": 0.2, "effects": ["Rattle"]}])");
+    open(R"({"Socket": {"position": [4, -2]}, "Iron": )" +
+         objectWith("test/thing", R"("Draggable": {"limitDistance": ["Socket", 2]})", R"("position": [4, -2.5])") +
+         "}");
+    Vector2 finger = spawn("toy", {0, GROUND_Y}).position2D();
+    pickUp(toy());
+    for (const float stepY : {0.1f, 0.1f, 0.1f, 0.5f, 0.5f, 0.f, 0.f, 0.f, 0.9f}) {
+        toy().ApplyPosition(finger += Vector2(0, stepY));
+        step();
+    }
+    EXPECT_EQ(app().local<Rattle::Count>().value, 2);
+
+    auto& iron = property<IDraggable>("Iron");
+    pickUp(iron);
+    iron.ApplyPosition({-3, -2});
+    EXPECT_TRUE(near(object("Iron").position2D(), {2, -2}));
+}
+
+TEST_F(DraggingTest, AFallSoundsOnceForEachBounceUnlessItIsCaught) {
+    addToy(R"("fallOnSurfaceAudio": "drag/thud")", R"("Stain": {})");
+    open();
+    spawn("toy", {0, GROUND_Y});
+    soundsWhileFalling();
+    int& landings = property<Stain>("toy").landings = 0;
+
+    fling({0, 2});
+    EXPECT_EQ(soundsWhileFalling(), 1);
+    fling(object("toy").position2D());
+    EXPECT_EQ(soundsWhileFalling(), 1);
+    EXPECT_EQ(landings, 2);
+
+    fling({0, 2});
+    step(5);
+    pickUp(toy());
+    EXPECT_EQ(soundsWhileFalling(), 0);
+    EXPECT_EQ(landings, 2);
+
+    toy().setFallSettings(assets().load<FallDownSettings>("drag/bounce"));
+    fling({0, 2});
+    EXPECT_GE(soundsWhileFalling(), 3);
+}
+
+TEST_F(DraggingTest, AFlungToySlidesOnButNotOffTheTable) {
+    addToy();
+    open(R"({"Table": {"extends": "test/table", "position": [3, -2.5]}})");
+    auto& item = spawn("toy", {0, GROUND_Y});
+    fling({-2, 2}, -3);
+    settle();
+    EXPECT_NEAR(item.position2D().x, -3, 0.01f);
+
+    fling({3, 1}, 0.9f);
+    settle();
+    EXPECT_EQ(item.IsSnappedToSurface(), &property<Surface>("Table"));
+    EXPECT_GT(item.position2D().x, 3.2f);
+    EXPECT_LE(item.position2D().x, 3.5f);
+
+    // Finished at once, the slide jumps over the edge; it is still brought in from the other one.
+    fling({2.1f, 1}, 3);
+    toy().TryCompleteFall();
+    EXPECT_FALSE(toy().isFalling());
+    EXPECT_GE(item.position2D().x, 2.5f);
+    EXPECT_LE(item.position2D().x, 3.5f);
+}
+
+TEST_F(DraggingTest, ASaveDuringAFallFindsTheToyOnTheGround) {
+    addToy();
+    open();
+    spawn("toy", {0, GROUND_Y});
+    fling({1, 3});
+    step(2);
+    reopen();
+    EXPECT_LT(object("toy").position2D().y, -1.6f);
+}
+
+TEST_F(DraggingTest, AStackSwaysFromTwoThingsOnAndIsCarriedAlong) {
+    addToy("", SNAPPER + "," + HOLDER, SEAT);
+    open();
+    auto& plate = spawn("toy", {0, GROUND_Y});
+    auto& cup = spawn("toy", {2, GROUND_Y});
+    const auto leanWhileCarried = [&] {
+        pickUp(toy());
+        step(2);
+        toy().ApplyPosition(plate.position2D() + Vector2(1, 0));
+        step();
+        EXPECT_EQ(cup.draggedState(), DraggedState::NonRootDragged);
+        const float lean = DeltaAngle(0, cup.transform().localEulerAngles().z);
+        letGo(toy());
+        settle();
+        EXPECT_EQ(cup.draggedState(), DraggedState::NotDragged);
+        EXPECT_EQ(cup.transform().localEulerAngles().z, 0);
+        return lean;
+    };
+    snap(cup, plate);
+    EXPECT_EQ(leanWhileCarried(), 0);
+    snap(spawn("toy", {-2, GROUND_Y}), cup);
+    EXPECT_GT(leanWhileCarried(), 5) << "It leans back, to the left.";
+}
+
+TEST_F(DraggingTest, WhatIsCarriedBeyondItsCordFallsOff) {
+    addToy("", HOLDER, SEAT);
+    open(R"({"Socket": {"position": [0, -2]}, "Iron": )" +
+         objectWith("test/thing", R"("Draggable": {"limitDistance": ["Socket", 2]},)" + SNAPPER,
+                    R"("position": [2, -2.5])") +
+         "}");
+    snap(object("Iron"), spawn("toy", {0, GROUND_Y}));
+    pickUp(toy());
+    toy().ApplyPosition({1, -2});
+    step(10);
+    EXPECT_TRUE(holderObjectOf(object("Iron")));
+    toy().ApplyPosition({3, -2});
+    step(10);
+    EXPECT_FALSE(holderObjectOf(object("Iron")));
+    EXPECT_TRUE(object("Iron").IsSnappedToSurface());
+}
+
+TEST_F(DraggingTest, LettingGoWhileTheGripIsFoundAnewLeavesItDraggable) {
+    addToy("", SNAPPER);
+    open(R"({"Rack": )" +
+         objectWith("test/thing", HOLDER, R"("position": [3, -1], "children": {"Seat": {"rotation": 30}})") + "}");
+    snap(spawn("toy", {0, GROUND_Y}), object("Rack"));
+    pickUp(toy());
+    step();
+    const Vector2 anchored = object("toy").position2D();
+    toy().ApplyPosition({0, 0});
+    EXPECT_EQ(object("toy").position2D(), anchored);
+    toy().EndInteraction(false);
+    SnappingExts::UnsnapThisFromEverything(object("toy"));
+
+    pickUp(toy());
+    toy().ApplyPosition({0, 0});
+    EXPECT_TRUE(near(object("toy").position2D(), {0, 0}));
+}
+
+TEST_F(DraggingTest, WhatCannotFallGoesBackOrShrinksAway) {
+    addToy("", SNAPPER);
+    open(R"({"Rack": )" + objectWith("test/thing", HOLDER, R"("position": [3, -1],)" + SEAT) + "}");
+    const Handle item = spawn("toy", {0, GROUND_Y});
+    toy().setFallSettings(assets().load<FallDownSettings>("drag/hover"));
+    snap(*item, object("Rack"));
+    drag("toy", {-2, 1});
+    EXPECT_EQ(holderObjectOf(*item), &object("Rack"));
+
+    SnappingExts::UnsnapThisFromEverything(*item);
+    fling({-2, 1});
+    step(5);
+    EXPECT_TRUE(item);
+    step(20);
+    EXPECT_FALSE(item);
+}
+
+TEST_F(DraggingTest, SomeThingsVanishOrReturnInPlaceOfFalling) {
+    addTemplate("bubble", objectWith("test/toy", R"("Draggable": null, "DestroyableDraggable": {})"));
+    open(R"({"Hook": {"position": [-4, 0]}, "Home": )" +
+         objectWith("test/thing", HOLDER, R"("position": [4, -1], "SnapperHolderForwarder": {},)" + SEAT) +
+         R"(, "Shower": )" +
+         objectWith("test/thing",
+                    R"("ReturnToSnapperHolder": {"snapperHolder": "Home", "maxDistanceToUnsnap": 3}, "Draggable": {},
+            "HandHeld": {}, "Distance": [".", {"TransformDistanceTarget": "Home"}],)" +
+                        SNAPPER,
+                    R"("position": [2, -1])") +
+         R"(, "Doll": )" + objectWith("test/thing", R"("Hands": {})", R"("position": [9, -2.5])") + R"(, "Towel": )" +
+         objectWith("test/thing", R"("ReturnToPlaceDraggable": {"setParent": "Hook", "duration": 0.5})",
+                    R"("position": [-4, -1])") +
+         "}");
+    EXPECT_EQ(holderObjectOf(object("Shower")), &object("Home"));
+    drag("Shower", {0, 1});
+    EXPECT_EQ(holderObjectOf(object("Shower")), &object("Home"));
+
+    SnappingExts::UnsnapThisFromEverything(object("Shower"));
+    property<HandHeld>("Shower").SnapToHand(property<Hands>("Doll"), true, true);
+    property<ReturnToSnapperHolder>("Shower").OnDistanceConditionChange({8.9f});
+    EXPECT_EQ(property<Hands>("Doll").drops, 0);
+    property<ReturnToSnapperHolder>("Shower").OnDistanceConditionChange({9.1f});
+    EXPECT_EQ(property<Hands>("Doll").drops, 1);
+
+    drag("Towel", {0, 1});
+    EXPECT_TRUE(near(object("Towel").position2D(), {-4, 0}));
+
+    const Handle bubble = Spawning::Spawn({-2, -1, 0}, {"bubble"}, commonArgs())->interactableInit();
+    step(3);
+    drag("bubble", {-1, 2});
+    EXPECT_FALSE(bubble);
+}
+
+TEST_F(DraggingTest, AGlobeSpinsByTheFingerAndSlowsToIdle) {
+    addFile("spin.asset.json", R"({"AnimatorGraph": {"parameters": {"Speed": 0.0}, "states": [{"name": "Spin"}]}})");
+    open(R"({"Globe": )" +
+         objectWith("test/thing", R"("AnimatedRotationDraggable": {"receiveDragBehaviour":
+        {"AnimationDragBehaviourReceiver": {"animator": ".", "parameterName": "Speed"}}})",
+                    R"("position": [0, -2.5], "Animator": {"graph": "spin"})") +
+         "}");
+    auto& globe = property<IDraggable>("Globe");
+    const Vector2 place = object("Globe").position2D();
+    const auto speed = [&] { return sceneObject("Globe").component<Animator>()->getFloat("Speed"); };
+    pickUp(globe);
+    globe.ApplyPosition(place + Vector2(-0.3f, 0));
+    EXPECT_NEAR(speed(), 1.8f, 0.001f);
+    globe.ApplyPosition(place + Vector2(9, 0));
+    EXPECT_EQ(speed(), -4);
+    EXPECT_EQ(object("Globe").position2D(), place);
+
+    globe.EndInteraction(false);
+    stepSeconds(1);
+    EXPECT_NEAR(speed(), -3.2f, 0.05f);
+    stepSeconds(2.5f);
+    EXPECT_FLOAT_EQ(speed(), -1);
+}
+
+TEST_F(DraggingTest, AHandMirrorsWhatAsksForItAndGivesItBack) {
+    open(R"({"Doll": )" + objectWith("test/thing", R"("Hands": {})") + R"(, "Brush": )" +
+         objectWith("test/thing", R"("HandHeld": {"maybeNeedFlip": "FlipInLeftOrFartherHand",
+        "snappingAnimation": {"TwoHandAnimation": [{"MoveAnimation": [0.2, [1, 0]]}, {"MoveAnimation": [0.2, [2, 0]]}]}})",
+                    R"("scale": 2)") +
+         "}");
+    auto& brush = property<HandHeld>("Brush");
+    auto& doll = property<Hands>("Doll");
+    const auto pose = [&] {
+        return Vector2(object("Brush").localPosition().x, object("Brush").transform().localScale().x);
+    };
+
+    brush.SnapToHand(doll, true, true);
+    EXPECT_EQ(pose(), Vector2(1, -2));
+    EXPECT_EQ(brush.handHeldCondition().value().handType, HoldingHandSpine_3::FartherHand_Left);
+    brush.TryUnsnap(true, false, true);
+    brush.TryUnsnap(true, false, true);
+    EXPECT_EQ(pose(), Vector2(1, 2));
+    EXPECT_EQ(doll.drops, 1);
+
+    const auto both = HoldingHandSpine_3::BothHands;
+    brush.SetAsSnappedToHandSpine(doll, {both, false, brush.DefaultSpineSnapAnimation(both), {}});
+    EXPECT_EQ(brush.handHeldCondition().value().handType, HoldingHandSpine_3::CloserHand_Right);
+    step(6);
+    brush.TryUnsnap(false, false, true);
+    step(20);
+    EXPECT_TRUE(near(pose(), {1.5f, 2}));
+}
+
+TEST_F(DraggingTest, AGloveHasOneHandAndNoAnimations) {
+    open(R"({"Glove": )" +
+         objectWith("test/thing",
+                    R"("HandHeld": {"handHeldType": "Glove", "characterAnimations": [["Both", ["wave"]]]})") +
+         "}");
+    EXPECT_EQ(property<HandHeld>("Glove").Validate().size(), 2U);
+}
+
+TEST_F(DraggingTest, ACharacterDraggedAlongTheGroundIsSortedOnIt) {
+    addToy("", R"("Hands": {})");
+    open();
+    auto& doll = spawn("toy", {0, GROUND_Y});
+    auto& ground = property<Surface>("Ground");
+    const auto isOnGroundAt = [&](float y) {
+        toy().ApplyPosition({1, y});
+        step(25);
+        EXPECT_EQ(ground.objectsToSortAdditionally().size(), doll.transform().parent() ? 1U : 0U);
+        return toy().maybeIsTouchingGroundWhenDraggedSurfaceValue().value();
+    };
+    pickUp(toy());
+    EXPECT_TRUE(isOnGroundAt(GROUND_Y));
+    EXPECT_FALSE(isOnGroundAt(1));
+    EXPECT_TRUE(isOnGroundAt(GROUND_Y));
+    letGo(toy());
+    settle();
+    EXPECT_TRUE(ground.objectsToSortAdditionally().empty());
+    EXPECT_EQ(doll.transform().parent(), &ground.snapParent());
+}
+
+} // namespace
+} // namespace dv::test

@@ -1,0 +1,269 @@
+#include "core/collections/sequences.h"
+#include "engine/collision/collider.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/saving/spawning.h"
+#include "game/snapping/custom_snapper_holder.h"
+#include "game/surfaces/falling_priority.h"
+#include "game/surfaces/surface.h"
+#include "game/triggers/trigger_forwarder.h"
+#include "support/engine/inline_content.h"
+#include "support/game/location_test.h"
+#include "support/game/near.h"
+
+namespace dv::test {
+namespace {
+
+using namespace dv::game;
+
+class SurfacesTest : public LocationTest {
+protected:
+    /// "Table" stands at x = 3, with these fields on its surface.
+    void openWithTable(const std::string& fields = "") {
+        open(R"({"Table": )" + objectWith("test/table", R"("Surface": {)" + fields + "}", R"("position": [3, -2.5])") +
+             "}");
+    }
+
+    /// A toy of that size, which stands on the lowest 0.2 of it.
+    void addFurniture(const std::string& name, const std::string& behavior, Vector2 size) {
+        addTemplate(
+            name,
+            format(
+                R"({{"extends": "test/toy", "InteractableObjectHolder": {{"interactableObject": {{"surfaceCutoutsBehavior": "{}",
+            "sortingData": {{"size": [{}, {}, 0.1], "centerOffset": [0, {}, 0], "bottomAreaYSize": 0.2}}}}}}}})",
+                behavior, size.x, size.y, size.y / 2));
+    }
+
+    Surface& table() const { return property<Surface>("Table"); }
+    InteractableObjectBaseInit& putOnTable(float x = 3, const std::string& address = "test/toy") {
+        return spawn(address, {x, 0});
+    }
+    bool takes(InteractableObjectBaseInit& item, bool evenInactive = false) const {
+        return table().CanSnap(item, evenInactive, SizeRestrictionFitsNoCache::instance());
+    }
+};
+
+TEST_F(SurfacesTest, WhatLiesOnATableComesBackInItsOrderAndPlace) {
+    openWithTable();
+    const IObjectId first = putOnTable(3.3f).objectId();
+    const IObjectId second = putOnTable(2.7f).objectId();
+    const Vector2 place = table().snappedObjects().at(1)->position2D();
+    EXPECT_LT(table().snappedObjects().at(0)->position3D().z, object("Table").position3D().z);
+
+    reopen();
+    const LyingObjects lying = table().snappedObjects();
+    ASSERT_EQ(lying.size(), 2U);
+    EXPECT_EQ(lying[0]->objectId(), first);
+    EXPECT_EQ(lying[1]->objectId(), second);
+    EXPECT_TRUE(near(lying[1]->position2D(), place));
+
+    const Json record = SerializedInteractableConverter::WriteJson(table().CreateSaveData());
+    EXPECT_EQ(record.at("t").asInt(), 12);
+    EXPECT_EQ(Json::parse(record.at("srf").asString()), Json::array({first.toJson(), second.toJson()}));
+}
+
+TEST_F(SurfacesTest, AnUnknownIdInARecordCostsOnlyItself) {
+    openWithTable();
+    auto& toy = spawn("test/toy", {0, GROUND_Y});
+    table().SetStateFromSave(SurfaceSaveData({SceneObjectId{"Gone"}, toy.objectId()}), [&](const IObjectId& id) {
+        return id == toy.objectId() ? Some(std::pair(Handle(toy), SaveDataPtr())) : None;
+    });
+    EXPECT_EQ(log.take("could not be found"), 1);
+    EXPECT_EQ(table().snappedObjects(), LyingObjects{toy});
+    EXPECT_TRUE(property<Surface>("Ground").snappedObjects().empty() ||
+                property<Surface>("Ground").snappedObjects().back() != &toy)
+        << "It has left the surface that it lay on.";
+
+    table().SnapSomethingToIt(toy, true);
+    EXPECT_EQ(log.take("Surface already contains object"), 1);
+    table().SnapSomethingToIt(object("Table"), true);
+    EXPECT_EQ(log.take("cannot lie on a surface that it carries"), 1);
+    EXPECT_EQ(table().snappedObjects().size(), 1U);
+}
+
+TEST_F(SurfacesTest, ItRefusesBySizeKindAndSnapType) {
+    addFurniture("sofa", "ItemsLikeBigFurniture", {1, 1});
+    addFurniture("toaster", "ItemsLikeSmallAppliences", {1, 1});
+    addFurniture("plank", "RegularItem", {2.2f, 1});
+    addTemplate("apple",
+                objectWith("test/toy", R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Food"}]})"));
+    openWithTable(R"("preventFurnitureFromSnapping": true, "restrictObjectsBySize": true, "sizeRestriction": [1, 1],
+        "banObjectsBySnapTypes": [{"DefaultHolderType": "snap/types/Food"}])");
+    for (const char* refused : {"sofa", "plank", "apple"}) {
+        EXPECT_FALSE(takes(spawn(refused, {-2, GROUND_Y}))) << refused;
+    }
+    auto& toaster = spawn("toaster", {0, GROUND_Y});
+    EXPECT_TRUE(takes(toaster));
+    table().SetActive(false);
+    EXPECT_FALSE(takes(toaster));
+    EXPECT_TRUE(takes(toaster, true));
+}
+
+TEST_F(SurfacesTest, APlateTakesNoStackWhileItLiesWhereThatIsForbidden) {
+    addTemplate(
+        "plate",
+        objectWith("test/toy", R"("SnapperHolder": {"snapTypes": [{"DefaultHolderType": "snap/types/Stacking"}]})"));
+    openWithTable(R"("allowStackingOnChildren": false)");
+    const auto isBlocked = [&] {
+        return property<ICustomSnapperHolder>("plate").IsBlockedBySnapType(
+            assets().load<SnapType>("snap/types/Stacking"));
+    };
+    putOnTable(3, "plate");
+    EXPECT_TRUE(isBlocked());
+    reopen();
+    EXPECT_TRUE(isBlocked());
+    drag("plate", {-2, 0});
+    EXPECT_FALSE(isBlocked());
+}
+
+TEST_F(SurfacesTest, HidingTwiceOrOutOfSightLosesNothing) {
+    openWithTable();
+    auto& inSight = putOnTable();
+    auto& outOfSight = putOnTable();
+    auto& taken = putOnTable();
+    outOfSight.SetDisableObjectTag("far away", true);
+    table().Hide();
+    table().Hide();
+    outOfSight.SetDisableObjectTag("far away", false);
+    EXPECT_FALSE(inSight.sceneObject().isActiveSelf());
+    EXPECT_FALSE(outOfSight.sceneObject().isActiveSelf());
+
+    taken.TrySurfaceUnsnap();
+    EXPECT_TRUE(taken.sceneObject().isActiveSelf());
+    table().Show();
+    EXPECT_TRUE(inSight.sceneObject().isActiveSelf());
+    EXPECT_TRUE(outOfSight.sceneObject().isActiveSelf());
+}
+
+TEST_F(SurfacesTest, BehindGlassThingsStayInSightButOutOfReach) {
+    openWithTable(R"("disableObjectsVisually": false)");
+    auto& toy = putOnTable();
+    table().Hide();
+    EXPECT_TRUE(toy.sceneObject().isActiveSelf());
+    EXPECT_TRUE(toy.shouldBlockInteractions());
+    EXPECT_FALSE(toy.GetProperty<IDraggable>()->IsInteractable());
+    table().Show();
+    EXPECT_FALSE(toy.shouldBlockInteractions());
+    EXPECT_TRUE(toy.GetProperty<IDraggable>()->IsInteractable());
+}
+
+TEST_F(SurfacesTest, AVisitorMayClearTheTableWhichEndsTheLandingAnimations) {
+    openWithTable(R"("snapAnimation": {"RotateAnimation": [100, 90]})");
+    const Handle toy = Spawning::Spawn({3, 0, 0}, {"test/toy"}, commonArgs(), {.fall = true})->interactableInit();
+    Spawning::Spawn({3, 0, 0}, {"test/toy"}, commonArgs(), {.fall = true});
+    step(5);
+    ASSERT_EQ(table().snappedObjects().size(), 2U);
+    table().RunActionOnSnappedObjectsRecursive(
+        [](InteractableObjectBaseInit& lying) {
+            lying.TrySurfaceUnsnap();
+            return VisitResult::Continue;
+        },
+        0);
+    EXPECT_TRUE(table().snappedObjects().empty());
+
+    const float angle = toy->transform().localEulerAngles().z;
+    step(5);
+    EXPECT_GT(angle, 0);
+    EXPECT_EQ(toy->transform().localEulerAngles().z, angle);
+}
+
+TEST_F(SurfacesTest, ThingsLandClearOfFurnitureButCarpetsDoNotCount) {
+    addFurniture("wardrobe", "ItemsLikeBigFurniture", {3, 2});
+    addFurniture("carpet", "ItemsLikeCarpet", {3, 0.5f});
+    addFurniture("doll", "ItemsLikeCharacter", {1, 1.5f});
+    open();
+    auto& ground = property<Surface>("Ground");
+    ground.setSurfacesToConsiderForCutouts({ground});
+    ASSERT_TRUE(ground.hasCutouts());
+    EXPECT_TRUE(near(spawn("carpet", {0, -2.5f}).position2D(), {0, -2.5f}));
+    EXPECT_TRUE(near(spawn("wardrobe", {0, -2.5f}).position2D(), {0, -2.5f}));
+    EXPECT_TRUE(near(spawn("carpet", {0, -2.5f}).position2D(), {0, -2.5f}));
+
+    const auto patchesFor = [&](Vector2 size, SurfaceCutoutsBehavior behavior) {
+        std::vector<Cutout> cutouts;
+        ground.getCutoutsList()(size, 0.2f, behavior, cutouts);
+        return ToVector(cutouts, [](const Cutout& cutout) { return cutout.GetRightOrThrow(); });
+    };
+    const auto behind = patchesFor({1, 1}, SurfaceCutoutsBehavior::RegularItem);
+    ASSERT_EQ(behind.size(), 2U);
+    EXPECT_TRUE(near(behind[0].size, {2, 1.3f}));
+    EXPECT_TRUE(near(behind[0].offset, {0, 0.85f}));
+    EXPECT_TRUE(near(behind[1].size, {3, 0.2f}));
+    EXPECT_TRUE(near(patchesFor({0.05f, 0.05f}, SurfaceCutoutsBehavior::RegularItem).at(0).size, {3, 2}));
+
+    // Dropped behind the wardrobe, it comes down in front of it.
+    EXPECT_TRUE(near(spawn("doll", {0, -2}).position2D(), {0, -2.71f}, 0.02f));
+    const auto inFront = patchesFor({1.2f, 3}, SurfaceCutoutsBehavior::ItemsLikeBigFurniture);
+    ASSERT_EQ(inFront.size(), 3U);
+    EXPECT_TRUE(near(inFront[1].size, {0.01f, 1.8f}));
+    EXPECT_TRUE(near(inFront[1].offset, {0, -0.7f}));
+}
+
+TEST_F(SurfacesTest, AToyThatCoversASpawnedTrolleyIsAboutToFallOntoIt) {
+    addTemplate(
+        "trolley",
+        objectWith(
+            "test/toy", R"("ObjectGroup": {"baseObjects": ["Tray"], "shouldSnapToSurfaces": true})",
+            R"("children": {"Tray": {"extends": "test/table", "InteractableObjectHolder": {"addressType": "NestedObjectId"}}})"));
+    addFurniture("wardrobe", "ItemsLikeBigFurniture", {1, 1.2f});
+    openWithTable();
+    const auto sideOf = [](InteractableObjectBaseInit& init) {
+        return TriggerObject{init, init.triggerForwarders().begin()->first};
+    };
+    auto& trolley = spawn("trolley", {-3, GROUND_Y});
+    auto& toy = spawn("test/toy", {0, GROUND_Y});
+    auto& wardrobe = spawn("wardrobe", {6, GROUND_Y});
+    PrioritizeZForFallingOnSurfacesCache cache(SizeRestrictionFitsNoCache::instance());
+    const auto wins = [&](InteractableObjectBaseInit& dragged, InteractableObjectBaseInit& other, float aside) {
+        dragged.getTransform().SetPosition2D(other.position2D() + Vector2(aside, 0));
+        return cache.PrioritizeZForFallingOnSurfaces({sideOf(dragged), sideOf(other), true});
+    };
+    EXPECT_TRUE(wins(toy, trolley, 0.45f));
+    EXPECT_TRUE(wins(toy, trolley, 0.55f)) << "The answer is remembered.";
+    cache.Clear();
+    EXPECT_FALSE(wins(toy, trolley, 0.55f));
+    EXPECT_FALSE(wins(toy, object("Table"), 0));
+    EXPECT_FALSE(wins(wardrobe, trolley, 0));
+}
+
+TEST_F(SurfacesTest, AForwarderHoldsContactsBackAndThenAlternates) {
+    open(R"({"Bell": "test/thing", "Ball": {"extends": "test/thing", "position": [3, 0]}})");
+    const auto makeForwarder = [] {
+        return makeObject(R"({"BoxCollider": {}, "TriggerForwarder": {}})", {}).component<TriggerForwarder>();
+    };
+    TriggerForwarder& own = *makeForwarder();
+    TriggerForwarder& other = *makeForwarder();
+    Collider& ownerless = *makeForwarder()->cachedCollider();
+    Collider& ball = *other.cachedCollider();
+    own.Init(object("Bell"), false);
+    other.Init(object("Ball"), false);
+
+    std::string heard;
+    const auto listen = [&](InteractableObjectBaseInit& owner, bool force) {
+        const auto events =
+            own.GetTriggerObservableAndInitReInitParentIfNeeded(owner, force, owner.sceneObjectTracker());
+        events.Subscribe(own.GetParentObjectTracker(owner.sceneObjectTracker()),
+                         [&heard, name = owner.name()](const TriggerEventData& event) {
+                             heard += (event.triggerEnter ? "+" : "-") + name;
+                         });
+    };
+    listen(object("Bell"), false);
+    listen(object("Ball"), false);
+    own.onTriggerExit(ball);
+    own.onTriggerEnter(ball);
+    own.onTriggerEnter(ownerless);
+    own.onTriggerEnter(ball);
+    EXPECT_EQ(heard, "");
+    own.PostLoad();
+    EXPECT_EQ(log.take("otherTriggerParent is none"), 1);
+    own.onTriggerExit(ball);
+    own.onTriggerExit(ball);
+    EXPECT_EQ(heard, "+Bell-Bell");
+
+    listen(object("Ground"), true);
+    own.onTriggerEnter(ball);
+    EXPECT_EQ(heard, "+Bell-Bell+Ground");
+    own.sceneObject().destroyNow();
+}
+
+} // namespace
+} // namespace dv::test

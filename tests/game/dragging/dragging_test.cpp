@@ -55,7 +55,8 @@ const std::string SEAT = R"("children": {"Seat": {"position": [0, 1]}})";
 /// Where single steps matter, the tests play the finger's part themselves.
 class DraggingTest : public LocationTest {
 protected:
-    DraggingTest() {
+    void SetUp() override {
+        LocationTest::SetUp();
         addFile("drag.assets.json", R"({
             "lift": {"OffsetSettings": {"horizontalOffset": 0.25}}, "stay": {"OffsetSettings": {"applyOffsetWhenDragging": false}},
             "bounce": {"FallDownSettings": {"fallDownCurveY": "OutBounce", "fallDownSpeedY": 2}},

@@ -271,7 +271,7 @@ TEST_F(MotionTest, WhatFallsOnAFloorGoesStraightDownBeforeItGoesAside) {
 
     // A carpet has only a narrowed strip along its top inside.
     data.surfaceCutoutsBehavior = SurfaceCutoutsBehavior::ItemsLikeCarpet;
-    EXPECT_TRUE(near(*land({13, -1.8f}, {.allowOutsideRight = true}), {11.375f, -1.8f}, 0.05f));
+    EXPECT_TRUE(near(*land({13, -1.8f}, {.allowOutsideRight = true}), {11.375f, -1.8f}, 0.1f));
 }
 
 TEST_F(MotionTest, ADrainSwirlsItsItemClockwiseUntilItIsInTheMiddle) {

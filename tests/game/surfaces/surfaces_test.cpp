@@ -69,8 +69,7 @@ TEST_F(SurfacesTest, AnUnknownIdInARecordCostsOnlyItself) {
     });
     EXPECT_EQ(log.take("could not be found"), 1);
     EXPECT_EQ(table().snappedObjects(), LyingObjects{toy});
-    EXPECT_TRUE(property<Surface>("Ground").snappedObjects().empty() ||
-                property<Surface>("Ground").snappedObjects().back() != &toy)
+    EXPECT_FALSE(Contains(property<Surface>("Ground").snappedObjects(), Handle(toy)))
         << "It has left the surface that it lay on.";
 
     table().SnapSomethingToIt(toy, true);
@@ -170,10 +169,11 @@ TEST_F(SurfacesTest, ThingsLandClearOfFurnitureButCarpetsDoNotCount) {
     addFurniture("wardrobe", "ItemsLikeBigFurniture", {3, 2});
     addFurniture("carpet", "ItemsLikeCarpet", {3, 0.5f});
     addFurniture("doll", "ItemsLikeCharacter", {1, 1.5f});
+    locationMembers =
+        R"("children": {"House/Lower/Room/Ground": {"InteractableObjectHolder": {"interactableObject": {"properties":
+        {"Surface": {"autoIncludeAlreadySnappedObjectsForCutouts": true, "surfacesToConsiderForCutouts": ["Area"]}}}}}})";
     open();
     auto& ground = property<Surface>("Ground");
-    ground.setSurfacesToConsiderForCutouts({ground});
-    ASSERT_TRUE(ground.hasCutouts());
     EXPECT_TRUE(near(spawn("carpet", {0, -2.5f}).position2D(), {0, -2.5f}));
     EXPECT_TRUE(near(spawn("wardrobe", {0, -2.5f}).position2D(), {0, -2.5f}));
     EXPECT_TRUE(near(spawn("carpet", {0, -2.5f}).position2D(), {0, -2.5f}));

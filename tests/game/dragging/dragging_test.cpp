@@ -177,6 +177,50 @@ TEST_F(DraggingTest, ACarTurnsRoundOnABigStepRollsAndKeepsItsFacing) {
     EXPECT_LT(object("toy").transform().lossyScale().x, 0);
 }
 
+TEST_F(DraggingTest, RollingScrubsThroughAClipInEitherDirection) {
+    addFile("roll.assets.json", R"({"clip": {"AnimationClip": {"tracks": {"Seat:position.x": [[0, 0], [1, 1]]}}},
+        "graph": {"AnimatorGraph": {"states": [{"name": "Roll", "clip": "clip"}]}}})");
+    const std::pair<std::string, std::string> kinds[] = {
+        {"InertiaEffectAnimator", R"("Animator": {"graph": "roll/graph"})"},
+        {"InertiaEffectAnimation", R"("ClipPlayer": {"clip": "roll/clip"})"}};
+    std::string carts;
+    for (const auto& [kind, component] : kinds) {
+        const std::string draggable = R"("Draggable": {"maybeInertiaEffectReceiver": {")" + kind +
+                                      R"(": ".", "applyEffectWhileDragging": true}})";
+        carts += '"' + kind + "\": " + objectWith("test/thing", draggable, component + "," + SEAT) + ",";
+    }
+    open("{" + carts + "}");
+    for (const auto& [kind, component] : kinds) {
+        auto& cart = property<IDraggable>(kind);
+        const Vector2 start = object(kind).position2D();
+        pickUp(cart);
+        cart.ApplyPosition(start + Vector2(1.25f * PI, 0));
+        cart.ApplyPosition(start + Vector2(0.75f * PI, 0));
+        step(5);
+        EXPECT_NEAR(object(kind).sceneObject().find("Seat")->transform().localPosition().x, 0.75f, 0.001f) << kind;
+    }
+}
+
+TEST_F(DraggingTest, WeightlessItSwingsRoundBehindTheFinger) {
+    addToy();
+    open();
+    auto& item = spawn("toy", {0, GROUND_Y});
+    item.maybeSpecialLocationRx().setValue(ItemPositionRuntime(SceneObjectId{"Chamber"}));
+    const Vector2 center = item.position2D() + Vector2(0, 0.5f);
+    pickUp(toy(), {0.5f, 0.5f});
+    toy().ApplyPosition(center + Vector2(0, 2));
+    EXPECT_NEAR(item.transform().eulerAngles().z, 90, 0.01f);
+    EXPECT_NEAR(toy().torque(), 30, 0.01f);
+    EXPECT_TRUE(near(XY(item.transform().transformPoint({0.5f, 0.5f, 0})), center + Vector2(0, 2)));
+}
+
+TEST_F(DraggingTest, WhatOnlyTheRoomEditorMayMoveIsBlockedWithoutOne) {
+    addToy(R"("roomEditorEnableDragOverride": "RoomEditor")");
+    open();
+    spawn("toy", {0, GROUND_Y});
+    EXPECT_FALSE(toy().IsInteractable());
+}
+
 TEST_F(DraggingTest, ShakingRattlesOncePerShakeAndACordHoldsBack) {
     addToy(R"("inertiaReachEffects": [{"minInertia": 0.2, "effects": ["Rattle"]}])");
     open(R"({"Socket": {"position": [4, -2]}, "Iron": )" +

@@ -8,6 +8,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/property_restore.h"
 #include "game/saving/record_json.h"
+#include "game/snapping/custom_snapper.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "kit/transforms/hierarchy.h"
 
@@ -18,6 +19,7 @@ namespace {
 constexpr auto EVERYWHERE = static_cast<ObjectEnableDragFlags>(7);
 /// Equals neither way of facing.
 constexpr float NO_FLIP_SIGN = -999;
+constexpr int FLIP_RESTORE_PASS = 3;
 
 } // namespace
 
@@ -249,11 +251,29 @@ void DraggableSaveData::WriteToJObject(Json& obj) const {
 }
 
 void DraggableSaveData::restore(const PropertyRestore& restore) const {
+    const auto draggable = restore.GetProperty<Draggable>();
     const auto embedder = restore.GetProperty<IDraggableRecordOwner>();
-    if (embedder && !restore.GetProperty<Draggable>()) {
-        embedder->SetStateFromSave(*this);
-    } else if (const auto draggable = restore.GetPropertyOrLog<Draggable>()) {
-        draggable->SetStateFromSave(*this);
+    if (!draggable && !embedder) {
+        const MovableAbstraction& object = restore.init.getTransform();
+        Log::Error(
+            format("SaveFile corruption: Could not find Draggable or ClickDraggable property for {}. Properties: {}",
+                   object ? object.DebugPath() : "NULL", restore.propertyNames()),
+            object.component());
+        return;
+    }
+    const auto apply = [draggable, embedder, isFlipped = isFlipped] {
+        if (draggable) {
+            draggable->SetStateFromSave(DraggableSaveData(isFlipped));
+        } else if (embedder) {
+            embedder->SetStateFromSave(DraggableSaveData(isFlipped));
+        }
+    };
+    // The facing is relative to the parent, so it waits until every holder has taken back what it held.
+    if (restore.init.HasProperty<ICustomSnapper>() &&
+        !restore.init.HasProperty<ISerializedInteractableForRoomEditorAll>()) {
+        restore.defer("CustomSnapper flip fix", apply, FLIP_RESTORE_PASS);
+    } else {
+        apply();
     }
 }
 

@@ -75,6 +75,11 @@ void SurfaceSaveData::restore(const PropertyRestore& restore) const {
     if (const auto surface = restore.GetPropertyOrLog<Surface>()) {
         surface->SetStateFromSave(*this, [&](const IObjectId& id) {
             const auto object = restore.commonArgs.resolver->TryGetObjectById(id);
+            if (!object) {
+                const MovableAbstraction& own = restore.init.getTransform();
+                Log::Error(format("Error could not find object `{}` for surface {}", id, own.DebugPath()),
+                           own.component());
+            }
             return object ? Some(std::pair(object, restore.getSaveData(id))) : None;
         });
     }

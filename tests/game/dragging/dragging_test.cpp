@@ -177,6 +177,17 @@ TEST_F(DraggingTest, ACarTurnsRoundOnABigStepRollsAndKeepsItsFacing) {
     EXPECT_LT(object("toy").transform().lossyScale().x, 0);
 }
 
+TEST_F(DraggingTest, WhatSitsInAMirroredHolderKeepsItsFacingToo) {
+    addToy("", SNAPPER);
+    open(R"({"Rack": )" + objectWith("test/thing", HOLDER, R"("position": [3, -1], "scale": [-1, 1],)" + SEAT) + "}");
+    snap(spawn("toy", {0, GROUND_Y}), object("Rack"));
+    for (const bool flipped : {true, false}) {
+        toy().ForceFlip(flipped);
+        reopen();
+        EXPECT_EQ(toy().isFlipped(), flipped);
+    }
+}
+
 TEST_F(DraggingTest, RollingScrubsThroughAClipInEitherDirection) {
     addFile("roll.assets.json", R"({"clip": {"AnimationClip": {"tracks": {"Seat:position.x": [[0, 0], [1, 1]]}}},
         "graph": {"AnimatorGraph": {"states": [{"name": "Roll", "clip": "clip"}]}}})");

@@ -8,7 +8,7 @@
 namespace dv::engine {
 
 void SkeletonPlayer::describe(TypeBuilder<SkeletonPlayer>& type) {
-    type.field("_rig", &SkeletonPlayer::_rig).notNull();
+    type.field("_rig", &SkeletonPlayer::_rig).notNull().shortForm();
     type.field("_skin", &SkeletonPlayer::_skin);
     type.field("_animation", &SkeletonPlayer::_animation);
     type.field("_darkTint", &SkeletonPlayer::_darkTint);

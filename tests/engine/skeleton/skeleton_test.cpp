@@ -1,0 +1,247 @@
+#include "core/reactive/tracker.h"
+#include "engine/skeleton/bone_link.h"
+#include "engine/skeleton/canvas_skeleton.h"
+#include "engine/skeleton/world_skeleton.h"
+#include "support/engine/inline_content.h"
+#include "support/engine/picture_test.h"
+
+namespace dv::engine {
+namespace {
+
+using namespace testing;
+using test::Looks;
+
+// "slide" moves the arm a unit a second, so that the arm's x reads as the animation's time.
+constexpr const char* RIG = R"({
+    "bones": {"root": {}, "arm": {"parent": "root"}, "hand": {"parent": "arm", "at": [50, 0]}},
+    "slots": {
+        "back": {"bone": "root", "darkColor": "#ff0000", "attachments": {"red": "red", "blue": "blue"}},
+        "ghost": {"bone": "root", "color": "#ffffff00", "attachments": {"ghost": "red"}},
+        "front": {"bone": "arm", "attachments": {"front": {"picture": "blue", "at": [20, 0]}}}
+    },
+    "skins": {"bare": {"front": {"front": null}}},
+    "mix": 0, "mixes": [["slide", "far", 1]],
+    "animations": {
+        "slide": {"ease": "Linear", "bones": {"arm": {"move": [[0, 0, 0], [1, 100, 0]]}},
+                  "events": {"start": 0, "middle": 0.5}},
+        "far": {"duration": 1, "bones": {"arm": {"move": [400, 0]}}},
+        "turn": {"duration": 1, "bones": {"arm": {"rotate": 90}}, "slots": {"back": [[0.5, "blue"]]},
+                 "events": {"turned": 0.25}}
+    }})";
+
+class SkeletonTest : public test::PictureTest {
+protected:
+    void SetUp() override {
+        PictureTest::SetUp();
+        assets().addFile("red.svg", R"(<svg width="40" height="40"><rect width="40" height="40" fill="#f00"/></svg>)");
+        assets().addFile("blue.svg", R"(<svg width="40" height="40"><rect width="40" height="40" fill="#00f"/></svg>)");
+        assets().addFile("test.rig.json", RIG);
+        player = test::makeObject(R"({"position": [1, 1], "WorldSkeleton": "test",
+            "children": {"Arm": {"BoneLink": "arm"}, "Hand": {"BoneLink": "hand"}}})")
+                     .component<WorldSkeleton>();
+        player->setManual(true);
+        mixer().events().Subscribe(tracker, [this](const std::string& name) { events.push_back(name); });
+    }
+
+    void TearDown() override {
+        tracker.Dispose();
+        PictureTest::TearDown();
+    }
+
+    TrackMixer& mixer() { return player->mixer(); }
+    const RigAnimation& named(std::string_view name) { return *player->rig()->findAnimation(name); }
+    Transform& child(std::string_view name) { return player->sceneObject().find(name)->transform(); }
+
+    float armAfter(float seconds) {
+        player->advance(seconds);
+        return player->skeleton().pose().bones[1].position.x;
+    }
+
+    Handle<WorldSkeleton> player;
+    DisposableTracker tracker;
+    std::vector<std::string> events;
+};
+
+TEST_F(SkeletonTest, LoopsWrapAndFinishedEntriesRunOnHoldingTheirPose) {
+    const TrackEntryRef loop = mixer().play(0, named("slide"), true);
+    loop->animationEnd = 0.5f;
+    loop->timeScale = 2;
+    EXPECT_FLOAT_EQ(armAfter(0.625f), 0.25f);
+    EXPECT_FLOAT_EQ(loop->trackTime(), 1.25f);
+
+    const TrackEntryRef once = mixer().play(0, named("slide"), false);
+    EXPECT_FALSE(once->isComplete());
+    EXPECT_FLOAT_EQ(armAfter(3), 1);
+    EXPECT_FLOAT_EQ(once->animationTime(), 3);
+    EXPECT_TRUE(once->isComplete());
+    EXPECT_EQ(mixer().current(0), once);
+    EXPECT_FLOAT_EQ(loop->animationTime(), 0.25f) << "a replaced entry can still be read";
+}
+
+TEST_F(SkeletonTest, QueuedEntriesFollowTheChangedEndOrTheirDelay) {
+    const TrackEntryRef first = mixer().queue(2, named("turn"), false, 5);
+    EXPECT_EQ(mixer().current(2), first);
+    EXPECT_TRUE(mixer().hasTrack(1) && !mixer().current(1));
+    EXPECT_FALSE(mixer().hasTrack(3));
+
+    const TrackEntryRef second = mixer().queue(2, named("slide"), false);
+    const TrackEntryRef third = mixer().queue(2, named("slide"), true, 0.5f);
+    first->animationEnd = 2;
+    player->advance(1.75f);
+    EXPECT_EQ(mixer().current(2), first);
+    EXPECT_FLOAT_EQ(armAfter(0.5f), 0.25f);
+    EXPECT_EQ(mixer().current(2), second);
+    EXPECT_FLOAT_EQ(armAfter(0.375f), 0.125f);
+    EXPECT_EQ(mixer().current(2), third);
+
+    mixer().queue(2, named("far"), false);
+    const TrackEntryRef replacing = mixer().play(2, named("turn"), false);
+    player->advance(10);
+    EXPECT_EQ(mixer().current(2), replacing) << "playing drops the queue";
+}
+
+TEST_F(SkeletonTest, MixesBetweenEntriesAndLaysTracksOverEachOther) {
+    mixer().play(0, named("slide"), false);
+    player->advance(1);
+    const TrackEntryRef far = mixer().play(0, named("far"), true);
+    EXPECT_FLOAT_EQ(armAfter(0.5f), 2.5f);
+    EXPECT_TRUE(far->isMixing());
+    EXPECT_FLOAT_EQ(armAfter(0.5f), 4);
+    EXPECT_FALSE(far->isMixing());
+
+    mixer().play(1, named("slide"), false)->alpha = 0.5f;
+    mixer().play(2, named("turn"), false);
+    EXPECT_FLOAT_EQ(armAfter(1), 2.5f) << "a higher track wins only what it keys";
+    mixer().current(1)->blend = TrackBlend::Add;
+    EXPECT_FLOAT_EQ(armAfter(0), 4.5f);
+
+    const TrackEntryRef empty = mixer().playEmpty(1, 1);
+    EXPECT_EQ(empty->animation().name, "<empty>");
+    EXPECT_EQ(empty->blend, TrackBlend::Add);
+    EXPECT_FLOAT_EQ(armAfter(0.5f), 4.25f);
+    mixer().playEmpty(1, 1);
+    EXPECT_FLOAT_EQ(armAfter(0.5f), 4) << "clearing it again does not prolong the fade";
+}
+
+TEST_F(SkeletonTest, RaisesEachEventOfEachTrackOnce) {
+    mixer().play(0, named("slide"), true);
+    mixer().play(1, named("turn"), false);
+    player->advance(0);
+    player->advance(0.5f);
+    player->refreshPose();
+    player->advance(0);
+    EXPECT_THAT(events, ElementsAre("start", "middle", "turned"));
+    events.clear();
+    player->advance(0.75f);
+    EXPECT_THAT(events, ElementsAre("start"));
+}
+
+TEST_F(SkeletonTest, AHandlerMayChangeTracksAndDestroyTheFigure) {
+    mixer().events().subscribeForOneEvent(tracker, [this] {
+        mixer().play(7, named("turn"), false);
+        player->setRig(player->rig());
+        player->sceneObject().destroyNow();
+    });
+    mixer().play(0, named("slide"), false);
+    player->advance(1);
+    step();
+    EXPECT_THAT(events, ElementsAre("start", "middle"));
+    EXPECT_FALSE(player);
+}
+
+TEST_F(SkeletonTest, SkinsShadowTheDefaultAndOnlyVisibleSlotsAreBuilt) {
+    const auto slotsBuilt = [&] {
+        player->refreshPose();
+        player->rebuildMesh();
+        std::vector<int> slots;
+        std::ranges::transform(player->mesh().pieces(), std::back_inserter(slots), &SkeletonMesh::Piece::slot);
+        return slots;
+    };
+    Skeleton& skeleton = player->skeleton();
+    EXPECT_THAT(slotsBuilt(), ElementsAre(0, 2));
+    EXPECT_EQ(player->mesh().channels()[0][1], Vector4(1, 0, 0, 1)) << "the dark colour";
+
+    const auto skin = std::make_shared<Skin>("worn");
+    skin->merge(*player->rig()->findSkin("bare"));
+    skeleton.setSkin(skin);
+    EXPECT_THAT(slotsBuilt(), ElementsAre(0));
+    skeleton.setSkin(nullptr);
+    skeleton.setBoneActive(0, false);
+    EXPECT_THAT(slotsBuilt(), ElementsAre(2));
+
+    mixer().play(0, named("turn"), false);
+    player->advance(0.5f);
+    EXPECT_EQ(skeleton.attachment(0)->name(), "blue");
+    skeleton.resetSlots();
+    EXPECT_EQ(skeleton.attachment(0)->name(), "red");
+}
+
+TEST_F(SkeletonTest, LinksFollowOrOverrideTheirBones) {
+    mixer().play(0, named("turn"), false);
+    player->advance(0);
+    EXPECT_LT(glm::distance(child("Hand").position(), Vector3(1, 1.5f, 0)), 1e-5f);
+
+    auto& arm = child("Arm").sceneObject().requireComponent<BoneLink>();
+    arm.setMode(BoneLink::Mode::Override);
+    arm.setLinksRotation(false);
+    child("Arm").setLocalPosition({2, 0, 0});
+    child("Arm").setLocalEulerAngles({0, 0, 0});
+    player->advance(0);
+    EXPECT_LT(glm::distance(child("Hand").position(), Vector3(3, 1.5f, 0)), 1e-5f);
+
+    SceneObject& canvas = test::makeObject(R"({"CanvasSkeleton": "test", "children": {"Hand": {"BoneLink": "hand"}}})");
+    step();
+    EXPECT_FLOAT_EQ(canvas.find("Hand")->transform().localPosition().x, 50);
+}
+
+TEST_F(SkeletonTest, ModesFollowChangesOfVisibilityAndTheMeshWaitsForItsStep) {
+    player->setModeWhenInvisible(SkeletonUpdateMode::Nothing);
+    mixer().play(0, named("slide"), false);
+    step();
+    player->transform().setPosition({50, 1, 0});
+    step();
+    EXPECT_FLOAT_EQ(armAfter(0.5f), 0);
+    player->setMode(SkeletonUpdateMode::Full);
+    step();
+    EXPECT_FLOAT_EQ(armAfter(0.25f), 0.25f) << "staying out of sight is no change";
+
+    player->setMode(SkeletonUpdateMode::Nothing);
+    player->transform().setPosition({1, 1, 0});
+    step();
+    player->setAllowsLateStep(false);
+    EXPECT_FLOAT_EQ(armAfter(0.25f), 0.5f);
+    step();
+    EXPECT_FLOAT_EQ(player->localBounds().max().x, 0.65f);
+    player->setAllowsLateStep(true);
+    step();
+    EXPECT_FLOAT_EQ(player->localBounds().max().x, 0.9f);
+}
+
+TEST_F(SkeletonTest, SomethingElseIsDrawnBetweenItsSegments) {
+    SkeletonSegment& front = player->addSegment("front");
+    front.transform().setLocalPosition({0, 0, -0.002f});
+    show(whitePicture(100, 10), {1, 1, -0.001f});
+    step();
+    const Image image = capture();
+    EXPECT_THAT(image.at(90, 112), Looks({1, 0, 0}));
+    EXPECT_THAT(image.at(90, 100), Looks(Color::white()));
+    EXPECT_THAT(image.at(110, 100), Looks({0, 0, 1}));
+    EXPECT_FLOAT_EQ(front.bounds().min().x, 1);
+}
+
+TEST_F(SkeletonTest, ABrokenRigNamesItsMistake) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"bones": {"a": {}, "b": {"parent": "A"}}})", "bones: b: there is no bone `A`"},
+        {R"({"bones": {"a": {}}, "slots": {"a": {"colour": 1}}})", "`colour` is none of"},
+        {R"({"bones": {"a": {}}, "animations": {"x": {"bones": {"a": {"rotate": [[1, 0], [0, 5]]}}}}})", "in the order"},
+        {R"({"bones": {"a": {}}, "slots": {"a": {}}, "animations": {"x": {"slots": {"a": "b"}}}})", "no attachment `b`"},
+    };
+    for (const auto& [json, problem] : cases) {
+        assets().addFile("broken.rig.json", json);
+        EXPECT_FALSE(assets().load<Rig>("broken"));
+        EXPECT_EQ(log.take(problem), 1) << problem;
+    }
+}
+
+} // namespace
+} // namespace dv::engine

@@ -2,7 +2,9 @@
 
 #include "engine/assets/instantiate.h"
 #include "engine/input/device.h"
+#include "engine/loop/application.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/transform.h"
 #include "game/figures/figure_runtime.h"
 #include "game/figures/skin_templates.h"

@@ -233,8 +233,10 @@ TEST_F(SkeletonTest, ABrokenRigNamesItsMistake) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"bones": {"a": {}, "b": {"parent": "A"}}})", "bones: b: there is no bone `A`"},
         {R"({"bones": {"a": {}}, "slots": {"a": {"colour": 1}}})", "`colour` is none of"},
-        {R"({"bones": {"a": {}}, "animations": {"x": {"bones": {"a": {"rotate": [[1, 0], [0, 5]]}}}}})", "in the order"},
-        {R"({"bones": {"a": {}}, "slots": {"a": {}}, "animations": {"x": {"slots": {"a": "b"}}}})", "no attachment `b`"},
+        {R"({"bones": {"a": {}}, "animations": {"x": {"bones": {"a": {"rotate": [[1, 0], [0, 5]]}}}}})",
+         "in the order"},
+        {R"({"bones": {"a": {}}, "slots": {"a": {}}, "animations": {"x": {"slots": {"a": "b"}}}})",
+         "no attachment `b`"},
     };
     for (const auto& [json, problem] : cases) {
         assets().addFile("broken.rig.json", json);

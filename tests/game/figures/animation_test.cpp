@@ -188,7 +188,8 @@ TEST_F(FigureAnimationTest, EnumsGoBackToTheirFirstCase) {
 }
 
 TEST_F(FigureAnimationTest, ListedBonesGetLinksWithTheirAncestors) {
-    SceneObject& puppet = addPuppet(R"("bonesAsTransforms": [["head", ["Rotation", "Override"]]])").backing().sceneObject();
+    SceneObject& puppet =
+        addPuppet(R"("bonesAsTransforms": [["head", ["Rotation", "Override"]]])").backing().sceneObject();
     step();
     EXPECT_FALSE(puppet.findDescendant("Hand"));
     SceneObject* head = puppet.find("root/body/head");

@@ -60,7 +60,9 @@ protected:
     static Handle<TovoAnimationColorsPalette> palette(const std::string& address) {
         return load<TovoAnimationColorsPalette>(address);
     }
-    void setBool(const std::string& name, bool value) { figure->SetBool(load<TovoSpineBoolAsset>("moves/" + name), value); }
+    void setBool(const std::string& name, bool value) {
+        figure->SetBool(load<TovoSpineBoolAsset>("moves/" + name), value);
+    }
 
     DisposableTracker tracker;
     Owned<SpineMaterialsCache> materials;

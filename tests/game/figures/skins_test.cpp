@@ -44,7 +44,8 @@ protected:
     void setSkinColor(const std::string& entry) { figure->SetSharedColorPalette(palette("colors/skin"), Index(entry)); }
 
     static std::string top(std::string_view operations) {
-        return format(R"({{"TovoSpineAnimationSkinAsset": {{"forGroup": "wardrobe/top", "skins": [{}]}}}})", operations);
+        return format(R"({{"TovoSpineAnimationSkinAsset": {{"forGroup": "wardrobe/top", "skins": [{}]}}}})",
+                      operations);
     }
     /// Puts a new skin of these operations on, and lets a frame pass.
     Handle<TovoSpineAnimationSkinAsset> wearTop(std::string_view operations) {
@@ -180,7 +181,8 @@ TEST_F(FigureSkinsTest, ARemovalHoldsUnlessAnythingDrawsThere) {
 
 TEST_F(FigureSkinsTest, OnlyVariablesThatASkinReadDressItAgain) {
     addPuppet();
-    const auto worn = wearTop(R"({"RemoveAttachment": {"locator": "hair", "conditions": [{"BoolCondition": "moves/cold"}]}},
+    const auto worn =
+        wearTop(R"({"RemoveAttachment": {"locator": "hair", "conditions": [{"BoolCondition": "moves/cold"}]}},
         {"OverrideTransformScale": {"entryName": "bag", "scale": 2, "conditions": [{"EnumCondition": "moves/glad"}]}},
         {"OverrideTransformScale": {"entryName": "bag", "scale": 3, "conditions": [{"EnumCondition": "moves/glad"}]}})");
     EXPECT_EQ(worn->GetEnumVariableDependencies(*templates).size(), 2);
@@ -262,17 +264,19 @@ TEST_F(FigureSkinsTest, ABadOperationIsLoggedAndTheRestGoOn) {
 }
 
 TEST_F(FigureSkinsTest, AssetsThatIncludeEachOtherAreWalkedOnce) {
-    addAssets(format(R"({{"a": {}, "b": {},
+    addAssets(
+        format(R"({{"a": {}, "b": {},
         "t": {{"TovoSpineAnimationSkinTemplatesAsset": {{"templates": {{"x": ["top", "hat"]}}, "inheritTemplates": ["u"]}}}},
         "u": {{"TovoSpineAnimationSkinTemplatesAsset": {{"templates": {{"x": "hair"}}, "inheritTemplates": ["t"]}}}}}})",
-                     top(R"({"TovoSpineAnimationSkinAssetWrapper": "b"})"),
-                     top(R"({"TovoSpineAnimationSkinAssetWrapper": "a"}, {"ImplementTemplates": ["t", {"x": "tee"}]})")));
+               top(R"({"TovoSpineAnimationSkinAssetWrapper": "b"})"),
+               top(R"({"TovoSpineAnimationSkinAssetWrapper": "a"}, {"ImplementTemplates": ["t", {"x": "tee"}]})")));
     addPuppet();
     wear("own/a");
     step();
     EXPECT_TRUE(shows(Top) && shows(Hat));
     EXPECT_EQ(log.take("includes itself"), 2);
-    EXPECT_THAT(ToVector(skin("own/a")->GetAllLocators(*templates), &AttachmentLocator::slotName), ElementsAre("top", "hat", "hair"));
+    EXPECT_THAT(ToVector(skin("own/a")->GetAllLocators(*templates), &AttachmentLocator::slotName),
+                ElementsAre("top", "hat", "hair"));
 
     const auto namesake = makeOwned<TovoSpineAnimationSkinTemplatesAsset>();
     namesake->setName("u");
@@ -300,7 +304,8 @@ TEST_F(FigureSkinsTest, ASkinChangesTheFootprintOfItsWearerAlone) {
 TEST_F(FigureSkinsTest, APreviewShowsThePictureTheRightWayRound) {
     const auto mesh = makeOwned<Mesh>();
     const Owned<Material> material = load<TexturesProviderForTovo>("stripes")->CreateDataForMeshPreview(
-        *assets().load<Material>("figures/palette_preview"), PaletteSettings{palette("colors/rainbow"), Index("up")}, *mesh);
+        *assets().load<Material>("figures/palette_preview"), PaletteSettings{palette("colors/rainbow"), Index("up")},
+        *mesh);
     EXPECT_NEAR(mesh->bounds().max().x, 8.f / 9, 1e-5f);
     auto& renderer = spawn<MeshRenderer>();
     renderer.setMesh(mesh);

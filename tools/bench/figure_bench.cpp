@@ -1,5 +1,6 @@
 // The processor time of a frame in which 30 figures, each as intricate as a doll, are all updated and all in sight.
 
+#include "core/types/type_registry.h"
 #include "engine/assets/instantiate.h"
 #include "engine/input/device.h"
 #include "engine/loop/application.h"

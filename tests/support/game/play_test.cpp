@@ -2,6 +2,7 @@
 
 #include "app/launch.h"
 #include "drive/script.h"
+#include "game/location/game_controller.h"
 #include "game/register_types.h"
 
 #include <sstream>
@@ -12,6 +13,28 @@ std::string PlayTest::play(std::string_view script) {
     std::ostringstream output;
     drive::playScript(player, script, output);
     return output.str();
+}
+
+void PlayTest::showMap() {
+    play("wait 90 \n dismiss IntroPrivacyPopup/Window/Close \n until Play \n tap Play \n wait 70");
+}
+
+void PlayTest::visit(const std::string& floorButton) {
+    player.tap(floorButton);
+    player.until("BackToMap");
+}
+
+void PlayTest::leave() {
+    player.tap("BackToMap");
+    player.until("HomeGroundFloor");
+}
+
+game::GameControllerInit& PlayTest::location() {
+    return **game::GameControllerInit::initializedFtr().value();
+}
+
+const game::PostLoadInitCommonArgs& PlayTest::commonArgs() {
+    return **location().commonArgsFtr().value();
 }
 
 void PlayTest::registerTypes(TypeRegistry& types) {

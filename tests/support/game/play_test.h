@@ -4,6 +4,10 @@
 #include "drive/player.h"
 #include "support/engine/app_test.h"
 
+namespace dv::game {
+class GameControllerInit;
+}
+
 namespace dv::test {
 
 /// Runs each test against the real game with its real content, from the first scene on, and plays it by touch.
@@ -17,6 +21,17 @@ class PlayTest : public AppTest {
 protected:
     /// Plays a script of the driver's, and gives what its `list` commands printed.
     std::string play(std::string_view script);
+
+    /// From the launch to the map, past the privacy popup of a first start.
+    void showMap();
+    /// From the map to a floor, such as "HomeGroundFloor" or "ClinicWards", until it can be played.
+    void visit(const std::string& floorButton);
+    /// Back to the map, which saves.
+    void leave();
+
+    /// The location that is open or opening. Both throw when it is not that far.
+    static game::GameControllerInit& location();
+    static const game::PostLoadInitCommonArgs& commonArgs();
 
     void registerTypes(TypeRegistry& types) override;
     void onStarted() override;

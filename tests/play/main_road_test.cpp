@@ -1,0 +1,229 @@
+// From the title screen to each house and back, and what happens when that goes wrong.
+
+#include "engine/assets/asset_catalogue.h"
+#include "engine/render/camera.h"
+#include "engine/storage/data_folder.h"
+#include "engine/storage/files.h"
+#include "engine/ui/event_system.h"
+#include "game/camera/camera_controller.h"
+#include "game/floors/floor_manager.h"
+#include "game/hud/ui_manager.h"
+#include "game/location/loading_screen.h"
+#include "game/location/preloader.h"
+#include "game/saving/object_resolver.h"
+#include "game/timers/timer_controller.h"
+#include "kit/buttons/ui_button.h"
+#include "kit/scheduling/async.h"
+#include "kit/tweening/tween_manager_runner.h"
+#include "services/bundles/bundle_cache.h"
+#include "services/bundles/game_scene_settings.h"
+#include "services/popups/popup_manager.h"
+#include "support/game/play_test.h"
+
+#include <gmock/gmock.h>
+
+namespace dv::game {
+namespace {
+
+class MainRoadTest : public test::PlayTest {
+protected:
+    static RizirizidPreloaderInit& preloader() { return app().scenes().component<RizirizidPreloader>()->init(); }
+    static Vector3 view() { return commonArgs().cameraController().transform().position(); }
+    static int floorIndex() { return commonArgs().floorManager->currentFloorIndex().value(); }
+    static bool isLoadingScreenShown() { return preloader().loadingScreen().enabledRx().value(); }
+
+    void ride(const std::string& arrow) {
+        player.tap(arrow);
+        ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
+    }
+
+    static std::map<std::string, std::string> saveFiles() {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : dataFolder().list()) {
+            if (name.starts_with("Save_")) {
+                files[name] = *dataFolder().read(name);
+            }
+        }
+        return files;
+    }
+
+    /// A tap on Home leads, by way of the loading screen, back to a map that works.
+    void expectToBeSentBackFromHome() {
+        player.tap("HomeGroundFloor");
+        ASSERT_TRUE(isLoadingScreenShown());
+        player.until("HomeGroundFloor");
+        step(2);
+        EXPECT_FALSE(isLoadingScreenShown());
+        EXPECT_FALSE(UIButton::pauseUpdates() || TweenManagerRunner::pauseUpdates());
+        EXPECT_FALSE(app().scenes().findObject("DisabledDuringLoad"));
+        EXPECT_FALSE(app().scenes().findScene("home"));
+        EXPECT_THAT(saveFiles(), testing::IsEmpty());
+    }
+};
+
+TEST_F(MainRoadTest, TheScriptOpensHomeOnAFirstStartAndOnALaterOne) {
+    for (int launch = 0; launch < 2; ++launch) {
+        play(readFile(DV_SOURCE_DIR "/tools/scripts/open_home.txt"));
+        EXPECT_EQ(commonArgs().gameSceneSettings().sceneAddress().value, "home");
+        EXPECT_EQ(floorIndex(), 0);
+        restart();
+    }
+}
+
+TEST_F(MainRoadTest, EachHouseIsExploredLeftAndFoundUnchangedAfterARestart) {
+    showMap();
+    for (const auto& [button, floors] : {std::pair("HomeGroundFloor", 3), std::pair("ClinicGroundFloor", 2)}) {
+        SCOPED_TRACE(button);
+        visit(button);
+        const Vector3 start = view();
+        player.drag(Vector2(1000, 705), Vector2(400, 705));
+        EXPECT_NEAR(view().x - start.x, 6, 0.5);
+
+        player.tap("FloorDown");
+        EXPECT_FALSE(commonArgs().floorManager->isChangingFloor());
+        for (int floor = 1; floor < floors; ++floor) {
+            const float below = view().y;
+            ride("FloorUp");
+            EXPECT_EQ(floorIndex(), floor);
+            EXPECT_GT(view().y, below + 7);
+        }
+        player.tap("FloorUp");
+        EXPECT_FALSE(commonArgs().floorManager->isChangingFloor());
+        ride("FloorDown");
+        EXPECT_EQ(floorIndex(), floors - 2);
+
+        const std::size_t objects = commonArgs().resolver->idToHolder().size();
+        leave();
+        const auto saved = saveFiles();
+
+        restart();
+        showMap();
+        visit(button);
+        EXPECT_EQ(commonArgs().resolver->idToHolder().size(), objects);
+        leave();
+        EXPECT_EQ(saveFiles(), saved);
+    }
+    using testing::Key;
+    EXPECT_THAT(saveFiles(), testing::UnorderedElementsAre(Key("Save_home.dat"), Key("Save_clinic.dat"),
+                                                           Key("Save_CharacterSelection.dat"), Key("Save_Timers.dat"),
+                                                           Key("Save_Transporter.dat"), Key("Save_Patients.dat")));
+}
+
+TEST_F(MainRoadTest, TwentyVisitsLeaveNothingBehind) {
+    const auto census = [] {
+        const RizirizidPreloaderInit& shared = preloader();
+        const TimerController& timers = preloader().timerController(**BundleCache::bundleCacheFtr().value());
+        return std::map<std::string, std::size_t>{
+            {"live objects", liveObjectCount()},
+            {"allocated objects", allocatedObjectCount()},
+            {"tasks", app().tasks().taskCount()},
+            {"update", ASync::onUpdate().subscriberCount()},
+            {"late update", ASync::onLateUpdate().subscriberCount()},
+            {"application", ASync::applicationTracker().trackedCount()},
+            {"popup", PopupManager::Instance()->maybeCurrentPopupRx().subscriberCount()},
+            {"loading screen", shared.loadingScreen().enabledRx().subscriberCount()},
+            {"save is loading", shared.isLoadingSave.subscriberCount()},
+            {"character editor", shared.characterEditorIsVisibleRx.subscriberCount()},
+            {"timers", timers.timers().subscriberCount()}};
+    };
+    // Each ends in the middle of a floor change, whose work must stop with the location.
+    const auto shortVisit = [this] {
+        visit("HomeFirstFloor");
+        player.tap("FloorUp");
+        step(35);
+        leave();
+    };
+    showMap();
+    // Assets are loaded once, and stay.
+    shortVisit();
+    shortVisit();
+    stepSeconds(2);
+    const auto before = census();
+
+    for (int visits = 0; visits < 20; ++visits) {
+        shortVisit();
+    }
+    stepSeconds(2);
+    EXPECT_EQ(census(), before);
+}
+
+TEST_F(MainRoadTest, TheLoadingScreenCoversTheSetUpAndOneSwitchRunsAtATime) {
+    showMap();
+    player.tap("ClinicWards");
+    preloader().loadGameSceneSubj.Push({assets().load<GameSceneSettings>("location/settings/home")});
+    preloader().loadMenuSubj.Push({});
+    EXPECT_EQ(log.take("Ignoring the request"), 2);
+    step(2);
+
+    const LoadingScreen& screen = *app().scenes().component<LoadingScreen>();
+    const auto isTouchOn = [] {
+        return std::ranges::any_of(app().scenes().components<EventSystem>(), &EventSystem::isEnabled);
+    };
+    float shown = screen.currentProgress;
+    ASSERT_TRUE(stepUntil([&] {
+        EXPECT_FALSE(isTouchOn());
+        const float rise = screen.currentProgress - std::exchange(shown, screen.currentProgress);
+        EXPECT_TRUE(rise >= 0 && rise < 0.51f / 60) << rise;
+        return log.take("Setup is done.") > 0;
+    }));
+    EXPECT_GT(shown, 0);
+
+    const Camera& camera = commonArgs().cameraController().MainCamera();
+    step(2);
+    EXPECT_FALSE(location().loadingIsCompleteFuture().isCompleted());
+    step();
+    EXPECT_TRUE(location().loadingIsCompleteFuture().isCompleted() && isTouchOn());
+    EXPECT_TRUE(isLoadingScreenShown() && !camera.isEnabled());
+    step();
+    EXPECT_TRUE(!isLoadingScreenShown() && camera.isEnabled());
+    EXPECT_EQ(commonArgs().gameSceneSettings().sceneAddress().value, "clinic");
+    EXPECT_EQ(floorIndex(), 1);
+}
+
+TEST_F(MainRoadTest, ALocationThatCannotOpenLeadsBackToTheMapWithoutSaving) {
+    struct Case {
+        std::string file;
+        std::string text;
+        std::vector<std::string> errors;
+    };
+    const std::vector<Case> cases{{"home.scene.json", "{}", {"has no GameController"}},
+                                  {"home.scene.json",
+                                   R"({"Location": {"extends": "location/location", "FloorManager": {},
+                          "GameController": {"floorManager": ".", "gameSceneSettings": "location/settings/home"}}})",
+                                   {}},
+                                  {"resources/DefaultSaveFiles/home.json",
+                                   "[",
+                                   {"Failed loading save file: ", "Failed loading default save file3: "}}};
+    for (const Case& broken : cases) {
+        SCOPED_TRACE(broken.text);
+        showMap();
+        assets().addFile(broken.file, broken.text);
+        expectToBeSentBackFromHome();
+        const std::vector<std::string> errors = log.takeErrors();
+        EXPECT_THAT(errors, testing::Not(testing::IsEmpty()));
+        for (const std::string& expected : broken.errors) {
+            EXPECT_THAT(errors, testing::Contains(testing::HasSubstr(expected)));
+        }
+        EXPECT_EQ(log.take("Setup is done."), 0);
+        restart();
+    }
+}
+
+class MissingSettingsTest : public MainRoadTest {
+protected:
+    void onStarted() override {
+        assets().addFile("resources/RizirizidPreloader.template.json", R"({"RizirizidPreloader": {
+            "loadingScreenTemplate": "@/location/loading_screen", "timerSettings": "/timers/styles",
+            "gameSettings": "/timers/styles"}})");
+        MainRoadTest::onStarted();
+    }
+};
+
+TEST_F(MissingSettingsTest, AFailureWhilePreparingDiscardsTheSaveLoad) {
+    showMap();
+    expectToBeSentBackFromHome();
+    EXPECT_THAT(log.takeErrors(), testing::Contains(testing::HasSubstr("without the game settings")));
+}
+
+} // namespace
+} // namespace dv::game

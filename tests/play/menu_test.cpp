@@ -1,0 +1,96 @@
+#include "engine/assets/asset_catalogue.h"
+#include "engine/storage/data_folder.h"
+#include "engine/ui/label.h"
+#include "game/camera/camera_controller.h"
+#include "game/floors/floor_manager.h"
+#include "game/menu/floor_button.h"
+#include "game/objects/init_parameters.h"
+#include "game/timers/timer_save_file.h"
+#include "services/screen_elements/gui_elements_manager.h"
+#include "support/engine/inline_content.h"
+#include "support/game/play_test.h"
+#include "support/services/services_test.h"
+
+namespace dv::game {
+namespace {
+
+class MenuTest : public test::PlayTest {
+protected:
+    static bool isShown(const std::string& key) { return GuiElementsManager::Instance()->GetVisualState(key); }
+    static std::string textOf(const std::string& badge, const std::string& label) {
+        return app().scenes().findObject(badge)->findDescendant(label)->requireComponent<Label>().text();
+    }
+};
+
+TEST_F(MenuTest, TheTitleIconsGoAtOnceAndReturnOnlyWhenTheTitleHas) {
+    play("wait 90");
+    EXPECT_FALSE(isShown("GrownUpsIcon")) << "under the privacy popup";
+    play("dismiss IntroPrivacyPopup/Window/Close");
+    EXPECT_TRUE(isShown("GrownUpsIcon"));
+    EXPECT_FALSE(isShown("GameExit"));
+
+    play("tap Play \n wait 2");
+    EXPECT_FALSE(isShown("GrownUpsIcon"));
+    play("wait 70 \n tap BackToTitle \n wait 50");
+    EXPECT_FALSE(isShown("GrownUpsIcon"));
+    play("wait 20");
+    EXPECT_TRUE(isShown("GrownUpsIcon"));
+}
+
+TEST_F(MenuTest, AVisitEndsOnTheMapAndTheResetButtonForgetsIt) {
+    showMap();
+    visit("HomeAttic");
+    EXPECT_EQ(test::analyticsEvents("menu_game_select").at(0).parameters,
+              (Analytics::Parameters{{"item", "Floor3_Left"}, {"location", "home"}, {"active_timers", 0}}));
+    leave();
+    EXPECT_FALSE(player.reach("Play") || isShown("GrownUpsIcon"));
+
+    play("tap BackToTitle \n wait 100 \n tap Menu/Reset \n dismiss ClearSavePopup/Window/Close");
+    EXPECT_TRUE(dataFolder().exists("Save_home.dat"));
+    play("until Menu/Reset \n tap Menu/Reset \n dismiss ClearSavePopup/Window/Reset");
+    EXPECT_FALSE(dataFolder().exists("Save_home.dat"));
+    EXPECT_TRUE(isShown("GrownUpsIcon"));
+    EXPECT_FALSE(isShown("ResetMapMainMenuButton"));
+}
+
+TEST_F(MenuTest, ABadgeCountsDownOnTheWallClockAndOpensTheFloorOfItsTimer) {
+    const auto running = [](const std::string& id, std::int64_t seconds, int floor, float x) {
+        return TimerSaveData{.location = SceneLocation{{id}},
+                             .sceneData = {{"home"}, floor, x},
+                             .timerState = {TimerStatus::TimerActive, {clocks().unixSeconds(), seconds}}};
+    };
+    const TimerControllerSaveFile file{{running("Truck", 9000, 0, -5), running("Taxi", 3700, 2, 3)}};
+    dataFolder().write("Save_Timers.dat", file.WriteToJsonString(false));
+    restart();
+    showMap();
+    EXPECT_TRUE(textOf("HomeTimer", "Time").starts_with("01:01:")) << textOf("HomeTimer", "Time");
+    EXPECT_EQ(textOf("HomeTimer", "Count"), "2");
+    EXPECT_FALSE(player.reach("ClinicTimer/Shown"));
+
+    timeSource().skip(120);
+    stepSeconds(1.1f);
+    EXPECT_TRUE(textOf("HomeTimer", "Time").starts_with("59:")) << textOf("HomeTimer", "Time");
+
+    visit("HomeTimer/Shown");
+    EXPECT_EQ(commonArgs().floorManager->currentFloorIndex().value(), 2);
+    EXPECT_FLOAT_EQ(commonArgs().cameraController().transform().position().x, 3);
+    EXPECT_EQ(
+        test::analyticsEvents("menu_timer_game_select").at(0).parameters,
+        (Analytics::Parameters{{"item", "Floor3_specificScrollPosition"}, {"location", "home"}, {"active_timers", 2}}));
+}
+
+TEST_F(MenuTest, AFloorButtonsFirstTimePositionIsUsedOnce) {
+    const auto click = [] {
+        return test::makeObject(R"({"FloorButton": {"positionV2": {"side": "Right"},
+            "customFloorPositionOverrideForFirstTime": {"position": {"scrollPosition": 4}, "prefValKey": "Seen"}}})")
+            .requireComponent<FloorButton>()
+            .ToGameSceneArgs()
+            .floorPosition;
+    };
+    EXPECT_EQ(click(), FloorPosition(4.f));
+    restart();
+    EXPECT_EQ(click(), FloorPosition(FloorSide::Right));
+}
+
+} // namespace
+} // namespace dv::game

@@ -37,6 +37,28 @@ protected:
         ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
     }
 
+    /// Pans, and rides to the top floor and down again.
+    void tour(int floors) {
+        const Vector3 start = view();
+        player.drag(Vector2(1000, 705), Vector2(400, 705));
+        EXPECT_NEAR(view().x - start.x, 6, 0.5);
+
+        player.tap("FloorDown");
+        EXPECT_FALSE(commonArgs().floorManager->isChangingFloor());
+        for (int floor = 1; floor < floors; ++floor) {
+            const float below = view().y;
+            ride("FloorUp");
+            EXPECT_EQ(floorIndex(), floor);
+            EXPECT_GT(view().y, below + 7);
+        }
+        player.tap("FloorUp");
+        EXPECT_FALSE(commonArgs().floorManager->isChangingFloor());
+        for (int floor = floors - 2; floor >= 0; --floor) {
+            ride("FloorDown");
+            EXPECT_EQ(floorIndex(), floor);
+        }
+    }
+
     static std::map<std::string, std::string> saveFiles() {
         std::map<std::string, std::string> files;
         for (const std::string& name : dataFolder().list()) {
@@ -75,23 +97,7 @@ TEST_F(MainRoadTest, EachHouseIsExploredLeftAndFoundUnchangedAfterARestart) {
     for (const auto& [button, floors] : {std::pair("HomeGroundFloor", 3), std::pair("ClinicGroundFloor", 2)}) {
         SCOPED_TRACE(button);
         visit(button);
-        const Vector3 start = view();
-        player.drag(Vector2(1000, 705), Vector2(400, 705));
-        EXPECT_NEAR(view().x - start.x, 6, 0.5);
-
-        player.tap("FloorDown");
-        EXPECT_FALSE(commonArgs().floorManager->isChangingFloor());
-        for (int floor = 1; floor < floors; ++floor) {
-            const float below = view().y;
-            ride("FloorUp");
-            EXPECT_EQ(floorIndex(), floor);
-            EXPECT_GT(view().y, below + 7);
-        }
-        player.tap("FloorUp");
-        EXPECT_FALSE(commonArgs().floorManager->isChangingFloor());
-        ride("FloorDown");
-        EXPECT_EQ(floorIndex(), floors - 2);
-
+        tour(floors);
         const std::size_t objects = commonArgs().resolver->idToHolder().size();
         leave();
         const auto saved = saveFiles();
@@ -100,6 +106,8 @@ TEST_F(MainRoadTest, EachHouseIsExploredLeftAndFoundUnchangedAfterARestart) {
         showMap();
         visit(button);
         EXPECT_EQ(commonArgs().resolver->idToHolder().size(), objects);
+        // A floor's scenery is given its depth, which is saved too, only when the floor is shown.
+        tour(floors);
         leave();
         EXPECT_EQ(saveFiles(), saved);
     }

@@ -47,7 +47,7 @@ TEST_F(MenuTest, AVisitEndsOnTheMapAndTheResetButtonForgetsIt) {
 
     play("tap BackToTitle \n wait 100 \n tap Menu/Reset \n dismiss ClearSavePopup/Window/Close");
     EXPECT_TRUE(dataFolder().exists("Save_home.dat"));
-    play("until Menu/Reset \n tap Menu/Reset \n dismiss ClearSavePopup/Window/Reset");
+    play("wait 30 \n tap Menu/Reset \n dismiss ClearSavePopup/Window/Reset");
     EXPECT_FALSE(dataFolder().exists("Save_home.dat"));
     EXPECT_TRUE(isShown("GrownUpsIcon"));
     EXPECT_FALSE(isShown("ResetMapMainMenuButton"));

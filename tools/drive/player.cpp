@@ -103,7 +103,10 @@ void Player::dismiss(const std::string& name) {
     if (objectsNamed(name).empty()) {
         return;
     }
+    // A popup grows into place, which would take the button from under the finger.
+    constexpr int OPENING_FRAMES = 30;
     until(name);
+    wait(OPENING_FRAMES);
     tap(name);
     for (int frame = 0; !objectsNamed(name).empty(); ++frame) {
         if (frame >= PATIENCE_FRAMES) {

@@ -1,0 +1,168 @@
+#include "engine/storage/data_folder.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_image.h"
+#include "game/camera/camera_controller.h"
+#include "game/floors/floor_manager.h"
+#include "game/timers/timer.h"
+#include "game/timers/timer_controller.h"
+#include "game/timers/timer_template.h"
+#include "support/engine/inline_content.h"
+#include "support/game/location_test.h"
+#include "support/services/services_test.h"
+
+#include <gmock/gmock.h>
+
+namespace dv::game {
+namespace {
+
+using enum TimerStatus;
+
+class TimerTest : public test::LocationTest {
+protected:
+    /// Starts the game again with these lists of durations.
+    void useDurations(const std::string& values) {
+        dataFolder().write("remote_config.json", values);
+        restart();
+    }
+
+    static std::string withTimer(const std::string& style, float x) {
+        return objectWith("test/thing", format(R"("Timer": {{"timerTemplate": "Panel", "styleId": "{}"}})", style),
+                          format(R"("position": [{}, -2.5],
+                                    "children": {{"Panel": {{"extends": "timers/panel", "position": [0, 1.2]}}}})",
+                                 x));
+    }
+
+    void openWithTaxiAndTruck() {
+        open(format(R"({{"Taxi": {}}})", withTimer("Taxi", 0)), format(R"({{"Truck": {}}})", withTimer("Truck", 5)));
+    }
+
+    Timer& timer(const std::string& name) const { return property<Timer>(name); }
+    TimerStatus statusOf(const std::string& name) const { return timer(name).status().value(); }
+    SceneObject& part(const std::string& root, const std::string& name) const {
+        return *sceneObject(root).findDescendant(name);
+    }
+    std::string textOf(const std::string& root, const std::string& label) const {
+        return part(root, label).requireComponent<Label>().text();
+    }
+    void sleep(double seconds) {
+        timeSource().skip(seconds);
+        step(2);
+    }
+};
+
+TEST_F(TimerTest, CountsDownAcrossARestartAndEachClaimSelectsTheNextDuration) {
+    useDurations(R"({"Timers_Taxi": [{"durationSeconds": 100}, {"durationSeconds": 3600}]})");
+    openWithTaxiAndTruck();
+    timer("Taxi").StartOrResume(false);
+    const std::int64_t start = Timer::utcNowSeconds();
+    EXPECT_EQ(textOf("Taxi", "Time"), "01:40");
+
+    relaunch();
+    EXPECT_EQ(savedText("Timers"), format(R"([{{"s":0,"l":{{"t":0,"id":"Taxi"}},"sa":"TestRoom","fi":0,"px":0.0,)"
+                                          R"("ts":{{"t":1,"s":{},"d":100}},"tc":0}}])",
+                                          start));
+    sleep(static_cast<double>(start + 70 - Timer::utcNowSeconds()));
+    EXPECT_THAT(textOf("Taxi", "Time"), testing::AnyOf("00:30", "00:29"));
+    EXPECT_EQ(textOf("TimerButton", "Time"), textOf("Taxi", "Time"));
+    timer("Taxi").ButtonPressGet();
+    timer("Taxi").Claim();
+    EXPECT_EQ(log.takeErrors().size(), 2);
+
+    close();
+    timeSource().skip(40);
+    open();
+    EXPECT_EQ(statusOf("Taxi"), TimerDone);
+    timer("Taxi").StartOrResume(false);
+    timer("Taxi").onClickClaim().Subscribe(object("Taxi").sceneObjectTracker(), [this] { timer("Taxi").Claim(); });
+    tap("Taxi/Panel/Bubble/Claim");
+    EXPECT_EQ(statusOf("Taxi"), TimerInactive);
+    EXPECT_EQ(test::analyticsEvents("timers_claim_button_pressed").at(0).parameters,
+              (Analytics::Parameters{{"styleId", "Taxi"}, {"status", "TimerDone"}, {"timesClaimed", 0}}));
+    EXPECT_FALSE(part("TimerButton", "Shown").isActiveSelf());
+
+    timer("Taxi").StartOrResume(false);
+    EXPECT_EQ(textOf("Taxi", "Time"), "01:00:00");
+    timer("Taxi").ResetToTimerNone();
+    sleep(2);
+    save();
+    EXPECT_EQ(savedText("Timers"), "[]");
+}
+
+TEST_F(TimerTest, TheHudShowsADoneTimerFirstAndTakesTheCameraThere) {
+    useDurations(R"({"Timers_Taxi": [{"durationSeconds": 500}], "Timers_Truck": [{"durationSeconds": 20}]})");
+    openWithTaxiAndTruck();
+    timer("Taxi").StartOrResume(false);
+    EXPECT_FALSE(part("TimerButton", "Counter").isActiveSelf());
+    timer("Truck").StartOrResume(false);
+    EXPECT_EQ(textOf("TimerButton", "Count"), "2");
+    EXPECT_EQ(textOf("TimerButton", "Time"), "00:20");
+    EXPECT_FALSE(part("TimerButton", "Hint").isActiveSelf());
+
+    sleep(21);
+    EXPECT_TRUE(part("TimerButton", "Hint").isActiveSelf());
+    tap("TimerButton/Shown");
+    ASSERT_TRUE(stepUntil([&] { return !commonArgs().floorManager->isChangingFloor(); }));
+    EXPECT_EQ(commonArgs().floorManager->currentFloorIndex().value(), 1);
+    EXPECT_FLOAT_EQ(commonArgs().cameraController().transform().position().x, 5);
+    EXPECT_EQ(test::analyticsEvents("timer_ui_button_pressed").size(), 1);
+
+    relaunch();
+    EXPECT_TRUE(part("TimerButton", "Shown").isActiveSelf());
+    EXPECT_FALSE(part("TimerButton", "Hint").isActiveSelf());
+}
+
+TEST_F(TimerTest, ANegativeDurationSkipsTheWait) {
+    useDurations(R"({"Timers_Taxi": [{"durationSeconds": -30}], "Timers_Truck": [{"durationSeconds": -60}]})");
+    openWithTaxiAndTruck();
+    timer("Taxi").StartOrResume(true);
+    EXPECT_EQ(statusOf("Taxi"), TimerInactive);
+    EXPECT_EQ(timer("Taxi").timesClaimed(), 0);
+    timer("Taxi").StartOrResume(false);
+    EXPECT_EQ(statusOf("Taxi"), RewardPresented);
+    timer("Truck").StartOrResume(false);
+    EXPECT_EQ(statusOf("Truck"), TimerDone);
+}
+
+TEST_F(TimerTest, AnUnusableListOfDurationsGives59Seconds) {
+    useDurations(R"({"Good": [{"durationSeconds": 60}, {"durationSeconds": 600}], "Empty": [], "Null": "null",
+                  "Rubbish": "[{", "Object": "{}"})");
+    const Owned<TimerController> timers = makeOwned<TimerController>(nullptr);
+    EXPECT_EQ(timers->GetUnlockDuration("Good", 7).durationSeconds, 600);
+    for (const char* key : {"Empty", "Null", "Rubbish", "Object", "Missing"}) {
+        EXPECT_EQ(timers->GetUnlockDuration(key, 0).durationSeconds, 59) << key;
+        EXPECT_EQ(log.take("Could not deserialize key with value "), 1) << key;
+    }
+}
+
+TEST_F(TimerTest, AnUnreadableFileGivesWayToTheDefaultAndADuplicateToTheFirst) {
+    const auto record = [](const std::string& state) {
+        return R"({"s":0,"l":{"t":0,"id":"Taxi"},"sa":"home","fi":0,"px":0,"ts":)" + state + R"(,"tc":0})";
+    };
+    const auto load = [](const std::string& records) {
+        dataFolder().write("Save_Timers.dat", "[" + records + "]");
+        return makeOwned<TimerController>(nullptr)->GetAllTimers();
+    };
+    for (const char* state : {"{", R"({"t":6})", R"({"t":1,"s":5})", R"({"t":1,"s":9223372036854775807,"d":1})"}) {
+        EXPECT_TRUE(load(record(state)).empty()) << state;
+        EXPECT_EQ(log.takeErrors().size(), 1) << state;
+    }
+    const std::vector<TimerSaveData> timers = load(record(R"({"t":2,"s":5,"d":7})") + "," + record(R"({"t":0})"));
+    ASSERT_EQ(timers.size(), 1);
+    EXPECT_EQ(timers[0].timerState.time.unlockTime, 12);
+    EXPECT_EQ(log.takeErrors().size(), 1);
+}
+
+TEST_F(TimerTest, AFillCanBeRemappedAndInverted) {
+    SceneObject& panel = test::makeObject(R"({"extends": "timers/panel", "TimerTemplate": {"timerVisuals": [
+        {"FillTimerVisual": {"image": "Bubble/Icon", "remapRange": [0.2, 0.8], "invert": true}}]}})");
+    const std::int64_t now = Timer::utcNowSeconds();
+    for (const auto& [state, fill] :
+         {std::pair(ITimerState{TimerActive, {now + 50, 100}}, 0.8f),
+          std::pair(ITimerState{TimerActive, {now - 50, 100}}, 0.5f), std::pair(ITimerState{RewardPresented}, 0.2f)}) {
+        panel.requireComponent<TimerTemplate>().UpdateWithState(state);
+        EXPECT_NEAR(panel.findDescendant("Icon")->requireComponent<UiImage>().fillAmount(), fill, 1e-6);
+    }
+}
+
+} // namespace
+} // namespace dv::game

@@ -144,7 +144,7 @@ TEST_F(TimerTest, AnUnreadableFileGivesWayToTheDefaultAndADuplicateToTheFirst) {
     };
     for (const char* state : {"{", R"({"t":6})", R"({"t":1,"s":5})", R"({"t":1,"s":9223372036854775807,"d":1})"}) {
         EXPECT_TRUE(load(record(state)).empty()) << state;
-        EXPECT_EQ(log.takeErrors().size(), 1) << state;
+        EXPECT_THAT(log.takeErrors(), testing::Contains(testing::HasSubstr("Save_Timers.dat cannot be read"))) << state;
     }
     const std::vector<TimerSaveData> timers = load(record(R"({"t":2,"s":5,"d":7})") + "," + record(R"({"t":0})"));
     ASSERT_EQ(timers.size(), 1);

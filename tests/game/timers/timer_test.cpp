@@ -94,6 +94,7 @@ TEST_F(TimerTest, TheHudShowsADoneTimerFirstAndTakesTheCameraThere) {
     timer("Taxi").StartOrResume(false);
     EXPECT_FALSE(part("TimerButton", "Counter").isActiveSelf());
     timer("Truck").StartOrResume(false);
+    EXPECT_EQ(timer("Truck").getTimerData().sceneData, (TimerSceneData{{SCENE_ADDRESS}, 1, 5}));
     EXPECT_EQ(textOf("TimerButton", "Count"), "2");
     EXPECT_EQ(textOf("TimerButton", "Time"), "00:20");
     EXPECT_FALSE(part("TimerButton", "Hint").isActiveSelf());

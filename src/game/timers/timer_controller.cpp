@@ -70,7 +70,9 @@ TimerSaveData TimerController::GetOrCreateTimerData(const Timer& timer) {
         return *known;
     }
     const InteractableObjectInitParameters& parameters = init.initParameters();
-    const Vector2 position = init.sortingPosition().worldPos();
+    // An owner may start its timer in its post-load step, which is before it has a sorting position.
+    const Vector2 sorted = init.sortingPosition().worldPos();
+    const Vector2 position = sorted == Vector2(0) ? init.position2D() : sorted;
     const TimerSaveData record{
         .styleId = timer.styleId(),
         .location = init.objectLocation(),

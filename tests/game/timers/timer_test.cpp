@@ -3,6 +3,8 @@
 #include "engine/ui/ui_image.h"
 #include "game/camera/camera_controller.h"
 #include "game/floors/floor_manager.h"
+#include "game/location/game_controller.h"
+#include "game/saving/object_resolver.h"
 #include "game/timers/timer.h"
 #include "game/timers/timer_controller.h"
 #include "game/timers/timer_template.h"
@@ -94,7 +96,6 @@ TEST_F(TimerTest, TheHudShowsADoneTimerFirstAndTakesTheCameraThere) {
     timer("Taxi").StartOrResume(false);
     EXPECT_FALSE(part("TimerButton", "Counter").isActiveSelf());
     timer("Truck").StartOrResume(false);
-    EXPECT_EQ(timer("Truck").getTimerData().sceneData, (TimerSceneData{{SCENE_ADDRESS}, 1, 5}));
     EXPECT_EQ(textOf("TimerButton", "Count"), "2");
     EXPECT_EQ(textOf("TimerButton", "Time"), "00:20");
     EXPECT_FALSE(part("TimerButton", "Hint").isActiveSelf());
@@ -110,6 +111,16 @@ TEST_F(TimerTest, TheHudShowsADoneTimerFirstAndTakesTheCameraThere) {
     relaunch();
     EXPECT_TRUE(part("TimerButton", "Shown").isActiveSelf());
     EXPECT_FALSE(part("TimerButton", "Hint").isActiveSelf());
+}
+
+TEST_F(TimerTest, ARecordNotesWhereItsObjectIsEvenWhileTheLocationLoads) {
+    GameControllerInit::initializedFtr().Subscribe([](const Handle<GameControllerInit>& location) {
+        location->commonArgsFtr().Subscribe([](const CommonArgs& args) {
+            args->resolver->TryGetObjectById(SceneObjectId{"Truck"})->GetProperty<Timer>()->getTimerData();
+        });
+    });
+    openWithTaxiAndTruck();
+    EXPECT_EQ(timer("Truck").getTimerData().sceneData, (TimerSceneData{{SCENE_ADDRESS}, 1, 5}));
 }
 
 TEST_F(TimerTest, ANegativeDurationSkipsTheWait) {

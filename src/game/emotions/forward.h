@@ -1,0 +1,48 @@
+#pragma once
+
+// The classes that decide what a character plays. Start reading at interactions_controller.h and emotion.h.
+
+#include "game/characters/forward.h"
+
+namespace dv::game {
+
+class AdditionalTemporaryItemOnCharacter;
+class AdditionalTemporaryItemOnCharacterBase;
+class AdditionalTemporaryItemOnCharacterExternalTemplate;
+class AdditionalTemporaryItemOnOtherItem;
+class AnimationPlayedOnlyOnceData;
+class CharacterHolderType;
+class EmotionEffects;
+class Entries;
+class IEntry;
+class ITovoSpineCharacterEmotion;
+class ITovoSpineCharacterHandHeldEmotion;
+class ITovoSpineCharacterHandHeldEmotionSet;
+class ITovoSpineCharacterNonHandsEmotion;
+class ITovoSpineCharacterNonHandsEmotionMain;
+class ITovoSpineCharacterNonHandsEmotionMainSet;
+class ITovoSpineCharacterNonHandsEmotionSnapper;
+class ITovoSpineCharacterNonHandsEmotionSnapperSet;
+class ITovoSpineCharacterNonHandsEmotionSurface;
+class ITovoSpineCharacterNonHandsEmotionSurfaceSet;
+class MoveExistingTransformFromItemData;
+class PlaySoundEntry;
+class PlaySpineAnimationsEntry;
+class PlayVoiceEntry;
+class SpineCharacterVoicesAsset;
+class TovoSpineCharacterEmotion;
+class TovoSpineCharacterHandHeldEmotionBase;
+class TovoSpineCharacterHandHeldEmotionRegular;
+class TovoSpineCharacterHandHeldEmotionSet;
+class TovoSpineCharacterHandHeldEmotionSettings;
+class TovoSpineCharacterNonHandsEmotionMain;
+class TovoSpineCharacterNonHandsEmotionMainSet;
+class TovoSpineCharacterNonHandsEmotionSettingsBase;
+class TovoSpineCharacterNonHandsEmotionSnapper;
+class TovoSpineCharacterNonHandsEmotionSnapperSet;
+class TovoSpineCharacterNonHandsEmotionSnapperSettings;
+class TovoSpineCharacterNonHandsEmotionSurface;
+class TovoSpineCharacterNonHandsEmotionSurfaceSet;
+class TovoSpineCharacterNonHandsEmotionSurfaceSettings;
+
+} // namespace dv::game

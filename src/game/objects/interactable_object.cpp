@@ -6,6 +6,7 @@
 #include "game/dragging/hand_held_interface.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/objects/zone_name.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
 #include "game/touch/trigger_consumer.h"
@@ -23,11 +24,6 @@ constexpr std::string_view CULLING_TAG = "culling";
 MovableAbstraction movableOf(Transform& transform) {
     Body* body = transform.sceneObject().component<Body>();
     return body ? MovableAbstraction(*body) : MovableAbstraction(transform);
-}
-
-std::string zoneNameAt(const InteractableObjectInitParameters& parameters, Vector2 worldPos) {
-    const Handle<Zone> zone = parameters.zoneManager ? parameters.zoneManager->FindZone(worldPos) : nullptr;
-    return zone ? zone->zoneName() : "???";
 }
 
 std::string specialZoneName(const ItemPositionRuntime& location) {
@@ -51,6 +47,11 @@ bool allProperties(const InteractableObjectBaseInit& init, Predicate holds) {
 }
 
 } // namespace
+
+std::string zoneNameAt(const InteractableObjectInitParameters& parameters, Vector2 worldPos) {
+    const Handle<Zone> zone = parameters.zoneManager ? parameters.zoneManager->FindZone(worldPos) : nullptr;
+    return zone ? zone->zoneName() : "???";
+}
 
 InteractableObjectBaseInit::InteractableObjectBaseInit(Transform& transform)
     : _transform(movableOf(transform)), _name(transform.sceneObject().name()), _hashCode(transform.serial()) {

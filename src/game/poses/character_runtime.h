@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/emotions/emotion.h"
+#include "game/emotions/body_emotions.h"
 #include "game/emotions/interactions_controller.h"
 #include "game/poses/emotions_save_data.h"
 #include "game/poses/hands_state.h"
@@ -8,7 +8,6 @@
 
 namespace dv::game {
 
-class ITovoSpineCharacterHandHeldEmotion;
 class SetStateFromSaveResult;
 class SpineCharacterVariablesChange;
 class SwitchFromHandHeldToSnapperEmotion;
@@ -24,7 +23,6 @@ public:
     using NonHandsState = game::NonHandsState;
     using SnapperDataResolved = game::SnapperDataResolved;
     using SaveData = EmotionsSaveData;
-    using AllowHandsState = TovoSpineCharacterNonHandsEmotion::AllowHandsState;
     using SnapTypeHandle = Handle<CharacterSnapType>;
 
     struct Args {
@@ -40,10 +38,9 @@ public:
     };
 
     SpineCharacterInit(SpineCharacterInteractionsController& backing, TovoSpineAnimationInit& animations,
-                       const ITracker& tracker, const Args& args);
+                       const ITracker& tracker, const AnimationNames& playingAnimationNames, const Args& args);
 
-    /// Enough for a character that is only a picture.
-    void PostLoadInit(const PostLoadInitCommonArgs& commonArgs);
+    using CommonInit::PostLoadInit;
     /// From now on it follows its object onto surfaces, and dries by itself. `onHasSomethingInHands` may be null, and
     /// must otherwise last as long as the character.
     void PostLoadInit(const PostLoadInitCommonArgs& commonArgs, InteractableObjectBaseInit& init,
@@ -55,6 +52,10 @@ public:
     SnapTypeHandle handHeldSnapType() const;
     /// Of the left hand, the right hand, then the main, snapper and surface emotions, then that of both hands.
     std::vector<Handle<ITovoSpineCharacterEmotion>> runningEmotions() const;
+
+    /// While `isShown`, the character's debug label lists the running animations and the latest events.
+    // TODO(animation test scene): call this there, with the preference `showAnimStateAboveCharacter`.
+    void showDebugText(const RxVal<bool>& isShown);
 
     // Hands
 
@@ -152,15 +153,16 @@ public:
 private:
     using HandEmotion = TovoSpineCharacterHandHeldEmotionRegularBase;
 
-    void setUpDebugText();
+    void onAudioStateChanged(const AudioState& previous, const AudioState& next) override;
+    void sortWhileVisible(InteractableObjectBaseInit& init);
     void dryAutomatically(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& commonArgs);
     void markSkinsIfAffectedBy(std::initializer_list<Handle<ITovoSpineCharacterEmotion>> emotions);
 
     HandEmotion& defaultHold(HoldingHandTypeSpine_2 hand) const;
-    /// These two put the item there, and give `state` with it.
-    HandsState hold(const HandsState& state, IHandHeld& item, HandEmotion& emotion, SnapTypeHandle snapType);
-    HandsState holdByDefault(const HandsState& state, IHandHeld& item, HoldingHandTypeSpine_2 hand,
-                             SnapTypeHandle snapType);
+    void hold(HoldingHandSpine_3 place, const HandsState::Slot& slot, SnapTypeHandle snapType);
+    void holdByDefault(IHandHeld& item, HoldingHandTypeSpine_2 hand, SnapTypeHandle snapType);
+    /// Gives the item; empty when there was none, or it is gone.
+    HandsState::Item takeOut(HoldingHandSpine_3 place, bool isImmediately, bool fall);
     void playRegularEmotion(IHandHeld& item, HandEmotion& emotion, SnapTypeHandle snapType);
     void playForcedEmotion(IHandHeld& item, HoldingHandTypeSpine_2 hand, SnapTypeHandle snapType);
     void putOn(IHandHeld& item, ITovoSpineCharacterHandHeldEmotion& emotion);
@@ -171,15 +173,20 @@ private:
 
     /// Stores the state, and takes back the main and surface emotions that it no longer has.
     void changeTo(const NonHandsState& state);
-    void startMainEmotion(ITovoSpineCharacterNonHandsEmotionMain& emotion, bool keepIfTemporary);
+    void startMainEmotion(ITovoSpineCharacterNonHandsEmotionMain& emotion);
     void endPassingEmotion();
+    bool isPlayingOnce(const NonHandsState::Main& emotion) const;
+    bool canGoOnWithHands(const ITovoSpineCharacterNonHandsEmotion& emotion, bool countBothHands) const;
     bool hasEmotionsOrLeave(const SnapperDataResolved& state);
-    void finishLeaving(const SnapperData& snap, bool isImmediately, bool fall);
+    void leaveHolder(const SnapperData& snap, bool isImmediately, bool fall);
+    /// Logs the refusal for a character that is only a picture.
+    bool isInGameplay(std::string_view refusal) const;
 
     void restorePose(const EmotionsSaveDataResolved& saveData, const ObjectResolver& resolver,
                      SetStateFromSaveResult& results);
     HandsState restoreHands(const EmotionsSaveDataResolved& saveData, const ObjectResolver& resolver);
-    void setRestored(const NonHandsState& state);
+    /// A temporary emotion leaves the state when its animation ends, so a restored one must be played again.
+    void replayTemporaryEmotions();
 
     Handle<SpineCharacter> _spineCharacter;
     Handle<InteractableObjectBaseInit> _interactableObjectInitForGameplay;
@@ -197,7 +204,9 @@ private:
     Option<RxVal<Handle<InteractableObjectBaseInit>>> _maybeLastItemInASnapperOrObjectGroupChainInit;
     /// Tells an unsnapping that another has overtaken it.
     std::uint32_t _timesUnsnapped = 0;
-    bool _isUndoingSeat = false;
 };
+
+/// Is the object there, and not about to be destroyed?
+bool isStillInPlay(const Handle<InteractableObjectBaseInit>& object);
 
 } // namespace dv::game

@@ -3,18 +3,15 @@
 #include "game/actions/triggered_actions.h"
 #include "game/characters/variables_change.h"
 #include "game/objects/references.h"
+#include "game/poses/food_hooks.h"
 #include "game/touch/resolved_interactions.h"
 
 namespace dv::game {
 
-class IFood;
-class ILiquidContainer;
-class LiquidContainerType;
-
 /// Makes a body part a mouth that opens for food, and eats what is let go over it.
 class EatingSupport final : public Object {
 public:
-    using Foods = std::vector<Handle<IFood>>;
+    using Foods = std::vector<Handle<IEdible>>;
 
     static void describe(TypeBuilder<EatingSupport>& type);
 
@@ -58,14 +55,12 @@ public:
 
     /// What a container must be able to pour into.
     const Handle<LiquidContainerType>& containerType() const { return _containerType; }
-    /// An amount a second.
-    float GetLiquidPourSpeed(const FoodSettings& foodSettings) const;
+    /// How fast it drinks from that container: its own speed or the container's, whichever is less.
+    float GetLiquidPourSpeed(const IDrinkable& liquidContainer) const;
 
-    Option<ResolvedInteractions> ResolveDrinking(InteractableObjectBaseInit& dragged, ILiquidContainer& liquidContainer,
-                                                 SpineCharacter& character);
+    Option<ResolvedInteractions> ResolveDrinking(Handle<IDrinkable> liquidContainer, SpineCharacter& character);
     /// One frame of drinking, or its end. For the end, the container may be gone.
-    void UpdateDrinking(Handle<ILiquidContainer> liquidContainer, bool shouldDrink,
-                        Handle<InteractableObjectBaseInit> liquidContainerHolder, SpineCharacter& character);
+    void UpdateDrinking(Handle<IDrinkable> liquidContainer, bool shouldDrink, SpineCharacter& character);
     bool maybeStartedDrinking() const { return _maybeStartedDrinking; }
 
 private:

@@ -55,6 +55,16 @@ void initializeActions(ISnapperSnapType& type, const InteractableObjectBaseInit&
 
 } // namespace
 
+SnapperTypeTables tablesOf(std::span<const Owned<ISnapperSnapType>> snapTypes) {
+    SnapperTypeTables tables;
+    for (const auto& type : snapTypes) {
+        if (!enter(tables, *type)) {
+            throw std::invalid_argument(duplicatedSnapTypeError(keyOf(*type)).error);
+        }
+    }
+    return tables;
+}
+
 void Snapper::describe(TypeBuilder<Snapper>& type) {
     type.field("_snapTypes", &Snapper::_snapTypes).notNull();
     type.field("_specificTriggerForwarder", &Snapper::_specificTriggerForwarder);
@@ -97,13 +107,7 @@ Transform& Snapper::GetSnappingTransform() const {
 
 const SnapperTypeTables& Snapper::snapTypeTables() const {
     if (!_tables) {
-        SnapperTypeTables tables;
-        for (const auto& type : _snapTypes) {
-            if (!enter(tables, *type)) {
-                throw std::invalid_argument(duplicatedSnapTypeError(keyOf(*type)).error);
-            }
-        }
-        _tables = std::move(tables);
+        _tables = tablesOf(_snapTypes);
     }
     return *_tables;
 }

@@ -82,4 +82,7 @@ private:
     Handle<SnapType> _specificSnapType;
 };
 
+/// Throws when two of them name one snap type.
+SnapperTypeTables tablesOf(std::span<const Owned<ISnapperSnapType>> snapTypes);
+
 } // namespace dv::game

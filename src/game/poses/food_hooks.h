@@ -1,0 +1,43 @@
+#pragma once
+
+// What a mouth needs of the things that go into it. Both are looked for among an object's properties.
+
+#include "game/forward.h"
+#include "services/bundles/asset_marker.h"
+
+namespace dv::game {
+
+/// A kind of thing that liquid is poured from or into: a cup, a pot, a mouth.
+class LiquidContainerType final : public AssetMarkerType {};
+
+// TODO(food): derive `IFood` from this.
+class IEdible {
+public:
+    virtual ~IEdible() = default;
+
+    virtual InteractableObjectBaseInit& GetInit() const = 0;
+    virtual bool preventFromEating() const = 0;
+    /// That of its crumbs.
+    virtual Color GetColor() const = 0;
+};
+
+/// Speeds are shares of a full container, a second.
+// TODO(food): derive `ILiquidContainer` from this, and move `LiquidContainerType` there.
+class IDrinkable {
+public:
+    virtual ~IDrinkable() = default;
+
+    /// The only collider that it pours through; empty for any.
+    virtual Handle<TriggerForwarder> specificGivingTriggerForwarder() const = 0;
+    virtual bool CanGiveTo(const Handle<LiquidContainerType>& type) const = 0;
+    virtual float GetMaxTransferSpeed() const = 0;
+    /// The food settings' `defaultLiquidPourSpeedPerSecond`.
+    virtual float defaultPourSpeed() const = 0;
+
+    /// One frame of pouring into a mouth: `TransferLiquids` into an empty state, then `LiquidOutUpdate` if that
+    /// received anything. False while nothing flows, which includes the delay before pouring starts.
+    virtual bool pourInto(InteractableObjectBaseInit& drinker, float speed) = 0;
+    virtual void StopPouring() = 0;
+};
+
+} // namespace dv::game

@@ -191,7 +191,7 @@ public:
     const SpineCharacterVariablesChange& clothesWereChangedEffects() const { return _clothesWereChangedEffects; }
     const Option<PregnancyData>& canGetPregnant() const { return _canGetPregnant; }
     Handle<SpineCharacterEmotionsSettings> hasEmotions() const { return _hasEmotions.handle(); }
-    const Handle<DiseasesController>& characterDiseasesController() const { return _characterDiseasesController; }
+    Handle<DiseasesController> characterDiseasesController() const { return _characterDiseasesController.handle(); }
     const Handle<CharacterSnapType>& surfaceSnapType() const { return _surfaceSnapType; }
     const Handle<CharacterSnapType>& handHeldSnapType() const { return _handHeldSnapType; }
     const XRaySkins& xRaySkinAssets() const { return _xRaySkinAssets; }
@@ -384,7 +384,7 @@ private:
     Handle<TriggerForwarder> _wholeCharacter;
     Owned<SpineCharacterEmotionsSettings> _hasEmotions;
     bool _requireConstantSorting = false;
-    Handle<DiseasesController> _characterDiseasesController;
+    Owned<DiseasesController> _characterDiseasesController;
     std::vector<Owned<BodyPart>> _bodyParts;
     Handle<TextMesh> _debugText;
     StateToggleBool _onBeingXrayed;

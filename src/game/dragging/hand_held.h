@@ -2,6 +2,7 @@
 
 #include "core/reactive/rx_ref.h"
 #include "game/dragging/hand_held_interface.h"
+#include "game/figures/names.h"
 #include "game/objects/forwarders.h"
 
 namespace dv::game {
@@ -45,6 +46,12 @@ public:
     const SerializableDictionary<std::string, Handle<Transform>>& itemTransformsForEmotions() const override {
         return _itemTransformsForEmotions;
     }
+    const EmotionSets& emotionsSets() const override { return _emotionSets; }
+    Handle<TovoSpineCharacterHandHeldEmotionSettings>
+    GetEmotionSettings(const Handle<TovoSpineCharacterHandHeldEmotionBase>& emotion) const override {
+        const auto* settings = _emotionSettings.find(emotion);
+        return settings ? settings->handle() : nullptr;
+    }
 
 private:
     void OnSnappedToHand(const SnapData& snap, bool isImmediately, bool allowFlip);
@@ -56,7 +63,12 @@ private:
     bool _enableTriggersWhenHeldInHand = false;
     Handle<TriggerForwarder> _specificTriggerForwarder;
     std::vector<CharacterHandAnimationData> _characterAnimations;
-    // TODO(characters): `_emotionSets`, `_emotionSettings` and `_spineEventsDatas`.
+    EmotionSets _emotionSets;
+    SerializableDictionary<Handle<TovoSpineCharacterHandHeldEmotionBase>,
+                           Owned<TovoSpineCharacterHandHeldEmotionSettings>>
+        _emotionSettings;
+    /// What runs on the character that holds it, at the events of its animations.
+    SerializableDictionary<TovoSpineEventName, std::vector<Owned<SpineEventData>>> _spineEventsDatas;
     SerializableDictionary<std::string, Handle<Transform>> _itemTransformsForEmotions;
     bool _ignoreScaleFrom_pickHandHeldsLocalScaleFromThisTr = false;
     /// A plain move into the hand unless set.

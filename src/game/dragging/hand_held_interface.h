@@ -2,6 +2,7 @@
 
 #include "core/collections/serializable_dictionary.h"
 #include "core/reactive/rx_val.h"
+#include "game/emotions/forward.h"
 #include "game/motion/hand_animations.h"
 #include "game/objects/expression_type.h"
 #include "game/states/condition_records.h"
@@ -74,6 +75,8 @@ struct SpineHandSnap {
 class IHandHeld {
 public:
     using SnapData = HandHeldSnapData;
+    using EmotionSets = SerializableDictionary<Handle<CharacterSnapType>, Handle<TovoSpineCharacterHandHeldEmotionSet>>;
+
     virtual ~IHandHeld() = default;
 
     virtual InteractableObjectBaseInit& GetInit() const = 0;
@@ -104,7 +107,11 @@ public:
     virtual Option<ExpressionType> TryGetMood() const = 0;
     /// Named parts of the item, for emotions to use.
     virtual const SerializableDictionary<std::string, Handle<Transform>>& itemTransformsForEmotions() const = 0;
-    // TODO(characters): `emotionsSets` and `GetEmotionSettings`.
+    /// What each kind of character can do with it.
+    virtual const EmotionSets& emotionsSets() const = 0;
+    /// What it adds to that emotion; empty for nothing.
+    virtual Handle<TovoSpineCharacterHandHeldEmotionSettings>
+    GetEmotionSettings(const Handle<TovoSpineCharacterHandHeldEmotionBase>& emotion) const = 0;
 };
 
 } // namespace dv::game

@@ -1,6 +1,7 @@
 #include "game/objects/game_settings.h"
 
 #include "core/types/type_builder.h"
+#include "game/characters/character_settings.h"
 #include "game/objects/sorting_data.h"
 
 namespace dv::game {
@@ -58,9 +59,12 @@ Option<float> GlobalDraggableSettings::GetObjectScaleOnPickUp(const SortingData&
     return IsSmallObjectForScaleAndOffset(sortingData) ? _smallObjectScaleOnPickUp : _bigObjectScaleOnPickUp;
 }
 
+GameSettings::GameSettings() : _spineCharacterSettings(makeOwned<SpineCharacterSettings>()) {}
+
 void GameSettings::describe(TypeBuilder<GameSettings>& type) {
     type.field("_globalDraggableSettings", &GameSettings::_globalDraggableSettings);
     type.field("_globalSurfaceOffsetFromEdges", &GameSettings::_globalSurfaceOffsetFromEdges);
+    type.field("_spineCharacterSettings", &GameSettings::_spineCharacterSettings).notNull();
 }
 
 } // namespace dv::game

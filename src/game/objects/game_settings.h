@@ -10,6 +10,8 @@
 
 namespace dv::game {
 
+class SpineCharacterSettings;
+
 /// How an object falls when it is let go.
 class FallDownSettings final : public Asset {
 public:
@@ -94,15 +96,17 @@ private:
 class GameSettings final : public Asset {
 public:
     static void describe(TypeBuilder<GameSettings>& type);
+    GameSettings();
 
     const GlobalDraggableSettings& globalDraggableSettings() const { return _globalDraggableSettings; }
     /// How far a dropped object stays from the ends of a surface.
     float globalSurfaceOffsetFromEdges() const { return _globalSurfaceOffsetFromEdges; }
-    // TODO(characters): `_spineCharacterSettings`, which says how characters get wet and dry.
+    SpineCharacterSettings& spineCharacterSettings() const { return *_spineCharacterSettings; }
 
 private:
     GlobalDraggableSettings _globalDraggableSettings;
     float _globalSurfaceOffsetFromEdges = 0.05f;
+    Owned<SpineCharacterSettings> _spineCharacterSettings;
 };
 
 } // namespace dv::game

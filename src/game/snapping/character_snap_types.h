@@ -1,6 +1,10 @@
 #pragma once
 
 #include "core/collections/serializable_dictionary.h"
+#include "game/actions/triggered_actions.h"
+#include "game/characters/variables_change.h"
+#include "game/emotions/forward.h"
+#include "game/figures/separators.h"
 #include "game/objects/expression_type.h"
 #include "game/snapping/snap_types.h"
 
@@ -25,6 +29,14 @@ private:
 /// Lets a holder take characters, and says what they do there.
 class CharacterHolderType final : public IHolderSnapType {
 public:
+    /// A part of the holder that is drawn between the character's segments, as a blanket is.
+    struct SortedPart {
+        static void describe(TypeBuilder<SortedPart>& type);
+
+        SortableObject part;
+        TovoSpineSlotSeparatorTag tag;
+    };
+
     static void describe(TypeBuilder<CharacterHolderType>& type);
 
     /// When empty, it takes any character.
@@ -44,6 +56,22 @@ public:
         return _itemTransformsForEmotions;
     }
 
+    /// What a character can do here. It starts with the first.
+    const Handle<TovoSpineCharacterNonHandsEmotionSnapperSet>& emotionsSet() const { return _emotionsSet; }
+    /// What the holder adds to that emotion; empty for nothing.
+    Handle<TovoSpineCharacterNonHandsEmotionSnapperSettings>
+    GetEmotionSettings(const Handle<TovoSpineCharacterNonHandsEmotionSnapper>& emotion) const {
+        const auto* settings = _emotionSettings.find(emotion);
+        return settings ? settings->handle() : nullptr;
+    }
+    std::span<const SortedPart> sortTransformsByCharacter() const { return _sortTransformsByCharacter; }
+    /// It lasts while the character is here.
+    const Option<SpineCharacterVariablesChange>& spineCharacterVariablesChange() const {
+        return _spineCharacterVariablesChange;
+    }
+    TriggeredActionsWithSpineCharacter& onSnapActions() { return _onSnapActions; }
+    TriggeredActionsWithSpineCharacter& onUnsnapActions() { return _onUnsnapActions; }
+
 private:
     Handle<CharacterSnapType> _snapType;
     Option<ExpressionType> _maybeSnapExpression;
@@ -52,8 +80,14 @@ private:
     bool _hasSpecialAnimation = false;
     std::string _characterAnimation;
     SerializableDictionary<std::string, Handle<Transform>> _itemTransformsForEmotions;
-    // TODO(characters): `_emotionsSet`, `_emotionSettings` with `GetEmotionSettings`, `_sortTransformsByCharacter`,
-    // `_spineCharacterVariablesChange`, and the `_onSnapActions` and `_onUnsnapActions` that run on the character.
+    Handle<TovoSpineCharacterNonHandsEmotionSnapperSet> _emotionsSet;
+    SerializableDictionary<Handle<TovoSpineCharacterNonHandsEmotionSnapper>,
+                           Owned<TovoSpineCharacterNonHandsEmotionSnapperSettings>>
+        _emotionSettings;
+    std::vector<SortedPart> _sortTransformsByCharacter;
+    Option<SpineCharacterVariablesChange> _spineCharacterVariablesChange;
+    TriggeredActionsWithSpineCharacter _onSnapActions;
+    TriggeredActionsWithSpineCharacter _onUnsnapActions;
 };
 
 } // namespace dv::game

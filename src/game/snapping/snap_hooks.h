@@ -14,7 +14,6 @@ struct SnapPoints {
 };
 
 /// A skeletal character, as snapping sees it.
-// TODO(characters): implement this.
 class ISnappingCharacter {
 public:
     virtual ~ISnappingCharacter() = default;

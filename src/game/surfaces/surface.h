@@ -36,6 +36,16 @@ public:
     const SerializableDictionary<std::string, Handle<Transform>>& itemTransformsForEmotions() const override {
         return _itemTransformsForEmotions;
     }
+    Handle<TovoSpineCharacterNonHandsEmotionSurfaceSet>
+    GetCharacterEmotionSetFor(const Handle<CharacterSnapType>& type) const override {
+        const auto* set = _characterEmotionSets.find(type);
+        return set ? *set : nullptr;
+    }
+    Handle<TovoSpineCharacterNonHandsEmotionSurfaceSettings>
+    GetCharacterEmotionSettingsFor(const Handle<TovoSpineCharacterNonHandsEmotionSurface>& emotion) const override {
+        const auto* settings = _emotionSettings.find(emotion);
+        return settings ? settings->handle() : nullptr;
+    }
 
     bool IsActive() const override { return _isActive; }
     void SetActive(bool active) override { _isActive = active; }
@@ -111,6 +121,11 @@ private:
     Option<ObjectInFront> _objectInFront;
     Owned<IAnimation> _snapAnimation;
     SerializableDictionary<std::string, Handle<Transform>> _itemTransformsForEmotions;
+    SerializableDictionary<Handle<CharacterSnapType>, Handle<TovoSpineCharacterNonHandsEmotionSurfaceSet>>
+        _characterEmotionSets;
+    SerializableDictionary<Handle<TovoSpineCharacterNonHandsEmotionSurface>,
+                           Owned<TovoSpineCharacterNonHandsEmotionSurfaceSettings>>
+        _emotionSettings;
     Option<MinMaxFloat> _clampYForCutouts;
     std::vector<Handle<SurfaceForwarder>> _surfacesToConsiderForCutouts;
     bool _autoIncludeAlreadySnappedObjectsForCutouts = false;

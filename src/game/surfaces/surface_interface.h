@@ -2,6 +2,7 @@
 
 #include "core/collections/serializable_dictionary.h"
 #include "core/reactive/rx_val.h"
+#include "game/emotions/forward.h"
 #include "game/motion/cutouts.h"
 
 namespace dv::game {
@@ -52,8 +53,11 @@ public:
 
     /// Where the props of a character's emotions appear.
     virtual const SerializableDictionary<std::string, Handle<Transform>>& itemTransformsForEmotions() const = 0;
-    // TODO(characters): `GetCharacterEmotionSetFor` and `GetCharacterEmotionSettingsFor`, over the authored
-    // `_characterEmotionSets` and `_emotionSettings` of `Surface`.
+    /// What that kind of character can do here, and what the surface adds to one emotion. Either may be empty.
+    virtual Handle<TovoSpineCharacterNonHandsEmotionSurfaceSet>
+    GetCharacterEmotionSetFor(const Handle<CharacterSnapType>& type) const = 0;
+    virtual Handle<TovoSpineCharacterNonHandsEmotionSurfaceSettings>
+    GetCharacterEmotionSettingsFor(const Handle<TovoSpineCharacterNonHandsEmotionSurface>& emotion) const = 0;
 };
 
 /// A property that may see to its object's landing by itself, as a bag does that spills what is in it.

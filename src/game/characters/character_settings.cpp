@@ -1,0 +1,17 @@
+#include "game/characters/character_settings.h"
+
+#include "core/types/type_builder.h"
+#include "game/zones/zone_type.h"
+
+namespace dv::game {
+
+void SpineCharacterSettings::describe(TypeBuilder<SpineCharacterSettings>& type) {
+    using Settings = SpineCharacterSettings;
+    type.field("_isWetBoolAsset", &Settings::_isWetBoolAsset);
+    type.field("_towelZoneType", &Settings::_towelZoneType);
+    type.field("_onIsWetActions", &Settings::_onIsWetActions);
+    type.field("_onTowelStartActions", &Settings::_onTowelStartActions);
+    type.field("_secondsUntilAutomaticallyDry", &Settings::_secondsUntilAutomaticallyDry);
+}
+
+} // namespace dv::game

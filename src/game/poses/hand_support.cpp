@@ -1,6 +1,5 @@
 #include "game/poses/hand_support.h"
 
-#include "core/collections/sequences.h"
 #include "core/types/type_builder.h"
 #include "game/characters/character.h"
 #include "game/clothing/body_part.h"
@@ -73,7 +72,7 @@ bool touchesHand(const CharacterTrigger& trigger, const HandHeldSupport& hand, c
     const Handle<TriggerForwarder> area = forThings && !isClothing(trigger.object1) && !isClothing(trigger.object2)
                                               ? forThings
                                               : bodyPart.triggerForwarder();
-    return Contains(trigger.maybeBodyParts, &bodyPart) &&
+    return std::count(trigger.maybeBodyParts.begin(), trigger.maybeBodyParts.end(), &bodyPart) > 0 &&
            (area == trigger.object1.forwarder || area == trigger.object2.forwarder);
 }
 

@@ -13,6 +13,17 @@ constexpr bool hasFlag(ObjectEnableDragFlags flags, ObjectEnableDragFlags flag) 
     return (static_cast<int>(flags) & static_cast<int>(flag)) != 0;
 }
 
+enum class RoomEditorMode {
+    Regular = 0,
+    HiddenMenu = 1,
+    WallEdit = 2,
+    EditorAllItemsMode = 3,
+    AnalyticsZoneEdit = 4,
+    BackgroundEdit = 6,
+    TransporterMode = 7,
+    PaintMode = 8,
+};
+
 /// What the objects of a location need to know of its room editor.
 // TODO(room editor): implement this, and hand it to the objects of the locations that support editing.
 class RoomEditorDataForCurrentScene {
@@ -20,6 +31,10 @@ public:
     virtual ~RoomEditorDataForCurrentScene() = default;
 
     virtual RxVal<bool> isOpen() const = 0;
+    /// None while it is closed.
+    virtual RxVal<Option<RoomEditorMode>> openedMode() const {
+        return isOpen().Map([](bool open) { return open ? Some(RoomEditorMode::Regular) : None; });
+    }
     /// What may be dragged in its present mode.
     virtual RxVal<ObjectEnableDragFlags> objectEnableDragFlags() const {
         return isOpen().Map(

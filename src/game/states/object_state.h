@@ -1,0 +1,173 @@
+#pragma once
+
+#include "core/json/json.h"
+#include "core/types/type_builder.h"
+#include "game/actions/triggered_actions.h"
+#include "game/states/requirement.h"
+
+namespace dv::game {
+
+class ObjectRotationSettings;
+
+/// The object that a state is applied to.
+struct StateContext {
+    /// Its root.
+    MovableAbstraction transform;
+    TriggerActionsParams args;
+    /// False in the gravity chamber.
+    bool rotationEnabled = true;
+    /// Replaces the settings of the kinds that rotate; usually empty.
+    Handle<ObjectRotationSettings> rotationOverride;
+};
+
+/// One application of a state.
+struct StateChange : StateContext {
+    /// The chosen pair; None for the default state.
+    Option<int> maybeStateIndexInList;
+    ActionApplyType actionApplyType = ActionApplyType::OverTime;
+
+    bool isImmediate() const { return ToBool(actionApplyType); }
+};
+
+/// The requirements under which a state is chosen.
+class RequirementDataPairBase {
+public:
+    static void describe(TypeBuilder<RequirementDataPairBase>& type);
+
+    Requirements stateRequirements() const { return _stateRequirements; }
+    std::string stateRequirementsLabel() const;
+    Option<ActionApplyType> CompareConditionsAndRequirements(IConditions& conditions,
+                                                             const SnapperOverride& tempSnapperOverride,
+                                                             bool isInitialized) const;
+
+private:
+    std::vector<Owned<IRequirement>> _stateRequirements;
+    bool _useOrLogic = false;
+};
+
+template <class T>
+class RequirementDataPair : public RequirementDataPairBase {
+public:
+    static void describe(TypeBuilder<RequirementDataPair>& type) {
+        type.template base<RequirementDataPairBase>();
+        type.field("_stateSettings", &RequirementDataPair::stateSettings);
+    }
+
+    T stateSettings{};
+};
+
+/// A kind of state: it drives one aspect of an object, with the settings of the first pair whose requirements hold, or
+/// else its default ones. It is applied anew on every change of any condition, also when its choice stays the same.
+class IObjectState : public Object {
+public:
+    struct Choice {
+        Option<int> index;
+        ActionApplyType actionApplyType = ActionApplyType::OverTime;
+    };
+
+    static void describe(TypeBuilder<IObjectState>& type);
+
+    const std::string& devTitle() const { return _devTitle; }
+
+    /// Called once, while the object is being built.
+    virtual void Initialize(InteractableObjectBaseInit& init) {}
+    /// Ends whatever it has running.
+    virtual void Dispose() {}
+
+    Choice FindCurrentState(IConditions& conditions, const SnapperOverride& tempSnapperOverride,
+                            bool isInitialized) const;
+    void FindCurrentStateAndApplyIt(IConditions& conditions, const StateContext& context, bool isInitialCall);
+    /// At once. Does nothing when there is no such pair.
+    void ApplyStateAtIdx(int index, const StateContext& context);
+    void ApplyDefaultState(const StateContext& context);
+
+    /// False when it has nothing to save.
+    virtual bool WriteToSaveJObject(Json& obj) const { return false; }
+    /// Comes after the first evaluation.
+    virtual void ApplyStateFromSave(const Json& obj, const StateContext& context) {}
+
+    /// Without the requirements that are nested in others.
+    void CallActionOnAllRequirements(const std::function<void(IRequirement&, int pair, int index)>& action) const;
+
+    virtual bool rotatesObject() const { return false; }
+
+protected:
+    virtual int pairCount() const = 0;
+    virtual const RequirementDataPairBase& pairAt(int index) const = 0;
+    virtual void apply(const StateChange& change) = 0;
+
+    /// Starts a list on the object's root without waiting for it, unless it still plays.
+    static void runActions(TriggeredActionsWithTarget& actions, const StateContext& context, bool isImmediate);
+
+private:
+    std::string _devTitle;
+};
+
+/// The base of a kind whose settings are a `T`. A kind's `describe` starts with `type.base<ObjectState<T>>()`.
+template <class T>
+class ObjectState : public IObjectState {
+public:
+    static void describe(TypeBuilder<ObjectState>& type) {
+        type.template base<IObjectState>();
+        type.field("_requirements", &ObjectState::_requirements);
+        type.field("_defaultState", &ObjectState::_defaultState);
+    }
+
+    const T& defaultState() const { return _defaultState; }
+    /// The settings stay where they are, so their address tells one state from another.
+    T& settingsAt(const Option<int>& index) { return index ? _requirements.at(*index).stateSettings : _defaultState; }
+
+protected:
+    virtual void SetStateEnabled(T& settings, const StateChange& change) = 0;
+
+    /// Those of the pairs, then the default ones.
+    template <class Visit>
+    void forEachSettings(Visit visit) {
+        for (RequirementDataPair<T>& pair : _requirements) {
+            visit(pair.stateSettings);
+        }
+        visit(_defaultState);
+    }
+
+private:
+    int pairCount() const final { return static_cast<int>(_requirements.size()); }
+    const RequirementDataPairBase& pairAt(int index) const final { return _requirements.at(index); }
+    void apply(const StateChange& change) final { SetStateEnabled(settingsAt(change.maybeStateIndexInList), change); }
+
+    std::vector<RequirementDataPair<T>> _requirements;
+    T _defaultState{};
+};
+
+/// A kind that can be made to ignore its default state. It then keeps what the last chosen pair did, and saves that
+/// pair's index. Its `describe` names the switch, `_mustChangeBackToDefault`.
+template <class T>
+class StickyState : public ObjectState<T> {
+public:
+    bool WriteToSaveJObject(Json& obj) const final {
+        if (_appliedStateToSave) {
+            obj["i"] = *_appliedStateToSave;
+        }
+        return _appliedStateToSave.isSome();
+    }
+
+    void ApplyStateFromSave(const Json& obj, const StateContext& context) final {
+        if (const Json* index = obj.find("i")) {
+            this->ApplyStateAtIdx(index->asInt(), context);
+        }
+    }
+
+protected:
+    bool ignores(const StateChange& change) const { return !_mustChangeBackToDefault && !change.maybeStateIndexInList; }
+    void record(const StateChange& change) {
+        if (!_mustChangeBackToDefault) {
+            _appliedStateToSave = change.maybeStateIndexInList;
+        }
+    }
+
+    bool _mustChangeBackToDefault = true;
+
+private:
+    Option<int> _appliedStateToSave;
+};
+
+} // namespace dv::game

@@ -1,0 +1,1 @@
+#include "game/states/object_state_controller.h"

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/types/type_fwd.h"
+#include "game/states/condition_records.h"
+
+#include <span>
+
+namespace dv::game {
+
+/// Asks what would hold if the object were snapped as this type. The pointer may be null.
+using SnapperOverride = Option<const ISnapperSnapType*>;
+
+/// One evaluation of a list of requirements.
+struct RequirementCheck {
+    IConditions& current;
+    SnapperOverride tempSnapperOverride;
+    bool isInitialized = true;
+    /// The most immediate among the records read so far.
+    ActionApplyType actionApplyType = ActionApplyType::OverTime;
+
+    /// Takes in the record's apply type, whatever the test then makes of it.
+    template <Condition Record>
+    Record read(Record record) {
+        actionApplyType = std::max(actionApplyType, record.actionApplyType);
+        return record;
+    }
+    template <Condition Record>
+    Option<Record> read(const Option<Record>& record) {
+        return record ? Some(read(*record)) : None;
+    }
+};
+
+/// One authored test of what is true about an object. The kinds are registered in register_types.cpp.
+class IRequirement : public Object {
+public:
+    /// False also when the object lacks the property that it asks about.
+    virtual bool MeetsCondition(RequirementCheck& check) const = 0;
+
+    Owned<IRequirement> DeepCopy() const;
+};
+
+using Requirements = std::span<const Owned<IRequirement>>;
+
+namespace RequirementsUtils {
+
+/// How the change is to be applied, if the list holds. An empty list holds unless `useOrLogic` is set, and nothing
+/// after the deciding requirement is read. Throws for a null requirement.
+Option<ActionApplyType> CompareConditionsAndRequirementsStatic(IConditions& current, Requirements stateRequirements,
+                                                               bool useOrLogic,
+                                                               const SnapperOverride& tempSnapperOverride = None,
+                                                               bool isInitialized = true);
+
+} // namespace RequirementsUtils
+} // namespace dv::game

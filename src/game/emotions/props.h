@@ -37,6 +37,13 @@ struct PropPlace {
     float scaleMultiplier = 1;
 };
 
+/// How large the character makes what it holds.
+float propScaleOf(const SpineCharacter& character);
+/// One of the figure's `overriddenTransforms`; empty if it has none of that name.
+Handle<Transform> namedTransform(const TovoSpineAnimation& figure, const TovoSpineAnimationSkeletonUtilityBone& name);
+/// A tracker that ends with `parent`, and that leaves nothing behind in it when it is disposed earlier.
+DisposableTracker shorterLifeWithin(const ITracker& parent);
+
 /// What `SpawnLogic` works with.
 struct PropSpawn {
     /// Ends all that is started.
@@ -74,7 +81,7 @@ public:
     bool keepXLossyScalePositive = false;
     bool keepWorldRotationAsIdentity = false;
     bool keepLossyScale1 = false;
-    /// Stored content may set it, but every copy ends with its entry.
+    /// It changes nothing that shows: every copy ends with its entry at the latest.
     bool keepAliveEvenIfTrackerGetsDisposed = false;
     Option<SpawnForEventTemporarilyData> spawnForEventTemporarily;
     Option<SpawnForAnimStartOrLoopTemporarilyData> spawnAtAnimStartOrLoopTemporarily;

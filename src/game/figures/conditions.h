@@ -64,6 +64,7 @@ public:
 
 protected:
     virtual bool test(const Data& data, bool isForSkin) const = 0;
+    bool isNegated() const { return _negate; }
     std::string_view notIfNegated() const { return _negate ? "not " : ""; }
 
 private:

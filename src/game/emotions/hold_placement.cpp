@@ -1,5 +1,6 @@
 #include "game/emotions/hold_placement.h"
 
+#include "core/collections/sequences.h"
 #include "core/types/type_builder.h"
 #include "core/values/unmatched_case.h"
 #include "engine/skeleton/bone_link.h"
@@ -22,7 +23,7 @@ const SkeletonUtilityBoneHandHeldData* BoneOverrideData::boneOf(const SpineChara
     case SpineCharacterAnimationBoneOverride::Object2L:
         return held(character.object2LBone());
     }
-    throwUnmatchedCase(boneOverride);
+    throw UnmatchedCase(boneOverride);
 }
 
 Handle<Transform> FindSnapTransformAndSetBoneScaleSetting(const SpineCharacter& character,

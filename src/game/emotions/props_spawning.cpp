@@ -104,13 +104,14 @@ SceneObject& obtainInstance(const Prop& prop, const PropSpawn& spawn, const ITra
     } else {
         original = *source.ifRight();
     }
-    SceneObject& copy = instantiate(*original, {.parent = spawn.place.snapTransform.get()});
-    life.Track([copy = Handle(copy)] {
+    const Handle<Transform>& parent = spawn.place.snapTransform;
+    SceneObject& instance = instantiate(*original, {.parent = parent ? &parent->sceneObject() : nullptr});
+    life.Track([copy = Handle(instance)] {
         if (copy) {
             copy->destroy();
         }
     });
-    return copy;
+    return instance;
 }
 
 void tint(SceneObject& instance, const InteractableObjectBaseInit& related) {
@@ -163,7 +164,7 @@ DisposableTracker spawnCopy(const Prop& prop, const PropSpawn& spawn) {
 
 void spawnForAWhile(const Prop& prop, const PropSpawn& spawn, Duration duration) {
     const DisposableTracker life = spawnCopy(prop, spawn);
-    ASync::WithDelayTracked(duration.seconds(), [life] { life.Dispose(); }, life);
+    ASync::WithDelayTracked(duration.totalSeconds(), [life] { life.Dispose(); }, life);
 }
 
 void spawnAtEvents(const Prop& prop, const PropSpawn& spawn, const SpawnForEventTemporarilyData& timing) {
@@ -187,7 +188,7 @@ void spawnAtEvents(const Prop& prop, const PropSpawn& spawn, const SpawnForEvent
 
 void spawnAtLoops(const Prop& prop, const PropSpawn& spawn, const SpawnForAnimStartOrLoopTemporarilyData& timing) {
     SpineEventDataBase::AnimStartOrLoopObs(spawn.tracker, spawn.trackIdx, spawn.controller->afterUpdate(),
-                                           timing.delay.seconds(), spawn.controller->animations())
+                                           timing.delay.totalSeconds(), spawn.controller->animations())
         .Subscribe(spawn.tracker, [prop, spawn, timing] {
             if (prop) {
                 spawnForAWhile(prop, spawn, timing.duration);

@@ -200,6 +200,7 @@ public:
     const Option<SkeletonUtilityBoneHandHeldData>& object1Bone() const { return _object1Bone; }
     const Option<SkeletonUtilityBoneHandHeldData>& object2RBone() const { return _object2RBone; }
     const Option<SkeletonUtilityBoneHandHeldData>& object2LBone() const { return _object2LBone; }
+    const Handle<Transform>& pickHandHeldsLocalScaleFromThisTr() const { return _pickHandHeldsLocalScaleFromThisTr; }
     const Handle<Transform>& stomachHoldingTransform() const { return _stomachHoldingTransform; }
     const Handle<TriggerForwarder>& specificSnapperTriggerForwarderSerialized() const {
         return _specificSnapperTriggerForwarder;

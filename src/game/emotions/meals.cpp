@@ -1,10 +1,12 @@
 #include "game/emotions/meals.h"
 
 #include "core/collections/random_choice.h"
+#include "engine/tween/tweens.h"
 #include "game/characters/character.h"
 #include "game/clothing/body_part.h"
 #include "game/emotions/animation_entries.h"
 #include "game/emotions/hand_emotions.h"
+#include "game/motion/item_tweens.h"
 #include "game/objects/init_parameters.h"
 #include "game/particles/particles_pool.h"
 #include "game/poses/character_runtime.h"
@@ -12,7 +14,6 @@
 #include "game/saving/spawning.h"
 #include "game/snapping/visit.h"
 #include "kit/scheduling/async.h"
-#include "kit/tweening/object_tweeners.h"
 
 namespace dv::game {
 namespace {

@@ -38,6 +38,21 @@ public:
     /// received anything. False while nothing flows, which includes the delay before pouring starts.
     virtual bool pourInto(InteractableObjectBaseInit& drinker, float speed) = 0;
     virtual void StopPouring() = 0;
+
+    virtual bool hasAnyLiquids() const = 0;
+    virtual Color color1ForShaderOrWhenEmpty() const = 0;
+    /// One frame of drinking from the hand: `TransferLiquids` into an empty state, not allowing the same liquid again,
+    /// and then the new state is stored. There is no delay and no stream. False when nothing came out.
+    virtual bool drain(float speed) = 0;
+};
+
+// TODO(food): derive `FoodBag` from this.
+class IFoodSource {
+public:
+    virtual ~IFoodSource() = default;
+
+    /// What may come out of it.
+    virtual std::vector<TemplateAddress> itemTemplates() const = 0;
 };
 
 } // namespace dv::game

@@ -9,6 +9,7 @@
 #include "game/objects/game_settings.h"
 #include "game/poses/character_runtime.h"
 #include "game/snapping/character_snap_types.h"
+#include "game/states/object_state_controller.h"
 #include "game/surfaces/surface_interface.h"
 
 namespace dv::game {
@@ -84,7 +85,9 @@ void moveOntoCharacter(const IHandHeld& item, const SpineCharacter& character, c
 }
 
 void overrideRotation(InteractableObjectBaseInit& item, Handle<ObjectRotationSettings> rotation) {
-    // TODO(object states): `OverrideRotationIfPresent` of the item's state controller.
+    if (const auto states = item.GetProperty<IObjectStateController>()) {
+        states->OverrideRotationIfPresent(rotation);
+    }
 }
 
 /// Such an emotion is meant to come again, so it stays in the hand between its turns.

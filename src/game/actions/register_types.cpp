@@ -4,8 +4,47 @@
 
 namespace dv::game {
 
+void registerAnimationActions(TypeRegistry& types);
+void registerAudioTrackerActions(TypeRegistry& types);
+void registerBlockingActions(TypeRegistry& types);
+void registerFlipActions(TypeRegistry& types);
+void registerFlowActions(TypeRegistry& types);
+void registerLookActions(TypeRegistry& types);
+void registerParticleActions(TypeRegistry& types);
+void registerRandomizedActions(TypeRegistry& types);
+void registerRemovalActions(TypeRegistry& types);
+void registerReportActions(TypeRegistry& types);
+void registerSceneActions(TypeRegistry& types);
+void registerScreenActions(TypeRegistry& types);
+void registerSnapActions(TypeRegistry& types);
+void registerSoundActions(TypeRegistry& types);
+void registerSpawnActions(TypeRegistry& types);
+void registerSwitchingActions(TypeRegistry& types);
+void registerTeleportActions(TypeRegistry& types);
+void registerTweenActions(TypeRegistry& types);
+void registerUnsnapActions(TypeRegistry& types);
+
 void registerActionsTypes(TypeRegistry& types) {
     types.add<TriggeredActionsWithTargetSO>("TriggeredActionsWithTargetSO");
+    registerAnimationActions(types);
+    registerAudioTrackerActions(types);
+    registerBlockingActions(types);
+    registerFlipActions(types);
+    registerFlowActions(types);
+    registerLookActions(types);
+    registerParticleActions(types);
+    registerRandomizedActions(types);
+    registerRemovalActions(types);
+    registerReportActions(types);
+    registerSceneActions(types);
+    registerScreenActions(types);
+    registerSnapActions(types);
+    registerSoundActions(types);
+    registerSpawnActions(types);
+    registerSwitchingActions(types);
+    registerTeleportActions(types);
+    registerTweenActions(types);
+    registerUnsnapActions(types);
 }
 
 } // namespace dv::game

@@ -72,6 +72,7 @@ public:
 protected:
     /// Starts the body, and waits for it unless the action is skippable.
     Task<> play(std::function<Task<>()> body);
+    bool isNonSkippable() const { return _isNonSkippable; }
 
 private:
     /// If true, the next action starts only after this one has finished.

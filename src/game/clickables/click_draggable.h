@@ -71,7 +71,6 @@ private:
 };
 
 /// An action that switches components on or off.
-// TODO(actions): `EnablerDisablerAction` implements this.
 class ISwitchesComponents {
 public:
     virtual ~ISwitchesComponents() = default;

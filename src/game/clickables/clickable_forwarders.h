@@ -3,13 +3,32 @@
 // How authored data points at things that are tapped.
 
 #include "game/clickables/click_draggable.h"
+#include "game/clickables/clickable_part.h"
 #include "game/clickables/toggle_clickable.h"
 #include "game/objects/forwarders.h"
 
 namespace dv::game {
 
-class ToggleClickableForwarder final : public CustomInteractableObjectForwarder<ToggleClickable> {};
+/// The toggle inside a `ToggleClickDraggable` comes before a plain one.
+class ToggleClickableForwarder final : public CustomInteractableObjectForwarder<ToggleClickable> {
+public:
+    Handle<ToggleClickable> GetProperty() const override {
+        const auto carried =
+            CustomInteractableObjectForwarder<ToggleClickDraggable>::GetPropertyStatic(Holder(), false);
+        return carried ? Handle(carried->toggleClickable()) : GetPropertyStatic(Holder(), true);
+    }
+};
+
 class ClickDraggableForwarder final : public CustomInteractableObjectForwarder<ClickDraggable> {};
-class IClickableForwarder final : public InteractableObjectPropertyForwarder<IClickable> {};
+
+/// Beside a clickable part it stands for that part's clickable, and otherwise for the object's.
+class IClickableForwarder final : public InteractableObjectPropertyForwarder<IClickable> {
+public:
+    Handle<IClickable> GetProperty(ObjectResolver& resolver) const override {
+        const auto* part = sceneObject().component<ClickablePart>();
+        return part ? Handle<IClickable>(part->clickActions())
+                    : InteractableObjectPropertyForwarder::GetProperty(resolver);
+    }
+};
 
 } // namespace dv::game

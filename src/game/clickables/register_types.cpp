@@ -1,5 +1,6 @@
 #include "core/types/type_registry.h"
 #include "game/clickables/click_draggable.h"
+#include "game/clickables/clickable_forwarders.h"
 #include "game/clickables/clickable_part.h"
 
 namespace dv::game {
@@ -10,6 +11,9 @@ void registerClickableTypes(TypeRegistry& types) {
     types.add<ClickablePartDoor>("ClickablePartDoor");
     types.add<ClickableParts>("ClickableParts");
     types.add<ClickDraggable>("ClickDraggable");
+    types.add<ClickDraggableForwarder>("ClickDraggableForwarder");
+    types.add<IClickableForwarder>("IClickableForwarder");
+    types.add<ToggleClickableForwarder>("ToggleClickableForwarder");
 
     types.add<ToggleClickable>("ToggleClickable");
     SerializedInteractableConverter::add(SerializedPropertyType::ToggleClickable,

@@ -223,6 +223,7 @@ public:
     virtual void SetStateFromSave(const DraggableSaveData& saveData) = 0;
 };
 
+class DraggableForwarder final : public CustomInteractableObjectForwarder<Draggable> {};
 class IDraggableForwarder final : public InteractableObjectPropertyForwarder<IDraggable> {};
 
 } // namespace dv::game

@@ -6,6 +6,7 @@ namespace dv::game {
 
 void registerDraggingTypes(TypeRegistry& types) {
     types.add<Draggable>("Draggable");
+    types.add<DraggableForwarder>("DraggableForwarder");
     types.add<IDraggableForwarder>("IDraggableForwarder");
     SerializedInteractableConverter::add(SerializedPropertyType::Draggable, DraggableSaveData::ReadFromJObject);
 

@@ -7,6 +7,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/objects/zone_name.h"
+#include "game/saving/arrival_anchor.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
 #include "game/touch/trigger_consumer.h"
@@ -322,7 +323,8 @@ std::function<void()> InteractableObjectBaseInit::BeforeUnsnappingFromRootObject
 ItemPositionSaveData InteractableObjectBaseInit::GetPosition() const {
     const Option<ItemPositionRuntime> special = _maybeSpecialLocationRx.value();
     if (!special) {
-        return localPosition();
+        const SceneObject* parent = sceneObject().parent();
+        return parent && parent->component<ArrivalAnchor>() ? parent->transform().position() : localPosition();
     }
     if (const auto tab = special->AsLocationInTab()) {
         return *tab;

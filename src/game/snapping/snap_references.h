@@ -30,6 +30,10 @@ public:
     SerializedRefYouCanSnapTo(Handle<ISnapperHolderForwarder> forwarder) : _value(std::in_place_index<1>, forwarder) {}
     SerializedRefYouCanSnapTo(Handle<SurfaceForwarder> forwarder) : _value(std::in_place_index<2>, forwarder) {}
 
+    /// Whichever is in use.
+    AnyHandle forwarder() const {
+        return std::visit([](const AnyHandle& handle) { return handle; }, _value);
+    }
     /// Each is empty unless it is the case in use.
     Handle<SnapperHolderForwarder> AsSnapperHolderForwarder() const;
     Handle<ISnapperHolderForwarder> AsISnapperHolderForwarder() const;
@@ -56,6 +60,10 @@ public:
     SerializedSnapperRef(Handle<SnapperForwarder> forwarder) : _value(std::in_place_index<0>, forwarder) {}
     SerializedSnapperRef(Handle<ICustomSnapperForwarder> forwarder) : _value(std::in_place_index<1>, forwarder) {}
 
+    /// Whichever is in use.
+    AnyHandle forwarder() const {
+        return std::visit([](const AnyHandle& handle) { return handle; }, _value);
+    }
     /// Each is empty unless it is the case in use.
     Handle<SnapperForwarder> AsSnapperForwarder() const;
     Handle<ICustomSnapperForwarder> AsISnapperForwarder() const;

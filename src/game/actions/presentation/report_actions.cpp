@@ -72,9 +72,9 @@ private:
         case ObjectIdType::SpawnableObjectId:
             return _includeItemId->resourceAddress().v;
         case ObjectIdType::StaticObjectId:
-            return _includeItemId->sceneObjectId().SCENEID;
+            return _includeItemId->sceneObjectId().v;
         case ObjectIdType::NestedObjectId:
-            return _includeItemId->nestedId().NESTEDID;
+            return _includeItemId->nestedId().v;
         }
         throw UnmatchedCase(_includeItemId->addressType());
     }

@@ -1,5 +1,6 @@
 #include "game/actions/world/drop_beside.h"
 
+#include "core/math/random.h"
 #include "engine/tween/tweens.h"
 #include "game/actions/action_kinds.h"
 #include "game/dragging/draggable_interface.h"
@@ -22,11 +23,12 @@ Vector2 findLanding(InteractableObjectBaseInit& init, Vector2 foot, Vector2 cont
     };
     const Vector2 offset = init.startOffsetForFalling() * Vector2(init.getTransform().GetScaleForXFlipping());
     if (const auto landing = landingFrom(foot + offset)) {
-        return landing->LANDPOS;
+        return landing->fallResult.resultTransformWorldPos;
     }
-    const Vector2 closest = GetClosestPosition(*commonArgs.floorManager, container, init, false).CLOSEPOS;
+    const Vector2 closest =
+        GetClosestPosition(*commonArgs.floorManager, container, init, false).landing.fallResult.resultTransformWorldPos;
     const auto landing = landingFrom(closest);
-    return landing ? landing->LANDPOS : closest;
+    return landing ? landing->fallResult.resultTransformWorldPos : closest;
 }
 
 } // namespace

@@ -48,10 +48,10 @@ Task<> land(Flight flight, bool fallImmediately) {
 
 } // namespace
 
-void SpawnRowAction::AnimationData::describe(TypeBuilder<AnimationData>& type) {
-    type.field("_animation", &AnimationData::_animation).notNull();
-    type.field("_initialPosition", &AnimationData::_initialPosition).notNull();
-    type.field("_useOffsets", &AnimationData::_useOffsets);
+void SpawnRowAnimationData::describe(TypeBuilder<SpawnRowAnimationData>& type) {
+    type.field("_animation", &SpawnRowAnimationData::_animation).notNull();
+    type.field("_initialPosition", &SpawnRowAnimationData::_initialPosition).notNull();
+    type.field("_useOffsets", &SpawnRowAnimationData::_useOffsets);
 }
 
 void SpawnRowAction::describe(TypeBuilder<SpawnRowAction>& type) {

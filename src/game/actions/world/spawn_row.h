@@ -6,18 +6,20 @@
 
 namespace dv::game {
 
+/// The objects of a row fly to their targets, and fall from there.
+struct SpawnRowAnimationData {
+    static void describe(TypeBuilder<SpawnRowAnimationData>& type);
+
+    Owned<IAnimation> _animation;
+    Handle<Transform> _initialPosition;
+    /// The start is shifted as the targets are.
+    bool _useOffsets = false;
+};
+
 /// Spawns one object for each of a row of targets, as a gift box does. A kind says what the objects are.
 class SpawnRowAction : public TriggeredAction {
 public:
-    /// The objects fly to their targets, and fall from there.
-    struct AnimationData {
-        static void describe(TypeBuilder<AnimationData>& type);
-
-        Owned<IAnimation> _animation;
-        Handle<Transform> _initialPosition;
-        /// The start is shifted as the targets are.
-        bool _useOffsets = false;
-    };
+    using AnimationData = SpawnRowAnimationData;
 
     static void describe(TypeBuilder<SpawnRowAction>& type);
 

@@ -27,7 +27,7 @@ Handle<InteractableObjectBaseInit> resolve(const InteractableObjectHolderRef& re
         return {};
     case ObjectIdType::NestedObjectId:
         Log::Error(format("Unsupported ref address type `{}`. Ask developer to implement this.",
-                          ToString(ref.refAddressType())));
+                          enumName(ref.refAddressType())));
         return {};
     }
     throw UnmatchedCase(ref.refAddressType());

@@ -9,6 +9,9 @@
 
 namespace dv::game {
 
+/// Does the figure meet them now?
+bool meetsConditions(TovoSpineAnimationInit& figure, const TovoSpineConditions::Conditional& conditional);
+
 /// The records that run for each event, in order.
 template <class Record>
 using SpineEvents = SerializableDictionary<TovoSpineEventName, std::vector<Owned<Record>>>;
@@ -45,6 +48,10 @@ public:
 
 protected:
     Actions _actions;
+
+private:
+    /// A record of a shared asset serves one location after another.
+    Handle<AudioManagerInit> _initializedWith;
 };
 
 /// Runs on the character.

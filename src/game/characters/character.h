@@ -364,13 +364,13 @@ private:
     decltype(CharacterVariables::enums) randomEnums() const;
     decltype(CharacterVariables::bools) randomBools() const;
     void setRandomState(ITemplatesCache& templatesCache);
+    Handle<DiseaseData> currentDisease() const;
 
     void InitDragging(const ITracker& tracker, const PostLoadInitCommonArgs& commonArgs);
     void UpdateDragging();
     void SubscribeForwarder(const Handle<TriggerForwarder>& forwarder);
     Handle<InteractableObjectBaseInit> pullOff(BodyPart& bodyPart, Vector3 position);
 
-    void startTowel(const ITracker& tracker);
     void emitFoam(const InteractableObjectBaseInit& foamMaker) const;
     void stopWashing(const Handle<InteractableObjectBaseInit>& interactingInit);
 

@@ -18,12 +18,17 @@ public:
     TriggeredActionsWithSpineCharacter& onTowelStartActions() { return _onTowelStartActions; }
     Duration secondsUntilAutomaticallyDry() const { return _secondsUntilAutomaticallyDry; }
 
+    /// Once for each location.
+    void InitIfNeeded(AudioManagerInit& audio);
+
 private:
     Handle<TovoSpineBoolAsset> _isWetBoolAsset;
     Handle<ZoneTypeObject> _towelZoneType;
     TriggeredActionsWithSpineCharacter _onIsWetActions;
     TriggeredActionsWithSpineCharacter _onTowelStartActions;
     Duration _secondsUntilAutomaticallyDry;
+
+    Handle<AudioManagerInit> _initializedWith;
 };
 
 } // namespace dv::game

@@ -43,6 +43,8 @@ public:
     /// It shows another catalogue than the default one.
     virtual bool isInDebugMode() const = 0;
     virtual bool showTrashCanInRoomEditor() const = 0;
+    /// Characters are hidden while it is open.
+    virtual bool disablesCharacters() const { return false; }
     virtual bool isInCatalogue(const TemplateAddress& address) const = 0;
     /// The one trash can that works while it is open.
     virtual bool isOwnTrashCan(const TemplateAddress& address) const { return false; }

@@ -1,0 +1,154 @@
+#include "game/characters/character_save_data.h"
+
+#include "game/health/diseases.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/property_restore.h"
+#include "game/saving/record_json.h"
+
+namespace dv::game {
+
+namespace {
+
+template <class Read>
+auto readMap(const Json& obj, std::string_view key, Read read) {
+    OrderedMap<std::string, std::invoke_result_t<Read, const Json&>> map;
+    if (const Json* json = optionalMember(obj, key)) {
+        for (const auto& [name, value] : json->members()) {
+            map.set(name, std::invoke(read, value));
+        }
+    }
+    return map;
+}
+
+template <class V, class Write = std::identity>
+Json writeMap(const OrderedMap<std::string, V>& map, Write write = {}) {
+    Json json = Json::object();
+    for (const auto& [name, value] : map) {
+        json[name] = std::invoke(write, value);
+    }
+    return json;
+}
+
+BabySaveData readBaby(const Json& obj) {
+    const Json* id = optionalMember(obj, "instanceId");
+    const Json* record = optionalMember(obj, "saveData");
+    return {{id ? textOrEmpty(*id, "v") : ""},
+            textOrEmpty(obj, "template"),
+            CharacterSaveData::ReadFromJObject(record ? *record : Json::object())};
+}
+
+Json writeBaby(const BabySaveData& baby) {
+    return Json::object({{"instanceId", Json::object({{"v", baby.instanceId.v}})},
+                         {"template", baby.babyTemplate},
+                         {"saveData", SerializedInteractableConverter::WriteJson(baby.saveData)}});
+}
+
+} // namespace
+
+std::shared_ptr<CharacterSaveData> CharacterSaveData::ReadFromJObject(const Json& obj) {
+    auto record = std::make_shared<CharacterSaveData>();
+    record->enums = readTextMap(obj, "e");
+    record->bools = readMap(obj, "b", &Json::asBool);
+    record->floats = readMap(obj, "f", &Json::asFloat);
+    record->sharedPalettes = readTextMap(obj, "p2");
+    record->bodyParts = readMap(obj, "bp", &BodyPartSaveData::read);
+    if (const Json* disease = optionalMember(obj, "d")) {
+        record->maybeDisease = disease->asString();
+    }
+    if (const Json* emotions = optionalMember(obj, "em2")) {
+        record->maybeEmotions = EmotionsSaveData::read(*emotions);
+    }
+    if (const Json* baby = optionalMember(obj, "bb")) {
+        record->maybeBaby = readBaby(*baby);
+    }
+    return record;
+}
+
+void CharacterSaveData::WriteToJObject(Json& obj) const {
+    obj["e"] = toJson(enums);
+    obj["b"] = writeMap(bools);
+    obj["f"] = writeMap(floats);
+    if (!sharedPalettes.empty()) {
+        obj["p2"] = toJson(sharedPalettes);
+    }
+    obj["bp"] = writeMap(bodyParts, &BodyPartSaveData::toJson);
+    if (maybeDisease) {
+        obj["d"] = *maybeDisease;
+    }
+    if (maybeEmotions) {
+        obj["em2"] = maybeEmotions->toJson();
+    }
+    if (maybeBaby) {
+        obj["bb"] = writeBaby(*maybeBaby);
+    }
+}
+
+std::vector<IObjectId> CharacterSaveData::GetReferencedObjectIds() const {
+    std::vector<IObjectId> ids = maybeEmotions ? maybeEmotions->GetReferencedObjectIds() : std::vector<IObjectId>();
+    for (const auto& [tag, part] : bodyParts) {
+        if (part.snappingHolder) {
+            std::ranges::copy(part.snappingHolder->snapperSnappers, std::back_inserter(ids));
+        }
+    }
+    return ids;
+}
+
+PropertySaveDataPtr CharacterSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
+    auto copy = std::make_shared<CharacterSaveData>(*this);
+    for (auto& [tag, part] : copy->bodyParts) {
+        if (part.snappingHolder) {
+            part.snappingHolder = part.snappingHolder->MapReferencedObjectIdsTyped(mapper);
+        }
+    }
+    if (maybeEmotions) {
+        copy->maybeEmotions = maybeEmotions->MapReferencedObjectIds(mapper);
+    }
+    return copy;
+}
+
+void CharacterSaveData::restore(const PropertyRestore& restore) const {
+    const auto character = restore.GetProperty<SpineCharacter>();
+    if (!character) {
+        return;
+    }
+    const auto logError = [&](const std::string& text, ErrorCategory) {
+        Log::Error(text, &restore.init.sceneObject());
+    };
+    const Resolved resolved = Resolve(*character, {.bundlesCache = restore.init.bundleCache(),
+                                                   .templatesCache = restore.commonArgs.templatesCache(),
+                                                   .logError = logError,
+                                                   .characterIdForDebug = restore.init.objectLocation()});
+    const SaveDataArgsForGameplay gameplayArgs{restore};
+    character->SetStateFromSave(resolved, {.gameplayArgs = &gameplayArgs});
+}
+
+std::shared_ptr<CharacterSaveData> CharacterSaveDataResolved::ToSaveData() const {
+    auto record = std::make_shared<CharacterSaveData>();
+    for (const auto& [type, value] : enums) {
+        record->enums.set(type->address(), value->address());
+    }
+    for (const auto& [variable, value] : bools) {
+        record->bools.set(variable->address(), value);
+    }
+    for (const auto& [variable, value] : floats) {
+        record->floats.set(variable.name(), value);
+    }
+    record->sharedPalettes = toTexts(sharedPalettes);
+    for (const auto& [tag, part] : bodyParts) {
+        record->bodyParts.set(tag, part.ToSaveData());
+    }
+    if (maybeDisease) {
+        record->maybeDisease = maybeDisease->address();
+    }
+    record->maybeEmotions = maybeEmotions.Map(&EmotionsSaveDataResolved::ToSaveData);
+    if (maybeBaby) {
+        record->maybeBaby = maybeBaby->ToSaveData();
+    }
+    return record;
+}
+
+BabySaveData BabySaveDataResolved::ToSaveData() const {
+    return {instanceId, babyTemplate.addressStr(), saveData.ToSaveData()};
+}
+
+} // namespace dv::game

@@ -3,6 +3,7 @@
 #include "core/types/type_builder.h"
 #include "game/clothing/body_part.h"
 #include "game/triggers/trigger_forwarder.h"
+#include "kit/scheduling/timing.h"
 #include "kit/transforms/placement.h"
 
 namespace dv::game {

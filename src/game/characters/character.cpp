@@ -2,12 +2,14 @@
 
 #include "core/collections/random_choice.h"
 #include "core/types/type_builder.h"
+#include "core/values/unmatched_case.h"
 #include "engine/skeleton/bone_link.h"
 #include "engine/text/text_mesh.h"
 #include "game/clickables/click_draggable.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/palette_choices.h"
 #include "game/emotions/emotions_settings.h"
+#include "game/figures/skin_templates.h"
 #include "game/health/diseases.h"
 #include "game/objects/init_parameters.h"
 #include "game/poses/character_runtime.h"
@@ -182,7 +184,7 @@ void SpineCharacter::buildFigure(const Args& args) {
             return controller.CreateInit(figure, tracker, animationNames);
         }
         auto runtime = makeOwned<SpineCharacterInit>(
-            *interactions, figure, tracker,
+            *interactions, figure, tracker, animationNames,
             SpineCharacterInit::Args{
                 .audioManager = args.audioManager,
                 .audioPitchMultiplier = _hasEmotions ? _hasEmotions->audioPitchMultiplier() : None,
@@ -249,7 +251,7 @@ void SpineCharacter::Update(int updateEveryXFrames) {
     if (_interactableObjectInit) {
         UpdateDragging();
     }
-    if (_debugText && _debugText->sceneObject().isActive()) {
+    if (_debugText && _debugText->sceneObject().isActiveInHierarchy()) {
         keepReadable(_debugText->transform());
     }
     if (_interactableObjectInit && (!init().maybeCommonArgs() || init().isLoadingSave())) {

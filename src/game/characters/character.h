@@ -44,6 +44,20 @@ struct CharacterVariables {
     OrderedMap<TovoSpineFloat, float> floats;
 };
 
+/// Feeds three variables with how fast the character is dragged, so that its limbs can trail behind.
+struct SetDragInertia {
+    static void describe(TypeBuilder<SetDragInertia>& type);
+
+    TovoSpineFloat horizontal;
+    TovoSpineFloat up;
+    TovoSpineFloat down;
+    float prevHorizontal = 0;
+    float prevVertical = 0;
+
+    void Update(const IDraggable& draggable, TovoSpineAnimationInit& animation,
+                const Option<TovoSpineBoolSerialized>& isTouchingGround);
+};
+
 /// How a record is put on a character.
 struct CharacterRestoreOptions {
     /// Null for a character that is only a picture, which then neither holds nor sits on anything.
@@ -103,20 +117,6 @@ public:
         SpineCharacterAddressableRef babyTemplate;
         /// True while it carries a baby.
         TovoSpineBoolSerialized boolVariable;
-    };
-
-    /// Feeds three variables with how fast the character is dragged, so that its limbs can trail behind.
-    struct SetDragInertia {
-        static void describe(TypeBuilder<SetDragInertia>& type);
-
-        TovoSpineFloat horizontal;
-        TovoSpineFloat up;
-        TovoSpineFloat down;
-        float prevHorizontal = 0;
-        float prevVertical = 0;
-
-        void Update(const IDraggable& draggable, TovoSpineAnimationInit& animation,
-                    const Option<TovoSpineBoolSerialized>& isTouchingGround);
     };
 
     struct Args {

@@ -1,3 +1,4 @@
+#include "core/collections/sequences.h"
 #include "core/reactive/changes.h"
 #include "core/text/strings.h"
 #include "core/types/type_builder.h"
@@ -13,6 +14,7 @@
 #include "game/poses/character_runtime.h"
 #include "game/sorting/sorting_event_handler.h"
 #include "game/triggers/trigger_forwarder.h"
+#include "kit/scheduling/timing.h"
 
 namespace dv::game {
 
@@ -74,14 +76,14 @@ TriggerForwarder* gripOf(InteractableObjectBaseInit& item) {
 
 } // namespace
 
-void SpineCharacter::SetDragInertia::describe(TypeBuilder<SetDragInertia>& type) {
+void SetDragInertia::describe(TypeBuilder<SetDragInertia>& type) {
     type.field("_horizontal", &SetDragInertia::horizontal);
     type.field("_up", &SetDragInertia::up);
     type.field("_down", &SetDragInertia::down);
 }
 
-void SpineCharacter::SetDragInertia::Update(const IDraggable& draggable, TovoSpineAnimationInit& animation,
-                                            const Option<TovoSpineBoolSerialized>& isTouchingGround) {
+void SetDragInertia::Update(const IDraggable& draggable, TovoSpineAnimationInit& animation,
+                            const Option<TovoSpineBoolSerialized>& isTouchingGround) {
     constexpr float AT_REST = 0.001f;
     const bool isDragged = draggable.IsDragged();
     const bool isDriven = isDragged && (!isTouchingGround || animation.GetBool(*isTouchingGround));

@@ -5,6 +5,7 @@
 #include "game/emotions/hand_emotions.h"
 #include "game/emotions/props.h"
 #include "game/figures/skin_presence.h"
+#include "game/figures/skin_templates.h"
 #include "game/poses/character_runtime.h"
 #include "game/poses/hand_support.h"
 #include "game/snapping/character_snap_types.h"

@@ -1,3 +1,4 @@
+#include "core/collections/sequences.h"
 #include "engine/collision/collider.h"
 #include "game/characters/character.h"
 #include "game/characters/character_settings.h"
@@ -6,6 +7,7 @@
 #include "game/particles/particles_pool.h"
 #include "game/snapping/trigger_role_rules.h"
 #include "game/triggers/trigger_forwarder.h"
+#include "kit/scheduling/timing.h"
 
 namespace dv::game {
 

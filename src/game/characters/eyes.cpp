@@ -1,38 +1,40 @@
 #include "game/characters/eyes.h"
 
+#include "core/math/random.h"
 #include "core/reactive/zip.h"
 #include "core/types/type_builder.h"
 #include "engine/skeleton/bone_link.h"
 #include "game/characters/character.h"
 #include "game/objects/init_parameters.h"
 #include "game/poses/character_runtime.h"
+#include "kit/scheduling/timing.h"
 
 namespace dv::game {
 
 namespace {
 
-void place(const EyesSupport::EyeData& eye, Vector2 offset) {
+void place(const EyeData& eye, Vector2 offset) {
     eye.trToMove->setPosition(eye.defaultPlacement->position() + Vector3(offset, 0));
 }
 
-float scaleAround(const EyesSupport::EyeData& eye) {
+float scaleAround(const EyeData& eye) {
     const Transform* parent = eye.trToMove->parent();
     return parent ? parent->lossyScale().x : 1;
 }
 
 } // namespace
 
-void EyesSupport::EyeData::describe(TypeBuilder<EyeData>& type) {
+void EyeData::describe(TypeBuilder<EyeData>& type) {
     type.field("_trToMove", &EyeData::trToMove).notNull();
     type.field("_defaultPlacement", &EyeData::defaultPlacement).notNull();
 }
 
-void EyesSupport::CustomFollowData::describe(TypeBuilder<CustomFollowData>& type) {
+void CustomFollowData::describe(TypeBuilder<CustomFollowData>& type) {
     type.base<Conditional>();
     type.field("_target", &CustomFollowData::target).notNull();
 }
 
-void EyesSupport::FollowTargetData::describe(TypeBuilder<FollowTargetData>& type) {
+void FollowTargetData::describe(TypeBuilder<FollowTargetData>& type) {
     type.base<Conditional>();
     type.field("_customFollowData", &FollowTargetData::customFollowData);
     type.field("_eyes", &FollowTargetData::eyes);

@@ -10,41 +10,41 @@ class BoneLink;
 
 namespace dv::game {
 
+struct EyeData {
+    static void describe(TypeBuilder<EyeData>& type);
+
+    Handle<Transform> trToMove;
+    /// Where the pupil rests.
+    Handle<Transform> defaultPlacement;
+};
+
+/// Something to look at while its conditions hold.
+struct CustomFollowData : TovoSpineConditions::Conditional {
+    static void describe(TypeBuilder<CustomFollowData>& type);
+
+    Handle<Transform> target;
+};
+
+/// Its conditions say when the eyes may move at all.
+struct FollowTargetData : TovoSpineConditions::Conditional {
+    static void describe(TypeBuilder<FollowTargetData>& type);
+
+    /// The first that applies takes the gaze.
+    std::vector<CustomFollowData> customFollowData;
+    std::vector<EyeData> eyes;
+    /// These drive their bones while the eyes are moved from here, and otherwise follow the animation.
+    std::vector<Handle<BoneLink>> bonesToDisable;
+    std::vector<Handle<Transform>> transformToZeroOut;
+    /// How far a pupil may leave its rest, in its parent's units.
+    Vector2 moveLimits{};
+    /// Seconds between two glances.
+    float minPeriod = 0;
+    float maxPeriod = 0;
+};
+
 /// Moves the pupils. They follow what a finger carries, and otherwise glance about.
 class EyesSupport final : public Object {
 public:
-    struct EyeData {
-        static void describe(TypeBuilder<EyeData>& type);
-
-        Handle<Transform> trToMove;
-        /// Where the pupil rests.
-        Handle<Transform> defaultPlacement;
-    };
-
-    /// Something to look at while its conditions hold.
-    struct CustomFollowData : TovoSpineConditions::Conditional {
-        static void describe(TypeBuilder<CustomFollowData>& type);
-
-        Handle<Transform> target;
-    };
-
-    /// Its conditions say when the eyes may move at all.
-    struct FollowTargetData : TovoSpineConditions::Conditional {
-        static void describe(TypeBuilder<FollowTargetData>& type);
-
-        /// The first that applies takes the gaze.
-        std::vector<CustomFollowData> customFollowData;
-        std::vector<EyeData> eyes;
-        /// These drive their bones while the eyes are moved from here, and otherwise follow the animation.
-        std::vector<Handle<BoneLink>> bonesToDisable;
-        std::vector<Handle<Transform>> transformToZeroOut;
-        /// How far a pupil may leave its rest, in its parent's units.
-        Vector2 moveLimits{};
-        /// Seconds between two glances.
-        float minPeriod = 0;
-        float maxPeriod = 0;
-    };
-
     static void describe(TypeBuilder<EyesSupport>& type);
 
     /// The character has its figure by now. Without `setupFollowTarget` the pupils only rest.

@@ -1,13 +1,16 @@
 #include "game/characters/wetness.h"
 
+#include "core/collections/sequences.h"
 #include "core/types/type_builder.h"
 #include "game/characters/character.h"
 #include "game/characters/character_settings.h"
-#include "game/clickables/click_draggable.h"
+#include "game/clickables/clickable_forwarders.h"
+#include "game/dragging/draggable.h"
 #include "game/objects/game_settings.h"
 #include "game/objects/init_parameters.h"
 #include "game/snapping/snap_references.h"
 #include "game/surfaces/surface.h"
+#include "game/zones/zone_entering_forwarder.h"
 
 namespace dv::game {
 
@@ -56,7 +59,7 @@ RxVal<bool> CharacterIsWetProperty::isOn() const {
         return RxValStatic(true);
     }
     return _clickable->GetProperty()->maybeToggleState().Map(
-        [](const Option<IsToggleableEnabledCondition>& state) { return state && state->isEnabled; });
+        [](const Option<IsToggleableEnabledCondition>& state) { return state && state->enabled; });
 }
 
 void CharacterIsWetProperty::PostLoadInit(const PostLoadInitCommonArgs&) {

@@ -23,6 +23,9 @@ void initializeActions(IHolderSnapType& type, const InteractableObjectBaseInit& 
         plain->onUnsnapActions.Initialize(init);
         plain->onHoverActions.Initialize(init);
         plain->onUnHoverActions.Initialize(init);
+    } else if (auto* seat = dynamic_cast<CharacterHolderType*>(&type); seat && !seat->onSnapActions().isInitialized()) {
+        seat->onSnapActions().Initialize(init);
+        seat->onUnsnapActions().Initialize(init);
     }
 }
 

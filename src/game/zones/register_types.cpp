@@ -1,7 +1,7 @@
 #include "core/types/type_registry.h"
 #include "game/zones/distance.h"
 #include "game/zones/zone_charged_item.h"
-#include "game/zones/zone_entering.h"
+#include "game/zones/zone_entering_forwarder.h"
 
 namespace dv::game {
 
@@ -11,6 +11,7 @@ void registerZoneTypes(TypeRegistry& types) {
     types.add<ZoneChargedItem>("ZoneChargedItem");
     types.add<ZoneEntering>("ZoneEntering");
     types.add<ZoneEnteringData>("ZoneEnteringData");
+    types.add<ZoneEnteringForwarder>("ZoneEnteringForwarder");
     types.add<ZoneTypeObject>("ZoneTypeObject");
 
     types.add<CameraViewportDistanceTarget>("CameraViewportDistanceTarget");

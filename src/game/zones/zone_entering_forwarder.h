@@ -1,0 +1,10 @@
+#pragma once
+
+#include "game/objects/forwarders.h"
+#include "game/zones/zone_entering.h"
+
+namespace dv::game {
+
+class ZoneEnteringForwarder final : public CustomInteractableObjectForwarder<ZoneEntering> {};
+
+} // namespace dv::game

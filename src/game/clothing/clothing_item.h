@@ -119,6 +119,8 @@ private:
     Handle<SpriteRenderer> _spriteVisual2;
     Handle<MeshRenderer> _textureRenderer;
     Handle<MeshRenderer> _textureRenderer2;
+    /// Such as "figures/palette_preview": a figure's own material can colour only a figure.
+    Handle<Material> _textureMaterial;
     SerializableDictionary<TovoSpineBoolSerialized, bool> _defaultBools;
     std::vector<TovoSpineEnumCase> _defaultEnums;
     Handle<TriggerForwarder> _specificEquipClothingTriggerForwarder;
@@ -135,6 +137,8 @@ private:
     Option<SortingData> _sortingDataForSnappingUsingFoldedVisual;
     Owned<TovoSpineAnimationInit> _spineAnimation;
     Subject2<Unit> _updateFigure;
+    std::array<Owned<Mesh>, 2> _textureMeshes;
+    std::vector<Owned<ZoneEnteringData>> _addedZoneData;
     bool _usesSpineAnim = false;
     bool _destroyInPostLoad = false;
 };

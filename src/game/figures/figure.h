@@ -76,6 +76,9 @@ public:
     std::span<const Handle<TovoSpineAnimationSkinAssetBase>> skinsToApplyByDefault() const {
         return _skinsToApplyByDefault;
     }
+    void addSkinsToApplyByDefault(std::span<const Handle<TovoSpineAnimationSkinAssetBase>> skins) {
+        _skinsToApplyByDefault.insert(_skinsToApplyByDefault.end(), skins.begin(), skins.end());
+    }
     const Handle<Material>& defaultMaterial() const { return _defaultMaterial; }
     /// Transforms by name, for skins to move and for things to snap to.
     const SerializableDictionary<std::string, Handle<Transform>>& overriddenTransforms() const {

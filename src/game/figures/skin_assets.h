@@ -63,6 +63,7 @@ public:
     }
     /// Logs an error when there is none.
     const Handle<TovoSpineAnimationSkinPartsGroup>& group() const;
+    bool hasGroup() const { return static_cast<bool>(_forGroup); }
     void setGroup(Handle<TovoSpineAnimationSkinPartsGroup> group) { _forGroup = group; }
     Option<Handle<TovoSpineAnimationSkinPartsSubGroup>> subGroup() const { return OptionA(_subGroup); }
     void setSubGroup(Option<Handle<TovoSpineAnimationSkinPartsSubGroup>> group) { _subGroup = group.GetOrElse({}); }

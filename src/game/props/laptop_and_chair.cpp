@@ -1,0 +1,102 @@
+#include "game/props/laptop_and_chair.h"
+
+#include "core/reactive/zip.h"
+#include "core/types/type_builder.h"
+#include "game/audio/audio_container.h"
+#include "game/audio/audio_manager.h"
+#include "game/clickables/toggle_clickable.h"
+#include "game/objects/forwarders.h"
+#include "game/props/animator_effects.h"
+#include "game/snapping/snapper_holder.h"
+
+namespace dv::game {
+namespace {
+
+constexpr std::string_view OBJECT_LOCATION = "loc";
+
+} // namespace
+
+void LaptopAndChair::describe(TypeBuilder<LaptopAndChair>& type) {
+    type.base<InteractableObjectBase>();
+    type.field("_snapperHolder", &LaptopAndChair::_snapperHolder).notNull();
+    type.field("_snapTypeIdle", &LaptopAndChair::_snapTypeIdle).notNull();
+    type.field("_snapTypeActive", &LaptopAndChair::_snapTypeActive).notNull();
+    type.field("_laptop", &LaptopAndChair::_laptop).notNull();
+    type.field("_typingSound", &LaptopAndChair::_typingSound).notNull();
+    type.field("_laptopAnimator", &LaptopAndChair::_laptopAnimator).notNull();
+}
+
+LaptopAndChair::LaptopAndChair() : _snapperHolder(makeOwned<SnapperHolder>()) {}
+LaptopAndChair::~LaptopAndChair() = default;
+
+Owned<InteractableObjectBaseInit> LaptopAndChair::Initialize(const InteractableObjectArgs& args) {
+    return makeOwned<LaptopAndChairInit>(*this, args);
+}
+
+LaptopAndChairInit::LaptopAndChairInit(LaptopAndChair& backing, const Args& args)
+    : InteractableObjectBaseInit(args), _desk(backing) {
+    useProperties(backing.properties());
+    chair().initializeFor(*this);
+    SetupSimpleTriggers_FromDerivedClassConstructorEnd();
+}
+
+SnapperHolder& LaptopAndChairInit::chair() const {
+    return dynamic_cast<SnapperHolder&>(*_desk->_snapperHolder);
+}
+
+void LaptopAndChairInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
+    chair().PostLoadInit(commonArgs);
+    _typingAudio = audio().CreateAudio(_desk->_laptop->transform(), *_desk->_typingSound);
+    ZipSubscribe(chair().conditionSnappedCharacters(), _desk->_laptop->GetProperty()->maybeToggleState(),
+                 sceneObjectTracker(),
+                 [this](const HasSnappedCharacterCondition& seat, const Option<IsToggleableEnabledCondition>& laptop) {
+                     follow(seat.hasSnappedCharacters, laptop && laptop->enabled);
+                 });
+    InteractableObjectBaseInit::PostLoad(commonArgs);
+}
+
+void LaptopAndChairInit::follow(bool isOccupied, bool isOpen) {
+    if (const SnappedList seated = chair().currentlySnapped().value(); isOccupied && !seated.empty()) {
+        chair().reseat(*seated[0].holderData.snapper, isOpen ? *_desk->_snapTypeActive : *_desk->_snapTypeIdle);
+    }
+    const bool isTyping = isOccupied && isOpen;
+    InteractWithEnabledAnimator(*_desk->_laptopAnimator,
+                                [=](Animator& animator) { animator.setBool("Play", isTyping); });
+    if (_typingAudio) {
+        isTyping ? _typingAudio->PlayLoop() : _typingAudio->StopAudio();
+    }
+}
+
+SaveDataPtr LaptopAndChairInit::CreateSaveData() const {
+    return std::make_shared<LaptopAndChairSaveData>(
+        objectLocation(), dynamic_cast<const SnapperHolderSaveData&>(*chair().CreateSaveData()));
+}
+
+SaveDataPtr LaptopAndChairSaveData::ReadFromJObject(const Json& obj) {
+    return std::make_shared<LaptopAndChairSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)),
+                                                    SnapperHolderSaveData::ReadFromJObject(obj));
+}
+
+void LaptopAndChairSaveData::WriteToJObject(Json& obj) const {
+    obj[OBJECT_LOCATION] = _objectLocation.toJson();
+    holderData.WriteToJObject(obj);
+}
+
+std::vector<IObjectId> LaptopAndChairSaveData::GetReferencedObjectIds() const {
+    std::vector<IObjectId> ids = holderData.GetReferencedObjectIds();
+    ids.push_back(_objectLocation.GetObjectId());
+    return ids;
+}
+
+SaveDataPtr LaptopAndChairSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
+    return std::make_shared<LaptopAndChairSaveData>(_objectLocation.MapReferencedObjectIds(mapper),
+                                                    holderData.MapReferencedObjectIdsTyped(mapper));
+}
+
+void LaptopAndChairSaveData::restore(const RestoreArgs& args) const {
+    if (const auto* desk = expect<LaptopAndChairInit>(args.init, "LaptopAndChair")) {
+        holderData.SetStateFromSave(desk->chair(), desk->objectId().ToString(), args);
+    }
+}
+
+} // namespace dv::game

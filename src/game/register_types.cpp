@@ -19,6 +19,7 @@ void registerMenuTypes(TypeRegistry& types);
 void registerObjectTypes(TypeRegistry& types);
 void registerParticlesTypes(TypeRegistry& types);
 void registerPolygonTypes(TypeRegistry& types);
+void registerPropTypes(TypeRegistry& types);
 void registerSavingTypes(TypeRegistry& types);
 void registerSurfaceTypes(TypeRegistry& types);
 void registerTimerTypes(TypeRegistry& types);
@@ -44,6 +45,7 @@ void registerTypes(TypeRegistry& types) {
     registerObjectTypes(types);
     registerParticlesTypes(types);
     registerPolygonTypes(types);
+    registerPropTypes(types);
     registerSavingTypes(types);
     registerSurfaceTypes(types);
     registerTimerTypes(types);

@@ -1,6 +1,7 @@
 #include "game/props/color_changer.h"
 
 #include "core/collections/sequences.h"
+#include "core/json/json.h"
 #include "core/text/strings.h"
 #include "core/types/type_builder.h"
 #include "engine/render/material.h"

@@ -1,6 +1,7 @@
 #include "game/props/displays.h"
 
 #include "core/collections/sequences.h"
+#include "core/json/json.h"
 #include "core/types/type_builder.h"
 #include "engine/assets/instantiate.h"
 #include "engine/render/line_renderer.h"
@@ -116,6 +117,10 @@ ValidationErrors DisplayedNumber::Validate() const {
 
 PropertySaveDataPtr DisplayedNumberSaveData::ReadFromJObject(const Json& obj) {
     return std::make_shared<DisplayedNumberSaveData>(obj.at("n").asInt());
+}
+
+void DisplayedNumberSaveData::WriteToJObject(Json& obj) const {
+    obj["n"] = number;
 }
 
 void DisplayedNumberSaveData::restore(const PropertyRestore& restore) const {

@@ -79,7 +79,7 @@ public:
     const int number;
 
     SerializedPropertyType GetDataType() const override { return SerializedPropertyType::DisplayedNumber; }
-    void WriteToJObject(Json& obj) const override { obj["n"] = number; }
+    void WriteToJObject(Json& obj) const override;
     void restore(const PropertyRestore& restore) const override;
 };
 

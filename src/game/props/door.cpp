@@ -1,6 +1,7 @@
 #include "game/props/door.h"
 
 #include "core/collections/sequences.h"
+#include "core/json/json.h"
 #include "core/reactive/join_all.h"
 #include "core/types/type_builder.h"
 #include "game/objects/init_parameters.h"

@@ -1,11 +1,11 @@
 #include "game/props/laptop_and_chair.h"
 
+#include "core/json/json.h"
 #include "core/reactive/zip.h"
 #include "core/types/type_builder.h"
 #include "game/audio/audio_container.h"
 #include "game/audio/audio_manager.h"
-#include "game/clickables/toggle_clickable.h"
-#include "game/objects/forwarders.h"
+#include "game/clickables/clickable_forwarders.h"
 #include "game/props/animator_effects.h"
 #include "game/snapping/snapper_holder.h"
 

@@ -1,5 +1,6 @@
 #include "game/props/resizable.h"
 
+#include "core/json/json.h"
 #include "core/types/type_builder.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"

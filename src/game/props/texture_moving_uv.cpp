@@ -35,6 +35,9 @@ TextureMovingUVInit& TextureMovingUV::GetInit(const ITracker& tracker) {
     return *_init;
 }
 
+TextureMovingUVInit::TextureMovingUVInit(Material& material, TextureMovingUV::Direction direction)
+    : _material(material), _direction(direction) {}
+
 void TextureMovingUVInit::CustomUpdate() {
     _currentOffset = std::fmod(_currentOffset - clocks().deltaTime() * _speed, 1.f);
     _material->setTextureOffset(MAIN_TEXTURE, _direction == TextureMovingUV::Direction::U ? Vector2(_currentOffset, 0)

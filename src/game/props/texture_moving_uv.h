@@ -36,8 +36,7 @@ private:
 
 class TextureMovingUVInit final : public Object {
 public:
-    TextureMovingUVInit(Material& material, TextureMovingUV::Direction direction)
-        : _material(material), _direction(direction) {}
+    TextureMovingUVInit(Material& material, TextureMovingUV::Direction direction);
 
     /// In texture lengths a second, towards smaller offsets.
     void SetSpeed(float newSpeed) { _speed = newSpeed; }

@@ -1,5 +1,6 @@
 #include "game/props/timed_interactable.h"
 
+#include "core/json/json.h"
 #include "core/types/type_builder.h"
 #include "engine/loop/application.h"
 #include "game/clickables/clickable.h"

@@ -1,6 +1,7 @@
 #include "game/props/transmute_on_condition.h"
 
 #include "core/collections/sequences.h"
+#include "core/json/json.h"
 #include "core/math/random.h"
 #include "core/types/type_builder.h"
 #include "game/objects/init_parameters.h"

@@ -4,6 +4,7 @@
 #include "core/types/type_builder.h"
 #include "engine/loop/clocks.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/transform.h"

@@ -64,6 +64,8 @@ public:
     void ChangeSnappedObjectsSnapPoints(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
                                         KeepLocal keep = {}) override;
     void UnSnap_FromSnapperOnly(ICustomSnapper& snapper) override;
+    /// Snaps what it holds anew, at once, as if `type` were its only type. Its list and its events do not notice.
+    void reseat(ICustomSnapper& snapper, IHolderSnapType& type);
 
     // Draw order
 
@@ -133,6 +135,7 @@ private:
     float _frontObjectDepth = 0;
     Option<SizeRestriction> _sizeRestriction;
 
+    bool _isReseating = false;
     Promise<CommonArgs> _commonArgsPromise;
     std::map<Handle<InteractableObjectBaseInit>, PendingSnap> _pendingSnaps;
     std::vector<Handle<InteractableObjectBaseInit>> _objectsToSortAdditionally;

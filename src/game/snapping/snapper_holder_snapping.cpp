@@ -75,7 +75,34 @@ void SnapperHolder::ChangeSnappedObjectsSnapPoints(const HolderData& holderData,
     }
 }
 
+void SnapperHolder::reseat(ICustomSnapper& snapper, IHolderSnapType& type) {
+    HolderTypeTables only;
+    if (auto* forCharacters = dynamic_cast<CharacterHolderType*>(&type)) {
+        only.characterTypes[forCharacters->snapType()] = forCharacters;
+    } else {
+        auto& forThings = dynamic_cast<DefaultHolderType&>(type);
+        only.defaultTypes[forThings.snapType()] = forThings;
+    }
+    const auto pair = SnapTypes::TryInteractSnapTypes(only, snapper.snapTypeTables());
+    if (!pair) {
+        return;
+    }
+    _isReseating = true;
+    try {
+        snapper.TryUnsnap(true);
+    } catch (...) {
+        _isReseating = false;
+        throw;
+    }
+    _isReseating = false;
+    snapper.SnapTo_FromHolderOnly(HolderData::CreateAndSetState(*this, snapper, snapper.GetInit(), *pair, true), {},
+                                  true);
+}
+
 void SnapperHolder::UnSnap_FromSnapperOnly(ICustomSnapper& snapper) {
+    if (_isReseating) {
+        return;
+    }
     const SnappedList before = currentlySnapped().value();
     const SnappedState* leaving = before.find(snapper.GetInit());
     _pendingSnaps.erase(snapper.GetInit());

@@ -2,6 +2,7 @@
 
 #include "core/collections/random_choice.h"
 #include "core/types/type_builder.h"
+#include "core/values/unmatched_case.h"
 #include "engine/loop/clocks.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"

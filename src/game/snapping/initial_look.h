@@ -33,10 +33,8 @@ enum class InitialLookStep {
 /// object. Of several properties with the same step, only the first is asked.
 // TODO(object states): show the default state.
 // TODO(food): what can be washed looks clean, and a liquid container holds its automatic filling.
-// TODO(consumers): a door is closed.
 // TODO(machines): a washing machine is closed.
-// TODO(room editor): resize controls are hidden, and each paintable part takes its first palette. A wire is laid out,
-// for a screenshot after `rootTr` has been moved to where pictures are taken.
+// TODO(room editor): each paintable part takes its first palette.
 class IInitialLook {
 public:
     virtual ~IInitialLook() = default;

@@ -4,6 +4,7 @@
 #include "game/motion/item_animation.h"
 #include "game/objects/init_parameters.h"
 #include "game/saving/spawning.h"
+#include "game/snapping/character_snap_types.h"
 #include "game/snapping/default_snap_types.h"
 #include "game/snapping/snap_hooks.h"
 #include "game/snapping/snapper_holder.h"
@@ -78,10 +79,10 @@ void SnapperHolder::ChangeSnappedObjectsSnapPoints(const HolderData& holderData,
 void SnapperHolder::reseat(ICustomSnapper& snapper, IHolderSnapType& type) {
     HolderTypeTables only;
     if (auto* forCharacters = dynamic_cast<CharacterHolderType*>(&type)) {
-        only.characterTypes[forCharacters->snapType()] = forCharacters;
+        only.characterTypes.set(forCharacters->type(), forCharacters);
     } else {
         auto& forThings = dynamic_cast<DefaultHolderType&>(type);
-        only.defaultTypes[forThings.snapType()] = forThings;
+        only.defaultTypes.set(forThings.snapType(), forThings);
     }
     const auto pair = SnapTypes::TryInteractSnapTypes(only, snapper.snapTypeTables());
     if (!pair) {

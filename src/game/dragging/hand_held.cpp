@@ -2,8 +2,14 @@
 
 #include "core/types/type_builder.h"
 #include "core/values/unmatched_case.h"
+#include "game/characters/character.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/emotions/emotions_settings.h"
+#include "game/emotions/hand_emotions.h"
+#include "game/emotions/props.h"
 #include "game/motion/move_animations.h"
+#include "game/objects/init_parameters.h"
+#include "game/snapping/snap_types.h"
 #include "game/touch/interactions_manager.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "kit/transforms/hierarchy.h"
@@ -41,6 +47,9 @@ void HandHeld::describe(TypeBuilder<HandHeld>& type) {
     type.field("_enableTriggersWhenHeldInHand", &HandHeld::_enableTriggersWhenHeldInHand);
     type.field("_specificTriggerForwarder", &HandHeld::_specificTriggerForwarder);
     type.field("_characterAnimations", &HandHeld::_characterAnimations);
+    type.field("_emotionSets", &HandHeld::_emotionSets);
+    type.field("_emotionSettings", &HandHeld::_emotionSettings);
+    type.field("_spineEventsDatas", &HandHeld::_spineEventsDatas);
     type.field("_itemTransformsForEmotions", &HandHeld::_itemTransformsForEmotions);
     type.field("_ignoreScaleFrom_pickHandHeldsLocalScaleFromThisTr",
                &HandHeld::_ignoreScaleFrom_pickHandHeldsLocalScaleFromThisTr);
@@ -53,16 +62,34 @@ void HandHeld::describe(TypeBuilder<HandHeld>& type) {
 
 HandHeld::HandHeld() : _snappingAnimation(makeOwned<HandSnappingAnimation>(makeOwned<MoveAnimation>())) {}
 
-void HandHeld::PostLoadInit(const PostLoadInitCommonArgs&) {
+void HandHeld::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     if (!hasOwner()) {
         Log::Error((_snappingTransform ? DebugPath(*_snappingTransform) : "null") + " HandHeld was not initialized!",
                    _snappingTransform);
     }
-    // TODO(characters): while a skeletal character holds the item, run `_spineEventsDatas` on its animation events.
+    if (_spineEventsDatas.empty()) {
+        return;
+    }
+    _maybeSnappedToCharacter.SubscribeWithSubTracker(
+        owner().sceneObjectTracker(),
+        [this, args = CommonArgs(commonArgs)](const Option<SnapData>& snap, const ITracker& whileHeld) {
+            if (const auto character = snap ? snap->character.as<SpineCharacter>() : nullptr) {
+                SpineEventData::SubscribeToTriggerEventsMany(_spineEventsDatas, whileHeld, character, args,
+                                                             character->animationInit());
+            }
+        });
 }
 
 ValidationErrors HandHeld::Validate() const {
     ValidationErrors errors;
+    const auto hasTransform = [this](const std::string& id) { return _itemTransformsForEmotions.contains(id); };
+    for (const auto& set : _emotionSets.values()) {
+        if (set) {
+            std::ranges::move(
+                AdditionalTemporaryItemOnOtherItem::ValidateItemTransforms(set->allEmotions(), hasTransform),
+                std::back_inserter(errors));
+        }
+    }
     const auto report = [&](std::string text) {
         errors.emplace_back(std::move(text), ErrorCategory::Critical_BadSetup);
     };

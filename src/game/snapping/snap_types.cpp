@@ -1,6 +1,8 @@
 #include "game/snapping/snap_types.h"
 
 #include "core/types/type_builder.h"
+#include "game/emotions/body_emotions.h"
+#include "game/emotions/emotions_settings.h"
 #include "game/motion/item_animation.h"
 #include "game/snapping/can_snap_result.h"
 #include "game/snapping/character_snap_types.h"
@@ -103,6 +105,11 @@ std::string CharacterSnapperType::AsString() const {
     return "CharacterSnapperType(" + nameOf(_specificType) + ")";
 }
 
+void CharacterHolderType::SortedPart::describe(TypeBuilder<SortedPart>& type) {
+    type.field("_part", &SortedPart::part);
+    type.field("_tag", &SortedPart::tag);
+}
+
 void CharacterHolderType::describe(TypeBuilder<CharacterHolderType>& type) {
     type.base<IHolderSnapType>();
     type.field("_snapType", &CharacterHolderType::_snapType);
@@ -112,6 +119,12 @@ void CharacterHolderType::describe(TypeBuilder<CharacterHolderType>& type) {
     type.field("_hasSpecialAnimation", &CharacterHolderType::_hasSpecialAnimation);
     type.field("_characterAnimation", &CharacterHolderType::_characterAnimation);
     type.field("_itemTransformsForEmotions", &CharacterHolderType::_itemTransformsForEmotions);
+    type.field("_emotionsSet", &CharacterHolderType::_emotionsSet);
+    type.field("_emotionSettings", &CharacterHolderType::_emotionSettings);
+    type.field("_sortTransformsByCharacter", &CharacterHolderType::_sortTransformsByCharacter);
+    type.field("_spineCharacterVariablesChange", &CharacterHolderType::_spineCharacterVariablesChange);
+    type.field("_onSnapActions", &CharacterHolderType::_onSnapActions);
+    type.field("_onUnsnapActions", &CharacterHolderType::_onUnsnapActions);
 }
 
 std::string CharacterHolderType::AsString() const {

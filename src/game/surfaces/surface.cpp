@@ -5,12 +5,15 @@
 #include "engine/collision/collider.h"
 #include "game/culling/object_culling_manager.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/emotions/body_emotions.h"
+#include "game/emotions/emotions_settings.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/objects/layers.h"
 #include "game/objects/type_assets.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/snap_hooks.h"
+#include "game/snapping/snap_types.h"
 #include "game/snapping/stacking_rules.h"
 #include "game/touch/interactions_manager.h"
 #include "kit/transforms/hierarchy.h"
@@ -65,6 +68,8 @@ void Surface::describe(TypeBuilder<Surface>& type) {
     type.field("_objectInFront", &Surface::_objectInFront);
     type.field("_snapAnimation", &Surface::_snapAnimation);
     type.field("_itemTransformsForEmotions", &Surface::_itemTransformsForEmotions);
+    type.field("_characterEmotionSets", &Surface::_characterEmotionSets);
+    type.field("_emotionSettings", &Surface::_emotionSettings);
     type.field("_clampYForCutouts", &Surface::_clampYForCutouts);
     type.field("_surfacesToConsiderForCutouts", &Surface::_surfacesToConsiderForCutouts).notNull();
     type.field("_autoIncludeAlreadySnappedObjectsForCutouts", &Surface::_autoIncludeAlreadySnappedObjectsForCutouts);

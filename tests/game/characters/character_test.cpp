@@ -1,0 +1,378 @@
+// A character in a location: how it is carried, what it carries, and how it reacts.
+
+#include "support/game/character_test.h"
+
+#include "core/types/type_registry.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/particles/particle_system.h"
+#include "game/characters/character_settings.h"
+#include "game/characters/wetness.h"
+#include "game/clothing/body_part.h"
+#include "game/clothing/clothing_assets.h"
+#include "game/clothing/clothing_item.h"
+#include "game/clothing/clothing_support.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/location/game_controller.h"
+#include "game/objects/game_settings.h"
+#include "game/objects/input_manager.h"
+#include "game/objects/touch_result.h"
+#include "game/saving/spawning.h"
+#include "game/triggers/trigger_forwarder.h"
+
+namespace dv::game {
+namespace {
+
+/// Counts its runs.
+class CountRuns final : public TriggeredAction {
+public:
+    struct Runs {
+        int count = 0;
+    };
+
+private:
+    Task<> PlayAction_CallFromBaseOnly(ActionRun) override {
+        ++app().local<Runs>().count;
+        return {};
+    }
+};
+
+class CharacterPlayTest : public test::CharacterTest {
+protected:
+    void registerTypes(TypeRegistry& types) override {
+        CharacterTest::registerTypes(types);
+        types.add<CountRuns>("CountRuns");
+    }
+
+    static int runs() { return app().local<CountRuns::Runs>().count; }
+
+    /// Opens the location with a doll that has these further fields.
+    void openWithDoll(std::string_view fields = "", const std::string& things = "") {
+        addTemplate("doll", objectWith("test/doll", format(R"("SpineCharacter": {{{}}})", fields)));
+        open(things);
+        spawnDoll(0, "doll");
+    }
+
+    void spawnTrinket(const std::string& name, std::string_view properties, float x = 3) {
+        addTemplate(name, objectWith("test/trinket", properties));
+        spawn(name, {x, GROUND_Y});
+    }
+
+    void destroy(std::string_view name) {
+        Spawning::Destroy(object(name), resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+        step(2);
+    }
+
+    float floatVariable(const std::string& name) const {
+        return doll().animationInit().GetFloat(TovoSpineFloat(name)).value();
+    }
+
+    float segmentZ(std::size_t index) const {
+        return doll().characterAnimation().allSeparatorSlotDatas_allocates().at(index)->transform()->position().z;
+    }
+
+    Vector2 gaze() const { return place("Figure/Pupil") - place("Figure/Eye"); }
+    Handle<TovoSpineBoolAsset> wet() const {
+        return commonArgs().gameSettings().spineCharacterSettings().isWetBoolAsset();
+    }
+};
+
+constexpr auto SMALL = R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Small"}]})";
+
+std::string entering(std::string_view zone) {
+    return format(R"("ZoneEntering": {{"zoneData": [{{"zones": ["characters/zones/{}"]}}]}})", zone);
+}
+
+TEST_F(CharacterPlayTest, IsCarriedUprightAndLands) {
+    openWithDoll(R"("actionsOnStopDragging": ["CountRuns"])");
+    EXPECT_EQ(playing(0), "idle");
+    object("doll").transform().setLocalEulerAngles({0, 0, 10});
+
+    player.down(0, screen(place("Head")));
+    for (int i = 1; i <= 20; ++i) {
+        player.move(0, screen({0.15f * static_cast<float>(i), 0.1f * static_cast<float>(i)}));
+    }
+    EXPECT_NEAR(object("doll").transform().localEulerAngles().z, 0, 0.01f);
+    EXPECT_GT(floatVariable("sway"), 0);
+    EXPECT_GT(floatVariable("rise"), 0);
+    EXPECT_EQ(floatVariable("sink"), 0);
+    EXPECT_EQ(runs(), 0);
+
+    letGo();
+    EXPECT_EQ(runs(), 1);
+    EXPECT_TRUE(object("doll").IsSnappedToSurface());
+    EXPECT_NEAR(object("doll").position2D().x, 3, 0.5f);
+    stepSeconds(2);
+    EXPECT_EQ(floatVariable("sway"), 0);
+    EXPECT_EQ(floatVariable("rise"), 0);
+}
+
+TEST_F(CharacterPlayTest, NeighboursMoveOnAlternateFrames) {
+    open();
+    const std::array dolls{Handle(spawnDoll(-2)), Handle(spawnDoll(2))};
+    std::string moves;
+    dolls[0]->onUpdate().Subscribe(dolls[0]->init().sceneObjectTracker(), [&] { moves += 'a'; });
+    dolls[1]->onUpdate().Subscribe(dolls[1]->init().sceneObjectTracker(), [&] { moves += 'b'; });
+    for (int i = 0; i < 4; ++i) {
+        step();
+        moves += ' ';
+    }
+    EXPECT_THAT(moves, testing::AnyOf("a b a b ", "b a b a "));
+    close();
+}
+
+TEST_F(CharacterPlayTest, WhatItCarriesIsDrawnBetweenItsSegmentsAndComesBackAfterARestart) {
+    openWithDoll("", R"({"Chair": {"extends": "test/chair", "position": [-4, -2.5]}})");
+    spawn("test/rattle", {3, GROUND_Y});
+    spawnTrinket("pebble", SMALL, 4);
+
+    carry("rattle", place("NearHand"));
+    EXPECT_EQ(playing(2), "reach_near");
+    letGo();
+    dragToPart("pebble", "Lap");
+    carry("doll", {-4, -0.5f});
+    letGo();
+
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        step(4);
+        EXPECT_EQ(playing(0), "sit");
+        EXPECT_EQ(playing(2), "hold_near");
+        EXPECT_EQ(holderObjectOf(object("doll")), &object("Chair"));
+        EXPECT_EQ(holderObjectOf(object("pebble")), &object("doll"));
+        const std::vector backToFront{object("Chair").position3D().z,  segmentZ(0), segmentZ(1),
+                                      object("rattle").position3D().z, segmentZ(2), object("pebble").position3D().z};
+        EXPECT_TRUE(std::ranges::is_sorted(backToFront, std::greater())) << testing::PrintToString(backToFront);
+
+        std::vector<std::string> carried;
+        doll().RunActionOnSnappedObjectsRecursive(
+            [&](InteractableObjectBaseInit& init) {
+                carried.push_back(init.name());
+                return VisitResult::Continue;
+            },
+            0);
+        EXPECT_THAT(carried, testing::ElementsAre("rattle", "pebble"));
+        relaunch();
+    }
+
+    for (const auto* name : {"rattle", "pebble", "Chair", "doll"}) {
+        destroy(name);
+        stepSeconds(0.3f);
+    }
+}
+
+TEST_F(CharacterPlayTest, AHandComesBeforeAHolderAndWhatIsSnappedKeepsItsSize) {
+    openWithDoll(R"("bodyParts": {"5": {"triggerForwarder": "NearHand"}})");
+    doll().animationTransform().setLocalScale({1.5f, 1.5f, 1});
+    spawnTrinket("both", format(R"({}, "HandHeld": {{}})", SMALL));
+    spawnTrinket("pebble", SMALL, 4);
+
+    dragToPart("both", "NearHand");
+    EXPECT_EQ(doll().itemsInHands().size(), 1u);
+    EXPECT_FALSE(holderObjectOf(object("both")));
+
+    dragToPart("pebble", "NearHand");
+    EXPECT_EQ(holderObjectOf(object("pebble")), &object("doll"));
+    EXPECT_NEAR(object("pebble").transform().lossyScale().y, 1, 0.01f);
+}
+
+TEST_F(CharacterPlayTest, ATouchPullsOffWhatMayComeOff) {
+    openWithDoll();
+    const auto pull = [&](std::string_view part) {
+        player.drag(screen(place(part)), screen({4, 0}));
+        settle();
+    };
+
+    wear("hat", "cap");
+    const TouchQuery probe{{},   commonArgs(), {}, *bodyPart("hat").triggerForwarder(), 0, controller().inputManager(),
+                           false};
+    EXPECT_FALSE(doll().GetTouchResult(probe));
+    EXPECT_EQ(worn("hat"), "cap");
+
+    pull("Hat");
+    EXPECT_EQ(worn("hat"), "");
+    EXPECT_NEAR(object("garment").position2D().x, 4, 0.5f);
+    destroy("garment");
+
+    // One of a pair comes off alone, and both together.
+    wear("near", "glove", 1);
+    pull("NearHand");
+    EXPECT_EQ(property<SpineCharacterClothingItem>("garment").skinAsset()->name(), "glove");
+    destroy("garment");
+
+    wear("far", "glove", 0);
+    wear("near", "glove", 1);
+    pull("NearHand");
+    EXPECT_EQ(worn("far") + worn("near"), "");
+    ASSERT_EQ(objects("garment").size(), 1u);
+    EXPECT_EQ(property<SpineCharacterClothingItem>("garment").skinAsset()->name(), "gloves");
+
+    pull("Top");
+    EXPECT_EQ(worn("top"), "shirt");
+}
+
+TEST_F(CharacterPlayTest, EyesGlanceAboutAndFollowWhatIsCarried) {
+    // The doll's glances have no period at all.
+    openWithDoll();
+    std::set<float> glances;
+    for (int i = 0; i < 5; ++i) {
+        step();
+        glances.insert(gaze().x);
+        EXPECT_LE(glm::length(gaze() / Vector2(0.1f, 0.05f)), 1.001f);
+    }
+    EXPECT_EQ(glances.size(), 5u);
+
+    spawn("test/trinket", {3, GROUND_Y});
+    carry("trinket", place("Figure/Eye") + Vector2(-4, 0));
+    EXPECT_NEAR(gaze().x, -0.1f, 0.005f);
+    letGo();
+
+    doll().ForceFacing(Facing::Right);
+    doll().eyesDirectionOverride = Vector2(1, 1);
+    stepSeconds(0.5f);
+    EXPECT_NEAR(gaze().x, -0.1f, 0.005f);
+    EXPECT_NEAR(gaze().y, 0.05f, 0.005f);
+}
+
+TEST_F(CharacterPlayTest, SoapFoamsUntilEitherIsGone) {
+    openWithDoll();
+    for (const auto* victim : {"soap", "doll"}) {
+        spawnTrinket("soap", entering("soap"));
+        const auto foam = [&] { return object("soap").sceneObject().componentsInChildren<ParticleSystem>().size(); };
+        carry("soap", place("Top"));
+        const std::size_t before = foam();
+        stepSeconds(1);
+        EXPECT_NEAR(static_cast<double>(foam() - before), 4, 1);
+
+        destroy(victim);
+        stepSeconds(1);
+        letGo();
+    }
+}
+
+TEST_F(CharacterPlayTest, ABathWetsWhileItsTapIsOnAndATowelDriesInTime) {
+    openWithDoll(
+        "",
+        format(
+            R"({{"Bath": {}}})",
+            objectWith(
+                "test/chair",
+                R"("ToggleClickable": {}, "CharacterIsWetProperty": {"target": {"snapperHolder": "."}, "clickable": "."})",
+                R"("position": [-4, -2.5], "SnapperHolderForwarder": {}, "ToggleClickableForwarder": {})")));
+    spawnTrinket("towel", entering("towel"));
+    carry("doll", {-4, -0.5f});
+    letGo();
+    EXPECT_FALSE(doll().GetBool(wet()));
+    player.tap(screen({-4.4f, -2.4f}));
+    step(2);
+    EXPECT_TRUE(doll().GetBool(wet()));
+
+    carry("doll", {0, -0.5f});
+    letGo();
+    carry("towel", place("Top"));
+    player.move(0, screen({4, 0}));
+    stepSeconds(2);
+    EXPECT_TRUE(doll().GetBool(wet()));
+
+    player.move(0, screen(place("Top")));
+    stepSeconds(2);
+    EXPECT_FALSE(doll().GetBool(wet()));
+    letGo();
+}
+
+TEST_F(CharacterPlayTest, ReactsToTheZonesOfOthersWithASound) {
+    openWithDoll(R"("zoneEnteringDatas": [{"zones": ["characters/zones/water"], "actionsOnEnter": ["CountRuns"],
+                                           "soundForZone": "sounds/lift_hum"}])",
+                 format(R"({{"Rain": {}}})",
+                        objectWith("test/thing", R"("InteractionZone": {"zoneTypes": ["characters/zones/water"]})",
+                                   R"("position": [4, 0])")));
+    const auto isHumming = [] {
+        return std::ranges::any_of(app().scenes().active().components<AudioSource>(), [](const AudioSource* source) {
+            return source->isPlaying() && source->clip()->name() == "lift_hum";
+        });
+    };
+    EXPECT_FALSE(isHumming());
+    carry("doll", {4, 1});
+    EXPECT_EQ(runs(), 1);
+    EXPECT_TRUE(isHumming());
+    letGo();
+}
+
+TEST_F(CharacterPlayTest, AnimationEventsRunActionsWhoseConditionsHold) {
+    openWithDoll(R"("eventActions": {"breath": [{"actions": ["CountRuns"],
+                                                 "conditions": [{"BoolCondition": "test/doll/variables/drinking"}]}]})");
+    stepSeconds(2);
+    EXPECT_EQ(runs(), 0);
+    doll().SetBool(dollAsset<TovoSpineBoolAsset>("variables/drinking"), true);
+    stepSeconds(2);
+    EXPECT_EQ(runs(), 2);
+
+    // So do those of what it holds, for as long as it does.
+    doll().SetBool(dollAsset<TovoSpineBoolAsset>("variables/drinking"), false);
+    spawnTrinket("whistle", R"("HandHeld": {"spineEventsDatas": {"breath": [{"actions": ["CountRuns"]}]}})");
+    dragToPart("whistle", "NearHand");
+    const int before = runs();
+    stepSeconds(1);
+    doll().TryDropItemsFromHands(true);
+    stepSeconds(1);
+    EXPECT_EQ(runs() - before, 1);
+}
+
+TEST_F(CharacterPlayTest, TellsWhenAnAnimationPassesAMoment) {
+    openWithDoll();
+    TovoSpineAnimationInit& figure = doll().animationInit();
+    const DisposableTracker tracker;
+    const Subject2<Unit> afterUpdate;
+    const auto count = [&](int track, float delay, int quarters) {
+        int passes = 0;
+        SpineEventDataBase::AnimStartOrLoopObs(tracker, track, afterUpdate, delay, figure).Subscribe(tracker, [&] {
+            ++passes;
+        });
+        for (int i = 0; i < quarters; ++i) {
+            afterUpdate.Push({});
+            figure.skeletonAnimationState().advance(0.25f);
+        }
+        tracker.Dispose();
+        return passes;
+    };
+    const auto play = [&](bool loops) {
+        figure.skeletonAnimationState().play(5, *doll().characterAnimation().GetCachedAnimationOrLogOnce("sit"), loops);
+    };
+    for (const auto& [loops, delay, expected] :
+         {std::tuple(true, 0.f, 3), {true, 0.4f, 2}, {true, 2.f, 2}, {false, 0.f, 1}}) {
+        play(loops);
+        EXPECT_EQ(count(5, delay, 10), expected) << loops << " " << delay;
+    }
+
+    // One track lies empty below that one, and the other does not exist.
+    EXPECT_EQ(count(4, 0, 4) + count(9, 0, 4), 0);
+    EXPECT_EQ(log.take("not found in the animation state for character !"), 2);
+}
+
+TEST_F(CharacterPlayTest, AVariablesChangeIsTakenBackWithoutUndoingOthers) {
+    openWithDoll(R"("clothesWereChangedEffects": {"triggers": ["twirl", "bow"], "forceFacing": "Right",
+                        "changeBool": {"test/doll/variables/drinking": true}, "setEnum": ["test/doll/variables/old"]})");
+    const SpineCharacterVariablesChange& change = doll().clothesWereChangedEffects();
+    EXPECT_EQ(change.ToString(), "Triggers: [twirl,bow], Bools: [drinking->True], Enums: [age.old]");
+    int triggers = 0;
+    doll().animationInit().onTrigger().Subscribe(object("doll").sceneObjectTracker(), [&] { ++triggers; });
+    const auto state = [&] {
+        return format("{} {} {}", triggers, doll().GetBool(dollAsset<TovoSpineBoolAsset>("variables/drinking")),
+                      doll().animationInit().getEnums().at(0)->name());
+    };
+
+    change.Invoke(doll(), true, true);
+    EXPECT_EQ(state(), "0 true old");
+    change.Invoke(doll(), false, false);
+    EXPECT_EQ(state(), "0 false young");
+    EXPECT_TRUE(property<IDraggable>("doll").isFlipped());
+
+    change.Invoke(doll(), true, false);
+    doll().SetEnum(dollAsset<TovoSpineEnumCaseAsset>("variables/grown"));
+    change.Invoke(doll(), false, false);
+    EXPECT_EQ(state(), "2 false grown");
+    close();
+}
+
+} // namespace
+} // namespace dv::game

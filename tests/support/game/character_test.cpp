@@ -1,0 +1,68 @@
+#include "support/game/character_test.h"
+
+#include "engine/skeleton/track_mixer.h"
+#include "game/clothing/body_part.h"
+#include "game/clothing/clothing_assets.h"
+#include "game/clothing/clothing_support.h"
+
+namespace dv::test {
+
+using namespace dv::game;
+
+CharacterTest::CharacterTest() {
+    clothesSettingsAddress = "test/doll/settings/clothes";
+}
+
+SpineCharacter& CharacterTest::spawnDoll(float x, const std::string& address) {
+    return *spawn(address, {x, GROUND_Y}).GetProperty<SpineCharacter>();
+}
+
+BodyPart& CharacterTest::bodyPart(const std::string& saveTag) const {
+    return *TovoSpineBodyPartTag(saveTag).GetBodyPart(doll());
+}
+
+Vector2 CharacterTest::place(std::string_view part) const {
+    return Vector2(Handle(object("doll").sceneObject().find(part))->transform().position());
+}
+
+void CharacterTest::carry(const std::string& name, Vector2 to) {
+    constexpr int STEPS = 10;
+    const Vector2 from = player.locate(name);
+    player.down(0, from);
+    player.wait(12);
+    for (int i = 1; i <= STEPS; ++i) {
+        player.move(0, glm::mix(from, screen(to), static_cast<float>(i) / STEPS));
+    }
+    // Contacts are looked at only now and then.
+    player.wait(20);
+}
+
+void CharacterTest::letGo() {
+    player.up(0);
+    settle();
+}
+
+void CharacterTest::dragToPart(const std::string& name, std::string_view part) {
+    carry(name, place(part));
+    letGo();
+}
+
+void CharacterTest::wear(const std::string& saveTag, const std::string& garment, int skinIndex) {
+    const auto asset = dollAsset<ClothingLibraryAssetSpineBase>("wardrobe/" + garment);
+    Palettes palettes;
+    asset->AllPalettes_canHaveDuplicates(palettes, commonArgs().templatesCache());
+    bodyPart(saveTag).clothing()->SetState(EquipState{asset, choosePalettes(palettes), skinIndex});
+    step(2);
+}
+
+std::string CharacterTest::worn(const std::string& saveTag) const {
+    const Option<EquipState> state = bodyPart(saveTag).clothing()->equippedClothing();
+    return state ? state->clothingAsset->name() : "";
+}
+
+std::string CharacterTest::playing(int track) const {
+    const TrackEntryRef entry = doll().animationInit().skeletonAnimationState().current(track);
+    return entry && entry->animation().duration > 0 ? entry->animation().name : "";
+}
+
+} // namespace dv::test

@@ -6,6 +6,11 @@ namespace dv::game {
 
 void registerActionsTypes(TypeRegistry& types);
 void registerCameraTypes(TypeRegistry& types);
+void registerCharacterTypes(TypeRegistry& types);
+void registerClothingTypes(TypeRegistry& types);
+void registerEmotionTypes(TypeRegistry& types);
+void registerHealthTypes(TypeRegistry& types);
+void registerPoseTypes(TypeRegistry& types);
 void registerClickableTypes(TypeRegistry& types);
 void registerControlTypes(TypeRegistry& types);
 void registerDraggingTypes(TypeRegistry& types);
@@ -32,6 +37,11 @@ void registerTypes(TypeRegistry& types) {
     services::registerTypes(types);
     registerActionsTypes(types);
     registerCameraTypes(types);
+    registerCharacterTypes(types);
+    registerClothingTypes(types);
+    registerEmotionTypes(types);
+    registerHealthTypes(types);
+    registerPoseTypes(types);
     registerClickableTypes(types);
     registerControlTypes(types);
     registerDraggingTypes(types);

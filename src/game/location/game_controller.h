@@ -73,8 +73,9 @@ struct GameControllerArgs {
     Handle<IKidLock> kidlock;
     /// Without one, the location enables its own.
     Handle<EventSystem> eventSystem;
+    /// A location without characters can do without.
+    Handle<ClothesSettingsInit> clothesSettings;
 
-    // TODO(characters): the clothes settings.
     // TODO(tutorials): the tutorial manager.
     // TODO(room editor): its settings, whether this location supports it, and `showEditorTools`.
 };

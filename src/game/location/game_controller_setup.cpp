@@ -239,11 +239,11 @@ void GameControllerInit::fillInitParameters() {
     parameters.anyAsyncOpIsOngoing = _args.anyAsyncOpIsOngoing;
     parameters.gameSettings = _args.gameSettings;
     parameters.characterEditorIsVisibleRx = _args.characterEditorIsVisibleRx;
+    parameters.clothesSettings = _args.clothesSettings;
     parameters.spineMaterialsCache = _spineMaterialsCache;
     parameters.templatesCache = _templatesCache;
     // TODO(food): foodSettings and burnableSettings.
     // TODO(drawer): characterSelectionSettings.
-    // TODO(characters): clothesSettings.
     // TODO(room editor): roomEditorStateForThisLocation.
 }
 

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/ray_caster.h"
+#include "game/clothing/clothes_settings.h"
 #include "game/location/loading_screen.h"
 #include "game/location/scene_switcher.h"
 #include "game/menu/menu_controller.h"
@@ -46,6 +47,7 @@ void RizirizidPreloader::describe(TypeBuilder<RizirizidPreloader>& type) {
     type.field("_dataAssetsToPreload", &RizirizidPreloader::_dataAssetsToPreload);
     type.field("_timerSettings", &RizirizidPreloader::_timerSettings);
     type.field("_gameSettings", &RizirizidPreloader::_gameSettings);
+    type.field("_clothesSettings", &RizirizidPreloader::_clothesSettings);
 }
 
 RizirizidPreloader::RizirizidPreloader() = default;
@@ -214,13 +216,18 @@ Task<> RizirizidPreloaderInit::openLocation(GameSceneArgs gameSceneArgs, Handle<
                            .anyAsyncOpIsOngoing = anyAsyncOpIsOngoing,
                            .servicesUiOverlayRaycaster = _services.guiParent->sceneObject().component<RayCaster>(),
                            .kidlock = _services.kidLock,
-                           .eventSystem = _services.eventSystem});
+                           .eventSystem = _services.eventSystem,
+                           .clothesSettings = _clothesSettings});
     _saveLoad = None;
 }
 
 void RizirizidPreloaderInit::PrepHeavyAssets(const IBundleCache& cache) {
     const LogTimeScope timing("LoadGameScene.PrepHeavyAssets (parallel with LoadScene)");
-    // TODO(characters): load the clothes settings, once, and build their runtime for the game.
+    if (!_clothesSettings && !_backing->_clothesSettings.addressStr().empty()) {
+        if (const Handle<ClothesSettings> settings = cache.Load(_backing->_clothesSettings)) {
+            _clothesSettings = makeOwned<ClothesSettingsInit>(*settings, cache);
+        }
+    }
     // TODO(room editor): load its settings and build their runtime.
     if (!_gameSettings) {
         _gameSettings = Some(cache.Load(_backing->_gameSettings));

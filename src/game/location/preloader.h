@@ -8,6 +8,7 @@
 
 namespace dv::game {
 
+class ClothesSettings;
 class LoadingScreen;
 class LoadingScreenInit;
 class RizirizidPreloaderInit;
@@ -41,7 +42,7 @@ private:
     std::vector<BundleAssetRef<Asset>> _dataAssetsToPreload;
     BundleAssetRef<TimerSettings> _timerSettings;
     BundleAssetRef<GameSettings> _gameSettings;
-    // TODO(characters): `_clothesSettings`.
+    BundleAssetRef<ClothesSettings> _clothesSettings;
     // TODO(room editor): `_roomEditorSettings`.
 
     Owned<RizirizidPreloaderInit> _init;
@@ -91,6 +92,7 @@ private:
     Owned<TimerController> _timerController;
     /// Holds an empty handle when the asset did not load.
     Option<Handle<GameSettings>> _gameSettings;
+    Owned<ClothesSettingsInit> _clothesSettings;
     // TODO(tutorials): the one tutorial manager.
 
     bool _isSwitching = false;

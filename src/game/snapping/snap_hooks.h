@@ -33,7 +33,6 @@ public:
 };
 
 /// An object whose size is known only once its own record is restored, so that its holder must wait for that.
-// TODO(characters): implement this for clothing items, and for characters that have an interactions controller.
 class ISnapsAfterRestoring {
 public:
     virtual ~ISnapsAfterRestoring() = default;

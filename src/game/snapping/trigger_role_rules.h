@@ -13,7 +13,6 @@ enum class RoleRule { Clicking, ToggledColliders, Food, LiquidContainer, Clothin
 /// A property, or a whole object, whose kind gives colliders a role.
 // TODO(food): food gives `Food` to its main collider, or to all. A liquid container gives `LiquidContainer` to its
 // giving collider, or to all if it can give; and to all if it can receive.
-// TODO(characters): a clothing item gives `Clothing` to the collider that it is put on by, or to all.
 // TODO(consumers): a consumer gives `ObjectConsumer` to its collider, or to all.
 // TODO(toys): a spawner that can be tapped or dragged from gives `Click` to all.
 class ITriggerRoleSource {

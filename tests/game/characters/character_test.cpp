@@ -6,6 +6,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/particles/particle_system.h"
+#include "game/camera/camera_controller.h"
 #include "game/characters/character_settings.h"
 #include "game/characters/wetness.h"
 #include "game/clothing/body_part.h"
@@ -13,7 +14,6 @@
 #include "game/clothing/clothing_item.h"
 #include "game/clothing/clothing_support.h"
 #include "game/dragging/draggable_interface.h"
-#include "game/location/game_controller.h"
 #include "game/objects/game_settings.h"
 #include "game/objects/input_manager.h"
 #include "game/objects/touch_result.h"
@@ -184,8 +184,8 @@ TEST_F(CharacterPlayTest, ATouchPullsOffWhatMayComeOff) {
     };
 
     wear("hat", "cap");
-    const TouchQuery probe{{},   commonArgs(), {}, *bodyPart("hat").triggerForwarder(), 0, controller().inputManager(),
-                           false};
+    InputManager noInput(commonArgs().cameraController().MainCamera(), {}, {});
+    const TouchQuery probe{{}, commonArgs(), {}, *bodyPart("hat").triggerForwarder(), 0, noInput, false};
     EXPECT_FALSE(doll().GetTouchResult(probe));
     EXPECT_EQ(worn("hat"), "cap");
 

@@ -7,6 +7,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/ray_caster.h"
 #include "game/camera/camera_controller.h"
+#include "game/clothing/clothes_settings.h"
 #include "game/location/game_controller.h"
 #include "game/location/loading_screen.h"
 #include "game/objects/game_settings.h"
@@ -55,6 +56,7 @@ struct LocationTest::Launch {
     Owned<BlankLoadingScreen> loadingScreen = makeOwned<BlankLoadingScreen>();
     /// Made for the first visit, so that a test can prepare the timers file.
     Owned<TimerController> timerController;
+    Owned<ClothesSettingsInit> clothesSettings;
     /// What the location wants the menu to wait for.
     Option<Task<>> menuRequest;
 };
@@ -103,6 +105,10 @@ void LocationTest::open(const std::string& lowerFloor, const std::string& upperF
     launch.menuRequest = None;
     launch.loadingScreen->SetEnabled(true, "test");
     const Handle<IBundleCache> cache = *BundleCache::bundleCacheFtr().value();
+    if (!launch.clothesSettings && !clothesSettingsAddress.empty()) {
+        launch.clothesSettings =
+            makeOwned<ClothesSettingsInit>(*assets().load<ClothesSettings>(clothesSettingsAddress), *cache);
+    }
     const GameControllerArgs args{
         .floorPosition = FloorPosition(0.f),
         .saveLoad = PendingSaveLoad::start(*assets().load<GameSceneSettings>("test/scene_settings"),
@@ -114,7 +120,8 @@ void LocationTest::open(const std::string& lowerFloor, const std::string& upperF
         .timerController = launch.timerController,
         .servicesUiOverlayRaycaster = launch.services.guiParent->sceneObject().component<RayCaster>(),
         .kidlock = launch.services.kidLock,
-        .eventSystem = launch.services.eventSystem};
+        .eventSystem = launch.services.eventSystem,
+        .clothesSettings = launch.clothesSettings};
 
     _scene = loadScene(SCENE_ADDRESS);
     app().scenes().setActive(*_scene);

@@ -103,6 +103,8 @@ protected:
     drive::Player player{drive::gameThingOf};
     /// Further members of the scene's "Location" object, which extends the real template. Set it before `open`.
     std::string locationMembers;
+    /// What a location with characters needs, such as "clothes/settings". Set it before `open`.
+    std::string clothesSettingsAddress;
 
 private:
     struct Launch;

@@ -259,6 +259,10 @@ SnapPoints SpineCharacter::snapPointsFor(const SnapperData& snap, CharacterSnapP
     if (!emotions()) {
         return {};
     }
+    // Going straight from one seat to another, it must not bring the pose of the first along.
+    if (const auto now = emotions()->IsSnapped(); isForSnapping && now && now->snappedTo != snap.snappedTo) {
+        emotions()->TryUnsnap(false, true, false);
+    }
     NonHandsState::SnapperEmotion emotion = emotions()->nonHandsState().nullableSnapperEmotion();
     if (!emotion) {
         if (isForSnapping) {

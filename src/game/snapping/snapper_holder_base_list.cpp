@@ -39,7 +39,12 @@ bool SnapperHolderBase::prepareToSnap(const HolderData& data) {
     if (refusesAsCircle(object)) {
         return false;
     }
-    if (data.snapper->IsSnapped()) {
+    // A character has taken up its pose for this holder beforehand, and so counts as snapped to it already.
+    const auto isSnappedElsewhere = [&] {
+        const Option<SnapperData> snap = data.snapper->IsSnapped();
+        return snap && !(snap->pair.asCharacter() && snap->snappedTo == data.snapperHolder);
+    };
+    if (isSnappedElsewhere()) {
         data.snapper->TryUnsnap(object.isLoadingSave());
     }
     if (const auto surface = object.IsSnappedToSurface()) {
@@ -49,7 +54,7 @@ bool SnapperHolderBase::prepareToSnap(const HolderData& data) {
         object.TrySurfaceUnsnap();
     }
     // Leaving has run actions, which may have put it somewhere else.
-    return data.snapper && !data.snapper->IsSnapped();
+    return data.snapper && !isSnappedElsewhere();
 }
 
 void SnapperHolderBase::list(const SnappedState& state, const CanSnap& proof, bool isImmediately) {

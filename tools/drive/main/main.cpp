@@ -3,6 +3,7 @@
 #include "drive/game_things.h"
 #include "drive/player.h"
 #include "drive/script.h"
+#include "drive/temporary_folder.h"
 #include "engine/loop/application.h"
 
 #include <atomic>
@@ -24,27 +25,6 @@ struct Settings {
     std::filesystem::path script;
     engine::ApplicationOptions options{.headless = true, .seed = 1};
     bool wantsHelp = false;
-};
-
-/// An empty folder that is removed again.
-class TemporaryFolder {
-public:
-    TemporaryFolder() : _path(std::filesystem::temp_directory_path() / "dollvista-drive-XXXXXX") {
-        if (!mkdtemp(_path.data())) {
-            throw std::runtime_error(format("The folder {} cannot be made.", _path));
-        }
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-
-    const std::string& path() const { return _path; }
-
-private:
-    std::string _path;
 };
 
 Settings readSettings(game::CommandLine line) {

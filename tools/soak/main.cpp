@@ -1,0 +1,120 @@
+#include "app/command_line.h"
+#include "app/launch.h"
+#include "drive/temporary_folder.h"
+#include "engine/loop/application.h"
+#include "soak/monkey.h"
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <unistd.h>
+
+namespace dv::soak {
+namespace {
+
+constexpr const char* USAGE = R"(usage: dollvista-soak [--seed N] [--minutes M] [--data-dir DIR]
+
+A monkey plays M minutes of game time (1 by default) with up to five fingers. It fails on a crash, a hang, a leak, a
+logged error, a place that is not a number, an object that is owned twice, or a world that differs after saving and
+loading. The same seed and saves play the same again.
+)";
+
+constexpr unsigned HANG_SECONDS = 60;
+constexpr std::uint64_t FRAMES_PER_MINUTE = 60 * engine::Clocks::FRAMES_PER_SECOND;
+
+// Signal handlers and the sanitizer's hook report these.
+std::uint64_t seed = 1;
+std::atomic<std::uint64_t> frame = 0;
+
+void sayWhere(const char* what) {
+    char line[120];
+    const auto end =
+        fmt::format_to_n(line, sizeof line, "{} with seed {} at frame {}.\n", what, seed, frame.load()).out;
+    std::ignore = write(STDERR_FILENO, line, end - line);
+}
+
+struct Tally {
+    std::atomic<int> errors = 0;
+    std::atomic<int> saves = 0;
+};
+
+void soak(std::uint64_t minutes, const std::filesystem::path& dataFolder) {
+    Log::setPrintedLevel(LogT::Warning);
+    const auto tally = std::make_shared<Tally>();
+    Log::consoleEvent().add([tally](const Log::Entry& entry) {
+        if (entry.level >= LogT::Error && tally->errors++ == 0) {
+            sayWhere("The first error came");
+        }
+        tally->saves += entry.text.starts_with("GamePlaySaving: files saved") ? 1 : 0;
+    });
+
+    Monkey monkey(seed);
+    const auto timeSource = std::make_shared<engine::SimulatedTimeSource>();
+    const auto isOver = [&] { return frame >= minutes * FRAMES_PER_MINUTE || tally->errors > 0; };
+    const std::size_t objectsBefore = allocatedObjectCount();
+    for (std::uint64_t launch = 0; !isOver(); ++launch) {
+        {
+            engine::Application application(game::withInstalledContent(
+                {.headless = true, .dataFolder = dataFolder, .seed = seed + (launch << 32), .timeSource = timeSource}));
+            const engine::FrameHook watchdog = application.addHook(engine::Phase::Update, [] {
+                ++frame;
+                alarm(HANG_SECONDS);
+            });
+            game::launch();
+            monkey.playOneLaunch(isOver);
+        }
+        if (const std::size_t leaked = allocatedObjectCount() - objectsBefore) {
+            throw SoakFailure(format("{} objects outlived the game.", leaked));
+        }
+    }
+    alarm(0);
+    if (tally->errors > 0) {
+        throw SoakFailure(format("The game logged {} errors.", tally->errors.load()));
+    }
+    std::cout << format("Seed {}: {} frames, {} drags, {} snaps, {} saves.\n", seed, frame.load(), monkey.drags,
+                        monkey.snaps, tally->saves.load());
+}
+
+} // namespace
+} // namespace dv::soak
+
+extern "C" void __asan_on_error() {
+    dv::soak::sayWhere("Crashed");
+}
+
+int main(int argc, char** argv) {
+    using namespace dv::soak;
+    std::signal(SIGABRT, [](int) { sayWhere("Crashed"); });
+    std::signal(SIGALRM, [](int) {
+        sayWhere("Hung");
+        _exit(1);
+    });
+    try {
+        std::uint64_t minutes = 1;
+        const dv::drive::TemporaryFolder freshFolder;
+        std::filesystem::path dataFolder = freshFolder.path();
+        for (dv::game::CommandLine line(argc, argv); !line.isAtEnd();) {
+            if (line.take("--seed")) {
+                seed = line.takeNumber();
+            } else if (line.take("--minutes")) {
+                minutes = line.takeNumber();
+            } else if (line.take("--data-dir")) {
+                dataFolder = std::filesystem::absolute(line.takeText());
+            } else if (line.take("--help") || line.take("-h")) {
+                std::cout << USAGE;
+                return 0;
+            } else {
+                line.refuse();
+            }
+        }
+        soak(minutes, dataFolder);
+        return 0;
+    } catch (const dv::game::UsageError& error) {
+        std::cerr << error.what() << "\n\n" << USAGE;
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        sayWhere("Failed");
+        return 1;
+    }
+}

@@ -1,0 +1,171 @@
+#include "soak/monkey.h"
+
+#include "drive/game_things.h"
+#include "engine/input/input.h"
+#include "engine/render/screen.h"
+#include "game/location/game_controller.h"
+#include "game/objects/init_parameters.h"
+
+namespace dv::soak {
+namespace {
+
+using namespace dv::engine;
+
+constexpr int SECOND = 60;
+constexpr std::array FLOOR_BUTTONS{"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "ClinicGroundFloor",
+                                   "ClinicWards"};
+constexpr auto LEAVE_BUTTON = "BackToMap";
+constexpr float CLEAR_OF_LEAVING = 90;
+
+const game::ObjectResolver& resolver() {
+    return *(*(*game::GameControllerInit::initializedFtr().value())->commonArgsFtr().value())->resolver;
+}
+
+} // namespace
+
+Monkey::Monkey(std::uint64_t seed) : _dice(seed), _player(drive::gameThingOf) {}
+
+bool Monkey::chance(float probability) {
+    return static_cast<float>(between(0, 99'999)) < probability * 100'000;
+}
+
+int Monkey::between(int low, int high) {
+    return low + static_cast<int>(_dice() % static_cast<std::uint64_t>(high - low + 1));
+}
+
+void Monkey::playOneLaunch(const std::function<bool()>& isTimeUp) {
+    _player.wait(90);
+    _player.dismiss("IntroPrivacyPopup/Window/Close");
+    _player.until("Play");
+    _player.tap("Play");
+    do {
+        enterLocation();
+        // A look at what the last visit saved is followed by play only half of the time, so that the house changes.
+        if (!std::exchange(_saved, None) || chance(0.5f)) {
+            romp(between(15, 60) * SECOND);
+            _saved = _world;
+        }
+        leaveLocation();
+    } while ((_saved || !isTimeUp()) && !chance(0.25f));
+}
+
+void Monkey::enterLocation() {
+    if (!_saved) {
+        _floorButton = FLOOR_BUTTONS[between(0, FLOOR_BUTTONS.size() - 1)];
+    }
+    _player.wait(70);
+    _player.until(_floorButton);
+    _player.tap(_floorButton);
+    _player.until(LEAVE_BUTTON);
+    _player.wait(SECOND / 2);
+    _world = inspect(resolver());
+    if (_saved) {
+        requireSameWorld(*_saved, _world);
+    }
+}
+
+void Monkey::romp(int frames) {
+    const int fingers = between(1, FINGERS);
+    for (int frame = 0; frame < frames; ++frame) {
+        if (const int finger = between(0, fingers - 1); !_gestures[finger] && chance(0.15f)) {
+            startGesture(finger);
+        }
+        moveFingers();
+        _player.wait(1);
+        if (frame % 20 == 0) {
+            check();
+        }
+        if (chance(0.0005f)) {
+            interrupt();
+        }
+    }
+    liftFingers();
+    // Long enough for a change of floor, and for whatever the last touch set going.
+    _player.wait(6 * SECOND);
+    check();
+}
+
+void Monkey::interrupt() {
+    _gestures = {};
+    _player.pause();
+    _player.wait(between(1, 10));
+    _player.resume();
+}
+
+Vector2 Monkey::aim() {
+    const Vector2 leave = _player.locate(LEAVE_BUTTON);
+    const std::vector<drive::Touchable> things = chance(0.8f) ? _player.touchables() : std::vector<drive::Touchable>();
+    for (;;) {
+        const Vector2 point = !things.empty() && chance(0.9f)
+                                  ? *things[between(0, static_cast<int>(things.size()) - 1)].point
+                                  : Vector2(between(0, screen().width() - 1), between(0, screen().height() - 1));
+        if (glm::distance(point, leave) > CLEAR_OF_LEAVING) {
+            return point;
+        }
+    }
+}
+
+void Monkey::startGesture(int finger) {
+    const Vector2 from = aim();
+    if (chance(0.3f)) {
+        const int length = between(1, 8);
+        _gestures[finger] = Gesture{from, from, length, length, length};
+    } else {
+        const int movesAt = between(0, 14);
+        const int arrivesAt = movesAt + between(2, 50);
+        _gestures[finger] =
+            Gesture{from, aim(), movesAt, arrivesAt, arrivesAt + (chance(0.1f) ? 3 * SECOND : between(0, 20))};
+        ++drags;
+    }
+    input().press(finger, from);
+}
+
+void Monkey::moveFingers() {
+    for (int finger = 0; finger < FINGERS; ++finger) {
+        Option<Gesture>& gesture = _gestures[finger];
+        if (!gesture) {
+            continue;
+        }
+        if (++gesture->age > gesture->liftsAt) {
+            input().release(finger);
+            gesture = None;
+        } else if (gesture->age > gesture->movesAt && gesture->age <= gesture->arrivesAt) {
+            const float progress = static_cast<float>(gesture->age - gesture->movesAt) /
+                                   static_cast<float>(gesture->arrivesAt - gesture->movesAt);
+            input().move(finger, glm::mix(gesture->from, gesture->to, progress));
+        }
+    }
+}
+
+void Monkey::liftFingers() {
+    for (int finger = 0; finger < FINGERS; ++finger) {
+        input().release(finger);
+    }
+    _gestures = {};
+}
+
+void Monkey::check() {
+    const World before = std::exchange(_world, inspect(resolver()));
+    for (const auto& [id, now] : _world) {
+        const auto was = before.find(id);
+        snaps += was != before.end() && !now.holder.empty() && now.holder != was->second.holder ? 1 : 0;
+    }
+}
+
+void Monkey::leaveLocation() {
+    if (chance(0.3f)) {
+        // The back key asks whether to go, and takes the question away again.
+        _player.back();
+        _player.wait(SECOND);
+        _player.back();
+        _player.wait(SECOND);
+    }
+    _player.until(LEAVE_BUTTON);
+    if (_saved) {
+        _saved = inspect(resolver());
+    }
+    _player.tap(LEAVE_BUTTON);
+    _player.until(FLOOR_BUTTONS.front());
+}
+
+} // namespace dv::soak

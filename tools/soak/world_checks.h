@@ -1,0 +1,30 @@
+#pragma once
+
+#include "game/forward.h"
+
+namespace dv::soak {
+
+/// Something is wrong with the game. The message says what.
+class SoakFailure : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Where one object is.
+struct Whereabouts {
+    std::string name;
+    /// The ids of the objects that it hangs on and lies on; each empty for none.
+    std::string holder;
+    std::string surface;
+    Vector2 position;
+};
+
+/// Every object of a location, by id.
+using World = std::map<std::string, Whereabouts>;
+
+/// Throws for a position that is not a number, and for an object that two others list as theirs.
+World inspect(const game::ObjectResolver& resolver);
+
+/// Throws unless the same objects are on the same things, and those on surfaces in the same places.
+void requireSameWorld(const World& saved, const World& loaded);
+
+} // namespace dv::soak

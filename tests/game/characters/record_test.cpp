@@ -46,7 +46,7 @@ protected:
                "top": {"s": "~wardrobe/bare", "c": {"s": "~wardrobe/shirt", "i": 0, "p2": {"~colors/cloth": "coral"}}},
                "far": {"s": "~wardrobe/bare"},
                "near": {"s": "~wardrobe/bare", "c": {"s": "~wardrobe/glove", "i": 1, "p2": {"~colors/cloth": "sky"}}},
-               "lap": {"s": "~wardrobe/bare", "h": {"t": 3, "snp": []}}}})");
+               "lap": {"s": "~wardrobe/bare", "h": {"t": 3, "snp": "[]"}}}})");
     std::vector<std::string> repairs;
 };
 

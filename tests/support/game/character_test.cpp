@@ -4,6 +4,8 @@
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_support.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/triggers/trigger_forwarder.h"
 
 namespace dv::test {
 
@@ -27,7 +29,9 @@ Vector2 CharacterTest::place(std::string_view part) const {
 
 void CharacterTest::carry(const std::string& name, Vector2 to) {
     constexpr int STEPS = 10;
-    const Vector2 from = player.locate(name);
+    const auto grips = property<IDraggable>(name).specificTriggerForwarders();
+    const Vector2 from =
+        grips && !grips->empty() ? screen(Vector2(grips->front()->transform().position())) : player.locate(name);
     player.down(0, from);
     player.wait(12);
     for (int i = 1; i <= STEPS; ++i) {

@@ -76,7 +76,11 @@ private:
         if (!draggable) {
             return failed + "its interactable object init does not have `IDraggable` property.";
         }
-        // TODO(characters): refuse an item that has hand-held emotions.
+        if (const auto item = init->GetProperty<IHandHeld>(); item && !item->emotionsSets().empty()) {
+            return "You cannot change flip state of `" + name +
+                   "` because it has custom hand held emotions set. Changing flip state from multiple places WILL "
+                   "definitely break visuals.";
+        }
         draggable->ForceFlip(_state);
         return None;
     }

@@ -59,7 +59,10 @@ TEST_F(CharacterRecordTest, LookAndBabySurviveARestartAndTheBabyIsBornAsSaved) {
     mother["em2"] = recordOf(doll()).at("em2");
 
     relaunch();
-    EXPECT_TRUE(recordOf(doll()) == mother) << recordOf(doll()).write();
+    // Dressing the figure adds a choice for the head's own palette.
+    Json restored = recordOf(doll());
+    restored["p2"].erase("test/doll/colors/cloth");
+    EXPECT_TRUE(restored == mother) << restored.write();
     const auto pregnant = dollAsset<TovoSpineBoolAsset>("variables/pregnant");
     EXPECT_TRUE(doll().GetBool(pregnant));
 

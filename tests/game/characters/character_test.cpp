@@ -8,7 +8,6 @@
 #include "engine/particles/particle_system.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/character_settings.h"
-#include "game/characters/wetness.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_item.h"
@@ -155,7 +154,7 @@ TEST_F(CharacterPlayTest, WhatItCarriesIsDrawnBetweenItsSegmentsAndComesBackAfte
         relaunch();
     }
 
-    for (const auto* name : {"rattle", "pebble", "Chair", "doll"}) {
+    for (const auto* name : {"rattle", "pebble", "Chair"}) {
         destroy(name);
         stepSeconds(0.3f);
     }
@@ -263,7 +262,7 @@ TEST_F(CharacterPlayTest, ABathWetsWhileItsTapIsOnAndATowelDriesInTime) {
     carry("doll", {-4, -0.5f});
     letGo();
     EXPECT_FALSE(doll().GetBool(wet()));
-    player.tap(screen({-4.4f, -2.4f}));
+    tap("Bath");
     step(2);
     EXPECT_TRUE(doll().GetBool(wet()));
 

@@ -13,6 +13,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/snapping.h"
 #include "game/sorting/sorting_helpers.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "game/zones/zone_entering.h"
@@ -80,6 +81,9 @@ void SpineCharacterClothingItem::Initialize(InteractableObjectBaseInit& init) {
 void SpineCharacterClothingItem::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     _commonArgs = commonArgs;
     if (_destroyInPostLoad) {
+        dropWhatIsStacked();
+        SnappingExts::UnsnapThisFromEverything(owner());
+        owner().TrySurfaceUnsnap();
         Spawning::Destroy(owner(), *commonArgs.resolver, Spawning::DeletePurpose::ForceDestroy);
         return;
     }
@@ -191,6 +195,15 @@ Handle<ICustomSnapperHolder> SpineCharacterClothingItem::GetSnapperHolder() cons
     }
     const auto front = frontObject();
     return front ? front->GetProperty<ICustomSnapperHolder>() : nullptr;
+}
+
+void SpineCharacterClothingItem::dropWhatIsStacked() const {
+    if (const auto holder = GetSnapperHolder()) {
+        for (const Handle<ICustomSnapper>& stacked : holder->TryGetSnappedObjects()) {
+            stacked->TryUnsnap();
+            stacked->GetInit().TryFalling(Spawning::FALL_ANYWAY);
+        }
+    }
 }
 
 Option<SortingData>

@@ -60,6 +60,7 @@ public:
     }
     /// Where others stack on it: its own holder, or that of its object in front. May be empty.
     Handle<ICustomSnapperHolder> GetSnapperHolder() const;
+    void dropWhatIsStacked() const;
     /// Empty until a look has needed it.
     const Handle<TovoSpineAnimationInit>& spineAnimation() const { return _spineAnimation.handle(); }
     bool usesSpineAnim() const { return _usesSpineAnim; }

@@ -9,7 +9,6 @@
 #include "game/objects/init_parameters.h"
 #include "game/poses/hand_support.h"
 #include "game/saving/spawning.h"
-#include "game/snapping/custom_snapper_holder.h"
 
 namespace dv::game {
 namespace {
@@ -256,12 +255,7 @@ void EquipComboClothingItem(SpineCharacter& character, SpineCharacterClothingIte
 
 void CommonDestroyClothingItemMethod(SpineCharacterClothingItem& clothingItem,
                                      const PostLoadInitCommonArgs& commonArgs) {
-    if (const auto holder = clothingItem.GetSnapperHolder()) {
-        for (const Handle<ICustomSnapper>& stacked : holder->TryGetSnappedObjects()) {
-            stacked->TryUnsnap();
-            stacked->GetInit().TryFalling(Spawning::FALL_ANYWAY);
-        }
-    }
+    clothingItem.dropWhatIsStacked();
     Spawning::UnsnapEverythingAndDestroy(clothingItem.GetInit(), commonArgs, Spawning::DeletePurpose::ForceDestroy);
 }
 

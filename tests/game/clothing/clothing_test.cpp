@@ -1,3 +1,4 @@
+#include "core/collections/sequences.h"
 #include "engine/collision/box_collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -289,7 +290,7 @@ TEST_F(ClothingTest, ASetIsSplitWhenPutOnAndComesOffAsOneOnlyWhenWhole) {
     EXPECT_EQ(colorOf(item("gloves").palettes()), "sky");
 
     wear("near", "glove", 1);
-    wear("far", "mitten", 0);
+    bodyPart("far").clothing()->SetState(EquipState{garment("mitten"), cloth("sky")});
     doll().RemoveClothingByCombiningThemIntoASingleAsset(*gloves, commonArgs(), {});
     EXPECT_EQ(loose(), (Names{"glove", "gloves", "mitten"}));
     EXPECT_EQ(worn("far") + worn("near"), "");
@@ -430,13 +431,17 @@ TEST_F(ClothingTest, TheRecordNamesTheGarmentAndSurvivesWhatIsGone) {
     EXPECT_EQ(log.take("Palette `BundleAssetRef(_address: gone)` not found!"), 1);
     EXPECT_EQ(cap.palettes().size(), 1u);
 
-    spawn("test/doll/garment", {3, GROUND_Y});
+    const Vector2 empty = spawn("test/doll/garment", {3, GROUND_Y}).position2D();
+    dress(cap, empty);
+    ASSERT_TRUE(holderObjectOf(cap.GetInit()));
     close();
     EXPECT_TRUE(savedText().find(R"({"t":23,"p":{},"a":null})") != std::string::npos);
     open();
     stepSeconds(0.3f);
     EXPECT_EQ(log.take("Skin asset `BundleAssetRef(_address: )` not found!"), 1);
-    EXPECT_EQ(loose(), Names{"visor"});
+    ASSERT_EQ(loose(), Names{"visor"});
+    settle();
+    EXPECT_TRUE(item("visor").GetInit().IsSnappedToSurface());
 }
 
 } // namespace

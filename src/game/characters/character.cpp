@@ -235,7 +235,7 @@ void SpineCharacter::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
         SubscribeForwarder(forwarder);
     }
     for (const auto& bodyPart : _bodyParts) {
-        bodyPart->PostLoadInit(init(), commonArgs, *this, tracker);
+        bodyPart->PostLoadInit(commonArgs, tracker);
     }
     SpineEventData::SubscribeToTriggerEventsMany(_eventActions, tracker, this, commonArgs, animationInit());
 }

@@ -132,8 +132,7 @@ void BodyPart::initInObject(InteractableObjectBaseInit& init, const AddTriggerFo
     }
 }
 
-void BodyPart::PostLoadInit(InteractableObjectBaseInit&, const PostLoadInitCommonArgs& commonArgs, SpineCharacter&,
-                            const ITracker& tracker) {
+void BodyPart::PostLoadInit(const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker) {
     if (_snapperHolder) {
         _snapperHolder->PostLoadInit(commonArgs, tracker);
     }

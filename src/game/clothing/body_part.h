@@ -40,8 +40,7 @@ public:
     /// The character has its figure by now, and its object unless it is only a picture. Throws without a default skin.
     void Initialize(SpineCharacter& sc, const ITracker& tracker, bool setupEyeFollowTarget,
                     const AddTriggerForwarder& addTriggerForwarder, ITemplatesCache& templatesCache);
-    void PostLoadInit(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& commonArgs, SpineCharacter& sc,
-                      const ITracker& tracker);
+    void PostLoadInit(const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker);
 
     const std::string& name() const { return _name; }
     const Handle<TovoSpineAnimationSkinPartsGroup>& slot() const { return _slot; }

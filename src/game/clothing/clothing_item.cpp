@@ -81,6 +81,7 @@ void SpineCharacterClothingItem::Initialize(InteractableObjectBaseInit& init) {
 void SpineCharacterClothingItem::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     _commonArgs = commonArgs;
     if (_destroyInPostLoad) {
+        owner().DisableInteractions(Spawning::DISABLE_TAG);
         dropWhatIsStacked();
         SnappingExts::UnsnapThisFromEverything(owner());
         owner().TrySurfaceUnsnap();

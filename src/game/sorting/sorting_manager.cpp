@@ -12,6 +12,7 @@
 #include "game/floors/floor_manager.h"
 #include "game/objects/log_failure.h"
 #include "game/saving/object_resolver.h"
+#include "game/saving/spawning.h"
 #include "game/snapping/object_group.h"
 #include "game/snapping/object_queries.h"
 #include "game/sorting/room_layers.h"
@@ -214,7 +215,8 @@ void SortingManager::settle(FloorInit& floor) {
         }
     }
     for (const InitHandle& init : candidates) {
-        if (!init || init->wasDestroyed() || !HasAbilityToSnapToSurfaces(*init) || IsSnappedToSomething(*init)) {
+        if (!init || init->wasDestroyed() || init->AreInteractionsBlockedBy(Spawning::DISABLE_TAG) ||
+            !HasAbilityToSnapToSurfaces(*init) || IsSnappedToSomething(*init)) {
             continue;
         }
         if (const Handle<SurfaceForwarder>& surface = init->holder().overrideSurfaceToSnapTo()) {

@@ -3,6 +3,7 @@
 #include "support/game/character_test.h"
 
 #include "core/types/type_registry.h"
+#include "engine/assets/instantiate.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/particles/particle_system.h"
@@ -18,6 +19,7 @@
 #include "game/objects/touch_result.h"
 #include "game/saving/spawning.h"
 #include "game/triggers/trigger_forwarder.h"
+#include "services/bundles/bundle_cache.h"
 
 namespace dv::game {
 namespace {
@@ -118,6 +120,43 @@ TEST_F(CharacterPlayTest, NeighboursMoveOnAlternateFrames) {
     }
     EXPECT_THAT(moves, testing::AnyOf("a b a b ", "b a b a "));
     close();
+}
+
+TEST_F(CharacterPlayTest, APictureNeedsNoObjectAndOutlivesABrokenBodyPart) {
+    addTemplate("doll", objectWith("test/doll", R"("SpineCharacter": {"bodyParts": {"1": {"defaultSkins": []}}})"));
+    open();
+    InteractableObjectHolder& holder =
+        instantiate(*commonArgs().bundleCache().Load<InteractableObjectHolder>({"doll"}));
+    SpineCharacter& picture = *GetProperty<SpineCharacter>(holder.interactableObject().properties());
+    const InteractableObjectInitParameters& services = *commonArgs().initParameters;
+    const DisposableTracker tracker;
+    picture.Initialize({.materialsCache = services.spineMaterialsCache,
+                        .rootTransform = holder.transform(),
+                        .tracker = tracker,
+                        .audioManager = services.audio,
+                        .clothesSettings = services.clothesSettings,
+                        .bundleCache = services.cache,
+                        .templatesCache = services.templatesCache});
+    EXPECT_EQ(log.take("Error initializing body part `Hat`, see next exception."), 1);
+    EXPECT_EQ(log.takeErrors().size(), 1u);
+
+    const auto shirt = dollAsset<TovoSpineAnimationSkinAsset>("wardrobe/top_skin");
+    const auto onTop = [&] { return picture.animationInit().activeSkins().at(shirt->group()).asset->name(); };
+    picture.ForcedManualUpdate({}, tracker);
+    EXPECT_EQ(onTop(), "top_skin");
+    picture.ForcedManualUpdate(std::array{shirt}, tracker);
+    EXPECT_EQ(onTop(), "bare");
+
+    int moves = 0;
+    picture.onUpdate().Subscribe(tracker, [&] { ++moves; });
+    for (int i = 0; i < 8; ++i) {
+        step();
+        picture.Update();
+    }
+    EXPECT_EQ(moves, 2);
+    EXPECT_LT(picture.SortItself(0, 5), 1);
+    EXPECT_EQ(holder.transform().position().z, 5);
+    tracker.Dispose();
 }
 
 TEST_F(CharacterPlayTest, WhatItCarriesIsDrawnBetweenItsSegmentsAndComesBackAfterARestart) {

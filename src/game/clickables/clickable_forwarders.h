@@ -10,6 +10,7 @@
 namespace dv::game {
 
 /// The toggle inside a `ToggleClickDraggable` comes before a plain one.
+// TODO(food): so does that of a `BurnerControl`, after that one.
 class ToggleClickableForwarder final : public CustomInteractableObjectForwarder<ToggleClickable> {
 public:
     Handle<ToggleClickable> GetProperty() const override {

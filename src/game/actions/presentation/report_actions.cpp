@@ -2,9 +2,8 @@
 #include "core/values/unmatched_case.h"
 #include "engine/storage/preferences.h"
 #include "game/actions/action_kinds.h"
+#include "game/objects/zone_name.h"
 #include "services/analytics/analytics.h"
-#include "services/analytics/zone.h"
-#include "services/analytics/zone_manager.h"
 #include "services/bundles/game_scene_settings.h"
 #include "services/review/rate_and_review.h"
 
@@ -94,9 +93,8 @@ private:
             all.push_back({Analytics::ANALYTICS_CODE_LOCATION, commonArgs.gameSceneSettings().sceneAddress().value});
         }
         if (!_includeZone.isEmpty()) {
-            const Handle<ZoneManager> zones = commonArgs.initParameters->zoneManager;
-            const Handle<Zone> zone = zones ? zones->FindZone(Vector2(_includeZone->position())) : nullptr;
-            all.push_back({Analytics::ANALYTICS_CODE_ZONE, zone ? zone->zoneName() : "???"});
+            all.push_back({Analytics::ANALYTICS_CODE_ZONE,
+                           zoneNameAt(*commonArgs.initParameters, Vector2(_includeZone->position()))});
         }
         if (!_includeItemId.isEmpty()) {
             all.push_back({Analytics::ANALYTICS_CODE_ITEM, item});

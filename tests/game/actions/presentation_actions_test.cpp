@@ -1,0 +1,301 @@
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/storage/preferences.h"
+#include "engine/tween/tween_player.h"
+#include "game/audio/audio_players.h"
+#include "game/camera/camera_controller.h"
+#include "game/dragging/draggable_interface.h"
+#include "kit/tweening/flow_tween_manager.h"
+#include "script.h"
+#include "support/game/finger_test.h"
+#include "support/game/near.h"
+#include "support/services/services_test.h"
+
+namespace dv::game {
+namespace {
+
+using test::analyticsEvents;
+using test::near;
+
+class PresentationActionsTest : public test::WithScript<test::FingerTest> {
+protected:
+    /// The host has one child, "Part", with these members.
+    void openHost(std::string_view lists, std::string_view part = "", std::string_view properties = "") {
+        openWith({thing("Host", {1, GROUND_Y}, properties,
+                        script(lists) + format(R"(, "children": {{"Part": {{{}}}}},)", part))});
+    }
+
+    SceneObject& part() const { return sceneObject("Host/Part"); }
+    float partX() const { return part().transform().localPosition().x; }
+
+    int soundsPlaying() const {
+        const auto sources = sceneObject("Host").componentsInChildren<AudioSource>();
+        return static_cast<int>(std::ranges::count_if(sources, &AudioSource::isPlaying));
+    }
+};
+
+TEST_F(PresentationActionsTest, ALampLeftOnHumsAgainAfterARestartButDoesNotClick) {
+    openHost("", R"("AudioTrackerBehavior": {}, "children": {"Glow": {"active": false}})", R"("ToggleClickable": {
+        "actions": [{"PlaySound": {"container": "sounds/switch", "audioTransform": ".", "isNonSkippable": false}},
+                    {"EnablerDisablerAction": {"objects": {"enableObjects": ["Part/Glow"]}}},
+                    {"AudioTrackerBehaviorAction": {"trackerBehavior": "Part", "audioContainers": ["sounds/lift_hum"],
+                                                    "isNonSkippable": false}}],
+        "backwardActions": [{"EnablerDisablerAction": {"objects": {"disableObjects": ["Part/Glow"]}}},
+                            {"AudioTrackerBehaviorAction": ["Part", "Stop"]}]})");
+    tap("Host");
+    EXPECT_EQ(soundsPlaying(), 2);
+
+    relaunch();
+    EXPECT_TRUE(sceneObject("Host/Part/Glow").isActiveSelf());
+    EXPECT_TRUE(part().requireComponent<AudioTrackerBehavior>().isPlaying());
+    // A sound of its own would have left a second source.
+    EXPECT_EQ(sceneObject("Host").componentsInChildren<AudioSource>().size(), 1u);
+    tap("Host");
+    EXPECT_EQ(soundsPlaying(), 0);
+}
+
+TEST_F(PresentationActionsTest, AnActionKeepsOneSoundAliveAndTidiesUpAfterIt) {
+    openHost(
+        R"("here": [{"PlaySoundAt": "sounds/lift_hum"}], "there": [{"PlaySoundAtPosition": [".", "sounds/lift_hum"]}],
+                "none": ["PlayRandomSoundAt", {"Note": "next"}])");
+    const Task<> first = start("here");
+    const Task<> second = start("here");
+    step(2);
+    EXPECT_EQ(soundsPlaying(), 1);
+    EXPECT_TRUE(first.isDone() && !second.isDone());
+    runAtOnce("here");
+    EXPECT_EQ(soundsPlaying(), 0);
+
+    const CancellationSource cancel;
+    start("there", {.token = cancel.token()}).forget();
+    EXPECT_TRUE(near(Vector2(sceneObject("Sound").transform().position()), {1, GROUND_Y}));
+    cancel.cancel();
+    step(2);
+    EXPECT_FALSE(app().scenes().findObject("Sound"));
+
+    run("none");
+    EXPECT_EQ(notes(), "next");
+    EXPECT_TRUE(log.take("0th action PlayRandomSoundAt!") && log.take("empty list"));
+}
+
+TEST_F(PresentationActionsTest, ALoopLivesUnderOneChildUntilAnotherActionStopsIt) {
+    openHost(
+        R"("on": [{"AudioTrackerBehaviorActionInstantiate": {"id": "fan", "audioContainers": ["sounds/lift_hum"]}}],
+                "off": [{"AudioTrackerBehaviorActionInstantiate": ["fan", "Stop"]}],
+                "tween": [{"TriggeredTweenManagerV2": "Part"}])",
+        R"("AudioTrackerBehavior": {}, "FlowTweenManagerV2": {"timeline": [{"startsAt": 0.1,
+                    "AudioTrackerBehaviorTweenCallback": {"trackerBehavior": ".", "audioContainers": ["sounds/pop"]}}]})");
+    const Task<> loop = start("on");
+    start("on").forget();
+    stepSeconds(2.5f);
+    EXPECT_EQ(sceneObject("Host").componentsInChildren<AudioTrackerBehavior>().size(), 2u);
+    EXPECT_FALSE(loop.isDone());
+    run("off");
+    step(2);
+    EXPECT_EQ(loop.status(), TaskStatus::Succeeded);
+    EXPECT_FALSE(sceneObject("Host").find("sound-fan"));
+
+    // Off and on within one frame.
+    runAtOnce("on");
+    runAtOnce("off");
+    runAtOnce("on");
+    step(2);
+    EXPECT_EQ(soundsPlaying(), 1);
+
+    run("tween");
+    EXPECT_EQ(soundsPlaying(), 2);
+}
+
+TEST_F(PresentationActionsTest, TweenActionsJumpWhenImmediateAndDifferInHowTheyAreCancelled) {
+    openHost(R"("play": [{"TriggeredTweenManagerV2": "Part"}], "back": [{"TriggeredTweenManagerV2": ["Part", false]}],
+        "run": [{"RunTweenManagerV2Action": "Part"}], "reverse": [{"RunTweenManagerV2Action": ["Part", "Reverse"]}],
+        "half": [{"SetTweenManagerV2NormalizedTime": ["Part", 0.5]}], "spin": [{"RunTweenManagerV2Action": "Part/Fan"}])",
+             R"("FlowTweenManagerV2": {"timeline": [{"LocalPositionX": [".", 0, 2, 1]}]}, "children": {
+                    "Fan": {"FlowTweenManagerV2": {"looping": 0, "timeline": [{"LocalPositionX": [".", 0, 2, 1]}]}}})");
+    const std::pair<std::string, float> jumps[] = {{"play", 2}, {"back", 0}, {"run", 2}, {"half", 1}};
+    for (const auto& [name, x] : jumps) {
+        runAtOnce(name);
+        EXPECT_FLOAT_EQ(partX(), x) << name;
+    }
+    for (const auto& [name, goesOn] : {std::pair("play", false), std::pair("run", true)}) {
+        const CancellationSource cancel;
+        const Task<> playing = start(name, {.token = cancel.token()});
+        stepSeconds(0.5f);
+        EXPECT_FALSE(playing.isDone());
+        cancel.cancel();
+        step(2);
+        EXPECT_TRUE(playing.isDone());
+        EXPECT_EQ(part().requireComponent<FlowTweenManagerV2>().manager().isPlaying(), goesOn) << name;
+    }
+    runAtOnce("reverse");
+    EXPECT_EQ(partX(), 0);
+    runAtOnce("spin");
+    EXPECT_TRUE(sceneObject("Host/Part/Fan").requireComponent<FlowTweenManagerV2>().manager().isPlaying());
+}
+
+TEST_F(PresentationActionsTest, ATweenComponentGoesToAndFroAndNeverHoldsItsListForEver) {
+    openHost(
+        R"("swing": [{"TriggeredTweenComponent": ["PingPong", "Part"]}], "once": [{"TriggeredTweenComponent": "Part"}])",
+        R"("TweenPlayer": {"end": [2, 0, 0], "duration": 0.5})");
+    for (const float x : {2.f, 0.f, 2.f}) {
+        run("swing");
+        EXPECT_EQ(partX(), x);
+    }
+    const CancellationSource cancel;
+    const std::function<void()> interruptions[] = {[&] { start("once").forget(); },
+                                                   [&] { part().requireComponent<TweenPlayer>().kill(); },
+                                                   [&] { cancel.cancel(); }};
+    for (const auto& interrupt : interruptions) {
+        const Task<> playing = start("once", {.token = cancel.token()});
+        step(5);
+        EXPECT_FALSE(playing.isDone());
+        interrupt();
+        step(2);
+        EXPECT_TRUE(playing.isDone());
+    }
+}
+
+TEST_F(PresentationActionsTest, ClipsAnimatorsAndScalesReachTheirEnds) {
+    addFile("moves.assets.json", R"({
+        "slide": {"AnimationClip": {"tracks": {"position.x": [[0, 0], [0.5, 3]]}}},
+        "graph": {"AnimatorGraph": {"parameters": {"Open": false}, "states": [{"name": "Idle"}]}}})");
+    openHost(R"("clip": [{"AnimationAction": "Part"}], "rewind": [{"AnimationAction": ["Part", "StopAndRewindStart"]}],
+        "open": [{"TriggeredAnimatorParameter": ["Part/Lid", "Open", true]}],
+        "grow": [{"ChangeLocalScaleOverTime": {"scaleAtEnd": 3, "sampleStartScaleOnStart": true, "duration": 1}}])",
+             R"("ClipPlayer": {"clip": "moves/slide", "playOnEnable": false},
+                "children": {"Lid": {"active": false, "Animator": {"graph": "moves/graph"}}})");
+    runAtOnce("clip");
+    EXPECT_FLOAT_EQ(partX(), 3);
+    run("rewind");
+    EXPECT_FLOAT_EQ(partX(), 0);
+    run("clip");
+    EXPECT_FLOAT_EQ(partX(), 3);
+
+    run("open");
+    EXPECT_TRUE(sceneObject("Host/Part/Lid").requireComponent<Animator>().getBool("Open"));
+
+    const Task<> growing = start("grow");
+    stepSeconds(0.5f);
+    EXPECT_NEAR(object("Host").transform().localScale().x, 2, 0.1f);
+    finish(growing);
+    EXPECT_EQ(object("Host").transform().localScale(), Vector3(3));
+}
+
+TEST_F(PresentationActionsTest, APictureIsEnlargedUprightAboveWhereItWas) {
+    openHost(R"("show": [{"EnlargeObjectToFitScreen": ["Part", 2]}])", R"("rotation": 20, "position": [0, -5])");
+    run("show");
+    const Camera& camera = commonArgs().cameraController().MainCamera();
+    const Transform& picture = part().transform();
+    EXPECT_NEAR(picture.localScale().y, 0.8f * camera.orthographicSize() / 2, 1e-4f);
+    EXPECT_NEAR(camera.worldToViewport(picture.position()).y, 0.3f, 1e-4f);
+    EXPECT_NEAR(picture.position().x, 1, 1e-4f);
+    EXPECT_TRUE(near(Vector2(picture.up()), {0, 1}));
+    EXPECT_GT(camera.worldToViewport(picture.position()).z, camera.nearClip());
+}
+
+TEST_F(PresentationActionsTest, SpawnedParticlesFadeOutAndOnlyLoopsStartWhenLoading) {
+    addTemplate("steam", R"({"ParticleSystem": {"emission": {"loop": true, "perSecond": 20}}})");
+    addTemplate("puff", R"({"ParticleSystem": {"emission": {"burst": 3, "duration": 0.1}}})");
+    openHost(R"("puff": [{"SpawnParticlesAt": {"particleSystemPrefab": "@puff", "useColorFromCode": true}}],
+        "steam": [{"SpawnParticlesAt": "@steam"},
+                  {"SpawnParticles": {"particleSystemPrefab": "@steam", "target": ".", "copyPositionOnly": true}}],
+        "calm": [{"DestroySpawnedParticlesAt": "@steam"}],
+        "timed": [{"PlayParticleInteraction": {"particleSystem": "Part", "hasDuration": true, "duration": 60}}])",
+             R"("ParticleSystem": {"emission": {"loop": true, "perSecond": 20, "playOnEnable": false}})");
+    SceneObject& host = sceneObject("Host");
+    runAtOnce("puff");
+    EXPECT_FALSE(host.find("puff"));
+    start("puff", {.colorOverride = Color{1, 0, 0, 1}}).forget();
+    EXPECT_EQ(host.find("puff")->requireComponent<ParticleSystem>().start().color.color, (Color{1, 0, 0, 1}));
+
+    runAtOnce("steam");
+    stepSeconds(1.5f);
+    EXPECT_FALSE(host.find("puff"));
+    const Task<> calming = start("calm");
+    stepSeconds(0.5f);
+    EXPECT_TRUE(host.find("steam"));
+    finish(calming);
+    step();
+    EXPECT_FALSE(host.find("steam"));
+    EXPECT_TRUE(app().scenes().findObject("steam"));
+
+    const CancellationSource cancel;
+    start("timed", {.token = cancel.token()}).forget();
+    step(10);
+    cancel.cancel();
+    stepSeconds(1.2f);
+    EXPECT_FALSE(part().requireComponent<ParticleSystem>().isPlaying());
+}
+
+TEST_F(PresentationActionsTest, ARolledNumberAlwaysGivesTheSameChoice) {
+    openHost(R"("list": [{"RandomizedChangeScale": {"target": "Part", "possibleValues": [1, 2, 3, 4, 5]}}],
+        "range": [{"RandomizedChangeScale": "Part"}], "empty": [{"RandomizedChangeSprite": "Part"}],
+        "tint": [{"RandomizedChangeSpriteRendererColor": {"target": "Part", "multiplyExisting": true,
+                                                          "possibleValues": ["#ff0000"]}}])",
+             R"("SpriteRenderer": {"color": [0.5, 0.5, 0.5, 1]})");
+    const auto rollAndRun = [&](const std::string& name, int value) {
+        dynamic_cast<ITriggeredActionRandomized&>(*list(name).actions_()[0]).Initialize(value);
+        run(name);
+        return part().transform().localScale().x;
+    };
+    EXPECT_EQ(rollAndRun("list", 987), 3);
+    const float scale = rollAndRun("range", 7);
+    EXPECT_NEAR(scale, 1, 0.2f);
+    EXPECT_NE(rollAndRun("range", 8), scale);
+    EXPECT_EQ(rollAndRun("range", 7), scale);
+    rollAndRun("empty", 7);
+    EXPECT_TRUE(log.take("0th action RandomizedChangeSprite!") && log.take("empty list"));
+
+    run("tint");
+    EXPECT_EQ(part().requireComponent<SpriteRenderer>().color(), (Color{0.5f, 0, 0, 1}));
+}
+
+TEST_F(PresentationActionsTest, ShaderPropertiesFlipsAndMessagesSayWhatIsWrong) {
+    openHost(R"("paint": [{"ChangeMaterialBlockProperty": ["Part", "_Color", [0, 1, 0, 1]]},
+                          {"ChangeMaterialBlockProperty": ["Part", "_Shine"]}, {"SetSpriteRendererColorFromCode": "Part"},
+                          {"LogMessage": ["Door opened", false]}],
+                "flip": [{"ChangeFlipStateAt": true}])",
+             R"("SpriteRenderer": {})");
+    run("paint");
+    EXPECT_EQ(part().requireComponent<SpriteRenderer>().properties().get<Color>(MAIN_COLOR), Some(Color{0, 1, 0, 1}));
+    EXPECT_TRUE(log.take("No such shader property `_Shine` in `"));
+    EXPECT_TRUE(log.take("No color override provided for SetSpriteRendererColorFromCode"));
+    EXPECT_TRUE(log.take("Door opened isImmediate=False"));
+
+    run("flip");
+    EXPECT_TRUE(log.take("does not have `IDraggable` property."));
+    finish(startFor(spawn("test/toy", {-3, GROUND_Y}), "flip"));
+    EXPECT_TRUE(property<IDraggable>("toy").isFlipped());
+}
+
+TEST_F(PresentationActionsTest, AOnceOnlyEventIsSentOnceAndAReviewIsAskedForOnce) {
+    openHost(R"("tell": [{"EmitAnalyticsEvent": {"name": "found", "includeSceneId": true, "includeZone": ".",
+            "includeItemId": ".", "longs": {"n": 2}, "preventFromEmittingIfPrefValKeyIsSet": "k",
+            "setPlayerPrefValKeyToPreventFutureEmits": "k"}}],
+        "rate": [{"ShowRateAndReviewPopup": ["cake", 3]}])");
+    run("tell");
+    const std::string item = object("Host").GetObjectName();
+    ASSERT_EQ(analyticsEvents("found").size(), 1u);
+    EXPECT_EQ(
+        analyticsEvents("found")[0].parameters,
+        (Analytics::Parameters{{"n", std::int64_t{2}}, {"location", SCENE_ADDRESS}, {"zone", "???"}, {"item", item}}));
+
+    relaunch();
+    EXPECT_TRUE(preferences().has("EmitAnalyticsEvent-k-" + item));
+    run("tell");
+    EXPECT_TRUE(analyticsEvents("found").empty());
+
+    for (int count = 1; count <= 5; ++count) {
+        run("rate");
+        EXPECT_EQ(log.take("showing `cake` with 4"), count == 4);
+        EXPECT_EQ(analyticsEvents("ShowRateAndReviewPopup").back().parameters[1],
+                  (Analytics::Parameter{"count", std::int64_t{count}}));
+    }
+}
+
+} // namespace
+} // namespace dv::game

@@ -29,7 +29,7 @@ protected:
                         script(lists) + format(R"(, "children": {{"Part": {{{}}}}},)", part))});
     }
 
-    SceneObject& part() const { return sceneObject("Host/Part"); }
+    SceneObject& part() const { return child("Part"); }
     float partX() const { return part().transform().localPosition().x; }
 
     int soundsPlaying() const {
@@ -50,7 +50,7 @@ TEST_F(PresentationActionsTest, ALampLeftOnHumsAgainAfterARestartButDoesNotClick
     EXPECT_EQ(soundsPlaying(), 2);
 
     relaunch();
-    EXPECT_TRUE(sceneObject("Host/Part/Glow").isActiveSelf());
+    EXPECT_TRUE(child("Part/Glow").isActiveSelf());
     EXPECT_TRUE(part().requireComponent<AudioTrackerBehavior>().isPlaying());
     // A sound of its own would have left a second source.
     EXPECT_EQ(sceneObject("Host").componentsInChildren<AudioSource>().size(), 1u);
@@ -134,12 +134,12 @@ TEST_F(PresentationActionsTest, TweenActionsJumpWhenImmediateAndDifferInHowTheyA
     runAtOnce("reverse");
     EXPECT_EQ(partX(), 0);
     runAtOnce("spin");
-    EXPECT_TRUE(sceneObject("Host/Part/Fan").requireComponent<FlowTweenManagerV2>().manager().isPlaying());
+    EXPECT_TRUE(child("Part/Fan").requireComponent<FlowTweenManagerV2>().manager().isPlaying());
 }
 
 TEST_F(PresentationActionsTest, ATweenComponentGoesToAndFroAndNeverHoldsItsListForEver) {
     openHost(
-        R"("swing": [{"TriggeredTweenComponent": ["PingPong", "Part"]}], "once": [{"TriggeredTweenComponent": "Part"}])",
+        R"("swing": [{"TriggeredTweenComponent": ["PingPong", "Part"]}], "once": [{"TriggeredTweenComponent": ["Simple", "Part"]}])",
         R"("TweenPlayer": {"end": [2, 0, 0], "duration": 0.5})");
     for (const float x : {2.f, 0.f, 2.f}) {
         run("swing");
@@ -176,7 +176,7 @@ TEST_F(PresentationActionsTest, ClipsAnimatorsAndScalesReachTheirEnds) {
     EXPECT_FLOAT_EQ(partX(), 3);
 
     run("open");
-    EXPECT_TRUE(sceneObject("Host/Part/Lid").requireComponent<Animator>().getBool("Open"));
+    EXPECT_TRUE(child("Part/Lid").requireComponent<Animator>().getBool("Open"));
 
     const Task<> growing = start("grow");
     stepSeconds(0.5f);

@@ -14,7 +14,7 @@ class Script final : public engine::Component {
 public:
     static void describe(TypeBuilder<Script>& type) { type.field("lists", &Script::lists); }
 
-    std::map<std::string, game::TriggeredActionsWithInteractableObjectBaseInit> lists;
+    SerializableDictionary<std::string, game::TriggeredActionsWithInteractableObjectBaseInit> lists;
 };
 
 /// Adds scripts to a location fixture. The object that has the script is called "Host".
@@ -29,8 +29,10 @@ protected:
     /// The member of an object that gives it these lists.
     static std::string script(std::string_view lists) { return fmt::format(R"("Script": {{"lists": {{{}}}}})", lists); }
 
+    engine::SceneObject& child(std::string_view path) const { return *Handle(this->sceneObject("Host").find(path)); }
+
     game::TriggeredActionsWithInteractableObjectBaseInit& list(const std::string& name) {
-        auto& found = this->sceneObject("Host").template requireComponent<Script>().lists.at(name);
+        auto& found = *this->sceneObject("Host").template requireComponent<Script>().lists.find(name);
         if (!found.isInitialized()) {
             found.InitializeWithAudio(this->commonArgs().audioManager());
         }

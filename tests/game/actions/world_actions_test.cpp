@@ -80,7 +80,7 @@ TEST_F(WorldActionsTest, AGiftBoxGivesItsFirstTemplatesOneByOneAndTheyLast) {
     EXPECT_FALSE(opening.isDone());
     stepSeconds(0.4f);
     EXPECT_TRUE(opening.isDone());
-    EXPECT_FALSE(hasAnchor(sceneObject("Host/C")));
+    EXPECT_FALSE(hasAnchor(child("C")));
 
     reopen();
     std::set<int> places;
@@ -107,10 +107,10 @@ TEST_F(WorldActionsTest, AGiftInFlightIsSavedAtItsDestinationAndMayBeCaughtOrDes
     step(30);
     EXPECT_EQ(object("ball").position2D(), caughtAt);
     EXPECT_EQ(object("ball").sceneObject().parent(), &sceneObject("Host"));
-    EXPECT_FALSE(hasAnchor(sceneObject("Host/A")));
-    EXPECT_FALSE(hasAnchor(sceneObject("Host/B")));
+    EXPECT_FALSE(hasAnchor(child("A")));
+    EXPECT_FALSE(hasAnchor(child("B")));
 
-    ASSERT_TRUE(hasAnchor(sceneObject("Host/C")));
+    ASSERT_TRUE(hasAnchor(child("C")));
     reopen();
     EXPECT_NEAR(object("kite").position2D().x, 4, 0.01f);
 }
@@ -125,7 +125,7 @@ TEST_F(WorldActionsTest, ACancelledRowKeepsWhatItHasSpawned) {
     EXPECT_TRUE(opening.isDone());
     stepSeconds(2.5f);
     EXPECT_EQ(resolver().initToHolder().size(), before + 1);
-    EXPECT_FALSE(hasAnchor(sceneObject("Host/A")));
+    EXPECT_FALSE(hasAnchor(child("A")));
 }
 
 TEST_F(WorldActionsTest, APreviewChangesNothingInTheWorld) {
@@ -250,7 +250,7 @@ TEST_F(WorldActionsTest, SnapActionsMoveWhatFitsAndLeaveTheRestWhereItIs) {
     EXPECT_TRUE(log.take("cond="));
 
     // The shelf is full, and the cup is in the host's holder.
-    cups[2]->transform().setParent(&sceneObject("Host/A").transform());
+    cups[2]->transform().setParent(&child("A").transform());
     run("shelve");
     EXPECT_TRUE(log.take("canSnapResult="));
     EXPECT_FALSE(cups[2]->IsSnappedToSurface());
@@ -332,19 +332,19 @@ TEST_F(WorldActionsTest, SwitchesEndEnabledAndALidSwapsAfterItsDelay) {
                                        "colliders": {"afterTapColliders": ["."]}}}])",
         {thing("Gate", {4, 1}, "")});
     run("switch");
-    EXPECT_TRUE(sceneObject("Host/A").isActiveSelf());
-    EXPECT_FALSE(sceneObject("Host/B").isActiveSelf());
+    EXPECT_TRUE(child("A").isActiveSelf());
+    EXPECT_FALSE(child("B").isActiveSelf());
     EXPECT_TRUE(object("Gate").sceneObjectDisablers().contains("EnablerDisablerAction"));
     EXPECT_FALSE(sceneObject("Host").requireComponent<Collider>().isEnabled());
 
     const Task<> lid = start("lid");
     stepSeconds(0.4f);
-    EXPECT_FALSE(sceneObject("Host/B").isActiveSelf());
+    EXPECT_FALSE(child("B").isActiveSelf());
     finish(lid);
-    EXPECT_TRUE(sceneObject("Host/B").isActiveSelf() && !sceneObject("Host/C").isActiveSelf());
+    EXPECT_TRUE(child("B").isActiveSelf() && !child("C").isActiveSelf());
     EXPECT_EQ(sceneObject("Host").layer(), 23);
     run("lid");
-    EXPECT_TRUE(sceneObject("Host/C").isActiveSelf());
+    EXPECT_TRUE(child("C").isActiveSelf());
     EXPECT_EQ(sceneObject("Host").layer(), 6);
 }
 

@@ -153,7 +153,7 @@ public:
     static void describe(TypeBuilder<TriggeredTweenComponent>& type) {
         type.base<TriggeredAction>();
         type.field("type", &TriggeredTweenComponent::_type);
-        type.field("tweenAnimation", &TriggeredTweenComponent::_tweenAnimation).notNull().shortForm();
+        type.field("tweenAnimation", &TriggeredTweenComponent::_tweenAnimation).notNull();
         type.field("forwardDelay", &TriggeredTweenComponent::_forwardDelay);
         type.field("backwardDelay", &TriggeredTweenComponent::_backwardDelay);
     }

@@ -96,10 +96,9 @@ private:
 
         const auto holder = fresh.GetProperty<ICustomSnapperHolder>();
         const bool loadIsLoose = load && !(holder && snapIfItFits(*holder, *load, true));
-        const bool isAttached = attachment && attach(fresh, *attachment, run);
         // On a surface, one without a load settles by its own footprint.
-        const bool settles = isAttached && attachment->AsSurface() && !load;
-        if ((!isAttached || settles) && !fresh.wasDestroyed()) {
+        const bool settles = attachment && attachment->AsSurface() && !load && letFall(fresh, run.isImmediate);
+        if (!settles && !(attachment && attach(fresh, *attachment, run)) && !fresh.wasDestroyed()) {
             letFall(fresh, run.isImmediate);
         }
         if (loadIsLoose && load) {

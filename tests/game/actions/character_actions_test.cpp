@@ -1,3 +1,4 @@
+#include "core/collections/sequences.h"
 #include "game/clickables/clickable.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_item.h"

@@ -34,10 +34,13 @@ struct Flight {
 Task<> land(Flight flight, bool fallImmediately) {
     const Finally removeAnchor([&] { DestroySafe(flight.anchor); });
     co_await waitUntil([flight] { return flight.wasTaken() || clocks().hasReached(Clock::Game, flight.end); });
-    const bool wasTaken = flight.wasTaken();
-    if (wasTaken) {
-        flight.stop();
+    if (!flight.wasTaken() && flight.stop.isRunning()) {
+        // Tweens move after the waits of a frame, so its last step is still to come.
+        co_await nextFrame();
     }
+    // It moves the object relative to the anchor, and must not go on under another parent.
+    flight.stop();
+    const bool wasTaken = flight.wasTaken();
     if (flight.isUnderAnchor()) {
         flight.init->getTransform().SetParentAdvanced(nullptr);
     }

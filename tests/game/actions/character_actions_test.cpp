@@ -11,6 +11,9 @@
 #include "support/game/character_test.h"
 
 namespace dv::game {
+
+void registerActionsTypes(TypeRegistry& types);
+
 namespace {
 
 class CharacterActionsTest : public test::WithScript<test::CharacterTest> {
@@ -154,6 +157,39 @@ TEST_F(CharacterActionsTest, ACureForAnotherDiseaseDoesNotHelp) {
     EXPECT_TRUE(disease.value());
     runForDoll("rest");
     EXPECT_FALSE(disease.value());
+}
+
+TEST_F(CharacterActionsTest, EveryKindLoadsByItsNameAndSurvivesHavingNoFields) {
+    std::vector<std::string> kinds;
+    TypeRegistry registry;
+    registerActionsTypes(registry);
+    for (const auto& [name, type] : registry.all()) {
+        if (dynamic_cast<ITriggeredActionCommon*>(type->create().get())) {
+            kinds.push_back(format(R"("{0}": ["{0}"])", name));
+        }
+    }
+    openHost(format("{}", fmt::join(kinds, ",")));
+    spawnDoll();
+    auto& lists = sceneObject("Host").requireComponent<test::Script>().lists;
+    ASSERT_EQ(lists.size(), kinds.size());
+    EXPECT_EQ(log.takeErrors(), std::vector<std::string>());
+
+    const CancellationSource cancel;
+    for (const auto& [name, actions] : lists) {
+        for (const TriggerActionsParams& args : {TriggerActionsParams(), TriggerActionsParams(commonArgs())}) {
+            for (const bool isImmediate : {true, false}) {
+                lists.find(name)
+                    ->InvokeAction(object("doll"), args, {isImmediate, false, None, cancel.token()})
+                    .forget();
+            }
+        }
+    }
+    step(3);
+    cancel.cancel();
+    step(3);
+    EXPECT_EQ(objects("doll").size(), 1u);
+    EXPECT_TRUE(log.take("An empty handle was used"));
+    log.takeErrors();
 }
 
 } // namespace

@@ -192,8 +192,10 @@ CanSnapSomethingOnItResult SnapperHolder::CanSnapSomethingOnIt(InteractableObjec
     }
     const CanSnap proof{animation, place.position()};
     const auto typeLimit = holderType.customSimultaneouslySnappedLimit();
-    if (GetSnappedObjectsOfSnapType(typeLimit ? &holderType : nullptr).size() <
-        typeLimit.GetOrElse(_simultaneouslySnapped)) {
+    // A character that sits here already asks in order to move to another point, which takes no more room.
+    const bool sitsHere = resolvedPair.asCharacter() && currentlySnapped().value().find(snapperObject);
+    if (sitsHere || GetSnappedObjectsOfSnapType(typeLimit ? &holderType : nullptr).size() <
+                        typeLimit.GetOrElse(_simultaneouslySnapped)) {
         return {CanSnapCase::Ok, proof};
     }
     if (_onSnapperLimitReachedAction == OnSnapperLimitReachedAction::PreventSnapping) {

@@ -26,6 +26,7 @@ void registerParticlesTypes(TypeRegistry& types);
 void registerPolygonTypes(TypeRegistry& types);
 void registerPropTypes(TypeRegistry& types);
 void registerSavingTypes(TypeRegistry& types);
+void registerStateTypes(TypeRegistry& types);
 void registerSurfaceTypes(TypeRegistry& types);
 void registerTimerTypes(TypeRegistry& types);
 void registerTouchTypes(TypeRegistry& types);
@@ -57,6 +58,7 @@ void registerTypes(TypeRegistry& types) {
     registerPolygonTypes(types);
     registerPropTypes(types);
     registerSavingTypes(types);
+    registerStateTypes(types);
     registerSurfaceTypes(types);
     registerTimerTypes(types);
     registerTouchTypes(types);

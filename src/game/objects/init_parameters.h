@@ -7,6 +7,10 @@
 
 #include <set>
 
+namespace dv::engine {
+class RayCaster;
+}
+
 namespace dv::game {
 
 /// The objects that fingers hold, in the order in which they were picked up.
@@ -48,6 +52,8 @@ public:
     std::function<bool(IDraggable& target, int fingerId, bool emitPickUpEvent, bool playPickUpSound)>
         pickUpObjectThroughCode;
     std::function<void(IDraggable&)> removeDraggedObject;
+    /// Further canvases that take touches, such as those with an object's own buttons.
+    RxRef<std::vector<Handle<RayCaster>>> graphicRaycastersForUI;
     /// The names of the buttons' operations that are under way.
     RxRef<std::set<std::string>> anyAsyncOpIsOngoing;
 

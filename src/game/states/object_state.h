@@ -45,12 +45,20 @@ private:
     bool _useOrLogic = false;
 };
 
+/// Settings that are a reference must lead somewhere.
+template <class T, class Field>
+void requireReference(Field field) {
+    if constexpr (std::is_base_of_v<AnyHandle, T>) {
+        field.notNull();
+    }
+}
+
 template <class T>
 class RequirementDataPair : public RequirementDataPairBase {
 public:
     static void describe(TypeBuilder<RequirementDataPair>& type) {
         type.template base<RequirementDataPairBase>();
-        type.field("_stateSettings", &RequirementDataPair::stateSettings);
+        requireReference<T>(type.field("_stateSettings", &RequirementDataPair::stateSettings));
     }
 
     T stateSettings{};
@@ -90,14 +98,15 @@ public:
     void CallActionOnAllRequirements(const std::function<void(IRequirement&, int pair, int index)>& action) const;
 
     virtual bool rotatesObject() const { return false; }
+    /// For the kind that chooses the object's footprint: the tag of that pair, or of the default state.
+    virtual Option<std::string> sortingTagAt(const Option<int>& index) { return None; }
 
 protected:
+    void onExpire() override { Dispose(); }
+
     virtual int pairCount() const = 0;
     virtual const RequirementDataPairBase& pairAt(int index) const = 0;
     virtual void apply(const StateChange& change) = 0;
-
-    /// Starts a list on the object's root without waiting for it, unless it still plays.
-    static void runActions(TriggeredActionsWithTarget& actions, const StateContext& context, bool isImmediate);
 
 private:
     std::string _devTitle;
@@ -110,7 +119,7 @@ public:
     static void describe(TypeBuilder<ObjectState>& type) {
         type.template base<IObjectState>();
         type.field("_requirements", &ObjectState::_requirements);
-        type.field("_defaultState", &ObjectState::_defaultState);
+        requireReference<T>(type.field("_defaultState", &ObjectState::_defaultState));
     }
 
     const T& defaultState() const { return _defaultState; }
@@ -157,16 +166,24 @@ public:
     }
 
 protected:
-    bool ignores(const StateChange& change) const { return !_mustChangeBackToDefault && !change.maybeStateIndexInList; }
-    void record(const StateChange& change) {
-        if (!_mustChangeBackToDefault) {
-            _appliedStateToSave = change.maybeStateIndexInList;
-        }
-    }
+    /// False when the settings were refused, and so are not to be saved.
+    virtual bool show(T& settings, const StateChange& change) = 0;
 
     bool _mustChangeBackToDefault = true;
 
 private:
+    void SetStateEnabled(T& settings, const StateChange& change) final {
+        if (_mustChangeBackToDefault) {
+            show(settings, change);
+        } else if (change.maybeStateIndexInList) {
+            // Noted first, since showing it may lead to a later choice.
+            const Option<int> before = std::exchange(_appliedStateToSave, change.maybeStateIndexInList);
+            if (!show(settings, change)) {
+                _appliedStateToSave = before;
+            }
+        }
+    }
+
     Option<int> _appliedStateToSave;
 };
 

@@ -61,7 +61,7 @@ public:
     void OnUnHover(const IObjectLocation& draggedObject) override;
     const std::set<InteractableObjectHolderRef>& itemsToCheckForHover() const override;
     bool HasDefaultRotation() const override;
-    bool HasSortingDataChanger() const override;
+    bool HasSortingDataChanger() const override { return sortingDataChanger() != nullptr; }
     void OverrideRotationIfPresent(Handle<ObjectRotationSettings> settings) override;
     Option<SortingData> GetCustomSortingDataForSnapping(const ISnapperSnapType* snapType,
                                                         const InteractableObjectBaseInit* snapperHolder) const override;
@@ -76,6 +76,8 @@ private:
     void buildConditions(const PostLoadInitCommonArgs& commonArgs);
     StateContext context() const;
     void reevaluate();
+    void letFingersReach(Transform& ui) const;
+    IObjectState* sortingDataChanger() const;
     bool canHover(std::string_view verb, std::string_view caller) const;
 
     std::vector<Owned<IObjectState>> _states;

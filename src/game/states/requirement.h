@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types/type_fwd.h"
+#include "game/objects/references.h"
 #include "game/states/condition_records.h"
 
 #include <span>
@@ -30,11 +31,17 @@ struct RequirementCheck {
     }
 };
 
-/// One authored test of what is true about an object. The kinds are registered in register_types.cpp.
+/// One authored test of what is true about an object. The kinds are in the requirements_*.cpp files.
 class IRequirement : public Object {
 public:
     /// False also when the object lacks the property that it asks about.
     virtual bool MeetsCondition(RequirementCheck& check) const = 0;
+
+    /// The objects whose hovering it asks about.
+    virtual std::span<const InteractableObjectHolderRef> hoverItems() const { return {}; }
+    virtual bool asksAboutHover() const { return false; }
+    /// The part of the interface that it needs fingers to reach, if any.
+    virtual Handle<Transform> touchedUi() const { return {}; }
 
     Owned<IRequirement> DeepCopy() const;
 };

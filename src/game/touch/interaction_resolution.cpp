@@ -99,7 +99,7 @@ Option<ResolvedInteractions> ResolveAndCombineInteractions(const InteractionQuer
     std::vector<ResolvedInteractions> answers;
     for (const auto resolver :
          {TryResolveWeighing, TryResolveLiquidPouring, TryResolveCustomSnapperUsingMainProperties, TryResolveTrashcan,
-          TryResolveZoneInteractionUsingMainProperties, TryResolveFallingOntoNestedSurfaces}) {
+          TryResolveZoneInteractionUsingMainProperties, TryResolveHovering, TryResolveFallingOntoNestedSurfaces}) {
         if (Option<ResolvedInteractions> answer = resolver(query)) {
             answers.push_back(std::move(*answer));
         }

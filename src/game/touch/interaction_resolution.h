@@ -33,6 +33,7 @@ Option<ResolvedInteractions> TryResolveLiquidPouring(const InteractionQuery& que
 Option<ResolvedInteractions> TryResolveCustomSnapperUsingMainProperties(const InteractionQuery& query);
 Option<ResolvedInteractions> TryResolveTrashcan(const InteractionQuery& query);
 Option<ResolvedInteractions> TryResolveZoneInteractionUsingMainProperties(const InteractionQuery& query);
+Option<ResolvedInteractions> TryResolveHovering(const InteractionQuery& query);
 Option<ResolvedInteractions> TryResolveFallingOntoNestedSurfaces(const InteractionQuery& query);
 
 /// What one side of a contact has to do with zones. Either may be empty.

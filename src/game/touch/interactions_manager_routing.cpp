@@ -137,7 +137,9 @@ std::vector<UIRaycastHit> InteractionsManagerInit::RaycastUI(const TouchPosition
         return {{UIRaycastTarget::CharacterEditor}};
     }
     std::vector<UIRaycastHit> targets;
-    for (const Handle<RayCaster>& caster : _args.graphicRaycasters) {
+    std::vector<Handle<RayCaster>> casters = _args.graphicRaycasters;
+    std::ranges::copy(_args.initParameters->graphicRaycastersForUI.value(), std::back_inserter(casters));
+    for (const Handle<RayCaster>& caster : casters) {
         if (!caster) {
             continue;
         }

@@ -1,0 +1,56 @@
+#pragma once
+
+// What a property implements so that object states can ask about it, or switch it.
+
+#include "core/reactive/rx_val.h"
+#include "game/states/condition_records.h"
+
+namespace dv::game {
+
+// TODO(doors): `Door` implements this.
+class IDoorConditions {
+public:
+    virtual ~IDoorConditions() = default;
+    virtual RxVal<DoorIsOpenCondition> isAnyDoorOpened() const = 0;
+};
+
+// TODO(gameplay locks): the runtime object of `LockableDoor` implements this.
+class ILockConditions {
+public:
+    virtual ~ILockConditions() = default;
+    virtual RxVal<DoorIsLockedCondition> isLocked() const = 0;
+};
+
+// TODO(food): `Food` implements this.
+class IFoodConditions {
+public:
+    virtual ~IFoodConditions() = default;
+    virtual RxVal<bool> isSlicedRx() const = 0;
+};
+
+// TODO(food): `LiquidContainer` implements this.
+class ILiquidConditions {
+public:
+    virtual ~ILiquidConditions() = default;
+    virtual RxVal<IsPouringLiquidCondition> isPouring() const = 0;
+    virtual RxVal<float> fillAmountRx() const = 0;
+    /// While false, it neither gives nor receives.
+    virtual void setShouldPerformInteraction(bool should) = 0;
+};
+
+// TODO(scrolling texture): `TextureMovingUV` implements this.
+class IScrollingTexture {
+public:
+    virtual ~IScrollingTexture() = default;
+    /// `tracker` owns its runtime, if this call is the first to need that.
+    virtual void setScrollSpeed(float speed, const ITracker& tracker) = 0;
+};
+
+/// Marks the runtime object of a seed bag.
+// TODO(garden): the seed bag implements this.
+class IGardenSeedBag {
+public:
+    virtual ~IGardenSeedBag() = default;
+};
+
+} // namespace dv::game

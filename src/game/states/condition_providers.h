@@ -7,13 +7,6 @@
 
 namespace dv::game {
 
-// TODO(doors): `Door` implements this.
-class IDoorConditions {
-public:
-    virtual ~IDoorConditions() = default;
-    virtual RxVal<DoorIsOpenCondition> isAnyDoorOpened() const = 0;
-};
-
 // TODO(gameplay locks): the runtime object of `LockableDoor` implements this.
 class ILockConditions {
 public:
@@ -36,14 +29,6 @@ public:
     virtual RxVal<float> fillAmountRx() const = 0;
     /// While false, it neither gives nor receives.
     virtual void setShouldPerformInteraction(bool should) = 0;
-};
-
-// TODO(scrolling texture): `TextureMovingUV` implements this.
-class IScrollingTexture {
-public:
-    virtual ~IScrollingTexture() = default;
-    /// `tracker` owns its runtime, if this call is the first to need that.
-    virtual void setScrollSpeed(float speed, const ITracker& tracker) = 0;
 };
 
 /// Marks the runtime object of a seed bag.

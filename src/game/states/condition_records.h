@@ -20,11 +20,14 @@ namespace dv::game {
 
 class DiseaseData;
 class IConditions;
-class IContainsSkinAsset;
 class ITovoSpineCharacterEmotion;
 class SurfaceType;
 class TovoSpineBoolAsset;
 class TovoSpineEnumCaseAsset;
+
+namespace TovoSpineConditions {
+class IContainsSkinAsset;
+}
 
 template <class Record>
 concept Condition = std::same_as<decltype(Record::actionApplyType), ActionApplyType>;
@@ -332,7 +335,7 @@ struct SpineCharacterEmotionCondition {
 
 /// A live view that says whether a skin is active.
 struct SpineCharacterSkinPresentCondition {
-    std::shared_ptr<const IContainsSkinAsset> skinsPresent;
+    std::shared_ptr<const TovoSpineConditions::IContainsSkinAsset> skinsPresent;
     ActionApplyType actionApplyType = ActionApplyType::OverTime;
 
     bool operator==(const SpineCharacterSkinPresentCondition&) const = default;

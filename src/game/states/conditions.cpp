@@ -1,6 +1,7 @@
-#include "game/clickables/click_draggable.h"
+#include "game/clickables/clickable_forwarders.h"
 #include "game/dragging/hand_held.h"
 #include "game/objects/init_parameters.h"
+#include "game/props/door.h"
 #include "game/snapping/draggable_trigger_counter.h"
 #include "game/snapping/snapper.h"
 #include "game/snapping/snapper_holder.h"
@@ -211,7 +212,7 @@ IConditions::IsOtherToggleableEnabled(const Handle<ToggleClickableForwarder>& fo
 }
 
 Option<DoorIsOpenCondition> IConditions::doorIsOpen() {
-    return readProperty<IDoorConditions>({"doorIsOpen", "Door"}, &IDoorConditions::isAnyDoorOpened);
+    return readProperty<Door>({"doorIsOpen", "Door"}, &Door::isAnyDoorOpened);
 }
 
 Option<DoorIsLockedCondition> IConditions::doorIsLocked() {

@@ -14,6 +14,8 @@ namespace {
 constexpr std::string_view CHARACTER = "SpineCharacter";
 
 using Figure = TovoSpineAnimationInit;
+using TovoSpineConditions::IContainsSkinAsset;
+using TovoSpineConditions::SampleFromDictionary;
 
 Observable<Unit> variablesChanged(Figure& figure) {
     return figure.variables().variablesChanged();

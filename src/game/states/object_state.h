@@ -34,6 +34,10 @@ class RequirementDataPairBase {
 public:
     static void describe(TypeBuilder<RequirementDataPairBase>& type);
 
+    RequirementDataPairBase() = default;
+    RequirementDataPairBase(RequirementDataPairBase&&) = default;
+    RequirementDataPairBase& operator=(RequirementDataPairBase&&) = default;
+
     Requirements stateRequirements() const { return _stateRequirements; }
     std::string stateRequirementsLabel() const;
     Option<ActionApplyType> CompareConditionsAndRequirements(IConditions& conditions,

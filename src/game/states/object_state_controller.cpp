@@ -102,8 +102,9 @@ void ObjectStateController::PostLoadInit(const PostLoadInitCommonArgs& commonArg
         try {
             state->FindCurrentStateAndApplyIt(*_conditions, context(), true);
         } catch (...) {
+            const IObjectState& failed = *state;
             Log::Error(format("Exception when trying to check conditions for state {} for {}:\n{}",
-                              shortTypeName(typeid(*state.get())), DebugPath(owner().transform()),
+                              shortTypeName(typeid(failed)), DebugPath(owner().transform()),
                               messageOf(std::current_exception())),
                        &owner().transform());
             throw;

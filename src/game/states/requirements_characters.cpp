@@ -129,7 +129,7 @@ struct SpineCharacterHasSomethingSnappedRequirement final : IRequirement {
         }
         const SnappedList snapped = part->snapperHolder()->snapperHolder().currentlySnapped().value();
         return std::ranges::any_of(snapped, [this](const SnappedState& state) {
-            return state.isAlive() && Contains(snapTypes, state.holderData.pair.maybeDefaultSnapType());
+            return state.isAlive() && Contains(snapTypes, state.holderData.resolvedPair.maybeDefaultSnapType());
         });
     }
 

@@ -1,5 +1,5 @@
 #include "core/types/type_registry.h"
-#include "game/clickables/toggle_clickable.h"
+#include "game/clickables/clickable_forwarders.h"
 #include "game/objects/custom_interactable.h"
 #include "game/states/condition_providers.h"
 #include "game/states/conditions.h"

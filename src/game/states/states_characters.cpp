@@ -2,6 +2,7 @@
 
 #include "core/reactive/changes.h"
 #include "core/types/type_registry.h"
+#include "core/values/min_max.h"
 #include "engine/loop/clocks.h"
 #include "game/characters/character.h"
 #include "game/figures/float_effects.h"

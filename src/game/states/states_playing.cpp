@@ -9,6 +9,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/audio_players.h"
 #include "game/objects/init_parameters.h"
+#include "game/props/animator_effects.h"
 #include "game/states/object_state.h"
 #include "kit/effects/animations.h"
 #include "kit/effects/particle_switches.h"
@@ -45,7 +46,7 @@ private:
     Handle<Animator> _animator;
 };
 
-/// Sets a bool parameter, or fires a trigger. An animator takes both also while it is inactive.
+/// Sets a bool parameter, or fires a trigger.
 class SpecificAnimationState final : public ObjectState<bool> {
 public:
     static void describe(TypeBuilder<SpecificAnimationState>& type) {
@@ -61,9 +62,10 @@ private:
         }
         const AnimatorParameter* parameter = _animator->findParameter(_parameterName);
         if (parameter && parameter->kind == AnimatorParameterKind::Bool) {
-            _animator->setBool(_parameterName, isEnabled);
+            InteractWithEnabledAnimator(*_animator,
+                                        [&](Animator& animator) { animator.setBool(_parameterName, isEnabled); });
         } else if (isEnabled) {
-            _animator->setTrigger(_parameterName);
+            InteractWithEnabledAnimator(*_animator, [&](Animator& animator) { animator.setTrigger(_parameterName); });
         }
     }
 

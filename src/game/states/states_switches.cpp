@@ -4,8 +4,10 @@
 #include "core/types/type_registry.h"
 #include "engine/collision/box_collider.h"
 #include "engine/render/material.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/objects/init_parameters.h"
+#include "game/props/texture_moving_uv.h"
 #include "game/saving/object_resolver.h"
 #include "game/states/condition_providers.h"
 #include "game/states/timed_changes.h"
@@ -212,11 +214,11 @@ public:
 
 private:
     bool show(ScrollSpeed& data, const StateChange& change) override {
-        _target->setScrollSpeed(data.speed, AsDisposableTracker(change.transform.sceneObject()));
+        _target->GetInit(AsDisposableTracker(change.transform.sceneObject())).SetSpeed(data.speed);
         return true;
     }
 
-    Handle<IScrollingTexture> _target;
+    Handle<TextureMovingUV> _target;
 };
 
 class ToggleLiquidContainerInteractions final : public ObjectState<bool> {

@@ -1,0 +1,271 @@
+// Emotions on a character in a location: what they do with the objects that they are about.
+
+#include "engine/particles/particle_system.h"
+#include "game/audio/audio_players.h"
+#include "game/emotions/body_emotions.h"
+#include "game/emotions/props.h"
+#include "game/emotions/switch_emotions.h"
+#include "game/emotions/take_off_emotions.h"
+#include "game/poses/character_runtime.h"
+#include "game/poses/food_hooks.h"
+#include "game/saving/spawning.h"
+#include "support/game/character_test.h"
+
+namespace dv::game {
+namespace {
+
+const Color JUICE_COLOR{1, 1, 0, 1};
+
+class Morsel final : public ISerializedInteractable, public IEdible {
+public:
+    InteractableObjectBaseInit& GetInit() const override { return owner(); }
+    bool preventFromEating() const override { return false; }
+    Color GetColor() const override { return {1, 0, 0, 1}; }
+};
+
+class Pouch final : public ISerializedInteractable, public IFoodSource {
+public:
+    std::vector<TemplateAddress> itemTemplates() const override { return {{"morsel"}}; }
+};
+
+/// It gives a quarter of a full cup a second.
+class Juice final : public ISerializedInteractable, public IDrinkable {
+public:
+    Handle<TriggerForwarder> specificGivingTriggerForwarder() const override { return {}; }
+    bool CanGiveTo(const Handle<LiquidContainerType>&) const override { return false; }
+    float GetMaxTransferSpeed() const override { return 0.25f; }
+    float defaultPourSpeed() const override { return 2; }
+    bool pourInto(InteractableObjectBaseInit&, float) override { return false; }
+    void StopPouring() override {}
+    bool hasAnyLiquids() const override { return left > 0; }
+    Color color1ForShaderOrWhenEmpty() const override { return JUICE_COLOR; }
+    bool drain(float speed) override { return std::exchange(left, std::max(0.f, left - speed / 60)) > 0; }
+
+    float left = 1;
+};
+
+constexpr auto RIG = R"({
+  "bones": {"root": {}}, "mix": 0,
+  "slots": {"far_hand": {"bone": "root"}, "far_glove": {"bone": "root"}, "body": {"bone": "root"}, "top": {"bone": "root"},
+            "head": {"bone": "root"}, "hat": {"bone": "root"}, "near_hand": {"bone": "root"}, "near_glove": {"bone": "root"}},
+  "animations": {"idle": {"duration": 1}, "meal": {"duration": 2, "events": {"open": 0.5, "close": 1.5}}}
+})";
+
+constexpr auto EMOTIONS = R"({
+  "controller": {"SpineCharacterInteractionsController": {"trackDatas": ["body", "hand"], "entries": [
+    {"EmotionsSetBasedEntry": {"emotions": ["eat", "snack", "sip", "gulp", "shake", "stretch", "hum"]}},
+    {"PlayTemporarySpineAnimationsEntry": "wink"}]}},
+  "mood": "TovoSpineBoolAsset",
+
+  "eat": {"TovoSpineCharacterHandHeldEmotionFood": {"eatEvent": "open", "mainInteractions": [
+    {"PlaySpineAnimationsEntry": ["hand", "meal"]}]}},
+  "snack": {"TovoSpineCharacterHandHeldEmotionFoodBag": {"spawnEvent": "open", "eatEvent": "close",
+    "foodItemSpawnInData": {"bone": {"right": "palm"}}, "mainInteractions": [{"PlaySpineAnimationsEntry": ["hand", "meal"]}]}},
+  "sip": {"TovoSpineCharacterHandHeldEmotionDrink": {"drinkStartEvent": "open", "drinkEndEvent": "close",
+    "speedMultiplierV2": 2, "mainInteractions": [{"PlaySpineAnimationsEntry": ["hand", "meal"]}]}},
+  "gulp": {"TovoSpineCharacterHandHeldEmotionDrink": {"drinkStartEvent": "open", "mainInteractions": [
+    {"PlaySpineAnimationsEntry": ["hand", null, "meal"]}]}},
+  "shake": {"TovoSpineCharacterHandHeldEmotionRegular": {"mainInteractions": [
+    {"PlaySpineAnimationsEntry": ["body", null, "idle"]}, {"PlaySpineAnimationsEntry": ["hand", null, "idle"]}]}},
+
+  "sit": "TovoSpineCharacterNonHandsEmotionSnapper",
+  "stretch": {"TovoSpineCharacterNonHandsEmotionSnapper": {"mainInteractions": [{"PlaySpineAnimationsEntry": ["body", "idle"]}],
+    "additionalTemporaryItems": [{"itemTemplate": "@spray", "bone": {"right": "palm"}}]}},
+  "seated": {"TovoSpineCharacterNonHandsEmotionSnapperSet": {"emotions": ["sit", "stretch"]}},
+
+  "wink": {"TovoSpineCharacterNonHandsEmotionMain": {"isTemporary": true, "setBool": ["mood"],
+    "setEnum": ["test/doll/variables/old"], "mainInteractions": [{"PlaySpineAnimationsEntry": ["body", "idle"]}]}},
+  "hum": {"TovoSpineCharacterNonHandsEmotionMain": {"hideInProduction": true, "mainInteractions": [
+    {"PlaySpineAnimationsEntry": {"trackId": "body", "animationLoop": "idle", "playLoopingSounds": ["sounds/lift_hum"]}},
+    {"PlaySpineAnimationsEntry": {"trackId": "hand", "animationIn": "idle", "playLoopingSounds": ["sounds/lift_hum"],
+                                  "preventFromEnteringThisStateForDuration": 9}}]}},
+  "nothing": "TovoSpineCharacterNonHandsEmotionMainSet"
+})";
+
+class EmotionsTest : public test::CharacterTest {
+protected:
+    void registerTypes(TypeRegistry& types) override {
+        CharacterTest::registerTypes(types);
+        types.add<Juice>("Juice");
+        types.add<Morsel>("Morsel");
+        types.add<Pouch>("Pouch");
+    }
+
+    void begin(const std::string& scene = "{}") {
+        addFile("test/doll/doll.rig.json", RIG);
+        addFile("e.assets.json", EMOTIONS);
+        addTemplate("spray", R"({"ParticleSystem": {}})");
+        addTemplate("morsel", objectWith("test/rattle", R"("Morsel": {})"));
+        addTemplate("pouch", objectWith("test/rattle", R"("Pouch": {})"));
+        addTemplate("cup", objectWith("test/rattle", R"("Juice": {}, "HandHeld": {"emotionSettings": {"e/shake": {
+            "additionalTemporaryItems": [{"itemTemplate": "@spray", "bone": {"right": "palm"}, "useColorFromProperties": true}],
+            "additionalSkinsToAddToCharacter": [["splashed", [{"UseSkeletonVisual": "default"}]]]}}})"));
+        addTemplate("doll", objectWith("test/doll", R"("SpineCharacter": {"bodyParts": {"0": {"drinking": {}}}})",
+                                       R"("children": {"Figure": {"children": {"Palm": {}}, "TovoSpineAnimation": {
+                                           "animationControllerRef": "e/controller", "overriddenTransforms": {"palm": "Palm"}}}})"));
+        open(scene);
+        spawnDoll(0, "doll");
+    }
+
+    template <class T = TovoSpineCharacterEmotion>
+    static Handle<T> asset(const std::string& name) {
+        return assets().load<T>("e/" + name);
+    }
+    SpineCharacterInit& emotions() const { return *doll().emotions(); }
+    HandsState::Type hand() const { return emotions().handsState().rightType; }
+    int propCount() const { return sceneObject("Palm").childCount(); }
+
+    void give(const std::string& item) {
+        emotions().DefaultHoldInHand_FromResolveInteractionsOrTriggersOnly(
+            *spawn(item, {3, GROUND_Y}).GetProperty<IHandHeld>(), HoldingHandTypeSpine_2::CloserHand_Right,
+            doll().handHeldSnapType());
+    }
+    void playWithItem(const std::string& emotion) {
+        emotions().SetHandEmotion(*emotions().handsState().right,
+                                  *asset<TovoSpineCharacterHandHeldEmotionBase>(emotion), doll().handHeldSnapType(),
+                                  commonArgs());
+    }
+};
+
+TEST_F(EmotionsTest, HeldFoodShrinksIntoTheMouthAtTheEventAndIsGoneAtTheEnd) {
+    begin();
+    give("morsel");
+    playWithItem("eat");
+    stepSeconds(0.4f);
+    EXPECT_GT(object("morsel").transform().lossyScale().y, 0.5f);
+    stepSeconds(0.6f);
+    EXPECT_NEAR(object("morsel").transform().lossyScale().y, 0, 1e-3f);
+    EXPECT_NEAR(glm::distance(Vector2(object("morsel").transform().position()), place("Mouth")), 0, 0.01f);
+    stepSeconds(1.4f);
+    EXPECT_TRUE(objects("morsel").empty());
+    EXPECT_EQ(hand(), HandsState::Type::Nothing);
+}
+
+TEST_F(EmotionsTest, APieceComesOutOfTheBagAndTheBagStays) {
+    begin();
+    give("pouch");
+    playWithItem("snack");
+    stepSeconds(1);
+    EXPECT_EQ(propCount(), 1);
+    stepSeconds(0.8f);
+    EXPECT_EQ(propCount(), 0);
+    stepSeconds(0.6f);
+    EXPECT_EQ(hand(), HandsState::Type::DefaultHold);
+}
+
+TEST_F(EmotionsTest, ACupDrainsBetweenTheEventsAndALoopingDrinkEndsWhenItIsEmpty) {
+    begin();
+    give("cup");
+    playWithItem("sip");
+    stepSeconds(0.4f);
+    EXPECT_EQ(property<Juice>("cup").left, 1);
+    stepSeconds(2);
+    EXPECT_NEAR(property<Juice>("cup").left, 0.5f, 0.03f);
+    EXPECT_EQ(hand(), HandsState::Type::DefaultHold);
+
+    playWithItem("gulp");
+    stepSeconds(2.2f);
+    EXPECT_EQ(hand(), HandsState::Type::UserEmotion);
+    stepSeconds(0.7f);
+    EXPECT_EQ(property<Juice>("cup").left, 0);
+    EXPECT_EQ(hand(), HandsState::Type::DefaultHold);
+
+    playWithItem("gulp");
+    EXPECT_EQ(hand(), HandsState::Type::DefaultHold);
+}
+
+TEST_F(EmotionsTest, AnItemsPropComesOnceForTwoTracksAndEndsWithTheItem) {
+    begin();
+    give("cup");
+    playWithItem("shake");
+    step(6);
+    ASSERT_EQ(propCount(), 1);
+    EXPECT_EQ(sceneObject("Palm").child(0).requireComponent<ParticleSystem>().start().color.color, JUICE_COLOR);
+
+    Spawning::Destroy(object("cup"), resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+    step(10);
+    EXPECT_EQ(propCount(), 0);
+    EXPECT_TRUE(emotions().spawnedAdditionalItems().empty());
+    doll().sortInPlace();
+}
+
+TEST_F(EmotionsTest, LeavingInTheMiddleOfAMealIsClean) {
+    begin();
+    give("morsel");
+    playWithItem("eat");
+    stepSeconds(0.65f);
+    reopen();
+    stepSeconds(2.6f);
+    EXPECT_TRUE(objects("morsel").empty());
+}
+
+TEST_F(EmotionsTest, ASeatsEmotionShowsItsPropsAndGivesWayToTheFirstWhenItHasPlayed) {
+    begin(format(R"({{"Chair": {}}})",
+                 objectWith("test/chair", R"("SnapperHolder": {"snapTypes": {"0": {"emotionsSet": "e/seated"}}})",
+                            R"("position": [3, -2.5])")));
+    drag("doll", {3, -0.3f});
+    ASSERT_TRUE(emotions().IsSnapped());
+    emotions().SetSnapperEmotion(*asset<TovoSpineCharacterNonHandsEmotionSnapper>("stretch"),
+                                 asset<TovoSpineCharacterNonHandsEmotionSnapperSet>("seated"));
+    stepSeconds(0.5f);
+    EXPECT_EQ(propCount(), 1);
+    stepSeconds(0.8f);
+    EXPECT_EQ(propCount(), 0);
+    EXPECT_EQ(emotions().nonHandsState().nullableSnapperEmotion()->name(), "sit");
+}
+
+TEST_F(EmotionsTest, ATemporaryEmotionTakesItsVariablesBackWhenItHasPlayed) {
+    begin();
+    doll().SetEnum(dollAsset<TovoSpineEnumCaseAsset>("variables/grown"));
+    emotions().SetMainEmotion(*asset<TovoSpineCharacterNonHandsEmotionMain>("wink"));
+    stepSeconds(0.5f);
+    EXPECT_TRUE(doll().GetBool(asset<TovoSpineBoolAsset>("mood")));
+    EXPECT_EQ(doll().animationInit().getEnums().at(0)->name(), "old");
+    stepSeconds(0.8f);
+    EXPECT_EQ(emotions().nonHandsState().which(), NonHandsState::Case::Nothing);
+    EXPECT_FALSE(doll().GetBool(asset<TovoSpineBoolAsset>("mood")));
+    EXPECT_EQ(doll().animationInit().getEnums().at(0)->name(), "young");
+}
+
+TEST_F(EmotionsTest, OneTracksEndLeavesAnothersLoopingSoundPlaying) {
+    begin();
+    const auto soundCount = [&] {
+        return std::ranges::count_if(object("doll").sceneObject().componentsInChildren<AudioTrackerBehavior>(),
+                                     &AudioTrackerBehavior::isPlaying);
+    };
+    emotions().SetMainEmotion(*asset<TovoSpineCharacterNonHandsEmotionMain>("hum"));
+    stepSeconds(0.5f);
+    EXPECT_EQ(soundCount(), 2);
+    stepSeconds(1.5f);
+    EXPECT_EQ(soundCount(), 1);
+}
+
+TEST_F(EmotionsTest, MissingIconsAreReportedAndRunTimeEmotionsCompareByContent) {
+    begin();
+    EXPECT_TRUE(asset("hum")->Validate().empty());
+    EXPECT_EQ(asset("wink")->Validate().at(0).error, "Emotion `wink` has no icon. Please assign an icon to it.");
+    EXPECT_EQ(asset<TovoSpineCharacterEmotionSet>("nothing")->Validate().size(), 2u);
+
+    const auto pickUp = [](const std::string& emotion) {
+        return makeOwned<TovoSpineCharacterSwitchFromSnapperEmotionToHandHeld>(
+            asset<TovoSpineCharacterHandHeldEmotionBase>(emotion), nullptr, nullptr);
+    };
+    EXPECT_TRUE(SameEmotion(pickUp("eat"), pickUp("eat")));
+    EXPECT_FALSE(SameEmotion(pickUp("eat"), pickUp("sip")));
+    EXPECT_FALSE(SameEmotion(asset("eat"), pickUp("eat")));
+
+    const TakeOffGroup hands{TakeOffGroup::Kind::MultiSlotAsset,
+                             {dollAsset<TovoSpineAnimationSkinPartsGroup>("wardrobe/test_far_hand"),
+                              dollAsset<TovoSpineAnimationSkinPartsGroup>("wardrobe/test_near_hand")}};
+    const auto takeOff = [&](int skinIndex) {
+        return makeOwned<TovoSpineCharacterTakeOffClothingEmotion>(
+            AllSupportedIconGroupsDorDeEquippingClothing{{}, hands}, nullptr, EquipState{{}, {}, skinIndex});
+    };
+    EXPECT_TRUE(SameEmotion(takeOff(0), takeOff(0)));
+    EXPECT_FALSE(SameEmotion(takeOff(0), takeOff(1)));
+    EXPECT_EQ(TovoSpineCharacterTakeOffClothingGroupEmotion{hands}.name(),
+              "Take off test_far_hand, test_near_hand groups");
+}
+
+} // namespace
+} // namespace dv::game

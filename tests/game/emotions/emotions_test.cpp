@@ -1,5 +1,6 @@
 // Emotions on a character in a location: what they do with the objects that they are about.
 
+#include "core/types/type_registry.h"
 #include "engine/particles/particle_system.h"
 #include "game/audio/audio_players.h"
 #include "game/emotions/body_emotions.h"

@@ -13,7 +13,8 @@ Tween tweenLocalPosition2D(const MovableAbstraction& item, Vector2 end, float du
 
 Tween tweenWorldPosition2D(const MovableAbstraction& item, Vector2 end, float duration) {
     return tweenValue<Vector2>([item] { return item.position2D(); },
-                               [item](Vector2 position) { item.SetPosition2D(position); }, end, duration);
+                               [item](Vector2 position) { item.SetPosition2D(position); }, end, duration)
+        .linkTo(item.transform());
 }
 
 Tween tweenProgress(std::function<void(float)> step, float duration) {

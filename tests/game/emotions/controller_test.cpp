@@ -1,5 +1,6 @@
 // The controller on a bare figure: what the tracks play, without a character around it.
 
+#include "engine/skeleton/skeleton_player.h"
 #include "engine/skeleton/track_mixer.h"
 #include "game/emotions/body_emotions.h"
 #include "game/emotions/props.h"
@@ -70,6 +71,8 @@ protected:
                                                                            .createInitDelegate = createInit,
                                                                            .bundleCache = app().local<IBundleCache>(),
                                                                            .templatesCache = _templates});
+        // There is no camera to see it.
+        figure->skeletonAnimation().setModeWhenInvisible(SkeletonUpdateMode::Full);
         _hook = app().addHook(Phase::Update, [this] { _update.Push(); });
         step(2);
     }

@@ -204,7 +204,8 @@ TEST_F(EmotionsTest, ASeatsEmotionShowsItsPropsAndGivesWayToTheFirstWhenItHasPla
     begin(format(R"({{"Chair": {}}})",
                  objectWith("test/chair", R"("SnapperHolder": {"snapTypes": {"0": {"emotionsSet": "e/seated"}}})",
                             R"("position": [3, -2.5])")));
-    drag("doll", {3, -0.3f});
+    carry("doll", {3, -0.5f});
+    letGo();
     ASSERT_TRUE(emotions().IsSnapped());
     emotions().SetSnapperEmotion(*asset<TovoSpineCharacterNonHandsEmotionSnapper>("stretch"),
                                  asset<TovoSpineCharacterNonHandsEmotionSnapperSet>("seated"));

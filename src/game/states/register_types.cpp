@@ -3,11 +3,14 @@
 
 namespace dv::game {
 
-// Nothing else names the kinds, so each family keeps its classes to its own source file.
+// Nothing else names the kinds, so each family keeps its classes to its own source file. The states have a
+// namespace, since some actions have the same names, and types are told apart by name even in an unnamed one.
+void registerCharacterRequirements(TypeRegistry& types);
 void registerOtherObjectRequirements(TypeRegistry& types);
 void registerThingRequirements(TypeRegistry& types);
 void registerTouchRequirements(TypeRegistry& types);
 void registerAppearanceStates(TypeRegistry& types);
+void registerCharacterStates(TypeRegistry& types);
 void registerPlayingStates(TypeRegistry& types);
 void registerPositionStates(TypeRegistry& types);
 void registerSwitchStates(TypeRegistry& types);
@@ -17,12 +20,13 @@ void registerStateTypes(TypeRegistry& types) {
     SerializedInteractableConverter::add(SerializedPropertyType::ObjectStateController,
                                          ObjectStateControllerSaveData::ReadFromJObject);
 
+    registerCharacterRequirements(types);
     registerOtherObjectRequirements(types);
     registerThingRequirements(types);
     registerTouchRequirements(types);
-    // TODO(characters): `registerCharacterRequirements` and `registerCharacterStates`, once characters link.
 
     registerAppearanceStates(types);
+    registerCharacterStates(types);
     registerPlayingStates(types);
     registerPositionStates(types);
     registerSwitchStates(types);

@@ -11,7 +11,7 @@
 #include "kit/tweening/tweener.h"
 
 namespace dv::game {
-namespace {
+namespace ObjectStates {
 
 /// Takes a value of N components to the state's target, and saves it under the letters of `keys`.
 template <int N, class StateData>
@@ -278,9 +278,10 @@ class Rotate2 final : public RotatingState<RotationChoices> {
     }
 };
 
-} // namespace
+} // namespace ObjectStates
 
 void registerAppearanceStates(TypeRegistry& types) {
+    using namespace ObjectStates;
     types.addKind<IObjectState, ChangeLocalScaleOverTime>("ChangeLocalScaleOverTime");
     types.addKind<IObjectState, ChangeSpriteColorOverTime>("ChangeSpriteColorOverTime");
     types.addKind<IObjectState, FillSpriteOverTime>("FillSpriteOverTime");

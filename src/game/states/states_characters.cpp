@@ -12,7 +12,7 @@
 #include "kit/tweening/flow_tween_manager.h"
 
 namespace dv::game {
-namespace {
+namespace ObjectStates {
 
 using Character = Handle<SpineCharacter>;
 
@@ -184,9 +184,10 @@ private:
     Handle<const InteractableObjectInitParameters> _args;
 };
 
-} // namespace
+} // namespace ObjectStates
 
 void registerCharacterStates(TypeRegistry& types) {
+    using namespace ObjectStates;
     types.add<Remapping>("ProgressRemapping");
     types.addKind<IObjectState, SnappedSpineCharacterBoolState>("SnappedSpineCharacterBoolState");
     types.addKind<IObjectState, SnappedSpineCharacterFloatAndTween>("SnappedSpineCharacterFloatAndTween");

@@ -16,7 +16,7 @@
 #include "kit/tweening/flow_tween_manager.h"
 
 namespace dv::game {
-namespace {
+namespace ObjectStates {
 
 /// Plays, or stands still in the first pose.
 class AnimationState final : public ObjectState<bool> {
@@ -265,9 +265,10 @@ private:
     CancellationSource _cancellation;
 };
 
-} // namespace
+} // namespace ObjectStates
 
 void registerPlayingStates(TypeRegistry& types) {
+    using namespace ObjectStates;
     types.addKind<IObjectState, AnimationState>("AnimationState");
     types.addKind<IObjectState, AudioTrackerBehaviourState>("AudioTrackerBehaviourState");
     types.addKind<IObjectState, ParticleSystemState>("ParticleSystemState");

@@ -7,7 +7,7 @@
 #include "kit/tweening/flow_tween_manager.h"
 
 namespace dv::game {
-namespace {
+namespace ObjectStates {
 
 class FlowTweenProgress final : public LerpNumbersOverTimeBase<Percentage, float> {
 public:
@@ -118,9 +118,10 @@ private:
     bool _runAllTheTime = false;
 };
 
-} // namespace
+} // namespace ObjectStates
 
 void registerPositionStates(TypeRegistry& types) {
+    using namespace ObjectStates;
     types.addKind<IObjectState, FlowTweenProgress>("FlowTweenProgress");
     types.addKind<IObjectState, LocalPosition<0>>("LocalPositionX");
     types.addKind<IObjectState, LocalPosition<1>>("LocalPositionY");

@@ -14,7 +14,7 @@
 #include "kit/scheduling/scene_object_tracker.h"
 
 namespace dv::game {
-namespace {
+namespace ObjectStates {
 
 class ChangeSpriteState final : public StickyState<Handle<Sprite>>, public IValidationFieldsBlacklist {
 public:
@@ -244,9 +244,10 @@ private:
     bool _mustChangeBackToDefault = true;
 };
 
-} // namespace
+} // namespace ObjectStates
 
 void registerSwitchStates(TypeRegistry& types) {
+    using namespace ObjectStates;
     types.addKind<IObjectState, ChangeColliderSize>("ChangeColliderSize");
     types.addKind<IObjectState, ChangeColliderState>("ChangeColliderState");
     types.addKind<IObjectState, ChangeRendererMaterialState>("ChangeRendererMaterialState");

@@ -1,0 +1,126 @@
+#include "game/clothing/body_part.h"
+#include "support/game/character_test.h"
+#include "support/game/finger_test.h"
+#include "support/game/state_json.h"
+
+namespace dv::game {
+namespace {
+
+using test::controllerOf;
+using test::state;
+using test::watch;
+
+const std::string FRECKLED = R"({"SpineCharacterBoolVariableRequirement": "test/doll/variables/freckled"})";
+
+class CharacterStatesTest : public test::CharacterTest {
+protected:
+    void registerTypes(TypeRegistry& types) override {
+        CharacterTest::registerTypes(types);
+        types.add<test::Note>("Note");
+    }
+
+    static std::string notes() { return std::exchange(app().local<test::Note::Book>().text, {}); }
+    static Handle<TovoSpineBoolAsset> freckled() { return dollAsset<TovoSpineBoolAsset>("variables/freckled"); }
+
+    void spawnPlainDoll() {
+        spawnDoll().SetBool(freckled(), false);
+        notes();
+    }
+};
+
+TEST_F(CharacterStatesTest, AnItemWatchesTheCharacterThatHoldsIt) {
+    addTemplate("mirror",
+                objectWith("test/rattle",
+                           controllerOf(watch(
+                               R"({"HandHeldRequirement": {}}, {"HandHeldParentRequirements": {"requirements": [)" +
+                               FRECKLED + "]}}"))));
+    open();
+    spawnPlainDoll();
+    spawn("mirror", {3, GROUND_Y});
+    dragToPart("mirror", "NearHand");
+    EXPECT_EQ(notes(), "");
+    doll().SetBool(freckled(), true);
+    EXPECT_EQ(notes(), "yes");
+    doll().TryDropItemsFromHands(true);
+    EXPECT_EQ(notes(), "no");
+}
+
+TEST_F(CharacterStatesTest, AChangeOfSkinAloneChoosesTheStatesAnew) {
+    addTemplate(
+        "doll",
+        objectWith(
+            "test/doll",
+            controllerOf(watch(
+                R"({"SpineCharacterSkinPresentRequirement": {"asset": "test/doll/wardrobe/hat_skin", "shouldExist": true}})"))));
+    open();
+    spawnDoll(0, "doll");
+    EXPECT_EQ(notes(), "");
+    wear("hat", "cap");
+    step(3);
+    EXPECT_EQ(notes(), "yes");
+}
+
+TEST_F(CharacterStatesTest, ACharacterReactsToItsAgeAndToWhatLiesInItsLap) {
+    const std::string inLap =
+        R"({"SpineCharacterHasSomethingSnappedRequirement": {"snapTypes": ["snap/types/Small"], "bodyPartTag": "lap"}})";
+    const std::string states =
+        watch(R"({"SpineCharacterEnumVariableRequirement": {"variable": {"enumCase": "test/doll/variables/old"}}})") +
+        "," +
+        state("SpineCharacterBoolState", R"("spineCharacter": ".", "bool": "test/doll/variables/freckled")", inLap,
+              "true", "false") +
+        "," +
+        state("SpineCharacterFloat", R"("target": ".", "variable": "height")", inLap, R"({"target": 1, "speed": 5})",
+              "{}");
+    addTemplate("doll", objectWith("test/doll", controllerOf(states), R"("SpineCharacterForwarder": {})"));
+    addTemplate("pebble", objectWith("test/trinket",
+                                     R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Small"}]})"));
+    open();
+    spawnDoll(0, "doll").SetEnum(dollAsset<TovoSpineEnumCaseAsset>("variables/young"));
+    notes();
+    doll().SetEnum(dollAsset<TovoSpineEnumCaseAsset>("variables/old"));
+    EXPECT_EQ(notes(), "yes");
+
+    EXPECT_FALSE(doll().GetBool(freckled()));
+    spawn("pebble", {3, GROUND_Y});
+    dragToPart("pebble", "Lap");
+    stepSeconds(0.5f);
+    EXPECT_TRUE(doll().GetBool(freckled()));
+    EXPECT_NEAR(doll().animationInit().GetFloat(TovoSpineFloat("height")).value(), 1, 1e-5f);
+}
+
+TEST_F(CharacterStatesTest, ASwingSetsItsSittersVariablesAndGivesThemBack) {
+    const std::string sitting = R"("HasSnappedCharacterRequirement")";
+    // The last state watches the very variable that the first one writes.
+    const std::string states =
+        state("SnappedSpineCharacterBoolState", R"("snapperHolder": ".", "bool": "test/doll/variables/freckled")",
+              sitting, "true", "true") +
+        "," +
+        state("SnappedSpineCharacterFloatAndTween",
+              R"("target": {"snapperHolder": ".", "tween": ".", "setZRotation": [["Rope", [0, 40]]],
+                            "variables": [["height", {"remapFrom2": 0, "remapTo2": 0.25}]]})",
+              sitting, R"({"target": 1, "speed": 2})", R"({"speed": 2})") +
+        "," + watch(R"({"SnappedObjectRequirements": {"requirements": [)" + FRECKLED + "]}}");
+    addTemplate("swing", objectWith("test/chair", controllerOf(states), R"(
+        "SnapperHolderForwarder": {}, "ISnapperHolderForwarder": {}, "children": {"Rope": {}},
+        "FlowTweenManagerV2": {"timeline": [{"LocalScale": {"target": "Rope", "start": 1, "end": 2}}]})"));
+    open(R"({"Swing": {"extends": "swing", "position": [3, -2.5]}})");
+    spawnPlainDoll();
+    const auto height = [this] { return doll().animationInit().GetFloat(TovoSpineFloat("height")).value(); };
+
+    carry("doll", {3, GROUND_Y + 2.3f});
+    letGo();
+    ASSERT_TRUE(doll().IsSnapped());
+    stepSeconds(1);
+    EXPECT_EQ(notes(), "yes");
+    EXPECT_TRUE(doll().GetBool(freckled()));
+    EXPECT_NEAR(height(), 0.25f, 1e-5f);
+    EXPECT_NEAR(sceneObject("Rope").transform().localEulerAngles().z, 40, 0.01f);
+
+    doll().TryUnsnap();
+    EXPECT_EQ(notes(), "no");
+    EXPECT_FALSE(doll().GetBool(freckled()));
+    EXPECT_EQ(height(), 0.5f);
+}
+
+} // namespace
+} // namespace dv::game

@@ -11,6 +11,7 @@
 #include "game/clothing/clothing_support.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "services/bundles/bundle_cache.h"
+#include "support/engine/picture_test.h"
 #include "support/game/character_test.h"
 
 namespace dv::test {
@@ -369,6 +370,28 @@ TEST_F(ClothingTest, EachLookShowsItsOwnPictures) {
     EXPECT_TRUE(dynamic_cast<SpineClothingInit&>(beret.spineAnimation()->animationsController()).commonArgsOpt());
     letGo();
     EXPECT_FALSE(beret.usesSpineAnim());
+}
+
+TEST_F(ClothingTest, ALooseGarmentIsDrawnInItsColour) {
+    open();
+    const auto pixelOf = [&](const std::string& name) {
+        const Vector2Int at(screen(item(name).GetInit().position2D()));
+        return renderSystem().capture().at(at.x, at.y);
+    };
+    const auto color = [&](const char* entry) {
+        return Looks(palette("cloth")->GetMainColor(TovoAnimationColorsPaletteIndex(entry)));
+    };
+    lay("cap", -2, "coral");
+    lay("visor", 2, "sky");
+    reopen();
+    EXPECT_THAT(pixelOf("cap"), color("coral"));
+    EXPECT_THAT(pixelOf("visor"), color("sky"));
+    // The second time, its figure has been hidden in between.
+    for (int round = 0; round < 2; ++round) {
+        carryItem(item("visor"), {2, 1});
+        EXPECT_THAT(pixelOf("visor"), color("sky"));
+        letGo();
+    }
 }
 
 TEST_F(ClothingTest, TheSettingsSayWhatHangsAndStacks) {

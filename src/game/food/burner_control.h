@@ -1,0 +1,67 @@
+#pragma once
+
+#include "game/clickables/toggle_clickable.h"
+#include "game/objects/forwarders.h"
+
+namespace dv::game {
+
+class BurnerControlSaveData;
+
+/// Makes a hot place one that can be switched off. A tap on its object turns the knob.
+class BurnerControl final : public ISerializedInteractable, public IClickable {
+public:
+    using SaveData = BurnerControlSaveData;
+
+    static void describe(TypeBuilder<BurnerControl>& type);
+
+    void PostLoadInit(const PostLoadInitCommonArgs& commonArgs) override { _toggleClickable->PostLoadInit(commonArgs); }
+    PropertySaveDataPtr CreateSaveData() const override;
+    void SetStateFromSave(const BurnerControlSaveData& saveData, const PostLoadInitCommonArgs& commonArgs);
+
+    ToggleClickable& toggleClickable() const { return *_toggleClickable; }
+    RxVal<bool> isEnabled() const;
+    /// The factor by which it speeds burning up; None while it is off.
+    RxVal<Option<float>> cookSpeed() const;
+    void SetSpeed(float speed) { _speed.setValue(speed); }
+
+    bool AreTriggerActionsRunning() const override { return _toggleClickable->AreTriggerActionsRunning(); }
+    void SetBlockedState(const std::string& objectId, bool blocked) override {
+        _toggleClickable->SetBlockedState(objectId, blocked);
+    }
+    const std::set<std::string>& blockers() const override { return _toggleClickable->blockers(); }
+    Task<bool> InvokeAction(TriggerActionsParams args, ClickOptions options = {}) override {
+        return _toggleClickable->InvokeAction(args, options);
+    }
+    void SetToStateWithoutBeingInitialized(bool isOpened, const PostLoadInitCommonArgs& commonArgs) override {
+        _toggleClickable->SetToStateWithoutBeingInitialized(isOpened, commonArgs);
+    }
+    bool allowClickingThroughWhenDragging() const override {
+        return _toggleClickable->allowClickingThroughWhenDragging();
+    }
+
+private:
+    void Initialize(InteractableObjectBaseInit& init) override;
+
+    Owned<ToggleClickable> _toggleClickable = makeOwned<ToggleClickable>();
+    float _burnSpeedMultiplier = 1;
+
+    RxRef<float> _speed;
+};
+
+class BurnerControlForwarder final : public CustomInteractableObjectForwarder<BurnerControl> {};
+
+/// Holds the whole record of the knob, with its own tag.
+class BurnerControlSaveData final : public ISerializedInteractableSaveData {
+public:
+    /// Throws for a record of another kind.
+    explicit BurnerControlSaveData(const PropertySaveDataPtr& toggle);
+    static PropertySaveDataPtr ReadFromJObject(const Json& obj);
+
+    const std::shared_ptr<const ToggleClickableSaveData> toggleClickableSaveData;
+
+    SerializedPropertyType GetDataType() const override { return SerializedPropertyType::BurnerControl; }
+    void WriteToJObject(Json& obj) const override;
+    void restore(const PropertyRestore& restore) const override;
+};
+
+} // namespace dv::game

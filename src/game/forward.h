@@ -70,6 +70,7 @@ class BurnableSettings;
 class CharacterSelectionInit;
 class CharacterSelectionSettings;
 class ClothesSettingsInit;
+class FloatersInLiquidTypeSettings;
 class FoodSettings;
 class ITemplatesCache;
 class RecipesSO;

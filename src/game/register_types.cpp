@@ -16,6 +16,8 @@ void registerControlTypes(TypeRegistry& types);
 void registerDraggingTypes(TypeRegistry& types);
 void registerFigureTypes(TypeRegistry& types);
 void registerFloorTypes(TypeRegistry& types);
+void registerFoodTypes(TypeRegistry& types);
+void registerLiquidTypes(TypeRegistry& types);
 void registerGameAudioTypes(TypeRegistry& types);
 void registerMotionTypes(TypeRegistry& types);
 void registerHudTypes(TypeRegistry& types);
@@ -48,6 +50,8 @@ void registerTypes(TypeRegistry& types) {
     registerDraggingTypes(types);
     registerFigureTypes(types);
     registerFloorTypes(types);
+    registerFoodTypes(types);
+    registerLiquidTypes(types);
     registerGameAudioTypes(types);
     registerMotionTypes(types);
     registerHudTypes(types);

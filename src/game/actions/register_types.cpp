@@ -12,6 +12,7 @@ void registerEmotionActions(TypeRegistry& types);
 void registerFigureActions(TypeRegistry& types);
 void registerFlipActions(TypeRegistry& types);
 void registerFlowActions(TypeRegistry& types);
+void registerKitchenActions(TypeRegistry& types);
 void registerLookActions(TypeRegistry& types);
 void registerPaintActions(TypeRegistry& types);
 void registerParticleActions(TypeRegistry& types);
@@ -40,6 +41,7 @@ void registerActionsTypes(TypeRegistry& types) {
     registerFigureActions(types);
     registerFlipActions(types);
     registerFlowActions(types);
+    registerKitchenActions(types);
     registerLookActions(types);
     registerPaintActions(types);
     registerParticleActions(types);

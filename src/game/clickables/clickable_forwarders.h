@@ -5,18 +5,22 @@
 #include "game/clickables/click_draggable.h"
 #include "game/clickables/clickable_part.h"
 #include "game/clickables/toggle_clickable.h"
+#include "game/food/burner_control.h"
 #include "game/objects/forwarders.h"
 
 namespace dv::game {
 
-/// The toggle inside a `ToggleClickDraggable` comes before a plain one.
-// TODO(food): so does that of a `BurnerControl`, after that one.
+/// The toggle inside a `ToggleClickDraggable` comes first, then a burner's knob, then a plain one.
 class ToggleClickableForwarder final : public CustomInteractableObjectForwarder<ToggleClickable> {
 public:
     Handle<ToggleClickable> GetProperty() const override {
         const auto carried =
             CustomInteractableObjectForwarder<ToggleClickDraggable>::GetPropertyStatic(Holder(), false);
-        return carried ? Handle(carried->toggleClickable()) : GetPropertyStatic(Holder(), true);
+        if (carried) {
+            return carried->toggleClickable();
+        }
+        const auto burner = BurnerControlForwarder::GetPropertyStatic(Holder(), false);
+        return burner ? Handle(burner->toggleClickable()) : GetPropertyStatic(Holder(), true);
     }
 };
 

@@ -68,6 +68,8 @@ public:
     bool IsDragged() const override { return _draggedCondition.value().isDragged; }
     RxVal<DraggedCondition> draggedCondition() const override { return _draggedCondition; }
     const RxRef<Vector2>& inertiaRx() const override { return _inertiaRx; }
+    /// Adds one step of the finger to that average.
+    void CalculateInertia(Vector2 step);
     float torque() const override { return _torqueData.average(); }
     const Option<DistanceLimitData>& limitDistance() const override { return _limitDistance; }
     Handle<OffsetSettings> GetOffsetSettings(const GameSettings& settings, const SortingData& sd) const override;

@@ -140,13 +140,17 @@ void Draggable::TryDoOffsetTween() {
             .linkTo(*this);
 }
 
+void Draggable::CalculateInertia(Vector2 step) {
+    _inertiaData.Add(step);
+    _inertiaRx.setValue(_inertiaData.average());
+}
+
 void Draggable::ApplyPosition(Vector2 position) {
     if (_overrideDraggedPosition || (_commonArgs && _commonArgs->roomEditorIsOpen() && !IsDragged())) {
         return;
     }
     const Vector2 step = position - std::exchange(_lastPosition, position);
-    _inertiaData.Add(step);
-    _inertiaRx.setValue(_inertiaData.average());
+    CalculateInertia(step);
     if (_flipWhenDragging) {
         FlipIfNeeded(step.x);
     }

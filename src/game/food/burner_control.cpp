@@ -56,7 +56,7 @@ void BurnerControlSaveData::WriteToJObject(Json& obj) const {
 }
 
 void BurnerControlSaveData::restore(const PropertyRestore& restore) const {
-    if (const auto burner = restore.GetPropertyOrLog<BurnerControl>()) {
+    if (const auto burner = restore.GetProperty<BurnerControl>()) {
         burner->SetStateFromSave(*this, restore.commonArgs);
     }
 }

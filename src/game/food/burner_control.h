@@ -7,8 +7,8 @@ namespace dv::game {
 
 class BurnerControlSaveData;
 
-/// Makes a hot place one that can be switched off. A tap on its object turns the knob.
-class BurnerControl final : public ISerializedInteractable, public IClickable {
+/// Makes a hot place one that can be switched off. Actions turn its knob through a `ToggleClickableForwarder`.
+class BurnerControl final : public ISerializedInteractable {
 public:
     using SaveData = BurnerControlSaveData;
 
@@ -23,21 +23,6 @@ public:
     /// The factor by which it speeds burning up; None while it is off.
     RxVal<Option<float>> cookSpeed() const;
     void SetSpeed(float speed) { _speed.setValue(speed); }
-
-    bool AreTriggerActionsRunning() const override { return _toggleClickable->AreTriggerActionsRunning(); }
-    void SetBlockedState(const std::string& objectId, bool blocked) override {
-        _toggleClickable->SetBlockedState(objectId, blocked);
-    }
-    const std::set<std::string>& blockers() const override { return _toggleClickable->blockers(); }
-    Task<bool> InvokeAction(TriggerActionsParams args, ClickOptions options = {}) override {
-        return _toggleClickable->InvokeAction(args, options);
-    }
-    void SetToStateWithoutBeingInitialized(bool isOpened, const PostLoadInitCommonArgs& commonArgs) override {
-        _toggleClickable->SetToStateWithoutBeingInitialized(isOpened, commonArgs);
-    }
-    bool allowClickingThroughWhenDragging() const override {
-        return _toggleClickable->allowClickingThroughWhenDragging();
-    }
 
 private:
     void Initialize(InteractableObjectBaseInit& init) override;

@@ -145,7 +145,7 @@ private:
     }
 
     /// Negative for a layer above its share of a target that is too full. It then flows back.
-    float roomFor(const Match& match, const DrinkState& layer) const {
+    float roomFor(const Match& match, const DrinkState& layer) {
         const float cap = _allowFillingSameLiquidAgain ? 1 : _share;
         return std::min((*sourceDrinks)[match.sourceIndex].percentage.value(),
                         std::max(1 - _newFillAmount, cap - layer.percentage.value()));

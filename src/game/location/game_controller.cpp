@@ -10,7 +10,11 @@
 #include "game/camera/camera_controller.h"
 #include "game/culling/object_culling_manager.h"
 #include "game/floors/floor_manager.h"
+#include "game/food/burnable.h"
+#include "game/food/food_settings.h"
+#include "game/food/recipes.h"
 #include "game/hud/ui_manager.h"
+#include "game/liquids/liquid_fills.h"
 #include "game/location/loading_screen.h"
 #include "game/location/size_unifier_link.h"
 #include "game/particles/particles_pool.h"
@@ -81,6 +85,10 @@ void GameController::describe(TypeBuilder<GameController>& type) {
     type.field("_eventSystem", &GameController::_eventSystem).notNull();
     type.field("_particles", &GameController::_particles).notNull();
     type.field("_gameSceneSettings", &GameController::_gameSceneSettings).notNull();
+    type.field("_recipes", &GameController::_recipes).notNull();
+    type.field("_defaultFoodStainData", &GameController::_defaultFoodStainData).notNull();
+    type.field("_burnableSettings", &GameController::_burnableSettings).notNull();
+    type.field("_floatersInLiquidTypeSettings", &GameController::_floatersInLiquidTypeSettings).notNull();
     type.field("_defaultSpriteMaterial", &GameController::_defaultSpriteMaterial);
     type.field("_defaultSpriteRendererShaderWithZBufferWriteOn",
                &GameController::_defaultSpriteRendererShaderWithZBufferWriteOn);

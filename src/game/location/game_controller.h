@@ -131,12 +131,14 @@ private:
     Handle<Material> _defaultSpriteMaterial;
     /// Without one, sprites keep the engine's shader.
     Handle<Shader> _defaultSpriteRendererShaderWithZBufferWriteOn;
-    // TODO(food): `_recipes`, `_defaultFoodStainData` and `_burnableSettings`.
+    Handle<RecipesSO> _recipes;
+    Handle<FoodSettings> _defaultFoodStainData;
+    Handle<BurnableSettings> _burnableSettings;
+    Handle<FloatersInLiquidTypeSettings> _floatersInLiquidTypeSettings;
     // TODO(drawer): `_characterSelectionSettings`.
     // TODO(vehicles): `_transporterForwarder`.
     // TODO(toys): `_parallaxForAllFloorsTemplate`.
     // TODO(freezing): `_defaultFreezeData`.
-    // TODO(liquid machine): `_floatersInLiquidTypeSettings`.
     // TODO(tutorials): `_tutorials`.
     // TODO(room editor): `_roomEditorPresetsSprite`.
 

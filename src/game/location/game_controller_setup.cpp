@@ -17,6 +17,9 @@
 #include "game/figures/materials_cache.h"
 #include "game/figures/skin_templates.h"
 #include "game/floors/floor_manager.h"
+#include "game/food/burnable.h"
+#include "game/food/food_settings.h"
+#include "game/food/recipes.h"
 #include "game/hud/ui_manager.h"
 #include "game/location/game_controller.h"
 #include "game/location/loading_screen.h"
@@ -76,7 +79,9 @@ Task<> GameControllerInit::setUp() {
     buildHud();
     co_await ObjectResolver::CommonAwaitForHelpingAnrs();
 
-    // TODO(food): initialise the recipes, the food settings and the burn settings with the audio manager.
+    _backing->_recipes->Init(*_initAudioManager);
+    _backing->_defaultFoodStainData->Init(*_initAudioManager);
+    _backing->_burnableSettings->Init(*_initAudioManager);
     // TODO(freezing): the same for the default freeze data.
     const Option<SaveLoader::LoadStaticsAndDynamicObjectsResult> save = co_await loadSave();
     if (!save) {
@@ -242,7 +247,9 @@ void GameControllerInit::fillInitParameters() {
     parameters.clothesSettings = _args.clothesSettings;
     parameters.spineMaterialsCache = _spineMaterialsCache;
     parameters.templatesCache = _templatesCache;
-    // TODO(food): foodSettings and burnableSettings.
+    parameters.foodSettings = _backing->_defaultFoodStainData;
+    parameters.burnableSettings = _backing->_burnableSettings;
+    parameters.floatersInLiquidTypeSettings = _backing->_floatersInLiquidTypeSettings;
     // TODO(drawer): characterSelectionSettings.
     // TODO(room editor): roomEditorStateForThisLocation.
 }
@@ -278,9 +285,9 @@ Task<> GameControllerInit::createObjects(SaveLoader::LoadStaticsAndDynamicObject
                                     hud->PostLoad(commonArgs, commonArgs.initParameters->mainGameTracker);
                                 }});
 
-    const auto fillCommonArgs = [hud](PostLoadInitCommonArgs& commonArgs) {
+    const auto fillCommonArgs = [recipes = _backing->_recipes, hud](PostLoadInitCommonArgs& commonArgs) {
         commonArgs.uiManager = hud;
-        // TODO(food): recipes.
+        commonArgs.recipes = recipes;
         // TODO(vehicles): transporter.
         // TODO(patients): patientsInit, from the loaded save files.
     };

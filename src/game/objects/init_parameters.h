@@ -61,6 +61,7 @@ public:
     Handle<GameSettings> gameSettings;
     Handle<FoodSettings> foodSettings;
     Handle<BurnableSettings> burnableSettings;
+    Handle<FloatersInLiquidTypeSettings> floatersInLiquidTypeSettings;
     Handle<CharacterSelectionSettings> characterSelectionSettings;
 
     // Characters
@@ -77,7 +78,6 @@ public:
     // TODO(tutorials): the tutorial manager.
     // TODO(room editor): its settings.
     // TODO(freezing): the default freeze data.
-    // TODO(liquid machine): the settings of floaters in liquids.
 };
 
 /// What an object may use once every object of the location exists. The registry makes one for each visit, and owns

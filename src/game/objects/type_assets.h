@@ -23,6 +23,7 @@ private:
 
 class SurfaceType final : public AssetMarkerType {};
 
+/// A kind of thing that liquid is poured from or into: a cup, a pot, a mouth.
 class LiquidContainerType final : public AssetMarkerType {};
 
 class HologramType final : public AssetMarkerTypeWithAssetId<HologramType> {};

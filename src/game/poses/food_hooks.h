@@ -3,14 +3,12 @@
 // What a mouth needs of the things that go into it. Both are looked for among an object's properties.
 
 #include "game/forward.h"
-#include "services/bundles/asset_marker.h"
+#include "services/bundles/addresses.h"
 
 namespace dv::game {
 
-/// A kind of thing that liquid is poured from or into: a cup, a pot, a mouth.
-class LiquidContainerType final : public AssetMarkerType {};
+class LiquidContainerType;
 
-// TODO(food): derive `IFood` from this.
 class IEdible {
 public:
     virtual ~IEdible() = default;
@@ -22,7 +20,6 @@ public:
 };
 
 /// Speeds are shares of a full container, a second.
-// TODO(food): derive `ILiquidContainer` from this, and move `LiquidContainerType` there.
 class IDrinkable {
 public:
     virtual ~IDrinkable() = default;
@@ -46,7 +43,6 @@ public:
     virtual bool drain(float speed) = 0;
 };
 
-// TODO(food): derive `FoodBag` from this.
 class IFoodSource {
 public:
     virtual ~IFoodSource() = default;

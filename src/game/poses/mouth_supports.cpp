@@ -5,6 +5,7 @@
 #include "game/clothing/body_part.h"
 #include "game/motion/item_tweens.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/type_assets.h"
 #include "game/particles/particles_pool.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/snapping.h"

@@ -5,7 +5,6 @@
 namespace dv::game {
 
 void registerPoseTypes(TypeRegistry& types) {
-    types.add<LiquidContainerType>("LiquidContainerType");
     types.add<HandHeldSupport>("HandHeldSupport");
     types.add<EatingSupport>("EatingSupport");
     types.add<DrinkingSupport>("DrinkingSupport");

@@ -9,6 +9,7 @@
 #include "engine/tween/tweens.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/property_restore.h"
+#include "game/saving/record_json.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
 
@@ -143,16 +144,11 @@ ValidationErrors ColorChanger::Validate() const {
 }
 
 PropertySaveDataPtr ColorChangerSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<ColorChangerSaveData>(ToVector(obj.at(COLORS).elements(), [](const Json& color) {
-        return Color{color.at("r").asFloat(), color.at("g").asFloat(), color.at("b").asFloat(),
-                     color.at("a").asFloat()};
-    }));
+    return std::make_shared<ColorChangerSaveData>(ToVector(obj.at(COLORS).elements(), readColor));
 }
 
 void ColorChangerSaveData::WriteToJObject(Json& obj) const {
-    obj[COLORS] = Json::array(ToVector(colors, [](const Color& color) {
-        return Json::object({{"r", color.r}, {"g", color.g}, {"b", color.b}, {"a", color.a}});
-    }));
+    obj[COLORS] = Json::array(ToVector(colors, [](const Color& color) { return toJson(color); }));
 }
 
 void ColorChangerSaveData::restore(const PropertyRestore& restore) const {

@@ -4,6 +4,7 @@
 #include "core/json/json.h"
 #include "core/math/random.h"
 #include "core/types/type_builder.h"
+#include "game/food/food.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/property_restore.h"
 #include "game/snapping/custom_snapper.h"
@@ -131,7 +132,14 @@ void TransmuteOnCondition::prepareActions() {
 }
 
 void TransmuteOnCondition::followSlicing(TriggeredActions& foodIsSlicedActions, CommonArgs commonArgs) {
-    // TODO(food): whenever its `Food` is sliced, now included, clear `_isTransmuted` and run the actions.
+    if (const auto food = owner().GetProperty<Food>()) {
+        foodIsSlicedActions.Initialize(owner());
+        food->isSlicedRx().FilterTrue().Subscribe(owner().sceneObjectTracker(),
+                                                  [this, &foodIsSlicedActions, commonArgs] {
+                                                      _isTransmuted = false;
+                                                      foodIsSlicedActions.InvokeAction(commonArgs).forget();
+                                                  });
+    }
 }
 
 void TransmuteOnCondition::TransformSelf(CommonArgs commonArgs, bool isImmediately,

@@ -10,6 +10,10 @@ Json toJson(Vector3 vector) {
     return Json::object({{"x", vector.x}, {"y", vector.y}, {"z", vector.z}});
 }
 
+Json toJson(const Color& color) {
+    return Json::object({{"r", color.r}, {"g", color.g}, {"b", color.b}, {"a", color.a}});
+}
+
 Json toJson(std::span<const IObjectId> ids) {
     Json array = Json::array();
     for (const IObjectId& id : ids) {
@@ -25,6 +29,10 @@ Vector2 readVector2(const Json& json) {
 Vector3 readVector3(const Json& json) {
     const Json* z = optionalMember(json, "z");
     return Vector3(readVector2(json), z ? z->asFloat() : 0);
+}
+
+Color readColor(const Json& json) {
+    return {json.at("r").asFloat(), json.at("g").asFloat(), json.at("b").asFloat(), json.at("a").asFloat()};
 }
 
 std::vector<IObjectId> readObjectIds(const Json& json) {

@@ -13,10 +13,13 @@ namespace dv::game {
 Json toJson(Vector2 vector);
 /// {"x", "y", "z"}
 Json toJson(Vector3 vector);
+/// {"r", "g", "b", "a"}
+Json toJson(const Color& color);
 Json toJson(std::span<const IObjectId> ids);
 
 Vector2 readVector2(const Json& json);
 Vector3 readVector3(const Json& json);
+Color readColor(const Json& json);
 /// Leaves out the entries that name no object.
 std::vector<IObjectId> readObjectIds(const Json& json);
 

@@ -49,7 +49,6 @@ public:
 };
 
 /// The location's recipe book, which is asked before every snap.
-// TODO(food): implement this in `RecipesSO`.
 class ISnapRecipes {
 public:
     virtual ~ISnapRecipes() = default;
@@ -60,7 +59,6 @@ public:
 };
 
 /// A bag, which may deal with a snap in its own way. True means that it has, and no snap follows.
-// TODO(food): implement this in `FoodBag`.
 class ISnapBag {
 public:
     virtual ~ISnapBag() = default;
@@ -72,14 +70,12 @@ public:
 };
 
 /// Marks a holder's object that takes nothing from a finger while the room editor is open.
-// TODO(food): derive `IFood` from this.
 class ITakesNoSnapsInRoomEditor {
 public:
     virtual ~ITakesNoSnapsInRoomEditor() = default;
 };
 
 /// The effect of a snap that has none of its own. The location's food settings are asked for it.
-// TODO(food): implement this in `FoodSettings`, by running its `snapActions`.
 class IDefaultSnapEffect {
 public:
     virtual ~IDefaultSnapEffect() = default;

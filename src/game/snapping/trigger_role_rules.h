@@ -11,8 +11,6 @@ class ZoneEntering;
 enum class RoleRule { Clicking, ToggledColliders, Food, LiquidContainer, Clothing, Consumer };
 
 /// A property, or a whole object, whose kind gives colliders a role.
-// TODO(food): food gives `Food` to its main collider, or to all. A liquid container gives `LiquidContainer` to its
-// giving collider, or to all if it can give; and to all if it can receive.
 // TODO(consumers): a consumer gives `ObjectConsumer` to its collider, or to all.
 // TODO(toys): a spawner that can be tapped or dragged from gives `Click` to all.
 class ITriggerRoleSource {

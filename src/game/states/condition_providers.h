@@ -14,14 +14,12 @@ public:
     virtual RxVal<DoorIsLockedCondition> isLocked() const = 0;
 };
 
-// TODO(food): `Food` implements this.
 class IFoodConditions {
 public:
     virtual ~IFoodConditions() = default;
     virtual RxVal<bool> isSlicedRx() const = 0;
 };
 
-// TODO(food): `LiquidContainer` implements this.
 class ILiquidConditions {
 public:
     virtual ~ILiquidConditions() = default;

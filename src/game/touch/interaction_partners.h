@@ -17,7 +17,6 @@ public:
 };
 
 /// A container of liquid, as far as the choice of who pours into whom needs it.
-// TODO(food): `ILiquidContainer` extends this.
 class IPourable {
 public:
     virtual ~IPourable() = default;
@@ -25,7 +24,7 @@ public:
     /// Its spout; empty when it pours from anywhere.
     virtual Handle<TriggerForwarder> specificGivingTriggerForwarder() const = 0;
     virtual Handle<LiquidContainerType> ContainerType() const = 0;
-    virtual bool CanGiveTo(Handle<LiquidContainerType> receiver) const = 0;
+    virtual bool CanGiveTo(const Handle<LiquidContainerType>& receiver) const = 0;
     virtual bool CanPourToIfNotDragged(Handle<LiquidContainerType> receiver) const = 0;
     virtual bool CanReceiveFrom(Handle<LiquidContainerType> giver) const = 0;
     virtual bool isInfinite() const = 0;

@@ -8,6 +8,7 @@ namespace dv::game {
 void registerZoneTypes(TypeRegistry& types) {
     types.add<DelayedEnterEffects>("DelayedEnterEffects");
     types.add<InteractionZone>("InteractionZone");
+    types.add<InteractionZoneForwarder>("InteractionZoneForwarder");
     types.add<ZoneChargedItem>("ZoneChargedItem");
     types.add<ZoneEntering>("ZoneEntering");
     types.add<ZoneEnteringData>("ZoneEnteringData");

@@ -5,6 +5,7 @@
 
 namespace dv::game {
 
+class InteractionZoneForwarder final : public CustomInteractableObjectForwarder<InteractionZone> {};
 class ZoneEnteringForwarder final : public CustomInteractableObjectForwarder<ZoneEntering> {};
 
 } // namespace dv::game

@@ -26,7 +26,7 @@ public:
     }
     Handle<TriggerForwarder> specificGivingTriggerForwarder() const override { return {}; }
     Handle<LiquidContainerType> ContainerType() const override { return {}; }
-    bool CanGiveTo(Handle<LiquidContainerType>) const override { return true; }
+    bool CanGiveTo(const Handle<LiquidContainerType>&) const override { return true; }
     bool CanPourToIfNotDragged(Handle<LiquidContainerType>) const override { return true; }
     bool CanReceiveFrom(Handle<LiquidContainerType>) const override { return true; }
     bool isInfinite() const override { return infinite; }

@@ -1,5 +1,6 @@
 // Actions that blend, fill, wash and turn up the heat.
 
+#include "core/collections/sequences.h"
 #include "game/actions/action_kinds.h"
 #include "game/food/burner_control.h"
 #include "game/food/food.h"

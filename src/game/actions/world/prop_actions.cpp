@@ -77,10 +77,6 @@ private:
     bool _immediately = false;
 };
 
-// TODO(food): `ChangeBurnerControlSpeed`; `TurnSnappedItemIntoLiquid`,
-// `TurnSnappedItemIntoLiquidAndPourIntoSnappedItem` and `FillSnappedLiquidContainer`, which stop when their food or
-// container leaves its holder; `ChangeWashableState` and `ChangeWashableStateForThis`.
-
 } // namespace
 
 void registerPropActions(TypeRegistry& types) {

@@ -62,6 +62,15 @@ void InteractableObjectHolder::onExpire() {
 }
 
 SceneObjectId InteractableObjectHolder::sceneObjectId() const {
+    // "." is for a part of a template that is placed more than once, whose name alone would not be unique.
+    if (_sceneObjectId == ".") {
+        for (const SceneObject* above = sceneObject().parent(); above; above = above->parent()) {
+            if (const auto* whole = above->component<InteractableObjectHolder>()) {
+                return {whole->sceneObjectId().v + "/" + sceneObject().name()};
+            }
+        }
+        return {sceneObject().name()};
+    }
     return {_sceneObjectId.empty() ? sceneObject().name() : _sceneObjectId};
 }
 

@@ -85,7 +85,9 @@ private:
                     validateAsset(*member, member->name());
                 }
             } else if (const auto* text = dynamic_cast<TextAsset*>(asset); text && file.path().ends_with(".json")) {
-                Json::parse(text->text());
+                // Default saves alone are read with their comments.
+                const bool isDefaultSave = file.path().starts_with("resources/DefaultSaveFiles/");
+                Json::parse(text->text(), isDefaultSave ? JsonSyntax::Authored : JsonSyntax::Strict);
             } else {
                 validateAsset(*asset, {}, file.path().ends_with(".asset.json"));
             }

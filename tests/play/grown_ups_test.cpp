@@ -1,10 +1,11 @@
 #include "core/text/strings.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/label.h"
+#include "services/console/dev_console.h"
 #include "services/grown_ups/grown_ups.h"
-#include "services/localization/language_manager.h"
 #include "services/parental_gate/kid_lock.h"
 #include "services/popups/popup_manager.h"
+#include "services/settings/settings.h"
 #include "support/game/play_test.h"
 
 namespace dv::services {
@@ -12,6 +13,26 @@ namespace {
 
 class GrownUpsPlayTest : public test::PlayTest {
 protected:
+    static constexpr std::string_view SERIES = "0132013201";
+
+    void onStarted() override {
+        settings().set(DevConsole::SWIPE_SETTING, std::string(SERIES));
+        settings().set(DevConsole::PIN_SETTING, "2580");
+        PlayTest::onStarted();
+    }
+
+    void openTheConsole() {
+        const auto middleOf = [](char quadrant) {
+            return Vector2((quadrant - '0') % 2 * 640 + 320, (quadrant - '0') / 2 * 360 + 180);
+        };
+        player.down(0, middleOf(SERIES.front()));
+        for (const char quadrant : SERIES) {
+            player.move(0, middleOf(quadrant));
+        }
+        player.up(0);
+        play("tap Keys/2 \n tap Keys/5 \n tap Keys/8 \n tap Keys/0");
+    }
+
     static std::string textOf(const SceneObject& service, std::string_view path) {
         return Handle(service.child(0).find(path))->requireComponent<Label>().text();
     }
@@ -39,7 +60,9 @@ TEST_F(GrownUpsPlayTest, FromTheFirstStartThroughTheGateAndOutByTheBackKey) {
     play("until GrownUpsPanel/Back \n wait 120");
     EXPECT_FALSE(player.reach("Play"));
 
-    LanguageManager::Instance()->ChangeLanguage(Language::German, true);
+    EXPECT_EQ(textOf(GrownUps::Instance()->sceneObject(), "Title"), "For grown-ups");
+    openTheConsole();
+    play("tap List/German \n tap Options/Panel/Close");
     EXPECT_EQ(textOf(GrownUps::Instance()->sceneObject(), "Title"), "Für Erwachsene");
 
     play("back \n wait 180 \n until Play \n back \n tap Leave");

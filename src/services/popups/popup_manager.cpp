@@ -42,6 +42,11 @@ void PopupManager::serveRequests() {
             next->ShowPopup();
             continue;
         }
+        if (current->isFinished()) {
+            // A listener of its result is asking, ahead of ours: there is nothing left to set aside.
+            present(next);
+            continue;
+        }
         Log::Debug("PopupManager: Schedule showing popup: " + next->debugName() +
                    ". Now closing: " + current->debugName());
         _isSettingAside = true;

@@ -111,6 +111,16 @@ TEST_F(PopupManagerTest, TwoRequestsDuringOneAnimationNest) {
     EXPECT_EQ(current(), "P");
 }
 
+TEST_F(PopupManagerTest, AnEarlyListenerOfAResultMayShowTheNextPopup) {
+    q.popup.finalResultFuture().Subscribe([this] { r.show(); });
+    p.show();
+    q.show();
+    q.close(2);
+    EXPECT_EQ(current(), "R");
+    r.close(3);
+    EXPECT_EQ(story, "+P~P+Q-Q+R-R+P");
+}
+
 TEST_F(PopupManagerTest, MisuseIsLoggedAndChangesNothing) {
     EXPECT_TRUE(p.popup.CloseWithoutResult().isCompleted());
     EXPECT_EQ(log.take("Tried to close popup that is not visible! P"), 1);

@@ -3,8 +3,9 @@
 namespace dv {
 
 void TypeRegistry::add(std::string name, const TypeInfo& type) {
-    const auto entry = _types.emplace(std::move(name), &type).first;
-    if (entry->second != &type) {
+    // Comparing descriptions would not do: the linker takes two classes of one C++ name for the same, and gives them
+    // one description.
+    if (const auto [entry, isNew] = _types.emplace(std::move(name), &type); !isNew) {
         throw std::logic_error(format("Two types are registered as \"{}\".", entry->first));
     }
 }

@@ -1,5 +1,6 @@
 #include "core/validation/error_category.h"
 
+#include "core/validation/error_category_flags.h"
 #include "core/values/unmatched_case.h"
 
 namespace dv {
@@ -19,7 +20,7 @@ bool ValidationFailedItIsImpossibleToMakeBuild(ErrorCategory category) {
 }
 
 bool NeedsToBeFixedForReleaseBuild(ErrorCategory category) {
-    return checked(category) <= ErrorCategory::TodoForRelease_BadSetupImpactsPerformance;
+    return includes(ErrorCategoryFlags::Critical | ErrorCategoryFlags::TodoForRelease, checked(category));
 }
 
 } // namespace dv

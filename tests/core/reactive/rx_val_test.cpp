@@ -61,6 +61,19 @@ TEST_F(Values, ChangesMadeDuringAPassArriveInOrder) {
     EXPECT_EQ(take(), "-1 -2 -3 -4 -5");
 }
 
+TEST_F(Values, ADerivedValueKeepsTheOrderOfWhatItQueuedItself) {
+    const RxVal<int> sum = Zip(a, b, std::plus());
+    sum.SubscribeWithoutEmit(tracker, [this](int v) {
+        for (int next = 20; v == 12 && next <= 40; next += 10) {
+            b.setValue(next);
+        }
+    });
+    watch(sum);
+    a.setValue(2);
+    EXPECT_EQ(take(), "11 12 22 32 42");
+    EXPECT_EQ(sum.value(), 42);
+}
+
 #if __has_feature(address_sanitizer)
 TEST_F(Values, SettingAllocatesNothing) {
     static int allocations = 0;

@@ -296,5 +296,14 @@ TEST_F(DescribedTest, AbsentAndDestroyedKeysAreLeftOutSilently) {
     EXPECT_TRUE(read<SerializableHashSet<Side>>(R"(["Far", "Far"])").contains(Side::Far));
 }
 
+TEST(TypeRegistry, GivesEachNameOnce) {
+    TypeRegistry types;
+    types.add<LocationInTab>("Place");
+    EXPECT_THROW(types.add<Object>("Place"), std::logic_error);
+    // This is all that can be seen of two folders that each have a class of this C++ name.
+    EXPECT_THROW(types.add<LocationInTab>("Place"), std::logic_error);
+    EXPECT_EQ(types.find("Place"), &typeOf<LocationInTab>());
+}
+
 } // namespace
 } // namespace dv

@@ -1,6 +1,8 @@
 #include "core/validation/validation.h"
 
+#include "core/types/enum_values.h"
 #include "core/types/type_builder.h"
+#include "core/validation/error_category_flags.h"
 #include "core/values/unmatched_case.h"
 
 namespace dv {
@@ -28,6 +30,20 @@ TEST(Validation, CategoriesDecideWhatStopsARelease) {
     EXPECT_FALSE(NeedsToBeFixedForReleaseBuild(static_cast<ErrorCategory>(19)));
     EXPECT_TRUE(ValidationFailedItIsImpossibleToMakeBuild(static_cast<ErrorCategory>(12)));
     EXPECT_THROW(NeedsToBeFixedForReleaseBuild(static_cast<ErrorCategory>(25)), UnmatchedCase);
+}
+
+TEST(Validation, EachGroupHoldsTheCategoriesThatBearItsName) {
+    using enum ErrorCategoryFlags;
+    for (const ErrorCategory category : enumValues<ErrorCategory>()) {
+        const std::string name = enumName(category);
+        for (const auto& [group, prefix] : {std::pair(Critical, "Critical_"),
+                                            {TodoForRelease, "TodoForRelease_"},
+                                            {Warning, "Warning_"},
+                                            {Suggestion, "Suggestion_"},
+                                            {All, ""}}) {
+            EXPECT_EQ(includes(group, category), name.starts_with(prefix)) << name << " in " << prefix;
+        }
+    }
 }
 
 TEST(Validation, EntriesCompareByValue) {

@@ -3,6 +3,8 @@
 #include "engine/assets/content_validator.h"
 #include "engine/assets/instantiate.h"
 #include "engine/loop/application.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/ui_image.h"
 #include "kit/toggles/state_toggle.h"
 #include "kit/toggles/toggle_elements.h"
 #include "support/kit/kit_test.h"
@@ -91,6 +93,39 @@ TEST_F(Toggles, EachKindBlendsInItsOwnWay) {
     using StateToggleElement::ParticleSystemColor;
     EXPECT_EQ(ParticleSystemColor::LerpGradients(0.25f, dark, pale).evaluate(0), Color(0.25f, 0.25f, 0.25f));
     EXPECT_EQ(ParticleSystemColor::LerpGradients(0.25f, dark, striped), striped);
+}
+
+TEST_F(Toggles, EachElementReachesOnlyItsOwnPart) {
+    SceneObject& toy = makeObject(R"({
+        "SpriteRenderer": {}, "ParticleSystem": {},
+        "Switch": {"lit": {"elements": [
+            {"RectTransformSimpleAnchorsX": ["Card", {"else": 0.25}]}, {"RectTransformSimpleAnchorsY": ["Card", {"else": 1}]},
+            {"RectTransformPivotY": ["Card", {"else": 0}]},
+            {"RectTransformMinOffsetX": ["Card", {"else": 1}]}, {"RectTransformMinOffsetY": ["Card", {"else": 2}]},
+            {"RectTransformMaxOffsetX": ["Card", {"else": 5}]}, {"RectTransformMaxOffsetY": ["Card", {"else": 7}]},
+            {"ImagePixelsPerUnitMultiplier": ["Card", {"else": 2}]}, {"ImageSprite": ["Card", {"else": null}]},
+            {"ToggleShowMaskGraphic": ["Card", {"else": true}]},
+            {"RectTransformAnchorsY": ["Frame", {"else": [0, 1]}]}, {"RectTransformSize": ["Frame", {"else": [3, 4]}]},
+            {"RectTransformSizeY": ["Frame", {"else": 6}]}, {"AnchoredPositionY": ["Frame", {"else": 9}]},
+            {"SpriteRendererColor": [".", {"else": "#00ff00"}]}, {"ToggleRenderer": [".:SpriteRenderer", {"else": false}]},
+            {"ToggleParticlesEmissions": [["."], {"else": false}]},
+            {"ToggleSceneObjects": [["Card", "Frame"], {"else": false}]}]}},
+        "children": {"Card": {"UiRect": {}, "UiImage": {}, "Mask": {}}, "Frame": {"UiRect": {}}}})");
+    partOf<Switch>(toy).lit.SetInstant(true);
+
+    const UiRect& card = partOf<UiRect>(toy, "Card");
+    EXPECT_EQ(card.anchors(), Anchors::at({0.25f, 1}));
+    EXPECT_EQ(card.pivot(), Vector2(0.5f, 0));
+    EXPECT_EQ(Vector4(card.offsetMin(), card.offsetMax()), Vector4(1, 2, 5, 7));
+    EXPECT_EQ(partOf<UiImage>(toy, "Card").borderScale(), 0.5f);
+    EXPECT_TRUE(partOf<Mask>(toy, "Card").showsGraphic());
+    const UiRect& frame = partOf<UiRect>(toy, "Frame");
+    EXPECT_EQ(frame.anchors(), (Anchors{{0.5f, 0}, {0.5f, 1}}));
+    EXPECT_EQ(Vector4(frame.size(), frame.anchoredPosition()), Vector4(3, 6, 0, 9));
+    EXPECT_EQ(partOf<SpriteRenderer>(toy).color(), Color(0, 1, 0));
+    EXPECT_FALSE(partOf<SpriteRenderer>(toy).isEnabled());
+    EXPECT_FALSE(partOf<ParticleSystem>(toy).emission().enabled);
+    EXPECT_FALSE(card.sceneObject().isActiveSelf() || frame.sceneObject().isActiveSelf());
 }
 
 TEST_F(Toggles, AnUnknownStateOrADeadTargetThrows) {

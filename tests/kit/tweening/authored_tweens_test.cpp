@@ -1,6 +1,8 @@
 #include "core/types/type_registry.h"
 #include "engine/assets/asset_catalogue.h"
+#include "engine/audio/audio_source.h"
 #include "engine/particles/particle_system.h"
+#include "engine/text/text_mesh.h"
 #include "engine/ui/label.h"
 #include "kit/tweening/adaptive/tween_adaptive.h"
 #include "kit/tweening/authored/tweeners.h"
@@ -47,6 +49,56 @@ TEST_F(AuthoredTweens, EachKindWritesItsOwnPartOfTheTarget) {
     EXPECT_EQ(partOf<Transform>(root, "Chaser").position().z, 3);
     EXPECT_EQ(partOf<UiRect>(root, "Card").anchors(), (Anchors{{0.25f, 0.5f}, {0.5f, 0.5f}}));
     EXPECT_EQ(partOf<UiImage>(root, "Card").color(), Color(1, 0, 0, 0.75f));
+}
+
+TEST_F(AuthoredTweens, KindsThatShareAValueLeaveEachOthersAxesAlone) {
+    SceneObject& root = makeObject(R"({
+        "FlowTweenManagerV2": [
+            {"LocalPosition": ["Toy", [0, 0, 0], [1, 2, 3]]}, {"LocalPositionZ": ["Toy", 0, 4]},
+            {"LocalScaleZ": ["Toy", 1, 5]}, {"LocalRotationX": ["Toy", 0, 20]}, {"LocalRotationY": ["Toy", 0, 30]},
+            {"SpriteRendererSizeX": ["Toy", 0, 2]}, {"SpriteRendererSizeY": ["Toy", 0, 3]},
+            {"SpriteRendererColor": ["Toy", "#000000", "#00ff00"]}, {"AudioSourceVolume": ["Toy", 1, 0.5]},
+            {"RectTransformSize": ["Card", [0, 0], [6, 7]]}, {"RectTransformSizeY": ["Card", 0, 8]},
+            {"RectTransformSimpleAnchors": ["Card", [0, 0], [1, 1]]}, {"RectTransformSimpleAnchorsX": ["Card", 0, 0.25]},
+            {"PivotY": ["Card", 0, 1]}, {"AnchoredPositionY": ["Card", 0, 9]}, {"UpdateLayout": "Card"},
+            {"ImageColor": ["Card", "#000000", "#0000ff"]}, {"ImageFillAmount": ["Card", 1, 0.5]},
+            {"RectTransformSimpleAnchorsY": ["Frame", 0, 1]}, {"RectTransformAnchorsY": ["Frame", [0, 0], [0.25, 0.75]]},
+            {"RectTransformOffsetMin": ["Frame", [0, 0], [1, 2]]}, {"RectTransformOffsetMax": ["Frame", [0, 0], [5, 7]]},
+            {"RectSizeBetweenTargets": ["Copy", "Frame", "Card"]}, {"PositionBetweenTargetsXY": ["Copy", ".", "Toy"]},
+            {"startsAt": 1, "ChangeImageSprite": ["Card", "ui/icon_star"]},
+            {"startsAt": 1, "RandomSpriteInImageCallback": ["Copy", ["ui/icon_star"]]},
+            {"startsAt": 1, "EnableBehaviourCallback": ["Copy:UiImage", false]},
+            {"startsAt": 1, "RandomNumberInRangeLegacyTextCallback": ["Dice", "{0}!", [6, 7]]}
+        ],
+        "children": {
+            "Toy": {"SpriteRenderer": {}, "AudioSource": {}}, "Card": {"UiRect": {}, "UiImage": {}},
+            "Frame": {"UiRect": {}}, "Copy": {"UiRect": {}, "UiImage": {}}, "Dice": {"TextMesh": {}}
+        }})");
+    partOf<FlowTweenManagerV2>(root).timeline()->setTimePassedToEnd();
+
+    const Transform& toy = partOf<Transform>(root, "Toy");
+    EXPECT_EQ(toy.localPosition(), Vector3(1, 2, 4));
+    EXPECT_EQ(toy.localScale(), Vector3(1, 1, 5));
+    EXPECT_LT(glm::distance(toy.localEulerAngles(), Vector3(20, 30, 0)), 0.01f);
+    EXPECT_EQ(partOf<SpriteRenderer>(root, "Toy").size(), Vector2(2, 3));
+    EXPECT_EQ(partOf<SpriteRenderer>(root, "Toy").color(), Color(0, 1, 0));
+    EXPECT_EQ(partOf<AudioSource>(root, "Toy").volume(), 0.5f);
+
+    const UiRect& card = partOf<UiRect>(root, "Card");
+    EXPECT_EQ(card.anchors(), Anchors::at({0.25f, 1}));
+    EXPECT_EQ(card.pivot(), Vector2(0.5f, 1));
+    EXPECT_EQ(card.anchoredPosition(), Vector2(0, 9));
+    EXPECT_EQ(partOf<UiImage>(root, "Card").color(), Color(0, 0, 1));
+    EXPECT_EQ(partOf<UiImage>(root, "Card").fillAmount(), 0.5f);
+    EXPECT_EQ(partOf<UiRect>(root, "Frame").anchors(), (Anchors{{0.5f, 0.25f}, {0.5f, 0.75f}}));
+    EXPECT_EQ(partOf<UiRect>(root, "Frame").size(), Vector2(4, 5));
+    EXPECT_EQ(partOf<UiRect>(root, "Copy").size(), Vector2(6, 8));
+    EXPECT_EQ(partOf<Transform>(root, "Copy").position(), Vector3(1, 2, 0));
+
+    EXPECT_TRUE(partOf<UiImage>(root, "Card").sprite());
+    EXPECT_EQ(partOf<UiImage>(root, "Copy").sprite(), partOf<UiImage>(root, "Card").sprite());
+    EXPECT_FALSE(partOf<UiImage>(root, "Copy").isEnabled());
+    EXPECT_EQ(partOf<TextMesh>(root, "Dice").text(), "6!");
 }
 
 TEST_F(AuthoredTweens, EditsShowAndADeadTargetThrows) {

@@ -1,4 +1,5 @@
 #include "engine/assets/asset_catalogue.h"
+#include "engine/assets/scene_files.h"
 #include "services/bootstrap/services_bootstrap.h"
 #include "services/grown_ups/grown_ups.h"
 #include "services/parental_gate/kid_lock.h"
@@ -31,6 +32,15 @@ TEST_F(ServiceTemplatesTest, OnlyThreeOfThemCanBeOverridden) {
     EXPECT_EQ(nameOf<IntroPrivacyPolicyButton>(), "Override");
     EXPECT_EQ(nameOf<KidLock>(), "KidLock");
     EXPECT_EQ(handOver.kidLock, KidLock::Instance());
+}
+
+TEST_F(ServiceTemplatesTest, TheStartUpStopsAtTheFirstStepThatNeedsAMissingService) {
+    assets().addFile("resources/GrownUps.template.json", "{}");
+    loadScene("boot/boot");
+    EXPECT_EQ(log.takeErrors().size(), 1U);
+    EXPECT_EQ(log.take("Services.onWake"), 2);
+    EXPECT_TRUE(Services::Instance()->GetObjectIfInitialized<KidLock>());
+    EXPECT_FALSE(Services::Instance()->GetObjectIfInitialized<GrownUpsIcon>());
 }
 
 TEST_F(ServiceTemplatesTest, ALaunchFromAGameSceneSkipsThePrivacyPopup) {

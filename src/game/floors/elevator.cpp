@@ -66,6 +66,9 @@ void ElevatorOperator::SetupElevatorAnimations(Elevator& elevator, FloorManagerI
                  [self, behaviour = Handle(behaviour)](const auto& current, bool roomEditorIsOpen) {
                      self->follow(current.first, roomEditorIsOpen, behaviour);
                  });
+    elevator.onTravelCutShort.Subscribe(tracker, [self, behaviour = Handle(behaviour)] {
+        self->follow(self->_targetFloorIdx, self->_roomEditorIsOpen, behaviour);
+    });
 }
 
 void ElevatorOperator::follow(int targetFloorIdx, bool roomEditorIsOpen, const Handle<Component>& behaviour) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reactive/rx_ref.h"
+#include "core/reactive/subject.h"
 #include "game/actions/triggered_actions.h"
 #include "game/forward.h"
 #include "kit/scheduling/routine_handle.h"
@@ -22,12 +23,15 @@ public:
     InteractableObjectHolder& holder() const { return *_elevator; }
     /// The cabin's floor.
     const Handle<SurfaceForwarder>& surface() const { return _surface; }
+    const ToggleClickable& doorOpen() const { return *_doorOpen; }
 
     Vector2 position() const;
     void setPosition(Vector2 position) const;
 
     /// True while the player is on the way past a floor: the cabin does not open there.
     const RxRef<bool> travelIsOngoing;
+    /// The way on was barred, so the floor that was to be passed is where the cabin opens.
+    const Subject2<Unit> onTravelCutShort;
 
 private:
     friend class ElevatorOperator;

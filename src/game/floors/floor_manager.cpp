@@ -75,6 +75,7 @@ Task<bool> FloorManagerInit::ChangeCurrentFloor(int moveToFloorIdx, std::functio
         if (!floor) {
             if (elevator) {
                 elevator->travelIsOngoing.setValue(false);
+                elevator->onTravelCutShort.Push();
             }
             co_return false;
         }

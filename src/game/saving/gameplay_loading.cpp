@@ -51,9 +51,7 @@ Task<Patients::SaveFile> LoadDefaultPatientsSaveAsync() {
 
 /// From the handler of what reading the player's file threw.
 void giveUpOn(const std::string& name, const char* consequence) {
-    const std::string reason = format("{} cannot be read: {}", name, messageOf(std::current_exception()));
-    Log::Exception(std::make_exception_ptr(std::runtime_error(reason)));
-    Log::Error(consequence);
+    Log::Error(format("{} {} cannot be read: {}", consequence, name, messageOf(std::current_exception())));
     DeviceSave::instance().keepAside(name);
 }
 

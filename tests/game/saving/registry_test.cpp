@@ -239,7 +239,7 @@ TEST_F(RegistryTest, TheLocationOpensWhicheverFileIsCutShort) {
         const std::string damaged = savedText(key).substr(0, savedText(key).size() - 1);
         dataFolder().write(GamePlaySaving::GetPath(key), damaged);
         open();
-        EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr(key), HasSubstr("loading default.")));
+        EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("loading default. " + GamePlaySaving::GetPath(key))));
         EXPECT_EQ(objects("ball").size(), key == SCENE_ADDRESS ? 0U : 1U);
         save();
         EXPECT_EQ(dataFolder().read(GamePlaySaving::GetPath(key) + ".damaged"), damaged);

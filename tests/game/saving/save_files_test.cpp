@@ -163,8 +163,9 @@ TEST_F(SaveFilesTest, ADamagedFileIsKeptAsideAndCostsNoOtherFile) {
             World expected = older;
             expected[file] = shipped[file];
             EXPECT_EQ(load(), expected);
-            EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr(name + " cannot be read: "),
-                                                      "GamePlaySaving: Exception when loading save, loading default."));
+            EXPECT_THAT(log.takeErrors(),
+                        ElementsAre(HasSubstr("GamePlaySaving: Exception when loading save, loading default. " + name +
+                                              " cannot be read: ")));
             EXPECT_EQ(textOf(name + ".damaged" + (damage ? std::to_string(damage + 1) : "")), damages[damage]);
         }
         overwrite(name, older[file]);
@@ -302,7 +303,7 @@ TEST_F(SaveFilesTest, TheCharacterEditorKeepsItsEmptySlotsAndADamagedFile) {
     EXPECT_EQ(LoadCharacterEditorSaveFile(), slots);
 
     EXPECT_TRUE(LoadCharacterEditorSaveFile([](const Json& entry) { entry.at("a"); }).empty());
-    EXPECT_EQ(log.takeErrors().size(), 2U);
+    EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("loading empty. Save_CharacterEditorV2.dat cannot be read")));
     SaveCharacterEditorSaveFile({});
     EXPECT_EQ(textOf("Save_CharacterEditorV2.dat.damaged"), R"([{"a":1},null,{}])");
 }

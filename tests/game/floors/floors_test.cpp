@@ -1,0 +1,207 @@
+// Changing floors, the lift, and the camera that goes with them.
+
+#include "engine/render/camera.h"
+#include "game/camera/camera_controller.h"
+#include "game/clickables/toggle_clickable.h"
+#include "game/floors/elevator.h"
+#include "game/floors/floor_manager.h"
+#include "support/game/location_test.h"
+
+#include <gmock/gmock.h>
+
+namespace dv::game {
+namespace {
+
+using ::testing::ElementsAre;
+
+class FloorsTest : public test::LocationTest {
+protected:
+    /// Three floors and a lift. Without stops, the cabin goes to each floor's left camera position.
+    void openTower(bool isTopOpen = true) {
+        locationMembers = format(R"("children": {{"House": {{
+            "FloorManager": {{"floors": ["Lower", "Upper", "Roof"], "maybeElevator": {{"Elevator": {{
+                "elevator": "Cabin", "surface": "Cabin", "doorOpen": {{"ToggleClickable": {{}}}}}}}}}},
+            "children": {{
+                "Roof": {{"extends": "test/floor", "position": [0, 14.4], "Floor": {{"isFloorEnabled": {}}},
+                    "children": {{"Room": {{"InteractableObjectHolder": {{"sceneObjectId": "RoofRoom"}}}},
+                                  "Room/Ground": {{"InteractableObjectHolder": {{"sceneObjectId": "RoofGround"}}}}}}}},
+                "Cabin": {{"layer": 8, "BoxCollider": {{"size": [2, 0.2]}}, "SurfaceForwarder": {{}},
+                    "InteractableObjectHolder": {{"cullObject": false, "doNotSort": true,
+                        "interactableObject": {{"properties": {{"Surface": {{"cachedCollider": "."}}}}}}}}}}}}}}}})",
+                                 isTopOpen);
+        open();
+        stepSeconds(0.5f);
+    }
+
+    FloorManagerInit& floors() const { return *commonArgs().floorManager; }
+    CameraControllerInit& camera() const { return commonArgs().cameraController(); }
+    Vector3 view() const { return camera().transform().position(); }
+    Elevator& lift() const { return *floors().elevatorOptRx.value(); }
+    bool isCabinOpen() const { return lift().doorOpen().isOn(); }
+
+    Task<bool> goTo(int floor) const {
+        const Handle<CameraControllerInit> camera = this->camera();
+        return floors().ChangeCurrentFloor(
+            floor, [camera] { return camera->DelayCameraMovement(); },
+            [camera](FloorInit& next) { return camera->SwitchFloor(next, false); });
+    }
+
+    std::vector<int> shownFloors() const {
+        std::vector<int> shown;
+        for (const Owned<FloorInit>& floor : floors().floors()) {
+            if (floor->backing().sceneObject().isActiveSelf()) {
+                shown.push_back(floor->thisFloorIdx);
+            }
+        }
+        return shown;
+    }
+
+    /// Pulls the view by that much in each frame, and leaves the finger down.
+    void pull(float unitsPerFrame, int frames) {
+        Vector2 finger(640, 300);
+        player.down(0, finger);
+        for (int frame = 0; frame < frames; ++frame) {
+            finger.x -= unitsPerFrame * 100;
+            player.move(0, finger);
+        }
+    }
+
+    /// How far the view moves in the next frames.
+    float driftOver(int frames) {
+        const float before = view().x;
+        step(frames);
+        return view().x - before;
+    }
+};
+
+TEST_F(FloorsTest, TwoFloorsUpIsOneDelayTwoMovesAndAPause) {
+    openTower();
+    EXPECT_FALSE(finish(goTo(0)));
+
+    const Task<bool> change = goTo(2);
+    stepSeconds(0.45f);
+    EXPECT_EQ(view().y, 0);
+    EXPECT_THAT(shownFloors(), ElementsAre(0, 1));
+    stepSeconds(1.05f);
+    EXPECT_NEAR(view().y, FLOOR_HEIGHT / 2, 0.4f);
+    stepSeconds(1.2f);
+    EXPECT_THAT(shownFloors(), ElementsAre(1, 2));
+    stepSeconds(2.1f);
+    EXPECT_FLOAT_EQ(view().y, 2 * FLOOR_HEIGHT);
+    EXPECT_THAT(shownFloors(), ElementsAre(1, 2));
+
+    const Task<bool> next = goTo(1);
+    EXPECT_EQ(floors().currentFloorIndex().value(), 2);
+    EXPECT_TRUE(finish(change, 25));
+    EXPECT_TRUE(finish(next));
+    EXPECT_THAT(shownFloors(), ElementsAre(1));
+    EXPECT_EQ(floors().GetFloorByPosition(FLOOR_HEIGHT / 2).thisFloorIdx, 0);
+}
+
+TEST_F(FloorsTest, TheCabinTravelsAtItsSpeedAndOpensOnlyAtTheTarget) {
+    openTower();
+    EXPECT_TRUE(isCabinOpen());
+
+    goTo(2).forget();
+    stepSeconds(0.6f);
+    const float from = lift().position().y;
+    step(30);
+    EXPECT_NEAR(lift().position().y - from, 3.5f, 0.01f);
+    ASSERT_TRUE(stepUntil([&] { return isCabinOpen(); }));
+    EXPECT_NEAR(lift().position().y, 2 * FLOOR_HEIGHT, 0.001f);
+}
+
+TEST_F(FloorsTest, AChangeEndsBeforeAFloorThatIsClosedOrMissingAndTheCabinOpensThere) {
+    openTower(false);
+    EXPECT_FALSE(finish(goTo(-1)));
+    EXPECT_FALSE(finish(goTo(2)));
+    EXPECT_THAT(log.takeErrors(), ElementsAre("target floor is not existing! newFloorIndex=-1, clampedFloor=0, total=3",
+                                              "target floor is not enabled: 2"));
+    EXPECT_THAT(shownFloors(), ElementsAre(1));
+    stepSeconds(0.5f);
+    EXPECT_TRUE(isCabinOpen());
+}
+
+TEST_F(FloorsTest, AChangeThatFailsLetsTheNextThroughAndLeavingEndsThoseThatWait) {
+    openTower();
+    const Task<bool> failing = floors().ChangeCurrentFloor(
+        1, [] { return Task<>(); }, [](FloorInit&) -> Task<> { throw std::runtime_error("stuck"); });
+    EXPECT_THROW(finish(failing), std::runtime_error);
+    EXPECT_FALSE(floors().isChangingFloor());
+
+    const Task<bool> running = goTo(2);
+    const Task<bool> waiting = goTo(0);
+    stepSeconds(0.8f);
+    close();
+    EXPECT_TRUE(running.isDone() && waiting.isDone());
+    stepSeconds(3);
+}
+
+TEST_F(FloorsTest, AFlingLosesATwentiethEachFrameAndARestingFingerGivesNone) {
+    open();
+    pull(0.1f, 8);
+    player.up(0);
+    const float first = driftOver(1);
+    EXPECT_NEAR(first, 0.1f, 0.02f);
+    EXPECT_NEAR(driftOver(1) / first, 0.95f, 0.001f);
+    step(35);
+    EXPECT_GT(driftOver(1), 0.01f);
+    step(12);
+    EXPECT_EQ(driftOver(1), 0);
+
+    pull(-0.1f, 8);
+    step(8);
+    player.up(0);
+    EXPECT_EQ(driftOver(5), 0);
+}
+
+TEST_F(FloorsTest, PulledPastABorderTheViewStopsAtTheEndAndSpringsBack) {
+    open();
+    lookAt(-7);
+    pull(-0.3f, 10);
+    EXPECT_NEAR(view().x, -8.6f, 0.001f);
+    player.up(0);
+    step(15);
+    EXPECT_NEAR(view().x, -8.1f, 0.1f);
+
+    player.down(0, Vector2(640, 300));
+    EXPECT_EQ(driftOver(10), 0);
+    player.up(0);
+    step(20);
+    EXPECT_NEAR(view().x, -7.6f, 0.001f);
+}
+
+TEST_F(FloorsTest, ASwitchEndsTheSpringBackAndIgnoresFingersUntilItArrives) {
+    open();
+    lookAt(-7);
+    pull(-0.3f, 10);
+    player.up(0);
+    finish(camera().SwitchFloor(floors().floors()[1].handle(), true, FloorPosition(100.f)), 0);
+    step(40);
+    EXPECT_NEAR(view().x, 7.6f, 0.001f);
+    EXPECT_FLOAT_EQ(view().y, FLOOR_HEIGHT);
+
+    const Task<> down = camera().SwitchFloor(floors().floors()[0].handle(), false);
+    pull(-0.3f, 10);
+    player.up(0);
+    EXPECT_NEAR(view().x, 7.6f, 0.001f);
+    finish(down);
+    pull(-0.3f, 10);
+    EXPECT_NEAR(view().x, 4.6f, 0.01f);
+}
+
+TEST_F(FloorsTest, WhatIsDraggedToASideScrollsTheViewAsFarAsTheBorder) {
+    open();
+    spawn("test/toy", {0, GROUND_Y});
+    player.down(0, "toy");
+    for (const auto& [share, speed] : {std::pair(0.2f, 0.f), {0.1f, -5.f}, {0.9f, 5.f}}) {
+        player.move(0, Vector2(share * 1280, 300));
+        step(15);
+        EXPECT_NEAR(driftOver(30) * 2, speed, 0.05f) << share;
+    }
+    stepSeconds(3);
+    EXPECT_NEAR(view().x, 7.6f, 0.001f);
+}
+
+} // namespace
+} // namespace dv::game

@@ -106,8 +106,6 @@ TEST_F(MainRoadTest, EachHouseIsExploredLeftAndFoundUnchangedAfterARestart) {
         showMap();
         visit(button);
         EXPECT_EQ(commonArgs().resolver->idToHolder().size(), objects);
-        // A floor's scenery is given its depth, which is saved too, only when the floor is shown.
-        tour(floors);
         leave();
         EXPECT_EQ(saveFiles(), saved);
     }

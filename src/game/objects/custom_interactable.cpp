@@ -126,6 +126,8 @@ void CustomInteractableInit::SetStateFromSave(const CustomInteractableSaveData& 
     // What cannot be dragged stays where it is authored, so that a later version of the house may move it.
     if (HasProperty<IDraggable>()) {
         saveData.baseSaveData.ApplyPosition(*this, *args.commonArgs.resolver);
+    } else if (const auto recorded = saveData.baseSaveData.position.AsRegularPosition()) {
+        _unsortedDepth = UnsortedDepth{localPosition().z, recorded->z};
     }
     _foreignStates.clear();
     std::map<SerializedPropertyType, std::size_t> recordsOfKind;
@@ -153,7 +155,12 @@ void CustomInteractableInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) 
 }
 
 SaveDataPtr CustomInteractableInit::CreateSaveData() const {
-    BaseSaveData base = BaseSaveData::of(*this);
+    ItemPositionSaveData position = GetPosition();
+    if (const auto local = position.AsRegularPosition();
+        local && _unsortedDepth && local->z == _unsortedDepth->authored) {
+        position = Vector3(Vector2(*local), _unsortedDepth->recorded);
+    }
+    BaseSaveData base{objectLocation(), position};
     std::vector<PropertySaveDataPtr> states;
     for (const auto& property : properties()) {
         if (PropertySaveDataPtr state = property ? property->CreateSaveData() : nullptr) {

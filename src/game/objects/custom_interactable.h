@@ -76,6 +76,13 @@ private:
     std::vector<Handle<IFixedUpdatable>> _fixedUpdatableProperties;
     /// Records of kinds that this build has no property for. They go back into the next save.
     std::vector<PropertySaveDataPtr> _foreignStates;
+    /// For an object that is not put where its record says. It is given its depth only when its floor is shown; until
+    /// then the recorded one goes back into the save, so that the same world gives the same file.
+    struct UnsortedDepth {
+        float authored;
+        float recorded;
+    };
+    Option<UnsortedDepth> _unsortedDepth;
 };
 
 } // namespace dv::game

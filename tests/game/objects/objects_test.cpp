@@ -1,0 +1,121 @@
+// What every object has: its colliders' layers, its answer to a touch, and its record.
+
+#include "game/camera/camera_controller.h"
+#include "game/clickables/toggle_clickable.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/objects/input_manager.h"
+#include "game/objects/layers.h"
+#include "game/saving/save_data.h"
+#include "game/triggers/trigger_forwarder.h"
+#include "support/game/finger_test.h"
+#include "support/services/services_test.h"
+
+#include <gmock/gmock.h>
+
+namespace dv::game {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr auto STACKS = R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Stacking"}]})";
+constexpr auto HOLDS_ONE = R"("SnapperHolder": {"snapTypes": [{"DefaultHolderType": "snap/types/Stacking"}],
+                                                "simultaneouslySnapped": 1})";
+
+using ObjectsTest = test::FingerTest;
+
+TEST_F(ObjectsTest, ASurfaceThatWasDraggedIsFoundAgainByWhatFalls) {
+    openWith({R"("Trolley": )" + objectWith("test/table", R"("Draggable": {})", R"("position": [0, -2.5],
+        "children": {"Top": {"TriggerForwarder": {}}})")});
+    const auto& top = sceneObject("Trolley/Top").requireComponent<TriggerForwarder>();
+    player.down(0, screen({-0.8f, GROUND_Y + 0.3f}));
+    carry(0, "Trolley", {3, GROUND_Y});
+    EXPECT_EQ(top.layer(), Layers::DRAGGED);
+    player.up(0);
+    settle();
+    EXPECT_EQ(top.layer(), Layers::SURFACE);
+    EXPECT_EQ(&spawn("test/toy", {3, 1}).IsSnappedToSurface()->GetInit(), &object("Trolley"));
+}
+
+TEST_F(ObjectsTest, ALockedToyIsClickedByATouchButNotByAProbe) {
+    openWith({thing("Duck", {0, GROUND_Y}, R"("ClickDraggable": {"clickable": {"actions": [{"Note": "quack"}]}})")});
+    property<IDraggable>("Duck").Disable("lock");
+    const auto input =
+        makeOwned<InputManager>(commonArgs().cameraController().MainCamera(), IVal<bool>(), IVal<bool>());
+    for (const bool doSideEffects : {false, true}) {
+        const auto result = object("Duck").TryHandleClickInternal(
+            {{}, commonArgs(), {}, sceneObject("Duck").requireComponent<TriggerForwarder>(), 0, *input, doSideEffects});
+        EXPECT_EQ(result->ToString(), "TouchResult.Consumed(Duck)");
+        EXPECT_EQ(notes(), doSideEffects ? "quack" : "");
+    }
+}
+
+TEST_F(ObjectsTest, ATouchOnWhatIsLockedInPlaceGoesToItsHolder) {
+    openWith({thing("Plate", {3, GROUND_Y}, format(R"("Draggable": {{}}, {})", HOLDS_ONE)),
+              thing("Cup", {0, GROUND_Y}, format(R"("Draggable": {{}}, {})", STACKS))});
+    dragOnto("Cup", "Plate");
+    property<IDraggable>("Cup").Disable("lock");
+    player.down(2, "Cup");
+    EXPECT_TRUE(property<IDraggable>("Plate").IsDragged());
+    EXPECT_FALSE(property<IDraggable>("Cup").IsDragged());
+    EXPECT_EQ(test::analyticsEvents("drag").back().parameters,
+              (Analytics::Parameters{{"item", "Plate"}, {"zone", "???"}, {"location", SCENE_ADDRESS}, {"finger", 2}}));
+}
+
+TEST_F(ObjectsTest, WhatStandsOnAMemberOfAGroupIsInItsStackOnce) {
+    openWith({thing("Stand", {3, GROUND_Y}, R"("ObjectGroup": {"baseObjects": ["Arm"]})",
+                    format(R"("children": {{{}}},)", thing("Arm", {0, 1.2f}, HOLDS_ONE))),
+              thing("Cup", {0, GROUND_Y}, format(R"("Draggable": {{}}, {})", STACKS))});
+    dragOnto("Cup", "Arm");
+    std::vector<Handle<InteractableObjectBaseInit>> stack;
+    object("Stand").GetASingleStackOfSnapperHolderStackedObjects(stack);
+    EXPECT_THAT(stack, ElementsAre(Handle(object("Cup"))));
+}
+
+TEST_F(ObjectsTest, AHeldFingerIsKeptFromTheSidesButGoesDownAndUpWhereItIs) {
+    open();
+    const Ref<bool> hasTrashCan{false};
+    const auto input = makeOwned<InputManager>(commonArgs().cameraController().MainCamera(), IVal<bool>(), hasTrashCan);
+    std::vector<float> seen;
+    for (const auto& events : {input->touchDown(), input->touchHeld(), input->touchUp()}) {
+        events.Subscribe(controller().mainGameTracker(),
+                         [&](const FingerEvent& event) { seen.push_back(event.positions.mousePosition.x); });
+    }
+    player.down(0, Vector2(10, 300));
+    input->Update();
+    for (const bool isShown : {false, true}) {
+        hasTrashCan.setValue(isShown);
+        step();
+        input->Update();
+    }
+    player.move(0, Vector2(1275, 300));
+    input->Update();
+    player.up(0);
+    input->Update();
+    EXPECT_THAT(seen, ElementsAre(10, 120, 10, 1160, 1275));
+}
+
+TEST_F(ObjectsTest, TwoPropertiesOfOneKindEachGetTheirOwnRecordBack) {
+    open(R"({"Panel": {"InteractableObjectHolder": {"interactableObject": {"properties": [
+        {"ToggleClickable": {}}, {"ToggleClickable": {}}]}}}})");
+    finish(object("Panel").HasProperties<ToggleClickable>().at(1)->ChangeStateTo(true, commonArgs(), true, false));
+    reopen();
+    const auto switches = object("Panel").HasProperties<ToggleClickable>();
+    EXPECT_FALSE(switches.at(0)->isOn());
+    EXPECT_TRUE(switches.at(1)->isOn());
+}
+
+TEST_F(ObjectsTest, ARecordOfAKindThatIsNotBuiltIsKeptAndAnUnassignedKindIsRefused) {
+    const auto read = [](int type, int propertyType) {
+        const std::string text =
+            format(R"({{"t":{},"loc":{{"t":0,"id":"A"}},"pos":{{"x":0.5,"y":0.5,"z":0.5}},"prs":[{{"t":{},"k":1}}]}})",
+                   type, propertyType);
+        EXPECT_EQ(SaveDataConverter::WriteJson(*SaveDataConverter::ReadFromJObject(Json::parse(text))).write(), text);
+    };
+    read(24, 1);
+    read(1, 37);
+    EXPECT_ANY_THROW(read(40, 37));
+    EXPECT_ANY_THROW(read(1, 14));
+}
+
+} // namespace
+} // namespace dv::game

@@ -115,6 +115,14 @@ TEST_F(MainRoadTest, EachHouseIsExploredLeftAndFoundUnchangedAfterARestart) {
                                                            Key("Save_Transporter.dat"), Key("Save_Patients.dat")));
 }
 
+TEST_F(MainRoadTest, OnAWideScreenAFloorOpensAtItsWallAndNotPastIt) {
+    screen().setSize({1720, 720});
+    showMap();
+    visit("HomeGroundFloor");
+    const float left = commonArgs().cameraController().ViewportBottomLeftWorldSpacePosition().x;
+    EXPECT_NEAR(left, -14.1f, 0.1f);
+}
+
 TEST_F(MainRoadTest, TwentyVisitsLeaveNothingBehind) {
     const auto census = [] {
         const RizirizidPreloaderInit& shared = preloader();

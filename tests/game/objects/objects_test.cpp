@@ -1,11 +1,15 @@
 // What every object has: its colliders' layers, its answer to a touch, and its record.
 
+#include "core/json/json.h"
 #include "game/camera/camera_controller.h"
 #include "game/clickables/toggle_clickable.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/location/game_controller.h"
 #include "game/objects/input_manager.h"
 #include "game/objects/layers.h"
+#include "game/objects/touch_result.h"
 #include "game/saving/save_data.h"
+#include "game/surfaces/surface_interface.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "support/game/finger_test.h"
 #include "support/services/services_test.h"
@@ -26,7 +30,7 @@ using ObjectsTest = test::FingerTest;
 TEST_F(ObjectsTest, ASurfaceThatWasDraggedIsFoundAgainByWhatFalls) {
     openWith({R"("Trolley": )" + objectWith("test/table", R"("Draggable": {})", R"("position": [0, -2.5],
         "children": {"Top": {"TriggerForwarder": {}}})")});
-    const auto& top = sceneObject("Trolley/Top").requireComponent<TriggerForwarder>();
+    const auto& top = sceneObject("Trolley").find("Top")->requireComponent<TriggerForwarder>();
     player.down(0, screen({-0.8f, GROUND_Y + 0.3f}));
     carry(0, "Trolley", {3, GROUND_Y});
     EXPECT_EQ(top.layer(), Layers::DRAGGED);

@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset_catalogue.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/files.h"
 #include "engine/ui/event_system.h"
@@ -21,6 +22,7 @@
 #include "support/game/play_test.h"
 
 #include <gmock/gmock.h>
+#include <regex>
 
 namespace dv::game {
 namespace {
@@ -63,7 +65,11 @@ protected:
         std::map<std::string, std::string> files;
         for (const std::string& name : dataFolder().list()) {
             if (name.starts_with("Save_")) {
-                files[name] = *dataFolder().read(name);
+                // A line for each record, for the sake of the report. The fish do not keep still.
+                static const std::regex FISH(R"re(("id":"living_room/fish_[^"]*"),?[^\]]*)re");
+                static const std::regex RECORD(R"(\{"t":\d+,"loc")");
+                files[name] =
+                    std::regex_replace(std::regex_replace(*dataFolder().read(name), RECORD, "\n$&"), FISH, "$1");
             }
         }
         return files;
@@ -107,7 +113,9 @@ TEST_F(MainRoadTest, EachHouseIsExploredLeftAndFoundUnchangedAfterARestart) {
         visit(button);
         EXPECT_EQ(commonArgs().resolver->idToHolder().size(), objects);
         leave();
-        EXPECT_EQ(saveFiles(), saved);
+        for (const auto& [name, text] : saveFiles()) {
+            EXPECT_EQ(text, saved.at(name)) << name;
+        }
     }
     using testing::Key;
     EXPECT_THAT(saveFiles(), testing::UnorderedElementsAre(Key("Save_home.dat"), Key("Save_clinic.dat"),

@@ -126,9 +126,8 @@ void CustomInteractableInit::SetStateFromSave(const CustomInteractableSaveData& 
     // What cannot be dragged stays where it is authored, so that a later version of the house may move it.
     if (HasProperty<IDraggable>()) {
         saveData.baseSaveData.ApplyPosition(*this, *args.commonArgs.resolver);
-    } else if (const auto recorded = saveData.baseSaveData.position.AsRegularPosition()) {
-        _unsortedDepth = UnsortedDepth{localPosition().z, recorded->z};
     }
+    _recordedDepth = saveData.baseSaveData.position.AsRegularPosition().Map([](Vector3 local) { return local.z; });
     _foreignStates.clear();
     std::map<SerializedPropertyType, std::size_t> recordsOfKind;
     for (const PropertySaveDataPtr& state : saveData.propertyStates) {
@@ -152,13 +151,13 @@ void CustomInteractableInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) 
         }
     }
     InteractableObjectBaseInit::PostLoad(commonArgs);
+    _positionAfterLoading = localPosition();
 }
 
 SaveDataPtr CustomInteractableInit::CreateSaveData() const {
     ItemPositionSaveData position = GetPosition();
-    if (const auto local = position.AsRegularPosition();
-        local && _unsortedDepth && local->z == _unsortedDepth->authored) {
-        position = Vector3(Vector2(*local), _unsortedDepth->recorded);
+    if (_recordedDepth && position.AsRegularPosition() == Some(_positionAfterLoading)) {
+        position = Vector3(Vector2(_positionAfterLoading), *_recordedDepth);
     }
     BaseSaveData base{objectLocation(), position};
     std::vector<PropertySaveDataPtr> states;

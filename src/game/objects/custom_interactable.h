@@ -76,13 +76,10 @@ private:
     std::vector<Handle<IFixedUpdatable>> _fixedUpdatableProperties;
     /// Records of kinds that this build has no property for. They go back into the next save.
     std::vector<PropertySaveDataPtr> _foreignStates;
-    /// For an object that is not put where its record says. It is given its depth only when its floor is shown; until
-    /// then the recorded one goes back into the save, so that the same world gives the same file.
-    struct UnsortedDepth {
-        float authored;
-        float recorded;
-    };
-    Option<UnsortedDepth> _unsortedDepth;
+    /// An object is given its depth only when its floor is shown. For as long as it is where loading left it, the
+    /// recorded depth goes back into the save, so that the same world gives the same file.
+    Option<float> _recordedDepth;
+    Vector3 _positionAfterLoading;
 };
 
 } // namespace dv::game

@@ -35,6 +35,24 @@ Ranked rank(ISortable& sortable, SortingType type, std::size_t index) {
     throw UnmatchedCase(type);
 }
 
+/// Objects that stand level are told apart by their ids. A hash code lasts for one visit only, so with it two that
+/// overlap could have changed places by the next.
+int compareRanks(const Ranked& a, const Ranked& b, SortingType type) {
+    const bool isByIndex =
+        type == SortingType::OldestToNewest || type == SortingType::NewestToOldest || type == SortingType::Index;
+    if (!isByIndex && a.position == b.position) {
+        const auto* first = dynamic_cast<const InteractableObjectBaseInit*>(a.sortable);
+        const auto* second = dynamic_cast<const InteractableObjectBaseInit*>(b.sortable);
+        if (!first != !second) {
+            return first ? 1 : -1;
+        }
+        if (first && first->objectId() != second->objectId()) {
+            return first->objectId() < second->objectId() ? -1 : 1;
+        }
+    }
+    return SortingHelpers::ComparePosition(a.tieBreaker, a.position, b.tieBreaker, b.position);
+}
+
 bool isDescending(SortingType type) {
     return type == SortingType::YPosition || type == SortingType::XPosition || type == SortingType::NewestToOldest;
 }
@@ -112,11 +130,10 @@ float SortingHelpers::SortObjectsV2(std::span<ISortable* const> items, float zSo
             siblings->push_back(rank(*item, sortingType, siblings->size()));
         }
     }
-    std::ranges::sort(*siblings, [direction = isDescending(sortingType) ? -1 : 1](const Ranked& a, const Ranked& b) {
-        return a.priority != b.priority
-                   ? a.priority < b.priority
-                   : direction * ComparePosition(a.tieBreaker, a.position, b.tieBreaker, b.position) < 0;
-    });
+    std::ranges::sort(
+        *siblings, [sortingType, direction = isDescending(sortingType) ? -1 : 1](const Ranked& a, const Ranked& b) {
+            return a.priority != b.priority ? a.priority < b.priority : direction * compareRanks(a, b, sortingType) < 0;
+        });
     for (const Ranked& sibling : *siblings) {
         zSoFar = sibling.sortable->SortItself(recursionDepth + 1, zSoFar);
     }

@@ -11,7 +11,7 @@
 namespace dv::game {
 namespace {
 
-class PolygonsTest : public AppTest {
+class PolygonsTest : public test::AppTest {
 protected:
     void registerTypes(TypeRegistry& types) override { game::registerTypes(types); }
 
@@ -20,7 +20,7 @@ protected:
         for (std::size_t i = 0; i < corners.size(); ++i) {
             children += format(R"("{}": {{"position": [{}, {}]}},)", char('A' + i), corners[i].x, corners[i].y);
         }
-        return makeObject(format(
+        return test::makeObject(format(
             R"({{"MeshRenderer": {{}}, "PolygonBuilder": {{"meshFilter": ".", "meshType": {}}}, "children": {{{}}}}})",
             meshType, children));
     }

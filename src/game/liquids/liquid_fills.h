@@ -85,6 +85,9 @@ class ShaderLiquidFillV2 final : public ILiquidFillType {
 public:
     static void describe(TypeBuilder<ShaderLiquidFillV2>& type);
 
+    explicit ShaderLiquidFillV2(Sprites spritesToColorWithShader = {})
+        : _spritesToColorWithShader(std::move(spritesToColorWithShader)) {}
+
     void SetState(const LiquidContainerState& state, Handle<FloatersInLiquidTypeSettings> floaterSettings) override;
     /// How far the container is turned against the surface of its liquid.
     void UpdateRotation(float rotationRadians) const;

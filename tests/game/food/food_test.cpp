@@ -1,0 +1,445 @@
+// Slicing, bags, recipes, washing and burning, on the game's own food and dishes.
+
+#include "engine/collision/box_collider.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/text/text_mesh.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/dragging/hand_held_interface.h"
+#include "game/food/burnable.h"
+#include "game/food/burner_control.h"
+#include "game/food/food_bag.h"
+#include "game/food/recipes.h"
+#include "game/food/washable.h"
+#include "game/liquids/liquid_container.h"
+#include "game/saving/spawning.h"
+#include "game/snapping/snapping.h"
+#include "game/zones/interaction_zone.h"
+#include "support/game/character_test.h"
+#include "support/game/finger_test.h"
+
+#include <gmock/gmock.h>
+
+namespace dv::game {
+namespace {
+
+using testing::HasSubstr;
+using Init = InteractableObjectBaseInit;
+
+class FoodTest : public test::CharacterTest {
+protected:
+    void SetUp() override {
+        CharacterTest::SetUp();
+        addFile("notes.assets.json", R"({
+            "food": {"FoodSettings": {
+                "sliceableZoneType": "food/kinds/sliceable", "cleaningZoneTypes": ["food/kinds/washable"],
+                "surfaceTypeForCooking": "food/kinds/board", "foodSnapTypes": ["snap/types/Food"],
+                "stainData": {"stainTemplate": "food/stain", "liquidColorsToExclude": ["food/drinks/water"], "minFallDistance": 1.5},
+                "snapColliderOffsetMultiX": 0, "snapColliderOffsetMultiY": 0, "liquidStainDishesChance": 1,
+                "sliceActions": [{"Note": "chop"}], "cleanActions": [{"Note": "shine"}],
+                "stoppedCookingActions": [{"Note": "stopped"}]}},
+            "burning": {"BurnableSettings": {
+                "burnSnapTypes": ["snap/types/Cooking"], "burnSurfaceTypes": ["food/kinds/oven"],
+                "spriteTintColors": ["#ffffff", "#000000"],
+                "effectsOnPercentageBurned": [
+                    {"burnLevel": 0.7, "onEnterStateActions": [{"Note": "burnt"}], "endBurningActions": [{"Note": "out"}]},
+                    {"burnLevel": 0, "startBurningActions": [{"Note": "sizzle"}], "endBurningActions": [{"Note": "hush"}]},
+                    {"burnLevel": 0.3, "onEnterStateActions": [{"Note": "brown"}], "onExitStateActions": [{"Note": "past"}]}]}}})");
+        locationMembers =
+            R"("GameController": {"defaultFoodStainData": "notes/food", "burnableSettings": "notes/burning"})";
+    }
+
+    void registerTypes(TypeRegistry& types) override {
+        CharacterTest::registerTypes(types);
+        types.add<test::Note>("Note");
+    }
+    static std::string notes() { return std::exchange(app().local<test::Note::Book>().text, {}); }
+
+    Init& lay(const std::string& address, float x) { return spawn(address, {x, GROUND_Y}); }
+    void put(Init& object, Init& onto) {
+        ASSERT_TRUE(
+            SnappingExts::TrySnappingSomethingOnIt(*onto.GetProperty<ICustomSnapperHolder>(), object, commonArgs()));
+        step(2);
+    }
+    void put(std::string_view name, std::string_view onto) { put(object(name), object(onto)); }
+    /// Takes it off, and puts it on the ground to one side.
+    void lift(std::string_view name) {
+        SnappingExts::UnsnapThisFromEverything(object(name));
+        object(name).getTransform().SetPosition3D({-2, GROUND_Y, 0});
+        object(name).TryFalling(Spawning::FALL_ANYWAY);
+        settle();
+    }
+    /// What is stacked on it, upwards. Sliced food ends in a slash.
+    std::string stackOn(std::string_view name) const {
+        std::string text;
+        for (Handle<Init> at = object(name);;) {
+            const auto holder = at->GetProperty<ICustomSnapperHolder>();
+            if (!holder || holder->TryGetSnappedInits().empty()) {
+                return text;
+            }
+            at = holder->TryGetSnappedInits().front();
+            const auto food = at->GetProperty<Food>();
+            text += (text.empty() ? "" : " ") + at->name() + (food && food->isSliced() ? "/" : "");
+        }
+    }
+    /// Picks the tool up, and returns as soon as it is in the other object's zone.
+    void bring(const std::string& tool, std::string_view to) {
+        player.down(0, tool);
+        step(15);
+        player.move(0, screen(object(to).position2D() + Vector2(0, 0.05f)));
+        ASSERT_TRUE(stepUntil([&] { return !property<IInteractionZone>(to).activeDraggables().value().empty(); }, 60));
+    }
+    void takeAway() {
+        player.move(0, screen({3.5f, GROUND_Y}));
+        step(2);
+        letGo();
+    }
+    bool isSliced(std::string_view name) const { return property<Food>(name).isSliced(); }
+    float burnLevel(std::string_view name) const { return property<Burnable>(name).burnLevelRx().value().value(); }
+};
+
+TEST_F(FoodTest, AKnifeSlicesOnlyIfItStays) {
+    open();
+    lay("kitchen/plate_sky", 0);
+    lay("food/tomato", 2);
+    lay("kitchen/knife", 3.5f);
+    put("tomato", "plate_sky");
+    settle();
+    bring("knife", "tomato");
+    step(5);
+    takeAway();
+    EXPECT_EQ(notes(), "chop");
+    EXPECT_FALSE(isSliced("tomato"));
+
+    bring("knife", "tomato");
+    step(20);
+    EXPECT_EQ(stackOn("plate_sky"), "tomato/");
+    EXPECT_TRUE(property<Washable>("plate_sky").IsClean());
+    takeAway();
+    reopen();
+    EXPECT_THAT(savedText(), HasSubstr(R"({"t":20,"s":true})"));
+    EXPECT_EQ(object("tomato").sceneObject().componentInChildren<SpriteRenderer>()->sprite()->name(), "tomato_sliced");
+    EXPECT_EQ(object("tomato").sceneObject().component<BoxCollider>()->size(), Vector2(0.6f, 0.22f));
+    EXPECT_TRUE(property<IInteractionZone>("tomato").GetTypes().empty());
+}
+
+TEST_F(FoodTest, StackingSlicesBothAndOnlyBreadTurnsBack) {
+    open();
+    lay("food/apple", 0);
+    Init& lower = lay("food/bread_slice", 2);
+    Init& upper = lay("food/bread_slice", 4);
+    put(lower, object("apple"));
+    put(upper, lower);
+    EXPECT_TRUE(isSliced("apple"));
+    EXPECT_EQ(stackOn("apple"), "bread_slice/ bread_slice/");
+
+    SnappingExts::UnsnapThisFromEverythingAndFall(upper);
+    EXPECT_FALSE(upper.GetProperty<Food>()->isSliced());
+    EXPECT_EQ(stackOn("apple"), "bread_slice/");
+    lift("bread_slice");
+    EXPECT_FALSE(isSliced("bread_slice"));
+    EXPECT_TRUE(isSliced("apple"));
+
+    spawn("kitchen/board", {-4, -1.65f});
+    drag("bread_slice", {-4, -1});
+    EXPECT_TRUE(isSliced("bread_slice"));
+}
+
+TEST_F(FoodTest, TheTopOfASavedBunStaysOn) {
+    addTemplate("bun", objectWith("food/dough", R"("Food": {"isStackWithItemOnTop": "food/cookie"})"));
+    open();
+    lay("bun", 0);
+    lay("food/pear", 2);
+    lay("food/cookie", 4);
+    put("pear", "bun");
+    put("cookie", "pear");
+    EXPECT_EQ(Food::FindTopItemHolderDataAtTheBottomOfStack(object("cookie"))->second.addressStr(), "food/cookie");
+    reopen();
+    EXPECT_FALSE(property<IDraggable>("cookie").IsInteractable());
+    EXPECT_TRUE(property<IDraggable>("pear").IsInteractable());
+}
+
+TEST_F(FoodTest, OnlySlicedFoodThatFallsFarLeavesAStain) {
+    open();
+    lay("food/tomato", 0);
+    drag("tomato", {0, 2});
+    property<Food>("tomato").Slice();
+    drag("tomato", {2, -1.5f});
+    EXPECT_TRUE(objects("stain").empty());
+    drag("tomato", {4, 2});
+    const Color tomato = property<Food>("tomato").GetColor();
+    reopen();
+    ASSERT_EQ(objects("stain").size(), 1u);
+    EXPECT_TRUE(object("stain").IsSnappedToSurface());
+    EXPECT_NEAR(object("stain").position2D().x, 4, 0.3);
+    EXPECT_EQ(object("stain").sceneObject().componentInChildren<Renderer>()->properties().get<Color>(MAIN_COLOR),
+              Some(tomato));
+}
+
+TEST_F(FoodTest, AFreeBagBurstsOnceIntoWholePieces) {
+    open();
+    lay("food/bread", 0);
+    EXPECT_EQ(property<FoodBag>("bread").GetColor(), Color::fromHex(0xe2a562));
+    tap("bread");
+    tap("bread");
+    EXPECT_TRUE(objects("bread_slice").empty());
+    stepSeconds(1);
+    EXPECT_TRUE(objects("bread").empty());
+    ASSERT_EQ(objects("bread_slice").size(), 4u);
+    for (const auto& piece : objects("bread_slice")) {
+        EXPECT_FALSE(piece->GetProperty<Food>()->isSliced());
+        EXPECT_TRUE(piece->IsSnappedToSurface());
+        EXPECT_LE(std::abs(piece->position2D().x), 0.31f);
+    }
+}
+
+TEST_F(FoodTest, ABagBecomesAStackWhereverItIsOpened) {
+    const std::string slices = "bread_slice/ bread_slice/ bread_slice/ bread_slice/";
+    open();
+    lay("kitchen/plate_sky", -4);
+    lay("food/bread", 0);
+    lay("food/pear", 2);
+    put("bread", "plate_sky");
+    put("pear", "bread");
+    EXPECT_EQ(stackOn("plate_sky"), slices + " pear/");
+
+    lay("food/bread", 0);
+    lay("food/cookie", -2);
+    put("bread", "cookie");
+    EXPECT_EQ(stackOn("cookie"), slices);
+
+    lay("kitchen/plate_sun", 0);
+    lay("food/bread", 2);
+    lay("kitchen/knife", 3.5f);
+    put("bread", "plate_sun");
+    settle();
+    bring("knife", "bread");
+    step(20);
+    takeAway();
+    EXPECT_EQ(stackOn("plate_sun"), slices);
+
+    spawn("kitchen/board", {2, -1.65f});
+    lay("food/bread", -1);
+    drag("bread", {2, -0.5f});
+    EXPECT_TRUE(objects("bread").empty());
+    const LyingObjects lying = property<ISurface>("board").snappedObjects();
+    ASSERT_EQ(lying.size(), 1u);
+    EXPECT_NEAR(lying.front()->position2D().y, object("board").position2D().y + 0.16f, 0.1);
+}
+
+TEST_F(FoodTest, PiecesThatCannotBeStackedFall) {
+    addTemplate("marble",
+                objectWith("test/trinket", R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Food"}]})"));
+    addTemplate("sack", objectWith("food/bread", R"("FoodBag": {"items": ["marble"], "itemsToSpawn": 0})"));
+    open();
+    lay("kitchen/plate_sky", 0);
+    lay("sack", 2);
+    lay("food/pear", 4);
+    put("sack", "plate_sky");
+    put("pear", "sack");
+    EXPECT_EQ(stackOn("plate_sky"), "marble");
+    EXPECT_EQ(std::ranges::count_if(objects("marble"), [](auto& marble) { return bool(marble->IsSnappedToSurface()); }),
+              3);
+    EXPECT_TRUE(object("pear").IsSnappedToSurface());
+}
+
+TEST_F(FoodTest, WhatAHeldBagOrIngredientBecomesStaysInTheHand) {
+    open();
+    spawnDoll();
+    const auto hold = [&](Init& item) {
+        doll().holdAgain(*item.GetProperty<IHandHeld>(), HoldingHandSpine_3::CloserHand_Right,
+                         doll().handHeldSnapType());
+    };
+    const auto inHand = [&] { return doll().itemsInHands().at(0)->init().name(); };
+    hold(lay("food/dough", 3));
+    put(lay("food/chocolate", 3), object("dough"));
+    EXPECT_EQ(inHand(), "cookie");
+
+    lift("cookie");
+    hold(lay("food/cake", 3));
+    property<FoodBag>("cake").SliceAction(commonArgs());
+    step();
+    EXPECT_EQ(inHand(), "cake_slice");
+    EXPECT_EQ(stackOn("cake_slice"), "cake_slice/ cake_slice/ cake_slice/");
+}
+
+TEST_F(FoodTest, ARecipeWorksEitherWayUpAndTakesThePlaceOfTheLowerOne) {
+    const struct {
+        const char *lower, *upper, *carried, *result;
+    } cases[] = {
+        {"bread_slice", "cheese", nullptr, "sandwich"},   {"cheese", "bread_slice", nullptr, "sandwich"},
+        {"toast_jam", "banana", nullptr, "toast_banana"}, {"toast_jam", "strawberry", nullptr, "toast_jam strawberry/"},
+        {"dough", "chocolate", "pear", "cookie pear/"},   {"dough", "chocolate", "strawberry", "ice_cream"},
+    };
+    open();
+    for (const auto& c : cases) {
+        Init& plate = lay("kitchen/plate_sky", 0);
+        Init& lower = lay(format("food/{}", c.lower), 2);
+        Init& upper = lay(format("food/{}", c.upper), 4);
+        put(lower, plate);
+        if (c.carried) {
+            put(lay(format("food/{}", c.carried), -2), upper);
+        }
+        put(upper, lower);
+        EXPECT_EQ(stackOn("plate_sky"), c.result);
+        Spawning::Destroy(plate, resolver(), Spawning::DeletePurpose::Destroy, 0);
+        step();
+    }
+    EXPECT_TRUE(objects("dough").empty() && objects("cheese").empty() && objects("chocolate").empty());
+}
+
+TEST_F(FoodTest, SceneObjectsNeverCraftAndTheFirstOfTwoResultsStays) {
+    addFile("book.asset.json", R"({"RecipesSO": {"recipes": [
+        [["food/dough"], ["food/egg"], "food/cake"], [["food/egg"], ["food/dough"], "food/cake"],
+        [["food/egg"], ["food/dough"], "food/pizza"]]}})");
+    locationMembers = R"("GameController": {"recipes": "book"})";
+    open(
+        R"({"Display": {"extends": "food/dough", "position": [0, -2.5], "InteractableObjectHolder": {"addressType": "StaticObjectId"}}})");
+    EXPECT_EQ(log.take("`food/dough` and `food/egg` already make `food/cake`"), 1);
+    lay("food/egg", 2);
+    put("egg", "Display");
+    EXPECT_EQ(stackOn("Display"), "egg/");
+    put(object("egg"), lay("food/dough", 4));
+    ASSERT_EQ(objects("cake").size(), 1u);
+    EXPECT_TRUE(object("cake").IsSnappedToSurface());
+    EXPECT_NEAR(object("cake").position2D().x, 4, 0.01);
+}
+
+TEST_F(FoodTest, APlateIsLeftDirtyByItsLastFoodAndASpongeMustStayToCleanIt) {
+    addTemplate("platter", objectWith("kitchen/plate_sky", R"("SnapperHolder": {"simultaneouslySnapped": 2})"));
+    open();
+    lay("platter", 0);
+    lay("kitchen/sponge", 3.5f);
+    for (const std::string name : {"tomato", "pear"}) {
+        lay("food/" + name, -3).GetProperty<Food>()->Slice();
+        put(name, "platter");
+    }
+    lift("tomato");
+    EXPECT_TRUE(property<Washable>("platter").IsClean());
+    lift("pear");
+    reopen();
+    const Color pear = property<Food>("pear").GetColor();
+    EXPECT_EQ(property<Washable>("platter").dirtyColor().value(), Some(pear));
+    const SceneObject& smears = *object("platter").sceneObject().find("Smears");
+    EXPECT_TRUE(smears.isActiveInHierarchy());
+    EXPECT_EQ(smears.component<SpriteRenderer>()->color(), pear);
+
+    bring("sponge", "platter");
+    stepSeconds(0.5f);
+    takeAway();
+    bring("sponge", "platter");
+    stepSeconds(0.9f);
+    EXPECT_TRUE(smears.isActiveInHierarchy());
+    stepSeconds(0.2f);
+    EXPECT_FALSE(smears.isActiveInHierarchy());
+    EXPECT_EQ(notes(), "shine");
+}
+
+TEST_F(FoodTest, AnyDrinkButWaterStainsItsGlassAndActionsWashOrSoilIt) {
+    addTemplate("mug", objectWith("kitchen/glass", R"("Clickable": {"actions": [
+        {"ChangeWashableState": {"target": ".", "state": {"clean": true, "emptyLiquidContainers": true, "playVisualEffects": true}}},
+        {"TriggeredDelay": 1}, {"ChangeWashableState": {"target": ".", "state": {"dirtColor": "#00ff00"}}}]})",
+                                  R"("WashableForwarder": {})"));
+    open();
+    lay("mug", 0);
+    LiquidContainer& mug = property<LiquidContainer>("mug");
+    const RxVal<Option<Color>> dirt = property<Washable>("mug").dirtyColor();
+    for (const auto& [color, stains] : {std::pair(Color::fromHex(0x8ecbea), false), std::pair(Color(1, 0, 0), true)}) {
+        mug.setState({LiquidsState::fullOf(color)});
+        EXPECT_FALSE(dirt.value());
+        while (mug.drain(100)) {
+        }
+        EXPECT_EQ(dirt.value(), stains ? Some(color) : None);
+    }
+
+    mug.setState({LiquidsState::fullOf({1, 0, 0})});
+    tap("mug");
+    step(5);
+    EXPECT_TRUE(!dirt.value() && !mug.hasAnyLiquids());
+    EXPECT_EQ(notes(), "shine");
+    stepSeconds(1.1f);
+    EXPECT_EQ(dirt.value(), Some(Color(0, 1, 0)));
+}
+
+TEST_F(FoodTest, FoodInAPanBurnsThroughItsStagesWhileTheHobIsLit) {
+    open(R"({"Stove": {"extends": "kitchen/stove", "position": [0, -2.5]}})");
+    lay("kitchen/frying_pan", 3);
+    lay("food/dough", 5);
+    put("frying_pan", "LeftHob");
+    put("dough", "frying_pan");
+    stepSeconds(1);
+    tap("LeftHob/Knob");
+    stepSeconds(0.4f);
+    EXPECT_EQ(burnLevel("dough"), 0);
+    EXPECT_EQ(notes(), "");
+    stepSeconds(1.6f);
+    EXPECT_NEAR(burnLevel("dough"), 0.45, 0.02);
+    EXPECT_EQ(notes(), "sizzle brown hush");
+
+    const float level = burnLevel("dough");
+    reopen();
+    EXPECT_NEAR(burnLevel("dough"), level, 0.03);
+    EXPECT_THAT(notes(), testing::EndsWith("brown!"));
+    ASSERT_TRUE(stepUntil([&] { return burnLevel("dough") == 1; }, 180));
+    EXPECT_EQ(notes(), "past burnt");
+    EXPECT_EQ(property<Food>("dough").GetColor(), Color::black());
+    tap("LeftHob/Knob");
+    step(2);
+    EXPECT_EQ(notes(), "out stopped");
+}
+
+TEST_F(FoodTest, BurningFollowsTheBurnersSpeedAndStopsOutOfSightOrWhileBlocked) {
+    open(format(R"({{"Grill": {}}})", objectWith("test/table", R"("Surface": {"surfaceTypes": ["food/kinds/oven"]},
+        "BurnerControl": {"toggleClickable": {"defaultState": true}, "burnSpeedMultiplier": 0},
+        "Clickable": {"actions": [{"ChangeBurnerControlSpeed": [".", 0.5]}]})",
+                                                 R"("position": [-3, -2.5], "BurnerControlForwarder": {})")));
+    spawn("food/dough", {-3, 0});
+    Burnable& dough = property<Burnable>("dough");
+    const auto gainInASecond = [&] {
+        stepSeconds(0.6f);
+        const float before = burnLevel("dough");
+        stepSeconds(1);
+        return burnLevel("dough") - before;
+    };
+    EXPECT_EQ(gainInASecond(), 0);
+    player.tap(screen({-2.3f, -2}));
+    EXPECT_NEAR(gainInASecond(), 0.15, 0.01);
+
+    dough.Disable("lid");
+    dough.Disable("lid");
+    dough.Enable("lid");
+    EXPECT_EQ(gainInASecond(), 0);
+    dough.Enable("lid");
+    lookAt(7.6f);
+    EXPECT_EQ(gainInASecond(), 0);
+    lookAt(0);
+    EXPECT_NEAR(gainInASecond(), 0.15, 0.01);
+
+    // It may be eaten while it burns.
+    notes();
+    Spawning::Destroy(object("dough"), resolver(), Spawning::DeletePurpose::Destroy, 0);
+    stepSeconds(1);
+    EXPECT_EQ(notes(), "past");
+}
+
+TEST_F(FoodTest, TheTillGivesEachThingItsOwnLastingPrice) {
+    open(R"({"Till": {"extends": "cafe/till", "position": [0, -2.5]}})");
+    const TextMesh& price = *sceneObject("Price").component<TextMesh>();
+    const auto scan = [&](Init& item) {
+        put(item, object("Till"));
+        stepSeconds(0.6f);
+        return price.text();
+    };
+    Init& apple = lay("food/apple", 3);
+    std::set<std::string> prices{scan(apple)};
+    const std::string first = price.text();
+    for (int i = 0; i < 3; ++i) {
+        prices.insert(scan(lay("food/pear", 3)));
+    }
+    EXPECT_GT(prices.size(), 1u);
+    EXPECT_THAT(prices, testing::Each(testing::MatchesRegex("[0-8]\\.[0-8]9")));
+    EXPECT_EQ(scan(apple), first);
+}
+
+} // namespace
+} // namespace dv::game

@@ -1,0 +1,93 @@
+// An afternoon in Home's kitchen.
+
+#include "game/food/burnable.h"
+#include "game/food/food.h"
+#include "game/food/washable.h"
+#include "game/liquids/liquid_container.h"
+#include "game/objects/init_parameters.h"
+#include "game/snapping/custom_snapper.h"
+#include "support/game/play_test.h"
+
+namespace dv::game {
+namespace {
+
+class KitchenTest : public test::PlayTest {
+protected:
+    static InteractableObjectBaseInit& object(std::string_view name) {
+        for (const auto* holder : app().scenes().components<InteractableObjectHolder>(Inactive::Include)) {
+            if (holder->sceneObject().name() == name) {
+                return *holder->interactableObject().init();
+            }
+        }
+        throw std::runtime_error(format("There is no {}.", name));
+    }
+    template <class T>
+    static T& property(std::string_view name) {
+        return *object(name).GetProperty<T>();
+    }
+
+    /// Holds the tool to the other thing for a while, and puts it back. A small one hovers above the finger.
+    void use(const std::string& tool, const std::string& on, int frames, float hover = 0) {
+        const Vector2 home = player.locate(tool);
+        const Vector2 there = player.locate(on) - Vector2(0, hover);
+        player.down(0, tool);
+        player.wait(15);
+        player.move(0, there);
+        player.wait(frames);
+        player.move(0, home + Vector2(0, 10));
+        player.wait(15);
+        player.up(0);
+        player.wait(20);
+    }
+    void put(const std::string& name, const std::string& onto) {
+        player.drag(name, onto);
+        player.wait(20);
+    }
+    void enter() {
+        showMap();
+        visit("HomeGroundFloor");
+    }
+};
+
+TEST_F(KitchenTest, WhatIsSlicedMadePouredBurntAndWashedStaysSoAfterARestart) {
+    enter();
+    use("knife", "tomato", 45);
+
+    play("tap FridgeDoor \n tap bread \n wait 45");
+    put("bread_slice", "plate_sky");
+    put("cheese", "plate_sky/Top/bread_slice");
+
+    use("orange_juice", "glass", 70);
+    use("berry_juice", "glass", 90);
+
+    put("egg", "frying_pan");
+    play("tap RightHob/Knob \n wait 330 \n tap RightHob/Knob \n tap CupboardDoors \n wait 5");
+
+    // Two plates get dirty, and one of them is washed.
+    for (const std::string plate : {"plate_pink", "plate_sun"}) {
+        put("tomato", plate);
+        player.drag("tomato", Vector2(400, 350));
+        player.wait(20);
+        ASSERT_FALSE(property<Washable>(plate).IsClean()) << plate;
+    }
+    use("sponge", "plate_pink", 90, 50);
+
+    const LiquidsState drinks = property<LiquidContainer>("glass").state().liquids;
+    const float burnt = property<Burnable>("egg").burnLevelRx().value().value();
+    ASSERT_TRUE(drinks.drink1 && drinks.drink2);
+    EXPECT_EQ(drinks.drink1->color, property<LiquidContainer>("orange_juice").state().liquids.topColor());
+    EXPECT_EQ(drinks.drink2->color, property<LiquidContainer>("berry_juice").state().liquids.topColor());
+    EXPECT_GT(burnt, 0.7f);
+
+    restart();
+    enter();
+    EXPECT_TRUE(property<Food>("tomato").isSliced());
+    EXPECT_EQ(holderObjectOf(object("sandwich")), Handle(object("plate_sky")));
+    EXPECT_EQ(property<LiquidContainer>("glass").state().liquids, drinks);
+    EXPECT_EQ(property<Burnable>("egg").burnLevelRx().value().value(), burnt);
+    EXPECT_TRUE(property<Washable>("plate_pink").IsClean());
+    EXPECT_EQ(property<Washable>("plate_sun").dirtyColor().value(), Some(property<Food>("tomato").GetColor()));
+}
+
+} // namespace
+} // namespace dv::game

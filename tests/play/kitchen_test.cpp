@@ -15,7 +15,9 @@ class KitchenTest : public test::PlayTest {
 protected:
     static InteractableObjectBaseInit& object(std::string_view name) {
         for (const auto* holder : app().scenes().components<InteractableObjectHolder>(Inactive::Include)) {
-            if (holder->sceneObject().name() == name) {
+            // Other rooms have plates too.
+            const Vector3 place = holder->transform().position();
+            if (holder->sceneObject().name() == name && place.x < 0 && place.y < 3.6f) {
                 return *holder->interactableObject().init();
             }
         }

@@ -65,7 +65,12 @@ struct BagPropertyBase::Place {
         } else if (character) {
             isPlaced = putInHand(object, *character, hand);
         } else if (surface) {
-            surface->SnapSomethingToIt(object, true);
+            // A surface takes the bag when its fall begins, so the piece is still in the air.
+            fallAtOnce(object);
+            if (object.IsSnappedToSurface() != surface) {
+                object.TrySurfaceUnsnap();
+                surface->SnapSomethingToIt(object, true);
+            }
             isPlaced = true;
         }
         if (!isPlaced) {

@@ -142,7 +142,7 @@ TEST_F(FoodTest, StackingSlicesBothAndOnlyBreadTurnsBack) {
 
     spawn("kitchen/board", {-4, -1.65f});
     drag("bread_slice", {-4, -1});
-    EXPECT_TRUE(isSliced("bread_slice"));
+    EXPECT_TRUE(property<ISurface>("board").snappedObjects().at(0)->GetProperty<Food>()->isSliced());
 }
 
 TEST_F(FoodTest, TheTopOfASavedBunStaysOn) {
@@ -392,8 +392,9 @@ TEST_F(FoodTest, BurningFollowsTheBurnersSpeedAndStopsOutOfSightOrWhileBlocked) 
     open(format(R"({{"Grill": {}}})", objectWith("test/table", R"("Surface": {"surfaceTypes": ["food/kinds/oven"]},
         "BurnerControl": {"toggleClickable": {"defaultState": true}, "burnSpeedMultiplier": 0},
         "Clickable": {"actions": [{"ChangeBurnerControlSpeed": [".", 0.5]}]})",
-                                                 R"("position": [-3, -2.5], "BurnerControlForwarder": {})")));
-    spawn("food/dough", {-3, 0});
+                                                 R"("position": [-9, -2.5], "BurnerControlForwarder": {})")));
+    lookAt(-7.6f);
+    spawn("food/dough", {-9, 0});
     Burnable& dough = property<Burnable>("dough");
     const auto gainInASecond = [&] {
         stepSeconds(0.6f);
@@ -402,7 +403,7 @@ TEST_F(FoodTest, BurningFollowsTheBurnersSpeedAndStopsOutOfSightOrWhileBlocked) 
         return burnLevel("dough") - before;
     };
     EXPECT_EQ(gainInASecond(), 0);
-    player.tap(screen({-2.3f, -2}));
+    player.tap(screen({-8.3f, -2}));
     EXPECT_NEAR(gainInASecond(), 0.15, 0.01);
 
     dough.Disable("lid");
@@ -412,7 +413,7 @@ TEST_F(FoodTest, BurningFollowsTheBurnersSpeedAndStopsOutOfSightOrWhileBlocked) 
     dough.Enable("lid");
     lookAt(7.6f);
     EXPECT_EQ(gainInASecond(), 0);
-    lookAt(0);
+    lookAt(-7.6f);
     EXPECT_NEAR(gainInASecond(), 0.15, 0.01);
 
     // It may be eaten while it burns.

@@ -3,6 +3,7 @@
 #include "game/characters/character_save_data.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_assets.h"
+#include "game/patients/patients_save_file.h"
 #include "support/game/character_test.h"
 
 namespace dv::game {
@@ -156,6 +157,18 @@ TEST_F(CharacterRecordTest, ItsOwnIdsAreMappedButNotThoseOfItsBaby) {
     EXPECT_EQ(mapped->GetReferencedObjectIds(),
               (std::vector<IObjectId>{SceneObjectId{"new cat in hand"}, SceneObjectId{"new cat"}}));
     EXPECT_EQ(mapped->maybeBaby->saveData->GetReferencedObjectIds(), holding("toy")->GetReferencedObjectIds());
+}
+
+TEST_F(CharacterRecordTest, APatientWithoutARecordIsSkippedAndCostsNoOther) {
+    const auto file = Patients::SaveFile::ReadFromJsonSync(
+        format(R"({{"test/doll%absent": {{}}, "test/doll%null": {{"data": null}}, "test/doll%whole": {{"data": {}}}}})",
+               recordOf(doll()).write()));
+    const auto patients =
+        file->All(commonArgs().bundleCache(),
+                  [this](const std::string& text, ErrorCategory) { repairs.push_back(text); }, {"Attic"});
+    ASSERT_EQ(patients.size(), 1U);
+    EXPECT_EQ(patients[0].id.v, "test/doll%whole");
+    EXPECT_THAT(repairs, testing::ElementsAre(HasSubstr("%absent"), HasSubstr("%null")));
 }
 
 } // namespace

@@ -97,7 +97,9 @@ public:
         _clickable->showDefaultState(&args);
     }
     InitialLookStep initialLookStep() const override { return InitialLookStep::ToggleClickDraggable; }
-    void showInitialLook(Transform& tr, const InitialLookArgs& args) override { _clickable->showInitialLook(tr, args); }
+    void showInitialLook(Transform&, const InitialLookArgs& args) override {
+        _clickable->showDefaultState(args.commonArgs);
+    }
     /// A collider that the toggle switches on, such as a torch's beam, meets others even while nothing is dragged.
     void assignTriggerRoles(RoleRule rule, TriggerRoles& forwarders) override;
 

@@ -136,6 +136,10 @@ void ToggleClickable::showDefaultState(const PostLoadInitCommonArgs* commonArgs)
     show(_defaultState, commonArgs);
 }
 
+void ToggleClickable::showInitialLook(Transform&, const InitialLookArgs& args) {
+    show(false, args.commonArgs);
+}
+
 void ToggleClickable::show(bool isOpened, CommonArgs commonArgs) {
     _stateToggle.SetInstant(isOpened);
     const TriggerActionsParams args(commonArgs, false);

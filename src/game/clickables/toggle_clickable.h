@@ -41,7 +41,8 @@ public:
     /// The looks of the default state. The arguments may be null.
     void showDefaultState(const PostLoadInitCommonArgs* commonArgs);
     InitialLookStep initialLookStep() const override { return InitialLookStep::ToggleClickable; }
-    void showInitialLook(Transform&, const InitialLookArgs& args) override { showDefaultState(args.commonArgs); }
+    /// Off, whatever its default state.
+    void showInitialLook(Transform& tr, const InitialLookArgs& args) override;
 
 private:
     void startIn(bool state, const PostLoadInitCommonArgs& commonArgs);

@@ -66,6 +66,7 @@ void HandHeld::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     if (!hasOwner()) {
         Log::Error((_snappingTransform ? DebugPath(*_snappingTransform) : "null") + " HandHeld was not initialized!",
                    _snappingTransform);
+        return;
     }
     if (_spineEventsDatas.empty()) {
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/dragging/drag_traits.h"
 #include "game/objects/property.h"
 #include "game/snapping/initial_look.h"
 
@@ -12,6 +13,7 @@ namespace dv::game {
 
 /// A cord that hangs between a dragged end and a far end: a chain of points under gravity. At rest it costs nothing.
 class WireElement final : public ISerializedInteractable,
+                          public IWireElement,
                           public ITouchListener,
                           public IUpdatable,
                           public IFixedUpdatable,

@@ -8,6 +8,7 @@
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/object_group.h"
+#include "game/snapping/snap_hooks.h"
 #include "game/snapping/snapping.h"
 #include "game/surfaces/surface_interface.h"
 #include "kit/transforms/transform_tweens.h"
@@ -210,8 +211,16 @@ Inits CollectAllDestructibleChildrenAndUnsnapNonDestructibleChildren(Interactabl
 
 void UnsnapEverythingAndDestroy(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& commonArgs,
                                 DeletePurpose purpose, bool playTypicalParticle) {
-    if (const auto carrier = init.GetProperty<ICarriesObjects>()) {
-        carrier->dropEverything();
+    if (const auto character = init.GetProperty<ISnappingCharacter>()) {
+        for (const auto& holder : character->bodyPartHolders()) {
+            for (const auto& snapper : holder->TryGetSnappedObjects()) {
+                if (snapper) {
+                    snapper->TryUnsnap(false);
+                    snapper->GetInit().TryFalling(FALL_ANYWAY);
+                }
+            }
+        }
+        character->TryDropItemsFromHands(true);
     }
     if (const auto holder = init.GetProperty<ICustomSnapperHolder>()) {
         handOnWhatItHolds(init, *holder, commonArgs);

@@ -93,15 +93,6 @@ Option<Tween> Destroy(InteractableObjectBaseInit& baseInit, ObjectResolver& reso
 Inits CollectAllDestructibleChildrenAndUnsnapNonDestructibleChildren(InteractableObjectBaseInit& init,
                                                                      DeletePurpose purpose);
 
-/// A property that carries things in its own way, as a character does in its hands and on its body.
-class ICarriesObjects {
-public:
-    virtual ~ICarriesObjects() = default;
-
-    /// Its object is about to vanish.
-    virtual void dropEverything() = 0;
-};
-
 /// Drops all that the object carries, and destroys it at once in a puff.
 void UnsnapEverythingAndDestroy(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& commonArgs,
                                 DeletePurpose purpose, bool playTypicalParticle = true);

@@ -7,6 +7,7 @@
 namespace dv::game {
 
 /// A component beside a collider on the surface layer, through which things are dropped into the character drawer.
+// TODO(drawer): `CharacterSelectionSurfaceCollider` implements this.
 class IDrawerDropArea {
 public:
     virtual ~IDrawerDropArea() = default;
@@ -17,6 +18,7 @@ public:
 };
 
 /// Marks the properties of the house itself, which never hides a surface from a falling object.
+// TODO(room editor): floors, their colliders, walls, wall sides and doors implement this.
 class IHouseStructure {
 public:
     virtual ~IHouseStructure() = default;

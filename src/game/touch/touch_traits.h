@@ -16,24 +16,28 @@ public:
 };
 
 /// A property whose object goes on interacting while it rides on something dragged.
+// TODO(drawing board): its tools implement this.
 class IDrawingTool {
 public:
     virtual ~IDrawingTool() = default;
 };
 
 /// A property whose object keeps its finger even while its draggable says that it is not dragged.
+// TODO(toys): the photo camera, its photos, the music speaker and the clothing hangers implement this.
 class IKeepsFinger {
 public:
     virtual ~IKeepsFinger() = default;
 };
 
 /// A component beside a collider that belongs to the interface: nothing behind it is touched, and the camera stays.
+// TODO(drawer): its drop area and its triggers implement this.
 class IInterfaceCollider {
 public:
     virtual ~IInterfaceCollider() = default;
 };
 
 /// An object that lets things enter its zones although no finger holds them, as a goal does with a rolling ball.
+// TODO(toys): the football game and the drawing board implement this.
 class IHasZonesForNonDraggedInteractions {
 public:
     virtual ~IHasZonesForNonDraggedInteractions() = default;

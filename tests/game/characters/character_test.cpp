@@ -214,6 +214,22 @@ TEST_F(CharacterPlayTest, AHandComesBeforeAHolderAndWhatIsSnappedKeepsItsSize) {
     EXPECT_NEAR(object("pebble").transform().lossyScale().y, 1, 0.01f);
 }
 
+TEST_F(CharacterPlayTest, ADollThatVanishesLeavesWhatItCarriedOnTheGround) {
+    openWithDoll();
+    spawn("test/rattle", {3, GROUND_Y});
+    spawnTrinket("pebble", SMALL, 4);
+    dragToPart("rattle", "NearHand");
+    dragToPart("pebble", "Lap");
+    ASSERT_EQ(doll().itemsInHands().size(), 1u);
+    ASSERT_EQ(holderObjectOf(object("pebble")), &object("doll"));
+
+    Spawning::UnsnapEverythingAndDestroy(object("doll"), commonArgs(), Spawning::DeletePurpose::ForceDestroy);
+    stepSeconds(1);
+    EXPECT_TRUE(objects("doll").empty());
+    EXPECT_TRUE(object("rattle").IsSnappedToSurface());
+    EXPECT_TRUE(object("pebble").IsSnappedToSurface());
+}
+
 TEST_F(CharacterPlayTest, ATouchPullsOffWhatMayComeOff) {
     openWithDoll();
     const auto pull = [&](std::string_view part) {

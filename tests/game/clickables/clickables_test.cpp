@@ -1,3 +1,5 @@
+#include "engine/assets/asset_catalogue.h"
+#include "engine/assets/instantiate.h"
 #include "game/clickables/click_draggable.h"
 #include "game/clickables/clickable_part.h"
 #include "game/saving/record_json.h"
@@ -82,6 +84,23 @@ TEST_F(ClickablesTest, AToggleComesBackAsItWasLeftEvenWhenBlocked) {
     EXPECT_FALSE(lamp.isOn());
     EXPECT_FALSE(finish(lamp.InvokeAction(commonArgs())));
     EXPECT_EQ(notes(), "off! stuck");
+}
+
+TEST_F(ClickablesTest, InItsPictureALampIsOffAndATorchInItsDefaultState) {
+    openWith({});
+    const std::string toggle = fmt::format(R"({{{}, "defaultState": true}})", LAMP);
+    for (const auto& [property, look] :
+         {std::pair(R"("ToggleClickable": )" + toggle, "off!"),
+          std::pair(R"("ToggleClickDraggable": {"clickable": )" + toggle + "}", "on!")}) {
+        const std::string address = fmt::format("light{}", property.size());
+        addTemplate(address, objectWith("test/thing", property));
+        SceneObject& copy = instantiate(*assets().load<SceneObject>(address), {});
+        VisitAndRestoreObjectToInitialStateWithoutInitialization(
+            copy.component<InteractableObjectHolder>()->interactableObject(), copy.transform(),
+            {&commonArgs(), commonArgs().bundleCache(), false, copy.transform()});
+        EXPECT_EQ(notes(), look);
+        copy.destroyNow();
+    }
 }
 
 TEST_F(ClickablesTest, TheRoomEditorNeverCostsThePlayersState) {

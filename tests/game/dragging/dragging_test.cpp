@@ -383,6 +383,32 @@ TEST_F(DraggingTest, WhatCannotFallGoesBackOrShrinksAway) {
     EXPECT_FALSE(item);
 }
 
+TEST_F(DraggingTest, APlugOnACordGoesHomeAndNotBackToItsSocket) {
+    const auto plug = [](const std::string& properties, const std::string& members) {
+        return objectWith("test/thing",
+                          R"("Draggable": {"fallSettings": "drag/hover"},
+            "ReturnToSnapperHolder": {"snapperHolder": "Home"},)" +
+                              SNAPPER + properties,
+                          members);
+    };
+    open(R"({"Home": )" +
+         objectWith("test/thing", HOLDER, R"("position": [5, -1], "SnapperHolderForwarder": {},)" + SEAT) +
+         R"(, "Socket": )" + objectWith("test/thing", HOLDER, R"("position": [2, -1],)" + SEAT) + R"(, "Cordless": )" +
+         plug("", R"("position": [0, -1])") + R"(, "Plug": )" +
+         plug(R"(, "WireElement": {"dragTransform": ".", "endTransform": "Home", "lineRendererBack": "Cord"})",
+              R"("position": [0, -1], "children": {"Cord": {"LineRenderer": {}}})") +
+         "}");
+    for (const auto& [name, place] : {std::pair("Cordless", "Socket"), std::pair("Plug", "Home")}) {
+        SnappingExts::UnsnapThisFromEverything(object(name));
+        snap(object(name), object("Socket"));
+        settle();
+        drag(name, {-3, 1});
+        EXPECT_EQ(holderObjectOf(object(name)), &object(place)) << name;
+        SnappingExts::UnsnapThisFromEverything(object(name));
+        object(name).getTransform().SetPosition2D({-10, 0});
+    }
+}
+
 TEST_F(DraggingTest, SomeThingsVanishOrReturnInPlaceOfFalling) {
     addTemplate("bubble", objectWith("test/toy", R"("Draggable": null, "DestroyableDraggable": {})"));
     open(R"({"Hook": {"position": [-4, 0]}, "Home": )" +

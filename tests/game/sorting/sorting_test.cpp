@@ -113,6 +113,13 @@ TEST_F(LandingTest, ItFallsPastAShelfWhereSomethingInFrontHidesIt) {
     EXPECT_EQ(drop({1.5f, 2}), "Shelf");
 }
 
+TEST_F(LandingTest, OverSurfacesThatAllRefuseItThatIsReportedAndItTakesTheNearestGround) {
+    openWith({toy, shelf("Shut", {16, -2})});
+    property<Surface>("Shut").Hide();
+    EXPECT_EQ(drop({16, 2}), "Ground");
+    EXPECT_EQ(log.take("Failed to find valid hit"), 1);
+}
+
 TEST_F(LandingTest, OverNothingItTakesTheNearestGroundAndTheLowerThingIsInFront) {
     openWith({toy, thing("Other", {0, GROUND_Y}, R"("Draggable": {})")});
     EXPECT_EQ(drop({2, -1.9f}), "Ground");

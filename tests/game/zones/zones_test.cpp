@@ -61,6 +61,20 @@ TEST_F(ZonesTest, OfTwoZonesOnlyTheNearerReactsAndAnUnchangedSetIsNotPublished) 
     EXPECT_EQ(notes(), "splash wet");
 }
 
+TEST_F(ZonesTest, ADraggedZoneIsEnteredByWhatItPassesUnlessItWorksOneWayOnly) {
+    openWith({thing("Duck", {3, GROUND_Y}, GETS_WET), thing("Shower", {-3, GROUND_Y}, draggable(WATER)),
+              thing("Puddle", {-1, GROUND_Y},
+                    draggable(R"("InteractionZone": {"zoneTypes": ["kinds/water"], "canReverseInteract": false})"))});
+    for (const auto& [name, expected] : {std::pair("Shower", "splash wet drip bye dry"), std::pair("Puddle", "")}) {
+        player.down(0, name);
+        carry(0, name, {3, GROUND_Y});
+        hover(0, {-5, 1});
+        player.up(0);
+        settle();
+        EXPECT_EQ(notes(), expected) << name;
+    }
+}
+
 TEST_F(ZonesTest, ADelayedEffectStartsOverAndMayDestroyWhatTheFingerHolds) {
     addTemplate("ice", objectWith("test/toy", R"("ZoneEntering": {"zoneData": [{"zones": ["kinds/water"],
         "delayedEnterEffects": [{"delay": 1, "actions": [{"Note": "melt"}], "destroySelfAfterDuration": 0.2}]}]})"));

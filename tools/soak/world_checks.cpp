@@ -35,8 +35,10 @@ World inspect(const ObjectResolver& resolver) {
             throw SoakFailure(format("The place or size of {} is not a number.", object->name()));
         }
         const auto surface = object->IsSnappedToSurface();
+        // A surface may be elsewhere after loading, as the lift is.
+        const Vector2 origin = surface ? surface->GetInit().position2D() : Vector2();
         world[idOf(object)] = {object->name(), idOf(holderObjectOf(*object)), surface ? idOf(surface->GetInit()) : "",
-                               Vector2(position)};
+                               Vector2(position) - origin};
 
         const auto claim = [&](const auto& listed) {
             for (const Handle<Init>& item : listed) {

@@ -15,6 +15,7 @@ struct Whereabouts {
     /// The ids of the objects that it hangs on and lies on; each empty for none.
     std::string holder;
     std::string surface;
+    /// Counted from its surface, if it is on one.
     Vector2 position;
 };
 

@@ -28,12 +28,16 @@ Option<ColliderPositionPair> nearestLandingOn(Surface& surface, Vector2 from, In
 } // namespace
 
 ClosestPosition GetClosestPosition(const FloorManagerInit& floors, Vector2 itemWorldPos,
-                                   InteractableObjectBaseInit& init, bool includeInactiveSurfaces) {
+                                   InteractableObjectBaseInit& init, bool includeInactiveSurfaces,
+                                   bool onCurrentFloorOnly) {
     const auto distanceTo = [&](const ColliderPositionPair& landing) {
         return distance(landing.fallResult.resultTransformWorldPos, itemWorldPos);
     };
     Option<ClosestPosition> closest;
     for (const Owned<FloorInit>& floor : floors.floors()) {
+        if (onCurrentFloorOnly && floor.get() != &floors.currentFloor()) {
+            continue;
+        }
         for (const Handle<ObjectGroup>& group : floor->rootObjectGroups) {
             for (const Handle<Surface>& surface : group->GetAllObjectsWithProperty<Surface>(true)) {
                 const auto landing = nearestLandingOn(*surface, itemWorldPos, init, includeInactiveSurfaces);

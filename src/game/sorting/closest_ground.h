@@ -12,8 +12,9 @@ struct ClosestPosition {
 };
 
 /// The nearest place, in any direction, where the object can lie on a surface of a floor that is shown. Throws when no
-/// surface takes it.
+/// surface takes it. During a change of floor, more than the current one is shown.
 ClosestPosition GetClosestPosition(const FloorManagerInit& floors, Vector2 itemWorldPos,
-                                   InteractableObjectBaseInit& init, bool includeInactiveSurfaces);
+                                   InteractableObjectBaseInit& init, bool includeInactiveSurfaces,
+                                   bool onCurrentFloorOnly = false);
 
 } // namespace dv::game

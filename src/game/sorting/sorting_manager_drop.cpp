@@ -69,8 +69,9 @@ void SortingManager::Drop(const EndInteractionData& data) {
 
 ColliderPositionPair SortingManager::GetClosestGround(const EndInteractionData& data, Vector2 start) const {
     InteractableObjectBaseInit& init = *data.init;
+    // What a finger lets go is kept on the current floor, also while the one that is being left is still nearer.
     const ColliderPositionPair ground =
-        GetClosestPosition(*_args.floorManager, start, init, data.includeInactiveSurfaces).landing;
+        GetClosestPosition(*_args.floorManager, start, init, data.includeInactiveSurfaces, data.isUserAction).landing;
     // That place may be hidden behind something, so the usual search starts again from just above it.
     const SortingData& footprint = init.currentSortingData();
     const Vector2 above = ground.fallResult.resultTransformWorldPos +

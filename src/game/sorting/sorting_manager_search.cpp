@@ -70,6 +70,7 @@ public:
     Option<ColliderPositionPair> TryRaycast(const Attempt& attempt) const {
         std::vector<RayHit> hits =
             collisionWorld().rayCast(attempt.start, attempt.direction, FALL_RAY_LENGTH, maskOf(Layers::SURFACE));
+        std::erase_if(hits, [this](const RayHit& hit) { return isOnAnotherFloor(*hit.collider); });
         if (hits.empty()) {
             return None;
         }
@@ -130,7 +131,7 @@ private:
         const Handle<Surface> surface = forwarder->GetProperty();
         if (!surface || !surface->hasOwner() || &surface->GetInit() == &_init ||
             !surface->CanSnap(_init, _options.includeDeactivatedSurfaces, SizeRestrictionFitsNoCache::instance()) ||
-            !isWithinReach(*surface) || surface->GetInit().shouldBlockInteractions()) {
+            surface->GetInit().shouldBlockInteractions()) {
             return None;
         }
         const Option<Vector3> start = attempt.useStartPosForCutouts ? Some(Vector3(attempt.start, 0)) : None;
@@ -143,6 +144,13 @@ private:
             return None;
         }
         return PartialFallResult{Handle<IDrawerDropArea>(area), hit.point};
+    }
+
+    /// The surfaces of other floors are met during a change of floor.
+    bool isOnAnotherFloor(const Collider& collider) const {
+        auto* forwarder = collider.sceneObject().component<SurfaceForwarder>();
+        const Handle<Surface> surface = forwarder ? forwarder->GetProperty() : nullptr;
+        return surface && surface->hasOwner() && !isWithinReach(*surface);
     }
 
     /// On the current floor, or in the lift.

@@ -1,0 +1,236 @@
+// Playing with what is in Home, by fingers alone.
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/camera/camera_controller.h"
+#include "game/floors/floor_manager.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/surfaces/surface_interface.h"
+#include "support/game/play_test.h"
+
+#include <gmock/gmock.h>
+
+namespace dv::game {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+
+class HomeTest : public test::PlayTest {
+protected:
+    static constexpr float FIRST_FLOOR = 7.8f;
+    static constexpr float ATTIC = 15.6f;
+
+    /// A scene object's id, or what follows the % in a spawned one's.
+    static std::string nameOf(const Init& object) {
+        const auto spawned = object.objectId().AsSpawnableObjectId();
+        return spawned ? spawned->instanceId.v : object.holder().sceneObjectId().v;
+    }
+    static Handle<Init> find(std::string_view name) {
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (nameOf(*object) == name) {
+                return object;
+            }
+        }
+        return {};
+    }
+    static Init& thing(std::string_view name) {
+        const Handle<Init> found = find(name);
+        return found ? *found : throw std::runtime_error(format("Home has no {}.", name));
+    }
+    /// The holder or the surface that has it.
+    static std::string placeOf(std::string_view name) {
+        if (const auto holder = holderObjectOf(thing(name))) {
+            return nameOf(*holder);
+        }
+        const auto surface = thing(name).IsSnappedToSurface();
+        return surface ? nameOf(surface->GetInit()) : "nothing";
+    }
+    static Vector2 middleOf(std::string_view name) {
+        return thing(name).currentSortingData().WorldPosForCollisionCenter2D(thing(name).transform());
+    }
+    static Vector2 screen(Vector2 world) {
+        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
+    }
+
+    void open(const std::string& floorButton, float x) {
+        showMap();
+        visit(floorButton);
+        lookAt(x);
+    }
+    /// Pans along the ceiling, where nothing is in the way.
+    void lookAt(float x) {
+        const auto left = [x] { return x - commonArgs().cameraController().transform().position().x; };
+        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
+            const float half = std::clamp(left() * 50, -400.f, 400.f);
+            player.drag(Vector2(640 + half, 710), Vector2(640 - half, 710));
+        }
+    }
+    void carry(std::string_view name, Vector2 to) { carry({{std::string(name), to}}); }
+    /// A finger for each. A small thing rides above its finger, so it is the thing that is steered to its place.
+    void carry(const std::vector<std::pair<std::string, Vector2>>& moves) {
+        std::vector<Vector2> fingers;
+        const auto each = std::views::iota(0, static_cast<int>(moves.size()));
+        for (const int finger : each) {
+            fingers.push_back(middleOf(moves[finger].first));
+            player.down(finger, screen(fingers[finger]));
+        }
+        step(15);
+        for (int frame = 0; frame < 50; ++frame) {
+            for (const int finger : each) {
+                fingers[finger] += (moves[finger].second - middleOf(moves[finger].first)) * 0.15f;
+                player.move(finger, screen(fingers[finger]));
+            }
+        }
+        step(15);
+        for (const auto& [name, to] : moves) {
+            EXPECT_EQ(placeOf(name), "nothing") << name;
+            EXPECT_LT(glm::distance(middleOf(name), to), 0.1f) << name;
+        }
+        for (const int finger : each) {
+            player.up(finger);
+        }
+        stepSeconds(1);
+    }
+    void tap(Vector2 world) {
+        player.tap(screen(world));
+        stepSeconds(1);
+    }
+
+    /// Closes the game as it stands, and expects those things where they were at the next launch.
+    void expectInPlaceAfterRestart(const std::string& floorButton, const std::vector<std::string>& names) {
+        std::map<std::string, std::pair<std::string, Vector2>> before;
+        for (const std::string& name : names) {
+            before[name] = {placeOf(name), thing(name).position2D()};
+        }
+        restart();
+        showMap();
+        visit(floorButton);
+        for (const auto& [name, was] : before) {
+            EXPECT_EQ(placeOf(name), was.first) << name;
+            EXPECT_LT(glm::distance(thing(name).position2D(), was.second), 0.01f) << name;
+        }
+    }
+};
+
+TEST_F(HomeTest, TwoFingersPutTwoThingsOnAShelfAndATableAtOnce) {
+    open("HomeGroundFloor", 7.6f);
+    carry({{"ball", {12.5f, -0.4f}}, {"book_sky", {9.6f, -1.8f}}});
+
+    EXPECT_EQ(placeOf("ball"), "Bookcase/Middle");
+    EXPECT_EQ(placeOf("book_sky"), "Pouffe/Top");
+    EXPECT_LT(thing("ball").position3D().z, thing("Bookcase").position3D().z);
+    EXPECT_LT(thing("book_sky").position3D().z, thing("TelevisionStand").position3D().z);
+    expectInPlaceAfterRestart("HomeGroundFloor", {"ball", "book_sky"});
+}
+
+TEST_F(HomeTest, AStackIsBuiltAndCarriedByItsLowestBlock) {
+    open("HomeAttic", -7.6f);
+    carry("block_lilac", middleOf("block_sky") + Vector2(0, 0.4f));
+    carry("block_roof", middleOf("block_lilac") + Vector2(0, 0.4f));
+    carry("block_sky", {-9.6f, ATTIC - 3.2f});
+
+    EXPECT_EQ(placeOf("block_sky"), "AtticGround");
+    EXPECT_EQ(placeOf("block_lilac"), "block_sky");
+    EXPECT_EQ(placeOf("block_roof"), "block_lilac");
+    EXPECT_NEAR(middleOf("block_roof").x, -9.6f, 0.1f);
+    EXPECT_NEAR(thing("block_roof").position2D().y - thing("block_sky").position2D().y, 1, 0.1f);
+    expectInPlaceAfterRestart("HomeAttic", {"block_sky", "block_lilac", "block_roof"});
+}
+
+TEST_F(HomeTest, TheToyBoxTakesFourToysAndHidesThemUnderItsLid) {
+    open("HomeAttic", -7.6f);
+    const Vector2 box = thing("ToyBox").position2D();
+    for (const char* toy : {"robot", "toy_car", "stacking_rings"}) {
+        carry(toy, box + Vector2(0, 1.3f));
+    }
+    EXPECT_EQ(placeOf("robot"), "ToyBox/Inside");
+    EXPECT_EQ(placeOf("toy_car"), "ToyBox/Inside");
+    EXPECT_EQ(placeOf("stacking_rings"), "AtticGround");
+
+    tap(box + Vector2(0.8f, 0.4f));
+    EXPECT_FALSE(thing("robot").sceneObject().isActiveInHierarchy());
+    expectInPlaceAfterRestart("HomeAttic", {"robot", "toy_car", "teddy2", "magic_wand", "stacking_rings"});
+    lookAt(-7.6f);
+    EXPECT_FALSE(thing("robot").sceneObject().isActiveInHierarchy());
+    tap(box + Vector2(0.8f, 0.4f));
+    EXPECT_TRUE(thing("robot").sceneObject().isActiveInHierarchy());
+}
+
+TEST_F(HomeTest, AThingRidesTheLiftToAnotherFloor) {
+    open("HomeFirstFloor", -2);
+    carry("bunny", {0, FIRST_FLOOR - 0.6f});
+    ASSERT_EQ(placeOf("bunny"), "Cabin");
+
+    player.tap("FloorUp");
+    ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
+    stepSeconds(4);
+    EXPECT_NEAR(thing("bunny").position2D().y, ATTIC - 1.6f, 0.2f);
+    carry("bunny", {2.5f, ATTIC - 2.6f});
+    EXPECT_EQ(placeOf("bunny"), "AtticGround");
+    expectInPlaceAfterRestart("HomeAttic", {"bunny"});
+}
+
+TEST_F(HomeTest, AThingLetGoDuringAChangeOfFloorArrivesOnTheNewOne) {
+    open("HomeFirstFloor", 7.6f);
+    player.tap("FloorUp");
+    player.down(0, screen(middleOf("cap")));
+    ASSERT_EQ(placeOf("cap"), "nothing");
+    ASSERT_LT(middleOf("cap").y, ATTIC - 3.6f);
+    player.up(0);
+    stepSeconds(4);
+    EXPECT_EQ(placeOf("cap"), "AtticGround");
+    EXPECT_GT(middleOf("cap").y, ATTIC - 3.6f);
+}
+
+TEST_F(HomeTest, ALampLeftOnIsOnAfterARestartWithoutAClick) {
+    const auto isLit = [] { return thing("WardrobeLamp").sceneObject().find("Lit")->isActiveSelf(); };
+    const auto isClicking = [] {
+        return std::ranges::any_of(app().scenes().components<AudioSource>(), [](const AudioSource* source) {
+            return source->isPlaying() && source->clip() && source->clip()->name().ends_with("switch");
+        });
+    };
+    open("HomeFirstFloor", 7.6f);
+    EXPECT_FALSE(isLit());
+    player.tap("WardrobeSwitch");
+    EXPECT_TRUE(stepUntil(isClicking, 5));
+    EXPECT_TRUE(isLit());
+
+    restart();
+    showMap();
+    player.tap("HomeFirstFloor");
+    EXPECT_FALSE(stepUntil(isClicking, 300));
+    EXPECT_TRUE(isLit());
+    lookAt(7.6f);
+    player.tap("WardrobeLamp");
+    EXPECT_FALSE(isLit());
+}
+
+TEST_F(HomeTest, ThePlayroomsToysDoWhatTheyLookLike) {
+    open("HomeAttic", -2);
+    tap(middleOf("party_balloon") + Vector2(0, 0.4f));
+    EXPECT_FALSE(find("party_balloon"));
+    tap(middleOf("BalloonPump"));
+    player.until("party_balloon", 1);
+
+    lookAt(7.6f);
+    carry("wooden_egg3", middleOf("paint_pot_coral"));
+    EXPECT_EQ(placeOf("wooden_egg3"), "paint_pot_coral");
+    const Color paint = thing("wooden_egg3").sceneObject().componentInChildren<SpriteRenderer>()->color();
+    EXPECT_GT(paint.r, paint.b + 0.4f);
+
+    tap(middleOf("gift_box"));
+    stepSeconds(1);
+    EXPECT_FALSE(find("gift_box"));
+    player.until("toy_boat", 1);
+
+    const Vector2 fish = thing("fish_orange").position2D();
+    EXPECT_TRUE(stepUntil([&] { return glm::distance(thing("fish_orange").position2D(), fish) > 0.2f; }));
+}
+
+} // namespace
+} // namespace dv::game

@@ -1,4 +1,4 @@
-// Playing with what is in Home, by fingers alone.
+// Playing with what is in Home and the Clinic, by fingers alone.
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -6,6 +6,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/camera/camera_controller.h"
 #include "game/floors/floor_manager.h"
+#include "game/liquids/liquid_container.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_resolver.h"
@@ -40,7 +41,7 @@ protected:
     }
     static Init& thing(std::string_view name) {
         const Handle<Init> found = find(name);
-        return found ? *found : throw std::runtime_error(format("Home has no {}.", name));
+        return found ? *found : throw std::runtime_error(format("The house has no {}.", name));
     }
     /// The holder or the surface that has it.
     static std::string placeOf(std::string_view name) {
@@ -230,6 +231,38 @@ TEST_F(HomeTest, ThePlayroomsToysDoWhatTheyLookLike) {
 
     const Vector2 fish = thing("fish_orange").position2D();
     EXPECT_TRUE(stepUntil([&] { return glm::distance(thing("fish_orange").position2D(), fish) > 0.2f; }));
+}
+
+class ClinicTest : public HomeTest {
+protected:
+    static constexpr float WARDS = 7.8f;
+};
+
+TEST_F(ClinicTest, TheWaterCoolerFillsACup) {
+    const auto drinks = [] { return thing("cup_sky").GetProperty<LiquidContainer>()->state().liquids; };
+    open("ClinicGroundFloor", -7.6f);
+    ASSERT_FALSE(drinks().drink1);
+    carry("cup_sky", thing("WaterCooler").position2D() + Vector2(0, 1));
+    EXPECT_EQ(placeOf("cup_sky"), "WaterCooler/Tap");
+    EXPECT_TRUE(stepUntil([&] { return static_cast<bool>(drinks().drink1); }));
+    expectInPlaceAfterRestart("ClinicGroundFloor", {"cup_sky", "desk_bell"});
+}
+
+TEST_F(ClinicTest, MedicineGoesFromTheCabinetToABedAndIsPutAway) {
+    open("ClinicWards", -7.6f);
+    const Vector2 cabinet = thing("MedicineCabinet").position2D();
+    EXPECT_FALSE(thing("medicine_drops").sceneObject().isActiveInHierarchy());
+    tap(cabinet + Vector2(0.5f, 1.1f));
+    ASSERT_TRUE(thing("medicine_drops").sceneObject().isActiveInHierarchy());
+
+    carry("medicine_drops", {-4.9f, WARDS - 0.3f});
+    carry("bandage", cabinet + Vector2(0.3f, 1.1f));
+    EXPECT_EQ(placeOf("medicine_drops"), "PinkBed/Cover");
+    EXPECT_EQ(placeOf("bandage"), "MedicineCabinet/Upper");
+
+    tap(cabinet + Vector2(-1, 0.75f));
+    EXPECT_FALSE(thing("bandage").sceneObject().isActiveInHierarchy());
+    expectInPlaceAfterRestart("ClinicWards", {"medicine_drops", "bandage", "wheelchair"});
 }
 
 } // namespace

@@ -99,5 +99,22 @@ TEST_F(HealthTest, ALimbIsCuredForGoodByTheRightAidOnItsOwnSide) {
     EXPECT_EQ(cured(), (std::array{true, true, false}));
 }
 
+TEST_F(HealthTest, EachOfTheClinicsRemediesCuresItsDisease) {
+    open();
+    spawnDoll(0, "doll");
+    for (const auto& [remedy, illness] :
+         {std::pair("plaster", "bump"), std::pair("bandage", "bump"), std::pair("first_aid_kit", "bump"),
+          std::pair("syringe", "sniffles"), std::pair("medicine_drops", "sniffles")}) {
+        spawn(std::string("clinic/") + remedy, {-3, GROUND_Y});
+        health().SetDiseaseData(disease(illness));
+        stepSeconds(1);
+        ASSERT_TRUE(looksSick()) << remedy;
+        carry(remedy, place("Head"));
+        EXPECT_FALSE(health().currentDiseaseData().value() || looksSick()) << remedy;
+        player.move(0, screen({3, 0}));
+        letGo();
+    }
+}
+
 } // namespace
 } // namespace dv::game

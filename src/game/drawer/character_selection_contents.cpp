@@ -1,0 +1,121 @@
+#include "game/culling/object_culling_manager.h"
+#include "game/drawer/character_selection.h"
+#include "game/objects/interactable_object.h"
+#include "game/snapping/visit.h"
+#include "game/sorting/sorting_event_handler.h"
+#include "game/sorting/sorting_helpers.h"
+
+namespace dv::game {
+
+using Init = InteractableObjectBaseInit;
+
+void CharacterSelectionInit::bindContents() {
+    _args.sortingEventHandler->onPickUp.Subscribe(
+        _tracker, [this](const SortingEventHandler::PickUp& pickUp) { RemoveItem(*pickUp.first, false); });
+    _strip->surfaceCollider->landings().Subscribe(_tracker, [this](const Handle<Init>& object) { onLand(*object); });
+
+    // Contacts are counted, since an object has several colliders and the drawer has two.
+    _strip->triggerCollider->onTrigger()
+        .Join(_strip->surfaceCollider->onTrigger())
+        .Subscribe(_tracker, [this](const CharacterSelectionTriggers::Contact& contact) {
+            _contacts[contact.object] += contact.entered ? 1 : -1;
+            std::erase_if(_contacts, [](const auto& entry) { return !entry.first || entry.second <= 0; });
+        });
+}
+
+void CharacterSelectionInit::onLand(Init& object) {
+    const Handle<Init> landing(object);
+    if (!_recursionPrevention.insert(landing).second) {
+        return Log::Error(
+            format("Recursion prevention triggered for {} in CharacterSelection.Init.onLand", object.objectId()),
+            &object);
+    }
+    const std::shared_ptr<void> untilReturn(nullptr, [&](void*) { _recursionPrevention.erase(landing); });
+    if (CanBePlacedIntoCharacterSelection(object)) {
+        const auto hover = _pickedUpObjectsIndices.extract(landing);
+        _selectedTabRx.value()->HandleItemDropIntoThisTab(object, hover ? Some(hover.mapped()) : None);
+        _args.state.characterSelectionChanged.Push();
+    }
+}
+
+Handle<DrawerTab> CharacterSelectionInit::tabWith(const TabId& id) const {
+    const auto found = std::ranges::find_if(_tabs, [&](const auto& tab) { return tab->data().id == id._id; });
+    return found == _tabs.end() ? Handle<DrawerTab>() : found->handle();
+}
+
+Option<std::string> CharacterSelectionInit::analyticsNameOf(const TabId& tabId) const {
+    const Handle<DrawerTab> tab = tabWith(tabId);
+    return tab ? Some(tab->data().analyticsName) : None;
+}
+
+void CharacterSelectionInit::takeOut(DrawerTab& tab, Init& root) const {
+    tab.RemoveObject(root);
+    root.initParameters().objectCullingManager->RegisterAllObjectsOnItRecursively(root);
+    _args.state.characterSelectionChanged.Push();
+}
+
+bool CharacterSelectionInit::RemoveItem(Init& init, bool isImmediately) {
+    const Option<ItemPositionRuntime> place = init.maybeSpecialLocationRx().value();
+    if (!place) {
+        return false;
+    }
+    if (const auto inTab = place->AsLocationInTab()) {
+        if (const Handle<DrawerTab> tab = tabWith(inTab->tabId)) {
+            takeOut(*tab, init);
+            if (!isImmediately) {
+                tab->DoScalingTween(false, init);
+            }
+        }
+    } else if (place->isNestedItem() && !_tabs.empty()) {
+        // Its root goes out and in again, so that its item no longer lists what has left it.
+        const auto putBack = RemoveRootItem(init);
+        _tabs.front()->DoScalingTween(false, init);
+        putBack();
+    }
+    return true;
+}
+
+std::function<void()> CharacterSelectionInit::RemoveRootItem(Init& nestedItem) {
+    for (const Owned<DrawerTab>& tab : _tabs) {
+        if (const Option<std::size_t> index = tab->indexOfItemWith(nestedItem)) {
+            const DrawerItem item = tab->items()[*index];
+            takeOut(*tab, *item.root);
+            return [tab = tab.handle(), index, item] {
+                if (tab && item.root) {
+                    tab->AddObject(*item.root, index, item.localPosTargetX);
+                }
+            };
+        }
+    }
+    return [] {};
+}
+
+std::vector<IObjectDrawer::Item> CharacterSelectionInit::AllItemsInside() const {
+    std::vector<Item> all;
+    for (const Owned<DrawerTab>& tab : _tabs) {
+        for (const DrawerItem& item : tab->items()) {
+            RunActionOnThisAndAllSnappedObjectsRecursive(*item.root, [&](Init& object) {
+                all.push_back({object});
+                return VisitResult::Continue;
+            });
+        }
+    }
+    return all;
+}
+
+float CharacterSelectionInit::SortItself(float zSoFar) const {
+    if (_tabs.empty() || !(_isOpen.value() || _itemsVisibleRx.value())) {
+        return zSoFar;
+    }
+    try {
+        return SortingHelpers::SortObjectsV2(
+            _selectedTabRx.value()->items(), [](const DrawerItem& item) -> ISortable* { return &*item.root; }, zSoFar,
+            SortingType::Index, nullptr, 0, _commonArgs ? _commonArgs->resolver.get() : nullptr);
+    } catch (const std::exception&) {
+        Log::Error("Error while sorting objects in CharacterSelection`. See next exception.");
+        Log::Exception(std::current_exception());
+        return zSoFar;
+    }
+}
+
+} // namespace dv::game

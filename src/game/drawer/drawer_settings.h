@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/assets/asset.h"
+#include "game/forward.h"
+
+namespace dv::engine {
+class Sprite;
+}
+
+namespace dv::game {
+
+/// One page of the drawer.
+struct TabData {
+    static void describe(TypeBuilder<TabData>& type);
+
+    /// Saves name it.
+    std::string id;
+    std::string analyticsName;
+    Handle<Sprite> icon;
+    Handle<Sprite> iconSelected;
+    Handle<Sprite> background;
+};
+
+class CharacterSelectionSettings final : public Asset {
+public:
+    struct Data {
+        static void describe(TypeBuilder<Data>& type);
+
+        bool showTabs = false;
+        std::vector<TabData> tabs;
+    };
+
+    static void describe(TypeBuilder<CharacterSelectionSettings>& type);
+
+    bool allowPlacingSceneObjectsInside() const { return _allowPlacingSceneObjectsInside; }
+    const Data& data() const { return _data; }
+
+private:
+    bool _allowPlacingSceneObjectsInside = false;
+    Data _data;
+};
+
+/// Nothing on a cord may go in, and what belongs to the scene only if the settings say so.
+bool CanBePlacedIntoCharacterSelection(const InteractableObjectBaseInit& init);
+
+} // namespace dv::game

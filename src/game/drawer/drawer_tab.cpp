@@ -1,0 +1,183 @@
+#include "game/drawer/drawer_tab.h"
+
+#include "core/collections/sequences.h"
+#include "engine/loop/clocks.h"
+#include "engine/scene/transform.h"
+#include "game/characters/character.h"
+#include "game/characters/variables_change.h"
+#include "game/culling/object_culling_manager.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/objects/init_parameters.h"
+#include "game/poses/character_runtime.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/snapping.h"
+#include "game/snapping/visit.h"
+#include "services/analytics/analytics.h"
+
+namespace dv::game {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+using RemoveReason = ObjectCullingManager::RemoveReason;
+
+constexpr auto DISABLE_TAG = "CharacterSelection";
+/// An item further than this from its place jumps there. It is a squared distance.
+constexpr float FAR_AWAY = 30;
+
+ObjectCullingManager& cullingOf(const Init& init) {
+    return *init.initParameters().objectCullingManager;
+}
+
+std::vector<Handle<Init>> withRiders(Init& root) {
+    std::vector<Handle<Init>> all;
+    RunActionOnThisAndAllSnappedObjectsRecursive(root, [&](Init& object) {
+        all.emplace_back(object);
+        return VisitResult::Continue;
+    });
+    return all;
+}
+
+/// What may not enter falls off, with whatever is on it.
+DrawerItem itemOf(Init& root, float localPosTargetX) {
+    for (const Handle<Init>& object : withRiders(root)) {
+        if (object && !CanBePlacedIntoCharacterSelection(*object)) {
+            object.get() == &root ? UnsnapThisFromEverything(root, true)
+                                  : UnsnapThisFromEverythingAndFall(*object, true);
+        }
+    }
+    return {root, withRiders(root), localPosTargetX};
+}
+
+void setPlace(const DrawerItem& item, const Option<LocationInTab>& location) {
+    const bool isInside = location.isSome();
+    for (const Handle<Init>& object : item.nestedItemsToDisable) {
+        if (!object) {
+            continue;
+        }
+        const bool isRoot = object == item.root;
+        if (const auto draggable = object->GetProperty<IDraggable>(); draggable && !isRoot) {
+            draggable->SetBlockedState(DISABLE_TAG, isInside);
+        }
+        object->maybeSpecialLocationRx().setValue(location.Map([isRoot](const LocationInTab& place) {
+            return isRoot ? ItemPositionRuntime(place) : ItemPositionRuntime(NestedItemPositionStub());
+        }));
+        object->SetInteractionsBlockState(DISABLE_TAG, isInside);
+        if (isInside) {
+            cullingOf(*object).UnregisterObject(*object, RemoveReason::UnregisterUpdatedManually);
+        } else {
+            cullingOf(*object).RegisterObjectIfNeeded(*object);
+        }
+    }
+}
+
+} // namespace
+
+void DrawerItem::Update(float speed, float yOffset, const Transform& parent, bool instantly) const {
+    Transform& transform = root->transform();
+    const Vector2 current(parent.inverseTransformPoint(transform.position()));
+    const float standsAt = root->CustomSortingDataForSnapping(nullptr, nullptr).localBottomAreaCenterOffset2D().y;
+    const Vector2 target(localPosTargetX, yOffset - standsAt * std::abs(transform.localScale().x));
+    if (Approximately(current.x, target.x) && Approximately(current.y, target.y)) {
+        return;
+    }
+    const bool jumps = instantly || glm::dot(target - current, target - current) > FAR_AWAY || current == Vector2(0);
+    const Vector3 next(jumps ? target : MoveTowards(current, target, speed * clocks().deltaTime()),
+                       transform.localPosition().z);
+    root->SetLocalSortingPosition(SortingPosition::InferParentFromWp(transform, parent.transformPoint(next)));
+    transform.setLocalPosition(next);
+}
+
+Option<std::size_t> DrawerTab::indexOfItemWith(const Init& object) const {
+    for (std::size_t index = 0; index < _items.size(); ++index) {
+        if (_items[index].root &&
+            std::ranges::count(_items[index].nestedItemsToDisable, &object, &Handle<Init>::get) > 0) {
+            return Some(index);
+        }
+    }
+    return None;
+}
+
+void DrawerTab::PostLoad(const ObjectResolver& resolver) {
+    std::multimap<TabIndex, Handle<Init>> saved;
+    for (const auto& [object, holder] : resolver.initToHolder()) {
+        const Option<ItemPositionRuntime> place = object->maybeSpecialLocationRx().value();
+        if (const auto inTab = place ? place->AsLocationInTab() : None; inTab && inTab->tabId._id == data().id) {
+            saved.emplace(inTab->index, object);
+        }
+    }
+    for (const auto& [index, object] : saved) {
+        object->transform().setParent(_args.parent.get());
+        DoScalingTween(true, *object);
+        tellCharacter(*object, true);
+        _items.push_back(itemOf(*object, 0));
+    }
+    AfterObjectsListChanged();
+}
+
+void DrawerTab::HandleItemDropIntoThisTab(Init& droppedItem, const Option<ObjectToBePlaced>& hover) {
+    Analytics::instance().LogEvent(Analytics::ANALYTICS_EVENT_SNAPPED,
+                                   {{Analytics::ANALYTICS_CODE_SNAPPER, droppedItem.GetObjectName()},
+                                    {Analytics::ANALYTICS_CODE_HOLDER, data().analyticsName}});
+    DoScalingTween(true, droppedItem);
+    AddObject(droppedItem, hover ? hover->index : None,
+              hover ? _args.parent->inverseTransformPoint({hover->left, 0, 0}).x : 0);
+    cullingOf(droppedItem).UnregisterAllObjectsOnItRecursively(droppedItem, RemoveReason::Unregister);
+
+    const auto character = droppedItem.GetProperty<SpineCharacter>();
+    if (const auto emotions = character ? character->emotions() : nullptr) {
+        if (const auto snapType = emotions->handHeldSnapType()) {
+            emotions->ClearAllHandsEmotions(snapType);
+        }
+        emotions->ClearNonHandMainEmotion();
+    }
+}
+
+void DrawerTab::AddObject(Init& init, Option<std::size_t> maybeIndex, float localPosTargetX) {
+    init.transform().setParent(_args.parent.get());
+    const Vector2 standsAt = init.currentSortingData().localBottomAreaCenterOffset2D();
+    init.SetLocalSortingPosition(SortingPosition::InferFromWp(_args.parent, init.position3D() + Vector3(standsAt, 0)));
+    DrawerItem item = itemOf(init, localPosTargetX);
+    // Another finger may have shortened the row since the index was found.
+    _items.insert(_items.begin() + std::min(maybeIndex.GetOrElse(_items.size()), _items.size()), std::move(item));
+    AfterObjectsListChanged();
+    tellCharacter(init, true);
+}
+
+void DrawerTab::RemoveObject(Init& init) {
+    init.transform().setParent(nullptr);
+    const auto found = std::ranges::find(_items, Handle(init), &DrawerItem::root);
+    if (found != _items.end()) {
+        const DrawerItem item = std::move(*found);
+        _items.erase(found);
+        setPlace(item, None);
+    }
+    init.maybeSpecialLocationRx().setValue(None);
+    init.sceneObject().setActive(true);
+    AfterObjectsListChanged();
+    tellCharacter(init, false);
+}
+
+void DrawerTab::AfterObjectsListChanged() const {
+    std::uint32_t index = 0;
+    for (const DrawerItem& item : std::vector(_items)) {
+        setPlace(item, Some(LocationInTab{{data().id}, {index++}}));
+    }
+    _onItemsChanged.Push();
+}
+
+void DrawerTab::DoScalingTween(bool placedInUI, const Init& init) const {
+    if (const auto draggable = init.GetProperty<IDraggable>()) {
+        draggable->setTargetScale(placedInUI ? Some(_args.itemsScale) : None, ScaleTweenPriority::CharacterSelection);
+    }
+}
+
+void DrawerTab::tellCharacter(const Init& init, bool isInside) const {
+    if (const auto character = init.GetProperty<SpineCharacter>()) {
+        if (isInside) {
+            character->ForceFacing(Facing::Left);
+        }
+        _args.spineVariablesForBeingInsideCharacterMenu->Invoke(*character, isInside, false);
+    }
+}
+
+} // namespace dv::game

@@ -68,7 +68,10 @@ class ZoneTypeObject;
 // Features
 class BurnableSettings;
 class CharacterSelectionInit;
+class CharacterSelection;
+class CharacterSelectionInit;
 class CharacterSelectionSettings;
+class CharacterSelectionWorldCanvasPart;
 class ClothesSettingsInit;
 class FloatersInLiquidTypeSettings;
 class FoodSettings;
@@ -78,6 +81,7 @@ class RoomEditorDataForCurrentScene;
 class SpineCharacter;
 class SpineMaterialsCache;
 class Transporter;
+class TransporterForwarder;
 
 /// How an object keeps the arguments of its post-load step for later.
 using CommonArgs = Handle<const PostLoadInitCommonArgs>;

@@ -15,6 +15,8 @@ void registerClickableTypes(TypeRegistry& types);
 void registerControlTypes(TypeRegistry& types);
 void registerDraggingTypes(TypeRegistry& types);
 void registerFigureTypes(TypeRegistry& types);
+void registerDrawerTypes(TypeRegistry& types);
+void registerTransporterTypes(TypeRegistry& types);
 void registerFloorTypes(TypeRegistry& types);
 void registerFoodTypes(TypeRegistry& types);
 void registerLiquidTypes(TypeRegistry& types);
@@ -49,6 +51,8 @@ void registerTypes(TypeRegistry& types) {
     registerControlTypes(types);
     registerDraggingTypes(types);
     registerFigureTypes(types);
+    registerDrawerTypes(types);
+    registerTransporterTypes(types);
     registerFloorTypes(types);
     registerFoodTypes(types);
     registerLiquidTypes(types);

@@ -6,6 +6,7 @@
 #include "engine/scene/transform.h"
 #include "game/camera/camera_behaviours.h"
 #include "game/camera/full_screen_world_canvas.h"
+#include "game/drawer/drawer_parts.h"
 
 namespace dv::game {
 
@@ -15,6 +16,7 @@ void CameraController::describe(TypeBuilder<CameraController>& type) {
     type.field("_cameraSettings", &CameraController::_cameraSettings).notNull();
     type.field("_autoscrollSettings", &CameraController::_autoscrollSettings);
     type.field("_worldSpaceCanvas", &CameraController::_worldSpaceCanvas).notNull();
+    type.field("_characterSelectionWorldCanvasPart", &CameraController::_characterSelectionWorldCanvasPart).notNull();
 }
 
 CameraControllerInit::CameraControllerInit(const Args& args)

@@ -45,7 +45,7 @@ private:
     Handle<CameraSettings> _cameraSettings;
     CameraAutoscrollSettings _autoscrollSettings;
     Handle<FullScreenWorldCanvas> _worldSpaceCanvas;
-    // TODO(drawer): `_characterSelectionWorldCanvasPart`, the drawer's share of that canvas.
+    Handle<CharacterSelectionWorldCanvasPart> _characterSelectionWorldCanvasPart;
 };
 
 /// Lets a finger scroll along the floor, follows objects that are dragged to a side, and travels between floors.
@@ -71,6 +71,10 @@ public:
     CameraController& backing() const { return *_backing; }
     Transform& transform() const { return _backing->transform(); }
     Camera& MainCamera() const { return _backing->gameCamera(); }
+    /// The drawer's share of the world canvas.
+    const Handle<CharacterSelectionWorldCanvasPart>& characterSelectionWorldCanvasPart() const {
+        return _backing->_characterSelectionWorldCanvasPart;
+    }
     const CameraSettings& settings() const { return *_backing->_cameraSettings; }
     const CameraAutoscrollSettings& autoscrollSettings() const { return _backing->_autoscrollSettings; }
     FullScreenWorldCanvasInit& fullScreenWorldCanvasInit() const { return *_fullScreenWorldCanvasInit; }

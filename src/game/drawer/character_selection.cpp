@@ -15,7 +15,7 @@
 #include "kit/tweening/flow_tween_manager.h"
 #include "services/analytics/analytics.h"
 #include "services/bundles/game_scene_settings.h"
-#include "services/rate_and_review/rate_and_review.h"
+#include "services/review/rate_and_review.h"
 
 namespace dv::game {
 namespace {
@@ -183,7 +183,7 @@ void CharacterSelectionInit::select(DrawerTab& tab) {
     _selectedTabRx.value()->scrollPosition = scrollRect().normalizedPosition().x;
     _selectedTabRx.setValue(tab);
     // By now the row has this tab's length, which the position is a share of.
-    scrollRect().setNormalizedPosition(Axis::Horizontal, tab.scrollPosition);
+    scrollRect().setNormalizedPosition(AXIS_X, tab.scrollPosition);
     reportClick(tab.data().analyticsName);
 }
 

@@ -61,7 +61,6 @@ public:
         Handle<SortingEventHandler> sortingEventHandler;
         /// Plays together with the drawer's own two. May be empty.
         Handle<FlowTweenManagerV2> extraOpenCloseTweenManager;
-        Future<CommonArgs> postLoadArgsFtr = unfulfilled;
         RxVal<PickedUpObjects> pickedUpObjectsRx;
         RxVal<bool> menuCanBeOpenedRx;
         /// By a popup or an editor. It shuts the drawer at once, and hides its button.

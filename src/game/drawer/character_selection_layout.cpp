@@ -1,4 +1,4 @@
-#include "engine/collision/colliders.h"
+#include "engine/collision/box_collider.h"
 #include "engine/loop/clocks.h"
 #include "engine/ui/scroll_view.h"
 #include "game/controls/scroll_view_events.h"
@@ -90,8 +90,7 @@ void CharacterSelectionInit::returnFromOverscroll() const {
     if (const float target = std::clamp(position, 0.f, 1.f); target != position) {
         scrollRect().stopMovement();
         scrollRect().setNormalizedPosition(
-            Axis::Horizontal,
-            MoveTowards(position, target, backing()._edgeDetectionScrollSpeed * clocks().deltaTime()));
+            AXIS_X, MoveTowards(position, target, backing()._edgeDetectionScrollSpeed * clocks().deltaTime()));
     }
 }
 
@@ -177,8 +176,7 @@ void CharacterSelectionInit::layOut(const Objects& hovering) {
 
     if (const float pull = edgePull(hovering); pull != 0) {
         const float step = pull * clocks().deltaTime() * drawer._edgeDetectionScrollSpeed / contentWidth;
-        scrollRect().setNormalizedPosition(Axis::Horizontal,
-                                           std::clamp(scrollRect().normalizedPosition().x + step, 0.f, 1.f));
+        scrollRect().setNormalizedPosition(AXIS_X, std::clamp(scrollRect().normalizedPosition().x + step, 0.f, 1.f));
     }
 
     UiRect& contents = *_strip->contents;
@@ -188,7 +186,7 @@ void CharacterSelectionInit::layOut(const Objects& hovering) {
         item.isVisible = x >= -reach && x <= viewportWidth + reach;
         item.Update(drawer._rearrangeSpeed, drawer._yOffset, contents.transform(), instantly);
     }
-    contents.setSize(Axis::Horizontal,
+    contents.setSize(AXIS_X,
                      instantly ? contentWidth : approach(contents.width(), contentWidth, drawer._rearrangeSpeed));
 }
 

@@ -1,7 +1,7 @@
 #include "game/drawer/drawer_parts.h"
 
 #include "core/types/type_builder.h"
-#include "engine/collision/colliders.h"
+#include "engine/collision/box_collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_image.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/reactive/subject.h"
-#include "engine/collision/collider.h"
+#include "engine/collision/trigger_listener.h"
 #include "game/forward.h"
 #include "game/sorting/landing.h"
 #include "kit/buttons/ui_button.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/types/type_fwd.h"
 #include "engine/assets/asset.h"
 #include "game/forward.h"
 

@@ -41,8 +41,8 @@ std::vector<Handle<Init>> withRiders(Init& root) {
 DrawerItem itemOf(Init& root, float localPosTargetX) {
     for (const Handle<Init>& object : withRiders(root)) {
         if (object && !CanBePlacedIntoCharacterSelection(*object)) {
-            object.get() == &root ? UnsnapThisFromEverything(root, true)
-                                  : UnsnapThisFromEverythingAndFall(*object, true);
+            object.get() == &root ? SnappingExts::UnsnapThisFromEverything(root, true)
+                                  : SnappingExts::UnsnapThisFromEverythingAndFall(*object, true);
         }
     }
     return {root, withRiders(root), localPosTargetX};

@@ -5,12 +5,14 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ray_caster.h"
 #include "game/camera/camera_controller.h"
+#include "game/drawer/character_selection.h"
 #include "game/floors/floor_manager.h"
 #include "game/hud/ui_overlay_effect.h"
 #include "game/room_editor/room_editor_state.h"
 #include "game/timers/timer_controller.h"
 #include "game/timers/timer_ui_button.h"
 #include "kit/buttons/ui_button.h"
+#include "kit/tweening/flow_tween_manager.h"
 #include "services/analytics/analytics.h"
 #include "services/bundles/game_scene_settings.h"
 #include "services/popups/popup_manager.h"
@@ -34,6 +36,8 @@ void UIManager::describe(TypeBuilder<UIManager>& type) {
     type.field("_uiOverlayRaycaster", &UIManager::_uiOverlayRaycaster).notNull();
     type.field("_canvasFullHeightScaling", &UIManager::_canvasFullHeightScaling).notNull();
     type.field("_canvasFullWidthScaling", &UIManager::_canvasFullWidthScaling).notNull();
+    type.field("_characterSelection", &UIManager::_characterSelection).notNull();
+    type.field("_openCloseCharacterSelectionTweenManager", &UIManager::_openCloseCharacterSelectionTweenManager);
 }
 
 UIManagerInit::UIManagerInit(Args args)
@@ -54,7 +58,15 @@ UIManagerInit::UIManagerInit(Args args)
     // TODO(room editor): its button, which shows by the same rule.
 
     _timerUIButton = makeOwned<TimerUIButtonInit>(*hud._timerUIButton, *_args.timerController, _args.commonArgsFtr);
-    // TODO(drawer): build its runtime.
+    _characterSelection = makeOwned<CharacterSelectionInit>(
+        CharacterSelectionInit::Args{.backing = hud._characterSelection,
+                                     .state = _args.drawer,
+                                     .cameraController = _args.cameraController,
+                                     .sortingEventHandler = _args.sortingEventHandler,
+                                     .extraOpenCloseTweenManager = hud._openCloseCharacterSelectionTweenManager,
+                                     .pickedUpObjectsRx = _args.pickedUpObjectsRx,
+                                     .menuCanBeOpenedRx = RxValStatic(true),
+                                     .isObstructed = isObstructed});
 
     for (const Owned<FloorInit>& floor : _args.floorManager->floors()) {
         floor->onFloorButtonClick().Subscribe(_args.tracker, [this](int index) { onFloorButtonClick(index); });
@@ -76,6 +88,20 @@ void UIManagerInit::PostLoad(const PostLoadInitCommonArgs&, const ITracker&) {
     // TODO(emotions menu): make it from the clothes settings' template.
     backing()._canvasFullHeightScaling->setEnabled(true);
     backing()._canvasFullWidthScaling->setEnabled(true);
+}
+
+bool UIManagerInit::OpenCharacterSelection() const {
+    Log::Debug("Trying to open character selection");
+    if (const auto& roomEditor = _args.roomEditorArgsForThisLocationOpt; roomEditor && roomEditor->isOpen().value()) {
+        Log::Debug("Can't open character selection, because room editor is open.");
+        return false;
+    }
+    _characterSelection->OpenOrClose_fromUiManagerOnly(DrawerState::OpenState::On);
+    return true;
+}
+
+void UIManagerInit::CloseCharacterSelection() const {
+    _characterSelection->OpenOrClose_fromUiManagerOnly(DrawerState::OpenState::Off);
 }
 
 void UIManagerInit::bindFloorArrow(UIButton& button, int step, const RxVal<bool>& isObstructed) {

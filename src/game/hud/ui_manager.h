@@ -2,6 +2,7 @@
 
 #include "core/reactive/ref.h"
 #include "engine/scene/component.h"
+#include "game/drawer/drawer_state.h"
 #include "game/objects/init_parameters.h"
 
 namespace dv::engine {
@@ -11,8 +12,9 @@ class UiRect;
 } // namespace dv::engine
 
 namespace dv::kit {
+class FlowTweenManagerV2;
 class UIButton;
-}
+} // namespace dv::kit
 
 namespace dv::game {
 
@@ -44,7 +46,9 @@ private:
     Handle<RayCaster> _uiOverlayRaycaster;
     Handle<Canvas> _canvasFullHeightScaling;
     Handle<Canvas> _canvasFullWidthScaling;
-    // TODO(drawer): `_characterSelection` and `_openCloseCharacterSelectionTweenManager`.
+    Handle<CharacterSelection> _characterSelection;
+    /// Moves the rest of the HUD out of the drawer's way. May be empty.
+    Handle<FlowTweenManagerV2> _openCloseCharacterSelectionTweenManager;
     // TODO(character editor): `_charEditorButton`.
     // TODO(room editor): `_roomEditorButton`.
     // TODO(emotions menu): `_uiAttachedToBottom`, its parent.
@@ -71,6 +75,8 @@ public:
         RxVal<bool> floorChangeEnabledRx;
         RxRef<bool> characterEditorIsVisibleRx;
         IVal<bool> isExiting;
+        DrawerState drawer;
+        Handle<SortingEventHandler> sortingEventHandler;
         /// Empty where the location has no room editor.
         Handle<RoomEditorDataForCurrentScene> roomEditorArgsForThisLocationOpt;
     };
@@ -90,7 +96,11 @@ public:
     Task<> ShowUIOverlayEffect(Handle<UIOverlayEffect> effectTemplate, CommonArgs commonArgs,
                                CancellationToken token = {});
 
-    // TODO(drawer): `characterSelection`, `OpenCharacterSelection` and `CloseCharacterSelection`.
+    CharacterSelectionInit& characterSelection() const { return *_characterSelection; }
+    /// False while the room editor is open.
+    bool OpenCharacterSelection() const;
+    void CloseCharacterSelection() const;
+
     // TODO(character editor): `characterSelectionData`.
     // TODO(room editor): `TryToOpenRoomEditor` and `OpenRoomEditor`.
     // TODO(emotions menu): `maybeEmotionsMenu`.
@@ -110,6 +120,7 @@ private:
     Args _args;
     RxVal<bool> _hasObjectsPicked;
     Owned<TimerUIButtonInit> _timerUIButton;
+    Owned<CharacterSelectionInit> _characterSelection;
     Handle<SceneObject> _runningEffect;
 };
 

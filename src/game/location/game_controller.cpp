@@ -9,6 +9,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/camera/camera_controller.h"
 #include "game/culling/object_culling_manager.h"
+#include "game/drawer/drawer_settings.h"
 #include "game/floors/floor_manager.h"
 #include "game/food/burnable.h"
 #include "game/food/food_settings.h"
@@ -24,6 +25,7 @@
 #include "game/sorting/sorting_event_handler.h"
 #include "game/timers/timer_controller.h"
 #include "game/touch/interactions_manager.h"
+#include "game/transporter/transporter.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/scheduling/scene_object_tracker.h"
 #include "kit/tweening/tween_manager_runner.h"
@@ -89,6 +91,8 @@ void GameController::describe(TypeBuilder<GameController>& type) {
     type.field("_defaultFoodStainData", &GameController::_defaultFoodStainData).notNull();
     type.field("_burnableSettings", &GameController::_burnableSettings).notNull();
     type.field("_floatersInLiquidTypeSettings", &GameController::_floatersInLiquidTypeSettings).notNull();
+    type.field("_characterSelectionSettings", &GameController::_characterSelectionSettings).notNull();
+    type.field("_transporterForwarder", &GameController::_transporterForwarder);
     type.field("_defaultSpriteMaterial", &GameController::_defaultSpriteMaterial);
     type.field("_defaultSpriteRendererShaderWithZBufferWriteOn",
                &GameController::_defaultSpriteRendererShaderWithZBufferWriteOn);

@@ -2,6 +2,7 @@
 
 #include "core/reactive/ref.h"
 #include "engine/scene/component.h"
+#include "game/drawer/drawer_state.h"
 #include "game/location/game_scene_args.h"
 #include "game/objects/init_parameters.h"
 #include "game/saving/save_loader.h"
@@ -135,8 +136,9 @@ private:
     Handle<FoodSettings> _defaultFoodStainData;
     Handle<BurnableSettings> _burnableSettings;
     Handle<FloatersInLiquidTypeSettings> _floatersInLiquidTypeSettings;
-    // TODO(drawer): `_characterSelectionSettings`.
-    // TODO(vehicles): `_transporterForwarder`.
+    Handle<CharacterSelectionSettings> _characterSelectionSettings;
+    /// Without one, the transporter's file stays as it is.
+    Handle<TransporterForwarder> _transporterForwarder;
     // TODO(toys): `_parallaxForAllFloorsTemplate`.
     // TODO(freezing): `_defaultFreezeData`.
     // TODO(tutorials): `_tutorials`.
@@ -241,6 +243,7 @@ private:
 
     RxRef<PickedUpObjects> _pickedUpObjectsRx;
     RxRef<bool> _floorChangeEnabledRx{true};
+    DrawerState _drawer;
     Subject2<Unit> _dropAllDraggedObjects;
     Option<std::vector<Handle<InteractableObjectHolder>>> _initialHolders;
 

@@ -2,6 +2,7 @@
 
 #include "core/collections/ordered_set.h"
 #include "core/reactive/to_rx_val.h"
+#include "core/reactive/zip.h"
 #include "engine/loop/waits.h"
 #include "engine/render/material.h"
 #include "engine/render/render_system.h"
@@ -14,6 +15,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/camera/full_screen_world_canvas.h"
 #include "game/culling/object_culling_manager.h"
+#include "game/drawer/character_selection.h"
 #include "game/figures/materials_cache.h"
 #include "game/figures/skin_templates.h"
 #include "game/floors/floor_manager.h"
@@ -29,6 +31,7 @@
 #include "game/snapping/snap_references.h"
 #include "game/sorting/sorting_event_handler.h"
 #include "game/touch/interactions_manager.h"
+#include "game/transporter/transporter.h"
 #include "kit/scheduling/async.h"
 #include "services/ads/interstitial_trigger.h"
 #include "services/console/dev_console.h"
@@ -62,7 +65,7 @@ Task<> GameControllerInit::setUp() {
             material ? *material : renderSystem().defaultMaterial(), _mainGameTracker, *replacement);
     }
     // TODO(room editor): switch the global paint effect off, and build the editor's data for this location.
-    // TODO(drawer): its open state, its hover flag, its change event and whether its button is enabled.
+    _drawer.settings = _backing->_characterSelectionSettings;
     co_await ObjectResolver::CommonAwaitForHelpingAnrs();
 
     buildFloorsAndCamera();
@@ -117,15 +120,18 @@ void GameControllerInit::buildFloorsAndCamera() {
                                .showInterstitial = InterstitialTrigger::ShowInterstitial,
                                .onSpecificPlayerActions = [] { RateAndReview::instance().OnSpecificPlayerActions(); }});
 
-    // TODO(drawer): characterSelectionActiveAndHoveredRx.
+    const RxVal<bool> isOverOpenDrawer =
+        Zip(_drawer.characterSelectionActiveRx, _drawer.characterSelectionHoveredRx,
+            [](DrawerState::OpenState state, bool isHovered) { return DrawerState::ToBool(state) && isHovered; });
     // TODO(room editor): roomEditorTrashCanActive and roomEditorRightSideExpandedAndActive.
-    _initCameraController =
-        makeOwned<CameraControllerInit>(CameraControllerInit::Args{.backing = camera,
-                                                                   .currentFloor = _initFloorManager->currentFloor(),
-                                                                   .floorPosition = _args.floorPosition,
-                                                                   .tracker = _mainGameTracker,
-                                                                   .isLoadingSave = _args.isLoadingSave,
-                                                                   .positionRx = positionRx});
+    _initCameraController = makeOwned<CameraControllerInit>(
+        CameraControllerInit::Args{.backing = camera,
+                                   .currentFloor = _initFloorManager->currentFloor(),
+                                   .floorPosition = _args.floorPosition,
+                                   .tracker = _mainGameTracker,
+                                   .isLoadingSave = _args.isLoadingSave,
+                                   .positionRx = positionRx,
+                                   .characterSelectionActiveAndHoveredRx = isOverOpenDrawer});
 
     _cullingManager = makeOwned<ObjectCullingManager>(
         ObjectCullingManager::Args{.onUpdate = _backing->onLateUpdateSubject,
@@ -154,7 +160,9 @@ void GameControllerInit::buildHud() {
                                                      .pickedUpObjectsRx = _pickedUpObjectsRx,
                                                      .floorChangeEnabledRx = _floorChangeEnabledRx,
                                                      .characterEditorIsVisibleRx = _args.characterEditorIsVisibleRx,
-                                                     .isExiting = _isExiting});
+                                                     .isExiting = _isExiting,
+                                                     .drawer = _drawer,
+                                                     .sortingEventHandler = _sortingEventHandler});
 }
 
 Task<Option<SaveLoader::LoadStaticsAndDynamicObjectsResult>> GameControllerInit::loadSave() {
@@ -250,7 +258,7 @@ void GameControllerInit::fillInitParameters() {
     parameters.foodSettings = _backing->_defaultFoodStainData;
     parameters.burnableSettings = _backing->_burnableSettings;
     parameters.floatersInLiquidTypeSettings = _backing->_floatersInLiquidTypeSettings;
-    // TODO(drawer): characterSelectionSettings.
+    parameters.characterSelectionSettings = _drawer.settings;
     // TODO(room editor): roomEditorStateForThisLocation.
 }
 
@@ -273,30 +281,36 @@ std::vector<Handle<RayCaster>> GameControllerInit::graphicRaycasters() const {
 Task<> GameControllerInit::createObjects(SaveLoader::LoadStaticsAndDynamicObjectsResult save) {
     fillInitParameters();
     const Handle<UIManagerInit> hud = _uiManagerInit;
-    _interactionManager = makeOwned<InteractionsManagerInit>(
-        InteractionsManagerArgs{.backing = _backing->_interactionsManager,
-                                .initParameters = _initParameters,
-                                .sortingEventHandler = _sortingEventHandler,
-                                .graphicRaycasters = graphicRaycasters(),
-                                .pickedUpObjectsRx = _pickedUpObjectsRx,
-                                .isLoadingSave = _args.isLoadingSave,
-                                .onLateUpdateObs = _backing->onLateUpdateSubject,
-                                .postLoadHud = [hud](const PostLoadInitCommonArgs& commonArgs) {
-                                    hud->PostLoad(commonArgs, commonArgs.initParameters->mainGameTracker);
-                                }});
+    _interactionManager = makeOwned<InteractionsManagerInit>(InteractionsManagerArgs{
+        .backing = _backing->_interactionsManager,
+        .initParameters = _initParameters,
+        .sortingEventHandler = _sortingEventHandler,
+        .graphicRaycasters = graphicRaycasters(),
+        .pickedUpObjectsRx = _pickedUpObjectsRx,
+        .isLoadingSave = _args.isLoadingSave,
+        .onLateUpdateObs = _backing->onLateUpdateSubject,
+        .postLoadDrawer =
+            [hud](const PostLoadInitCommonArgs& commonArgs) { hud->characterSelection().PostLoad(commonArgs); },
+        .postLoadHud =
+            [hud](const PostLoadInitCommonArgs& commonArgs) {
+                hud->PostLoad(commonArgs, commonArgs.initParameters->mainGameTracker);
+            },
+        .sortCharacterSelectionObjects = [hud](int, float z) { return hud->characterSelection().SortItself(z); }});
 
-    const auto fillCommonArgs = [recipes = _backing->_recipes, hud](PostLoadInitCommonArgs& commonArgs) {
+    const auto fillCommonArgs = [hud, backing = _backing](PostLoadInitCommonArgs& commonArgs) {
         commonArgs.uiManager = hud;
-        commonArgs.recipes = recipes;
-        // TODO(vehicles): transporter.
+        commonArgs.recipes = backing->_recipes;
+        if (const auto& station = backing->_transporterForwarder) {
+            commonArgs.transporter = station->GetInteractableObject();
+        }
         // TODO(patients): patientsInit, from the loaded save files.
     };
-    // TODO(drawer): hand it to the registry, and its post-load and sorting steps to the interactions manager.
     co_await _interactionManager->Create({.spawnResults = std::move(save),
                                           .sceneHolders = InitialHolders(),
                                           .initParameters = _initParameters,
                                           .fillCommonArgs = fillCommonArgs,
-                                          .postLoadCommonArgsPromise = _commonArgsPromise});
+                                          .postLoadCommonArgsPromise = _commonArgsPromise,
+                                          .drawer = Handle(hud->characterSelection())});
     _areObjectsMade = true;
 }
 

@@ -8,6 +8,7 @@
 #include "game/objects/interactable_object_holder.h"
 #include "game/objects/zone_name.h"
 #include "game/saving/arrival_anchor.h"
+#include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
 #include "game/touch/trigger_consumer.h"
@@ -27,11 +28,13 @@ MovableAbstraction movableOf(Transform& transform) {
     return body ? MovableAbstraction(*body) : MovableAbstraction(transform);
 }
 
-std::string specialZoneName(const ItemPositionRuntime& location) {
+std::string specialZoneName(const ItemPositionRuntime& location, const Handle<ObjectResolver>& resolver) {
     if (const auto chamber = location.AsGravityChamberId()) {
         return format("gravityChamber_{}", *chamber);
     }
-    // TODO(drawer): for a place in a tab, that tab's analytics name.
+    if (const auto inTab = location.AsLocationInTab(); inTab && resolver && resolver->drawer()) {
+        return resolver->drawer()->analyticsNameOf(inTab->tabId).GetOrElse("unknownTab");
+    }
     return location.isNestedItem() ? "nestedItemInTab" : "unknownTab";
 }
 
@@ -316,7 +319,11 @@ float InteractableObjectBaseInit::GetWidthForCharacterSelection() const {
 }
 
 std::function<void()> InteractableObjectBaseInit::BeforeUnsnappingFromRootObjectInsideCharSelection() {
-    // TODO(drawer): for a nested item, take its root item out of its tab, and answer the step that puts it back.
+    const Option<ItemPositionRuntime> place = _maybeSpecialLocationRx.value();
+    const Handle<ObjectResolver> resolver = maybeObjectResolver();
+    if (place && place->isNestedItem() && resolver && resolver->drawer()) {
+        return resolver->drawer()->RemoveRootItem(*this);
+    }
     return [] {};
 }
 
@@ -342,8 +349,8 @@ void InteractableObjectBaseInit::EmitClickEvent(Vector2 worldPos) const {
 
 void InteractableObjectBaseInit::EmitDragEvent(Vector2 worldPos, int fingerIdx) const {
     const Option<ItemPositionRuntime> special = _maybeSpecialLocationRx.value();
-    auto parameters =
-        touchParameters(*this, special ? specialZoneName(*special) : zoneNameAt(*_initParameters, worldPos));
+    auto parameters = touchParameters(*this, special ? specialZoneName(*special, maybeObjectResolver())
+                                                     : zoneNameAt(*_initParameters, worldPos));
     parameters.push_back({"finger", std::int64_t{fingerIdx}});
     Analytics::instance().LogEvent(Analytics::ANALYTICS_EVENT_DRAG, parameters);
 }

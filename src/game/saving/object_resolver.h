@@ -31,6 +31,9 @@ public:
     /// With everything that rides on the items.
     virtual std::vector<Item> AllItemsInside() const = 0;
     virtual bool RemoveItem(InteractableObjectBaseInit& init, bool isImmediately) = 0;
+    /// Takes out the item that the object rides on, and gives the step that puts it back.
+    virtual std::function<void()> RemoveRootItem(InteractableObjectBaseInit& nestedItem) = 0;
+    virtual Option<std::string> analyticsNameOf(const TabId& tabId) const = 0;
 };
 
 /// What the registry needs of the transporter's runtime object.

@@ -1,9 +1,9 @@
 #include "game/transporter/transport_vehicle.h"
 
 #include "core/types/type_builder.h"
-#include "game/clickables/restricted_draggable.h"
 #include "game/objects/init_parameters.h"
 #include "game/snapping/object_group.h"
+#include "game/touch/restricted_draggable.h"
 
 namespace dv::game {
 

@@ -3,10 +3,10 @@
 #include "core/json/json.h"
 #include "core/types/type_builder.h"
 #include "engine/tween/tweens.h"
-#include "game/clickables/restricted_draggable.h"
 #include "game/objects/init_parameters.h"
 #include "game/snapping/object_group.h"
 #include "game/snapping/visit.h"
+#include "game/touch/restricted_draggable.h"
 #include "kit/preferences/pref_val.h"
 
 namespace dv::game {
@@ -184,7 +184,7 @@ void TransporterInit::SetStateFromSave(const IObjectId& vehicleId, const ObjectR
 
 SaveDataPtr TransporterSaveData::ReadFromJObject(const Json& obj) {
     return std::make_shared<TransporterSaveData>(IObjectLocation::read(obj.at(LOCATION_KEY)),
-                                                 IObjectId::read(obj.at(TRANSPORTER_KEY)));
+                                                 *IObjectId::read(obj.at(TRANSPORTER_KEY)));
 }
 
 void TransporterSaveData::WriteToJObject(Json& obj) const {

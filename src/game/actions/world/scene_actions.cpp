@@ -1,5 +1,6 @@
 #include "game/actions/action_kinds.h"
 #include "game/culling/object_culling_manager.h"
+#include "game/hud/ui_manager.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/object_group.h"
 #include "game/snapping/snap_references.h"
@@ -125,14 +126,33 @@ private:
     Handle<Transform> _objectInFront;
 };
 
-// TODO(drawer): `OpenOrCloseCharacterSelection`, which does nothing in a run that is not initialised.
+class OpenOrCloseCharacterSelection final : public TriggeredAction {
+public:
+    static void describe(TypeBuilder<OpenOrCloseCharacterSelection>& type) {
+        type.base<TriggeredAction>();
+        type.field("_open", &OpenOrCloseCharacterSelection::_open);
+    }
+
+private:
+    Task<> PlayAction_CallFromBaseOnly(ActionRun run) override {
+        if (run.args.isInitialized && _open) {
+            run.args.commonArgs->uiManager->OpenCharacterSelection();
+        } else if (run.args.isInitialized) {
+            run.args.commonArgs->uiManager->CloseCharacterSelection();
+        }
+        return {};
+    }
+
+    bool _open = false;
+};
+
 // TODO(drawing board): `BakeTextureIntoDrawingBoard`, which puts one of its textures, at random, on the board.
 
 } // namespace
 
 void registerSceneActions(TypeRegistry& types) {
-    addActions<SortScene, UpdateObjectCulling, SetLocalRotationZ, SetLocalPosition, SetObjectInFrontForSnapperHolder>(
-        types);
+    addActions<SortScene, UpdateObjectCulling, SetLocalRotationZ, SetLocalPosition, SetObjectInFrontForSnapperHolder,
+               OpenOrCloseCharacterSelection>(types);
 }
 
 } // namespace dv::game

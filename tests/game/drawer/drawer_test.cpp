@@ -1,0 +1,172 @@
+#include "engine/scene/transform.h"
+#include "engine/storage/preferences.h"
+#include "engine/ui/scroll_view.h"
+#include "game/drawer/character_selection.h"
+#include "game/hud/ui_manager.h"
+#include "game/location/game_controller.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/transporter/transporter.h"
+#include "support/game/location_test.h"
+#include "support/services/services_test.h"
+
+namespace dv::game {
+namespace {
+
+using namespace dv::test;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr float IN_DRAWER_Y = -2.6f;
+constexpr float ABOVE_DRAWER_Y = 1;
+
+class DrawerTest : public LocationTest {
+protected:
+    void SetUp() override {
+        LocationTest::SetUp();
+        for (const char* file : {"CharacterSelection", "Transporter"}) {
+            addFile(format("resources/DefaultSaveFiles/{}.json", file), R"({"saveDatas": []})");
+        }
+        for (const char* name : {"a", "b", "c"}) {
+            addTemplate(name, objectWith("test/toy",
+                                         R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Small"}]},
+                "SnapperHolder": {"snapTypes": [{"DefaultHolderType": "snap/types/Small"}], "snapParent": "Top"})",
+                                         R"("children": {"Top": {"position": [0, 1]}})"));
+        }
+    }
+
+    CharacterSelectionInit& drawer() const { return commonArgs().uiManager->characterSelection(); }
+    bool isOpen() const { return sceneObject("Drawer").transform().position().y > -3.7f; }
+    void toggle() {
+        tap("DrawerButton");
+        stepSeconds(0.6f);
+    }
+    std::vector<std::string> row() const {
+        std::vector<std::string> names;
+        for (const DrawerItem& item : drawer().selectedTabRx().value()->items()) {
+            names.push_back(item.root->name());
+        }
+        return names;
+    }
+    /// Picks it up while the drawer is shut, since the open one covers the ground.
+    void putIn(const std::string& name, float x) {
+        player.down(0, name);
+        step(15);
+        player.move(0, screen({x, ABOVE_DRAWER_Y}));
+        commonArgs().uiManager->OpenCharacterSelection();
+        stepSeconds(0.6f);
+        player.move(0, screen({x, IN_DRAWER_Y}));
+        stepSeconds(0.5f);
+        player.up(0);
+        stepSeconds(1);
+        toggle();
+    }
+};
+
+TEST_F(DrawerTest, ThingsGoWhereTheyAreDroppedAndComeOutAtFullSize) {
+    open("{}");
+    spawn("a", {-4, GROUND_Y});
+    spawn("b", {-2, GROUND_Y});
+    spawn("c", {3, GROUND_Y});
+    putIn("a", 4);
+    putIn("b", -4);
+    putIn("c", 0.4f);
+    EXPECT_THAT(row(), ElementsAre("b", "c", "a"));
+    EXPECT_FALSE(object("a").sceneObject().isActiveInHierarchy());
+    EXPECT_EQ(analyticsEvents("snap").size(), 3U);
+
+    relaunch();
+    toggle();
+    EXPECT_THAT(row(), ElementsAre("b", "c", "a"));
+    EXPECT_NEAR(object("c").position2D().x, 0, 0.2);
+    EXPECT_LT(object("c").transform().localScale().y, 0.9f);
+    drag("c", {4, ABOVE_DRAWER_Y});
+    stepSeconds(1);
+    EXPECT_THAT(row(), ElementsAre("b", "a"));
+    EXPECT_TRUE(object("c").IsSnappedToSurface());
+    EXPECT_FLOAT_EQ(object("c").transform().lossyScale().y, 1);
+
+    tap("Tab_things");
+    EXPECT_TRUE(row().empty());
+    EXPECT_FALSE(object("a").sceneObject().isActiveInHierarchy());
+}
+
+TEST_F(DrawerTest, ARiderComesAlongIntoTheSharedFileAndASceneObjectStaysOut) {
+    open(format(R"({{"Chair": {}}})", objectWith("test/thing", R"("Draggable": {})", R"("position": [4, -2.5])")));
+    spawn("a", {-4, GROUND_Y});
+    spawn("b", {-2, GROUND_Y});
+    dragOnto("b", "a");
+    putIn("a", 0);
+    putIn("Chair", 3);
+    EXPECT_THAT(row(), ElementsAre("a"));
+    EXPECT_TRUE(object("Chair").IsSnappedToSurface());
+
+    reopen();
+    EXPECT_THAT(savedText("CharacterSelection"),
+                AllOf(HasSubstr(R"("tab")"), HasSubstr(R"("lpos")"), Not(HasSubstr(R"("pos")"))));
+    toggle();
+    drag("a", {-3, ABOVE_DRAWER_Y});
+    EXPECT_EQ(holderObjectOf(object("b")).get(), &object("a"));
+    EXPECT_FALSE(object("b").hasSpecialLocation());
+    EXPECT_FALSE(object("b").shouldBlockInteractions());
+}
+
+TEST_F(DrawerTest, ATapOnTheWorldShutsItButAPanDoesNotEvenAfterItChangedUnderAFinger) {
+    open("{}");
+    toggle();
+    player.down(0, screen({0, 2}));
+    commonArgs().uiManager->CloseCharacterSelection();
+    player.up(0);
+    stepSeconds(0.6f);
+    toggle();
+
+    player.drag(screen({2, 2}), screen({-2, 2}));
+    stepSeconds(2);
+    EXPECT_TRUE(isOpen());
+    player.tap(Vector2(640, 600));
+    stepSeconds(0.6f);
+    EXPECT_FALSE(isOpen());
+}
+
+TEST_F(DrawerTest, ALongRowScrollsAndAnIndexBeyondItIsItsEnd) {
+    open("{}");
+    for (int count = 0; count < 20; ++count) {
+        InteractableObjectBaseInit& item = spawn("a", {0, GROUND_Y});
+        item.TrySurfaceUnsnap();
+        drawer().selectedTabRx().value()->AddObject(item, Some<std::size_t>(99), 0);
+    }
+    toggle();
+    player.drag(screen({3, -1.4f}), screen({-3, -1.4f}));
+    EXPECT_GT(drawer().scrollRect().normalizedPosition().x, 0.3f);
+    EXPECT_EQ(row().size(), 20U);
+}
+
+TEST_F(DrawerTest, TheWagonDrivesInWithItsLoadAndStaysOnItsRoad) {
+    locationMembers = R"("GameController": {"transporterForwarder": "Transporter"})";
+    open(R"({"Transporter": {"extends": "transporter/station", "position": [0, -3.2]}})");
+    stepSeconds(2.5f);
+    EXPECT_TRUE(preferences().GetBool(TransporterInit::FIRST_TIME_PREF_KEY));
+    spawn("a", {-5, GROUND_Y});
+    drag("a", {0, 0});
+    drag("wagon", {6, -2});
+    EXPECT_NEAR(object("wagon").position2D().x, 2.7, 0.05);
+    EXPECT_NEAR(object("wagon").position2D().y, -3.2, 0.05);
+
+    relaunch();
+    EXPECT_LT(object("a").position2D().x, -0.5f);
+    stepSeconds(2.5f);
+    EXPECT_NEAR(object("a").position2D().x, 0, 0.3);
+    EXPECT_EQ(objects("wagon").size(), 1U);
+    EXPECT_THAT(savedText("Transporter"), HasSubstr(R"("a")"));
+}
+
+TEST_F(DrawerTest, AStationWithoutAVehicleDoesNotSpoilTheSave) {
+    locationMembers = R"("GameController": {"transporterForwarder": "Transporter"})";
+    open(R"({"Transporter": {"extends": "transporter/station",
+             "InteractableObjectHolder": {"interactableObject": {"defaultTransportVehicle": "test/toy"}}}})");
+    reopen();
+    EXPECT_EQ(log.take("but it is not a TransportVehicle.Init."), 2);
+}
+
+} // namespace
+} // namespace dv::game

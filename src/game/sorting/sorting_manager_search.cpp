@@ -83,6 +83,13 @@ public:
             return None;
         }
 
+        // The open drawer covers the ground, so what is let go on it goes in, whatever lies behind.
+        for (const Candidate& candidate : candidates) {
+            if (candidate.landing.fallResult.AsCharSelection() && candidate.hitPoint == attempt.start) {
+                return candidate.landing;
+            }
+        }
+
         const bool mayRestart = attempt.iterations < MAX_RESTARTS;
         Option<float> nextY;
         for (const Candidate& candidate : candidates) {

@@ -148,7 +148,7 @@ TEST_F(DrawerTest, TheWagonDrivesInWithItsLoadAndStaysOnItsRoad) {
     stepSeconds(2.5f);
     EXPECT_TRUE(preferences().GetBool(TransporterInit::FIRST_TIME_PREF_KEY));
     spawn("a", {-5, GROUND_Y});
-    drag("a", {0, -2.5f});
+    drag("a", {0, -2});
     drag("wagon", {6, -2});
     EXPECT_NEAR(object("wagon").position2D().x, 2.7, 0.05);
     EXPECT_NEAR(object("wagon").position2D().y, -3.2, 0.05);

@@ -10,6 +10,7 @@
 #include "game/clothing/clothes_settings.h"
 #include "game/location/game_controller.h"
 #include "game/location/loading_screen.h"
+#include "game/menu/menu_controller.h"
 #include "game/objects/game_settings.h"
 #include "game/register_types.h"
 #include "game/saving/gameplay_saving.h"
@@ -123,6 +124,7 @@ void LocationTest::open(const std::string& lowerFloor, const std::string& upperF
         .eventSystem = launch.services.eventSystem,
         .clothesSettings = launch.clothesSettings};
 
+    MenuFlooredControllerInit::ShowGUIButtons(false, {});
     _scene = loadScene(SCENE_ADDRESS);
     app().scenes().setActive(*_scene);
     GameController* backing = _scene->component<GameController>();

@@ -1,11 +1,17 @@
 // Playing with what is in Home and the Clinic, by fingers alone.
 
+#include "engine/assets/asset_catalogue.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/camera/camera_controller.h"
+#include "game/characters/character.h"
+#include "game/clothing/body_part.h"
+#include "game/clothing/clothing_assets.h"
+#include "game/clothing/clothing_support.h"
 #include "game/floors/floor_manager.h"
+#include "game/health/diseases.h"
 #include "game/liquids/liquid_container.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
@@ -263,6 +269,103 @@ TEST_F(ClinicTest, MedicineGoesFromTheCabinetToABedAndIsPutAway) {
     tap(cabinet + Vector2(-1, 0.75f));
     EXPECT_FALSE(thing("bandage").sceneObject().isActiveInHierarchy());
     expectInPlaceAfterRestart("ClinicWards", {"medicine_drops", "bandage", "wheelchair"});
+}
+
+class PeopleTest : public ClinicTest {
+protected:
+    static SpineCharacter& person(std::string_view name) { return *thing(name).GetProperty<SpineCharacter>(); }
+    static Vector2 partOf(std::string_view name, std::string_view path) {
+        return Vector2(Handle(thing(name).sceneObject().find(path))->transform().position());
+    }
+    static std::string hatOf(std::string_view name) {
+        const auto state = TovoSpineBodyPartTag("hat").GetBodyPart(person(name))->clothing()->equippedClothing();
+        return state ? state->clothingAsset->name() : "";
+    }
+    /// Carries somebody by the head until the hips are there.
+    void move(std::string_view name, Vector2 to) {
+        Vector2 finger = partOf(name, "Figure/Head/Grip") + Vector2(0, 0.25f);
+        player.down(0, screen(finger));
+        step(15);
+        for (int frame = 0; frame < 50; ++frame) {
+            finger += (to - partOf(name, "Hips")) * 0.15f;
+            player.move(0, screen(finger));
+        }
+        step(15);
+        player.up(0);
+        stepSeconds(1.5f);
+    }
+    /// Unlike `carry`, it allows for the thing being used up on the way.
+    void give(std::string_view name, const std::function<Vector2()>& to) {
+        Vector2 finger = middleOf(name);
+        player.down(0, screen(finger));
+        step(15);
+        for (int frame = 0; frame < 90 && find(name); ++frame) {
+            finger += (to() - middleOf(name)) * 0.15f;
+            player.move(0, screen(finger));
+        }
+        player.up(0);
+        stepSeconds(1.5f);
+    }
+};
+
+TEST_F(PeopleTest, AChildIsCrownedAndSeatedAndStaysSo) {
+    open("HomeGroundFloor", 7.6f);
+    player.shot("/dv/build/p0.png");
+    give("crown", [] { return partOf("theo", "Figure/Head/Hat"); });
+    EXPECT_EQ(hatOf("theo"), "crown");
+    move("theo", thing("Sofa").position2D() + Vector2(-0.6f, 1));
+    EXPECT_THAT(placeOf("theo"), ::testing::StartsWith("Sofa/"));
+    player.shot("/dv/build/p1.png");
+    expectInPlaceAfterRestart("HomeGroundFloor", {"theo", "granny"});
+    EXPECT_EQ(hatOf("theo"), "crown");
+}
+
+TEST_F(PeopleTest, AChildGoesToBed) {
+    open("HomeFirstFloor", -7.6f);
+    move("yuki", thing("ChildBed").position2D() + Vector2(0, 1.1f));
+    EXPECT_THAT(placeOf("yuki"), ::testing::StartsWith("ChildBed/"));
+    player.shot("/dv/build/p2.png");
+}
+
+TEST_F(PeopleTest, ANurseCatchesAColdIsCuredAndHoldsTheBottle) {
+    open("ClinicWards", -7.6f);
+    const Handle<IDiseasesController> health = person("nurse").diseasesControllerInit();
+    give("germ", [] { return partOf("nurse", "Whole"); });
+    ASSERT_TRUE(health->currentDiseaseData().value());
+    // The germ picks one at random.
+    health->SetDiseaseData(engine::assets().load<DiseaseData>("health/diseases/sniffles"));
+    stepSeconds(1);
+    player.shot("/dv/build/p3.png");
+    give("syrup", [] { return partOf("nurse", "Figure/HoldLeft"); });
+    player.shot("/dv/build/p4.png");
+    EXPECT_FALSE(health->currentDiseaseData().value());
+    EXPECT_FALSE(person("nurse").itemsInHands().empty());
+}
+
+TEST_F(PeopleTest, TheDrawerAndTheWagonTakePeopleToTheOtherHouse) {
+    open("HomeGroundFloor", 3);
+    stepSeconds(3);
+    move("theo", {0, 0});
+    player.tap("DrawerButton");
+    stepSeconds(1);
+    player.shot("/dv/build/p5.png");
+    EXPECT_TRUE(thing("grandpa").hasSpecialLocation());
+    leave();
+
+    visit("ClinicGroundFloor");
+    lookAt(-3);
+    stepSeconds(3);
+    EXPECT_NEAR(thing("theo").position2D().x, 0, 1);
+    player.tap("DrawerButton");
+    stepSeconds(1);
+    move("grandpa", {-3, 0.5f});
+    player.shot("/dv/build/p6.png");
+    EXPECT_TRUE(thing("grandpa").IsSnappedToSurface());
+    leave();
+
+    visit("HomeGroundFloor");
+    EXPECT_FALSE(find("grandpa"));
+    EXPECT_TRUE(find("baby"));
 }
 
 } // namespace

@@ -144,14 +144,14 @@ TEST_F(DrawerTest, ALongRowScrollsAndAnIndexBeyondItIsItsEnd) {
 
 TEST_F(DrawerTest, TheWagonDrivesInWithItsLoadAndStaysOnItsRoad) {
     locationMembers = R"("GameController": {"transporterForwarder": "Transporter"})";
-    open(R"({"Transporter": {"extends": "transporter/station", "position": [0, -3.2]}})");
+    open(R"({"Transporter": {"extends": "transporter/station", "position": [0, -2.2]}})");
     stepSeconds(2.5f);
     EXPECT_TRUE(preferences().GetBool(TransporterInit::FIRST_TIME_PREF_KEY));
     spawn("a", {-5, GROUND_Y});
-    drag("a", {0, -2});
+    drag("a", {0, 1});
     drag("wagon", {6, -2});
     EXPECT_NEAR(object("wagon").position2D().x, 2.7, 0.05);
-    EXPECT_NEAR(object("wagon").position2D().y, -3.2, 0.05);
+    EXPECT_NEAR(object("wagon").position2D().y, -2.2, 0.05);
 
     relaunch();
     EXPECT_LT(object("a").position2D().x, -0.5f);

@@ -310,12 +310,10 @@ protected:
 
 TEST_F(PeopleTest, AChildIsCrownedAndSeatedAndStaysSo) {
     open("HomeGroundFloor", 7.6f);
-    player.shot("/dv/build/p0.png");
-    give("crown", [] { return partOf("theo", "Figure/Head/Hat"); });
+    give("loose_crown", [] { return partOf("theo", "Figure/Head/Hat"); });
     EXPECT_EQ(hatOf("theo"), "crown");
     move("theo", thing("Sofa").position2D() + Vector2(-0.6f, 1));
     EXPECT_THAT(placeOf("theo"), ::testing::StartsWith("Sofa/"));
-    player.shot("/dv/build/p1.png");
     expectInPlaceAfterRestart("HomeGroundFloor", {"theo", "granny"});
     EXPECT_EQ(hatOf("theo"), "crown");
 }
@@ -324,10 +322,9 @@ TEST_F(PeopleTest, AChildGoesToBed) {
     open("HomeFirstFloor", -7.6f);
     move("yuki", thing("ChildBed").position2D() + Vector2(0, 1.1f));
     EXPECT_THAT(placeOf("yuki"), ::testing::StartsWith("ChildBed/"));
-    player.shot("/dv/build/p2.png");
 }
 
-TEST_F(PeopleTest, ANurseCatchesAColdIsCuredAndHoldsTheBottle) {
+TEST_F(PeopleTest, ANurseCatchesAColdIsCuredAndHoldsAThermometer) {
     open("ClinicWards", -7.6f);
     const Handle<IDiseasesController> health = person("nurse").diseasesControllerInit();
     give("germ", [] { return partOf("nurse", "Whole"); });
@@ -335,31 +332,29 @@ TEST_F(PeopleTest, ANurseCatchesAColdIsCuredAndHoldsTheBottle) {
     // The germ picks one at random.
     health->SetDiseaseData(engine::assets().load<DiseaseData>("health/diseases/sniffles"));
     stepSeconds(1);
-    player.shot("/dv/build/p3.png");
-    give("syrup", [] { return partOf("nurse", "Figure/HoldLeft"); });
-    player.shot("/dv/build/p4.png");
+    give("syrup", [] { return partOf("nurse", "Figure/Mouth"); });
     EXPECT_FALSE(health->currentDiseaseData().value());
+    give("thermometer", [] { return partOf("nurse", "Figure/HoldLeft"); });
     EXPECT_FALSE(person("nurse").itemsInHands().empty());
 }
 
 TEST_F(PeopleTest, TheDrawerAndTheWagonTakePeopleToTheOtherHouse) {
     open("HomeGroundFloor", 3);
     stepSeconds(3);
-    move("theo", {0, 0});
+    move("theo", {2.7f, 0});
+    EXPECT_EQ(thing("theo").IsSnappedToSurface()->GetInit().sceneObject().name(), "Bed");
     player.tap("DrawerButton");
     stepSeconds(1);
-    player.shot("/dv/build/p5.png");
     EXPECT_TRUE(thing("grandpa").hasSpecialLocation());
     leave();
 
     visit("ClinicGroundFloor");
-    lookAt(-3);
+    lookAt(0);
     stepSeconds(3);
-    EXPECT_NEAR(thing("theo").position2D().x, 0, 1);
+    EXPECT_NEAR(thing("theo").position2D().x, 2.7, 1);
     player.tap("DrawerButton");
     stepSeconds(1);
     move("grandpa", {-3, 0.5f});
-    player.shot("/dv/build/p6.png");
     EXPECT_TRUE(thing("grandpa").IsSnappedToSurface());
     leave();
 

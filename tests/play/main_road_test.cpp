@@ -112,6 +112,7 @@ TEST_F(MainRoadTest, EachHouseIsExploredLeftAndFoundUnchangedAfterARestart) {
         showMap();
         visit(button);
         EXPECT_EQ(commonArgs().resolver->idToHolder().size(), objects);
+        stepSeconds(3); // The wagon drives in.
         leave();
         for (const auto& [name, text] : saveFiles()) {
             EXPECT_EQ(text, saved.at(name)) << name;

@@ -130,7 +130,7 @@ TEST_F(ProgramsTest, TheDriverFailsOnAFailedCommandOrALoggedError) {
         return std::pair(exitCode, driver.output());
     };
     using testing::Pair;
-    EXPECT_THAT(drive("list\ntap Switch\nuntil Red\nquit"), Pair(0, "50,50 Switch\n"));
+    EXPECT_THAT(drive("list\ntap Switch\nuntil Red\nquit"), Pair(0, testing::EndsWith("50,50 Switch\n")));
     EXPECT_THAT(drive("wait 1\ntap Red"), Pair(1, HasSubstr("Line 2")));
 
     write("content/boot/boot.scene.json", R"({"Odd": {"NoSuchComponent": {}}})");

@@ -38,9 +38,9 @@ constexpr float InverseLerp(float from, float to, float value) {
     return from == to ? 0 : Clamp01((value - from) / (to - from));
 }
 
-/// 1 for zero and above, else -1.
+/// -1 below zero, else 1.
 constexpr float Sign(float value) {
-    return value >= 0 ? 1.f : -1.f;
+    return value < 0 ? -1.f : 1.f;
 }
 
 /// Steps towards `target` by at most `maxDelta`, without overshooting.

@@ -4,6 +4,7 @@
 #include "engine/collision/trigger_listener.h"
 #include "game/forward.h"
 #include "game/sorting/landing.h"
+#include "game/touch/touch_traits.h"
 #include "kit/buttons/ui_button.h"
 
 namespace dv::engine {
@@ -38,7 +39,7 @@ private:
 };
 
 /// An area of the drawer that tells of the objects that enter and leave it.
-class CharacterSelectionTriggers : public Component, public TriggerListener {
+class CharacterSelectionTriggers : public Component, public TriggerListener, public IInterfaceCollider {
 public:
     struct Contact {
         bool entered;

@@ -7,7 +7,6 @@
 namespace dv::game {
 
 /// A component beside a collider on the surface layer, through which things are dropped into the character drawer.
-// TODO(drawer): `CharacterSelectionSurfaceCollider` implements this.
 class IDrawerDropArea {
 public:
     virtual ~IDrawerDropArea() = default;

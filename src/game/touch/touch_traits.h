@@ -30,7 +30,6 @@ public:
 };
 
 /// A component beside a collider that belongs to the interface: nothing behind it is touched, and the camera stays.
-// TODO(drawer): its drop area and its triggers implement this.
 class IInterfaceCollider {
 public:
     virtual ~IInterfaceCollider() = default;

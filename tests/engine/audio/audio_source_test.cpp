@@ -144,6 +144,8 @@ TEST_F(Audio, AnAuthoredSourcePlaysItsRecipe) {
 TEST_F(Audio, EverySoundOfTheContentIsAudibleSoftAndFreeOfClicks) {
     const auto clips = assets().loadAll<AudioClip>("");
     ASSERT_FALSE(clips.empty());
+    // The search passes the game's own assets, whose types the engine alone does not know.
+    log.take("unknown type");
     for (const auto& each : clips) {
         const auto& samples = each->waveform()->samples;
         const int peak = std::max<int>(std::ranges::max(samples), -std::ranges::min(samples));

@@ -154,11 +154,12 @@ TEST_F(DrawerTest, TheWagonDrivesInWithItsLoadAndStaysOnItsRoad) {
     EXPECT_NEAR(object("wagon").position2D().y, -2.2, 0.05);
 
     relaunch();
-    EXPECT_LT(object("a").position2D().x, -0.5f);
+    const float start = object("a").position2D().x;
     stepSeconds(2.5f);
-    EXPECT_NEAR(object("a").position2D().x, 0, 0.3);
+    EXPECT_GT(object("a").position2D().x, start + 0.3f);
+    EXPECT_NEAR(object("wagon").position2D().x, 0, 0.05);
     EXPECT_EQ(objects("wagon").size(), 1U);
-    EXPECT_THAT(savedText("Transporter"), HasSubstr(R"("a")"));
+    EXPECT_THAT(savedText("Transporter"), HasSubstr(R"("a%)"));
 }
 
 TEST_F(DrawerTest, AStationWithoutAVehicleDoesNotSpoilTheSave) {

@@ -91,8 +91,9 @@ TEST(Application, TheSeedDecidesNumbersAndGuids) {
 TEST(Application, TheRealLoopIsNoFasterThanSixtyFramesASecond) {
     Application application;
     const FrameHook hook = application.addHook(Phase::Update, [] {
-        if (clocks().frame() == 12)
+        if (clocks().frame() == 12) {
             app().quit();
+        }
     });
     application.run();
     EXPECT_EQ(clocks().frame(), 12);

@@ -115,8 +115,9 @@ TEST_F(WaitsTest, ARoutineEndsWithItsObjectsActivityEvenFromInsideAStep) {
     EXPECT_EQ(steps, 2);
 
     stepper.startRoutine(stepper.forEver([&] {
-        if (++steps == 4)
+        if (++steps == 4) {
             stepper.sceneObject().destroyNow();
+        }
     }));
     step(3);
     EXPECT_EQ(steps, 4);

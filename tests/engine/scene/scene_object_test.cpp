@@ -31,8 +31,9 @@ public:
 private:
     void note(const std::string& event) {
         _trace->push_back(_name + " " + event);
-        if (on.contains(event))
+        if (on.contains(event)) {
             on[event]();
+        }
     }
     void onWake() override { note("wake"); }
     void onEnable() override { note("enable"); }
@@ -121,12 +122,14 @@ TEST_F(SceneObjectTest, AnyCallbackMayDestroyItsObjectItsParentOrItself) {
 
             root->setActive(true);
             step();
-            if (object)
+            if (object) {
                 object->destroy();
+            }
             step();
             EXPECT_FALSE(victim);
-            if (scene)
+            if (scene) {
                 app().scenes().unloadNow(*scene);
+            }
             const Trace events = take();
             EXPECT_EQ(std::ranges::count(events, "victim destroy"), 1);
             EXPECT_EQ(std::ranges::count(events, "victim enable"), std::ranges::count(events, "victim disable"));
@@ -197,8 +200,9 @@ TEST_F(SceneObjectTest, AnObjectCanOutliveItsScene) {
 
 TEST_F(SceneObjectTest, IdleComponentsLeaveTheFrameLists) {
     struct Idle : Component {};
-    for (int count = 0; count < 20; ++count)
+    for (int count = 0; count < 20; ++count) {
         spawn<Idle>();
+    }
     probe(SceneObject::create("busy"));
     step(2);
     EXPECT_EQ(app().components().listedCount(), 1U);

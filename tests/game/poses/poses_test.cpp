@@ -238,6 +238,33 @@ TEST_F(PosesTest, HandEmotionsMoveOrDropWhatIsInTheirWay) {
     EXPECT_TRUE(log.take("that is not in hand"));
 }
 
+TEST_F(PosesTest, ADropEmptiesOnlyAHandThatHoldsAndTheRunningEmotionsComeInTheirOrder) {
+    openWith({"ball", "bear"});
+    give("ball", LEFT);
+    give("bear", RIGHT);
+    runtime().DropFromHand(HoldingHandSpine_3::BothHands, true);
+    EXPECT_EQ(hands(), "ball, bear, -");
+    runtime().DropFromHand(HoldingHandSpine_3::FartherHand_Left, true);
+    EXPECT_EQ(hands(), "-, bear, -");
+
+    runtime().StartReachingWithHand_FromResolveInteractionsOnly(LEFT);
+    const HandsState reaching = runtime().handsState();
+    ASSERT_EQ(reaching.leftType, Type::DefaultReaching);
+    int changes = 0;
+    runtime().handsStateRx().Subscribe(doll().init().sceneObjectTracker(), [&](const HandsState&) { ++changes; });
+    const int afterSubscribing = changes;
+    runtime().DropFromHand(HoldingHandSpine_3::FartherHand_Left, true);
+    runtime().SetHandsState(reaching);
+    EXPECT_EQ(runtime().handsState(), reaching);
+    EXPECT_EQ(changes, afterSubscribing);
+
+    using Emotions = std::vector<Handle<ITovoSpineCharacterEmotion>>;
+    feel("smile");
+    EXPECT_EQ(runtime().runningEmotions(), (Emotions{reaching.leftEmotion, reaching.rightEmotion, asset("smile")}));
+    play("hug", "ball");
+    EXPECT_EQ(runtime().runningEmotions(), (Emotions{asset("smile"), asset("hug")}));
+}
+
 TEST_F(PosesTest, AnItemStartsItsForcedEmotionForThatHandUnlessTheSeatForbidsIt) {
     addTemplate("flag",
                 objectWith("test/trinket", R"("HandHeld": {"emotionSets": {"snap/types/Sitting": "pose/flag"}})"));

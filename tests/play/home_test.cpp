@@ -15,6 +15,7 @@
 #include "game/liquids/liquid_container.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/poses/character_runtime.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
@@ -294,6 +295,16 @@ protected:
         player.up(0);
         stepSeconds(1.5f);
     }
+    /// Saves the screen under that name when DV_PICTURES names a folder.
+    void shot(const std::string& name) {
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) / (name + ".png"));
+        }
+    }
+    /// The record of what somebody holds and where it sits, as the next save writes it.
+    static Json poseRecordOf(std::string_view name) {
+        return person(name).emotions()->CreateSaveData().ToSaveData().toJson();
+    }
     /// Unlike `carry`, it allows for the thing being used up on the way.
     void give(std::string_view name, const std::function<Vector2()>& to) {
         Vector2 finger = middleOf(name);
@@ -322,6 +333,65 @@ TEST_F(PeopleTest, AChildGoesToBed) {
     open("HomeFirstFloor", -7.6f);
     move("yuki", thing("ChildBed").position2D() + Vector2(0, 1.1f));
     EXPECT_THAT(placeOf("yuki"), ::testing::StartsWith("ChildBed/"));
+}
+
+TEST_F(PeopleTest, AChildSeatedWithAToyAndOneInBedAreFoundSoAfterARestart) {
+    open("HomeGroundFloor", 1);
+    move("theo", thing("KitchenChair").position2D() + Vector2(0, 1.2f));
+    EXPECT_EQ(placeOf("theo"), "KitchenChair/Seat");
+    give("telephone", [] { return partOf("theo", "Figure/HoldRight"); });
+    ASSERT_THAT(person("theo").itemsInHands(), ::testing::SizeIs(1));
+    EXPECT_EQ(&person("theo").itemsInHands()[0]->init(), &thing("telephone"));
+    shot("seated_with_a_toy");
+    leave();
+
+    visit("HomeFirstFloor");
+    lookAt(-7.6f);
+    move("yuki", thing("ChildBed").position2D() + Vector2(0, 1.1f));
+    EXPECT_EQ(placeOf("yuki"), "ChildBed/Sleeper");
+    shot("in_bed");
+    const Json lying = poseRecordOf("yuki");
+    leave();
+
+    restart();
+    showMap();
+    visit("HomeGroundFloor");
+    lookAt(1);
+    EXPECT_EQ(placeOf("theo"), "KitchenChair/Seat");
+    ASSERT_THAT(person("theo").itemsInHands(), ::testing::SizeIs(1));
+    EXPECT_EQ(&person("theo").itemsInHands()[0]->init(), &thing("telephone"));
+    const Json seated = poseRecordOf("theo");
+    EXPECT_TRUE(seated.find("v")->isString());
+    EXPECT_TRUE(seated.find("rh") || seated.find("lh"));
+    EXPECT_EQ(seated.find("sn")->asString(), "emotions/seats/sit");
+    EXPECT_EQ(IObjectId::read(*seated.find("si")), thing("KitchenChair/Seat").objectId());
+    EXPECT_EQ(seated.find("ns")->asInt(), 3);
+    shot("seated_with_a_toy_after_a_restart");
+    leave();
+
+    visit("HomeFirstFloor");
+    lookAt(-7.6f);
+    EXPECT_EQ(placeOf("yuki"), "ChildBed/Sleeper");
+    EXPECT_EQ(poseRecordOf("yuki"), lying);
+    EXPECT_EQ(lying.find("ns")->asInt(), 3);
+    shot("in_bed_after_a_restart");
+}
+
+TEST_F(PeopleTest, ACotTakesABabyAndNobodyElse) {
+    open("ClinicWards", 8);
+    const Vector2 cot = thing("LeftCot").position2D() + Vector2(0, 1.1f);
+    move("midwife", cot);
+    EXPECT_NE(placeOf("midwife"), "LeftCot/Sleeper");
+    EXPECT_FALSE(holderObjectOf(thing("midwife")));
+    shot("a_cot_refuses_a_grown_up");
+
+    player.tap("DrawerButton");
+    stepSeconds(1);
+    move("baby", thing("RightCot").position2D() + Vector2(0, 1.1f));
+    EXPECT_EQ(placeOf("baby"), "RightCot/Sleeper");
+    player.tap("DrawerButton");
+    stepSeconds(1);
+    shot("a_baby_in_its_cot");
 }
 
 TEST_F(PeopleTest, ANurseCatchesAColdIsCuredAndHoldsAThermometer) {

@@ -435,7 +435,7 @@ TEST_F(PosesTest, ASurfacesEmotionEndsWithItsVariablesAndOutlastsARestart) {
 
 TEST_F(PosesTest, ARideOnToyIsSatOnAndPickedUpAgainUnlessItHasGone) {
     addTemplate("horse", seat(R"("emotionsSet": "pose/chair")", R"(, "HandHeld": {})"));
-    openWith({"horse", "horse"});
+    openWith({"horse", "horse", "horse"});
     const auto climbOn = [&] {
         give("horse", RIGHT);
         auto& holder = property<ICustomSnapperHolder>("horse");
@@ -470,6 +470,17 @@ TEST_F(PosesTest, ARideOnToyIsSatOnAndPickedUpAgainUnlessItHasGone) {
     stepSeconds(0.2f);
     EXPECT_EQ(hands(), "-, -, -");
     EXPECT_EQ(pose(), Case::Nothing);
+
+    // One that keeps rocking is not sat on, and lies where the character stood.
+    climbOn();
+    for (int frame = 0; frame < 120; ++frame) {
+        object("horse").transform().setEulerAngles({0, 0, frame % 2 ? 1.f : -1.f});
+        step();
+    }
+    EXPECT_EQ(log.take("failed, as it was not snapped in 1.5 seconds!"), 1);
+    EXPECT_EQ(pose(), Case::Nothing);
+    EXPECT_EQ(hands(), "-, -, -");
+    EXPECT_NEAR(object("horse").position2D().x, doll().init().position2D().x, 0.01f);
 }
 
 TEST_F(PosesTest, ACharacterDriesSomeTimeAfterLeavingTheBath) {

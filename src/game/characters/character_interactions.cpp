@@ -3,6 +3,7 @@
 #include "game/clothing/body_part.h"
 #include "game/objects/drag_reactions.h"
 #include "game/objects/init_parameters.h"
+#include "game/poses/character_runtime.h"
 #include "game/snapping/snap_resolution.h"
 
 namespace dv::game {
@@ -103,7 +104,16 @@ std::vector<Handle<ICustomSnapperHolder>> SpineCharacter::bodyPartHolders() cons
 }
 
 void SpineCharacter::RunActionOnSnappedObjectsRecursive(const ObjectVisitor& actionOnVisit, int recursionDepth) {
-    for (const auto& item : itemsInHands()) {
+    // What a hand only reaches for is not yet the character's.
+    const HandsState hands = emotions() ? emotions()->handsState() : HandsState();
+    std::vector<Handle<IHandHeld>> held;
+    for (const HoldingHandSpine_3 place : HandsState::PLACES) {
+        const HandsState::Slot slot = hands.slot(place);
+        if (slot.emotion && (place == HoldingHandSpine_3::BothHands || slot.isHolding())) {
+            held.push_back(slot.item);
+        }
+    }
+    for (const auto& item : held) {
         if (item) {
             RunActionOnThisAndAllSnappedObjectsRecursive(item->init(), actionOnVisit, recursionDepth);
         }

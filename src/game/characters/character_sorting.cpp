@@ -67,10 +67,11 @@ void SpineCharacter::GetSortableParts(FigureSortingList& sortingList) {
     UpdateIfSkinIsDirty();
     const auto segments = _characterAnimation->allSeparatorSlotDatas_allocates();
 
-    // A segment without a tag is the place of whatever names none.
+    // What names no place goes with the last segment, or behind them all when that segment has no tag.
+    const Handle<TovoSpineSlotSeparatorTagAsset>& lastTag = segments.back()->asset();
     Pooled<std::vector<SortablePart>> parts;
     if (emotions()) {
-        addPartsOfEmotions(*parts, *this, Some(segments.back()->asset()));
+        addPartsOfEmotions(*parts, *this, lastTag ? Some(lastTag) : None);
     }
     for (const auto& bodyPart : _bodyParts) {
         if (const auto& support = bodyPart->snapperHolder()) {

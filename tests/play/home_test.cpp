@@ -3,13 +3,16 @@
 #include "engine/assets/asset_catalogue.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_assets.h"
+#include "game/clothing/clothing_item.h"
 #include "game/clothing/clothing_support.h"
+#include "game/figures/names.h"
 #include "game/floors/floor_manager.h"
 #include "game/health/diseases.h"
 #include "game/liquids/liquid_container.h"
@@ -22,6 +25,8 @@
 #include "support/game/play_test.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 namespace dv::game {
 namespace {
@@ -38,9 +43,11 @@ protected:
         const auto spawned = object.objectId().AsSpawnableObjectId();
         return spawned ? spawned->instanceId.v : object.holder().sceneObjectId().v;
     }
+    /// By its name, or by the whole id of a spawned one ("food/apple%1").
     static Handle<Init> find(std::string_view name) {
         for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-            if (nameOf(*object) == name) {
+            const auto spawned = object->objectId().AsSpawnableObjectId();
+            if (nameOf(*object) == name || (spawned && spawned->v == name)) {
                 return object;
             }
         }
@@ -307,15 +314,60 @@ protected:
     }
     /// Unlike `carry`, it allows for the thing being used up on the way.
     void give(std::string_view name, const std::function<Vector2()>& to) {
+        bring(name, to);
+        player.up(0);
+        stepSeconds(1.5f);
+    }
+    /// Takes the thing there with a finger, and holds it there for some frames more. The finger stays down.
+    /// Gives where the finger is.
+    Vector2 bring(std::string_view name, const std::function<Vector2()>& to, int framesThere = 0) {
         Vector2 finger = middleOf(name);
         player.down(0, screen(finger));
         step(15);
-        for (int frame = 0; frame < 90 && find(name); ++frame) {
+        return steer(name, finger, to, 90 + framesThere);
+    }
+    /// Goes on with the finger that `bring` put down.
+    Vector2 steer(std::string_view name, Vector2 finger, const std::function<Vector2()>& to, int frames = 60) {
+        for (int frame = 0; frame < frames && find(name); ++frame) {
             finger += (to() - middleOf(name)) * 0.15f;
             player.move(0, screen(finger));
         }
-        player.up(0);
-        stepSeconds(1.5f);
+        return finger;
+    }
+    /// With DV_PICTURES set to a folder, the screen is saved there, under the test's name and `what`.
+    void picture(const std::string& what) {
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+            player.shot(std::filesystem::path(folder) / format("{}_{}.png", test->name(), what));
+        }
+    }
+    /// A strip of pictures, some frames apart.
+    void strip(const std::string& what, int pictures = 6, int framesApart = 4) {
+        for (int index = 0; index < pictures; ++index) {
+            picture(format("{}{}", what, index));
+            step(framesApart);
+        }
+    }
+    static SpineCharacterClothingItem* garmentOf(std::string_view assetName) {
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            const auto item = object->GetProperty<SpineCharacterClothingItem>();
+            if (item && !object->wasDestroyed() && item->skinAsset() && item->skinAsset()->name() == assetName) {
+                return item.get();
+            }
+        }
+        return nullptr;
+    }
+    static Handle<TovoSpineBoolAsset> variable(std::string_view name) {
+        return engine::assets().load<TovoSpineBoolAsset>(format("emotions/variables/{}", name));
+    }
+    static std::string idOf(const Init& object) {
+        const auto spawned = object.objectId().AsSpawnableObjectId();
+        return spawned ? spawned->v : object.holder().sceneObjectId().v;
+    }
+    static std::string wornOn(std::string_view name, std::string_view saveTag) {
+        const auto state =
+            TovoSpineBodyPartTag(std::string(saveTag)).GetBodyPart(person(name))->clothing()->equippedClothing();
+        return state ? state->clothingAsset->name() : "";
     }
 };
 
@@ -406,6 +458,106 @@ TEST_F(PeopleTest, ANurseCatchesAColdIsCuredAndHoldsAThermometer) {
     EXPECT_FALSE(health->currentDiseaseData().value());
     give("thermometer", [] { return partOf("nurse", "Figure/HoldLeft"); });
     EXPECT_FALSE(person("nurse").itemsInHands().empty());
+}
+
+TEST_F(PeopleTest, AChildEatsDrinksAndIsUndressedAndDressedAgainByHand) {
+    open("HomeGroundFloor", -12);
+    move("mia", {-9.8f, -2.8f});
+    picture("kitchen");
+    const auto mouth = [] { return partOf("mia", "Figure/Mouth"); };
+    bring("food/apple%1", mouth, 10);
+    picture("apple_at_mouth");
+    EXPECT_TRUE(person("mia").GetBool(variable("mouth_open")));
+    player.up(0);
+    strip("eating");
+    stepSeconds(1);
+    EXPECT_FALSE(find("food/apple%1"));
+    EXPECT_FALSE(person("mia").GetBool(variable("mouth_open")));
+
+    bring("food/orange_juice%1", mouth, 40);
+    EXPECT_TRUE(person("mia").GetBool(variable("drinking")));
+    strip("drinking");
+    player.move(0, screen(mouth() + Vector2(2.5f, 0.5f)));
+    step(15);
+    EXPECT_FALSE(person("mia").GetBool(variable("drinking")));
+    player.up(0);
+    stepSeconds(1.5f);
+
+    // The dress comes off under the finger that pulls it.
+    const Vector2 dress = partOf("mia", "Figure/Body/Dress");
+    player.down(0, screen(dress));
+    step(5);
+    Vector2 finger = dress;
+    for (int frame = 0; frame < 30; ++frame) {
+        finger += Vector2(0.08f, 0.02f);
+        player.move(0, screen(finger));
+    }
+    picture("dress_pulled_off");
+    EXPECT_EQ(wornOn("mia", "dress"), "");
+    SpineCharacterClothingItem* loose = garmentOf("dotty_dress");
+    ASSERT_TRUE(loose);
+    EXPECT_LT(glm::distance(loose->GetInit().position2D(), finger), 1.0f);
+    player.up(0);
+    stepSeconds(1.5f);
+    picture("dress_dropped");
+    // From above, so that it does not pass a hand on its way, which would take it.
+    const std::string looseDress = idOf(loose->GetInit());
+    const Vector2 overHead = bring(looseDress, [] { return partOf("mia", "Figure/Head/Hat") + Vector2(0, 1.5f); });
+    steer(looseDress, overHead, [] { return partOf("mia", "Figure/Body/Dress"); });
+    player.up(0);
+    stepSeconds(1.5f);
+    EXPECT_EQ(wornOn("mia", "dress"), "dotty_dress");
+    EXPECT_FALSE(garmentOf("dotty_dress"));
+
+    // A pair of mittens goes on both hands, and comes off as a pair.
+    give("clothes/garment%loose_mittens", [] { return partOf("mia", "Figure/HoldLeft/Hand"); });
+    EXPECT_EQ(wornOn("mia", "glove_left"), "mitten");
+    EXPECT_EQ(wornOn("mia", "glove_right"), "mitten");
+    picture("mittens");
+    const Vector2 hand = partOf("mia", "Figure/HoldLeft/Hand");
+    player.down(0, screen(hand));
+    step(5);
+    player.move(0, screen(hand + Vector2(1.5f, 0.5f)));
+    step(15);
+    player.up(0);
+    stepSeconds(1.5f);
+    EXPECT_EQ(wornOn("mia", "glove_right"), "");
+    EXPECT_EQ(wornOn("mia", "glove_left"), "");
+    EXPECT_TRUE(garmentOf("mittens"));
+    EXPECT_FALSE(garmentOf("mitten"));
+    picture("mittens_off");
+}
+
+TEST_F(PeopleTest, ABathWetsSoapFoamsAndTheTowelDries) {
+    open("HomeFirstFloor", 10);
+    const Vector2 bath = thing("Bath").position2D();
+    // The soap would be hidden behind whoever bathes.
+    give("soap", [&] { return bath + Vector2(-2.4f, 0.2f); });
+    move("granny", bath + Vector2(0.1f, 1.2f));
+    EXPECT_THAT(placeOf("granny"), ::testing::StartsWith("Bath/"));
+    EXPECT_FALSE(person("granny").GetBool(variable("wet")));
+    tap(bath + Vector2(-1.5f, 0.5f));
+    EXPECT_TRUE(person("granny").GetBool(variable("wet")));
+    picture("bathing");
+
+    const auto foam = [] { return thing("soap").sceneObject().componentsInChildren<ParticleSystem>().size(); };
+    const auto before = static_cast<int>(foam());
+    bring("soap", [] { return partOf("granny", "Whole") + Vector2(0, 0.3f); }, 30);
+    strip("foam", 6, 8);
+    EXPECT_GE(static_cast<int>(foam()) - before, 4);
+    player.up(0);
+    stepSeconds(1);
+    tap(bath + Vector2(-1.5f, 0.5f));
+
+    move("granny", bath + Vector2(-3.5f, 0));
+    EXPECT_THAT(placeOf("granny"), ::testing::Not(::testing::StartsWith("Bath/")));
+    picture("out_of_the_bath");
+    ASSERT_TRUE(person("granny").GetBool(variable("wet")));
+    bring("towel", [] { return partOf("granny", "Whole"); }, 90);
+    strip("towel", 4, 8);
+    EXPECT_FALSE(person("granny").GetBool(variable("wet")));
+    player.up(0);
+    stepSeconds(1);
 }
 
 TEST_F(PeopleTest, TheDrawerAndTheWagonTakePeopleToTheOtherHouse) {

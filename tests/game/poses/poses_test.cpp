@@ -265,6 +265,24 @@ TEST_F(PosesTest, ADropEmptiesOnlyAHandThatHoldsAndTheRunningEmotionsComeInTheir
     EXPECT_EQ(runtime().runningEmotions(), (Emotions{asset("smile"), asset("hug")}));
 }
 
+TEST_F(PosesTest, AnEmotionThatTheSkinsShowMarksThemWhenItComesAndWhenItGoes) {
+    openWith({"ball"});
+    give("ball", RIGHT);
+    play("wave", "ball");
+    runtime().emotionsThatAffectsSkins.insert(asset("wave"));
+    const auto marksSkins = [&](const std::function<void()>& change) {
+        doll().skinsAreDirty = false;
+        change();
+        return doll().skinsAreDirty;
+    };
+    EXPECT_FALSE(marksSkins([&] { feel("smile"); }));
+    EXPECT_TRUE(marksSkins([&] { runtime().DropFromHand(HoldingHandSpine_3::FartherHand_Left, true); }));
+
+    runtime().emotionsThatAffectsSkins.insert(asset("smile"));
+    EXPECT_TRUE(marksSkins([&] { runtime().ClearNonHandMainEmotion(); }));
+    EXPECT_TRUE(marksSkins([&] { feel("smile"); }));
+}
+
 TEST_F(PosesTest, AnItemStartsItsForcedEmotionForThatHandUnlessTheSeatForbidsIt) {
     addTemplate("flag",
                 objectWith("test/trinket", R"("HandHeld": {"emotionSets": {"snap/types/Sitting": "pose/flag"}})"));

@@ -526,6 +526,21 @@ TEST_F(PeopleTest, AChildEatsDrinksAndIsUndressedAndDressedAgainByHand) {
     EXPECT_TRUE(garmentOf("mittens"));
     EXPECT_FALSE(garmentOf("mitten"));
     picture("mittens_off");
+
+    // Each mitten comes back on its own hand.
+    give(idOf(garmentOf("mittens")->GetInit()), [] { return partOf("mia", "Figure/HoldRight/Hand"); });
+    restart();
+    showMap();
+    visit("HomeGroundFloor");
+    EXPECT_EQ(wornOn("mia", "glove_left"), "mitten");
+    EXPECT_EQ(wornOn("mia", "glove_right"), "mitten");
+    EXPECT_EQ(TovoSpineBodyPartTag("glove_right")
+                  .GetBodyPart(person("mia"))
+                  ->clothing()
+                  ->equippedClothing()
+                  ->equippedSkinAssetIdx,
+              1);
+    EXPECT_EQ(wornOn("mia", "dress"), "dotty_dress");
 }
 
 TEST_F(PeopleTest, ABathWetsSoapFoamsAndTheTowelDries) {

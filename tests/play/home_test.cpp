@@ -426,6 +426,7 @@ TEST_F(PeopleTest, AChildSeatedWithAToyAndOneInBedAreFoundSoAfterARestart) {
     EXPECT_EQ(placeOf("yuki"), "ChildBed/Sleeper");
     EXPECT_EQ(poseRecordOf("yuki"), lying);
     EXPECT_EQ(lying.find("ns")->asInt(), 3);
+    stepSeconds(3);
     shot("in_bed_after_a_restart");
 }
 

@@ -160,6 +160,15 @@ TEST_F(ControllerTest, TheLastEntryToChooseATrackHoldsIt) {
     EXPECT_EQ(playing(), "body: rise");
 }
 
+TEST_F(ControllerTest, NoConditionsHoldWhenAllMustAndFailWhenOneWill) {
+    const auto branch = [](std::string_view logic, std::string_view track) {
+        return format(R"({{"ConditionsEntry": {{"conditions": [], {} "entries": [{}], "entriesIfFalse": [{}]}}}})",
+                      logic, play(track, R"("animationLoop": "idle")"), play(track, R"("animationLoop": "smile")"));
+    };
+    build(branch("", "body") + "," + branch(R"("useOrLogic": true,)", "face"));
+    EXPECT_EQ(playing(), "body: idle\nface: smile");
+}
+
 TEST_F(ControllerTest, AOneShotOutlastsLowerPrioritiesAndYieldsToTheRest) {
     build(IDLE + "," + on("go", JUMP, R"("setBoolWhenActive": "busy",)") + "," +
           whileGlad(play("body", R"("animationLoop": "smile")")));

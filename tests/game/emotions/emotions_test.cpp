@@ -142,6 +142,23 @@ TEST_F(EmotionsTest, HeldFoodShrinksIntoTheMouthAtTheEventAndIsGoneAtTheEnd) {
     EXPECT_EQ(hand(), HandsState::Type::Nothing);
 }
 
+TEST_F(EmotionsTest, HeldFoodThatIsPartOfAnotherObjectIsEatenAsWell) {
+    addTemplate("tree", objectWith("test/toy", "", R"("children": {"Plum": {"extends": "test/rattle",
+        "InteractableObjectHolder": {"addressType": "NestedObjectId", "nestedId": "Plum", "interactableObject":
+            {"properties": {"Morsel": {}}}}}})"));
+    begin();
+    spawn("tree", {5, GROUND_Y});
+    emotions().DefaultHoldInHand_FromResolveInteractionsOrTriggersOnly(
+        property<IHandHeld>("Plum"), HoldingHandTypeSpine_2::CloserHand_Right, doll().handHeldSnapType());
+    playWithItem("eat");
+    stepSeconds(1);
+    EXPECT_NEAR(object("Plum").transform().lossyScale().y, 0, 1e-3f);
+    EXPECT_NEAR(glm::distance(Vector2(object("Plum").transform().position()), place("Mouth")), 0, 0.01f);
+    // What belongs to another object stays, however small.
+    stepSeconds(1.4f);
+    EXPECT_TRUE(log.take("object that can not be destroyed"));
+}
+
 TEST_F(EmotionsTest, APieceComesOutOfTheBagAndTheBagStays) {
     begin();
     give("pouch");

@@ -576,6 +576,42 @@ TEST_F(PeopleTest, ABathWetsSoapFoamsAndTheTowelDries) {
     stepSeconds(1);
 }
 
+TEST_F(PeopleTest, AChildEatsTheCookieInItsHandAndDrinksFromTheCupInIt) {
+    const auto handOver = [&](std::string_view item, std::string_view hand) {
+        Vector2 finger = middleOf(item);
+        player.down(0, screen(finger));
+        step(15);
+        for (int frame = 0; frame < 60; ++frame) {
+            finger += (partOf("ana", hand) - middleOf(item)) * 0.15f;
+            player.move(0, screen(finger));
+        }
+        player.up(0);
+    };
+    open("ClinicGroundFloor", 0.5f);
+    handOver("cookie", "Figure/HoldLeft");
+    EXPECT_FALSE(person("ana").itemsInHands().empty());
+    EXPECT_TRUE(stepUntil([] { return !find("cookie"); }, 240));
+    EXPECT_TRUE(person("ana").itemsInHands().empty());
+
+    lookAt(-3);
+    const LiquidContainer& cup = *thing("cup_sky").GetProperty<LiquidContainer>();
+    carry("cup_sky", thing("WaterCooler").position2D() + Vector2(0, 1));
+    ASSERT_TRUE(stepUntil([&] { return cup.fillAmount() > 0.5f; }));
+    // The hand takes it, and it goes down only while the cup is at the lips.
+    handOver("cup_sky", "Figure/HoldRight");
+    std::vector<float> left;
+    for (int tenth = 0; tenth < 30; ++tenth) {
+        left.push_back(cup.fillAmount());
+        stepSeconds(0.1f);
+    }
+    EXPECT_FALSE(person("ana").itemsInHands().empty());
+    EXPECT_EQ(left[0], left[3]);
+    EXPECT_LT(left.back(), left[3] - 0.05f);
+    // A sip, not the whole cup.
+    EXPECT_GT(left.back(), 0);
+    EXPECT_EQ(left.back(), left[left.size() - 6]);
+}
+
 TEST_F(PeopleTest, TheDrawerAndTheWagonTakePeopleToTheOtherHouse) {
     open("HomeGroundFloor", 3);
     stepSeconds(3);

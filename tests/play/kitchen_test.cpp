@@ -6,6 +6,7 @@
 #include "game/liquids/liquid_container.h"
 #include "game/objects/init_parameters.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/surfaces/surface_interface.h"
 #include "support/game/play_test.h"
 
 namespace dv::game {
@@ -49,21 +50,33 @@ protected:
         showMap();
         visit("HomeGroundFloor");
     }
+    /// With DV_PICTURES set to a folder, a picture of the screen goes there.
+    void picture(std::string_view name) {
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) / format("Kitchen_{}.png", name));
+        }
+    }
 };
 
 TEST_F(KitchenTest, WhatIsSlicedMadePouredBurntAndWashedStaysSoAfterARestart) {
     enter();
     use("knife", "tomato", 45);
+    ASSERT_TRUE(property<Food>("tomato").isSliced());
 
     play("tap FridgeDoor \n tap bread \n wait 45");
     put("bread_slice", "plate_sky");
     put("cheese", "plate_sky/Top/bread_slice");
+    ASSERT_EQ(holderObjectOf(object("sandwich")), Handle(object("plate_sky")));
+    picture("sliced_and_made");
 
     use("orange_juice", "glass", 70);
     use("berry_juice", "glass", 90);
+    picture("poured");
 
     put("egg", "frying_pan");
-    play("tap RightHob/Knob \n wait 330 \n tap RightHob/Knob \n tap CupboardDoors \n wait 5");
+    play("tap RightHob/Knob \n wait 330");
+    picture("burnt");
+    play("tap RightHob/Knob \n tap CupboardDoors \n wait 5");
 
     // Two plates get dirty, and one of them is washed.
     for (const std::string plate : {"plate_pink", "plate_sun"}) {
@@ -72,7 +85,10 @@ TEST_F(KitchenTest, WhatIsSlicedMadePouredBurntAndWashedStaysSoAfterARestart) {
         player.wait(20);
         ASSERT_FALSE(property<Washable>(plate).IsClean()) << plate;
     }
+    picture("dirty");
     use("sponge", "plate_pink", 90, 50);
+    ASSERT_TRUE(property<Washable>("plate_pink").IsClean());
+    picture("washed");
 
     const LiquidsState drinks = property<LiquidContainer>("glass").state().liquids;
     const float burnt = property<Burnable>("egg").burnLevelRx().value().value();
@@ -83,12 +99,25 @@ TEST_F(KitchenTest, WhatIsSlicedMadePouredBurntAndWashedStaysSoAfterARestart) {
 
     restart();
     enter();
+    picture("after_restart");
     EXPECT_TRUE(property<Food>("tomato").isSliced());
     EXPECT_EQ(holderObjectOf(object("sandwich")), Handle(object("plate_sky")));
     EXPECT_EQ(property<LiquidContainer>("glass").state().liquids, drinks);
     EXPECT_EQ(property<Burnable>("egg").burnLevelRx().value().value(), burnt);
     EXPECT_TRUE(property<Washable>("plate_pink").IsClean());
     EXPECT_EQ(property<Washable>("plate_sun").dirtyColor().value(), Some(property<Food>("tomato").GetColor()));
+}
+
+TEST_F(KitchenTest, WhatIsPutOnABoardOnTheFloorStaysOnTheBoard) {
+    enter();
+    player.drag("board", player.locate("groceries") + Vector2(350, 0));
+    player.wait(30);
+    const Vector2 board = object("board").position2D();
+    ASSERT_LT(board.y, -1.9f) << "The board should lie on the floor, in front of the wall.";
+
+    put("tomato", "board");
+    picture("board_on_the_floor");
+    EXPECT_EQ(object("tomato").IsSnappedToSurface(), object("board").GetProperty<ISurface>());
 }
 
 } // namespace

@@ -126,7 +126,50 @@ private:
         }
         const float sign = attempt.direction == UP ? 1 : -1;
         std::ranges::stable_sort(candidates, {}, [sign](const Candidate& candidate) { return sign * candidate.y(); });
+        if (attempt.direction != UP) {
+            putWhatRestsOnASurfaceFirst(candidates);
+        }
         return candidates;
+    }
+
+    /// A surface that lies on another lies in front of it, even where the other reaches higher: what is let go over a
+    /// board on the floor goes onto the board, and not onto the floor behind it.
+    static void putWhatRestsOnASurfaceFirst(std::vector<Candidate>& candidates) {
+        for (std::size_t pass = 0; pass < candidates.size(); ++pass) {
+            bool moved = false;
+            for (std::size_t lower = 0; lower < candidates.size() && !moved; ++lower) {
+                for (std::size_t upper = lower + 1; upper < candidates.size() && !moved; ++upper) {
+                    if (restsOn(candidates[upper], candidates[lower])) {
+                        std::rotate(candidates.begin() + static_cast<std::ptrdiff_t>(lower),
+                                    candidates.begin() + static_cast<std::ptrdiff_t>(upper),
+                                    candidates.begin() + static_cast<std::ptrdiff_t>(upper) + 1);
+                        moved = true;
+                    }
+                }
+            }
+            if (!moved) {
+                return;
+            }
+        }
+    }
+
+    /// Whether the owner of one landing's surface, or the piece of furniture that it belongs to, stands on the other's.
+    static bool restsOn(const Candidate& upper, const Candidate& lower) {
+        const auto surfaceOf = [](const Candidate& candidate) {
+            const Handle<SurfaceForwarder> forwarder = candidate.landing.fallResult.AsSurfaceForwarder();
+            return forwarder ? forwarder->GetProperty() : nullptr;
+        };
+        const Handle<Surface> top = surfaceOf(upper);
+        const Handle<Surface> ground = surfaceOf(lower);
+        if (!top || !ground || top == ground || !top->hasOwner()) {
+            return false;
+        }
+        const auto standsOnGround = [&](const InteractableObjectBaseInit& object) {
+            return object.IsSnappedToSurface().get() == static_cast<ISurface*>(ground.get());
+        };
+        const InteractableObjectBaseInit& owner = top->GetInit();
+        const Handle<IObjectGroup>& group = owner.objectGroupData();
+        return standsOnGround(owner) || (group && standsOnGround(group->GetInit()));
     }
 
     Option<PartialFallResult> landingOnSurface(const RayHit& hit, const Attempt& attempt) const {

@@ -1,12 +1,14 @@
 // An afternoon in Home's kitchen.
 
+#include "core/text/strings.h"
+#include "game/camera/camera_controller.h"
 #include "game/food/burnable.h"
 #include "game/food/food.h"
 #include "game/food/washable.h"
 #include "game/liquids/liquid_container.h"
 #include "game/objects/init_parameters.h"
 #include "game/snapping/custom_snapper.h"
-#include "game/surfaces/surface_interface.h"
+#include "game/surfaces/surface.h"
 #include "support/game/play_test.h"
 
 namespace dv::game {
@@ -118,6 +120,61 @@ TEST_F(KitchenTest, WhatIsPutOnABoardOnTheFloorStaysOnTheBoard) {
     put("tomato", "board");
     picture("board_on_the_floor");
     EXPECT_EQ(object("tomato").IsSnappedToSurface(), object("board").GetProperty<ISurface>());
+}
+
+/// The café is on the Clinic's ground floor, to the right.
+class CafeTest : public KitchenTest {
+protected:
+    void enterTheCafe() {
+        showMap();
+        visit("ClinicGroundFloor");
+        for (int pans = 0; pans < 4 && commonArgs().cameraController().transform().position().x < 7; ++pans) {
+            player.drag(Vector2(1040, 710), Vector2(240, 710));
+        }
+    }
+    static SceneObject& dishOfTheDay() {
+        for (auto* holder : app().scenes().components<InteractableObjectHolder>(Inactive::Include)) {
+            if (holder->sceneObject().name() == "DishOfTheDay") {
+                return holder->sceneObject();
+            }
+        }
+        throw std::runtime_error("The café has no dish of the day.");
+    }
+    /// What stands on the stand, and which dish the sign shows.
+    static std::pair<std::vector<std::string>, std::vector<std::string>> shown() {
+        SceneObject& dish = dishOfTheDay();
+        std::vector<std::string> onTheStand;
+        const auto surface = dish.find("Top")->requireComponent<SurfaceForwarder>().GetProperty();
+        for (const auto& item : surface->currentlySnapped().value()) {
+            onTheStand.push_back(item->sceneObject().name());
+            EXPECT_TRUE(item->shouldBlockInteractions()) << item->sceneObject().name();
+        }
+        std::vector<std::string> onTheSign;
+        for (SceneObject* picture : dish.find("Sign")->children()) {
+            if (picture->isActiveSelf()) {
+                onTheSign.push_back(picture->name());
+            }
+        }
+        return {onTheStand, onTheSign};
+    }
+};
+
+TEST_F(CafeTest, TheDishOfTheDayStandsOnThePastryCaseAndTheSignShowsIt) {
+    enterTheCafe();
+    stepSeconds(2);
+    picture("cafe");
+    const auto [onTheStand, onTheSign] = shown();
+    ASSERT_EQ(onTheStand.size(), 1U);
+    ASSERT_EQ(onTheSign.size(), 1U);
+    const std::string sign = onTheSign.front();
+    std::string dish = onTheStand.front();
+    std::erase(dish, '_');
+    EXPECT_EQ(dish, ToLower(sign)) << "The sign should show the dish on the stand.";
+
+    restart();
+    enterTheCafe();
+    stepSeconds(2);
+    EXPECT_EQ(shown(), std::pair(onTheStand, onTheSign));
 }
 
 } // namespace

@@ -138,6 +138,14 @@ TEST_F(MixingTest, LayersAreDrawnLevelInATiltedGlass) {
     inside.setSharedMaterial(assets().load<Material>("food/layers"));
     const auto fill = makeOwned<ShaderLiquidFillV2>(std::vector{Handle(inside)});
 
+    fill->SetState(of({{RED, 0.2}, {GREEN, 0.2}, {BLUE, 0.1}}), {});
+    EXPECT_FLOAT_EQ(*inside.properties().get<float>("_Fill1"), 0.32f);
+    const Image upright = capture();
+    EXPECT_THAT(upright.at(100, 44), test::Looks(RED));
+    EXPECT_THAT(upright.at(100, 72), test::Looks(GREEN));
+    EXPECT_THAT(upright.at(100, 93), test::Looks(BLUE));
+
+    // The tilted one last, so that it is the picture that is kept.
     fill->SetState(of({{RED, 0.3}, {BLUE, 0.2}}), {});
     EXPECT_EQ(inside.properties().get<float>("_Fill1"), Some(0.3f));
     EXPECT_EQ(inside.properties().get<float>("_Fill2"), Some(0.5f));
@@ -153,15 +161,6 @@ TEST_F(MixingTest, LayersAreDrawnLevelInATiltedGlass) {
     for (const int x : {100, 155}) {
         EXPECT_THAT(tilted.at(x, 62), test::Looks(RED)) << x;
     }
-
-    fill->SetState(of({{RED, 0.2}, {GREEN, 0.2}, {BLUE, 0.1}}), {});
-    EXPECT_FLOAT_EQ(*inside.properties().get<float>("_Fill1"), 0.32f);
-    inside.transform().setEulerAngles({});
-    fill->UpdateRotation(0);
-    const Image upright = capture();
-    EXPECT_THAT(upright.at(100, 44), test::Looks(RED));
-    EXPECT_THAT(upright.at(100, 72), test::Looks(GREEN));
-    EXPECT_THAT(upright.at(100, 93), test::Looks(BLUE));
 }
 
 } // namespace

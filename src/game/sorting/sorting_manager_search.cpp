@@ -76,6 +76,10 @@ public:
         }
         hits.resize(std::min(hits.size(), MAX_HITS));
         const std::vector<Candidate> candidates = candidatesOf(hits, attempt);
+        // Above the drawer, surfaces that will not have it are as good as none: the search goes on from the ground.
+        if (candidates.empty() && attempt.direction == UP) {
+            return None;
+        }
         if (candidates.empty()) {
             Log::Error(format("Failed to find valid hit for position {} and direction {}. eligibleSurfaceHits count=0",
                               dv::ToString(attempt.start), dv::ToString(attempt.direction)),

@@ -6,15 +6,18 @@
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/storage/data_folder.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_item.h"
 #include "game/clothing/clothing_support.h"
+#include "game/drawer/character_selection.h"
 #include "game/figures/names.h"
 #include "game/floors/floor_manager.h"
 #include "game/health/diseases.h"
+#include "game/hud/ui_manager.h"
 #include "game/liquids/liquid_container.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
@@ -612,29 +615,81 @@ TEST_F(PeopleTest, AChildEatsTheCookieInItsHandAndDrinksFromTheCupInIt) {
     EXPECT_EQ(left.back(), left[left.size() - 6]);
 }
 
-TEST_F(PeopleTest, TheDrawerAndTheWagonTakePeopleToTheOtherHouse) {
+TEST_F(PeopleTest, TheDrawerAndTheWagonTakePeopleAndWhatTheyHoldToTheOtherHouseForGood) {
+    const auto tab = [] { return commonArgs().uiManager->characterSelection().selectedTabRx().value(); };
+    const auto isInDrawer = [&](std::string_view name) {
+        return tab()->indexOfItemWith(thing(name)).isSome() && thing(name).sceneObject().isActiveInHierarchy();
+    };
+    const auto isOnScreen = [](std::string_view name) { return IsBetween(screen(middleOf(name)).x, 0.f, 1280.f); };
     open("HomeGroundFloor", 3);
-    stepSeconds(3);
-    move("theo", {2.7f, 0});
-    EXPECT_EQ(thing("theo").IsSnappedToSurface()->GetInit().sceneObject().name(), "Bed");
+    stepSeconds(3); // The wagon drives in.
     player.tap("DrawerButton");
     stepSeconds(1);
-    EXPECT_TRUE(thing("grandpa").hasSpecialLocation());
-    leave();
+    EXPECT_TRUE(isInDrawer("grandpa"));
 
-    visit("ClinicGroundFloor");
-    lookAt(0);
-    stepSeconds(3);
-    EXPECT_NEAR(thing("theo").position2D().x, 2.7, 1);
-    player.tap("DrawerButton");
+    // The things are more than the strip shows, so the teddy at the end of the row is found by scrolling.
+    player.tap("Tab_things");
     stepSeconds(1);
-    move("grandpa", {-3, 0.5f});
+    EXPECT_TRUE(isInDrawer("travel_block_top") && isInDrawer("travel_train"));
+    picture("drawer_things");
+    EXPECT_FALSE(isOnScreen("travel_teddy"));
+    player.drag(screen({6, -1.4f}), screen({0, -1.4f}));
+    stepSeconds(1);
+    ASSERT_TRUE(isOnScreen("travel_teddy"));
+    EXPECT_FALSE(isOnScreen("travel_train"));
+    picture("drawer_scrolled");
+    carry("travel_teddy", {4, 0.5f});
+    EXPECT_FALSE(thing("travel_teddy").hasSpecialLocation());
+
+    player.tap("Tab_people");
+    stepSeconds(1);
+    move("grandpa", {0, 0.5f});
+    EXPECT_FALSE(thing("grandpa").hasSpecialLocation());
     EXPECT_TRUE(thing("grandpa").IsSnappedToSurface());
+    player.tap("DrawerButton");
+    stepSeconds(1);
+    give("travel_teddy", [] { return partOf("theo", "Figure/HoldLeft"); });
+    ASSERT_EQ(person("theo").itemsInHands().size(), 1U);
+    move("grandpa", {2.7f, 0});
+    EXPECT_EQ(thing("grandpa").IsSnappedToSurface()->GetInit().sceneObject().name(), "Bed");
+
+    // Theo goes in with the teddy in his hand.
+    player.tap("DrawerButton");
+    stepSeconds(1);
+    move("theo", {1, -2.6f});
+    EXPECT_TRUE(isInDrawer("theo"));
+    EXPECT_TRUE(isInDrawer("travel_teddy"));
+    picture("drawer_with_theo");
     leave();
 
-    visit("HomeGroundFloor");
-    EXPECT_FALSE(find("grandpa"));
-    EXPECT_TRUE(find("baby"));
+    restart();
+    showMap();
+    visit("ClinicGroundFloor");
+    lookAt(3);
+    stepSeconds(3);
+    EXPECT_EQ(thing("grandpa").IsSnappedToSurface()->GetInit().sceneObject().name(), "Bed");
+    EXPECT_NEAR(thing("grandpa").position2D().x, 2.7, 1);
+    player.tap("DrawerButton");
+    stepSeconds(1);
+    EXPECT_TRUE(isInDrawer("theo"));
+    ASSERT_EQ(person("theo").itemsInHands().size(), 1U);
+    EXPECT_EQ(&person("theo").itemsInHands().front()->GetInit(), &thing("travel_teddy"));
+    picture("clinic_with_the_wagon_and_the_drawer");
+    leave();
+
+    // Each of them is in exactly one of the files.
+    for (const char* id : {"characters/elder%grandpa", "characters/child%theo", "playroom/teddy%travel_teddy",
+                           "characters/grown_up%dad", "playroom/block_sun%travel_block_top"}) {
+        const std::string key = format(R"("id":"{}")", id);
+        std::size_t records = 0;
+        for (const std::string& file : dataFolder().list()) {
+            const std::string text = file.starts_with("Save_") ? *dataFolder().read(file) : "";
+            for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+                ++records;
+            }
+        }
+        EXPECT_EQ(records, 1U) << id;
+    }
 }
 
 } // namespace

@@ -118,11 +118,8 @@ void DrawerTab::HandleItemDropIntoThisTab(Init& droppedItem, const Option<Object
     Analytics::instance().LogEvent(Analytics::ANALYTICS_EVENT_SNAPPED,
                                    {{Analytics::ANALYTICS_CODE_SNAPPER, droppedItem.GetObjectName()},
                                     {Analytics::ANALYTICS_CODE_HOLDER, data().analyticsName}});
-    DoScalingTween(true, droppedItem);
-    AddObject(droppedItem, hover ? hover->index : None,
-              hover ? _args.parent->inverseTransformPoint({hover->left, 0, 0}).x : 0);
-    cullingOf(droppedItem).UnregisterAllObjectsOnItRecursively(droppedItem, RemoveReason::Unregister);
-
+    // A hand that lets go of its emotion puts what it holds down and takes it up again, which must happen before the
+    // item is made, or the thing in the hand would not count as part of it.
     const auto character = droppedItem.GetProperty<SpineCharacter>();
     if (const auto emotions = character ? character->emotions() : nullptr) {
         if (const auto snapType = emotions->handHeldSnapType()) {
@@ -130,6 +127,10 @@ void DrawerTab::HandleItemDropIntoThisTab(Init& droppedItem, const Option<Object
         }
         emotions->ClearNonHandMainEmotion();
     }
+    DoScalingTween(true, droppedItem);
+    AddObject(droppedItem, hover ? hover->index : None,
+              hover ? _args.parent->inverseTransformPoint({hover->left, 0, 0}).x : 0);
+    cullingOf(droppedItem).UnregisterAllObjectsOnItRecursively(droppedItem, RemoveReason::Unregister);
 }
 
 void DrawerTab::AddObject(Init& init, Option<std::size_t> maybeIndex, float localPosTargetX) {

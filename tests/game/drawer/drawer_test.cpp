@@ -5,7 +5,10 @@
 #include "game/hud/ui_manager.h"
 #include "game/location/game_controller.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/surfaces/surface_interface.h"
 #include "game/transporter/transporter.h"
+#include "services/analytics/analytics.h"
+#include "services/popups/popup_manager.h"
 #include "support/game/location_test.h"
 #include "support/services/services_test.h"
 
@@ -127,6 +130,48 @@ TEST_F(DrawerTest, ATapOnTheWorldShutsItButAPanDoesNotEvenAfterItChangedUnderAFi
     player.tap(Vector2(640, 600));
     stepSeconds(0.6f);
     EXPECT_FALSE(isOpen());
+}
+
+TEST_F(DrawerTest, ItsButtonsReportWhereTheyWerePressedAndAPopupShutsItAtOnceAndHidesItsButton) {
+    open("{}");
+    toggle();
+    tap("Tab_things");
+    const auto click = [](const std::string& item) {
+        return Analytics::Parameters{{"item", item}, {"zone", "???"}, {"location", SCENE_ADDRESS}};
+    };
+    const auto clicks = analyticsEvents("click");
+    ASSERT_EQ(clicks.size(), 2U);
+    EXPECT_EQ(clicks[0].parameters, click("open_character_selection_menu"));
+    EXPECT_EQ(clicks[1].parameters, click("things_tab"));
+
+    PopupManager::Instance()->ShowPopup(PopupManager::PopupType::NoInternet).forget();
+    step(2);
+    EXPECT_FALSE(isOpen());
+    EXPECT_FALSE(sceneObject("DrawerButton").isActiveSelf());
+    PopupManager::Instance()->CloseCurrentPopup();
+    step(30);
+    EXPECT_TRUE(sceneObject("DrawerButton").isActiveSelf());
+    toggle();
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(analyticsEvents("click").back().parameters, click("open_character_selection_menu"));
+}
+
+TEST_F(DrawerTest, WhatIsLetGoJustAboveItUnderAShelfThatRefusesItFallsToTheGroundBehindIt) {
+    open(format(R"({{"Shelf": {}}})",
+                objectWith("test/table",
+                           R"("Surface": {"banObjectsBySnapTypes": [{"DefaultHolderType": "snap/types/Small"}]})",
+                           R"("position": [0, -0.9])")));
+    spawn("a", {-4, GROUND_Y});
+    player.down(0, "a");
+    step(15);
+    commonArgs().uiManager->OpenCharacterSelection();
+    player.move(0, screen({0, -0.6f}));
+    stepSeconds(0.6f);
+    player.up(0);
+    settle();
+    EXPECT_FALSE(object("a").hasSpecialLocation());
+    ASSERT_TRUE(object("a").IsSnappedToSurface());
+    EXPECT_EQ(object("a").IsSnappedToSurface()->GetInit().name(), "Ground");
 }
 
 TEST_F(DrawerTest, ALongRowScrollsAndAnIndexBeyondItIsItsEnd) {

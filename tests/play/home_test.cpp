@@ -550,8 +550,6 @@ TEST_F(PeopleTest, AChildEatsDrinksAndIsUndressedAndDressedAgainByHand) {
 TEST_F(PeopleTest, ABathWetsSoapFoamsAndTheTowelDries) {
     open("HomeFirstFloor", 10);
     const Vector2 bath = thing("Bath").position2D();
-    // The soap would be hidden behind whoever bathes.
-    give("soap", [&] { return bath + Vector2(-2.4f, 0.2f); });
     move("granny", bath + Vector2(0.1f, 1.2f));
     EXPECT_THAT(placeOf("granny"), ::testing::StartsWith("Bath/"));
     EXPECT_FALSE(person("granny").GetBool(variable("wet")));

@@ -97,6 +97,8 @@ public:
                                CancellationToken token = {});
 
     CharacterSelectionInit& characterSelection() const { return *_characterSelection; }
+    /// Its open state and the switch of its button, which a tutorial may turn off.
+    const DrawerState& drawerState() const { return _args.drawer; }
     /// False while the room editor is open.
     bool OpenCharacterSelection() const;
     void CloseCharacterSelection() const;

@@ -7,6 +7,7 @@
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
 #include "game/transporter/transporter.h"
+#include "kit/buttons/ui_button.h"
 #include "services/analytics/analytics.h"
 #include "services/popups/popup_manager.h"
 #include "support/game/location_test.h"
@@ -154,6 +155,16 @@ TEST_F(DrawerTest, ItsButtonsReportWhereTheyWerePressedAndAPopupShutsItAtOnceAnd
     toggle();
     EXPECT_TRUE(isOpen());
     EXPECT_EQ(analyticsEvents("click").back().parameters, click("open_character_selection_menu"));
+
+    // While a tutorial holds it, the button is disabled, and a tap on the world leaves the drawer open.
+    const auto look = [this] { return sceneObject("DrawerButton").requireComponent<UIButton>().currentState(); };
+    EXPECT_EQ(look(), UIButton::State::Normal);
+    commonArgs().uiManager->drawerState().characterSelectionButtonEnabledRx.setValue(false);
+    step(2);
+    EXPECT_EQ(look(), UIButton::State::Disabled);
+    player.tap(Vector2(640, 600));
+    stepSeconds(0.6f);
+    EXPECT_TRUE(isOpen());
 }
 
 TEST_F(DrawerTest, WhatIsLetGoJustAboveItUnderAShelfThatRefusesItFallsToTheGroundBehindIt) {
@@ -183,8 +194,15 @@ TEST_F(DrawerTest, ALongRowScrollsAndAnIndexBeyondItIsItsEnd) {
     }
     toggle();
     player.drag(screen({3, -1.4f}), screen({-3, -1.4f}));
-    EXPECT_GT(drawer().scrollRect().normalizedPosition().x, 0.3f);
+    const float scrolled = drawer().scrollRect().normalizedPosition().x;
+    EXPECT_GT(scrolled, 0.3f);
     EXPECT_EQ(row().size(), 20U);
+
+    // Each tab keeps its own place in its row.
+    tap("Tab_things");
+    EXPECT_EQ(drawer().scrollRect().normalizedPosition().x, 0);
+    tap("Tab_people");
+    EXPECT_FLOAT_EQ(drawer().scrollRect().normalizedPosition().x, scrolled);
 }
 
 TEST_F(DrawerTest, TheWagonDrivesInWithItsLoadAndStaysOnItsRoad) {

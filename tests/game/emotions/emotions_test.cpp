@@ -54,7 +54,7 @@ constexpr auto RIG = R"({
 
 constexpr auto EMOTIONS = R"({
   "controller": {"SpineCharacterInteractionsController": {"trackDatas": ["body", "hand"], "entries": [
-    {"EmotionsSetBasedEntry": {"emotions": ["eat", "snack", "sip", "gulp", "shake", "stretch", "hum"]}},
+    {"EmotionsSetBasedEntry": {"emotions": ["eat", "snack", "sip", "gulp", "shake", "stretch", "hum", "lift", "tap"]}},
     {"PlayTemporarySpineAnimationsEntry": "wink"}]}},
   "mood": "TovoSpineBoolAsset",
 
@@ -68,6 +68,10 @@ constexpr auto EMOTIONS = R"({
     {"PlaySpineAnimationsEntry": ["hand", null, "meal"]}]}},
   "shake": {"TovoSpineCharacterHandHeldEmotionRegular": {"mainInteractions": [
     {"PlaySpineAnimationsEntry": ["body", null, "idle"]}, {"PlaySpineAnimationsEntry": ["hand", null, "idle"]}]}},
+
+  "lift": {"TovoSpineCharacterHandHeldEmotionRegular": {"putItemInThisHandTransform": "FartherHand_Left",
+    "mainInteractions": [{"PlaySpineAnimationsEntry": ["hand", null, "idle"]}]}},
+  "tap": {"TovoSpineCharacterHandHeldEmotionRegular": {"mainInteractions": [{"PlaySpineAnimationsEntry": ["hand", null, "meal"]}]}},
 
   "sit": "TovoSpineCharacterNonHandsEmotionSnapper",
   "stretch": {"TovoSpineCharacterNonHandsEmotionSnapper": {"mainInteractions": [{"PlaySpineAnimationsEntry": ["body", "idle"]}],
@@ -157,6 +161,22 @@ TEST_F(EmotionsTest, HeldFoodThatIsPartOfAnotherObjectIsEatenAsWell) {
     // What belongs to another object stays, however small.
     stepSeconds(1.4f);
     EXPECT_TRUE(log.take("object that can not be destroyed"));
+}
+
+TEST_F(EmotionsTest, TheRightHandsEmotionIsAskedAfterTheLeftOnes) {
+    begin();
+    const auto hold = [&](HoldingHandTypeSpine_2 hand, const std::string& emotion) {
+        IHandHeld& item = *spawn("test/rattle", {3, GROUND_Y}).GetProperty<IHandHeld>();
+        emotions().DefaultHoldInHand_FromResolveInteractionsOrTriggersOnly(item, hand, doll().handHeldSnapType());
+        emotions().SetHandEmotion(item, *asset<TovoSpineCharacterHandHeldEmotionBase>(emotion),
+                                  doll().handHeldSnapType(), commonArgs());
+    };
+    hold(HoldingHandTypeSpine_2::CloserHand_Right, "tap");
+    hold(HoldingHandTypeSpine_2::FartherHand_Left, "lift");
+    step(4);
+    ASSERT_EQ(emotions().handsState().leftType, HandsState::Type::UserEmotion);
+    ASSERT_EQ(hand(), HandsState::Type::UserEmotion);
+    EXPECT_EQ(playing(1), "meal");
 }
 
 TEST_F(EmotionsTest, APieceComesOutOfTheBagAndTheBagStays) {

@@ -6,6 +6,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/skeleton/track_mixer.h"
 #include "engine/storage/data_folder.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
@@ -14,6 +15,8 @@
 #include "game/clothing/clothing_item.h"
 #include "game/clothing/clothing_support.h"
 #include "game/drawer/character_selection.h"
+#include "game/emotions/body_emotions.h"
+#include "game/emotions/hand_emotions.h"
 #include "game/figures/names.h"
 #include "game/floors/floor_manager.h"
 #include "game/health/diseases.h"
@@ -611,6 +614,95 @@ TEST_F(PeopleTest, AChildEatsTheCookieInItsHandAndDrinksFromTheCupInIt) {
     // A sip, not the whole cup.
     EXPECT_GT(left.back(), 0);
     EXPECT_EQ(left.back(), left[left.size() - 6]);
+}
+
+TEST_F(PeopleTest, EachFeelingPlaysOnAChildWithItsProps) {
+    open("HomeGroundFloor", 5);
+    SpineCharacter& theo = person("theo");
+    const auto playing = [&] {
+        std::vector<std::string> names;
+        const engine::TrackMixer& tracks = theo.animationInit().skeletonAnimationState();
+        for (int track = 0; track < 8; ++track) {
+            if (const auto entry = tracks.current(track)) {
+                names.push_back(entry->animation().name);
+            }
+        }
+        return names;
+    };
+    const auto props = [&] {
+        const SceneObject& root = thing("theo").sceneObject();
+        return root.componentsInChildren<ParticleSystem>().size() + root.componentsInChildren<SpriteRenderer>().size();
+    };
+    const std::size_t without = props();
+    const std::map<std::string, std::pair<std::string, std::size_t>> expected{
+        {"happy", {"happy", 0}}, {"laugh", {"laugh", 0}}, {"sad", {"sad", 0}},
+        {"cry", {"cry", 2}},     {"angry", {"angry", 1}}, {"love", {"love", 1}},
+        {"sleepy", {"yawn", 1}}, {"dance", {"dance", 1}}, {"surprised", {"surprised", 1}}};
+    const auto feelings = engine::assets().load<TovoSpineCharacterNonHandsEmotionMainSet>("emotions/sets/feelings");
+    ASSERT_EQ(feelings->emotionsInSerializedOrder().size(), expected.size());
+    for (const auto& feeling : feelings->emotionsInSerializedOrder()) {
+        theo.emotions()->SetMainEmotion(*feeling);
+        stepSeconds(0.3f);
+        const auto& [animation, count] = expected.at(feeling->name());
+        EXPECT_THAT(playing(), ::testing::Contains(animation)) << feeling->name();
+        EXPECT_EQ(props() - without, count) << feeling->name();
+        picture(feeling->name());
+        theo.emotions()->ClearNonHandMainEmotion();
+        stepSeconds(2);
+        EXPECT_EQ(props(), without) << feeling->name();
+    }
+}
+
+TEST_F(PeopleTest, ARubberDuckHandedToSomebodyIsSqueezed) {
+    open("HomeFirstFloor", 10);
+    const auto quacks = [] {
+        return std::ranges::count_if(app().scenes().components<AudioSource>(), [](const AudioSource* source) {
+            return source->isPlaying() && source->clip()->name() == "quack";
+        });
+    };
+    move("granny", thing("Bath").position2D() + Vector2(-3.5f, 0));
+    bring("rubber_duck", [] { return partOf("granny", "Figure/HoldRight"); });
+    EXPECT_EQ(quacks(), 0);
+    player.up(0);
+    EXPECT_TRUE(stepUntil([&] { return quacks() > 0; }, 30));
+    picture("squeezed");
+    stepSeconds(1);
+    EXPECT_EQ(person("granny").emotions()->handsState().right, thing("rubber_duck").GetProperty<IHandHeld>());
+}
+
+TEST_F(PeopleTest, ACrownInAChildsHandIsPutOnByItsEmotion) {
+    open("HomeGroundFloor", 7.6f);
+    give("loose_crown", [] { return partOf("theo", "Figure/HoldRight"); });
+    IHandHeld& crown = *thing("loose_crown").GetProperty<IHandHeld>();
+    ASSERT_EQ(person("theo").emotions()->handsState().right, thing("loose_crown").GetProperty<IHandHeld>());
+    const auto set = crown.emotionsSets().find(person("theo").handHeldSnapType());
+    ASSERT_TRUE(set);
+    person("theo").emotions()->SetHandEmotion(crown, *(*set)->firstEmotion(), person("theo").handHeldSnapType(),
+                                              commonArgs());
+    stepSeconds(1);
+    EXPECT_EQ(hatOf("theo"), "crown");
+    EXPECT_FALSE(find("loose_crown"));
+    EXPECT_TRUE(person("theo").itemsInHands().empty());
+}
+
+TEST_F(PeopleTest, ACupOffersOnlyTheDrinkEmotionsThatSuitHowFullItIs) {
+    open("ClinicGroundFloor", -7.6f);
+    const auto cup = [] { return thing("cup_sky").GetProperty<LiquidContainer>(); };
+    const auto offered = [&] {
+        std::vector<std::string> names;
+        const auto set = engine::assets().load<TovoSpineCharacterHandHeldEmotionSet>("emotions/sets/cup");
+        for (const auto& emotion : set->emotionsInSerializedOrder()) {
+            const auto regular = emotion.as<TovoSpineCharacterHandHeldEmotionRegularBase>();
+            if (regular && regular->canPlayWith(thing("cup_sky"))) {
+                names.push_back(emotion->name());
+            }
+        }
+        return names;
+    };
+    EXPECT_EQ(offered(), std::vector<std::string>{"drink_empty"});
+    carry("cup_sky", thing("WaterCooler").position2D() + Vector2(0, 1));
+    ASSERT_TRUE(stepUntil([&] { return cup()->fillAmount() > 0.5f; }));
+    EXPECT_EQ(offered(), std::vector<std::string>{"drink"});
 }
 
 TEST_F(PeopleTest, TheDrawerAndTheWagonTakePeopleAndWhatTheyHoldToTheOtherHouseForGood) {

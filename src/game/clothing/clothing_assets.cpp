@@ -40,8 +40,13 @@ void ClothingLibraryAssetSpineBase::AllSharedPalettes_canHaveDuplicates(Palettes
 
 void ClothingLibraryAssetSpineBase::appendClothingPalettes(Palettes& palettes, bool shared,
                                                            ITemplatesCache& templatesCache) const {
+    Palettes used;
     for (const auto& skin : allPossibleSkinAssets()) {
-        Palettes used;
+        // A set may name a piece that is missing, and that piece has no colours.
+        if (!skin) {
+            continue;
+        }
+        used.clear();
         skin->appendPalettes(used, shared, templatesCache);
         std::ranges::copy_if(used, std::back_inserter(palettes), [](const auto& palette) {
             return palette->purpose() == TovoAnimationColorsPalette::Purpose::Clothing;

@@ -334,6 +334,22 @@ TEST_F(CharacterPlayTest, ABathWetsWhileItsTapIsOnAndATowelDriesInTime) {
     letGo();
 }
 
+TEST_F(CharacterPlayTest, AWetMatWetsWhoLandsOnItAndDropsThemWhenItIsPickedUp) {
+    openWithDoll("", format(R"({{"Mat": {}}})",
+                            objectWith("test/table",
+                                       R"("Draggable": {}, "CharacterIsWetProperty": {"target": {"surface": "Top"}})",
+                                       R"("position": [-4, -2.5])")));
+    carry("doll", {-4, 0});
+    letGo();
+    stepSeconds(1);
+    ASSERT_TRUE(object("doll").IsSnappedToSurface());
+    EXPECT_TRUE(doll().GetBool(wet()));
+
+    carry("Mat", {-2, -1.5f});
+    EXPECT_FALSE(object("doll").IsSnappedToSurface());
+    letGo();
+}
+
 TEST_F(CharacterPlayTest, ReactsToTheZonesOfOthersWithASound) {
     openWithDoll(R"("zoneEnteringDatas": [{"zones": ["characters/zones/water"], "actionsOnEnter": ["CountRuns"],
                                            "soundForZone": "sounds/lift_hum"}])",

@@ -165,6 +165,40 @@ TEST_F(ClothingTest, ASetListsOnlyThePiecesThatFitTheirGroup) {
     EXPECT_EQ(palettes, Palettes(6, palette("cloth")));
 }
 
+TEST_F(ClothingTest, TheEditorSeesTheFirstSkinAndAnyHiddenOneOfAllThatASetCanShow) {
+    addFile("extra.assets.json", R"({
+        "nothing": {"ClothingLibrarySpineComboAsset": {"onGroundVisual": "UseSpine"}},
+        "gappy": {"ClothingLibrarySpineComboAsset": {"singularAssets": [null, "/test/doll/outfits/visor"],
+                                                     "onGroundVisual": "UseSpine"}}})");
+    open();
+    const auto skin = [](const char* name) { return dollAsset<TovoSpineAnimationSkinAsset>(name); };
+    skin("wardrobe/hat_skin")->setOrderInCharacterEditor(3);
+    skin("wardrobe/hat_skin")->setWeightToRandomize(7);
+    // The group that the entry names is filled by the far glove; the near one counts all the same.
+    skin("wardrobe/near_glove")->setHideInCharacterEditor(true);
+
+    struct Case {
+        Handle<Garment> garment;
+        bool hidden;
+        int order;
+        float weight;
+        std::size_t palettes;
+    };
+    for (const auto& [tried, hidden, order, weight, palettes] :
+         {Case{garment("costume"), true, 3, 7, 6}, Case{garment("visor"), false, 3, 7, 1},
+          Case{garment("glove"), true, 0, 100, 2},
+          Case{engine::assets().load<Garment>("extra/nothing"), false, 0, 0, 0},
+          Case{engine::assets().load<Garment>("extra/gappy"), false, 0, 0, 1}}) {
+        Palettes found;
+        tried->AllPalettes_canHaveDuplicates(found, commonArgs().templatesCache());
+        EXPECT_EQ(tried->hideInCharacterEditor(), hidden) << tried->name();
+        EXPECT_EQ(tried->orderInCharacterEditor(), order) << tried->name();
+        EXPECT_EQ(tried->weightToRandomize(), weight) << tried->name();
+        EXPECT_EQ(found.size(), palettes) << tried->name();
+    }
+    skin("wardrobe/near_glove")->setHideInCharacterEditor(false);
+}
+
 TEST_F(ClothingTest, TheCatalogueFilesByGroupAndSkipsWhatIsBroken) {
     open();
     const auto load = [&](ClothesSettingsInit& settings) {

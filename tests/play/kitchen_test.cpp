@@ -1,5 +1,6 @@
 // An afternoon in Home's kitchen.
 
+#include "core/math/random.h"
 #include "core/text/strings.h"
 #include "game/camera/camera_controller.h"
 #include "game/food/burnable.h"
@@ -60,11 +61,16 @@ protected:
     }
 };
 
+constexpr int SLICE_SEED = 2;
+
 TEST_F(KitchenTest, WhatIsSlicedMadePouredBurntAndWashedStaysSoAfterARestart) {
     enter();
     use("knife", "tomato", 45);
     ASSERT_TRUE(property<Food>("tomato").isSliced());
 
+    // Where the slice falls is random, and what the people of the kitchen did so far has drawn from the same stream.
+    // Behind the table, the finger would take the table, as it does for about half the seeds.
+    RandomSeed(SLICE_SEED);
     play("tap FridgeDoor \n tap bread \n wait 45");
     put("bread_slice", "plate_sky");
     put("cheese", "plate_sky/Top/bread_slice");

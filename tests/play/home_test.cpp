@@ -14,6 +14,7 @@
 #include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_item.h"
 #include "game/clothing/clothing_support.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/drawer/character_selection.h"
 #include "game/emotions/body_emotions.h"
 #include "game/emotions/hand_emotions.h"
@@ -318,6 +319,18 @@ protected:
     static Json poseRecordOf(std::string_view name) {
         return person(name).emotions()->CreateSaveData().ToSaveData().toJson();
     }
+    /// Whether one of the tracks of that person's figure plays the animation now.
+    static bool plays(std::string_view name, std::string_view animation) {
+        const engine::TrackMixer& tracks = person(name).animationInit().skeletonAnimationState();
+        return std::ranges::any_of(std::views::iota(0, 8), [&](int track) {
+            const auto entry = tracks.current(track);
+            return entry && entry->animation().name == animation;
+        });
+    }
+    static float lean(std::string_view name) {
+        return std::remainder(Handle(thing(name).sceneObject().find("Figure/Sway"))->transform().localEulerAngles().z,
+                              360.f);
+    }
     /// Unlike `carry`, it allows for the thing being used up on the way.
     void give(std::string_view name, const std::function<Vector2()>& to) {
         bring(name, to);
@@ -385,6 +398,69 @@ TEST_F(PeopleTest, AChildIsCrownedAndSeatedAndStaysSo) {
     EXPECT_THAT(placeOf("theo"), ::testing::StartsWith("Sofa/"));
     expectInPlaceAfterRestart("HomeGroundFloor", {"theo", "granny"});
     EXPECT_EQ(hatOf("theo"), "crown");
+}
+
+TEST_F(PeopleTest, ALiftedChildDanglesTrailsBehindTheFingerAndLands) {
+    open("HomeGroundFloor", 5);
+    EXPECT_TRUE(plays("theo", "idle"));
+    Vector2 finger = partOf("theo", "Figure/Head/Grip") + Vector2(0, 0.25f);
+    player.down(0, screen(finger));
+    step(12);
+    EXPECT_TRUE(plays("theo", "dangle"));
+
+    // Quickly to the right, and then to the left: she leans back from where she goes, and turns to face it.
+    for (const float way : {1.f, -1.f}) {
+        for (int frame = 0; frame < 24; ++frame) {
+            finger += Vector2(way * 0.16f, 0.02f);
+            player.move(0, screen(finger));
+            if (frame % 6 == 5) {
+                shot(format("theo_carried_{}_{}", way > 0 ? "right" : "left", frame / 6));
+            }
+        }
+        EXPECT_LT(lean("theo"), -5);
+        EXPECT_EQ(thing("theo").GetProperty<IDraggable>()->isFlipped(), way < 0);
+    }
+    step(30);
+    EXPECT_NEAR(lean("theo"), 0, 0.5f);
+    EXPECT_TRUE(plays("theo", "dangle"));
+
+    player.up(0);
+    EXPECT_TRUE(stepUntil([] { return plays("theo", "land"); }, 30));
+    shot("theo_lands");
+    stepSeconds(1.5f);
+    EXPECT_TRUE(plays("theo", "idle"));
+    EXPECT_TRUE(thing("theo").IsSnappedToSurface());
+}
+
+TEST_F(PeopleTest, AMotherToBeGivesBirthToTheBabyOfHerRecord) {
+    open("ClinicWards", 0);
+    SpineCharacter& mum = person("mum");
+    const auto pregnant = engine::assets().load<TovoSpineBoolAsset>("dolls/variables/pregnant");
+    ASSERT_TRUE(mum.pregnancyBabyData());
+    EXPECT_TRUE(mum.GetBool(pregnant));
+    const auto waist = [] {
+        return Handle(thing("mum").sceneObject().find("Figure/Torso"))->transform().localScale().x;
+    };
+    stepSeconds(1);
+    EXPECT_NEAR(waist(), 1.25f, 0.01f);
+    shot("mum_expecting");
+
+    // The delivery room would ask her once she is brought there. Until it is built, she is asked directly.
+    const Handle<SpineCharacter> baby =
+        mum.GiveBirth(Vector3(partOf("mum", "Hips") + Vector2(1.2f, 0), 0), commonArgs());
+    ASSERT_TRUE(baby);
+    EXPECT_FALSE(mum.GetBool(pregnant));
+    EXPECT_EQ(nameOf(baby->init()), "newborn");
+    EXPECT_EQ(TovoSpineBodyPartTag("build").GetBodyPart(*baby)->skin().value()->name(), "baby");
+    step(2);
+    EXPECT_NEAR(waist(), 1, 0.01f);
+    stepSeconds(1);
+    move("newborn", partOf("mum", "Hips") + Vector2(1.4f, -0.3f));
+    shot("mum_and_newborn");
+
+    expectInPlaceAfterRestart("ClinicWards", {"mum", "newborn"});
+    EXPECT_FALSE(person("mum").pregnancyBabyData());
+    EXPECT_TRUE(thing("newborn").IsSnappedToSurface());
 }
 
 TEST_F(PeopleTest, AChildGoesToBed) {

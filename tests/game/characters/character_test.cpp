@@ -288,6 +288,19 @@ TEST_F(CharacterPlayTest, EyesGlanceAboutAndFollowWhatIsCarried) {
     EXPECT_NEAR(gaze().y, 0.05f, 0.005f);
 }
 
+TEST_F(CharacterPlayTest, EyesHoldAGlanceForItsPeriod) {
+    openWithDoll(R"("bodyParts": {"0": {"eyes": {"followTargetData": {"minPeriod": 0.5, "maxPeriod": 0.5}}}})");
+    int glances = 0;
+    Vector2 last = gaze();
+    for (int frame = 0; frame < 100; ++frame) {
+        step();
+        glances += gaze() != last;
+        last = gaze();
+    }
+    // 100 frames are a little over 1.6 seconds.
+    EXPECT_THAT(glances, testing::AllOf(testing::Ge(3), testing::Le(4)));
+}
+
 TEST_F(CharacterPlayTest, SoapFoamsUntilEitherIsGone) {
     openWithDoll();
     for (const auto* victim : {"soap", "doll"}) {

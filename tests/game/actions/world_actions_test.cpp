@@ -1,3 +1,5 @@
+#include "core/collections/sequences.h"
+#include "game/clickables/click_draggable.h"
 #include "game/clickables/toggle_clickable.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/props/door.h"
@@ -5,8 +7,10 @@
 #include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/snap_resolution.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapping.h"
+#include "game/sorting/sorting_event_handler.h"
 #include "game/surfaces/surface.h"
 #include "script.h"
 #include "support/game/finger_test.h"
@@ -134,7 +138,8 @@ TEST_F(WorldActionsTest, APreviewChangesNothingInTheWorld) {
         {"SpawnObjectAtTransformAndDoTriggerActions": {"templates": ["ball"], "target": "A"}},
         {"ReSnapEverythingOnISnapperHolder": "."}, {"UnsnapFromHolder": "."}, "SortScene",
         {"TeleportThisHolderToOtherHolder": {"target": ["nowhere"]}},
-        {"TeleportHolderRefToOtherHolder": {"source": ["nowhere"]}}, {"DestroyObject": [".", true]}])");
+        {"TeleportHolderRefToOtherHolder": {"source": ["nowhere"]}}, {"DestroyObject": [".", true]},
+        {"OpenOrCloseCharacterSelection": true}])");
     fill("Host", 1);
     const std::size_t before = resolver().initToHolder().size();
     for (const CommonArgs args : {CommonArgs(), CommonArgs(commonArgs())}) {
@@ -380,7 +385,8 @@ TEST_F(WorldActionsTest, OneCounterServesObjectsWithDifferentNumbersOfStates) {
     openHost(
         R"("back": [{"ManyVariantsPropertyNextStateWithCounterAt": ["look", "Previous"]}],
                 "next": [{"ManyVariantsPropertyNextState": ["Long", "look"]}],
-                "roll": [{"RandomizedManyVariantsProperty": ["Long", "look"]}])",
+                "roll": [{"RandomizedManyVariantsProperty": ["Long", "look"]}],
+                "rollAt": [{"RandomizedManyVariantsPropertyAt": "look"}])",
         {thing("Long", {3, 1}, withStates(R"(["a", "b", "c", "d", "e"])"), R"("ManyVariantsPropertyForwarder": {},)"),
          thing("Short", {5, 1}, withStates(R"(["a", "b"])"))});
     const auto stateOf = [&](std::string_view name) {
@@ -395,6 +401,9 @@ TEST_F(WorldActionsTest, OneCounterServesObjectsWithDifferentNumbersOfStates) {
     dynamic_cast<ITriggeredActionRandomized&>(*list("roll").actions_()[0]).Initialize(7);
     run("roll");
     EXPECT_EQ(stateOf("Long"), "c");
+    dynamic_cast<ITriggeredActionRandomized&>(*list("rollAt").actions_()[0]).Initialize(2);
+    finish(startFor(object("Short"), "rollAt"));
+    EXPECT_EQ(stateOf("Short"), "a");
     run("back");
     EXPECT_TRUE(log.take("Variant type not found`look` in `"));
 }
@@ -412,6 +421,8 @@ TEST_F(WorldActionsTest, AMasterSwitchOpensOnlyTheShutDoorsAndTransmutesOnce) {
                         "condition": "DontTransmuteAutomatically", "transmuteActions": [{"Note": "baked"}]})",
                format(R"("DoorForwarder": {{}}, "TransmuteOnConditionForwarder": {{}}, "children": {{{}, {}}},)",
                       leaf("Left"), leaf("Right")))});
+    finish(list("open").InvokeAction(object("Host"), {commonArgs(), false}));
+    EXPECT_EQ(notes(), "");
     finish(property<Door>("Cupboard").initDoors()[0]->InvokeAction(commonArgs(), false));
     notes();
     const Task<> opening = start("open");
@@ -422,6 +433,146 @@ TEST_F(WorldActionsTest, AMasterSwitchOpensOnlyTheShutDoorsAndTransmutesOnce) {
     finish(startFor(object("Cupboard"), "bake"));
     step(3);
     EXPECT_EQ(notes(), "baked");
+}
+
+// The small kinds, one after another in one room: each row runs a list and shows what has changed.
+TEST_F(WorldActionsTest, EachSmallKindDoesWhatItSays) {
+    openHost(
+        R"("lock": [{"ChangeBlockedSnapperInteractionsFor": ["Mug", true, "k"]}],
+        "unlock": [{"ChangeBlockedSnapperInteractionsFor": ["Mug", false, "k"]}],
+        "shelve": [{"SnapToSnapperHolder2": {"snapper": "Mug", "target": "Shelf", "forceImmediate": true}}],
+        "host": [{"SnapToISnapperHolder": ["Mug", "."]}],
+        "free": [{"UnsnapFromEverything": "Mug"}],
+        "drop": ["UnsnapTargetFromEverything"],
+        "keep": [{"UnsnapEverything": {"target": "Shelf"}}],
+        "empty": [{"UnsnapEverything": {"target": "Shelf", "fall": true}}],
+        "send": [{"TeleportHolderToOtherHolder": {"source": "Mug", "target": ["Gate", "StaticObjectId"]}}],
+        "copy": [{"TeleportToTransform": {"source": "A", "target": "B", "offset": [0, 1, 0]}}],
+        "hide": [{"ToggleObjectActiveThisHolder": false}], "show": [{"ToggleObjectActiveThisHolder": true}],
+        "dice": [{"RunRandomAction": {"actions": [{"Note": "only"}]}}], "noDice": ["RunRandomAction"],
+        "turn": [{"SetLocalRotationZ": ["A", 30]}], "lift": [{"SetLocalPosition": {"target": "C", "y": 5}}],
+        "front": [{"SetObjectInFrontForSnapperHolder": {"target": {"left": "."}, "objectInFront": "C"}}],
+        "noFront": [{"SetObjectInFrontForSnapperHolder": {"target": {"left": "."}}}],
+        "sort": ["SortScene"],
+        "place": [{"SpawnObjectAtTransform": ["ball", "A", [1, 0, 0]]}],
+        "unpack": [{"SpawnObjectAtTransformAndDoTriggerActions": {"templates": ["kite"], "target": "B",
+                                                                  "triggeredActionsWithTarget": [{"Note": "in"}]}}],
+        "on": [{"ChangeToggleClickableDraggableStateForInit": true}],
+        "noTaps": [{"EnableDisableClickDraggable": {"clickDraggables": ["Box"], "tag": "t", "mode": "Clicking"}}],
+        "noDrags": [{"EnableDisableClickDraggable": [["Box"], "t", false, "Dragging"]}])",
+        {thing("Shelf", {4, 1}, holderFor(2), R"("SnapperHolderForwarder": {}, "ISnapperHolderForwarder": {},)"),
+         thing("Mug", {-2, GROUND_Y}, SNAPPER + std::string(R"(, "Draggable": {})"),
+               R"("SnapperForwarder": {}, "ICustomSnapperForwarder": {}, "IDraggableForwarder": {},)"),
+         thing("Gate", {6, 1}, ""), thing("Radio", {-6, GROUND_Y}, R"("ToggleClickDraggable": {"clickable": {}})"),
+         thing("Box", {-5, GROUND_Y}, R"("ClickDraggable": {"clickable": {}})", R"("ClickDraggableForwarder": {},)")});
+    InteractableObjectBaseInit& mug = object("Mug");
+    const ICustomSnapper& snapper = *mug.GetProperty<ICustomSnapper>();
+    const auto isIn = [&](std::string_view holder) { return Contains(heldBy(holder), Handle(mug)); };
+    int sorts = 0;
+    commonArgs().sortingEventHandler->onSort.Subscribe(mug.sceneObjectTracker(), [&] { ++sorts; });
+
+    const std::vector<std::pair<std::string, std::function<void()>>> rows = {
+        {"lock",
+         [&] { EXPECT_FALSE(IsSnapperInteractableWithSnapperHolder(snapper, property<SnapperHolder>("Host"))); }},
+        {"unlock",
+         [&] { EXPECT_TRUE(IsSnapperInteractableWithSnapperHolder(snapper, property<SnapperHolder>("Host"))); }},
+        {"shelve",
+         [&] {
+             step(2);
+             EXPECT_TRUE(isIn("Shelf"));
+             EXPECT_TRUE(near(mug.position2D(),
+                              Vector2(property<SnapperHolder>("Shelf").GetSnapParent(&mug).position()), 0.1f));
+         }},
+        {"host", [&] { EXPECT_TRUE(isIn("Shelf")); }},
+        {"free",
+         [&] {
+             settle();
+             EXPECT_FALSE(isIn("Shelf"));
+             EXPECT_TRUE(mug.IsSnappedToSurface());
+         }},
+        {"host", [&] { EXPECT_TRUE(isIn("Host")); }},
+        {"drop",
+         [&] {
+             settle();
+             EXPECT_TRUE(heldBy("Host").empty());
+             EXPECT_TRUE(mug.IsSnappedToSurface());
+         }},
+        {"keep",
+         [&] {
+             fill("Shelf", 2);
+             run("keep");
+             EXPECT_TRUE(heldBy("Shelf").empty());
+             EXPECT_FALSE(objects("cup").back()->IsSnappedToSurface());
+         }},
+        {"empty",
+         [&] {
+             const Objects cups = fill("Shelf", 2);
+             run("empty");
+             settle();
+             EXPECT_TRUE(heldBy("Shelf").empty());
+             EXPECT_TRUE(cups[0]->IsSnappedToSurface() && cups[1]->IsSnappedToSurface());
+         }},
+        {"send",
+         [&] {
+             settle();
+             EXPECT_NEAR(mug.position2D().x, 6, 0.01f);
+             EXPECT_TRUE(mug.IsSnappedToSurface());
+         }},
+        {"copy", [&] { EXPECT_TRUE(near(Vector2(child("A").transform().position()), {2, 1.5f})); }},
+        {"hide",
+         [&] {
+             finish(startFor(mug, "hide"));
+             EXPECT_FALSE(mug.sceneObject().isActiveSelf());
+             finish(startFor(mug, "show"));
+             EXPECT_TRUE(mug.sceneObject().isActiveSelf());
+         }},
+        {"dice", [&] { EXPECT_EQ(notes(), "only"); }},
+        {"noDice", [&] { EXPECT_TRUE(log.take("No actions in RunRandomAction!")); }},
+        {"turn", [&] { EXPECT_NEAR(child("A").transform().localEulerAngles().z, 30, 0.01f); }},
+        {"lift", [&] { EXPECT_TRUE(near(Vector2(child("C").transform().localPosition()), {4, 5})); }},
+        {"front",
+         [&] {
+             const auto inFront = property<SnapperHolder>("Host").objectInFront();
+             ASSERT_TRUE(inFront);
+             EXPECT_EQ(inFront->transform(), Handle(child("C").transform()));
+         }},
+        {"noFront", [&] { EXPECT_FALSE(property<SnapperHolder>("Host").objectInFront()); }},
+        {"sort",
+         [&] {
+             sorts = 0;
+             run("sort");
+             EXPECT_EQ(sorts, 1);
+         }},
+        {"place",
+         [&] {
+             settle();
+             EXPECT_NEAR(object("ball").position2D().x, 3, 0.01f);
+             EXPECT_TRUE(object("ball").IsSnappedToSurface());
+         }},
+        {"unpack",
+         [&] {
+             EXPECT_EQ(notes(), "in");
+             step(30);
+             EXPECT_TRUE(near(object("kite").position2D(), {2, 0.5f}));
+         }},
+        {"on",
+         [&] {
+             finish(startFor(object("Radio"), "on"));
+             EXPECT_TRUE(property<ToggleClickDraggable>("Radio").toggleClickable().isOn());
+         }},
+        {"noTaps", [&] { EXPECT_TRUE(property<ClickDraggable>("Box").clickable().blockers().contains("t")); }},
+        {"noDrags", [&] { EXPECT_FALSE(property<ClickDraggable>("Box").IsInteractable()); }},
+    };
+    for (const auto& [name, check] : rows) {
+        SCOPED_TRACE(name);
+        if (name == "drop") {
+            finish(startFor(mug, name));
+        } else if (!Contains(std::vector<std::string>{"keep", "empty", "hide", "on", "sort"}, name)) {
+            run(name);
+        }
+        check();
+    }
+    log.takeErrors();
 }
 
 } // namespace

@@ -116,6 +116,29 @@ TEST_F(KitchenTest, WhatIsSlicedMadePouredBurntAndWashedStaysSoAfterARestart) {
     EXPECT_EQ(property<Washable>("plate_sun").dirtyColor().value(), Some(property<Food>("tomato").GetColor()));
 }
 
+TEST_F(KitchenTest, TwoDrinksStayLevelInAGlassTippedToPour) {
+    enter();
+    use("orange_juice", "glass", 70);
+    use("berry_juice", "glass", 90);
+    const auto& glass = property<LiquidContainer>("glass");
+    ASSERT_TRUE(glass.state().liquids.drink1 && glass.state().liquids.drink2);
+
+    // Held over the empty pot on the floor, it pours after a moment and leans as it does.
+    const Vector2 home = player.locate("glass");
+    player.down(0, "glass");
+    player.wait(15);
+    player.move(0, player.locate("pot") + Vector2(0, 30));
+    player.wait(60);
+    EXPECT_EQ(glass.isPouring().value().pourState, IsPouringLiquidCondition::PourState::PouringToTheRight);
+    const float tilt = DeltaAngle(0, object("glass").sceneObject().find("Tilt")->transform().localEulerAngles().z);
+    EXPECT_NEAR(tilt, -55, 1) << "The glass should lean over the pot.";
+    EXPECT_TRUE(glass.state().liquids.drink1 && glass.state().liquids.drink2) << "Both drinks are still in it.";
+    picture("tilted_glass");
+    player.move(0, home + Vector2(0, 10));
+    player.wait(15);
+    player.up(0);
+}
+
 TEST_F(KitchenTest, WhatIsPutOnABoardOnTheFloorStaysOnTheBoard) {
     enter();
     player.drag("board", player.locate("groceries") + Vector2(350, 0));

@@ -4,6 +4,8 @@
 #include "game/clothing/clothing_item.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/emotions/body_emotions.h"
+#include "game/emotions/emotion.h"
+#include "game/emotions/interactions_controller.h"
 #include "game/health/diseases.h"
 #include "game/poses/character_runtime.h"
 #include "game/snapping/snapper_holder.h"
@@ -104,6 +106,55 @@ TEST_F(CharacterActionsTest, LoadingSetsVariablesButFiresNoTriggersOrPuffs) {
     EXPECT_EQ(triggers, 1);
     EXPECT_EQ(Vector2(sceneObject("puff").transform().position()), place("Hat"));
     EXPECT_LT(sceneObject("puff").transform().position().z, object("doll").position3D().z);
+}
+
+TEST_F(CharacterActionsTest, ANamedCharacterTakesTriggersVariablesVoicesAndPassingEmotions) {
+    addFile("moods.assets.json",
+            R"({"hop": "TovoSpineCharacterNonHandsEmotionMain", "perch": "TovoSpineCharacterNonHandsEmotionSnapper"})");
+    const std::string doll = objectWith("test/doll", "",
+                                        script(R"("wave": [{"SpineAnimationTrigger": [".", "wave"]}],
+        "drink": [{"SpineAnimationBool": [".", "test/doll/variables/drinking", true]}],
+        "old": [{"SpineAnimationEnum": [".", {"enumCase": "test/doll/variables/old"}]}],
+        "sit": [{"SetSpineSnappedEmotion": [".", "moods/perch"]}],
+        "talk": [{"PlayVoiceTemporarily": ["Drink", 2, true]}], "hop": [{"PlayEmotionTemporarilyForThis": "moods/hop"}])") +
+                                            R"(, "SpineCharacterForwarder": {})");
+    addTemplate("Host", doll);
+    open();
+    SpineCharacter& host = spawnDoll(0, "Host");
+    int triggers = 0;
+    host.animationInit().onTrigger().Subscribe(object("Host").sceneObjectTracker(), [&] { ++triggers; });
+    const auto hop = assets().load<TovoSpineCharacterEmotion>("moods/hop");
+    const auto voice = [&] {
+        return host.emotions()->audioState().FlatMap([](const auto& state) { return state.AsC(); });
+    };
+
+    // Loading sets variables, and starts nothing that passes.
+    for (const char* name : {"wave", "drink", "old", "talk", "hop"}) {
+        runAtOnce(name);
+    }
+    EXPECT_EQ(triggers, 0);
+    EXPECT_TRUE(host.GetBool(dollAsset<TovoSpineBoolAsset>("variables/drinking")));
+    EXPECT_TRUE(Contains(host.animationInit().getEnums(), dollAsset<TovoSpineEnumCaseAsset>("variables/old")));
+    EXPECT_FALSE(voice());
+    EXPECT_FALSE(host.emotions()->isWaitingTemporaryEmotion(hop));
+
+    run("wave");
+    EXPECT_EQ(triggers, 1);
+    run("talk");
+    ASSERT_TRUE(voice());
+    EXPECT_EQ(voice()->soundType, SpineCharacterVoicesAsset::SoundType::Drink);
+    EXPECT_EQ(voice()->duration, 2);
+    EXPECT_TRUE(voice()->loop);
+    stepSeconds(2.5f);
+    EXPECT_FALSE(voice());
+
+    run("hop");
+    EXPECT_TRUE(host.emotions()->isWaitingTemporaryEmotion(hop));
+    step(2);
+    EXPECT_FALSE(host.emotions()->isWaitingTemporaryEmotion(hop));
+
+    run("sit");
+    EXPECT_TRUE(log.take("Trying to set snapper emotion, but not snapped!"));
 }
 
 TEST_F(CharacterActionsTest, WhatReplacesAHeldThingIsHeldUntilTheHandIsBlocked) {

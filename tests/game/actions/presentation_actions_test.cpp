@@ -1,16 +1,25 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/collision/box_collider.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/preferences.h"
+#include "engine/text/text_mesh.h"
 #include "engine/tween/tween_player.h"
+#include "engine/ui/label.h"
 #include "game/audio/audio_players.h"
 #include "game/camera/camera_controller.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/floors/floor_manager.h"
+#include "game/hud/ui_overlay_effect.h"
+#include "game/props/texture_moving_uv.h"
+#include "kit/scheduling/scene_object_tracker.h"
 #include "kit/tweening/flow_tween_manager.h"
 #include "script.h"
+#include "services/popups/popup_manager.h"
 #include "support/game/finger_test.h"
 #include "support/game/near.h"
 #include "support/services/services_test.h"
@@ -24,9 +33,10 @@ using test::near;
 class PresentationActionsTest : public test::WithScript<test::FingerTest> {
 protected:
     /// The host has one child, "Part", with these members.
-    void openHost(std::string_view lists, std::string_view part = "", std::string_view properties = "") {
+    void openHost(std::string_view lists, std::string_view part = "", std::string_view properties = "",
+                  std::string_view members = "") {
         openWith({thing("Host", {1, GROUND_Y}, properties,
-                        script(lists) + format(R"(, "children": {{"Part": {{{}}}}},)", part))});
+                        script(lists) + format(R"(, "children": {{"Part": {{{}}}}}, {})", part, members))});
     }
 
     SceneObject& part() const { return child("Part"); }
@@ -295,6 +305,199 @@ TEST_F(PresentationActionsTest, AOnceOnlyEventIsSentOnceAndAReviewIsAskedForOnce
         EXPECT_EQ(analyticsEvents("ShowRateAndReviewPopup").back().parameters[1],
                   (Analytics::Parameter{"count", std::int64_t{count}}));
     }
+}
+
+TEST_F(PresentationActionsTest, TextsBeltsMaterialsAndCollidersTakeTheirNewValues) {
+    addFile("paint/red.material.json", R"({"_Color": "#ff0000"})");
+    openHost(R"("text": [{"ChangeText": ["Hello", "Part/Label"]}, {"ChangeLegacyText": ["6!", "Part/Mesh"]}],
+        "clear": [{"ChangeText": ["", "Part/Label"]}], "belt": [{"SetTextureMovingUVSpeed": ["Part/Belt", 2]}],
+        "red": [{"ChangeMaterial": ["Part", "paint/red"]}], "box": [{"ChangeBoxCollider2DSize": ["Part/Box", [2, 3], [0, 1]]}])",
+             R"("SpriteRenderer": {}, "children": {"Label": {"Label": {}}, "Mesh": {"TextMesh": {}},
+                "Belt": {"SpriteRenderer": {}, "TextureMovingUV": {"renderer": "."}}, "Box": {"BoxCollider": {}}})");
+    runAtOnce("text");
+    EXPECT_EQ(child("Part/Label").requireComponent<Label>().text(), "Hello");
+    EXPECT_EQ(child("Part/Mesh").requireComponent<TextMesh>().text(), "6!");
+    run("clear");
+    EXPECT_EQ(child("Part/Label").requireComponent<Label>().text(), "");
+
+    run("belt");
+    stepSeconds(0.25f);
+    auto& belt = child("Part/Belt").requireComponent<TextureMovingUV>();
+    EXPECT_EQ(belt.GetInit(AsDisposableTracker(belt)).speed(), 2);
+    const float offset = child("Part/Belt").requireComponent<SpriteRenderer>().ownMaterial().textureSlot().offset.x;
+    EXPECT_NEAR(offset, -0.5f, 0.05f);
+
+    runAtOnce("red");
+    EXPECT_EQ(&part().requireComponent<SpriteRenderer>().sharedMaterial(), assets().load<Material>("paint/red").get());
+
+    run("box");
+    const auto& box = child("Part/Box").requireComponent<BoxCollider>();
+    EXPECT_EQ(box.size(), Vector2(2, 3));
+    EXPECT_EQ(box.offset(), Vector2(0, 1));
+}
+
+TEST_F(PresentationActionsTest, AColourChangeJumpsWhenImmediateAndCanBeStoppedHalfWay) {
+    openHost(R"("red": [{"DoColorChangerTween": {"colorChangers": ["."], "color": [1, 0, 0, 1]}}],
+        "blue": [{"DoColorChangerTween": {"colorChangers": ["."], "color": [0, 0, 1, 1]}}],
+        "none": [{"DoColorChangerTween": {"colorChangers": []}}], "stop": [{"KillColorChangerTween": {"colorChangers": ["."]}}])",
+             R"("SpriteRenderer": {})", R"("ColorChanger": {"sprites": ["Part"], "changeColorDuration": 1})",
+             R"("ColorChangerForwarder": {},)");
+    const auto color = [&] { return part().requireComponent<SpriteRenderer>().color(); };
+    runAtOnce("red");
+    EXPECT_EQ(color(), (Color{1, 0, 0, 1}));
+    run("none");
+
+    run("blue");
+    stepSeconds(0.5f);
+    run("stop");
+    const Color halfWay = color();
+    EXPECT_GT(halfWay.b, 0.2f);
+    EXPECT_GT(halfWay.r, 0.2f);
+    stepSeconds(1);
+    EXPECT_EQ(color(), halfWay);
+}
+
+TEST_F(PresentationActionsTest, EmissionsPooledEffectsAndParticleSettingsShowOnTheRightThing) {
+    openHost(
+        R"("quiet": [{"EnableParticleEmission": ["Part", false]}], "loud": [{"EnableParticlesEmissions": [["Part"], true]}],
+        "life": [{"ChangeParticleProperties": {"particleSystem": "Part", "startLifeTime": [3, 4],
+                                               "startColor": {"color": [1, 0, 0, 1]}}}],
+        "keep": [{"ChangeParticleProperties": "Part"}],
+        "poof": [{"PlayParticleFromParticlePool": {"particleType": "PoofParticle", "transform": "Box"}}],
+        "foam": [{"PlayParticleFromParticlePoolAt": {"particleType": "FoamParticle", "defaultParent": "Box", "duration": 0.5}}])",
+        R"("ParticleSystem": {"emission": {"loop": true, "perSecond": 20}}, "children": {"Box": {}})");
+    auto& steam = part().requireComponent<ParticleSystem>();
+    run("quiet");
+    EXPECT_FALSE(steam.emission().enabled);
+    run("loud");
+    EXPECT_TRUE(steam.emission().enabled);
+
+    run("life");
+    EXPECT_EQ(steam.start().lifetime.min, 3);
+    EXPECT_EQ(steam.start().lifetime.max, 4);
+    EXPECT_EQ(steam.start().color.color, (Color{1, 0, 0, 1}));
+    run("keep");
+    EXPECT_EQ(steam.start().lifetime.max, 4);
+
+    // The effect goes under the transform that the action names, or under the target.
+    const auto playingUnder = [](const SceneObject& parent) {
+        return std::ranges::count_if(parent.children(), [](const SceneObject* child) {
+            const auto* system = child->component<ParticleSystem>();
+            return system && system->isPlaying();
+        });
+    };
+    runAtOnce("poof");
+    EXPECT_EQ(playingUnder(child("Part/Box")), 0);
+    const Task<> poof = start("poof");
+    step();
+    EXPECT_EQ(playingUnder(child("Part/Box")), 1);
+    stepSeconds(0.7f);
+    EXPECT_FALSE(poof.isDone());
+    finish(poof);
+    EXPECT_EQ(playingUnder(child("Part/Box")), 0);
+
+    const auto before = playingUnder(sceneObject("Host"));
+    const Task<> foam = start("foam");
+    step();
+    EXPECT_EQ(playingUnder(sceneObject("Host")), before + 1);
+    stepSeconds(0.6f);
+    EXPECT_TRUE(foam.isDone());
+}
+
+TEST_F(PresentationActionsTest, ACameraMovePopupOrOverlayHoldsItsListUntilItIsOver) {
+    addTemplate("flash", R"({"UIOverlayEffect": {"triggeredActions": [{"Note": ["flash", 0.5]}]}})");
+    openHost(R"("up": [{"MoveCamera": [0, 1]}], "nowhere": [{"MoveCamera": [0, 5]}],
+        "popup": [{"ShowPopupFromManager": "NoInternet"}, {"Note": "after"}],
+        "glance": [{"ShowPopupFromManager": {"popupType": "NoInternet", "isNonSkippable": false}}, {"Note": "after"}],
+        "overlay": [{"UIOverlayEffectAction": "@flash"}, {"Note": "after"}])");
+    run("nowhere");
+    EXPECT_TRUE(log.take("Floor with index 5 not found"));
+    EXPECT_EQ(commonArgs().floorManager->currentFloorIndex().value(), 0);
+    // An immediate list does not wait for the move, which then jumps.
+    runAtOnce("up");
+    EXPECT_EQ(commonArgs().floorManager->currentFloorIndex().value(), 1);
+    stepSeconds(2);
+    EXPECT_FLOAT_EQ(commonArgs().cameraController().transform().position().y, FLOOR_HEIGHT);
+
+    const Task<> popup = start("popup");
+    stepSeconds(1);
+    EXPECT_TRUE(PopupManager::Instance()->maybeCurrentPopup());
+    EXPECT_EQ(notes(), "");
+    PopupManager::Instance()->CloseCurrentPopup();
+    finish(popup);
+    EXPECT_EQ(notes(), "after");
+    EXPECT_FALSE(PopupManager::Instance()->maybeCurrentPopup());
+
+    run("glance");
+    EXPECT_EQ(notes(), "after");
+    EXPECT_TRUE(PopupManager::Instance()->maybeCurrentPopup());
+    PopupManager::Instance()->CloseCurrentPopup();
+    stepSeconds(1);
+
+    const Task<> overlay = start("overlay");
+    step();
+    EXPECT_EQ(app().scenes().components<UIOverlayEffect>().size(), 1u);
+    EXPECT_EQ(notes(), "flash");
+    stepSeconds(0.7f);
+    EXPECT_TRUE(overlay.isDone());
+    EXPECT_EQ(notes(), "after");
+    step();
+    EXPECT_TRUE(app().scenes().components<UIOverlayEffect>().empty());
+}
+
+TEST_F(PresentationActionsTest, ATrackerUnderTheTargetHumsUntilStoppedAndASoundStaysWhereItWasMade) {
+    openHost(R"("hum": [{"AudioTrackerBehaviorActionAt": {"audioContainers": ["sounds/lift_hum"]}}],
+        "hush": [{"AudioTrackerBehaviorActionAt": {"action": "Stop"}}],
+        "tick": [{"AudioTrackerBehaviorActionAt": {"action": "PlayPeriodically", "playBeforeFirstPeriod": false,
+                                                   "audioContainers": ["sounds/pop"]}}],
+        "rattle": [{"PlayRandomSoundAtPosition": ["Part", ["sounds/lift_hum"]]}])");
+    const Task<> hum = start("hum");
+    stepSeconds(1);
+    EXPECT_FALSE(hum.isDone());
+    EXPECT_EQ(soundsPlaying(), 1);
+    EXPECT_TRUE(child("AudioTrackerBehaviorActionAt").component<AudioTrackerBehavior>());
+    run("hush");
+    step(2);
+    EXPECT_TRUE(hum.isDone());
+    EXPECT_EQ(soundsPlaying(), 0);
+    EXPECT_EQ(sceneObject("Host").componentsInChildren<AudioTrackerBehavior>().size(), 1u);
+
+    run("tick");
+    EXPECT_EQ(soundsPlaying(), 0);
+    bool heard = false;
+    for (int frame = 0; frame < 120; ++frame) {
+        step();
+        heard = heard || soundsPlaying() > 0;
+    }
+    EXPECT_TRUE(heard);
+    run("hush");
+
+    start("rattle").forget();
+    const Vector3 madeAt = part().transform().position();
+    part().transform().setPosition(madeAt + Vector3(3, 0, 0));
+    step(2);
+    EXPECT_EQ(sceneObject("Sound").transform().position(), madeAt);
+    EXPECT_TRUE(sceneObject("Sound").requireComponent<AudioSource>().isPlaying());
+}
+
+TEST_F(PresentationActionsTest, TheFlipsOfANamedObjectTurnItOnlyWhereItMustAndWaitForTheLocation) {
+    openHost(R"("flip": [{"ChangeFlipState": [".", true]}], "unflip": [{"ChangeFlipState2": [".", false]}],
+        "flip2": [{"ChangeFlipState2": [".", true]}])",
+             "", R"("Draggable": {})", R"("DraggableForwarder": {}, "IDraggableForwarder": {},)");
+    const IDraggable& host = property<IDraggable>("Host");
+    for (int round = 0; round < 2; ++round) {
+        run("flip");
+        EXPECT_TRUE(host.isFlipped());
+    }
+    run("unflip");
+    EXPECT_FALSE(host.isFlipped());
+
+    // Before the location is loaded, as when a state is put into place, there is no registry to ask.
+    finish(list("flip2").InvokeAction(object("Host"), TriggerActionsParams(), {.isImmediate = true}));
+    EXPECT_FALSE(host.isFlipped());
+    EXPECT_EQ(log.takeErrors(), std::vector<std::string>());
+    run("flip2");
+    EXPECT_TRUE(host.isFlipped());
 }
 
 } // namespace

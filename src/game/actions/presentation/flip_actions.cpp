@@ -23,7 +23,7 @@ private:
     bool _state = false;
 };
 
-/// The same for any kind of draggable.
+/// The same for any kind of draggable. It needs the registry, so it waits for the location to be loaded.
 class ChangeFlipState2 final : public TriggeredActionWithTarget {
 public:
     static void describe(TypeBuilder<ChangeFlipState2>& type) {
@@ -34,6 +34,9 @@ public:
 
 private:
     Task<> PlayAction_CallFromBaseOnly(ActionTarget, ActionRun run) override {
+        if (!run.args.isInitialized) {
+            return {};
+        }
         if (const auto draggable = _draggable->GetProperty(*run.args.commonArgs->resolver)) {
             draggable->ForceFlip(_state);
         }

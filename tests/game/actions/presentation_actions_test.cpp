@@ -4,6 +4,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/preferences.h"
@@ -172,9 +173,14 @@ TEST_F(PresentationActionsTest, ATweenComponentGoesToAndFroAndNeverHoldsItsListF
 TEST_F(PresentationActionsTest, ClipsAnimatorsAndScalesReachTheirEnds) {
     addFile("moves.assets.json", R"({
         "slide": {"AnimationClip": {"tracks": {"position.x": [[0, 0], [0.5, 3]]}}},
-        "graph": {"AnimatorGraph": {"parameters": {"Open": false}, "states": [{"name": "Idle"}]}}})");
+        "graph": {"AnimatorGraph": {"parameters": {"Open": false, "Speed": 0.5, "Count": 0, "Go": "trigger"},
+                                    "states": [{"name": "Idle"}]}}})");
     openHost(R"("clip": [{"AnimationAction": "Part"}], "rewind": [{"AnimationAction": ["Part", "StopAndRewindStart"]}],
-        "open": [{"TriggeredAnimatorParameter": ["Part/Lid", "Open", true]}],
+        "whole": [{"TriggeredAnimation": "Part"}],
+        "open": [{"TriggeredAnimatorParameter": ["Part/Lid", "Open", true]},
+                 {"TriggeredAnimatorParameter": {"animator": "Part/Lid", "parameterName": "Speed", "floatValue": 2.5}},
+                 {"TriggeredAnimatorParameter": {"animator": "Part/Lid", "parameterName": "Count", "intValue": 3}},
+                 {"TriggeredAnimatorParameter": {"animator": "Part/Lid", "parameterName": "Go"}}],
         "grow": [{"ChangeLocalScaleOverTime": {"scaleAtEnd": 3, "sampleStartScaleOnStart": true, "duration": 1}}])",
              R"("ClipPlayer": {"clip": "moves/slide", "playOnEnable": false},
                 "children": {"Lid": {"active": false, "Animator": {"graph": "moves/graph"}}})");
@@ -185,8 +191,24 @@ TEST_F(PresentationActionsTest, ClipsAnimatorsAndScalesReachTheirEnds) {
     run("clip");
     EXPECT_FLOAT_EQ(partX(), 3);
 
+    // Even on loading, the whole clip plays.
+    run("rewind");
+    runAtOnce("whole");
+    stepSeconds(0.25f);
+    EXPECT_GT(partX(), 0.5f);
+    EXPECT_LT(partX(), 2.5f);
+    stepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(partX(), 3);
+
+    const Animator& lid = child("Part/Lid").requireComponent<Animator>();
+    finish(list("open").InvokeAction(object("Host"), TriggerActionsParams(), {}));
+    EXPECT_FALSE(lid.getBool("Open"));
     run("open");
-    EXPECT_TRUE(child("Part/Lid").requireComponent<Animator>().getBool("Open"));
+    EXPECT_TRUE(lid.getBool("Open"));
+    EXPECT_EQ(lid.getFloat("Speed"), 2.5f);
+    EXPECT_EQ(lid.getInt("Count"), 3);
+    EXPECT_TRUE(lid.getBool("Go"));
+    EXPECT_FALSE(child("Part/Lid").isActiveSelf());
 
     const Task<> growing = start("grow");
     stepSeconds(0.5f);
@@ -242,11 +264,17 @@ TEST_F(PresentationActionsTest, SpawnedParticlesFadeOutAndOnlyLoopsStartWhenLoad
 }
 
 TEST_F(PresentationActionsTest, ARolledNumberAlwaysGivesTheSameChoice) {
+    for (const char* name : {"a", "b"}) {
+        addFile(format("dots/{}.svg", name), R"(<svg width="10" height="10"><rect width="10" height="10"/></svg>)");
+    }
     openHost(R"("list": [{"RandomizedChangeScale": {"target": "Part", "possibleValues": [1, 2, 3, 4, 5]}}],
         "range": [{"RandomizedChangeScale": "Part"}], "empty": [{"RandomizedChangeSprite": "Part"}],
         "tint": [{"RandomizedChangeSpriteRendererColor": {"target": "Part", "multiplyExisting": true,
-                                                          "possibleValues": ["#ff0000"]}}])",
-             R"("SpriteRenderer": {"color": [0.5, 0.5, 0.5, 1]})");
+                                                          "possibleValues": ["#ff0000"]}}],
+        "dots": [{"RandomizedChangeSprite": ["Part", ["dots/a", "dots/b"]]}],
+        "paint": [{"RandomizedSpriteRendererColor": ["Part", ["#ff0000", "#00ff00"]]}],
+        "steam": [{"RandomizedParticleColor": ["Part", [{"color": "#ff0000"}, {"color": "#0000ff"}]]}])",
+             R"("SpriteRenderer": {"color": [0.5, 0.5, 0.5, 1]}, "ParticleSystem": {})");
     const auto rollAndRun = [&](const std::string& name, int value) {
         dynamic_cast<ITriggeredActionRandomized&>(*list(name).actions_()[0]).Initialize(value);
         run(name);
@@ -262,6 +290,13 @@ TEST_F(PresentationActionsTest, ARolledNumberAlwaysGivesTheSameChoice) {
 
     run("tint");
     EXPECT_EQ(part().requireComponent<SpriteRenderer>().color(), (Color{0.5f, 0, 0, 1}));
+
+    rollAndRun("dots", 3);
+    EXPECT_EQ(part().requireComponent<SpriteRenderer>().sprite(), assets().load<Sprite>("dots/b"));
+    rollAndRun("paint", 4);
+    EXPECT_EQ(part().requireComponent<SpriteRenderer>().color(), (Color{1, 0, 0, 1}));
+    rollAndRun("steam", 5);
+    EXPECT_EQ(part().requireComponent<ParticleSystem>().start().color.color, (Color{0, 0, 1, 1}));
 }
 
 TEST_F(PresentationActionsTest, ShaderPropertiesFlipsAndMessagesSayWhatIsWrong) {
@@ -498,6 +533,57 @@ TEST_F(PresentationActionsTest, TheFlipsOfANamedObjectTurnItOnlyWhereItMustAndWa
     EXPECT_EQ(log.takeErrors(), std::vector<std::string>());
     run("flip2");
     EXPECT_TRUE(host.isFlipped());
+}
+
+TEST_F(PresentationActionsTest, WaitsEndWhenWhatTheyWaitForIsDestroyed) {
+    addFile("moves.assets.json", R"({"slide": {"AnimationClip": {"tracks": {"position.x": [[0, 0], [30, 3]]}}}})");
+    openHost(R"("clip": [{"AnimationAction": "Part"}], "whole": [{"TriggeredAnimation": "Part"}],
+        "tween": [{"TriggeredTweenManagerV2": "Part"}], "run": [{"RunTweenManagerV2Action": "Part"}],
+        "component": [{"TriggeredTweenComponent": ["Simple", "Part"]}],
+        "hum": [{"AudioTrackerBehaviorAction": {"trackerBehavior": "Part", "audioContainers": ["sounds/lift_hum"]}}],
+        "sound": [{"PlaySound": ["sounds/lift_hum", "Part"]}], "enlarge": [{"EnlargeObjectToFitScreen": {"transform": "Part", "duration": 30}}],
+        "tint": [{"RandomizedChangeSpriteRendererColor": {"target": "Part", "multiplyExisting": true, "possibleValues": ["#ff0000"]}}])",
+             R"("SpriteRenderer": {}, "ClipPlayer": {"clip": "moves/slide", "playOnEnable": false},
+                "FlowTweenManagerV2": {"timeline": [{"LocalPositionX": [".", 0, 2, 30]}]},
+                "TweenPlayer": {"end": [2, 0, 0], "duration": 30}, "AudioTrackerBehavior": {})");
+    std::vector<std::pair<std::string, Task<>>> waiting;
+    for (const char* name : {"clip", "whole", "tween", "run", "component", "hum", "sound", "enlarge", "tint"}) {
+        waiting.emplace_back(name, start(name));
+    }
+    step();
+    for (const auto& [name, task] : waiting) {
+        EXPECT_FALSE(task.isDone()) << name;
+    }
+    part().destroy();
+    step(3);
+    for (const auto& [name, task] : waiting) {
+        EXPECT_TRUE(task.isDone()) << name;
+    }
+    EXPECT_EQ(log.takeErrors(), std::vector<std::string>());
+}
+
+TEST_F(PresentationActionsTest, AShaderPropertyTakesTheValueOfItsOwnTypeAndKeepsTheOthers) {
+    addFile("paint/typed.glsl", R"(
+        uniform sampler2D _MainTex;
+        uniform rgba _Color = (1, 1, 1, 1);
+        uniform int _Count = 0;
+        uniform float _Shine = 0;
+        uniform vec4 _Wind = (0, 0, 0, 0);
+        vec4 shade() { return picture(_MainTex, v_uv) * premultiplied(_Color); })");
+    addFile("paint/typed.material.json", R"({"shader": "typed"})");
+    openHost(R"("up": [{"ChangeMaterialBlockProperty": ["Part", "_Count", [2.7, 5, 5, 5]]},
+                       {"ChangeMaterialBlockProperty": ["Part", "_Shine", [0.5, 5, 5, 5]]},
+                       {"ChangeMaterialBlockProperty": ["Part", "_Wind", [1, 2, 3, 4]]}],
+                "down": [{"ChangeMaterialBlockProperty": ["Part", "_Count", [-2.7, 0, 0, 0]]}])",
+             R"("SpriteRenderer": {"material": "paint/typed"})");
+    const PropertyBlock& block = part().requireComponent<SpriteRenderer>().properties();
+    runAtOnce("up");
+    EXPECT_EQ(block.get<int>("_Count"), Some(2));
+    EXPECT_EQ(block.get<float>("_Shine"), Some(0.5f));
+    EXPECT_EQ(block.get<Vector4>("_Wind"), Some(Vector4(1, 2, 3, 4)));
+    run("down");
+    EXPECT_EQ(block.get<int>("_Count"), Some(-2));
+    EXPECT_EQ(block.get<float>("_Shine"), Some(0.5f));
 }
 
 } // namespace

@@ -75,6 +75,12 @@ protected:
     static Vector2 middleOf(std::string_view name) {
         return thing(name).currentSortingData().WorldPosForCollisionCenter2D(thing(name).transform());
     }
+    /// Whether a sound whose clip's name ends so is playing anywhere.
+    static bool isSounding(std::string_view clipEnd) {
+        return std::ranges::any_of(app().scenes().components<AudioSource>(), [clipEnd](const AudioSource* source) {
+            return source->isPlaying() && source->clip() && source->clip()->name().ends_with(clipEnd);
+        });
+    }
     static Vector2 screen(Vector2 world) {
         return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
     }
@@ -211,11 +217,7 @@ TEST_F(HomeTest, AThingLetGoDuringAChangeOfFloorArrivesOnTheNewOne) {
 
 TEST_F(HomeTest, ALampLeftOnIsOnAfterARestartWithoutAClick) {
     const auto isLit = [] { return thing("WardrobeLamp").sceneObject().find("Lit")->isActiveSelf(); };
-    const auto isClicking = [] {
-        return std::ranges::any_of(app().scenes().components<AudioSource>(), [](const AudioSource* source) {
-            return source->isPlaying() && source->clip() && source->clip()->name().ends_with("switch");
-        });
-    };
+    const auto isClicking = [] { return isSounding("switch"); };
     open("HomeFirstFloor", 7.6f);
     EXPECT_FALSE(isLit());
     player.tap("WardrobeSwitch");
@@ -230,6 +232,47 @@ TEST_F(HomeTest, ALampLeftOnIsOnAfterARestartWithoutAClick) {
     lookAt(7.6f);
     player.tap("WardrobeLamp");
     EXPECT_FALSE(isLit());
+}
+
+TEST_F(HomeTest, TheTelevisionAndTheRadioAreFoundAsTheyWereLeft) {
+    const auto programme = [] {
+        for (const char* name : {"Meadow", "Space", "Sea"}) {
+            if (thing("Television").sceneObject().find(format("Picture/{}", name))->isActiveSelf()) {
+                return std::string(name);
+            }
+        }
+        return std::string("off");
+    };
+    const auto notesFly = [] {
+        return thing("radio").sceneObject().find("Notes")->requireComponent<ParticleSystem>().emission().enabled;
+    };
+    open("HomeGroundFloor", 7.6f);
+    const std::string first = programme();
+    tap(middleOf("Television"));
+    const std::string second = programme();
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(isSounding("tune"));
+    tap(middleOf("radio"));
+    EXPECT_TRUE(isSounding("tune"));
+    EXPECT_TRUE(notesFly());
+
+    restart();
+    showMap();
+    player.tap("HomeGroundFloor");
+    EXPECT_FALSE(stepUntil([] { return isSounding("switch"); }, 300));
+    // Out of sight it is silent.
+    lookAt(7.6f);
+    stepSeconds(1);
+    EXPECT_TRUE(isSounding("tune"));
+    EXPECT_TRUE(notesFly());
+    EXPECT_EQ(programme(), second);
+    tap(middleOf("radio"));
+    EXPECT_TRUE(stepUntil([] { return !isSounding("tune"); }, 120));
+    EXPECT_FALSE(notesFly());
+    for (int taps = 0; taps < 3 && programme() != "off"; ++taps) {
+        tap(middleOf("Television"));
+    }
+    EXPECT_EQ(programme(), "off");
 }
 
 TEST_F(HomeTest, ThePlayroomsToysDoWhatTheyLookLike) {

@@ -206,13 +206,13 @@ TEST_F(HomeTest, AThingRidesTheLiftToAnotherFloor) {
 TEST_F(HomeTest, AThingLetGoDuringAChangeOfFloorArrivesOnTheNewOne) {
     open("HomeFirstFloor", 7.6f);
     player.tap("FloorUp");
-    player.down(0, screen(middleOf("cap")));
-    ASSERT_EQ(placeOf("cap"), "nothing");
-    ASSERT_LT(middleOf("cap").y, ATTIC - 3.6f);
+    player.down(0, screen(middleOf("w_cap")));
+    ASSERT_EQ(placeOf("w_cap"), "nothing");
+    ASSERT_LT(middleOf("w_cap").y, ATTIC - 3.6f);
     player.up(0);
     stepSeconds(4);
-    EXPECT_EQ(placeOf("cap"), "AtticGround");
-    EXPECT_GT(middleOf("cap").y, ATTIC - 3.6f);
+    EXPECT_EQ(placeOf("w_cap"), "AtticGround");
+    EXPECT_GT(middleOf("w_cap").y, ATTIC - 3.6f);
 }
 
 TEST_F(HomeTest, ALampLeftOnIsOnAfterARestartWithoutAClick) {
@@ -576,12 +576,22 @@ TEST_F(PeopleTest, ANurseCatchesAColdIsCuredAndHoldsAThermometer) {
     open("ClinicWards", -7.6f);
     const Handle<IDiseasesController> health = person("nurse").diseasesControllerInit();
     give("germ", [] { return partOf("nurse", "Whole"); });
-    ASSERT_TRUE(health->currentDiseaseData().value());
-    // The germ picks one at random.
-    health->SetDiseaseData(engine::assets().load<DiseaseData>("health/diseases/sniffles"));
-    stepSeconds(1);
-    give("syrup", [] { return partOf("nurse", "Figure/Mouth"); });
+    const Handle<DiseaseData> illness = health->currentDiseaseData().value();
+    ASSERT_TRUE(illness);
+    EXPECT_TRUE(thing("nurse")
+                    .sceneObject()
+                    .find("Marks/" + std::string(illness->name() == "sniffles" ? "Sniffles" : "Bump"))
+                    ->isActiveInHierarchy());
+    picture("ill");
+
+    // Each has its own cure, and the other's does nothing.
+    const std::string cure = illness->name() == "sniffles" ? "syrup" : "ice_pack";
+    const std::string other = illness->name() == "sniffles" ? "ice_pack" : "syrup";
+    give(other, [] { return partOf("nurse", "Figure/Mouth"); });
+    EXPECT_EQ(health->currentDiseaseData().value(), illness);
+    give(cure, [] { return partOf("nurse", "Figure/Mouth"); });
     EXPECT_FALSE(health->currentDiseaseData().value());
+    picture("cured");
     give("thermometer", [] { return partOf("nurse", "Figure/HoldLeft"); });
     EXPECT_FALSE(person("nurse").itemsInHands().empty());
 }
@@ -822,6 +832,59 @@ TEST_F(PeopleTest, ACupOffersOnlyTheDrinkEmotionsThatSuitHowFullItIs) {
     carry("cup_sky", thing("WaterCooler").position2D() + Vector2(0, 1));
     ASSERT_TRUE(stepUntil([&] { return cup()->fillAmount() > 0.5f; }));
     EXPECT_EQ(offered(), std::vector<std::string>{"drink"});
+}
+
+TEST_F(PeopleTest, TheWardrobeDressesGrannyAndAPullTakesItOffAgain) {
+    open("HomeFirstFloor", 3.8f);
+    picture("wardrobe");
+    // Every garment in the room can be worn. What hangs shows itself on a hanger, what lies or is piled is folded.
+    int garments = 0;
+    for (const auto& [object, unused] : commonArgs().resolver->initToHolder()) {
+        const auto item = object->GetProperty<SpineCharacterClothingItem>();
+        const Vector2 at = object->position2D();
+        if (!item || at.x < -0.5f || at.x > 7.6f || at.y < FIRST_FLOOR - 4) {
+            continue;
+        }
+        ++garments;
+        ASSERT_TRUE(item->skinAsset()) << nameOf(*object);
+        const auto hook = holderObjectOf(*object);
+        EXPECT_EQ(item->usesSpineAnim(), hook && nameOf(*hook).starts_with("BigWardrobe/")) << nameOf(*object);
+    }
+    EXPECT_GE(garments, 24);
+
+    // Carried, a hat shows the figure that wears it; let go on a head, it is worn.
+    const Vector2 from = middleOf("w_bobble_hat");
+    player.down(0, screen(from));
+    step(15);
+    Vector2 finger = from;
+    for (int frame = 0; frame < 60; ++frame) {
+        finger += (partOf("granny", "Figure/Head/Hat") - middleOf("w_bobble_hat")) * 0.15f;
+        player.move(0, screen(finger));
+    }
+    EXPECT_TRUE(thing("w_bobble_hat").GetProperty<SpineCharacterClothingItem>()->usesSpineAnim());
+    picture("carried");
+    player.up(0);
+    stepSeconds(1.5f);
+    EXPECT_FALSE(find("w_bobble_hat"));
+    EXPECT_EQ(hatOf("granny"), "bobble_hat");
+    picture("dressed");
+
+    // A finger on the hat pulls it off, and it lies folded where it is let go.
+    const Vector2 floor(2.8f, FIRST_FLOOR - 3);
+    player.drag(screen(partOf("granny", "Figure/Head/Hat")), screen(floor));
+    stepSeconds(1.5f);
+    EXPECT_EQ(hatOf("granny"), "");
+    Handle<SpineCharacterClothingItem> pulled;
+    for (const auto& [object, unused] : commonArgs().resolver->initToHolder()) {
+        const auto item = object->GetProperty<SpineCharacterClothingItem>();
+        if (item && item->skinAsset() && item->skinAsset()->name() == "bobble_hat") {
+            pulled = item;
+        }
+    }
+    ASSERT_TRUE(pulled);
+    EXPECT_FALSE(pulled->usesSpineAnim());
+    EXPECT_NEAR(pulled->GetInit().position2D().x, floor.x, 0.6f);
+    picture("pulled_off");
 }
 
 TEST_F(PeopleTest, TheDrawerAndTheWagonTakePeopleAndWhatTheyHoldToTheOtherHouseForGood) {

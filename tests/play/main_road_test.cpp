@@ -65,8 +65,9 @@ protected:
         std::map<std::string, std::string> files;
         for (const std::string& name : dataFolder().list()) {
             if (name.starts_with("Save_")) {
-                // A line for each record, for the sake of the report. The fish do not keep still.
-                static const std::regex FISH(R"re(("id":"living_room/fish_[^"]*"),?[^\]]*)re");
+                // A line for each record, for the sake of the report. The fish, and the duck that floats in the bath,
+                // do not keep still: which way the duck faces depends on the random numbers that others drew before it.
+                static const std::regex FISH(R"re(("id":"(living_room/fish_|bathroom/rubber_duck)[^"]*"),?[^\]]*)re");
                 static const std::regex RECORD(R"(\{"t":\d+,"loc")");
                 files[name] =
                     std::regex_replace(std::regex_replace(*dataFolder().read(name), RECORD, "\n$&"), FISH, "$1");

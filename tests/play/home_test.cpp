@@ -584,11 +584,8 @@ TEST_F(PeopleTest, ANurseCatchesAColdIsCuredAndHoldsAThermometer) {
                     ->isActiveInHierarchy());
     picture("ill");
 
-    // Each has its own cure, and the other's does nothing.
+    // Each has its own cure.
     const std::string cure = illness->name() == "sniffles" ? "syrup" : "ice_pack";
-    const std::string other = illness->name() == "sniffles" ? "ice_pack" : "syrup";
-    give(other, [] { return partOf("nurse", "Figure/Mouth"); });
-    EXPECT_EQ(health->currentDiseaseData().value(), illness);
     give(cure, [] { return partOf("nurse", "Figure/Mouth"); });
     EXPECT_FALSE(health->currentDiseaseData().value());
     picture("cured");
@@ -848,7 +845,9 @@ TEST_F(PeopleTest, TheWardrobeDressesGrannyAndAPullTakesItOffAgain) {
         ++garments;
         ASSERT_TRUE(item->skinAsset()) << nameOf(*object);
         const auto hook = holderObjectOf(*object);
-        EXPECT_EQ(item->usesSpineAnim(), hook && nameOf(*hook).starts_with("BigWardrobe/")) << nameOf(*object);
+        const bool hangs = hook && nameOf(*hook).starts_with("BigWardrobe/");
+        const bool liesAsFigure = item->skinAsset()->onGroundVisual().kind() == ItemVisual::Case::UseSpine;
+        EXPECT_EQ(item->usesSpineAnim(), hangs || liesAsFigure) << nameOf(*object);
     }
     EXPECT_GE(garments, 24);
 

@@ -1,4 +1,8 @@
+#include "engine/assets/asset_catalogue.h"
 #include "game/clothing/body_part.h"
+#include "game/emotions/body_emotions.h"
+#include "game/health/diseases.h"
+#include "game/poses/character_runtime.h"
 #include "support/game/character_test.h"
 #include "support/game/finger_test.h"
 #include "support/game/state_json.h"
@@ -120,6 +124,42 @@ TEST_F(CharacterStatesTest, ASwingSetsItsSittersVariablesAndGivesThemBack) {
     EXPECT_EQ(notes(), "no");
     EXPECT_FALSE(doll().GetBool(freckled()));
     EXPECT_EQ(height(), 0.5f);
+}
+
+TEST_F(CharacterStatesTest, ACharacterIsWatchedForItsFeelingsAndItsIllness) {
+    addFile("feel.assets.json", R"({
+        "wink": {"TovoSpineCharacterNonHandsEmotionMain": {"mainInteractions": [{"PlaySpineAnimationsEntry": ["body", "idle"]}]}},
+        "winks": {"TovoSpineCharacterNonHandsEmotionMainSet": {"emotions": ["wink"]}}})");
+    const std::string states =
+        watch(R"({"SpineCharacterEmotionRequirement": {"emotion": "feel/wink"}})") + "," +
+        state("RunTriggerActionsState", "",
+              R"({"SpineCharacterAnyEmotionFromSetRequirement": {"emotionSet": "feel/winks"}})",
+              R"({"actionsOnStart": [{"Note": "any"}]})", "{}") +
+        "," +
+        state(
+            "RunTriggerActionsState", "",
+            R"({"SpineCharacterDiseaseRequirement": {"maybeDiseaseRequiredToBePresent": "health/diseases/sniffles"}})",
+            R"({"actionsOnStart": [{"Note": "ill"}], "actionsOnEnd": [{"Note": "well"}]})", "{}") +
+        "," +
+        state("RunTriggerActionsState", "", R"("SpineCharacterDiseaseRequirement")",
+              R"({"actionsOnStart": [{"Note": "fine"}]})", "{}");
+    addTemplate("doll", objectWith("test/doll",
+                                   R"("SpineCharacter": {"characterDiseasesController": {}}, )" + controllerOf(states),
+                                   R"("children": {"Figure": {"TovoSpineAnimation": {
+                                       "animationControllerRef": "test/doll/moves/controller"}}})"));
+    open();
+    spawnDoll(0, "doll");
+    EXPECT_EQ(notes(), "fine!");
+    doll().emotions()->SetMainEmotion(*assets().load<TovoSpineCharacterNonHandsEmotionMain>("feel/wink"));
+    EXPECT_EQ(notes(), "yes any");
+    doll().emotions()->ClearNonHandMainEmotion();
+    EXPECT_EQ(notes(), "no");
+    doll().diseasesControllerInit()->SetDiseaseData(assets().load<DiseaseData>("health/diseases/sniffles"));
+    EXPECT_EQ(notes(), "ill");
+    doll().diseasesControllerInit()->SetDiseaseData(assets().load<DiseaseData>("health/diseases/bump"));
+    EXPECT_EQ(notes(), "well");
+    doll().diseasesControllerInit()->SetDiseaseData({});
+    EXPECT_EQ(notes(), "fine");
 }
 
 } // namespace

@@ -518,7 +518,33 @@ TEST_F(StatesTest, EachMoveOfAToggleCancelsTheListBefore) {
     EXPECT_EQ(notes(), "hello hello! bye!");
 }
 
+TEST_F(StatesTest, AControllerWithoutStatesSavesAnEmptyMapAndIsHoveredOnlyWithAComplaint) {
+    openLamp("");
+    EXPECT_EQ(record(), R"({"t":2,"s":{}})");
+    EXPECT_TRUE(states().itemsToCheckForHover().empty());
+    auto& toy = spawn("test/toy", {-3, GROUND_Y});
+    states().OnHover(toy.objectLocation());
+    EXPECT_EQ(log.take("Not initialized! c=OnHover"), 1);
+    states().OnUnHover(toy.objectLocation());
+    EXPECT_EQ(log.take("Not initialized! c=OnUnHover"), 0);
+}
+
 TEST(RoomEditorModes, AValueThatIsNoModeIsRefused) {
+    using enum RoomEditorMode;
+    const std::vector<std::pair<RoomEditorMode, ObjectEnableDragFlags>> dragging{
+        {Regular, ObjectEnableDragFlags::RoomEditor},
+        {HiddenMenu, ObjectEnableDragFlags::RoomEditorHiddenCategory},
+        {WallEdit, ObjectEnableDragFlags::None},
+        {EditorAllItemsMode, ObjectEnableDragFlags::NonRoomEditor},
+        {AnalyticsZoneEdit, ObjectEnableDragFlags::None},
+        {BackgroundEdit, ObjectEnableDragFlags::None},
+        {TransporterMode, ObjectEnableDragFlags::RoomEditorHiddenCategory},
+        {PaintMode, ObjectEnableDragFlags::RoomEditor},
+    };
+    for (const auto& [mode, flag] : dragging) {
+        EXPECT_EQ(ToDragEnum(mode), flag) << static_cast<int>(mode);
+        EXPECT_EQ(static_cast<int>(ToOptEnum(mode)), static_cast<int>(mode) + 1);
+    }
     EXPECT_EQ(ToOptEnum(RoomEditorMode::PaintMode), RoomEditorModeWithOpt::PaintMode);
     EXPECT_ANY_THROW(ToOptEnum(static_cast<RoomEditorMode>(5)));
     EXPECT_ANY_THROW(ToDragEnum(static_cast<RoomEditorMode>(5)));

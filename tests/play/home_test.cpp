@@ -30,6 +30,7 @@
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
 #include "support/game/play_test.h"
+#include "support/services/services_test.h"
 
 #include <gmock/gmock.h>
 
@@ -251,6 +252,9 @@ TEST_F(HomeTest, TheTelevisionAndTheRadioAreFoundAsTheyWereLeft) {
     tap(middleOf("Television"));
     const std::string second = programme();
     EXPECT_NE(second, first);
+    ASSERT_EQ(test::analyticsEvents("tv_programme").size(), 1u);
+    EXPECT_EQ(test::analyticsEvents("tv_programme")[0].parameters,
+              (Analytics::Parameters{{"zone", "living_room"}, {"item", thing("Television").GetObjectName()}}));
     EXPECT_FALSE(isSounding("tune"));
     tap(middleOf("radio"));
     EXPECT_TRUE(isSounding("tune"));

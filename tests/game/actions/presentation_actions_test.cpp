@@ -236,8 +236,11 @@ TEST_F(PresentationActionsTest, SpawnedParticlesFadeOutAndOnlyLoopsStartWhenLoad
         "steam": [{"SpawnParticlesAt": "@steam"},
                   {"SpawnParticles": {"particleSystemPrefab": "@steam", "target": ".", "copyPositionOnly": true}}],
         "calm": [{"DestroySpawnedParticlesAt": "@steam"}],
-        "timed": [{"PlayParticleInteraction": {"particleSystem": "Part", "hasDuration": true, "duration": 60}}])",
-             R"("ParticleSystem": {"emission": {"loop": true, "perSecond": 20, "playOnEnable": false}})");
+        "timed": [{"PlayParticleInteraction": {"particleSystem": "Part", "hasDuration": true, "duration": 60}}],
+        "shelf": [{"SpawnParticlesAt": {"particleSystemPrefab": "@steam", "maybeSpecificTransform": "Part/Shelf",
+                                        "useColorFromCode": true, "colorOverride": [0, 1, 0, 1]}}])",
+             R"("ParticleSystem": {"emission": {"loop": true, "perSecond": 20, "playOnEnable": false}},
+                "children": {"Shelf": {"active": false}})");
     SceneObject& host = sceneObject("Host");
     runAtOnce("puff");
     EXPECT_FALSE(host.find("puff"));
@@ -261,6 +264,16 @@ TEST_F(PresentationActionsTest, SpawnedParticlesFadeOutAndOnlyLoopsStartWhenLoad
     cancel.cancel();
     stepSeconds(1.2f);
     EXPECT_FALSE(part().requireComponent<ParticleSystem>().isPlaying());
+
+    // Its own colour wins over the run's, and it waits for its shelf to be shown.
+    start("shelf", {.colorOverride = Color{1, 0, 0, 1}}).forget();
+    step(3);
+    const ParticleSystem& waiting = child("Part/Shelf/steam").requireComponent<ParticleSystem>();
+    EXPECT_EQ(waiting.start().color.color, (Color{0, 1, 0, 1}));
+    EXPECT_FALSE(waiting.isPlaying());
+    child("Part/Shelf").setActive(true);
+    step(2);
+    EXPECT_TRUE(waiting.isPlaying());
 }
 
 TEST_F(PresentationActionsTest, ARolledNumberAlwaysGivesTheSameChoice) {

@@ -1,7 +1,9 @@
 #include "engine/assets/asset_catalogue.h"
 #include "game/clothing/body_part.h"
 #include "game/emotions/body_emotions.h"
+#include "game/food/food.h"
 #include "game/health/diseases.h"
+#include "game/liquids/liquid_container.h"
 #include "game/poses/character_runtime.h"
 #include "support/game/character_test.h"
 #include "support/game/finger_test.h"
@@ -160,6 +162,27 @@ TEST_F(CharacterStatesTest, ACharacterIsWatchedForItsFeelingsAndItsIllness) {
     EXPECT_EQ(notes(), "well");
     doll().diseasesControllerInit()->SetDiseaseData({});
     EXPECT_EQ(notes(), "fine");
+}
+
+TEST_F(CharacterStatesTest, FoodIsWatchedForItsSlicesAndAJugForWhatIsInIt) {
+    const auto watching = [](std::string_view base, std::string_view requirement, std::string_view text) {
+        return objectWith(base, controllerOf(state("RunTriggerActionsState", "", requirement,
+                                                   format(R"({{"actionsOnStart": [{{"Note": "{}"}}]}})", text),
+                                                   R"({"actionsOnStart": [{"Note": "not"}]})")));
+    };
+    addTemplate("apple", watching("food/apple", R"("FoodIsSlicedRequirement")", "sliced"));
+    addTemplate("jug", watching("kitchen/jug", R"({"HasLiquidRequirement": {"hasLiquid": true}})", "full"));
+    open();
+    spawn("apple", {-3, GROUND_Y});
+    EXPECT_EQ(notes(), "not!");
+    // Slicing is always applied at once.
+    property<Food>("apple").Slice();
+    EXPECT_EQ(notes(), "sliced!");
+    spawn("jug", {3, GROUND_Y});
+    EXPECT_EQ(notes(), "full!");
+    while (property<LiquidContainer>("jug").drain(60)) {
+    }
+    EXPECT_EQ(notes(), "not");
 }
 
 } // namespace

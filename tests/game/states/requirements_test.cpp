@@ -1,7 +1,10 @@
+#include "core/collections/sequences.h"
 #include "engine/collision/collider.h"
+#include "engine/ui/ray_caster.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/draggable_trigger_counter.h"
 #include "game/triggers/trigger_forwarder.h"
+#include "kit/buttons/ui_button.h"
 #include "support/game/finger_test.h"
 #include "support/game/state_json.h"
 
@@ -171,6 +174,22 @@ TEST_F(RequirementsTest, LoadingRequirementsHoldOnlyWhileTheLocationLoads) {
     EXPECT_EQ(notes(), "a! b! d! f! A B");
     reopen();
     EXPECT_EQ(notes(), "a! b! d! f! A B");
+}
+
+TEST_F(RequirementsTest, AButtonIsWatchedWhilePressedAndFingersReachItsCanvasMeanwhile) {
+    openWith({thing("Panel", {0, GROUND_Y}, controllerOf(watchAs("down", R"({"UiButtonPressedStateRequirement": {
+                                                       "button": "Canvas/Button", "state": true}})")),
+                    R"("children": {"Canvas": {"RayCaster": {}, "children": {"Button": {"UIButton": {}}}}},)")});
+    const Handle<RayCaster> caster = sceneObject("Canvas").component<RayCaster>();
+    const auto reached = [&] { return Contains(commonArgs().initParameters->graphicRaycastersForUI.value(), caster); };
+    EXPECT_TRUE(reached());
+    PressHandler& button = *sceneObject("Button").component<UIButton>();
+    button.onPointerDown({});
+    EXPECT_EQ(notes(), "down");
+    button.onPointerUp({});
+    EXPECT_EQ(notes(), "DOWN");
+    destroy(object("Panel"));
+    EXPECT_FALSE(reached());
 }
 
 } // namespace

@@ -185,5 +185,29 @@ TEST_F(CharacterStatesTest, FoodIsWatchedForItsSlicesAndAJugForWhatIsInIt) {
     EXPECT_EQ(notes(), "not");
 }
 
+TEST_F(CharacterStatesTest, ABodyPartTellsWhatIsInItsZone) {
+    addFile("wet.asset.json", R"({"ZoneTypeObject": {}})");
+    addTemplate("sponge", objectWith("test/trinket", R"("ZoneEntering": {"zoneData": [{"zones": ["wet"]}]})"));
+    const auto inZoneOf = [](std::string_view tag) {
+        return format(R"({{"HasObjectsInZoneSpineCharacterRequirement": {{"bodyPartTag": "{}"}}}})", tag);
+    };
+    // The lap has no zone.
+    addTemplate("doll",
+                objectWith("test/doll",
+                           R"("SpineCharacter": {"bodyParts": {"0": {"interactionZone": {"zoneTypes": ["wet"]}}}}, )" +
+                               controllerOf(watch(inZoneOf("head")) + "," + watch(inZoneOf("lap")))));
+    open();
+    spawnDoll(0, "doll");
+    spawn("sponge", {3, GROUND_Y});
+    notes();
+    carry("sponge", place("Mouth"));
+    stepSeconds(0.5f);
+    EXPECT_EQ(notes(), "yes");
+    player.move(0, screen({4, 0}));
+    stepSeconds(0.5f);
+    EXPECT_EQ(notes(), "no");
+    letGo();
+}
+
 } // namespace
 } // namespace dv::game

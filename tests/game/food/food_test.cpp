@@ -4,6 +4,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/text/text_mesh.h"
+#include "game/clickables/clickable.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/food/burnable.h"
@@ -359,6 +360,14 @@ TEST_F(FoodTest, AnyDrinkButWaterStainsItsGlassAndActionsWashOrSoilIt) {
     EXPECT_EQ(notes(), "shine");
     stepSeconds(1.1f);
     EXPECT_EQ(dirt.value(), Some(Color(0, 1, 0)));
+
+    // A failing one is named with its settings.
+    const std::string soiling = property<Clickable>("mug").actions()[2]->debugName();
+    EXPECT_THAT(soiling, testing::StartsWith("ChangeWashableState(_target: "));
+    EXPECT_THAT(soiling,
+                testing::EndsWith(", _state: ChangeWashableStateForThis(_clean: False, _dirtColor: "
+                                  "RGBA(0.000, 1.000, 0.000, 1.000), _playVisualEffects: False, "
+                                  "_emptyLiquidContainers: False, _isNonSkippable: True), _isNonSkippable: True)"));
 }
 
 TEST_F(FoodTest, FoodInAPanBurnsThroughItsStagesWhileTheHobIsLit) {

@@ -236,6 +236,13 @@ public:
         }
     }
 
+    std::string debugName() const override {
+        return format("ChangeWashableStateForThis(_clean: {}, _dirtColor: {}, _playVisualEffects: {}, "
+                      "_emptyLiquidContainers: {}, _isNonSkippable: {})",
+                      ToString(_clean), _dirtColor, ToString(_playVisualEffects), ToString(_emptyLiquidContainers),
+                      ToString(isNonSkippable()));
+    }
+
     std::vector<std::string> BlacklistedValidationFields() const override {
         return _clean ? std::vector<std::string>{"_dirtColor"} : std::vector<std::string>();
     }
@@ -256,6 +263,10 @@ public:
     }
 
     AnyHandle ObjectForLogging() const override { return _target; }
+    std::string debugName() const override {
+        return format("ChangeWashableState(_target: {}, _state: {}, _isNonSkippable: {})", _target, _state->debugName(),
+                      ToString(isNonSkippable()));
+    }
 
 private:
     Task<> PlayAction_CallFromBaseOnly(ActionRun run) override {

@@ -4,10 +4,12 @@
 #include "core/text/strings.h"
 #include "game/camera/camera_controller.h"
 #include "game/food/burnable.h"
+#include "game/food/burner_control.h"
 #include "game/food/food.h"
 #include "game/food/washable.h"
 #include "game/liquids/liquid_container.h"
 #include "game/objects/init_parameters.h"
+#include "game/props/door.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface.h"
 #include "support/game/play_test.h"
@@ -60,6 +62,22 @@ protected:
         }
     }
 };
+
+TEST_F(KitchenTest, TheSwitchByTheDoorShutsTheKitchensDoorsAndPutsOutItsHobs) {
+    enter();
+    const auto isOpen = [](std::string_view door) { return property<Door>(door).initDoors()[0]->IsOpened().value(); };
+    const auto isLit = [](std::string_view hob) { return property<BurnerControl>(hob).toggleClickable().isOn(); };
+    play("tap FridgeDoor \n tap CupboardDoors \n tap LeftHob/Knob \n tap RightHob/Knob \n wait 30");
+    ASSERT_TRUE(isOpen("FridgeDoor") && isOpen("CupboardDoors") && isLit("LeftHob") && isLit("RightHob"));
+    picture("all_on");
+    play("tap MasterSwitch \n wait 60");
+    picture("all_off");
+    EXPECT_FALSE(isOpen("FridgeDoor"));
+    EXPECT_FALSE(isOpen("CupboardDoors"));
+    EXPECT_FALSE(isLit("LeftHob") || isLit("RightHob"));
+    play("tap MasterSwitch \n wait 60");
+    EXPECT_FALSE(isOpen("FridgeDoor") || isLit("LeftHob"));
+}
 
 constexpr int SLICE_SEED = 2;
 

@@ -301,6 +301,30 @@ TEST_F(HomeTest, ThePlayroomsToysDoWhatTheyLookLike) {
     EXPECT_TRUE(stepUntil([&] { return glm::distance(thing("fish_orange").position2D(), fish) > 0.2f; }));
 }
 
+TEST_F(HomeTest, ASurpriseEggHatchesADucklingWhereItLay) {
+    open("HomeAttic", 7.6f);
+    const auto ducks = [] {
+        const auto* copies = commonArgs().resolver->spawnedInits().find({"bathroom/rubber_duck"});
+        return copies ? std::vector<Handle<Init>>(copies->begin(), copies->end()) : std::vector<Handle<Init>>();
+    };
+    const std::size_t before = ducks().size();
+    const Vector2 egg = thing("surprise_egg").position2D();
+    const auto picture = [&](std::string_view name) {
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) / format("Home_{}.png", name));
+        }
+    };
+    picture("egg");
+    tap(middleOf("surprise_egg"));
+    stepSeconds(1);
+    picture("duckling");
+    EXPECT_FALSE(find("surprise_egg"));
+    ASSERT_EQ(ducks().size(), before + 1);
+    const Init& duckling = *ducks().back();
+    EXPECT_LT(glm::distance(duckling.position2D(), egg), 0.3f);
+    EXPECT_TRUE(duckling.IsSnappedToSurface());
+}
+
 class ClinicTest : public HomeTest {
 protected:
     static constexpr float WARDS = 7.8f;

@@ -99,13 +99,15 @@ protected:
     RunningChange _change;
 };
 
-/// Equal but for rounding, in every component.
+/// Equal but for rounding: closer than a millionth of the larger, or than eight of the smallest floats there are.
 inline bool ApproxSame(float a, float b) {
-    return Approximately(a, b);
+    constexpr float TINY = 8 * std::numeric_limits<float>::denorm_min();
+    return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), TINY);
 }
+/// The same in every component.
 template <int N>
 bool ApproxSame(const glm::vec<N, float>& a, const glm::vec<N, float>& b) {
-    return std::ranges::all_of(std::views::iota(0, N), [&](int i) { return Approximately(a[i], b[i]); });
+    return std::ranges::all_of(std::views::iota(0, N), [&](int i) { return ApproxSame(a[i], b[i]); });
 }
 
 /// Less than a hundred-thousandth apart.

@@ -471,6 +471,24 @@ TEST_F(PeopleTest, AChildIsCrownedAndSeatedAndStaysSo) {
     EXPECT_EQ(hatOf("theo"), "crown");
 }
 
+TEST_F(PeopleTest, TappingTheSofaHasWhoeverSitsOnItsRightLieDownDozeAndSitUpAgain) {
+    open("HomeGroundFloor", 7.6f);
+    move("theo", thing("Sofa").position2D() + Vector2(0.8f, 1));
+    ASSERT_EQ(placeOf("theo"), "Sofa/RightSeat");
+    const auto shown = [] {
+        const auto emotion = person("theo").emotions()->nonHandsState().nullableSnapperEmotion();
+        return emotion ? emotion.as<Asset>()->name() : "";
+    };
+    EXPECT_EQ(shown(), "sit");
+    for (const char* next : {"lie", "sleep", "sit"}) {
+        tap(thing("Sofa").position2D() + Vector2(-1.6f, 0.6f));
+        stepSeconds(1);
+        EXPECT_EQ(shown(), next);
+        picture(next);
+    }
+    EXPECT_EQ(placeOf("theo"), "Sofa/RightSeat");
+}
+
 TEST_F(PeopleTest, ALiftedChildDanglesTrailsBehindTheFingerAndLands) {
     open("HomeGroundFloor", 5);
     EXPECT_TRUE(plays("theo", "idle"));

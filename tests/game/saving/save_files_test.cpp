@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <gmock/gmock.h>
+#include <sstream>
 
 namespace dv::game {
 namespace {
@@ -123,6 +124,28 @@ protected:
     const World newer = worldNamed("new");
     std::string version = "3\n";
 };
+
+// A thing carried to the other house, or into the drawer, keeps its id there. Two shipped records of one id would then
+// be two things under one name, and one of them would be dropped.
+TEST_F(SaveFilesTest, NoIdIsShippedInTwoPlaces) {
+    std::map<std::string, std::string> shippedIn;
+    for (const auto& entry : fs::directory_iterator(fs::path(DV_SOURCE_DIR) / "content/resources/DefaultSaveFiles")) {
+        const std::string name = entry.path().filename().string();
+        if (name == "Timers.json" || name == "Patients.json") {
+            continue;
+        }
+        std::ostringstream text;
+        text << std::ifstream(entry.path()).rdbuf();
+        for (const SaveDataPtr& record : SaveFile::ReadFromJsonSync(text.str(), name, JsonSyntax::Authored).saveDatas) {
+            if (const auto spawnable = record->GetLocation().asSpawnable()) {
+                const std::string id = spawnable->spawnableObjectId.ToString();
+                const auto [first, isNew] = shippedIn.emplace(id, name);
+                EXPECT_TRUE(isNew) << id << " is in " << first->second << " and in " << name;
+            }
+        }
+    }
+    EXPECT_GT(shippedIn.size(), 50U);
+}
 
 TEST_F(SaveFilesTest, ASaveIsFiveStampedFilesThatReadBackAsTheyWere) {
     EXPECT_EQ(load(), shipped);

@@ -150,12 +150,17 @@ TEST_F(PresentationActionsTest, TweenActionsJumpWhenImmediateAndDifferInHowTheyA
 
 TEST_F(PresentationActionsTest, ATweenComponentGoesToAndFroAndNeverHoldsItsListForEver) {
     openHost(
-        R"("swing": [{"TriggeredTweenComponent": ["PingPong", "Part"]}], "once": [{"TriggeredTweenComponent": ["Simple", "Part"]}])",
+        R"("swing": [{"TriggeredTweenComponent": ["PingPong", "Part"]}], "once": [{"TriggeredTweenComponent": ["Simple", "Part"]}],
+        "odd": [{"TriggeredTweenComponent": [7, "Part"]}])",
         R"("TweenPlayer": {"end": [2, 0, 0], "duration": 0.5})");
     for (const float x : {2.f, 0.f, 2.f}) {
         run("swing");
         EXPECT_EQ(partX(), x);
     }
+    // A kind that it does not know starts nothing, and so it does not wait.
+    run("odd");
+    EXPECT_FALSE(part().requireComponent<TweenPlayer>().tween().isPlaying());
+
     const CancellationSource cancel;
     const std::function<void()> interruptions[] = {[&] { start("once").forget(); },
                                                    [&] { part().requireComponent<TweenPlayer>().kill(); },

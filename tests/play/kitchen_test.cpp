@@ -2,6 +2,10 @@
 
 #include "core/math/random.h"
 #include "core/text/strings.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/camera/camera_controller.h"
 #include "game/food/burnable.h"
 #include "game/food/burner_control.h"
@@ -77,6 +81,28 @@ TEST_F(KitchenTest, TheSwitchByTheDoorShutsTheKitchensDoorsAndPutsOutItsHobs) {
     EXPECT_FALSE(isLit("LeftHob") || isLit("RightHob"));
     play("tap MasterSwitch \n wait 60");
     EXPECT_FALSE(isOpen("FridgeDoor") || isLit("LeftHob"));
+}
+
+TEST_F(KitchenTest, TheFridgeLightsUpAndHumsWhileItsDoorIsOpen) {
+    enter();
+    const auto light = [] { return object("Fridge").sceneObject().component<SpriteRenderer>()->color().r; };
+    const auto isHumming = [] {
+        return std::ranges::any_of(app().scenes().components<AudioSource>(), [](const AudioSource* source) {
+            return source->isPlaying() && source->clip() && source->clip()->name() == "fridge_hum";
+        });
+    };
+    EXPECT_NEAR(light(), 0.72f, 1e-4f);
+    EXPECT_FALSE(isHumming());
+    play("tap FridgeDoor \n wait 30");
+    picture("fridge_open");
+    EXPECT_NEAR(light(), 1, 1e-4f);
+    EXPECT_TRUE(isHumming());
+
+    // The open door stands at the edge of the screen.
+    property<Door>("FridgeDoor").ChangeState(false, commonArgs(), false).forget();
+    player.wait(30);
+    EXPECT_NEAR(light(), 0.72f, 1e-4f);
+    EXPECT_FALSE(isHumming());
 }
 
 constexpr int SLICE_SEED = 2;

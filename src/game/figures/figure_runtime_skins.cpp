@@ -155,7 +155,8 @@ void TovoSpineAnimationInit::ApplySkin(bool forceImmediate, const ITracker& main
     Skeleton& skeleton = _player->skeleton();
     skeleton.setSkin(_collectedSkin);
     skeleton.resetSlots();
-    _player->mixer().apply(skeleton);
+    // The links that override bones carry what the skins did to the transforms, such as a grown-up's size.
+    _player->refreshPose();
     if (options.logState) {
         logLook(options);
     }

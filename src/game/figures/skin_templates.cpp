@@ -125,6 +125,9 @@ void ImplementTemplates::ApplyToSkin(SkinArgs& args, SkinDebugPath& debugId, con
 
 void ImplementTemplates::applyAdditionalSkins(SkinArgs& args, SkinDebugPath& debugId, const SkinOverrides& overrides,
                                               const PaletteChoices& thisSlotPalettes) const {
+    if (!_templates) {
+        return;
+    }
     try {
         if (const auto visit = _templates->_applying.enter(*_templates)) {
             for (const Owned<ITovoSpineAnimationSkin>& operation : _templates->additionalSkins()) {

@@ -604,5 +604,16 @@ TEST_F(PresentationActionsTest, AShaderPropertyTakesTheValueOfItsOwnTypeAndKeeps
     EXPECT_EQ(block.get<float>("_Shine"), Some(0.5f));
 }
 
+TEST_F(PresentationActionsTest, AnEventIsNotSentAgainWhenALoadPutsItsToggleBack) {
+    openHost("", "", R"("ToggleClickable": {"actions": [{"EmitAnalyticsEvent": "lamp_on"}, {"Note": "on"}]})");
+    tap("Host");
+    EXPECT_EQ(analyticsEvents("lamp_on").size(), 1u);
+    EXPECT_EQ(notes(), "on");
+    relaunch();
+    // The list has run again, at once.
+    EXPECT_EQ(notes(), "on!");
+    EXPECT_TRUE(analyticsEvents("lamp_on").empty());
+}
+
 } // namespace
 } // namespace dv::game

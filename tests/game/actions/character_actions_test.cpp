@@ -210,6 +210,33 @@ TEST_F(CharacterActionsTest, ACureForAnotherDiseaseDoesNotHelp) {
     EXPECT_FALSE(disease.value());
 }
 
+TEST_F(CharacterActionsTest, ANamedCharacterIsCuredAndLetsGoOfWhatItHolds) {
+    addFile("ills.assets.json", R"({"cold": "DiseaseData"})");
+    addTemplate(
+        "Host",
+        objectWith("test/doll",
+                   R"("SpineCharacter": {"characterDiseasesController": {"diseaseDots": {"ills/cold": "Dot"}}})",
+                   script(R"("ill": ["StartRandomDisease"], "cure": [{"CureDiseaseFor": "."}],
+        "drop": [{"DropItemFromHandSpine": [".", "CloserHand_Right"]}])") +
+                       R"(, "SpineCharacterForwarder": {},
+                                   "children": {"Dot": {"FlowTweenManagerV2": {}, "DiseaseDot": [".", "."]}})"));
+    open();
+    SpineCharacter& host = spawnDoll(0, "Host");
+    const auto disease = host.diseasesControllerInit()->currentDiseaseData();
+    run("ill");
+    EXPECT_TRUE(disease.value());
+    run("cure");
+    EXPECT_FALSE(disease.value());
+
+    host.holdAgain(*spawn("test/rattle", {-3, GROUND_Y}).GetProperty<IHandHeld>(), HoldingHandSpine_3::CloserHand_Right,
+                   host.handHeldSnapType());
+    step(2);
+    ASSERT_TRUE(property<IHandHeld>("rattle").IsHandHeldSnapped());
+    run("drop");
+    settle();
+    EXPECT_TRUE(object("rattle").IsSnappedToSurface());
+}
+
 TEST_F(CharacterActionsTest, EveryKindLoadsByItsNameAndSurvivesHavingNoFields) {
     std::vector<std::string> kinds;
     TypeRegistry registry;

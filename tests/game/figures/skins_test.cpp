@@ -240,6 +240,64 @@ TEST_F(FigureSkinsTest, TheInnermostVariantWinsAndAPaletteFallsBack) {
     EXPECT_THAT(reported, ElementsAre(palette("colors/knit")));
 }
 
+TEST_F(FigureSkinsTest, AMaterialGivesWayToTheReplacementsAndThenToTheSubstitutes) {
+    for (const char* name : {"entry", "own", "substitute", "place"}) {
+        assets().addFile(format("puppet/{}.material.json", name), R"({"shader": "figures/palette"})");
+    }
+    addAssets(R"({
+        "tinted": {"TovoAnimationColorsPalette": {"purpose": "Clothing",
+            "colors": {"red": {"color1": "#ff0000", "customMaterial": "entry"}}}},
+        "entry": {"TovoSpineAnimationSkinAssetBase": {"skins": [{"SpriteReplacement": {"locator": "top",
+            "texture": "tee", "colorsPaletteOverride": "own/tinted"}}]}},
+        "own": {"TovoSpineAnimationSkinAssetBase": {"skins": [{"SpriteReplacement": {"locator": "top",
+            "texture": "tee", "colorsPaletteOverride": "own/tinted", "materialOverride": "own"}}]}}})");
+    addPuppet(R"("skinsToApplyByDefault": [])");
+    const auto materialOnTop = [&](std::string_view operation, bool byPlace) {
+        const auto worn = wearTop(operation);
+        figure->SetSkin(worn->group(), worn, {{palette("own/tinted"), Index("red")}});
+        SkinUpdateOptions options;
+        if (byPlace) {
+            options.sourceMaterialOverridesByLocator.set({"", "top", "top"}, load<Material>("place"));
+        }
+        figure->ForcedManualUpdate(tracker, options);
+        step();
+        return piece(Top)->page.material->name();
+    };
+    const std::tuple<const char*, bool, Handle<Material>> cases[] = {
+        {R"({"TovoSpineAnimationSkinAssetWrapper": "own/entry"})", false, load<Material>("entry")},
+        {R"({"TovoSpineAnimationSkinAssetWrapper": "own/own"})", false, load<Material>("own")},
+        {R"({"TovoSpineAnimationSkinAssetOverride": {"source": "own/own", "sourceMaterialOverrides": {"own": "substitute"}}})",
+         false, load<Material>("substitute")},
+        {R"({"TovoSpineAnimationSkinAssetOverride": {"source": "own/own", "sourceMaterialOverrides": {"own": "substitute"}}})",
+         true, load<Material>("place")},
+    };
+    std::set<std::string> names;
+    for (const char* name : {"entry", "own", "substitute", "place"}) {
+        names.insert(load<Material>(name)->name());
+    }
+    ASSERT_EQ(names.size(), 4);
+    for (const auto& [operation, byPlace, expected] : cases) {
+        EXPECT_EQ(materialOnTop(operation, byPlace), expected->name()) << operation;
+    }
+}
+
+TEST_F(FigureSkinsTest, TemplatesAreResolvedOnceUntilTheCacheForgetsThem) {
+    addAssets(
+        R"({"t": {"TovoSpineAnimationSkinTemplatesAsset": {"templates": {"x": ["top", "hat"], "y": "hair", "z": "head"}}},
+        "a": {"TovoSpineAnimationSkinAssetBase": {"skins": [{"ImplementTemplates": ["t",
+            {"x": "tee", "y": {"texture": "hair", "disable": true}, "w": "cap"}]}]}}})");
+    const auto& implement =
+        static_cast<const ImplementTemplates&>(*load<TovoSpineAnimationSkinAssetBase>("own/a")->skins()[0]);
+    EXPECT_THAT(ToVector(*implement.buildReplacements(), [](const auto& one) { return one.locator().slotName; }),
+                ElementsAre("top", "hat"));
+
+    const auto kept = templates->GetCached(implement);
+    EXPECT_EQ(templates->GetCached(implement), kept);
+    templates->InvalidateCache(implement);
+    EXPECT_NE(templates->GetCached(implement), kept);
+    EXPECT_NE(NoOpTemplatesCache::instance().GetCached(implement), NoOpTemplatesCache::instance().GetCached(implement));
+}
+
 TEST_F(FigureSkinsTest, ABadOperationIsLoggedAndTheRestGoOn) {
     addPuppet();
     const std::pair<const char*, const char*> cases[] = {

@@ -1,6 +1,7 @@
 #include "core/collections/sequences.h"
 #include "engine/collision/collider.h"
 #include "engine/ui/ray_caster.h"
+#include "game/clickables/toggle_clickable.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/draggable_trigger_counter.h"
 #include "game/triggers/trigger_forwarder.h"
@@ -190,6 +191,25 @@ TEST_F(RequirementsTest, AButtonIsWatchedWhilePressedAndFingersReachItsCanvasMea
     EXPECT_EQ(notes(), "DOWN");
     destroy(object("Panel"));
     EXPECT_FALSE(reached());
+}
+
+TEST_F(RequirementsTest, AnotherObjectsSwitchAndASpecialPlaceAreWatched) {
+    const std::vector<std::string> cases{
+        R"({"IsOtherToggleableEnabledRequirement": {"toggleClickableForwarder": "../Switch"}})",
+        R"({"IsOtherToggleableEnabledRequirement": {"toggleClickableForwarder": "../Switch", "invert": true}})",
+        R"("SpecialLocationRequirement")",
+        R"({"SpecialLocationRequirement": {"maybeLocation": "GravityChamber"}})",
+    };
+    std::string children;
+    const std::string properties = flagged("Seen", cases, children);
+    openWith({thing("Switch", {3, GROUND_Y}, R"("ToggleClickable": {})", R"("ToggleClickableForwarder": {},)"),
+              thing("Lamp", {0, GROUND_Y}, properties, format(R"("children": {{{}}},)", children))});
+    std::string seen = flags("Seen", cases.size());
+    property<ToggleClickable>("Switch").ChangeStateTo(true, commonArgs(), false, false).forget();
+    seen += " " + flags("Seen", cases.size());
+    object("Lamp").maybeSpecialLocationRx().setValue(ItemPositionRuntime(SceneObjectId{"Chamber"}));
+    seen += " " + flags("Seen", cases.size());
+    EXPECT_EQ(seen, "0110 1010 1001");
 }
 
 } // namespace

@@ -237,6 +237,24 @@ TEST_F(CharacterActionsTest, ANamedCharacterIsCuredAndLetsGoOfWhatItHolds) {
     EXPECT_TRUE(object("rattle").IsSnappedToSurface());
 }
 
+TEST_F(CharacterActionsTest, ExtraSkinsAreASetByName) {
+    openHost(R"("capped": [{"AddAdditionalSkin": {"skins": {"name": "cap",
+                  "skins": [{"SpriteReplacement": ["hat", "test/doll/cloth"]}]}}}],
+        "bare": [{"RemoveAdditionalSkin": {"skins": {"name": "cap", "skins": []}}}])");
+    SpineCharacter& doll = spawnDoll();
+    const auto pieces = [&] {
+        step(3);
+        return doll.animationInit().skeletonAnimation().mesh().pieces().size();
+    };
+    const std::size_t dressed = pieces();
+    for (int twice = 0; twice < 2; ++twice) {
+        runForDoll("capped");
+        EXPECT_EQ(pieces(), dressed + 1);
+    }
+    runForDoll("bare");
+    EXPECT_EQ(pieces(), dressed);
+}
+
 TEST_F(CharacterActionsTest, EveryKindLoadsByItsNameAndSurvivesHavingNoFields) {
     std::vector<std::string> kinds;
     TypeRegistry registry;

@@ -1,3 +1,5 @@
+#include "core/collections/sequences.h"
+#include "core/text/strings.h"
 #include "engine/skeleton/bone_link.h"
 #include "figure_test.h"
 #include "game/figures/layered_controller.h"
@@ -94,6 +96,124 @@ TEST_F(FigureAnimationTest, AlternativesAreTakenInTurnWithTheirOwnTiming) {
         EXPECT_THAT(watch(0.4f), ElementsAre(name, "idle"));
     }
     EXPECT_EQ(log.take("Animation `missing` not found in `puppet`."), 1);
+}
+
+TEST_F(FigureAnimationTest, SeedBasedAlternativesKeepToTheFigureOrTakeTurns) {
+    addPuppetWithLayer(R"({"trigger": "same", "trackChooseMode": "RandomSeedBasedSingle", "tracksToPlay": [
+        {"animationIn": "blink"}, {"animationIn": "wave"}, {"animationIn": "yawn"}]},
+        {"trigger": "turn", "trackChooseMode": "SequentialSeedBased", "tracksToPlay": [
+        {"animationIn": "blink"}, {"animationIn": "wave"},
+        {"animationIn": "yawn", "conditions": [{"BoolCondition": "moves/cold"}]}]},
+        {})");
+    const std::vector<std::string> inTurn{"blink", "wave", "yawn"};
+    const auto place = [&](const std::string& name) { return std::ranges::find(inTurn, name) - inTurn.begin(); };
+    const auto pick = [&](const char* trigger) {
+        fire(trigger);
+        step();
+        const std::string picked = playing();
+        step(70);
+        EXPECT_EQ(playing(), "") << "the state is over";
+        return picked;
+    };
+
+    const std::string own = pick("same");
+    EXPECT_EQ(pick("same"), own);
+    EXPECT_EQ(pick("same"), own);
+
+    setBool("cold", true);
+    std::string last = pick("turn");
+    for (int i = 0; i < 3; ++i) {
+        const std::string next = pick("turn");
+        EXPECT_EQ(place(next), (place(last) + 1) % 3) << last << " then " << next;
+        last = next;
+    }
+    for (int i = 0; i < 2 && last != "yawn"; ++i) {
+        last = pick("turn");
+    }
+    ASSERT_EQ(last, "yawn");
+    setBool("cold", false);
+    EXPECT_EQ(pick("turn"), "blink") << "two are left, so the third place wraps round to the first";
+}
+
+TEST_F(FigureAnimationTest, ConditionListsStopAtTheOneThatDecides) {
+    addPuppet();
+    addAssets(R"({"cases": {"TovoSpineAnimationLayer": [
+        {},
+        {"useOrLogic": true},
+        {"conditions": [{"BoolCondition": "moves/cold"}, {"BoolCondition": "moves/asleep"}]},
+        {"useOrLogic": true, "conditions": [{"BoolCondition": "moves/asleep"}, {"BoolCondition": "moves/cold"}]},
+        {"conditions": [{"BoolCondition": "moves/asleep"}, {"BoolCondition": {"variable": "moves/cold", "negate": true}}]},
+        {"useOrLogic": true, "conditions": [{"BoolCondition": "moves/cold"},
+                                            {"BoolCondition": {"variable": "moves/asleep", "negate": true}}]},
+        {"conditions": [{"NestedCondition": {"negate": true, "useOrLogic": true,
+                         "conditions": [{"BoolCondition": "moves/cold"}, {"BoolCondition": "moves/asleep"}]}}]},
+        {"conditions": [{"EnumCondition": "moves/glad"}, {"AnimationIsPlayingCondition": {"name": "sleep", "negate": true}}]}
+    ]}})");
+    setBool("asleep", true);
+    figure->SetEnum(load<TovoSpineEnumCaseAsset>("moves/glad"));
+    step();
+    const struct {
+        bool passes;
+        std::string reported;
+        std::string label;
+    } expected[] = {
+        {true, "", ""},
+        {false, "", ""},
+        {false, "`cold` [False]", " if: `cold` [False] and `asleep` [True]"},
+        {true, "`asleep` [True]", " if: `asleep` [True] or `cold` [False]"},
+        {true, "`asleep` [True], not `cold` [True]", " if: `asleep` [True] and not `cold` [True]"},
+        {false, "`cold` [False], not `asleep` [False]", " if: `cold` [False] or not `asleep` [False]"},
+        {false, "not ( if: `cold` or `asleep`) [False]", " if: not ( if: `cold` [False] or `asleep` [True]) [False]"},
+        {false, "`mood` is `glad` [True], `sleep` animation is not present [False]",
+         " if: `mood` is `glad` [True] and `sleep` animation is not present [False]"},
+    };
+
+    const TovoSpineConditions::Data data{figure->variables(), TovoSpineConditions::IContainsSkinAsset::NoOp(),
+                                         figure->animationNames(), &figure->animationsController()};
+    const auto entries = load<TovoSpineAnimationLayer>("own/cases")->entries();
+    ASSERT_EQ(entries.size(), std::size(expected));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::vector<std::string> reported;
+        const bool passes = TovoSpineConditions::CheckIfConditionsAreMet(
+            entries[i].conditions(), data, false, entries[i].useOrLogic(),
+            [&](const TovoSpineConditions::ICondition& condition, bool result) {
+                reported.push_back(format("{} [{}]", condition.ToString(), dv::ToString(result)));
+            });
+        EXPECT_EQ(passes, expected[i].passes) << "case " << i;
+        EXPECT_EQ(MkStr(reported, ", "), expected[i].reported) << "case " << i;
+        EXPECT_EQ(entries[i].conditionsLabel(data, false), expected[i].label) << "case " << i;
+    }
+}
+
+TEST_F(FigureAnimationTest, LabelsSayWhatAStateDoes) {
+    addPuppet();
+    const auto body = load<TovoSpineAnimationLayer>("moves/body");
+    EXPECT_EQ(figure->animationsController().runningAnims(), "idle");
+    EXPECT_EQ(body->entries()[0].ToString(), "``  trigger `wave`  [STAYS]");
+    EXPECT_EQ(body->entries()[2].ToString(), "``   if: `asleep`");
+    EXPECT_EQ(body->entries()[2].tracksToPlay[0].ToString(), "IN `yawn`  LOOP `sleep`  OUT `wake` ");
+    EXPECT_EQ(body->entries()[3].tracksToPlay[0].ToString(), " LOOP `idle` ");
+    auto* layered = dynamic_cast<TovoSpineAnimationControllerInit*>(&figure->animationsController());
+    ASSERT_TRUE(layered);
+    EXPECT_EQ(layered->layerInits()[1].ToString(), "eyes (2 entries)");
+}
+
+TEST_F(FigureAnimationTest, WhatPlaysIsSoughtFifteenEntriesDeep) {
+    addPuppet();
+    TrackMixer& mixer = figure->skeletonAnimationState();
+    const RigAnimation& blink = *figure->backing().GetCachedAnimationOrLogOnce("blink");
+    mixer.queue(5, blink, false);
+    for (int i = 1; i < 14; ++i) {
+        mixer.queue(5, blink, false);
+    }
+    mixer.queue(5, *figure->backing().GetCachedAnimationOrLogOnce("wave"), false);
+    mixer.queue(5, *figure->backing().GetCachedAnimationOrLogOnce("sleep"), false);
+    const auto plays = [&](const char* name) {
+        return figure->animationNames().ContainsAnimationName(TovoSpineAnimationName(name));
+    };
+    EXPECT_TRUE(plays("idle"));
+    EXPECT_TRUE(plays("wave")) << "the fifteenth";
+    EXPECT_FALSE(plays("sleep")) << "the sixteenth";
 }
 
 TEST_F(FigureAnimationTest, AStateMayHoldItsLastPoseAndAskWhatIsQueued) {
@@ -199,6 +319,46 @@ TEST_F(FigureAnimationTest, ListedBonesGetLinksWithTheirAncestors) {
     head->transform().setLocalEulerAngles({0, 0, 45});
     step();
     EXPECT_NEAR(figure->skeletonAnimation().skeleton().pose().bones[2].rotation, 45, 0.01f);
+}
+
+TEST_F(FigureAnimationTest, SegmentsListWhatIsSortedBesideThemServicesFirst) {
+    SceneObject& object = test::makeObject(R"({"extends": "puppet/puppet", "TovoSpineAnimation": {
+        "firstSeparatorSegment": {"asset": "puppet/moves/back", "sortableObjectsBefore": [{"transform": "Bag"}],
+            "sortableObjectsServicesBefore": [{"transform": "Hand"}],
+            "sortableObjects": [{"transform": "Hand"}, {"transform": "Hidden"}],
+            "sortableObjectsServices": [{"transform": "Bag"}]},
+        "separatorSlotDatas": [{"asset": "puppet/moves/near_arm", "startNextSegmentFromSlotName": "arm",
+                                "objectsToSort": "Sorted", "objectsToSortServices": "Services"}]},
+        "children": {"Hidden": {"active": false},
+            "Sorted": {"SeparatorSlotDataObjects": {"sortableObjects": [{"transform": "Hidden", "objectDepth": 0.5},
+                                                                        {"transform": "Bag"}]}},
+            "Services": {"SeparatorSlotDataObjects": {"sortableObjects": [{"transform": "Hand"}]}}}})");
+    const TovoSpineAnimation& animation = object.requireComponent<TovoSpineAnimation>();
+    const auto names = [](const std::vector<SortableObject>& objects) {
+        return MkStr(
+            ToVector(objects, [](const SortableObject& sorted) { return sorted.transform->sceneObject().name(); }),
+            " ");
+    };
+    const auto listed = [&](const ISeparatorSlotData& segment, bool before, bool filterActive) {
+        std::vector<SortableObject> objects;
+        before ? segment.GetSortableObjectsBefore(objects, filterActive)
+               : segment.GetSortableObjectsAfter(objects, filterActive);
+        return names(objects);
+    };
+
+    const std::vector<const ISeparatorSlotData*> segments = animation.allSeparatorSlotDatas_allocates();
+    ASSERT_EQ(segments.size(), 2);
+    EXPECT_EQ(segments[0], &animation.firstSeparatorSegment());
+    EXPECT_EQ(listed(*segments[0], true, false), "Hand Bag");
+    EXPECT_EQ(listed(*segments[0], false, false), "Bag Hand Hidden");
+    EXPECT_EQ(listed(*segments[0], false, true), "Bag Hand");
+    EXPECT_EQ(listed(*segments[1], true, false), "");
+    EXPECT_EQ(listed(*segments[1], false, false), "Hand Hidden Bag");
+    EXPECT_EQ(listed(*segments[1], false, true), "Hand Bag");
+
+    animation.subsequentSeparatorSlotDatas()[0].ApplyNames();
+    EXPECT_TRUE(object.find("`near_arm` objects to sort"));
+    EXPECT_TRUE(object.find("`near_arm` objects to sort (services)"));
 }
 
 TEST_F(FigureAnimationTest, DoesNotStartWithoutItsController) {

@@ -218,21 +218,45 @@ TEST_F(HomeTest, AThingLetGoDuringAChangeOfFloorArrivesOnTheNewOne) {
 
 TEST_F(HomeTest, ALampLeftOnIsOnAfterARestartWithoutAClick) {
     const auto isLit = [] { return thing("WardrobeLamp").sceneObject().find("Lit")->isActiveSelf(); };
+    const auto glow = [] {
+        return thing("WardrobeLamp").sceneObject().find("Glow")->requireComponent<SpriteRenderer>().color().a;
+    };
     const auto isClicking = [] { return isSounding("switch"); };
+    const auto picture = [&](std::string_view name) {
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) / format("Home_{}.png", name));
+        }
+    };
     open("HomeFirstFloor", 7.6f);
     EXPECT_FALSE(isLit());
+    EXPECT_EQ(glow(), 0);
     player.tap("WardrobeSwitch");
     EXPECT_TRUE(stepUntil(isClicking, 5));
     EXPECT_TRUE(isLit());
+    EXPECT_TRUE(isSounding("lamp_hum"));
+    // The glow warms up.
+    EXPECT_LT(glow(), 0.3f);
+    stepSeconds(1);
+    EXPECT_NEAR(glow(), 0.75f, 0.01f);
+    picture("lamp_on");
 
     restart();
     showMap();
     player.tap("HomeFirstFloor");
     EXPECT_FALSE(stepUntil(isClicking, 300));
     EXPECT_TRUE(isLit());
+    EXPECT_NEAR(glow(), 0.75f, 0.01f);
+    // Out of sight it is silent.
     lookAt(7.6f);
+    stepSeconds(1);
+    EXPECT_TRUE(isSounding("lamp_hum"));
+    EXPECT_FALSE(isClicking());
     player.tap("WardrobeLamp");
     EXPECT_FALSE(isLit());
+    EXPECT_TRUE(isSounding("click"));
+    EXPECT_FALSE(isSounding("lamp_hum"));
+    stepSeconds(1);
+    picture("lamp_off");
 }
 
 TEST_F(HomeTest, TheTelevisionAndTheRadioAreFoundAsTheyWereLeft) {

@@ -290,6 +290,16 @@ TEST_F(FigureAnimationTest, FloatsDriveTransformsAndLayers) {
     EXPECT_EQ(figure->GetFloat(TovoSpineFloat("other")).value(), -1);
 }
 
+TEST_F(FigureAnimationTest, ALayerAlphaGoesToTheLastLayerOfThatName) {
+    addAssets(R"({"layer": {"TovoSpineAnimationLayer": [{"tracksToPlay": [{"animationLoop": "idle"}]}]},
+        "controller": {"TovoSpineAnimationController": {"layers": ["layer", "layer"]}}})");
+    addPuppet(R"("animationControllerRef": "puppet/own/controller", "floatVariablesAndEffects": {
+        "fade": {"defaultValue": -0.2, "effects": [{"SetAnimationLayerAlpha": "puppet/own/layer"}]}})");
+    step();
+    EXPECT_EQ(track(0)->alpha, 1);
+    EXPECT_EQ(track(1)->alpha, 0);
+}
+
 TEST_F(FigureAnimationTest, EnumsGoBackToTheirFirstCase) {
     addPuppet();
     const auto mood = [](const char* name) { return load<TovoSpineEnumCaseAsset>(format("moves/{}", name)); };

@@ -663,6 +663,21 @@ TEST_F(PeopleTest, ANurseCatchesAColdIsCuredAndHoldsAThermometer) {
     EXPECT_FALSE(person("nurse").itemsInHands().empty());
 }
 
+TEST_F(PeopleTest, AThermometerRisesInTheHandOfANurseWhoHasCaughtACold) {
+    open("ClinicWards", -7.6f);
+    const auto column = [] {
+        return thing("thermometer").sceneObject().find("Picture/Column")->transform().localScale().y;
+    };
+    EXPECT_FLOAT_EQ(column(), 0.5f);
+    give("germ", [] { return partOf("nurse", "Whole"); });
+    ASSERT_TRUE(person("nurse").diseasesControllerInit()->currentDiseaseData().value());
+    give("thermometer", [] { return partOf("nurse", "Figure/HoldLeft"); });
+    ASSERT_FALSE(person("nurse").itemsInHands().empty());
+    stepSeconds(3);
+    picture("feverish");
+    EXPECT_FLOAT_EQ(column(), 1.5f);
+}
+
 TEST_F(PeopleTest, AChildEatsDrinksAndIsUndressedAndDressedAgainByHand) {
     open("HomeGroundFloor", -12);
     move("mia", {-9.8f, -2.8f});

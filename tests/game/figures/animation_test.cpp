@@ -317,6 +317,45 @@ TEST_F(FigureAnimationTest, EnumsGoBackToTheirFirstCase) {
     EXPECT_EQ(log.take("Enum `mood` not found in"), 1);
 }
 
+TEST_F(FigureAnimationTest, SkinsKeepTheirPlacesAndEveryChangeDressesOnceAtTheNextUpdate) {
+    addAssets(R"({"gloves": "TovoSpineAnimationSkinPartsGroup"})");
+    addPuppet();
+    step();
+    int dressings = 0;
+    figure->skinChanged().Subscribe(tracker, [&] { ++dressings; });
+    const auto group = [](const char* address) { return load<TovoSpineAnimationSkinPartsGroup>(address); };
+    const auto skin = [](const char* address) { return load<TovoSpineAnimationSkinAssetBase>(address); };
+    const auto top = group("wardrobe/top"), hat = group("wardrobe/hat"), gloves = group("own/gloves");
+    const auto order = [&] {
+        return MkStr(ToVector(figure->activeSkins(),
+                              [](const auto& worn) { return worn.first->name() + "=" + worn.second.asset->name(); }),
+                     " ");
+    };
+
+    figure->SetSkin(top, skin("wardrobe/tee"), {});
+    figure->SetSkin(hat, skin("wardrobe/cap"), {});
+    figure->SetSkin(gloves, skin("wardrobe/stripes"), {});
+    figure->SetSkin(top, skin("wardrobe/stripes"), {});
+    EXPECT_EQ(order(), "top=stripes hat=cap gloves=stripes");
+    figure->RemoveSkin(hat);
+    figure->RemoveSkin(top);
+    figure->SetSkin(hat, skin("wardrobe/cap"), {});
+    figure->SetSkin(top, skin("wardrobe/tee"), {});
+    EXPECT_EQ(order(), "hat=cap top=tee gloves=stripes") << "a new group takes the place freed last";
+    EXPECT_EQ(dressings, 0);
+    step();
+    EXPECT_EQ(dressings, 1);
+
+    figure->RemoveSkin(gloves);
+    step();
+    figure->RemoveSkin(gloves);
+    step();
+    EXPECT_EQ(dressings, 3) << "removing a group that has no skin dresses it again too";
+    figure->RemoveSharedColorPalette(load<TovoAnimationColorsPalette>("colors/cloth"));
+    step();
+    EXPECT_EQ(dressings, 3);
+}
+
 TEST_F(FigureAnimationTest, ListedBonesGetLinksWithTheirAncestors) {
     SceneObject& puppet =
         addPuppet(R"("bonesAsTransforms": [["head", ["Rotation", "Override"]]])").backing().sceneObject();

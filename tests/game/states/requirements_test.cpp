@@ -175,6 +175,11 @@ TEST_F(RequirementsTest, LoadingRequirementsHoldOnlyWhileTheLocationLoads) {
     EXPECT_EQ(notes(), "a! b! d! f! A B");
     reopen();
     EXPECT_EQ(notes(), "a! b! d! f! A B");
+
+    // Later, the first look at the finished load counts as a change of it, and is made inside that look.
+    addTemplate("late", objectWith("test/toy", controllerOf(watchAs("h", R"("GameplaySaveIsLoadingRequirement")"))));
+    spawn("late", {3, GROUND_Y});
+    EXPECT_EQ(notes(), "h");
 }
 
 TEST_F(RequirementsTest, AButtonIsWatchedWhilePressedAndFingersReachItsCanvasMeanwhile) {

@@ -359,6 +359,19 @@ TEST_F(FigureSkinsTest, ASkinChangesTheFootprintOfItsWearerAlone) {
     EXPECT_EQ(footprintOf(original).collisionSize().y, 3);
 }
 
+TEST_F(FigureSkinsTest, AFootprintIsLookedForOnlyInTheNearestHolder) {
+    SceneObject& outer = test::makeObject(R"({"children": {"Box": {
+            "InteractableObjectHolder": {"CustomInteractable": {"sortingData": {"size": [1, 1, 1]}}},
+            "children": {"Puppet": "puppet/puppet"}}},
+        "InteractableObjectHolder": {"CustomInteractable": {"properties": ["FakeCharacter"],
+            "sortingData": {"size": [1, 3, 0.5]}}}})");
+    start(*outer.find("Box/Puppet"));
+    wearTop(R"({"ChangeSortingDataSize": {"setX": 4, "setY": 2}})");
+    EXPECT_EQ(log.take("Couldn't find InteractableObjectHolder with SpineCharacter in parents of Puppet"), 1);
+    EXPECT_EQ(outer.requireComponent<InteractableObjectHolder>().GetDefaultSortingData().collisionSize(),
+              Vector3(1, 3, 0.5f));
+}
+
 TEST_F(FigureSkinsTest, APreviewShowsThePictureTheRightWayRound) {
     const auto mesh = makeOwned<Mesh>();
     const Owned<Material> material = load<TexturesProviderForTovo>("stripes")->CreateDataForMeshPreview(

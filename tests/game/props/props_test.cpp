@@ -1,6 +1,7 @@
 #include "engine/animation/animator.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/objects/init_parameters.h"
@@ -9,6 +10,7 @@
 #include "game/props/displays.h"
 #include "game/props/door.h"
 #include "game/props/many_variants.h"
+#include "game/props/texture_moving_uv.h"
 #include "game/props/timed_interactable.h"
 #include "game/props/transmute_on_condition.h"
 #include "game/props/wire_element.h"
@@ -223,6 +225,32 @@ TEST_F(PropsTest, AnimatorStatesRunTheirActionsAndAMissingOneIsNamed) {
     sceneObject("Prop").requireComponent<Animator>().setBool("Open", true);
     step(2);
     EXPECT_EQ(sceneObject("Mark").transform().localPosition().x, 1);
+}
+
+TEST_F(PropsTest, ABeltScrollsOnlyOnceAskedAndNeverAWholeLength) {
+    openWith(
+        "",
+        R"("children": {"Belt": {"SpriteRenderer": {}, "TextureMovingUV": {"renderer": ".", "moveDirection": "V"}}})");
+    auto& belt = sceneObject("Belt").requireComponent<TextureMovingUV>();
+    const auto offset = [this] {
+        return sceneObject("Belt").requireComponent<SpriteRenderer>().ownMaterial().textureSlot().offset;
+    };
+    stepSeconds(1);
+    EXPECT_EQ(offset(), Vector2(0));
+
+    DisposableTracker other;
+    TextureMovingUV::Init& runtime = belt.GetInit(object("Prop").sceneObjectTracker());
+    EXPECT_EQ(&belt.GetInit(other), &runtime);
+    other.Dispose();
+    runtime.SetSpeed(0.75f);
+    stepSeconds(3);
+    EXPECT_EQ(offset().x, 0);
+    EXPECT_NEAR(offset().y, -0.25f, 0.03f);
+    runtime.SetSpeed(-40);
+    for (int frame = 0; frame < 30; ++frame) {
+        step();
+        EXPECT_LT(std::abs(offset().y), 1);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Playing with what is in Home and the Clinic, by fingers alone.
 
+#include "engine/animation/animator.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -969,6 +970,49 @@ TEST_F(PeopleTest, TheWardrobeDressesGrannyAndAPullTakesItOffAgain) {
     EXPECT_FALSE(pulled->usesSpineAnim());
     EXPECT_NEAR(pulled->GetInit().position2D().x, floor.x, 0.6f);
     picture("pulled_off");
+}
+
+TEST_F(PeopleTest, WhoeverSitsAtTheLaptopTypesWhileItIsOpenAlsoAfterARestart) {
+    const auto isTyping = [] { return isSounding("typing"); };
+    const auto linesRun = [] {
+        return thing("ReceptionLaptop").sceneObject().requireComponent<Animator>().getBool("Play");
+    };
+    const auto seatedAs = [] { return poseRecordOf("doctor").find("sn")->asString(); };
+    open("ClinicGroundFloor", -7.6f);
+    const Vector2 laptop = middleOf("ReceptionLaptop");
+    tap(laptop);
+    EXPECT_TRUE(thing("ReceptionLaptop").sceneObject().find("Open")->isActiveSelf());
+    EXPECT_FALSE(isTyping());
+    EXPECT_FALSE(linesRun());
+
+    move("doctor", Vector2(thing("ReceptionChair").sceneObject().find("Seat")->transform().position()));
+    ASSERT_EQ(placeOf("doctor"), "ReceptionChair");
+    EXPECT_TRUE(isTyping());
+    EXPECT_TRUE(linesRun());
+    EXPECT_EQ(seatedAs(), "emotions/seats/type");
+    picture("typing");
+    tap(laptop);
+    EXPECT_FALSE(isTyping());
+    EXPECT_FALSE(linesRun());
+    EXPECT_EQ(seatedAs(), "emotions/seats/sit");
+    EXPECT_EQ(placeOf("doctor"), "ReceptionChair");
+    tap(laptop);
+    EXPECT_EQ(seatedAs(), "emotions/seats/type");
+
+    restart();
+    showMap();
+    visit("ClinicGroundFloor");
+    EXPECT_EQ(placeOf("doctor"), "ReceptionChair");
+    EXPECT_TRUE(stepUntil(isTyping));
+    EXPECT_TRUE(linesRun());
+    EXPECT_EQ(seatedAs(), "emotions/seats/type");
+    lookAt(-7.6f);
+    stepSeconds(1);
+    picture("typing_after_a_restart");
+    move("doctor", thing("WaterCooler").position2D() + Vector2(1.2f, 0.5f));
+    EXPECT_NE(placeOf("doctor"), "ReceptionChair");
+    EXPECT_FALSE(isTyping());
+    EXPECT_FALSE(linesRun());
 }
 
 TEST_F(PeopleTest, TheDrawerAndTheWagonTakePeopleAndWhatTheyHoldToTheOtherHouseForGood) {

@@ -88,6 +88,12 @@ void SnapperHolder::reseat(ICustomSnapper& snapper, IHolderSnapType& type) {
     if (!pair) {
         return;
     }
+    InteractableObjectBaseInit& seated = snapper.GetInit();
+    Transform& body = seated.transform();
+    Transform* const seat = body.parent();
+    const Vector3 position = body.localPosition();
+    const Quaternion rotation = body.localRotation();
+    const Vector3 scale = body.localScale();
     _isReseating = true;
     try {
         snapper.TryUnsnap(true);
@@ -96,8 +102,16 @@ void SnapperHolder::reseat(ICustomSnapper& snapper, IHolderSnapType& type) {
         throw;
     }
     _isReseating = false;
-    snapper.SnapTo_FromHolderOnly(HolderData::CreateAndSetState(*this, snapper, snapper.GetInit(), *pair, true), {},
-                                  true);
+    // Let go, it has fallen onto the floor at once. It leaves the floor and is where it sat before it sits down anew.
+    seated.TrySurfaceUnsnap();
+    if (const auto draggable = seated.GetProperty<IDraggable>()) {
+        draggable->TryCompleteFall();
+    }
+    body.setParent(seat, Keep::Local);
+    body.setLocalPosition(position);
+    body.setLocalRotation(rotation);
+    body.setLocalScale(scale);
+    snapper.SnapTo_FromHolderOnly(HolderData::CreateAndSetState(*this, snapper, seated, *pair, true), {}, true);
 }
 
 void SnapperHolder::UnSnap_FromSnapperOnly(ICustomSnapper& snapper) {

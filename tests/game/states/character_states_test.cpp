@@ -5,6 +5,8 @@
 #include "game/health/diseases.h"
 #include "game/liquids/liquid_container.h"
 #include "game/poses/character_runtime.h"
+#include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/snapping.h"
 #include "support/game/character_test.h"
 #include "support/game/finger_test.h"
 #include "support/game/state_json.h"
@@ -207,6 +209,30 @@ TEST_F(CharacterStatesTest, ABodyPartTellsWhatIsInItsZone) {
     stepSeconds(0.5f);
     EXPECT_EQ(notes(), "no");
     letGo();
+}
+
+TEST_F(CharacterStatesTest, OnlyASnapBySomebodysPairCountsAsSnappedToACharacter) {
+    const std::string watched = controllerOf(watch(R"("SnappedToCharacterRequirement")"));
+    addTemplate(
+        "cushion",
+        objectWith("test/trinket",
+                   R"("Snapper": {"snapTypes": [{"CharacterSnapperType": "snap/types/Sitting"}]}, )" + watched));
+    addTemplate("pebble",
+                objectWith("test/trinket",
+                           R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Small"}]}, )" + watched));
+    open(R"({"Chair": {"extends": "test/chair", "position": [3, -2.5]},
+             "Nest": {"extends": "test/thing", "position": [-3, -2.5], "InteractableObjectHolder": {"interactableObject": {
+                 "properties": {"SnapperHolder": {"snapTypes": [{"DefaultHolderType": "snap/types/Small"}]}}}}}})");
+    spawn("cushion", {0, GROUND_Y});
+    spawn("pebble", {-1, GROUND_Y});
+    ASSERT_TRUE(SnappingExts::TrySnappingSomethingOnIt(property<ICustomSnapperHolder>("Chair"), object("cushion"),
+                                                       commonArgs()));
+    step(2);
+    EXPECT_EQ(notes(), "yes");
+    ASSERT_TRUE(
+        SnappingExts::TrySnappingSomethingOnIt(property<ICustomSnapperHolder>("Nest"), object("pebble"), commonArgs()));
+    step(2);
+    EXPECT_EQ(notes(), "");
 }
 
 } // namespace

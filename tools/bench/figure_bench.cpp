@@ -143,6 +143,8 @@ void animatedDolls(benchmark::State& state) {
         }
     }
     state.SetLabel(figures.back()->animationsController().runningAnims());
+    // The seconds for which the idle loop has played, as a check that time went on.
+    state.counters["idle"] = figures.back()->skeletonAnimationState().current(state.range(0) ? 1 : 0)->trackTime();
     state.counters["pieces"] = static_cast<double>(figures.back()->skeletonAnimation().mesh().pieces().size());
     state.counters["triangles"] = static_cast<double>(list.triangleCount());
 }

@@ -4,6 +4,7 @@
 #include "engine/assets/asset_catalogue.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/collision/box_collider.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -258,6 +259,48 @@ TEST_F(HomeTest, ALampLeftOnIsOnAfterARestartWithoutAClick) {
     EXPECT_FALSE(isSounding("lamp_hum"));
     stepSeconds(1);
     picture("lamp_off");
+}
+
+TEST_F(HomeTest, ADrawerSlidesOutWithASwishAndIsFoundOpen) {
+    const auto drawer = [] { return Handle(thing("ChestOfDrawers").sceneObject().find("Middle")); };
+    const auto front = [&] { return drawer()->find("Doors")->transform().localPosition().y; };
+    const auto footprint = [&] {
+        return drawer()
+            ->requireComponent<InteractableObjectHolder>()
+            .interactableObject()
+            .init()
+            ->sortingDataTagRx()
+            .value();
+    };
+    const auto picture = [&](std::string_view name) {
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) / format("Home_{}.png", name));
+        }
+    };
+    open("HomeFirstFloor", 7.6f);
+    EXPECT_EQ(front(), 0);
+    player.tap(screen(Vector2(drawer()->find("Doors")->transform().position())));
+    EXPECT_TRUE(stepUntil([] { return isSounding("rustle"); }, 5));
+    stepSeconds(0.08f);
+    EXPECT_NEAR(front(), -0.04f, 0.015f);
+    EXPECT_TRUE(stepUntil([] { return isSounding("drawer_stop"); }, 30));
+    EXPECT_FLOAT_EQ(front(), -0.08f);
+    EXPECT_EQ(footprint(), "open");
+    EXPECT_EQ(drawer()->find("Doors")->requireComponent<BoxCollider>().size(), Vector2(1.6f, 0.45f));
+    stepSeconds(1);
+    picture("drawer_open");
+
+    restart();
+    showMap();
+    player.tap("HomeFirstFloor");
+    EXPECT_FALSE(stepUntil([] { return isSounding("rustle") || isSounding("drawer_stop"); }, 300));
+    EXPECT_FLOAT_EQ(front(), -0.08f);
+    EXPECT_EQ(footprint(), "open");
+    lookAt(7.6f);
+    // By its front, beside what lies in it.
+    tap(Vector2(drawer()->find("Doors")->transform().position()) + Vector2(0.6f, -0.1f));
+    EXPECT_EQ(front(), 0);
+    EXPECT_EQ(footprint(), "default");
 }
 
 TEST_F(HomeTest, TheTelevisionAndTheRadioAreFoundAsTheyWereLeft) {

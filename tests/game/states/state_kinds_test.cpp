@@ -9,7 +9,9 @@
 #include "game/clickables/toggle_clickable.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/gameplay_saving.h"
+#include "game/saving/spawning.h"
 #include "game/snapping/initial_look.h"
+#include "game/snapping/snapper_holder.h"
 #include "game/states/object_state_controller.h"
 #include "game/states/timed_changes.h"
 #include "kit/transforms/hierarchy.h"
@@ -186,6 +188,28 @@ TEST_F(StateKindsTest, InItsInitialLookAnObjectShowsItsDefaultStatesAndRunsNothi
     EXPECT_TRUE(FindDeepChild(copy.transform(), "Frame")->sceneObject().isActiveSelf());
     EXPECT_EQ(notes(), "");
     copy.destroyNow();
+}
+
+TEST_F(StateKindsTest, AHolderWatchesWhatWasSnappedFirstUntilItLeaves) {
+    const std::string snapper = R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Small"}]}, )";
+    addTemplate("torch", objectWith("test/toy", snapper + R"("Draggable": null, "ToggleClickDraggable": {})"));
+    addTemplate("lantern", objectWith("test/toy", snapper + R"("Draggable": null,
+                                                                 "ToggleClickDraggable": {"clickable": {"defaultState": true}})"));
+    openWith(
+        {thing("Nest", {3, GROUND_Y},
+               R"("SnapperHolder": {"snapTypes": [{"DefaultHolderType": "snap/types/Small"}],
+                                                               "simultaneouslySnapped": 2}, )" +
+                   controllerOf(test::watch(R"({"SnappedObjectRequirements": {"requirements": [)" + ON + "]}}")))});
+    spawn("torch", {-2, GROUND_Y});
+    spawn("lantern", {-4, GROUND_Y});
+    notes();
+    dragOnto("torch", "Nest");
+    dragOnto("lantern", "Nest");
+    ASSERT_EQ(property<SnapperHolder>("Nest").currentlySnapped().value().size(), 2u);
+    EXPECT_EQ(notes(), "");
+    Spawning::Destroy(object("torch"), resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+    step(2);
+    EXPECT_EQ(notes(), "yes");
 }
 
 TEST(ApproxSame, ToleratesAMillionthOfTheLargerOrEightOfTheSmallestFloats) {

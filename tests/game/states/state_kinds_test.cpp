@@ -82,6 +82,10 @@ TEST_F(StateKindsTest, EachKindShowsWhatItsStateSays) {
          [&] { return format("{:.2f}", picture().sharedMaterial().textureSlot().offset.x); }, "0.00, -0.25, -0.25"},
         {state("LocalPositionZ", R"("target": "Part")", ON, R"({"target": 2, "speed": 2})", R"({"speed": 2})"),
          R"("Part": {})", [this] { return format("{:.1f}", partPosition().z); }, "0.0, 1.0, 0.0"},
+        // However slow, at once.
+        {state("LocalPositionY", R"("target": "Part", "alwaysDoImmediately": true)", ON,
+               R"({"target": 2, "speed": 0.1})", R"({"speed": 0.1})"),
+         R"("Part": {})", [this] { return format("{:.1f}", partPosition().y); }, "0.0, 2.0, 0.0"},
         // Along a straight line.
         {state("LocalPositionXY", R"("target": "Part")", ON, R"({"target": [3, 4], "speed": 5})", R"({"speed": 6})"),
          R"("Part": {})", [this] { return format("{:.2f} {:.2f}", partPosition().x, partPosition().y); },

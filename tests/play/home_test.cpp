@@ -29,6 +29,7 @@
 #include "game/objects/interactable_object_holder.h"
 #include "game/poses/character_runtime.h"
 #include "game/saving/object_resolver.h"
+#include "game/saving/save_data.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
 #include "support/game/play_test.h"
@@ -1033,6 +1034,11 @@ TEST_F(PeopleTest, WhoeverSitsAtTheLaptopTypesWhileItIsOpenAlsoAfterARestart) {
     EXPECT_TRUE(isTyping());
     EXPECT_TRUE(linesRun());
     EXPECT_EQ(seatedAs(), "emotions/seats/type");
+    // The desk is placed by the scene: its record holds who sits there, and no position.
+    const Json record = SaveDataConverter::WriteJson(*thing("ReceptionChair").CreateSaveData());
+    EXPECT_EQ(record.find("t")->asInt(), 12);
+    EXPECT_TRUE(record.find("loc") && record.find("snp"));
+    EXPECT_FALSE(record.find("pos"));
     picture("typing");
     tap(laptop);
     EXPECT_FALSE(isTyping());

@@ -1,0 +1,346 @@
+#include "crowded_house.h"
+
+#include "app/launch.h"
+#include "drive/game_things.h"
+#include "drive/player.h"
+#include "drive/script.h"
+#include "drive/temporary_folder.h"
+#include "engine/input/device.h"
+#include "engine/loop/application.h"
+#include "engine/render/render_system.h"
+#include "game/floors/floor.h"
+#include "game/floors/floor_manager.h"
+#include "game/location/game_controller.h"
+#include "game/objects/init_parameters.h"
+#include "game/saving/spawning.h"
+#include "game/touch/interactions_manager.h"
+
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <unordered_set>
+
+namespace dv::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using drive::Player;
+using game::GameControllerInit;
+
+constexpr int OBJECT_COUNT = 1'000;
+constexpr int MANY_OBJECT_COUNT = 4'000;
+constexpr int CHARACTER_COUNT = 12;
+/// Of the things, so many are dropped onto one that is there already, and the rest anywhere on a floor.
+constexpr double STACKED_SHARE = 0.35;
+/// Frames for everything that was dropped to land.
+constexpr int SETTLING_FRAMES = 600;
+/// A drag holds still this long, goes round for the rest and is let go; then the thing lands before the next one.
+constexpr int HOLD_FRAMES = 20;
+constexpr int CARRY_FRAMES = 160;
+constexpr int LANDING_FRAMES = 40;
+constexpr int DRAGS = 8;
+
+/// The people of a house, which the drawer gives too.
+constexpr const char* CHARACTERS[] = {"characters/child", "characters/grown_up", "characters/elder"};
+/// Folders of things that a child moves about; the rest of the content is rooms, people and the interface.
+constexpr const char* THING_FOLDERS[] = {"bathroom", "bedroom",     "cafe",     "clothes", "food",
+                                         "kitchen",  "living_room", "playroom", "things"};
+
+GameControllerInit& location() {
+    return **GameControllerInit::initializedFtr().value();
+}
+
+const game::PostLoadInitCommonArgs& commonArgs() {
+    return **location().commonArgsFtr().value();
+}
+
+std::string readFile(const fs::path& file) {
+    std::ifstream stream(file);
+    if (!stream) {
+        throw std::runtime_error(format("{} cannot be read.", file.string()));
+    }
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+/// The templates of things that can be picked up, by address.
+std::vector<std::string> draggableTemplates(const fs::path& content) {
+    std::vector<std::string> addresses;
+    for (const char* folder : THING_FOLDERS) {
+        if (!fs::is_directory(content / folder)) {
+            continue;
+        }
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(content / folder)) {
+            const std::string name = entry.path().filename().string();
+            const std::string_view suffix = ".template.json";
+            if (!name.ends_with(suffix) || readFile(entry.path()).find("Draggable") == std::string::npos) {
+                continue;
+            }
+            std::string address = fs::relative(entry.path(), content).generic_string();
+            address.resize(address.size() - suffix.size());
+            addresses.push_back(address);
+        }
+    }
+    std::ranges::sort(addresses);
+    return addresses;
+}
+
+/// The real game on a fresh data folder, played by touch.
+struct Game {
+    explicit Game(const fs::path& dataFolder)
+        : application(game::withInstalledContent({.headless = true, .dataFolder = dataFolder, .seed = 1})) {
+        game::launch();
+    }
+
+    void play(std::string_view script) {
+        std::ostringstream ignored;
+        drive::playScript(player, script, ignored);
+    }
+
+    /// From the title to Home's ground floor, until it can be played.
+    void openHome() {
+        play("wait 90 \n dismiss IntroPrivacyPopup/Window/Close \n until Play \n tap Play \n wait 70");
+        enterHome();
+    }
+
+    void enterHome() {
+        player.tap("HomeGroundFloor");
+        waitUntilLoaded();
+    }
+
+    void waitUntilLoaded() {
+        for (int frame = 0; frame < Player::PATIENCE_FRAMES; ++frame) {
+            const auto init = GameControllerInit::initializedFtr().value();
+            if (init && (*init)->loadingIsCompleteFuture().isCompleted()) {
+                player.until("BackToMap");
+                return;
+            }
+            player.wait(1);
+        }
+        throw std::runtime_error("Home did not open.");
+    }
+
+    engine::Application application;
+    Player player{drive::gameThingOf};
+};
+
+/// Drops things from the content all over Home's floors through the game's own spawning, some of them onto others.
+class Filler {
+public:
+    explicit Filler(const fs::path& content) : _templates(draggableTemplates(content)) {
+        if (_templates.empty()) {
+            throw std::runtime_error("The content has no things to pick up.");
+        }
+    }
+
+    void addThings(int count) {
+        const auto& floors = commonArgs().floorManager->floors();
+        for (int i = 0; i < count; ++i) {
+            const std::string& address = _templates[_random() % _templates.size()];
+            const Vector3 where = _spawned.empty() || chance() > STACKED_SHARE
+                                      ? somewhereOn(*floors[_random() % floors.size()])
+                                      : aboveSomething();
+            if (spawn(where, address)) {
+                ++_things;
+            }
+        }
+    }
+
+    void addCharacters(int count) {
+        const auto& floors = commonArgs().floorManager->floors();
+        for (int i = 0; i < count; ++i) {
+            if (spawn(somewhereOn(*floors[i % floors.size()]), CHARACTERS[i % std::size(CHARACTERS)])) {
+                ++_characters;
+            }
+        }
+    }
+
+    int things() const { return _things; }
+    int characters() const { return _characters; }
+    bool isSpawned(const engine::SceneObject& object) const { return _objects.contains(&object); }
+
+private:
+    double chance() { return std::uniform_real_distribution<double>(0, 1)(_random); }
+
+    Vector3 somewhereOn(const game::FloorInit& floor) {
+        const game::FloorBorders& borders = floor.floorBorders();
+        const float left = borders.leftEnd->position().x + 1;
+        const float right = borders.rightEnd->position().x - 1;
+        const float bottom = borders.floorBottomPt->position().y;
+        const float top = borders.floorTopPt->position().y;
+        return {left + static_cast<float>(chance()) * (right - left),
+                bottom + static_cast<float>(chance()) * (top - bottom) + 1.5f, 0};
+    }
+
+    Vector3 aboveSomething() {
+        const auto& [object, _] = _spawned[_random() % _spawned.size()];
+        return object ? object->transform().position() + Vector3(0, 1.2f, 0) : Vector3(0, 0, 0);
+    }
+
+    bool spawn(Vector3 where, const std::string& address) {
+        const auto init = game::Spawning::Spawn(where, {address}, commonArgs(), {.fall = true});
+        if (!init) {
+            return false;
+        }
+        _objects.insert(&init->backing().sceneObject());
+        _spawned.emplace_back(&init->backing().sceneObject(), address);
+        return true;
+    }
+
+    std::vector<std::string> _templates;
+    std::mt19937_64 _random{14};
+    std::vector<std::pair<Handle<engine::SceneObject>, std::string>> _spawned;
+    std::unordered_set<const engine::SceneObject*> _objects;
+    int _things = 0;
+    int _characters = 0;
+};
+
+bool isDragging() {
+    const auto manager = location().interactionManager();
+    return manager && manager->draggedObjects().count() > 0;
+}
+
+/// A spawned thing in reach, after the first `skip` of them.
+Option<Vector2> gripOf(Player& player, const Filler& filler, std::size_t skip) {
+    std::vector<Vector2> points;
+    for (const drive::Touchable& touchable : player.touchables()) {
+        if (touchable.point && touchable.object && filler.isSpawned(*touchable.object)) {
+            points.push_back(*touchable.point);
+        }
+    }
+    return points.empty() ? None : Some(points[skip % points.size()]);
+}
+
+/// The processor time of each frame while a finger picks up one of the spawned things, carries it round in circles,
+/// and lets go; the frames of the drop and landing count too. A touch that does not pick anything up is not counted.
+std::vector<double> dragFrames(Player& player, const Filler& filler) {
+    std::vector<double> frames;
+    std::vector<double> drag;
+    const auto timed = [&](const std::function<void()>& oneFrame) {
+        const double start = threadMilliseconds();
+        oneFrame();
+        drag.push_back(threadMilliseconds() - start);
+    };
+    std::size_t tried = 0;
+    for (int drags = 0; drags < DRAGS; ++tried) {
+        if (tried > 20 * DRAGS) {
+            throw std::runtime_error("A finger could not pick up a spawned thing.");
+        }
+        const Option<Vector2> grip = gripOf(player, filler, tried * 7);
+        if (!grip) {
+            throw std::runtime_error("No spawned thing is within reach of a finger.");
+        }
+        drag.clear();
+        const Vector2 middle(640, 400);
+        timed([&] { player.down(0, *grip); });
+        for (int frame = 0; frame < HOLD_FRAMES; ++frame) {
+            timed([&] { player.move(0, *grip); });
+        }
+        bool carried = true;
+        for (int frame = 0; frame < CARRY_FRAMES; ++frame) {
+            const float angle = 2 * PI * static_cast<float>(frame) / 80;
+            const Vector2 along = Lerp(*grip, middle + Vector2(std::cos(angle), std::sin(angle)) * 200.0f,
+                                       std::min(1.0f, static_cast<float>(frame) / 30));
+            timed([&] { player.move(0, along); });
+            carried = carried && (frame < 10 || isDragging());
+        }
+        timed([&] { player.up(0); });
+        for (int frame = 0; frame < LANDING_FRAMES; ++frame) {
+            timed([&] { player.wait(1); });
+        }
+        if (carried) {
+            frames.insert(frames.end(), drag.begin(), drag.end());
+            ++drags;
+        }
+    }
+    return frames;
+}
+
+/// The main thread's time for one save beyond that of the frames it spans.
+double saveStall(Player& player, double frameMilliseconds) {
+    double spent = 0;
+    int frames = 0;
+    double start = threadMilliseconds();
+    Task<> save = location().TrySave(GameControllerInit::SaveReason::RecurringSave);
+    spent += threadMilliseconds() - start;
+    for (; !save.isDone() && frames < Player::PATIENCE_FRAMES; ++frames) {
+        start = threadMilliseconds();
+        player.wait(1);
+        spent += threadMilliseconds() - start;
+    }
+    if (frames == 0) {
+        throw std::runtime_error("Another save was under way.");
+    }
+    if (!save.isDone()) {
+        throw std::runtime_error("The save did not end.");
+    }
+    return spent - frames * frameMilliseconds;
+}
+
+void report(const std::string& what) {
+    std::cerr << what << '\n';
+}
+
+} // namespace
+
+fs::path sourceFolder() {
+    return fs::canonical(engine::programFolder() / "content").parent_path();
+}
+
+void measureCrowdedHouse(Figures& figures) {
+    const drive::TemporaryFolder data;
+    Game game(data.path());
+    game.openHome();
+
+    Filler filler(game.application.contentFolder());
+    filler.addCharacters(CHARACTER_COUNT - 4);
+    filler.addThings(OBJECT_COUNT);
+    game.player.wait(SETTLING_FRAMES);
+    report(format("Home holds {} more things and {} more people.", filler.things(), filler.characters()));
+
+    const std::vector<double> frames = dragFrames(game.player, filler);
+    const double frameMilliseconds = medianOf(frames);
+    figures.set("frame_ms", frameMilliseconds);
+    figures.set("frame_p99_ms", percentileOf(frames, 0.99));
+
+    figures.set("save_stall_ms", saveStall(game.player, frameMilliseconds));
+
+    game.player.tap("BackToMap");
+    game.player.until("HomeGroundFloor");
+    game.player.wait(60);
+    const double loadStart = processMilliseconds();
+    game.enterHome();
+    figures.set("load_ms", processMilliseconds() - loadStart);
+
+    filler.addThings(MANY_OBJECT_COUNT - OBJECT_COUNT);
+    game.player.wait(SETTLING_FRAMES);
+    report(format("Home holds {} more things.", filler.things()));
+    figures.set("frame_growth", medianOf(dragFrames(game.player, filler)) / frameMilliseconds);
+}
+
+void measureDrawCalls(Figures& figures) {
+    const drive::TemporaryFolder data;
+    const std::string tour = readFile(sourceFolder() / "tools/scripts/tour.txt");
+    // The tour leaves its screenshots in the working directory.
+    const fs::path before = fs::current_path();
+    fs::current_path(data.path());
+    const Finally back([&] { fs::current_path(before); });
+
+    const fs::path saves = fs::path(data.path()) / "saves";
+    fs::create_directories(saves);
+    Game game(saves);
+    int most = 0;
+    int frame = 0;
+    const engine::FrameHook counter = game.application.addHook(engine::Phase::EndOfFrame, [&] {
+        if (++frame % 10 == 0) {
+            engine::renderSystem().drawOffscreen();
+            most = std::max(most, engine::renderSystem().stats().drawCalls);
+        }
+    });
+    game.play(tour);
+    figures.set("draw_calls", most);
+}
+
+} // namespace dv::bench

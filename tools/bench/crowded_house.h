@@ -1,0 +1,18 @@
+#pragma once
+
+#include "figures.h"
+
+namespace dv::bench {
+
+/// Opens Home in the real game, fills its floors with things from the content and twelve people, and times the frames
+/// of a finger that drags a thing about, one save, and opening the house again; then does the frames again with four
+/// times the things. Sets `frame_ms`, `frame_p99_ms`, `frame_growth`, `load_ms` and `save_stall_ms`.
+void measureCrowdedHouse(Figures& figures);
+
+/// Plays the tour of every screen, and counts the draw calls of each screen it passes. Sets `draw_calls`.
+void measureDrawCalls(Figures& figures);
+
+/// Where the source tree is: the content beside the program is a link into it.
+std::filesystem::path sourceFolder();
+
+} // namespace dv::bench

@@ -283,6 +283,19 @@ void report(const std::string& what) {
     std::cerr << what << '\n';
 }
 
+/// The name of the screenshot written last into a folder, if any.
+std::string lastShot(const fs::path& folder) {
+    std::string newest;
+    fs::file_time_type newestTime;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".png" && (newest.empty() || entry.last_write_time() > newestTime)) {
+            newest = entry.path().filename().string();
+            newestTime = entry.last_write_time();
+        }
+    }
+    return newest;
+}
+
 } // namespace
 
 fs::path sourceFolder() {
@@ -333,13 +346,18 @@ void measureDrawCalls(Figures& figures) {
     Game game(saves);
     int most = 0;
     int frame = 0;
+    std::string busiest;
     const engine::FrameHook counter = game.application.addHook(engine::Phase::EndOfFrame, [&] {
         if (++frame % 10 == 0) {
             engine::renderSystem().drawOffscreen();
-            most = std::max(most, engine::renderSystem().stats().drawCalls);
+            if (engine::renderSystem().stats().drawCalls > most) {
+                most = engine::renderSystem().stats().drawCalls;
+                busiest = lastShot(data.path());
+            }
         }
     });
     game.play(tour);
+    report(format("The most draw calls came after the tour's {}.", busiest.empty() ? "start" : busiest));
     figures.set("draw_calls", most);
 }
 

@@ -55,6 +55,11 @@ const game::PostLoadInitCommonArgs& commonArgs() {
     return **location().commonArgsFtr().value();
 }
 
+/// Every object of the location, nested ones too.
+std::size_t objectCount() {
+    return commonArgs().resolver->idToHolder().size();
+}
+
 std::string readFile(const fs::path& file) {
     std::ifstream stream(file);
     if (!stream) {
@@ -311,7 +316,8 @@ void measureCrowdedHouse(Figures& figures) {
     filler.addCharacters(CHARACTER_COUNT - 4);
     filler.addThings(OBJECT_COUNT);
     game.player.wait(SETTLING_FRAMES);
-    report(format("Home holds {} more things and {} more people.", filler.things(), filler.characters()));
+    report(format("Home holds {} more things and {} more people: {} objects.", filler.things(), filler.characters(),
+                  objectCount()));
 
     const std::vector<double> frames = dragFrames(game.player, filler);
     const double frameMilliseconds = medianOf(frames);
@@ -326,6 +332,7 @@ void measureCrowdedHouse(Figures& figures) {
     const double loadStart = processMilliseconds();
     game.enterHome();
     figures.set("load_ms", processMilliseconds() - loadStart);
+    report(format("Home opened again with {} objects.", objectCount()));
 
     filler.addThings(MANY_OBJECT_COUNT - OBJECT_COUNT);
     game.player.wait(SETTLING_FRAMES);

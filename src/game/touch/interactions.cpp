@@ -219,7 +219,7 @@ std::vector<Interactions::DraggedPair> Interactions::rankedDraggedPairs(const Dr
     const auto addPairsOf = [&](InteractableObjectBaseInit& init, int fingerId) {
         for (const ResolvedTrigger& trigger : activeTriggers.AllFor(init)) {
             if (const auto evaluation = CreateTriggerEvaluationOnlyDragged(trigger, draggedObjects)) {
-                const DraggedPair pair{trigger, fingerId, *evaluation};
+                const DraggedPair pair{trigger, fingerId, *evaluation, trigger.distance2D()};
                 auto place = pairs.end();
                 while (place != pairs.begin() && ranksBefore(pair, *std::prev(place))) {
                     --place;
@@ -253,7 +253,7 @@ bool Interactions::ranksBefore(const DraggedPair& a, const DraggedPair& b) {
             return gapOfA < gapOfB;
         }
     }
-    return a.trigger.distance2D() < b.trigger.distance2D();
+    return a.distance2D < b.distance2D;
 }
 
 bool Interactions::ReevaluateInteraction(const ResolvedTrigger& trigger, const TriggerEvaluation& evaluation,

@@ -60,6 +60,8 @@ private:
         ResolvedTrigger trigger;
         int fingerId;
         TriggerEvaluation evaluation;
+        /// Measured when the pairs are ranked, so where the dragged thing is now counts, not where it first touched.
+        float distance2D;
     };
 
     bool isKnown(const ResolvedTrigger& trigger) const;

@@ -64,15 +64,11 @@ Option<TriggerEvaluation> ResolvedTrigger::triggerEvaluationNonDraggedCached() c
 }
 
 float ResolvedTrigger::distance2D() const {
-    if (!_record->distance2D) {
-        const auto squaredDistance = [](const Bounds& a, const Bounds& b) {
-            const Vector2 between(a.center - b.center);
-            return dot(between, between);
-        };
-        _record->distance2D =
-            Zip(boundsOf(object1Init()), boundsOf(object2Init()), squaredDistance).GetOrElse(FARTHEST);
-    }
-    return *_record->distance2D;
+    const auto squaredDistance = [](const Bounds& a, const Bounds& b) {
+        const Vector2 between(a.center - b.center);
+        return dot(between, between);
+    };
+    return Zip(boundsOf(object1Init()), boundsOf(object2Init()), squaredDistance).GetOrElse(FARTHEST);
 }
 
 float ResolvedTrigger::distanceZ() const {

@@ -20,7 +20,7 @@ public:
     bool isBlocked() const;
     /// The side that may enter the other's zones without being dragged, if there is one. Decided at the first call.
     Option<TriggerEvaluation> triggerEvaluationNonDraggedCached() const;
-    /// The squared distance between the centres of the colliders, as it was at the first call.
+    /// The squared distance between the centres of the colliders now.
     float distance2D() const;
     /// The gap in depth between the colliders now.
     float distanceZ() const;
@@ -33,7 +33,6 @@ private:
         std::shared_ptr<const ITrigger> trigger;
         bool wasTestedNonDragged = false;
         Option<TriggerEvaluation> nonDraggedEvaluation;
-        Option<float> distance2D;
     };
 
     std::shared_ptr<Record> _record;

@@ -265,6 +265,25 @@ TEST_F(CharacterPlayTest, ATouchPullsOffWhatMayComeOff) {
     EXPECT_EQ(worn("top"), "shirt");
 }
 
+TEST_F(CharacterPlayTest, AGarmentBroughtPastAHandIsPutOnWhereItIsLetGo) {
+    openWithDoll();
+    wear("hat", "cap");
+    player.drag(screen(place("Hat")), screen({4, 0}));
+    settle();
+    ASSERT_EQ(worn("hat"), "");
+
+    // The hand reaches for it on its way, but it is let go on the head.
+    carry("garment", place("NearHand"));
+    const Vector2 hand = screen(place("NearHand"));
+    for (int i = 1; i <= 40; ++i) {
+        player.move(0, glm::mix(hand, screen(place("Hat")), static_cast<float>(i) / 40));
+    }
+    player.wait(20);
+    letGo();
+    EXPECT_EQ(worn("hat"), "cap");
+    EXPECT_TRUE(doll().itemsInHands().empty());
+}
+
 TEST_F(CharacterPlayTest, EyesGlanceAboutAndFollowWhatIsCarried) {
     // The doll's glances have no period at all.
     openWithDoll();

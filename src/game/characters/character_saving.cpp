@@ -5,6 +5,7 @@
 #include "game/health/diseases.h"
 #include "game/objects/init_parameters.h"
 #include "game/poses/character_runtime.h"
+#include "game/snapping/object_queries.h"
 
 namespace dv::game {
 
@@ -128,6 +129,10 @@ Handle<SpineCharacter> SpineCharacter::GiveBirth(Vector3 worldPositionTarget,
     const SaveDataArgsForGameplay gameplayArgs{{born->init(), commonArgs, noRecords, ignored}};
     born->SetStateFromSave(baby->saveData, {.gameplayArgs = &gameplayArgs});
     SetPregnancyData(nullptr);
+    // A newborn that nothing takes lands where it would land if it were let go there, not in the air.
+    if (!IsSnappedToSomething(born->init())) {
+        born->init().TryFalling({.fallIfNoDraggable = true, .ignoreCharacterSelection = true});
+    }
     return born;
 }
 

@@ -4,6 +4,7 @@
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_assets.h"
 #include "game/patients/patients_save_file.h"
+#include "game/surfaces/surface_interface.h"
 #include "support/game/character_test.h"
 
 namespace dv::game {
@@ -67,11 +68,16 @@ TEST_F(CharacterRecordTest, LookAndBabySurviveARestartAndTheBabyIsBornAsSaved) {
     const auto pregnant = dollAsset<TovoSpineBoolAsset>("variables/pregnant");
     EXPECT_TRUE(doll().GetBool(pregnant));
 
-    const auto baby = doll().GiveBirth({3, GROUND_Y, 0}, commonArgs());
+    // Born in the air, it lands on the ground.
+    const auto baby = doll().GiveBirth({3, GROUND_Y + 2, 0}, commonArgs());
     EXPECT_EQ(baby->init().objectId().AsSpawnableObjectId()->instanceId.v, "little");
     Json born = recordOf(*baby);
     born.erase("em2");
     EXPECT_TRUE(born == WHOLE) << born.write();
+    stepSeconds(1.5f);
+    ASSERT_TRUE(baby->init().IsSnappedToSurface());
+    EXPECT_EQ(baby->init().IsSnappedToSurface()->GetInit().name(), "Ground");
+    EXPECT_LT(baby->init().position2D().y, GROUND_Y + 1);
     EXPECT_FALSE(doll().GetBool(pregnant));
     EXPECT_FALSE(recordOf(doll()).contains("bb"));
 

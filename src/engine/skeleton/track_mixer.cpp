@@ -66,6 +66,13 @@ TrackEntryRef TrackMixer::playEmpty(int track, float mixDuration) {
     return entry;
 }
 
+void TrackMixer::settle(int track) {
+    if (const TrackEntryRef& entry = current(track)) {
+        entry->_fadingOut = nullptr;
+        entry->_mixTime = entry->_mixDuration;
+    }
+}
+
 void TrackMixer::takeOver(TrackEntryRef& current, TrackEntryRef entry) {
     if (current) {
         current->_next = nullptr;

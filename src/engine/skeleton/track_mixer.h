@@ -29,6 +29,8 @@ public:
     TrackEntryRef play(int track, const RigAnimation& animation, bool loop);
     /// Fades the track out, to what lies beneath it.
     TrackEntryRef playEmpty(int track, float mixDuration);
+    /// Shows the track's entry at full strength at once, without what it was fading in from.
+    void settle(int track);
 
     /// Takes over when the track's last entry reaches its end, or with a positive delay that long after its start.
     /// On a track without an entry it is current at once.

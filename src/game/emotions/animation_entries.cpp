@@ -81,7 +81,7 @@ void PlaySpineAnimationsEntry::CheckIfShouldRun(const EntryEvaluation& evaluatio
 
 void PlaySpineAnimationsEntry::Start(CommonInit& controller, int trackIdx, const ITracker& subTracker) const {
     TovoSpineAnimationInit& figure = controller.animations();
-    startAnimations(figure, trackIdx);
+    startAnimations(figure, trackIdx, controller.startsSettled());
     if (controller.spineCharacterOpt()) {
         startOnCharacter(controller, trackIdx, subTracker);
     }
@@ -95,12 +95,13 @@ void PlaySpineAnimationsEntry::Start(CommonInit& controller, int trackIdx, const
     }
 }
 
-void PlaySpineAnimationsEntry::startAnimations(TovoSpineAnimationInit& figure, int trackIdx) const {
+void PlaySpineAnimationsEntry::startAnimations(TovoSpineAnimationInit& figure, int trackIdx, bool settled) const {
     TrackMixer& mixer = figure.skeletonAnimationState();
     const float speed = _speedOverride.GetOrElse(1);
     const RigAnimation* loop = find(figure, _animationLoop);
 
-    if (const RigAnimation* in = find(figure, _animationIn)) {
+    // A settled start goes straight to the loop: the way in has happened already.
+    if (const RigAnimation* in = settled && loop ? nullptr : find(figure, _animationIn)) {
         const TrackEntryRef entering = mixer.play(trackIdx, *in, false);
         entering->timeScale = speed;
         entering->animationEnd += _holdInAnimationForExtraTime;
@@ -111,6 +112,9 @@ void PlaySpineAnimationsEntry::startAnimations(TovoSpineAnimationInit& figure, i
         }
     } else if (loop) {
         mixer.play(trackIdx, *loop, true)->timeScale = speed;
+    }
+    if (settled) {
+        mixer.settle(trackIdx);
     }
 }
 

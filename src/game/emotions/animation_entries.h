@@ -55,7 +55,7 @@ public:
     std::string debugName() const override { return ToString(); }
 
 private:
-    void startAnimations(TovoSpineAnimationInit& figure, int trackIdx) const;
+    void startAnimations(TovoSpineAnimationInit& figure, int trackIdx, bool settled) const;
     void startOnCharacter(CommonInit& controller, int trackIdx, const ITracker& subTracker) const;
 
     std::string _trackId;

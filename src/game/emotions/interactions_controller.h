@@ -59,6 +59,10 @@ public:
     const CommonArgs& commonArgsOpt() const { return _commonArgsOpt; }
     void PostLoadInit(const PostLoadInitCommonArgs& commonArgs);
     bool updateWithoutPostLoadInitCommonArgs() const { return _updateWithoutPostLoadInitCommonArgs; }
+    /// What starts in the next update shows its pose at once, past any way in and any fade: a pose that was restored
+    /// is found as it was left, not taken up again.
+    void StartSettled() { _startSettled = true; }
+    bool startsSettled() const { return _startSettled; }
 
     Observable<Unit> beforeUpdate();
     Observable<Unit> afterUpdate();
@@ -132,6 +136,7 @@ private:
     const AnimationNames& _playingAnimationNames;
     Handle<AudioManagerInit> _audioManager;
     bool _updateWithoutPostLoadInitCommonArgs;
+    bool _startSettled = false;
     CommonArgs _commonArgsOpt;
 
     OrderedMap<std::string, int> _trackIdsToTrackIndex;

@@ -64,6 +64,7 @@ void CommonInit::UpdateInner(bool, const TovoSpineConditions::IContainsSkinAsset
 
     setAudioState(choice.audioStateNew);
     _waitingTemporaryEmotions.clear();
+    _startSettled = false;
     if (_afterUpdate) {
         _afterUpdate->Push();
     }

@@ -233,6 +233,7 @@ void SpineCharacterInit::SetStateFromSave(const EmotionsSaveDataResolved& saveDa
     if (!_interactableObjectInitForGameplay) {
         return;
     }
+    StartSettled();
     restorePose(saveData, resolver, setStateFromSaveResults);
     SetHandsState(restoreHands(saveData, resolver));
     replayTemporaryEmotions();
@@ -289,6 +290,7 @@ void SpineCharacterInit::restorePose(const EmotionsSaveDataResolved& saveData, c
             if (object->IsSnappedToSurface() != state.surface()) {
                 return false;
             }
+            self->StartSettled();
             self->SetNonHandsState(state);
             self->replayTemporaryEmotions();
             return true;

@@ -28,8 +28,11 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/poses/character_runtime.h"
+#include "game/poses/hands_state.h"
+#include "game/poses/non_hands_state.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/save_data.h"
+#include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
 #include "support/game/play_test.h"
@@ -523,6 +526,44 @@ protected:
         const auto spawned = object.objectId().AsSpawnableObjectId();
         return spawned ? spawned->v : object.holder().sceneObjectId().v;
     }
+    static bool isInDrawer(std::string_view name) {
+        const auto tab = commonArgs().uiManager->characterSelection().selectedTabRx().value();
+        return tab->indexOfItemWith(thing(name)).isSome() && thing(name).sceneObject().isActiveInHierarchy();
+    }
+    /// As a child brings a garment: first beside the character, level with the hand on that side, then across that
+    /// hand to where it is worn.
+    void dressFromTheSide(std::string_view name, std::string_view garment, std::string_view part) {
+        const float side = middleOf(garment).x < partOf(name, "Hips").x ? -1.f : 1.f;
+        const bool leftIsOuter = (partOf(name, "Figure/HoldLeft").x - partOf(name, "Figure/HoldRight").x) * side > 0;
+        const std::string hand = leftIsOuter ? "Figure/HoldLeft/Hand" : "Figure/HoldRight/Hand";
+        const Vector2 finger = bring(garment, [=] { return partOf(name, hand) + Vector2(side * 1.2f, 0); }, 10);
+        steer(garment, finger, [=] { return partOf(name, part); });
+        player.up(0);
+        stepSeconds(1.5f);
+    }
+    /// Into the bath, and the tap on.
+    void intoTheBath(std::string_view name) {
+        const Vector2 bath = thing("Bath").position2D();
+        move(name, bath + Vector2(0.1f, 1.2f));
+        EXPECT_THAT(placeOf(name), ::testing::StartsWith("Bath/"));
+        EXPECT_FALSE(person(name).GetBool(variable("wet")));
+        tap(bath + Vector2(-1.5f, 0.5f));
+        EXPECT_TRUE(person(name).GetBool(variable("wet")));
+    }
+    /// The tap off, and out of the bath.
+    void outOfTheBath(std::string_view name) {
+        const Vector2 bath = thing("Bath").position2D();
+        tap(bath + Vector2(-1.5f, 0.5f));
+        move(name, bath + Vector2(-3.5f, 0));
+        EXPECT_THAT(placeOf(name), ::testing::Not(::testing::StartsWith("Bath/")));
+    }
+    void dryWithTheTowel(std::string_view name) {
+        bring("towel", [name] { return partOf(name, "Whole"); }, 90);
+        strip("towel", 4, 8);
+        EXPECT_FALSE(person(name).GetBool(variable("wet")));
+        player.up(0);
+        stepSeconds(1);
+    }
     static std::string wornOn(std::string_view name, std::string_view saveTag) {
         const auto state =
             TovoSpineBodyPartTag(std::string(saveTag)).GetBodyPart(person(name))->clothing()->equippedClothing();
@@ -613,6 +654,7 @@ TEST_F(PeopleTest, AMotherToBeGivesBirthToTheBabyOfHerRecord) {
     step(2);
     EXPECT_NEAR(waist(), 1, 0.01f);
     stepSeconds(1);
+    EXPECT_TRUE(thing("newborn").IsSnappedToSurface());
     move("newborn", partOf("mum", "Hips") + Vector2(1.4f, -0.3f));
     shot("mum_and_newborn");
 
@@ -643,6 +685,7 @@ TEST_F(PeopleTest, AChildSeatedWithAToyAndOneInBedAreFoundSoAfterARestart) {
     EXPECT_EQ(placeOf("yuki"), "ChildBed/Sleeper");
     shot("in_bed");
     const Json lying = poseRecordOf("yuki");
+    const Vector2 head = partOf("yuki", "Figure/Head");
     leave();
 
     restart();
@@ -664,6 +707,9 @@ TEST_F(PeopleTest, AChildSeatedWithAToyAndOneInBedAreFoundSoAfterARestart) {
     visit("HomeFirstFloor");
     lookAt(-7.6f);
     EXPECT_EQ(placeOf("yuki"), "ChildBed/Sleeper");
+    // She is found lying as she was left, and does not lie down again.
+    EXPECT_LT(glm::distance(partOf("yuki", "Figure/Head"), head), 0.05f);
+    shot("in_bed_right_after_a_restart");
     EXPECT_EQ(poseRecordOf("yuki"), lying);
     EXPECT_EQ(lying.find("ns")->asInt(), 3);
     stepSeconds(3);
@@ -808,12 +854,7 @@ TEST_F(PeopleTest, AChildEatsDrinksAndIsUndressedAndDressedAgainByHand) {
 
 TEST_F(PeopleTest, ABathWetsSoapFoamsAndTheTowelDries) {
     open("HomeFirstFloor", 10);
-    const Vector2 bath = thing("Bath").position2D();
-    move("granny", bath + Vector2(0.1f, 1.2f));
-    EXPECT_THAT(placeOf("granny"), ::testing::StartsWith("Bath/"));
-    EXPECT_FALSE(person("granny").GetBool(variable("wet")));
-    tap(bath + Vector2(-1.5f, 0.5f));
-    EXPECT_TRUE(person("granny").GetBool(variable("wet")));
+    intoTheBath("granny");
     picture("bathing");
 
     const auto foam = [] { return thing("soap").sceneObject().componentsInChildren<ParticleSystem>().size(); };
@@ -823,17 +864,11 @@ TEST_F(PeopleTest, ABathWetsSoapFoamsAndTheTowelDries) {
     EXPECT_GE(static_cast<int>(foam()) - before, 4);
     player.up(0);
     stepSeconds(1);
-    tap(bath + Vector2(-1.5f, 0.5f));
 
-    move("granny", bath + Vector2(-3.5f, 0));
-    EXPECT_THAT(placeOf("granny"), ::testing::Not(::testing::StartsWith("Bath/")));
+    outOfTheBath("granny");
     picture("out_of_the_bath");
     ASSERT_TRUE(person("granny").GetBool(variable("wet")));
-    bring("towel", [] { return partOf("granny", "Whole"); }, 90);
-    strip("towel", 4, 8);
-    EXPECT_FALSE(person("granny").GetBool(variable("wet")));
-    player.up(0);
-    stepSeconds(1);
+    dryWithTheTowel("granny");
 }
 
 TEST_F(PeopleTest, AChildEatsTheCookieInItsHandAndDrinksFromTheCupInIt) {
@@ -1065,10 +1100,6 @@ TEST_F(PeopleTest, WhoeverSitsAtTheLaptopTypesWhileItIsOpenAlsoAfterARestart) {
 }
 
 TEST_F(PeopleTest, TheDrawerAndTheWagonTakePeopleAndWhatTheyHoldToTheOtherHouseForGood) {
-    const auto tab = [] { return commonArgs().uiManager->characterSelection().selectedTabRx().value(); };
-    const auto isInDrawer = [&](std::string_view name) {
-        return tab()->indexOfItemWith(thing(name)).isSome() && thing(name).sceneObject().isActiveInHierarchy();
-    };
     const auto isOnScreen = [](std::string_view name) { return IsBetween(screen(middleOf(name)).x, 0.f, 1280.f); };
     open("HomeGroundFloor", 3);
     stepSeconds(3); // The wagon drives in.

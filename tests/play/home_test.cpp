@@ -1172,5 +1172,60 @@ TEST_F(PeopleTest, TheDrawerAndTheWagonTakePeopleAndWhatTheyHoldToTheOtherHouseF
     }
 }
 
+TEST_F(PeopleTest, WhatSomebodyReachesForEatsOrDrinksMayBeDestroyedMeanwhile) {
+    const auto destroy = [](std::string_view name, Spawning::DeletePurpose purpose = Spawning::DeletePurpose::Destroy) {
+        Spawning::UnsnapEverythingAndDestroy(thing(name), commonArgs(), purpose);
+    };
+    const auto right = [] { return person("theo").emotions()->handsState().rightType; };
+    const auto emptyHanded = [] {
+        const HandsState& hands = person("theo").emotions()->handsState();
+        const Json record = poseRecordOf("theo");
+        return person("theo").itemsInHands().empty() && hands.leftType == HandsState::Type::Nothing &&
+               hands.rightType == HandsState::Type::Nothing && !record.find("rh") && !record.find("lh");
+    };
+    const auto toTheRightHand = [] { return partOf("theo", "Figure/HoldRight"); };
+    open("HomeGroundFloor", 7.6f);
+
+    // Reaching for a ball that goes while the finger still holds it there.
+    bring("ball", toTheRightHand);
+    EXPECT_EQ(right(), HandsState::Type::DefaultReaching);
+    destroy("ball");
+    step(5);
+    player.up(0);
+    stepSeconds(1);
+    EXPECT_FALSE(find("ball"));
+    EXPECT_TRUE(emptyHanded());
+
+    lookAt(1);
+    move("theo", {-4, -2.8f});
+    lookAt(-8);
+
+    // An apple in the hand, taken away on its way to the mouth.
+    bring("food/apple%1", toTheRightHand);
+    player.up(0);
+    step(8);
+    ASSERT_TRUE(find("food/apple%1"));
+    EXPECT_EQ(right(), HandsState::Type::UserEmotion);
+    destroy("food/apple%1");
+    stepSeconds(1);
+    EXPECT_TRUE(emptyHanded());
+
+    // A glass of juice, taken away while it is drunk.
+    const LiquidContainer& glass = *thing("kitchen/glass%1").GetProperty<LiquidContainer>();
+    const Vector2 bottle = bring("food/orange_juice%1", [] { return middleOf("kitchen/glass%1"); }, 70);
+    steer("food/orange_juice%1", bottle, [] { return partOf("theo", "Hips") + Vector2(-4, 3); });
+    player.up(0);
+    stepSeconds(1.5f);
+    const float poured = glass.fillAmount();
+    ASSERT_GT(poured, 0.2f);
+    bring("kitchen/glass%1", toTheRightHand);
+    player.up(0);
+    ASSERT_TRUE(stepUntil([&] { return glass.fillAmount() < poured - 0.02f; }, 600));
+    destroy("kitchen/glass%1");
+    stepSeconds(1);
+    EXPECT_TRUE(emptyHanded());
+    EXPECT_FALSE(person("theo").GetBool(variable("drinking")));
+}
+
 } // namespace
 } // namespace dv::game

@@ -87,8 +87,10 @@ ColliderPositionPair SortingManager::GetClosestGround(const EndInteractionData& 
 float SortingManager::clampToFloor(const EndInteractionData& data, float y) const {
     const InteractableObjectBaseInit& init = *data.init;
     const FloorManagerInit& floors = *_args.floorManager;
+    // What falls by itself keeps to the floor that it lands on, which need not be the one nearest to where it was: a
+    // thing let go above the top of a floor lands on that floor's ground, and not in the air under the next one.
     const FloorBorders& borders =
-        (data.isUserAction ? floors.currentFloor() : floors.GetFloorByPosition(init.position2D().y)).floorBorders();
+        (data.isUserAction ? floors.currentFloor() : floors.GetFloorByPosition(y)).floorBorders();
 
     const bool maySink = init.backing().allowPlacingBelowScreenEdge() && data.isUserAction &&
                          (data.ignoreCharacterSelection || !init.initParameters().characterEditorIsVisibleRx.value());

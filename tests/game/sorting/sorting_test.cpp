@@ -79,11 +79,11 @@ protected:
     }
 
     /// Lets "Toy" go at that place, and names what it lands on.
-    std::string drop(Vector2 position) {
+    std::string drop(Vector2 position, bool byHand = true) {
         InteractableObjectBaseInit& toy = object("Toy");
         toy.TrySurfaceUnsnap();
         toy.getTransform().SetPosition2D(position);
-        toy.TryFalling({.immediately = true, .isUserAction = true});
+        toy.TryFalling({.immediately = true, .isUserAction = byHand});
         step();
         return toy.IsSnappedToSurface() ? toy.IsSnappedToSurface()->GetInit().name() : "nothing";
     }
@@ -131,6 +131,15 @@ TEST_F(LandingTest, OverNothingItTakesTheNearestGroundAndTheLowerThingIsInFront)
 
     EXPECT_EQ(drop({20, 0}), "Ground");
     EXPECT_LE(object("Toy").position2D().x, 14);
+}
+
+TEST_F(LandingTest, WhatFallsByItselfFromAboveTheTopOfAFloorLiesOnThatFloorsGround) {
+    openWith({toy});
+    // Nearer to the upper floor than to the lower, but over the lower one's ground.
+    const float aboveTheTop = FLOOR_HEIGHT / 2 + 0.1f;
+    EXPECT_EQ(drop({2, aboveTheTop}, false), "Ground");
+    EXPECT_LT(object("Toy").position2D().y, -1.5f);
+    EXPECT_EQ(log.take("Could not find solid position"), 0);
 }
 
 } // namespace

@@ -1,0 +1,476 @@
+#include "app/command_line.h"
+#include "app/launch.h"
+#include "drive/game_things.h"
+#include "drive/player.h"
+#include "drive/temporary_folder.h"
+#include "engine/loop/application.h"
+#include "engine/render/screen.h"
+#include "engine/storage/data_folder.h"
+#include "game/saving/save_store.h"
+
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <map>
+#include <poll.h>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace dv::kills {
+namespace {
+
+constexpr const char* USAGE = R"(usage: dollvista-kills [--seed N] [--count K] [--data-dir DIR]
+
+Kills the real game K times (200 by default) at moments spread around its saves, and restarts it on the same data
+folder each time. Every restart must open its location with no error logged and find exactly the last save that had
+counted before the kill. It fails on the first restart that does not.
+)";
+
+constexpr std::array FLOOR_BUTTONS{"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "ClinicGroundFloor",
+                                   "ClinicWards"};
+constexpr auto LEAVE_BUTTON = "BackToMap";
+constexpr auto JOURNAL = "Save.journal";
+constexpr auto NEXT = ".next";
+constexpr auto ROUND_SECONDS = 120;
+
+class KillsFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// ---- What counts in a folder
+
+/// FNV-1a, so that the same files give the same figure in every process.
+std::uint64_t digestOf(const std::map<std::string, std::string>& files) {
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto add = [&](std::string_view bytes) {
+        for (const char byte : bytes) {
+            hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
+        }
+        hash = (hash ^ 0xff) * 1099511628211ull;
+    };
+    for (const auto& [name, bytes] : files) {
+        add(name);
+        add(bytes);
+    }
+    return hash;
+}
+
+bool isSaveName(const std::string& name) {
+    return name.starts_with("Save_") && name.ends_with(".dat");
+}
+
+/// The save files that a start would load, read through the store without finishing anything.
+std::map<std::string, std::string> countingFiles(const std::filesystem::path& root) {
+    const engine::DataFolder folder(root);
+    const game::SaveStore store(folder);
+    std::map<std::string, std::string> files;
+    for (std::string name : folder.list()) {
+        if (name.ends_with(NEXT)) {
+            name.resize(name.size() - std::string_view(NEXT).size());
+        }
+        if (isSaveName(name)) {
+            if (const Option<std::string> bytes = store.read(name)) {
+                files[name] = *bytes;
+            }
+        }
+    }
+    return files;
+}
+
+/// The set that a save is about to make count, just before its journal goes in: each new file over the old one.
+std::map<std::string, std::string> pendingFiles(const engine::DataFolder& folder) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : folder.list()) {
+        if (isSaveName(name) && !files.contains(name)) {
+            files[name] = *folder.read(name);
+        } else if (name.ends_with(NEXT) && isSaveName(name.substr(0, name.size() - std::string_view(NEXT).size()))) {
+            files[name.substr(0, name.size() - std::string_view(NEXT).size())] = *folder.read(name);
+        }
+    }
+    return files;
+}
+
+// ---- The game, in the child
+
+/// One line to the parent at once, from any thread, so that what a killed game said before it died is all there.
+void tell(const std::string& line) {
+    const std::string text = line + '\n';
+    std::ignore = ::write(STDOUT_FILENO, text.data(), text.size());
+}
+
+const char* stepName(engine::FileStep step) {
+    switch (step) {
+    case engine::FileStep::Read:
+        return "read";
+    case engine::FileStep::Write:
+        return "write";
+    case engine::FileStep::Flush:
+        return "flush";
+    case engine::FileStep::Rename:
+        return "rename";
+    case engine::FileStep::MoveAside:
+        return "aside";
+    case engine::FileStep::Remove:
+        return "remove";
+    }
+    return "?";
+}
+
+/// Plays and saves until it is killed, telling each file step before it is taken. With `openOnly` it opens one
+/// location and quits.
+int playGame(const std::filesystem::path& root, std::uint64_t seed, bool openOnly) {
+    Log::setPrintedLevel(LogT::Exception);
+    Log::consoleEvent().add([](const Log::Entry& entry) {
+        if (entry.level >= LogT::Error) {
+            tell("error " + entry.text.substr(0, entry.text.find('\n')));
+        } else if (entry.text.starts_with("GamePlaySaving: trying to save files")) {
+            tell("saving");
+        } else if (entry.text.starts_with("GamePlaySaving: files saved")) {
+            tell("saved");
+        }
+    });
+    const engine::Application application(
+        game::withInstalledContent({.headless = true, .dataFolder = root, .seed = seed}));
+    engine::dataFolder().setStepHook([](engine::FileStep step, const std::string& name) {
+        if (step == engine::FileStep::Rename && name == JOURNAL) {
+            tell(format("pending {}", digestOf(pendingFiles(engine::dataFolder()))));
+        }
+        tell(format("step {} {}", stepName(step), name));
+    });
+    game::launch();
+
+    std::mt19937_64 dice(seed);
+    const auto between = [&](int low, int high) {
+        return low + static_cast<int>(dice() % static_cast<std::uint64_t>(high - low + 1));
+    };
+    drive::Player player(drive::gameThingOf);
+    player.wait(90);
+    player.dismiss("IntroPrivacyPopup/Window/Close");
+    player.until("Play");
+    player.tap("Play");
+    for (bool isFirst = true;; isFirst = false) {
+        const std::string floor = FLOOR_BUTTONS[between(0, FLOOR_BUTTONS.size() - 1)];
+        player.wait(70);
+        player.until(floor);
+        player.tap(floor);
+        player.until(LEAVE_BUTTON);
+        player.wait(30);
+        if (isFirst) {
+            tell("opened");
+            if (openOnly) {
+                return 0;
+            }
+        }
+        for (int pause = between(1, 4); pause > 0; --pause) {
+            const Vector2 leave = player.locate(LEAVE_BUTTON);
+            for (int drag = between(1, 3); drag > 0; --drag) {
+                std::vector<drive::Touchable> things = player.touchables();
+                std::erase_if(things, [&](const drive::Touchable& thing) {
+                    return !thing.point || glm::distance(*thing.point, leave) < 90;
+                });
+                if (things.empty()) {
+                    break;
+                }
+                const Vector2 from = *things[between(0, static_cast<int>(things.size()) - 1)].point;
+                const Vector2 to(between(100, engine::screen().width() - 100),
+                                 between(100, engine::screen().height() - 100));
+                try {
+                    player.drag(from, to);
+                } catch (const drive::PlayError&) {
+                    // Whatever was there may have gone; the next drag will find something else.
+                }
+                player.wait(between(5, 40));
+            }
+            player.pause();
+            player.wait(between(1, 5));
+            player.resume();
+            player.wait(between(0, 30));
+        }
+        player.until(LEAVE_BUTTON);
+        player.tap(LEAVE_BUTTON);
+        player.until(FLOOR_BUTTONS.front());
+    }
+}
+
+// ---- The parent, which kills
+
+struct Child {
+    pid_t pid;
+    int output;
+};
+
+Child startGame(const std::filesystem::path& root, std::uint64_t seed, bool openOnly) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) {
+        throw KillsFailure("No pipe for the game.");
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        throw KillsFailure("The game cannot be started.");
+    }
+    if (pid == 0) {
+        ::dup2(pipe[1], STDOUT_FILENO);
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+        const std::string seedText = std::to_string(seed);
+        const char* arguments[] = {"dollvista-kills", openOnly ? "--open" : "--play", root.c_str(), seedText.c_str(),
+                                   nullptr};
+        ::execv("/proc/self/exe", const_cast<char* const*>(arguments));
+        _exit(127);
+    }
+    ::close(pipe[1]);
+    return {pid, pipe[0]};
+}
+
+/// Where in a save the game was when it died, from the last thing it told.
+enum class Moment { BetweenSaves, BeforeWrites, WritingNew, Journal, Renaming, Finishing };
+constexpr std::array MOMENT_NAMES{"between saves",       "save begun, nothing written", "writing new files",
+                                  "writing the journal", "renaming into place",         "removing the journal"};
+
+struct Tally {
+    int kills = 0;
+    int restarts = 0;
+    int foundLast = 0;
+    int foundOneBefore = 0;
+    int foundNoSaveYet = 0;
+    std::array<int, MOMENT_NAMES.size()> moments{};
+};
+
+class Round {
+public:
+    explicit Round(Child child) : _child(child) {}
+
+    /// Lines told so far, or an empty list once the game has closed its end.
+    std::vector<std::string> read(int waitMilliseconds) {
+        pollfd poller{_child.output, POLLIN, 0};
+        std::vector<std::string> lines;
+        if (::poll(&poller, 1, waitMilliseconds) <= 0) {
+            return lines;
+        }
+        char buffer[65536];
+        const ssize_t count = ::read(_child.output, buffer, sizeof buffer);
+        if (count <= 0) {
+            _isClosed = true;
+            return lines;
+        }
+        _pending.append(buffer, static_cast<std::size_t>(count));
+        for (std::size_t end; (end = _pending.find('\n')) != std::string::npos;) {
+            lines.push_back(_pending.substr(0, end));
+            _pending.erase(0, end + 1);
+        }
+        return lines;
+    }
+
+    bool isClosed() const { return _isClosed; }
+
+    int finish() {
+        int status = 0;
+        ::waitpid(_child.pid, &status, 0);
+        ::close(_child.output);
+        return status;
+    }
+
+    void kill() const { ::kill(_child.pid, SIGKILL); }
+
+private:
+    Child _child;
+    std::string _pending;
+    bool _isClosed = false;
+};
+
+class Killer {
+public:
+    Killer(std::filesystem::path root, std::uint64_t seed) : _root(std::move(root)), _seed(seed), _dice(seed) {
+        _saves.push_back(digestOf(countingFiles(_root)));
+    }
+
+    void killOnce(int number) {
+        Round round(startGame(_root, _seed * 1000 + number, false));
+        // Most kills are aimed at one step of one of the first saves, a few microseconds late; the rest fall at a
+        // moment of play, wherever that is.
+        const bool isAimed = between(0, 99) < 80;
+        const int targetSave = between(1, 3);
+        const int targetStep = between(0, 32);
+        const auto timedKill = std::chrono::milliseconds(between(0, 4000));
+        const auto lateness = std::chrono::microseconds(between(0, 400));
+
+        Moment moment = Moment::BetweenSaves;
+        bool isOpen = false;
+        bool hasJournalIn = false;
+        int savesBegun = 0;
+        int stepsOfSave = 0;
+        bool isKilled = false;
+        const auto start = std::chrono::steady_clock::now();
+        Option<std::chrono::steady_clock::time_point> openedAt;
+        const auto take = [&](const std::string& line) {
+            if (line.starts_with("error ")) {
+                throw KillsFailure(format("Kill {}: the game logged an error: {}", number, line.substr(6)));
+            }
+            if (line == "opened") {
+                isOpen = true;
+                openedAt = std::chrono::steady_clock::now();
+                ++_tally.restarts;
+            } else if (line == "saving") {
+                moment = Moment::BeforeWrites;
+                hasJournalIn = false;
+                ++savesBegun;
+                stepsOfSave = 0;
+            } else if (line == "saved") {
+                moment = Moment::BetweenSaves;
+            } else if (line.starts_with("pending ")) {
+                _saves.push_back(std::stoull(line.substr(8)));
+                moment = Moment::Journal;
+            } else if (line.starts_with("step ")) {
+                const std::string name = line.substr(line.find(' ', 5) + 1);
+                const bool isJournal = name.starts_with(JOURNAL);
+                if (moment == Moment::Journal && !isJournal) {
+                    hasJournalIn = true;
+                }
+                if (moment != Moment::BetweenSaves) {
+                    if (name.ends_with(NEXT) && !hasJournalIn) {
+                        moment = Moment::WritingNew;
+                    } else if (isJournal && !hasJournalIn) {
+                        moment = Moment::Journal;
+                    } else if (isJournal) {
+                        moment = Moment::Finishing;
+                    } else if (hasJournalIn) {
+                        moment = Moment::Renaming;
+                    }
+                    ++stepsOfSave;
+                }
+            }
+        };
+        while (!round.isClosed()) {
+            for (const std::string& line : round.read(isKilled ? 1000 : 2)) {
+                take(line);
+                if (!isKilled && isAimed && savesBegun == targetSave &&
+                    (stepsOfSave == targetStep || line == "saved")) {
+                    std::this_thread::sleep_for(lateness);
+                    round.kill();
+                    isKilled = true;
+                }
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (!isKilled && ((!isAimed && openedAt && now - *openedAt >= timedKill) ||
+                              (isAimed && openedAt && savesBegun > targetSave + 1))) {
+                round.kill();
+                isKilled = true;
+            }
+            if (!isKilled && now - start > std::chrono::seconds(ROUND_SECONDS)) {
+                round.kill();
+                throw KillsFailure(format("Kill {}: the game neither opened nor saved in time.", number));
+            }
+        }
+        const int status = round.finish();
+        if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
+            throw KillsFailure(format("Kill {}: the game ended by itself (status {}).", number, status));
+        }
+        if (!isOpen) {
+            throw KillsFailure(format("Kill {}: the game was killed before its location opened.", number));
+        }
+        ++_tally.kills;
+        ++_tally.moments[static_cast<std::size_t>(moment)];
+        checkFolder(number, hasJournalIn);
+    }
+
+    void openLast() {
+        Round round(startGame(_root, _seed * 1000 + 999, true));
+        bool isOpen = false;
+        while (!round.isClosed()) {
+            for (const std::string& line : round.read(1000)) {
+                if (line.starts_with("error ")) {
+                    throw KillsFailure("The last restart logged an error: " + line.substr(6));
+                }
+                isOpen = isOpen || line == "opened";
+            }
+        }
+        if (round.finish() != 0 || !isOpen) {
+            throw KillsFailure("The last restart did not open its location.");
+        }
+        ++_tally.restarts;
+    }
+
+    const Tally& tally() const { return _tally; }
+
+private:
+    int between(int low, int high) {
+        return low + static_cast<int>(_dice() % static_cast<std::uint64_t>(high - low + 1));
+    }
+
+    /// The files that count must be those of the last save whose journal may have gone in, or, if it may not have,
+    /// the one before. Anything else was lost or made up.
+    void checkFolder(int number, bool hasJournalIn) {
+        const std::uint64_t found = digestOf(countingFiles(_root));
+        if (found == _saves.back()) {
+            ++(_saves.size() == 1 ? _tally.foundNoSaveYet : _tally.foundLast);
+        } else if (!hasJournalIn && _saves.size() >= 2 && found == _saves[_saves.size() - 2]) {
+            // The journal of the last was about to go in, and had not.
+            ++_tally.foundOneBefore;
+            _saves.pop_back();
+        } else {
+            throw KillsFailure(format("Kill {}: the files that count are none of the last two saves.", number));
+        }
+        _saves.erase(_saves.begin(), _saves.end() - 1);
+    }
+
+    std::filesystem::path _root;
+    std::uint64_t _seed;
+    std::mt19937_64 _dice;
+    std::vector<std::uint64_t> _saves;
+    Tally _tally;
+};
+
+} // namespace
+} // namespace dv::kills
+
+int main(int argc, char** argv) {
+    using namespace dv::kills;
+    try {
+        if (argc == 4 && (std::string_view(argv[1]) == "--play" || std::string_view(argv[1]) == "--open")) {
+            return playGame(argv[2], std::stoull(argv[3]), std::string_view(argv[1]) == "--open");
+        }
+        std::uint64_t seed = 1;
+        int count = 200;
+        const dv::drive::TemporaryFolder freshFolder;
+        std::filesystem::path dataFolder = freshFolder.path();
+        for (dv::game::CommandLine line(argc, argv); !line.isAtEnd();) {
+            if (line.take("--seed")) {
+                seed = line.takeNumber();
+            } else if (line.take("--count")) {
+                count = static_cast<int>(line.takeNumber());
+            } else if (line.take("--data-dir")) {
+                dataFolder = std::filesystem::absolute(line.takeText());
+            } else if (line.take("--help") || line.take("-h")) {
+                std::cout << USAGE;
+                return 0;
+            } else {
+                line.refuse();
+            }
+        }
+        std::filesystem::create_directories(dataFolder);
+        Killer killer(dataFolder, seed);
+        for (int number = 1; number <= count; ++number) {
+            killer.killOnce(number);
+        }
+        killer.openLast();
+        const Tally& tally = killer.tally();
+        std::string moments;
+        for (std::size_t moment = 0; moment < MOMENT_NAMES.size(); ++moment) {
+            moments += dv::format("{}{} {}", moment ? ", " : "", tally.moments[moment], MOMENT_NAMES[moment]);
+        }
+        std::cout << dv::format("Seed {}: {} kills ({}), {} restarts; they found the last save {} times, the one "
+                                "before {} times, and no save yet {} times.\n",
+                                seed, tally.kills, moments, tally.restarts, tally.foundLast, tally.foundOneBefore,
+                                tally.foundNoSaveYet);
+        return 0;
+    } catch (const dv::game::UsageError& error) {
+        std::cerr << error.what() << "\n\n" << USAGE;
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        return 1;
+    }
+}

@@ -233,9 +233,11 @@ constexpr std::array MOMENT_NAMES{"between saves",       "save begun, nothing wr
 struct Tally {
     int kills = 0;
     int restarts = 0;
+    /// By a save of the run that was killed.
     int foundLast = 0;
     int foundOneBefore = 0;
-    int foundNoSaveYet = 0;
+    /// The run was killed before its first save had counted.
+    int foundEarlierRun = 0;
     std::array<int, MOMENT_NAMES.size()> moments{};
 };
 
@@ -291,11 +293,14 @@ public:
         Round round(startGame(_root, _seed * 1000 + number, false));
         // Most kills are aimed at one step of one of the first saves, a few microseconds late; the rest fall at a
         // moment of play, wherever that is.
-        const bool isAimed = between(0, 99) < 80;
+        const int aim = between(0, 99);
+        const bool isAimed = aim < 80;
+        // Some are aimed at the moment just before the journal goes in, which is the narrowest.
+        const bool isAimedAtJournal = aim < 20;
         const int targetSave = between(1, 3);
         const int targetStep = between(0, 32);
         const auto timedKill = std::chrono::milliseconds(between(0, 4000));
-        const auto lateness = std::chrono::microseconds(between(0, 400));
+        const auto lateness = std::chrono::microseconds(between(0, isAimedAtJournal ? 50 : 400));
 
         Moment moment = Moment::BetweenSaves;
         bool isOpen = false;
@@ -347,7 +352,8 @@ public:
             for (const std::string& line : round.read(isKilled ? 1000 : 2)) {
                 take(line);
                 if (!isKilled && isAimed && savesBegun == targetSave &&
-                    (stepsOfSave == targetStep || line == "saved")) {
+                    (isAimedAtJournal ? line == format("step rename {}", JOURNAL)
+                                      : stepsOfSave == targetStep || line == "saved")) {
                     std::this_thread::sleep_for(lateness);
                     round.kill();
                     isKilled = true;
@@ -405,7 +411,7 @@ private:
     void checkFolder(int number, bool hasJournalIn) {
         const std::uint64_t found = digestOf(countingFiles(_root));
         if (found == _saves.back()) {
-            ++(_saves.size() == 1 ? _tally.foundNoSaveYet : _tally.foundLast);
+            ++(_saves.size() == 1 ? _tally.foundEarlierRun : _tally.foundLast);
         } else if (!hasJournalIn && _saves.size() >= 2 && found == _saves[_saves.size() - 2]) {
             // The journal of the last was about to go in, and had not.
             ++_tally.foundOneBefore;
@@ -462,9 +468,9 @@ int main(int argc, char** argv) {
             moments += dv::format("{}{} {}", moment ? ", " : "", tally.moments[moment], MOMENT_NAMES[moment]);
         }
         std::cout << dv::format("Seed {}: {} kills ({}), {} restarts; they found the last save {} times, the one "
-                                "before {} times, and no save yet {} times.\n",
+                                "before {} times, and the last of an earlier run {} times.\n",
                                 seed, tally.kills, moments, tally.restarts, tally.foundLast, tally.foundOneBefore,
-                                tally.foundNoSaveYet);
+                                tally.foundEarlierRun);
         return 0;
     } catch (const dv::game::UsageError& error) {
         std::cerr << error.what() << "\n\n" << USAGE;

@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <deque>
+#include <fmt/ranges.h>
 #include <iostream>
 #include <map>
 #include <poll.h>
@@ -310,7 +312,12 @@ public:
         bool isKilled = false;
         const auto start = std::chrono::steady_clock::now();
         Option<std::chrono::steady_clock::time_point> openedAt;
+        std::deque<std::string> lastLines;
         const auto take = [&](const std::string& line) {
+            lastLines.push_back(line);
+            if (lastLines.size() > 6) {
+                lastLines.pop_front();
+            }
             if (line.starts_with("error ")) {
                 throw KillsFailure(format("Kill {}: the game logged an error: {}", number, line.substr(6)));
             }
@@ -379,7 +386,7 @@ public:
         }
         ++_tally.kills;
         ++_tally.moments[static_cast<std::size_t>(moment)];
-        checkFolder(number, hasJournalIn);
+        checkFolder(number, hasJournalIn, moment, lastLines);
     }
 
     void openLast() {
@@ -408,7 +415,7 @@ private:
 
     /// The files that count must be those of the last save whose journal may have gone in, or, if it may not have,
     /// the one before. Anything else was lost or made up.
-    void checkFolder(int number, bool hasJournalIn) {
+    void checkFolder(int number, bool hasJournalIn, Moment moment, const std::deque<std::string>& lastLines) {
         const std::uint64_t found = digestOf(countingFiles(_root));
         if (found == _saves.back()) {
             ++(_saves.size() == 1 ? _tally.foundEarlierRun : _tally.foundLast);
@@ -417,7 +424,14 @@ private:
             ++_tally.foundOneBefore;
             _saves.pop_back();
         } else {
-            throw KillsFailure(format("Kill {}: the files that count are none of the last two saves.", number));
+            std::string told;
+            for (const std::string& line : lastLines) {
+                told += "\n  " + line;
+            }
+            throw KillsFailure(format("Kill {} ({}): the files that count are none of the last two saves. The folder "
+                                      "holds {}. The game last told:{}",
+                                      number, MOMENT_NAMES[static_cast<std::size_t>(moment)],
+                                      fmt::join(engine::DataFolder(_root).list(), ", "), told));
         }
         _saves.erase(_saves.begin(), _saves.end() - 1);
     }

@@ -333,8 +333,10 @@ public:
             } else if (line == "saved") {
                 moment = Moment::BetweenSaves;
             } else if (line.starts_with("pending ")) {
+                // A save may begin without saying so, but never without this.
                 _saves.push_back(std::stoull(line.substr(8)));
                 moment = Moment::Journal;
+                hasJournalIn = false;
             } else if (line.starts_with("step ")) {
                 const std::string name = line.substr(line.find(' ', 5) + 1);
                 const bool isJournal = name.starts_with(JOURNAL);

@@ -222,6 +222,29 @@ TEST_F(HomeTest, AThingLetGoDuringAChangeOfFloorArrivesOnTheNewOne) {
     EXPECT_GT(middleOf("w_cap").y, ATTIC - 3.6f);
 }
 
+TEST_F(HomeTest, ASnowGlobeTinklesAndWobblesWhenTappedAndStaysWhereItIsPut) {
+    const auto picture = [&](std::string_view name) {
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) / format("Home_{}.png", name));
+        }
+    };
+    const auto squash = [] {
+        return Handle(thing("snow_globe").sceneObject().find("Picture"))->transform().localScale().y;
+    };
+    open("HomeGroundFloor", 7.6f);
+    picture("snow_globe");
+    player.tap(screen(middleOf("snow_globe")));
+    EXPECT_TRUE(stepUntil([&] { return squash() < 0.95f; }, 20));
+    EXPECT_TRUE(isSounding("tinkle"));
+    stepSeconds(1);
+    EXPECT_FLOAT_EQ(squash(), 1);
+
+    carry("snow_globe", {9.6f, -1.85f});
+    EXPECT_EQ(placeOf("snow_globe"), "Pouffe/Top");
+    picture("snow_globe_on_the_pouffe");
+    expectInPlaceAfterRestart("HomeGroundFloor", {"snow_globe"});
+}
+
 TEST_F(HomeTest, ALampLeftOnIsOnAfterARestartWithoutAClick) {
     const auto isLit = [] { return thing("WardrobeLamp").sceneObject().find("Lit")->isActiveSelf(); };
     const auto glow = [] {

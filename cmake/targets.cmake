@@ -12,7 +12,40 @@ function(dv_program name folder)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARGN})
-    target_precompile_headers(${name} REUSE_FROM dv_game)
+    dv_prefix_like(${name} dv_game)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
     add_dependencies(${name} dv_content)
+endfunction()
+
+# Every source of a target begins with its layer's header. It is precompiled unless ccache is at work: a precompiled
+# header holds the paths of its checkout, so every checkout's builds would miss the cache for all they compile, and
+# what the header saves each file is far less than what a cache hit saves.
+if(CCACHE)
+    set(precompile OFF)
+else()
+    set(precompile ON)
+endif()
+option(DV_PRECOMPILE_HEADERS "Precompile each layer's header" ${precompile})
+
+# dv_prefix_headers(<target> <header>...): headers, found on the include path, that open each source of the target.
+function(dv_prefix_headers target)
+    set_property(TARGET ${target} PROPERTY DV_PREFIX_HEADERS ${ARGN})
+    foreach(header ${ARGN})
+        string(REGEX REPLACE "^<(.*)>$" "\\1" header ${header})
+        if(DV_PRECOMPILE_HEADERS)
+            target_precompile_headers(${target} PRIVATE <${header}>)
+        else()
+            target_compile_options(${target} PRIVATE "SHELL:-include ${header}")
+        endif()
+    endforeach()
+endfunction()
+
+# dv_prefix_like(<target> <other>): the same opening headers as another target, sharing its precompiled one.
+function(dv_prefix_like target other)
+    if(DV_PRECOMPILE_HEADERS)
+        target_precompile_headers(${target} REUSE_FROM ${other})
+    else()
+        get_property(headers TARGET ${other} PROPERTY DV_PREFIX_HEADERS)
+        dv_prefix_headers(${target} ${headers})
+    endif()
 endfunction()

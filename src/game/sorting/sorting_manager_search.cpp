@@ -80,10 +80,13 @@ public:
         if (candidates.empty() && attempt.direction == UP) {
             return None;
         }
+        // Nothing here will have it, as when it is let go under the floor that is shown, over the lift, during a change
+        // of floor. The drop puts it on the nearest ground, so this is only worth a warning.
         if (candidates.empty()) {
-            Log::Error(format("Failed to find valid hit for position {} and direction {}. eligibleSurfaceHits count=0",
-                              dv::ToString(attempt.start), dv::ToString(attempt.direction)),
-                       &_init.transform());
+            Log::Warning(
+                format("Failed to find valid hit for position {} and direction {}. eligibleSurfaceHits count=0",
+                       dv::ToString(attempt.start), dv::ToString(attempt.direction)),
+                &_init.transform());
             return None;
         }
 

@@ -113,10 +113,11 @@ TEST_F(LandingTest, ItFallsPastAShelfWhereSomethingInFrontHidesIt) {
     EXPECT_EQ(drop({1.5f, 2}), "Shelf");
 }
 
-TEST_F(LandingTest, OverSurfacesThatAllRefuseItThatIsReportedAndItTakesTheNearestGround) {
+TEST_F(LandingTest, OverSurfacesThatAllRefuseItThatIsWarnedOfAndItTakesTheNearestGround) {
     openWith({toy, shelf("Shut", {16, -2})});
     property<Surface>("Shut").Hide();
     EXPECT_EQ(drop({16, 2}), "Ground");
+    EXPECT_THAT(log.lines(LogT::Warning), testing::Contains(testing::HasSubstr("Failed to find valid hit")));
     EXPECT_EQ(log.take("Failed to find valid hit"), 1);
 }
 

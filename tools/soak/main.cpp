@@ -25,12 +25,19 @@ constexpr std::uint64_t FRAMES_PER_MINUTE = 60 * engine::Clocks::FRAMES_PER_SECO
 // Signal handlers and the sanitizer's hook report these.
 std::uint64_t seed = 1;
 std::atomic<std::uint64_t> frame = 0;
+const Monkey* monkey = nullptr;
 
 void sayWhere(const char* what) {
     char line[120];
     const auto end =
         fmt::format_to_n(line, sizeof line, "{} with seed {} at frame {}.\n", what, seed, frame.load()).out;
     std::ignore = write(STDERR_FILENO, line, end - line);
+    if (monkey) {
+        // A replay takes minutes, so this is what to look at first.
+        constexpr std::string_view HEADING = "What the monkey did last:\n";
+        std::ignore = write(STDERR_FILENO, HEADING.data(), HEADING.size());
+        std::ignore = write(STDERR_FILENO, monkey->lastActions().data(), monkey->lastActions().size());
+    }
 }
 
 struct Tally {
@@ -38,7 +45,7 @@ struct Tally {
     std::atomic<int> saves = 0;
 };
 
-void soak(std::uint64_t minutes, const std::filesystem::path& dataFolder) {
+void soak(Monkey& player, std::uint64_t minutes, const std::filesystem::path& dataFolder) {
     Log::setPrintedLevel(LogT::Warning);
     const auto tally = std::make_shared<Tally>();
     Log::consoleEvent().add([tally](const Log::Entry& entry) {
@@ -48,7 +55,6 @@ void soak(std::uint64_t minutes, const std::filesystem::path& dataFolder) {
         tally->saves += entry.text.starts_with("GamePlaySaving: files saved") ? 1 : 0;
     });
 
-    Monkey monkey(seed);
     const auto timeSource = std::make_shared<engine::SimulatedTimeSource>();
     const auto isOver = [&] { return frame >= minutes * FRAMES_PER_MINUTE || tally->errors > 0; };
     const std::size_t objectsBefore = allocatedObjectCount();
@@ -61,7 +67,7 @@ void soak(std::uint64_t minutes, const std::filesystem::path& dataFolder) {
                 alarm(HANG_SECONDS);
             });
             game::launch();
-            monkey.playOneLaunch(isOver);
+            player.playOneLaunch(isOver);
         }
         if (const std::size_t leaked = allocatedObjectCount() - objectsBefore) {
             throw SoakFailure(format("{} objects outlived the game.", leaked));
@@ -71,8 +77,8 @@ void soak(std::uint64_t minutes, const std::filesystem::path& dataFolder) {
     if (tally->errors > 0) {
         throw SoakFailure(format("The game logged {} errors.", tally->errors.load()));
     }
-    std::cout << format("Seed {}: {} frames, {} drags, {} snaps, {} saves.\n", seed, frame.load(), monkey.drags,
-                        monkey.snaps, tally->saves.load());
+    std::cout << format("Seed {}: {} frames, {} drags, {} snaps, {} saves.\n", seed, frame.load(), player.drags,
+                        player.snaps, tally->saves.load());
 }
 
 } // namespace
@@ -107,7 +113,10 @@ int main(int argc, char** argv) {
                 line.refuse();
             }
         }
-        soak(minutes, dataFolder);
+        // It outlives the game's launches, and stays to say what it did when one fails.
+        static Monkey player(seed, frame);
+        monkey = &player;
+        soak(player, minutes, dataFolder);
         return 0;
     } catch (const dv::game::UsageError& error) {
         std::cerr << error.what() << "\n\n" << USAGE;

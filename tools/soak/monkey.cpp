@@ -17,13 +17,27 @@ constexpr std::array FLOOR_BUTTONS{"HomeGroundFloor", "HomeFirstFloor", "HomeAtt
 constexpr auto LEAVE_BUTTON = "BackToMap";
 constexpr float CLEAR_OF_LEAVING = 90;
 
+/// A place on the screen, and what it was aimed at.
+std::string describe(const Vector2& point, const std::string& thing) {
+    return format("({:.0f}, {:.0f}){}", point.x, point.y, thing.empty() ? "" : " on " + thing);
+}
+
 const game::ObjectResolver& resolver() {
     return *(*(*game::GameControllerInit::initializedFtr().value())->commonArgsFtr().value())->resolver;
 }
 
 } // namespace
 
-Monkey::Monkey(std::uint64_t seed) : _dice(seed), _player(drive::gameThingOf) {}
+Monkey::Monkey(std::uint64_t seed, const std::atomic<std::uint64_t>& frame)
+    : _frame(frame), _dice(seed), _player(drive::gameThingOf) {}
+
+void Monkey::note(std::string action) {
+    _actions.push_back(format("  frame {}: {}\n", _frame.load(), action));
+    if (_actions.size() > ACTIONS_KEPT) {
+        _actions.pop_front();
+    }
+    _lastActions = fmt::to_string(fmt::join(_actions, ""));
+}
 
 bool Monkey::chance(float probability) {
     return static_cast<float>(between(0, 99'999)) < probability * 100'000;
@@ -34,6 +48,7 @@ int Monkey::between(int low, int high) {
 }
 
 void Monkey::playOneLaunch(const std::function<bool()>& isTimeUp) {
+    note("starts the game");
     _player.wait(90);
     _player.dismiss("IntroPrivacyPopup/Window/Close");
     _player.until("Play");
@@ -55,6 +70,7 @@ void Monkey::enterLocation() {
     }
     _player.wait(70);
     _player.until(_floorButton);
+    note("taps " + _floorButton);
     _player.tap(_floorButton);
     _player.until(LEAVE_BUTTON);
     _player.wait(SECOND / 2);
@@ -86,38 +102,51 @@ void Monkey::romp(int frames) {
 }
 
 void Monkey::interrupt() {
+    // Going to the background takes every finger away.
     _gestures = {};
+    const int frames = between(1, 10);
+    note(format("sends the game to the background for {} frames", frames));
     _player.pause();
-    _player.wait(between(1, 10));
+    _player.wait(frames);
     _player.resume();
 }
 
-Vector2 Monkey::aim() {
+Monkey::Aim Monkey::aim() {
     const Vector2 leave = _player.locate(LEAVE_BUTTON);
     const std::vector<drive::Touchable> things = chance(0.8f) ? _player.touchables() : std::vector<drive::Touchable>();
     for (;;) {
-        const Vector2 point = !things.empty() && chance(0.9f)
-                                  ? *things[between(0, static_cast<int>(things.size()) - 1)].point
-                                  : Vector2(between(0, screen().width() - 1), between(0, screen().height() - 1));
-        if (glm::distance(point, leave) > CLEAR_OF_LEAVING) {
-            return point;
+        Aim aim;
+        if (!things.empty() && chance(0.9f)) {
+            const drive::Touchable& thing = things[between(0, static_cast<int>(things.size()) - 1)];
+            aim = {*thing.point, thing.object ? thing.object->name() : ""};
+        } else {
+            aim.point = Vector2(between(0, screen().width() - 1), between(0, screen().height() - 1));
+        }
+        if (glm::distance(aim.point, leave) > CLEAR_OF_LEAVING) {
+            return aim;
         }
     }
 }
 
 void Monkey::startGesture(int finger) {
-    const Vector2 from = aim();
+    const Aim from = aim();
     if (chance(0.3f)) {
         const int length = between(1, 8);
-        _gestures[finger] = Gesture{from, from, length, length, length};
+        _gestures[finger] = Gesture{from.point, from.point, length, length, length, from.thing};
+        note(format("finger {} taps {} for {} frames", finger, describe(from.point, from.thing), length));
     } else {
         const int movesAt = between(0, 14);
         const int arrivesAt = movesAt + between(2, 50);
+        const Aim to = aim();
         _gestures[finger] =
-            Gesture{from, aim(), movesAt, arrivesAt, arrivesAt + (chance(0.1f) ? 3 * SECOND : between(0, 20))};
+            Gesture{from.point, to.point, movesAt, arrivesAt, arrivesAt + (chance(0.1f) ? 3 * SECOND : between(0, 20)),
+                    from.thing};
+        note(format("finger {} presses {} to drag it to {} from frame {} to {}, and lets go {} frames after", finger,
+                    describe(from.point, from.thing), describe(to.point, to.thing), movesAt, arrivesAt,
+                    _gestures[finger]->liftsAt - arrivesAt));
         ++drags;
     }
-    input().press(finger, from);
+    input().press(finger, from.point);
 }
 
 void Monkey::moveFingers() {
@@ -127,6 +156,10 @@ void Monkey::moveFingers() {
             continue;
         }
         if (++gesture->age > gesture->liftsAt) {
+            if (gesture->to != gesture->from) {
+                note(format("finger {} lets go at {}, having taken {}", finger, describe(gesture->to, ""),
+                            describe(gesture->from, gesture->thing)));
+            }
             input().release(finger);
             gesture = None;
         } else if (gesture->age > gesture->movesAt && gesture->age <= gesture->arrivesAt) {
@@ -138,6 +171,9 @@ void Monkey::moveFingers() {
 }
 
 void Monkey::liftFingers() {
+    if (std::ranges::any_of(_gestures, [](const Option<Gesture>& gesture) { return gesture.isSome(); })) {
+        note("lets go with every finger");
+    }
     for (int finger = 0; finger < FINGERS; ++finger) {
         input().release(finger);
     }
@@ -155,6 +191,7 @@ void Monkey::check() {
 void Monkey::leaveLocation() {
     if (chance(0.3f)) {
         // The back key asks whether to go, and takes the question away again.
+        note("presses back twice");
         _player.back();
         _player.wait(SECOND);
         _player.back();
@@ -164,6 +201,7 @@ void Monkey::leaveLocation() {
     if (_saved) {
         _saved = inspect(resolver());
     }
+    note("taps " + std::string(LEAVE_BUTTON));
     _player.tap(LEAVE_BUTTON);
     _player.until(FLOOR_BUTTONS.front());
 }

@@ -3,6 +3,8 @@
 #include "drive/player.h"
 #include "soak/world_checks.h"
 
+#include <atomic>
+#include <deque>
 #include <random>
 
 namespace dv::soak {
@@ -11,16 +13,28 @@ namespace dv::soak {
 /// same play whatever the game draws. It outlasts the game's launches.
 class Monkey {
 public:
-    explicit Monkey(std::uint64_t seed);
+    /// It reads the frame only to say when it did what.
+    Monkey(std::uint64_t seed, const std::atomic<std::uint64_t>& frame);
 
     /// From the start of a launch, visit after visit, until it wants a restart or `isTimeUp`.
     void playOneLaunch(const std::function<bool()>& isTimeUp);
+
+    /// What it did last, oldest first, a line each. It changes only when the monkey acts, so a signal handler may
+    /// write it out while the game hangs.
+    std::string_view lastActions() const { return _lastActions; }
 
     int drags = 0;
     int snaps = 0;
 
 private:
     static constexpr int FINGERS = 5;
+    static constexpr std::size_t ACTIONS_KEPT = 12;
+
+    /// A place on the screen, and the name of the thing that it was meant to hit, if any.
+    struct Aim {
+        Vector2 point;
+        std::string thing;
+    };
 
     /// What one finger is in the middle of. Times are frames since it came down.
     struct Gesture {
@@ -29,13 +43,15 @@ private:
         int movesAt;
         int arrivesAt;
         int liftsAt;
+        std::string thing;
         int age = 0;
     };
 
     bool chance(float probability);
     int between(int low, int high);
     /// Mostly a real thing. It stays clear of the button that leaves.
-    Vector2 aim();
+    Aim aim();
+    void note(std::string action);
 
     void enterLocation();
     void romp(int frames);
@@ -46,6 +62,7 @@ private:
     void check();
     void leaveLocation();
 
+    const std::atomic<std::uint64_t>& _frame;
     std::mt19937_64 _dice;
     drive::Player _player;
     std::array<Option<Gesture>, FINGERS> _gestures;
@@ -54,6 +71,8 @@ private:
     std::string _floorButton;
     /// What that visit saved, until the next has been compared with it.
     Option<World> _saved;
+    std::deque<std::string> _actions;
+    std::string _lastActions;
 };
 
 } // namespace dv::soak

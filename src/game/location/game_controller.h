@@ -139,7 +139,7 @@ private:
     Handle<CharacterSelectionSettings> _characterSelectionSettings;
     /// Without one, the transporter's file stays as it is.
     Handle<TransporterForwarder> _transporterForwarder;
-    // TODO(toys): `_parallaxForAllFloorsTemplate`.
+    // TODO(parallax): `_parallaxForAllFloorsTemplate`.
     // TODO(freezing): `_defaultFreezeData`.
     // TODO(tutorials): `_tutorials`.
     // TODO(room editor): `_roomEditorPresetsSprite`.

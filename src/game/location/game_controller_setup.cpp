@@ -94,7 +94,7 @@ Task<> GameControllerInit::setUp() {
     co_await ObjectResolver::CommonAwaitForHelpingAnrs();
 
     co_await createObjects(*save);
-    // TODO(toys): find or spawn the parallax that spans all floors, and hand it to the sorting manager.
+    // TODO(parallax): find or spawn the parallax that spans all floors, and hand it to the sorting manager.
     _dropAllDraggedObjects.Subscribe(_mainGameTracker, [this] { _interactionManager->DropAllDraggedObjects(true); });
     Log::Info("Setup is done.");
     _lastRecurringSaveAt = clocks().gameTime();

@@ -11,7 +11,7 @@ class Animator;
 namespace dv::game {
 
 /// A racing snail. Whoever runs the race moves `MoveRoot`, between these two calls.
-// TODO(toys): the race itself.
+// TODO(snail race): the race itself, which starts the snails and moves them to the finish.
 class Snail final : public ISerializedInteractable {
 public:
     static void describe(TypeBuilder<Snail>& type);

@@ -8,7 +8,7 @@
 namespace dv::game {
 
 /// A paging control that can choose an entry.
-// TODO(toys): `ButtonScroll` implements this.
+// TODO(books): `ButtonScroll` implements this.
 class IButtonScroll {
 public:
     virtual ~IButtonScroll() = default;

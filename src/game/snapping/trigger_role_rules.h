@@ -12,7 +12,7 @@ enum class RoleRule { Clicking, ToggledColliders, Food, LiquidContainer, Clothin
 
 /// A property, or a whole object, whose kind gives colliders a role.
 // TODO(consumers): a consumer gives `ObjectConsumer` to its collider, or to all.
-// TODO(toys): a spawner that can be tapped or dragged from gives `Click` to all.
+// TODO(object spawners): a spawner that can be tapped or dragged from gives `Click` to all.
 class ITriggerRoleSource {
 public:
     virtual ~ITriggerRoleSource() = default;

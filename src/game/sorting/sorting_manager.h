@@ -48,7 +48,7 @@ public:
     Option<float> lastZAfterSortingEverything() const { return _lastZAfterSortingEverything; }
 
     /// The backdrop that is drawn behind everything else.
-    // TODO(toys): the location calls this once it has spawned its parallax.
+    // TODO(parallax): the location calls this once it has spawned its parallax.
     void setParallax(Handle<InteractableObjectBaseInit> parallax) { _parallax = parallax; }
 
     /// Puts the object on the surface below it, into the drawer, or else on the nearest ground, and starts its fall.

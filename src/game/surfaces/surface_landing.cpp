@@ -63,7 +63,8 @@ struct CutoutCollector {
         for (const Handle<Collider>& collider : lying.backing().additionalCutoutColliders()) {
             results.emplace_back(collider);
         }
-        // TODO(vehicles): also add for the vehicle of a transporter's spot, and for the arrived truck of a truck's.
+        // TODO(room editor): also add for the vehicle of a transporter spot's transporter.
+        // TODO(delivery truck): also add for the truck of a truck controller, once it has arrived.
 
         const Behavior theirs = lying.backing().surfaceCutoutsBehavior();
         if (isFurniture(theirs)) {

@@ -23,7 +23,9 @@ public:
 };
 
 /// A property whose object keeps its finger even while its draggable says that it is not dragged.
-// TODO(toys): the photo camera, its photos, the music speaker and the clothing hangers implement this.
+// TODO(photo camera): the camera and its photos implement this.
+// TODO(music): the music speaker implements this.
+// TODO(clothing hangers): the hangers implement this.
 class IKeepsFinger {
 public:
     virtual ~IKeepsFinger() = default;
@@ -36,7 +38,8 @@ public:
 };
 
 /// An object that lets things enter its zones although no finger holds them, as a goal does with a rolling ball.
-// TODO(toys): the football game and the drawing board implement this.
+// TODO(football): the football field and the foosball table implement this.
+// TODO(drawing board): the board implements this.
 class IHasZonesForNonDraggedInteractions {
 public:
     virtual ~IHasZonesForNonDraggedInteractions() = default;

@@ -23,7 +23,9 @@ if(DV_SANITIZE)
     set(sanitizers -fsanitize=address,undefined -fno-sanitize=vptr,function -fno-sanitize-recover=all)
     add_compile_options(${sanitizers} -fno-omit-frame-pointer -fsanitize-address-outline-instrumentation)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
-    add_link_options(${sanitizers})
+    # A position-independent program has millions of relocations for the sanitizers' data, which every test process
+    # applies as it starts: a fixed address makes the programs a fifth smaller and quicker to link and to start.
+    add_link_options(${sanitizers} -no-pie)
 endif()
 
 find_program(CCACHE ccache)

@@ -17,13 +17,19 @@ function(dv_program name folder)
     add_dependencies(${name} dv_content)
 endfunction()
 
-# Every source of a target begins with its layer's header. It is precompiled unless ccache is at work: a precompiled
-# header holds the paths of its checkout, so every checkout's builds would miss the cache for all they compile, and
-# what the header saves each file is far less than what a cache hit saves.
+# Every source of a target begins with its layer's header, which is precompiled, except where ccache shares one cache
+# between checkouts (its base_dir is set). A precompiled header holds the paths of its checkout, so there every
+# checkout's builds would miss the cache for all they compile, and what the header saves each file is far less than
+# what a cache hit saves. Elsewhere a checkout only ever hits its own entries.
+set(precompile ON)
 if(CCACHE)
-    set(precompile OFF)
-else()
-    set(precompile ON)
+    execute_process(COMMAND ${CCACHE} --get-config disable OUTPUT_VARIABLE ccache_disabled
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    execute_process(COMMAND ${CCACHE} --get-config base_dir OUTPUT_VARIABLE ccache_base_dir
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(NOT ccache_disabled STREQUAL "true" AND ccache_base_dir)
+        set(precompile OFF)
+    endif()
 endif()
 option(DV_PRECOMPILE_HEADERS "Precompile each layer's header" ${precompile})
 

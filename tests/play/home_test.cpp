@@ -664,7 +664,7 @@ TEST_F(PeopleTest, AMotherToBeGivesBirthToTheBabyOfHerRecord) {
         return Handle(thing("mum").sceneObject().find("Figure/Torso"))->transform().localScale().x;
     };
     stepSeconds(1);
-    EXPECT_NEAR(waist(), 1.25f, 0.01f);
+    EXPECT_NEAR(waist(), 1.12f, 0.01f);
     shot("mum_expecting");
 
     // The delivery room would ask her once she is brought there. Until it is built, she is asked directly.

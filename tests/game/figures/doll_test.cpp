@@ -171,10 +171,15 @@ TEST_F(DollTest, ABuildHoldsInEveryFrameOfANewLook) {
     step(2);
     const float height = piece("head")->max.y;
     const float width = piece("torso")->max.x;
+    EXPECT_FALSE(piece("bump"));
     figure->SetBool(doll<TovoSpineBoolAsset>("variables/pregnant"), true);
     step();
     EXPECT_NEAR(piece("head")->max.y, height, 0.02f);
-    EXPECT_GT(piece("torso")->max.x, width * 1.2f);
+    EXPECT_GT(piece("torso")->max.x, width * 1.1f);
+    // A round belly shows in front of the top, in the top's own colour, and reaches below its hem.
+    ASSERT_TRUE(piece("bump"));
+    EXPECT_LT(piece("bump")->min.y, piece("top")->min.y);
+    EXPECT_THAT(pixelsOf(look("expecting"), "bump", CORAL), SizeIs(Gt(300)));
 }
 
 TEST_F(DollTest, TheSkinColourReachesEveryPartAndAGarmentsColourOnlyThatGarment) {

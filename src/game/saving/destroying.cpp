@@ -157,7 +157,7 @@ void handOnWhatItHolds(Init& init, ICustomSnapperHolder& holder, const PostLoadI
             shouldDrop = !answer.accepted || answer.shouldDrop;
         }
         if (shouldDrop) {
-            snapper->GetInit().TryFalling(FALL_ANYWAY);
+            SnappingExts::FallUnlessPlaced(snapper->GetInit(), FALL_ANYWAY);
         }
     }
 }
@@ -216,7 +216,7 @@ void UnsnapEverythingAndDestroy(InteractableObjectBaseInit& init, const PostLoad
             for (const auto& snapper : holder->TryGetSnappedObjects()) {
                 if (snapper) {
                     snapper->TryUnsnap(false);
-                    snapper->GetInit().TryFalling(FALL_ANYWAY);
+                    SnappingExts::FallUnlessPlaced(snapper->GetInit(), FALL_ANYWAY);
                 }
             }
         }

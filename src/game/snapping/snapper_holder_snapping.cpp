@@ -27,8 +27,8 @@ void unsnapAndDrop(ICustomSnapper& snapper) {
     const Handle<InteractableObjectBaseInit> object = snapper.GetInit();
     snapper.TryUnsnap(false);
     // Its unsnap actions may have found it another place.
-    if (object && !object->wasDestroyed() && !snapper.IsSnapped()) {
-        object->TryFalling({.fallIfNoDraggable = true, .ignoreCharacterSelection = true});
+    if (object) {
+        SnappingExts::FallUnlessPlaced(*object, {.fallIfNoDraggable = true, .ignoreCharacterSelection = true});
     }
 }
 

@@ -66,7 +66,8 @@ void leaveDrawer(InteractableObjectBaseInit& obj) {
 }
 
 void fall(InteractableObjectBaseInit& obj, bool immediate, bool ignoreCharacterSelection) {
-    obj.TryFalling(
+    FallUnlessPlaced(
+        obj,
         {.fallIfNoDraggable = true, .immediately = immediate, .ignoreCharacterSelection = ignoreCharacterSelection});
 }
 
@@ -156,6 +157,13 @@ void UnsnapThisFromEverything(InteractableObjectBaseInit& obj, bool immediate, b
 void UnsnapThisFromEverythingAndFall(InteractableObjectBaseInit& obj, bool immediate, bool ignoreCharacterSelection) {
     UnsnapThisFromEverything(obj, immediate, ignoreCharacterSelection);
     fall(obj, immediate, ignoreCharacterSelection);
+}
+
+void FallUnlessPlaced(InteractableObjectBaseInit& obj, const FallOptions& options) {
+    const auto snapper = obj.GetProperty<ICustomSnapper>();
+    if (!obj.wasDestroyed() && !obj.IsSnappedToSurface() && !(snapper && snapper->IsSnapped())) {
+        obj.TryFalling(options);
+    }
 }
 
 void GetAllSnappedObjectsAndUnsnapThem(InteractableObjectBaseInit& obj, Objects& objects, bool immediate) {

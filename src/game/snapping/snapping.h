@@ -3,6 +3,10 @@
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
 
+namespace dv::game {
+struct FallOptions;
+} // namespace dv::game
+
 /// Snapping and unsnapping, as the rest of the game asks for it.
 namespace dv::game::SnappingExts {
 
@@ -54,6 +58,10 @@ void UnsnapThisFromEverything(InteractableObjectBaseInit& obj, bool immediate = 
                               bool ignoreCharacterSelection = true);
 void UnsnapThisFromEverythingAndFall(InteractableObjectBaseInit& obj, bool immediate = false,
                                      bool ignoreCharacterSelection = true);
+
+/// Lets an object that has just left its holder fall, unless leaving has already found it a place: a character that
+/// gets up lands by itself, and a second landing would find it there already.
+void FallUnlessPlaced(InteractableObjectBaseInit& obj, const FallOptions& options);
 
 /// Takes off what lies or is snapped on it, and appends that. What a character drops from its hands is not appended.
 void GetAllSnappedObjectsAndUnsnapThem(InteractableObjectBaseInit& obj,

@@ -1,6 +1,9 @@
 // A character as the thing that sits in a holder.
 
 #include "game/poses/character_runtime.h"
+#include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/snapping.h"
+#include "game/surfaces/surface_interface.h"
 #include "support/game/character_test.h"
 
 namespace dv::game {
@@ -41,6 +44,19 @@ TEST_F(SnapperTest, ASeatStandingAloneEndsTheChainAtTheCharacter) {
     doll().GetAllRelatedObjects(IObjectGroup::MAX_RELATED_DEPTH + 1, related);
     EXPECT_TRUE(log.take("Recursion depth exceeded for GetAllRelatedObjects: 101"));
     EXPECT_TRUE(related.empty());
+}
+
+TEST_F(SnapperTest, ACharacterThatMustMakeRoomInItsSeatGetsUpAndLandsOnTheGroundOnce) {
+    seat();
+    SpineCharacter& other = spawnDoll(-3);
+    ASSERT_TRUE(
+        SnappingExts::TrySnappingSomethingOnIt(property<ICustomSnapperHolder>("Chair"), other, commonArgs()).accepted);
+    settle();
+    EXPECT_TRUE(other.IsSnapped());
+    EXPECT_FALSE(doll().IsSnapped());
+    ASSERT_TRUE(doll().init().IsSnappedToSurface());
+    EXPECT_EQ(doll().init().IsSnappedToSurface()->GetInit().name(), "Ground");
+    EXPECT_EQ(log.take("Surface already contains"), 0);
 }
 
 } // namespace

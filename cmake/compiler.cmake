@@ -18,7 +18,7 @@ add_compile_options(
 add_compile_definitions(GLM_FORCE_CTOR_INIT GLM_FORCE_EXPLICIT_CTOR GLM_FORCE_XYZW_ONLY)
 add_link_options(-fuse-ld=lld)
 
-if(DV_SANITIZE)
+if(DV_SANITIZE OR DV_FUZZ)
     # The address sanitizer already finds what the vptr check would, at a fraction of the build time.
     set(sanitizers -fsanitize=address,undefined -fno-sanitize=vptr,function -fno-sanitize-recover=all)
     add_compile_options(${sanitizers} -fno-omit-frame-pointer -fsanitize-address-outline-instrumentation)
@@ -26,6 +26,13 @@ if(DV_SANITIZE)
     # A position-independent program has millions of relocations for the sanitizers' data, which every test process
     # applies as it starts: a fixed address makes the programs a fifth smaller and quicker to link and to start.
     add_link_options(${sanitizers} -no-pie)
+endif()
+
+if(DV_FUZZ)
+    # Everything reports its coverage to the fuzzer; only the fuzzing programs link its driver. It tries far more
+    # inputs a second when the code is optimised a little.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+    set(CMAKE_CXX_FLAGS_DEBUG "-O1 -gline-tables-only")
 endif()
 
 find_program(CCACHE ccache)

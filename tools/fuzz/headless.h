@@ -1,0 +1,73 @@
+#pragma once
+
+// What both fuzzing programs share: a headless game to read in, and a way to wait for its tasks.
+
+#include "core/async/task.h"
+#include "core/types/type_registry.h"
+#include "engine/input/device.h"
+#include "engine/loop/application.h"
+#include "game/register_types.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace dv::fuzz {
+
+/// An empty folder of its own under the temporary folder, removed when the program ends normally.
+inline const std::filesystem::path& scratchFolder() {
+    static const std::filesystem::path folder = [] {
+        std::string name = std::filesystem::temp_directory_path() / "dollvista-fuzz-XXXXXX";
+        if (!mkdtemp(name.data())) {
+            std::abort();
+        }
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(scratchFolder(), ignored);
+        });
+        return std::filesystem::path(name);
+    }();
+    return folder;
+}
+
+/// A headless game with the types of every layer, which keeps its files in `dataFolder`.
+inline std::unique_ptr<engine::Application> startGame(const std::filesystem::path& dataFolder) {
+    const std::filesystem::path home = engine::programFolder();
+    auto application =
+        std::make_unique<engine::Application>(engine::ApplicationOptions{.headless = true,
+                                                                         .dataFolder = dataFolder,
+                                                                         .contentFolder = home / "content",
+                                                                         .generatedFolder = home / "generated",
+                                                                         .seed = 1});
+    game::registerTypes(application->local<TypeRegistry>());
+    return application;
+}
+
+/// Only a crash counts here: what the readers log about the inputs that they refuse would drown the fuzzer's own
+/// report, and slow it down.
+inline void silenceTheLog() {
+    Log::setPrintedLevel(static_cast<LogT>(static_cast<int>(LogT::Exception) + 1));
+}
+
+/// Steps the game until the task has ended, and gives or throws its result. A read that does not end is a hang, which
+/// aborts, so that the fuzzer keeps the input.
+template <class T>
+T finish(engine::Application& application, const Task<T>& task) {
+    constexpr int MOST_FRAMES = 10'000;
+    for (int frame = 0; !task.isDone(); ++frame) {
+        if (frame == MOST_FRAMES) {
+            fmt::print(stderr, "A read has not ended after {} frames.\n", MOST_FRAMES);
+            std::abort();
+        }
+        application.step();
+    }
+    return task.result();
+}
+
+/// Stops the fuzzer with a message, for a fault that is not a crash.
+[[noreturn]] inline void fail(const std::string& message) {
+    fmt::print(stderr, "{}\n", message);
+    std::abort();
+}
+
+} // namespace dv::fuzz

@@ -3,10 +3,8 @@
 // What both fuzzing programs share: a headless game to read in, and a way to wait for its tasks.
 
 #include "core/async/task.h"
-#include "core/types/type_registry.h"
 #include "engine/input/device.h"
 #include "engine/loop/application.h"
-#include "game/register_types.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,16 +28,18 @@ inline const std::filesystem::path& scratchFolder() {
     return folder;
 }
 
-/// A headless game with the types of every layer, which keeps its files in `dataFolder`.
-inline std::unique_ptr<engine::Application> startGame(const std::filesystem::path& dataFolder) {
+/// A headless game, which keeps its files in `dataFolder`. Its content is beside the program, with what the build made
+/// of it, unless it is given a `contentFolder` of its own, which then holds both. It knows the described types of no
+/// layer until they are registered.
+inline std::unique_ptr<engine::Application> startGame(const std::filesystem::path& dataFolder,
+                                                      std::filesystem::path contentFolder = {}) {
     const std::filesystem::path home = engine::programFolder();
-    auto application =
-        std::make_unique<engine::Application>(engine::ApplicationOptions{.headless = true,
-                                                                         .dataFolder = dataFolder,
-                                                                         .contentFolder = home / "content",
-                                                                         .generatedFolder = home / "generated",
-                                                                         .seed = 1});
-    game::registerTypes(application->local<TypeRegistry>());
+    auto application = std::make_unique<engine::Application>(
+        engine::ApplicationOptions{.headless = true,
+                                   .dataFolder = dataFolder,
+                                   .contentFolder = contentFolder.empty() ? home / "content" : contentFolder,
+                                   .generatedFolder = contentFolder.empty() ? home / "generated" : contentFolder,
+                                   .seed = 1});
     return application;
 }
 

@@ -3,6 +3,8 @@
 // value can take. Nothing may crash or hang; a damaged file is kept aside and the game starts without it. A file that
 // was read must write out as a file that reads back the same, without being taken for a damaged one.
 
+#include "core/types/type_registry.h"
+#include "engine/register_types.h"
 #include "engine/scene/scene_object.h"
 #include "engine/storage/preferences.h"
 #include "headless.h"
@@ -23,7 +25,8 @@ constexpr std::size_t MOST_KEYS = 64;
 std::vector<std::string> keysOf(const std::string& text) {
     std::vector<std::string> keys;
     try {
-        for (const Json::Member& member : Json::parse(text).members()) {
+        const Json document = Json::parse(text);
+        for (const Json::Member& member : document.members()) {
             if (keys.size() < MOST_KEYS) {
                 keys.push_back(member.key);
             }
@@ -87,10 +90,24 @@ std::vector<std::string> filesIn(const fs::path& folder) {
     return names;
 }
 
+/// A game starts for every input, so it gets only the content that the readers need: looking through all of it would
+/// take most of the time.
+const fs::path& contentFolder() {
+    static const fs::path folder = [] {
+        const fs::path resources = fuzz::scratchFolder() / "content" / "resources";
+        fs::create_directories(resources);
+        fs::copy_file(engine::programFolder() / "content" / "resources" / "CrossPromoAdds.json",
+                      resources / "CrossPromoAdds.json");
+        return resources.parent_path();
+    }();
+    return folder;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::silenceTheLog();
+    std::ignore = contentFolder();
     return 0;
 }
 
@@ -101,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::create_directories(folder);
     std::ofstream(folder / engine::Preferences::FILE_NAME, std::ios::binary) << text;
 
-    const std::unique_ptr<engine::Application> game = fuzz::startGame(folder);
+    const std::unique_ptr<engine::Application> game = fuzz::startGame(folder, contentFolder());
+    engine::registerTypes(game->local<TypeRegistry>());
     engine::Preferences& store = engine::preferences();
     const std::vector<std::string> keys = keysOf(text);
     for (const std::string& key : keys) {

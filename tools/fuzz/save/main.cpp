@@ -3,8 +3,10 @@
 // A reader may refuse it by throwing; it must not crash or hang. A file that was read must write out as a file that
 // reads back the same.
 
+#include "core/types/type_registry.h"
 #include "engine/loop/application.h"
 #include "game/patients/patients_save_file.h"
+#include "game/register_types.h"
 #include "game/saving/save_file.h"
 #include "game/timers/timer_save_file.h"
 #include "headless.h"
@@ -80,6 +82,7 @@ void readPatients(const std::string& text) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::silenceTheLog();
     running = fuzz::startGame(fuzz::scratchFolder()).release();
+    game::registerTypes(running->local<TypeRegistry>());
     std::atexit([] { delete std::exchange(running, nullptr); });
     return 0;
 }

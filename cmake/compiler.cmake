@@ -23,8 +23,8 @@ if(DV_SANITIZE OR DV_FUZZ)
     set(sanitizers -fsanitize=address,undefined -fno-sanitize=vptr,function -fno-sanitize-recover=all)
     add_compile_options(${sanitizers} -fno-omit-frame-pointer -fsanitize-address-outline-instrumentation)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
-    # A position-independent program has millions of relocations for the sanitizers' data, which every test process
-    # applies as it starts: a fixed address makes the programs a fifth smaller and quicker to link and to start.
+    # A sanitized program at no fixed address has about three million relocations, which each test process applies as
+    # it starts: at a fixed address the programs are a fifth smaller, and quicker to link and to start.
     add_link_options(${sanitizers} -no-pie)
 endif()
 

@@ -462,8 +462,8 @@ protected:
         const auto state = TovoSpineBodyPartTag("hat").GetBodyPart(person(name))->clothing()->equippedClothing();
         return state ? state->clothingAsset->name() : "";
     }
-    /// Carries somebody by the head until the hips are there.
-    void move(std::string_view name, Vector2 to) {
+    /// Carries somebody by the head until the hips are there, and lets them settle there for as long.
+    void move(std::string_view name, Vector2 to, float secondsAfter = 1.5f) {
         Vector2 finger = partOf(name, "Figure/Head/Grip") + Vector2(0, 0.25f);
         player.down(0, screen(finger));
         step(15);
@@ -473,7 +473,7 @@ protected:
         }
         step(15);
         player.up(0);
-        stepSeconds(1.5f);
+        stepSeconds(secondsAfter);
     }
     /// Saves the screen under that name when DV_PICTURES names a folder.
     void shot(const std::string& name) {
@@ -522,8 +522,9 @@ protected:
     /// With DV_PICTURES set to a folder, the screen is saved there, under the test's name and `what`.
     void picture(const std::string& what) {
         if (const char* folder = std::getenv("DV_PICTURES")) {
-            const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-            player.shot(std::filesystem::path(folder) / format("{}_{}.png", test->name(), what));
+            std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::ranges::replace(test, '/', '_');
+            player.shot(std::filesystem::path(folder) / format("{}_{}.png", test, what));
         }
     }
     /// A strip of pictures, some frames apart.
@@ -586,6 +587,12 @@ protected:
         EXPECT_FALSE(person(name).GetBool(variable("wet")));
         player.up(0);
         stepSeconds(1);
+    }
+    /// The seat emotion that the next save writes; empty when there is none.
+    static std::string seatedAs(std::string_view name) {
+        const Json record = poseRecordOf(name);
+        const Json* seat = record.find("sn");
+        return seat && seat->isString() ? seat->asString() : "";
     }
     static std::string wornOn(std::string_view name, std::string_view saveTag) {
         const auto state =
@@ -1249,6 +1256,153 @@ TEST_F(PeopleTest, WhatSomebodyReachesForEatsOrDrinksMayBeDestroyedMeanwhile) {
     EXPECT_TRUE(emptyHanded());
     EXPECT_FALSE(person("theo").GetBool(variable("drinking")));
 }
+
+/// Destroys, by the game's own path, what somebody holds, wears or sits on while it is in use, and expects that person
+/// left standing or fallen, whole, and so after a restart.
+class DestroyedMeanwhileTest : public PeopleTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    struct Case {
+        std::string floor;
+        float x = 0;
+        std::string who;
+        /// What goes: the name of what is in use at the moment.
+        std::function<std::string()> what;
+        /// Brings it to the moment.
+        std::function<void(DestroyedMeanwhileTest&)> start;
+        bool isSeat = false;
+        /// The finger that brought it is lifted after the destruction.
+        bool fingerStaysDown = false;
+    };
+
+    static std::function<std::string()> named(std::string name) {
+        return [name] { return name; };
+    }
+
+    static const std::map<std::string, Case>& cases() {
+        const auto seat = [](std::string floor, float x, std::string who, std::string seat, Vector2 offset,
+                             float secondsAfter) {
+            return Case{floor,
+                        x,
+                        who,
+                        named(seat),
+                        [=](DestroyedMeanwhileTest& test) {
+                            test.move(who, test.thing(seat).position2D() + offset, secondsAfter);
+                            ASSERT_THAT(test.placeOf(who), ::testing::StartsWith(seat + "/"));
+                        },
+                        true};
+        };
+        const auto handOver = [](DestroyedMeanwhileTest& test, const std::string& item, const std::string& hand) {
+            test.bring(item, [hand] { return partOf("ana", hand); });
+            test.player.up(0);
+        };
+        static const std::map<std::string, Case> all{
+            {"ACookieBeingEaten",
+             {"ClinicGroundFloor", 0.5f, "ana", named("cookie"),
+              [=](DestroyedMeanwhileTest& test) {
+                  handOver(test, "cookie", "Figure/HoldLeft");
+                  test.step(20);
+                  ASSERT_FALSE(person("ana").itemsInHands().empty());
+              }}},
+            {"ACupBeingDrunkFrom",
+             {"ClinicGroundFloor", -3, "ana", named("cup_sky"),
+              [=](DestroyedMeanwhileTest& test) {
+                  const LiquidContainer& cup = *thing("cup_sky").GetProperty<LiquidContainer>();
+                  test.carry("cup_sky", thing("WaterCooler").position2D() + Vector2(0, 1));
+                  ASSERT_TRUE(test.stepUntil([&] { return cup.fillAmount() > 0.5f; }));
+                  const float full = cup.fillAmount();
+                  handOver(test, "cup_sky", "Figure/HoldRight");
+                  ASSERT_TRUE(test.stepUntil([&] { return cup.fillAmount() < full - 0.02f; }, 300));
+              }}},
+            {"ACrownBeingPutOn",
+             {"HomeGroundFloor", 7.6f, "theo", named("loose_crown"),
+              [](DestroyedMeanwhileTest& test) {
+                  test.bring("loose_crown", [] { return partOf("theo", "Figure/Head/Hat"); }, 10);
+              },
+              false, true}},
+            {"ADressBeingPulledOff",
+             {"HomeGroundFloor", -12, "mia", [] { return idOf(garmentOf("dotty_dress")->GetInit()); },
+              [](DestroyedMeanwhileTest& test) {
+                  const Vector2 dress = partOf("mia", "Figure/Body/Dress");
+                  test.player.down(0, test.screen(dress));
+                  test.step(5);
+                  for (int frame = 1; frame <= 20; ++frame) {
+                      test.player.move(0, test.screen(dress + Vector2(0.08f, 0.02f) * static_cast<float>(frame)));
+                  }
+                  ASSERT_EQ(wornOn("mia", "dress"), "");
+                  ASSERT_TRUE(garmentOf("dotty_dress"));
+              },
+              false, true}},
+            {"AKitchenChairBeingSatOn", seat("HomeGroundFloor", 1, "theo", "KitchenChair", {0, 1.2f}, 0.05f)},
+            {"AKitchenChairSatOn", seat("HomeGroundFloor", 1, "theo", "KitchenChair", {0, 1.2f}, 2)},
+            {"ASofaBeingSatOn", seat("HomeGroundFloor", 7.6f, "theo", "Sofa", {-0.6f, 1}, 0.05f)},
+            {"ASofaSatOn", seat("HomeGroundFloor", 7.6f, "theo", "Sofa", {-0.6f, 1}, 2)},
+            {"ABedBeingLainIn", seat("HomeFirstFloor", -7.6f, "yuki", "ChildBed", {0, 1.1f}, 0.05f)},
+            {"ABedLainIn", seat("HomeFirstFloor", -7.6f, "yuki", "ChildBed", {0, 1.1f}, 2)},
+        };
+        return all;
+    }
+
+public:
+    static std::vector<std::string> names() {
+        std::vector<std::string> names;
+        for (const auto& [name, unused] : cases()) {
+            names.push_back(name);
+        }
+        return names;
+    }
+};
+
+TEST_P(DestroyedMeanwhileTest, LeavesSomebodyWhoUsedItWholeAndSoAfterARestart) {
+    const Case& meanwhile = cases().at(GetParam());
+    open(meanwhile.floor, meanwhile.x);
+    meanwhile.start(*this);
+    if (HasFatalFailure()) {
+        return;
+    }
+    const std::string what = idOf(thing(meanwhile.what()));
+    picture("before");
+    Spawning::UnsnapEverythingAndDestroy(thing(what), commonArgs(), Spawning::DeletePurpose::ForceDestroy);
+    step(3);
+    if (meanwhile.fingerStaysDown) {
+        player.up(0);
+    }
+    stepSeconds(2);
+    picture("after");
+
+    const std::string& who = meanwhile.who;
+    ASSERT_TRUE(find(who));
+    EXPECT_FALSE(find(what));
+    EXPECT_FALSE(thing(who).wasDestroyed());
+    for (const auto& item : person(who).itemsInHands()) {
+        EXPECT_FALSE(item->init().wasDestroyed());
+    }
+    const Json record = poseRecordOf(who);
+    EXPECT_THAT(SaveDataConverter::WriteJson(*thing(who).CreateSaveData()).write(),
+                ::testing::Not(::testing::HasSubstr(what)));
+    EXPECT_FALSE(person(who).GetBool(variable("drinking")));
+    if (meanwhile.isSeat) {
+        // Let go, and fallen to the floor.
+        EXPECT_FALSE(holderObjectOf(thing(who)));
+        EXPECT_TRUE(thing(who).IsSnappedToSurface());
+        EXPECT_EQ(seatedAs(who), "");
+        EXPECT_TRUE(plays(who, "idle"));
+    }
+
+    const std::string place = placeOf(who);
+    const Vector2 at = thing(who).position2D();
+    restart();
+    showMap();
+    visit(meanwhile.floor);
+    ASSERT_TRUE(find(who));
+    // A piece of furniture is part of the house, which has it again.
+    EXPECT_EQ(static_cast<bool>(find(what)), meanwhile.isSeat);
+    EXPECT_EQ(placeOf(who), place);
+    EXPECT_LT(glm::distance(thing(who).position2D(), at), 0.01f);
+    EXPECT_EQ(poseRecordOf(who), record);
+}
+
+INSTANTIATE_TEST_SUITE_P(PeopleTest, DestroyedMeanwhileTest, ::testing::ValuesIn(DestroyedMeanwhileTest::names()),
+                         [](const auto& info) { return info.param; });
 
 } // namespace
 } // namespace dv::game

@@ -19,7 +19,10 @@ public:
 
 private:
     Task<> PlayAction_CallFromBaseOnly(Handle<SpineCharacter> target, ActionRun run) override {
-        Effect::apply(*target, run);
+        // A run goes on after its character is gone, as when a delayed step outlives it.
+        if (target) {
+            Effect::apply(*target, run);
+        }
         return {};
     }
 };
@@ -38,7 +41,10 @@ public:
 
 private:
     Task<> PlayAction_CallFromBaseOnly(ActionRun run) override {
-        Effect::apply(*_character->GetProperty(), run);
+        // The character may be gone by the time a delayed step comes to it.
+        if (const Handle<SpineCharacter> character = _character ? _character->GetProperty() : nullptr) {
+            Effect::apply(*character, run);
+        }
         return {};
     }
 

@@ -71,6 +71,9 @@ Task<> TriggeredActionWithTarget::OnTrigger(ActionTarget target, ActionRun run) 
 }
 
 Task<> TriggeredActionWithTarget::OnTrigger(Handle<SpineCharacter> target, ActionRun run) {
+    if (!target) {
+        return {};
+    }
     const IActionCharacter& character = *target.as<IActionCharacter>();
     if (const auto init = character.interactableObjectInit()) {
         return OnTrigger(init, std::move(run));
@@ -79,6 +82,9 @@ Task<> TriggeredActionWithTarget::OnTrigger(Handle<SpineCharacter> target, Actio
 }
 
 Task<> TriggeredActionWithTarget::OnTrigger(Handle<InteractableObjectBaseInit> target, ActionRun run) {
+    if (!target) {
+        return {};
+    }
     return OnTrigger(ActionTarget::Right(target->getTransform()), std::move(run));
 }
 
@@ -93,20 +99,32 @@ Task<> TriggeredActionWithInteractableObjectBaseInit::OnTrigger(ActionTarget tar
 }
 
 Task<> TriggeredActionWithInteractableObjectBaseInit::OnTrigger(Handle<SpineCharacter> target, ActionRun run) {
+    if (!target) {
+        return {};
+    }
     const auto init = target.as<IActionCharacter>()->interactableObjectInit();
     return init ? OnTrigger(init, std::move(run)) : Task<>();
 }
 
 Task<> TriggeredActionWithInteractableObjectBaseInit::OnTrigger(Handle<InteractableObjectBaseInit> target,
                                                                 ActionRun run) {
+    if (!target) {
+        return {};
+    }
     return play([this, target, run] { return PlayAction_CallFromBaseOnly(target, run); });
 }
 
 Task<> TriggeredActionWithSpineCharacter::OnTrigger(Handle<SpineCharacter> target, ActionRun run) {
+    if (!target) {
+        return {};
+    }
     return play([this, target, run] { return PlayAction_CallFromBaseOnly(target, run); });
 }
 
 Task<> TriggeredActionWithSpineCharacter::OnTrigger(Handle<InteractableObjectBaseInit> target, ActionRun run) {
+    if (!target) {
+        return {};
+    }
     const auto character = target->GetProperty<IActionCharacter>();
     return character ? OnTrigger(character->asSpineCharacter(), std::move(run)) : Task<>();
 }

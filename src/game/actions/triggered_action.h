@@ -81,7 +81,7 @@ private:
 };
 
 // An action that can do with less can be given more, so each of these four extends the one before. An action that
-// cannot make its own kind of target of the one it is given does nothing.
+// cannot make its own kind of target of the one it is given does nothing, and so does one whose target is gone.
 
 class ITriggeredActionWithInteractableObjectBaseInit : public ITriggeredActionCommon {
 public:

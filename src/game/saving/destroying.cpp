@@ -42,6 +42,11 @@ void logAbout(const Init& init, std::string_view problem, const std::source_loca
                init.getTransform().unsafeGetTransform());
 }
 
+/// Somebody who sits or lies on what goes is let go and falls, whatever the purpose: nobody goes with the furniture.
+bool isSomebody(const Init& init) {
+    return static_cast<bool>(init.GetProperty<ISnappingCharacter>());
+}
+
 /// Lets fall what is on the object and on the members of its group, and enters those members.
 void clearAndCollectMembers(Init& init, InitSet& members) {
     SnappingExts::UnsnapEverythingAndFall(init, {.ignoreCharacterSelection = true});
@@ -71,16 +76,24 @@ InitSet collectDoomed(Init& baseInit, const ObjectResolver& resolver, DeletePurp
     doomed.erase(baseInit);
 
     SceneObject& root = baseInit.sceneObject();
+    std::vector<Handle<SceneObject>> rescued;
+    const auto isRescued = [&](const SceneObject& object) {
+        return std::ranges::any_of(rescued, [&](const auto& person) { return person && object.isWithin(*person); });
+    };
     for (auto* holder : root.componentsInChildren<InteractableObjectHolder>(Inactive::Include)) {
         // What lies on an object that was let fall has left with it; a doomed one was deleted earlier in this frame.
-        if (holder == &baseInit.holder() || !holder->sceneObject().isWithin(root) || holder->sceneObject().isDoomed()) {
+        if (holder == &baseInit.holder() || !holder->sceneObject().isWithin(root) || holder->sceneObject().isDoomed() ||
+            isRescued(holder->sceneObject())) {
             continue;
         }
         const Handle<Init> init = resolver.TryGetObjectInit(holder->interactableObject(), true);
         if (!init || doomed.contains(init)) {
             continue;
         }
-        if (goesAlong(*init, purpose)) {
+        if (isSomebody(*init)) {
+            rescued.emplace_back(init->sceneObject());
+            SnappingExts::UnsnapThisFromEverythingAndFall(*init);
+        } else if (goesAlong(*init, purpose)) {
             doomed.insert(init);
         } else {
             SnappingExts::UnsnapThisFromEverythingAndFall(*init);
@@ -197,7 +210,7 @@ Inits CollectAllDestructibleChildrenAndUnsnapNonDestructibleChildren(Interactabl
     Inits destructible;
     if (const auto group = init.GetProperty<IObjectGroup>()) {
         const auto visit = [&](Init& child) {
-            if (goesAlong(child, purpose)) {
+            if (!isSomebody(child) && goesAlong(child, purpose)) {
                 destructible.push_back(child);
                 return VisitResult::Continue;
             }

@@ -1021,6 +1021,18 @@ TEST_F(PeopleTest, ACupOffersOnlyTheDrinkEmotionsThatSuitHowFullItIs) {
         return names;
     };
     EXPECT_EQ(offered(), std::vector<std::string>{"drink_empty"});
+    // Handed over empty, it is looked into, not drunk from.
+    lookAt(-3);
+    bring("cup_sky", [] { return partOf("ana", "Figure/HoldRight"); });
+    player.up(0);
+    step(10);
+    picture("empty_cup");
+    const HandsState& hands = person("ana").emotions()->handsState();
+    ASSERT_EQ(hands.right, thing("cup_sky").GetProperty<IHandHeld>());
+    ASSERT_TRUE(hands.rightEmotion);
+    EXPECT_EQ(hands.rightEmotion->name(), "drink_empty");
+    EXPECT_EQ(hands.rightType, HandsState::Type::UserEmotion);
+    EXPECT_FALSE(person("ana").GetBool(variable("drinking")));
     carry("cup_sky", thing("WaterCooler").position2D() + Vector2(0, 1));
     ASSERT_TRUE(stepUntil([&] { return cup()->fillAmount() > 0.5f; }));
     EXPECT_EQ(offered(), std::vector<std::string>{"drink"});

@@ -120,12 +120,20 @@ void SpineCharacterInit::playForcedEmotion(IHandHeld& item, HoldingHandTypeSpine
     if (!set || !(*set)->forceAssignEmotion()) {
         return;
     }
+    // Only among those that can play with it: an empty cup is not drunk from, but looked into.
     const auto emotions = (*set)->emotionsInSerializedOrder();
-    const auto forThatHand = std::ranges::find_if(emotions, [&](const auto& emotion) {
+    const auto canPlay = [&](const auto& emotion) {
         const auto regular = emotion.template as<HandEmotion>();
-        return regular && regular->putItemInThisHandTransform() == placeOf(hand);
+        return emotion && (!regular || regular->canPlayWith(item.init()));
+    };
+    auto pick = std::ranges::find_if(emotions, [&](const auto& emotion) {
+        const auto regular = emotion.template as<HandEmotion>();
+        return regular && regular->putItemInThisHandTransform() == placeOf(hand) && canPlay(emotion);
     });
-    const auto emotion = forThatHand != emotions.end() ? *forThatHand : (*set)->firstEmotion();
+    if (pick == emotions.end()) {
+        pick = std::ranges::find_if(emotions, canPlay);
+    }
+    const auto emotion = pick != emotions.end() ? *pick : std::ranges::range_value_t<decltype(emotions)>();
     const auto seated = nonHandsState().nullableSnapperEmotion();
     if (emotion && (!seated || (seated->allowHands() == AllowHandsState::Allow && emotion->allowSnapping()))) {
         SetHandEmotion(item, *emotion, snapType, *_interactableObjectInitForGameplay->maybeCommonArgs());

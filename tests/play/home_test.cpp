@@ -839,9 +839,12 @@ TEST_F(PeopleTest, AChildEatsDrinksAndIsUndressedAndDressedAgainByHand) {
     player.up(0);
     stepSeconds(1.5f);
     picture("dress_dropped");
+    // Lying, a garment shows its own folded picture; carried, the figure that wears it.
+    EXPECT_FALSE(loose->usesSpineAnim());
     // From above, so that it does not pass a hand on its way, which would take it.
     const std::string looseDress = idOf(loose->GetInit());
     const Vector2 overHead = bring(looseDress, [] { return partOf("mia", "Figure/Head/Hat") + Vector2(0, 1.5f); });
+    EXPECT_TRUE(loose->usesSpineAnim());
     steer(looseDress, overHead, [] { return partOf("mia", "Figure/Body/Dress"); });
     player.up(0);
     stepSeconds(1.5f);
@@ -862,7 +865,8 @@ TEST_F(PeopleTest, AChildEatsDrinksAndIsUndressedAndDressedAgainByHand) {
     stepSeconds(1.5f);
     EXPECT_EQ(wornOn("mia", "glove_right"), "");
     EXPECT_EQ(wornOn("mia", "glove_left"), "");
-    EXPECT_TRUE(garmentOf("mittens"));
+    ASSERT_TRUE(garmentOf("mittens"));
+    EXPECT_FALSE(garmentOf("mittens")->usesSpineAnim());
     EXPECT_FALSE(garmentOf("mitten"));
     picture("mittens_off");
 

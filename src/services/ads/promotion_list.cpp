@@ -11,6 +11,8 @@ namespace dv::services {
 namespace {
 
 constexpr auto WEIGHTS_KEY = "CrossPromoAdWeights";
+/// Each copy of an entry is kept, so a stored weight must not ask for more of them than there is memory.
+constexpr int MOST_COPIES = 100;
 
 /// The first weight of each name. A damaged text counts as none.
 std::map<std::string, int> storedWeights() {
@@ -19,7 +21,14 @@ std::map<std::string, int> storedWeights() {
         try {
             const Json json = Json::parse(text);
             for (const Json& weight : json.at("Weights").elements()) {
-                weights.emplace(weight.at("Name").asString(), weight.at("Weight").asInt());
+                const std::string& name = weight.at("Name").asString();
+                int copies = weight.at("Weight").asInt();
+                if (copies > MOST_COPIES) {
+                    Log::Warning(format("CrossPromoteAddDataProvider: the weight {} of `{}` counts as {}.", copies,
+                                        name, MOST_COPIES));
+                    copies = MOST_COPIES;
+                }
+                weights.emplace(name, copies);
             }
         } catch (const JsonError&) {
             Log::Exception(std::current_exception());

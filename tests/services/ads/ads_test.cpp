@@ -6,6 +6,7 @@
 #include "services/ads/ads_manager.h"
 #include "services/ads/interstitial_trigger.h"
 #include "services/ads/mediation_service.h"
+#include "services/ads/promotion_list.h"
 #include "services/ads/promotion_screen.h"
 #include "services/parental_gate/kid_lock.h"
 #include "support/services/services_test.h"
@@ -161,6 +162,18 @@ TEST_F(AdsTest, ALoadThatThrowsIsPenalizedAndAnEmptyListPicksNothing) {
     assets().addFile("resources/CrossPromoAdds.json", R"({"Adds": []})");
     startWith(PROMOTION);
     EXPECT_EQ(answer(), "HasNoInterstitial");
+}
+
+// A weight of two billion once asked for hundreds of gigabytes of copies.
+TEST_F(AdsTest, AStoredWeightRepeatsAnEntryAHundredTimesAtMost) {
+    assets().addFile("resources/CrossPromoAdds.json", R"({"Adds": [
+        {"Name": "a", "Image": "menu/logo", "Icon": "menu/splash", "Title": "A", "Url": "https://store.example/a"},
+        {"Name": "b", "Image": "menu/logo", "Icon": "menu/splash", "Title": "B", "Url": "https://store.example/b"}]})");
+    CrossPromoteAddDataProvider::UpdateAdsWeight(
+        R"({"Weights": [{"Name": "a", "Weight": 2000000000}, {"Name": "b", "Weight": 100}]})");
+    auto& provider = spawn<CrossPromoteAddDataProvider>();
+    EXPECT_EQ(provider.AddsInfo().size(), 200U);
+    EXPECT_EQ(log.take("the weight 2000000000 of `a` counts as 100"), 1);
 }
 
 TEST_F(AdsTest, TheStoreOpensOnlyBehindTheGateAndWeightsRepeatEntries) {

@@ -16,7 +16,8 @@ constexpr const char* USAGE = R"(usage: dollvista-soak [--seed N] [--minutes M] 
 
 A monkey plays M minutes of game time (1 by default) with up to five fingers. It fails on a crash, a hang, a leak, a
 logged error, a place that is not a number, an object that is owned twice, or a world that differs after saving and
-loading. The same seed and saves play the same again.
+loading. Then it says at which frame, and what its fingers did just before the first error. The same seed and saves
+play the same again.
 )";
 
 constexpr unsigned HANG_SECONDS = 60;

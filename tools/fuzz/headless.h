@@ -19,12 +19,13 @@ inline const std::filesystem::path& scratchFolder() {
         if (!mkdtemp(name.data())) {
             std::abort();
         }
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(scratchFolder(), ignored);
-        });
         return std::filesystem::path(name);
     }();
+    // Registered once the folder is made, so that it runs before the name is destroyed.
+    [[maybe_unused]] static const int removal = std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratchFolder(), ignored);
+    });
     return folder;
 }
 

@@ -39,44 +39,127 @@ private:
     std::vector<int> _heights = std::vector<int>(PAGE_SIDE / MARGIN);
 };
 
-std::vector<PageLayout> fillPages(const fs::path& folder, Sources sources) {
-    std::ranges::sort(sources, {}, [](const Source* source) { return std::pair(-cellOf(*source).y, source->path); });
+void layOutFolder(const fs::path& folder, const Sources& sources, std::vector<PageLayout>& pages);
 
-    std::vector<PageLayout> pages;
-    std::vector<Skyline> skylines;
+/// Puts the pictures onto the page whose free space the skyline describes, all of them or none.
+bool fillPage(PageLayout& page, Skyline& skyline, const Sources& sources) {
+    Skyline trial = skyline;
+    std::vector<PageLayout::Entry> entries;
+    Vector2Int size = page.size;
     for (const Source* source : sources) {
         const Vector2Int cell = cellOf(*source);
         Vector2Int place;
+        if (!trial.take(cell, place)) {
+            return false;
+        }
+        entries.push_back({source, place + MARGIN});
+        size = glm::max(size, place + cell);
+    }
+    skyline = trial;
+    page.entries.insert(page.entries.end(), entries.begin(), entries.end());
+    page.size = size;
+    return true;
+}
+
+void sortForPacking(Sources& sources) {
+    std::ranges::sort(sources, {}, [](const Source* source) { return std::pair(-cellOf(*source).y, source->path); });
+}
+
+std::vector<PageLayout> fillPages(const fs::path& folder, Sources sources) {
+    sortForPacking(sources);
+    std::vector<PageLayout> pages;
+    std::vector<Skyline> skylines;
+    for (const Source* source : sources) {
         std::size_t page = 0;
         for (;; ++page) {
             if (page == pages.size()) {
                 pages.push_back({.folder = folder});
                 skylines.emplace_back();
             }
-            if (skylines[page].take(cell, place)) {
+            if (fillPage(pages[page], skylines[page], {source})) {
                 break;
             }
         }
-        pages[page].entries.push_back({source, place + MARGIN});
-        pages[page].size = glm::max(pages[page].size, place + cell);
     }
     return pages;
+}
+
+std::size_t areaOf(const Sources& sources) {
+    std::size_t area = 0;
+    for (const Source* source : sources) {
+        const Vector2Int cell = cellOf(*source);
+        area += static_cast<std::size_t>(cell.x) * cell.y;
+    }
+    return area;
+}
+
+/// Lays out a folder that does not fit on one page. Each subfolder that fits on one page stays on one, but shares it
+/// with as many of its siblings as fit beside it: the parts of one thing are spread over subfolders and seen at once,
+/// and every page more is a draw call more.
+void layOutSubfolders(const fs::path& folder, const Sources& sources, std::vector<PageLayout>& pages) {
+    std::map<fs::path, Sources> groups;
+    for (const Source* source : sources) {
+        const fs::path below = source->path.lexically_relative(folder);
+        groups[below.has_parent_path() ? folder / *below.begin() : folder].push_back(source);
+    }
+
+    std::vector<std::pair<fs::path, Sources>> whole;
+    for (auto& [subfolder, inside] : groups) {
+        if (subfolder == folder || fillPages(subfolder, inside).size() == 1) {
+            sortForPacking(inside);
+            whole.emplace_back(subfolder, inside);
+        } else {
+            layOutFolder(subfolder, inside, pages);
+        }
+    }
+    // Largest first, and of equals by name, so that the same content always gives the same pages.
+    std::ranges::stable_sort(whole, std::greater{}, [](const auto& group) { return areaOf(group.second); });
+
+    std::vector<PageLayout> shared;
+    std::vector<Skyline> skylines;
+    for (const auto& [subfolder, inside] : whole) {
+        std::size_t page = 0;
+        while (page < shared.size() && !fillPage(shared[page], skylines[page], inside)) {
+            ++page;
+        }
+        if (page == shared.size()) {
+            if (subfolder == folder && fillPages(folder, inside).size() > 1) {
+                // The folder's own pictures alone may need more than a page.
+                const std::vector<PageLayout> own = fillPages(folder, inside);
+                pages.insert(pages.end(), own.begin(), own.end());
+                continue;
+            }
+            shared.push_back({.folder = subfolder});
+            skylines.emplace_back();
+            fillPage(shared.back(), skylines.back(), inside);
+        } else {
+            shared[page].folder = folder;
+        }
+    }
+    pages.insert(pages.end(), shared.begin(), shared.end());
 }
 
 void layOutFolder(const fs::path& folder, const Sources& sources, std::vector<PageLayout>& pages) {
     std::vector<PageLayout> filled = fillPages(folder, sources);
     if (filled.size() > 1) {
-        std::map<fs::path, Sources> bySubfolder;
-        Sources own;
-        for (const Source* source : sources) {
-            const fs::path below = source->path.lexically_relative(folder);
-            (below.has_parent_path() ? bySubfolder[folder / *below.begin()] : own).push_back(source);
-        }
-        for (const auto& [subfolder, inside] : bySubfolder) {
-            layOutFolder(subfolder, inside, pages);
-        }
-        filled = fillPages(folder, own);
+        layOutSubfolders(folder, sources, pages);
+    } else {
+        pages.insert(pages.end(), filled.begin(), filled.end());
     }
+}
+
+/// The folders at the top are the rooms, the town and the interface, which are seldom seen together: each keeps pages
+/// of its own, so that showing one never loads another's.
+void layOutContent(const Sources& sources, std::vector<PageLayout>& pages) {
+    std::map<fs::path, Sources> topics;
+    Sources own;
+    for (const Source* source : sources) {
+        (source->path.has_parent_path() ? topics[*source->path.begin()] : own).push_back(source);
+    }
+    for (const auto& [topic, inside] : topics) {
+        layOutFolder(topic, inside, pages);
+    }
+    const std::vector<PageLayout> filled = fillPages({}, own);
     pages.insert(pages.end(), filled.begin(), filled.end());
 }
 
@@ -93,7 +176,7 @@ std::vector<PageLayout> layOutPages(const std::vector<Source>& sources) {
             shared.push_back(&source);
         }
     }
-    layOutFolder({}, shared, pages);
+    layOutContent(shared, pages);
     return pages;
 }
 

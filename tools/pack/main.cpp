@@ -21,7 +21,7 @@ using engine::AtlasIndex;
 using engine::Image;
 
 /// Raise this when the same pictures in the same places would give other pixels.
-constexpr int FORMAT_VERSION = 1;
+constexpr int FORMAT_VERSION = 2;
 
 std::string readText(const fs::path& file) {
     std::ostringstream text;
@@ -57,7 +57,7 @@ AtlasIndex::Page describe(const PageLayout& layout) {
     std::string label = layout.folder.empty() ? "content" : layout.folder.generic_string();
     std::ranges::replace_if(label, [](unsigned char letter) { return !std::isalnum(letter); }, '_');
     const std::string contents = fmt::format("{} {}", FORMAT_VERSION, AtlasIndex{{page}}.toText());
-    page.file = fmt::format("{}-{:016x}.png", label, engine::fingerprintOf(contents));
+    page.file = fmt::format("{}-{:016x}{}", label, engine::fingerprintOf(contents), AtlasIndex::PAGE_EXTENSION);
     return page;
 }
 
@@ -76,7 +76,7 @@ void drawPage(const PageLayout& layout, const fs::path& file) {
     }
     // An interrupted build must not leave half a page under the name of a whole one.
     const fs::path unfinished = fs::path(file) += ".part";
-    page.savePng(unfinished);
+    AtlasIndex::savePage(page, unfinished);
     fs::rename(unfinished, file);
 }
 
@@ -112,7 +112,10 @@ void pack(const fs::path& content, const fs::path& output) {
     writeIndex(index, output / AtlasIndex::FILE_NAME);
 
     for (const fs::directory_entry& entry : fs::directory_iterator(output)) {
-        if (entry.path().extension() == ".png" && !wanted.contains(entry.path())) {
+        // Pages of earlier builds, also in the forms that the game no longer reads.
+        const fs::path extension = entry.path().extension();
+        if ((extension == AtlasIndex::PAGE_EXTENSION || extension == ".png" || extension == ".part") &&
+            !wanted.contains(entry.path())) {
             fs::remove(entry.path());
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/math/vector.h"
+#include "engine/render/image.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -20,13 +21,21 @@ struct AtlasIndex {
         Vector2Int position;
     };
     struct Page {
-        /// A PNG beside the index, with colours multiplied by their alpha.
+        /// A file beside the index, written by `savePage`.
         std::string file;
         Vector2Int size;
         std::vector<Placement> pictures;
     };
 
     static constexpr const char* FILE_NAME = "index.txt";
+    /// The extension of a page's file.
+    static constexpr const char* PAGE_EXTENSION = ".pixels";
+
+    /// Keeps a page's pixels as they are, colours multiplied by their alpha, compressed with Zstandard: it reads many
+    /// times faster than a PNG, which is what the first frame waits for. Throws when the file cannot be written.
+    static void savePage(const Image& pixels, const std::filesystem::path& file);
+    /// Throws when the file is missing or is not a whole page.
+    static Image loadPage(const std::filesystem::path& file);
 
     /// A missing file is an empty index.
     static AtlasIndex read(const std::filesystem::path& file);

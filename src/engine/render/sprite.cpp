@@ -34,7 +34,8 @@ public:
         if (!_textures[number]) {
             const AtlasIndex::Page& page = _index.pages[number];
             _textures[number] = makeOwned<Texture>(
-                page.size, [file = _folder / page.file] { return Image::load(file); }, TextureSettings::of(picture));
+                page.size, [file = _folder / page.file] { return AtlasIndex::loadPage(file); },
+                TextureSettings::of(picture));
             _textures[number]->setName(page.file);
         }
         return Place{_textures[number], position};

@@ -1,3 +1,4 @@
+#include "engine/render/atlas_index.h"
 #include "support/engine/picture_test.h"
 
 #include <fstream>
@@ -36,7 +37,7 @@ protected:
     std::map<fs::path, fs::file_time_type> pages() const {
         std::map<fs::path, fs::file_time_type> pages;
         for (const fs::directory_entry& entry : fs::directory_iterator(atlases())) {
-            if (entry.path().extension() == ".png") {
+            if (entry.path().extension() == AtlasIndex::PAGE_EXTENSION) {
                 pages[entry.path()] = entry.last_write_time();
             }
         }
@@ -94,10 +95,49 @@ TEST_F(AtlasTest, OnlyThePagesOfChangedPicturesAreDrawnAgain) {
     EXPECT_FALSE(pack());
 }
 
-TEST_F(AtlasTest, ALostPageIsReportedOnceAndDrawsNothing) {
+TEST_F(AtlasTest, TheSubfoldersOfAFolderShareAsFewPagesAsFitButTopFoldersKeepTheirOwn) {
+    // The folder is too large for one page, so its subfolders are laid out whole, and the small one joins a large one.
+    const std::string hair = write("dolls/hair/long.svg", plainPicture(800, "#f00"));
+    const std::string body = write("dolls/body/round.svg", plainPicture(800, "#0f0"));
+    const std::string shoe = write("dolls/shoes/boot.svg", plainPicture(20, "#00f"));
+    const std::string cloud = write("town/cloud.svg", plainPicture(20, "#fff"));
+    ASSERT_TRUE(pack());
+    EXPECT_EQ(pages().size(), 3u);
+
+    const Owned<Sprite> hairSprite = Sprite::fromSvg(hair);
+    const Owned<Sprite> bodySprite = Sprite::fromSvg(body);
+    const Owned<Sprite> shoeSprite = Sprite::fromSvg(shoe);
+    const Owned<Sprite> cloudSprite = Sprite::fromSvg(cloud);
+    EXPECT_NE(hairSprite->texture(), bodySprite->texture());
+    EXPECT_TRUE(shoeSprite->texture() == hairSprite->texture() || shoeSprite->texture() == bodySprite->texture());
+    for (const Owned<Sprite>& sprite : {std::cref(hairSprite), std::cref(bodySprite), std::cref(shoeSprite)}) {
+        EXPECT_NE(cloudSprite->texture(), sprite.get()->texture());
+    }
+}
+
+struct Damage {
+    std::string name;
+    std::function<void(const fs::path&)> apply;
+};
+
+const Damage DAMAGES[] = {
+    {"Lost", [](const fs::path& page) { fs::remove(page); }},
+    {"CutShort", [](const fs::path& page) { fs::resize_file(page, fs::file_size(page) - 8); }},
+    {"APng", [](const fs::path& page) { Image({20, 20}, OPAQUE_WHITE).savePng(page); }},
+    {"OfAnotherSize",
+     [](const fs::path& page) {
+         std::fstream(page, std::ios::in | std::ios::out | std::ios::binary).seekp(8).put('\x7f');
+     }},
+};
+
+class DamagedPageTest : public AtlasTest, public testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedPageTest, IsReportedOnceAndDrawsNothing) {
     const std::string document = write("ball.svg", plainPicture(20, "#fff"));
     ASSERT_TRUE(pack());
-    fs::remove(pages().begin()->first);
+    const fs::path page = pages().begin()->first;
+    EXPECT_THAT(AtlasIndex::loadPage(page).at(15, 15), Looks({1, 1, 1}));
+    GetParam().apply(page);
 
     const Owned<Sprite> ball = Sprite::fromSvg(document);
     show(*ball, {1, 1, 0});
@@ -105,6 +145,9 @@ TEST_F(AtlasTest, ALostPageIsReportedOnceAndDrawsNothing) {
     EXPECT_EQ(inkedArea(capture()), Rect());
     EXPECT_EQ(log.take("Cannot read"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(, DamagedPageTest, testing::ValuesIn(DAMAGES),
+                         [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
 
 } // namespace
 } // namespace dv::test

@@ -6,8 +6,9 @@ find_library(BOX2D_LIBRARY box2d REQUIRED)
 
 pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_image)
 pkg_check_modules(PLATFORM REQUIRED IMPORTED_TARGET glesv2 freetype2 openal libcurl)
-# Atlas pages, which the packer writes and the engine reads.
+# The packer's own: it links none of the engine's other libraries.
 pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 
 # These two add flags of their own, which would keep their users from sharing a precompiled header.
 set_target_properties(PkgConfig::SDL PkgConfig::PLATFORM PROPERTIES INTERFACE_COMPILE_OPTIONS "")

@@ -1,8 +1,10 @@
 // Rasterises every SVG of the content into atlas pages. A page's file is named after all that is on it, so only the
-// pages whose pictures changed are drawn again.
+// pages whose pictures changed are drawn again. With --glyphs, draws every glyph of the typeface into a book instead,
+// once for each version of the font files.
 
 #include "atlas_layout.h"
 #include "engine/render/atlas_index.h"
+#include "engine/text/glyph_book.h"
 
 #include <SDL_image.h>
 #include <fmt/format.h>
@@ -124,16 +126,33 @@ void pack(const fs::path& content, const fs::path& output) {
     }
 }
 
+void drawGlyphs(const fs::path& fonts, const fs::path& file) {
+    if (engine::GlyphBook::read(file, engine::Typefaces(fonts).fingerprint()).size() > 0) {
+        return;
+    }
+    const engine::GlyphBook book = engine::GlyphBook::draw(fonts);
+    const fs::path unfinished = fs::path(file) += ".part";
+    book.write(unfinished);
+    fs::rename(unfinished, file);
+    fmt::print("Drew {} glyphs.\n", book.size());
+}
+
 } // namespace
 } // namespace dv::pack
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        fmt::print(stderr, "Usage: dollvista-pack CONTENT_FOLDER OUTPUT_FOLDER\n");
+    const bool glyphs = argc == 4 && std::string_view(argv[1]) == "--glyphs";
+    if (argc != 3 && !glyphs) {
+        fmt::print(stderr, "Usage: dollvista-pack CONTENT_FOLDER OUTPUT_FOLDER\n"
+                           "       dollvista-pack --glyphs FONT_FOLDER OUTPUT_FILE\n");
         return 2;
     }
     try {
-        dv::pack::pack(argv[1], argv[2]);
+        if (glyphs) {
+            dv::pack::drawGlyphs(argv[2], argv[3]);
+        } else {
+            dv::pack::pack(argv[1], argv[2]);
+        }
         return 0;
     } catch (const std::exception& error) {
         fmt::print(stderr, "{}\n", error.what());

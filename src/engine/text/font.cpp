@@ -4,18 +4,15 @@
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_ADVANCES_H
+#include "engine/text/glyph_book.h"
 
 namespace dv::engine {
 namespace {
 
-constexpr int TEXELS_PER_EM = 64;
+constexpr int TEXELS_PER_EM = Typefaces::TEXELS_PER_EM;
 constexpr int PAGE_SIDE = 1024;
 
-// FreeType stores 128 on the outline, and 128 more or less at 8 texels inside or outside it.
+// The distances are 128 on the outline, and 128 more or less at 8 texels inside or outside it.
 constexpr std::string_view GLYPH_SHADER = R"(
 uniform sampler2D _MainTex;
 vec4 shade() {
@@ -26,34 +23,12 @@ vec4 shade() {
 }
 )";
 
+GlyphBook readBook(const Typefaces& faces) {
+    const std::filesystem::path folder = app().generatedFolder();
+    return folder.empty() ? GlyphBook() : GlyphBook::read(folder / Font::BOOK_FILE, faces.fingerprint());
+}
+
 } // namespace
-
-struct Font::Faces {
-    Faces() {
-        FT_Library opened = nullptr;
-        if (FT_Init_FreeType(&opened)) {
-            throw std::runtime_error("The font library cannot start.");
-        }
-        library.reset(opened);
-        regular = open(DV_FONT_DIR "/Comfortaa-Regular.ttf");
-        bold = open(DV_FONT_DIR "/Comfortaa-Bold.ttf");
-    }
-
-    FT_Face open(const char* file) const {
-        FT_Face face = nullptr;
-        if (FT_New_Face(library.get(), file, 0, &face) || FT_Set_Pixel_Sizes(face, 0, TEXELS_PER_EM)) {
-            throw std::runtime_error(fmt::format("Cannot read the font `{}`.", file));
-        }
-        return face;
-    }
-
-    FT_Face of(bool isBold) const { return isBold ? bold : regular; }
-
-    /// It owns the faces.
-    std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)> library{nullptr, FT_Done_FreeType};
-    FT_Face regular = nullptr;
-    FT_Face bold = nullptr;
-};
 
 /// Filled row by row from the bottom.
 struct Font::Page {
@@ -64,30 +39,32 @@ struct Font::Page {
     int rowTop = 0;
 };
 
+std::filesystem::path Font::typefaceFolder() {
+    return DV_FONT_DIR;
+}
+
 Font::Font()
-    : _faces(std::make_unique<Faces>()),
+    : _faces(std::make_unique<Typefaces>(typefaceFolder())),
+      _book(std::make_unique<GlyphBook>(readBook(*_faces))),
       _shader(makeOwned<Shader>("Text", GLYPH_SHADER)),
       _material(makeOwned<Material>(_shader)) {}
 
 Font::~Font() = default;
 
 float Font::ascent() const {
-    return static_cast<float>(_faces->regular->ascender) / _faces->regular->units_per_EM;
+    return _faces->ascent();
 }
 
 float Font::descent() const {
-    return static_cast<float>(-_faces->regular->descender) / _faces->regular->units_per_EM;
+    return _faces->descent();
 }
 
 float Font::advance(char32_t code, bool bold) {
-    const FT_Face face = _faces->of(bold);
-    FT_Fixed advance = 0;
-    FT_Get_Advance(face, FT_Get_Char_Index(face, code), FT_LOAD_NO_SCALE, &advance);
-    return static_cast<float>(advance) / face->units_per_EM;
+    return _faces->advance(code, bold);
 }
 
 const Font::Glyph& Font::glyph(char32_t code, bool bold) {
-    const unsigned index = FT_Get_Char_Index(_faces->of(bold), code);
+    const unsigned index = _faces->glyphIndex(code, bold);
     const auto [entry, isNew] = _glyphs.try_emplace({index, bold});
     if (isNew) {
         entry->second = render(index, bold);
@@ -96,22 +73,18 @@ const Font::Glyph& Font::glyph(char32_t code, bool bold) {
 }
 
 Font::Glyph Font::render(unsigned index, bool bold) {
-    // Distances are taken from the filled bitmap, since the outlines of a glyph may overlap.
-    const FT_Face face = _faces->of(bold);
-    const FT_GlyphSlot slot = face->glyph;
-    if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) || slot->bitmap.width == 0 ||
-        FT_Render_Glyph(slot, FT_RENDER_MODE_SDF)) {
+    std::optional<Typefaces::Raster> drawn = _book->find(index, bold);
+    const Typefaces::Raster raster = drawn ? std::move(*drawn) : _faces->rasterize(index, bold);
+    if (raster.distances.empty()) {
         return {};
     }
 
-    const FT_Bitmap& bitmap = slot->bitmap;
-    const Vector2Int size(bitmap.width, bitmap.rows);
+    const Vector2Int size = raster.size;
     Page& page = pageWithRoomFor(size);
     const Vector2Int corner = page.next;
-    for (int row = 0; row < size.y; ++row) {
+    for (int y = 0; y < size.y; ++y) {
         for (int x = 0; x < size.x; ++x) {
-            page.image->set(corner.x + x, corner.y + size.y - 1 - row,
-                            {0, 0, 0, bitmap.buffer[row * bitmap.pitch + x]});
+            page.image->set(corner.x + x, corner.y + y, {0, 0, 0, raster.distances[y * size.x + x]});
         }
     }
     page.texture->reload();
@@ -121,8 +94,7 @@ Font::Glyph Font::render(unsigned index, bool bold) {
     const auto scaled = [size](Vector2Int from, float unit) {
         return Rect::fromMinMax(Vector2(from) / unit, Vector2(from + size) / unit);
     };
-    return {page.texture.get(), scaled({slot->bitmap_left, slot->bitmap_top - size.y}, TEXELS_PER_EM),
-            scaled(corner, PAGE_SIDE)};
+    return {page.texture.get(), scaled(raster.corner, TEXELS_PER_EM), scaled(corner, PAGE_SIDE)};
 }
 
 Font::Page& Font::pageWithRoomFor(Vector2Int size) {

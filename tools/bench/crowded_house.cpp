@@ -7,7 +7,12 @@
 #include "drive/temporary_folder.h"
 #include "engine/input/device.h"
 #include "engine/loop/application.h"
+#include "engine/assets/asset_catalogue.h"
+#include "engine/assets/template.h"
 #include "engine/render/render_system.h"
+#include "game/clothing/clothes_settings.h"
+#include "game/clothing/clothing_assets.h"
+#include "game/clothing/clothing_item.h"
 #include "game/floors/floor.h"
 #include "game/floors/floor_manager.h"
 #include "game/location/game_controller.h"
@@ -70,7 +75,7 @@ std::string readFile(const fs::path& file) {
     return text.str();
 }
 
-/// The templates of things that can be picked up, by address.
+/// The templates of things that can be picked up, by address. One that is only there to be extended is no thing.
 std::vector<std::string> draggableTemplates(const fs::path& content) {
     std::vector<std::string> addresses;
     for (const char* folder : THING_FOLDERS) {
@@ -85,7 +90,9 @@ std::vector<std::string> draggableTemplates(const fs::path& content) {
             }
             std::string address = fs::relative(entry.path(), content).generic_string();
             address.resize(address.size() - suffix.size());
-            addresses.push_back(address);
+            if (const auto thing = engine::assets().load<engine::Template>(address); thing && !thing->isAbstract()) {
+                addresses.push_back(address);
+            }
         }
     }
     std::ranges::sort(addresses);
@@ -132,11 +139,18 @@ struct Game {
 };
 
 /// Drops things from the content all over Home's floors through the game's own spawning, some of them onto others.
+/// A loose garment comes from a template that shows no garment of its own, so each is given one, as the game does when
+/// it takes a garment off a person.
 class Filler {
 public:
-    explicit Filler(const fs::path& content) : _templates(draggableTemplates(content)) {
+    explicit Filler(const fs::path& content)
+        : _templates(draggableTemplates(content)),
+          _garments(engine::assets().loadAll<game::ClothingLibraryAssetSpineBase>("clothes")) {
         if (_templates.empty()) {
             throw std::runtime_error("The content has no things to pick up.");
+        }
+        if (_garments.empty()) {
+            throw std::runtime_error("The content has no garments.");
         }
     }
 
@@ -189,12 +203,16 @@ private:
         if (!init) {
             return false;
         }
+        if (const auto garment = init->interactableInit().GetProperty<game::SpineCharacterClothingItem>()) {
+            garment->SetState(*_garments[_random() % _garments.size()], {}, commonArgs().clothesSettings());
+        }
         _objects.insert(&init->backing().sceneObject());
         _spawned.emplace_back(&init->backing().sceneObject(), address);
         return true;
     }
 
     std::vector<std::string> _templates;
+    std::vector<Handle<game::ClothingLibraryAssetSpineBase>> _garments;
     std::mt19937_64 _random{14};
     std::vector<std::pair<Handle<engine::SceneObject>, std::string>> _spawned;
     std::unordered_set<const engine::SceneObject*> _objects;

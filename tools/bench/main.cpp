@@ -1,9 +1,11 @@
 // The figures that the game is held to, measured on this build with the real game and its content. The engine's own
-// benchmarks run first; any arguments go to them, such as --benchmark_filter=movingSprites.
+// benchmarks run first; any arguments go to them, such as --benchmark_filter=movingSprites. --only=KEY,KEY measures
+// only what gives those figures, which is quicker while one of them is being worked on.
 //
 // Prints a table of key, figure and goal, and writes the figures to build/bench.json.
 
 #include "app/launch.h"
+#include "core/text/strings.h"
 #include "crowded_house.h"
 #include "drive/temporary_folder.h"
 #include "engine/input/device.h"
@@ -23,6 +25,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <set>
 
 extern char** environ;
 
@@ -32,6 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* FIRST_FRAME = "--first-frame";
+constexpr std::string_view ONLY = "--only=";
 /// Each process measurement is the median of so many runs.
 constexpr int PROCESS_RUNS = 5;
 
@@ -169,8 +173,31 @@ void measurePeakMemory(Figures& figures) {
     figures.set("peak_rss_mb", static_cast<double>(finished.usage.ru_maxrss) / 1024);
 }
 
+/// The keys after --only=, which is taken out of the arguments; empty for all.
+std::set<std::string> onlyKeys(int& argc, char** argv) {
+    std::set<std::string> keys;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (!argument.starts_with(ONLY)) {
+            continue;
+        }
+        for (std::string& key : Split(argument.substr(ONLY.size()), ",", EmptyParts::Drop)) {
+            keys.insert(std::move(key));
+        }
+        std::copy(argv + i + 1, argv + argc, argv + i);
+        --argc;
+        --i;
+    }
+    return keys;
+}
+
+std::set<std::string> wanted;
+
 /// A measurement that fails leaves its figures missing with the reason, and the others go on.
 void attempt(Figures& figures, const std::vector<std::string>& keys, const std::function<void(Figures&)>& measure) {
+    if (!wanted.empty() && std::ranges::none_of(keys, [](const std::string& key) { return wanted.contains(key); })) {
+        return;
+    }
     try {
         measure(figures);
     } catch (const std::exception& error) {
@@ -205,7 +232,8 @@ int main(int argc, char** argv) {
         }
     });
     Figures figures;
-    runEngineBenchmarks(argc, argv, figures);
+    wanted = onlyKeys(argc, argv);
+    attempt(figures, {"render_over_bare_gl"}, [&](Figures& all) { runEngineBenchmarks(argc, argv, all); });
     attempt(figures, {"peak_rss_mb"}, measurePeakMemory);
     attempt(figures, {"first_frame_ms"}, measureFirstFrame);
     attempt(figures, {"draw_calls"}, measureDrawCalls);

@@ -66,6 +66,8 @@ private:
     bool _awaitsPlacing = false;
     bool _awaitsContacts = false;
     int _proxy = NO_PROXY;
+    /// The layer whose tree holds the proxy.
+    int _proxyLayer = 0;
     std::vector<Contact> _contacts;
 };
 

@@ -55,13 +55,13 @@ CollisionWorld& collisionWorld() {
     return app().local<CollisionWorld>();
 }
 
-CollisionWorld::CollisionWorld()
-    : _tree(std::make_unique<b2DynamicTree>()), _hook(app().addHook(Phase::Collision, [this] { step(); })) {}
+CollisionWorld::CollisionWorld() : _hook(app().addHook(Phase::Collision, [this] { step(); })) {}
 
 CollisionWorld::~CollisionWorld() = default;
 
 void CollisionWorld::setLayerMatrix(const LayerMatrix& matrix) {
     _matrix = matrix;
+    placeChanged();
     for (Collider* collider : near(Vector2(-EVERYWHERE), Vector2(EVERYWHERE), LayerMatrix::ALL_LAYERS)) {
         noteChange(*collider);
     }
@@ -112,9 +112,19 @@ void CollisionWorld::step() {
         }
         const WorldShape& shape = collider->shape();
         const std::uint32_t partners = _matrix.partnersOf(collider->sceneObject().layer());
-        for (const Handle<Collider> other : near(shape.lowerCorner(), shape.upperCorner(), partners)) {
-            if (!collider->contactWith(*other) && areInContact(*collider, *other)) {
-                begun.emplace_back(std::minmax(collider, other));
+        // A collider in a crowd has many contacts, and a look through all of them for each neighbour would cost their
+        // square.
+        std::vector<const Collider*> known;
+        known.reserve(collider->_contacts.size());
+        for (const Collider::Contact& contact : collider->_contacts) {
+            known.push_back(contact.other.get());
+        }
+        std::ranges::sort(known);
+        const bool isTrigger = collider->isTrigger();
+        for (Collider* other : near(shape.lowerCorner(), shape.upperCorner(), partners)) {
+            if ((isTrigger || other->isTrigger()) && !std::ranges::binary_search(known, other) &&
+                areInContact(*collider, *other)) {
+                begun.emplace_back(std::minmax(collider, Handle<Collider>(other)));
             }
         }
     }
@@ -161,10 +171,19 @@ void CollisionWorld::placeChanged() {
             continue;
         }
         const b2AABB box = boxOf(collider->shape().lowerCorner(), collider->shape().upperCorner());
+        const int layer = collider->sceneObject().layer();
+        if (collider->_proxy != Collider::NO_PROXY && collider->_proxyLayer != layer) {
+            dropProxy(*collider);
+        }
+        std::unique_ptr<b2DynamicTree>& tree = _trees.at(static_cast<std::size_t>(layer));
+        if (!tree) {
+            tree = std::make_unique<b2DynamicTree>();
+        }
         if (collider->_proxy == Collider::NO_PROXY) {
-            collider->_proxy = _tree->CreateProxy(box, collider.get());
+            collider->_proxy = tree->CreateProxy(box, collider.get());
+            collider->_proxyLayer = layer;
         } else {
-            _tree->MoveProxy(collider->_proxy, box, {0, 0});
+            tree->MoveProxy(collider->_proxy, box, {0, 0});
         }
     }
     _toPlace.clear();
@@ -172,25 +191,28 @@ void CollisionWorld::placeChanged() {
 
 void CollisionWorld::dropProxy(Collider& collider) {
     if (collider._proxy != Collider::NO_PROXY) {
-        _tree->DestroyProxy(std::exchange(collider._proxy, Collider::NO_PROXY));
+        _trees.at(static_cast<std::size_t>(collider._proxyLayer))
+            ->DestroyProxy(std::exchange(collider._proxy, Collider::NO_PROXY));
     }
 }
 
 std::vector<Collider*> CollisionWorld::near(Vector2 lower, Vector2 upper, std::uint32_t layerMask) const {
     struct Collector {
-        const b2DynamicTree& tree;
-        std::uint32_t layerMask;
+        const b2DynamicTree* tree = nullptr;
         std::vector<Collider*> found;
 
         bool QueryCallback(int32 proxy) {
-            auto* collider = static_cast<Collider*>(tree.GetUserData(proxy));
-            if (isOnLayers(*collider, layerMask)) {
-                found.push_back(collider);
-            }
+            found.push_back(static_cast<Collider*>(tree->GetUserData(proxy)));
             return true;
         }
-    } collector{*_tree, layerMask, {}};
-    _tree->Query(&collector, boxOf(lower - SEARCH_MARGIN, upper + SEARCH_MARGIN));
+    } collector;
+    const b2AABB box = boxOf(lower - SEARCH_MARGIN, upper + SEARCH_MARGIN);
+    for (std::size_t layer = 0; layer < _trees.size(); ++layer) {
+        if ((layerMask >> layer & 1) != 0 && _trees[layer]) {
+            collector.tree = _trees[layer].get();
+            _trees[layer]->Query(&collector, box);
+        }
+    }
     return std::move(collector.found);
 }
 

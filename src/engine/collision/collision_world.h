@@ -23,7 +23,8 @@ struct RayHit {
 ///
 /// Two colliders on different scene objects are in contact while they overlap or touch, the layer matrix lets their
 /// layers meet, one is a trigger and one is simulated (see `Body`). `TriggerListener`s hear of it in the fixed step.
-/// Only colliders that have changed are looked at, so resting ones cost nothing.
+/// Only colliders that have changed are looked at, so resting ones cost nothing, and each layer has a tree of its own,
+/// so that a collider that moves only ever searches among those that its layer meets.
 class CollisionWorld {
 public:
     CollisionWorld();
@@ -51,14 +52,15 @@ private:
 
     void placeChanged();
     void dropProxy(Collider& collider);
-    /// The colliders of the mask that may lie in the box.
+    /// The colliders of the mask that may lie in the box. The trees must be up to date.
     std::vector<Collider*> near(Vector2 lower, Vector2 upper, std::uint32_t layerMask) const;
 
     bool areInContact(const Collider& a, const Collider& b) const;
     static void beginContact(Collider& a, Collider& b);
     static void endContact(Collider& a, Collider& b);
 
-    std::unique_ptr<b2DynamicTree> _tree;
+    /// By layer; a layer's tree is made when a collider first goes there.
+    std::array<std::unique_ptr<b2DynamicTree>, 32> _trees;
     LayerMatrix _matrix = LayerMatrix::everythingMeets();
     /// Changed colliders: those whose place in the tree, and those whose contacts, are out of date.
     std::vector<Handle<Collider>> _toPlace;

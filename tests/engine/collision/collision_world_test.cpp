@@ -178,6 +178,15 @@ TEST_F(Collision, QueriesSeeMovesAtOnceAndComeInOrder) {
     EXPECT_THAT(namesOf(collisionWorld().rayCast({0.25f, 0}, {}, 1500)), ElementsAre("other layer", "front", "back"));
     EXPECT_EQ(collisionWorld().rayCast({0.25f, 0}, {0, -1}, 100, 1 << 8)[0].point, Vector2(0.25f, 0));
     EXPECT_THAT(collisionWorld().rayCast({NAN, 0}, {0, -1}, 100), IsEmpty());
+
+    // A change of layer is seen at once.
+    front.sceneObject().setLayer(9);
+    EXPECT_THAT(namesOf(collisionWorld().rayCast({0.25f, 5}, {0, -3}, 100, 1 << 8)), ElementsAre("back", "low"));
+    EXPECT_THAT(namesOf(collisionWorld().rayCast({0.25f, 5}, {0, -3}, 100, 1 << 9)),
+                ElementsAre("other layer", "front"));
+    front.sceneObject().setLayer(8);
+    EXPECT_THAT(namesOf(collisionWorld().rayCast({0.25f, 5}, {0, -3}, 100, 1 << 8)),
+                ElementsAre("front", "back", "low"));
 }
 
 TEST_F(Collision, MeasurementsFollowTheTransformEvenWhileInactive) {

@@ -462,9 +462,10 @@ protected:
         const auto state = TovoSpineBodyPartTag("hat").GetBodyPart(person(name))->clothing()->equippedClothing();
         return state ? state->clothingAsset->name() : "";
     }
-    /// Carries somebody by the head until the hips are there, and lets them settle there for as long.
-    void move(std::string_view name, Vector2 to, float secondsAfter = 1.5f) {
-        Vector2 finger = partOf(name, "Figure/Head/Grip") + Vector2(0, 0.25f);
+    /// Carries somebody by the head, that far from its grip, until the hips are there, and lets them settle there for
+    /// as long.
+    void move(std::string_view name, Vector2 to, float secondsAfter = 1.5f, Vector2 fromGrip = {0, 0.25f}) {
+        Vector2 finger = partOf(name, "Figure/Head/Grip") + fromGrip;
         player.down(0, screen(finger));
         step(15);
         for (int frame = 0; frame < 50; ++frame) {
@@ -1271,6 +1272,150 @@ TEST_F(PeopleTest, WhatSomebodyReachesForEatsOrDrinksMayBeDestroyedMeanwhile) {
     stepSeconds(1);
     EXPECT_TRUE(emptyHanded());
     EXPECT_FALSE(person("theo").GetBool(variable("drinking")));
+}
+
+TEST_F(PeopleTest, GrannyIsLookedAfterFromHeadToToeAndFoundSoAfterARestart) {
+    const auto holds = [](std::string_view what) {
+        return std::ranges::any_of(person("granny").itemsInHands(),
+                                   [&](const auto& item) { return &item->init() == &thing(what); });
+    };
+    const auto outOfTheDrawer = [&](Vector2 to) {
+        if (!isInDrawer("granny")) {
+            player.tap("DrawerButton");
+            stepSeconds(1);
+        }
+        ASSERT_TRUE(isInDrawer("granny"));
+        // By the face: just above her head, the finger would be on what stands behind the drawer.
+        move("granny", to, 1.5f, {0, -0.2f});
+        EXPECT_FALSE(isInDrawer("granny"));
+        player.tap("DrawerButton");
+        stepSeconds(1);
+    };
+    // With her in the middle of the screen, where the drawer's tabs do not cover her head.
+    const auto intoTheDrawer = [&](Vector2 fromGrip) {
+        lookAt(middleOf("granny").x);
+        player.tap("DrawerButton");
+        stepSeconds(1);
+        const Vector3 camera = commonArgs().cameraController().transform().position();
+        // Straight down, so that the view does not follow her to the edge of the screen.
+        move("granny", {partOf("granny", "Hips").x, camera.y - 2.6f}, 1.5f, fromGrip);
+        ASSERT_TRUE(isInDrawer("granny"));
+    };
+    const auto seatAtTheKitchenTable = [&] {
+        outOfTheDrawer(thing("KitchenChair").position2D() + Vector2(0, 1.2f));
+        EXPECT_EQ(placeOf("granny"), "KitchenChair/Seat");
+        EXPECT_EQ(seatedAs("granny"), "emotions/seats/sit");
+    };
+    open("HomeFirstFloor", 3.8f);
+
+    // Picked up, she dangles.
+    player.down(0, screen(partOf("granny", "Figure/Head/Grip") + Vector2(0, 0.25f)));
+    step(12);
+    EXPECT_TRUE(plays("granny", "dangle"));
+    picture("picked_up");
+    player.up(0);
+    stepSeconds(1.5f);
+
+    // Out of her cardigan, which lies where the finger lets it go, and into a top from the wardrobe.
+    player.drag(screen(partOf("granny", "Figure/Body/Top")), screen(partOf("granny", "Hips") + Vector2(-2, -0.4f)));
+    stepSeconds(1.5f);
+    EXPECT_EQ(wornOn("granny", "top"), "");
+    EXPECT_TRUE(garmentOf("cardigan"));
+    picture("cardigan_off");
+    tap(thing("BigWardrobe").position2D() + Vector2(0, 1.5f));
+    dressFromTheSide("granny", "w_stripes", "Figure/Body/Top");
+    EXPECT_EQ(wornOn("granny", "top"), "stripes");
+    EXPECT_FALSE(find("w_stripes"));
+    EXPECT_TRUE(person("granny").itemsInHands().empty());
+    picture("in_stripes");
+
+    // A bath with soap, and the towel.
+    lookAt(10);
+    intoTheBath("granny");
+    const auto foam = [] { return thing("soap").sceneObject().componentsInChildren<ParticleSystem>().size(); };
+    const auto before = static_cast<int>(foam());
+    bring("soap", [] { return partOf("granny", "Whole") + Vector2(0, 0.3f); }, 30);
+    stepSeconds(1);
+    EXPECT_GE(static_cast<int>(foam()) - before, 4);
+    picture("soaped");
+    player.up(0);
+    stepSeconds(1);
+    outOfTheBath("granny");
+    ASSERT_TRUE(person("granny").GetBool(variable("wet")));
+    dryWithTheTowel("granny");
+    picture("dried");
+
+    // Down to the kitchen in the drawer, to a chair, where she drinks juice from a glass and eats an apple.
+    intoTheDrawer({0, 0.25f});
+    player.tap("FloorDown");
+    ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
+    stepSeconds(1);
+    lookAt(1);
+    seatAtTheKitchenTable();
+    picture("seated");
+    lookAt(-7);
+    const LiquidContainer& glass = *thing("kitchen/glass%1").GetProperty<LiquidContainer>();
+    const Vector2 bottle = bring("food/orange_juice%1", [] { return middleOf("kitchen/glass%1"); }, 70);
+    steer("food/orange_juice%1", bottle, [] { return thing("KitchenChair").position2D() + Vector2(-6, 3); });
+    player.up(0);
+    stepSeconds(1.5f);
+    ASSERT_GT(glass.fillAmount(), 0.2f);
+    const float poured = glass.fillAmount();
+    give("kitchen/glass%1", [] { return partOf("granny", "Figure/HoldLeft"); });
+    EXPECT_TRUE(holds("kitchen/glass%1"));
+    EXPECT_TRUE(stepUntil([&] { return glass.fillAmount() < poured - 0.05f; }, 600));
+    picture("drinking");
+    give("food/apple%1", [] { return partOf("granny", "Figure/Mouth"); });
+    EXPECT_FALSE(find("food/apple%1"));
+    picture("fed");
+
+    // To the clinic, where she catches a cold or a bump and is given its cure.
+    intoTheDrawer({0, 0.25f});
+    leave();
+    visit("ClinicWards");
+    lookAt(-7.6f);
+    // Let go above the drawer, she falls to the floor at the foot of the bed, where nothing stands behind her.
+    const Vector3 wards = commonArgs().cameraController().transform().position();
+    outOfTheDrawer({wards.x + 6.3f, wards.y});
+    EXPECT_TRUE(thing("granny").IsSnappedToSurface());
+    const Handle<IDiseasesController> health = person("granny").diseasesControllerInit();
+    give("germ", [] { return partOf("granny", "Whole"); });
+    const Handle<DiseaseData> illness = health->currentDiseaseData().value();
+    ASSERT_TRUE(illness);
+    picture("ill");
+    give(illness->name() == "sniffles" ? "syrup" : "ice_pack", [] { return partOf("granny", "Figure/Mouth"); });
+    EXPECT_FALSE(health->currentDiseaseData().value());
+    picture("cured");
+
+    // Home again, to her chair, with the telephone.
+    intoTheDrawer({0, 0.25f});
+    leave();
+    visit("HomeGroundFloor");
+    lookAt(1);
+    seatAtTheKitchenTable();
+    // Theo stands in front of the side table and hides the telephone on it, so he goes to the sofa first.
+    lookAt(3);
+    move("theo", thing("Sofa").position2D() + Vector2(-0.6f, 1));
+    EXPECT_THAT(placeOf("theo"), ::testing::StartsWith("Sofa/"));
+    give("telephone", [] { return partOf("granny", "Figure/HoldRight"); });
+    EXPECT_TRUE(holds("telephone"));
+    picture("with_the_telephone");
+    leave();
+
+    restart();
+    showMap();
+    visit("HomeGroundFloor");
+    lookAt(1);
+    EXPECT_EQ(placeOf("granny"), "KitchenChair/Seat");
+    EXPECT_EQ(wornOn("granny", "top"), "stripes");
+    EXPECT_TRUE(holds("telephone"));
+    EXPECT_FALSE(person("granny").GetBool(variable("wet")));
+    EXPECT_EQ(seatedAs("granny"), "emotions/seats/sit");
+    const Json record = poseRecordOf("granny");
+    const Json* seat = record.find("si");
+    ASSERT_TRUE(seat);
+    EXPECT_EQ(IObjectId::read(*seat), thing("KitchenChair/Seat").objectId());
+    picture("after_a_restart");
 }
 
 /// Destroys, by the game's own path, what somebody holds, wears or sits on while it is in use, and expects that person

@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/skeleton/track_mixer.h"
+#include "engine/skeleton/world_skeleton.h"
 #include "engine/storage/data_folder.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
@@ -442,7 +443,7 @@ TEST_F(ClinicTest, MedicineGoesFromTheCabinetToABedAndIsPutAway) {
     tap(cabinet + Vector2(0.5f, 1.1f));
     ASSERT_TRUE(thing("medicine_drops").sceneObject().isActiveInHierarchy());
 
-    carry("medicine_drops", {-4.9f, WARDS - 0.3f});
+    carry("medicine_drops", {-4.9f, WARDS + 0.25f});
     carry("bandage", cabinet + Vector2(0.3f, 1.1f));
     EXPECT_EQ(placeOf("medicine_drops"), "PinkBed/Cover");
     EXPECT_EQ(placeOf("bandage"), "MedicineCabinet/Upper");
@@ -535,6 +536,7 @@ protected:
             step(framesApart);
         }
     }
+    void putToBedInTurn(std::string_view bed, const std::vector<std::string>& people);
     static SpineCharacterClothingItem* garmentOf(std::string_view assetName) {
         for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
             const auto item = object->GetProperty<SpineCharacterClothingItem>();
@@ -745,6 +747,52 @@ TEST_F(PeopleTest, AChildSeatedWithAToyAndOneInBedAreFoundSoAfterARestart) {
     EXPECT_EQ(lying.find("ns")->asInt(), 3);
     stepSeconds(3);
     shot("in_bed_after_a_restart");
+}
+
+/// Each of them in turn lies down in the bed, from the drawer if they are not in the room, and gets up again. Lying,
+/// the head stays on the pillow, under the top of the head post, and nobody reaches out of the ends of the bed.
+void PeopleTest::putToBedInTurn(std::string_view bed, const std::vector<std::string>& people) {
+    const auto bounds = [](std::string_view name, std::string_view part) {
+        const SceneObject& object = *Handle(thing(name).sceneObject().find(part));
+        if (const auto* figure = object.component<engine::WorldSkeleton>()) {
+            return figure->bounds();
+        }
+        return object.component<SpriteRenderer>()->bounds();
+    };
+    lookAt(thing(bed).position2D().x);
+    for (const std::string& who : people) {
+        const bool fromDrawer = thing(who).hasSpecialLocation();
+        if (fromDrawer) {
+            player.tap("DrawerButton");
+            stepSeconds(1);
+        }
+        move(who, thing(bed).position2D() + Vector2(0, 1.1f));
+        if (fromDrawer) {
+            player.tap("DrawerButton");
+        }
+        stepSeconds(2);
+        ASSERT_EQ(placeOf(who), format("{}/Sleeper", bed)) << who;
+        const Bounds lying = bounds(who, "Figure");
+        const Bounds frame = bounds(bed, "Picture");
+        EXPECT_GE(lying.min().x, frame.min().x - 0.05f) << who << " in " << bed;
+        EXPECT_LE(lying.max().x, frame.max().x + 0.1f) << who << " in " << bed;
+        EXPECT_LE(lying.max().y, frame.max().y) << who << " in " << bed;
+        shot(format("{}_{}", bed, who));
+        // Up again, and out of the way of the next.
+        move(who, thing(bed).position2D() + Vector2(3.2f, -0.6f));
+        EXPECT_NE(placeOf(who), format("{}/Sleeper", bed)) << who;
+    }
+}
+
+TEST_F(PeopleTest, EveryAgeLiesInTheBedsOfHomeWithTheHeadOnThePillow) {
+    open("HomeFirstFloor", -7.6f);
+    putToBedInTurn("ChildBed", {"yuki", "dad", "grandpa", "baby"});
+    putToBedInTurn("Bed", {"dad", "grandpa"});
+}
+
+TEST_F(PeopleTest, EveryAgeLiesInAWardBedWithTheHeadOnThePillow) {
+    open("ClinicWards", -10);
+    putToBedInTurn("MintBed", {"nurse", "grandpa", "baby"});
 }
 
 TEST_F(PeopleTest, ACotTakesABabyAndNobodyElse) {

@@ -154,7 +154,9 @@ GlyphBook GlyphBook::read(const std::filesystem::path& file, std::uint64_t finge
             const std::int64_t width = numbers.next();
             const std::int64_t height = numbers.next();
             const std::int64_t length = numbers.next();
-            if (width < 0 || height < 0 || width > LARGEST_SIDE || height > LARGEST_SIDE || length < 0) {
+            // No glyph is longer than the file, which also keeps the sum of the lengths from wrapping around.
+            if (width < 0 || height < 0 || width > LARGEST_SIDE || height > LARGEST_SIDE || length < 0 ||
+                static_cast<std::uint64_t>(length) > bytes.size()) {
                 return {};
             }
             entry.size = {static_cast<int>(width), static_cast<int>(height)};

@@ -2,6 +2,8 @@
 #include "engine/text/glyph_book.h"
 #include "support/engine/app_test.h"
 
+#include <fstream>
+
 namespace dv::test {
 namespace {
 
@@ -42,6 +44,31 @@ TEST_F(GlyphBookTest, OneForOtherFontsOrDamagedIsEmpty) {
     fs::resize_file(file, fs::file_size(file) - 1);
     EXPECT_EQ(GlyphBook::read(file, fingerprint).size(), 0u);
     EXPECT_EQ(GlyphBook::read(scratchFolder() / "none.book", fingerprint).size(), 0u);
+}
+
+TEST_F(GlyphBookTest, LengthsThatAddUpToTheFileOnlyByWrappingAroundAreDamage) {
+    const std::uint64_t fingerprint = Typefaces(Font::typefaceFolder()).fingerprint();
+    std::string bytes = "DVGLYPH1";
+    const auto put = [&bytes](std::uint64_t number) {
+        for (int shift = 0; shift < 64; shift += 8) {
+            bytes += static_cast<char>(number >> shift & 0xff);
+        }
+    };
+    // Four glyphs of a quarter of the numbers each, and no packed bytes after them.
+    put(fingerprint);
+    put(4);
+    for (std::uint64_t index = 0; index < 4; ++index) {
+        for (const std::uint64_t number : {index, std::uint64_t(0), std::uint64_t(0), std::uint64_t(0),
+                                           std::uint64_t(8), std::uint64_t(8), std::uint64_t(1) << 62}) {
+            put(number);
+        }
+    }
+    const fs::path file = scratchFolder() / "wrapped.book";
+    std::ofstream(file, std::ios::binary) << bytes;
+
+    const GlyphBook book = GlyphBook::read(file, fingerprint);
+    EXPECT_EQ(book.size(), 0u);
+    EXPECT_EQ(book.find(0, false), std::nullopt);
 }
 
 } // namespace

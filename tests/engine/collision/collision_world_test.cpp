@@ -148,6 +148,31 @@ TEST_F(Collision, LayersTriggersAndBodiesFilterContacts) {
     EXPECT_THAT(heard(), ElementsAre("a-b", "b-a"));
 }
 
+TEST_F(Collision, AChangeOfLayerMidContactKeepsEndsOrBeginsItAsTheLayersMeet) {
+    collisionWorld().setLayerMatrix(LayerMatrix().allow(1, 1).allow(1, 2).allow(3, 3));
+    place("a", {}, 1);
+    auto& b = place("b", {}, 1);
+    EXPECT_THAT(heard(), ElementsAre("a+b", "b+a"));
+    b.sceneObject().setLayer(2);
+    EXPECT_THAT(heard(), IsEmpty()) << "the new layer meets the old partner too";
+    b.sceneObject().setLayer(3);
+    EXPECT_THAT(heard(), ElementsAre("a-b", "b-a"));
+    auto& c = place("c", {}, 3);
+    EXPECT_THAT(heard(), ElementsAre("b+c", "c+b"));
+
+    // Moved while away, and again on its return; then gone from the layer it went to.
+    b.sceneObject().setActive(false);
+    b.sceneObject().setLayer(1);
+    EXPECT_THAT(heard(), ElementsAre("b-c", "c-b"));
+    b.sceneObject().setActive(true);
+    EXPECT_THAT(heard(), ElementsAre("a+b", "b+a"));
+    c.sceneObject().setLayer(1);
+    b.sceneObject().destroyNow();
+    EXPECT_THAT(heard(), ElementsAre("b-a", "a-b", "a+c", "c+a"));
+    EXPECT_THAT(namesOf(collisionWorld().rayCast({}, {}, 1)), testing::UnorderedElementsAre("a", "c"));
+    EXPECT_THAT(namesOf(collisionWorld().rayCast({}, {}, 1, 1 << 3)), IsEmpty());
+}
+
 TEST_F(Collision, HandlersMayDestroyMoveAndThrow) {
     auto& a = place("a", {});
     place("b", {0.9f, 0, 0});

@@ -180,6 +180,12 @@ TEST_F(DollTest, ABuildHoldsInEveryFrameOfANewLook) {
     ASSERT_TRUE(piece("bump"));
     EXPECT_LT(piece("bump")->min.y, piece("top")->min.y);
     EXPECT_THAT(pixelsOf(look("expecting"), "bump", CORAL), SizeIs(Gt(300)));
+
+    // Once the baby is born, the belly goes and the waist is slim again.
+    figure->SetBool(doll<TovoSpineBoolAsset>("variables/pregnant"), false);
+    step();
+    EXPECT_FALSE(piece("bump"));
+    EXPECT_NEAR(piece("torso")->max.x, width, 0.02f);
 }
 
 TEST_F(DollTest, TheSkinColourReachesEveryPartAndAGarmentsColourOnlyThatGarment) {

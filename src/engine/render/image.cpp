@@ -121,6 +121,26 @@ void Image::makeOpaque() {
     }
 }
 
+Image Image::halved() const {
+    if (_size.x % 2 != 0 || _size.y % 2 != 0) {
+        throw std::invalid_argument("Only an image with even sides can be halved.");
+    }
+    Image half(_size / 2);
+    for (int y = 0; y < half._size.y; ++y) {
+        const Color32* low = &_pixels[static_cast<std::size_t>(2 * y) * _size.x];
+        const Color32* high = low + _size.x;
+        Color32* out = &half._pixels[static_cast<std::size_t>(y) * half._size.x];
+        for (int x = 0; x < half._size.x; ++x, low += 2, high += 2) {
+            const auto average = [&](std::uint8_t Color32::* channel) {
+                return static_cast<std::uint8_t>(
+                    (low[0].*channel + low[1].*channel + high[0].*channel + high[1].*channel + 2) / 4);
+            };
+            out[x] = {average(&Color32::r), average(&Color32::g), average(&Color32::b), average(&Color32::a)};
+        }
+    }
+    return half;
+}
+
 std::vector<std::uint8_t> Image::encodePng() const {
     const int pitch = _size.x * static_cast<int>(sizeof(Color32));
     Image topDown = fromTopDown(_size, _pixels.data(), pitch);

@@ -40,6 +40,8 @@ public:
     void premultiply();
     void unpremultiply();
     void makeOpaque();
+    /// Half the size, each texel the average of four, rounded to the nearest. Throws unless both sides are even.
+    Image halved() const;
 
     std::vector<std::uint8_t> encodePng() const;
     /// Throws when the file cannot be written.

@@ -91,6 +91,34 @@ TEST_F(SpriteTest, SoftEdgesHaveNoDarkFringeAtAnyScale) {
     }
 }
 
+TEST_F(SpriteTest, DrawnSmallStripesBlendIntoGreyWhetherOrNotTheirReductionsAreExactHalves) {
+    EXPECT_EQ(Image({4, 2}, {10, 21, 30, 255}).halved(), Image({2, 1}, {10, 21, 30, 255}));
+    EXPECT_EQ(
+        Image({2, 2}, std::vector<Color32>{{0, 0, 0, 255}, {1, 0, 0, 255}, {1, 3, 0, 255}, {0, 0, 0, 255}}).halved(),
+        Image({1, 1}, {1, 1, 0, 255}))
+        << "Halves round up.";
+    EXPECT_THROW(Image({3, 2}).halved(), std::invalid_argument);
+
+    // 64 texels halve exactly twice, 66 do not.
+    std::vector<Owned<Texture>> textures;
+    std::vector<Owned<Sprite>> sprites;
+    for (const int side : {64, 66}) {
+        Image stripes({side, side});
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                stripes.set(x, y, x % 2 ? OPAQUE_WHITE : Color32{0, 0, 0, 255});
+            }
+        }
+        textures.push_back(makeOwned<Texture>(std::move(stripes), TextureSettings{.reductions = 2, .verbatim = true}));
+        sprites.push_back(makeOwned<Sprite>(
+            textures.back().handle(), Rect{0, 0, static_cast<float>(side), static_cast<float>(side)}, Vector2(0.5f)));
+        show(*sprites.back(), {side == 64 ? 0.5f : 1.5f, 1, 0}).transform().setLocalScale(Vector3(0.25f));
+    }
+    const Image image = capture();
+    EXPECT_THAT(image.at(50, 100), Looks({0.5f, 0.5f, 0.5f}, 8));
+    EXPECT_THAT(image.at(150, 100), Looks({0.5f, 0.5f, 0.5f}, 8));
+}
+
 TEST_F(SpriteTest, MasksConfineOnlyTheRenderersThatAskForIt) {
     auto& mask = spawn<SpriteMask>();
     mask.setSprite(picture(R"(width="100" height="100")", R"(<circle cx="50" cy="50" r="50"/>)"));

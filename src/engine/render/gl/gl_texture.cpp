@@ -46,8 +46,23 @@ void GlTexture::upload(const Image& image) {
     _size = image.size();
     glBindTexture(GL_TEXTURE_2D, _texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _size.x, _size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels().data());
-    if (_settings.reductions > 0) {
+    const int step = 1 << _settings.reductions;
+    if (_settings.reductions == 0) {
+        return;
+    }
+    if (_size.x % step != 0 || _size.y % step != 0) {
         glGenerateMipmap(GL_TEXTURE_2D);
+        return;
+    }
+    // Where each reduction is an exact half, it is made here: a software driver would first compile the programs that
+    // it generates reductions with, which the first frame would wait for.
+    Image reduced = image.halved();
+    for (int level = 1; level <= _settings.reductions; ++level) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, reduced.width(), reduced.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     reduced.pixels().data());
+        if (level < _settings.reductions) {
+            reduced = reduced.halved();
+        }
     }
 }
 

@@ -1413,8 +1413,13 @@ TEST_F(PeopleTest, GrannyIsLookedAfterFromHeadToToeAndFoundSoAfterARestart) {
     EXPECT_TRUE(holds("kitchen/glass%1"));
     EXPECT_TRUE(stepUntil([&] { return glass.fillAmount() < poured - 0.05f; }, 600));
     picture("drinking");
-    give("food/apple%1", [] { return partOf("granny", "Figure/Mouth"); });
+    // Eaten, not only gone: her mouth opens for it, and closes once it is eaten.
+    bring("food/apple%1", [] { return partOf("granny", "Figure/Mouth"); }, 10);
+    EXPECT_TRUE(person("granny").GetBool(variable("mouth_open")));
+    player.up(0);
+    stepSeconds(1.5f);
     EXPECT_FALSE(find("food/apple%1"));
+    EXPECT_FALSE(person("granny").GetBool(variable("mouth_open")));
     picture("fed");
 
     // To the clinic, where she catches a cold or a bump and is given its cure.

@@ -1432,9 +1432,15 @@ TEST_F(PeopleTest, GrannyIsLookedAfterFromHeadToToeAndFoundSoAfterARestart) {
     outOfTheDrawer({wards.x + 6.3f, wards.y});
     EXPECT_TRUE(thing("granny").IsSnappedToSurface());
     const Handle<IDiseasesController> health = person("granny").diseasesControllerInit();
-    give("germ", [] { return partOf("granny", "Whole"); });
+    // Let go at her, the germ would lie at her feet and make her ill again when she is lifted; so it is taken away.
+    const Vector2 finger = bring("germ", [] { return partOf("granny", "Whole"); });
     const Handle<DiseaseData> illness = health->currentDiseaseData().value();
     ASSERT_TRUE(illness);
+    steer("germ", finger, [] { return partOf("granny", "Hips") + Vector2(-2.5f, 0.5f); });
+    player.up(0);
+    stepSeconds(1.5f);
+    EXPECT_GT(std::abs(thing("germ").position2D().x - thing("granny").position2D().x), 1.5f);
+    EXPECT_EQ(health->currentDiseaseData().value(), illness);
     picture("ill");
     give(illness->name() == "sniffles" ? "syrup" : "ice_pack", [] { return partOf("granny", "Figure/Mouth"); });
     EXPECT_FALSE(health->currentDiseaseData().value());
@@ -1442,6 +1448,7 @@ TEST_F(PeopleTest, GrannyIsLookedAfterFromHeadToToeAndFoundSoAfterARestart) {
 
     // Home again, to her chair, with the telephone.
     intoTheDrawer({0, 0.25f});
+    EXPECT_FALSE(health->currentDiseaseData().value());
     leave();
     visit("HomeGroundFloor");
     lookAt(1);
@@ -1464,6 +1471,10 @@ TEST_F(PeopleTest, GrannyIsLookedAfterFromHeadToToeAndFoundSoAfterARestart) {
     EXPECT_TRUE(holds("telephone"));
     EXPECT_FALSE(person("granny").GetBool(variable("wet")));
     EXPECT_EQ(seatedAs("granny"), "emotions/seats/sit");
+    EXPECT_FALSE(person("granny").diseasesControllerInit()->currentDiseaseData().value());
+    for (const char* mark : {"Marks/Sniffles", "Marks/Bump"}) {
+        EXPECT_FALSE(thing("granny").sceneObject().find(mark)->isActiveInHierarchy()) << mark;
+    }
     const Json record = poseRecordOf("granny");
     const Json* seat = record.find("si");
     ASSERT_TRUE(seat);

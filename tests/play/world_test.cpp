@@ -185,7 +185,15 @@ protected:
                 if (entry.answer == Answer::Tap) {
                     continue;
                 }
-                if (answers(*thing, [&] { player.tap(point); })) {
+                // Where a finger finds it first may be a part that only takes what is dropped, such as a till's
+                // scanner, so its middle is tried too.
+                const Option<Vector2> middle = drive::screenPlaceOf(*thing);
+                const auto tapped = [&] {
+                    return answers(*thing, [&] { player.tap(point); }) ||
+                           (middle && thing && drive::isOnScreen(*middle) &&
+                            answers(*thing, [&] { player.tap(*middle); }));
+                };
+                if (tapped()) {
                     entry.answer = Answer::Tap;
                     tried.push_back(thing);
                     continue;

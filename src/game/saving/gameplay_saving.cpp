@@ -73,7 +73,7 @@ Task<bool> startSave(SaveFiles saveFiles, const GameSceneSettings& gameSceneSett
     std::ranges::copy_if(names, std::inserter(keepAside, keepAside.end()),
                          [&](const std::string& name) { return device.unusedFiles.contains(name); });
 
-    auto write = [files = std::move(saveFiles), names, keepAside](const SaveStore& store) {
+    auto write = [files = std::move(saveFiles), names, keepAside](const SaveStore& store) mutable {
         constexpr bool INDENT = ShouldIndentSaveFiles();
         const SaveStore::File texts[] = {{names[0], files.mainSave.WriteToJsonString(INDENT)},
                                          {names[1], files.characterSelection.WriteToJsonString(INDENT)},
@@ -81,6 +81,8 @@ Task<bool> startSave(SaveFiles saveFiles, const GameSceneSettings& gameSceneSett
                                          {names[3], files.timers ? files.timers->WriteToJsonString(INDENT) : "[]"},
                                          {names[4], files.patients.WriteToJsonString(INDENT)}};
         store.replace(texts, keepAside);
+        // Written: the records are let go here, on the writer's thread.
+        files = {};
     };
     auto conclude = [&device, scope, start, keepAside](const std::exception_ptr& failure) {
         const Finally endScope([&] { scope->Dispose(); });

@@ -139,7 +139,9 @@ private:
     void enter(InteractableObjectHolderInit& holderInit);
     void enterBySource(InteractableObjectBaseInit& init);
     void stopRunning(InteractableObjectBaseInit& init);
-    SaveDataPtr recordOf(const IObjectId& id, HolderInitHandle holderInit);
+    /// The record that the object makes now, or its last good one if it cannot. A last one that the new one replaces
+    /// goes into `replaced`.
+    SaveDataPtr recordOf(const IObjectId& id, HolderInitHandle holderInit, std::vector<SaveDataPtr>& replaced);
     Option<std::vector<IObjectLocation>> transporterContents() const;
     void dispose();
     void onExpire() override;

@@ -14,6 +14,18 @@ const IObjectId& idOf(const SaveDataPtr& record) {
     return record->GetLocation().GetObjectId();
 }
 
+/// Orders the records by id, keeping the order of equal ones. Each id is looked up once, not at every comparison.
+void sortById(std::vector<SaveDataPtr>& records) {
+    std::vector<std::pair<const IObjectId*, SaveDataPtr>> keyed;
+    keyed.reserve(records.size());
+    for (SaveDataPtr& record : records) {
+        const IObjectId* id = &idOf(record);
+        keyed.emplace_back(id, std::move(record));
+    }
+    std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    std::ranges::transform(keyed, records.begin(), [](auto& entry) { return std::move(entry.second); });
+}
+
 /// Says for each object which file takes its record.
 class Destinations {
 public:
@@ -37,11 +49,13 @@ public:
     }
 
     SaveFile* of(const IObjectId& id) const {
-        if (const auto found = _files.find(id); found != _files.end()) {
+        // Most saves send nothing anywhere else: then no id needs hashing.
+        if (const auto found = _files.empty() ? _files.end() : _files.find(id); found != _files.end()) {
             return found->second;
         }
         const auto* nested = id.as<NestedObjectId>();
-        return nested && _parentsLeftOut.contains(nested->parentInstanceId) ? nullptr : &_byDefault;
+        return nested && !_parentsLeftOut.empty() && _parentsLeftOut.contains(nested->parentInstanceId) ? nullptr
+                                                                                                        : &_byDefault;
     }
 
 private:
@@ -89,18 +103,21 @@ SaveFiles ObjectResolver::CreateSaveFiles() {
     }
     // TODO(room editor): send the open editor's trash can to no file.
 
+    files.mainSave.saveDatas.reserve(files.mainSave.saveDatas.size() + _idToHolder.size());
+    files.replaced.reserve(_lastRecords.size());
     for (const auto& [id, holderInit] : _idToHolder) {
-        SaveFile* file = _announcedForDestruction.contains(id) ? nullptr : destinations.of(id);
-        if (SaveDataPtr record = file ? recordOf(id, holderInit) : nullptr) {
+        const bool doomed = !_announcedForDestruction.empty() && _announcedForDestruction.contains(id);
+        SaveFile* file = doomed ? nullptr : destinations.of(id);
+        if (SaveDataPtr record = file ? recordOf(id, holderInit, files.replaced) : nullptr) {
             file->saveDatas.push_back(std::move(record));
         }
     }
-    std::ranges::stable_sort(files.mainSave.saveDatas, {}, idOf);
+    sortById(files.mainSave.saveDatas);
     if (_drawer) {
-        std::ranges::stable_sort(files.characterSelection.saveDatas, {}, idOf);
+        sortById(files.characterSelection.saveDatas);
     }
     if (cargo) {
-        std::ranges::stable_sort(files.transporter.saveDatas, {}, idOf);
+        sortById(files.transporter.saveDatas);
     }
 
     const Handle<TimerController>& timers = initParameters().timerController;
@@ -110,7 +127,8 @@ SaveFiles ObjectResolver::CreateSaveFiles() {
     return files;
 }
 
-SaveDataPtr ObjectResolver::recordOf(const IObjectId& id, HolderInitHandle holderInit) {
+SaveDataPtr ObjectResolver::recordOf(const IObjectId& id, HolderInitHandle holderInit,
+                                     std::vector<SaveDataPtr>& replaced) {
     const Handle<InteractableObjectHolder> holder = holderInit ? &holderInit->backing() : nullptr;
     const auto name = [&] { return holder ? holder->sceneObject().name() : "NULL"; };
     if (const auto* spawnable = id.as<SpawnableObjectId>(); spawnable && spawnable->templateAddress.v.empty()) {
@@ -118,7 +136,12 @@ SaveDataPtr ObjectResolver::recordOf(const IObjectId& id, HolderInitHandle holde
         return nullptr;
     }
     try {
-        return _lastRecords.insert_or_assign(id, holderInit->CreateSaveData()).first->second;
+        SaveDataPtr record = holderInit->CreateSaveData();
+        const auto [last, isNew] = _lastRecords.try_emplace(id, record);
+        if (!isNew) {
+            replaced.push_back(std::exchange(last->second, std::move(record)));
+        }
+        return last->second;
     } catch (...) {
         Log::Error(
             format("Exception while creating save data for `{}` ({}), skipping it.", name(), id.ToObjectLocation()),

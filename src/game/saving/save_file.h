@@ -38,6 +38,9 @@ struct SaveFiles {
     SaveFile transporter;
     std::shared_ptr<const TimerControllerSaveFile> timers;
     Patients::SaveFile patients;
+    /// The records that these ones took the place of as the objects' last good ones. They go with the files, so
+    /// that freeing them is the writer's work and not the frame's.
+    std::vector<SaveDataPtr> replaced;
 
     /// The records of the first three, in that order.
     std::vector<SaveDataPtr> all() const;

@@ -12,6 +12,7 @@
 #include "engine/skeleton/world_skeleton.h"
 #include "engine/storage/data_folder.h"
 #include "game/camera/camera_controller.h"
+#include "game/characters/body_part_supports.h"
 #include "game/characters/character.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_assets.h"
@@ -1042,6 +1043,86 @@ TEST_F(PeopleTest, ARubberDuckHandedToSomebodyIsSqueezed) {
     picture("squeezed");
     stepSeconds(1);
     EXPECT_EQ(person("granny").emotions()->handsState().right, thing("rubber_duck").GetProperty<IHandHeld>());
+}
+
+TEST_F(PeopleTest, ARubberDuckSitsOnTopOfAHeadAtItsOwnSizeGoesAlongAndIsFoundThereAfterARestart) {
+    const auto perch = [] { return partOf("granny", "Figure/Head/Perch"); };
+    const auto scaleOf = [](std::string_view name, std::string_view path) {
+        const SceneObject& object =
+            path.empty() ? thing(name).sceneObject() : *Handle(thing(name).sceneObject().find(path));
+        return object.transform().lossyScale();
+    };
+    const auto onHead = [] {
+        return TovoSpineBodyPartTag("hat")
+            .GetBodyPart(person("granny"))
+            ->snapperHolder()
+            ->snapperHolder()
+            .TryGetSnappedInits();
+    };
+    const auto sitsOnTheHead = [&] {
+        const auto held = onHead();
+        EXPECT_THAT(held, ::testing::SizeIs(1));
+        EXPECT_TRUE(!held.empty() && held[0].get() == &thing("rubber_duck"));
+        EXPECT_EQ(placeOf("rubber_duck"), "granny");
+        EXPECT_LT(glm::distance(Vector2(thing("rubber_duck").transform().position()), perch()), 0.1f);
+        // Whatever the size of the figure and its facing, the duck is its own size, and the mirror stays on the perch.
+        // It then breathes with the head, by a few hundredths.
+        const Vector3 duck = scaleOf("rubber_duck", "");
+        EXPECT_NEAR(duck.x, 1, 0.06f);
+        EXPECT_NEAR(duck.y, 1, 0.06f);
+        const float facing = scaleOf("granny", "Figure").x;
+        const Vector3 snapParent = scaleOf("granny", "Figure/Head/Perch");
+        EXPECT_NEAR(snapParent.x, facing < 0 ? -1 : 1, 0.06f);
+        EXPECT_NEAR(snapParent.y, 1, 0.06f);
+    };
+    open("HomeFirstFloor", 10);
+    // Carried from the right to the left, she faces left.
+    move("granny", thing("Bath").position2D() + Vector2(-1, 0));
+    move("granny", thing("Bath").position2D() + Vector2(-3.5f, 0));
+    ASSERT_LT(scaleOf("granny", "Figure").x, 0);
+    // Half as big again, so that the duck would be too were it not brought back to its own size.
+    Transform& whole = thing("granny").transform();
+    whole.setLocalScale(whole.localScale() * 1.5f);
+    step(2);
+    EXPECT_GT(scaleOf("granny", "Figure/Head").y, 1.4f);
+
+    give("rubber_duck", perch);
+    sitsOnTheHead();
+    picture("on_the_head");
+
+    // Carried by the head to the other side, the duck goes along.
+    move("granny", thing("Bath").position2D() + Vector2(-6, 0));
+    EXPECT_THAT(onHead(), ::testing::SizeIs(1));
+    EXPECT_EQ(placeOf("rubber_duck"), "granny");
+    EXPECT_LT(glm::distance(Vector2(thing("rubber_duck").transform().position()), perch()), 0.1f);
+    picture("carried");
+    leave();
+
+    restart();
+    showMap();
+    visit("HomeFirstFloor");
+    lookAt(10);
+    stepSeconds(0.5f);
+    sitsOnTheHead();
+    picture("after_a_restart");
+
+    // Taken away while she is being carried.
+    Vector2 finger = partOf("granny", "Figure/Head/Grip") + Vector2(0, 0.25f);
+    player.down(0, screen(finger));
+    step(15);
+    for (int frame = 0; frame < 20; ++frame) {
+        finger += Vector2(0.05f, 0);
+        player.move(0, screen(finger));
+    }
+    Spawning::UnsnapEverythingAndDestroy(thing("rubber_duck"), commonArgs(), Spawning::DeletePurpose::Destroy);
+    for (int frame = 0; frame < 20; ++frame) {
+        finger += Vector2(0.05f, 0);
+        player.move(0, screen(finger));
+    }
+    player.up(0);
+    stepSeconds(1.5f);
+    EXPECT_FALSE(find("rubber_duck"));
+    EXPECT_THAT(onHead(), ::testing::IsEmpty());
 }
 
 TEST_F(PeopleTest, ACrownInAChildsHandIsPutOnByItsEmotion) {

@@ -6,7 +6,11 @@
 namespace dv {
 
 Owned<Object> Copier::copyObject(ValueRef source) {
-    Owned<Object> copy = static_cast<const TypeInfo&>(*source.type).create();
+    const auto& type = static_cast<const TypeInfo&>(*source.type);
+    if (followsCopyRules() && type.description().copyRule == CopyRule::Nothing) {
+        return {};
+    }
+    Owned<Object> copy = type.create();
     source.type->copy(dynamic_cast<void*>(copy.get()), source.data, *this);
     return copy;
 }

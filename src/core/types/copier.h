@@ -11,7 +11,19 @@ class ReferenceType;
 /// them at that target's copy; other handles keep pointing where they did.
 class Copier {
 public:
-    /// A new object of the same class, with the described fields copied. `source` comes from `describedValue`.
+    enum class Purpose {
+        /// Another of the same, as a template makes: every described field is copied.
+        Clone,
+        /// The copy that `DeepCopy` gives: each class by its own rule.
+        DeepCopy,
+    };
+
+    explicit Copier(Purpose purpose = Purpose::Clone) : _purpose(purpose) {}
+
+    bool followsCopyRules() const { return _purpose == Purpose::DeepCopy; }
+
+    /// A new object of the same class, with the described fields copied. `source` comes from `describedValue`. For a
+    /// deep copy, null if the class gives no copy.
     Owned<Object> copyObject(ValueRef source);
 
     /// Makes `copy` stand for `original`. Copying a described object does this by itself.
@@ -38,6 +50,7 @@ private:
         void* handle;
     };
 
+    Purpose _purpose;
     std::vector<Copy> _copies;
     std::vector<Reference> _references;
     std::vector<ValueRef> _hooked;

@@ -17,6 +17,13 @@ std::string detail::fieldsText(ValueRef value) {
     return value.type->text(value.data);
 }
 
+std::vector<std::string> detail::diffWithOther(ValueRef value, bool otherIsNone) {
+    if (value.type->shape() == ValueShape::Record) {
+        return static_cast<const TypeInfo&>(*value.type).diffWithOther(value.data, otherIsNone);
+    }
+    return {otherIsNone ? "null" : "diff"};
+}
+
 void visitValues(ValueRef value, const std::function<void(ValueRef)>& visit) {
     if (!value) {
         return;

@@ -31,6 +31,9 @@ ValueRef viewOf(const T& value) {
 
 std::string fieldsText(ValueRef value);
 
+/// By the rule of the value's class: "null" against nothing, "diff" against another class.
+std::vector<std::string> diffWithOther(ValueRef value, bool otherIsNone);
+
 } // namespace detail
 
 /// "Name(field: value, field: value)".
@@ -55,27 +58,45 @@ std::int32_t fieldsHash(const T& value) {
 }
 
 /// One line for each difference, such as "_min: _seconds: diff" or "_actions: different sizes"; none for equal values.
+/// A class may have a rule of its own, given in its description.
 template <class T>
 std::vector<std::string> GetDiff(const T& value, const T& other) {
     const ValueRef first = detail::viewOf(value);
     const ValueRef second = detail::viewOf(other);
     if (first.type != second.type) {
-        return {"diff"};
+        return detail::diffWithOther(first, false);
     }
     return first.type->diff(first.data, second.data);
 }
 
-/// A copy that shares no owned object with the value. Handles to what was copied point into the copy.
+/// The same, where there may be no other: then the single line "null", unless the class says otherwise.
+template <class T>
+std::vector<std::string> GetDiff(const T& value, const T* other) {
+    return other ? GetDiff(value, *other) : detail::diffWithOther(detail::viewOf(value), true);
+}
+
+/// A copy that shares no owned object with the value. Handles to what was copied point into the copy. Each class
+/// inside is copied by its own rule: what gives no copy is left out, and some throw `NotImplementedError`.
 template <class T>
 T DeepCopy(const T& value) {
     T copy{};
-    Copier copier;
+    Copier copier(Copier::Purpose::DeepCopy);
     valueTypeOf<T>().copy(&copy, &value, copier);
     copier.finish();
     return copy;
 }
 
-/// The same for an object with identity.
+/// The same for an object with identity: null if its class gives no copy.
+template <class T>
+Owned<T> deepCopyObject(const T& object) {
+    Copier copier(Copier::Purpose::DeepCopy);
+    Owned<Object> copy = copier.copyObject(detail::viewOf(object));
+    copier.finish();
+    return Owned<T>::adopt(dynamic_cast<T*>(copy.release()));
+}
+
+/// Another of the same object with every described field copied, as a template makes its instances. Handles to what
+/// was copied point into the copy.
 template <class T>
 Owned<T> cloneObject(const T& object) {
     Copier copier;

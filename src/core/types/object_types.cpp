@@ -4,6 +4,7 @@
 #include "core/types/described.h"
 #include "core/types/field_reader.h"
 #include "core/types/names.h"
+#include "core/types/type_info.h"
 #include "core/types/type_registry.h"
 
 namespace dv {
@@ -119,11 +120,11 @@ std::string OwnerType::text(const void* owner) const {
 std::vector<std::string> OwnerType::diff(const void* a, const void* b) const {
     const ValueRef first = inside(a);
     const ValueRef second = inside(b);
-    if (first.type != second.type) {
-        return {second ? "diff" : "null"};
-    }
     if (!first) {
-        return {};
+        return second ? std::vector<std::string>{"diff"} : std::vector<std::string>{};
+    }
+    if (first.type != second.type) {
+        return static_cast<const TypeInfo&>(*first.type).diffWithOther(first.data, !second);
     }
     return first.type->diff(first.data, second.data);
 }

@@ -40,6 +40,11 @@ public:
     /// A value authored in place of the whole class goes to this field, and not to the first.
     FieldOptions shortForm() { return mark(_field.isShortForm); }
 
+    /// A deep copy leaves the field as a new object has it. Cloning, as a template does, still copies it.
+    FieldOptions notCopied() { return unmark(_field.isCopied); }
+    /// The difference listing passes over the field.
+    FieldOptions notCompared() { return unmark(_field.isCompared); }
+
     /// Clips and tweens change the field by calling this. Loading and cloning write the member directly.
     template <class Setter>
     FieldOptions setter(Setter set) {
@@ -64,6 +69,10 @@ public:
 private:
     FieldOptions mark(bool& flag) {
         flag = true;
+        return *this;
+    }
+    FieldOptions unmark(bool& flag) {
+        flag = false;
         return *this;
     }
 
@@ -157,6 +166,38 @@ public:
 
     /// A lone value stands for all the fields, as 2 does for the range from 2 to 2.
     void oneValueFillsAll() { _description.oneValueFillsAll = true; }
+
+    // A deep copy and a difference listing follow the fields, unless the class says otherwise here. What it says
+    // holds for the classes derived from it too, until they say otherwise after naming it as their base.
+
+    /// A deep copy gives none, and whatever holds one holds none in its copy.
+    void copyGivesNothing() { _description.copyRule = CopyRule::Nothing; }
+    /// A deep copy throws `NotImplementedError`.
+    void copyNotImplemented() { _description.copyRule = CopyRule::NotImplemented; }
+    /// Runs on a deep copy once its fields are copied, as `hook(copy, original)`.
+    template <class Hook>
+    void afterCopy(Hook hook) {
+        _description.afterCopyHooks.push_back({{}, [hook](void* copy, const void* original) {
+                                                   std::invoke(hook, *static_cast<T*>(copy),
+                                                               *static_cast<const T*>(original));
+                                               }});
+    }
+
+    /// The listing is empty against another one, and "null" against none.
+    void differsOnlyFromNone() { _description.diffRule = DiffRule::OnlyFromNone; }
+    /// The listing is always empty, even against none.
+    void differsFromNothing() { _description.diffRule = DiffRule::Nothing; }
+    /// The listing throws `NotImplementedError`.
+    void diffNotImplemented() { _description.diffRule = DiffRule::NotImplemented; }
+    /// The lines against another one of the class come from `lines(value, other)`; against none there is "null".
+    template <class Lines>
+    void diffWith(Lines lines) {
+        _description.diffRule = DiffRule::Fields;
+        _description.diffFunction = {{}, [lines](const void* value, const void* other) -> std::vector<std::string> {
+                                         return std::invoke(lines, *static_cast<const T*>(value),
+                                                            *static_cast<const T*>(other));
+                                     }};
+    }
 
 private:
     /// A pointer to a data member is its offset. Keeping only that spares an accessor function for every field.

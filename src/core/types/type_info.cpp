@@ -76,6 +76,13 @@ void Description::addBase(const TypeInfo& base, void* (*upcast)(void*)) {
     inherit(properties, inherited.properties, upcast);
     inherit(methods, inherited.methods, upcast);
     inherit(afterLoadHooks, inherited.afterLoadHooks, upcast);
+    copyRule = inherited.copyRule;
+    inherit(afterCopyHooks, inherited.afterCopyHooks, upcast);
+    diffRule = inherited.diffRule;
+    if (inherited.diffFunction.run) {
+        diffFunction = inherited.diffFunction;
+        diffFunction.upcasts.insert(diffFunction.upcasts.begin(), upcast);
+    }
     bases.push_back(&base);
     bases.insert(bases.end(), inherited.bases.begin(), inherited.bases.end());
 }
@@ -235,11 +242,25 @@ void TypeInfo::readFields(void* value, const Json& json, FieldReader& reader) co
 
 void TypeInfo::copy(void* to, const void* from, Copier& copier) const {
     const Description& described = description();
+    const bool byRules = copier.followsCopyRules();
+    if (byRules && described.copyRule == CopyRule::NotImplemented) {
+        throw NotImplementedError(name() + ": a deep copy is not implemented.");
+    }
+    if (byRules && described.copyRule == CopyRule::Nothing) {
+        return;
+    }
     if (_traits.asObject) {
         copier.noteCopy(*_traits.asObject(const_cast<void*>(from)), *_traits.asObject(to));
     }
     for (const Field& field : described.fields) {
-        field.type->copy(field.in(to).data, field.in(from).data, copier);
+        if (field.isCopied || !byRules) {
+            field.type->copy(field.in(to).data, field.in(from).data, copier);
+        }
+    }
+    if (byRules) {
+        for (const CopyHook& hook : described.afterCopyHooks) {
+            hook.run(hook.declaringPart(to), hook.declaringPart(from));
+        }
     }
     if (!described.afterLoadHooks.empty()) {
         copier.runHooksLater({this, to});
@@ -279,13 +300,42 @@ std::string TypeInfo::fieldsText(const void* value) const {
 }
 
 std::vector<std::string> TypeInfo::diff(const void* a, const void* b) const {
+    const Description& described = description();
+    switch (described.diffRule) {
+    case DiffRule::Fields:
+        break;
+    case DiffRule::OnlyFromNone:
+    case DiffRule::Nothing:
+        return {};
+    case DiffRule::NotImplemented:
+        throw NotImplementedError(name() + ": a difference listing is not implemented.");
+    }
+    if (const DiffFunction& lines = described.diffFunction; lines.run) {
+        return lines.run(lines.declaringPart(a), lines.declaringPart(b));
+    }
     std::vector<std::string> lines;
     for (const Field& field : fields()) {
+        if (!field.isCompared) {
+            continue;
+        }
         for (const std::string& line : field.type->diff(field.in(a).data, field.in(b).data)) {
             lines.push_back(description().isUnion ? line : format("{}: {}", field.name, line));
         }
     }
     return lines;
+}
+
+std::vector<std::string> TypeInfo::diffWithOther(const void*, bool otherIsNone) const {
+    switch (description().diffRule) {
+    case DiffRule::Fields:
+    case DiffRule::OnlyFromNone:
+        return {otherIsNone ? "null" : "diff"};
+    case DiffRule::Nothing:
+        return {};
+    case DiffRule::NotImplemented:
+        throw NotImplementedError(name() + ": a difference listing is not implemented.");
+    }
+    return {};
 }
 
 ValueRef describedValue(const Object& object) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <typeinfo>
 
 namespace dv {
@@ -48,6 +49,10 @@ struct Field : Member {
     FieldRules rules;
     bool isAddress = false;
     bool isShortForm = false;
+    /// A deep copy leaves it as a new object has it. Cloning copies it all the same.
+    bool isCopied = true;
+    /// The difference listing says nothing of it.
+    bool isCompared = true;
     /// Set for a property, which has no member to look at.
     Access getter;
     /// Set when the class must hear of changes.
@@ -72,6 +77,42 @@ struct AfterLoadHook : Member {
     std::function<void(void* owner)> run;
 };
 
+/// What `DeepCopy` makes of a class.
+enum class CopyRule {
+    /// A copy of the fields, but for those that are not copied.
+    Fields,
+    /// Nothing: what holds one holds none in the copy.
+    Nothing,
+    /// It throws `NotImplementedError`.
+    NotImplemented,
+};
+
+/// What `GetDiff` makes of a class.
+enum class DiffRule {
+    /// A line for each difference of a compared field; the line "null" against nothing.
+    Fields,
+    /// No lines against another one, and "null" against nothing.
+    OnlyFromNone,
+    /// No lines at all, not even against nothing.
+    Nothing,
+    /// It throws `NotImplementedError`.
+    NotImplemented,
+};
+
+/// A copy or a difference listing that a class does not offer.
+class NotImplementedError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+struct CopyHook : Member {
+    std::function<void(void* copy, const void* original)> run;
+};
+
+struct DiffFunction : Member {
+    std::function<std::vector<std::string>(const void* value, const void* other)> run;
+};
+
 /// What a class's `describe` has listed.
 struct Description {
     std::vector<Field> fields;
@@ -82,6 +123,12 @@ struct Description {
     std::vector<const TypeInfo*> bases;
     bool isUnion = false;
     bool oneValueFillsAll = false;
+    /// Inherited, unless the class says otherwise after naming its base.
+    CopyRule copyRule = CopyRule::Fields;
+    std::vector<CopyHook> afterCopyHooks;
+    DiffRule diffRule = DiffRule::Fields;
+    /// In place of the fields' lines, when it is set.
+    DiffFunction diffFunction;
 
     Field& addField(std::string_view name, const ValueType& type, std::ptrdiff_t offset);
     void addBase(const TypeInfo& base, void* (*upcast)(void*));
@@ -143,6 +190,8 @@ public:
     std::int32_t hash(const void* value) const override;
     std::string text(const void* value) const override;
     std::vector<std::string> diff(const void* a, const void* b) const override;
+    /// The lines against nothing, or against a value of another class.
+    std::vector<std::string> diffWithOther(const void* value, bool otherIsNone) const;
     std::size_t partCount(const void*) const override { return fields().size(); }
     ValueRef part(void* value, std::size_t index) const override { return fields()[index].in(value); }
     std::string_view partName(std::size_t index) const override { return fields()[index].name; }

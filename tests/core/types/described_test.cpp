@@ -68,6 +68,66 @@ struct Wait : Padding, Action {
 /// It has no description of its own.
 struct Stop : Action {};
 
+/// Copied without its scribble, and compared without its label. A copy counts as one more.
+struct Sketch : Action {
+    int size = 0;
+    int scribble = 0;
+    std::string label;
+    int generation = 0;
+
+    static void describe(TypeBuilder<Sketch>& type) {
+        type.base<Action>();
+        type.field("_size", &Sketch::size);
+        type.field("_scribble", &Sketch::scribble).notCopied();
+        type.field("_label", &Sketch::label).notCompared();
+        type.afterCopy([](Sketch& copy, const Sketch& original) { copy.generation = original.generation + 1; });
+    }
+};
+
+/// Never copied, and never different.
+struct Draft : Action {
+    static void describe(TypeBuilder<Draft>& type) {
+        type.base<Action>();
+        type.copyGivesNothing();
+        type.differsFromNothing();
+    }
+};
+
+/// It has the rules of its base.
+struct LateDraft : Draft {};
+
+/// Neither copied nor compared.
+struct Sealed : Action {
+    static void describe(TypeBuilder<Sealed>& type) {
+        type.base<Action>();
+        type.copyNotImplemented();
+        type.diffNotImplemented();
+    }
+};
+
+/// Copied, but it differs only from none; or by its own lines.
+struct Stamp : Action {
+    int ink = 0;
+
+    static void describe(TypeBuilder<Stamp>& type) {
+        type.base<Action>();
+        type.field("_ink", &Stamp::ink);
+        type.differsOnlyFromNone();
+    }
+};
+
+struct Seal : Action {
+    int wax = 0;
+
+    static void describe(TypeBuilder<Seal>& type) {
+        type.base<Action>();
+        type.field("_wax", &Seal::wax);
+        type.diffWith([](const Seal& seal, const Seal& other) {
+            return std::vector<std::string>{format("wax: {} -> {}", seal.wax, other.wax)};
+        });
+    }
+};
+
 struct Actions {
     std::vector<Owned<IAction>> list;
     std::size_t countOnLoad = 0;
@@ -106,6 +166,12 @@ protected:
     DescribedTest() {
         _types.add<Wait>("Wait");
         _types.add<Stop>("Stop");
+        _types.add<Sketch>("Sketch");
+        _types.add<Draft>("Draft");
+        _types.add<LateDraft>("LateDraft");
+        _types.add<Sealed>("Sealed");
+        _types.add<Stamp>("Stamp");
+        _types.add<Seal>("Seal");
     }
     ~DescribedTest() override { collectGarbage(); }
 
@@ -212,6 +278,39 @@ TEST_F(DescribedTest, ADeepCopySharesNothingItOwns) {
     EXPECT_FALSE(copy.list[2]);
     EXPECT_TRUE(fieldsEqual(*cloneObject(*actions.list[1]), *actions.list[1]));
     EXPECT_THAT(fieldsOfType<bool>(copy.wait(0)), ElementsAre(&copy.wait(0).blocks));
+}
+
+TEST_F(DescribedTest, AClassMayCopyAndCompareByARuleOfItsOwn) {
+    const auto actions = read<Actions>(R"([{"Sketch": {"size": 2, "scribble": 5, "label": "a"}}, "Draft", "LateDraft",
+        {"Stamp": 1}, {"Seal": 1}, "Stop"])");
+    const Actions copy = DeepCopy(actions);
+    ASSERT_EQ(copy.list.size(), 6u);
+    const auto& sketch = dynamic_cast<const Sketch&>(*copy.list[0]);
+    EXPECT_EQ(std::tuple(sketch.size, sketch.scribble, sketch.label, sketch.generation), std::tuple(2, 0, "a", 1));
+    EXPECT_FALSE(copy.list[1]);
+    EXPECT_FALSE(copy.list[2]);
+    EXPECT_TRUE(copy.list[3] && copy.list[4] && copy.list[5]);
+    // A template's instance is a clone, and knows no such rules.
+    const auto& draft = dynamic_cast<const Draft&>(*actions.list[1]);
+    EXPECT_FALSE(deepCopyObject(draft));
+    EXPECT_TRUE(cloneObject(draft));
+    EXPECT_EQ(cloneObject(dynamic_cast<const Sketch&>(*actions.list[0]))->scribble, 5);
+
+    const auto other = read<Actions>(R"([{"Sketch": {"size": 3, "label": "b"}}, {"Draft": {"blocks": false}}, "Stop",
+        {"Stamp": 2}, {"Seal": 2}, "Draft"])");
+    // A draft, even a late one, differs from nothing, and from no other kind; but a stop differs from a draft.
+    EXPECT_THAT(GetDiff(actions, other), ElementsAre("_list: _size: diff [0]", "_list: _scribble: diff [0]",
+                                                     "_list: wax: 1 -> 2 [4]", "_list: diff [5]"));
+    const Actions noneAt = read<Actions>(R"([null, null, null, null, null, null])");
+    EXPECT_THAT(GetDiff(actions, noneAt),
+                ElementsAre("_list: null [0]", "_list: null [3]", "_list: null [4]", "_list: null [5]"));
+    EXPECT_THAT(GetDiff(draft, static_cast<const Draft*>(nullptr)), IsEmpty());
+    EXPECT_THAT(GetDiff(*actions.list[3], static_cast<const IAction*>(nullptr)), ElementsAre("null"));
+
+    const auto sealed = read<Actions>(R"(["Sealed"])");
+    EXPECT_THROW(DeepCopy(sealed), NotImplementedError);
+    EXPECT_THROW(GetDiff(sealed, sealed), NotImplementedError);
+    EXPECT_TRUE(cloneObject(*sealed.list[0]));
 }
 
 TEST_F(DescribedTest, AnObjectEditsAListAndAnArrayReplacesIt) {

@@ -189,10 +189,9 @@ public:
     void differsFromNothing() { _description.diffRule = DiffRule::Nothing; }
     /// The listing throws `NotImplementedError`.
     void diffNotImplemented() { _description.diffRule = DiffRule::NotImplemented; }
-    /// The lines against another one of the class come from `lines(value, other)`; against none there is "null".
+    /// Lines of its own against another one of the class, as `lines(value, other)`, after those of the compared fields.
     template <class Lines>
-    void diffWith(Lines lines) {
-        _description.diffRule = DiffRule::Fields;
+    void compareAlso(Lines lines) {
         _description.diffFunction = {{}, [lines](const void* value, const void* other) -> std::vector<std::string> {
                                          return std::invoke(lines, *static_cast<const T*>(value),
                                                             *static_cast<const T*>(other));

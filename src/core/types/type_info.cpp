@@ -310,17 +310,17 @@ std::vector<std::string> TypeInfo::diff(const void* a, const void* b) const {
     case DiffRule::NotImplemented:
         throw NotImplementedError(name() + ": a difference listing is not implemented.");
     }
-    if (const DiffFunction& lines = described.diffFunction; lines.run) {
-        return lines.run(lines.declaringPart(a), lines.declaringPart(b));
-    }
     std::vector<std::string> lines;
     for (const Field& field : fields()) {
         if (!field.isCompared) {
             continue;
         }
         for (const std::string& line : field.type->diff(field.in(a).data, field.in(b).data)) {
-            lines.push_back(description().isUnion ? line : format("{}: {}", field.name, line));
+            lines.push_back(described.isUnion ? line : format("{}: {}", field.name, line));
         }
+    }
+    if (const DiffFunction& own = described.diffFunction; own.run) {
+        std::ranges::move(own.run(own.declaringPart(a), own.declaringPart(b)), std::back_inserter(lines));
     }
     return lines;
 }

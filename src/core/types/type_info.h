@@ -127,7 +127,7 @@ struct Description {
     CopyRule copyRule = CopyRule::Fields;
     std::vector<CopyHook> afterCopyHooks;
     DiffRule diffRule = DiffRule::Fields;
-    /// In place of the fields' lines, when it is set.
+    /// After the fields' lines, when it is set.
     DiffFunction diffFunction;
 
     Field& addField(std::string_view name, const ValueType& type, std::ptrdiff_t offset);

@@ -29,6 +29,9 @@ TriggerActionsParams::TriggerActionsParams(const PostLoadInitCommonArgs& commonA
 
 void ITriggeredActionCommon::describe(TypeBuilder<ITriggeredActionCommon>& type) {
     type.field("_isNonSkippable", &ITriggeredActionCommon::_isNonSkippable);
+    // No kind of action gives a copy of its own, or lists how it differs from another.
+    type.copyGivesNothing();
+    type.differsFromNothing();
 }
 
 Task<> ITriggeredActionCommon::play(std::function<Task<>()> body) {
@@ -42,10 +45,10 @@ Task<> ITriggeredActionCommon::play(std::function<Task<>()> body) {
 }
 
 Owned<ITriggeredActionWithTarget> ITriggeredActionWithTarget::DeepCopy() const {
-    return cloneObject(*this);
+    return deepCopyObject(*this);
 }
 
-std::vector<std::string> ITriggeredActionWithTarget::GetDiff(const ITriggeredActionWithTarget& other) const {
+std::vector<std::string> ITriggeredActionWithTarget::GetDiff(const ITriggeredActionWithTarget* other) const {
     return dv::GetDiff(*this, other);
 }
 

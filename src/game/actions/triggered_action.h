@@ -99,9 +99,10 @@ public:
     using ITriggeredActionWithSpineCharacter::OnTrigger;
     virtual Task<> OnTrigger(ActionTarget target, ActionRun run) = 0;
 
+    /// None: an action gives no copy of itself.
     Owned<ITriggeredActionWithTarget> DeepCopy() const;
-    /// One line for each authored field that differs.
-    std::vector<std::string> GetDiff(const ITriggeredActionWithTarget& other) const;
+    /// Empty: an action lists no differences, not even from none.
+    std::vector<std::string> GetDiff(const ITriggeredActionWithTarget* other) const;
 };
 
 class ITriggeredAction : public ITriggeredActionWithTarget {

@@ -1,5 +1,6 @@
 #include "game/actions/triggered_actions.h"
 
+#include "core/types/described.h"
 #include "core/types/type_builder.h"
 #include "engine/scene/scene_object.h"
 #include "game/actions/action_steps.h"
@@ -106,32 +107,21 @@ Task<InvocationResult> TriggeredActionsWithTarget::InvokeAction(const ActionTarg
 }
 
 TriggeredActionsWithTarget TriggeredActionsWithTarget::DeepCopy() const {
-    TriggeredActionsWithTarget copy;
-    for (const auto& action : actions) {
-        copy.actions.push_back(action ? action->DeepCopy() : nullptr);
-    }
-    return copy;
+    return dv::DeepCopy(*this);
 }
 
 std::vector<std::string> TriggeredActionsWithTarget::GetDiff(const TriggeredActionsWithTarget* other) const {
-    if (!other) {
-        return {"null"};
-    }
-    if (actions.size() != other->actions.size()) {
-        return {"actions: different sizes"};
-    }
-    std::vector<std::string> lines;
-    for (std::size_t index = 0; index < actions.size(); ++index) {
-        for (const std::string& line : actions[index]->GetDiff(*other->actions[index])) {
-            lines.push_back(format("actions: {} [{}]", line, index));
-        }
-    }
-    return lines;
+    return dv::GetDiff(*this, other);
 }
 
 bool TriggeredActionsWithTarget::operator==(const TriggeredActionsWithTarget& other) const {
+    // An empty entry is a partner only of another empty one.
+    const auto same = [](const Owned<ITriggeredActionWithTarget>& action,
+                         const Owned<ITriggeredActionWithTarget>& theirs) {
+        return action ? action->GetDiff(theirs.get()).empty() : !theirs;
+    };
     const auto hasPartner = [&](const auto& action) {
-        return std::ranges::any_of(other.actions, [&](const auto& theirs) { return action->GetDiff(*theirs).empty(); });
+        return std::ranges::any_of(other.actions, [&](const auto& theirs) { return same(action, theirs); });
     };
     const auto shorter = std::min(std::ssize(actions), std::ssize(other.actions));
     return this == &other ||

@@ -99,8 +99,9 @@ public:
     Task<InvocationResult> InvokeAction(const ActionTarget& target, const TriggerActionsParams& args,
                                         const InvokeOptions& options = {});
 
+    /// A list as long, in which each action's own copy stands: none, since actions give none.
     TriggeredActionsWithTarget DeepCopy() const;
-    /// `other` may be null.
+    /// "actions: different sizes", or each line of each action against the other's at its place. `other` may be null.
     std::vector<std::string> GetDiff(const TriggeredActionsWithTarget* other) const;
     /// True when as many of its actions have an equal in `other` as the shorter list has actions, in any order.
     bool operator==(const TriggeredActionsWithTarget& other) const;

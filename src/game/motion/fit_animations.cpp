@@ -30,7 +30,14 @@ void MoveToFitColliderAnimation::describe(TypeBuilder<MoveToFitColliderAnimation
     type.field("_snapperSize", &MoveToFitColliderAnimation::_snapperSize);
     type.field("_duration", &MoveToFitColliderAnimation::_duration);
     type.field("_ease", &MoveToFitColliderAnimation::_ease);
-    type.field("_maybeScaleDownToFitIn", &MoveToFitColliderAnimation::_maybeScaleDownToFitIn);
+    type.field("_maybeScaleDownToFitIn", &MoveToFitColliderAnimation::_maybeScaleDownToFitIn).notCompared();
+    // The place it found last goes with a copy, and counts as a difference.
+    type.afterCopy([](MoveToFitColliderAnimation& copy, const MoveToFitColliderAnimation& original) {
+        copy._finishPosition = original._finishPosition;
+    });
+    type.compareAlso([](const MoveToFitColliderAnimation& animation, const MoveToFitColliderAnimation& other) {
+        return SqrMagnitude(animation._finishPosition - other._finishPosition) < 1e-10f ? std::vector<std::string>{} : std::vector<std::string>{"_finishPosition: diff"};
+    });
 }
 
 AnimationDispose MoveToFitColliderAnimation::Animate(const MovableAbstraction& target, bool isImmediately, Vector3,
@@ -71,9 +78,10 @@ MoveToFitColliderAnimation::Finish MoveToFitColliderAnimation::CalculateThings(V
     const float x = fitBetween(center.x, size.x, room.xMin(), room.xMax());
     const float y =
         size.y > room.height ? room.yMin() + size.y / 2 : fitBetween(center.y, size.y, room.yMin(), room.yMax());
-    return {
-        Vector3(x, y, 0) - footprint.localCollisionCenterOffset() * item.GetScaleForXFlipping(),
-        scaleToFit(size, room.size()).Map([&](float factor) { return Vector3(factor, factor, item.localScale().z); })};
+    _finishPosition = Vector3(x, y, 0) - footprint.localCollisionCenterOffset() * item.GetScaleForXFlipping();
+    return {_finishPosition, scaleToFit(size, room.size()).Map([&](float factor) {
+                return Vector3(factor, factor, item.localScale().z);
+            })};
 }
 
 Vector2 MoveToFitColliderAnimation::sizeOf(const SortingData& footprint) const {
@@ -115,6 +123,8 @@ void MoveToFitLocalLineAnimation::describe(TypeBuilder<MoveToFitLocalLineAnimati
     type.field("_lineWidth", &MoveToFitLocalLineAnimation::_lineWidth).nonZero();
     type.field("_duration", &MoveToFitLocalLineAnimation::_duration);
     type.field("_ease", &MoveToFitLocalLineAnimation::_ease);
+    type.copyGivesNothing();
+    type.differsFromNothing();
 }
 
 AnimationDispose MoveToFitLocalLineAnimation::Animate(const MovableAbstraction& target, bool isImmediately,
@@ -165,6 +175,8 @@ void MoveToFitOntoLineAnimation2::describe(TypeBuilder<MoveToFitOntoLineAnimatio
     type.field("_lineRightX", &MoveToFitOntoLineAnimation2::_lineRightX).notNull();
     type.field("_duration", &MoveToFitOntoLineAnimation2::_duration);
     type.field("_ease", &MoveToFitOntoLineAnimation2::_ease);
+    type.copyGivesNothing();
+    type.differsFromNothing();
 }
 
 AnimationDispose MoveToFitOntoLineAnimation2::Animate(const MovableAbstraction& target, bool isImmediately,

@@ -42,6 +42,8 @@ private:
     float _duration = 0.2f;
     EaseKind _ease = EaseKind::Linear;
     Option<ScaleDownToFitInOptions> _maybeScaleDownToFitIn;
+    /// Where the last search put the item's pivot. Only copies and comparisons look at it.
+    mutable Vector3 _finishPosition{-1, -1, -1};
 };
 
 /// What the two kinds share whose line is given in the item's parent.

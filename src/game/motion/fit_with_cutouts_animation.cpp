@@ -17,6 +17,8 @@ void MoveToFitColliderWithCutoutsAnimation::describe(TypeBuilder<MoveToFitCollid
     type.field("_allowPlacingOutsideColliderXLeftEdge", &Fit::_allowPlacingOutsideColliderXLeftEdge);
     type.field("_allowPlacingOutsideColliderXRightEdge", &Fit::_allowPlacingOutsideColliderXRightEdge);
     type.field("_allowPlacingOutsideColliderY", &Fit::_allowPlacingOutsideColliderY);
+    type.copyGivesNothing();
+    type.differsFromNothing();
 }
 
 AnimationDispose MoveToFitColliderWithCutoutsAnimation::Animate(const MovableAbstraction& target, bool isImmediately,

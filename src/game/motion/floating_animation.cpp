@@ -90,6 +90,8 @@ Vector2 FloatWithinBoxCollider::GetRandomPoint(Vector2 itemSize) const {
 
 void FloatingAnimation::describe(TypeBuilder<FloatingAnimation>& type) {
     type.field("_floatingAnimations", &FloatingAnimation::_floatingAnimations).notNull();
+    type.copyGivesNothing();
+    type.differsFromNothing();
 }
 
 AnimationDispose FloatingAnimation::Animate(const MovableAbstraction& target, bool isImmediately, Vector3,

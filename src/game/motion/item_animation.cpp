@@ -45,11 +45,11 @@ TargetData::TargetData(const InteractableObjectBaseInit& init)
                  init.sceneObjectTracker()) {}
 
 Owned<IAnimation> IAnimation::DeepCopy() const {
-    return cloneObject(*this);
+    return deepCopyObject(*this);
 }
 
 std::vector<std::string> IAnimation::GetDiff(const IAnimation* other) const {
-    return other ? dv::GetDiff(*this, *other) : std::vector<std::string>{"null"};
+    return dv::GetDiff(*this, other);
 }
 
 AnimationDispose IAnimation::play(const Tween& tween, const MovableAbstraction& target) {

@@ -97,9 +97,11 @@ public:
     /// The place depends on where the item was let go, so a holder puts a restored item back where it was saved.
     virtual bool keepsRestoredPosition() const { return false; }
 
-    /// Scene objects and assets are shared with the copy.
+    /// Scene objects and assets are shared with the copy. Null for a kind that gives no copy; some kinds throw
+    /// `NotImplementedError`.
     Owned<IAnimation> DeepCopy() const;
-    /// One line for each field that differs; the line "null" when there is no other.
+    /// One line for each field that differs; the line "null" when there is no other. Some kinds list nothing, even
+    /// then, and some throw `NotImplementedError`.
     std::vector<std::string> GetDiff(const IAnimation* other) const;
 
 protected:

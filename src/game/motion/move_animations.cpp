@@ -58,6 +58,8 @@ void MoveAnimationV2::describe(TypeBuilder<MoveAnimationV2>& type) {
     type.field("_duration", &MoveAnimationV2::_duration);
     type.field("_localPosition", &MoveAnimationV2::_localPosition).notNull();
     type.field("_ease", &MoveAnimationV2::_ease);
+    type.copyGivesNothing();
+    type.diffNotImplemented();
 }
 
 AnimationDispose MoveAnimationV2::Animate(const MovableAbstraction& target, bool isImmediately, Vector3 snapOffset,
@@ -85,6 +87,8 @@ void MoveOnlyX::describe(TypeBuilder<MoveOnlyX>& type) {
     type.field("_duration", &MoveOnlyX::_duration);
     type.field("_localPositionX", &MoveOnlyX::_localPositionX);
     type.field("_ease", &MoveOnlyX::_ease);
+    type.copyNotImplemented();
+    type.diffNotImplemented();
 }
 
 AnimationDispose MoveOnlyX::Animate(const MovableAbstraction& target, bool isImmediately, Vector3,
@@ -105,6 +109,8 @@ void MoveOnlyY::describe(TypeBuilder<MoveOnlyY>& type) {
     type.field("_duration", &MoveOnlyY::_duration);
     type.field("_localPositionY", &MoveOnlyY::_localPositionY);
     type.field("_ease", &MoveOnlyY::_ease);
+    type.copyNotImplemented();
+    type.diffNotImplemented();
 }
 
 AnimationDispose MoveOnlyY::Animate(const MovableAbstraction& target, bool isImmediately, Vector3,

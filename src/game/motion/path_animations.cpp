@@ -79,7 +79,8 @@ void MoveSpiralAnimation::describe(TypeBuilder<MoveSpiralAnimation>& type) {
     type.field("_localPosition", &MoveSpiralAnimation::_localPosition);
     type.field("_fitInCircleCollider", &MoveSpiralAnimation::_fitInCircleCollider).notNull();
     type.field("_fitOutsideCircleCollider", &MoveSpiralAnimation::_fitOutsideCircleCollider).notNull();
-    type.field("_maybeSnapToLayers", &MoveSpiralAnimation::_maybeSnapToLayers);
+    // A copy fits itself into the ring.
+    type.field("_maybeSnapToLayers", &MoveSpiralAnimation::_maybeSnapToLayers).notCopied().notCompared();
 }
 
 AnimationDispose MoveSpiralAnimation::Animate(const MovableAbstraction& target, bool, Vector3,

@@ -36,7 +36,7 @@ GetFinalPositionResult RotateAnimation::GetFinalPosition(Vector3, Vector3, const
 
 void ScaleAnimation::describe(TypeBuilder<ScaleAnimation>& type) {
     type.field("_duration", &ScaleAnimation::_duration);
-    type.field("_startScale", &ScaleAnimation::_startScale);
+    type.field("_startScale", &ScaleAnimation::_startScale).notCompared();
     type.field("_endScale", &ScaleAnimation::_endScale);
     type.field("_ease", &ScaleAnimation::_ease);
 }
@@ -59,6 +59,14 @@ GetFinalPositionResult ScaleAnimation::GetFinalPosition(Vector3, Vector3, const 
 
 void TweenComponentAnimation::describe(TypeBuilder<TweenComponentAnimation>& type) {
     type.field("_tweenComponent", &TweenComponentAnimation::_tweenComponent).notNull();
+    // Its flag goes with a copy, and counts as a difference.
+    type.afterCopy([](TweenComponentAnimation& copy, const TweenComponentAnimation& original) {
+        copy.setPlaying(original.isPlaying());
+    });
+    type.compareAlso([](const TweenComponentAnimation& animation, const TweenComponentAnimation& other) {
+        return animation.isPlaying() == other.isPlaying() ? std::vector<std::string>{}
+                                                          : std::vector<std::string>{"_isPlaying: diff"};
+    });
 }
 
 AnimationDispose TweenComponentAnimation::Animate(const MovableAbstraction&, bool isImmediately, Vector3,

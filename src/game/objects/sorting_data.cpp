@@ -18,11 +18,13 @@ void VisualBoundsData::describe(TypeBuilder<VisualBoundsData>& type) {
 void SortingData::describe(TypeBuilder<SortingData>& type) {
     type.field("_size", &SortingData::_size);
     type.field("_centerOffset", &SortingData::_centerOffset);
-    type.field("_bottomOffset", &SortingData::_bottomOffset);
+    type.field("_bottomOffset", &SortingData::_bottomOffset).notCopied();
     type.field("_visualBoundsDataOverride", &SortingData::_visualBoundsDataOverride);
     type.field("_bottomAreaYSize", &SortingData::_bottomAreaYSize);
     type.field("_bottomAreaXSize", &SortingData::_bottomAreaXSize);
     type.field("_bottomAreaOffset", &SortingData::_bottomAreaOffset);
+    // A footprint lists no differences of its own, so states that carry one are compared without it.
+    type.differsOnlyFromNone();
 }
 
 SortingData::SortingData(Vector3 size, Vector3 centerOffset, float bottomAreaYSize, Option<float> bottomAreaXSize,

@@ -6,7 +6,7 @@
 namespace dv::game {
 
 Owned<IRequirement> IRequirement::DeepCopy() const {
-    return cloneObject(*this);
+    return deepCopyObject(*this);
 }
 
 Option<ActionApplyType>

@@ -105,7 +105,7 @@ struct Sealed : Action {
     }
 };
 
-/// Copied, but it differs only from none; or by its own lines.
+/// Copied, but it differs only from none; or with lines of its own.
 struct Stamp : Action {
     int ink = 0;
 
@@ -121,8 +121,8 @@ struct Seal : Action {
 
     static void describe(TypeBuilder<Seal>& type) {
         type.base<Action>();
-        type.field("_wax", &Seal::wax);
-        type.diffWith([](const Seal& seal, const Seal& other) {
+        type.field("_wax", &Seal::wax).notCompared();
+        type.compareAlso([](const Seal& seal, const Seal& other) {
             return std::vector<std::string>{format("wax: {} -> {}", seal.wax, other.wax)};
         });
     }

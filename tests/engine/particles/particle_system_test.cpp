@@ -1,5 +1,6 @@
 #include "engine/particles/particle_system.h"
 
+#include "core/types/described.h"
 #include "engine/particles/particle_renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -177,6 +178,33 @@ TEST(ColorRange, EachModeUsesTimeOrChance) {
     EXPECT_EQ(ColorRange::between(red, blue).pick(0.5f, 0.25f), Color(0.375f, 0, 0.125f));
     EXPECT_EQ((ColorRange{.mode = ColorRange::Mode::RandomColor, .gradient = red}.pick(0.5f, 0.25f)),
               Color(0.25f, 0, 0));
+}
+
+TEST(ColorRange, ACopyAndAComparisonTakeOnlyWhatTheModeUses) {
+    using testing::ElementsAre;
+    using testing::StartsWith;
+    const Gradient red = Gradient::through({Color::black(), Color(1, 0, 0)});
+    const Gradient blue = Gradient::through({Color::black(), Color(0, 0, 1)});
+    ColorRange single = ColorRange::of(Color(1, 0, 0));
+    single.minColor = Color(0, 1, 0);
+    single.gradient = red;
+    EXPECT_EQ(DeepCopy(single), ColorRange::of(Color(1, 0, 0)));
+    EXPECT_THAT(GetDiff(single, DeepCopy(single)), testing::IsEmpty());
+    const ColorRange random{.mode = ColorRange::Mode::RandomColor, .color = Color(0, 1, 0), .gradient = red};
+    EXPECT_EQ(DeepCopy(random), (ColorRange{.mode = ColorRange::Mode::RandomColor, .gradient = red}));
+
+    const auto linesOf = [](const ColorRange& a, const ColorRange& b) { return GetDiff(a, b); };
+    EXPECT_THAT(linesOf(single, ColorRange::of(Color(1, 0, 1e-6f))), testing::IsEmpty());
+    EXPECT_THAT(linesOf(single, ColorRange::of(Color(1, 0, 0.5f))),
+                ElementsAre(format("color: {} -> {}", Color(1, 0, 0), Color(1, 0, 0.5f))));
+    EXPECT_THAT(linesOf(ColorRange::of(red), ColorRange::between(red, blue)), ElementsAre("mode: Gradient -> TwoGradients"));
+    EXPECT_THAT(linesOf(ColorRange::of(red), ColorRange::of(blue)), ElementsAre(StartsWith("gradient: ")));
+    EXPECT_THAT(linesOf(ColorRange::between(Color::black(), Color(1, 0, 0)), ColorRange::between(Color(0, 1, 0), Color(0, 0, 1))),
+                ElementsAre(StartsWith("colorMin: "), StartsWith("colorMax: ")));
+    EXPECT_THAT(linesOf(ColorRange::between(red, blue), ColorRange::between(blue, blue)),
+                ElementsAre(StartsWith("gradientMin: ")));
+    EXPECT_THAT(linesOf(random, {.mode = ColorRange::Mode::RandomColor, .gradient = blue}),
+                ElementsAre(StartsWith("gradient: ")));
 }
 
 } // namespace

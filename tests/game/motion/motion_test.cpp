@@ -202,6 +202,111 @@ TEST_F(MotionTest, ACopyDiffersInNothingUntilItIsComparedWithAnother) {
               (std::vector<std::string>{"_animationBehaviour: diff", "_animations: different sizes"}));
 }
 
+TEST_F(MotionTest, EachKindCopiesAndComparesByItsOwnRule) {
+    enum class Copy { Kept, None, Throws };
+    const std::vector<std::string> null{"null"};
+    const std::vector<std::string> nothing;
+    struct Kind {
+        std::string animation;
+        Copy copy;
+        /// Empty where the comparison throws.
+        Option<std::vector<std::string>> againstNone;
+    };
+    const std::vector<Kind> kinds = {
+        {R"({"MoveAnimation": [0.5, [1, 2]]})", Copy::Kept, null},
+        {R"({"MoveAnimationV2": [0.5, "Marker"]})", Copy::None, None},
+        {R"({"MoveOnlyX": [0.5, 1]})", Copy::Throws, None},
+        {R"({"MoveOnlyY": [0.5, 1]})", Copy::Throws, None},
+        {R"({"MoveOnlyZ": [0.5, 1]})", Copy::Kept, null},
+        {R"({"MovePositionAtTopAnimation": [0.5, [1, 2]]})", Copy::Kept, null},
+        {R"({"MoveCurveAnimation": [1, "End"]})", Copy::Kept, null},
+        {R"({"RotateAnimation": [0.5, 90]})", Copy::Kept, null},
+        {R"({"ScaleAnimation": {"startScale": [1, 1, 1], "endScale": [2, 2, 2]}})", Copy::Kept, null},
+        {R"({"TweenComponentAnimation": "Door"})", Copy::Kept, null},
+        {R"({"MovePathAnimation": {"path": ["Marker", "End"]}})", Copy::Kept, null},
+        {R"({"MoveSpiralAnimation": {"fitInCircleCollider": "Outer", "fitOutsideCircleCollider": "Inner"}})",
+         Copy::Kept, null},
+        {R"({"MoveToFitColliderAnimation": "Box"})", Copy::Kept, null},
+        {R"({"MoveToFitColliderWithCutoutsAnimation": "Box"})", Copy::None, nothing},
+        {R"({"MoveToFitIntoPocketAnimation": {"lineWidth": 2, "pocketDepth": 0.3}})", Copy::None, nothing},
+        {R"({"MoveToFitOntoLineAnimation": {"lineWidth": 2}})", Copy::None, nothing},
+        {R"({"MoveToFitOntoLineAnimation2": ["Marker", "End"]})", Copy::None, nothing},
+        {R"({"FloatingAnimation": {"floatingAnimations": ["FloatCurve"]}})", Copy::None, nothing},
+        {R"("EmptyAnimation")", Copy::Kept, null},
+        {R"({"AnimationCollection": ["Sequential", ["MoveAnimation", "RotateAnimation"]]})", Copy::Kept, null},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.animation);
+        const IAnimation& animation = make(kind.animation);
+        switch (kind.copy) {
+        case Copy::Kept: {
+            const Owned<IAnimation> copy = animation.DeepCopy();
+            ASSERT_TRUE(copy);
+            EXPECT_NE(copy.get(), &animation);
+            EXPECT_EQ(typeid(*copy), typeid(animation));
+            EXPECT_THAT(animation.GetDiff(copy.get()), testing::IsEmpty());
+            break;
+        }
+        case Copy::None:
+            EXPECT_FALSE(animation.DeepCopy());
+            break;
+        case Copy::Throws:
+            EXPECT_THROW(animation.DeepCopy(), NotImplementedError);
+            break;
+        }
+        if (kind.againstNone) {
+            EXPECT_EQ(animation.GetDiff(nullptr), *kind.againstNone);
+            EXPECT_THAT(animation.GetDiff(&animation), testing::IsEmpty());
+        } else {
+            EXPECT_THROW(animation.GetDiff(nullptr), NotImplementedError);
+            EXPECT_THROW(animation.GetDiff(&animation), NotImplementedError);
+        }
+    }
+}
+
+TEST_F(MotionTest, ACopyKeepsWhatItsKindKeepsAndAComparisonSeesWhatItsKindSees) {
+    // A spiral's copy has no layers of its own, so it fits itself into the ring; the layers are never compared.
+    const std::string drain =
+        R"({"MoveSpiralAnimation": {"fitInCircleCollider": "Outer", "fitOutsideCircleCollider": "Inner")";
+    IAnimation& layered = make(drain + R"(, "maybeSnapToLayers": [1, 2, 3]}})", {0, 1.9f});
+    const Owned<IAnimation> spiral = layered.DeepCopy();
+    EXPECT_FALSE(dynamic_cast<const MoveSpiralAnimation&>(*spiral).maybeSnapToLayers());
+    run(*spiral)();
+    EXPECT_TRUE(near(place(), {0, 1.9f}));
+    EXPECT_THAT(layered.GetDiff(&make(drain + "}}")), testing::IsEmpty());
+
+    // A scale's start is not compared; its end is.
+    const auto scale = [&](std::string_view fields) { return &make(format(R"({{"ScaleAnimation": {{{}}}}})", fields)); };
+    EXPECT_THAT(scale(R"("startScale": [1, 1, 1])")->GetDiff(scale("")), testing::IsEmpty());
+    EXPECT_THAT(scale(R"("endScale": [1, 1, 1])")->GetDiff(scale("")), testing::ElementsAre("_endScale: diff"));
+
+    // An authored tween's copy plays as long as it does; a fit's copy found the same place.
+    IAnimation& door = make(R"({"TweenComponentAnimation": "Door"})");
+    run(door);
+    EXPECT_TRUE(door.DeepCopy()->isPlaying());
+    EXPECT_THAT(door.GetDiff(&make(R"({"TweenComponentAnimation": "Door"})")), testing::ElementsAre("_isPlaying: diff"));
+    IAnimation& fit = make(R"({"MoveToFitColliderAnimation": {"fitCollider": "Box", "maybeScaleDownToFitIn": "ScaleX"}})",
+                           {5, 3});
+    predict(fit);
+    EXPECT_THAT(fit.GetDiff(fit.DeepCopy().get()), testing::IsEmpty());
+    EXPECT_THAT(fit.GetDiff(&make(R"({"MoveToFitColliderAnimation": "Box"})")), testing::ElementsAre("_finishPosition: diff"));
+
+    // A collection copies each member by its rule, and compares each one with the other's at its place.
+    const IAnimation& members = make(R"({"AnimationCollection": [
+        "Sequential", [{"MoveAnimationV2": [0.5, "Marker"]}, {"MoveAnimation": 0.3}, null]]})");
+    const Owned<IAnimation> copy = members.DeepCopy();
+    const auto& copied = dynamic_cast<const AnimationCollection&>(*copy).animations();
+    ASSERT_EQ(copied.size(), 3u);
+    EXPECT_FALSE(copied[0]);
+    EXPECT_TRUE(dynamic_cast<const MoveAnimation*>(copied[1].get()));
+    EXPECT_FALSE(copied[2]);
+    EXPECT_THROW(members.GetDiff(copy.get()), NotImplementedError);
+    EXPECT_THROW(make(R"({"AnimationCollection": ["Parallel", ["MoveOnlyX"]]})").DeepCopy(), NotImplementedError);
+    EXPECT_THAT(make(R"({"AnimationCollection": ["Parallel", ["MoveAnimation", "MoveToFitOntoLineAnimation"]]})")
+                    .GetDiff(&make(R"({"AnimationCollection": ["Parallel", [{"MoveAnimation": 1}, null]]})")),
+                testing::ElementsAre("_animations: _duration: diff [0]"));
+}
+
 TEST_F(MotionTest, SharedSetsRunTogetherAndMayRepeatNoKindOnTheWayDown) {
     assets().addFile("sets.assets.json", R"({
         "move": {"AnimationContainerData": {"animations": [{"MoveAnimation": [0.5, [1, 0]]}, {"RotateAnimation": [0.2, 90]}]}},

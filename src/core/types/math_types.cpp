@@ -225,10 +225,11 @@ Gradient readGradient(const Json& json) {
     return Gradient(std::move(colors), std::move(alphas));
 }
 
+/// Most ranges name their ends without an underscore, which their difference listings show.
 template <class Range>
-void describeRange(TypeBuilder<Range>& type) {
-    type.field("_min", &Range::min);
-    type.field("_max", &Range::max);
+void describeRange(TypeBuilder<Range>& type, bool underscored = false) {
+    type.field(underscored ? "_min" : "min", &Range::min);
+    type.field(underscored ? "_max" : "max", &Range::max);
     type.oneValueFillsAll();
 }
 
@@ -281,7 +282,7 @@ void describe(TypeBuilder<Bounds>& type) {
 }
 
 void describe(TypeBuilder<DurationRange>& type) {
-    describeRange(type);
+    describeRange(type, true);
 }
 void describe(TypeBuilder<MinMaxFloat>& type) {
     describeRange(type);
@@ -290,7 +291,7 @@ void describe(TypeBuilder<MinMaxInt>& type) {
     describeRange(type);
 }
 void describe(TypeBuilder<MinMaxVector2>& type) {
-    describeRange(type);
+    describeRange(type, true);
 }
 void describe(TypeBuilder<MinMaxVector3>& type) {
     describeRange(type);

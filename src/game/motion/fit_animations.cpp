@@ -36,7 +36,9 @@ void MoveToFitColliderAnimation::describe(TypeBuilder<MoveToFitColliderAnimation
         copy._finishPosition = original._finishPosition;
     });
     type.compareAlso([](const MoveToFitColliderAnimation& animation, const MoveToFitColliderAnimation& other) {
-        return SqrMagnitude(animation._finishPosition - other._finishPosition) < 1e-10f ? std::vector<std::string>{} : std::vector<std::string>{"_finishPosition: diff"};
+        return SqrMagnitude(animation._finishPosition - other._finishPosition) < 1e-10f
+                   ? std::vector<std::string>{}
+                   : std::vector<std::string>{"_finishPosition: diff"};
     });
 }
 

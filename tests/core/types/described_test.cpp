@@ -247,7 +247,8 @@ TEST_F(DescribedTest, TextEqualityAndHashCoverTheListedFields) {
 
     const MinMaxFloat notANumber{std::nanf(""), 0};
     EXPECT_TRUE(fieldsEqual(notANumber, notANumber));
-    EXPECT_THAT(GetDiff(notANumber, notANumber), ElementsAre("_min: diff"));
+    EXPECT_THAT(GetDiff(notANumber, notANumber), ElementsAre("min: diff"));
+    EXPECT_THAT(GetDiff(DurationRange{1_s, 2_s}, DurationRange{1_s, 3_s}), ElementsAre("_max: _seconds: diff"));
     EXPECT_FALSE(fieldsEqual<IAction>(Stop(), Wait()));
 }
 

@@ -197,9 +197,11 @@ TEST(ColorRange, ACopyAndAComparisonTakeOnlyWhatTheModeUses) {
     EXPECT_THAT(linesOf(single, ColorRange::of(Color(1, 0, 1e-6f))), testing::IsEmpty());
     EXPECT_THAT(linesOf(single, ColorRange::of(Color(1, 0, 0.5f))),
                 ElementsAre(format("color: {} -> {}", Color(1, 0, 0), Color(1, 0, 0.5f))));
-    EXPECT_THAT(linesOf(ColorRange::of(red), ColorRange::between(red, blue)), ElementsAre("mode: Gradient -> TwoGradients"));
+    EXPECT_THAT(linesOf(ColorRange::of(red), ColorRange::between(red, blue)),
+                ElementsAre("mode: Gradient -> TwoGradients"));
     EXPECT_THAT(linesOf(ColorRange::of(red), ColorRange::of(blue)), ElementsAre(StartsWith("gradient: ")));
-    EXPECT_THAT(linesOf(ColorRange::between(Color::black(), Color(1, 0, 0)), ColorRange::between(Color(0, 1, 0), Color(0, 0, 1))),
+    EXPECT_THAT(linesOf(ColorRange::between(Color::black(), Color(1, 0, 0)),
+                        ColorRange::between(Color(0, 1, 0), Color(0, 0, 1))),
                 ElementsAre(StartsWith("colorMin: "), StartsWith("colorMax: ")));
     EXPECT_THAT(linesOf(ColorRange::between(red, blue), ColorRange::between(blue, blue)),
                 ElementsAre(StartsWith("gradientMin: ")));

@@ -271,12 +271,16 @@ TEST_F(MotionTest, ACopyKeepsWhatItsKindKeepsAndAComparisonSeesWhatItsKindSees) 
     IAnimation& layered = make(drain + R"(, "maybeSnapToLayers": [1, 2, 3]}})", {0, 1.9f});
     const Owned<IAnimation> spiral = layered.DeepCopy();
     EXPECT_FALSE(dynamic_cast<const MoveSpiralAnimation&>(*spiral).maybeSnapToLayers());
-    run(*spiral)();
+    run (*spiral)();
     EXPECT_TRUE(near(place(), {0, 1.9f}));
     EXPECT_THAT(layered.GetDiff(&make(drain + "}}")), testing::IsEmpty());
+    EXPECT_THAT(layered.GetDiff(&make(drain + R"(, "speedRange": [0.05, 0.2], "localPosition": [0, 1e-6]}})")),
+                testing::ElementsAre("_speedRange: max: diff"));
 
     // A scale's start is not compared; its end is.
-    const auto scale = [&](std::string_view fields) { return &make(format(R"({{"ScaleAnimation": {{{}}}}})", fields)); };
+    const auto scale = [&](std::string_view fields) {
+        return &make(format(R"({{"ScaleAnimation": {{{}}}}})", fields));
+    };
     EXPECT_THAT(scale(R"("startScale": [1, 1, 1])")->GetDiff(scale("")), testing::IsEmpty());
     EXPECT_THAT(scale(R"("endScale": [1, 1, 1])")->GetDiff(scale("")), testing::ElementsAre("_endScale: diff"));
 
@@ -284,12 +288,14 @@ TEST_F(MotionTest, ACopyKeepsWhatItsKindKeepsAndAComparisonSeesWhatItsKindSees) 
     IAnimation& door = make(R"({"TweenComponentAnimation": "Door"})");
     run(door);
     EXPECT_TRUE(door.DeepCopy()->isPlaying());
-    EXPECT_THAT(door.GetDiff(&make(R"({"TweenComponentAnimation": "Door"})")), testing::ElementsAre("_isPlaying: diff"));
-    IAnimation& fit = make(R"({"MoveToFitColliderAnimation": {"fitCollider": "Box", "maybeScaleDownToFitIn": "ScaleX"}})",
-                           {5, 3});
+    EXPECT_THAT(door.GetDiff(&make(R"({"TweenComponentAnimation": "Door"})")),
+                testing::ElementsAre("_isPlaying: diff"));
+    IAnimation& fit =
+        make(R"({"MoveToFitColliderAnimation": {"fitCollider": "Box", "maybeScaleDownToFitIn": "ScaleX"}})", {5, 3});
     predict(fit);
     EXPECT_THAT(fit.GetDiff(fit.DeepCopy().get()), testing::IsEmpty());
-    EXPECT_THAT(fit.GetDiff(&make(R"({"MoveToFitColliderAnimation": "Box"})")), testing::ElementsAre("_finishPosition: diff"));
+    EXPECT_THAT(fit.GetDiff(&make(R"({"MoveToFitColliderAnimation": "Box"})")),
+                testing::ElementsAre("_finishPosition: diff"));
 
     // A collection copies each member by its rule, and compares each one with the other's at its place.
     const IAnimation& members = make(R"({"AnimationCollection": [

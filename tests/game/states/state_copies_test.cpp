@@ -59,16 +59,28 @@ TEST_F(StateCopiesTest, StateSettingsCompareByTheirOwnFields) {
     };
     const std::string notes = R"({"actionsOnStart": [{"Note": "a"}, {"Note": "b"}]})";
     const std::vector<Kind> kinds = {
-        {"ChangeColliderSize", R"({"size": [1, 1]})", R"({"size": [1, 1.000001]})", R"({"size": [2, 1], "offset": [0, 1]})",
+        {"ChangeColliderSize",
+         R"({"size": [1, 1]})",
+         R"({"size": [1, 1.000001]})",
+         R"({"size": [2, 1], "offset": [0, 1]})",
          {"_defaultState: _size: diff", "_defaultState: _offset: diff"}},
         // A footprint lists no differences, so only the tag counts.
-        {"ChangeSortingData", R"({"tag": "a", "sortingData": {"size": [1, 1, 1]}})",
-         R"({"tag": "a", "sortingData": {"size": [3, 3, 3]}})", R"({"tag": "b"})", {"_defaultState: _tag: diff"}},
+        {"ChangeSortingData",
+         R"({"tag": "a", "sortingData": {"size": [1, 1, 1]}})",
+         R"({"tag": "a", "sortingData": {"size": [3, 3, 3]}})",
+         R"({"tag": "b"})",
+         {"_defaultState: _tag: diff"}},
         // An action lists no differences, so only the length of a list counts.
-        {"RunTriggerActionsState", notes, R"({"actionsOnStart": [{"Note": "c"}, {"Note": "d", "seconds": 2}]})",
+        {"RunTriggerActionsState",
+         notes,
+         R"({"actionsOnStart": [{"Note": "c"}, {"Note": "d", "seconds": 2}]})",
          R"({"actionsOnStart": [{"Note": "a"}], "actionsOnEnd": [{"Note": "e"}]})",
-         {"_defaultState: _actionsOnStart: actions: different sizes", "_defaultState: _actionsOnEnd: actions: different sizes"}},
-        {"SetTextureMovingUVSpeed", R"({"speed": 1})", R"({"speed": 1})", R"({"speed": 2})",
+         {"_defaultState: _actionsOnStart: actions: different sizes",
+          "_defaultState: _actionsOnEnd: actions: different sizes"}},
+        {"SetTextureMovingUVSpeed",
+         R"({"speed": 1})",
+         R"({"speed": 1})",
+         R"({"speed": 2})",
          {"_defaultState: _speed: diff"}},
     };
     for (const Kind& kind : kinds) {
@@ -84,7 +96,8 @@ TEST_F(StateCopiesTest, StateSettingsCompareByTheirOwnFields) {
 }
 
 TEST_F(StateCopiesTest, AnActionGivesNoCopyAndListsNoDifferencesSoAListCopiesToEmptyEntries) {
-    const TriggeredActionsWithTarget& notes = draw(R"("actions": [{"Note": "a"}, {"Note": "b", "seconds": 1}])").actions;
+    const TriggeredActionsWithTarget& notes =
+        draw(R"("actions": [{"Note": "a"}, {"Note": "b", "seconds": 1}])").actions;
     const TriggeredActionsWithTarget copy = notes.DeepCopy();
     ASSERT_EQ(copy.actions.size(), 2u);
     EXPECT_FALSE(copy.actions[0]);
@@ -108,8 +121,7 @@ TEST_F(StateCopiesTest, AFootprintIsCopiedWithoutItsBottomOffsetAndDiffersOnlyFr
         draw(R"("footprint": {"size": [1, 2, 3], "centerOffset": [0, 1, 0], "bottomOffset": [4, 5],
                               "bottomAreaYSize": 0.5, "bottomAreaOffset": [0.1, 0.2]})")
             .footprint;
-    EXPECT_EQ(DeepCopy(footprint).ToString(),
-              SortingData({1, 2, 3}, {0, 1, 0}, 0.5f, None, {0.1f, 0.2f}).ToString());
+    EXPECT_EQ(DeepCopy(footprint).ToString(), SortingData({1, 2, 3}, {0, 1, 0}, 0.5f, None, {0.1f, 0.2f}).ToString());
     EXPECT_NE(footprint.ToString(), DeepCopy(footprint).ToString());
     EXPECT_THAT(GetDiff(footprint, SortingData()), IsEmpty());
     EXPECT_THAT(GetDiff(footprint, static_cast<const SortingData*>(nullptr)), ElementsAre("null"));

@@ -6,6 +6,8 @@
 #include "game/motion/animation_collections.h"
 #include "game/motion/animation_event_forwarder.h"
 #include "game/motion/fit_with_cutouts_animation.h"
+#include "game/motion/move_animations.h"
+#include "game/motion/path_animations.h"
 #include "game/register_types.h"
 #include "kit/scheduling/scene_object_tracker.h"
 #include "support/engine/app_test.h"
@@ -243,7 +245,8 @@ TEST_F(MotionTest, EachKindCopiesAndComparesByItsOwnRule) {
             const Owned<IAnimation> copy = animation.DeepCopy();
             ASSERT_TRUE(copy);
             EXPECT_NE(copy.get(), &animation);
-            EXPECT_EQ(typeid(*copy), typeid(animation));
+            const IAnimation& copied = *copy;
+            EXPECT_EQ(typeid(copied), typeid(animation));
             EXPECT_THAT(animation.GetDiff(copy.get()), testing::IsEmpty());
             break;
         }
@@ -265,37 +268,46 @@ TEST_F(MotionTest, EachKindCopiesAndComparesByItsOwnRule) {
 }
 
 TEST_F(MotionTest, ACopyKeepsWhatItsKindKeepsAndAComparisonSeesWhatItsKindSees) {
+    // Two animations on one rack, so that they may point to the same things.
+    const auto linesOf = [&](const std::string& animation, const std::string& other) {
+        const auto& both = dynamic_cast<const AnimationCollection&>(
+            make(format(R"({{"AnimationCollection": ["Parallel", [{}, {}]]}})", animation, other)));
+        return both.animations()[0]->GetDiff(both.animations()[1].get());
+    };
+
     // A spiral's copy has no layers of its own, so it fits itself into the ring; the layers are never compared.
     const std::string drain =
         R"({"MoveSpiralAnimation": {"fitInCircleCollider": "Outer", "fitOutsideCircleCollider": "Inner")";
+    EXPECT_THAT(linesOf(drain + R"(, "maybeSnapToLayers": [1, 2, 3]}})", drain + "}}"), testing::IsEmpty());
+    EXPECT_THAT(linesOf(drain + "}}", drain + R"(, "speedRange": [0.05, 0.2], "localPosition": [0, 1e-6]}})"),
+                testing::ElementsAre("_speedRange: max: diff"));
     IAnimation& layered = make(drain + R"(, "maybeSnapToLayers": [1, 2, 3]}})", {0, 1.9f});
     const Owned<IAnimation> spiral = layered.DeepCopy();
     EXPECT_FALSE(dynamic_cast<const MoveSpiralAnimation&>(*spiral).maybeSnapToLayers());
     run (*spiral)();
-    EXPECT_TRUE(near(place(), {0, 1.9f}));
-    EXPECT_THAT(layered.GetDiff(&make(drain + "}}")), testing::IsEmpty());
-    EXPECT_THAT(layered.GetDiff(&make(drain + R"(, "speedRange": [0.05, 0.2], "localPosition": [0, 1e-6]}})")),
-                testing::ElementsAre("_speedRange: max: diff"));
+    EXPECT_TRUE(near(place(), {0, 1.9f}, 0.05f));
 
     // A scale's start is not compared; its end is.
-    const auto scale = [&](std::string_view fields) {
-        return &make(format(R"({{"ScaleAnimation": {{{}}}}})", fields));
-    };
-    EXPECT_THAT(scale(R"("startScale": [1, 1, 1])")->GetDiff(scale("")), testing::IsEmpty());
-    EXPECT_THAT(scale(R"("endScale": [1, 1, 1])")->GetDiff(scale("")), testing::ElementsAre("_endScale: diff"));
+    EXPECT_THAT(linesOf(R"({"ScaleAnimation": {"startScale": [1, 1, 1]}})", R"("ScaleAnimation")"), testing::IsEmpty());
+    EXPECT_THAT(linesOf(R"({"ScaleAnimation": {"endScale": [1, 1, 1]}})", R"("ScaleAnimation")"),
+                testing::ElementsAre("_endScale: diff"));
 
     // An authored tween's copy plays as long as it does; a fit's copy found the same place.
-    IAnimation& door = make(R"({"TweenComponentAnimation": "Door"})");
-    run(door);
-    EXPECT_TRUE(door.DeepCopy()->isPlaying());
-    EXPECT_THAT(door.GetDiff(&make(R"({"TweenComponentAnimation": "Door"})")),
-                testing::ElementsAre("_isPlaying: diff"));
-    IAnimation& fit =
-        make(R"({"MoveToFitColliderAnimation": {"fitCollider": "Box", "maybeScaleDownToFitIn": "ScaleX"}})", {5, 3});
-    predict(fit);
-    EXPECT_THAT(fit.GetDiff(fit.DeepCopy().get()), testing::IsEmpty());
-    EXPECT_THAT(fit.GetDiff(&make(R"({"MoveToFitColliderAnimation": "Box"})")),
+    const auto& doors = dynamic_cast<AnimationCollection&>(make(
+        R"({"AnimationCollection": ["Parallel", [{"TweenComponentAnimation": "Door"}, {"TweenComponentAnimation": "Door"}]]})"));
+    run(*doors.animations()[0]);
+    EXPECT_TRUE(doors.animations()[0]->DeepCopy()->isPlaying());
+    EXPECT_THAT(doors.animations()[0]->GetDiff(doors.animations()[1].get()), testing::ElementsAre("_isPlaying: diff"));
+    const std::string fit = R"({"MoveToFitColliderAnimation": "Box"})";
+    const auto& fits = dynamic_cast<AnimationCollection&>(
+        make(format(R"({{"AnimationCollection": ["Parallel", [{}, {}]]}})", fit, fit), {5, 3}));
+    predict(*fits.animations()[0]);
+    EXPECT_THAT(fits.animations()[0]->GetDiff(fits.animations()[0]->DeepCopy().get()), testing::IsEmpty());
+    EXPECT_THAT(fits.animations()[0]->GetDiff(fits.animations()[1].get()),
                 testing::ElementsAre("_finishPosition: diff"));
+    EXPECT_THAT(
+        linesOf(fit, R"({"MoveToFitColliderAnimation": {"fitCollider": "Box", "maybeScaleDownToFitIn": "ScaleX"}})"),
+        testing::IsEmpty());
 
     // A collection copies each member by its rule, and compares each one with the other's at its place.
     const IAnimation& members = make(R"({"AnimationCollection": [

@@ -36,7 +36,7 @@ protected:
     }
 
     Drawing& draw(std::string_view members) {
-        return makeObject(format(R"({{"Drawing": {{{}}}}})", members)).requireComponent<Drawing>();
+        return test::makeObject(format(R"({{"Drawing": {{{}}}}})", members)).requireComponent<Drawing>();
     }
 
     /// A state of that kind whose default settings are these.
@@ -73,7 +73,7 @@ TEST_F(StateCopiesTest, StateSettingsCompareByTheirOwnFields) {
         // An action lists no differences, so only the length of a list counts.
         {"RunTriggerActionsState",
          notes,
-         R"({"actionsOnStart": [{"Note": "c"}, {"Note": "d", "seconds": 2}]})",
+         R"({"actionsOnStart": [{"Note": "c"}, {"Note": ["d", 2]}]})",
          R"({"actionsOnStart": [{"Note": "a"}], "actionsOnEnd": [{"Note": "e"}]})",
          {"_defaultState: _actionsOnStart: actions: different sizes",
           "_defaultState: _actionsOnEnd: actions: different sizes"}},
@@ -96,15 +96,15 @@ TEST_F(StateCopiesTest, StateSettingsCompareByTheirOwnFields) {
 }
 
 TEST_F(StateCopiesTest, AnActionGivesNoCopyAndListsNoDifferencesSoAListCopiesToEmptyEntries) {
-    const TriggeredActionsWithTarget& notes =
-        draw(R"("actions": [{"Note": "a"}, {"Note": "b", "seconds": 1}])").actions;
+    const TriggeredActionsWithTarget& notes = draw(R"("actions": [{"Note": "a"}, {"Note": ["b", 1]}])").actions;
     const TriggeredActionsWithTarget copy = notes.DeepCopy();
-    ASSERT_EQ(copy.actions.size(), 2u);
-    EXPECT_FALSE(copy.actions[0]);
-    EXPECT_FALSE(copy.actions[1]);
-    EXPECT_FALSE(notes.actions[0]->DeepCopy());
-    EXPECT_THAT(notes.actions[0]->GetDiff(notes.actions[1].get()), IsEmpty());
-    EXPECT_THAT(notes.actions[0]->GetDiff(nullptr), IsEmpty());
+    ASSERT_EQ(copy.actions_().size(), 2u);
+    EXPECT_FALSE(copy.actions_()[0]);
+    EXPECT_FALSE(copy.actions_()[1]);
+    const auto& note = *notes.actions_()[0];
+    EXPECT_FALSE(note.DeepCopy());
+    EXPECT_THAT(note.GetDiff(notes.actions_()[1].get()), IsEmpty());
+    EXPECT_THAT(note.GetDiff(nullptr), IsEmpty());
 
     const TriggeredActionsWithTarget& other = draw(R"("actions": [{"Note": "c"}])").actions;
     EXPECT_THAT(notes.GetDiff(nullptr), ElementsAre("null"));

@@ -7,6 +7,7 @@ namespace dv::game {
 void registerActionsTypes(TypeRegistry& types);
 void registerCameraTypes(TypeRegistry& types);
 void registerCharacterTypes(TypeRegistry& types);
+void registerCharacterEditorTypes(TypeRegistry& types);
 void registerClothingTypes(TypeRegistry& types);
 void registerEmotionTypes(TypeRegistry& types);
 void registerHealthTypes(TypeRegistry& types);
@@ -43,6 +44,7 @@ void registerTypes(TypeRegistry& types) {
     registerActionsTypes(types);
     registerCameraTypes(types);
     registerCharacterTypes(types);
+    registerCharacterEditorTypes(types);
     registerClothingTypes(types);
     registerEmotionTypes(types);
     registerHealthTypes(types);

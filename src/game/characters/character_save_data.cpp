@@ -151,4 +151,29 @@ BabySaveData BabySaveDataResolved::ToSaveData() const {
     return {instanceId, babyTemplate.addressStr(), saveData.ToSaveData()};
 }
 
+namespace {
+
+/// The same keys with equal values, in any order.
+template <class Map>
+bool sameEntries(const Map& a, const Map& b) {
+    return a.size() == b.size() && std::ranges::all_of(a, [&](const auto& entry) {
+               const auto* other = b.find(entry.first);
+               return other && *other == entry.second;
+           });
+}
+
+} // namespace
+
+bool CharacterSaveDataResolved::operator==(const CharacterSaveDataResolved& other) const {
+    const bool sameBaby =
+        maybeBaby == other.maybeBaby || (maybeBaby && other.maybeBaby && *maybeBaby == *other.maybeBaby);
+    return sameEntries(enums, other.enums) && sameEntries(sharedPalettes, other.sharedPalettes) &&
+           sameEntries(bools, other.bools) && sameEntries(floats, other.floats) && maybeDisease == other.maybeDisease &&
+           sameEntries(bodyParts, other.bodyParts) && maybeEmotions == other.maybeEmotions && sameBaby;
+}
+
+bool BabySaveDataResolved::operator==(const BabySaveDataResolved& other) const {
+    return instanceId == other.instanceId && babyTemplate == other.babyTemplate && saveData == other.saveData;
+}
+
 } // namespace dv::game

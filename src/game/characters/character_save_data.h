@@ -27,6 +27,9 @@ struct CharacterSaveDataResolved : CharacterVariables {
     Baby maybeBaby;
 
     std::shared_ptr<CharacterSaveData> ToSaveData() const;
+
+    /// The colours in any order; a baby by its content.
+    bool operator==(const CharacterSaveDataResolved& other) const;
 };
 
 struct BabySaveDataResolved {
@@ -35,6 +38,8 @@ struct BabySaveDataResolved {
     CharacterSaveDataResolved saveData;
 
     BabySaveData ToSaveData() const;
+
+    bool operator==(const BabySaveDataResolved& other) const;
 };
 
 class CharacterSaveData final : public ISerializedInteractableSaveData {

@@ -2,6 +2,7 @@
 
 #include "core/async/task.h"
 #include "core/collections/serializable_dictionary.h"
+#include "game/character_editor/form_data.h"
 #include "game/characters/forward.h"
 #include "game/figures/asset_identity.h"
 #include "game/figures/locators.h"
@@ -45,7 +46,10 @@ public:
     /// They run on the body part that has been dressed.
     BundleAssetRef<TriggeredActionsWithTargetSO> applyClothesActions;
 
-    // TODO(character editor): `_characterForms` and `_characterEditorUITemplate`.
+    /// The kinds of character that the character editor makes, in the order in which it offers them. The first is
+    /// that of every new character.
+    std::vector<CharacterEditorFormDataWithCharacterRef> characterForms;
+    // TODO(character editor): `_characterEditorUITemplate`.
     // TODO(emotions menu): `_emotionsMenuUITemplate`.
     BundleAssetRef<Camera> worldCameraTemplateSameAsInGame;
     BundleAssetRef<FullScreenWorldCanvas> worldCanvasTemplate;

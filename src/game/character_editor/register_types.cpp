@@ -1,0 +1,24 @@
+#include "core/types/type_registry.h"
+#include "game/character_editor/item_groups.h"
+
+namespace dv::game {
+
+void registerCharacterEditorTypes(TypeRegistry& types) {
+    types.add<CharacterEditorFormData>("CharacterEditorFormData");
+
+    types.addKind<IItemsToShow, IItemsToShow::SkinPartsGroup>("SkinPartsGroup");
+    types.addKind<IItemsToShow, IItemsToShow::ClothingGroup>("ClothingGroup");
+    types.addKind<IItemsToShow, IItemsToShow::ClothingMultiSlotGroup>("ClothingMultiSlotGroup");
+    types.addKind<IItemsToShow, IItemsToShow::EnumVariable>("EnumVariable");
+    types.addKind<IItemsToShow, IItemsToShow::OtherCharacterForm>("OtherCharacterForm");
+    types.addKind<IItemsToShow, IItemsToShow::BoolVariable>("BoolVariable");
+    types.addKind<IItemsToShow, IItemsToShow::Slider>("Slider");
+    types.addKind<IItemsToShow, IItemsToShow::Emotions>("Emotions");
+
+    types.add<ItemPreviewUsingIconData>("ItemPreviewUsingIconData");
+    types.add<ItemPreviewUsingIconAndLabelData>("ItemPreviewUsingIconAndLabelData");
+    types.add<ItemPreviewUsingSpineRigPannedData>("ItemPreviewUsingSpineRigPannedData");
+    types.add<ItemPreviewUsingSpineRigCenteredData>("ItemPreviewUsingSpineRigCenteredData");
+}
+
+} // namespace dv::game

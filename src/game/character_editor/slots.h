@@ -38,6 +38,9 @@ public:
     using Value = std::variant<InThisScene, InOtherScene, InCharacterSelection, InTransporter, NotPlaced, Empty>;
 
     ICharacterSlotAccordingToCharEditorSaveFile(Value value) : _value(std::move(value)) {}
+    template <class Kind>
+        requires std::is_constructible_v<Value, Kind&&> && (!std::is_same_v<std::decay_t<Kind>, Value>)
+    ICharacterSlotAccordingToCharEditorSaveFile(Kind&& kind) : _value(std::forward<Kind>(kind)) {}
 
     const Value& value() const { return _value; }
     template <class Case>
@@ -68,6 +71,9 @@ public:
     using Value = std::variant<InObjectResolver, NotFound>;
 
     ICharacterSlotAccordingToThisScene(Value value) : _value(std::move(value)) {}
+    template <class Kind>
+        requires std::is_constructible_v<Value, Kind&&> && (!std::is_same_v<std::decay_t<Kind>, Value>)
+    ICharacterSlotAccordingToThisScene(Kind&& kind) : _value(std::forward<Kind>(kind)) {}
 
     const Value& value() const { return _value; }
     const InObjectResolver* AsInObjectResolver() const { return std::get_if<InObjectResolver>(&_value); }
@@ -155,6 +161,9 @@ public:
 
     ICharacterSlotResult() : _value(Empty{}) {}
     ICharacterSlotResult(Value value) : _value(std::move(value)) {}
+    template <class Kind>
+        requires std::is_constructible_v<Value, Kind&&> && (!std::is_same_v<std::decay_t<Kind>, Value>)
+    ICharacterSlotResult(Kind&& kind) : _value(std::forward<Kind>(kind)) {}
 
     Case kind() const { return static_cast<Case>(_value.index()); }
     const Value& value() const { return _value; }

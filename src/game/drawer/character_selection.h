@@ -72,6 +72,9 @@ public:
     /// Every object has had its own post-load: the tabs take theirs.
     void PostLoad(const PostLoadInitCommonArgs& commonArgs);
     void OpenOrClose_fromUiManagerOnly(OpenState state) const;
+    /// As if the object had been dropped onto the drawer, but always into a tab that keeps what it is given: the
+    /// selected tab, unless that is one that does not.
+    void TakeIntoRegularTab(InteractableObjectBaseInit& object);
 
     std::span<const Owned<DrawerTab>> tabs() const { return _tabs; }
     RxVal<Handle<DrawerTab>> selectedTabRx() const { return _selectedTabRx; }
@@ -98,6 +101,9 @@ private:
     // character_selection_contents.cpp
     void bindContents();
     void onLand(InteractableObjectBaseInit& object);
+    void landIn(DrawerTab& tab, InteractableObjectBaseInit& object);
+    /// The tab that a character put away by the game goes to.
+    Handle<DrawerTab> regularTabForPuttingAway() const;
     /// Empty when no tab has that id.
     Handle<DrawerTab> tabWith(const TabId& id) const;
     void takeOut(DrawerTab& tab, InteractableObjectBaseInit& root) const;

@@ -31,11 +31,29 @@ void CharacterSelectionInit::onLand(Init& object) {
             &object);
     }
     const std::shared_ptr<void> untilReturn(nullptr, [&](void*) { _recursionPrevention.erase(landing); });
+    landIn(*_selectedTabRx.value(), object);
+}
+
+void CharacterSelectionInit::landIn(DrawerTab& tab, Init& object) {
     if (CanBePlacedIntoCharacterSelection(object)) {
-        const auto hover = _pickedUpObjectsIndices.extract(landing);
-        _selectedTabRx.value()->HandleItemDropIntoThisTab(object, hover ? Some(hover.mapped()) : None);
+        const auto hover = _pickedUpObjectsIndices.extract(Handle<Init>(object));
+        tab.HandleItemDropIntoThisTab(object, hover ? Some(hover.mapped()) : None);
         _args.state.characterSelectionChanged.Push();
     }
+}
+
+void CharacterSelectionInit::TakeIntoRegularTab(Init& object) {
+    if (const Handle<DrawerTab> tab = regularTabForPuttingAway()) {
+        landIn(*tab, object);
+    } else {
+        Log::Error(format("CharacterSelection: there is no tab to put `{}` in.", object.debugName()), &object);
+    }
+}
+
+Handle<DrawerTab> CharacterSelectionInit::regularTabForPuttingAway() const {
+    // Every tab of this drawer keeps what it is given, so the selected one does.
+    const Handle<DrawerTab> selected = _selectedTabRx.value();
+    return selected ? selected : (_tabs.empty() ? Handle<DrawerTab>() : _tabs.front().handle());
 }
 
 Handle<DrawerTab> CharacterSelectionInit::tabWith(const TabId& id) const {

@@ -173,6 +173,10 @@ Json CharacterEditorSaveEntry::toJson() const {
 }
 
 Option<CharacterEditorSaveEntry> CharacterEditorSaveEntry::read(const Json& obj) {
+    return readEntry(obj, true);
+}
+
+Option<CharacterEditorSaveEntry> CharacterEditorSaveEntry::readEntry(const Json& obj, bool logProblems) {
     if (!obj.isObject()) {
         throw JsonError("A slot of the character editor is neither null nor an object.");
     }
@@ -184,7 +188,7 @@ Option<CharacterEditorSaveEntry> CharacterEditorSaveEntry::read(const Json& obj)
     if (const Json* type = member(obj, "locationType")) {
         if (const Option<SlotLocation> known = readLocationType(*type)) {
             entry.locationType = *known;
-        } else {
+        } else if (logProblems) {
             Log::Error(format("CharacterEditorSaveEntry: unknown location type {}, the character counts as not placed.",
                               type->write()));
         }
@@ -215,7 +219,7 @@ std::string CharacterEditorSaveEntry::ToString() const {
 CharacterEditorSaveFile CharacterEditorSaveFile::LoadCharacterEditorSaveFile() {
     // Reading a slot once up front makes a damaged one fail the whole file, which is then kept aside.
     const auto slots = GamePlaySaving::LoadCharacterEditorSaveFile(
-        [](const Json& entry) { (void)CharacterEditorSaveEntry::read(entry); });
+        [](const Json& entry) { (void)CharacterEditorSaveEntry::readEntry(entry, false); });
     CharacterEditorSaveFile file;
     for (const Option<Json>& slot : slots) {
         file.values.push_back(slot ? CharacterEditorSaveEntry::read(*slot) : None);

@@ -78,6 +78,8 @@ struct CharacterEditorSaveEntry {
     /// neither a known name nor a number from 0 to 3 is logged, and the character counts as placed nowhere. None for an
     /// object without a usable "data". Throws for what is not an object.
     static Option<CharacterEditorSaveEntry> read(const Json& obj);
+    /// The same, and without a message when `logProblems` is false.
+    static Option<CharacterEditorSaveEntry> readEntry(const Json& obj, bool logProblems);
 
     CharacterEditorSaveEntry WithData(CharacterEditorSaveData value) const;
     CharacterEditorSaveEntry WithLocationType(LocationType value) const;

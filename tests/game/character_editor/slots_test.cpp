@@ -36,11 +36,6 @@ protected:
         return record;
     }
 
-    void paint(SpineCharacter& character, const std::string& skin = "painted_head") {
-        TovoSpineBodyPartTag("head").GetBodyPart(character)->SetSkin(
-            dollAsset<TovoSpineAnimationSkinAssetBase>("wardrobe/" + skin), commonArgs().templatesCache());
-    }
-
     void destroy(SpineCharacter& character) {
         Spawning::UnsnapEverythingAndDestroy(character.init(), commonArgs(), Spawning::DeletePurpose::ForceDestroy);
         step(2);

@@ -98,6 +98,11 @@ ClothesCatalogue CharacterEditorTest::catalogue() const {
     return catalogue;
 }
 
+void CharacterEditorTest::paint(SpineCharacter& character, const std::string& skin) const {
+    TovoSpineBodyPartTag("head").GetBodyPart(character)->SetSkin(
+        dollAsset<TovoSpineAnimationSkinAssetBase>("wardrobe/" + skin), commonArgs().templatesCache());
+}
+
 std::string CharacterEditorTest::headSkin(const SpineCharacter& character) const {
     const auto skin = TovoSpineBodyPartTag("head").GetBodyPart(character)->skin().value();
     return skin ? skin->name() : "";

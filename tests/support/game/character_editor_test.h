@@ -35,6 +35,8 @@ protected:
     /// The head's skins, the cap and the shirt, and the gloves.
     game::ClothesCatalogue catalogue() const;
     std::string headSkin(const game::SpineCharacter& character) const;
+    /// Gives the head that skin of "test/doll/wardrobe".
+    void paint(game::SpineCharacter& character, const std::string& skin = "painted_head") const;
 };
 
 } // namespace dv::test

@@ -142,5 +142,34 @@ TEST_F(CharacterEditorHistoryTest, AGarmentThatCoversAnotherSlotTakesOffWhatIsWo
     EXPECT_EQ(history->currentState()->data->bodyParts.at("hat").clothingData, None);
 }
 
+TEST_F(CharacterEditorHistoryTest, TheEditingViewFollowsTheCharacterAndStaysTheSameObjectsWhileItIsShown) {
+    std::vector<std::pair<float, std::string>> moved;
+    const auto sliderAction = [&](const TovoSpineFloat& variable) {
+        return [&moved, name = variable.name()](float value, const std::string&) { moved.emplace_back(value, name); };
+    };
+    const CharacterEditorInstance view = CharacterEditorInstance::Create(doll, form(), sliderAction, tracker);
+    EXPECT_EQ(view, view);
+    EXPECT_NE(view, CharacterEditorInstance::Create(doll, form(), sliderAction, tracker));
+    EXPECT_EQ(view.categories, form().formData->CreateCategoriesArray());
+    EXPECT_THAT(ToVector(view.activeSkins, [](const auto& part) { return part.second->saveTag(); }),
+                ::testing::ElementsAre("head", "hat", "top", "far", "near", "lap"));
+    EXPECT_THAT(ToVector(view.activeClothing, [](const auto& part) { return part.first->name(); }),
+                ::testing::ElementsAre("test_hat", "test_top", "test_far_hand", "test_near_hand"));
+
+    const SliderData& height = view.sliders.at(TovoSpineFloat("height"));
+    (*height.action)(0.7f, "height");
+    EXPECT_THAT(moved, ::testing::ElementsAre(std::pair(0.7f, std::string("height"))));
+    doll->SetFloat(TovoSpineFloat("height"), 0.3f);
+    EXPECT_EQ(height.value.value(), 0.3f);
+
+    const auto old = dollAsset<TovoSpineEnumCaseAsset>("variables/old");
+    doll->SetEnum(old);
+    doll->SetBool(dollAsset<TovoSpineBoolAsset>("variables/freckled"), true);
+    EXPECT_EQ(view.enums.value().at(old->enumType()), old);
+    EXPECT_TRUE(view.bools.value().contains(dollAsset<TovoSpineBoolAsset>("variables/freckled")));
+    doll->SetBool(dollAsset<TovoSpineBoolAsset>("variables/freckled"), false);
+    EXPECT_FALSE(view.bools.value().contains(dollAsset<TovoSpineBoolAsset>("variables/freckled")));
+}
+
 } // namespace
 } // namespace dv::game

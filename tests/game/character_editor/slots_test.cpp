@@ -94,12 +94,15 @@ TEST_F(CharacterSlotsTest, ACharacterWhereTheFileSaysItMustNotBeIsDestroyed) {
         EXPECT_EQ(state.characters.at(0).kind(), kind);
     }
 
-    // Said to stand here but found in the drawer, it is destroyed as well.
-    create(fileOf(Type::InCharacterSelection, record));
-    ASSERT_TRUE(slotObject(0));
-    const CharactersState state = create(fileOf(Type::InScene, record, SCENE_ADDRESS));
-    EXPECT_FALSE(slotObject(0));
-    EXPECT_EQ(state.characters.at(0).kind(), Result::Case::NotSpawned);
+    // Said to stand here or to ride in the transporter, but found in the drawer, it is destroyed as well.
+    for (const Type type : {Type::InScene, Type::InTransporter}) {
+        create(fileOf(Type::InCharacterSelection, record));
+        ASSERT_TRUE(slotObject(0));
+        const CharactersState state = create(fileOf(type, record, SCENE_ADDRESS));
+        EXPECT_FALSE(slotObject(0));
+        EXPECT_EQ(state.characters.at(0).kind(), Result::Case::NotSpawned);
+    }
+    EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("cannot be in transporter and in char selection")));
 }
 
 TEST_F(CharacterSlotsTest, ACharacterStandingHereAsTheFileSaysGetsItsStoredLook) {

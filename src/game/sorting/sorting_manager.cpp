@@ -2,6 +2,7 @@
 
 #include "game/sorting/sorting_manager.h"
 
+#include "core/collections/pooled.h"
 #include "core/reactive/changes.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_rect.h"
@@ -90,9 +91,20 @@ void SortingManager::SortGroupsV2() {
         z = _parallax->SortItself(0, z);
     }
 
-    const float backgroundZ = z;
-    const std::vector<InitHandle> backgrounds = roomBackgroundsAndElevator();
-    z = sortBackground(backgrounds, backgroundZ);
+    // The layers behind the floors: the objects before them, then the rooms' backgrounds and the lift. Each is
+    // remembered with the depth at which it began.
+    Pooled<std::vector<std::pair<ObjectInFront, float>>> before;
+    Pooled<std::vector<std::pair<InitHandle, float>>> backgrounds;
+    for (const ObjectInFront& entry : floors.objectsBefore()) {
+        before->emplace_back(entry, z);
+        z = entry.SortItself(_args.objectResolver, z);
+    }
+    for (const InitHandle& layer : roomBackgroundsAndElevator()) {
+        if (layer) {
+            backgrounds->emplace_back(layer, z);
+            z = layer->SortItself(0, z);
+        }
+    }
     for (const Owned<FloorInit>& floor : floors.floors()) {
         if (floor->backing().sceneObject().isActiveInHierarchy()) {
             for (const Handle<ObjectGroup>& group : floor->rootObjectGroups) {
@@ -100,8 +112,16 @@ void SortingManager::SortGroupsV2() {
             }
         }
     }
-    // A floor's groups may have reached some of them too.
-    sortBackground(backgrounds, backgroundZ);
+    // A floor's groups may have reached some of them too. Each goes back to the depth at which it began, whatever
+    // depth the floors have given it since.
+    for (const auto& [entry, from] : *before) {
+        entry.SortItself(_args.objectResolver, from);
+    }
+    for (const auto& [layer, from] : *backgrounds) {
+        if (layer) {
+            layer->SortItself(0, from);
+        }
+    }
     logFailureOf([this] { alignElevatorSurface(); });
 
     for (const ObjectInFront& entry : floors.objectsInFront()) {
@@ -133,16 +153,6 @@ std::vector<InitHandle> SortingManager::roomBackgroundsAndElevator() const {
         layers.push_back(_args.objectResolver->TryGetObjectInit(elevator->holder().interactableObject(), true));
     }
     return layers;
-}
-
-float SortingManager::sortBackground(std::span<const InitHandle> layers, float z) const {
-    for (const ObjectInFront& entry : _args.floorManager->objectsBefore()) {
-        z = entry.SortItself(_args.objectResolver, z);
-    }
-    for (const InitHandle& layer : layers) {
-        z = layer ? layer->SortItself(0, z) : z;
-    }
-    return z;
 }
 
 void SortingManager::alignElevatorSurface() const {

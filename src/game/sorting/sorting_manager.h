@@ -59,7 +59,6 @@ public:
 private:
     void onExpire() override;
     std::vector<Handle<InteractableObjectBaseInit>> roomBackgroundsAndElevator() const;
-    float sortBackground(std::span<const Handle<InteractableObjectBaseInit>> layers, float z) const;
     void alignElevatorSurface() const;
     void PickUp(InteractableObjectBaseInit& init);
     void sortHeldObjects();

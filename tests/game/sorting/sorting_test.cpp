@@ -1,5 +1,8 @@
 #include "engine/collision/polygon_collider.h"
+#include "engine/render/camera.h"
+#include "game/camera/camera_controller.h"
 #include "game/objects/game_settings.h"
+#include "game/snapping/object_group_interface.h"
 #include "game/sorting/sorting_helpers.h"
 #include "game/sorting/sorting_manager.h"
 #include "game/sorting/surface_outline.h"
@@ -67,6 +70,54 @@ TEST_F(SlabsTest, AnOutlineIsCutAtItsNearestSolidStretch) {
         EXPECT_EQ(cut.edge->right, right);
     }
     EXPECT_FALSE(CalcLeftRight(outline, {2, 2.1f}).edge);
+}
+
+/// A layer that is deeper each time it is laid out. It notes where each layout of it ended.
+class Bellows final : public ISerializedInteractable, public IObjectGroup {
+public:
+    static void describe(TypeBuilder<Bellows>&) {}
+
+    InteractableObjectBaseInit& GetInit() const override { return owner(); }
+    Option<ObjectInFront> objectInFront() const override { return None; }
+    float SortItself(int, float zSoFar) override {
+        ends.push_back(SortingHelpers::SetWorldPosForSorting(owner().getTransform(), zSoFar,
+                                                             static_cast<float>(ends.size() + 1), 0));
+        return ends.back();
+    }
+    void RunActionOnSnappedObjectsRecursive(const ObjectVisitor&, int) override {}
+    void GetAllRelatedObjects(int, RelatedObjects& related) override { related.set(maybeOwner(), maybeOwner()); }
+
+    std::vector<float> ends;
+};
+
+class DrawOrderTest : public test::FingerTest {
+protected:
+    void registerTypes(TypeRegistry& types) override {
+        FingerTest::registerTypes(types);
+        types.add<Bellows>("Bellows");
+    }
+};
+
+TEST_F(DrawOrderTest, EachLayerBehindTheFloorsGoesBackToTheDepthAtWhichItBegan) {
+    locationMembers = R"("children": {"House": {
+        "FloorManager": {"floors": ["Lower", "Upper"],
+                         "objectsBefore": [{"transform": "Bellows"}, {"transform": "Backdrop", "objectDepth": 1}]},
+        "children": {"Bellows": {"extends": "test/thing", "position": [0, 100],
+                                 "InteractableObjectHolder": {"doNotSort": true, "interactableObject": {
+                                     "properties": {"Bellows": {}}}}},
+                     "Backdrop": {"position": [0, 100]}}}})";
+    openWith({});
+    commonArgs().sortingManager->SortGroupsV2();
+    const std::vector<float>& ends = property<Bellows>("Bellows").ends;
+    ASSERT_GE(ends.size(), 2U);
+    // Laid out before the floors, and again afterwards from where it began: its second layout ended deeper.
+    const float backdropBegan = ends[ends.size() - 2];
+    EXPECT_LT(ends.back(), backdropBegan);
+    EXPECT_FLOAT_EQ(sceneObject("Backdrop").transform().position().z, backdropBegan - 0.5f);
+
+    const Camera& camera = commonArgs().cameraController().MainCamera();
+    EXPECT_FLOAT_EQ(object("Bellows").position3D().z,
+                    camera.transform().position().z + camera.farClip() - 0.02f - static_cast<float>(ends.size()) / 2);
 }
 
 class LandingTest : public test::FingerTest {

@@ -4,7 +4,7 @@
 
 #include <map>
 
-// One observable or reactive value from a list of them. The list is copied.
+// One observable or reactive value from a list of them.
 
 namespace dv {
 
@@ -25,6 +25,23 @@ std::vector<Element> copyList(List& list) {
     return copy;
 }
 
+/// What an observable of the list keeps of it: a view itself, and a container's copy.
+template <class A, class List>
+auto keptList(List&& list) {
+    if constexpr (std::ranges::view<std::remove_cvref_t<List>>) {
+        return std::remove_cvref_t<List>(std::forward<List>(list));
+    } else {
+        return copyList<Observable<A>>(list);
+    }
+}
+
+template <class A, class List>
+void subscribeAll(List& sources, const Sink<A>& push, const ITracker& connection) {
+    for (auto&& source : sources) {
+        Observable<A>(source).Subscribe(connection, push);
+    }
+}
+
 template <class A>
 std::vector<ValueNodePtr> nodesOf(const std::vector<RxVal<A>>& values) {
     std::vector<ValueNodePtr> nodes;
@@ -36,24 +53,27 @@ std::vector<ValueNodePtr> nodesOf(const std::vector<RxVal<A>>& values) {
 
 } // namespace detail
 
-/// The events of all of them.
+/// The events of all of them. The list is walked again at each connection, in its order, so that a lazy view is
+/// computed anew each time. A view is kept as it is, and what it refers to must outlive the observable; a container is
+/// copied, since it may end first.
 template <std::ranges::input_range List>
     requires(!ReactiveValueList<List>)
 auto JoinAll(List&& observables) {
     using A = detail::EventOfList<List>;
-    return Observable<A>::FromSource(
-        [sources = detail::copyList<Observable<A>>(observables)](const Sink<A>& push, const ITracker& connection) {
-            for (const Observable<A>& source : sources) {
-                source.Subscribe(connection, push);
-            }
-        });
+    return Observable<A>::FromSource([sources = detail::keptList<A>(std::forward<List>(observables))](
+                                         const Sink<A>& push, const ITracker& connection) mutable {
+        detail::subscribeAll<A>(sources, push, connection);
+    });
 }
 
+/// The events of `first` and of all the others, `first` subscribed first.
 template <class A, std::ranges::input_range List>
 Observable<A> JoinAll(const Observable<A>& first, List&& others) {
-    auto observables = detail::copyList<Observable<A>>(others);
-    observables.insert(observables.begin(), first);
-    return JoinAll(observables);
+    return Observable<A>::FromSource([first, others = detail::keptList<A>(std::forward<List>(others))](
+                                         const Sink<A>& push, const ITracker& connection) mutable {
+        first.Subscribe(connection, push);
+        detail::subscribeAll<A>(others, push, connection);
+    });
 }
 
 /// What `traverseFn` makes of the reactive values themselves, given as a `std::vector<RxVal<A>>`. It runs again when

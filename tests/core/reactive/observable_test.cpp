@@ -137,6 +137,25 @@ TEST_F(Events, FlatMapFollowsOnlyTheLatestInnerSource) {
     EXPECT_EQ(inner[0].subscriberCount() + inner[1].subscriberCount(), 0);
 }
 
+TEST_F(Events, JoinAllWalksALazyListAgainAtEachConnection) {
+    std::array<Subject2<int>, 2> sources;
+    std::size_t current = 1;
+    const auto lazy =
+        std::views::iota(0, 1) | std::views::transform([&](int) { return Observable<int>(sources[current]); });
+    // Neither form walks the list when it is made.
+    for (const Observable<int>& joined : {JoinAll(lazy), JoinAll(subject.AsObservable(), lazy)}) {
+        for (current = 0; current < 2; ++current) {
+            watch(joined);
+            sources[current].Push(1);
+            sources[1 - current].Push(2);
+            subject.Push(3);
+            tracker.Dispose();
+        }
+    }
+    EXPECT_EQ(take(), "1 1 1 3 1 3");
+    EXPECT_EQ(sources[0].subscriberCount() + sources[1].subscriberCount() + subject.subscriberCount(), 0);
+}
+
 TEST_F(Events, OncePerTickPassesOnTheLastEvent) {
     const Subject2<Unit> tick;
     const RxRef<int> value(0);

@@ -7,6 +7,16 @@
 
 namespace dv::services {
 
+namespace detail {
+
+/// The hash of an address as its own kind of value: an empty address has the constant alone.
+inline std::int32_t addressHash(const std::string& address) {
+    constexpr std::int32_t EMPTY_ADDRESS_HASH = 6749;
+    return address.empty() ? EMPTY_ADDRESS_HASH : HashOf(address) ^ EMPTY_ADDRESS_HASH;
+}
+
+} // namespace detail
+
 /// The address of an asset, most often an object template. Saved ids embed it.
 struct TemplateAddress {
     static void describe(TypeBuilder<TemplateAddress>& type);
@@ -14,7 +24,7 @@ struct TemplateAddress {
     std::string v;
 
     std::string ToString() const { return "TemplateAddress(" + v + ")"; }
-    std::int32_t GetHashCode() const { return HashFields(v); }
+    std::int32_t GetHashCode() const { return detail::addressHash(v); }
     auto operator<=>(const TemplateAddress&) const = default;
 };
 
@@ -24,7 +34,7 @@ struct SceneAddress {
     std::string value;
 
     std::string ToString() const { return "SceneAddress(" + value + ")"; }
-    std::int32_t GetHashCode() const { return HashFields(value); }
+    std::int32_t GetHashCode() const { return detail::addressHash(value); }
     auto operator<=>(const SceneAddress&) const = default;
 };
 
@@ -41,7 +51,8 @@ public:
     void SetAddress(std::string address) { _address = std::move(address); }
 
     std::string ToString() const { return "BundleAssetRef(_address: " + _address + ")"; }
-    std::int32_t GetHashCode() const { return HashFields(_address); }
+    /// That of the plain text. A typed reference hashes apart from an untyped one of the same address.
+    std::int32_t GetHashCode() const { return HashOf(_address); }
     auto operator<=>(const AnyBundleAssetRef&) const = default;
 
 protected:
@@ -53,6 +64,8 @@ template <class A>
 class BundleAssetRef : public AnyBundleAssetRef {
 public:
     using AnyBundleAssetRef::AnyBundleAssetRef;
+
+    std::int32_t GetHashCode() const { return detail::addressHash(_address); }
 };
 
 /// The lasting identity of an asset, as a save stores it: its address.
@@ -64,6 +77,7 @@ public:
 
     BundleAssetRef<A> ToBundleAssetRef() const { return BundleAssetRef<A>(addressStr()); }
     std::string ToString() const { return "AssetGuid(guid: " + addressStr() + ")"; }
+    std::int32_t GetHashCode() const { return detail::addressHash(_address); }
 };
 
 } // namespace dv::services

@@ -150,6 +150,26 @@ TEST_F(BundlesTest, AFailedLoadGivesNothingAndLogsOnlyWhenAskedTo) {
     EXPECT_THROW(cache.LoadSceneAsync("nothing").forget(), std::runtime_error);
 }
 
+TEST(AddressesTest, AnEmptyAddressHashesToTheConstantAndATypedReferenceApartFromAnUntypedOne) {
+    constexpr std::int32_t EMPTY = 6749;
+    EXPECT_EQ(TemplateAddress().GetHashCode(), EMPTY);
+    EXPECT_EQ(SceneAddress().GetHashCode(), EMPTY);
+    EXPECT_EQ(BundleAssetRef<GameSceneSettings>().GetHashCode(), EMPTY);
+    EXPECT_EQ(AssetGuid<GameSceneSettings>().GetHashCode(), EMPTY);
+    EXPECT_EQ(BundleAssetRef<GameSceneSettings>().ToString(), "BundleAssetRef(_address: )");
+    EXPECT_EQ(AssetGuid<GameSceneSettings>().ToString(), "AssetGuid(guid: )");
+
+    const std::string address = "locations/home";
+    const std::int32_t text = HashOf(address);
+    EXPECT_EQ(TemplateAddress{address}.GetHashCode(), text ^ EMPTY);
+    EXPECT_EQ(SceneAddress{address}.GetHashCode(), text ^ EMPTY);
+    EXPECT_EQ(AnyBundleAssetRef(address).GetHashCode(), text);
+    EXPECT_EQ(BundleAssetRef<GameSceneSettings>(address).GetHashCode(), text ^ EMPTY);
+    EXPECT_EQ(AssetGuid<GameSceneSettings>(address).GetHashCode(), text ^ EMPTY);
+    EXPECT_EQ(std::hash<BundleAssetRef<GameSceneSettings>>()(BundleAssetRef<GameSceneSettings>(address)),
+              static_cast<std::uint32_t>(text ^ EMPTY));
+}
+
 class UnreadableContentTest : public AppTest {
 protected:
     void configure(ApplicationOptions& options) override { options.contentFolder = scratchFolder() / "missing"; }

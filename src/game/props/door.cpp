@@ -133,7 +133,14 @@ void DoorSaveData::WriteToJObject(Json& obj) const {
 
 void DoorSaveData::restore(const PropertyRestore& restore) const {
     if (const auto door = restore.GetPropertyOrLog<Door>()) {
-        door->SetStateFromSave(*this, restore.commonArgs);
+        // What its leaves run on opening may reach any object of the load, so it waits until they are all back.
+        restore.defer("Door save state",
+                      [door, record = std::static_pointer_cast<const DoorSaveData>(shared_from_this()),
+                       args = CommonArgs(restore.commonArgs)] {
+                          if (door) {
+                              door->SetStateFromSave(*record, *args);
+                          }
+                      });
     }
 }
 

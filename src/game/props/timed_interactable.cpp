@@ -35,6 +35,12 @@ int TimedInteractable::State::actualIdx() const {
     return static_cast<int>(totalCount == 0 ? sum : (sum % totalCount + totalCount) % totalCount);
 }
 
+TimedInteractable::State TimedInteractable::State::WithOffsetTo(int newIdx) const {
+    // Without entries there is no remainder to take, and the actual index is the plain sum.
+    const std::int64_t offset = std::int64_t(newIdx) + totalCount - indexAccordingToRules;
+    return {indexAccordingToRules, static_cast<int>(totalCount == 0 ? offset : offset % totalCount), totalCount};
+}
+
 std::string TimedInteractable::State::ToString() const {
     return format("State(indexAccordingToRules={}, unlockedOffset={}, totalCount={}, actual={})", indexAccordingToRules,
                   unlockedOffset, totalCount, actualIdx());

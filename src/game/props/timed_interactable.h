@@ -28,6 +28,8 @@ public:
 
         /// Always that of an entry, if there are any.
         int actualIdx() const;
+        /// The same rules index, with the offset that makes the actual index `newIdx`.
+        State WithOffsetTo(int newIdx) const;
         std::string ToString() const;
         bool operator==(const State&) const = default;
     };

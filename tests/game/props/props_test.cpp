@@ -70,6 +70,21 @@ TEST_F(PropsTest, AShelfIsThereWhileAnyDoorIsOpenAlsoAfterAReload) {
     EXPECT_TRUE(isActive("toy"));
 }
 
+TEST_F(PropsTest, ADoorTakesItsRecordInTheFirstPassAfterTheRestore) {
+    const std::string leaf =
+        R"({"position": [-1, 2], "BoxCollider": {"size": 0.6}, "TriggerForwarder": {},
+            "ClickablePartDoor": {"clickActions": {"ToggleClickable": {}}}})";
+    openWith(R"("Door": {"doors": ["Leaf"]})", format(R"("children": {{"Leaf": {}}})", leaf), "test/table");
+    const SetStateFromSaveResult later = restoreWith("Prop", {std::make_shared<DoorSaveData>(std::vector{true})});
+    EXPECT_EQ(recordOf(property<Door>("Prop")), R"({"t":16,"drs":[false]})");
+    ASSERT_EQ(later.GetActionsForNextIteration().size(), 1U);
+    const SetStateFromSaveResult::Action& step = later.GetActionsForNextIteration()[0];
+    EXPECT_EQ(step.error, "Door save state");
+    EXPECT_TRUE(step.retry(1));
+    EXPECT_EQ(recordOf(property<Door>("Prop")), R"({"t":16,"drs":[true]})");
+    EXPECT_TRUE(property<Surface>("Prop").IsActive());
+}
+
 TEST_F(PropsTest, PaintSticksAndTheNewerOfTwoColoursWins) {
     addTemplate("egg", objectWith("test/toy", R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Small"}]},
         "ColorChanger": {"sprites": ["Shell"], "changeColorDuration": 0.2, "actionsBeforeChange": [{"TriggeredDelay": 0.3}]})",
@@ -164,6 +179,17 @@ TEST_F(PropsTest, ATimedObjectSurvivesOddRecordsAndDates) {
     readStrictly(valueRef(february), R"({"monthStart": 2, "dayStart": 1, "monthEnd": 2, "dayEnd": 29})");
     EXPECT_TRUE(february.Check(local_days(2027y / February / 27)));
     EXPECT_FALSE(february.Check(local_days(2027y / February / 28) + 1h));
+}
+
+TEST(TimedStateTest, AnOffsetToAnIndexKeepsTheRulesAndLandsOnIt) {
+    using State = TimedInteractable::State;
+    for (const auto& [rules, count, wanted, offset] :
+         {std::tuple(0, 3, 2, 2), std::tuple(5, 3, 0, -2), std::tuple(2, 3, 2, 0), std::tuple(1, 4, 0, 3),
+          std::tuple(std::numeric_limits<int>::min(), 3, 1, 0), std::tuple(4, 0, 7, 3)}) {
+        const State moved = State{rules, 9, count}.WithOffsetTo(wanted);
+        EXPECT_EQ(moved, (State{rules, offset, count})) << moved.ToString();
+        EXPECT_EQ(moved.actualIdx(), wanted) << moved.ToString();
+    }
 }
 
 TEST_F(PropsTest, OverlaysKeepToTheirLimitAndNumbersToTwoDigits) {

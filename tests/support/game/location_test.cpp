@@ -11,6 +11,7 @@
 #include "game/location/game_controller.h"
 #include "game/location/loading_screen.h"
 #include "game/menu/menu_controller.h"
+#include "game/objects/custom_interactable.h"
 #include "game/objects/game_settings.h"
 #include "game/register_types.h"
 #include "game/saving/gameplay_saving.h"
@@ -186,6 +187,17 @@ SceneObject& LocationTest::sceneObject(std::string_view nameOrPath) const {
     SceneObject* found = _scene->find(nameOrPath);
     require(found, format("The scene has no `{}`.", nameOrPath));
     return *found;
+}
+
+SetStateFromSaveResult LocationTest::restoreWith(std::string_view name, std::vector<PropertySaveDataPtr> records) {
+    auto& init = dynamic_cast<CustomInteractableInit&>(object(name));
+    const auto own = std::dynamic_pointer_cast<const CustomInteractableSaveData>(init.CreateSaveData());
+    require(static_cast<bool>(own), format("`{}` has no record of a custom object.", name));
+    const SaveDataLookup noOthers = [](const IObjectId&) { return SaveDataPtr(); };
+    SetStateFromSaveResult later;
+    init.SetStateFromSave(CustomInteractableSaveData(own->baseSaveData, std::move(records)),
+                          {init, commonArgs(), noOthers, later});
+    return later;
 }
 
 InteractableObjectBaseInit& LocationTest::spawn(const std::string& address, Vector2 position) {

@@ -4,6 +4,8 @@
 #include "drive/player.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
+#include "game/saving/property_save_data.h"
+#include "game/saving/save_data.h"
 #include "support/engine/app_test.h"
 
 #include <map>
@@ -80,6 +82,10 @@ protected:
     }
     /// Any scene object, active or not, by name or path. Throws when there is none.
     engine::SceneObject& sceneObject(std::string_view nameOrPath) const;
+
+    /// Restores a custom object as a load does, from its own record with these property records in place of its own.
+    /// Gives the steps that the restore left for the passes after it.
+    game::SetStateFromSaveResult restoreWith(std::string_view name, std::vector<game::PropertySaveDataPtr> records);
 
     /// Spawns a template, lets it fall and waits until it has landed.
     game::InteractableObjectBaseInit& spawn(const std::string& address, Vector2 position);

@@ -68,6 +68,9 @@ public:
     virtual bool IsPlaying() const { return _isPlaying; }
     /// A snap whose actions include such a one does not play the default sound.
     virtual bool isSoundOrParticle() const { return false; }
+    /// Whether it takes things out of holders. A switch with such an action gets its saved state only once every object
+    /// of the load, and so every holder, is back.
+    virtual bool unsnapsFromHolders() const { return false; }
 
 protected:
     /// Starts the body, and waits for it unless the action is skippable.

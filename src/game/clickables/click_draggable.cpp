@@ -216,7 +216,14 @@ void ToggleClickDraggableSaveData::WriteToJObject(Json& obj) const {
 
 void ToggleClickDraggableSaveData::restore(const PropertyRestore& restore) const {
     if (const auto property = restore.GetPropertyOrLog<ToggleClickDraggable>()) {
-        property->SetStateFromSave(*this, restore.commonArgs);
+        property->toggleClickable().applySavedState(
+            restore,
+            [property, record = std::static_pointer_cast<const ToggleClickDraggableSaveData>(shared_from_this()),
+             args = CommonArgs(restore.commonArgs)] {
+                if (property) {
+                    property->SetStateFromSave(*record, *args);
+                }
+            });
     }
 }
 

@@ -160,9 +160,22 @@ void ToggleClickableSaveData::WriteToJObject(Json& obj) const {
     obj[IS_TOGGLED] = isClicked;
 }
 
+void ToggleClickable::applySavedState(const PropertyRestore& restore, std::function<void()> apply) const {
+    const auto unsnaps = [](const Owned<TriggeredAction>& action) { return action && action->unsnapsFromHolders(); };
+    if (std::ranges::any_of(actions(), unsnaps) || std::ranges::any_of(_backwardActions, unsnaps)) {
+        restore.defer("Applying ToggleClickDraggable save data", std::move(apply));
+    } else {
+        apply();
+    }
+}
+
 void ToggleClickableSaveData::restore(const PropertyRestore& restore) const {
     if (const auto toggle = restore.GetPropertyOrLog<ToggleClickable>()) {
-        toggle->SetStateFromSave(*this, restore.commonArgs);
+        toggle->applySavedState(restore, [toggle, isClicked = isClicked, args = CommonArgs(restore.commonArgs)] {
+            if (toggle) {
+                toggle->SetStateFromSave(ToggleClickableSaveData(isClicked), *args);
+            }
+        });
     }
 }
 

@@ -24,6 +24,8 @@ public:
     void PostLoadInit(const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker);
     PropertySaveDataPtr CreateSaveData() const override;
     void SetStateFromSave(const ToggleClickableSaveData& saveData, const PostLoadInitCommonArgs& commonArgs);
+    /// Runs `apply` now, or, when its actions take things out of holders, once every object of the load is back.
+    void applySavedState(const PropertyRestore& restore, std::function<void()> apply) const;
 
     bool defaultState() const { return _defaultState; }
     /// None until it is restored, post-loaded or tapped, which counts as off.

@@ -86,6 +86,42 @@ TEST_F(ClickablesTest, AToggleComesBackAsItWasLeftEvenWhenBlocked) {
     EXPECT_EQ(notes(), "off! stuck");
 }
 
+TEST_F(ClickablesTest, ASwitchThatEmptiesAHolderComesBackOnlyOnceTheWholeLoadIsBack) {
+    constexpr auto HOLDER = R"("SnapperHolder": {"snapTypes": [{"DefaultHolderType": "snap/types/Small"}]})";
+    constexpr auto FORWARDER = R"("SnapperHolderForwarder": {},)";
+    const auto torch = [](std::string_view toggle) {
+        return fmt::format(R"("ToggleClickDraggable": {{"clickable": {{{}}}}})", toggle);
+    };
+    openWith(
+        {thing("Lamp", {-4, GROUND_Y}, fmt::format(R"("ToggleClickable": {{{}}})", LAMP)),
+         thing("Box", {0, GROUND_Y},
+               fmt::format(R"({}, "ToggleClickable": {{"backwardActions": [{{"UnsnapFromHolder": "."}}]}})", HOLDER),
+               FORWARDER),
+         thing("Torch", {4, GROUND_Y},
+               fmt::format(R"({}, {})", HOLDER, torch(R"("actions": [{"UnsnapEverything": "."}])")), FORWARDER),
+         thing("Candle", {6, GROUND_Y}, torch(LAMP))});
+    notes();
+    const auto toggleRecord = std::make_shared<ToggleClickableSaveData>(true);
+    const auto torchRecord = std::make_shared<ToggleClickDraggableSaveData>(toggleRecord, nullptr);
+    for (const auto& [name, record, isDeferred] : {std::tuple("Lamp", PropertySaveDataPtr(toggleRecord), false),
+                                                   std::tuple("Box", PropertySaveDataPtr(toggleRecord), true),
+                                                   std::tuple("Torch", PropertySaveDataPtr(torchRecord), true),
+                                                   std::tuple("Candle", PropertySaveDataPtr(torchRecord), false)}) {
+        SCOPED_TRACE(name);
+        const Handle<ToggleClickable> toggle = object(name).GetProperty<ToggleClickable>()
+                                                   ? object(name).GetProperty<ToggleClickable>()
+                                                   : Handle(property<ToggleClickDraggable>(name).toggleClickable());
+        const SetStateFromSaveResult later = restoreWith(name, {record});
+        EXPECT_EQ(toggle->isOn(), !isDeferred);
+        ASSERT_EQ(later.GetActionsForNextIteration().size(), isDeferred ? 1U : 0U);
+        if (isDeferred) {
+            EXPECT_EQ(later.GetActionsForNextIteration()[0].error, "Applying ToggleClickDraggable save data");
+            EXPECT_TRUE(later.GetActionsForNextIteration()[0].retry(1));
+            EXPECT_TRUE(toggle->isOn());
+        }
+    }
+}
+
 TEST_F(ClickablesTest, InItsPictureALampIsOffAndATorchInItsDefaultState) {
     openWith({});
     const std::string toggle = fmt::format(R"({{{}, "defaultState": true}})", LAMP);

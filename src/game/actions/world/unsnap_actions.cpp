@@ -24,6 +24,8 @@ public:
 
     AnyHandle ObjectForLogging() const override { return _snapperHolder; }
 
+    bool unsnapsFromHolders() const override { return true; }
+
 private:
     Task<> PlayAction_CallFromBaseOnly(ActionRun run) override {
         if (!run.args.isInitialized) {
@@ -75,6 +77,8 @@ public:
 
     AnyHandle ObjectForLogging() const override { return _iDraggableForwarder; }
 
+    bool unsnapsFromHolders() const override { return true; }
+
 private:
     Task<> PlayAction_CallFromBaseOnly(ActionRun run) override {
         if (const auto draggable =
@@ -119,6 +123,8 @@ public:
     }
 
     AnyHandle ObjectForLogging() const override { return _target; }
+
+    bool unsnapsFromHolders() const override { return true; }
 
 private:
     Task<> PlayAction_CallFromBaseOnly(ActionRun run) override {

@@ -39,7 +39,8 @@ void Surface::SetStateFromSave(const SurfaceSaveData& saveData, const SnapDataLo
     for (const IObjectId& id : saveData.snappedObjectsIds) {
         const auto found = getSnapData(id);
         if (!found) {
-            Log::Error(format("Holder.Init with address {} could not be found.", id));
+            Log::Error(format("Holder.Init with address {} could not be found.", id),
+                       hasOwner() ? &owner().transform() : nullptr);
             continue;
         }
         const auto& [object, record] = *found;
@@ -73,13 +74,9 @@ PropertySaveDataPtr SurfaceSaveData::MapReferencedObjectIds(const ObjectIdMapper
 
 void SurfaceSaveData::restore(const PropertyRestore& restore) const {
     if (const auto surface = restore.GetPropertyOrLog<Surface>()) {
+        // The surface names what it cannot find, once.
         surface->SetStateFromSave(*this, [&](const IObjectId& id) {
             const auto object = restore.commonArgs.resolver->TryGetObjectById(id);
-            if (!object) {
-                const MovableAbstraction& own = restore.init.getTransform();
-                Log::Error(format("Error could not find object `{}` for surface {}", id, own.DebugPath()),
-                           own.component());
-            }
             return object ? Some(std::pair(object, restore.getSaveData(id))) : None;
         });
     }

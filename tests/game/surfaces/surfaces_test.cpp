@@ -1,6 +1,8 @@
 #include "core/collections/sequences.h"
 #include "engine/collision/collider.h"
+#include "engine/storage/data_folder.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/saving/gameplay_saving.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/surfaces/falling_priority.h"
@@ -77,6 +79,30 @@ TEST_F(SurfacesTest, AnUnknownIdInARecordCostsOnlyItself) {
     table().SnapSomethingToIt(object("Table"), true);
     EXPECT_EQ(log.take("cannot lie on a surface that it carries"), 1);
     EXPECT_EQ(table().snappedObjects().size(), 1U);
+}
+
+TEST_F(SurfacesTest, AnIdThatIsGoneFromASavedSurfaceIsNamedOnce) {
+    openWithTable();
+    const IObjectId toy = putOnTable().objectId();
+    close();
+    // The list is stored as the text of an array, so its quotes are escaped.
+    const auto inList = [](const IObjectId& id) {
+        std::string text = id.toJson().write();
+        for (std::size_t at = text.find('"'); at != std::string::npos; at = text.find('"', at + 2)) {
+            text.insert(at, "\\");
+        }
+        return text;
+    };
+    std::string saved = savedText();
+    const std::size_t list = saved.find(R"("srf":"[)" + inList(toy));
+    ASSERT_NE(list, std::string::npos) << saved;
+    saved.insert(list + 8, inList(SceneObjectId{"Gone"}) + ",");
+    dataFolder().write(GamePlaySaving::GetPath(SCENE_ADDRESS), saved);
+
+    open();
+    EXPECT_THAT(log.takeErrors(), testing::ElementsAre(testing::HasSubstr("Holder.Init with address")));
+    ASSERT_EQ(table().snappedObjects().size(), 1U);
+    EXPECT_EQ(table().snappedObjects()[0]->objectId(), toy);
 }
 
 TEST_F(SurfacesTest, ItRefusesBySizeKindAndSnapType) {

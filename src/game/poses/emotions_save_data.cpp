@@ -146,12 +146,13 @@ EmotionsSaveData EmotionsSaveData::read(const Json& json) {
     return data;
 }
 
-EmotionsSaveDataResolved EmotionsSaveData::Resolve(const IBundleCache& bundlesCache) const {
+Option<EmotionsSaveDataResolved> EmotionsSaveData::Resolve(const IBundleCache& bundlesCache) const {
     Resolved resolved;
     if (voicesAsset) {
         resolved.voicesAsset = bundlesCache.LoadDataAsset<SpineCharacterVoicesAsset>({*voicesAsset}, false, false);
         if (!resolved.voicesAsset) {
             Log::Error("Failed to load voices asset: `" + *voicesAsset + "`");
+            return None;
         }
     }
     resolved.leftHandHeld = leftHandHeld;

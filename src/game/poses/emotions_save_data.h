@@ -34,8 +34,9 @@ struct EmotionsSaveData {
     /// Throws for a member of the wrong kind.
     static EmotionsSaveData read(const Json& json);
 
-    /// An asset that cannot be loaded is logged and left out; the rest is kept.
-    Resolved Resolve(const IBundleCache& bundlesCache) const;
+    /// An emotion that cannot be loaded is logged and left out, and the rest is kept. A voice that cannot be loaded
+    /// loses the whole record. A record without a voice, as that of a character who never had one, is kept.
+    Option<Resolved> Resolve(const IBundleCache& bundlesCache) const;
     /// What it holds. What it sits on does not travel with it.
     std::vector<IObjectId> GetReferencedObjectIds() const;
     EmotionsSaveData MapReferencedObjectIds(const ObjectIdMapper& mapper) const;

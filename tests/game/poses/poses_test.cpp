@@ -550,14 +550,23 @@ TEST_F(PosesTest, ARecordKeepsAllThatCanStillBeFound) {
     openWith({"ball"});
     const auto restore = [&](const std::string& json) {
         SetStateFromSaveResult results;
-        runtime().SetStateFromSave(EmotionsSaveData::read(Json::parse(json)).Resolve(commonArgs().bundleCache()),
-                                   resolver(), results);
+        const auto record = EmotionsSaveData::read(Json::parse(json)).Resolve(commonArgs().bundleCache());
+        if (record) {
+            runtime().SetStateFromSave(*record, resolver(), results);
+        }
+        return record.isSome();
     };
     const auto voice = runtime().voiceAsset.value();
+    // Without its voice nothing of the record is used, not even a pose that could be found.
+    EXPECT_FALSE(restore(R"({"v": "lost", "ne": "pose/wink", "ns": 0})"));
+    EXPECT_EQ(log.take("Failed to load voices asset: `lost`"), 1);
+    EXPECT_EQ(pose(), Case::Nothing);
+    EXPECT_EQ(runtime().voiceAsset.value(), voice);
+
     const std::string gone = IObjectId(SceneObjectId{"Gone"}).toJson().write();
-    restore(format(R"({{"v": "lost", "lh": {0}, "rh": {1}, "sn": "pose/sit", "si": {0}, "ns": 3}})", gone,
-                   object("ball").objectId().toJson()));
-    for (const char* error : {"Failed to load voices asset: `lost`", "Failed to find snapped to", "` not found."}) {
+    EXPECT_TRUE(restore(format(R"({{"v": null, "lh": {0}, "rh": {1}, "sn": "pose/sit", "si": {0}, "ns": 3}})", gone,
+                               object("ball").objectId().toJson())));
+    for (const char* error : {"Failed to find snapped to", "` not found."}) {
         EXPECT_EQ(log.take(error), 1) << error;
     }
     EXPECT_EQ(runtime().voiceAsset.value(), voice);

@@ -38,6 +38,12 @@ public:
     std::vector<RayHit> rayCast(Vector2 origin, Vector2 direction, float length,
                                 std::uint32_t layerMask = LayerMatrix::ALL_LAYERS);
 
+    /// Brings the search trees up to date with every collider that has moved or changed layer. A query or a step does
+    /// that by itself first; this lets a caller who has just changed many colliders do it at once.
+    void syncTransforms() { placeChanged(); }
+    /// Whether a changed collider still waits for that.
+    bool hasUnsyncedChanges() const { return !_toPlace.empty(); }
+
     /// Finds the contacts that have begun and ended, and then reports them, the ended ones first.
     /// The frame loop calls this after the components' fixed step.
     void step();

@@ -191,8 +191,9 @@ bool InteractionsManagerInit::ExchangePickedUpObject(IDraggable& source, IDragga
         return false;
     }
     RemoveDraggedObject(source);
-    if (!AddDraggable(target, entry->key, entry->value.shouldBlockClickable) ||
-        !pickUpWhereItIs(target, {.fingerIdx = entry->key})) {
+    // A target that another finger already carries stays with that finger, and is picked up all the same.
+    AddDraggable(target, entry->key, entry->value.shouldBlockClickable);
+    if (!pickUpWhereItIs(target, {.fingerIdx = entry->key})) {
         Log::Error(format("Failed to pick up target `{}` during exchange with source `{}`", target.GetInit().name(),
                           source.GetInit().name()),
                    &target.GetInit());

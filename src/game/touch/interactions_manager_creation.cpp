@@ -149,6 +149,8 @@ void InteractionsManagerInit::SetupTriggerForwardersUpdate() {
                 untilNextChange.Track(ASync::NextFrame([this] { broadcast(nullptr); }));
             } else {
                 broadcast(stateOf(objects));
+                // The layers that the new state gave colliders count from the next ray cast on.
+                collisionWorld().syncTransforms();
             }
         });
     ASync::onUpdate().Subscribe(_tracker, UpdateDirtyInitsWithCollidersStateChange);

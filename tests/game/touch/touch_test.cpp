@@ -1,3 +1,5 @@
+#include "core/reactive/changes.h"
+#include "engine/collision/collision_world.h"
 #include "engine/text/text_mesh.h"
 #include "game/camera/camera_controller.h"
 #include "game/dragging/draggable_interface.h"
@@ -8,6 +10,7 @@
 #include "game/touch/interactions.h"
 #include "game/touch/weighable.h"
 #include "game/triggers/trigger_forwarder.h"
+#include "kit/scheduling/async.h"
 #include "services/popups/popup_manager.h"
 #include "support/game/finger_test.h"
 
@@ -172,6 +175,43 @@ TEST_F(TouchTest, CodeHandsThingsOnlyToAFingerThatIsDownAndFree) {
     player.up(2);
     EXPECT_FALSE(b.IsDragged());
     EXPECT_FALSE(services().cameraIsControlledByTouch.value());
+}
+
+TEST_F(TouchTest, AnExchangeForWhatAnotherFingerCarriesPicksItUpAndLeavesItWithThatFinger) {
+    openWithToys();
+    auto& a = property<IDraggable>("A");
+    auto& b = property<IDraggable>("B");
+    player.down(0, screen({-3, 2}));
+    player.down(1, screen({3, 2}));
+    ASSERT_TRUE(services().pickUpObjectThroughCode(a, 0, true, true));
+    ASSERT_TRUE(services().pickUpObjectThroughCode(b, 1, true, true));
+
+    EXPECT_TRUE(services().exchangePickedUpObject(a, b));
+    EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
+    EXPECT_FALSE(a.IsDragged());
+    EXPECT_TRUE(b.IsDragged());
+    hover(1, {1, 1});
+    EXPECT_NEAR(object("B").position2D().x, 1, 0.1f);
+    player.up(1);
+    EXPECT_FALSE(b.IsDragged());
+}
+
+TEST_F(TouchTest, TheLayersThatAPickUpGivesAreInPlaceForTheNextRayCastAtOnce) {
+    openWithToys();
+    const DisposableTracker tracker;
+    // Told of the held objects in the same tick as the manager, just after it.
+    std::vector<bool> unsynced;
+    OncePerTickVal(services().pickedUpObjectsRx, ASync::onLateUpdate(), tracker)
+        .SubscribeWithoutEmit(tracker, [&](const PickedUpObjects& held) {
+            if (!held.empty()) {
+                unsynced.push_back(collisionWorld().hasUnsyncedChanges());
+            }
+        });
+    player.down(0, "A");
+    hover(0, {-2, 0});
+    EXPECT_THAT(unsynced, testing::AllOf(testing::Not(testing::IsEmpty()), testing::Each(false)));
+    player.up(0);
+    tracker.Dispose();
 }
 
 TEST_F(TouchTest, ABinOpensForWhatIsOverItAndTakesItInPlaceOfTheFall) {

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/launch.h"
+#include "core/json/json.h"
 #include "drive/game_things.h"
 #include "drive/player.h"
 #include "drive/temporary_folder.h"
@@ -12,10 +13,13 @@
 #include <csignal>
 #include <deque>
 #include <fmt/ranges.h>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <poll.h>
 #include <random>
+#include <set>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -28,6 +32,9 @@ constexpr const char* USAGE = R"(usage: dollvista-kills [--seed N] [--count K] [
 Kills the real game K times (200 by default) at moments spread around its saves, and restarts it on the same data
 folder each time. Every restart must open its location with no error logged and find exactly the last save that had
 counted before the kill. It fails on the first restart that does not.
+
+Some rounds start on a save that another version of the game wrote, which the game does not use, and are killed just
+as their first save has gone in. The next start must then find that save current, and use it.
 )";
 
 constexpr std::array FLOOR_BUTTONS{"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "ClinicGroundFloor",
@@ -36,6 +43,10 @@ constexpr auto LEAVE_BUTTON = "BackToMap";
 constexpr auto JOURNAL = "Save.journal";
 constexpr auto NEXT = ".next";
 constexpr auto ROUND_SECONDS = 120;
+constexpr auto PREFERENCES = "preferences.json";
+constexpr auto STAMPS = "Save.stamps";
+/// A round that starts on a save of another version comes this often.
+constexpr int STALE_START_EVERY = 7;
 
 class KillsFailure : public std::runtime_error {
 public:
@@ -82,17 +93,61 @@ std::map<std::string, std::string> countingFiles(const std::filesystem::path& ro
     return files;
 }
 
-/// The set that a save is about to make count, just before its journal goes in: each new file over the old one.
+/// The names that the journal which is about to go in keeps aside. It is still a temporary file, read here without
+/// the folder, so that the reading is not told as a step of the save.
+std::set<std::string> keptAsideByNextJournal(const engine::DataFolder& folder) {
+    for (const std::string& name : folder.list()) {
+        if (name.starts_with(std::string(JOURNAL) + ".") && name.ends_with(".unfinished")) {
+            std::ostringstream text;
+            text << std::ifstream(folder.pathOf(name)).rdbuf();
+            std::set<std::string> names;
+            for (const Json& kept : Json::parse(text.str()).at("keepAside").elements()) {
+                names.insert(kept.asString());
+            }
+            return names;
+        }
+    }
+    return {};
+}
+
+/// The set that a save is about to make count, just before its journal goes in: each new file over the old one, and
+/// without the old ones that it keeps aside.
 std::map<std::string, std::string> pendingFiles(const engine::DataFolder& folder) {
+    const std::set<std::string> keptAside = keptAsideByNextJournal(folder);
     std::map<std::string, std::string> files;
     for (const std::string& name : folder.list()) {
-        if (isSaveName(name) && !files.contains(name)) {
+        if (isSaveName(name) && !files.contains(name) && !keptAside.contains(name)) {
             files[name] = *folder.read(name);
         } else if (name.ends_with(NEXT) && isSaveName(name.substr(0, name.size() - std::string_view(NEXT).size()))) {
             files[name.substr(0, name.size() - std::string_view(NEXT).size())] = *folder.read(name);
         }
     }
     return files;
+}
+
+/// Whether the preferences still have the stamp that `makeStale` gave them.
+bool isStaleInPreferences(const std::filesystem::path& root) {
+    const Option<std::string> text = engine::DataFolder(root).read(PREFERENCES);
+    const Json preferences = text ? Json::parse(*text) : Json();
+    const Json* stamp = preferences.find("SaveCodeFileVersion");
+    return stamp && stamp->isInteger() && stamp->asInt() == 0;
+}
+
+/// Makes the save look like one that another version of the game wrote, which kept its stamps in the preferences
+/// alone. False when there is no save yet.
+bool makeStale(const std::filesystem::path& root) {
+    const engine::DataFolder folder(root);
+    // A save that was cut short is finished first, as the next start would, so that its stamps do not come after.
+    game::SaveStore(folder).recover();
+    const Option<std::string> text = folder.read(PREFERENCES);
+    if (!text || countingFiles(root).empty()) {
+        return false;
+    }
+    Json preferences = Json::parse(*text);
+    preferences["SaveCodeFileVersion"] = 0;
+    folder.write(PREFERENCES, preferences.write(JsonLayout::Indented));
+    folder.remove(STAMPS);
+    return true;
 }
 
 // ---- The game, in the child
@@ -132,6 +187,8 @@ int playGame(const std::filesystem::path& root, std::uint64_t seed, bool openOnl
             tell("saving");
         } else if (entry.text.starts_with("GamePlaySaving: files saved")) {
             tell("saved");
+        } else if (entry.text.starts_with("GamePlaySaving: save file version mismatch")) {
+            tell("stale");
         }
     });
     const engine::Application application(
@@ -240,6 +297,10 @@ struct Tally {
     int foundOneBefore = 0;
     /// The run was killed before its first save had counted.
     int foundEarlierRun = 0;
+    int staleStarts = 0;
+    /// Of the first saves after a stale start, those that had gone in when the game was killed, and whose stamps the
+    /// preferences did not have yet. The next start has found each of them current.
+    int killedBeforeNoted = 0;
     std::array<int, MOMENT_NAMES.size()> moments{};
 };
 
@@ -292,17 +353,22 @@ public:
     }
 
     void killOnce(int number) {
+        // A save that another version wrote is not used, and its first save after that is killed just as it has gone
+        // in: before the game has taken note of it, which is the moment when it could pass for stale itself.
+        const bool startsStale = number % STALE_START_EVERY == STALE_START_EVERY / 2 && makeStale(_root);
+        _isStale = _isStale || startsStale;
         Round round(startGame(_root, _seed * 1000 + number, false));
         // Most kills are aimed at one step of one of the first saves, a few microseconds late; the rest fall at a
         // moment of play, wherever that is.
         const int aim = between(0, 99);
-        const bool isAimed = aim < 80;
+        const bool isAimed = aim < 80 || startsStale;
         // Some are aimed at the moment just before the journal goes in, which is the narrowest.
-        const bool isAimedAtJournal = aim < 20;
-        const int targetSave = between(1, 3);
+        const bool isAimedAtJournal = aim < 20 && !startsStale;
+        const int targetSave = startsStale ? 1 : between(1, 3);
         const int targetStep = between(0, 32);
         const auto timedKill = std::chrono::milliseconds(between(0, 4000));
         const auto lateness = std::chrono::microseconds(between(0, isAimedAtJournal ? 50 : 400));
+        bool wasFoundStale = false;
 
         Moment moment = Moment::BetweenSaves;
         bool isOpen = false;
@@ -321,7 +387,17 @@ public:
             if (line.starts_with("error ")) {
                 throw KillsFailure(format("Kill {}: the game logged an error: {}", number, line.substr(6)));
             }
-            if (line == "opened") {
+            if (line == "stale") {
+                if (!_isStale) {
+                    throw KillsFailure(
+                        format("Kill {}: the game found the last save stale, and would set it aside.", number));
+                }
+                wasFoundStale = true;
+                ++_tally.staleStarts;
+            } else if (line == "opened") {
+                if (_isStale && !wasFoundStale) {
+                    throw KillsFailure(format("Kill {}: the game used a save that another version wrote.", number));
+                }
                 isOpen = true;
                 openedAt = std::chrono::steady_clock::now();
                 ++_tally.restarts;
@@ -360,9 +436,10 @@ public:
         while (!round.isClosed()) {
             for (const std::string& line : round.read(isKilled ? 1000 : 2)) {
                 take(line);
-                if (!isKilled && isAimed && savesBegun == targetSave &&
-                    (isAimedAtJournal ? line == format("step rename {}", JOURNAL)
-                                      : stepsOfSave == targetStep || line == "saved")) {
+                const bool isDue = startsStale        ? hasJournalIn
+                                   : isAimedAtJournal ? line == format("step rename {}", JOURNAL)
+                                                      : stepsOfSave == targetStep || line == "saved";
+                if (!isKilled && isAimed && savesBegun == targetSave && isDue) {
                     std::this_thread::sleep_for(lateness);
                     round.kill();
                     isKilled = true;
@@ -388,7 +465,10 @@ public:
         }
         ++_tally.kills;
         ++_tally.moments[static_cast<std::size_t>(moment)];
-        checkFolder(number, hasJournalIn, moment, lastLines);
+        const bool counts = checkFolder(number, hasJournalIn, moment, lastLines);
+        if (startsStale && counts && isStaleInPreferences(_root)) {
+            ++_tally.killedBeforeNoted;
+        }
     }
 
     void openLast() {
@@ -398,6 +478,9 @@ public:
             for (const std::string& line : round.read(1000)) {
                 if (line.starts_with("error ")) {
                     throw KillsFailure("The last restart logged an error: " + line.substr(6));
+                }
+                if (line == "stale" && !_isStale) {
+                    throw KillsFailure("The last restart found the last save stale, and would set it aside.");
                 }
                 isOpen = isOpen || line == "opened";
             }
@@ -416,13 +499,17 @@ private:
     }
 
     /// The files that count must be those of the last save whose journal may have gone in, or, if it may not have,
-    /// the one before. Anything else was lost or made up.
-    void checkFolder(int number, bool hasJournalIn, Moment moment, const std::deque<std::string>& lastLines) {
+    /// the one before. Anything else was lost or made up. Gives whether a save of this round counts.
+    bool checkFolder(int number, bool hasJournalIn, Moment moment, const std::deque<std::string>& lastLines) {
         const std::uint64_t found = digestOf(countingFiles(_root));
+        // Whether a save of this round counts, which makes a stale save current again.
+        bool hasCounted = false;
         if (found == _saves.back()) {
-            ++(_saves.size() == 1 ? _tally.foundEarlierRun : _tally.foundLast);
+            hasCounted = _saves.size() > 1;
+            ++(hasCounted ? _tally.foundLast : _tally.foundEarlierRun);
         } else if (!hasJournalIn && _saves.size() >= 2 && found == _saves[_saves.size() - 2]) {
             // The journal of the last was about to go in, and had not.
+            hasCounted = _saves.size() > 2;
             ++_tally.foundOneBefore;
             _saves.pop_back();
         } else {
@@ -436,12 +523,16 @@ private:
                                       fmt::join(engine::DataFolder(_root).list(), ", "), told));
         }
         _saves.erase(_saves.begin(), _saves.end() - 1);
+        _isStale = _isStale && !hasCounted;
+        return hasCounted;
     }
 
     std::filesystem::path _root;
     std::uint64_t _seed;
     std::mt19937_64 _dice;
     std::vector<std::uint64_t> _saves;
+    /// The save that counts was written by another version, and the next start must pass it over.
+    bool _isStale = false;
     Tally _tally;
 };
 
@@ -484,9 +575,11 @@ int main(int argc, char** argv) {
             moments += dv::format("{}{} {}", moment ? ", " : "", tally.moments[moment], MOMENT_NAMES[moment]);
         }
         std::cout << dv::format("Seed {}: {} kills ({}), {} restarts; they found the last save {} times, the one "
-                                "before {} times, and the last of an earlier run {} times.\n",
+                                "before {} times, and the last of an earlier run {} times. {} starts found a stale "
+                                "save; {} saves after one were killed after they had gone in but before the "
+                                "preferences had their stamps, and were found current.\n",
                                 seed, tally.kills, moments, tally.restarts, tally.foundLast, tally.foundOneBefore,
-                                tally.foundEarlierRun);
+                                tally.foundEarlierRun, tally.staleStarts, tally.killedBeforeNoted);
         return 0;
     } catch (const dv::game::UsageError& error) {
         std::cerr << error.what() << "\n\n" << USAGE;

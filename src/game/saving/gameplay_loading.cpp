@@ -1,5 +1,6 @@
 #include "game/saving/gameplay_saving.h"
 
+#include "core/text/strings.h"
 #include "core/values/try.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/assets/text_asset.h"
@@ -70,30 +71,152 @@ Option<File> readPlayersFile(std::string_view key, const char* consequence, Read
     }
 }
 
+template <class File>
+struct Loaded {
+    File file;
+    bool isDefault = false;
+};
+
 /// The player's file, or else the default.
 template <class File>
-Task<File> loadFile(SaveStore store, std::string key, std::function<Task<File>(std::string)> read,
-                    std::function<Task<File>()> loadDefault) {
+Task<Loaded<File>> loadFile(SaveStore store, std::string key, std::function<Task<File>(std::string)> read,
+                            std::function<Task<File>()> loadDefault) {
     const std::string name = GetPath(key);
     try {
         if (Option<std::string> text = co_await runOnWorker([store, name] { return store.read(name); })) {
             File file = co_await read(std::move(*text));
             DeviceSave::instance().unusedFiles.erase(name);
-            co_return file;
+            co_return {std::move(file), false};
         }
     } catch (const TaskCancelled&) {
         throw;
     } catch (...) {
         giveUpOn(name, USING_DEFAULT);
     }
-    co_return co_await loadDefault();
+    co_return {co_await loadDefault(), true};
 }
 
-Task<SaveFile> loadRecords(const SaveStore& store, const std::string& key, const char* debugName,
-                           const char* defaultDebugName) {
+Task<Loaded<SaveFile>> loadRecords(const SaveStore& store, const std::string& key, const char* debugName,
+                                   const char* defaultDebugName) {
     return loadFile<SaveFile>(
         store, key, [=](std::string text) { return SaveFile::ReadFromJsonAsync(std::move(text), debugName); },
         [=] { return loadDefaultRecords(key, defaultDebugName); });
+}
+
+// ---- What a default gives up
+
+/// The files of records that one load takes, in the order of `SaveFiles`.
+constexpr std::array RECORD_FILES{&SaveFiles::mainSave, &SaveFiles::characterSelection, &SaveFiles::transporter};
+constexpr std::array RECORD_FILE_NAMES{"the location's", "the drawer's", "the transporter's"};
+
+/// Objects that a file of the player's has, and that a default must therefore not make again. Scene objects count
+/// only in this location's own files, since another location's may have the same names.
+struct Held {
+    std::unordered_set<IObjectId> ids;
+
+    void add(const IObjectId& id, bool isThisLocation) {
+        if (id.as<SpawnableObjectId>() || (isThisLocation && id.as<SceneObjectId>())) {
+            ids.insert(id);
+        }
+    }
+};
+
+/// A location's own file, and not one of those that all locations share.
+bool isLocationSave(const std::string& name) {
+    const auto isShared = [&](const char* key) { return name == GetPath(key); };
+    return name.starts_with("Save_") && name.ends_with(".dat") && name.find('/') == std::string::npos &&
+           std::ranges::none_of(std::array{FILE_NAME_CHAR_SELECTION, FILE_NAME_TRANSPORTER, FILE_NAME_TIMERS, PATIENTS,
+                                           FILE_NAME_CHARACTER_EDITOR},
+                                isShared);
+}
+
+/// The spawned objects that the other locations' saves hold. One that cannot be read holds none: it will give way to
+/// its own default when its location opens.
+Task<Held> heldByOtherLocations(SaveStore store, std::string ownName) {
+    std::vector<std::string> names;
+    try {
+        for (const std::string& name : dataFolder().list()) {
+            if (isLocationSave(name) && name != ownName && !DeviceSave::instance().unusedFiles.contains(name)) {
+                names.push_back(name);
+            }
+        }
+    } catch (const std::exception& error) {
+        Log::Warning(format("GamePlaySaving: the other locations' saves cannot be listed: {}", error.what()));
+    }
+    if (names.empty()) {
+        co_return {};
+    }
+    co_return co_await runOnWorker([store, names] {
+        Held held;
+        for (const std::string& name : names) {
+            try {
+                if (const Option<std::string> text = store.read(name)) {
+                    for (const SaveDataPtr& record : SaveFile::fromJson(Json::parse(*text)).saveDatas) {
+                        held.add(record->GetLocation().GetObjectId(), false);
+                    }
+                }
+            } catch (const std::exception& error) {
+                Log::Debug(format("GamePlaySaving: {} is passed over: {}", name, error.what()));
+            }
+        }
+        return held;
+    });
+}
+
+/// Takes out of a default what is held elsewhere, with what is nested in it. Gives the ids of what it took.
+std::vector<std::string> leaveOutHeld(SaveFile& file, const Held& held) {
+    // Copies of different templates may have the same instance id, and their nested records then the same parent.
+    std::unordered_set<SpawnableInstanceId> parentsLeftOut;
+    std::unordered_set<SpawnableInstanceId> parentsKept;
+    std::vector<std::string> leftOut;
+    std::erase_if(file.saveDatas, [&](const SaveDataPtr& record) {
+        const IObjectId& id = record->GetLocation().GetObjectId();
+        const auto* spawnable = id.as<SpawnableObjectId>();
+        const bool isHeld = held.ids.contains(id);
+        if (spawnable) {
+            (isHeld ? parentsLeftOut : parentsKept).insert(spawnable->instanceId);
+        }
+        if (isHeld) {
+            leftOut.push_back(id.ToString());
+        }
+        return isHeld;
+    });
+    if (!parentsLeftOut.empty()) {
+        std::erase_if(file.saveDatas, [&](const SaveDataPtr& record) {
+            const auto* nested = record->GetLocation().GetObjectId().as<NestedObjectId>();
+            return nested && parentsLeftOut.contains(nested->parentInstanceId) &&
+                   !parentsKept.contains(nested->parentInstanceId);
+        });
+    }
+    return leftOut;
+}
+
+/// A default is the world as it was shipped, and it still has what the child has carried elsewhere since. That stays
+/// where it is now: of a default that stands in for a file of the player's, only what no other file holds is made.
+/// The defaults themselves never share an object.
+Task<SaveFiles> leaveOutWhatIsElsewhere(SaveFiles files, std::array<bool, RECORD_FILES.size()> isDefault,
+                                        std::string ownName) {
+    if (std::ranges::none_of(isDefault, std::identity())) {
+        co_return files;
+    }
+    co_await DeviceSave::instance().writingHasEnded();
+    Held held = co_await heldByOtherLocations(DeviceSave::instance().settledStore(), ownName);
+    for (std::size_t file = 0; file < RECORD_FILES.size(); ++file) {
+        if (!isDefault[file]) {
+            for (const SaveDataPtr& record : (files.*RECORD_FILES[file]).saveDatas) {
+                held.add(record->GetLocation().GetObjectId(), true);
+            }
+        }
+    }
+    for (std::size_t file = 0; file < RECORD_FILES.size(); ++file) {
+        if (isDefault[file]) {
+            if (const auto leftOut = leaveOutHeld(files.*RECORD_FILES[file], held); !leftOut.empty()) {
+                Log::Info(format("GamePlaySaving: {} default leaves out what is saved elsewhere: {}.",
+                                 RECORD_FILE_NAMES[file], MkStr(leftOut, ", ")));
+            }
+        }
+    }
+    co_return files;
 }
 
 } // namespace
@@ -109,8 +232,13 @@ LoadSaveFileAndSpawnDynamics(Handle<GameSceneSettings> gameSceneSettings, Handle
                                                    GetPath(FILE_NAME_CHAR_SELECTION), GetPath(FILE_NAME_TRANSPORTER),
                                                    GetPath(PATIENTS)});
     }
-    const SaveFiles saveFiles =
+    SaveFiles saveFiles =
         co_await (default_ ? LoadDefaultSavesAsync(gameSceneSettings) : Load(gameSceneSettings, timerController));
+    if (default_) {
+        // The other locations keep their saves, and what they hold.
+        saveFiles = co_await leaveOutWhatIsElsewhere(std::move(saveFiles), {true, true, true},
+                                                     GetPath(gameSceneSettings->sceneAddress().value));
+    }
     const auto partitioned = std::make_shared<PartitionedSaveFiles>(saveFiles);
     auto spawned =
         co_await SaveLoader::LoadAndSpawnSavedObjects({saveFiles, partitioned, loadingScreen}, bundleCache,
@@ -131,16 +259,25 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
     const SaveStore store = DeviceSave::instance().settledStore();
     const std::string address = gameSceneSettings->sceneAddress().value;
     SaveFiles files;
-    files.mainSave = co_await loadRecords(store, address, "mainSave", "defGameSceneSaveAsync");
+    std::array<bool, RECORD_FILES.size()> isDefault{};
+    Loaded<SaveFile> loaded = co_await loadRecords(store, address, "mainSave", "defGameSceneSaveAsync");
+    files.mainSave = std::move(loaded.file);
+    isDefault[0] = loaded.isDefault;
     co_await nextFrame();
-    files.characterSelection =
-        co_await loadRecords(store, FILE_NAME_CHAR_SELECTION, "charSelection", "defCharSelection");
+    loaded = co_await loadRecords(store, FILE_NAME_CHAR_SELECTION, "charSelection", "defCharSelection");
+    files.characterSelection = std::move(loaded.file);
+    isDefault[1] = loaded.isDefault;
     co_await nextFrame();
-    files.transporter = co_await loadRecords(store, FILE_NAME_TRANSPORTER, "transporter", "defTransporter");
+    loaded = co_await loadRecords(store, FILE_NAME_TRANSPORTER, "transporter", "defTransporter");
+    files.transporter = std::move(loaded.file);
+    isDefault[2] = loaded.isDefault;
     co_await nextFrame();
-    files.patients = co_await loadFile<Patients::SaveFile>(
-        store, PATIENTS, [](std::string text) { return Patients::SaveFile::fromTextAsync(std::move(text)); },
-        LoadDefaultPatientsSaveAsync);
+    files.patients =
+        (co_await loadFile<Patients::SaveFile>(
+             store, PATIENTS, [](std::string text) { return Patients::SaveFile::fromTextAsync(std::move(text)); },
+             LoadDefaultPatientsSaveAsync))
+            .file;
+    files = co_await leaveOutWhatIsElsewhere(std::move(files), isDefault, GetPath(address));
 
     const auto exists = [&](std::string_view key) {
         return TryRun([&] { return store.exists(GetPath(key)); }).GetOrElse(false) ? "True" : "False";
@@ -182,10 +319,11 @@ TimerControllerSaveFile LoadTimersSync() {
 
 Task<TimerControllerSaveFile> LoadTimersAsync() {
     co_await DeviceSave::instance().writingHasEnded();
-    co_return co_await loadFile<TimerControllerSaveFile>(
-        DeviceSave::instance().settledStore(), FILE_NAME_TIMERS,
-        [](std::string text) { return TimerControllerSaveFile::ReadFromJsonAsync(std::move(text)); },
-        LoadDefaultTimersSaveAsync);
+    co_return (co_await loadFile<TimerControllerSaveFile>(
+                   DeviceSave::instance().settledStore(), FILE_NAME_TIMERS,
+                   [](std::string text) { return TimerControllerSaveFile::ReadFromJsonAsync(std::move(text)); },
+                   LoadDefaultTimersSaveAsync))
+        .file;
 }
 
 std::vector<Option<Json>> LoadCharacterEditorSaveFile(const std::function<void(const Json&)>& checkEntry) {

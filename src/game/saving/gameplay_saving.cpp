@@ -17,6 +17,9 @@ namespace {
 
 constexpr auto ASSETS_VERSION_KEY = "SaveAssetFileVersion";
 constexpr auto CODE_VERSION_KEY = "SaveCodeFileVersion";
+/// The stamps of the save that the files hold. It is replaced together with them, so that a save never counts without
+/// its stamps. The preferences have them too, for the saves that were written before they went with the files.
+constexpr auto STAMPS_FILE = "Save.stamps";
 constexpr std::string_view FILE_PREFIX = "Save_";
 constexpr std::string_view FILE_EXTENSION = ".dat";
 
@@ -33,6 +36,36 @@ void setStamp(std::string_view key, Option<int> version) {
         preferences().setInt(key, *version);
     } else {
         preferences().remove(key);
+    }
+}
+
+struct Stamps {
+    Option<int> assets;
+    Option<int> code;
+};
+
+std::string stampsText(int assets, int code) {
+    return Json::object({{ASSETS_VERSION_KEY, assets}, {CODE_VERSION_KEY, code}}).write();
+}
+
+/// None when the files have no stamps of their own, or they cannot be read. No write may be under way. A save that
+/// was cut short is read as it counts, and left for the next write to finish, which knows what that one kept aside.
+Option<Stamps> stampsOfTheFiles() {
+    try {
+        const Option<std::string> text = SaveStore(dataFolder()).read(STAMPS_FILE);
+        if (!text) {
+            return None;
+        }
+        const Json json = Json::parse(*text);
+        const auto member = [&](std::string_view key) -> Option<int> {
+            const Json* value = json.find(key);
+            return value ? Some(value->asInt()) : None;
+        };
+        return Stamps{member(ASSETS_VERSION_KEY), member(CODE_VERSION_KEY)};
+    } catch (const std::exception& error) {
+        Log::Warning(
+            format("GamePlaySaving: {} cannot be read, so the stored stamps count: {}", STAMPS_FILE, error.what()));
+        return None;
     }
 }
 
@@ -72,19 +105,21 @@ Task<bool> startSave(SaveFiles saveFiles, const GameSceneSettings& gameSceneSett
     std::set<std::string> keepAside = isStale() ? stampedFiles(dataFolder()) : std::set<std::string>();
     std::ranges::copy_if(names, std::inserter(keepAside, keepAside.end()),
                          [&](const std::string& name) { return device.unusedFiles.contains(name); });
+    const int assetsVersion = requiredAssetsSaveFileVersion();
 
-    auto write = [files = std::move(saveFiles), names, keepAside](const SaveStore& store) mutable {
+    auto write = [files = std::move(saveFiles), names, keepAside, assetsVersion](const SaveStore& store) mutable {
         constexpr bool INDENT = ShouldIndentSaveFiles();
         const SaveStore::File texts[] = {{names[0], files.mainSave.WriteToJsonString(INDENT)},
                                          {names[1], files.characterSelection.WriteToJsonString(INDENT)},
                                          {names[2], files.transporter.WriteToJsonString(INDENT)},
                                          {names[3], files.timers ? files.timers->WriteToJsonString(INDENT) : "[]"},
-                                         {names[4], files.patients.WriteToJsonString(INDENT)}};
+                                         {names[4], files.patients.WriteToJsonString(INDENT)},
+                                         {STAMPS_FILE, stampsText(assetsVersion, RIZIRIZID_CODE_SAVE_FILE_VERSION)}};
         store.replace(texts, keepAside);
         // Written: the records are let go here, on the writer's thread.
         files = {};
     };
-    auto conclude = [&device, scope, start, keepAside](const std::exception_ptr& failure) {
+    auto conclude = [&device, scope, start, keepAside, assetsVersion](const std::exception_ptr& failure) {
         const Finally endScope([&] { scope->Dispose(); });
         try {
             if (failure) {
@@ -93,7 +128,7 @@ Task<bool> startSave(SaveFiles saveFiles, const GameSceneSettings& gameSceneSett
             std::erase_if(device.unusedFiles, [&](const std::string& name) { return keepAside.contains(name); });
             Log::Info(format("GamePlaySaving: files saved async in {}.",
                              timeSpanText(std::chrono::steady_clock::now() - start)));
-            setCurrentAssetsSaveFileVersion(requiredAssetsSaveFileVersion());
+            setCurrentAssetsSaveFileVersion(assetsVersion);
             setCurrentCodeSaveFileVersion(RIZIRIZID_CODE_SAVE_FILE_VERSION);
             gameSaveExists().Set(true);
             preferences().flush();
@@ -154,10 +189,11 @@ void setCurrentCodeSaveFileVersion(Option<int> version) {
 }
 
 bool isStale() {
-    const Option<int> assetsStamp = currentAssetsSaveFileVersion();
-    const Option<int> codeStamp = currentCodeSaveFileVersion();
-    return (assetsStamp && *assetsStamp != requiredAssetsSaveFileVersion()) ||
-           (codeStamp && *codeStamp != RIZIRIZID_CODE_SAVE_FILE_VERSION);
+    // The stored stamps are written after the files, and a kill in between must not make the files stale.
+    const Stamps stamps = stampsOfTheFiles().GetOrInvoke(
+        [] { return Stamps{currentAssetsSaveFileVersion(), currentCodeSaveFileVersion()}; });
+    return (stamps.assets && *stamps.assets != requiredAssetsSaveFileVersion()) ||
+           (stamps.code && *stamps.code != RIZIRIZID_CODE_SAVE_FILE_VERSION);
 }
 
 Task<bool> SaveASync(SaveFiles saveFiles, const GameSceneSettings& gameSceneSettings) {
@@ -175,7 +211,8 @@ void FinishPendingWrite() {
 }
 
 bool GameSaveExists() {
-    return gameSaveExists().Get();
+    // The stamps of the files are there from the save until a reset, whenever the flag was stored.
+    return gameSaveExists().Get() || dataFolder().exists(STAMPS_FILE);
 }
 
 void Delete(std::span<const std::string> allSceneAddresses, std::span<const Handle<TutorialId>> tutorialIds,
@@ -190,6 +227,13 @@ void Delete(std::span<const std::string> allSceneAddresses, std::span<const Hand
          {FILE_NAME_CHAR_SELECTION, FILE_NAME_TRANSPORTER, FILE_NAME_TIMERS, FILE_NAME_CHARACTER_EDITOR}) {
         deleteFile(key);
     }
+    // A reset leaves the stamps, which the preferences keep on their own from now on.
+    if (const Option<Stamps> stamps = stampsOfTheFiles()) {
+        setCurrentAssetsSaveFileVersion(stamps->assets);
+        setCurrentCodeSaveFileVersion(stamps->code);
+        preferences().flush();
+    }
+    dataFolder().remove(STAMPS_FILE);
     for (const Handle<TutorialId>& tutorial : tutorialIds) {
         tutorial->setTimesTutorialWasShown(0);
     }
@@ -197,6 +241,7 @@ void Delete(std::span<const std::string> allSceneAddresses, std::span<const Hand
         maybeTimerController->ClearAll();
     }
     gameSaveExists().Set(false);
+    preferences().flush();
     Log::Debug("GamePlaySaving: file cleaned.");
 }
 

@@ -1,11 +1,13 @@
 // The files on the device, without a location: what is read, what is written, and what survives.
 
+#include "core/text/strings.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/preferences.h"
 #include "game/objects/type_assets.h"
 #include "game/register_types.h"
 #include "game/saving/gameplay_saving.h"
+#include "game/saving/save_store.h"
 #include "game/saving/spawning.h"
 #include "game/timers/timer_controller.h"
 #include "services/bundles/bundle_cache.h"
@@ -31,9 +33,17 @@ using World = std::array<std::string, 5>;
 
 constexpr std::array<const char*, 5> KEYS{"Attic", "CharacterSelection", "Transporter", "Timers", "Patients"};
 
+/// A file with an empty record of each object.
+std::string recordsFile(const std::vector<IObjectId>& ids) {
+    std::vector<std::string> records;
+    for (const IObjectId& id : ids) {
+        records.push_back(format(R"({{"t":100,"loc":{}}})", id.ToObjectLocation().toJson().write()));
+    }
+    return format(R"({{"saveDatas":[{}]}})", MkStr(records, ","));
+}
+
 std::string recordsFile(const std::string& sceneId) {
-    return format(R"({{"saveDatas":[{{"t":100,"loc":{}}}]}})",
-                  IObjectLocation(SceneLocation{{sceneId}}).toJson().write());
+    return recordsFile({SceneObjectId{sceneId}});
 }
 
 /// Each of its files carries the name.
@@ -119,7 +129,7 @@ protected:
         return loaded;
     }
 
-    const World shipped = worldNamed("shipped");
+    World shipped = worldNamed("shipped");
     const World older = worldNamed("old");
     const World newer = worldNamed("new");
     std::string version = "3\n";
@@ -156,9 +166,11 @@ TEST_F(SaveFilesTest, ASaveIsFiveStampedFilesThatReadBackAsTheyWere) {
     ASSERT_TRUE(save(older));
 
     restart();
-    EXPECT_THAT(dataFolder().list(), ElementsAre("Save_Attic.dat", "Save_CharacterSelection.dat", "Save_Patients.dat",
-                                                 "Save_Timers.dat", "Save_Transporter.dat", "preferences.json"));
+    EXPECT_THAT(dataFolder().list(),
+                ElementsAre("Save.stamps", "Save_Attic.dat", "Save_CharacterSelection.dat", "Save_Patients.dat",
+                            "Save_Timers.dat", "Save_Transporter.dat", "preferences.json"));
     EXPECT_EQ(textOf("Save_Attic.dat"), older[0]);
+    EXPECT_EQ(textOf("Save.stamps"), R"({"SaveAssetFileVersion":3,"SaveCodeFileVersion":1})");
     EXPECT_EQ(preferences().getInt("SaveAssetFileVersion"), 3);
     EXPECT_EQ(preferences().getInt("SaveCodeFileVersion"), 1);
     EXPECT_EQ(load(), older);
@@ -261,8 +273,32 @@ TEST_F(SaveFilesTest, AStaleSaveIsNotUsedAndAllOfItIsMovedAsideByTheNextSave) {
     EXPECT_EQ(textOf("Save_Patients.dat.damaged"), older[4]);
     EXPECT_EQ(textOf("Save_CharacterEditorV2.dat"), "[null]");
 
+    overwrite("Save.stamps", R"({"SaveAssetFileVersion":4,"SaveCodeFileVersion":2})");
+    EXPECT_EQ(load(), shipped);
+    // A save of a version that kept its stamps in the preferences alone.
+    dataFolder().remove("Save.stamps");
+    EXPECT_EQ(load(), newer);
     setCurrentCodeSaveFileVersion(2);
     EXPECT_EQ(load(), shipped);
+}
+
+// The stamps are the last thing of a save to be stored, and a kill just before must not cost the new files.
+TEST_F(SaveFilesTest, AfterAStaleStartTheNextSaveCountsAsCurrentWhateverStepIsKilled) {
+    ASSERT_TRUE(save(older));
+    version = "4";
+    restart();
+    EXPECT_EQ(load(), shipped);
+
+    killAtEachStep(newer, [&](const World& world) {
+        const bool newerCounts = SaveStore(dataFolder()).read("Save_Attic.dat") == Some(newer[0]);
+        EXPECT_EQ(world, newerCounts ? newer : shipped);
+    });
+}
+
+TEST_F(SaveFilesTest, AfterAResetTheNextSaveExistsAsSoonAsItCountsWhateverStepIsKilled) {
+    ASSERT_TRUE(save(older));
+    Delete(std::vector<std::string>{"Attic"}, {}, nullptr);
+    killAtEachStep(newer, [&](const World& world) { EXPECT_EQ(GameSaveExists(), world == newer); });
 }
 
 TEST_F(SaveFilesTest, FilesPassedOverForTheDefaultsAreKeptWhateverStepOfTheNextSaveIsKilled) {
@@ -278,6 +314,45 @@ TEST_F(SaveFilesTest, FilesPassedOverForTheDefaultsAreKeptWhateverStepOfTheNextS
             EXPECT_EQ(textOf("Save_CharacterSelection.dat.damaged"), older[1]);
         }
     });
+}
+
+// What the child has carried out of the drawer or to another location stays there when the file that it came from
+// falls back to its default.
+TEST_F(SaveFilesTest, ADefaultMakesNothingThatAnotherFileHolds) {
+    const SpawnableObjectId doll("doll%a"), ball("ball%b"), kite("kite%c"), yoyo("yoyo%d"), top("top%d");
+    const NestedObjectId tail{{"Tail"}, {"b"}}, string{{"String"}, {"c"}}, loop{{"Loop"}, {"d"}};
+    const SceneObjectId shelf{"Shelf"}, lamp{"Lamp"};
+    shipped[0] = recordsFile({shelf, lamp});
+    shipped[1] = recordsFile({doll, ball, tail, kite, string, yoyo, top, loop});
+    restart();
+    World played = shipped;
+    played[0] = recordsFile({doll, lamp});
+    played[1] = recordsFile({kite, string, shelf});
+    ASSERT_TRUE(save(played));
+    // Another location has the same names for its own scene objects.
+    overwrite("Save_Cellar.dat", recordsFile({ball, yoyo, lamp}));
+
+    overwrite("Save_CharacterSelection.dat", "{damaged");
+    World expected = played;
+    // Of two copies with one instance id, the nested record may be either's, and it stays.
+    expected[1] = recordsFile({kite, string, top, loop});
+    EXPECT_EQ(load(), expected);
+    log.takeErrors();
+
+    ASSERT_TRUE(save(played));
+    overwrite("Save_Attic.dat", "{damaged");
+    expected = played;
+    expected[0] = recordsFile({lamp});
+    EXPECT_EQ(load(), expected);
+    log.takeErrors();
+
+    // A location that is built from its defaults after its own save failed leaves the other locations theirs.
+    const auto timers = makeOwned<TimerController>(nullptr);
+    const auto bundles = makeOwned<IBundleCache>();
+    const auto loaded = finish(LoadSaveFileAndSpawnDynamics(attic(), timers, nullptr, bundles, nullptr, true));
+    EXPECT_EQ(loaded.saveFiles.characterSelection.WriteToJsonString(false),
+              recordsFile({doll, kite, string, top, loop}));
+    log.takeErrors();
 }
 
 TEST_F(SaveFilesTest, EverythingWaitsForTheWriteThatIsUnderWay) {

@@ -100,8 +100,9 @@ std::set<std::string> keptAsideByNextJournal(const engine::DataFolder& folder) {
         if (name.starts_with(std::string(JOURNAL) + ".") && name.ends_with(".unfinished")) {
             std::ostringstream text;
             text << std::ifstream(folder.pathOf(name)).rdbuf();
+            const Json journal = Json::parse(text.str());
             std::set<std::string> names;
-            for (const Json& kept : Json::parse(text.str()).at("keepAside").elements()) {
+            for (const Json& kept : journal.at("keepAside").elements()) {
                 names.insert(kept.asString());
             }
             return names;

@@ -27,7 +27,8 @@ std::string GetPath(std::string_view key);
 /// The name of its default among the resources.
 std::string GetDefaultPath(std::string_view key);
 
-// Version stamps. A save is stale, and is not used, when a stamp exists and is not the present version.
+// Version stamps. A save is stale, and is not used, when a stamp exists and is not the present version. The files
+// carry stamps of their own, which go in with them; those in the preferences count only for a save without them.
 
 int requiredAssetsSaveFileVersion();
 Option<int> currentAssetsSaveFileVersion();

@@ -78,6 +78,8 @@ class FoodSettings;
 class ITemplatesCache;
 class RecipesSO;
 class RoomEditorDataForCurrentScene;
+class RoomEditorSettingsInit;
+class RoomEditorWholeFloor;
 class SpineCharacter;
 class SpineMaterialsCache;
 class Transporter;

@@ -23,6 +23,7 @@ void registerFoodTypes(TypeRegistry& types);
 void registerLiquidTypes(TypeRegistry& types);
 void registerGameAudioTypes(TypeRegistry& types);
 void registerMotionTypes(TypeRegistry& types);
+void registerHouseTypes(TypeRegistry& types);
 void registerHudTypes(TypeRegistry& types);
 void registerLocationTypes(TypeRegistry& types);
 void registerMenuTypes(TypeRegistry& types);
@@ -60,6 +61,7 @@ void registerTypes(TypeRegistry& types) {
     registerLiquidTypes(types);
     registerGameAudioTypes(types);
     registerMotionTypes(types);
+    registerHouseTypes(types);
     registerHudTypes(types);
     registerLocationTypes(types);
     registerMenuTypes(types);

@@ -76,7 +76,10 @@ public:
     Handle<RoomEditorDataForCurrentScene> roomEditorStateForThisLocation;
 
     // TODO(tutorials): the tutorial manager.
-    // TODO(room editor): its settings.
+    /// Empty without the room editor's settings.
+    Handle<RoomEditorSettingsInit> roomEditorSettings;
+    /// The floors of the house that the room editor changes, as they start.
+    RxRef<std::vector<Handle<RoomEditorWholeFloor>>> wholeFloorsRx;
     // TODO(freezing): the default freeze data.
 };
 
@@ -97,7 +100,6 @@ public:
     Handle<RecipesSO> recipes;
     Handle<Transporter> transporter;
     Handle<PatientsInit> patientsInit;
-    // TODO(room editor): the whole-floor property of the current floor, once loading is complete.
 
     GameSettings& gameSettings() const { return *initParameters->gameSettings; }
     GameSceneSettings& gameSceneSettings() const { return *initParameters->gameSceneSettings; }
@@ -116,6 +118,8 @@ public:
     bool roomEditorIsOpen() const { return roomEditorIsOpenRx().value(); }
     RxVal<bool> roomEditorIsOpenRx() const;
     void ScheduleSceneSort() const { initParameters->sortObjectsInScene(); }
+    /// The editable model of the floor that is shown; empty on a floor without one.
+    RxVal<Handle<RoomEditorWholeFloor>> currentWholeFloorRx() const;
 
 private:
     RxVal<bool> _neverOpen;

@@ -6,6 +6,10 @@
 
 namespace dv::game {
 
+class RoomEditorAssets;
+class RoomEditorPaintEffectInit;
+class RoomEditorSettingsInit;
+
 /// Where an object may be dragged: a set of flags.
 enum class ObjectEnableDragFlags { None = 0, NonRoomEditor = 1, RoomEditor = 2, RoomEditorHiddenCategory = 4 };
 
@@ -35,6 +39,16 @@ public:
     virtual RxVal<Option<RoomEditorMode>> openedMode() const {
         return isOpen().Map([](bool open) { return open ? Some(RoomEditorMode::Regular) : None; });
     }
+    /// Open in the mode in which walls are edited.
+    RxVal<bool> wallEditMode() const {
+        return openedMode().Map(
+            [](const Option<RoomEditorMode>& mode) { return mode == Some(RoomEditorMode::WallEdit); });
+    }
+    /// Open with its menu hidden.
+    RxVal<bool> hiddenMenuMode() const {
+        return openedMode().Map(
+            [](const Option<RoomEditorMode>& mode) { return mode == Some(RoomEditorMode::HiddenMenu); });
+    }
     /// What may be dragged in its present mode.
     virtual RxVal<ObjectEnableDragFlags> objectEnableDragFlags() const {
         return isOpen().Map(
@@ -50,8 +64,19 @@ public:
     virtual bool isOwnTrashCan(const TemplateAddress& address) const { return false; }
     /// Empty unless it is open and shows that.
     virtual Handle<Transform> trashCanTr() const { return {}; }
+    RoomEditorSettingsInit& settings() const { return *_settings; }
+    /// The catalogue that it offers: the player's, or the one for demonstrations.
+    virtual const RoomEditorAssets& currentAssets() const = 0;
+    /// The spread of paint of the present opening; empty while it is closed.
+    virtual RxVal<Handle<RoomEditorPaintEffectInit>> paintEffectInit() const = 0;
     /// Selects the object.
     virtual void ClickedAssetInScene(InteractableObjectBaseInit& init) = 0;
+
+protected:
+    explicit RoomEditorDataForCurrentScene(Handle<RoomEditorSettingsInit> settings) : _settings(std::move(settings)) {}
+
+private:
+    Handle<RoomEditorSettingsInit> _settings;
 };
 
 } // namespace dv::game

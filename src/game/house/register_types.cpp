@@ -1,0 +1,62 @@
+#include "core/types/type_registry.h"
+#include "game/house/room_editor_assets.h"
+#include "game/house/room_editor_settings.h"
+#include "game/house/room_items.h"
+#include "game/house/side_wall.h"
+#include "game/house/wall.h"
+#include "game/house/whole_floor.h"
+#include "game/room_editor/floor_preset.h"
+
+namespace dv::game {
+namespace {
+
+void registerCatalogueTypes(TypeRegistry& types) {
+    using namespace room_editor_pages;
+    types.add<RoomEditorAssets>("RoomEditorAssets");
+    types.add<RoomEditorCategoryData>("CategoryData");
+    types.add<RoomEditorSubCategoryData>("SubCategoryData");
+    types.add<RoomEditorPack>("RoomEditorPack");
+    types.addKind<IRoomEditorShowData, WallEditMode>("WallEditMode");
+    types.addKind<IRoomEditorShowData, EditorAllItemsMode>("EditorAllItemsMode");
+    types.addKind<IRoomEditorShowData, AnalyticsZoneEditMode>("AnalyticsZoneEditMode");
+    types.addKind<IRoomEditorShowData, TransporterEditMode>("TransporterEditMode");
+    types.addKind<IRoomEditorShowData, ElevatorSettings>("ElevatorSettings");
+    types.addKind<IRoomEditorShowData, BackgroundSettings>("BackgroundSettings");
+    types.addKind<IRoomEditorShowData, PresetSettings>("PresetSettings");
+    types.addKind<IRoomEditorShowData, Spawnables>("Spawnables");
+    types.addKind<IRoomEditorShowData, LightSwitches>("LightSwitches");
+    types.addKind<IRoomEditorShowData, LightSwitchesForWholeFloor>("LightSwitchesForWholeFloor");
+    types.addKind<IRoomEditorShowData, Doors>("Doors");
+    types.addKind<IRoomEditorShowData, ShowPaintsData>("ShowPaintsData");
+    types.addKind<IRoomEditorShowData, ShowPaintsDataMulti>("ShowPaintsDataMulti");
+}
+
+void registerRecords() {
+    using Tag = SerializedPropertyType;
+    using SerializedInteractableConverter::add;
+    add(Tag::RoomEditorWall, RoomEditorWallSaveData::ReadFromJObject);
+    add(Tag::RoomEditorSideWall, RoomEditorWallSideSaveData::ReadFromJObject);
+    add(Tag::RoomEditorWholeFloor, RoomEditorWholeFloorSaveData::ReadFromJObject);
+    add(Tag::RoomEditorFloorColliders, RoomEditorFloorCollidersSaveData::ReadFromJObject);
+}
+
+} // namespace
+
+void registerHouseTypes(TypeRegistry& types) {
+    types.add<ColorChangeGradientAnimation>("ColorChangeGradientAnimation");
+    types.add<RoomEditorDarknessOverlay>("RoomEditorDarknessOverlay");
+    types.add<RoomEditorDraggableForwarder>("RoomEditorDraggableForwarder");
+    types.add<RoomEditorFloorColliders>("RoomEditorFloorColliders");
+    types.add<RoomEditorFloorPreset>("RoomEditorFloorPreset");
+    types.add<RoomEditorFloorSeparatorVisual>("RoomEditorFloorSeparatorVisual");
+    types.add<RoomEditorFloorVisual>("RoomEditorFloorVisual");
+    types.add<RoomEditorPaintTransmitterForwarder>("RoomEditorPaintTransmitterForwarder");
+    types.add<RoomEditorSettings>("RoomEditorSettings");
+    types.add<RoomEditorWall>("RoomEditorWall");
+    types.add<RoomEditorWallSide>("RoomEditorWallSide");
+    types.add<RoomEditorWholeFloor>("RoomEditorWholeFloor");
+    registerCatalogueTypes(types);
+    registerRecords();
+}
+
+} // namespace dv::game

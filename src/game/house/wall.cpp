@@ -1,0 +1,386 @@
+#include "game/house/wall.h"
+
+#include "core/json/json.h"
+#include "core/reactive/zip.h"
+#include "core/types/type_builder.h"
+#include "engine/assets/instantiate.h"
+#include "engine/collision/box_collider.h"
+#include "engine/render/camera.h"
+#include "game/camera/camera_controller.h"
+#include "game/house/house_common.h"
+#include "game/house/side_wall.h"
+#include "game/house/whole_floor.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/property_restore.h"
+#include "game/room_editor/paintable.h"
+#include "game/room_editor/wall_parts.h"
+#include "game/snapping/default_snap_types.h"
+#include "game/snapping/snap_references.h"
+#include "game/snapping/snapper_holder.h"
+#include "game/zones/interaction_zone.h"
+#include "game/zones/zone_entering_forwarder.h"
+
+#include <cmath>
+
+namespace dv::game {
+namespace {
+
+constexpr auto WIDTH_KEY = "w";
+constexpr auto HEIGHT_KEY = "h";
+constexpr auto BASEBOARD_KEY = "b";
+constexpr auto ENABLED_KEY = "e";
+constexpr auto FLOOR_EDGE_KEY = "ed";
+constexpr auto FLOOR_PAINT_KEY = "fi";
+constexpr auto WALL_PAINT_KEY = "wi";
+constexpr auto EDGE_WALL_TEXT = "e";
+/// No floor of a house is this wide or high; a record that says otherwise is broken.
+constexpr float MAX_RECORDED_SIZE = 1000;
+
+float readSize(const Json& obj, const char* key, std::string_view name) {
+    const Json* found = obj.find(key);
+    const float size = found ? found->asFloat() : 0;
+    if (!std::isfinite(size) || size < 0 || size > MAX_RECORDED_SIZE) {
+        throw JsonError(format("RoomEditorWall: a wall cannot be {} {}.", size, name));
+    }
+    return size;
+}
+
+RoomEditorWall::IWallPaintSetting readWallPaint(const Json* found) {
+    if (found && found->isString() && found->asString() == EDGE_WALL_TEXT) {
+        return RoomEditorWall::EdgeWall{};
+    }
+    if (found && found->isInteger()) {
+        return RoomEditorWall::GroupIndex{found->asInt()};
+    }
+    return RoomEditorWall::Disabled{};
+}
+
+/// Writes a number into a texture coordinate of a painted surface.
+void setUv(PaintableUsingSpinePaletteEntry::UvSource& uv, float value) {
+    uv = PaintableUsingSpinePaletteEntry::UvSource::Right(value);
+}
+
+/// The x of the object's root: its rigid body's when it moves by one.
+float rootX(const ISerializedInteractable& piece) {
+    return piece.hasOwner() ? piece.owner().getTransform().position2D().x : 0;
+}
+
+} // namespace
+
+void RoomEditorWall::describe(TypeBuilder<RoomEditorWall>& type) {
+    type.field("_uiTemplate", &RoomEditorWall::_uiTemplate);
+    type.field("_uiParent", &RoomEditorWall::_uiParent);
+    type.field("_defaultSnapperTypeForEdgeWall", &RoomEditorWall::_defaultSnapperTypeForEdgeWall);
+    type.field("_defaultSnapperTypeForRegularWall", &RoomEditorWall::_defaultSnapperTypeForRegularWall);
+    type.field("_edgeWallZoneTypeObject", &RoomEditorWall::_edgeWallZoneTypeObject);
+    type.field("_regularWallZoneTypeObject", &RoomEditorWall::_regularWallZoneTypeObject);
+    type.field("_interactionZoneForwarder", &RoomEditorWall::_interactionZoneForwarder);
+    type.field("_snapperHolderForwarder", &RoomEditorWall::_snapperHolderForwarder);
+    type.field("_isThinEdgeWall", &RoomEditorWall::_isThinEdgeWall);
+    type.field("_isEnabled", &RoomEditorWall::_isEnabled);
+    type.field("_hasBaseboard", &RoomEditorWall::_hasBaseboard);
+    type.field("_isUserAssets", &RoomEditorWall::_isUserAssets);
+    type.field("_baseBoards", &RoomEditorWall::_baseBoards).notNull();
+    type.field("_defaultBaseBoard", &RoomEditorWall::_defaultBaseBoard);
+    type.field("_leftSideBottomTr", &RoomEditorWall::_leftSideBottomTr).notNull();
+    type.field("_rightSideBottomTr", &RoomEditorWall::_rightSideBottomTr).notNull();
+    type.field("_leftSideTopTr", &RoomEditorWall::_leftSideTopTr).notNull();
+    type.field("_rightSideTopTr", &RoomEditorWall::_rightSideTopTr).notNull();
+    type.field("_minWidth", &RoomEditorWall::_minWidth);
+    type.field("_uvYMulti", &RoomEditorWall::_uvYMulti);
+    type.field("_uvXMulti", &RoomEditorWall::_uvXMulti);
+    type.field("_paintableUsingSpinePaletteEntry", &RoomEditorWall::_paintableUsingSpinePaletteEntry);
+    type.field("_boxCollider", &RoomEditorWall::_boxCollider);
+}
+
+void RoomEditorWall::Initialize(InteractableObjectBaseInit& init) {
+    Option<int> chosen;
+    if (_defaultBaseBoard) {
+        for (std::size_t index = 0; index < _baseBoards.size(); ++index) {
+            if (_baseBoards[index] && _baseBoards[index]->paintable() == *_defaultBaseBoard) {
+                chosen = static_cast<int>(index);
+                break;
+            }
+        }
+    }
+    baseboardIdx.setValue(chosen);
+}
+
+void RoomEditorWall::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
+    const ITracker& tracker = owner().sceneObjectTracker();
+    const InteractableObjectInitParameters& parameters = *commonArgs.initParameters;
+    const RxVal<bool> canEdit = house::canEditWalls(parameters);
+    _isUserAssets.SetInstant(house::isUserAssets(parameters));
+    if (parameters.roomEditorStateForThisLocation && _uiTemplate) {
+        Placement placement{.parent = _uiParent ? &_uiParent->sceneObject() : nullptr};
+        RoomEditorWallCanvas& canvas = instantiate(*_uiTemplate, placement);
+        const Handle<RoomEditorWall> self(*this);
+        canvas.PostLoadInit(commonArgs, {.tracker = tracker,
+                                         .wallPaintId = wallPaintId,
+                                         .canEdit = canEdit,
+                                         .paintableUsingSpinePaletteEntry = _paintableUsingSpinePaletteEntry,
+                                         .addFloorEdgeRx = addFloorEdgeRx,
+                                         .enabledRx = enabledRx,
+                                         .baseBoards = _baseBoards,
+                                         .baseboardIdx = baseboardIdx,
+                                         .init = owner(),
+                                         .floorPaintId = floorPaintId,
+                                         .leftWall = leftWall,
+                                         .rightWall = rightWall,
+                                         .getHeight = [self] { return self->height(); },
+                                         .getWidth = [self] { return self->width(); },
+                                         .setWidth = [self](float value) { self->setWidth(value); },
+                                         .setHeight = [self](float value) { self->setHeight(value); },
+                                         .setWholeFloorDirty = [self] { self->SetWholeFloorDirty(); },
+                                         .cam = commonArgs.cameraController().MainCamera()});
+        _uiPromise.Complete(canvas);
+    }
+
+    addFloorEdgeRx.Subscribe(tracker, [this] { SetWholeFloorDirty(); });
+    enabledRx.Subscribe(tracker, [this](bool enabled) { _isEnabled.SetInstant(enabled); });
+    floorPaintId.Subscribe(tracker, [this] { SetWholeFloorDirty(); });
+    wallPaintId.Subscribe(tracker, [this](const IWallPaintSetting& setting) { onWallPaintIdChanged(setting); });
+    baseboardIdx.SubscribeWithSubTracker(
+        tracker, [this](const Option<int>& baseboard, const ITracker&) { onBaseboardChanged(baseboard); });
+    for (const bool onTheLeft : {true, false}) {
+        const RxRef<Handle<RoomEditorWallSide>>& beside = onTheLeft ? leftWall : rightWall;
+        Zip(beside, canEdit, [](const Handle<RoomEditorWallSide>& side, bool) {
+            return side;
+        }).SubscribeWithSubTracker(tracker, [this, onTheLeft](const Handle<RoomEditorWallSide>& side, const ITracker&) {
+            if (side) {
+                pushHeightInto(*side, onTheLeft);
+            }
+            SetWholeFloorDirty();
+        });
+    }
+    // TODO(room editor): outline the bands of a banded paint, with `SetupCustomContours`.
+}
+
+// Geometry
+
+float RoomEditorWall::width() const {
+    if (!_leftSideBottomTr || !_rightSideBottomTr) {
+        return -1;
+    }
+    return std::abs(_rightSideBottomTr->localPosition().x - _leftSideBottomTr->localPosition().x);
+}
+
+float RoomEditorWall::height() const {
+    if (!_rightSideBottomTr || !_rightSideTopTr) {
+        return -1;
+    }
+    return std::abs(_rightSideBottomTr->localPosition().y - _rightSideTopTr->localPosition().y);
+}
+
+void RoomEditorWall::setWidth(float value) {
+    const float w = std::max(value, MIN_WIDTH);
+    _leftSideBottomTr->setLocalPosition(WithX(_leftSideBottomTr->localPosition(), -w / 2));
+    _rightSideBottomTr->setLocalPosition(WithX(_rightSideBottomTr->localPosition(), w / 2));
+    alignTopCorners();
+    if (_paintableUsingSpinePaletteEntry && _paintableUsingSpinePaletteEntry->vertices().size() >= 4) {
+        auto& vertices = _paintableUsingSpinePaletteEntry->vertices();
+        setUv(vertices[0].uvX, 0);
+        setUv(vertices[1].uvX, w * _uvXMulti);
+        setUv(vertices[2].uvX, w * _uvXMulti);
+        setUv(vertices[3].uvX, 0);
+    }
+    UpdateCommonThings(leftEdgeLength());
+}
+
+void RoomEditorWall::setHeight(float value) {
+    _leftSideBottomTr->setLocalPosition(WithY(_leftSideBottomTr->localPosition(), -value));
+    _rightSideBottomTr->setLocalPosition(WithY(_rightSideBottomTr->localPosition(), -value));
+    alignTopCorners();
+    UpdateCommonThings(leftEdgeLength());
+}
+
+void RoomEditorWall::alignTopCorners() {
+    _leftSideTopTr->setPosition(WithX(_leftSideTopTr->position(), _leftSideBottomTr->position().x));
+    _rightSideTopTr->setPosition(WithX(_rightSideTopTr->position(), _rightSideBottomTr->position().x));
+}
+
+float RoomEditorWall::leftEdgeLength() const {
+    return house::edgeLength(*_leftSideTopTr, *_leftSideBottomTr);
+}
+
+float RoomEditorWall::rightEdgeLength() const {
+    return house::edgeLength(*_rightSideTopTr, *_rightSideBottomTr);
+}
+
+float RoomEditorWall::baseboardOffset() const {
+    const Option<int> index = baseboardIdx.value();
+    if (!index || *index < 0 || *index >= static_cast<int>(_baseBoards.size()) || !_baseBoards[*index]) {
+        return 0;
+    }
+    return _baseBoards[*index]->wallPaintOffsetUvY();
+}
+
+void RoomEditorWall::UpdateCommonThings(float maxHeight) {
+    UpdateColliderSize(false, false);
+    const float off = baseboardOffset();
+    if (_paintableUsingSpinePaletteEntry && _paintableUsingSpinePaletteEntry->vertices().size() >= 4) {
+        auto& vertices = _paintableUsingSpinePaletteEntry->vertices();
+        setUv(vertices[0].uvY, -off);
+        setUv(vertices[1].uvY, -off);
+        setUv(vertices[2].uvY, (rightEdgeLength() - off) * _uvYMulti);
+        setUv(vertices[3].uvY, (maxHeight - off) * _uvYMulti);
+    }
+    if (hasOwner()) {
+        InteractableObjectBaseInit& init = owner();
+        const float topWidth = std::abs(_rightSideTopTr->position().x - _leftSideTopTr->position().x);
+        SortingData& footprint = house::footprintOf(init);
+        footprint.setCollisionSize(Vector3(topWidth, maxHeight, footprint.depth()));
+        footprint.setLocalCollisionCenterOffset(Vector3(0, -maxHeight / 2, footprint.localCollisionCenterOffset().z));
+        footprint.setBottomAreaYSize(0);
+        if (const auto paintable = init.GetProperty<PaintableUsingSpinePalette>()) {
+            paintable->ForceApplySameState(init.bundleCache(), false, init.sceneObjectTracker());
+        }
+        if (const Handle<RoomEditorWallSide> side = leftWall.value()) {
+            pushHeightInto(*side, true);
+        }
+        if (const Handle<RoomEditorWallSide> side = rightWall.value()) {
+            pushHeightInto(*side, false);
+        }
+    }
+    SetWholeFloorDirty();
+    widthOrHeightChangedSubj.Push({});
+}
+
+void RoomEditorWall::pushHeightInto(RoomEditorWallSide& side, bool isOnTheLeft) const {
+    // The side wall's left edge is its higher one, and a side wall that faces left is mirrored.
+    const bool meetsItsRightEdge = isOnTheLeft == side.isFacingRight();
+    if (meetsItsRightEdge) {
+        side.setSmallerSideHeight_right(height());
+    } else {
+        side.setBiggerSideHeight_left(height());
+    }
+}
+
+void RoomEditorWall::UpdateColliderSize(bool extraSpaceOnTheLeft, bool extraSpaceOnTheRight) {
+    if (!_boxCollider) {
+        return;
+    }
+    const float extra = RoomEditorWholeFloor::ALLOW_PLACING_OBJECTS_BEHIND_WALLS_WIDTH;
+    const float left = _leftSideBottomTr->position().x - (extraSpaceOnTheLeft ? extra : 0);
+    const float right = _rightSideBottomTr->position().x + (extraSpaceOnTheRight ? extra : 0);
+    _boxCollider->setSize({std::abs(right - left), std::max(leftEdgeLength(), rightEdgeLength())});
+    _boxCollider->setOffset({(left + right) / 2 - rootX(*this), 0});
+}
+
+// Paint and baseboard
+
+void RoomEditorWall::onWallPaintIdChanged(const IWallPaintSetting& setting) {
+    const bool edge = std::holds_alternative<EdgeWall>(setting);
+    _isThinEdgeWall.SetInstant(edge);
+
+    const Handle<ZoneTypeObject>& ownZone = edge ? _edgeWallZoneTypeObject : _regularWallZoneTypeObject;
+    const Handle<ZoneTypeObject>& otherZone = edge ? _regularWallZoneTypeObject : _edgeWallZoneTypeObject;
+    if (const auto zone = _interactionZoneForwarder ? _interactionZoneForwarder->GetProperty() : nullptr) {
+        if (ownZone && !zone->GetTypes().contains(ownZone)) {
+            zone->AddType(ZoneEntry{ownZone});
+        }
+        if (otherZone && zone->GetTypes().contains(otherZone)) {
+            zone->RemoveType(ZoneEntry{otherZone});
+        }
+    }
+
+    DefaultHolderType* own = (edge ? _defaultSnapperTypeForEdgeWall : _defaultSnapperTypeForRegularWall).get();
+    const DefaultHolderType* other = (edge ? _defaultSnapperTypeForRegularWall : _defaultSnapperTypeForEdgeWall).get();
+    if (const auto holder = _snapperHolderForwarder ? _snapperHolderForwarder->GetProperty() : nullptr) {
+        const auto& types = holder->GetSnapperHolderDefaultSnapTypes_RuntimeCached();
+        const bool ownFound = own && types.contains(own->snapType());
+        Handle<DefaultHolderType> otherEntry;
+        if (other) {
+            if (const auto* found = types.find(other->snapType())) {
+                otherEntry = *found;
+            }
+        }
+        // Adding comes first, so that the holder is never without a type.
+        if (own && !ownFound) {
+            holder->AddSnapType(*own);
+        }
+        if (otherEntry) {
+            holder->RemoveSnapType(*otherEntry);
+        }
+    }
+    SetWholeFloorDirty();
+}
+
+void RoomEditorWall::onBaseboardChanged(const Option<int>& baseboard) {
+    for (std::size_t index = 0; index < _baseBoards.size(); ++index) {
+        if (_baseBoards[index]) {
+            _baseBoards[index]->sceneObject().setActive(baseboard == Some(static_cast<int>(index)));
+        }
+    }
+    _hasBaseboard.SetInstant(baseboard.isSome());
+    UpdateCommonThings(leftEdgeLength());
+}
+
+void RoomEditorWall::SetWholeFloorDirty() const {
+    house::SetWholeFloorDirty(*this);
+}
+
+// Saving
+
+PropertySaveDataPtr RoomEditorWall::CreateSaveData() const {
+    return std::make_shared<RoomEditorWallSaveData>(width(), height(), baseboardIdx.value(), enabledRx.value(),
+                                                    wallPaintId.value(), floorPaintId.value(), addFloorEdgeRx.value());
+}
+
+void RoomEditorWall::SetStateFromSave(const RoomEditorWallSaveData& saveData) {
+    setWidth(saveData.width);
+    setHeight(saveData.height);
+    baseboardIdx.setValue(saveData.baseboardIdx);
+    enabledRx.setValue(saveData.enabled);
+    addFloorEdgeRx.setValue(saveData.addFloorEdge);
+    wallPaintId.setValue(saveData.paintId);
+    floorPaintId.setValue(saveData.floorPaintId);
+    SetWholeFloorDirty();
+}
+
+PropertySaveDataPtr RoomEditorWallSaveData::ReadFromJObject(const Json& obj) {
+    const float width = readSize(obj, WIDTH_KEY, "wide");
+    const float height = readSize(obj, HEIGHT_KEY, "high");
+    Option<int> baseboard;
+    if (const Json* found = obj.find(BASEBOARD_KEY); found && found->asInt() >= 0) {
+        baseboard = found->asInt();
+    }
+    const Json* enabled = obj.find(ENABLED_KEY);
+    const Json* floorEdge = obj.find(FLOOR_EDGE_KEY);
+    Option<int> floorPaint;
+    if (const Json* found = obj.find(FLOOR_PAINT_KEY)) {
+        floorPaint = found->asInt();
+    }
+    return std::make_shared<RoomEditorWallSaveData>(width, height, baseboard, enabled ? enabled->asBool() : true,
+                                                    readWallPaint(obj.find(WALL_PAINT_KEY)), floorPaint,
+                                                    floorEdge ? floorEdge->asBool() : false);
+}
+
+void RoomEditorWallSaveData::WriteToJObject(Json& obj) const {
+    obj[WIDTH_KEY] = width;
+    obj[HEIGHT_KEY] = height;
+    obj[BASEBOARD_KEY] = baseboardIdx.GetOrElse(-1);
+    obj[ENABLED_KEY] = enabled;
+    obj[FLOOR_EDGE_KEY] = addFloorEdge;
+    if (floorPaintId) {
+        obj[FLOOR_PAINT_KEY] = *floorPaintId;
+    }
+    std::visit(
+        [&](const auto& setting) {
+            using Setting = std::decay_t<decltype(setting)>;
+            if constexpr (std::is_same_v<Setting, RoomEditorWall::EdgeWall>) {
+                obj[WALL_PAINT_KEY] = EDGE_WALL_TEXT;
+            } else if constexpr (std::is_same_v<Setting, RoomEditorWall::GroupIndex>) {
+                obj[WALL_PAINT_KEY] = setting.idx;
+            }
+        },
+        paintId);
+}
+
+void RoomEditorWallSaveData::restore(const PropertyRestore& restore) const {
+    if (const auto wall = restore.GetPropertyOrLog<RoomEditorWall>()) {
+        wall->SetStateFromSave(*this);
+    }
+}
+
+} // namespace dv::game

@@ -1,0 +1,520 @@
+#include "game/house/whole_floor.h"
+
+#include "core/collections/sequences.h"
+#include "core/json/json.h"
+#include "core/types/type_builder.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/ray_caster.h"
+#include "game/camera/camera_controller.h"
+#include "game/floors/floor.h"
+#include "game/house/room_items.h"
+#include "game/house/side_wall.h"
+#include "game/house/wall.h"
+#include "game/house/whole_floor_sorting.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/property_restore.h"
+#include "game/room_editor/floor_preset.h"
+#include "game/room_editor/room_editor_state.h"
+#include "game/snapping/snapper_holder.h"
+#include "kit/buttons/ui_button.h"
+#include "kit/scheduling/async.h"
+#include "services/bundles/bundle_cache.h"
+
+namespace dv::game {
+namespace {
+
+constexpr auto PIVOT_KEY = "x";
+constexpr auto LEFT_LIMIT_KEY = "clx";
+constexpr auto RIGHT_LIMIT_KEY = "crx";
+constexpr auto HOLDER_KEY = "sh";
+constexpr auto PRESETS_KEY = "fp";
+constexpr auto BETWEEN_FLOORS_MIN_KEY = "bfv1";
+constexpr auto BETWEEN_FLOORS_MAX_KEY = "bfv2";
+/// While walls are edited, the view may go this far beyond each limit.
+constexpr float EDITING_REACH = 100;
+/// A new floor's wall chain starts this far right of its left end.
+constexpr float DEFAULT_PIVOT_OFFSET = 2;
+
+float numberOr(const Json& obj, const char* key, float fallback) {
+    const Json* found = obj.find(key);
+    return found ? found->asFloat() : fallback;
+}
+
+void setWorldX(Transform& transform, float x) {
+    transform.setPosition(WithX(transform.position(), x));
+}
+
+void setWorldX(const Handle<kit::UIButton>& button, float x) {
+    if (button) {
+        setWorldX(button->transform(), x);
+    }
+}
+
+float worldX(const Handle<kit::UIButton>& button) {
+    return button ? button->transform().position().x : 0;
+}
+
+void show(const Handle<kit::UIButton>& button, bool visible) {
+    if (button) {
+        button->sceneObject().setActive(visible);
+    }
+}
+
+void show(const Handle<Transform>& transform, bool visible) {
+    if (transform) {
+        transform->sceneObject().setActive(visible);
+    }
+}
+
+} // namespace
+
+void RoomEditorWholeFloor::describe(TypeBuilder<RoomEditorWholeFloor>& type) {
+    type.field("_snapperHolder", &RoomEditorWholeFloor::_snapperHolder).notNull();
+    type.field("_ceilingTypes", &RoomEditorWholeFloor::_ceilingTypes).notNull();
+    type.field("_posterTypes", &RoomEditorWholeFloor::_posterTypes).notNull();
+    type.field("_floor", &RoomEditorWholeFloor::_floor).notNull();
+    type.field("_betweenFloorsVisuals", &RoomEditorWholeFloor::_betweenFloorsVisuals).notNull();
+    type.field("_defaultPaints", &RoomEditorWholeFloor::_defaultPaints);
+    type.field("_leftSideCameraMarker", &RoomEditorWholeFloor::_leftSideCameraMarker);
+    type.field("_rightSideCameraMarker", &RoomEditorWholeFloor::_rightSideCameraMarker);
+    type.field("_mainPivotButton", &RoomEditorWholeFloor::_mainPivotButton);
+    type.field("_leftSideCameraLimitButton", &RoomEditorWholeFloor::_leftSideCameraLimitButton);
+    type.field("_rightSideCameraLimitButton", &RoomEditorWholeFloor::_rightSideCameraLimitButton);
+    type.field("_midButtonX", &RoomEditorWholeFloor::_midButtonX);
+    type.field("_betweenFloorsVisualsButtonMinX", &RoomEditorWholeFloor::_betweenFloorsVisualsButtonMinX);
+    type.field("_betweenFloorsVisualsButtonMaxX", &RoomEditorWholeFloor::_betweenFloorsVisualsButtonMaxX);
+    type.field("_graphicRaycaster", &RoomEditorWholeFloor::_graphicRaycaster);
+    type.field("_wallTemplate", &RoomEditorWholeFloor::_wallTemplate).address();
+    type.field("_sideWallTemplate", &RoomEditorWholeFloor::_sideWallTemplate).address();
+    type.field("_floorVisualTemplate", &RoomEditorWholeFloor::_floorVisualTemplate).address();
+    type.field("_floorSeparatorTemplate", &RoomEditorWholeFloor::_floorSeparatorTemplate).address();
+    type.field("_floorCollidersTemplate", &RoomEditorWholeFloor::_floorCollidersTemplate).address();
+    type.field("_darknessOverlayTemplate", &RoomEditorWholeFloor::_darknessOverlayTemplate).address();
+    type.field("_smallObjectVerticalSizeThreshold", &RoomEditorWholeFloor::_smallObjectVerticalSizeThreshold);
+    type.field("_offsetForPlacingObjectFromScreenBottomEdge",
+               &RoomEditorWholeFloor::_offsetForPlacingObjectFromScreenBottomEdge);
+    type.field("_topLeft", &RoomEditorWholeFloor::_topLeft).notNull();
+    type.field("_topRight", &RoomEditorWholeFloor::_topRight).notNull();
+    type.field("_bottomLeft", &RoomEditorWholeFloor::_bottomLeft).notNull();
+    type.field("_bottomRight", &RoomEditorWholeFloor::_bottomRight);
+}
+
+RoomEditorWholeFloor::RoomEditorWholeFloor() : _snapperHolder(makeOwned<SnapperHolder>()) {
+    subTracker.SetCallerInfo(std::source_location::current());
+}
+
+RoomEditorWholeFloor::~RoomEditorWholeFloor() = default;
+
+// Life cycle
+
+void RoomEditorWholeFloor::Initialize(InteractableObjectBaseInit& init) {
+    _snapperHolder->initializeFor(init);
+    const FloorBorders& borders = _floor->floorBorders();
+    cameraLeftLimitX.setValue(borders.leftEnd->position().x);
+    cameraRightLimitX.setValue(borders.rightEnd->position().x);
+    floorStartX.setValue(cameraLeftLimitX.value() + DEFAULT_PIVOT_OFFSET);
+
+    const ITracker& tracker = init.sceneObjectTracker();
+    const InteractableObjectInitParameters& parameters = init.initParameters();
+    const Handle<RoomEditorWholeFloor> self(*this);
+    auto withThis = parameters.wholeFloorsRx.value();
+    withThis.push_back(self);
+    parameters.wholeFloorsRx.setValue(std::move(withThis));
+    tracker.Track([self, floors = parameters.wholeFloorsRx] {
+        auto others = floors.value();
+        std::erase_if(others, [&](const Handle<RoomEditorWholeFloor>& floor) { return !floor || floor == self; });
+        floors.setValue(std::move(others));
+    });
+
+    // A floor that is made after loading is fully initialised at once.
+    tracker.Track(parameters.loadingIsCompleteFuture.Subscribe([self](const CommonArgs& commonArgs) {
+        if (self && !self->onUpdate && commonArgs) {
+            self->ActualInit(*commonArgs);
+        }
+    }));
+    tracker.Track(subTracker);
+}
+
+void RoomEditorWholeFloor::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
+    _snapperHolder->PostLoadInit(commonArgs);
+    InteractableObjectBaseInit& init = owner();
+    const ITracker& tracker = init.sceneObjectTracker();
+    const InteractableObjectInitParameters& parameters = *commonArgs.initParameters;
+
+    if (_graphicRaycaster) {
+        auto casters = parameters.graphicRaycastersForUI.value();
+        casters.push_back(_graphicRaycaster);
+        parameters.graphicRaycastersForUI.setValue(std::move(casters));
+        tracker.Track([caster = _graphicRaycaster, list = parameters.graphicRaycastersForUI] {
+            if (caster) {
+                auto casters = list.value();
+                std::erase(casters, caster);
+                list.setValue(std::move(casters));
+            }
+        });
+    }
+    _mainCamera = commonArgs.cameraController().MainCamera();
+
+    const Handle<RoomEditorDataForCurrentScene>& editor = parameters.roomEditorStateForThisLocation;
+    const RxVal<bool> editState = editor ? editor->openedMode().Map([](const Option<RoomEditorMode>& mode) {
+        return mode == Some(RoomEditorMode::WallEdit) || mode == Some(RoomEditorMode::TransporterMode);
+    })
+                                         : RxValStatic(false);
+
+    // The limits move the floor's ends and borders for the object's life; the edit state of the latest change decides
+    // where the ends lie, so they are installed once and the edit state moves them again.
+    const FloorBorders& borders = _floor->floorBorders();
+    const float leftOffset = borders.leftBorder->position().x - borders.leftEnd->position().x;
+    const float rightOffset = borders.rightBorder->position().x - borders.rightEnd->position().x;
+    const auto followLimits = [this, leftOffset, rightOffset](bool isLeft, float x) {
+        const FloorBorders& borders = _floor->floorBorders();
+        const Handle<kit::UIButton>& button = isLeft ? _leftSideCameraLimitButton : _rightSideCameraLimitButton;
+        const Handle<Transform>& marker = isLeft ? _leftSideCameraMarker : _rightSideCameraMarker;
+        const float offset = isLeft ? leftOffset : rightOffset;
+        setWorldX(button, x);
+        if (marker && button) {
+            marker->setPosition(WithX(button->transform().position(), x + offset));
+        }
+        Transform& end = isLeft ? *borders.leftEnd : *borders.rightEnd;
+        setWorldX(end, _editing ? x + (isLeft ? -EDITING_REACH : EDITING_REACH) : x);
+        setWorldX(isLeft ? *borders.leftBorder : *borders.rightBorder, end.position().x + offset);
+        SetDirty();
+    };
+
+    editState.SubscribeWithSubTracker(tracker, [this, followLimits](bool enabled, const ITracker& whileSo) {
+        _editing = enabled;
+        show(_mainPivotButton, enabled);
+        show(_leftSideCameraLimitButton, enabled);
+        show(_rightSideCameraLimitButton, enabled);
+        show(_betweenFloorsVisualsButtonMinX, enabled && !_betweenFloorsVisuals.empty());
+        show(_betweenFloorsVisualsButtonMaxX, enabled && !_betweenFloorsVisuals.empty());
+        show(_leftSideCameraMarker, enabled);
+        show(_rightSideCameraMarker, enabled);
+        show(_midButtonX, enabled);
+        followLimits(true, cameraLeftLimitX.value());
+        followLimits(false, cameraRightLimitX.value());
+        if (!enabled) {
+            return;
+        }
+        if (!_pivotFollowed) {
+            _pivotFollowed = true;
+            floorStartX.Subscribe(owner().sceneObjectTracker(), [this](float x) {
+                setWorldX(_mainPivotButton, x);
+                SetDirty();
+            });
+        }
+        if (_mainPivotButton) {
+            dragHandle(*_mainPivotButton, floorStartX, whileSo);
+        }
+        if (_leftSideCameraLimitButton) {
+            dragHandle(*_leftSideCameraLimitButton, cameraLeftLimitX, whileSo);
+        }
+        if (_rightSideCameraLimitButton) {
+            dragHandle(*_rightSideCameraLimitButton, cameraRightLimitX, whileSo);
+        }
+        for (const auto& button : {_betweenFloorsVisualsButtonMinX, _betweenFloorsVisualsButtonMaxX}) {
+            if (button) {
+                dragHandle(*button, None, whileSo);
+            }
+        }
+    });
+    cameraLeftLimitX.Subscribe(tracker, [followLimits](float x) { followLimits(true, x); });
+    cameraRightLimitX.Subscribe(tracker, [followLimits](float x) { followLimits(false, x); });
+}
+
+void RoomEditorWholeFloor::dragHandle(kit::UIButton& button, Option<RxRef<float>> value, const ITracker& tracker) {
+    const Handle<kit::UIButton> handle(button);
+    button.startedHoldingAt().SubscribeWithSubTracker(
+        tracker, [this, handle, value](const Option<float>& since, const ITracker& whileHeld) {
+            if (!since) {
+                return;
+            }
+            auto last = std::make_shared<Vector2>(input().pointerPosition());
+            ASync::onUpdate().Subscribe(whileHeld, [this, handle, value, last] {
+                const Vector2 now = input().pointerPosition();
+                if (!_mainCamera) {
+                    return;
+                }
+                const float step = _mainCamera->screenToWorld(now).x - _mainCamera->screenToWorld(*last).x;
+                *last = now;
+                if (value) {
+                    value->setValue(value->value() + step);
+                } else if (handle) {
+                    setWorldX(handle->transform(), handle->transform().position().x + step);
+                }
+            });
+        });
+}
+
+void RoomEditorWholeFloor::ActualInit(const PostLoadInitCommonArgs& commonArgs) {
+    if (onUpdate) {
+        return;
+    }
+    CollectSnappedThings();
+    if (const auto& editor = commonArgs.initParameters->roomEditorStateForThisLocation) {
+        editor->isOpen().SubscribeWithoutEmit(owner().sceneObjectTracker(), [this] { SetDirty(); });
+    }
+    isDirty = true;
+    const CommonArgs args = commonArgs;
+    onUpdate = [this, args] {
+        if (args && isDirty && args->initParameters->pickedUpObjectsRx.value().empty()) {
+            // TODO(room editor): `RecalculateState(*args)`, which clears the flag.
+        }
+    };
+    onUpdate();
+}
+
+void RoomEditorWholeFloor::Update() {
+    if (onUpdate) {
+        onUpdate();
+    }
+}
+
+void RoomEditorWholeFloor::CollectSnappedThings() {
+    const auto objects = ToVector(_snapperHolder->currentlySnapped().value(),
+                                  [](const SnappedState& state) { return state.holderData.snapperObject; });
+    const auto collect = [&]<class T>(OrderedSet<Handle<T>>& set) {
+        set.clear();
+        for (const Handle<InteractableObjectBaseInit>& object : objects) {
+            if (object) {
+                if (const Handle<T> item = object->GetProperty<T>()) {
+                    set.insert(item);
+                }
+            }
+        }
+    };
+    collect(currentFloorVisuals);
+    collect(currentFloorSeparators);
+    collect(currentFloorColliders);
+    collect(currentDarknessOverlays);
+}
+
+// Saving
+
+PropertySaveDataPtr RoomEditorWholeFloor::CreateSaveData() const {
+    return std::make_shared<RoomEditorWholeFloorSaveData>(
+        floorStartX.value(), cameraRightLimitX.value(), cameraLeftLimitX.value(), _snapperHolder->CreateSaveData2(),
+        ToVector(floorPresets.value(),
+                 [](const Handle<RoomEditorFloorPreset>& preset) { return preset->assetId().ToBundleAssetRef(); }),
+        worldX(_betweenFloorsVisualsButtonMinX), worldX(_betweenFloorsVisualsButtonMaxX));
+}
+
+void RoomEditorWholeFloor::SetStateFromSave(const RoomEditorWholeFloorSaveData& saveData, const RestoreArgs& args) {
+    floorStartX.setValue(saveData.mainPivotX);
+    cameraRightLimitX.setValue(saveData.cameraRightLimitX);
+    cameraLeftLimitX.setValue(saveData.cameraLeftLimitX);
+
+    // The next save writes the presets back, and the room editor offers them.
+    std::vector<Handle<RoomEditorFloorPreset>> presets;
+    for (const BundleAssetRef<RoomEditorFloorPreset>& reference : saveData.floorPresets) {
+        if (const Handle<RoomEditorFloorPreset> preset = args.commonArgs.bundleCache().Load(reference, true, false)) {
+            presets.push_back(preset);
+        } else {
+            Log::Error(format("RoomEditorWholeFloor: there is no floor preset `{}`, so `{}` no longer offers it.",
+                              reference.addressStr(), owner().name()));
+        }
+    }
+    floorPresets.setValue(std::move(presets));
+
+    saveData.snapperHolderSaveData.SetStateFromSave(*this, "RoomEditorWholeFloor", args, false);
+    setWorldX(_betweenFloorsVisualsButtonMaxX, saveData.betweenFloorsVisualsButtonMaxX);
+    setWorldX(_betweenFloorsVisualsButtonMinX, saveData.betweenFloorsVisualsButtonMinX);
+
+    const Handle<RoomEditorWholeFloor> self(*this);
+    const CommonArgs commonArgs = args.commonArgs;
+    const bool whileLoading = args.commonArgs.isLoadingSave().value();
+    args.setStateFromSaveResults.Add(
+        [self, commonArgs, whileLoading](int) {
+            if (!self) {
+                return true;
+            }
+            if (whileLoading) {
+                self->ActualInit(*commonArgs);
+            } else {
+                self->CollectSnappedThings();
+                // TODO(room editor): `RecalculateState(*commonArgs)`, at once.
+                self->SetDirty();
+            }
+            return true;
+        },
+        "room floor setup", Handle(owner().transform()));
+}
+
+PropertySaveDataPtr RoomEditorWholeFloorSaveData::ReadFromJObject(const Json& obj) {
+    const Json* holder = obj.find(HOLDER_KEY);
+    SnapperHolderSaveData holderData = holder && holder->isObject() && holder->contains("snp")
+                                           ? SnapperHolderSaveData::ReadFromJObject(*holder)
+                                           : SnapperHolderSaveData();
+    std::vector<BundleAssetRef<RoomEditorFloorPreset>> presets;
+    if (const Json* found = obj.find(PRESETS_KEY); found && found->isArray()) {
+        for (const Json& element : found->elements()) {
+            presets.emplace_back(element.asString());
+        }
+    }
+    return std::make_shared<RoomEditorWholeFloorSaveData>(
+        numberOr(obj, PIVOT_KEY, 0), numberOr(obj, RIGHT_LIMIT_KEY, 10), numberOr(obj, LEFT_LIMIT_KEY, -10),
+        std::move(holderData), std::move(presets), numberOr(obj, BETWEEN_FLOORS_MIN_KEY, -5),
+        numberOr(obj, BETWEEN_FLOORS_MAX_KEY, 5));
+}
+
+void RoomEditorWholeFloorSaveData::WriteToJObject(Json& obj) const {
+    obj[PIVOT_KEY] = mainPivotX;
+    obj[LEFT_LIMIT_KEY] = cameraLeftLimitX;
+    obj[RIGHT_LIMIT_KEY] = cameraRightLimitX;
+    Json holder = Json::object();
+    snapperHolderSaveData.WriteToJObject(holder);
+    obj[HOLDER_KEY] = std::move(holder);
+    obj[PRESETS_KEY] =
+        Json::array(ToVector(floorPresets, [](const auto& preset) { return Json(preset.addressStr()); }));
+    obj[BETWEEN_FLOORS_MIN_KEY] = betweenFloorsVisualsButtonMinX;
+    obj[BETWEEN_FLOORS_MAX_KEY] = betweenFloorsVisualsButtonMaxX;
+}
+
+PropertySaveDataPtr RoomEditorWholeFloorSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
+    return std::make_shared<RoomEditorWholeFloorSaveData>(
+        mainPivotX, cameraRightLimitX, cameraLeftLimitX, snapperHolderSaveData.MapReferencedObjectIdsTyped(mapper),
+        floorPresets, betweenFloorsVisualsButtonMinX, betweenFloorsVisualsButtonMaxX);
+}
+
+void RoomEditorWholeFloorSaveData::restore(const PropertyRestore& restore) const {
+    if (const auto floor = restore.GetPropertyOrLog<RoomEditorWholeFloor>()) {
+        floor->SetStateFromSave(*this, restore);
+    }
+}
+
+// The holder and the group
+
+Option<ObjectInFront> RoomEditorWholeFloor::objectInFront() const {
+    return _snapperHolder->objectInFront();
+}
+
+SizeRestriction* RoomEditorWholeFloor::sizeRestriction() {
+    return _snapperHolder->sizeRestriction();
+}
+
+float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
+    // TODO(room editor): the floor's own order, group by group, from `dataForSorting`.
+    return _snapperHolder->SortItself(recursionDepth, zSoFar);
+}
+
+void RoomEditorWholeFloor::RunActionOnSnappedObjectsRecursive(const ObjectVisitor& actionOnVisit, int recursionDepth) {
+    _snapperHolder->RunActionOnSnappedObjectsRecursive(actionOnVisit, recursionDepth);
+}
+
+void RoomEditorWholeFloor::GetAllRelatedObjects(int recursionDepth, RelatedObjects& dictToPopulate) {
+    _snapperHolder->GetAllRelatedObjects(recursionDepth, dictToPopulate);
+}
+
+std::vector<Handle<InteractableObjectHolder>> RoomEditorWholeFloor::getObjectsInGroupForEditorValidation() const {
+    return _snapperHolder->getObjectsInGroupForEditorValidation();
+}
+
+Transform& RoomEditorWholeFloor::GetSnapParent(const InteractableObjectBaseInit* maybeSnapperInit) const {
+    return _snapperHolder->GetSnapParent(maybeSnapperInit);
+}
+
+Handle<TriggerForwarder> RoomEditorWholeFloor::specificTriggerForwarder() const {
+    return _snapperHolder->specificTriggerForwarder();
+}
+
+Option<std::uint32_t> RoomEditorWholeFloor::simultaneouslySnappedLimit() const {
+    return _snapperHolder->simultaneouslySnappedLimit();
+}
+
+bool RoomEditorWholeFloor::excludeFromBagValidation() const {
+    return _snapperHolder->excludeFromBagValidation();
+}
+
+bool RoomEditorWholeFloor::allowStackingOnChildren() const {
+    return _snapperHolder->allowStackingOnChildren();
+}
+
+void RoomEditorWholeFloor::SetObjectInFront(Handle<Transform> newObjInFront) {
+    _snapperHolder->SetObjectInFront(std::move(newObjInFront));
+}
+
+const HolderTypeTables& RoomEditorWholeFloor::snapTypeTables() const {
+    return _snapperHolder->snapTypeTables();
+}
+
+void RoomEditorWholeFloor::AddSnapType(IHolderSnapType& type) {
+    _snapperHolder->AddSnapType(type);
+}
+
+void RoomEditorWholeFloor::RemoveSnapType(const IHolderSnapType& type) {
+    _snapperHolder->RemoveSnapType(type);
+}
+
+std::span<const Handle<SnapType>> RoomEditorWholeFloor::snapTypesBlacklist() const {
+    return _snapperHolder->snapTypesBlacklist();
+}
+
+bool RoomEditorWholeFloor::IsBlockedBySnapType(Handle<SnapType> snapTypeToCheck) const {
+    return _snapperHolder->IsBlockedBySnapType(std::move(snapTypeToCheck));
+}
+
+void RoomEditorWholeFloor::SetInteractionsBlockState(const std::string& objectId, bool blocked,
+                                                     Handle<SnapType> snapType) {
+    _snapperHolder->SetInteractionsBlockState(objectId, blocked, std::move(snapType));
+}
+
+std::string RoomEditorWholeFloor::GetBlockingTag() const {
+    return _snapperHolder->GetBlockingTag();
+}
+
+void RoomEditorWholeFloor::TryChangeChildrenInteractionState(InteractableObjectBaseInit& snappedItem,
+                                                             bool applyRestrictions, const std::string& blockingTag) {
+    _snapperHolder->TryChangeChildrenInteractionState(snappedItem, applyRestrictions, blockingTag);
+}
+
+RxVal<SnappedList> RoomEditorWholeFloor::currentlySnapped() const {
+    return _snapperHolder->currentlySnapped();
+}
+
+Observable<SnappedState> RoomEditorWholeFloor::onSnap() const {
+    return _snapperHolder->onSnap();
+}
+
+Observable<SnappedState> RoomEditorWholeFloor::onUnSnap() const {
+    return _snapperHolder->onUnSnap();
+}
+
+CanSnapSomethingOnItResult
+RoomEditorWholeFloor::CanSnapSomethingOnIt(InteractableObjectBaseInit& snapperObject,
+                                           const IResolvedSnapTypePair& resolvedPair,
+                                           ISizeRestrictionFitsCache& sizeRestrictionFitsCache, bool checkRelatives) {
+    return _snapperHolder->CanSnapSomethingOnIt(snapperObject, resolvedPair, sizeRestrictionFitsCache, checkRelatives);
+}
+
+void RoomEditorWholeFloor::SnapSomethingOnIt(const HolderData& holderData, ActionApplyType applyType,
+                                             const CanSnap& proof, KeepLocal keep) {
+    _snapperHolder->SnapSomethingOnIt(holderData, applyType, proof, keep);
+}
+
+void RoomEditorWholeFloor::ChangeSnappedObjectsSnapPoints(const HolderData& holderData, ActionApplyType applyType,
+                                                          const CanSnap& proof, KeepLocal keep) {
+    _snapperHolder->ChangeSnappedObjectsSnapPoints(holderData, applyType, proof, keep);
+}
+
+void RoomEditorWholeFloor::UnSnap_FromSnapperOnly(ICustomSnapper& snapper) {
+    _snapperHolder->UnSnap_FromSnapperOnly(snapper);
+}
+
+// A room item
+
+std::int32_t RoomEditorRoomItem::GetHashCode() const {
+    const std::int32_t valueHash =
+        std::visit([](const auto& value) { return value ? static_cast<std::int32_t>(value.serial()) : 0; }, _value);
+    return static_cast<std::int32_t>(_value.index()) * 397 ^ valueHash;
+}
+
+std::string RoomEditorRoomItem::ToString() const {
+    static constexpr std::array NAMES{"Wall",           "SideWall",       "FloorVisual",
+                                      "FloorColliders", "FloorSeparator", "DarknessOverlay"};
+    const std::string value = std::visit([](const auto& item) { return dv::ToString(item); }, _value);
+    return format("RoomItem({}, {})", NAMES.at(_value.index()), value);
+}
+
+} // namespace dv::game

@@ -1,0 +1,298 @@
+#pragma once
+
+#include "core/reactive/rx_ref.h"
+#include "game/objects/property.h"
+#include "game/objects/references.h"
+#include "game/room_editor/paintable.h"
+#include "game/saving/object_id.h"
+#include "game/saving/property_save_data.h"
+#include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/snapper_holder_save_data.h"
+#include "game/sorting/landing.h"
+#include "services/bundles/addresses.h"
+
+#include <variant>
+
+namespace dv::engine {
+class RayCaster;
+class SpriteRenderer;
+} // namespace dv::engine
+
+namespace dv::kit {
+class UIButton;
+}
+
+namespace dv::game {
+
+class Floor;
+class RoomEditorDarknessOverlay;
+class RoomEditorFloorColliders;
+class RoomEditorFloorPreset;
+class RoomEditorFloorSeparatorVisual;
+class RoomEditorFloorVisual;
+class RoomEditorWall;
+class RoomEditorWallSide;
+class RoomEditorWholeFloorDataForSorting;
+class RoomEditorWholeFloorSaveData;
+class SnapperHolder;
+
+/// One point of a floor's outline: where it is, the floor paint of the wall it came from, and which rule added it.
+struct RoomEditorOutlinePoint {
+    Vector2 point;
+    Option<int> floorPaintId;
+    int ruleId = 0;
+    /// Always empty.
+    Handle<RoomEditorWallSide> sideWall;
+};
+
+/// One room item of a floor, of any kind. A darkness overlay is its object.
+class RoomEditorRoomItem final {
+public:
+    enum class Case {
+        Wall = 0,
+        SideWall = 1,
+        FloorVisual = 2,
+        FloorColliders = 3,
+        FloorSeparator = 4,
+        DarknessOverlay = 5
+    };
+    using Value = std::variant<Handle<RoomEditorWall>, Handle<RoomEditorWallSide>, Handle<RoomEditorFloorVisual>,
+                               Handle<RoomEditorFloorColliders>, Handle<RoomEditorFloorSeparatorVisual>,
+                               Handle<InteractableObjectBaseInit>>;
+
+    RoomEditorRoomItem(Value value) : _value(std::move(value)) {}
+
+    Case getCase() const { return static_cast<Case>(_value.index()); }
+    const Value& value() const { return _value; }
+    Option<Handle<RoomEditorWall>> AsWall() const { return as<0>(); }
+    Option<Handle<RoomEditorWallSide>> AsSideWall() const { return as<1>(); }
+    Option<Handle<RoomEditorFloorVisual>> AsFloorVisual() const { return as<2>(); }
+    Option<Handle<RoomEditorFloorColliders>> AsFloorColliders() const { return as<3>(); }
+    Option<Handle<RoomEditorFloorSeparatorVisual>> AsFloorSeparator() const { return as<4>(); }
+    Option<Handle<InteractableObjectBaseInit>> AsDarknessOverlay() const { return as<5>(); }
+
+    bool operator==(const RoomEditorRoomItem&) const = default;
+    std::int32_t GetHashCode() const;
+    std::string ToString() const;
+
+private:
+    template <std::size_t I>
+    Option<std::variant_alternative_t<I, Value>> as() const {
+        if (const auto* value = std::get_if<I>(&_value)) {
+            return *value;
+        }
+        return None;
+    }
+
+    Value _value;
+};
+
+/// Makes a scene object the editable model of one floor of the house. Everything that makes up the floor is snapped
+/// into its holder: a left-to-right chain of straight walls and side walls, what its rebuild derives from them, and
+/// the parts that the room editor places. It is that holder, as far as anyone asks, and the group of what is on it.
+///
+/// Whatever changes the layout marks the floor dirty; its next update rebuilds it, once, as soon as nothing is
+/// picked up.
+class RoomEditorWholeFloor final : public ISerializedInteractable,
+                                   public IUpdatable,
+                                   public ISerializedInteractableForRoomEditorAll,
+                                   public ICustomSnapperHolder,
+                                   public IHouseStructure {
+public:
+    using SaveData = RoomEditorWholeFloorSaveData;
+    using DataForSorting = RoomEditorWholeFloorDataForSorting;
+    using RoomItem = RoomEditorRoomItem;
+
+    /// The wall pieces widen their colliders, and the rebuild narrows door cut-outs, by this much.
+    static constexpr float ALLOW_PLACING_OBJECTS_BEHIND_WALLS_WIDTH = 0.25f;
+    /// How a preset names the floor's own object.
+    inline static const SceneObjectId PLACEHOLDER_SCENE_ID{"main_floor_obj_id"};
+    static constexpr bool logSortingDetails = false;
+
+    static void describe(TypeBuilder<RoomEditorWholeFloor>& type);
+
+    RoomEditorWholeFloor();
+    ~RoomEditorWholeFloor() override;
+
+    // Life cycle
+
+    void PostLoadInit(const PostLoadInitCommonArgs& commonArgs) override;
+    PropertySaveDataPtr CreateSaveData() const override;
+    void SetStateFromSave(const RoomEditorWholeFloorSaveData& saveData, const RestoreArgs& args);
+    void Update() override;
+    /// It rebuilds on its next update.
+    void SetDirty() { isDirty = true; }
+    /// Whatever the order in which loading, restoring and the end of loading come, this runs once.
+    void ActualInit(const PostLoadInitCommonArgs& commonArgs);
+    /// Finds the derived room items among what is snapped on it.
+    void CollectSnappedThings();
+
+    // The rebuild, in the order in which it runs
+
+    void RecalculateState(const PostLoadInitCommonArgs& commonArgs);
+    /// Computes `dataForSorting` from the pieces on it now.
+    void CalcCommonSortingStuff(bool forHandles);
+    void CalcSorting() { CalcCommonSortingStuff(false); }
+
+    // Presets
+
+    /// The floor and all that is on it as records of their own, with ids that do not depend on this location. What
+    /// cannot be removed, such as a character, is left out and falls.
+    std::vector<SaveDataPtr> GetSaveDatasForThisFloorOnly(const PostLoadInitCommonArgs& args);
+    /// Replaces all that is on the floor by those records, under new ids. What cannot be removed falls onto the new
+    /// floor two frames later.
+    void LoadSaveDatasForThisFloorOnly(const PostLoadInitCommonArgs& args, std::span<const SaveDataPtr> datas);
+    /// Destroys all that can be removed from the floor, and gives back what cannot, unsnapped.
+    std::vector<Handle<InteractableObjectBaseInit>> ClearFloor(const PostLoadInitCommonArgs& args);
+    void ClearFloorAndFall(const PostLoadInitCommonArgs& args);
+
+    // Configuration
+
+    SnapperHolder& snapperHolder() const { return *_snapperHolder; }
+    Floor& floor() const { return *_floor; }
+
+    // State
+
+    bool isDirty = false;
+    /// Where the wall chain starts.
+    RxRef<float> floorStartX{0.f};
+    /// The floor's ends, between which the camera stays.
+    RxRef<float> cameraLeftLimitX{0.f};
+    RxRef<float> cameraRightLimitX{0.f};
+    RxRef<std::vector<Handle<RoomEditorFloorPreset>>> floorPresets;
+    /// The middle of the floor, found by the rebuild.
+    float midX = 0;
+    /// Null until its first rebuild with a wall and a floor visual.
+    std::shared_ptr<const RoomEditorWholeFloorDataForSorting> dataForSorting;
+    std::vector<RoomEditorOutlinePoint> topPoints;
+    std::vector<RoomEditorOutlinePoint> bottomPoints;
+    OrderedSet<Handle<RoomEditorFloorVisual>> currentFloorVisuals;
+    OrderedSet<Handle<RoomEditorFloorColliders>> currentFloorColliders;
+    OrderedSet<Handle<RoomEditorFloorSeparatorVisual>> currentFloorSeparators;
+    OrderedSet<Handle<RoomEditorDarknessOverlay>> currentDarknessOverlays;
+    /// The paint groups in use, published by the rebuild.
+    RxRef<std::set<int>> floorPaintIndices;
+    RxRef<std::set<int>> wallPaintIndices;
+
+    // The holder and the group, which are its snapper holder's
+
+    InteractableObjectBaseInit& GetInit() const override { return owner(); }
+    Option<ObjectInFront> objectInFront() const override;
+    SizeRestriction* sizeRestriction() override;
+    float SortItself(int recursionDepth, float zSoFar) override;
+    void RunActionOnSnappedObjectsRecursive(const ObjectVisitor& actionOnVisit, int recursionDepth) override;
+    void GetAllRelatedObjects(int recursionDepth, RelatedObjects& dictToPopulate) override;
+    std::vector<Handle<InteractableObjectHolder>> getObjectsInGroupForEditorValidation() const override;
+    Transform& GetSnapParent(const InteractableObjectBaseInit* maybeSnapperInit = nullptr) const override;
+    Handle<TriggerForwarder> specificTriggerForwarder() const override;
+    Option<std::uint32_t> simultaneouslySnappedLimit() const override;
+    bool excludeFromBagValidation() const override;
+    bool allowStackingOnChildren() const override;
+    void SetObjectInFront(Handle<Transform> newObjInFront) override;
+    const HolderTypeTables& snapTypeTables() const override;
+    void AddSnapType(IHolderSnapType& type) override;
+    void RemoveSnapType(const IHolderSnapType& type) override;
+    std::span<const Handle<SnapType>> snapTypesBlacklist() const override;
+    bool IsBlockedBySnapType(Handle<SnapType> snapTypeToCheck) const override;
+    void SetInteractionsBlockState(const std::string& objectId, bool blocked, Handle<SnapType> snapType) override;
+    std::string GetBlockingTag() const override;
+    void TryChangeChildrenInteractionState(InteractableObjectBaseInit& snappedItem, bool applyRestrictions,
+                                           const std::string& blockingTag) override;
+    RxVal<SnappedList> currentlySnapped() const override;
+    Observable<SnappedState> onSnap() const override;
+    Observable<SnappedState> onUnSnap() const override;
+    CanSnapSomethingOnItResult CanSnapSomethingOnIt(InteractableObjectBaseInit& snapperObject,
+                                                    const IResolvedSnapTypePair& resolvedPair,
+                                                    ISizeRestrictionFitsCache& sizeRestrictionFitsCache,
+                                                    bool checkRelatives) override;
+    void SnapSomethingOnIt(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
+                           KeepLocal keep = {}) override;
+    void ChangeSnappedObjectsSnapPoints(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
+                                        KeepLocal keep = {}) override;
+    void UnSnap_FromSnapperOnly(ICustomSnapper& snapper) override;
+
+private:
+    friend class RoomEditorWholeFloorRebuild;
+
+    void Initialize(InteractableObjectBaseInit& init) override;
+    /// While the edit state is on, the handles show and the camera may go 100 beyond each limit.
+    void followEditState(bool enabled, const ITracker& tracker);
+    void moveLeftLimit(float x);
+    void moveRightLimit(float x);
+    /// The handle moves the world x that it is dragged by, into `value`, or into its own x when there is none.
+    void dragHandle(kit::UIButton& button, Option<RxRef<float>> value, const ITracker& tracker);
+
+    Owned<SnapperHolder> _snapperHolder;
+    std::vector<Handle<SnapType>> _ceilingTypes;
+    std::vector<Handle<SnapType>> _posterTypes;
+    Handle<Floor> _floor;
+    std::vector<Handle<SpriteRenderer>> _betweenFloorsVisuals;
+    std::vector<PaintableUsingSpinePaletteAssetsSingleSavableEntry> _defaultPaints;
+    Handle<Transform> _leftSideCameraMarker;
+    Handle<Transform> _rightSideCameraMarker;
+    Handle<kit::UIButton> _mainPivotButton;
+    Handle<kit::UIButton> _leftSideCameraLimitButton;
+    Handle<kit::UIButton> _rightSideCameraLimitButton;
+    Handle<kit::UIButton> _midButtonX;
+    Handle<kit::UIButton> _betweenFloorsVisualsButtonMinX;
+    Handle<kit::UIButton> _betweenFloorsVisualsButtonMaxX;
+    Handle<RayCaster> _graphicRaycaster;
+    InteractableObjectHolderBundleAssetRef _wallTemplate;
+    InteractableObjectHolderBundleAssetRef _sideWallTemplate;
+    InteractableObjectHolderBundleAssetRef _floorVisualTemplate;
+    InteractableObjectHolderBundleAssetRef _floorSeparatorTemplate;
+    InteractableObjectHolderBundleAssetRef _floorCollidersTemplate;
+    InteractableObjectHolderBundleAssetRef _darknessOverlayTemplate;
+    /// Authored, and read by nothing.
+    float _smallObjectVerticalSizeThreshold = 0.4f;
+    /// Raises the lowest place at which things are put on the floor.
+    float _offsetForPlacingObjectFromScreenBottomEdge = 0;
+    Handle<Transform> _topLeft;
+    Handle<Transform> _topRight;
+    Handle<Transform> _bottomLeft;
+    /// Authored, and read by nothing.
+    Handle<Transform> _bottomRight;
+
+    /// What the latest rebuild subscribed to and scheduled.
+    DisposableTracker subTracker;
+    /// Set once it is fully initialised.
+    std::function<void()> onUpdate;
+    Handle<Camera> _mainCamera;
+    /// The edit state, which decides where the ends of the floor lie.
+    bool _editing = false;
+    /// The pivot's handle follows it from the first time the edit state is on.
+    bool _pivotFollowed = false;
+};
+
+/// A floor's record.
+class RoomEditorWholeFloorSaveData final : public ISerializedInteractableSaveData {
+public:
+    RoomEditorWholeFloorSaveData(float mainPivotX, float cameraRightLimitX, float cameraLeftLimitX,
+                                 SnapperHolderSaveData snapperHolderSaveData,
+                                 std::vector<BundleAssetRef<RoomEditorFloorPreset>> floorPresets,
+                                 float betweenFloorsVisualsButtonMinX, float betweenFloorsVisualsButtonMaxX)
+        : snapperHolderSaveData(std::move(snapperHolderSaveData)),
+          mainPivotX(mainPivotX),
+          cameraRightLimitX(cameraRightLimitX),
+          cameraLeftLimitX(cameraLeftLimitX),
+          betweenFloorsVisualsButtonMinX(betweenFloorsVisualsButtonMinX),
+          betweenFloorsVisualsButtonMaxX(betweenFloorsVisualsButtonMaxX),
+          floorPresets(std::move(floorPresets)) {}
+    static PropertySaveDataPtr ReadFromJObject(const Json& obj);
+
+    const SnapperHolderSaveData snapperHolderSaveData;
+    const float mainPivotX;
+    const float cameraRightLimitX;
+    const float cameraLeftLimitX;
+    const float betweenFloorsVisualsButtonMinX;
+    const float betweenFloorsVisualsButtonMaxX;
+    const std::vector<BundleAssetRef<RoomEditorFloorPreset>> floorPresets;
+
+    SerializedPropertyType GetDataType() const override { return SerializedPropertyType::RoomEditorWholeFloor; }
+    void WriteToJObject(Json& obj) const override;
+    std::vector<IObjectId> GetReferencedObjectIds() const override { return snapperHolderSaveData.snapperSnappers; }
+    PropertySaveDataPtr MapReferencedObjectIds(const ObjectIdMapper& mapper) const override;
+    void restore(const PropertyRestore& restore) const override;
+};
+
+} // namespace dv::game

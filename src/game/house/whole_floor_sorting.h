@@ -1,0 +1,112 @@
+#pragma once
+
+// What a floor's sort reads: computed after each rebuild from the pieces on the floor, and walked on every sort.
+
+#include "core/values/option.h"
+#include "game/forward.h"
+
+#include <set>
+#include <variant>
+
+namespace dv::game {
+
+class RoomEditorAnalyticsZone;
+class RoomEditorBackground;
+class RoomEditorDoor;
+class RoomEditorElevatorOpening;
+class RoomEditorFloorColliders;
+class RoomEditorFloorSeparatorVisual;
+class RoomEditorFloorVisual;
+class RoomEditorWall;
+class RoomEditorWallSide;
+
+/// A straight or side wall, with where its base lies.
+struct RoomEditorWallSortedData {
+    Handle<InteractableObjectBaseInit> i;
+    /// The world y of its sorting position: the higher, the further back.
+    float bottomY = 0;
+    float xCenter = 0;
+    float xMin = 0;
+    float xMax = 0;
+    bool isSide = false;
+
+    bool operator==(const RoomEditorWallSortedData&) const = default;
+};
+
+/// One walkable floor area, with the walls beside it.
+struct RoomEditorFloorData {
+    float x = 0;
+    float topY = 0;
+    float bottomY = 0;
+    float minLeftX = 0;
+    float maxRightX = 0;
+    /// (bottom y, centre x) of the nearest wall on that side that counts.
+    Option<std::pair<float, float>> leftWallY;
+    Option<std::pair<float, float>> rightWallY;
+    Handle<RoomEditorFloorColliders> floorColliders;
+    /// The first group in drawing order that covers it; -1 until then.
+    int groupIdx = -1;
+};
+
+/// A block of neighbouring floor areas between two levels: about one room at one depth, with the walls, floor visuals,
+/// separators and doors drawn with it.
+struct RoomEditorGroupData {
+    Vector3 center{};
+    Vector3 size{};
+    float midX = 0;
+    float topY = 0;
+    /// The next lower level, or -99.
+    float bottomY = 0;
+    /// Into the walls, in the order added.
+    std::shared_ptr<OrderedSet<int>> maybeWallGroupIdx;
+    std::shared_ptr<OrderedSet<int>> maybeFloorVisualGroupIdx;
+    int floorIdxFrom = 0;
+    int floorIdxUntil = 0;
+    int maybeFloorSeparatorGroupIdx = -1;
+    int maybeDoorGroupIdx = -1;
+
+    bool operator==(const RoomEditorGroupData&) const = default;
+    std::int32_t GetHashCode() const;
+    std::string ToString() const;
+};
+
+/// A floor's sorting description. It is replaced as a whole by every successful calculation.
+class RoomEditorWholeFloorDataForSorting final {
+public:
+    using WallSortedData = RoomEditorWallSortedData;
+    using FloorData = RoomEditorFloorData;
+    using GroupData = RoomEditorGroupData;
+
+    Handle<RoomEditorBackground> bgOpt;
+    Handle<RoomEditorElevatorOpening> elevatorOpeningOpt;
+    std::vector<RoomEditorWallSortedData> wallsSorted;
+    std::vector<Handle<RoomEditorFloorVisual>> floorVisualsSorted;
+    std::vector<Handle<RoomEditorFloorSeparatorVisual>> floorSeparatorsSorted;
+    std::vector<Handle<RoomEditorAnalyticsZone>> analyticsZones;
+    /// Inclusive ranges into `floorSeparatorsSorted`.
+    std::vector<std::pair<int, int>> floorSeparatorGroups;
+    std::vector<std::vector<Handle<RoomEditorDoor>>> doorGroups;
+    std::vector<RoomEditorFloorData> floors;
+    std::vector<RoomEditorGroupData> groups;
+    std::vector<float> ysTopToBottom;
+};
+
+/// A room item as the sort knows it.
+class RoomItemForSorting final {
+public:
+    enum class Case { Wall = 0, SideWall = 1, FloorColliderItems = 2 };
+    using Value = std::variant<Handle<RoomEditorWall>, Handle<RoomEditorWallSide>, std::tuple<int, int, float, float>>;
+
+    RoomItemForSorting(Value value) : _value(std::move(value)) {}
+
+    Case getCase() const { return static_cast<Case>(_value.index()); }
+    const Value& value() const { return _value; }
+
+    bool operator==(const RoomItemForSorting&) const = default;
+    std::string ToString() const;
+
+private:
+    Value _value;
+};
+
+} // namespace dv::game

@@ -1,0 +1,495 @@
+#include "core/collections/sequences.h"
+#include "core/json/json.h"
+#include "core/types/type_builder.h"
+#include "core/types/type_registry.h"
+#include "engine/assets/asset_catalogue.h"
+#include "game/floors/floor.h"
+#include "game/house/room_editor_assets.h"
+#include "game/house/room_editor_settings.h"
+#include "game/house/room_items.h"
+#include "game/house/side_wall.h"
+#include "game/house/wall.h"
+#include "game/house/whole_floor.h"
+#include "game/objects/init_parameters.h"
+#include "game/room_editor/floor_preset.h"
+#include "game/saving/spawning.h"
+#include "game/snapping/snapper_holder.h"
+#include "game/snapping/snapping.h"
+#include "support/game/location_test.h"
+
+#include <cmath>
+
+namespace dv::game {
+namespace {
+
+using namespace dv::test;
+
+/// Stands for a character: it can never be removed with the furniture.
+class Keepsake final : public ISerializedInteractable {
+public:
+    bool allowsDeletion() const override { return false; }
+};
+
+/// A house floor, "Walls", on the lower floor, whose box reaches from x = -14 to 14 and from y = -3.6 to 1.8.
+constexpr auto FLOOR = R"({"Walls": {
+    "InteractableObjectHolder": {"sceneObjectId": "LowerWalls", "interactableObject": {"properties": {
+        "RoomEditorWholeFloor": {
+            "snapperHolder": {"snapTypes": [{"DefaultHolderType": "house/kinds/Piece"}], "simultaneouslySnapped": 100},
+            "floor": "../../..", "topLeft": "TL", "topRight": "TR", "bottomLeft": "BL"}}}},
+    "children": {"TL": {"position": [-14, 1.8]}, "TR": {"position": [14, 1.8]}, "BL": {"position": [-14, -3.6]}}
+}})";
+
+/// A spawnable piece that snaps onto the floor, with more properties and members.
+std::string piece(std::string_view properties, std::string_view members = "") {
+    return format(R"({{"extends": "test/toy", "InteractableObjectHolder": {{"interactableObject": {{"properties": {{
+        "Snapper": {{"snapTypes": [{{"DefaultSnapperType": "house/kinds/Piece"}}]}} {}{}}}}}}}, {}}})",
+                  properties.empty() ? "" : ", ", properties, members);
+}
+
+/// Four corners, with the pivot at the middle of the top edge.
+std::string corners(float bottomLeftX, float bottomRightX, float bottomY) {
+    return format(R"("children": {{"LB": {{"position": [{}, {}]}}, "RB": {{"position": [{}, {}]}},
+        "LT": {{"position": [{}, 0]}}, "RT": {{"position": [{}, 0]}}, "MB": {{"position": [0, {}]}}}})",
+                  bottomLeftX, bottomY, bottomRightX, bottomY, bottomLeftX, bottomRightX, bottomY);
+}
+
+constexpr auto CORNER_FIELDS =
+    R"("leftSideBottomTr": "LB", "rightSideBottomTr": "RB", "leftSideTopTr": "LT", "rightSideTopTr": "RT")";
+
+class HouseTest : public LocationTest {
+protected:
+    void registerTypes(TypeRegistry& types) override {
+        LocationTest::registerTypes(types);
+        types.add<Keepsake>("Keepsake");
+    }
+
+    void SetUp() override {
+        LocationTest::SetUp();
+        addFile("house/kinds.assets.json", R"({"Piece": "SnapType"})");
+        addTemplate("house/wall",
+                    piece(format(R"("RoomEditorWall": {{{}}})", CORNER_FIELDS), corners(-0.5f, 0.5f, -2)));
+        // A skew direction 30 degrees from straight up, and both edges 4 high.
+        addTemplate("house/side_wall", piece(format(R"("RoomEditorWallSide": {{{}, "middleBottomTr": "MB",
+                                     "nVecBottomLeftToBottomRight": [0.5, 0.8660254]}})",
+                                                    CORNER_FIELDS),
+                                             corners(0, 0, -4)));
+        addTemplate(
+            "house/floor_area",
+            piece(
+                R"("Surface": {}, "SnapperHolder": {},
+                             "RoomEditorFloorColliders": {"colliders": ["Area"], "snapperHolderForwarder": "Area",
+                                                          "surfaceForwarder": "Area"})",
+                R"("children": {"Area": {"layer": 8, "PolygonCollider": {"points": [[0, 0], [1, 0], [1, -1], [0, -1]]},
+                              "SnapperHolderForwarder": {"holder": ".."}, "SurfaceForwarder": {"holder": ".."}}})"));
+        addTemplate("house/sofa",
+                    piece(R"("SnapperHolder": {"snapTypes": [{"DefaultHolderType": "house/kinds/Piece"}]})"));
+        addTemplate("house/cushion", piece(""));
+        addTemplate("house/keeper", piece(R"("Keepsake": {})"));
+    }
+
+    RoomEditorWholeFloor& floor() const { return property<RoomEditorWholeFloor>("Walls"); }
+
+    /// Spawns a template and snaps it onto a holder, the floor by default.
+    InteractableObjectBaseInit& place(const std::string& address, ICustomSnapperHolder* holder = nullptr,
+                                      Vector2 at = {0, 0}) {
+        const auto spawned = Spawning::Spawn(Vector3(at, 0), {address}, commonArgs());
+        if (!spawned) {
+            throw std::runtime_error(address + " was not spawned");
+        }
+        InteractableObjectBaseInit& object = spawned->interactableInit();
+        const auto answer = SnappingExts::TrySnappingSomethingOnIt(holder ? *holder : floor(), object, commonArgs(),
+                                                                   {.isImmediate = true});
+        if (!answer.accepted) {
+            throw std::runtime_error(address + " did not snap");
+        }
+        return object;
+    }
+
+    bool isOnFloor(const InteractableObjectBaseInit& object) const {
+        for (const SnappedState& state : floor().currentlySnapped().value()) {
+            if (state.holderData.snapperObject == Handle(object)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static std::string recordOf(const ISerializedInteractable& property) {
+        return SerializedInteractableConverter::WriteJson(property.CreateSaveData()).write();
+    }
+    static PropertySaveDataPtr read(std::string_view json) {
+        return SerializedInteractableConverter::ReadJson(Json::parse(json));
+    }
+};
+
+TEST_F(HouseTest, AStraightWallsHeightReshapesItsSideWallAndTheHouseComesBackTheSameAfterAReload) {
+    open(FLOOR);
+    const auto left = place("house/wall").GetProperty<RoomEditorWall>();
+    const auto side = place("house/side_wall").GetProperty<RoomEditorWallSide>();
+    const auto right = place("house/wall").GetProperty<RoomEditorWall>();
+    const auto area = place("house/floor_area", nullptr, {10, -2}).GetProperty<RoomEditorFloorColliders>();
+    // What the rebuild links.
+    side->leftWall.setValue(left);
+    side->rightWall.setValue(right);
+    right->leftWall.setValue(side);
+    left->rightWall.setValue(side);
+
+    left->setHeight(3);
+    right->setHeight(2);
+    EXPECT_NEAR(side->biggerSideHeight_left(), 3, 1e-4);
+    EXPECT_NEAR(side->smallerSideHeight_right(), 2, 1e-4);
+    EXPECT_NEAR(side->actualWidth(), 0.577f, 1e-3);
+    const float middle = side->owner().position2D().x;
+    EXPECT_NEAR(side->leftSideBottomTr().position().x, middle - 0.2887f, 1e-3);
+    EXPECT_NEAR(side->rightSideBottomTr().position().x, middle + 0.2887f, 1e-3);
+
+    left->setWidth(2.5f);
+    left->wallPaintId.setValue(RoomEditorWall::GroupIndex{4});
+    right->floorPaintId.setValue(7);
+    area->canUserInteract.setValue(false);
+    EXPECT_EQ(recordOf(*left), R"({"t":30,"w":2.5,"h":3.0,"b":-1,"e":true,"ed":false,"wi":4})");
+    EXPECT_EQ(recordOf(*side), R"({"t":31,"l":3.0,"r":2.0,"m":false})");
+    EXPECT_EQ(recordOf(*area), R"({"t":37,"i":false})");
+
+    reopen();
+    const auto walls = objects("wall");
+    ASSERT_EQ(walls.size(), 2u);
+    const bool leftFirst = walls[0]->GetProperty<RoomEditorWall>()->height() > 2.5f;
+    const auto& wall = *walls[leftFirst ? 0 : 1]->GetProperty<RoomEditorWall>();
+    EXPECT_EQ(wall.width(), 2.5f);
+    EXPECT_EQ(wall.height(), 3);
+    EXPECT_EQ(wall.wallPaintId.value(), RoomEditorWall::IWallPaintSetting(RoomEditorWall::GroupIndex{4}));
+    const auto& other = *walls[leftFirst ? 1 : 0]->GetProperty<RoomEditorWall>();
+    EXPECT_EQ(other.height(), 2);
+    EXPECT_EQ(other.floorPaintId.value(), Some(7));
+    // The side wall's record is lower than its template on both edges, and it comes back whole.
+    const auto& restoredSide = property<RoomEditorWallSide>("side_wall");
+    EXPECT_NEAR(restoredSide.biggerSideHeight_left(), 3, 1e-4);
+    EXPECT_NEAR(restoredSide.smallerSideHeight_right(), 2, 1e-4);
+    EXPECT_NEAR(restoredSide.actualWidth(), 0.577f, 1e-3);
+    const auto& restoredArea = property<RoomEditorFloorColliders>("floor_area");
+    EXPECT_FALSE(restoredArea.canUserInteract.value());
+    EXPECT_TRUE(restoredArea.owner().AreInteractionsBlockedBy(RoomEditorFloorColliders::BLOCKED_KEY));
+    for (const std::string name : {"wall", "side_wall", "floor_area"}) {
+        for (const auto& object : objects(name)) {
+            EXPECT_TRUE(isOnFloor(*object)) << name;
+        }
+    }
+}
+
+TEST_F(HouseTest, ASideWallRefusesARightEdgeHigherThanItsLeftAndFollowsItsFlip) {
+    open(FLOOR);
+    const auto side = place("house/side_wall").GetProperty<RoomEditorWallSide>();
+    side->setSmallerSideHeight_right(4.0005f);
+    EXPECT_NEAR(side->smallerSideHeight_right(), 4.0005f, 1e-5);
+    EXPECT_NEAR(side->actualWidth(), 0, 1e-3);
+
+    side->setSmallerSideHeight_right(4.002f);
+    EXPECT_EQ(log.take("smallerSideHeight_right cannot be bigger than biggerSideHeight_left: 4.002>4"), 1);
+    EXPECT_NEAR(side->smallerSideHeight_right(), 4.0005f, 1e-5);
+    side->setSmallerSideHeight_right(3);
+    side->setBiggerSideHeight_left(2.5f);
+    EXPECT_EQ(log.take("biggerSideHeight_left cannot be smaller than smallerSideHeight_right: 2.5<3"), 1);
+    EXPECT_NEAR(side->biggerSideHeight_left(), 4, 1e-4);
+
+    // Facing left mirrors it: the higher edge stays on the left of the picture, which is its right in the world.
+    EXPECT_TRUE(side->isFacingRight());
+    side->setIsFacingRight(false);
+    EXPECT_FALSE(side->isFacingRight());
+    EXPECT_EQ(log.take("Setting isFacingRight to False"), 1);
+    side->setSmallerSideHeight_right(2);
+    const float middle = side->owner().position2D().x;
+    EXPECT_NEAR(side->leftSideBottomTr().position().x, middle + std::tan(0.5236f), 1e-3);
+    EXPECT_NEAR(side->rightSideBottomTr().position().x, middle - std::tan(0.5236f), 1e-3);
+}
+
+TEST_F(HouseTest, AWallIsAtLeastATenthWideAndReadsItsHeightWhicheverWayItGoes) {
+    open(FLOOR);
+    const auto wall = place("house/wall").GetProperty<RoomEditorWall>();
+    for (const float width : {0.f, -3.f}) {
+        wall->setWidth(width);
+        EXPECT_NEAR(wall->width(), 0.1f, 1e-6);
+    }
+    wall->setHeight(-1.5f);
+    EXPECT_NEAR(wall->height(), 1.5f, 1e-6);
+    EXPECT_GT(wall->leftSideBottomTr().position().y, wall->owner().position3D().y);
+    // The top corners stand above the bottom ones.
+    wall->setWidth(3);
+    EXPECT_NEAR(wall->leftSideTopTr().position().x, wall->leftSideBottomTr().position().x, 1e-5);
+    EXPECT_NEAR(wall->rightSideTopTr().position().x, wall->rightSideBottomTr().position().x, 1e-5);
+}
+
+TEST_F(HouseTest, AWallsRecordFillsWhatIsMissingAndRefusesASizeThatNoWallCanHave) {
+    using Setting = RoomEditorWall::IWallPaintSetting;
+    const struct {
+        std::string_view json;
+        float width;
+        Option<int> baseboard;
+        bool enabled;
+        bool floorEdge;
+        Setting paint;
+        Option<int> floorPaint;
+    } cases[] = {
+        {R"({"t": 30})", 0, None, true, false, RoomEditorWall::Disabled{}, None},
+        {R"({"t": 30, "w": 2, "b": -1, "wi": "e"})", 2, None, true, false, RoomEditorWall::EdgeWall{}, None},
+        {R"({"t": 30, "b": 7, "e": false, "ed": true, "wi": 3, "fi": 2})", 0, Some(7), false, true,
+         RoomEditorWall::GroupIndex{3}, Some(2)},
+        {R"({"t": 30, "b": -4, "wi": "x"})", 0, None, true, false, RoomEditorWall::Disabled{}, None},
+        {R"({"t": 30, "wi": true})", 0, None, true, false, RoomEditorWall::Disabled{}, None},
+    };
+    for (const auto& expected : cases) {
+        const auto record = std::dynamic_pointer_cast<const RoomEditorWallSaveData>(read(expected.json));
+        ASSERT_TRUE(record) << expected.json;
+        EXPECT_EQ(record->width, expected.width) << expected.json;
+        EXPECT_EQ(record->baseboardIdx, expected.baseboard) << expected.json;
+        EXPECT_EQ(record->enabled, expected.enabled) << expected.json;
+        EXPECT_EQ(record->addFloorEdge, expected.floorEdge) << expected.json;
+        EXPECT_EQ(record->paintId, expected.paint) << expected.json;
+        EXPECT_EQ(record->floorPaintId, expected.floorPaint) << expected.json;
+    }
+    EXPECT_EQ(SerializedInteractableConverter::WriteJson(read(R"({"t": 30, "w": 1, "h": 2})")).write(),
+              R"({"t":30,"w":1.0,"h":2.0,"b":-1,"e":true,"ed":false})");
+
+    for (const std::string_view broken : {R"({"t": 30, "w": -1})", R"({"t": 30, "w": 1e30})", R"({"t": 30, "h": -0.5})",
+                                          R"({"t": 31, "l": 1})", R"({"t": 31, "l": 1e30, "r": 1})"}) {
+        EXPECT_THROW(read(broken), std::exception) << broken;
+    }
+    const auto side = std::dynamic_pointer_cast<const RoomEditorWallSideSaveData>(read(R"({"t": 31, "l": 3, "r": 2})"));
+    ASSERT_TRUE(side);
+    EXPECT_FALSE(side->mainWallIsLeft);
+}
+
+TEST_F(HouseTest, AFloorRecordFillsWhatIsMissingAndKeepsItsPresetsWhileTheyExist) {
+    const auto bare = std::dynamic_pointer_cast<const RoomEditorWholeFloorSaveData>(read(R"({"t": 32})"));
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->mainPivotX, 0);
+    EXPECT_EQ(bare->cameraLeftLimitX, -10);
+    EXPECT_EQ(bare->cameraRightLimitX, 10);
+    EXPECT_EQ(bare->betweenFloorsVisualsButtonMinX, -5);
+    EXPECT_EQ(bare->betweenFloorsVisualsButtonMaxX, 5);
+    EXPECT_TRUE(bare->snapperHolderSaveData.snapperSnappers.empty());
+    EXPECT_TRUE(bare->floorPresets.empty());
+    const auto notAList = std::dynamic_pointer_cast<const RoomEditorWholeFloorSaveData>(read(R"({"t": 32, "fp": 3})"));
+    EXPECT_TRUE(notAList->floorPresets.empty());
+
+    addFile("house/furnished.asset.json", R"({"RoomEditorFloorPreset": {"json": "[]"}})");
+    open(FLOOR);
+    const RoomEditorWholeFloorSaveData saved(
+        1.5f, 9, -9, SnapperHolderSaveData(),
+        {BundleAssetRef<RoomEditorFloorPreset>("house/gone"), BundleAssetRef<RoomEditorFloorPreset>("house/furnished")},
+        -3, 4);
+    const SaveDataLookup noRecords = [](const IObjectId&) { return SaveDataPtr(); };
+    SetStateFromSaveResult later;
+    floor().SetStateFromSave(saved, {floor().owner(), commonArgs(), noRecords, later});
+    EXPECT_EQ(log.take("there is no floor preset `house/gone`"), 1);
+    ASSERT_EQ(floor().floorPresets.value().size(), 1u);
+    EXPECT_EQ(floor().floorPresets.value()[0]->address(), "house/furnished");
+    EXPECT_EQ(floor().floorStartX.value(), 1.5f);
+    EXPECT_EQ(
+        recordOf(floor()),
+        R"({"t":32,"x":1.5,"clx":-9.0,"crx":9.0,"sh":{"snp":"[]"},"fp":["house/furnished"],"bfv1":0.0,"bfv2":0.0})");
+
+    // The presets survive a restart.
+    reopen();
+    ASSERT_EQ(floor().floorPresets.value().size(), 1u);
+    EXPECT_EQ(floor().floorPresets.value()[0]->address(), "house/furnished");
+}
+
+TEST_F(HouseTest, ANewFloorStartsAtItsEndsAndItsLimitsMoveTheEndsAndBorders) {
+    open(FLOOR);
+    EXPECT_EQ(floor().cameraLeftLimitX.value(), -15);
+    EXPECT_EQ(floor().cameraRightLimitX.value(), 15);
+    EXPECT_EQ(floor().floorStartX.value(), -13);
+    EXPECT_TRUE(floor().isDirty);
+
+    floor().isDirty = false;
+    floor().cameraLeftLimitX.setValue(-12);
+    const FloorBorders& borders = floor().floor().floorBorders();
+    EXPECT_EQ(borders.leftEnd->position().x, -12);
+    EXPECT_EQ(borders.leftBorder->position().x, -11);
+    EXPECT_TRUE(floor().isDirty);
+    floor().cameraRightLimitX.setValue(13);
+    EXPECT_EQ(borders.rightEnd->position().x, 13);
+    EXPECT_EQ(borders.rightBorder->position().x, 12);
+    EXPECT_EQ(commonArgs().currentWholeFloorRx().value(), Handle(floor()));
+
+    // A wall marks the floor that is shown dirty.
+    const auto wall = place("house/wall").GetProperty<RoomEditorWall>();
+    floor().isDirty = false;
+    wall->enabledRx.setValue(false);
+    EXPECT_FALSE(floor().isDirty);
+    wall->addFloorEdgeRx.setValue(true);
+    EXPECT_TRUE(floor().isDirty);
+
+    reopen();
+    EXPECT_EQ(floor().cameraLeftLimitX.value(), -12);
+    EXPECT_EQ(floor().cameraRightLimitX.value(), 13);
+    EXPECT_EQ(floor().floor().floorBorders().leftEnd->position().x, -12);
+}
+
+TEST_F(HouseTest, AFloorAreaSpansItsOutlineAndIsBlockedWhileThePlayerHasSwitchedItOff) {
+    open(FLOOR);
+    const auto area = place("house/floor_area", nullptr, {3, -1}).GetProperty<RoomEditorFloorColliders>();
+    const Vector2 at = area->owner().position2D();
+    const std::vector<Vector2> outline{{0, 1}, {4, 1}, {4, 0}, {0, 0}};
+    area->SetPoints(outline);
+    EXPECT_NEAR(area->topY(), at.y + 1, 1e-5);
+    EXPECT_NEAR(area->bottomY(), at.y, 1e-5);
+    EXPECT_NEAR(area->minX(), at.x, 1e-5);
+    EXPECT_NEAR(area->maxX(), at.x + 4, 1e-5);
+
+    InteractableObjectBaseInit& object = area->owner();
+    EXPECT_FALSE(object.AreInteractionsBlockedBy(RoomEditorFloorColliders::BLOCKED_KEY));
+    area->canUserInteract.setValue(false);
+    EXPECT_TRUE(object.AreInteractionsBlockedBy(RoomEditorFloorColliders::BLOCKED_KEY));
+    area->canUserInteract.setValue(true);
+    EXPECT_FALSE(object.AreInteractionsBlockedBy(RoomEditorFloorColliders::BLOCKED_KEY));
+    EXPECT_EQ(SerializedInteractableConverter::WriteJson(read(R"({"t": 37})")).write(), R"({"t":37,"i":false})");
+}
+
+TEST_F(HouseTest, APresetReplacesWhatIsOnTheFloorUnderNewIdsAndWhatCannotGoFallsTwoFramesLater) {
+    open(FLOOR);
+    place("house/wall");
+    InteractableObjectBaseInit& sofa = place("house/sofa");
+    place("house/cushion", sofa.GetProperty<ICustomSnapperHolder>().get());
+    InteractableObjectBaseInit& keeper = place("house/keeper");
+
+    const std::vector<SaveDataPtr> preset = floor().GetSaveDatasForThisFloorOnly(commonArgs());
+    ASSERT_EQ(preset.size(), 4u);
+    EXPECT_EQ(preset[0]->GetLocation().GetObjectId(), IObjectId(RoomEditorWholeFloor::PLACEHOLDER_SCENE_ID));
+    std::vector<std::string> instances;
+    for (std::size_t index = 1; index < preset.size(); ++index) {
+        instances.push_back(preset[index]->GetLocation().GetObjectId().AsSpawnableObjectId()->instanceId.v);
+    }
+    EXPECT_EQ(instances, (std::vector<std::string>{"spId-0", "spId-1", "spId-2"}));
+    // The keeper is no part of it, and was let fall.
+    EXPECT_FALSE(isOnFloor(keeper));
+    settle();
+
+    const auto before = objects("cushion");
+    const IObjectId oldCushion = before.at(0)->objectId();
+    ASSERT_EQ(SnappingExts::TrySnappingSomethingOnIt(floor(), keeper, commonArgs(), {.isImmediate = true}).accepted,
+              true);
+    floor().LoadSaveDatasForThisFloorOnly(commonArgs(), preset);
+    EXPECT_FALSE(isOnFloor(keeper));
+    step();
+    // The cushion on the old sofa went with it; the new one is on the new sofa.
+    const auto after = objects("cushion");
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NE(after[0], before[0]);
+    EXPECT_NE(after[0]->objectId(), oldCushion);
+    EXPECT_EQ(objects("sofa").size(), 1u);
+    EXPECT_EQ(objects("wall").size(), 1u);
+    EXPECT_TRUE(isOnFloor(*objects("wall")[0]));
+    EXPECT_TRUE(keeper.IsSnappedToSurface().isEmpty());
+    step(2);
+    settle();
+    EXPECT_TRUE(static_cast<bool>(keeper.IsSnappedToSurface()));
+
+    // Loading the same preset again gives other ids.
+    const IObjectId firstCushion = objects("cushion")[0]->objectId();
+    floor().LoadSaveDatasForThisFloorOnly(commonArgs(), preset);
+    step();
+    EXPECT_NE(objects("cushion")[0]->objectId(), firstCushion);
+}
+
+TEST_F(HouseTest, APresetThatNamesAnotherSceneObjectChangesNothing) {
+    open(FLOOR);
+    place("house/wall");
+    std::vector<SaveDataPtr> preset = floor().GetSaveDatasForThisFloorOnly(commonArgs());
+    Json foreign = SaveDataConverter::WriteJson(*preset.back());
+    foreign["loc"] = Json::parse(R"({"t": 0, "id": "SomewhereElse"})");
+    preset.push_back(SaveDataConverter::ReadFromJObject(foreign));
+    EXPECT_THROW(floor().LoadSaveDatasForThisFloorOnly(commonArgs(), preset), std::runtime_error);
+    step();
+    EXPECT_EQ(objects("wall").size(), 1u);
+    EXPECT_TRUE(isOnFloor(*objects("wall")[0]));
+}
+
+TEST_F(HouseTest, TheSettingsIndexTheCatalogueInUseAndHideWhatThePlayersCatalogueLacks) {
+    addFile("house/paints.assets.json", R"({"red": "SnapType", "stripes": "SnapType"})");
+    for (const std::string name : {"door", "switch", "floor_switch", "lamp"}) {
+        addTemplate("house/" + name, piece(""));
+    }
+    addFile("house/catalogue.asset.json", R"({"RoomEditorAssets": {"categories": [
+        {"analyticsName": "Furniture", "subCategories": [
+            {"analyticsName": "Sofas", "developerDescription": "a/b/c", "showDatas": [
+                {"Spawnables": {"assets": ["sofa", "cushion"]}}, {"Doors": {"assets": ["sofa"]}},
+                "PresetSettings", "WallEditMode"]},
+            {"analyticsName": "Paints", "showDatas": [
+                {"ShowPaintsData": {"assetsV2": ["paints/red"]}},
+                {"ShowPaintsDataMulti": {"assetsV2": ["paints/stripes"]}}]}]}]}})");
+    addFile("house/demo.asset.json", R"({"RoomEditorAssets": {"categories": [
+        {"analyticsName": "Furniture", "subCategories": [
+            {"analyticsName": "Sofas", "showDatas": [{"Spawnables": {"assets": ["sofa"]}}]},
+            {"analyticsName": "Lamps", "showDatas": [{"LightSwitches": {"assets": ["lamp"]}}]}]},
+        {"analyticsName": "Garden", "subCategories": [{"analyticsName": "Sofas", "showDatas": []}]}]}})");
+    addFile("house/empty.asset.json", R"({"RoomEditorAssets": {}})");
+    addFile("house/settings.asset.json", R"({"RoomEditorSettings": {"assets": "catalogue", "assetsDemo": "demo",
+        "assetsDoors": ["door"], "assetsLightSwitches": ["switch"], "assetsLightSwitchesWholeFloor": ["floor_switch"]}})");
+    auto& settings = *assets().load<RoomEditorSettings>("house/settings");
+    auto& catalogue = *assets().load<RoomEditorAssets>("house/catalogue");
+    auto& demo = *assets().load<RoomEditorAssets>("house/demo");
+
+    const auto addresses = [](const auto& references) {
+        return ToVector(references, [](const auto& reference) { return reference.addressStr(); });
+    };
+    EXPECT_EQ(addresses(catalogue.allAssets()),
+              (std::vector<std::string>{"house/sofa", "house/cushion", "house/sofa"}));
+    EXPECT_EQ(addresses(catalogue.allPaintAssets()), std::vector<std::string>{"house/paints/red"});
+    EXPECT_TRUE(assets().load<RoomEditorAssets>("house/empty")->allAssets().empty());
+    const auto& sofas = *catalogue.categories()[0]->subCategories()[0];
+    const auto& paints = *catalogue.categories()[0]->subCategories()[1];
+    EXPECT_EQ(sofas.developerDescription(), "a\\b\\c");
+    EXPECT_EQ(addresses(paints.showDatasNonEmpty()[1]->allPaintAssets()),
+              std::vector<std::string>{"house/paints/stripes"});
+    const auto modeOf = [&](const auto& sub, std::size_t page) {
+        return sub.showDatasNonEmpty()[page]->ToModeEnum(*catalogue.categories()[0], sub);
+    };
+    EXPECT_EQ(modeOf(sofas, 0), RoomEditorMode::Regular);
+    EXPECT_EQ(modeOf(sofas, 1), RoomEditorMode::Regular);
+    EXPECT_EQ(modeOf(sofas, 3), RoomEditorMode::WallEdit);
+    EXPECT_EQ(modeOf(paints, 0), RoomEditorMode::PaintMode);
+    EXPECT_EQ(modeOf(paints, 1), RoomEditorMode::PaintMode);
+    EXPECT_EQ(sofas.showDatasNonEmpty()[2]->itemsPerRow(), 4);
+    EXPECT_EQ(sofas.showDatasNonEmpty()[2]->spacingOverride(), Some(Vector2(2, 5)));
+    EXPECT_EQ(sofas.showDatasNonEmpty()[3]->itemsPerRow(), 0);
+    EXPECT_FALSE(sofas.showDatasNonEmpty()[2]->canContainAssets());
+    EXPECT_TRUE(sofas.showDatasNonEmpty()[0]->ContainsAsset(InteractableObjectHolderBundleAssetRef("house/cushion")));
+
+    EXPECT_EQ(&settings.assetsToUse(), &catalogue);
+    const RoomEditorSettingsInit init(settings, settings.assetsToUse());
+    EXPECT_TRUE(init.doorsAddresses.contains(TemplateAddress{"house/door"}));
+    EXPECT_TRUE(init.lightSwitchesForWholeFloorAddresses.contains(TemplateAddress{"house/floor_switch"}));
+    const auto placesOf = [&](const std::string& address) {
+        const auto* places = init.allAssetsInside.find(TemplateAddress{address});
+        return places ? Some(ToVector(*places,
+                                      [](const RoomEditorAssetPlacement& place) {
+                                          return place.cat->analyticsName() + "/" + place.subCat->analyticsName() +
+                                                 (place.hiddenMenu ? "!" : "");
+                                      }))
+                      : None;
+    };
+    EXPECT_EQ(placesOf("house/sofa"), Some(std::vector<std::string>{"Furniture/Sofas", "Furniture/Sofas"}));
+    EXPECT_EQ(placesOf("house/door"), Some(std::vector<std::string>{}));
+    EXPECT_EQ(placesOf("house/switch"), Some(std::vector<std::string>{}));
+    EXPECT_EQ(placesOf("house/floor_switch"), None);
+
+    for (const auto& category : catalogue.categories()) {
+        for (const auto& sub : category->subCategories()) {
+            EXPECT_FALSE(settings.IsSubCategoryHidden(*category, *sub));
+        }
+    }
+    EXPECT_TRUE(settings.IsSubCategoryHidden(*demo.categories()[0], *demo.categories()[0]->subCategories()[1]));
+    EXPECT_TRUE(settings.IsSubCategoryHidden(*demo.categories()[1], *demo.categories()[1]->subCategories()[0]));
+    EXPECT_TRUE(settings.IsAssetPresent(TemplateAddress{"house/lamp"}));
+    EXPECT_TRUE(settings.IsAssetPresent(TemplateAddress{"house/paints/red"}));
+    EXPECT_FALSE(settings.IsAssetPresent(TemplateAddress{"house/paints/stripes"}));
+
+    RoomEditorSettings::ResetStatics();
+    EXPECT_EQ(RoomEditorSettings::getNewPaintableSurfaceId(), 1);
+    EXPECT_EQ(RoomEditorSettings::getNewPaintableSurfaceId(), 2);
+}
+
+} // namespace
+} // namespace dv::game

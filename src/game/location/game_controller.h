@@ -76,9 +76,11 @@ struct GameControllerArgs {
     Handle<EventSystem> eventSystem;
     /// A location without characters can do without.
     Handle<ClothesSettingsInit> clothesSettings;
+    /// Empty when the game has no room editor settings.
+    Handle<RoomEditorSettingsInit> roomEditorSettings;
 
     // TODO(tutorials): the tutorial manager.
-    // TODO(room editor): its settings, whether this location supports it, and `showEditorTools`.
+    // TODO(room editor): whether this location supports it, and `showEditorTools`.
 };
 
 /// The one component that makes a scene a location. content/location/location.template.json has it with all its parts.

@@ -259,6 +259,7 @@ void GameControllerInit::fillInitParameters() {
     parameters.burnableSettings = _backing->_burnableSettings;
     parameters.floatersInLiquidTypeSettings = _backing->_floatersInLiquidTypeSettings;
     parameters.characterSelectionSettings = _drawer.settings;
+    parameters.roomEditorSettings = _args.roomEditorSettings;
     // TODO(room editor): roomEditorStateForThisLocation.
 }
 

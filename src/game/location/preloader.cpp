@@ -8,6 +8,7 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/ray_caster.h"
 #include "game/clothing/clothes_settings.h"
+#include "game/house/room_editor_settings.h"
 #include "game/location/loading_screen.h"
 #include "game/location/scene_switcher.h"
 #include "game/menu/menu_controller.h"
@@ -48,6 +49,7 @@ void RizirizidPreloader::describe(TypeBuilder<RizirizidPreloader>& type) {
     type.field("_timerSettings", &RizirizidPreloader::_timerSettings);
     type.field("_gameSettings", &RizirizidPreloader::_gameSettings);
     type.field("_clothesSettings", &RizirizidPreloader::_clothesSettings);
+    type.field("_roomEditorSettings", &RizirizidPreloader::_roomEditorSettings);
 }
 
 RizirizidPreloader::RizirizidPreloader() = default;
@@ -66,6 +68,7 @@ RizirizidPreloaderInit::RizirizidPreloaderInit(RizirizidPreloader& backing, Game
       _services(std::move(handOver)),
       _mainSingleTracker(AsDisposableTracker(backing)),
       _bundleCacheFtr(BundleCache::bundleCacheFtr()) {
+    RoomEditorSettings::ResetStatics();
     const Handle<LoadingScreen> screen =
         instantiate(*backing._loadingScreenTemplate, {.parent = &_services.guiParent->sceneObject()});
     _loadingScreenInit = makeOwned<LoadingScreenInit>(*screen);
@@ -217,7 +220,8 @@ Task<> RizirizidPreloaderInit::openLocation(GameSceneArgs gameSceneArgs, Handle<
                            .servicesUiOverlayRaycaster = _services.guiParent->sceneObject().component<RayCaster>(),
                            .kidlock = _services.kidLock,
                            .eventSystem = _services.eventSystem,
-                           .clothesSettings = _clothesSettings});
+                           .clothesSettings = _clothesSettings,
+                           .roomEditorSettings = _roomEditorSettings});
     _saveLoad = None;
 }
 
@@ -228,7 +232,11 @@ void RizirizidPreloaderInit::PrepHeavyAssets(const IBundleCache& cache) {
             _clothesSettings = makeOwned<ClothesSettingsInit>(*settings, cache);
         }
     }
-    // TODO(room editor): load its settings and build their runtime.
+    if (!_roomEditorSettings && !_backing->_roomEditorSettings.addressStr().empty()) {
+        if (const Handle<RoomEditorSettings> settings = cache.Load(_backing->_roomEditorSettings)) {
+            _roomEditorSettings = makeOwned<RoomEditorSettingsInit>(*settings, settings->assetsToUse());
+        }
+    }
     if (!_gameSettings) {
         _gameSettings = Some(cache.Load(_backing->_gameSettings));
     }

@@ -8,6 +8,8 @@
 
 namespace dv::game {
 
+class RoomEditorSettings;
+
 class ClothesSettings;
 class LoadingScreen;
 class LoadingScreenInit;
@@ -43,7 +45,7 @@ private:
     BundleAssetRef<TimerSettings> _timerSettings;
     BundleAssetRef<GameSettings> _gameSettings;
     BundleAssetRef<ClothesSettings> _clothesSettings;
-    // TODO(room editor): `_roomEditorSettings`.
+    BundleAssetRef<RoomEditorSettings> _roomEditorSettings;
 
     Owned<RizirizidPreloaderInit> _init;
 };
@@ -93,6 +95,8 @@ private:
     /// Holds an empty handle when the asset did not load.
     Option<Handle<GameSettings>> _gameSettings;
     Owned<ClothesSettingsInit> _clothesSettings;
+    /// Built once, when the settings have loaded; empty without them.
+    Owned<RoomEditorSettingsInit> _roomEditorSettings;
     // TODO(tutorials): the one tutorial manager.
 
     bool _isSwitching = false;

@@ -17,7 +17,7 @@ public:
 };
 
 /// Marks the properties of the house itself, which never hides a surface from a falling object.
-// TODO(room editor): floors, their colliders, walls, wall sides and doors implement this.
+// TODO(room editor): the doors that the editor places implement this too.
 class IHouseStructure {
 public:
     virtual ~IHouseStructure() = default;

@@ -13,8 +13,10 @@
 #include "game/objects/init_parameters.h"
 #include "game/room_editor/floor_preset.h"
 #include "game/saving/spawning.h"
+#include "game/snapping/snap_references.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapping.h"
+#include "game/zones/interaction_zone.h"
 #include "support/game/location_test.h"
 
 #include <cmath>
@@ -65,7 +67,7 @@ protected:
 
     void SetUp() override {
         LocationTest::SetUp();
-        addFile("house/kinds.assets.json", R"({"Piece": "SnapType"})");
+        addFile("house/kinds.assets.json", R"({"Piece": "SnapType", "Edge": "SnapType", "Regular": "SnapType"})");
         addTemplate("house/wall",
                     piece(format(R"("RoomEditorWall": {{{}}})", CORNER_FIELDS), corners(-0.5f, 0.5f, -2)));
         // A skew direction 30 degrees from straight up, and both edges 4 high.
@@ -84,6 +86,20 @@ protected:
         addTemplate("house/sofa",
                     piece(R"("SnapperHolder": {"snapTypes": [{"DefaultHolderType": "house/kinds/Piece"}]})"));
         addTemplate("house/cushion", piece(""));
+        addFile("house/zones.assets.json", R"({"Edge": "ZoneTypeObject", "Regular": "ZoneTypeObject"})");
+        addTemplate("house/painted_wall",
+                    piece(format(R"("InteractionZone": {{"zoneTypes": []}},
+                        "SnapperHolder": {{"snapTypes": [{{"DefaultHolderType": "kinds/Regular"}}]}},
+                        "RoomEditorWall": {{{},
+                            "defaultSnapperTypeForEdgeWall": {{"snapType": "kinds/Edge"}},
+                            "defaultSnapperTypeForRegularWall": {{"snapType": "kinds/Regular"}},
+                            "edgeWallZoneTypeObject": "zones/Edge", "regularWallZoneTypeObject": "zones/Regular",
+                            "interactionZoneForwarder": "Parts", "snapperHolderForwarder": "Parts"}})",
+                                 CORNER_FIELDS),
+                          R"("children": {"LB": {"position": [-0.5, -2]}, "RB": {"position": [0.5, -2]},
+                              "LT": {"position": [-0.5, 0]}, "RT": {"position": [0.5, 0]},
+                              "Parts": {"InteractionZoneForwarder": {"holder": ".."},
+                                        "SnapperHolderForwarder": {"holder": ".."}}})"));
         addTemplate("house/keeper", piece(R"("Keepsake": {})"));
     }
 
@@ -201,6 +217,43 @@ TEST_F(HouseTest, ASideWallRefusesARightEdgeHigherThanItsLeftAndFollowsItsFlip) 
     const float middle = side->owner().position2D().x;
     EXPECT_NEAR(side->leftSideBottomTr().position().x, middle + std::tan(0.5236f), 1e-3);
     EXPECT_NEAR(side->rightSideBottomTr().position().x, middle - std::tan(0.5236f), 1e-3);
+}
+
+TEST_F(HouseTest, AnEdgeWallSwapsItsZoneAndItsHolderTypeAndASideWallPaintsAsItsMainWall) {
+    open(FLOOR);
+    const auto wall = place("house/painted_wall").GetProperty<RoomEditorWall>();
+    const auto zone = wall->owner().GetProperty<InteractionZone>();
+    const auto holder = wall->snapperHolderForwarder()->GetProperty();
+    const auto zoneNames = [&] {
+        return ToVector(zone->GetTypes(), [](const auto& entry) { return entry.first->name(); });
+    };
+    const auto holderTypes = [&] {
+        return ToVector(holder->GetSnapperHolderDefaultSnapTypes_RuntimeCached(),
+                        [](const auto& entry) { return entry.first->name(); });
+    };
+    EXPECT_EQ(zoneNames(), std::vector<std::string>{"Regular"});
+    EXPECT_EQ(holderTypes(), std::vector<std::string>{"Regular"});
+    for (int twice = 0; twice < 2; ++twice) {
+        wall->wallPaintId.setValue(RoomEditorWall::EdgeWall{});
+        EXPECT_EQ(zoneNames(), std::vector<std::string>{"Edge"});
+        EXPECT_EQ(holderTypes(), std::vector<std::string>{"Edge"});
+    }
+    // Any other setting is a regular wall.
+    wall->wallPaintId.setValue(RoomEditorWall::GroupIndex{1});
+    EXPECT_EQ(zoneNames(), std::vector<std::string>{"Regular"});
+    EXPECT_EQ(holderTypes(), std::vector<std::string>{"Regular"});
+
+    const auto side = place("house/side_wall").GetProperty<RoomEditorWallSide>();
+    const auto other = place("house/wall").GetProperty<RoomEditorWall>();
+    EXPECT_EQ(side->wallPaintId(), None);
+    side->leftWall.setValue(wall);
+    side->rightWall.setValue(other);
+    other->floorPaintId.setValue(5);
+    EXPECT_EQ(side->wallPaintId(), Some(RoomEditorWall::IWallPaintSetting(RoomEditorWall::Disabled{})));
+    EXPECT_EQ(side->floorPaintId(), Some(5));
+    side->mainWallIsLeft.setValue(true);
+    EXPECT_EQ(side->wallPaintId(), Some(RoomEditorWall::IWallPaintSetting(RoomEditorWall::GroupIndex{1})));
+    EXPECT_EQ(side->floorPaintId(), None);
 }
 
 TEST_F(HouseTest, AWallIsAtLeastATenthWideAndReadsItsHeightWhicheverWayItGoes) {

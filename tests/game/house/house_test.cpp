@@ -58,6 +58,27 @@ std::string corners(float bottomLeftX, float bottomRightX, float bottomY) {
 constexpr auto CORNER_FIELDS =
     R"("leftSideBottomTr": "LB", "rightSideBottomTr": "RB", "leftSideTopTr": "LT", "rightSideTopTr": "RT")";
 
+/// The room editor as the house sees it, in whichever mode a test puts it.
+class FakeEditor final : public Object, public RoomEditorDataForCurrentScene {
+public:
+    FakeEditor(RoomEditorSettingsInit& settings) : RoomEditorDataForCurrentScene(settings) {}
+
+    RxRef<Option<RoomEditorMode>> mode;
+
+    RxVal<bool> isOpen() const override {
+        return mode.Map([](const Option<RoomEditorMode>& m) { return m.isSome(); });
+    }
+    RxVal<Option<RoomEditorMode>> openedMode() const override { return mode; }
+    bool isInDebugMode() const override { return false; }
+    bool showTrashCanInRoomEditor() const override { return false; }
+    bool isInCatalogue(const TemplateAddress&) const override { return false; }
+    void ClickedAssetInScene(InteractableObjectBaseInit&) override {}
+    const RoomEditorAssets& currentAssets() const override { return settings().currentAssets(); }
+    RxVal<Handle<RoomEditorPaintEffectInit>> paintEffectInit() const override {
+        return RxValStatic(Handle<RoomEditorPaintEffectInit>());
+    }
+};
+
 class HouseTest : public LocationTest {
 protected:
     void registerTypes(TypeRegistry& types) override {
@@ -101,9 +122,44 @@ protected:
                               "Parts": {"InteractionZoneForwarder": {"holder": ".."},
                                         "SnapperHolderForwarder": {"holder": ".."}}})"));
         addTemplate("house/keeper", piece(R"("Keepsake": {})"));
+        // A floor with a floor of its own, which it moves the ends and borders of.
+        addTemplate("house/editable_floor", R"({"extends": "test/thing",
+            "InteractableObjectHolder": {"addressType": "SpawnableObjectId", "interactableObject": {"properties": {
+                "RoomEditorWholeFloor": {"floor": "Storey", "topLeft": "Storey", "topRight": "Storey",
+                    "bottomLeft": "Storey", "mainPivotButton": "Pivot", "leftSideCameraLimitButton": "Left",
+                    "rightSideCameraLimitButton": "Right", "leftSideCameraMarker": "LeftMark",
+                    "rightSideCameraMarker": "RightMark"}}}},
+            "children": {"Pivot": {"UIButton": {}}, "Left": {"UIButton": {}}, "Right": {"UIButton": {}},
+                "LeftMark": {}, "RightMark": {},
+                "Storey": {"Floor": {"floorBorders": {"leftBorder": "LB", "rightBorder": "RB", "leftEnd": "LE",
+                                                      "rightEnd": "RE", "floorTopPt": "LE", "floorBottomPt": "LE"}},
+                    "children": {"LB": {"position": [-14, 0]}, "RB": {"position": [14, 0]},
+                                 "LE": {"position": [-15, 0]}, "RE": {"position": [15, 0]}}}}})");
     }
 
     RoomEditorWholeFloor& floor() const { return property<RoomEditorWholeFloor>("Walls"); }
+
+    /// From here on, what is spawned finds the room editor in this location.
+    FakeEditor& startEditor() {
+        addFile("house/empty.asset.json", R"({"RoomEditorAssets": {}})");
+        addFile("house/settings.asset.json", R"({"RoomEditorSettings": {"assets": "empty", "assetsDemo": "empty"}})");
+        auto& settings = *assets().load<RoomEditorSettings>("house/settings");
+        _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
+        _editor = makeOwned<FakeEditor>(*_settings);
+        const_cast<InteractableObjectInitParameters&>(*commonArgs().initParameters).roomEditorStateForThisLocation =
+            _editor.handle();
+        return *_editor;
+    }
+
+    void TearDown() override {
+        if (_editor) {
+            const_cast<InteractableObjectInitParameters&>(*commonArgs().initParameters)
+                .roomEditorStateForThisLocation = {};
+        }
+        LocationTest::TearDown();
+        _editor = {};
+        _settings = {};
+    }
 
     /// Spawns a template and snaps it onto a holder, the floor by default.
     InteractableObjectBaseInit& place(const std::string& address, ICustomSnapperHolder* holder = nullptr,
@@ -129,6 +185,9 @@ protected:
         }
         return false;
     }
+
+    Owned<RoomEditorSettingsInit> _settings;
+    Owned<FakeEditor> _editor;
 
     static std::string recordOf(const ISerializedInteractable& property) {
         return SerializedInteractableConverter::WriteJson(property.CreateSaveData()).write();
@@ -542,6 +601,62 @@ TEST_F(HouseTest, TheSettingsIndexTheCatalogueInUseAndHideWhatThePlayersCatalogu
     RoomEditorSettings::ResetStatics();
     EXPECT_EQ(RoomEditorSettings::getNewPaintableSurfaceId(), 1);
     EXPECT_EQ(RoomEditorSettings::getNewPaintableSurfaceId(), 2);
+}
+
+TEST_F(HouseTest, EditingWallsLetsTheViewGoFarBeyondTheLimitsAndShowsTheHandles) {
+    open(FLOOR);
+    FakeEditor& editor = startEditor();
+    auto& floorObject = spawn("house/editable_floor", {0, 0});
+    auto& floor = *floorObject.GetProperty<RoomEditorWholeFloor>();
+    const FloorBorders& borders = floor.floor().floorBorders();
+    const auto isShown = [&](std::string_view name) {
+        return floorObject.transform().sceneObject().find(std::string(name))->isActiveSelf();
+    };
+    EXPECT_FALSE(isShown("Pivot"));
+    EXPECT_EQ(borders.leftEnd->position().x, -15);
+
+    floor.isDirty = false;
+    editor.mode.setValue(RoomEditorMode::Regular);
+    EXPECT_TRUE(floor.isDirty);
+    EXPECT_FALSE(isShown("Left"));
+    for (const RoomEditorMode mode : {RoomEditorMode::WallEdit, RoomEditorMode::TransporterMode}) {
+        editor.mode.setValue(mode);
+        EXPECT_TRUE(isShown("Pivot"));
+        EXPECT_TRUE(isShown("LeftMark"));
+        EXPECT_EQ(borders.leftEnd->position().x, -115);
+        EXPECT_EQ(borders.leftBorder->position().x, -114);
+        EXPECT_EQ(borders.rightEnd->position().x, 115);
+        EXPECT_EQ(borders.rightBorder->position().x, 114);
+        // The marker shows where the border goes once the editing ends.
+        EXPECT_EQ(floorObject.transform().sceneObject().find("LeftMark")->transform().position().x, -14);
+    }
+    floor.cameraLeftLimitX.setValue(-12);
+    EXPECT_EQ(borders.leftEnd->position().x, -112);
+    EXPECT_EQ(floorObject.transform().sceneObject().find("Left")->transform().position().x, -12);
+    floor.floorStartX.setValue(-5);
+    EXPECT_EQ(floorObject.transform().sceneObject().find("Pivot")->transform().position().x, -5);
+
+    editor.mode.setValue(None);
+    EXPECT_FALSE(isShown("Pivot"));
+    EXPECT_EQ(borders.leftEnd->position().x, -12);
+    EXPECT_EQ(borders.leftBorder->position().x, -11);
+    EXPECT_EQ(borders.rightEnd->position().x, 15);
+}
+
+TEST_F(HouseTest, ASwitchedOffFloorAreaIsUsableOnlyWhileTheEditorHidesItsMenu) {
+    open(FLOOR);
+    FakeEditor& editor = startEditor();
+    auto& area = *place("house/floor_area").GetProperty<RoomEditorFloorColliders>();
+    const auto blocked = [&] { return area.owner().AreInteractionsBlockedBy(RoomEditorFloorColliders::BLOCKED_KEY); };
+    EXPECT_FALSE(blocked());
+    area.canUserInteract.setValue(false);
+    EXPECT_TRUE(blocked());
+    editor.mode.setValue(RoomEditorMode::HiddenMenu);
+    EXPECT_FALSE(blocked());
+    editor.mode.setValue(RoomEditorMode::WallEdit);
+    EXPECT_TRUE(blocked());
+    editor.mode.setValue(None);
+    EXPECT_TRUE(blocked());
 }
 
 } // namespace

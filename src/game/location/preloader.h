@@ -8,12 +8,11 @@
 
 namespace dv::game {
 
-class RoomEditorSettings;
-
 class ClothesSettings;
 class LoadingScreen;
 class LoadingScreenInit;
 class RizirizidPreloaderInit;
+class RoomEditorSettings;
 class SceneSwitcher;
 class TimerSettings;
 class TutorialId;

@@ -16,11 +16,18 @@ constexpr auto LAMP = R"("actions": [{"Note": "on"}], "backwardActions": [{"Note
 
 class OpenableEditor final : public Object, public RoomEditorDataForCurrentScene {
 public:
+    OpenableEditor() : RoomEditorDataForCurrentScene({}) {}
+
     RxVal<bool> isOpen() const override { return open; }
     bool isInDebugMode() const override { return false; }
     bool showTrashCanInRoomEditor() const override { return false; }
     bool isInCatalogue(const TemplateAddress&) const override { return false; }
     void ClickedAssetInScene(InteractableObjectBaseInit&) override {}
+    // A switch asks the editor nothing of its catalogue or its paint.
+    const RoomEditorAssets& currentAssets() const override { throw std::logic_error("no catalogue"); }
+    RxVal<Handle<RoomEditorPaintEffectInit>> paintEffectInit() const override {
+        return RxValStatic(Handle<RoomEditorPaintEffectInit>());
+    }
 
     RxRef<bool> open;
 };

@@ -14,7 +14,10 @@ add_compile_options(
     # Replays and save files depend on every machine rounding floats alike.
     -ffp-contract=off
     # Lets ccache reuse the precompiled headers.
-    "SHELL:-Xclang -fno-pch-timestamp")
+    "SHELL:-Xclang -fno-pch-timestamp"
+    # The debug information names the folder that each file is compiled in, and ccache would keep one entry for each
+    # such folder: named ".", the builds of every checkout can share the cache.
+    -fdebug-prefix-map=${CMAKE_BINARY_DIR}=.)
 add_compile_definitions(GLM_FORCE_CTOR_INIT GLM_FORCE_EXPLICIT_CTOR GLM_FORCE_XYZW_ONLY)
 add_link_options(-fuse-ld=lld)
 

@@ -26,9 +26,30 @@ if(DV_SANITIZE OR DV_FUZZ)
     set(sanitizers -fsanitize=address,undefined -fno-sanitize=vptr,function -fno-sanitize-recover=all)
     add_compile_options(${sanitizers} -fno-omit-frame-pointer -fsanitize-address-outline-instrumentation)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
+    add_link_options(${sanitizers})
+endif()
+
+# Sanitized, the game is about a quarter of a gigabyte, which fifty test programs and the tools would each carry a copy
+# of: there the layers are shared libraries instead. The game as shipped, and the fuzzing programs, stay one program.
+if(DV_SANITIZE AND NOT DV_FUZZ)
+    set(shared_layers ON)
+else()
+    set(shared_layers OFF)
+endif()
+option(DV_SHARED_LAYERS "Link the layers and the driver as shared libraries" ${shared_layers})
+if(DV_SHARED_LAYERS)
+    set(DV_LAYER_TYPE SHARED)
+    # Every test process relocates the libraries as it starts. Calls within a library then need no lookup, and the
+    # relocations that are left are packed.
+    add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:-Bsymbolic-functions,-z,pack-relative-relocs>)
+else()
+    set(DV_LAYER_TYPE STATIC)
+endif()
+
+if(DV_SANITIZE OR DV_FUZZ)
     # A sanitized program at no fixed address has about three million relocations, which each test process applies as
     # it starts: at a fixed address the programs are a fifth smaller, and quicker to link and to start.
-    add_link_options(${sanitizers} -no-pie)
+    add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 if(DV_FUZZ)

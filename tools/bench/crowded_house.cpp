@@ -45,6 +45,8 @@ constexpr int HOLD_FRAMES = 20;
 constexpr int CARRY_FRAMES = 160;
 constexpr int LANDING_FRAMES = 40;
 constexpr int DRAGS = 8;
+/// The frames that a pick-up may cost: the touch, and those until the next fixed step has surely come.
+constexpr int PICK_UP_FRAMES = 4;
 
 /// The people of a house, which the drawer gives too.
 constexpr const char* CHARACTERS[] = {"characters/child", "characters/grown_up", "characters/elder"};
@@ -236,10 +238,19 @@ Option<Vector2> gripOf(Player& player, const Filler& filler, std::size_t skip) {
     return points.empty() ? None : Some(points[skip % points.size()]);
 }
 
+struct Drags {
+    /// Every frame of every drag.
+    std::vector<double> frames;
+    /// One for each drag: the longest of the touch's frame and the few after it, while the finger holds still. The
+    /// colliders of the house move to their layers for what is picked up, and meet their new partners in the next
+    /// fixed step, which may come a frame or two later.
+    std::vector<double> pickUps;
+};
+
 /// The processor time of each frame while a finger picks up one of the spawned things, carries it round in circles,
 /// and lets go; the frames of the drop and landing count too. A touch that does not pick anything up is not counted.
-std::vector<double> dragFrames(Player& player, const Filler& filler) {
-    std::vector<double> frames;
+Drags dragFrames(Player& player, const Filler& filler) {
+    Drags drags;
     std::vector<double> drag;
     const auto timed = [&](const std::function<void()>& oneFrame) {
         const double start = threadMilliseconds();
@@ -247,7 +258,7 @@ std::vector<double> dragFrames(Player& player, const Filler& filler) {
         drag.push_back(threadMilliseconds() - start);
     };
     std::size_t tried = 0;
-    for (int drags = 0; drags < DRAGS; ++tried) {
+    for (int done = 0; done < DRAGS; ++tried) {
         if (tried > 20 * DRAGS) {
             throw std::runtime_error("A finger could not pick up a spawned thing.");
         }
@@ -274,11 +285,12 @@ std::vector<double> dragFrames(Player& player, const Filler& filler) {
             timed([&] { player.wait(1); });
         }
         if (carried) {
-            frames.insert(frames.end(), drag.begin(), drag.end());
-            ++drags;
+            drags.frames.insert(drags.frames.end(), drag.begin(), drag.end());
+            drags.pickUps.push_back(*std::max_element(drag.begin(), drag.begin() + PICK_UP_FRAMES));
+            ++done;
         }
     }
-    return frames;
+    return drags;
 }
 
 /// The main thread's time for one save beyond that of the frames it spans.
@@ -304,6 +316,11 @@ double saveStall(Player& player, double frameMilliseconds) {
 
 void report(const std::string& what) {
     std::cerr << what << '\n';
+}
+
+void reportPickUps(const std::vector<double>& pickUps, int things) {
+    report(format("With {} things a pick-up took {:.1f} to {:.1f} ms.", things, std::ranges::min(pickUps),
+                  std::ranges::max(pickUps)));
 }
 
 /// The name of the screenshot written last into a folder, if any.
@@ -337,10 +354,14 @@ void measureCrowdedHouse(Figures& figures) {
     report(format("Home holds {} more things and {} more people: {} objects.", filler.things(), filler.characters(),
                   objectCount()));
 
-    const std::vector<double> frames = dragFrames(game.player, filler);
-    const double frameMilliseconds = medianOf(frames);
+    const Drags drags = dragFrames(game.player, filler);
+    const double frameMilliseconds = medianOf(drags.frames);
     figures.set("frame_ms", frameMilliseconds);
-    figures.set("frame_p99_ms", percentileOf(frames, 0.99));
+    figures.set("frame_p99_ms", percentileOf(drags.frames, 0.99));
+    // Most things make little react when they are picked up; the figure is for the one that makes the most.
+    const double pickUpMilliseconds = std::ranges::max(drags.pickUps);
+    figures.set("pickup_ms", pickUpMilliseconds);
+    reportPickUps(drags.pickUps, filler.things());
 
     figures.set("save_stall_ms", saveStall(game.player, frameMilliseconds));
 
@@ -355,7 +376,10 @@ void measureCrowdedHouse(Figures& figures) {
     filler.addThings(MANY_OBJECT_COUNT - OBJECT_COUNT);
     game.player.wait(SETTLING_FRAMES);
     report(format("Home holds {} more things.", filler.things()));
-    figures.set("frame_growth", medianOf(dragFrames(game.player, filler)) / frameMilliseconds);
+    const Drags crowded = dragFrames(game.player, filler);
+    figures.set("frame_growth", medianOf(crowded.frames) / frameMilliseconds);
+    figures.set("pickup_growth", std::ranges::max(crowded.pickUps) / pickUpMilliseconds);
+    reportPickUps(crowded.pickUps, filler.things());
 }
 
 void measureDrawCalls(Figures& figures) {

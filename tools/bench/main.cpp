@@ -237,7 +237,9 @@ int main(int argc, char** argv) {
     attempt(figures, {"peak_rss_mb"}, measurePeakMemory);
     attempt(figures, {"first_frame_ms"}, measureFirstFrame);
     attempt(figures, {"draw_calls"}, measureDrawCalls);
-    attempt(figures, {"frame_ms", "frame_p99_ms", "save_stall_ms", "load_ms", "frame_growth"}, measureCrowdedHouse);
+    attempt(figures,
+            {"frame_ms", "frame_p99_ms", "pickup_ms", "save_stall_ms", "load_ms", "frame_growth", "pickup_growth"},
+            measureCrowdedHouse);
 
     for (const auto& [text, count] : errors->counts) {
         std::cerr << "The game logged " << count << " times: " << text << '\n';

@@ -18,8 +18,10 @@ LayerMatrix gameLayerMatrix() {
     for (const int sensor : {DEFAULT, GAME}) {
         matrix.allow(sensor, NO_INTERACTION).allow(sensor, REACTS_TO_DRAGGED);
     }
-    // What a dragged character has in its hands is only carried along, yet may pour or enter zones.
-    matrix.allow(NO_INTERACTION, REACTS_TO_DRAGGED);
+    // What reacts to a drag meets the dragged thing and never the things at rest around it. A pick-up can turn a
+    // whole crowd into reacting things, and each would begin contacts with all its neighbours, only to end them when
+    // the drag is over. What a dragged thing or character carries rests on its layer too, and while it is carried its
+    // contacts are blocked anyway.
     return matrix;
 }
 

@@ -3,15 +3,19 @@
 #include "engine/animation/animator.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/audio/audio_source.h"
+#include "engine/collision/trigger_listener.h"
 #include "game/dragging/drag_traits.h"
 #include "game/dragging/draggable_variants.h"
 #include "game/dragging/hand_held.h"
 #include "game/objects/game_settings.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/objects/layers.h"
 #include "game/objects/touch_result.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/snapping.h"
 #include "game/surfaces/surface.h"
+#include "game/triggers/trigger_forwarder.h"
 #include "support/game/location_test.h"
 #include "support/game/near.h"
 
@@ -33,6 +37,24 @@ struct Rattle final : TriggeredAction {
         ++app().local<Count>().value;
         return {};
     }
+};
+
+/// Writes down "a+b" when a collider of the object b begins to touch a, and "a-b" when it stops.
+struct Witness final : Component, TriggerListener {
+    explicit Witness(std::vector<std::string>& heard) : heard(heard) {}
+
+    void onTriggerEnter(Collider& other) override { heard.push_back(sceneObject().name() + "+" + ownerOf(other)); }
+    void onTriggerExit(Collider& other) override { heard.push_back(sceneObject().name() + "-" + ownerOf(other)); }
+
+    static std::string ownerOf(const Collider& collider) {
+        const SceneObject* object = &collider.sceneObject();
+        while (!object->component<InteractableObjectHolder>() && object->parent()) {
+            object = object->parent();
+        }
+        return object->name();
+    }
+
+    std::vector<std::string>& heard;
 };
 
 struct Hands final : ISerializedInteractable, IHandOwner, ICharacterProperty {
@@ -502,6 +524,63 @@ TEST_F(DraggingTest, AGloveHasOneHandAndNoAnimations) {
                     R"("HandHeld": {"handHeldType": "Glove", "characterAnimations": [["Both", ["wave"]]]})") +
          "}");
     EXPECT_EQ(property<HandHeld>("Glove").Validate().size(), 2U);
+}
+
+TEST_F(DraggingTest, ACrowdThatReactsToWhatIsPickedUpMeetsOnlyThat) {
+    // Shelves take what stacks, and stand among boxes that take nothing; each touches its neighbours.
+    std::string crowd;
+    for (int i = 0; i < 4; ++i) {
+        const float x = 1.5f * static_cast<float>(i);
+        crowd += format(
+            R"("Shelf{}": {}, "Box{}": {},)", i,
+            objectWith("test/thing", HOLDER, format(R"({}, "position": [{}, {}])", SEAT, x, GROUND_Y)), i,
+            objectWith("test/thing", R"("Draggable": {})", format(R"("position": [{}, {}])", x + 0.75f, GROUND_Y)));
+    }
+    crowd.pop_back();
+    addToy("", SNAPPER);
+    open("{" + crowd + "}");
+    spawn("toy", {-4, GROUND_Y});
+    std::vector<std::string> heard;
+    for (const char* name : {"Shelf0", "Shelf1", "Shelf2", "Shelf3", "Box0", "Box1", "Box2", "Box3", "toy"}) {
+        sceneObject(name).addComponent<Witness>(heard);
+    }
+    settle();
+    ASSERT_TRUE(heard.empty()) << testing::PrintToString(heard);
+    // What the crowd has heard; the toy also meets the ground it is carried over.
+    const auto heardByTheCrowd = [&] {
+        std::vector<std::string> crowdHeard;
+        std::ranges::copy_if(std::exchange(heard, {}), std::back_inserter(crowdHeard), [](const std::string& contact) {
+            return contact.find("Shelf") != std::string::npos || contact.find("Box") != std::string::npos;
+        });
+        return crowdHeard;
+    };
+    const auto layerOf = [&](const char* name) {
+        return sceneObject(name).requireComponent<TriggerForwarder>().layer();
+    };
+
+    const Vector2 grip = screen(object("toy").position2D() + Vector2(0, 0.5f));
+    player.down(0, grip);
+    step(3);
+    ASSERT_EQ(layerOf("Shelf2"), Layers::REACTS_TO_DRAGGED);
+    ASSERT_EQ(layerOf("Box2"), Layers::NO_INTERACTION);
+    EXPECT_THAT(heardByTheCrowd(), testing::IsEmpty()) << "resting things began to touch";
+
+    // Over the third shelf the toy touches it and the boxes beside it, and they the toy; nothing else begins.
+    for (const Vector2& place : {Vector2(-4, 2), Vector2(3, 2), Vector2(3, GROUND_Y + 0.5f)}) {
+        player.move(0, screen(place));
+        stepSeconds(0.3f);
+    }
+    const std::vector<std::string> overTheShelf = heardByTheCrowd();
+    EXPECT_THAT(
+        std::set(overTheShelf.begin(), overTheShelf.end()),
+        testing::UnorderedElementsAre("toy+Shelf2", "Shelf2+toy", "toy+Box1", "Box1+toy", "toy+Box2", "Box2+toy"));
+    player.up(0);
+    settle();
+    EXPECT_EQ(holderObjectOf(object("toy")), &object("Shelf2"));
+    EXPECT_EQ(layerOf("Shelf2"), Layers::NO_INTERACTION);
+    std::vector<std::string> amongResting = heardByTheCrowd();
+    std::erase_if(amongResting, [](const std::string& contact) { return contact.find("toy") != std::string::npos; });
+    EXPECT_THAT(amongResting, testing::IsEmpty());
 }
 
 TEST_F(DraggingTest, ACharacterDraggedAlongTheGroundIsSortedOnIt) {

@@ -12,6 +12,7 @@
 #include "game/house/room_items.h"
 #include "game/house/side_wall.h"
 #include "game/house/wall.h"
+#include "game/house/whole_floor_rebuild.h"
 #include "game/house/whole_floor_sorting.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/property_restore.h"
@@ -260,10 +261,21 @@ void RoomEditorWholeFloor::ActualInit(const PostLoadInitCommonArgs& commonArgs) 
     const CommonArgs args = commonArgs;
     onUpdate = [this, args] {
         if (args && isDirty && args->initParameters->pickedUpObjectsRx.value().empty()) {
-            // TODO(room editor): `RecalculateState(*args)`, which clears the flag.
+            // TODO(room editor): `RecalculateState(*args)`, which clears the flag, once every floor of the game
+            // carries the templates that its rebuild spawns from.
         }
     };
     onUpdate();
+}
+
+void RoomEditorWholeFloor::RecalculateState(const PostLoadInitCommonArgs& commonArgs) {
+    RoomEditorWholeFloorRebuild rebuild(*this, commonArgs);
+    if (!rebuild.Prepare()) {
+        return;
+    }
+    rebuild.WallChainPass();
+    rebuild.OutlinePass();
+    rebuild.RoomsAndHandOver();
 }
 
 void RoomEditorWholeFloor::Update() {
@@ -392,11 +404,6 @@ Option<ObjectInFront> RoomEditorWholeFloor::objectInFront() const {
 
 SizeRestriction* RoomEditorWholeFloor::sizeRestriction() {
     return _snapperHolder->sizeRestriction();
-}
-
-float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
-    // TODO(room editor): the floor's own order, group by group, from `dataForSorting`.
-    return _snapperHolder->SortItself(recursionDepth, zSoFar);
 }
 
 void RoomEditorWholeFloor::RunActionOnSnappedObjectsRecursive(const ObjectVisitor& actionOnVisit, int recursionDepth) {

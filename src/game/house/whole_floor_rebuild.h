@@ -6,6 +6,7 @@
 // prepares the floor surfaces and hands over to the sort.
 
 #include "core/collections/ordered_set.h"
+#include "game/house/wall.h"
 #include "game/house/whole_floor.h"
 #include "game/motion/cutouts.h"
 

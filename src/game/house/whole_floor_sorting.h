@@ -2,6 +2,7 @@
 
 // What a floor's sort reads: computed after each rebuild from the pieces on the floor, and walked on every sort.
 
+#include "core/collections/ordered_set.h"
 #include "core/values/option.h"
 #include "game/forward.h"
 

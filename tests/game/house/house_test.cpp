@@ -79,6 +79,18 @@ public:
     }
 };
 
+/// The same floor, with the templates from which its rebuild makes walls and floors.
+constexpr auto REBUILT_FLOOR = R"({"Walls": {
+    "InteractableObjectHolder": {"sceneObjectId": "LowerWalls", "interactableObject": {"properties": {
+        "RoomEditorWholeFloor": {
+            "snapperHolder": {"snapTypes": [{"DefaultHolderType": "house/kinds/Piece"}], "simultaneouslySnapped": 100,
+                              "snapAnimation": {"EmptyAnimation": {}}},
+            "floor": "../../..", "topLeft": "TL", "topRight": "TR", "bottomLeft": "BL",
+            "wallTemplate": "house/wall", "sideWallTemplate": "house/side_wall",
+            "floorVisualTemplate": "house/floor_visual", "floorCollidersTemplate": "house/floor_area"}}}},
+    "children": {"TL": {"position": [-14, 1.8]}, "TR": {"position": [14, 1.8]}, "BL": {"position": [-14, -3.6]}}
+}})";
+
 class HouseTest : public LocationTest {
 protected:
     void registerTypes(TypeRegistry& types) override {
@@ -107,6 +119,8 @@ protected:
         addTemplate("house/sofa",
                     piece(R"("SnapperHolder": {"snapTypes": [{"DefaultHolderType": "house/kinds/Piece"}]})"));
         addTemplate("house/cushion", piece(""));
+        addTemplate("house/floor_visual",
+                    piece(R"("RoomEditorFloorVisual": {"topPt": "Top"})", R"("children": {"Top": {}})"));
         addFile("house/zones.assets.json", R"({"Edge": "ZoneTypeObject", "Regular": "ZoneTypeObject"})");
         addTemplate("house/painted_wall",
                     piece(format(R"("InteractionZone": {{"zoneTypes": []}},
@@ -657,6 +671,31 @@ TEST_F(HouseTest, ASwitchedOffFloorAreaIsUsableOnlyWhileTheEditorHidesItsMenu) {
     EXPECT_TRUE(blocked());
     editor.mode.setValue(None);
     EXPECT_TRUE(blocked());
+}
+
+} // namespace
+} // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+TEST_F(HouseTest, ARebuildLaysTheWallsEdgeToEdgeFromThePivotAndPutsAFloorInFrontOfEach) {
+    open(REBUILT_FLOOR);
+    floor().floorStartX.setValue(0);
+    const auto first = place("house/wall", nullptr, {-5, 0}).GetProperty<RoomEditorWall>();
+    const auto second = place("house/wall", nullptr, {5, 0}).GetProperty<RoomEditorWall>();
+    first->setWidth(2);
+    second->setWidth(3);
+    floor().RecalculateState(commonArgs());
+    EXPECT_FALSE(floor().isDirty);
+    EXPECT_NEAR(first->owner().position2D().x, 1, 1e-4);
+    EXPECT_NEAR(second->owner().position2D().x, 3.5f, 1e-4);
+    EXPECT_NEAR(first->cutoutSize.x, 2, 1e-4);
+    EXPECT_NEAR(first->cutoutOffset.y, -0.5f * first->height(), 1e-4);
+    EXPECT_FALSE(floor().topPoints.empty());
+    EXPECT_EQ(floor().topPoints.size(), floor().bottomPoints.size());
+    EXPECT_FALSE(floor().currentFloorColliders.empty());
+    EXPECT_EQ(floor().currentFloorVisuals.size(), floor().currentFloorColliders.size());
 }
 
 } // namespace

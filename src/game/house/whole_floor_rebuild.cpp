@@ -1,0 +1,1093 @@
+#include "game/house/whole_floor_rebuild.h"
+
+#include "core/collections/sequences.h"
+#include "core/math/random.h"
+#include "core/reactive/zip.h"
+#include "engine/collision/collider.h"
+#include "engine/collision/polygon_collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/clickables/toggle_clickable.h"
+#include "game/floors/floor.h"
+#include "game/floors/floor_manager.h"
+#include "game/house/room_editor_settings.h"
+#include "game/house/room_items.h"
+#include "game/house/side_wall.h"
+#include "game/house/wall.h"
+#include "game/objects/forwarders.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/polygons/polygon_builder.h"
+#include "game/room_editor/paintable.h"
+#include "game/room_editor/room_editor_state.h"
+#include "game/saving/spawning.h"
+#include "game/snapping/snap_references.h"
+#include "game/snapping/snapper_holder.h"
+#include "game/snapping/snapping.h"
+#include "game/snapping/visit.h"
+#include "game/sorting/sorting_position.h"
+#include "game/surfaces/surface.h"
+#include "game/triggers/trigger_forwarder.h"
+#include "kit/buttons/ui_button.h"
+#include "kit/scheduling/async.h"
+#include "services/bundles/bundle_cache.h"
+
+#include <cmath>
+
+namespace dv::game {
+namespace {
+
+/// Old items this close to where one is needed are moved there rather than replaced.
+constexpr float REUSE_DISTANCE = 3;
+/// `midX` until the outline settles it.
+constexpr float NO_MID_X = -999;
+/// Bases closer than this in x meet.
+constexpr float GAP = 0.02f;
+/// A wall spawned beside a side wall at the chain's end stands at least this far to its outer side.
+constexpr float END_WALL_MARGIN = 0.01f;
+/// A height read back within this of the floor's height is not clamped again, or the floor would never settle.
+constexpr float HEIGHT_TOLERANCE = 1e-4f;
+
+Vector2 worldPos(const InteractableObjectBaseInit& object) {
+    return object.getTransform().position2D();
+}
+
+void setWorldPos(const InteractableObjectBaseInit& object, Vector3 position) {
+    object.getTransform().SetPosition3D(position);
+}
+
+Vector2 xy(const Transform& transform) {
+    return Vector2(transform.position());
+}
+
+/// The angle between a direction and straight up, in radians; 0 for no direction.
+float angleFromUp(Vector2 direction) {
+    const float length = glm::length(direction);
+    if (length < 1e-15f) {
+        return 0;
+    }
+    return std::acos(std::clamp(direction.y / length, -1.f, 1.f));
+}
+
+std::vector<Handle<InteractableObjectBaseInit>> snappedObjects(const ICustomSnapperHolder& holder) {
+    std::vector<Handle<InteractableObjectBaseInit>> objects;
+    for (const SnappedState& state : holder.currentlySnapped().value()) {
+        if (state.holderData.snapperObject) {
+            objects.push_back(state.holderData.snapperObject);
+        }
+    }
+    return objects;
+}
+
+/// Of the old items, the one nearest `x` and closer than `REUSE_DISTANCE`; the first met on a tie.
+template <class T>
+Handle<T> closestOld(const OrderedSet<Handle<T>>& items, float x) {
+    Handle<T> best;
+    float bestDistance = REUSE_DISTANCE;
+    for (const Handle<T>& item : items) {
+        if (!item || !item->hasOwner()) {
+            continue;
+        }
+        const float distance = std::abs(worldPos(item->owner()).x - x);
+        if (distance < bestDistance) {
+            best = item;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+/// The x range that a cut-out takes up.
+std::pair<float, float> extentOf(const Cutout& cutout) {
+    if (const Handle<Collider>* collider = cutout.ifLeft()) {
+        const Bounds bounds = (*collider)->bounds();
+        return {bounds.min().x, bounds.max().x};
+    }
+    const CutoutEntry& entry = *cutout.ifRight();
+    const float middle = entry.wp.x + entry.offset.x;
+    return {middle - entry.size.x / 2, middle + entry.size.x / 2};
+}
+
+bool sameCutout(const Cutout& a, const Cutout& b) {
+    if (a.isLeft() != b.isLeft()) {
+        return false;
+    }
+    if (const Handle<Collider>* collider = a.ifLeft()) {
+        return *collider == *b.ifLeft();
+    }
+    const CutoutEntry& x = *a.ifRight();
+    const CutoutEntry& y = *b.ifRight();
+    return x.transform.component() == y.transform.component() && x.wp == y.wp && x.size == y.size &&
+           x.offset == y.offset;
+}
+
+/// Walks an object and what is on it, collecting its paintables and paint receivers. Below a receiver the walk goes
+/// on only when asked.
+void collectPaintables(InteractableObjectBaseInit& object, bool belowReceivers,
+                       std::vector<Handle<PaintableUsingSpinePalette>>& paintables,
+                       std::vector<Handle<RoomEditorPaintReceiver>>& receivers) {
+    RunActionOnThisAndAllSnappedObjectsRecursive(object, [&](InteractableObjectBaseInit& visited) {
+        if (const auto paintable = visited.GetProperty<PaintableUsingSpinePalette>()) {
+            paintables.push_back(paintable);
+        }
+        if (const auto receiver = visited.GetProperty<RoomEditorPaintReceiver>()) {
+            receivers.push_back(receiver);
+            return belowReceivers ? VisitResult::Continue : VisitResult::Break;
+        }
+        return VisitResult::Continue;
+    });
+}
+
+template <class T>
+std::string spawnedTypeName() {
+    if constexpr (std::is_same_v<T, RoomEditorWall>) {
+        return "RoomEditorWall";
+    } else if constexpr (std::is_same_v<T, RoomEditorWallSide>) {
+        return "RoomEditorWallSide";
+    } else if constexpr (std::is_same_v<T, RoomEditorFloorSeparatorVisual>) {
+        return "RoomEditorFloorSeparatorVisual";
+    } else if constexpr (std::is_same_v<T, RoomEditorFloorVisual>) {
+        return "RoomEditorFloorVisual";
+    } else if constexpr (std::is_same_v<T, RoomEditorDarknessOverlay>) {
+        return "RoomEditorDarknessOverlay";
+    } else {
+        return "RoomEditorFloorColliders";
+    }
+}
+
+} // namespace
+
+RoomEditorWholeFloorRebuild::RoomEditorWholeFloorRebuild(RoomEditorWholeFloor& floor,
+                                                         const PostLoadInitCommonArgs& commonArgs)
+    : _floor(floor), _commonArgs(commonArgs) {}
+
+// Preparation
+
+bool RoomEditorWholeFloorRebuild::Prepare() {
+    if (_commonArgs.floorManager) {
+        for (const Owned<FloorInit>& candidate : _commonArgs.floorManager->floors()) {
+            if (&candidate->backing() == _floor._floor.get()) {
+                floorInit = candidate.handle();
+                break;
+            }
+        }
+    }
+    if (!floorInit) {
+        Log::Error(format("No floor found for {} with backing {}", _floor.owner().name(),
+                          _floor._floor ? _floor._floor->sceneObject().name() : "none"));
+        return false;
+    }
+    leftLimitX = _floor._topLeft->position().x;
+    rightLimitX = _floor._topRight->position().x;
+    floorYMin = _floor._bottomLeft->position().y;
+    floorYMax = _floor._topRight->position().y;
+    if (const auto& editor = _commonArgs.initParameters->roomEditorStateForThisLocation) {
+        maybePaintableInit = editor->paintEffectInit().value();
+    }
+    CollectWalls();
+
+    _floor.subTracker.Dispose();
+    _floor.isDirty = false;
+    cursor = _floor.floorStartX.value();
+    _floor.topPoints.clear();
+    _floor.bottomPoints.clear();
+    _floor.midX = NO_MID_X;
+
+    oldFloorVisuals = _floor.currentFloorVisuals;
+    oldFloorSeparators = _floor.currentFloorSeparators;
+    oldFloorColliders = _floor.currentFloorColliders;
+    oldDarknessOverlays = _floor.currentDarknessOverlays;
+
+    wallIdxWhereWallsStartToFaceDifferentWay = 0;
+    for (int i = 0; i < static_cast<int>(walls.size()); ++i) {
+        if (const RoomEditorChainSideWall* side = walls[i].ifRight(); side && !side->side->isFacingRight()) {
+            wallIdxWhereWallsStartToFaceDifferentWay = i - 1;
+            break;
+        }
+    }
+
+    Vector2 slant(1, 0);
+    if (const auto template_ =
+            _commonArgs.bundleCache().Load<InteractableObjectHolder>(_floor._sideWallTemplate.address(), true)) {
+        if (const auto side =
+                CustomInteractableObjectForwarder<RoomEditorWallSide>::GetPropertyStatic(template_, false)) {
+            slant = side->nVecBottomLeftToBottomRight();
+        }
+    } else {
+        Log::Error(format("RoomEditorWholeFloor: the side wall template `{}` of `{}` could not be loaded.",
+                          _floor._sideWallTemplate.addressStr(), _floor.owner().name()));
+    }
+    angleA = angleFromUp(slant) * 57.29578f * 0.017453292f;
+    maxFloorHeight = floorYMax - floorYMin;
+    return true;
+}
+
+void RoomEditorWholeFloorRebuild::CollectWalls() {
+    auto objects = snappedObjects(_floor);
+    std::ranges::stable_sort(objects, {},
+                             [](const Handle<InteractableObjectBaseInit>& object) { return worldPos(*object).x; });
+    for (const Handle<InteractableObjectBaseInit>& object : objects) {
+        const float x = worldPos(*object).x;
+        if (const auto wall = object->GetProperty<RoomEditorWall>()) {
+            walls.push_back(ChainElement::Left({wall, x, wall->width(), wall->height()}));
+        } else if (const auto side = object->GetProperty<RoomEditorWallSide>()) {
+            walls.push_back(ChainElement::Right({side, x, side->skewedWidth()}));
+        }
+    }
+}
+
+// Pass 1
+
+void RoomEditorWholeFloorRebuild::WallChainPass() {
+    const int count = static_cast<int>(walls.size());
+    const auto wallAt = [&](int index) -> Handle<RoomEditorWall> {
+        if (index < 0 || index >= count) {
+            return {};
+        }
+        const RoomEditorChainWall* wall = walls[index].ifLeft();
+        return wall ? wall->wall : Handle<RoomEditorWall>();
+    };
+    const auto sideAt = [&](int index) -> Handle<RoomEditorWallSide> {
+        if (index < 0 || index >= count) {
+            return {};
+        }
+        const RoomEditorChainSideWall* side = walls[index].ifRight();
+        return side ? side->side : Handle<RoomEditorWallSide>();
+    };
+    const auto placeSorting = [](InteractableObjectBaseInit& object) {
+        const Vector2 at = worldPos(object);
+        const float depth = object.currentSortingData().collisionSize().y;
+        object.SetLocalSortingPosition(
+            SortingPosition::InferParentFromWp(object.transform(), Vector3(at.x, at.y - depth, 0)));
+    };
+
+    for (int i = 0; i < count; ++i) {
+        const ChainElement element = walls[i];
+        InteractableObjectBaseInit& object =
+            element.isLeft() ? element.ifLeft()->wall->owner() : element.ifRight()->side->owner();
+        RunActionOnThisAndAllSnappedObjectsRecursive(object, [&](InteractableObjectBaseInit& visited) {
+            VisitForPassOne(visited, element);
+            return VisitResult::Continue;
+        });
+
+        if (const RoomEditorChainSideWall* chainSide = element.ifRight()) {
+            RoomEditorWallSide& side = *chainSide->side;
+            InteractableObjectBaseInit& sideObject = side.owner();
+            placeSorting(sideObject);
+            side.leftWall.setValue(wallAt(i - 1));
+            side.rightWall.setValue(wallAt(i + 1));
+            const Vector3 at = sideObject.getTransform().position3D();
+            const float newX = cursor + 0.5f * side.actualWidth();
+            setWorldPos(sideObject, Vector3(newX, at.y, at.z));
+            const float z = sideObject.transform().position().z;
+            if (i == 0) {
+                // Always on the outer side, even when the side wall stands beyond the floor's limit already.
+                const float x = std::min(0.5f * (leftLimitX + newX), newX) - END_WALL_MARGIN;
+                SpawnWall(Vector3(x, at.y, z));
+            } else if (i == count - 1) {
+                const float x = std::max(0.5f * (rightLimitX + newX), newX) + END_WALL_MARGIN;
+                if (const Handle<RoomEditorWall> wall = SpawnWall(Vector3(x, at.y, z))) {
+                    const Handle<RoomEditorWall> before = side.leftWall.value();
+                    if (side.isFacingRight()) {
+                        wall->setHeight(before ? 0.5f * before->height() : 0.5f);
+                    } else {
+                        wall->setHeight(before ? 1.2f * before->height() : 0.8f * maxFloorHeight);
+                    }
+                }
+            }
+            cursor += side.actualWidth();
+            continue;
+        }
+
+        const RoomEditorChainWall& chainWall = *element.ifLeft();
+        RoomEditorWall& wall = *chainWall.wall;
+        InteractableObjectBaseInit& wallObject = wall.owner();
+        if (const auto group = ExtractWallPaintIdx(wall.wallPaintId.value())) {
+            wallGroupIdsInUse.insert(*group);
+        }
+        if (const auto floorPaint = wall.floorPaintId.value()) {
+            floorPaintIdsInUse.insert(*floorPaint);
+        }
+        const Handle<RoomEditorWallSide> prevSide = sideAt(i - 1);
+        const Handle<RoomEditorWall> prevWall = wallAt(i - 1);
+        const Handle<RoomEditorWallSide> nextSide = sideAt(i + 1);
+        const Handle<RoomEditorWall> nextWall = wallAt(i + 1);
+        placeSorting(wallObject);
+        if (wall.height() > maxFloorHeight + HEIGHT_TOLERANCE) {
+            wall.setHeight(maxFloorHeight);
+        }
+        if (IsThinWall(wall)) {
+            LinkThinWallPaints(wall);
+        }
+        wall.leftWall.setValue(prevSide);
+        wall.rightWall.setValue(nextSide);
+        wall.UpdateColliderSize(prevWall && prevWall->height() > wall.height(),
+                                nextWall && nextWall->height() > wall.height());
+        const Vector3 at = wallObject.getTransform().position3D();
+        setWorldPos(wallObject, Vector3(cursor + 0.5f * chainWall.width, at.y, at.z));
+        cursor += chainWall.width;
+    }
+}
+
+void RoomEditorWholeFloorRebuild::VisitForPassOne(InteractableObjectBaseInit& object, const ChainElement& element) {
+    const Handle<ICustomSnapperHolder> holder = object.GetProperty<ICustomSnapperHolder>();
+    if (!holder) {
+        return;
+    }
+    // Room items put on or taken off a wall change the floor.
+    const Handle<RoomEditorWholeFloor> floor(_floor);
+    holder->currentlySnapped()
+        .Map([](const SnappedList& list) {
+            return static_cast<int>(std::ranges::count_if(list, [](const SnappedState& state) {
+                return state.holderData.snapperObject && state.holderData.snapperObject->isPartOfRoomEditor();
+            }));
+        })
+        .SubscribeWithoutEmit(_floor.subTracker, [floor](int) {
+            if (floor) {
+                floor->SetDirty();
+            }
+        });
+
+    if (element.isRight()) {
+        AddToAllWallsColliders(object);
+        return;
+    }
+    RoomEditorWall& wall = *element.ifLeft()->wall;
+    const MovableAbstraction movable = wall.owner().getTransform();
+    const Vector2 wp = movable.position2D();
+    for (Cutout cutout :
+         {Cutout::Right({movable, wp, wall.cutoutSize, wall.cutoutOffset}),
+          Cutout::Right({movable, wp, Vector2(wall.width(), 0.15f), Vector2(0, 0.075f - wall.height())})}) {
+        if (std::ranges::none_of(allNonSkewedWallColliders,
+                                 [&](const Cutout& known) { return sameCutout(known, cutout); })) {
+            allNonSkewedWallColliders.push_back(std::move(cutout));
+        }
+    }
+}
+
+void RoomEditorWholeFloorRebuild::AddToAllWallsColliders(InteractableObjectBaseInit& object) {
+    for (const auto& [forwarder, type] : object.triggerForwarders()) {
+        if (!forwarder || (static_cast<int>(type) & static_cast<int>(TriggerForwarderType::SnapperHolder)) == 0) {
+            continue;
+        }
+        const Handle<Collider>& collider = forwarder->cachedCollider();
+        if (!collider) {
+            continue;
+        }
+        const Vector3 scale = collider->transform().lossyScale();
+        if (scale.x == scale.y || scale.y == scale.z) {
+            const Cutout cutout = Cutout::Left(collider);
+            if (std::ranges::none_of(allNonSkewedWallColliders,
+                                     [&](const Cutout& known) { return sameCutout(known, cutout); })) {
+                allNonSkewedWallColliders.push_back(cutout);
+            }
+        }
+    }
+}
+
+void RoomEditorWholeFloorRebuild::LinkThinWallPaints(RoomEditorWall& wall) {
+    std::vector<Handle<PaintableUsingSpinePalette>> paintables;
+    std::vector<Handle<RoomEditorPaintReceiver>> receivers;
+    collectPaintables(wall.owner(), true, paintables, receivers);
+    OrderedMap<Handle<PaintableUsingSpinePaletteAssets>, int> ids;
+    const ITracker& tracker = _floor.owner().sceneObjectTracker();
+    for (const auto& paintable : paintables) {
+        for (const auto& [assets, state] :
+             paintable->GetCurrentState(_commonArgs.bundleCache(), false, tracker).states) {
+            if (!ids.find(assets)) {
+                ids[assets] = RoomEditorSettings::getNewPaintableSurfaceId();
+            }
+        }
+    }
+    for (const auto& paintable : paintables) {
+        PaintableUsingSpinePalette::EntriesState state =
+            paintable->GetCurrentState(_commonArgs.bundleCache(), false, tracker);
+        for (auto& [assets, entry] : state.states) {
+            entry.paintableIdx = *ids.find(assets);
+            entry.paintEffectInitOpt = maybePaintableInit;
+        }
+        paintable->SetStateAndApplyIfDifferent(state, false, tracker);
+    }
+    for (const auto& receiver : receivers) {
+        receiver->additionalAffectedPaintables.clear();
+        for (const auto& paintable : paintables) {
+            receiver->AddAdditionalPaintableReference(*paintable);
+        }
+    }
+}
+
+// Spawning
+
+template <class T>
+Handle<T> RoomEditorWholeFloorRebuild::SpawnSomethingAndSnap(const InteractableObjectHolderBundleAssetRef& template_,
+                                                             Vector3 worldPosition) {
+    const std::string typeName = spawnedTypeName<T>();
+    const Handle<InteractableObjectHolderInit> spawned =
+        template_.address().v.empty() ? Handle<InteractableObjectHolderInit>()
+                                      : Spawning::Spawn(worldPosition, template_.address(), _commonArgs);
+    if (!spawned) {
+        Log::Error("Failed to spawn " + typeName);
+        return {};
+    }
+    InteractableObjectBaseInit& object = spawned->interactableInit();
+    const Handle<T> property = object.GetProperty<T>();
+    if (!property) {
+        Log::Error("Spawned object is not a " + typeName);
+        return {};
+    }
+    if (!object.HasProperty<ICustomSnapper>()) {
+        Log::Error("Spawned object is not a ICustomSnapper");
+        return {};
+    }
+    if (const auto paintable = object.GetProperty<PaintableUsingSpinePalette>()) {
+        const ITracker& tracker = _floor.owner().sceneObjectTracker();
+        PaintableUsingSpinePalette::EntriesState state =
+            paintable->GetCurrentState(_commonArgs.bundleCache(), false, tracker);
+        for (auto& [assets, entry] : state.states) {
+            for (const auto& paint : _floor._defaultPaints) {
+                if (paint.assets == assets) {
+                    entry.index = paint.paletteIndex;
+                    entry.asset = paint.asset;
+                    break;
+                }
+            }
+        }
+        paintable->SetStateAndApplyIfDifferent(state, false, tracker);
+    }
+    SnappingExts::TrySnappingSomethingOnIt(_floor, object, _commonArgs, {.isUserAction = true});
+    return property;
+}
+
+Handle<RoomEditorWall> RoomEditorWholeFloorRebuild::SpawnWall(Vector3 worldPosition) {
+    return SpawnSomethingAndSnap<RoomEditorWall>(_floor._wallTemplate, worldPosition);
+}
+
+Handle<RoomEditorWallSide> RoomEditorWholeFloorRebuild::SpawnSideWall(Vector3 worldPosition) {
+    return SpawnSomethingAndSnap<RoomEditorWallSide>(_floor._sideWallTemplate, worldPosition);
+}
+
+Handle<RoomEditorFloorSeparatorVisual> RoomEditorWholeFloorRebuild::SpawnFloorSeparatorVisual(Vector3 worldPosition) {
+    return SpawnSomethingAndSnap<RoomEditorFloorSeparatorVisual>(_floor._floorSeparatorTemplate, worldPosition);
+}
+
+Handle<RoomEditorFloorVisual> RoomEditorWholeFloorRebuild::SpawnFloorVisual(Vector3 worldPosition) {
+    return SpawnSomethingAndSnap<RoomEditorFloorVisual>(_floor._floorVisualTemplate, worldPosition);
+}
+
+Handle<RoomEditorDarknessOverlay> RoomEditorWholeFloorRebuild::SpawnDarknessOverlay(Vector3 worldPosition) {
+    return SpawnSomethingAndSnap<RoomEditorDarknessOverlay>(_floor._darknessOverlayTemplate, worldPosition);
+}
+
+Handle<RoomEditorFloorColliders> RoomEditorWholeFloorRebuild::SpawnFloorColliders(Vector3 worldPosition) {
+    return SpawnSomethingAndSnap<RoomEditorFloorColliders>(_floor._floorCollidersTemplate, worldPosition);
+}
+
+// Pass 2: the outline
+
+Option<RoomEditorChainWall> RoomEditorWholeFloorRebuild::FindPrevWall(int index) const {
+    for (int k = index - 1; k >= 0; --k) {
+        if (const RoomEditorChainWall* wall = walls[k].ifLeft()) {
+            return *wall;
+        }
+    }
+    return None;
+}
+
+Option<RoomEditorChainWall> RoomEditorWholeFloorRebuild::FindNextWall(int index) const {
+    for (int k = index + 1; k < static_cast<int>(walls.size()); ++k) {
+        if (const RoomEditorChainWall* wall = walls[k].ifLeft()) {
+            return *wall;
+        }
+    }
+    return None;
+}
+
+bool RoomEditorWholeFloorRebuild::IsThinWall(const RoomEditorWall& wall) {
+    return wall.addFloorEdge();
+}
+
+Option<int> RoomEditorWholeFloorRebuild::ExtractWallPaintIdx(const RoomEditorWall::IWallPaintSetting& setting) {
+    if (const auto* group = std::get_if<RoomEditorWall::GroupIndex>(&setting)) {
+        return group->idx;
+    }
+    return None;
+}
+
+void RoomEditorWholeFloorRebuild::AddPointsUntilFloorBottom(Vector2 midPt, int newIdx, int ruleId, RoomEditorWall& wall,
+                                                            bool addTopAndBottomPoints) {
+    if (midPt.y <= floorYMin || !addTopAndBottomPoints) {
+        return;
+    }
+    const Option<int> paint = wall.floorPaintId.value();
+    _floor.topPoints.push_back({midPt, paint, ruleId, {}});
+    const float sigma = newIdx < wallIdxWhereWallsStartToFaceDifferentWay ? -1.f : 1.f;
+    const Vector2 foot(midPt.x + sigma * (midPt.y - floorYMin) * std::tan(angleA), floorYMin);
+    _floor.bottomPoints.push_back({foot, paint, ruleId, {}});
+}
+
+void RoomEditorWholeFloorRebuild::OutlinePass() {
+    const int count = static_cast<int>(walls.size());
+    const int face = wallIdxWhereWallsStartToFaceDifferentWay;
+    const auto bottomMiddle = [](const RoomEditorWall& wall) {
+        return (xy(wall.leftSideBottomTr()) + xy(wall.rightSideBottomTr())) * 0.5f;
+    };
+
+    for (int k = 0; k < count; ++k) {
+        const RoomEditorChainWall* chainWall = walls[k].ifLeft();
+        if (!chainWall) {
+            continue;
+        }
+        RoomEditorWall& wall = *chainWall->wall;
+        const Handle<RoomEditorWallSide> leftS = wall.leftWall.value();
+        const Handle<RoomEditorWallSide> rightS = wall.rightWall.value();
+        const bool isEdge =
+            wall.addFloorEdge() || std::holds_alternative<RoomEditorWall::EdgeWall>(wall.wallPaintId.value());
+
+        const float w = wall.width();
+        const float h = wall.height();
+        Option<float> s;
+        if (leftS && !rightS && !leftS->isFacingRight()) {
+            s = -0.5f;
+        } else if (rightS && !leftS && rightS->isFacingRight()) {
+            s = 0.5f;
+        }
+        if (s) {
+            wall.cutoutSize =
+                Vector2(std::max(w - RoomEditorWholeFloor::ALLOW_PLACING_OBJECTS_BEHIND_WALLS_WIDTH, 0.01f), h);
+            wall.cutoutOffset = Vector2(*s * (w - wall.cutoutSize.x), -0.5f * h);
+        } else {
+            wall.cutoutSize = Vector2(w, h);
+            wall.cutoutOffset = Vector2(0, -0.5f * h);
+        }
+
+        const bool addTopAndBottomPoints = !wall.addFloorEdge();
+        const Vector2 lb = xy(wall.leftSideBottomTr());
+        const Vector2 rb = xy(wall.rightSideBottomTr());
+        Vector2 a = lb;
+        Vector2 l = lb;
+        if (const auto prev = FindPrevWall(k)) {
+            const RoomEditorWall& p = *prev->wall;
+            a = IsThinWall(p) ? bottomMiddle(p) : xy(p.rightSideBottomTr());
+            if (IsThinWall(p)) {
+                l.x = lb.x - 0.5f * p.width();
+            }
+        }
+        Vector2 b = rb;
+        Vector2 c = rb;
+        if (const auto next = FindNextWall(k)) {
+            const RoomEditorWall& n = *next->wall;
+            b = IsThinWall(n) ? bottomMiddle(n) : xy(n.leftSideBottomTr());
+            if (IsThinWall(n)) {
+                c.x = rb.x + 0.5f * n.width();
+            }
+        }
+
+        if (isEdge) {
+            const Vector2 top = (xy(wall.leftSideTopTr()) + xy(wall.rightSideTopTr())) * 0.5f;
+            const Vector2 base(top.x, top.y - h);
+            const float dx = std::tan(angleA) * (base.y - floorYMin) + 0.0001f;
+            if (k >= 1 && walls[k - 1].isRight()) {
+                roomBoundaries.push_back({chainWall->wall, top, Vector2(top.x + dx, floorYMin), base});
+            } else if (k < count - 1 && walls[k + 1].isRight()) {
+                roomBoundaries.push_back({chainWall->wall, top, Vector2(top.x - dx, floorYMin), base});
+            }
+        }
+
+        // The left point, then the right one.
+        if (std::abs(a.x - l.x) > GAP) {
+            AddPointsUntilFloorBottom(l, k - 1, 0, wall, addTopAndBottomPoints);
+        } else if (l.y > a.y && k >= face) {
+            const Vector2 point(l.x - (l.y - a.y) / std::tan(std::numbers::pi_v<float> / 2 - angleA), l.y);
+            AddPointsUntilFloorBottom(point, k, 1, wall, addTopAndBottomPoints);
+        } else if (l.y > a.y) {
+            AddPointsUntilFloorBottom(l, k, 7, wall, addTopAndBottomPoints);
+        } else {
+            AddPointsUntilFloorBottom(l, k, 2, wall, addTopAndBottomPoints);
+        }
+        if (std::abs(b.x - c.x) > GAP) {
+            if (c.y < b.y) {
+                AddPointsUntilFloorBottom(c, k + 1, 3, wall, addTopAndBottomPoints);
+            } else if (k + 1 >= face) {
+                AddPointsUntilFloorBottom(c, k + 1, 4, wall, addTopAndBottomPoints);
+            } else {
+                AddPointsUntilFloorBottom(b, k + 1, 8, wall, addTopAndBottomPoints);
+            }
+        } else if (c.y > b.y) {
+            const Vector2 point(c.x + std::tan(angleA) * (c.y - b.y), c.y);
+            AddPointsUntilFloorBottom(point, k + 1, 5, wall, addTopAndBottomPoints);
+        } else if (k + 1 >= face) {
+            AddPointsUntilFloorBottom(c, k + 1, 9, wall, addTopAndBottomPoints);
+        } else {
+            AddPointsUntilFloorBottom(b, k + 1, 6, wall, addTopAndBottomPoints);
+        }
+
+        if (wall.addFloorEdge()) {
+            const Vector2 base = bottomMiddle(wall);
+            if (floorYMin < base.y) {
+                float shift = std::tan(angleA) * (base.y - floorYMin);
+                if (k < face) {
+                    shift = -shift;
+                }
+                thinWallEdges.push_back(
+                    {chainWall->wall, base, Vector2(base.x + shift, floorYMin), worldPos(wall.owner())});
+            }
+        }
+    }
+
+    _floor.floorPaintIndices.setValue(floorPaintIdsInUse);
+    _floor.wallPaintIndices.setValue(wallGroupIdsInUse);
+    if (walls.empty()) {
+        if (const Handle<RoomEditorWall> wall = SpawnWall(Vector3(0.5f * (leftLimitX + rightLimitX), 0, 0))) {
+            wall->setHeight(rng().range(0.2f * maxFloorHeight, 0.8f * maxFloorHeight));
+        }
+    }
+    PlaceFloorSeparators();
+    PlaceFloorSegments();
+    LinkPaintGroups();
+}
+
+void RoomEditorWholeFloorRebuild::PlaceFloorSeparators() {
+    const ITracker& tracker = _floor.owner().sceneObjectTracker();
+    for (const RoomEditorWallEdge& edge : thinWallEdges) {
+        if (!edge.wall) {
+            continue;
+        }
+        const Vector2 p = worldPos(edge.wall->owner());
+        Handle<RoomEditorFloorSeparatorVisual> separator = closestOld(oldFloorSeparators, p.x);
+        if (!separator) {
+            separator = SpawnFloorSeparatorVisual(Vector3(p.x, floorYMax, 0));
+        }
+        if (!separator) {
+            continue;
+        }
+        oldFloorSeparators.erase(separator);
+        _floor.currentFloorSeparators.insert(separator);
+        InteractableObjectBaseInit& object = separator->owner();
+        separator->midPt().setPosition(Vector3(edge.third, 0));
+        setWorldPos(object, Vector3(p.x, floorYMax, 0));
+
+        const float w = edge.wall->width();
+        const Vector2 base = edge.first;
+        const Vector2 foot = edge.second;
+        const auto toLocal = [&](Vector2 point) {
+            return Vector2(object.transform().inverseTransformPoint(Vector3(point, 0)));
+        };
+        for (const Handle<PolygonCollider>& collider : separator->zoneColliders()) {
+            collider->setPoints({toLocal({base.x - w / 2, base.y}), toLocal({base.x + w / 2, base.y}),
+                                 toLocal({foot.x + w / 2, foot.y}), toLocal({foot.x - w / 2, foot.y})});
+        }
+
+        const auto paintable = object.GetProperty<PaintableUsingSpinePalette>();
+        if (!paintable) {
+            continue;
+        }
+        for (const Handle<PaintableUsingSpinePaletteEntry>& entry : paintable->entries()) {
+            auto& vertices = entry->vertices();
+            const int half = static_cast<int>(vertices.size()) / 2;
+            for (int j = 0; j < half; ++j) {
+                const float t = half == 1 ? 1.f : static_cast<float>(j) / static_cast<float>(half - 1);
+                const auto r = [t](float from, float to) { return from + (to - from) * t; };
+                auto& bottom = vertices[j];
+                bottom.uvX = r(0, w);
+                bottom.uvY = 0.f;
+                bottom.transform().setPosition(
+                    Vector3(r(foot.x - w / 2, foot.x + w / 2), foot.y, bottom.transform().position().z));
+                auto& top = vertices[half + j];
+                top.uvX = r(0, w);
+                top.uvY = base.y - foot.y;
+                top.transform().setPosition(
+                    Vector3(r(base.x - w / 2, base.x + w / 2), base.y, top.transform().position().z));
+            }
+            PaintableUsingSpinePalette::EntriesState state =
+                paintable->GetCurrentState(_commonArgs.bundleCache(), false, tracker);
+            for (auto& [assets, entryState] : state.states) {
+                entryState.paintableIdx = RoomEditorSettings::getNewPaintableSurfaceId();
+                entryState.paintEffectInitOpt = maybePaintableInit;
+            }
+            paintable->SetStateAndApplyIfDifferent(state, false, tracker);
+            std::vector<Handle<PaintableUsingSpinePalette>> ignored;
+            std::vector<Handle<RoomEditorPaintReceiver>> floorReceivers;
+            collectPaintables(object, false, ignored, floorReceivers);
+            for (const auto& receiver : floorReceivers) {
+                receiver->additionalAffectedPaintables.clear();
+                receiver->AddAdditionalPaintableReference(*paintable);
+            }
+        }
+    }
+}
+
+void RoomEditorWholeFloorRebuild::PlaceFloorSegments() {
+    const ITracker& tracker = _floor.owner().sceneObjectTracker();
+    const Handle<RoomEditorDataForCurrentScene>& editor = _commonArgs.initParameters->roomEditorStateForThisLocation;
+    const bool wallEdit = editor && editor->wallEditMode().value();
+    Option<std::pair<float, Option<int>>> prevU;
+    const auto& tops = _floor.topPoints;
+    const auto& bottoms = _floor.bottomPoints;
+    const int limit = std::min(static_cast<int>(tops.size()) - 1, static_cast<int>(bottoms.size()) - 1);
+    for (int i = 0; i < limit; i += 2) {
+        const RoomEditorOutlinePoint t0 = tops[i];
+        const RoomEditorOutlinePoint t1 = tops[i + 1];
+        const RoomEditorOutlinePoint b0 = bottoms[i];
+        const RoomEditorOutlinePoint b1 = bottoms[i + 1];
+        const Vector2 wPos((t0.point.x + t1.point.x) / 2, floorYMax);
+
+        Handle<RoomEditorFloorVisual> visual = closestOld(oldFloorVisuals, wPos.x);
+        if (!visual) {
+            visual = SpawnFloorVisual(Vector3(wPos.x, floorYMax, 0));
+        }
+        if (visual) {
+            oldFloorVisuals.erase(visual);
+            _floor.currentFloorVisuals.insert(visual);
+            visual->floorPaintId = t1.floorPaintId;
+            setWorldPos(visual->owner(), Vector3(wPos.x, floorYMax, 0));
+            visual->topPt().setPosition(Vector3(wPos.x, t1.point.y, 0));
+            if (const auto paintable = visual->owner().GetProperty<PaintableUsingSpinePalette>()) {
+                if (prevU && prevU->second != t1.floorPaintId) {
+                    prevU = None;
+                }
+                const float uOff = prevU ? prevU->first : 0.f;
+                if (wallEdit) {
+                    const auto single = editor->settings().backing().singleColorPaintableAsset();
+                    for (const Handle<PaintableUsingSpinePaletteEntry>& entry : paintable->entries()) {
+                        entry->tempOverlayRx.setValue(std::pair(single, Color(0.11f, 0.11f, 0.11f, 1)));
+                        const Handle<Object> floorObject(_floor.owner());
+                        _floor.subTracker.Track([entry, floorObject] {
+                            if (floorObject && entry) {
+                                entry->tempOverlayRx.setValue(None);
+                            }
+                        });
+                    }
+                }
+                if (_floor.midX == NO_MID_X && t1.point.x < b1.point.x) {
+                    _floor.midX = wPos.x;
+                }
+                for (const Handle<PaintableUsingSpinePaletteEntry>& entry : paintable->entries()) {
+                    auto& vertices = entry->vertices();
+                    const int half = static_cast<int>(vertices.size()) / 2;
+                    for (int j = 0; j < half; ++j) {
+                        const float t = half == 1 ? 1.f : static_cast<float>(j) / static_cast<float>(half - 1);
+                        const auto r = [t](float from, float to) { return from + (to - from) * t; };
+                        const float u = r(0, t1.point.x - t0.point.x) + uOff;
+                        prevU = std::pair(u, t1.floorPaintId);
+                        auto& bottom = vertices[j];
+                        bottom.uvX = u;
+                        bottom.uvY = 0.f;
+                        bottom.transform().setPosition(Vector3(r(b0.point.x, b1.point.x), r(b0.point.y, b1.point.y),
+                                                               bottom.transform().position().z));
+                        auto& top = vertices[half + j];
+                        top.uvX = u;
+                        top.uvY = 2 * r(t0.point.y - b0.point.y, t1.point.y - b1.point.y);
+                        top.transform().setPosition(Vector3(r(t0.point.x, t1.point.x), r(t0.point.y, t1.point.y),
+                                                            top.transform().position().z));
+                    }
+                    paintable->ForceApplySameState(_commonArgs.bundleCache(), false, tracker);
+                }
+            }
+        }
+
+        Handle<RoomEditorFloorColliders> colliders = closestOld(oldFloorColliders, wPos.x);
+        if (!colliders) {
+            colliders = SpawnFloorColliders(Vector3(wPos.x, floorYMax, 0));
+        }
+        if (!colliders) {
+            continue;
+        }
+        oldFloorColliders.erase(colliders);
+        _floor.currentFloorColliders.insert(colliders);
+        colliders->floorPaintId = t1.floorPaintId;
+        InteractableObjectBaseInit& object = colliders->owner();
+        setWorldPos(object, Vector3(wPos.x, floorYMax, 0));
+        const auto toLocal = [&](Vector2 point) {
+            return Vector2(object.transform().inverseTransformPoint(Vector3(point, 0)));
+        };
+        const std::array points{toLocal(t0.point), toLocal(t1.point), toLocal(b1.point), toLocal(b0.point)};
+        colliders->SetPoints(points);
+        colliders->maybeFloorVisual = visual;
+        const Handle<InteractableObjectBaseInit> own(object);
+        RunActionOnThisAndAllSnappedObjectsRecursive(object, [&](InteractableObjectBaseInit& visited) {
+            if (const auto surface = visited.GetProperty<Surface>()) {
+                const Handle<IObjectGroup>& group = visited.objectGroupData();
+                if (group && Handle(group->GetInit()) == own) {
+                    floorSurfaces.insert(surface);
+                }
+            }
+            return VisitResult::Continue;
+        });
+    }
+    if (_floor.midX == NO_MID_X) {
+        _floor.midX = 0.5f * (leftLimitX + rightLimitX);
+    }
+}
+
+void RoomEditorWholeFloorRebuild::LinkPaintGroups() {
+    struct PaintGroup {
+        std::vector<Handle<PaintableUsingSpinePalette>> paintables;
+        std::vector<Handle<RoomEditorPaintReceiver>> receivers;
+    };
+    OrderedMap<int, PaintGroup> wallGroups;
+    OrderedMap<int, PaintGroup> floorGroups;
+    for (const Handle<InteractableObjectBaseInit>& object : snappedObjects(_floor)) {
+        Option<int> wallGroup;
+        Option<int> floorGroup;
+        if (const auto wall = object->GetProperty<RoomEditorWall>()) {
+            wallGroup = ExtractWallPaintIdx(wall->wallPaintId.value());
+        } else if (const auto side = object->GetProperty<RoomEditorWallSide>()) {
+            if (const auto setting = side->wallPaintId()) {
+                wallGroup = ExtractWallPaintIdx(*setting);
+            }
+        } else if (const auto colliders = object->GetProperty<RoomEditorFloorColliders>()) {
+            floorGroup = colliders->floorPaintId;
+        } else if (const auto visual = object->GetProperty<RoomEditorFloorVisual>()) {
+            floorGroup = visual->floorPaintId;
+        }
+        if (wallGroup) {
+            PaintGroup& group = wallGroups[*wallGroup];
+            collectPaintables(*object, true, group.paintables, group.receivers);
+        } else if (floorGroup) {
+            PaintGroup& group = floorGroups[*floorGroup];
+            collectPaintables(*object, false, group.paintables, group.receivers);
+        }
+    }
+    const ITracker& tracker = _floor.owner().sceneObjectTracker();
+    for (auto* groups : {&wallGroups, &floorGroups}) {
+        for (auto& [key, group] : *groups) {
+            OrderedMap<Handle<PaintableUsingSpinePaletteAssets>, int> ids;
+            std::vector<PaintableUsingSpinePalette::EntriesState> states;
+            for (const auto& paintable : group.paintables) {
+                states.push_back(paintable->GetCurrentState(_commonArgs.bundleCache(), false, tracker));
+                for (const auto& [assets, state] : states.back().states) {
+                    if (!ids.find(assets)) {
+                        ids[assets] = RoomEditorSettings::getNewPaintableSurfaceId();
+                    }
+                }
+            }
+            for (std::size_t p = 0; p < group.paintables.size(); ++p) {
+                for (auto& [assets, state] : states[p].states) {
+                    state.paintableIdx = *ids.find(assets);
+                    state.paintEffectInitOpt = maybePaintableInit;
+                }
+                group.paintables[p]->SetStateAndApplyIfDifferent(states[p], false, tracker);
+            }
+            for (const auto& receiver : group.receivers) {
+                receiver->additionalAffectedPaintables.clear();
+                for (const auto& paintable : group.paintables) {
+                    receiver->AddAdditionalPaintableReference(*paintable);
+                }
+            }
+        }
+    }
+}
+
+// Pass 3: the rooms and the hand-over
+
+void RoomEditorWholeFloorRebuild::RoomsAndHandOver() {
+    WireRooms();
+    RemoveWhatWasNotReused();
+    PrepareFloorSurfaces();
+    LetLooseObjectsFall();
+    HandOver();
+}
+
+void RoomEditorWholeFloorRebuild::WireRooms() {
+    const ITracker& tracker = _floor.subTracker;
+    const CommonArgs commonArgs = _commonArgs;
+    const Handle<RoomEditorSettingsInit>& settings = _commonArgs.initParameters->roomEditorSettings;
+    std::vector<Handle<ToggleClickable>> wholeFloorSwitches;
+    const RxRef<bool> lightIsOnWholeFloorRx(false);
+
+    const auto switchOf = [](const Handle<ToggleClickable>& toggle) {
+        const auto state = toggle->maybeToggleState().value();
+        return state ? state->enabled : false;
+    };
+    // The switches of one light follow it, a moment after it changes.
+    const auto follow = [&](const RxRef<bool>& light, const Handle<ToggleClickable>& toggle) {
+        toggle->maybeToggleState().Subscribe(tracker, [light](const Option<IsToggleableEnabledCondition>& state) {
+            if (state) {
+                light.setValue(state->enabled);
+            }
+        });
+        light.SubscribeWithSubTrackerWithoutEmit(tracker, [toggle, commonArgs](bool on, const ITracker& whileSo) {
+            ASync::WithDelayTracked(
+                0.1f,
+                [toggle, commonArgs, on] {
+                    if (toggle && commonArgs) {
+                        toggle->ChangeStateTo(on, *commonArgs, true, false).forget();
+                    }
+                },
+                whileSo);
+        });
+    };
+    const auto collectToggles = [](InteractableObjectBaseInit& object, std::vector<Handle<ToggleClickable>>& into) {
+        RunActionOnThisAndAllSnappedObjectsRecursive(object, [&](InteractableObjectBaseInit& visited) {
+            if (const auto toggle = visited.GetProperty<ToggleClickable>()) {
+                into.push_back(toggle);
+            }
+            return VisitResult::Continue;
+        });
+    };
+
+    for (std::size_t i = 1; i < roomBoundaries.size(); ++i) {
+        const RoomEditorWallEdge& l = roomBoundaries[i - 1];
+        const RoomEditorWallEdge& r = roomBoundaries[i];
+        const Vector2 wPos((l.third.x + r.third.x) / 2, floorYMax);
+        std::vector<Handle<ToggleClickable>> roomSwitches;
+        bool lit = true;
+        for (const Handle<InteractableObjectBaseInit>& object : snappedObjects(_floor)) {
+            const float x = worldPos(*object).x;
+            const auto wall = object->GetProperty<RoomEditorWall>();
+            if (x < l.third.x || x > r.third.x || !wall) {
+                continue;
+            }
+            if (!wall->enabledRx.value()) {
+                lit = false;
+                break;
+            }
+            RunActionOnThisAndAllSnappedObjectsRecursive(*object, [&](InteractableObjectBaseInit& visited) {
+                const bool spawnable = visited.objectId().AsSpawnableObjectId().isSome();
+                const auto address = visited.maybeTemplateAddress();
+                if (spawnable && address && settings) {
+                    if (settings->lightSwitchesAddresses.contains(*address)) {
+                        collectToggles(visited, roomSwitches);
+                    }
+                    if (settings->lightSwitchesForWholeFloorAddresses.contains(*address)) {
+                        collectToggles(visited, wholeFloorSwitches);
+                    }
+                }
+                return VisitResult::Continue;
+            });
+        }
+        if (!lit) {
+            // A room with a wall switched off gets neither lights nor darkness.
+            continue;
+        }
+        const RxRef<bool> lightIsOnIndividualRx(roomSwitches.empty() ? true : switchOf(roomSwitches.front()));
+        for (const Handle<ToggleClickable>& toggle : roomSwitches) {
+            follow(lightIsOnIndividualRx, toggle);
+        }
+
+        Handle<RoomEditorDarknessOverlay> overlay = closestOld(oldDarknessOverlays, wPos.x);
+        if (!overlay) {
+            overlay = SpawnDarknessOverlay(Vector3(wPos.x, floorYMax, 0));
+        }
+        if (!overlay) {
+            continue;
+        }
+        oldDarknessOverlays.erase(overlay);
+        _floor.currentDarknessOverlays.insert(overlay);
+        setWorldPos(overlay->owner(), Vector3(wPos.x, floorYMax, 0));
+        overlay->bottomLeft().setPosition(Vector3(l.second, 0));
+        overlay->bottomRight().setPosition(Vector3(r.second, 0));
+        overlay->topLeft().setPosition(Vector3(l.third.x, floorYMax, 0));
+        overlay->topRight().setPosition(Vector3(r.third.x, floorYMax, 0));
+        overlay->midLeft().setPosition(Vector3(l.third, 0));
+        overlay->midRight().setPosition(Vector3(r.third, 0));
+        overlay->polygonBuilder().ForceUpdate();
+        Zip(lightIsOnIndividualRx, _commonArgs.roomEditorIsOpenRx(), lightIsOnWholeFloorRx,
+            [](bool roomLit, bool editorOpen, bool floorLit) { return !(editorOpen || (roomLit && floorLit)); })
+            .Subscribe(tracker, [overlay](bool dark) {
+                if (overlay && overlay->hasOwner() && !overlay->owner().wasDestroyed()) {
+                    overlay->owner().getTransform().sceneObject().setActive(dark);
+                }
+            });
+    }
+
+    lightIsOnWholeFloorRx.setValue(wholeFloorSwitches.empty() ? true : switchOf(wholeFloorSwitches.front()));
+    for (const Handle<ToggleClickable>& toggle : wholeFloorSwitches) {
+        follow(lightIsOnWholeFloorRx, toggle);
+    }
+}
+
+void RoomEditorWholeFloorRebuild::RemoveWhatWasNotReused() {
+    const auto remove = [&]<class T>(OrderedSet<Handle<T>>& old, OrderedSet<Handle<T>>& current) {
+        for (const Handle<T>& item : old) {
+            current.erase(item);
+            if (!item || !item->hasOwner()) {
+                continue;
+            }
+            InteractableObjectBaseInit& object = item->owner();
+            if (object.wasDestroyed()) {
+                continue;
+            }
+            SnappingExts::GetAllSnappedObjectsAndUnsnapThem(object, looseObjects, true);
+            SnappingExts::UnsnapThisFromEverything(object, false, true);
+            Spawning::Destroy(object, *_commonArgs.resolver, Spawning::DeletePurpose::ForceDestroy, 0, 0);
+        }
+        old.clear();
+    };
+    remove(oldFloorColliders, _floor.currentFloorColliders);
+    remove(oldFloorVisuals, _floor.currentFloorVisuals);
+    remove(oldFloorSeparators, _floor.currentFloorSeparators);
+    remove(oldDarknessOverlays, _floor.currentDarknessOverlays);
+}
+
+void RoomEditorWholeFloorRebuild::PrepareFloorSurfaces() {
+    std::vector<Handle<Surface>> ordered;
+    for (const Handle<Surface>& surface : floorSurfaces) {
+        if (surface) {
+            ordered.push_back(surface);
+        }
+    }
+    std::ranges::stable_sort(
+        ordered, {}, [](const Handle<Surface>& surface) { return surface->owner().getTransform().position2D().x; });
+    for (const Handle<Surface>& surface : floorSurfaces) {
+        if (!surface) {
+            continue;
+        }
+        const auto at = std::ranges::find(ordered, surface) - ordered.begin();
+        std::vector<Handle<Surface>> neighbours{surface};
+        if (at > 0) {
+            neighbours.push_back(ordered[at - 1]);
+        }
+        if (at + 1 < static_cast<std::ptrdiff_t>(ordered.size())) {
+            neighbours.push_back(ordered[at + 1]);
+        }
+        const Bounds bounds = surface->cachedCollider().bounds();
+        std::vector<Cutout> extra;
+        for (const Cutout& cutout : allNonSkewedWallColliders) {
+            const auto [from, until] = extentOf(cutout);
+            if (!(until < bounds.min().x - REUSE_DISTANCE || from > bounds.max().x + REUSE_DISTANCE)) {
+                extra.push_back(cutout);
+            }
+        }
+        surface->setClampYForCutouts(
+            MinMaxFloat(floorYMin + _floor._offsetForPlacingObjectFromScreenBottomEdge, floorYMax));
+        surface->setSurfacesToConsiderForCutouts(std::move(neighbours));
+        surface->setAdditionalCutoutColliders(std::move(extra));
+    }
+}
+
+void RoomEditorWholeFloorRebuild::LetLooseObjectsFall() {
+    for (const Handle<InteractableObjectBaseInit>& object : looseObjects) {
+        if (object && !object->wasDestroyed()) {
+            object->TryFalling({.fallIfNoDraggable = true, .ignoreCharacterSelection = true});
+        }
+    }
+}
+
+void RoomEditorWholeFloorRebuild::HandOver() {
+    try {
+        if (_floor._midButtonX) {
+            Transform& button = _floor._midButtonX->transform();
+            button.setPosition(WithX(button.position(), _floor.midX));
+        }
+        _floor.CalcCommonSortingStuff(false);
+        // TODO(room editor): the background's footprint, from the sorting data.
+    } catch (...) {
+        Log::Exception(std::current_exception());
+    }
+    if (_floor._betweenFloorsVisualsButtonMinX && _floor._betweenFloorsVisualsButtonMaxX) {
+        const float minX = _floor._betweenFloorsVisualsButtonMinX->transform().position().x;
+        const float maxX = _floor._betweenFloorsVisualsButtonMaxX->transform().position().x;
+        for (const Handle<SpriteRenderer>& sprite : _floor._betweenFloorsVisuals) {
+            if (!sprite) {
+                continue;
+            }
+            Transform& transform = sprite->transform();
+            transform.setPosition(WithX(transform.position(), 0.5f * (minX + maxX)));
+            // The distance between the two handles, whichever way round they stand.
+            sprite->setSize(Vector2(std::abs(maxX - minX), sprite->size().y));
+        }
+    }
+    _commonArgs.ScheduleSceneSort();
+}
+
+} // namespace dv::game

@@ -1,0 +1,678 @@
+#include "game/house/whole_floor_sorting.h"
+
+#include "core/values/hash.h"
+#include "game/house/room_items.h"
+#include "game/house/side_wall.h"
+#include "game/house/wall.h"
+#include "game/house/whole_floor.h"
+#include "game/snapping/object_group.h"
+#include "game/snapping/snap_references.h"
+#include "game/snapping/snapper_holder.h"
+#include "game/sorting/sorting_helpers.h"
+#include "game/surfaces/surface.h"
+#include "kit/buttons/ui_button.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dv::game {
+namespace {
+
+/// A level counts as reached within this.
+constexpr float REACH_TOLERANCE = 0.001f;
+/// A straight wall this close to a floor area's back edge is its back wall, not a neighbour.
+constexpr float BACK_WALL_DISTANCE = 0.1f;
+/// The reach of a floor area that has no neighbour on that side.
+constexpr float NO_REACH = -9999;
+/// The bottom of the lowest groups.
+constexpr float NO_LOWER_LEVEL = -99;
+
+float worldX(const InteractableObjectBaseInit& object) {
+    return object.getTransform().position2D().x;
+}
+
+/// One cell of the reach table: a floor area at a level.
+struct Reach {
+    bool top = false;
+    bool left = false;
+    bool right = false;
+};
+
+} // namespace
+
+void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
+    using WallSortedData = RoomEditorWallSortedData;
+    using FloorData = RoomEditorFloorData;
+    using GroupData = RoomEditorGroupData;
+
+    // The pieces on the floor, by kind.
+    std::vector<WallSortedData> wallsSorted;
+    std::vector<Handle<RoomEditorFloorVisual>> visuals;
+    std::vector<Handle<RoomEditorFloorSeparatorVisual>> separators;
+    for (const SnappedState& state : _snapperHolder->currentlySnapped().value()) {
+        const Handle<InteractableObjectBaseInit>& object = state.holderData.snapperObject;
+        if (!object) {
+            continue;
+        }
+        if (const auto wall = object->GetProperty<RoomEditorWall>()) {
+            wallsSorted.push_back({object, object->sortingPosition().worldPos().y, worldX(*object),
+                                   wall->leftSideBottomTr().position().x, wall->rightSideBottomTr().position().x,
+                                   false});
+            // TODO(room editor): an elevator opening on the wall.
+        } else if (const auto side = object->GetProperty<RoomEditorWallSide>()) {
+            const float a = side->leftSideBottomTr().position().x;
+            const float b = side->rightSideBottomTr().position().x;
+            wallsSorted.push_back({object, object->sortingPosition().worldPos().y, worldX(*object), std::min(a, b),
+                                   std::max(a, b), true});
+        } else if (const auto visual = object->GetProperty<RoomEditorFloorVisual>()) {
+            visuals.push_back(visual);
+        } else if (const auto separator = object->GetProperty<RoomEditorFloorSeparatorVisual>()) {
+            separators.push_back(separator);
+        }
+        // TODO(room editor): the background and the analytics zones.
+    }
+    if (wallsSorted.empty() || visuals.empty()) {
+        return;
+    }
+
+    std::ranges::stable_sort(wallsSorted, {}, &WallSortedData::xCenter);
+    std::ranges::stable_sort(visuals, {}, [](const auto& visual) { return worldX(visual->owner()); });
+    std::ranges::stable_sort(separators, {}, [](const auto& separator) { return worldX(separator->owner()); });
+    std::vector<float> levels;
+    for (const WallSortedData& wall : wallsSorted) {
+        // Levels are told apart exactly.
+        if (std::ranges::find(levels, wall.bottomY) == levels.end()) {
+            levels.push_back(wall.bottomY);
+        }
+    }
+    std::ranges::sort(levels, std::greater{});
+
+    // Floor areas and walls in one order, areas first on a tie.
+    using Mixed = Either<Handle<RoomEditorFloorColliders>, int>;
+    std::vector<std::pair<float, Mixed>> mixed;
+    for (const Handle<RoomEditorFloorColliders>& colliders : currentFloorColliders) {
+        if (colliders && colliders->hasOwner()) {
+            mixed.emplace_back(worldX(colliders->owner()), Mixed::Left(colliders));
+        }
+    }
+    for (int w = 0; w < static_cast<int>(wallsSorted.size()); ++w) {
+        mixed.emplace_back(wallsSorted[w].xCenter, Mixed::Right(w));
+    }
+    std::ranges::stable_sort(mixed, {}, [](const auto& entry) { return entry.first; });
+
+    std::vector<FloorData> floors;
+    const auto neighbourWall = [&](int from, int step, float topY) -> Option<std::pair<float, float>> {
+        for (int n = 1; n <= 3; ++n) {
+            const int at = from + step * n;
+            if (at < 0 || at >= static_cast<int>(mixed.size())) {
+                continue;
+            }
+            if (const int* w = mixed[at].second.ifRight()) {
+                const WallSortedData& wall = wallsSorted[*w];
+                if (wall.isSide || std::abs(wall.bottomY - topY) > BACK_WALL_DISTANCE) {
+                    return std::pair(wall.bottomY, wall.xCenter);
+                }
+            }
+        }
+        return None;
+    };
+    for (int idx = 0; idx < static_cast<int>(mixed.size()); ++idx) {
+        if (const Handle<RoomEditorFloorColliders>* colliders = mixed[idx].second.ifLeft()) {
+            const RoomEditorFloorColliders& area = **colliders;
+            const float topY = area.topY();
+            floors.push_back({worldX(area.owner()), topY, area.bottomY(), std::min(area.leftX1(), area.leftX2()),
+                              std::max(area.rightX1(), area.rightX2()), neighbourWall(idx, -1, topY),
+                              neighbourWall(idx, 1, topY), *colliders, -1});
+        }
+    }
+    std::ranges::stable_sort(floors, {}, &FloorData::x);
+
+    // Which floor area reaches which level, on top and towards each side.
+    const int levelCount = static_cast<int>(levels.size());
+    const int floorCount = static_cast<int>(floors.size());
+    std::vector<std::vector<Reach>> reach(levelCount, std::vector<Reach>(floorCount));
+    for (int u = 0; u < levelCount; ++u) {
+        const float y = levels[u];
+        for (int i = 0; i < floorCount; ++i) {
+            const float l = floors[i].leftWallY ? floors[i].leftWallY->first : i > 0 ? floors[i - 1].topY : NO_REACH;
+            const float r = floors[i].rightWallY ? floors[i].rightWallY->first
+                            : i + 1 < floorCount ? floors[i + 1].topY
+                                                 : NO_REACH;
+            reach[u][i] = {floors[i].topY + REACH_TOLERANCE >= y, l + REACH_TOLERANCE >= y, r + REACH_TOLERANCE >= y};
+        }
+    }
+
+    std::vector<GroupData> groupDatas;
+    for (int u = 0; u < levelCount; ++u) {
+        for (int i = 0; i < floorCount; ++i) {
+            if (!reach[u][i].top) {
+                continue;
+            }
+            int until = i;
+            while (until + 1 < floorCount && reach[u][until + 1].top && reach[u][until + 1].left &&
+                   reach[u][until].right) {
+                ++until;
+            }
+            int end = u;
+            while (end + 1 < levelCount) {
+                bool same = true;
+                for (int c = i; c <= until; ++c) {
+                    const Reach& below = reach[end + 1][c];
+                    same = same && below.top && below.left == reach[u][c].left && below.right == reach[u][c].right;
+                }
+                if (!same) {
+                    break;
+                }
+                ++end;
+            }
+            const float topY = levels[u];
+            const float bottomY = end + 1 < levelCount ? levels[end + 1] : NO_LOWER_LEVEL;
+            const float left = floors[i].minLeftX + 0.1f;
+            const float right = floors[until].maxRightX - 0.1f;
+            const float boxTop = topY + (bottomY - topY) * 0.05f;
+            float groupMidX;
+            if (left <= midX && midX <= right) {
+                groupMidX = midX;
+            } else {
+                groupMidX = floors[until].x < midX ? floors[until].x : floors[i].x;
+            }
+            groupDatas.push_back({Vector3((left + right) * 0.5f, (bottomY + boxTop) * 0.5f, 0),
+                                  Vector3(right - left, boxTop - bottomY, 0.1f), groupMidX, topY, bottomY,
+                                  std::make_shared<OrderedSet<int>>(), std::make_shared<OrderedSet<int>>(), i, until,
+                                  -1, -1});
+            for (int v = u; v <= end; ++v) {
+                for (int c = i; c <= until; ++c) {
+                    reach[v][c].top = false;
+                }
+            }
+        }
+    }
+
+    // Far from the middle first, then higher boxes first.
+    std::ranges::stable_sort(groupDatas, [this](const GroupData& a, const GroupData& b) {
+        const float da = std::abs(a.midX - midX);
+        const float db = std::abs(b.midX - midX);
+        if (da != db) {
+            return da > db;
+        }
+        return a.center.y > b.center.y;
+    });
+    for (int g = 0; g < static_cast<int>(groupDatas.size()); ++g) {
+        for (int j = groupDatas[g].floorIdxFrom; j <= groupDatas[g].floorIdxUntil; ++j) {
+            if (floors[j].groupIdx < 0) {
+                floors[j].groupIdx = g;
+            }
+        }
+    }
+
+    // Runs of walls, each drawn with one group.
+    std::vector<std::pair<int, int>> floorSeparatorGroups;
+    std::vector<std::vector<Handle<RoomEditorDoor>>> doorGroups;
+    OrderedMap<int, int> floorVisualsAssignedToGroups;
+    const auto spans = [](const GroupData& group, float x) {
+        return group.center.x - group.size.x / 2 <= x && x <= group.center.x + group.size.x / 2;
+    };
+    const auto groupUnder = [&](float x, float bottom) -> int {
+        int best = -1;
+        for (int g = 0; g < static_cast<int>(groupDatas.size()); ++g) {
+            if (spans(groupDatas[g], x) &&
+                (best < 0 || std::abs(groupDatas[g].topY - bottom) < std::abs(groupDatas[best].topY - bottom))) {
+                best = g;
+            }
+        }
+        return best;
+    };
+    const auto assignRun = [&](int min, int max) {
+        int top = min;
+        for (int w = min; w <= max; ++w) {
+            if (wallsSorted[w].bottomY >= wallsSorted[top].bottomY) {
+                top = w;
+            }
+        }
+        const float anchorX = wallsSorted[top].xCenter;
+        const float anchorBottom = wallsSorted[top].bottomY;
+        const int runGroup = groupUnder(anchorX, anchorBottom);
+
+        // Floor visuals.
+        if (runGroup >= 0) {
+            const float a = wallsSorted[min].xMin;
+            const float b = wallsSorted[max].xMax;
+            std::vector<int> taken;
+            for (int v = 0; v < static_cast<int>(visuals.size()); ++v) {
+                const float x = visuals[v]->topPt().position().x;
+                if (taken.empty()) {
+                    if (x >= a) {
+                        taken.push_back(v);
+                    }
+                } else if (x < b) {
+                    taken.push_back(v);
+                } else {
+                    break;
+                }
+            }
+            for (const int v : taken) {
+                if (int* assigned = floorVisualsAssignedToGroups.find(v)) {
+                    const GroupData& old = groupDatas[*assigned];
+                    if (std::abs(old.topY - anchorBottom) <= std::abs(groupDatas[runGroup].topY - anchorBottom)) {
+                        continue;
+                    }
+                    old.maybeFloorVisualGroupIdx->erase(v);
+                    *assigned = runGroup;
+                } else {
+                    floorVisualsAssignedToGroups[v] = runGroup;
+                }
+                groupDatas[runGroup].maybeFloorVisualGroupIdx->insert(v);
+            }
+        }
+
+        // Floor separators.
+        if (!separators.empty()) {
+            const float xFrom = wallsSorted[min].xMin;
+            const float xUntil = wallsSorted[max].xMax;
+            int group = -1;
+            for (int g = 0; g < static_cast<int>(groupDatas.size()); ++g) {
+                const float x = groupDatas[g].center.x;
+                if (xFrom <= x && x <= xUntil && (group < 0 || groupDatas[g].center.y > groupDatas[group].center.y)) {
+                    group = g;
+                }
+            }
+            if (group >= 0) {
+                int least = -1;
+                int greatest = -1;
+                for (int s = 0; s < static_cast<int>(separators.size()); ++s) {
+                    const float x = separators[s]->midPt().position().x;
+                    if (xFrom <= x && x <= xUntil) {
+                        least = least < 0 ? s : least;
+                        greatest = s;
+                    }
+                }
+                if (least >= 0) {
+                    if (groupDatas[group].maybeFloorSeparatorGroupIdx >= 0) {
+                        Log::Error(format("aaa2.maybeFloorSeparatorGroupIdx already assigned: {}",
+                                          groupDatas[group].maybeFloorSeparatorGroupIdx));
+                    }
+                    groupDatas[group].maybeFloorSeparatorGroupIdx = static_cast<int>(floorSeparatorGroups.size());
+                    floorSeparatorGroups.emplace_back(least, greatest);
+                }
+            }
+        }
+
+        // Walls. The doors on them wait for the doors themselves.
+        if (runGroup >= 0) {
+            for (int w = min; w <= max; ++w) {
+                groupDatas[runGroup].maybeWallGroupIdx->insert(w);
+            }
+        }
+    };
+
+    const int wallCount = static_cast<int>(wallsSorted.size());
+    const auto shouldContinue = [&](int a, int b) { return wallsSorted[a].bottomY >= wallsSorted[b].bottomY - 0.01f; };
+    int start = 0;
+    for (int w = 1; w < wallCount; ++w) {
+        if (std::abs(midX - wallsSorted[w].xCenter) < std::abs(midX - wallsSorted[start].xCenter)) {
+            start = w;
+        }
+    }
+    int firstMin = start;
+    while (firstMin > 0 && shouldContinue(firstMin, firstMin - 1)) {
+        --firstMin;
+    }
+    int firstMax = start;
+    while (firstMax + 1 < wallCount && shouldContinue(firstMax, firstMax + 1)) {
+        ++firstMax;
+    }
+    assignRun(firstMin, firstMax);
+    for (int until = firstMin - 1; until >= 0;) {
+        int from = until;
+        while (from > 0 && shouldContinue(from, from - 1)) {
+            --from;
+        }
+        assignRun(from, until);
+        until = from - 1;
+    }
+    for (int from = firstMax + 1; from < wallCount;) {
+        int until = from;
+        while (until + 1 < wallCount - 1 && shouldContinue(until, until + 1)) {
+            ++until;
+        }
+        assignRun(from, until);
+        from = until + 1;
+    }
+
+    auto data = std::make_shared<RoomEditorWholeFloorDataForSorting>();
+    data->wallsSorted = std::move(wallsSorted);
+    data->floorVisualsSorted = std::move(visuals);
+    data->floorSeparatorsSorted = std::move(separators);
+    data->floorSeparatorGroups = std::move(floorSeparatorGroups);
+    data->doorGroups = std::move(doorGroups);
+    data->floors = std::move(floors);
+    data->groups = std::move(groupDatas);
+    data->ysTopToBottom = std::move(levels);
+    dataForSorting = std::move(data);
+}
+
+std::int32_t RoomEditorGroupData::GetHashCode() const {
+    std::int32_t hash = 0;
+    const auto add = [&](std::int32_t value) { hash = hash * 397 ^ value; };
+    add(HashOf(center.x) ^ HashOf(center.y) ^ HashOf(center.z));
+    add(HashOf(size.x) ^ HashOf(size.y) ^ HashOf(size.z));
+    add(HashOf(midX));
+    add(HashOf(topY));
+    add(HashOf(bottomY));
+    add(static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(maybeWallGroupIdx.get())));
+    add(static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(maybeFloorVisualGroupIdx.get())));
+    add(floorIdxFrom);
+    add(floorIdxUntil);
+    add(maybeFloorSeparatorGroupIdx);
+    add(maybeDoorGroupIdx);
+    return hash;
+}
+
+std::string RoomEditorGroupData::ToString() const {
+    const auto indices = [](const std::shared_ptr<OrderedSet<int>>& set) {
+        std::string text;
+        if (set) {
+            for (const int index : *set) {
+                text += (text.empty() ? "" : ", ") + std::to_string(index);
+            }
+        }
+        return "[" + text + "]";
+    };
+    return format("GroupData(center: {}, size: {}, midX: {}, topY: {}, bottomY: {}, maybeWallGroupIdx: {}, "
+                  "maybeFloorVisualGroupIdx: {}, floorIdxFrom: {}, floorIdxUntil: {}, maybeFloorSeparatorGroupIdx: {}, "
+                  "maybeDoorGroupIdx: {})",
+                  dv::ToString(center), dv::ToString(size), midX, topY, bottomY, indices(maybeWallGroupIdx),
+                  indices(maybeFloorVisualGroupIdx), floorIdxFrom, floorIdxUntil, maybeFloorSeparatorGroupIdx,
+                  maybeDoorGroupIdx);
+}
+
+std::string RoomItemForSorting::ToString() const {
+    static constexpr std::array NAMES{"Wall", "SideWall", "FloorColliderItems"};
+    std::string value;
+    if (const auto* wall = std::get_if<0>(&_value)) {
+        value = dv::ToString(*wall);
+    } else if (const auto* side = std::get_if<1>(&_value)) {
+        value = dv::ToString(*side);
+    } else {
+        const auto& [a, b, c, d] = std::get<2>(_value);
+        value = format("({}, {}, {}, {})", a, b, c, d);
+    }
+    return format("RoomItemForSorting({}, {})", NAMES.at(_value.index()), value);
+}
+
+} // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+using SortingHelpers::SortObjectsV2;
+
+ISortable* sortableOf(const Handle<InteractableObjectBaseInit>& object) {
+    return object ? object.get() : nullptr;
+}
+
+float place(InteractableObjectBaseInit& object, int recursionDepth, float zSoFar) {
+    return object.SortItself(recursionDepth + 1, zSoFar);
+}
+
+bool isOneOf(const Handle<SnapType>& type, std::span<const Handle<SnapType>> types) {
+    return type && std::ranges::find(types, type) != types.end();
+}
+
+} // namespace
+
+float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
+    // TODO(room editor): drop this once floors are rebuilt as they load; until then the holder lays out what is on it.
+    if (!dataForSorting) {
+        return _snapperHolder->SortItself(recursionDepth, zSoFar);
+    }
+    ObjectResolver* resolver = owner().maybeObjectResolver().get();
+    OrderedSet<Handle<RoomEditorWall>> notSortedWalls;
+    OrderedSet<Handle<RoomEditorWallSide>> notSortedSideWalls;
+    OrderedSet<Handle<RoomEditorFloorVisual>> notSortedFloorVisuals;
+    OrderedSet<Handle<RoomEditorFloorSeparatorVisual>> notSortedFloorSeparators;
+    const SnappedList snapped = _snapperHolder->currentlySnapped().value();
+    for (const SnappedState& state : snapped) {
+        const Handle<InteractableObjectBaseInit>& object = state.holderData.snapperObject;
+        if (!object) {
+            continue;
+        }
+        if (const auto wall = object->GetProperty<RoomEditorWall>()) {
+            notSortedWalls.insert(wall);
+        } else if (const auto side = object->GetProperty<RoomEditorWallSide>()) {
+            notSortedSideWalls.insert(side);
+        } else if (const auto visual = object->GetProperty<RoomEditorFloorVisual>()) {
+            notSortedFloorVisuals.insert(visual);
+        } else if (const auto separator = object->GetProperty<RoomEditorFloorSeparatorVisual>()) {
+            notSortedFloorSeparators.insert(separator);
+        }
+    }
+
+    // What stands on each floor area, with its height.
+    OrderedMap<Handle<RoomEditorFloorColliders>, std::vector<std::pair<Handle<InteractableObjectBaseInit>, float>>>
+        floorsChildren;
+    zSoFar = SortingHelpers::SortItselfWithoutCheckingForObjGroupStatic(zSoFar, owner().getTransform(),
+                                                                        owner().currentSortingData());
+    for (const Handle<RoomEditorDarknessOverlay>& overlay : currentDarknessOverlays) {
+        if (overlay && overlay->hasOwner()) {
+            zSoFar = place(overlay->owner(), recursionDepth, zSoFar);
+        }
+    }
+    for (const Handle<RoomEditorFloorColliders>& area : currentFloorColliders) {
+        if (!area || !area->hasOwner()) {
+            continue;
+        }
+        zSoFar = area->owner().SortItselfWithoutCheckingForObjGroup(zSoFar);
+        auto& children = floorsChildren[area];
+        const auto surface = area->surfaceForwarder() ? area->surfaceForwarder()->GetProperty() : nullptr;
+        if (!surface) {
+            continue;
+        }
+        for (const Handle<InteractableObjectBaseInit>& object : surface->currentlySnapped().value()) {
+            if (object) {
+                children.emplace_back(object, object->sortingPosition().worldPos().y);
+            }
+            // TODO(room editor): a transporter's vehicle and a truck spot's truck.
+        }
+        for (const Handle<InteractableObjectBaseInit>& object : surface->objectsToSortAdditionally()) {
+            if (object) {
+                children.emplace_back(object, object->sortingPosition().worldPos().y);
+            }
+        }
+    }
+    if (!dataForSorting) {
+        Log::Error("sortingData is null in RoomEditorWholeFloor.SortItself");
+        return zSoFar;
+    }
+    const RoomEditorWholeFloorDataForSorting& data = *dataForSorting;
+
+    for (int gr2Idx = 0; gr2Idx < static_cast<int>(data.groups.size()); ++gr2Idx) {
+        const RoomEditorGroupData& g = data.groups[gr2Idx];
+        // Floor visuals.
+        for (const int index : *g.maybeFloorVisualGroupIdx) {
+            const Handle<RoomEditorFloorVisual>& visual = data.floorVisualsSorted[index];
+            if (visual && visual->hasOwner()) {
+                zSoFar = place(visual->owner(), recursionDepth, zSoFar);
+            }
+            notSortedFloorVisuals.erase(visual);
+        }
+        // Floor separators.
+        if (g.maybeFloorSeparatorGroupIdx >= 0) {
+            const auto [from, until] = data.floorSeparatorGroups[g.maybeFloorSeparatorGroupIdx];
+            for (int index = from; index <= until; ++index) {
+                const Handle<RoomEditorFloorSeparatorVisual>& separator = data.floorSeparatorsSorted[index];
+                if (!separator || !separator->hasOwner()) {
+                    continue;
+                }
+                zSoFar = place(separator->owner(), recursionDepth, zSoFar);
+                if (!notSortedFloorSeparators.erase(separator)) {
+                    Log::Error("Floor separator `" + separator->owner().name() + "` was already sorted before!");
+                }
+            }
+        }
+        // Walls, and what is on them.
+        std::vector<Handle<InteractableObjectBaseInit>> posters;
+        std::vector<Handle<InteractableObjectBaseInit>> wallItems;
+        std::vector<Handle<InteractableObjectBaseInit>> sideItems;
+        std::vector<Handle<InteractableObjectBaseInit>> itemsToPlaceOnTopOfOthers;
+        const auto addIfAbove = [&](const Handle<InteractableObjectBaseInit>& item) {
+            if (item->sortingPriority() >= 1) {
+                itemsToPlaceOnTopOfOthers.push_back(item);
+            }
+            if (const auto group = item->GetProperty<ObjectGroup>()) {
+                for (const Handle<InteractableObjectBaseInit>& member : group->GetAllObjects(true)) {
+                    if (member && member->sortingPriority() >= 1) {
+                        itemsToPlaceOnTopOfOthers.push_back(member);
+                    }
+                }
+            }
+        };
+        for (const int index : *g.maybeWallGroupIdx) {
+            const Handle<InteractableObjectBaseInit>& object = data.wallsSorted[index].i;
+            if (!object) {
+                continue;
+            }
+            if (const auto wall = object->GetProperty<RoomEditorWall>()) {
+                zSoFar = object->SortItselfWithoutCheckingForObjGroup(zSoFar);
+                if (const auto holder =
+                        wall->snapperHolderForwarder() ? wall->snapperHolderForwarder()->GetProperty() : nullptr) {
+                    for (const SnappedState& state : holder->currentlySnapped().value()) {
+                        const Handle<InteractableObjectBaseInit>& item = state.holderData.snapperObject;
+                        if (!item) {
+                            continue;
+                        }
+                        (isOneOf(state.holderData.resolvedPair.maybeDefaultSnapType(), _posterTypes) ? posters
+                                                                                                     : wallItems)
+                            .push_back(item);
+                        addIfAbove(item);
+                    }
+                    for (const Handle<InteractableObjectBaseInit>& item : holder->objectsToSortAdditionally()) {
+                        if (item) {
+                            wallItems.push_back(item);
+                            addIfAbove(item);
+                        }
+                    }
+                }
+                notSortedWalls.erase(wall);
+            } else if (const auto side = object->GetProperty<RoomEditorWallSide>()) {
+                zSoFar = object->SortItselfWithoutCheckingForObjGroup(zSoFar);
+                for (const Handle<SnapperHolderForwarder>& forwarder : side->snapperHolderForwarders()) {
+                    if (const auto holder = forwarder ? forwarder->GetProperty() : nullptr) {
+                        for (const SnappedState& state : holder->currentlySnapped().value()) {
+                            if (state.holderData.snapperObject) {
+                                sideItems.push_back(state.holderData.snapperObject);
+                            }
+                        }
+                    }
+                }
+                notSortedSideWalls.erase(side);
+            }
+        }
+        if (!posters.empty()) {
+            zSoFar = SortObjectsV2(posters, sortableOf, zSoFar, SortingType::OldestToNewest, nullptr, recursionDepth,
+                                   resolver);
+        }
+        if (!wallItems.empty()) {
+            zSoFar = SortObjectsV2(wallItems, sortableOf, zSoFar, SortingType::YPositionReversed, nullptr,
+                                   recursionDepth, resolver);
+        }
+        if (!itemsToPlaceOnTopOfOthers.empty()) {
+            zSoFar = SortObjectsV2(itemsToPlaceOnTopOfOthers, sortableOf, zSoFar, SortingType::YPosition, nullptr,
+                                   recursionDepth, resolver);
+        }
+        if (!sideItems.empty()) {
+            zSoFar =
+                SortObjectsV2(sideItems, sortableOf, zSoFar, SortingType::YPosition, nullptr, recursionDepth, resolver);
+        }
+
+        // The doors and the things standing on the floor areas that this group claims.
+        std::vector<Handle<InteractableObjectBaseInit>> items;
+        // TODO(room editor): the doors of the group's door list.
+        for (int j = g.floorIdxFrom; j <= g.floorIdxUntil; ++j) {
+            const RoomEditorFloorData& entry = data.floors[j];
+            auto* children = floorsChildren.find(entry.floorColliders);
+            if (!children) {
+                continue;
+            }
+            const float top = entry.groupIdx == gr2Idx ? entry.floorColliders->owner().position2D().y
+                              : entry.groupIdx >= 0    ? data.groups[entry.groupIdx].bottomY
+                                                       : g.bottomY;
+            for (std::size_t c = 0; c < children->size();) {
+                const auto [object, y] = (*children)[c];
+                if (g.bottomY <= y && y <= top) {
+                    items.push_back(object);
+                    (*children)[c] = children->back();
+                    children->pop_back();
+                } else {
+                    ++c;
+                }
+            }
+            if (children->empty()) {
+                floorsChildren.erase(entry.floorColliders);
+            }
+        }
+        if (!items.empty()) {
+            zSoFar =
+                SortObjectsV2(items, sortableOf, zSoFar, SortingType::YPosition, nullptr, recursionDepth, resolver);
+        }
+    }
+
+    // What no group claimed.
+    const float minFloorY = data.ysTopToBottom.empty() ? 0 : data.ysTopToBottom.back();
+    std::vector<Handle<InteractableObjectBaseInit>> below;
+    for (const auto& [area, children] : floorsChildren) {
+        for (const auto& [object, y] : children) {
+            if (y < minFloorY - 0.01f) {
+                below.push_back(object);
+                continue;
+            }
+            std::string lines;
+            for (int k = 0; k < static_cast<int>(data.groups.size()); ++k) {
+                for (int j = data.groups[k].floorIdxFrom; j <= data.groups[k].floorIdxUntil; ++j) {
+                    if (data.floors[j].floorColliders == area) {
+                        lines += format("\n#{}, t={:.5f}, b={:.5f}", k, data.groups[k].topY, data.groups[k].bottomY);
+                    }
+                }
+            }
+            Log::Error(format("Not sorted child `{}` of floor collider `{}`. y={:.5f}, vals:\n{}", object->name(),
+                              area->owner().name(), y, lines.empty() ? "" : lines.substr(1)));
+        }
+    }
+    if (!below.empty()) {
+        zSoFar = SortObjectsV2(below, sortableOf, zSoFar, SortingType::YPosition, nullptr, recursionDepth, resolver);
+    }
+    const float leftLimit = cameraLeftLimitX.value();
+    const float rightLimit = cameraRightLimitX.value();
+    const auto report = [&](const auto& set, const std::string& what) {
+        for (const auto& item : set) {
+            if (item && item->hasOwner()) {
+                const float x = item->owner().position2D().x;
+                if (leftLimit <= x && x <= rightLimit) {
+                    Log::Error("Not sorted " + what + " `" + item->owner().name() + "`");
+                }
+            }
+        }
+    };
+    report(notSortedFloorVisuals, "floor visual");
+    report(notSortedFloorSeparators, "floor separator");
+    report(notSortedWalls, "wall");
+    report(notSortedSideWalls, "wall side");
+
+    for (const SnappedState& state : snapped) {
+        if (state.holderData.snapperObject &&
+            isOneOf(state.holderData.resolvedPair.maybeDefaultSnapType(), _ceilingTypes)) {
+            zSoFar = place(*state.holderData.snapperObject, recursionDepth, zSoFar);
+        }
+    }
+    // TODO(room editor): the analytics zones of the sorting data.
+    for (const Handle<kit::UIButton>& button :
+         {_midButtonX, _mainPivotButton, _leftSideCameraLimitButton, _rightSideCameraLimitButton,
+          _betweenFloorsVisualsButtonMinX, _betweenFloorsVisualsButtonMaxX}) {
+        if (button) {
+            zSoFar = SortingHelpers::SetWorldPosForSorting(MovableAbstraction(button->transform()), zSoFar, 0.1f, 0);
+        }
+    }
+    return zSoFar;
+}
+
+} // namespace dv::game

@@ -6,6 +6,7 @@
 #include "game/house/wall.h"
 #include "game/house/whole_floor.h"
 #include "game/room_editor/floor_preset.h"
+#include "game/room_editor/paintable.h"
 
 namespace dv::game {
 namespace {
@@ -34,6 +35,7 @@ void registerCatalogueTypes(TypeRegistry& types) {
 void registerRecords() {
     using Tag = SerializedPropertyType;
     using SerializedInteractableConverter::add;
+    add(Tag::PaintableUsingSpinePalette, PaintableUsingSpinePaletteSaveData::ReadFromJObject);
     add(Tag::RoomEditorWall, RoomEditorWallSaveData::ReadFromJObject);
     add(Tag::RoomEditorSideWall, RoomEditorWallSideSaveData::ReadFromJObject);
     add(Tag::RoomEditorWholeFloor, RoomEditorWholeFloorSaveData::ReadFromJObject);
@@ -55,6 +57,11 @@ void registerHouseTypes(TypeRegistry& types) {
     types.add<RoomEditorWall>("RoomEditorWall");
     types.add<RoomEditorWallSide>("RoomEditorWallSide");
     types.add<RoomEditorWholeFloor>("RoomEditorWholeFloor");
+    types.add<PaintableUsingSpinePalette>("PaintableUsingSpinePalette");
+    types.add<PaintableUsingSpinePaletteEntry>("PaintableUsingSpinePaletteEntry");
+    types.add<PaintableUsingSpinePaletteAsset>("PaintableUsingSpinePaletteAsset");
+    types.add<PaintableUsingSpinePaletteAssets>("PaintableUsingSpinePaletteAssets");
+    types.add<PaintableUsingSpinePaletteUseTypeAsset>("PaintableUsingSpinePaletteUseTypeAsset");
     registerCatalogueTypes(types);
     registerRecords();
 }

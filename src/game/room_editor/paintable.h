@@ -9,20 +9,16 @@
 #include "engine/scene/component.h"
 #include "game/figures/palettes.h"
 #include "game/objects/property.h"
+#include "game/room_editor/paint_assets.h"
+#include "game/saving/property_save_data.h"
 
 namespace dv::game {
 
 class LineRendererContours;
 class RoomEditorPaintEffectInit;
 
-/// Which of a paint's pictures a surface takes: a wall's, a floor's, a baseboard's. Compared by identity.
-class PaintableUsingSpinePaletteUseTypeAsset final : public Asset {};
-
-/// One paint that the player can choose.
-class PaintableUsingSpinePaletteAsset final : public Asset {};
-
-/// A named set of paints: those of walls, of floors, of a kind of furniture.
-class PaintableUsingSpinePaletteAssets final : public Asset {};
+/// Materials to draw with in place of the paint's own, for pictures of the catalogue.
+using MaterialReplacements = OrderedMap<Handle<Material>, Handle<Material>>;
 
 /// A paint that a surface of that set starts with.
 struct PaintableUsingSpinePaletteAssetsSingleSavableEntry {
@@ -45,14 +41,19 @@ struct PaintableUsingSpinePaletteEntryState {
     bool operator==(const PaintableUsingSpinePaletteEntryState&) const = default;
 };
 
-/// What all of an object's surfaces show, by the set of paints that each is painted from.
+/// What all of an object's surfaces show, by the set of paints that each is painted from. A set loads once per
+/// address, so its handle stands for its asset id. Each new state is a new choice, even with the same contents: states
+/// are shared and compared by identity.
 struct PaintableUsingSpinePaletteEntriesState {
     OrderedMap<Handle<PaintableUsingSpinePaletteAssets>, PaintableUsingSpinePaletteEntryState> states;
 };
+using PaintableUsingSpinePaletteEntriesStatePtr = std::shared_ptr<const PaintableUsingSpinePaletteEntriesState>;
 
 /// One painted surface of an object: a mesh through authored vertices.
 class PaintableUsingSpinePaletteEntry : public Component {
 public:
+    static void describe(TypeBuilder<PaintableUsingSpinePaletteEntry>& type);
+
     /// A texture coordinate: a fixed number, or read from where a transform is.
     using UvSource = Either<Handle<Transform>, float>;
 
@@ -83,30 +84,96 @@ public:
     /// While set, the surface shows this paint in this colour over its own.
     RxRef<Option<std::pair<Handle<PaintableUsingSpinePaletteAsset>, Color>>> tempOverlayRx;
 
+    /// Paints the surface with a paint of its set, in an entry of the paint's palette.
+    void Apply(const PaintableUsingSpinePaletteEntryState& state, bool forScreenshot, const ITracker& wholeItemTracker,
+               const MaterialReplacements* materialReplace);
+    /// What it was last painted with; none before the first paint.
+    const Option<PaintableUsingSpinePaletteEntryState>& applied() const { return _applied; }
+
 protected:
     Handle<PaintableUsingSpinePaletteAssets> _assets;
     Handle<PaintableUsingSpinePaletteUseTypeAsset> _useType;
     std::vector<Vertex> _vertices;
     std::vector<LineContourSettings> _contours;
+
+private:
+    Option<PaintableUsingSpinePaletteEntryState> _applied;
 };
 
-/// The property that paints an object's surfaces from palettes, and saves the choices.
-class PaintableUsingSpinePalette : public ISerializedInteractable {
+class PaintableUsingSpinePaletteSaveData;
+
+/// The property that paints an object's surfaces from palettes, keeps one choice for each set of paints that its
+/// entries use, and saves the choices.
+class PaintableUsingSpinePalette final : public ISerializedInteractable {
 public:
     using EntriesState = PaintableUsingSpinePaletteEntriesState;
+    using EntriesStatePtr = PaintableUsingSpinePaletteEntriesStatePtr;
     using EntryState = PaintableUsingSpinePaletteEntryState;
+    using SaveData = PaintableUsingSpinePaletteSaveData;
 
-    virtual std::span<const Handle<PaintableUsingSpinePaletteEntry>> entries() const = 0;
+    static void describe(TypeBuilder<PaintableUsingSpinePalette>& type);
+
+    std::span<const Handle<PaintableUsingSpinePaletteEntry>> entries() const { return _entries; }
+    void setEntries(std::vector<Handle<PaintableUsingSpinePaletteEntry>> entries) { _entries = std::move(entries); }
+    /// Each new state, before it is applied.
+    Observable<EntriesStatePtr> onEntriesStateChanged() const { return _onEntriesStateChanged; }
+
+    void PostLoadInit(const PostLoadInitCommonArgs& commonArgs) override;
+
     /// Sets and applies the default state first when there is none.
-    virtual EntriesState GetCurrentState(IBundleCache& bundleCache, bool forScreenshot,
-                                         const ITracker& wholeItemTracker) = 0;
-    /// Nothing happens when it equals the current one.
-    virtual void SetStateAndApplyIfDifferent(const EntriesState& state, bool forScreenshot,
-                                             const ITracker& wholeItemTracker) = 0;
-    /// Applies the current state again, as the surfaces' shapes have changed.
-    virtual void ForceApplySameState(IBundleCache& bundleCache, bool forScreenshot,
-                                     const ITracker& wholeItemTracker) = 0;
-    virtual Observable<EntriesState> onEntriesStateChanged() const = 0;
+    EntriesStatePtr GetCurrentState(IBundleCache& bundleCache, bool forScreenshot, const ITracker& wholeItemTracker);
+    /// Each set's default paint, in its default or a random colour. Always a new state, so always applied.
+    EntriesStatePtr SetDefaultStateAndApplyIfDifferent(IBundleCache& bundleCache, bool forScreenshot,
+                                                       const ITracker& wholeItemTracker);
+    /// Nothing happens when it is the current state itself.
+    void SetStateAndApplyIfDifferent(const EntriesStatePtr& state, bool forScreenshot, const ITracker& wholeItemTracker,
+                                     const MaterialReplacements* materialReplace = nullptr);
+    /// Applies the current state again without publishing it, as the surfaces' shapes have changed.
+    void ForceApplySameState(IBundleCache& bundleCache, bool forScreenshot, const ITracker& wholeItemTracker);
+    /// Puts back the saved choices, repairing what the authored paints no longer allow.
+    void SetStateFromSave(const SaveData& saveData, IBundleCache& bundleCache, const ITracker& wholeItemTracker);
+    PropertySaveDataPtr CreateSaveData() const override;
+
+private:
+    void Apply(bool forScreenshot, const ITracker& wholeItemTracker, const MaterialReplacements* materialReplace);
+    /// The sets of its entries, each once, in the order of the entries.
+    std::vector<Handle<PaintableUsingSpinePaletteAssets>> distinctSets() const;
+
+    std::vector<Handle<PaintableUsingSpinePaletteEntry>> _entries;
+    Subject2<EntriesStatePtr> _onEntriesStateChanged;
+    EntriesStatePtr _state;
+};
+
+/// The saved choice of one set: the palette entry's id ("" for none) and the paint's address.
+struct PaintableUsingSpinePaletteSavedEntry {
+    std::string p;
+    std::string i;
+
+    Option<TovoAnimationColorsPaletteIndex> paletteId() const;
+    BundleAssetRef<PaintableUsingSpinePaletteAsset> assetId() const {
+        return BundleAssetRef<PaintableUsingSpinePaletteAsset>(i);
+    }
+};
+
+class PaintableUsingSpinePaletteSaveData final : public ISerializedInteractableSaveData {
+public:
+    using Element = std::pair<std::string, PaintableUsingSpinePaletteSavedEntry>;
+
+    explicit PaintableUsingSpinePaletteSaveData(std::vector<Element> d) : d(std::move(d)) {}
+    explicit PaintableUsingSpinePaletteSaveData(const PaintableUsingSpinePaletteEntriesState& state);
+
+    /// By the set's address.
+    std::vector<Element> d;
+
+    /// Throws for a record of another shape.
+    static PropertySaveDataPtr ReadFromJObject(const Json& obj);
+    void WriteToJObject(Json& obj) const override;
+    SerializedPropertyType GetDataType() const override { return SerializedPropertyType::PaintableUsingSpinePalette; }
+    void restore(const PropertyRestore& restore) const override;
+
+    /// The choices whose set and paint still load; a later element of a set replaces an earlier one.
+    OrderedMap<Handle<PaintableUsingSpinePaletteAssets>, PaintableUsingSpinePaletteEntryState>
+    Load(IBundleCache& bundleCache) const;
 };
 
 /// What takes paint from a dragged paint item, for its own surfaces and for others that are painted with them.

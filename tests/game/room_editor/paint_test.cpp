@@ -1,0 +1,183 @@
+#include "core/json/json.h"
+#include "engine/assets/asset_catalogue.h"
+#include "game/room_editor/paint_assets.h"
+#include "game/room_editor/paintable.h"
+#include "support/game/location_test.h"
+
+namespace dv::game {
+namespace {
+
+using namespace dv::test;
+
+/// Wall paints: "blue", in a palette of two colours whose default is "sky", and "plain", without a palette. "stray"
+/// belongs to the floors' set, which no object of these tests uses.
+constexpr auto PAINTS = R"({
+    "wall": "PaintableUsingSpinePaletteUseTypeAsset",
+    "colours": {"TovoAnimationColorsPalette": {"purpose": "Clothing", "defaultPaletteIndex": "sky", "colors": {
+        "sky": ["#8ecbea", "#ffd45e"], "coral": ["#f47c6a", "#fffaf0"]}}},
+    "walls": {"PaintableUsingSpinePaletteAssets": {"defaultAsset": "blue"}},
+    "floors": {"PaintableUsingSpinePaletteAssets": {"defaultAsset": "stray"}},
+    "blue": {"PaintableUsingSpinePaletteAsset": {"belongsToGroups": ["walls"], "palette": "colours"}},
+    "plain": {"PaintableUsingSpinePaletteAsset": {"belongsToGroups": ["walls"], "outlineColor": "#204060"}},
+    "stray": {"PaintableUsingSpinePaletteAsset": {"belongsToGroups": ["floors"], "palette": "colours"}}
+})";
+
+/// A panel whose face and trim both wear a wall paint.
+constexpr auto PANEL = R"({"extends": "test/toy", "InteractableObjectHolder": {"interactableObject": {"properties": {
+        "PaintableUsingSpinePalette": {"entries": ["Face", "Trim"]}}}},
+    "children": {
+        "Face": {"PaintableUsingSpinePaletteEntry": {"assets": "paints/walls", "useType": "paints/wall"}},
+        "Trim": {"PaintableUsingSpinePaletteEntry": {"assets": "paints/walls", "useType": "paints/wall"}}}})";
+
+class PaintTest : public LocationTest {
+protected:
+    void SetUp() override {
+        LocationTest::SetUp();
+        addFile("house/paints.assets.json", PAINTS);
+        addTemplate("house/panel", PANEL);
+    }
+
+    PaintableUsingSpinePalette& panel() const { return property<PaintableUsingSpinePalette>("Panel"); }
+
+    /// The one choice of the wall paints, as "paint/colour".
+    std::string wallChoice() const {
+        const auto state =
+            panel().GetCurrentState(object("Panel").bundleCache(), false, object("Panel").sceneObjectTracker());
+        if (state->states.size() != 1) {
+            return format("{} sets", state->states.size());
+        }
+        const PaintableUsingSpinePaletteEntryState& entry = state->states.begin()->second;
+        return entry.asset->name() + "/" + (entry.index ? entry.index->paletteId() : "");
+    }
+
+    static std::string recordOf(const ISerializedInteractable& property) {
+        return SerializedInteractableConverter::WriteJson(property.CreateSaveData()).write();
+    }
+    static PropertySaveDataPtr read(std::string_view json) {
+        return SerializedInteractableConverter::ReadJson(Json::parse(json));
+    }
+};
+
+TEST_F(PaintTest, AnObjectStartsInItsSetsDefaultPaintAndComesBackInTheChosenOneAfterAReload) {
+    open(R"({"Panel": {"extends": "house/panel"}})");
+    EXPECT_EQ(wallChoice(), "blue/sky");
+    // Both surfaces of the set wear the one choice, and the record holds it once.
+    for (const auto& entry : panel().entries()) {
+        ASSERT_TRUE(entry->applied());
+        EXPECT_EQ(entry->applied()->asset->name(), "blue");
+    }
+    EXPECT_EQ(Json::parse(recordOf(panel())), Json::parse(R"({"t": 29, "d": [{"Key": "house/paints/walls",
+        "Value": {"p": "sky", "i": "house/paints/blue"}}]})"));
+
+    const auto set = assets().load<PaintableUsingSpinePaletteAssets>("house/paints/walls");
+    const auto coral = std::make_shared<const PaintableUsingSpinePaletteEntriesState>(
+        PaintableUsingSpinePaletteEntriesState{{{set,
+                                                 {Some(TovoAnimationColorsPaletteIndex("coral")),
+                                                  assets().load<PaintableUsingSpinePaletteAsset>("house/paints/blue"),
+                                                  None,
+                                                  {}}}}});
+    panel().SetStateAndApplyIfDifferent(coral, false, object("Panel").sceneObjectTracker());
+    reopen();
+    EXPECT_EQ(wallChoice(), "blue/coral");
+    EXPECT_EQ(panel().entries()[1]->applied()->index, Some(TovoAnimationColorsPaletteIndex("coral")));
+}
+
+TEST_F(PaintTest, AStateIsNewByIdentityAndEachNewOneIsPublishedAndApplied) {
+    open(R"({"Panel": {"extends": "house/panel"}})");
+    const ITracker& tracker = object("Panel").sceneObjectTracker();
+    const auto current = panel().GetCurrentState(object("Panel").bundleCache(), false, tracker);
+    int published = 0;
+    ITracker watching;
+    panel().onEntriesStateChanged().Subscribe(watching, [&](const auto&) { ++published; });
+
+    panel().SetStateAndApplyIfDifferent(current, false, tracker);
+    EXPECT_EQ(published, 0);
+    panel().SetStateAndApplyIfDifferent(std::make_shared<const PaintableUsingSpinePaletteEntriesState>(*current), false,
+                                        tracker);
+    EXPECT_EQ(published, 1);
+    EXPECT_NE(panel().GetCurrentState(object("Panel").bundleCache(), false, tracker), current);
+}
+
+TEST_F(PaintTest, ARecordThatNoLongerFitsThePaintsIsRepairedWithOneMessage) {
+    struct Case {
+        const char* name;
+        const char* value;
+        const char* error;
+        const char* choice;
+    };
+    const Case cases[] = {
+        {"kept", R"({"p": "coral", "i": "house/paints/blue"})", nullptr, "blue/coral"},
+        {"lost colour", R"({"p": "mint", "i": "house/paints/blue"})",
+         "Saved index PaletteIdx(mint) for asset blue is out of range, picking random one.", "blue/sky"},
+        {"no colour", R"({"p": "", "i": "house/paints/blue"})",
+         "No index found for asset blue in saved data, picking random one.", "blue/sky"},
+        {"no colour needed", R"({"p": "", "i": "house/paints/plain"})", nullptr, "plain/"},
+        // The set's default takes the saved colour when its palette still has it.
+        {"paint of another set", R"({"p": "coral", "i": "house/paints/stray"})",
+         "Asset with id house/paints/stray not found in assets picking default one.", "blue/coral"},
+        {"paint that is gone", R"({"p": "coral", "i": "house/paints/gone"})",
+         "Failed to load PaintableUsingSpinePaletteAsset with id BundleAssetRef(_address: house/paints/gone)",
+         "blue/sky"},
+    };
+    open(R"({"Panel": {"extends": "house/panel"}})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restoreWith("Panel",
+                    {read(format(R"({{"t": 29, "d": [{{"Key": "house/paints/walls", "Value": {}}}]}})", c.value))});
+        EXPECT_EQ(wallChoice(), c.choice);
+        const std::vector<std::string> errors = log.takeErrors();
+        if (c.error) {
+            ASSERT_FALSE(errors.empty());
+            EXPECT_THAT(errors.back(), testing::HasSubstr(c.error));
+        } else {
+            EXPECT_THAT(errors, testing::IsEmpty());
+        }
+    }
+
+    // A set that the object does not use is left out; one that the record lacks gets its default without a word.
+    restoreWith("Panel", {read(R"({"t": 29, "d": [{"Key": "house/paints/floors",
+        "Value": {"p": "coral", "i": "house/paints/stray"}}]})")});
+    EXPECT_EQ(wallChoice(), "blue/sky");
+    EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
+    restoreWith("Panel", {read(R"({"t": 29, "d": [{"Key": "house/paints/nowhere",
+        "Value": {"p": "", "i": "house/paints/blue"}}]})")});
+    EXPECT_EQ(log.take("Failed to load PaintableUsingSpinePaletteAssets with id house/paints/nowhere"), 1);
+    log.takeErrors();
+    EXPECT_EQ(wallChoice(), "blue/sky");
+}
+
+TEST_F(PaintTest, APaintNeedsAPaletteOrAnOutlineAndOnePaletteForAllItsPictures) {
+    addFile("house/checks.assets.json", R"({
+        "bare": {"PaintableUsingSpinePaletteAsset": {"belongsToGroups": ["paints/walls"]}},
+        "clear": {"PaintableUsingSpinePaletteAsset": {"belongsToGroups": ["paints/walls"], "palette": "paints/colours",
+                                                      "outlineColor": "#00000000"}}
+    })");
+    const auto errorsOf = [&](const std::string& address) {
+        return ToVector(assets().load<PaintableUsingSpinePaletteAsset>(address)->Validate(),
+                        [](const CustomError& error) { return error.error; });
+    };
+    EXPECT_THAT(errorsOf("house/checks/bare"),
+                testing::ElementsAre("Neither palette nor outline color is assigned to this "
+                                     "PaintableUsingSpinePaletteAsset. At least one of them must be assigned."));
+    EXPECT_THAT(errorsOf("house/checks/clear"), testing::IsEmpty());
+    EXPECT_THAT(errorsOf("house/paints/plain"), testing::IsEmpty());
+
+    const auto& blue = *assets().load<PaintableUsingSpinePaletteAsset>("house/paints/blue");
+    EXPECT_TRUE(blue.BelongsToGroup(*assets().load<PaintableUsingSpinePaletteAssets>("house/paints/walls")));
+    EXPECT_FALSE(blue.BelongsToGroup(*assets().load<PaintableUsingSpinePaletteAssets>("house/paints/floors")));
+}
+
+TEST_F(PaintTest, UseTypesOfOneNameAreOneKindOfSurface) {
+    addFile("house/other.assets.json", R"({"wall": "PaintableUsingSpinePaletteUseTypeAsset",
+                                           "floor": "PaintableUsingSpinePaletteUseTypeAsset"})");
+    const auto load = [&](const char* address) {
+        return assets().load<PaintableUsingSpinePaletteUseTypeAsset>(address);
+    };
+    EXPECT_TRUE(sameUseType(load("house/paints/wall"), load("house/other/wall")));
+    EXPECT_FALSE(sameUseType(load("house/paints/wall"), load("house/other/floor")));
+    EXPECT_FALSE(sameUseType(load("house/paints/wall"), {}));
+    EXPECT_TRUE(sameUseType({}, {}));
+}
+
+} // namespace
+} // namespace dv::game

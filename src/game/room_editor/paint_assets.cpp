@@ -1,6 +1,7 @@
 #include "game/room_editor/paint_assets.h"
 
 #include "core/types/type_builder.h"
+#include "engine/render/material.h"
 #include "game/figures/textures_provider.h"
 
 namespace dv::game {

@@ -1,3 +1,4 @@
+#include "core/collections/sequences.h"
 #include "core/json/json.h"
 #include "engine/assets/asset_catalogue.h"
 #include "game/room_editor/paint_assets.h"
@@ -23,11 +24,13 @@ constexpr auto PAINTS = R"({
 })";
 
 /// A panel whose face and trim both wear a wall paint.
-constexpr auto PANEL = R"({"extends": "test/toy", "InteractableObjectHolder": {"interactableObject": {"properties": {
+constexpr auto PANEL = R"({"extends": "test/thing", "InteractableObjectHolder": {"interactableObject": {"properties": {
         "PaintableUsingSpinePalette": {"entries": ["Face", "Trim"]}}}},
     "children": {
         "Face": {"PaintableUsingSpinePaletteEntry": {"assets": "paints/walls", "useType": "paints/wall"}},
         "Trim": {"PaintableUsingSpinePaletteEntry": {"assets": "paints/walls", "useType": "paints/wall"}}}})";
+
+constexpr auto PLACED_PANEL = R"({"Panel": {"extends": "house/panel"}})";
 
 class PaintTest : public LocationTest {
 protected:
@@ -59,7 +62,7 @@ protected:
 };
 
 TEST_F(PaintTest, AnObjectStartsInItsSetsDefaultPaintAndComesBackInTheChosenOneAfterAReload) {
-    open(R"({"Panel": {"extends": "house/panel"}})");
+    open(PLACED_PANEL);
     EXPECT_EQ(wallChoice(), "blue/sky");
     // Both surfaces of the set wear the one choice, and the record holds it once.
     for (const auto& entry : panel().entries()) {
@@ -83,12 +86,11 @@ TEST_F(PaintTest, AnObjectStartsInItsSetsDefaultPaintAndComesBackInTheChosenOneA
 }
 
 TEST_F(PaintTest, AStateIsNewByIdentityAndEachNewOneIsPublishedAndApplied) {
-    open(R"({"Panel": {"extends": "house/panel"}})");
+    open(PLACED_PANEL);
     const ITracker& tracker = object("Panel").sceneObjectTracker();
     const auto current = panel().GetCurrentState(object("Panel").bundleCache(), false, tracker);
     int published = 0;
-    ITracker watching;
-    panel().onEntriesStateChanged().Subscribe(watching, [&](const auto&) { ++published; });
+    panel().onEntriesStateChanged().Subscribe(tracker, [&](const auto&) { ++published; });
 
     panel().SetStateAndApplyIfDifferent(current, false, tracker);
     EXPECT_EQ(published, 0);
@@ -119,7 +121,7 @@ TEST_F(PaintTest, ARecordThatNoLongerFitsThePaintsIsRepairedWithOneMessage) {
          "Failed to load PaintableUsingSpinePaletteAsset with id BundleAssetRef(_address: house/paints/gone)",
          "blue/sky"},
     };
-    open(R"({"Panel": {"extends": "house/panel"}})");
+    open(PLACED_PANEL);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         restoreWith("Panel",

@@ -174,6 +174,10 @@ void PaintableUsingSpinePalette::SetStateFromSave(const SaveData& saveData, IBun
                                 wholeItemTracker, nullptr);
 }
 
+void PaintableUsingSpinePalette::SetStateFromSave(const SaveData& saveData) {
+    SetStateFromSave(saveData, owner().bundleCache(), owner().sceneObjectTracker());
+}
+
 PropertySaveDataPtr PaintableUsingSpinePalette::CreateSaveData() const {
     auto& self = const_cast<PaintableUsingSpinePalette&>(*this);
     if (!_state) {
@@ -232,7 +236,7 @@ void PaintableUsingSpinePaletteSaveData::WriteToJObject(Json& obj) const {
 
 void PaintableUsingSpinePaletteSaveData::restore(const PropertyRestore& restore) const {
     if (const auto paintable = restore.GetPropertyOrLog<PaintableUsingSpinePalette>()) {
-        paintable->SetStateFromSave(*this, restore.init.bundleCache(), restore.init.sceneObjectTracker());
+        paintable->SetStateFromSave(*this);
     }
 }
 

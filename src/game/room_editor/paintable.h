@@ -132,6 +132,8 @@ public:
     void ForceApplySameState(IBundleCache& bundleCache, bool forScreenshot, const ITracker& wholeItemTracker);
     /// Puts back the saved choices, repairing what the authored paints no longer allow.
     void SetStateFromSave(const SaveData& saveData, IBundleCache& bundleCache, const ITracker& wholeItemTracker);
+    /// The same, with its object's cache and tracker.
+    void SetStateFromSave(const SaveData& saveData);
     PropertySaveDataPtr CreateSaveData() const override;
 
 private:

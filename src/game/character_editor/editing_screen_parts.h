@@ -33,9 +33,6 @@ public:
 
     /// Every frame: the shown character's eyes follow a finger that is held down.
     virtual void FollowHeldFinger(CharacterEditorScreen& screen, const ITracker& tracker) = 0;
-
-    /// Randomizes the shown character with its form, through the screen's colour memory.
-    virtual void Randomize(CharacterEditorScreen& screen, const CharacterEditorInstance& visual) = 0;
 };
 
 /// Makes the parts for one opening of the window. Registered once by whoever builds them; without one the window shows

@@ -1,10 +1,12 @@
 #include "core/types/type_registry.h"
 #include "game/character_editor/item_groups.h"
+#include "game/character_editor/window.h"
 
 namespace dv::game {
 
 void registerCharacterEditorTypes(TypeRegistry& types) {
     types.add<CharacterEditorFormData>("CharacterEditorFormData");
+    types.add<CharacterEditorUI>("CharacterEditorUI");
 
     types.addKind<IItemsToShow, IItemsToShow::SkinPartsGroup>("SkinPartsGroup");
     types.addKind<IItemsToShow, IItemsToShow::ClothingGroup>("ClothingGroup");

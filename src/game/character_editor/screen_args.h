@@ -2,9 +2,13 @@
 
 // What a caller hands the character editor's window when it opens it.
 
-#include "core/reactive/rx_ref.h"
 #include "core/math/vector.h"
+#include "core/reactive/rx_ref.h"
 #include "game/character_editor/slots.h"
+
+namespace dv::engine {
+class UiRect;
+}
 
 namespace dv::game {
 

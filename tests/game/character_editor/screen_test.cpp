@@ -88,10 +88,15 @@ public:
             character, form, [](const TovoSpineFloat&) { return SliderData::Action([](float, const std::string&) {}); },
             tracker));
     }
-    Option<MainData> MakeMainData(CharacterEditorScreen&, const CharacterEditorInstance&, int, int, bool,
-                                  const ITracker&) override {
-        return None;
+    Option<MainData> MakeMainData(CharacterEditorScreen&, const CharacterEditorInstance& visual, int, int,
+                                  bool isTablet, const ITracker& tracker) override {
+        ++mainDatas;
+        tracker.Track([] { ++mainDatasEnded; });
+        return MainData{.instance = visual, .itemsPerRow = isTablet ? 4 : 3};
     }
+
+    inline static int mainDatas = 0;
+    inline static int mainDatasEnded = 0;
     void SetupColorsLayout(CharacterEditorScreen&, const RxVal<Option<MainData>>&, const ITracker&) override {}
     void SetupItemsLayout(CharacterEditorScreen&, const RxVal<Option<MainData>>&, const ITracker&) override {}
     void FollowHeldFinger(CharacterEditorScreen&, const ITracker&) override {}
@@ -257,6 +262,35 @@ TEST_F(CharacterEditorScreenTest, SavingANewCharacterFillsItsSlotAndMarksItNew) 
     screen.Save();
     EXPECT_FALSE(CharacterEditorPrefs::newCharacterWasCreated());
     EXPECT_EQ(test::analyticsEvents("CE_edit_char").size(), 1u);
+}
+
+TEST_F(CharacterEditorScreenTest, OnlyAnotherFormRebuildsTheCharacterAndEveryInputRemakesTheMainData) {
+    CharacterEditorScreen& screen = openWindow();
+    choose(0);
+    ASSERT_EQ(built, 1);
+    std::vector<int> perRow;
+    screen.mainRx().Subscribe(tracker,
+                              [&](const Option<MainData>& main) { perRow.push_back(main ? main->itemsPerRow : 0); });
+    EXPECT_THAT(perRow, ElementsAre(3));
+
+    const CharacterEditorHistoryEntry first = *screen.history.currentState();
+    screen.history.PushWithoutLimit(first.WithCategoryIdx(0).WithColorScroll(0.5f));
+    EXPECT_EQ(built, 1);
+    screen.history.PushWithoutLimit(first.WithFormData(form("tall")));
+    EXPECT_EQ(built, 2);
+    screen.history.Undo();
+    EXPECT_EQ(built, 3);
+
+    const int before = FakeParts::mainDatas;
+    canvasSize.setValue({1000, 1000});
+    screen.forceUpdateSubj.Push();
+    EXPECT_EQ(FakeParts::mainDatas, before + 2);
+    EXPECT_EQ(FakeParts::mainDatasEnded, FakeParts::mainDatas - 1) << "each main data ends the one before";
+    EXPECT_EQ(perRow.back(), 4);
+
+    screen.history.Clear();
+    EXPECT_FALSE(screen.instantiatedVisualRx.value());
+    EXPECT_EQ(perRow.back(), 0);
 }
 
 TEST_F(CharacterEditorScreenTest, SavingWithoutACharacterLogsAndCloses) {

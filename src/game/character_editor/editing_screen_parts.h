@@ -7,7 +7,7 @@
 
 namespace dv::game {
 
-class CharacterEditorScreen;
+class CharacterEditorUIInit;
 
 class CharacterEditorEditingParts {
 public:
@@ -16,23 +16,23 @@ public:
     /// Makes the character of `form` under the screen's character target, with its category and sub-category buttons,
     /// and keeps it in step with the newest history entry: each entry is applied to it, after which the screen's
     /// `instantiatedVisualRx` holds it. Everything goes, the character too, when `tracker` ends.
-    virtual void ShowVisual(CharacterEditorScreen& screen, const CharacterFormDataResolved& form,
+    virtual void ShowVisual(CharacterEditorUIInit& screen, const CharacterFormDataResolved& form,
                             const ITracker& tracker) = 0;
 
     /// The item buttons of one sub-category of the shown character, its slider and its colour source. None where an
     /// index lies outside its list. What it subscribes ends with `tracker`.
-    virtual Option<MainData> MakeMainData(CharacterEditorScreen& screen, const CharacterEditorInstance& visual,
+    virtual Option<MainData> MakeMainData(CharacterEditorUIInit& screen, const CharacterEditorInstance& visual,
                                           int categoryIdx, int subCategoryIdx, bool isTablet,
                                           const ITracker& tracker) = 0;
 
     /// The colour buttons and the item buttons, following the main data.
-    virtual void SetupColorsLayout(CharacterEditorScreen& screen, const RxVal<Option<MainData>>& mainRx,
+    virtual void SetupColorsLayout(CharacterEditorUIInit& screen, const RxVal<Option<MainData>>& mainRx,
                                    const ITracker& tracker) = 0;
-    virtual void SetupItemsLayout(CharacterEditorScreen& screen, const RxVal<Option<MainData>>& mainRx,
+    virtual void SetupItemsLayout(CharacterEditorUIInit& screen, const RxVal<Option<MainData>>& mainRx,
                                   const ITracker& tracker) = 0;
 
     /// Every frame: the shown character's eyes follow a finger that is held down.
-    virtual void FollowHeldFinger(CharacterEditorScreen& screen, const ITracker& tracker) = 0;
+    virtual void FollowHeldFinger(CharacterEditorUIInit& screen, const ITracker& tracker) = 0;
 };
 
 /// Makes the parts for one opening of the window. Registered once by whoever builds them; without one the window shows

@@ -72,12 +72,12 @@ void setNewlyCreatedCharacterIds(const OrderedSet<int>& ids) {
 
 // The slot strip
 
-std::string CharacterEntryData::ToString() const {
+std::string CharacterEntryButtonData::ToString() const {
     return format("Data(buttonOnClick: {}, state: {}, idx: {})", buttonOnClick ? "set" : "null",
                   static_cast<int>(state), idx);
 }
 
-bool CharacterEntryData::operator==(const CharacterEntryData& other) const {
+bool CharacterEntryButtonData::operator==(const CharacterEntryButtonData& other) const {
     return state == other.state && idx == other.idx && form == other.form && slot == other.slot;
 }
 
@@ -123,7 +123,7 @@ bool CharacterEntriesStrip::Click(int idx) {
 
 // The window
 
-CharacterEditorScreen::CharacterEditorScreen(const ITracker& tracker, ShowWindowArgs args, Services services,
+CharacterEditorUIInit::CharacterEditorUIInit(const ITracker& tracker, ShowWindowArgs args, Services services,
                                              Option<CharacterToEditData> characterToEdit,
                                              Option<Target> maybeScrollTarget, RxRef<bool> isVisibleRx,
                                              std::function<void()> close,
@@ -186,22 +186,22 @@ CharacterEditorScreen::CharacterEditorScreen(const ITracker& tracker, ShowWindow
     TryDirectEdit();
 }
 
-CharacterEditorScreen::~CharacterEditorScreen() {
+CharacterEditorUIInit::~CharacterEditorUIInit() {
     *_alive = false;
 }
 
-Option<CharacterFormDataResolved> CharacterEditorScreen::FormOf(const std::string& templateAddress) const {
+Option<CharacterFormDataResolved> CharacterEditorUIInit::FormOf(const std::string& templateAddress) const {
     return FirstOpt(_services.formDatas, [&](const CharacterFormDataResolved& form) {
         return form.formData && form.formData->characterTemplateMesh().addressStr() == templateAddress;
     });
 }
 
-void CharacterEditorScreen::SetupAnalytics() {
+void CharacterEditorUIInit::SetupAnalytics() {
     _activeAnalyticsEvtRx =
         Zip(stateRx, instantiatedVisualRx, categoryIdx, subCategoryIdx,
-            [](CharacterEditorState state, const Option<CharacterEditorInstance>& visual, int category,
+            [](CharacterEditorUIState state, const Option<CharacterEditorInstance>& visual, int category,
                int subCategory) -> Option<std::string> {
-                if (state == CharacterEditorState::Entries) {
+                if (state == CharacterEditorUIState::Entries) {
                     return std::string("ce_main");
                 }
                 if (!visual || category < 0 || category >= static_cast<int>(visual->categories.size())) {
@@ -233,10 +233,10 @@ void CharacterEditorScreen::SetupAnalytics() {
 
 // Entries
 
-void CharacterEditorScreen::SetupEntriesList() {
-    _entriesRx = Zip(_args.savedCharsRx, stateRx, [this](const CharactersState& state, CharacterEditorState screen) {
-        std::vector<CharacterEntryData> entries;
-        if (screen == CharacterEditorState::Editor) {
+void CharacterEditorUIInit::SetupEntriesList() {
+    _entriesRx = Zip(_args.savedCharsRx, stateRx, [this](const CharactersState& state, CharacterEditorUIState screen) {
+        std::vector<CharacterEntryButtonData> entries;
+        if (screen == CharacterEditorUIState::Editor) {
             return entries;
         }
         for (int idx = 0; idx < static_cast<int>(state.characters.size()); idx++) {
@@ -248,7 +248,7 @@ void CharacterEditorScreen::SetupEntriesList() {
     });
 }
 
-void CharacterEditorScreen::ScrollToEntry(const Target& target) {
+void CharacterEditorUIInit::ScrollToEntry(const Target& target) {
     if (const Option<int> idx = target.AsCharacterIdx()) {
         strip.ScrollTo(*idx);
         return;
@@ -259,23 +259,23 @@ void CharacterEditorScreen::ScrollToEntry(const Target& target) {
     strip.ScrollTo(empty == characters.end() ? 0 : static_cast<int>(empty - characters.begin()));
 }
 
-void CharacterEditorScreen::ClickEntry(int idx) {
-    const std::vector<CharacterEntryData> entries = _entriesRx.value();
+void CharacterEditorUIInit::ClickEntry(int idx) {
+    const std::vector<CharacterEntryButtonData> entries = _entriesRx.value();
     if (idx >= 0 && idx < static_cast<int>(entries.size()) && entries[idx].buttonOnClick) {
         entries[idx].buttonOnClick();
     }
 }
 
-void CharacterEditorScreen::DeleteEntry(int idx) {
-    const std::vector<CharacterEntryData> entries = _entriesRx.value();
+void CharacterEditorUIInit::DeleteEntry(int idx) {
+    const std::vector<CharacterEntryButtonData> entries = _entriesRx.value();
     if (idx >= 0 && idx < static_cast<int>(entries.size()) && entries[idx].deleteOnClick) {
         entries[idx].deleteOnClick();
     }
 }
 
-CharacterEntryData CharacterEditorScreen::ExistingCharacter(const CharacterFormDataResolved& form, int idx,
-                                                            const ICharacterSlotResultNonEmpty& slot) {
-    CharacterEntryData data{CharacterEntryData::State::Character, idx, form, slot, {}, {}};
+CharacterEntryButtonData CharacterEditorUIInit::ExistingCharacter(const CharacterFormDataResolved& form, int idx,
+                                                                  const ICharacterSlotResultNonEmpty& slot) {
+    CharacterEntryButtonData data{CharacterEntryButtonData::State::Character, idx, form, slot, {}, {}};
     data.buttonOnClick = [this, form, idx, slot] {
         if (strip.Click(idx)) {
             OpenEditCharacter(form, idx, slot);
@@ -304,8 +304,8 @@ CharacterEntryData CharacterEditorScreen::ExistingCharacter(const CharacterFormD
     return data;
 }
 
-CharacterEntryData CharacterEditorScreen::EmptySlot(int idx) {
-    CharacterEntryData data{CharacterEntryData::State::Empty, idx, None, None, {}, {}};
+CharacterEntryButtonData CharacterEditorUIInit::EmptySlot(int idx) {
+    CharacterEntryButtonData data{CharacterEntryButtonData::State::Empty, idx, None, None, {}, {}};
     data.buttonOnClick = [this, idx] {
         if (strip.Click(idx)) {
             CreateCharacter(idx);
@@ -314,7 +314,7 @@ CharacterEntryData CharacterEditorScreen::EmptySlot(int idx) {
     return data;
 }
 
-void CharacterEditorScreen::CreateCharacter(int idx) {
+void CharacterEditorUIInit::CreateCharacter(int idx) {
     logEvent("CE_create_char");
     const CharacterFormDataResolved form = _services.formDatas.front();
     const CharacterEditorSaveDataResolved record{form.formData->characterTemplateMesh(),
@@ -325,7 +325,7 @@ void CharacterEditorScreen::CreateCharacter(int idx) {
                  form, form.defaultCharacterSaveData);
 }
 
-void CharacterEditorScreen::OpenEditCharacter(const CharacterFormDataResolved& form, int idx,
+void CharacterEditorUIInit::OpenEditCharacter(const CharacterFormDataResolved& form, int idx,
                                               const ICharacterSlotResultNonEmpty& slot) {
     // Only one opening waits behind the advert; a second tap would wipe the edits begun after the first.
     if (_pendingOpening) {
@@ -345,7 +345,7 @@ void CharacterEditorScreen::OpenEditCharacter(const CharacterFormDataResolved& f
         _pendingOpening.reset();
         // The window moved on while the advert played, or the slot holds something else now.
         const auto& characters = _args.savedCharsRx.value().characters;
-        if (stateRx.value() != CharacterEditorState::Entries || idx >= static_cast<int>(characters.size()) ||
+        if (stateRx.value() != CharacterEditorUIState::Entries || idx >= static_cast<int>(characters.size()) ||
             characters[idx] != slot.result()) {
             return;
         }
@@ -354,17 +354,17 @@ void CharacterEditorScreen::OpenEditCharacter(const CharacterFormDataResolved& f
     });
 }
 
-void CharacterEditorScreen::StartEditing(ICurrentlyEditedCharacter edited, const CharacterFormDataResolved& form,
+void CharacterEditorUIInit::StartEditing(ICurrentlyEditedCharacter edited, const CharacterFormDataResolved& form,
                                          std::shared_ptr<const CharacterSaveDataResolved> data) {
     _pendingOpening.reset();
-    stateRx.setValue(CharacterEditorState::Editor);
+    stateRx.setValue(CharacterEditorUIState::Editor);
     editingIdx.setValue(std::move(edited));
     categoryIdx.setValue(0);
     subCategoryIdx.setValue(0);
     history.Reset(CharacterEditorHistoryEntry::Initial(form, std::move(data)));
 }
 
-void CharacterEditorScreen::TryDirectEdit() {
+void CharacterEditorUIInit::TryDirectEdit() {
     if (!_characterToEdit || !_characterToEdit->toEdit) {
         return;
     }
@@ -382,7 +382,7 @@ void CharacterEditorScreen::TryDirectEdit() {
 
 // The shown character
 
-void CharacterEditorScreen::SetupChangesDetection() {
+void CharacterEditorUIInit::SetupChangesDetection() {
     const RxVal<Option<CharacterFormDataResolved>> formRx = history.latestEntry().Map(
         [](const Option<CharacterEditorHistoryEntry>& entry) -> Option<CharacterFormDataResolved> {
             return entry ? Some(entry->formData) : None;
@@ -401,11 +401,11 @@ void CharacterEditorScreen::SetupChangesDetection() {
 
 // Buttons
 
-void CharacterEditorScreen::Undo() {
+void CharacterEditorUIInit::Undo() {
     history.Undo();
 }
 
-void CharacterEditorScreen::Randomize() {
+void CharacterEditorUIInit::Randomize() {
     const Option<CharacterEditorInstance> visual = instantiatedVisualRx.value();
     if (!visual || !visual->instance || !_services.clothesSettings) {
         return;
@@ -421,7 +421,7 @@ void CharacterEditorScreen::Randomize() {
     logEvent("ce_randomize");
 }
 
-void CharacterEditorScreen::Save() {
+void CharacterEditorUIInit::Save() {
     // Saving ends the views that hold this screen's buttons, so everything it needs is copied first.
     const Option<CharacterEditorInstance> visual = instantiatedVisualRx.value();
     const Option<ICurrentlyEditedCharacter> edited = editingIdx.value();
@@ -449,7 +449,7 @@ void CharacterEditorScreen::Save() {
         const CharacterEditorSaveDataResolved record{templateRef, data, CharacterEditorSaveEntry::now()};
         _args.setSlot(idx, entry->entry.result().WithSaveData(record, _args.commonArgs(), idx));
         ScrollToEntry(Target::CharacterIdx{idx});
-        stateRx.setValue(CharacterEditorState::Entries);
+        stateRx.setValue(CharacterEditorUIState::Entries);
         history.Clear();
         return;
     }
@@ -462,7 +462,7 @@ void CharacterEditorScreen::Save() {
     Close();
 }
 
-void CharacterEditorScreen::Close() {
+void CharacterEditorUIInit::Close() {
     if (_close) {
         _close();
     }

@@ -11,7 +11,7 @@
 
 namespace dv::game {
 
-enum class CharacterEditorState { Entries = 0, Editor = 1 };
+enum class CharacterEditorUIState { Entries = 0, Editor = 1 };
 
 /// What the editor keeps between openings and restarts.
 namespace CharacterEditorPrefs {
@@ -32,7 +32,7 @@ std::string CharacterIdsText(const OrderedSet<int>& ids);
 } // namespace CharacterEditorPrefs
 
 /// One button of the slot strip.
-struct CharacterEntryData {
+struct CharacterEntryButtonData {
     enum class State { Empty = 0, Character = 1, EditorCreateCharacter = 3 };
 
     State state = State::Empty;
@@ -46,7 +46,7 @@ struct CharacterEntryData {
 
     std::string ToString() const;
     /// By what it shows.
-    bool operator==(const CharacterEntryData& other) const;
+    bool operator==(const CharacterEntryButtonData& other) const;
 };
 
 /// Keeps one entry of the slot strip in the middle of its viewport. Positions are the x of the strip's content, which
@@ -74,7 +74,7 @@ public:
 };
 
 /// The editor's window, for one opening.
-class CharacterEditorScreen {
+class CharacterEditorUIInit {
 public:
     using Target = CharacterSelectionData::Target;
 
@@ -97,15 +97,15 @@ public:
         float aspectRatioForTabletMode = 1.6f;
     };
 
-    CharacterEditorScreen(const ITracker& tracker, ShowWindowArgs args, Services services,
+    CharacterEditorUIInit(const ITracker& tracker, ShowWindowArgs args, Services services,
                           Option<CharacterToEditData> characterToEdit, Option<Target> maybeScrollTarget,
                           RxRef<bool> isVisibleRx, std::function<void()> close,
                           std::unique_ptr<CharacterEditorEditingParts> parts);
-    ~CharacterEditorScreen();
-    CharacterEditorScreen(const CharacterEditorScreen&) = delete;
-    CharacterEditorScreen& operator=(const CharacterEditorScreen&) = delete;
+    ~CharacterEditorUIInit();
+    CharacterEditorUIInit(const CharacterEditorUIInit&) = delete;
+    CharacterEditorUIInit& operator=(const CharacterEditorUIInit&) = delete;
 
-    RxRef<CharacterEditorState> stateRx{CharacterEditorState::Entries};
+    RxRef<CharacterEditorUIState> stateRx{CharacterEditorUIState::Entries};
     CharacterEditorHistory history;
     RxRef<Option<ICurrentlyEditedCharacter>> editingIdx{None};
     RxRef<int> categoryIdx{0};
@@ -126,7 +126,7 @@ public:
     RxVal<bool> isTabletRx() const { return _isTabletRx; }
     /// "ce_main" on the slots, "ce_" and the sub-category's name while editing, None without one.
     RxVal<Option<std::string>> activeAnalyticsEvtRx() const { return _activeAnalyticsEvtRx; }
-    RxVal<std::vector<CharacterEntryData>> entriesRx() const { return _entriesRx; }
+    RxVal<std::vector<CharacterEntryButtonData>> entriesRx() const { return _entriesRx; }
     RxVal<Option<MainData>> mainRx() const { return _mainRx; }
     /// The first form whose template has that address.
     Option<CharacterFormDataResolved> FormOf(const std::string& templateAddress) const;
@@ -146,9 +146,9 @@ private:
     void SetupAnalytics();
     void SetupEntriesList();
     void SetupChangesDetection();
-    CharacterEntryData ExistingCharacter(const CharacterFormDataResolved& form, int idx,
-                                         const ICharacterSlotResultNonEmpty& slot);
-    CharacterEntryData EmptySlot(int idx);
+    CharacterEntryButtonData ExistingCharacter(const CharacterFormDataResolved& form, int idx,
+                                               const ICharacterSlotResultNonEmpty& slot);
+    CharacterEntryButtonData EmptySlot(int idx);
     void CreateCharacter(int idx);
     void OpenEditCharacter(const CharacterFormDataResolved& form, int idx, const ICharacterSlotResultNonEmpty& slot);
     void StartEditing(ICurrentlyEditedCharacter edited, const CharacterFormDataResolved& form,
@@ -164,7 +164,7 @@ private:
     std::unique_ptr<CharacterEditorEditingParts> _parts;
     RxVal<bool> _isTabletRx;
     RxVal<Option<std::string>> _activeAnalyticsEvtRx;
-    RxVal<std::vector<CharacterEntryData>> _entriesRx;
+    RxVal<std::vector<CharacterEntryButtonData>> _entriesRx;
     RxVal<Option<MainData>> _mainRx;
     RxRef<int> _forceUpdateCount{0};
     DisposableTracker _mainRxSubTracker;

@@ -63,7 +63,7 @@ void CharacterEditorUI::describe(TypeBuilder<CharacterEditorUI>& type) {
 
 PopupWrapper<Unit> CharacterEditorUI::AsWindow(ShowWindowArgs args, Option<CharacterToEditData> characterToEdit,
                                                Option<Target> maybeScrollTarget,
-                                               CharacterEditorScreen::Services services, RxRef<bool> isVisibleRx) {
+                                               CharacterEditorUIInit::Services services, RxRef<bool> isVisibleRx) {
     const Handle<CharacterEditorUI> self = this;
     services.aspectRatioForTabletMode = _aspectRatioForTabletMode;
     auto show = [self, args = std::move(args), characterToEdit = std::move(characterToEdit), maybeScrollTarget,
@@ -71,7 +71,7 @@ PopupWrapper<Unit> CharacterEditorUI::AsWindow(ShowWindowArgs args, Option<Chara
                  isVisibleRx](const ITracker& tracker, const PopupWrapper<Unit>::CloseAction& close) {
         self->sceneObject().setActive(true);
         self->_closeButton->onClick().Subscribe(tracker, [close] { close(Unit()); });
-        CharacterEditorScreen::Services withConfirmation = services;
+        CharacterEditorUIInit::Services withConfirmation = services;
         withConfirmation.confirmDelete = [self](const ITracker& popupTracker) {
             const Promise<bool> answer;
             playToEnd(self->_confirmDeletePopup, true).Subscribe([self, answer, popupTracker] {
@@ -88,7 +88,7 @@ PopupWrapper<Unit> CharacterEditorUI::AsWindow(ShowWindowArgs args, Option<Chara
             });
             return answer.future();
         };
-        self->_screen = std::make_unique<CharacterEditorScreen>(
+        self->_screen = std::make_unique<CharacterEditorUIInit>(
             tracker, args, std::move(withConfirmation), characterToEdit, maybeScrollTarget, isVisibleRx,
             [close] { close(Unit()); }, MakeCharacterEditorEditingParts());
         tracker.Track([self] {
@@ -104,7 +104,7 @@ PopupWrapper<Unit> CharacterEditorUI::AsWindow(ShowWindowArgs args, Option<Chara
             Unit()};
 }
 
-void CharacterEditorUI::bind(CharacterEditorScreen& screen, const ITracker& tracker) {
+void CharacterEditorUI::bind(CharacterEditorUIInit& screen, const ITracker& tracker) {
     const bool authoring = screen.services().insideAuthoringTool;
     for (const Handle<UIButton>& button : {_copySaveDataButton, _deleteBabyButton, _editBabyButton}) {
         if (button) {
@@ -127,16 +127,16 @@ void CharacterEditorUI::bind(CharacterEditorScreen& screen, const ITracker& trac
             self->_stateToggleForTabletMode.SetInstant(isTablet);
         }
     });
-    screen.stateRx.Subscribe(tracker, [self](CharacterEditorState state) {
+    screen.stateRx.Subscribe(tracker, [self](CharacterEditorUIState state) {
         if (!self) {
             return;
         }
         self->_stateToggleForState.DoTransitionManualUpdate(state);
         self->_categoriesScrollInStartedAt =
-            state == CharacterEditorState::Editor ? Some(engine::clocks().unscaledTime()) : None;
+            state == CharacterEditorUIState::Editor ? Some(engine::clocks().unscaledTime()) : None;
     });
 
-    CharacterEditorScreen* const owner = &screen;
+    CharacterEditorUIInit* const owner = &screen;
     _undoButton->Apply(UIButton::Data([owner] { owner->Undo(); }, screen.history.undoDisabled().Map([](bool disabled) {
                            return disabled ? Some(UIButton::StateOverride::Disabled) : None;
                        })),
@@ -150,7 +150,7 @@ float CharacterEditorUI::entryStep() const {
     return width + (_entriesGroup ? _entriesGroup->spacing() : 0);
 }
 
-void CharacterEditorUI::snapEntries(CharacterEditorScreen& screen) {
+void CharacterEditorUI::snapEntries(CharacterEditorUIInit& screen) {
     if (!_entriesScrollRect || !_entriesScrollRect->content()) {
         return;
     }

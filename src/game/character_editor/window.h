@@ -22,27 +22,29 @@ namespace dv::game {
 
 class CharacterEditorUI final : public Component {
 public:
-    using Target = CharacterEditorScreen::Target;
+    using Init = CharacterEditorUIInit;
+    using State = CharacterEditorUIState;
+    using Target = CharacterEditorUIInit::Target;
 
     static void describe(TypeBuilder<CharacterEditorUI>& type);
 
     /// One opening: the window shows the screen that it builds for the popup's life, and closes with nothing.
     PopupWrapper<Unit> AsWindow(ShowWindowArgs args, Option<CharacterToEditData> characterToEdit,
-                                Option<Target> maybeScrollTarget, CharacterEditorScreen::Services services,
+                                Option<Target> maybeScrollTarget, CharacterEditorUIInit::Services services,
                                 RxRef<bool> isVisibleRx);
 
     const Handle<Transform>& mainCharacterTarget() const { return _mainCharacterTarget; }
     float aspectRatioForTabletMode() const { return _aspectRatioForTabletMode; }
     /// While it is shown.
-    CharacterEditorScreen* screen() const { return _screen.get(); }
+    CharacterEditorUIInit* screen() const { return _screen.get(); }
 
     /// The slot buttons' look: they stand still, but the strip under them moves.
     static constexpr float CATEGORIES_SCROLL_IN_SECONDS = 0.75f;
 
 private:
     void onUpdate() override;
-    void bind(CharacterEditorScreen& screen, const ITracker& tracker);
-    void snapEntries(CharacterEditorScreen& screen);
+    void bind(CharacterEditorUIInit& screen, const ITracker& tracker);
+    void snapEntries(CharacterEditorUIInit& screen);
     float entryStep() const;
 
     Handle<UIButton> _randomizeButton;
@@ -70,10 +72,10 @@ private:
     Handle<FlowTweenManagerV2> _confirmDeletePopup;
     kit::StateToggleBool _stateToggleForTabletMode;
     float _aspectRatioForTabletMode = 1.6f;
-    kit::StateToggleEnum<CharacterEditorState> _stateToggleForState;
+    kit::StateToggleEnum<CharacterEditorUIState> _stateToggleForState;
     Handle<FlowTweenManagerV2> _showWindowTween;
 
-    std::unique_ptr<CharacterEditorScreen> _screen;
+    std::unique_ptr<CharacterEditorUIInit> _screen;
     /// In unscaled time, since the editing screen last came.
     Option<float> _categoriesScrollInStartedAt;
 };

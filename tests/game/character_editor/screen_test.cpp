@@ -20,7 +20,7 @@ namespace {
 using namespace dv::test;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using State = CharacterEntryData::State;
+using State = CharacterEntryButtonData::State;
 using Strip = CharacterEntriesStrip;
 
 TEST(CharacterEditorPrefsTest, TheNewCharactersIdsSkipWhatIsNoNumber) {
@@ -80,7 +80,7 @@ public:
     explicit FakeParts(std::function<Handle<SpineCharacter>()> spawn, int* built)
         : _spawn(std::move(spawn)), _built(built) {}
 
-    void ShowVisual(CharacterEditorScreen& screen, const CharacterFormDataResolved& form,
+    void ShowVisual(CharacterEditorUIInit& screen, const CharacterFormDataResolved& form,
                     const ITracker& tracker) override {
         ++*_built;
         const Handle<SpineCharacter> character = _spawn();
@@ -88,7 +88,7 @@ public:
             character, form, [](const TovoSpineFloat&) { return SliderData::Action([](float, const std::string&) {}); },
             tracker));
     }
-    Option<MainData> MakeMainData(CharacterEditorScreen&, const CharacterEditorInstance& visual, int, int,
+    Option<MainData> MakeMainData(CharacterEditorUIInit&, const CharacterEditorInstance& visual, int, int,
                                   bool isTablet, const ITracker& tracker) override {
         ++mainDatas;
         tracker.Track([] { ++mainDatasEnded; });
@@ -97,16 +97,16 @@ public:
 
     inline static int mainDatas = 0;
     inline static int mainDatasEnded = 0;
-    void SetupColorsLayout(CharacterEditorScreen&, const RxVal<Option<MainData>>&, const ITracker&) override {}
-    void SetupItemsLayout(CharacterEditorScreen&, const RxVal<Option<MainData>>&, const ITracker&) override {}
-    void FollowHeldFinger(CharacterEditorScreen&, const ITracker&) override {}
+    void SetupColorsLayout(CharacterEditorUIInit&, const RxVal<Option<MainData>>&, const ITracker&) override {}
+    void SetupItemsLayout(CharacterEditorUIInit&, const RxVal<Option<MainData>>&, const ITracker&) override {}
+    void FollowHeldFinger(CharacterEditorUIInit&, const ITracker&) override {}
 
 private:
     std::function<Handle<SpineCharacter>()> _spawn;
     int* _built;
 };
 
-class CharacterEditorScreenTest : public CharacterEditorTest {
+class CharacterEditorUIInitTest : public CharacterEditorTest {
 protected:
     void SetUp() override {
         CharacterEditorTest::SetUp();
@@ -119,8 +119,8 @@ protected:
         CharacterEditorTest::TearDown();
     }
 
-    CharacterEditorScreen& openWindow(Option<CharacterToEditData> toEdit = None,
-                                      Option<CharacterEditorScreen::Target> target = None,
+    CharacterEditorUIInit& openWindow(Option<CharacterToEditData> toEdit = None,
+                                      Option<CharacterEditorUIInit::Target> target = None,
                                       std::vector<CharacterFormDataResolved> forms = {}) {
         ShowWindowArgs args;
         args.savedCharsRx = slots;
@@ -131,7 +131,7 @@ protected:
             slots.setValue(CharactersState{characters});
         };
         args.worldSpaceCanvasSize = canvasSize;
-        CharacterEditorScreen::Services services;
+        CharacterEditorUIInit::Services services;
         services.formDatas = forms.empty() ? std::vector{form("doll"), form("tall")} : forms;
         services.templatesCache = commonArgs().initParameters->templatesCache;
         services.showInterstitial = [this] { return interstitial.future(); };
@@ -169,7 +169,7 @@ protected:
     }
 
     std::vector<State> entryStates() const {
-        return ToVector(window->entriesRx().value(), [](const CharacterEntryData& entry) { return entry.state; });
+        return ToVector(window->entriesRx().value(), [](const CharacterEntryButtonData& entry) { return entry.state; });
     }
 
     DisposableTracker tracker;
@@ -182,17 +182,17 @@ protected:
     int confirmationsHidden = 0;
     int closed = 0;
     int built = 0;
-    Option<CharacterEditorScreen> window;
+    Option<CharacterEditorUIInit> window;
 };
 
-TEST_F(CharacterEditorScreenTest, TheLayoutIsThePhonesFromAnAspectOf16) {
-    CharacterEditorScreen& screen = openWindow();
+TEST_F(CharacterEditorUIInitTest, TheLayoutIsThePhonesFromAnAspectOf16) {
+    CharacterEditorUIInit& screen = openWindow();
     EXPECT_FALSE(screen.isTabletRx().value());
     canvasSize.setValue({1590, 1000});
     EXPECT_TRUE(screen.isTabletRx().value());
 }
 
-TEST_F(CharacterEditorScreenTest, OpeningAndClosingTimesTheWindowAndItsSlotsAndStopsBoth) {
+TEST_F(CharacterEditorUIInitTest, OpeningAndClosingTimesTheWindowAndItsSlotsAndStopsBoth) {
     const auto& places = services::AnalyticsBinding::instance().timeSpentPlaces();
     openWindow();
     EXPECT_TRUE(isVisible.value());
@@ -207,24 +207,24 @@ TEST_F(CharacterEditorScreenTest, OpeningAndClosingTimesTheWindowAndItsSlotsAndS
     EXPECT_FALSE(places.find("ce_main")->activatedAt);
 }
 
-TEST_F(CharacterEditorScreenTest, WithoutFormsNoSlotIsShown) {
+TEST_F(CharacterEditorUIInitTest, WithoutFormsNoSlotIsShown) {
     ShowWindowArgs args;
     args.savedCharsRx = slots;
-    CharacterEditorScreen empty(tracker, args, {}, None, None, isVisible, [] {}, nullptr);
+    CharacterEditorUIInit empty(tracker, args, {}, None, None, isVisible, [] {}, nullptr);
     EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("No character forms found")));
     EXPECT_TRUE(empty.entriesRx().value().empty());
     tracker.Dispose();
 }
 
-TEST_F(CharacterEditorScreenTest, AnEmptySlotMakesANewCharacterOfTheFirstForm) {
+TEST_F(CharacterEditorUIInitTest, AnEmptySlotMakesANewCharacterOfTheFirstForm) {
     fill(1);
-    CharacterEditorScreen& screen = openWindow();
+    CharacterEditorUIInit& screen = openWindow();
     EXPECT_THAT(entryStates(), ElementsAre(State::Empty, State::Character, State::Empty));
 
     screen.ClickEntry(2);
-    EXPECT_EQ(screen.stateRx.value(), CharacterEditorState::Entries);
+    EXPECT_EQ(screen.stateRx.value(), CharacterEditorUIState::Entries);
     screen.ClickEntry(2);
-    EXPECT_EQ(screen.stateRx.value(), CharacterEditorState::Editor);
+    EXPECT_EQ(screen.stateRx.value(), CharacterEditorUIState::Editor);
     EXPECT_EQ(test::analyticsEvents("CE_create_char").size(), 1u);
     EXPECT_TRUE(entryStates().empty());
     EXPECT_EQ(screen.history.historyStack.value().size(), 1u);
@@ -235,16 +235,16 @@ TEST_F(CharacterEditorScreenTest, AnEmptySlotMakesANewCharacterOfTheFirstForm) {
     EXPECT_TRUE(screen.instantiatedVisualRx.value());
 }
 
-TEST_F(CharacterEditorScreenTest, SavingANewCharacterFillsItsSlotAndMarksItNew) {
+TEST_F(CharacterEditorUIInitTest, SavingANewCharacterFillsItsSlotAndMarksItNew) {
     kit::PrefVal::String("CharacterEditorUI.newlyCreatedCharacterIds", "").Set("0");
     kit::PrefVal::Int(CharacterSelectionData::NEW_CHARACTER_WAS_CREATED_KEY, 0).Set(2);
     EXPECT_FALSE(CharacterEditorPrefs::newCharacterWasCreated());
 
-    CharacterEditorScreen& screen = openWindow();
+    CharacterEditorUIInit& screen = openWindow();
     choose(1);
     screen.Save();
     EXPECT_EQ(closed, 0);
-    EXPECT_EQ(screen.stateRx.value(), CharacterEditorState::Entries);
+    EXPECT_EQ(screen.stateRx.value(), CharacterEditorUIState::Entries);
     EXPECT_TRUE(screen.history.historyStack.value().empty());
     EXPECT_FALSE(screen.instantiatedVisualRx.value());
     EXPECT_EQ(screen.strip.targetIdx, (std::pair(1, true)));
@@ -258,14 +258,14 @@ TEST_F(CharacterEditorScreenTest, SavingANewCharacterFillsItsSlotAndMarksItNew) 
     CharacterEditorPrefs::setNewCharacterWasCreated(false);
     choose(1);
     interstitial.Complete({});
-    ASSERT_EQ(screen.stateRx.value(), CharacterEditorState::Editor);
+    ASSERT_EQ(screen.stateRx.value(), CharacterEditorUIState::Editor);
     screen.Save();
     EXPECT_FALSE(CharacterEditorPrefs::newCharacterWasCreated());
     EXPECT_EQ(test::analyticsEvents("CE_edit_char").size(), 1u);
 }
 
-TEST_F(CharacterEditorScreenTest, OnlyAnotherFormRebuildsTheCharacterAndEveryInputRemakesTheMainData) {
-    CharacterEditorScreen& screen = openWindow();
+TEST_F(CharacterEditorUIInitTest, OnlyAnotherFormRebuildsTheCharacterAndEveryInputRemakesTheMainData) {
+    CharacterEditorUIInit& screen = openWindow();
     choose(0);
     ASSERT_EQ(built, 1);
     std::vector<int> perRow;
@@ -293,22 +293,22 @@ TEST_F(CharacterEditorScreenTest, OnlyAnotherFormRebuildsTheCharacterAndEveryInp
     EXPECT_EQ(perRow.back(), 0);
 }
 
-TEST_F(CharacterEditorScreenTest, SavingWithoutACharacterLogsAndCloses) {
-    CharacterEditorScreen& screen = openWindow();
+TEST_F(CharacterEditorUIInitTest, SavingWithoutACharacterLogsAndCloses) {
+    CharacterEditorUIInit& screen = openWindow();
     screen.Save();
     EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("No visual instantiated, can't save!")));
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(std::ranges::all_of(slots.value().characters, &ICharacterSlotResult::isEmpty));
 }
 
-TEST_F(CharacterEditorScreenTest, OneFilledSlotOpensAtATimeAndNotAfterItChanged) {
+TEST_F(CharacterEditorUIInitTest, OneFilledSlotOpensAtATimeAndNotAfterItChanged) {
     fill(0);
-    CharacterEditorScreen& screen = openWindow();
+    CharacterEditorUIInit& screen = openWindow();
     choose(0);
     screen.ClickEntry(0);
-    EXPECT_EQ(screen.stateRx.value(), CharacterEditorState::Entries);
+    EXPECT_EQ(screen.stateRx.value(), CharacterEditorUIState::Entries);
     interstitial.Complete({});
-    EXPECT_EQ(screen.stateRx.value(), CharacterEditorState::Editor);
+    EXPECT_EQ(screen.stateRx.value(), CharacterEditorUIState::Editor);
     EXPECT_EQ(built, 1);
     EXPECT_EQ(test::analyticsEvents("CE_edit_char").size(), 1u);
     closeWindow();
@@ -319,7 +319,7 @@ TEST_F(CharacterEditorScreenTest, OneFilledSlotOpensAtATimeAndNotAfterItChanged)
     choose(0);
     slots.setValue(CharactersState{std::vector<ICharacterSlotResult>(3)});
     interstitial.Complete({});
-    EXPECT_EQ(window->stateRx.value(), CharacterEditorState::Entries);
+    EXPECT_EQ(window->stateRx.value(), CharacterEditorUIState::Entries);
     closeWindow();
 
     // The window closes while it plays.
@@ -332,10 +332,10 @@ TEST_F(CharacterEditorScreenTest, OneFilledSlotOpensAtATimeAndNotAfterItChanged)
     EXPECT_EQ(built, 1);
 }
 
-TEST_F(CharacterEditorScreenTest, DeletingAsksOnceAndOnlyAConfirmationEmptiesTheSlot) {
+TEST_F(CharacterEditorUIInitTest, DeletingAsksOnceAndOnlyAConfirmationEmptiesTheSlot) {
     fill(0);
     fill(2, 9);
-    CharacterEditorScreen& screen = openWindow();
+    CharacterEditorUIInit& screen = openWindow();
     screen.DeleteEntry(0);
     screen.DeleteEntry(2);
     EXPECT_EQ(confirmations, 1);
@@ -350,18 +350,18 @@ TEST_F(CharacterEditorScreenTest, DeletingAsksOnceAndOnlyAConfirmationEmptiesThe
     EXPECT_THAT(entryStates(), ElementsAre(State::Empty, State::Empty, State::Character));
 }
 
-TEST_F(CharacterEditorScreenTest, AScrollRequestForAnEmptySlotFindsTheFirstOrElseTheStart) {
+TEST_F(CharacterEditorUIInitTest, AScrollRequestForAnEmptySlotFindsTheFirstOrElseTheStart) {
     fill(0);
-    openWindow(None, CharacterEditorScreen::Target(CharacterEditorScreen::Target::EmptySlot{}));
+    openWindow(None, CharacterEditorUIInit::Target(CharacterEditorUIInit::Target::EmptySlot{}));
     EXPECT_EQ(window->strip.targetIdx, (std::pair(1, true)));
     closeWindow();
     fill(1);
     fill(2);
-    openWindow(None, CharacterEditorScreen::Target(CharacterEditorScreen::Target::EmptySlot{}));
+    openWindow(None, CharacterEditorUIInit::Target(CharacterEditorUIInit::Target::EmptySlot{}));
     EXPECT_EQ(window->strip.targetIdx, (std::pair(0, true)));
 }
 
-TEST_F(CharacterEditorScreenTest, ACharacterOfTheLocationIsEditedAtOnceAndSavedOntoItself) {
+TEST_F(CharacterEditorUIInitTest, ACharacterOfTheLocationIsEditedAtOnceAndSavedOntoItself) {
     SpineCharacter& doll = spawnDoll(2);
     const SpawnableObjectId id = SpawnableObjectId::Generate(TemplateAddress{DOLL});
     Option<std::pair<Option<SpawnableObjectId>, std::string>> applied;
@@ -371,8 +371,8 @@ TEST_F(CharacterEditorScreenTest, ACharacterOfTheLocationIsEditedAtOnceAndSavedO
                                             const TemplateAddress& address) {
         applied = std::pair(maybeId, address.v);
     };
-    CharacterEditorScreen& screen = openWindow(toEdit);
-    EXPECT_EQ(screen.stateRx.value(), CharacterEditorState::Editor);
+    CharacterEditorUIInit& screen = openWindow(toEdit);
+    EXPECT_EQ(screen.stateRx.value(), CharacterEditorUIState::Editor);
     EXPECT_TRUE(screen.editingIdx.value()->AsInSceneRegularCharacter());
     EXPECT_EQ(screen.history.historyStack.value().size(), 1u);
 
@@ -381,7 +381,7 @@ TEST_F(CharacterEditorScreenTest, ACharacterOfTheLocationIsEditedAtOnceAndSavedO
     EXPECT_EQ(closed, 1);
 }
 
-TEST_F(CharacterEditorScreenTest, TheWindowShowsTheScreenAndItsButtonsCloseIt) {
+TEST_F(CharacterEditorUIInitTest, TheWindowShowsTheScreenAndItsButtonsCloseIt) {
     SceneObject& object = makeObject(R"({"CharacterEditorUI": {
         "_randomizeButton": "Randomize", "_undoButton": "Undo", "_saveButton": "Save", "_closeButton": "Close",
         "_confirmDeleteButton": "Yes", "_cancelDeleteButton": "No", "_mainCharacterTarget": "Target",
@@ -393,7 +393,7 @@ TEST_F(CharacterEditorScreenTest, TheWindowShowsTheScreenAndItsButtonsCloseIt) {
     ShowWindowArgs args;
     args.savedCharsRx = slots;
     args.worldSpaceCanvasSize = canvasSize;
-    CharacterEditorScreen::Services services;
+    CharacterEditorUIInit::Services services;
     services.formDatas = {form("doll")};
     services.templatesCache = commonArgs().initParameters->templatesCache;
     const PopupWrapper<Unit> popup = ui.AsWindow(args, None, None, services, isVisible);

@@ -392,7 +392,7 @@ void RoomEditorWholeFloorRebuild::LinkThinWallPaints(RoomEditorWall& wall) {
     const ITracker& tracker = _floor.owner().sceneObjectTracker();
     for (const auto& paintable : paintables) {
         for (const auto& [assets, state] :
-             paintable->GetCurrentState(_commonArgs.bundleCache(), false, tracker).states) {
+             paintable->GetCurrentState(_commonArgs.bundleCache(), false, tracker)->states) {
             if (!ids.find(assets)) {
                 ids[assets] = RoomEditorSettings::getNewPaintableSurfaceId();
             }
@@ -400,12 +400,13 @@ void RoomEditorWholeFloorRebuild::LinkThinWallPaints(RoomEditorWall& wall) {
     }
     for (const auto& paintable : paintables) {
         PaintableUsingSpinePalette::EntriesState state =
-            paintable->GetCurrentState(_commonArgs.bundleCache(), false, tracker);
+            *paintable->GetCurrentState(_commonArgs.bundleCache(), false, tracker);
         for (auto& [assets, entry] : state.states) {
             entry.paintableIdx = *ids.find(assets);
             entry.paintEffectInitOpt = maybePaintableInit;
         }
-        paintable->SetStateAndApplyIfDifferent(state, false, tracker);
+        paintable->SetStateAndApplyIfDifferent(
+            std::make_shared<const PaintableUsingSpinePalette::EntriesState>(std::move(state)), false, tracker);
     }
     for (const auto& receiver : receivers) {
         receiver->additionalAffectedPaintables.clear();
@@ -441,7 +442,7 @@ Handle<T> RoomEditorWholeFloorRebuild::SpawnSomethingAndSnap(const InteractableO
     if (const auto paintable = object.GetProperty<PaintableUsingSpinePalette>()) {
         const ITracker& tracker = _floor.owner().sceneObjectTracker();
         PaintableUsingSpinePalette::EntriesState state =
-            paintable->GetCurrentState(_commonArgs.bundleCache(), false, tracker);
+            *paintable->GetCurrentState(_commonArgs.bundleCache(), false, tracker);
         for (auto& [assets, entry] : state.states) {
             for (const auto& paint : _floor._defaultPaints) {
                 if (paint.assets == assets) {
@@ -451,7 +452,8 @@ Handle<T> RoomEditorWholeFloorRebuild::SpawnSomethingAndSnap(const InteractableO
                 }
             }
         }
-        paintable->SetStateAndApplyIfDifferent(state, false, tracker);
+        paintable->SetStateAndApplyIfDifferent(
+            std::make_shared<const PaintableUsingSpinePalette::EntriesState>(std::move(state)), false, tracker);
     }
     SnappingExts::TrySnappingSomethingOnIt(_floor, object, _commonArgs, {.isUserAction = true});
     return property;
@@ -698,12 +700,13 @@ void RoomEditorWholeFloorRebuild::PlaceFloorSeparators() {
                     Vector3(r(base.x - w / 2, base.x + w / 2), base.y, top.transform().position().z));
             }
             PaintableUsingSpinePalette::EntriesState state =
-                paintable->GetCurrentState(_commonArgs.bundleCache(), false, tracker);
+                *paintable->GetCurrentState(_commonArgs.bundleCache(), false, tracker);
             for (auto& [assets, entryState] : state.states) {
                 entryState.paintableIdx = RoomEditorSettings::getNewPaintableSurfaceId();
                 entryState.paintEffectInitOpt = maybePaintableInit;
             }
-            paintable->SetStateAndApplyIfDifferent(state, false, tracker);
+            paintable->SetStateAndApplyIfDifferent(
+                std::make_shared<const PaintableUsingSpinePalette::EntriesState>(std::move(state)), false, tracker);
             std::vector<Handle<PaintableUsingSpinePalette>> ignored;
             std::vector<Handle<RoomEditorPaintReceiver>> floorReceivers;
             collectPaintables(object, false, ignored, floorReceivers);
@@ -853,7 +856,7 @@ void RoomEditorWholeFloorRebuild::LinkPaintGroups() {
             OrderedMap<Handle<PaintableUsingSpinePaletteAssets>, int> ids;
             std::vector<PaintableUsingSpinePalette::EntriesState> states;
             for (const auto& paintable : group.paintables) {
-                states.push_back(paintable->GetCurrentState(_commonArgs.bundleCache(), false, tracker));
+                states.push_back(*paintable->GetCurrentState(_commonArgs.bundleCache(), false, tracker));
                 for (const auto& [assets, state] : states.back().states) {
                     if (!ids.find(assets)) {
                         ids[assets] = RoomEditorSettings::getNewPaintableSurfaceId();
@@ -865,7 +868,9 @@ void RoomEditorWholeFloorRebuild::LinkPaintGroups() {
                     state.paintableIdx = *ids.find(assets);
                     state.paintEffectInitOpt = maybePaintableInit;
                 }
-                group.paintables[p]->SetStateAndApplyIfDifferent(states[p], false, tracker);
+                group.paintables[p]->SetStateAndApplyIfDifferent(
+                    std::make_shared<const PaintableUsingSpinePalette::EntriesState>(std::move(states[p])), false,
+                    tracker);
             }
             for (const auto& receiver : group.receivers) {
                 receiver->additionalAffectedPaintables.clear();

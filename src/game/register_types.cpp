@@ -24,6 +24,7 @@ void registerLiquidTypes(TypeRegistry& types);
 void registerGameAudioTypes(TypeRegistry& types);
 void registerMotionTypes(TypeRegistry& types);
 void registerHouseTypes(TypeRegistry& types);
+void registerRoomEditorTypes(TypeRegistry& types);
 void registerHudTypes(TypeRegistry& types);
 void registerLocationTypes(TypeRegistry& types);
 void registerMenuTypes(TypeRegistry& types);
@@ -62,6 +63,7 @@ void registerTypes(TypeRegistry& types) {
     registerGameAudioTypes(types);
     registerMotionTypes(types);
     registerHouseTypes(types);
+    registerRoomEditorTypes(types);
     registerHudTypes(types);
     registerLocationTypes(types);
     registerMenuTypes(types);

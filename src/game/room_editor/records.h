@@ -1,0 +1,82 @@
+#pragma once
+
+// The records that the room editor's own properties write into their objects' records: the paints of a paintable, the
+// tag of an analytics zone and the line of a transporter spot.
+
+#include "game/objects/property.h"
+#include "game/saving/property_save_data.h"
+
+namespace dv::game {
+
+/// The paint of one set of a paintable's surfaces: the palette entry ("" for none) and the paint asset.
+struct PaintableUsingSpinePaletteSavedEntry {
+    std::string p;
+    std::string i;
+
+    bool operator==(const PaintableUsingSpinePaletteSavedEntry&) const = default;
+};
+
+/// A palette paintable's record: a paint for each set of paints, by the set's address.
+class PaintableUsingSpinePaletteSaveData final : public ISerializedInteractableSaveData {
+public:
+    using Entries = std::vector<std::pair<std::string, PaintableUsingSpinePaletteSavedEntry>>;
+
+    explicit PaintableUsingSpinePaletteSaveData(Entries d) : d(std::move(d)) {}
+    /// Throws for a record without its list, or with an entry that lacks its set or its paint.
+    static PropertySaveDataPtr ReadFromJObject(const Json& obj);
+
+    const Entries d;
+
+    SerializedPropertyType GetDataType() const override { return SerializedPropertyType::PaintableUsingSpinePalette; }
+    void WriteToJObject(Json& obj) const override;
+    void restore(const PropertyRestore& restore) const override;
+};
+
+/// An analytics zone's record: its tag.
+class RoomEditorAnalyticsZoneSaveData final : public ISerializedInteractableSaveData {
+public:
+    explicit RoomEditorAnalyticsZoneSaveData(std::string tag) : tag(std::move(tag)) {}
+    /// A missing or null tag reads as the empty text.
+    static PropertySaveDataPtr ReadFromJObject(const Json& obj);
+
+    const std::string tag;
+
+    SerializedPropertyType GetDataType() const override { return SerializedPropertyType::RoomEditorAnalyticsZone; }
+    void WriteToJObject(Json& obj) const override;
+    void restore(const PropertyRestore& restore) const override;
+};
+
+/// A transporter spot's record: where the transporter starts and ends, from the spot, and its flip.
+class RoomEditorTransporterSaveData final : public ISerializedInteractableSaveData {
+public:
+    RoomEditorTransporterSaveData(Vector2 dragStart, Vector2 dragEnd, bool flip)
+        : dragStart(dragStart), dragEnd(dragEnd), flip(flip) {}
+    /// Throws without any of its three members.
+    static PropertySaveDataPtr ReadFromJObject(const Json& obj);
+
+    const Vector2 dragStart;
+    const Vector2 dragEnd;
+    const bool flip;
+
+    SerializedPropertyType GetDataType() const override { return SerializedPropertyType::RoomEditorTransporter; }
+    void WriteToJObject(Json& obj) const override;
+    void restore(const PropertyRestore& restore) const override;
+};
+
+/// The zone, placed by the editor, that analytics name the player's time in by its tag.
+class RoomEditorAnalyticsZone : public ISerializedInteractable {
+public:
+    using SaveData = RoomEditorAnalyticsZoneSaveData;
+
+    virtual void SetStateFromSave(const RoomEditorAnalyticsZoneSaveData& saveData) = 0;
+};
+
+/// The spot, placed by the editor, that sets the line along which the location's transporter drives in.
+class RoomEditorTransporter : public ISerializedInteractable {
+public:
+    using SaveData = RoomEditorTransporterSaveData;
+
+    virtual void SetStateFromSave(const RoomEditorTransporterSaveData& saveData) = 0;
+};
+
+} // namespace dv::game

@@ -1,0 +1,24 @@
+#include "core/types/type_registry.h"
+#include "game/room_editor/item_ui.h"
+#include "game/room_editor/records.h"
+#include "game/room_editor/room_editor_ui.h"
+
+namespace dv::game {
+
+void registerRoomEditorTypes(TypeRegistry& types) {
+    types.add<RoomEditorUI>("RoomEditorUI");
+    types.add<RoomEditorCategoryUI>("RoomEditorCategoryUI");
+    types.add<RoomEditorItemUI>("RoomEditorItemUI");
+    types.add<RoomEditorLayoutGroupUI>("RoomEditorLayoutGroupUI");
+    types.add<RoomEditorPresetsPopup>("RoomEditorPresetsPopup");
+    types.add<RoomEditorSelectedItemButtons>("RoomEditorSelectedItemButtons");
+    types.add<OutlineMonoHelper>("OutlineMonoHelper");
+
+    using Tag = SerializedPropertyType;
+    using SerializedInteractableConverter::add;
+    add(Tag::PaintableUsingSpinePalette, PaintableUsingSpinePaletteSaveData::ReadFromJObject);
+    add(Tag::RoomEditorAnalyticsZone, RoomEditorAnalyticsZoneSaveData::ReadFromJObject);
+    add(Tag::RoomEditorTransporter, RoomEditorTransporterSaveData::ReadFromJObject);
+}
+
+} // namespace dv::game

@@ -1,0 +1,220 @@
+#pragma once
+
+// The open room editor: its runtime, what it publishes into the location while it is open, the colours it remembers
+// for each catalogue entry, and the catalogue entries that the player has seen.
+
+#include "core/async/future.h"
+#include "core/reactive/reactive_dict.h"
+#include "core/values/lazy.h"
+#include "game/figures/palettes.h"
+#include "game/room_editor/item_data.h"
+#include "game/room_editor/room_editor_ui.h"
+#include "game/room_editor/selection_state.h"
+#include "kit/preferences/stored_value.h"
+
+namespace dv::services {
+class ScreenshotMakerWithPooledRenderTextures;
+}
+
+namespace dv::game {
+
+class RoomEditorCategoryUIInit;
+class RoomEditorItemsLayout;
+class RoomEditorPaintEffectInit;
+class RoomEditorSceneData;
+
+/// The colour chosen for each palette and the paint chosen for each set of paints. Equal when both maps hold equal
+/// entries in the same order.
+class RoomEditorAssetPaintData final {
+public:
+    using Palettes = OrderedMap<Handle<TovoAnimationColorsPalette>, TovoAnimationColorsPaletteIndex>;
+    using Assets = OrderedMap<Handle<PaintableUsingSpinePaletteAssets>, Handle<PaintableUsingSpinePaletteAsset>>;
+
+    RoomEditorAssetPaintData(Palettes palettes, Assets assets);
+
+    static const std::shared_ptr<const RoomEditorAssetPaintData>& empty();
+
+    const Palettes palettes;
+    const Assets assets;
+
+    std::shared_ptr<const RoomEditorAssetPaintData> WithPalettes(Palettes value) const;
+    std::shared_ptr<const RoomEditorAssetPaintData> WithAssets(Assets value) const;
+    std::shared_ptr<const RoomEditorAssetPaintData> Copy(Option<Palettes> palettes, Option<Assets> assets) const;
+
+    bool operator==(const RoomEditorAssetPaintData& other) const;
+};
+
+using AssetPaintDataPtr = std::shared_ptr<const RoomEditorAssetPaintData>;
+
+/// Compares what the pointers point to, so that an equal choice does not notify.
+struct SameAssetPaintData {
+    bool operator()(const AssetPaintDataPtr& a, const AssetPaintDataPtr& b) const;
+};
+
+/// The colours last chosen for each template and each wall or floor paint, for one opening of the editor.
+using SelectedPalettesDict = ReactiveDict<SelectedPalettesKey, AssetPaintDataPtr>;
+
+/// A template's entry in the catalogue, once it is loaded: none for one that cannot be spawned and dragged.
+using SpawnableItemsMemo =
+    Memo<InteractableObjectHolderBundleAssetRef, Option<std::shared_ptr<const SpawnableItemWithNoSubCategoryEntry>>>;
+
+/// Loads each template once, and logs why one is left out of the catalogue.
+std::shared_ptr<SpawnableItemsMemo> CreteAssetLoadingMemo(IBundleCache& bundleCache);
+
+/// The catalogue entries that the player has looked at, by their addresses, kept across runs.
+class SeenItemsStorage final {
+public:
+    static constexpr auto PREFERENCE_KEY = "roomEditorSeenItems";
+
+    SeenItemsStorage();
+
+    /// Writes only a key that is new.
+    void SetAsSeen(const std::string& key) const;
+    /// True at once for a key that is seen, else as soon as it is marked.
+    RxVal<bool> GetSeenItemRx(const std::string& key) const;
+
+private:
+    kit::StoredValue<OrderedSet<std::string>> _seen;
+};
+
+/// Whether one catalogue entry has been seen.
+class ISeenItemsStorageEntry {
+public:
+    virtual ~ISeenItemsStorageEntry() = default;
+
+    virtual void SetAsSeen() const = 0;
+    virtual RxVal<bool> IsSeenRx() const = 0;
+};
+
+using SeenItemsStorageEntryPtr = std::shared_ptr<const ISeenItemsStorageEntry>;
+
+class SeenItemsStorageEntry final : public ISeenItemsStorageEntry {
+public:
+    SeenItemsStorageEntry(std::string key, std::shared_ptr<const SeenItemsStorage> storage)
+        : _key(std::move(key)), _storage(std::move(storage)) {}
+
+    void SetAsSeen() const override { _storage->SetAsSeen(_key); }
+    RxVal<bool> IsSeenRx() const override { return _storage->GetSeenItemRx(_key); }
+
+private:
+    std::string _key;
+    std::shared_ptr<const SeenItemsStorage> _storage;
+};
+
+/// Always seen: for entries that never show the new dot.
+class SeenItemsStorageEntryNoOp final : public ISeenItemsStorageEntry {
+public:
+    static const std::shared_ptr<const SeenItemsStorageEntryNoOp>& instance();
+
+    void SetAsSeen() const override {}
+    RxVal<bool> IsSeenRx() const override;
+};
+
+/// What the open screen publishes into the location.
+class OpenedRoomEditorState final {
+public:
+    OpenedRoomEditorState(RxVal<SelectionStatePtr> stateRx, Handle<RoomEditorPaintEffectInit> paintEffectInit,
+                          Option<Handle<InteractableObjectBaseInit>> trashCanInit, RxVal<bool> availableToDeleteRx,
+                          Promise<Unit> closePromise, Handle<RoomEditorUIInit> init)
+        : stateRx(std::move(stateRx)),
+          paintEffectInit(std::move(paintEffectInit)),
+          trashCanInit(std::move(trashCanInit)),
+          availableToDeleteRx(std::move(availableToDeleteRx)),
+          closePromise(std::move(closePromise)),
+          init(std::move(init)) {}
+
+    const RxVal<SelectionStatePtr> stateRx;
+    const Handle<RoomEditorPaintEffectInit> paintEffectInit;
+    const Option<Handle<InteractableObjectBaseInit>> trashCanInit;
+    /// Something picked up may be thrown away.
+    const RxVal<bool> availableToDeleteRx;
+    /// Completing it closes the editor.
+    const Promise<Unit> closePromise;
+    const Handle<RoomEditorUIInit> init;
+};
+
+using OpenedRoomEditorStatePtr = std::shared_ptr<const OpenedRoomEditorState>;
+
+/// A category panel, a sub-category and how it came to be chosen.
+struct CategoryClick {
+    Handle<RoomEditorCategoryUIInit> category;
+    Handle<RoomEditorSubCategoryData> subCategory;
+    OnCategoryClickType type;
+};
+
+/// The part of the catalogue list that the rest of the screen talks to: its categories, the events it raises and the
+/// selection that the screen copies into it.
+class RoomEditorItemsLayoutLinks {
+public:
+    virtual ~RoomEditorItemsLayoutLinks() = default;
+
+    /// One panel per category of the catalogue in use, in its order.
+    std::vector<Handle<RoomEditorCategoryUIInit>> categories;
+    Subject2<CategoryClick> onCategoryClick;
+    /// An object that the catalogue wants treated as clicked.
+    Subject2<Handle<InteractableObjectBaseInit>> onSimulateClickOnItem;
+    /// A button dragged out of the list left its view.
+    Subject2<Unit> onMovedOutsideOfViewport;
+    RxRef<Option<SelectedCategory>> selectedCategoryRx{None};
+    RxRef<Option<SelectedAssetInScene>> maybeSelectedAssetInScene{None};
+    RxRef<Option<SelectableItemDataPtr>> selectedColorableThingRx{None, SameSelectable};
+
+    void SelectCategory(Handle<RoomEditorCategoryUIInit> cat, Handle<RoomEditorSubCategoryData> subCat,
+                        OnCategoryClickType type) const {
+        onCategoryClick.Push(CategoryClick{std::move(cat), std::move(subCat), type});
+    }
+};
+
+/// The runtime of the open editor screen. Closing the editor is disposing its tracker.
+class RoomEditorUIInit final : public Object {
+public:
+    using ItemsLayout = RoomEditorItemsLayout;
+    using AssetPaintData = RoomEditorAssetPaintData;
+
+    static constexpr auto PREVIOUSLY_OPENED_CATEGORY_KEY = "previouslyOpenedCategory_roomEditor";
+    static constexpr int SCREENSHOT_TEXTURE_SIZE = 384;
+
+    /// Only `RoomEditorUI::Show` makes one.
+    RoomEditorUIInit(RoomEditorUI& backing, IDisposableTracker tracker, Promise<Unit> closePromise,
+                     RoomEditorSceneData& args, const PostLoadInitCommonArgs& commonArgs);
+    ~RoomEditorUIInit() override;
+
+    RoomEditorUI& backing() const { return *_backing; }
+    const ITracker& tracker() const { return _tracker; }
+    const Promise<Unit>& closePromise() const { return _closePromise; }
+
+    /// The category and sub-category open at the last closing, by their analytics names.
+    Option<std::pair<std::string, std::string>> previouslyOpenedCategory() const;
+    void setPreviouslyOpenedCategory(const Option<std::pair<std::string, std::string>>& value) const;
+    /// "category|subCategory"; anything but exactly two parts that are not empty reads as none.
+    static Option<std::pair<std::string, std::string>> ParsePreviouslyOpenedCategory(const std::string& text);
+
+    /// The fold of the player's actions into states.
+    static RxVal<SelectionStatePtr>
+    CreateStateRx(RoomEditorSceneData& args, const PostLoadInitCommonArgs& commonArgs,
+                  Observable<Unit> toggleCollapseSubj, Observable<Unit> collapseTimeoutSubj, const ITracker& tracker,
+                  std::shared_ptr<SpawnableItemsMemo> allSpawnableItemsMemo, Observable<Unit> onPacksButtonClick,
+                  Observable<Option<Handle<RoomEditorPack>>> onPackButtonClick, RoomEditorUI& backing,
+                  const RoomEditorItemsLayoutLinks& itemsLayout, const SelectedPalettesDict& selectedPalettesRx);
+
+    SelectedPalettesDict selectedPalettesRx;
+    RxRef<bool> expandedRx{false};
+    RxRef<Option<Handle<RoomEditorPack>>> selectedPackRx{None};
+    Subject2<Option<Handle<RoomEditorPack>>> onPackClick;
+    Subject2<Unit> toggleCollapseSubj;
+    Subject2<Unit> collapseTimeoutSubj;
+    std::shared_ptr<SpawnableItemsMemo> allSpawnableItemsMemo;
+    std::shared_ptr<const SeenItemsStorage> seenItemsStorage;
+    std::shared_ptr<services::ScreenshotMakerWithPooledRenderTextures> screenshotMakerInit;
+    Handle<RoomEditorItemsLayout> itemsLayout;
+    RxVal<SelectionStatePtr> stateRx;
+
+private:
+    Handle<RoomEditorUI> _backing;
+    IDisposableTracker _tracker;
+    Promise<Unit> _closePromise;
+    Handle<RoomEditorSceneData> _args;
+    kit::StoredValue<std::string> _previouslyOpenedCategory;
+};
+
+} // namespace dv::game

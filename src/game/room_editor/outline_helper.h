@@ -2,6 +2,7 @@
 
 // Outlines made of tinted copies of a picture, set in a ring around it.
 
+#include "core/reactive/tracker.h"
 #include "core/values/one_of.h"
 #include "engine/scene/component.h"
 #include "kit/lists/object_pool.h"

@@ -179,7 +179,9 @@ std::shared_ptr<SpawnableItemsMemo> CreteAssetLoadingMemo(IBundleCache& bundleCa
             Log::Error(format("Item `{0}` is not a spawnable object!", address), holder);
             return None;
         }
-        if (holder->resourceAddress().v != address) {
+        // A template whose address is not written in it goes by the address that it was loaded from.
+        const std::string& ownAddress = holder->resourceAddress().v;
+        if (!ownAddress.empty() && ownAddress != address) {
             Log::Error(format("Item `{0}` resource address does not match the requested one!", address), holder);
             return None;
         }

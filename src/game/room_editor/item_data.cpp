@@ -132,7 +132,7 @@ PaintableWallOrFloor::Create(const RoomEditorPaintReceiver& receiver, PaintableU
                              const RoomEditorSettings& settings, IBundleCache& bundleCache,
                              const Option<Handle<TriggerForwarder>>& triggerOpt, const ITracker& wholeItemTracker) {
     const PaintableUsingSpinePalette::EntriesState state =
-        paintable.GetCurrentState(bundleCache, false, wholeItemTracker);
+        *paintable.GetCurrentState(bundleCache, false, wholeItemTracker);
     const Handle<PaintableUsingSpinePalette> handle(&paintable);
     if (triggerOpt) {
         const auto& triggers = receiver.specificAssetTriggers();
@@ -164,7 +164,7 @@ RoomEditorPaintAssetTemplateEntry::RoomEditorPaintAssetTemplateEntry(
     BundleAssetRef<RoomEditorPaintTransmitterForwarder> dragTemplateAddress,
     Handle<PaintableUsingSpinePaletteAsset> asset, Handle<PaintableUsingSpinePaletteAssets> paints,
     float addToPreviewScale, Handle<RoomEditorSubCategoryData> subCat, bool hiddenForUser,
-    MaterialReplacements replaceMaterialForPreview)
+    SharedMaterialReplacements replaceMaterialForPreview)
     : holderTemplate(std::move(holderTemplate)),
       previewTemplateAddress(std::move(previewTemplateAddress)),
       dragTemplateAddress(std::move(dragTemplateAddress)),

@@ -149,7 +149,7 @@ private:
 };
 
 /// Materials swapped for others while a preview picture is rendered.
-using MaterialReplacements = std::shared_ptr<const OrderedMap<Handle<Material>, Handle<Material>>>;
+using SharedMaterialReplacements = std::shared_ptr<const OrderedMap<Handle<Material>, Handle<Material>>>;
 
 /// One paint of a paints page.
 class RoomEditorPaintAssetTemplateEntry final : public IItemData, public ISelectableItemData {
@@ -160,7 +160,7 @@ public:
                                       Handle<PaintableUsingSpinePaletteAsset> asset,
                                       Handle<PaintableUsingSpinePaletteAssets> paints, float addToPreviewScale,
                                       Handle<RoomEditorSubCategoryData> subCat, bool hiddenForUser,
-                                      MaterialReplacements replaceMaterialForPreview);
+                                      SharedMaterialReplacements replaceMaterialForPreview);
 
     const Handle<InteractableObjectHolder> holderTemplate;
     const BundleAssetRef<IDraggableForwarder> previewTemplateAddress;
@@ -169,7 +169,7 @@ public:
     const Handle<PaintableUsingSpinePaletteAssets> paints;
     const float addToPreviewScale;
     const bool hiddenForUser;
-    const MaterialReplacements replaceMaterialForPreview;
+    const SharedMaterialReplacements replaceMaterialForPreview;
 
     /// Its paint has a palette.
     bool isPaintable() const override;

@@ -185,6 +185,10 @@ public:
     OrderedMap<Handle<PaintableUsingSpinePaletteAssets>, std::vector<Handle<PaintableUsingSpinePalette>>>
         additionalAffectedPaintables;
 
+    /// Sets of paints that only a touch on that part of the object paints.
+    virtual const OrderedMap<Handle<PaintableUsingSpinePaletteAssets>, Handle<TriggerForwarder>>&
+    specificAssetTriggers() const = 0;
+
     /// Nothing happens for one of its own targets.
     virtual void AddAdditionalPaintableReference(PaintableUsingSpinePalette& paintable) = 0;
 };

@@ -1,36 +1,12 @@
 #pragma once
 
-// The records that the room editor's own properties write into their objects' records: the paints of a paintable, the
-// tag of an analytics zone and the line of a transporter spot.
+// The records that the room editor's own properties write into their objects' records: the tag of an analytics zone
+// and the line of a transporter spot. A paintable's record is beside the paintable.
 
 #include "game/objects/property.h"
 #include "game/saving/property_save_data.h"
 
 namespace dv::game {
-
-/// The paint of one set of a paintable's surfaces: the palette entry ("" for none) and the paint asset.
-struct PaintableUsingSpinePaletteSavedEntry {
-    std::string p;
-    std::string i;
-
-    bool operator==(const PaintableUsingSpinePaletteSavedEntry&) const = default;
-};
-
-/// A palette paintable's record: a paint for each set of paints, by the set's address.
-class PaintableUsingSpinePaletteSaveData final : public ISerializedInteractableSaveData {
-public:
-    using Entries = std::vector<std::pair<std::string, PaintableUsingSpinePaletteSavedEntry>>;
-
-    explicit PaintableUsingSpinePaletteSaveData(Entries d) : d(std::move(d)) {}
-    /// Throws for a record without its list, or with an entry that lacks its set or its paint.
-    static PropertySaveDataPtr ReadFromJObject(const Json& obj);
-
-    const Entries d;
-
-    SerializedPropertyType GetDataType() const override { return SerializedPropertyType::PaintableUsingSpinePalette; }
-    void WriteToJObject(Json& obj) const override;
-    void restore(const PropertyRestore& restore) const override;
-};
 
 /// An analytics zone's record: its tag.
 class RoomEditorAnalyticsZoneSaveData final : public ISerializedInteractableSaveData {

@@ -16,7 +16,6 @@ void registerRoomEditorTypes(TypeRegistry& types) {
 
     using Tag = SerializedPropertyType;
     using SerializedInteractableConverter::add;
-    add(Tag::PaintableUsingSpinePalette, PaintableUsingSpinePaletteSaveData::ReadFromJObject);
     add(Tag::RoomEditorAnalyticsZone, RoomEditorAnalyticsZoneSaveData::ReadFromJObject);
     add(Tag::RoomEditorTransporter, RoomEditorTransporterSaveData::ReadFromJObject);
 }

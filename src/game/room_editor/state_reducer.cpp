@@ -190,7 +190,7 @@ void RoomEditorStateReducer::CopyPalettes(
     RoomEditorAssetPaintData::Assets assets =
         current && *current ? (*current)->assets : RoomEditorAssetPaintData::Assets();
     const PaintableUsingSpinePalette::EntriesState state =
-        paintable.GetCurrentState(*_context.bundleCache, false, item.sceneObjectTracker());
+        *paintable.GetCurrentState(*_context.bundleCache, false, item.sceneObjectTracker());
     for (const auto& [set, entry] : state.states) {
         if (!filter(set) || !entry.index) {
             continue;

@@ -579,6 +579,31 @@ TEST_F(PosesTest, ARecordKeepsAllThatCanStillBeFound) {
     restore(R"({"ne": "pose/smile"})"); // Not one of this character's.
     EXPECT_EQ(pose(), Case::Nothing);
 
+    // A pose that is still offered comes back only where its case keeps one, also when the rest is lost.
+    const struct {
+        int index;
+        const char* error;
+        Case expected;
+    } cases[] = {
+        {0, nullptr, Case::MainEmotion},
+        {1, "Failed to find surface to", Case::MainEmotion},
+        {2, nullptr, Case::Nothing},
+        {3, "Failed to find snapped to", Case::Nothing},
+        {4, "Failed to find snapped to", Case::MainEmotion},
+        {5, "Failed to find surface to", Case::Nothing},
+        {6, "Failed to find surface to", Case::Nothing},
+        {9, "Unknown non-hand state index `9`", Case::Nothing},
+    };
+    for (const auto& c : cases) {
+        restore(format(R"({{"v": null, "ne": "pose/wink", "sn": "pose/sit", "sf": "pose/dance", "si": {}, "ns": {}}})",
+                       gone, c.index));
+        EXPECT_EQ(pose(), c.expected) << c.index;
+        if (c.error) {
+            EXPECT_EQ(log.take(c.error), 1) << c.index;
+        }
+        restore(R"({"v": null, "ns": 2})");
+    }
+
     runtime().voiceAsset.setValue({});
     EXPECT_EQ(runtime().CreateSaveData().ToSaveData().toJson().write(), R"({"v":null,"ns":2})");
 }

@@ -1,7 +1,7 @@
 #include "kit/links/rich_text_links.h"
 
 #include "core/types/type_builder.h"
-#include "engine/input/device.h"
+#include "engine/loop/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
@@ -10,6 +10,10 @@
 namespace dv::kit {
 
 namespace {
+
+struct Gates {
+    LinkGate gate;
+};
 
 Handle<Camera> firstCameraThatSees(Vector3 position) {
     for (const Handle<Camera>& camera : renderSystem().cameras()) {
@@ -43,6 +47,10 @@ Camera* RichTextLinkHandler::GetCamera() {
     return _currentCamera.get();
 }
 
+void setLinkGate(LinkGate gate) {
+    app().local<Gates>().gate = std::move(gate);
+}
+
 void RichTextOpenWebLinks::describe(TypeBuilder<RichTextOpenWebLinks>& type) {
     type.base<Component>();
     type.field("_text", &RichTextOpenWebLinks::_text).notNull();
@@ -50,8 +58,15 @@ void RichTextOpenWebLinks::describe(TypeBuilder<RichTextOpenWebLinks>& type) {
 }
 
 void RichTextOpenWebLinks::onPointerClick(const PointerEvent& event) {
-    if (const Option<std::string> address = _text->linkAt(event.position, camera())) {
-        device().openLink(*address);
+    const Option<std::string> address = _text->linkAt(event.position, camera());
+    if (!address) {
+        return;
+    }
+    // A label is all it takes to lead a child out of the game, so no link is opened without a grown-up.
+    if (const LinkGate& gate = app().local<Gates>().gate) {
+        gate(*address);
+    } else {
+        Log::Error("RichTextOpenWebLinks: There is no parental gate, so `" + *address + "` stays closed.");
     }
 }
 

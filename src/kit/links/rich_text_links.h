@@ -28,7 +28,14 @@ private:
     Handle<Camera> _currentCamera;
 };
 
-/// Opens the id of a tapped link as a web address.
+/// Asks a grown-up before an address is opened, and opens it only if they agree.
+using LinkGate = std::function<void(const std::string& address)>;
+
+/// The gate that every web link of a label passes. The parental gate sets itself here while it lives, and gives none
+/// back when it goes.
+void setLinkGate(LinkGate gate);
+
+/// Opens the id of a tapped link as a web address, once a grown-up has passed the gate. Without a gate nothing opens.
 class RichTextOpenWebLinks final : public Component, public PressHandler {
 public:
     static void describe(TypeBuilder<RichTextOpenWebLinks>& type);

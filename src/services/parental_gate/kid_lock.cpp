@@ -6,11 +6,13 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "kit/links/rich_text_links.h"
 #include "kit/scheduling/scene_object_tracker.h"
 #include "kit/tweening/adaptive/adaptive_entities.h"
 #include "kit/tweening/adaptive/tween_adaptive.h"
 #include "services/back_button/back_manager.h"
 #include "services/screen_elements/gui_elements_manager.h"
+#include "services/settings/links.h"
 #include "services/sound/sound_manager.h"
 
 namespace dv::services {
@@ -49,6 +51,20 @@ ValidationErrors KidLock::Validate() const {
         }
     }
     return errors;
+}
+
+void KidLock::RegisterInstance() {
+    InstanceComponent::RegisterInstance();
+    setLinkGate([self = Handle(this)](const std::string& address) {
+        if (KidLock* gate = self.get()) {
+            openLinkBehindGate(*gate, address);
+        }
+    });
+}
+
+void KidLock::UnregisterInstance() {
+    setLinkGate(nullptr);
+    InstanceComponent::UnregisterInstance();
 }
 
 void KidLock::onStart() {

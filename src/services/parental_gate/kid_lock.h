@@ -55,6 +55,11 @@ public:
 
     ValidationErrors Validate() const override;
 
+protected:
+    /// It is also the gate of the web links in labels, for as long as it lives.
+    void RegisterInstance() override;
+    void UnregisterInstance() override;
+
 private:
     void onStart() override;
     void putPanelAway();

@@ -9,10 +9,11 @@ namespace {
 
 using test::partOf;
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 using Links = test::KitUiTest;
 
-TEST_F(Links, OnlyATapOnALinkOpensIt) {
+TEST_F(Links, OnlyATapOnALinkAsksTheGateAndNothingOpensWithoutOne) {
     std::vector<std::string> opened;
     device().setLinkOpener([&](const std::string& address) {
         opened.push_back(address);
@@ -20,9 +21,18 @@ TEST_F(Links, OnlyATapOnALinkOpensIt) {
     });
     makeOnCanvas(R"({"UiRect": {"size": 200}, "Label": "<link=\"https://example.org/a\">Help</link>",
                      "RichTextOpenWebLinks": "."})");
+    // Beside the link, then on it.
     player.tap(Vector2(5, 5));
     player.tap(Vector2(100, 100));
-    EXPECT_THAT(opened, ElementsAre("https://example.org/a"));
+    EXPECT_EQ(log.take("RichTextOpenWebLinks: There is no parental gate, so `https://example.org/a` stays closed."), 1);
+
+    std::vector<std::string> asked;
+    setLinkGate([&](const std::string& address) { asked.push_back(address); });
+    player.tap(Vector2(5, 5));
+    player.tap(Vector2(100, 100));
+    EXPECT_THAT(asked, ElementsAre("https://example.org/a"));
+    EXPECT_THAT(opened, IsEmpty()) << "Only the gate may open it.";
+    setLinkGate(nullptr);
 }
 
 TEST_F(Links, AHandlerChoosesAnotherCameraWhenItsOwnIsGone) {

@@ -19,6 +19,7 @@
 #include "services/screens/splash_screen.h"
 #include "services/settings/links.h"
 #include "services/settings/settings.h"
+#include "support/engine/inline_content.h"
 #include "support/services/services_test.h"
 
 #include <gmock/gmock.h>
@@ -129,11 +130,20 @@ protected:
     }
 
     void tapLink(const std::string& id) {
-        const Label& text = app().scenes().findObject("SealText")->requireComponent<Label>();
-        for (Vector2 point(640, 0); point.y < 720; point.y += 4) {
-            if (text.linkAt(point, nullptr) == Some(id)) {
-                player.tap(point + Vector2(0, 4));
-                return;
+        tapLink(app().scenes().findObject("SealText")->requireComponent<Label>(), id);
+    }
+
+    void tapLink(const Label& text, const std::string& id) {
+        std::vector<float> columns{640};
+        for (float x = 0; x < 1280; x += 16) {
+            columns.push_back(x);
+        }
+        for (const float x : columns) {
+            for (Vector2 point(x, 0); point.y < 720; point.y += 4) {
+                if (text.linkAt(point, nullptr) == Some(id)) {
+                    player.tap(point + Vector2(0, 4));
+                    return;
+                }
             }
         }
         FAIL() << "No link " << id;
@@ -314,6 +324,15 @@ TEST_F(DialogsTest, NoLinkOpensWithoutItsGate) {
 
     check([this] { tap(SEAL); }, "https://example.org/PrivacySealLink");
     check([this] { tap(BANNER); }, "https://example.org/MoreAppsBannerLink");
+    // No label leads out of the game either, whatever address a designer gives its link.
+    SceneObject& page = test::makeObject(
+        R"({"UiRect": {"size": [400, 100]}, "Label": "<link=\"https://example.org/help\">Help for grown-ups</link>",
+            "RichTextOpenWebLinks": "."})",
+        {.parent = &Services::Instance()->guiParent()->sceneObject()});
+    page.setSiblingIndex(0);
+    const Label& label = page.requireComponent<Label>();
+    check([&] { tapLink(label, "https://example.org/help"); }, "https://example.org/help");
+    page.destroyNow();
     EXPECT_EQ(eventCount("MA_Promo_Click"), 4);
     EXPECT_EQ(eventCount("MA_Promo_ClickKidLockSolved"), 1);
 

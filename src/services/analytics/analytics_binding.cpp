@@ -41,9 +41,17 @@ AnalyticsBinding::AnalyticsBinding() {
     ASync::onAppPause().Subscribe(_tracker, [this](bool paused) {
         if (paused) {
             closeRunningPlaces();
+            _paused = true;
             sendTimeSpent();
         } else {
+            _paused = false;
             timeAppWasUnpaused = clocks().realTime();
+            // A place that was entered in the background counts from now, like those that were open before it.
+            for (auto& [place, data] : _timeSpentPlaces) {
+                if (data.activatedAt) {
+                    data.activatedAt = timeAppWasUnpaused;
+                }
+            }
         }
     });
     DevConsole::onSwipeSequenceComplete().Subscribe(_tracker, [this] { LogEvent("DevConsole_SwipeComplete"); });
@@ -99,7 +107,10 @@ void AnalyticsBinding::deactivate(const std::string& place) {
     } else if (!data->activatedAt && !wasActiveBeforePause) {
         Log::Error("Error stopping times spent event at [" + place + "], because the place was not activated.");
     } else {
-        data->totalTimeSpent += clocks().realTime() - data->activatedAt.GetOrElse(timeAppWasUnpaused);
+        // Everything was closed when the game went to the background, and nothing counts until it is back.
+        if (!_paused) {
+            data->totalTimeSpent += clocks().realTime() - data->activatedAt.GetOrElse(timeAppWasUnpaused);
+        }
         data->activatedAt = None;
     }
 }

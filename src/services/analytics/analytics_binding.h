@@ -73,6 +73,8 @@ private:
     /// These places count from the last resume.
     OrderedSet<std::string> _previouslyRegisteredPlacesBeforePause;
     float timeAppWasUnpaused = 0;
+    /// From a pause to the next resume, when no place counts.
+    bool _paused = false;
 };
 
 } // namespace dv::services

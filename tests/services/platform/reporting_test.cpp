@@ -52,6 +52,22 @@ TEST_F(AnalyticsTest, APlaceKeepsCountingAcrossPausesButNotDuringThem) {
     EXPECT_EQ(log.take("[Attic], because there was no place registered."), 1);
 }
 
+TEST_F(AnalyticsTest, NoPlaceCountsWhileTheGameIsInTheBackground) {
+    Analytics::instance().LogEventTimeSpent("Kitchen", true);
+    stepSeconds(1);
+    app().setPaused(true);
+    stepSeconds(10);
+    // A screen can be unloaded, or another shown, before the game comes back.
+    Analytics::instance().LogEventTimeSpent("Kitchen", false);
+    Analytics::instance().LogEventTimeSpent("Attic", true);
+    stepSeconds(5);
+    app().setPaused(false);
+    stepSeconds(2);
+    const auto totals = pauseAndResume();
+    EXPECT_NEAR(totals.at("Kitchen"), 1, 0.1);
+    EXPECT_NEAR(totals.at("Attic"), 2, 0.1);
+}
+
 TEST_F(AnalyticsTest, TotalsGoInBatchesInTheOrderOfFirstVisits) {
     for (int place = 26; place > 0; --place) {
         Analytics::instance().LogEventTimeSpent(std::to_string(place), true);

@@ -6,13 +6,24 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ray_caster.h"
+#include "game/snapping/object_group.h"
 #include "game/snapping/snap_references.h"
+#include "game/transporter/transporter.h"
 #include "kit/tweening/flow_tween_manager.h"
 
 namespace dv::game {
 namespace {
 
 constexpr std::string_view OPEN = "Open";
+
+/// The way from `ancestor` down to `object`, by name: "Fixtures/Transporter".
+std::string pathBelow(const SceneObject& ancestor, const SceneObject& object) {
+    std::string path = object.name();
+    for (const SceneObject* parent = object.parent(); parent && parent != &ancestor; parent = parent->parent()) {
+        path = parent->name() + "/" + path;
+    }
+    return path;
+}
 
 } // namespace
 
@@ -62,6 +73,43 @@ void Floor::describe(TypeBuilder<Floor>& type) {
     type.field("_graphicRaycasters", &Floor::_graphicRaycasters).notNull();
     type.field("_canvasesToAssignCameraTo", &Floor::_canvasesToAssignCameraTo).notNull();
     type.field("_floorButtons", &Floor::_floorButtons);
+}
+
+ValidationErrors Floor::Validate() const {
+    std::set<const InteractableObjectHolder*> members;
+    std::vector<Handle<ObjectGroup>> groups;
+    for (const Handle<ObjectGroupForwarder>& forwarder : _rootObjectGroups) {
+        if (forwarder) {
+            groups.push_back(ObjectGroupForwarder::GetPropertyStatic(forwarder->Holder(), false));
+        }
+    }
+    // A member that is a group of its own brings its members along.
+    while (!groups.empty()) {
+        const Handle<ObjectGroup> group = groups.back();
+        groups.pop_back();
+        for (const Handle<InteractableObjectHolder>& member :
+             group ? group->baseObjects() : std::span<const Handle<InteractableObjectHolder>>()) {
+            if (member && members.insert(member.get()).second) {
+                groups.push_back(ObjectGroupForwarder::GetPropertyStatic(member, false));
+            }
+        }
+    }
+
+    ValidationErrors errors;
+    for (const InteractableObjectHolder* holder :
+         sceneObject().componentsInChildren<InteractableObjectHolder>(Inactive::Include)) {
+        const bool isStation =
+            holder->hasInteractableObject() && dynamic_cast<Transporter*>(&holder->interactableObject());
+        if (isStation && holder->sceneObject().componentInParents<Floor>(Inactive::Include) == this &&
+            !members.contains(holder)) {
+            errors.emplace_back(
+                format("The transporter station `{}` is in none of the floor's `rootObjectGroups`, so it "
+                       "is never sorted. List it among the `baseObjects` of one of them.",
+                       pathBelow(sceneObject(), holder->sceneObject())),
+                ErrorCategory::Critical_BadSetup);
+        }
+    }
+    return errors;
 }
 
 FloorInit::FloorInit(Floor& backing, int thisFloorIdx, Camera& mainGameCamera, RxVal<int> activeFloorIdxRx,

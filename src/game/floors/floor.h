@@ -2,6 +2,7 @@
 
 #include "core/reactive/rx_ref.h"
 #include "core/reactive/subject.h"
+#include "core/validation/validation.h"
 #include "engine/scene/component.h"
 #include "game/floors/floor_buttons.h"
 #include "game/floors/floor_position.h"
@@ -57,7 +58,7 @@ private:
 };
 
 /// One storey of a house.
-class Floor final : public Component {
+class Floor final : public Component, public ICustomValidation {
 public:
     using Init = FloorInit;
     using Borders = FloorBorders;
@@ -67,6 +68,10 @@ public:
 
     const FloorBorders& floorBorders() const { return _floorBorders; }
     const std::vector<Handle<ObjectGroupForwarder>>& rootObjectGroups() const { return _rootObjectGroups; }
+
+    /// The sort reaches a floor's things through its groups alone, and no station lands on a surface: each transporter
+    /// station of the floor must be a member of one of them, at any depth.
+    ValidationErrors Validate() const override;
 
 private:
     friend class FloorInit;

@@ -1,5 +1,6 @@
 // Changing floors, the lift, and the camera that goes with them.
 
+#include "engine/assets/content_validator.h"
 #include "engine/render/camera.h"
 #include "game/camera/camera_controller.h"
 #include "game/clickables/toggle_clickable.h"
@@ -13,6 +14,7 @@ namespace dv::game {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 class FloorsTest : public test::LocationTest {
 protected:
@@ -201,6 +203,36 @@ TEST_F(FloorsTest, WhatIsDraggedToASideScrollsTheViewAsFarAsTheBorder) {
     }
     stepSeconds(3);
     EXPECT_NEAR(view().x, 7.6f, 0.001f);
+}
+
+TEST_F(FloorsTest, ValidationNamesATransporterStationThatNoGroupOfItsFloorHolds) {
+    constexpr auto STATION = R"("Station": {"InteractableObjectHolder": {"interactableObject": {"Transporter": {}}}})";
+    const auto floorWith = [&](std::string_view members, std::string_view children) {
+        return format(R"({{"extends": "test/floor", "children": {{"Room": {{
+            "InteractableObjectHolder": {{"interactableObject": {{"properties": {{"ObjectGroup": {{"baseObjects": [{}]}}}}}}}},
+            "children": {{{}}}}}}}}})",
+                      members, children);
+    };
+    addTemplate("test/listed", floorWith(R"("Ground", "Station")", STATION));
+    addTemplate("test/nested", floorWith(R"("Ground", "Fixtures")", format(R"("Fixtures": {{
+        "InteractableObjectHolder": {{"interactableObject": {{"properties": {{"ObjectGroup": {{"baseObjects": ["Station"]}}}}}}}},
+        "children": {{{}}}}})",
+                                                                           STATION)));
+    addTemplate("test/forgotten", floorWith(R"("Ground")", STATION));
+    addTemplate("test/station",
+                format("{{{}}}", R"("InteractableObjectHolder": {"interactableObject": {"Transporter": {}}})"));
+
+    std::vector<std::string> found;
+    for (const engine::ContentFinding& finding : engine::validateContent()) {
+        if (finding.problem.ToString().find("transporter station") != std::string::npos) {
+            found.push_back(finding.ToString());
+        }
+    }
+    log.takeErrors();
+    EXPECT_THAT(found,
+                ElementsAre("test/forgotten.template.json: Floor: The transporter station `Room/Station` is in none "
+                            "of the floor's `rootObjectGroups`, so it is never sorted. List it among the "
+                            "`baseObjects` of one of them. (Critical_BadSetup)"));
 }
 
 } // namespace

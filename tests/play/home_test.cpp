@@ -59,7 +59,7 @@ protected:
         const auto spawned = object.objectId().AsSpawnableObjectId();
         return spawned ? spawned->instanceId.v : object.holder().sceneObjectId().v;
     }
-    /// By its name, or by the whole id of a spawned one ("food/apple%1").
+    /// By its name, or by the whole id of a spawned one ("food/apple%apple").
     static Handle<Init> find(std::string_view name) {
         for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
             const auto spawned = object->objectId().AsSpawnableObjectId();
@@ -854,16 +854,16 @@ TEST_F(PeopleTest, AChildEatsDrinksAndIsUndressedAndDressedAgainByHand) {
     move("mia", {-9.8f, -2.8f});
     picture("kitchen");
     const auto mouth = [] { return partOf("mia", "Figure/Mouth"); };
-    bring("food/apple%1", mouth, 10);
+    bring("food/apple%apple", mouth, 10);
     picture("apple_at_mouth");
     EXPECT_TRUE(person("mia").GetBool(variable("mouth_open")));
     player.up(0);
     strip("eating");
     stepSeconds(1);
-    EXPECT_FALSE(find("food/apple%1"));
+    EXPECT_FALSE(find("food/apple%apple"));
     EXPECT_FALSE(person("mia").GetBool(variable("mouth_open")));
 
-    bring("food/orange_juice%1", mouth, 40);
+    bring("food/orange_juice%orange_juice", mouth, 40);
     EXPECT_TRUE(person("mia").GetBool(variable("drinking")));
     strip("drinking");
     player.move(0, screen(mouth() + Vector2(2.5f, 0.5f)));
@@ -1377,27 +1377,27 @@ TEST_F(PeopleTest, WhatSomebodyReachesForEatsOrDrinksMayBeDestroyedMeanwhile) {
     lookAt(-8);
 
     // An apple in the hand, taken away on its way to the mouth.
-    bring("food/apple%1", toTheRightHand);
+    bring("food/apple%apple", toTheRightHand);
     player.up(0);
     step(8);
-    ASSERT_TRUE(find("food/apple%1"));
+    ASSERT_TRUE(find("food/apple%apple"));
     EXPECT_EQ(right(), HandsState::Type::UserEmotion);
-    destroy("food/apple%1");
+    destroy("food/apple%apple");
     stepSeconds(1);
     EXPECT_TRUE(emptyHanded());
 
     // A glass of juice, taken away while it is drunk.
-    const LiquidContainer& glass = *thing("kitchen/glass%1").GetProperty<LiquidContainer>();
-    const Vector2 bottle = bring("food/orange_juice%1", [] { return middleOf("kitchen/glass%1"); }, 70);
-    steer("food/orange_juice%1", bottle, [] { return partOf("theo", "Hips") + Vector2(-4, 3); });
+    const LiquidContainer& glass = *thing("kitchen/glass%glass").GetProperty<LiquidContainer>();
+    const Vector2 bottle = bring("food/orange_juice%orange_juice", [] { return middleOf("kitchen/glass%glass"); }, 70);
+    steer("food/orange_juice%orange_juice", bottle, [] { return partOf("theo", "Hips") + Vector2(-4, 3); });
     player.up(0);
     stepSeconds(1.5f);
     const float poured = glass.fillAmount();
     ASSERT_GT(poured, 0.2f);
-    bring("kitchen/glass%1", toTheRightHand);
+    bring("kitchen/glass%glass", toTheRightHand);
     player.up(0);
     ASSERT_TRUE(stepUntil([&] { return glass.fillAmount() < poured - 0.02f; }, 600));
-    destroy("kitchen/glass%1");
+    destroy("kitchen/glass%glass");
     stepSeconds(1);
     EXPECT_TRUE(emptyHanded());
     EXPECT_FALSE(person("theo").GetBool(variable("drinking")));
@@ -1483,23 +1483,23 @@ TEST_F(PeopleTest, GrannyIsLookedAfterFromHeadToToeAndFoundSoAfterARestart) {
     seatAtTheKitchenTable();
     picture("seated");
     lookAt(-7);
-    const LiquidContainer& glass = *thing("kitchen/glass%1").GetProperty<LiquidContainer>();
-    const Vector2 bottle = bring("food/orange_juice%1", [] { return middleOf("kitchen/glass%1"); }, 70);
-    steer("food/orange_juice%1", bottle, [] { return thing("KitchenChair").position2D() + Vector2(-6, 3); });
+    const LiquidContainer& glass = *thing("kitchen/glass%glass").GetProperty<LiquidContainer>();
+    const Vector2 bottle = bring("food/orange_juice%orange_juice", [] { return middleOf("kitchen/glass%glass"); }, 70);
+    steer("food/orange_juice%orange_juice", bottle, [] { return thing("KitchenChair").position2D() + Vector2(-6, 3); });
     player.up(0);
     stepSeconds(1.5f);
     ASSERT_GT(glass.fillAmount(), 0.2f);
     const float poured = glass.fillAmount();
-    give("kitchen/glass%1", [] { return partOf("granny", "Figure/HoldLeft"); });
-    EXPECT_TRUE(holds("kitchen/glass%1"));
+    give("kitchen/glass%glass", [] { return partOf("granny", "Figure/HoldLeft"); });
+    EXPECT_TRUE(holds("kitchen/glass%glass"));
     EXPECT_TRUE(stepUntil([&] { return glass.fillAmount() < poured - 0.05f; }, 600));
     picture("drinking");
     // Eaten, not only gone: her mouth opens for it, and closes once it is eaten.
-    bring("food/apple%1", [] { return partOf("granny", "Figure/Mouth"); }, 10);
+    bring("food/apple%apple", [] { return partOf("granny", "Figure/Mouth"); }, 10);
     EXPECT_TRUE(person("granny").GetBool(variable("mouth_open")));
     player.up(0);
     stepSeconds(1.5f);
-    EXPECT_FALSE(find("food/apple%1"));
+    EXPECT_FALSE(find("food/apple%apple"));
     EXPECT_FALSE(person("granny").GetBool(variable("mouth_open")));
     picture("fed");
 

@@ -6,6 +6,7 @@
 #include "engine/input/device.h"
 #include "engine/loop/application.h"
 #include "game/register_types.h"
+#include "game/saving/default_save_validation.h"
 
 namespace {
 
@@ -24,8 +25,11 @@ int validate(const fs::path& programFolder, const fs::path& contentFolder, const
     Log::setPrintedLevel(LogT::Exception);
     std::vector<std::string> loggedErrors;
     const auto listener = Log::errorEvent().add([&](const std::string& error) { loggedErrors.push_back(error); });
-    const std::vector<engine::ContentFinding> findings = engine::validateContent();
+    std::vector<engine::ContentFinding> findings = engine::validateContent();
+    std::ranges::move(game::ValidateDefaultSaveFiles(), std::back_inserter(findings));
     Log::errorEvent().remove(listener);
+    std::ranges::stable_sort(
+        findings, {}, [](const engine::ContentFinding& finding) { return std::string_view(finding.problem.file); });
 
     std::size_t errorCount = 0;
     for (const engine::ContentFinding& finding : findings) {

@@ -6,6 +6,7 @@
 #include "engine/storage/preferences.h"
 #include "game/objects/type_assets.h"
 #include "game/register_types.h"
+#include "game/saving/default_save_validation.h"
 #include "game/saving/gameplay_saving.h"
 #include "game/saving/save_store.h"
 #include "game/saving/spawning.h"
@@ -155,6 +156,40 @@ TEST_F(SaveFilesTest, NoIdIsShippedInTwoPlaces) {
         }
     }
     EXPECT_GT(shippedIn.size(), 50U);
+}
+
+TEST_F(SaveFilesTest, ValidationNamesAnInstanceIdThatTwoTemplatesShareAmongTheDefaults) {
+    const auto spawned = [](const std::string& id, const std::string& properties = "") {
+        return format(R"({{"t":1,"loc":{{"t":1,"id":"{}"}},"pos":{{"x":0,"y":0}},"prs":[{}]}})", id, properties);
+    };
+    const auto defaultSave = [](const std::string& key, const std::vector<std::string>& records) {
+        assets().addFile(format("resources/DefaultSaveFiles/{}.json", key),
+                         format("// Written by hand.\n{{\"saveDatas\": [{}]}}", MkStr(records, ", ")));
+    };
+    defaultSave("Attic", {spawned("cup%1"), spawned("plate%1"), spawned("cup%2")});
+    defaultSave("Broken", {R"({"t":1})"});
+    defaultSave("CharacterSelection",
+                {spawned("doll%2"), spawned("mum%mum", R"({"t":22,"bb":{"instanceId":{"v":"1"},"template":"baby"}})")});
+    // The same object in another house is another matter.
+    defaultSave("Cellar", {spawned("cup%1")});
+
+    std::vector<std::string> found;
+    for (const engine::ContentFinding& finding : ValidateDefaultSaveFiles()) {
+        found.push_back(finding.ToString());
+    }
+    const auto shared = [](const std::string& at, const std::string& what, const std::string& first) {
+        return format("resources/DefaultSaveFiles/{}: the instance id `{}` is already that of `{}` "
+                      "(resources/DefaultSaveFiles/{}). Objects of two templates cannot share one, as their parts "
+                      "would be taken for each other's. (Critical_DuplicateIds)",
+                      at, what, first);
+    };
+    ASSERT_EQ(found.size(), 4U);
+    EXPECT_EQ(found[0], shared("Attic.json: saveDatas[1].loc", "1` of `plate", "cup", "Attic.json: saveDatas[0].loc"));
+    EXPECT_THAT(found[1], HasSubstr("resources/DefaultSaveFiles/Broken.json: its records cannot be read: "));
+    EXPECT_EQ(found[2], shared("CharacterSelection.json: saveDatas[0].loc", "2` of `doll", "cup",
+                               "Attic.json: saveDatas[2].loc"));
+    EXPECT_EQ(found[3], shared("CharacterSelection.json: saveDatas[1].prs[0].bb.instanceId", "1` of `baby", "cup",
+                               "Attic.json: saveDatas[0].loc"));
 }
 
 TEST_F(SaveFilesTest, ASaveIsFiveStampedFilesThatReadBackAsTheyWere) {

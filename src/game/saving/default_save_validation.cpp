@@ -1,0 +1,121 @@
+#include "game/saving/default_save_validation.h"
+
+#include "core/json/json.h"
+#include "core/text/strings.h"
+#include "engine/assets/asset_file.h"
+#include "engine/assets/text_asset.h"
+#include "game/characters/character_save_data.h"
+#include "game/objects/custom_interactable.h"
+#include "game/saving/gameplay_saving.h"
+#include "game/saving/save_file.h"
+
+namespace dv::game {
+namespace {
+
+/// Where an instance id was first given out.
+struct FirstUse {
+    TemplateAddress templateAddress;
+    std::string file;
+    std::string field;
+};
+
+class InstanceIdCheck {
+public:
+    void checkFile(const engine::AssetFile& file, const std::string& key) {
+        _file = file.path();
+        const Handle<TextAsset> text = assets().loadResource<TextAsset>(GamePlaySaving::GetDefaultPath(key));
+        if (!text) {
+            return;
+        }
+        Json json;
+        try {
+            json = Json::parse(text->text(), JsonSyntax::Authored);
+        } catch (const std::exception&) {
+            // The text itself is checked with the rest of the content.
+            return;
+        }
+        std::vector<SaveDataPtr> records;
+        try {
+            records = SaveFile::fromJson(json).saveDatas;
+        } catch (const std::exception& error) {
+            report("", format("its records cannot be read: {}", error.what()), ErrorCategory::Critical_SaveError);
+            return;
+        }
+        for (std::size_t index = 0; index < records.size(); ++index) {
+            checkRecord(*records[index], format("saveDatas[{}]", index));
+        }
+    }
+
+    std::vector<engine::ContentFinding> findings;
+
+private:
+    void checkRecord(const ISaveData& record, const std::string& field) {
+        if (const auto spawnable = record.GetLocation().asSpawnable()) {
+            const SpawnableObjectId& id = spawnable->spawnableObjectId;
+            note(id.templateAddress, id.instanceId, field + ".loc");
+        }
+        const auto* custom = dynamic_cast<const CustomInteractableSaveData*>(&record);
+        for (std::size_t index = 0; custom && index < custom->propertyStates.size(); ++index) {
+            if (const auto* character = dynamic_cast<const CharacterSaveData*>(custom->propertyStates[index].get())) {
+                checkBabies(*character, format("{}.prs[{}]", field, index));
+            }
+        }
+    }
+
+    /// An unborn baby keeps the instance id that it will be spawned with.
+    void checkBabies(const CharacterSaveData& character, std::string field) {
+        for (const CharacterSaveData* mother = &character; mother && mother->maybeBaby;
+             mother = mother->maybeBaby->saveData.get()) {
+            field += ".bb";
+            const BabySaveData& baby = *mother->maybeBaby;
+            if (!Trim(baby.instanceId.v).empty()) {
+                note({baby.babyTemplate}, baby.instanceId, field + ".instanceId");
+            }
+            field += ".saveData";
+        }
+    }
+
+    void note(const TemplateAddress& address, const SpawnableInstanceId& instance, const std::string& field) {
+        const auto [first, isFirst] = _firstUses.try_emplace(instance.v, FirstUse{address, _file, field});
+        if (!isFirst && first->second.templateAddress != address) {
+            report(field,
+                   format("the instance id `{}` of `{}` is already that of `{}` ({}: {}). Objects of two templates "
+                          "cannot share one, as their parts would be taken for each other's.",
+                          instance.v, address.v, first->second.templateAddress.v, first->second.file,
+                          first->second.field),
+                   ErrorCategory::Critical_DuplicateIds);
+        }
+    }
+
+    void report(const std::string& field, std::string message, ErrorCategory category) {
+        findings.push_back({{_file, field, std::move(message)}, category});
+    }
+
+    std::string _file;
+    std::map<std::string, FirstUse> _firstUses;
+};
+
+} // namespace
+
+std::vector<engine::ContentFinding> ValidateDefaultSaveFiles() {
+    const std::string folder = format("resources/{}/", GamePlaySaving::PATH_TO_SAVE_FILES);
+    InstanceIdCheck check;
+    constexpr std::string_view EXTENSION = ".json";
+    // In order of name, so that the same file is the second of two each time.
+    std::vector<const engine::AssetFile*> files = assets().files();
+    std::ranges::sort(files, {}, &engine::AssetFile::path);
+    for (const engine::AssetFile* file : files) {
+        const std::string& path = file->path();
+        if (!path.starts_with(folder) || !path.ends_with(EXTENSION)) {
+            continue;
+        }
+        const std::string key = path.substr(folder.size(), path.size() - folder.size() - EXTENSION.size());
+        // The timers and the patients are not files of records.
+        if (key != GamePlaySaving::FILE_NAME_TIMERS && key != GamePlaySaving::PATIENTS) {
+            check.checkFile(*file, key);
+        }
+    }
+    return std::move(check.findings);
+}
+
+} // namespace dv::game

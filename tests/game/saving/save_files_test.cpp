@@ -166,29 +166,32 @@ TEST_F(SaveFilesTest, ValidationNamesAnInstanceIdThatTwoTemplatesShareAmongTheDe
         assets().addFile(format("resources/DefaultSaveFiles/{}.json", key),
                          format("// Written by hand.\n{{\"saveDatas\": [{}]}}", MkStr(records, ", ")));
     };
-    defaultSave("Attic", {spawned("cup%1"), spawned("plate%1"), spawned("cup%2")});
+    defaultSave("Attic", {spawned("cup%attic_1"), spawned("plate%attic_1"), spawned("cup%attic_2")});
     defaultSave("Broken", {R"({"t":1})"});
     defaultSave("CharacterSelection",
-                {spawned("doll%2"), spawned("mum%mum", R"({"t":22,"bb":{"instanceId":{"v":"1"},"template":"baby"}})")});
+                {spawned("doll%attic_2"),
+                 spawned("mother%attic_mother", R"({"t":22,"bb":{"instanceId":{"v":"attic_1"},"template":"baby"}})")});
     // The same object in another house is another matter.
-    defaultSave("Cellar", {spawned("cup%1")});
+    defaultSave("Cellar", {spawned("cup%attic_1")});
 
     std::vector<std::string> found;
     for (const engine::ContentFinding& finding : ValidateDefaultSaveFiles()) {
         found.push_back(finding.ToString());
     }
-    const auto shared = [](const std::string& at, const std::string& what, const std::string& first) {
+    const auto shared = [](const std::string& at, const std::string& what, const std::string& first,
+                           const std::string& firstAt) {
         return format("resources/DefaultSaveFiles/{}: the instance id `{}` is already that of `{}` "
                       "(resources/DefaultSaveFiles/{}). Objects of two templates cannot share one, as their parts "
                       "would be taken for each other's. (Critical_DuplicateIds)",
-                      at, what, first);
+                      at, what, first, firstAt);
     };
-    ASSERT_EQ(found.size(), 4U);
-    EXPECT_EQ(found[0], shared("Attic.json: saveDatas[1].loc", "1` of `plate", "cup", "Attic.json: saveDatas[0].loc"));
+    ASSERT_EQ(found.size(), 4U) << MkStr(found, "\n");
+    EXPECT_EQ(found[0],
+              shared("Attic.json: saveDatas[1].loc", "attic_1` of `plate", "cup", "Attic.json: saveDatas[0].loc"));
     EXPECT_THAT(found[1], HasSubstr("resources/DefaultSaveFiles/Broken.json: its records cannot be read: "));
-    EXPECT_EQ(found[2], shared("CharacterSelection.json: saveDatas[0].loc", "2` of `doll", "cup",
+    EXPECT_EQ(found[2], shared("CharacterSelection.json: saveDatas[0].loc", "attic_2` of `doll", "cup",
                                "Attic.json: saveDatas[2].loc"));
-    EXPECT_EQ(found[3], shared("CharacterSelection.json: saveDatas[1].prs[0].bb.instanceId", "1` of `baby", "cup",
+    EXPECT_EQ(found[3], shared("CharacterSelection.json: saveDatas[1].prs[0].bb.instanceId", "attic_1` of `baby", "cup",
                                "Attic.json: saveDatas[0].loc"));
 }
 

@@ -1,5 +1,20 @@
 #include "game/character_editor/previews.h"
 
+#include "engine/assets/instantiate.h"
+#include "engine/collision/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/scene/transform.h"
+#include "engine/text/text_mesh.h"
+#include "game/character_editor/form_data.h"
+#include "game/characters/character.h"
+#include "game/figures/figure.h"
+#include "game/objects/interactable_object.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/objects/references.h"
+#include "kit/effects/renderers.h"
+
 #include <cmath>
 
 namespace dv::game {
@@ -18,6 +33,159 @@ Option<CenteredScreenshotFit> FitCenteredScreenshot(const Option<Bounds>& bounds
     const float scale = 2 * orthographicSize / larger * zoom;
     const Vector3 c = boundsInCameraSpace->center;
     return Some(CenteredScreenshotFit{scale, Vector3(pan.x + c.x, pan.y + c.y, 0) * -scale});
+}
+
+} // namespace dv::game
+
+namespace dv::game {
+
+struct SpineCharacterScreenshotMaker::Pool {
+    static constexpr int SAMPLES = 4;
+
+    Vector2Int size;
+    std::vector<Owned<RenderTexture>> idle;
+    /// 0 once the pool is disposed: a texture that comes back later is dropped.
+    std::size_t mostIdle = 10000;
+};
+
+namespace {
+
+constexpr Vector3 RESTING_POSITION{10000, 10000, 10000};
+
+Option<Bounds> meshBounds(SceneObject& model) {
+    auto renderers = model.componentsInChildren<Renderer>(Inactive::Skip);
+    std::erase_if(renderers, [](Renderer* renderer) { return !dynamic_cast<MeshRenderer*>(renderer); });
+    return CombinedBounds(renderers);
+}
+
+} // namespace
+
+SpineCharacterScreenshotMaker::SpineCharacterScreenshotMaker(Handle<Transform> target, Handle<Camera> camera,
+                                                             Vector2Int renderTextureSize, Services services,
+                                                             const ITracker& tracker)
+    : _target(std::move(target)),
+      _camera(std::move(camera)),
+      _services(std::move(services)),
+      _tracker(tracker),
+      _pool(std::make_shared<Pool>(Pool{renderTextureSize})) {
+    if (_camera) {
+        _camera->setEnabled(false);
+    }
+    tracker.Track([pool = _pool] {
+        pool->idle.clear();
+        pool->mostIdle = 0;
+    });
+}
+
+std::size_t SpineCharacterScreenshotMaker::idleTextures() const {
+    return _pool->idle.size();
+}
+
+RenderTexture& SpineCharacterScreenshotMaker::borrow(const ITracker& tracker) const {
+    Pool& pool = *_pool;
+    if (pool.idle.empty()) {
+        pool.idle.push_back(makeOwned<RenderTexture>(pool.size, Pool::SAMPLES));
+    }
+    const auto lent = std::make_shared<Owned<RenderTexture>>(std::move(pool.idle.back()));
+    pool.idle.pop_back();
+    RenderTexture& texture = **lent;
+    tracker.Track([pool = _pool, lent] {
+        if (pool->idle.size() < pool->mostIdle) {
+            pool->idle.push_back(std::move(*lent));
+        }
+        lent->reset();
+    });
+    return texture;
+}
+
+Handle<SpineCharacter> SpineCharacterScreenshotMaker::PreviewModel(const CharacterEditorFormData& form) {
+    if (const auto* made = _models.find(&form); made && *made) {
+        return *made;
+    }
+    const auto loaded = form.characterTemplateMesh().LoadCustomInteractableTemplate(*_services.bundleCache);
+    if (!loaded) {
+        Log::Error("Failed to load the character of " + form.name() + " for item pictures");
+        return {};
+    }
+    auto& holder = instantiate(*loaded->second, {.parent = _target ? &_target->sceneObject() : nullptr});
+    const Handle<SpineCharacter> model = GetProperty<SpineCharacter>(holder.interactableObject().properties());
+    model->Initialize({.materialsCache = _services.materialsCache,
+                       .rootTransform = holder.transform(),
+                       .tracker = _tracker,
+                       .audioManager = _services.audio,
+                       .clothesSettings = _services.clothesSettings,
+                       .bundleCache = _services.bundleCache,
+                       .templatesCache = _services.templatesCache,
+                       .controllerOverride = form.animationControllerScreenshots()});
+    // A picture takes no touches.
+    for (Collider* collider : holder.sceneObject().componentsInChildren<Collider>(Inactive::Include)) {
+        collider->setEnabled(false);
+    }
+    const Handle<SceneObject> object(&holder.sceneObject());
+    _tracker.Track([object] {
+        if (object) {
+            object->destroy();
+        }
+    });
+    model->ForcedManualUpdate({}, _tracker);
+    if (model->debugText()) {
+        model->debugText()->setEnabled(false);
+    }
+    holder.transform().setLocalPosition(RESTING_POSITION);
+    _models.set(&form, model);
+    return model;
+}
+
+Handle<RenderTexture> SpineCharacterScreenshotMaker::TakeScreenshotOfPreviewModel(
+    const ITracker& tracker, SpineCharacter& target, float zoom, Vector2 pan,
+    const Option<std::string>& transformNameToCenter, const std::string& debugText, bool center, bool flipX) {
+    Transform& model = target.rootTransform().transform();
+    model.setParent(_target.get(), Keep::World);
+    model.setLocalPosition(Vector3(0, 0, 0));
+    _target->setLocalScale(Vector3(1, 1, 1));
+
+    bool boundsMissing = false;
+    float finalScale = zoom;
+    if (center) {
+        const Option<Bounds> world = meshBounds(model.sceneObject());
+        Option<Bounds> inCamera;
+        if (world) {
+            inCamera = Some(Bounds{_camera->transform().inverseTransformPoint(world->center), world->extents});
+        }
+        const float ortho = _camera->orthographicSize();
+        if (const auto fit = FitCenteredScreenshot(inCamera, ortho, zoom, pan)) {
+            _target->setLocalScale(Vector3(fit->scale));
+            const Vector3 point = _camera->transform().transformPoint(fit->modelPositionInCameraSpace);
+            model.setPosition(Vector3(point.x, point.y, model.position().z));
+            finalScale = fit->scale;
+        } else {
+            Log::Error("Failed to get bounds for screenshot in " + debugText);
+            boundsMissing = true;
+        }
+    } else {
+        const auto& transforms = target.characterAnimation().overriddenTransforms();
+        const Handle<Transform>* bone = transformNameToCenter ? transforms.find(*transformNameToCenter) : nullptr;
+        if (bone && *bone) {
+            const float ratio = (*bone)->lossyScale().y / _target->lossyScale().y;
+            model.setLocalPosition(Vector3(0, 0, 0));
+            const Vector3 p = _target->inverseTransformPoint((*bone)->position());
+            model.setPosition(_target->transformPoint(-p - ratio * Vector3(pan.x, pan.y, 0)));
+            finalScale = zoom / ratio;
+        } else {
+            model.setLocalPosition(Vector3(pan.x, pan.y, 0));
+        }
+    }
+    if (!boundsMissing) {
+        _target->setLocalScale(ScreenshotTargetScale(finalScale, flipX));
+    }
+
+    RenderTexture& texture = borrow(tracker);
+    texture.clear(Color(0, 0, 0, 0));
+    _camera->setEnabled(true);
+    _camera->renderInto(texture);
+    _camera->setEnabled(false);
+    model.setLocalPosition(RESTING_POSITION);
+    return Handle<RenderTexture>(&texture);
 }
 
 } // namespace dv::game

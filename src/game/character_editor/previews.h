@@ -2,7 +2,10 @@
 
 // How a preview model sits in front of the screenshot camera for an item button's picture.
 
+#include "core/collections/ordered_map.h"
 #include "core/math/rect.h"
+#include "core/reactive/tracker.h"
+#include "game/character_editor/forward.h"
 
 namespace dv::game {
 
@@ -25,5 +28,58 @@ Option<CenteredScreenshotFit> FitCenteredScreenshot(const Option<Bounds>& bounds
 inline Vector3 ScreenshotTargetScale(float s, bool flipX) {
     return {flipX ? -s : s, s, s};
 }
+
+} // namespace dv::game
+
+namespace dv::engine {
+class Camera;
+class RenderTexture;
+} // namespace dv::engine
+
+namespace dv::game {
+
+/// Takes the pictures of the item buttons: a preview model of a character, dressed for the item, in front of an
+/// orthographic camera that renders into pooled textures.
+class SpineCharacterScreenshotMaker {
+public:
+    struct Services {
+        Handle<SpineMaterialsCache> materialsCache;
+        Handle<AudioManagerInit> audio;
+        Handle<ClothesSettingsInit> clothesSettings;
+        Handle<IBundleCache> bundleCache;
+        Handle<ITemplatesCache> templatesCache;
+    };
+
+    /// The models hang under `target`, whose scale sizes them in the picture. `camera` stays disabled but while it
+    /// renders. Everything made here ends with `tracker`.
+    SpineCharacterScreenshotMaker(Handle<Transform> target, Handle<engine::Camera> camera, Vector2Int renderTextureSize,
+                                  Services services, const ITracker& tracker);
+
+    /// The one preview model of a form and the controller of its pictures, made on first use. None, after an error in
+    /// the log, when the form's template does not load.
+    Handle<SpineCharacter> PreviewModel(const CharacterEditorFormData& form);
+
+    /// A picture of the model as it is now, lent until `tracker` ends. `center` fits the model's bounds to the picture;
+    /// otherwise the picture is panned, and centred on the named bone when it has one.
+    Handle<engine::RenderTexture> TakeScreenshotOfPreviewModel(const ITracker& tracker, SpineCharacter& target,
+                                                               float zoom, Vector2 pan,
+                                                               const Option<std::string>& transformNameToCenter,
+                                                               const std::string& debugText, bool center, bool flipX);
+
+    /// How many textures wait in the pool.
+    std::size_t idleTextures() const;
+
+private:
+    struct Pool;
+
+    engine::RenderTexture& borrow(const ITracker& tracker) const;
+
+    Handle<Transform> _target;
+    Handle<engine::Camera> _camera;
+    Services _services;
+    ITracker _tracker;
+    std::shared_ptr<Pool> _pool;
+    OrderedMap<const CharacterEditorFormData*, Handle<SpineCharacter>> _models;
+};
 
 } // namespace dv::game

@@ -1,7 +1,6 @@
 // The colours that the editor offers for the selected item, what a pick changes, and the row that shows them.
 
 #include "game/character_editor/colour_bar.h"
-#include "game/character_editor/previews.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_support.h"
@@ -137,21 +136,6 @@ TEST_F(CharacterEditorColourBarTest, TheRowListsEveryEntryAndShowsTheBarOnlyForA
 TEST(CharacterEditorColourButtonTest, AnEntrysTextureShowsAtMost256PixelsEitherWay) {
     EXPECT_EQ(ColorButtonSpriteRect(Vector2(512, 128)), (Rect{0, 0, 256, 128}));
     EXPECT_EQ(ColorButtonSpriteRect(Vector2(64, 300)), (Rect{0, 0, 64, 256}));
-}
-
-TEST(CharacterEditorPreviewTest, CentringFillsTheCameraWithTheLargerSideAndLeavesEmptyBoundsAlone) {
-    // Orthographic size 5, bounds 2 wide and 4 high, zoom 1.
-    const auto fit =
-        FitCenteredScreenshot(Some(Bounds::fromSize(Vector3(1, 2, 0), Vector3(2, 4, 0))), 5, 1, Vector2(0.5f, 0));
-    ASSERT_TRUE(fit);
-    EXPECT_FLOAT_EQ(fit->scale, 2.5f);
-    EXPECT_FLOAT_EQ(fit->modelPositionInCameraSpace.x, -3.75f);
-    EXPECT_FLOAT_EQ(fit->modelPositionInCameraSpace.y, -5.f);
-    EXPECT_EQ(ScreenshotTargetScale(2.5f, true), Vector3(-2.5f, 2.5f, 2.5f));
-
-    // An item that shows nothing: no infinite scale, no NaN position.
-    EXPECT_EQ(FitCenteredScreenshot(Some(Bounds{Vector3(3, 3, 0), Vector3(0, 0, 0)}), 5, 1, Vector2()), None);
-    EXPECT_EQ(FitCenteredScreenshot(None, 5, 1, Vector2()), None);
 }
 
 } // namespace

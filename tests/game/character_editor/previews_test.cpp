@@ -1,0 +1,78 @@
+// The pictures of the item buttons: how the preview model is placed, and the models and textures that they use.
+
+#include "game/character_editor/previews.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/texture.h"
+#include "engine/scene/transform.h"
+#include "game/characters/character.h"
+#include "game/objects/init_parameters.h"
+#include "support/game/character_editor_test.h"
+
+#include <gmock/gmock.h>
+
+namespace dv::game {
+namespace {
+
+using namespace dv::test;
+
+TEST(CharacterEditorPreviewTest, CentringFillsTheCameraWithTheLargerSideAndLeavesEmptyBoundsAlone) {
+    // Orthographic size 5, bounds 2 wide and 4 high, zoom 1.
+    const auto fit =
+        FitCenteredScreenshot(Some(Bounds::fromSize(Vector3(1, 2, 0), Vector3(2, 4, 0))), 5, 1, Vector2(0.5f, 0));
+    ASSERT_TRUE(fit);
+    EXPECT_FLOAT_EQ(fit->scale, 2.5f);
+    EXPECT_FLOAT_EQ(fit->modelPositionInCameraSpace.x, -3.75f);
+    EXPECT_FLOAT_EQ(fit->modelPositionInCameraSpace.y, -5.f);
+    EXPECT_EQ(ScreenshotTargetScale(2.5f, true), Vector3(-2.5f, 2.5f, 2.5f));
+
+    // An item that shows nothing: no infinite scale, no NaN position.
+    EXPECT_EQ(FitCenteredScreenshot(Some(Bounds{Vector3(3, 3, 0), Vector3(0, 0, 0)}), 5, 1, Vector2()), None);
+    EXPECT_EQ(FitCenteredScreenshot(None, 5, 1, Vector2()), None);
+}
+
+class CharacterEditorScreenshotTest : public CharacterEditorTest {};
+
+TEST_F(CharacterEditorScreenshotTest, OneModelServesEveryPictureOfAFormAndTexturesGoBackToThePool) {
+    open();
+    const InteractableObjectInitParameters& services = *commonArgs().initParameters;
+    SceneObject& target = SceneObject::create("ScreenshotTarget");
+    Camera& camera = SceneObject::create("ScreenshotCamera").addComponent<Camera>();
+    camera.transform().setPosition(Vector3(10000, 10000, 9990));
+    camera.setOrthographicSize(5);
+    DisposableTracker tracker;
+    SpineCharacterScreenshotMaker maker(&target.transform(), &camera, Vector2Int(64, 64),
+                                        {services.spineMaterialsCache, services.audio, services.clothesSettings,
+                                         services.cache, services.templatesCache},
+                                        tracker);
+    const Handle<SpineCharacter> model = maker.PreviewModel(*formAsset("doll"));
+    ASSERT_TRUE(model);
+    EXPECT_EQ(maker.PreviewModel(*formAsset("doll")), model);
+
+    {
+        DisposableTracker picture;
+        const Handle<RenderTexture> texture =
+            maker.TakeScreenshotOfPreviewModel(picture, *model, 1, Vector2(), None, "test", true, true);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->size(), Vector2Int(64, 64));
+        // Centred and mirrored, at a finite size.
+        const Vector3 scale = target.transform().localScale();
+        EXPECT_LT(scale.x, 0);
+        EXPECT_TRUE(std::isfinite(scale.y));
+        EXPECT_FLOAT_EQ(scale.x, -scale.y);
+        EXPECT_EQ(maker.idleTextures(), 0U);
+        picture.Dispose();
+        EXPECT_EQ(maker.idleTextures(), 1U);
+    }
+
+    // A texture that comes back after the pool is gone is dropped.
+    DisposableTracker late;
+    maker.TakeScreenshotOfPreviewModel(late, *model, 1, Vector2(0.5f, 0), None, "test", false, false);
+    EXPECT_FLOAT_EQ(target.transform().localScale().x, 1);
+    tracker.Dispose();
+    late.Dispose();
+    EXPECT_EQ(maker.idleTextures(), 0U);
+}
+
+} // namespace
+} // namespace dv::game

@@ -9,7 +9,10 @@
 #include "engine/text/text_mesh.h"
 #include "game/character_editor/form_data.h"
 #include "game/characters/character.h"
+#include "game/clothing/body_part.h"
+#include "game/clothing/clothing_support.h"
 #include "game/figures/figure.h"
+#include "game/figures/figure_runtime.h"
 #include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/objects/references.h"
@@ -186,6 +189,83 @@ Handle<RenderTexture> SpineCharacterScreenshotMaker::TakeScreenshotOfPreviewMode
     _camera->setEnabled(false);
     model.setLocalPosition(RESTING_POSITION);
     return Handle<RenderTexture>(&texture);
+}
+
+} // namespace dv::game
+
+namespace dv::game {
+
+void ApplyCommonSkinEditsForPreview(SpineCharacter& spineCharacter, const ItemPreviewUsingSpineRig& previewData,
+                                    ITemplatesCache& templatesCache, const ITracker& mainTracker) {
+    for (const auto& group : previewData.groupBlacklist()) {
+        for (const auto& bp : spineCharacter.bodyParts()) {
+            if (bp->slot() != group) {
+                continue;
+            }
+            if (bp->clothing() && bp->clothing()->equippedClothing()) {
+                bp->clothing()->SetRandomDefault(templatesCache);
+            }
+            bp->SetRandomDefault(templatesCache);
+        }
+    }
+    OrderedSet<AttachmentLocator> whitelist;
+    for (const auto& locator : previewData.GetShowAttachmentsWhitelist(templatesCache)) {
+        whitelist.insert(locator);
+    }
+    SkinUpdateOptions options{.materialsBatchingOverride = MaterialBatchSetting::DontBatch};
+    if (!whitelist.empty()) {
+        options.locatorsWhitelist = Some(std::move(whitelist));
+    }
+    for (const auto& [locator, material] : previewData.materialOverrides()) {
+        options.sourceMaterialOverridesByLocator.set(locator, material);
+    }
+    spineCharacter.ForcedManualUpdate({}, mainTracker, options);
+}
+
+Handle<RenderTexture> RenderItemPicture(SpineCharacterScreenshotMaker& maker, SpineCharacter& model,
+                                        const ICharacterEditorFormItemPreview& previewData,
+                                        const CharacterSaveDataResolved& baseRecord,
+                                        const std::function<void(SpineCharacter&)>& applyToPreview,
+                                        ITemplatesCache& templatesCache, const std::string& debugText,
+                                        const ITracker& pictureTracker) {
+    const bool centred = previewData.kind() == ICharacterEditorFormItemPreview::Case::SpineRigCentered;
+    if (!centred && previewData.kind() != ICharacterEditorFormItemPreview::Case::SpineRigPanned) {
+        return {};
+    }
+    const auto& rig = static_cast<const ItemPreviewUsingSpineRig&>(previewData);
+    model.SetStateFromSave(baseRecord, {.applyJustAppearanceProperties = true});
+    rig.previewItemVariablesChange().Invoke(model, true, true);
+    if (applyToPreview) {
+        applyToPreview(model);
+    }
+    ApplyCommonSkinEditsForPreview(model, rig, templatesCache, pictureTracker);
+    Option<std::string> bone;
+    if (!centred) {
+        if (const auto& named =
+                static_cast<const ItemPreviewUsingSpineRigPannedData&>(rig).maybeTransformNameToCenterItemPreview()) {
+            bone = Some(named->name());
+        }
+    }
+    const Handle<RenderTexture> picture = maker.TakeScreenshotOfPreviewModel(
+        pictureTracker, model, rig.previewItemZoom(), rig.previewItemPanning(), bone, debugText, centred, rig.flipX());
+    rig.previewItemVariablesChange().Invoke(model, false, true);
+    return picture;
+}
+
+void ItemPictureQueue::Request(const std::string& key, std::function<void()> render) {
+    _waiting.erase(key);
+    _waiting.set(key, std::move(render));
+}
+
+int ItemPictureQueue::RunFrame() {
+    int rendered = 0;
+    while (rendered < PER_FRAME && !_waiting.empty()) {
+        auto [key, render] = *_waiting.begin();
+        _waiting.erase(key);
+        render();
+        ++rendered;
+    }
+    return rendered;
 }
 
 } // namespace dv::game

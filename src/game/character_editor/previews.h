@@ -83,3 +83,38 @@ private:
 };
 
 } // namespace dv::game
+
+namespace dv::game {
+
+class ItemPreviewUsingSpineRig;
+
+/// Readies the preview model for the picture of one item: the blacklisted groups show a random default look, and only
+/// the whitelisted attachments are shown, when there are any.
+void ApplyCommonSkinEditsForPreview(SpineCharacter& spineCharacter, const ItemPreviewUsingSpineRig& previewData,
+                                    ITemplatesCache& templatesCache, const ITracker& mainTracker);
+
+/// Renders one item's picture: the model takes the base record, the item, and the group's edits. None for an icon.
+Handle<engine::RenderTexture> RenderItemPicture(SpineCharacterScreenshotMaker& maker, SpineCharacter& model,
+                                                const ICharacterEditorFormItemPreview& previewData,
+                                                const CharacterSaveDataResolved& baseRecord,
+                                                const std::function<void(SpineCharacter&)>& applyToPreview,
+                                                ITemplatesCache& templatesCache, const std::string& debugText,
+                                                const ITracker& pictureTracker);
+
+/// Pictures to render, a few a frame so that no frame drops. A request for a key that waits already replaces it.
+class ItemPictureQueue {
+public:
+    static constexpr int PER_FRAME = 3;
+
+    void Request(const std::string& key, std::function<void()> render);
+    /// Forgets what waits.
+    void Clear() { _waiting.clear(); }
+    /// Renders the oldest requests, at most `PER_FRAME`. Gives how many it rendered.
+    int RunFrame();
+    std::size_t waiting() const { return _waiting.size(); }
+
+private:
+    OrderedMap<std::string, std::function<void()>> _waiting;
+};
+
+} // namespace dv::game

@@ -31,6 +31,20 @@ TEST(CharacterEditorPreviewTest, CentringFillsTheCameraWithTheLargerSideAndLeave
     EXPECT_EQ(FitCenteredScreenshot(None, 5, 1, Vector2()), None);
 }
 
+TEST(CharacterEditorPictureQueueTest, AFewPicturesAFrameInTheOrderAskedAndALaterRequestReplacesAWaitingOne) {
+    ItemPictureQueue queue;
+    std::string rendered;
+    for (const char* key : {"a", "b", "c", "d", "b"}) {
+        queue.Request(key, [&rendered, key] { rendered += key; });
+    }
+    EXPECT_EQ(queue.waiting(), 4U);
+    EXPECT_EQ(queue.RunFrame(), ItemPictureQueue::PER_FRAME);
+    EXPECT_EQ(rendered, "acd");
+    EXPECT_EQ(queue.RunFrame(), 1);
+    EXPECT_EQ(rendered, "acdb");
+    EXPECT_EQ(queue.RunFrame(), 0);
+}
+
 class CharacterEditorScreenshotTest : public CharacterEditorTest {};
 
 TEST_F(CharacterEditorScreenshotTest, OneModelServesEveryPictureOfAFormAndTexturesGoBackToThePool) {

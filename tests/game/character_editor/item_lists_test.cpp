@@ -7,7 +7,10 @@
 #include "game/clothing/clothes_settings.h"
 #include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_support.h"
+#include "game/emotions/body_emotions.h"
+#include "game/emotions/voices.h"
 #include "game/figures/skin_templates.h"
+#include "game/poses/character_runtime.h"
 #include "kit/preferences/pref_val.h"
 #include "support/game/character_editor_test.h"
 #include "support/services/services_test.h"
@@ -33,7 +36,8 @@ constexpr auto FORMS = R"({
         {"BoolVariable": {"bool": "test/doll/variables/freckled"}},
         {"BoolVariable": {"bool": "test/doll/variables/freckled", "hideInCharacterEditor": true}},
         {"Slider": {"variable": "height", "min": 0.1, "max": 0.9}},
-        {"Slider": {"variable": "height", "min": 0.2, "max": 0.8}}]}]}]}},
+        {"Slider": {"variable": "height", "min": 0.2, "max": 0.8}}]},
+      {"label": "Voice", "analyticsName": "voice", "groupFilter": [{"Emotions": {}}]}]}]}},
   "tall": {"CharacterEditorFormData": {"characterTemplateMesh": "test/tall"}}
 })";
 
@@ -183,6 +187,25 @@ TEST_F(CharacterEditorItemListsTest, VariablesComeLastAHiddenBoolIsLeftOutAndThe
     bool_.unEquipButton->onClick();
     EXPECT_FALSE(doll->GetBool(freckled));
     EXPECT_FALSE(SeenItems::IsNew(ctx->seenItems.value(), bool_.id));
+}
+
+TEST_F(CharacterEditorItemListsTest, TappingTheCurrentVoiceOnlyPlaysTheTestEmotionAndAnotherIsOneUndoStep) {
+    const Handle<ITovoSpineCharacterEmotion> sit(dollAsset<TovoSpineCharacterNonHandsEmotionSnapper>("moves/sit"));
+    ctx->emotionForTestingVoice = sit;
+    const auto items = list(3);
+    ASSERT_EQ(items.size(), 2U);
+    const auto high = dollAsset<SpineCharacterVoicesAsset>("moves/high");
+    doll->emotions()->voiceAsset.setValue(high);
+    const std::size_t before = steps();
+    item(items, "high").button.onClick();
+    EXPECT_EQ(steps(), before);
+    EXPECT_TRUE(doll->emotions()->isWaitingTemporaryEmotion(sit));
+    EXPECT_EQ(analyticsEvents("ce_item_click").size(), 1U);
+
+    item(items, "low").button.onClick();
+    EXPECT_EQ(doll->emotions()->voiceAsset.value(), dollAsset<SpineCharacterVoicesAsset>("moves/low"));
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(ctx->selectedItemRx.value()->union_.itemCase(), SelectedItemUnion::Case::Voice);
 }
 
 TEST(CharacterEditorSortingTest, EqualKeysKeepTheirListedOrderAndSkinsKeepTheirAuthoredOrder) {

@@ -115,6 +115,27 @@ TEST_F(CharacterEditorColourBarTest, ASkinOffersItsOwnPaletteAndAPickKeepsTheSki
     EXPECT_EQ(steps(), 2U);
 }
 
+TEST_F(CharacterEditorColourBarTest, ASharedColourChangesEveryPartUsingItAndItsGroupCanHideIt) {
+    paint(*doll, "plain_head");
+    const Handle<BodyPart> head = TovoSpineBodyPartTag("head").GetBodyPart(*doll);
+    const auto skin = dollAsset<TovoAnimationColorsPalette>("colors/skin");
+    selected.setValue(Some(SelectedItem{head, {}}));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ((*shown)->palette, skin);
+    const std::string other =
+        doll->animationInit().activeSharedColorPalettes().at(skin).paletteId() == "cocoa" ? "peach" : "cocoa";
+    pick(other.c_str());
+    // One choice for the whole figure: the body, the hands and the head all take it.
+    EXPECT_EQ(doll->animationInit().activeSharedColorPalettes().at(skin).paletteId(), other);
+    EXPECT_EQ(instance->activeSharedColorPalettes.value().at(skin).paletteId(), other);
+    EXPECT_EQ(steps(), 2U);
+    pick(other.c_str());
+    EXPECT_EQ(steps(), 2U);
+
+    selected.setValue(Some(SelectedItem{head, {skin}}));
+    EXPECT_EQ(shown, None);
+}
+
 TEST_F(CharacterEditorColourBarTest, TheRowListsEveryEntryAndShowsTheBarOnlyForARealChoice) {
     top().SetState(EquipState{shirt, {{cloth, TovoAnimationColorsPaletteIndex("sky")}}, 0});
     selected.setValue(Some(SelectedItem{ClothesEntrySimple{shirt, &top()}, {}}));

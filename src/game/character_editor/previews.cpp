@@ -6,6 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/transform.h"
+#include "engine/skeleton/world_skeleton.h"
 #include "engine/text/text_mesh.h"
 #include "game/character_editor/form_data.h"
 #include "game/characters/character.h"
@@ -57,7 +58,11 @@ constexpr Vector3 RESTING_POSITION{10000, 10000, 10000};
 
 Option<Bounds> meshBounds(SceneObject& model) {
     auto renderers = model.componentsInChildren<Renderer>(Inactive::Skip);
-    std::erase_if(renderers, [](Renderer* renderer) { return !dynamic_cast<MeshRenderer*>(renderer); });
+    // The figure's skeleton draws as meshes too; texts, particles and lines do not count.
+    std::erase_if(renderers, [](Renderer* renderer) {
+        return !dynamic_cast<MeshRenderer*>(renderer) && !dynamic_cast<WorldSkeleton*>(renderer) &&
+               !dynamic_cast<SkeletonSegment*>(renderer);
+    });
     return CombinedBounds(renderers);
 }
 
@@ -253,7 +258,6 @@ Handle<RenderTexture> RenderItemPicture(SpineCharacterScreenshotMaker& maker, Sp
 }
 
 void ItemPictureQueue::Request(const std::string& key, std::function<void()> render) {
-    _waiting.erase(key);
     _waiting.set(key, std::move(render));
 }
 

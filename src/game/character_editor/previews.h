@@ -101,7 +101,8 @@ Handle<engine::RenderTexture> RenderItemPicture(SpineCharacterScreenshotMaker& m
                                                 ITemplatesCache& templatesCache, const std::string& debugText,
                                                 const ITracker& pictureTracker);
 
-/// Pictures to render, a few a frame so that no frame drops. A request for a key that waits already replaces it.
+/// Pictures to render, a few a frame so that no frame drops. A request for a key that waits already replaces it, in its
+/// place.
 class ItemPictureQueue {
 public:
     static constexpr int PER_FRAME = 3;

@@ -19,11 +19,16 @@ protected:
     void SetUp() override {
         CharacterEditorTest::SetUp();
         open();
+        shirt = dollAsset<ClothingLibrarySingleSpineAsset>("wardrobe/shirt");
+        cloth = dollAsset<TovoAnimationColorsPalette>("colors/cloth");
         doll = &spawnDoll();
         history.emplace([] { return CharacterEditorPlace{}; });
         history->latestEntry().Subscribe(tracker, [this](const Option<CharacterEditorHistoryEntry>& top) {
             if (top) {
                 doll->SetStateFromSave(*top->data, {.applyJustAppearanceProperties = true});
+                if (instance) {
+                    instance->activeSharedColorPalettes.setValue(doll->animationInit().activeSharedColorPalettes());
+                }
             }
         });
         history->Reset(CharacterEditorHistoryEntry::Initial(form(), CharacterEditorHistory::Snapshot(*doll)));
@@ -46,8 +51,8 @@ protected:
     std::size_t steps() const { return history->historyStack.value().size(); }
     void pick(const char* entry) const { (*(*shown)->action)(TovoAnimationColorsPaletteIndex(entry)); }
 
-    const Handle<ClothingLibrarySingleSpineAsset> shirt = dollAsset<ClothingLibrarySingleSpineAsset>("wardrobe/shirt");
-    const Handle<TovoAnimationColorsPalette> cloth = dollAsset<TovoAnimationColorsPalette>("colors/cloth");
+    Handle<ClothingLibrarySingleSpineAsset> shirt;
+    Handle<TovoAnimationColorsPalette> cloth;
     DisposableTracker tracker;
     SpineCharacter* doll = nullptr;
     Option<CharacterEditorHistory> history;

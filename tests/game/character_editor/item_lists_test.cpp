@@ -47,6 +47,7 @@ protected:
         CharacterEditorTest::SetUp();
         addFile("editor/forms.assets.json", FORMS);
         open();
+        cloth = dollAsset<TovoAnimationColorsPalette>("colors/cloth");
         doll = &spawnDoll();
         history.emplace([] { return CharacterEditorPlace{}; });
         // What the screen does with each new top: it shows it, and tells the lists.
@@ -106,7 +107,7 @@ protected:
     CharacterEditorFormData::Categories categories;
     CharacterEditorColorMemory memory;
     Option<CharacterEditorItemListContext> ctx;
-    const Handle<TovoAnimationColorsPalette> cloth = dollAsset<TovoAnimationColorsPalette>("colors/cloth");
+    Handle<TovoAnimationColorsPalette> cloth;
 };
 
 TEST_F(CharacterEditorItemListsTest, TappingWornClothingTakesItOffUnlessTheGroupForbidsItAndEveryTapIsLogged) {
@@ -170,6 +171,9 @@ TEST_F(CharacterEditorItemListsTest, SkinsAreListedInTheirOrderAndTappingTheShow
 }
 
 TEST_F(CharacterEditorItemListsTest, VariablesComeLastAHiddenBoolIsLeftOutAndTheLastSliderShows) {
+    const auto freckled = dollAsset<TovoSpineBoolAsset>("variables/freckled");
+    // A new doll may come freckled.
+    doll->SetBool(freckled, false);
     const auto items = list(2);
     EXPECT_THAT(ids(items), ElementsAre(::testing::HasSubstr("freckled"), ::testing::HasSubstr("grown")));
     EXPECT_DOUBLE_EQ(item(items, "grown").sortingIndex, 120000);
@@ -177,7 +181,6 @@ TEST_F(CharacterEditorItemListsTest, VariablesComeLastAHiddenBoolIsLeftOutAndThe
     ASSERT_TRUE(ctx->showSlider);
     EXPECT_FLOAT_EQ(ctx->showSlider->min, 0.2f);
 
-    const auto freckled = dollAsset<TovoSpineBoolAsset>("variables/freckled");
     const ItemButtonData& bool_ = item(items, "freckled");
     bool_.button.onClick();
     EXPECT_TRUE(doll->GetBool(freckled));

@@ -43,6 +43,7 @@ protected:
         doll = &spawnDoll();
         visual = CharacterEditorInstance::Create(
             doll, form(), [](const TovoSpineFloat&) { return [](float, const std::string&) {}; }, tracker);
+        forms = {form(), form("tall")};
         settings = catalogue();
         settings.allSkinItemsByGroup.set(group("test_lap"),
                                          {dollAsset<TovoSpineAnimationSkinAsset>("wardrobe/plain_head")});
@@ -62,7 +63,7 @@ protected:
     SpineCharacter* doll = nullptr;
     CharacterEditorInstance visual;
     ClothesCatalogue settings;
-    std::vector<CharacterFormDataResolved> forms{form(), form("tall")};
+    std::vector<CharacterFormDataResolved> forms;
     CharacterEditorAllItems allItems;
     CharacterEditorTabs tabs;
 };

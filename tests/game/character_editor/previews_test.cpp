@@ -34,14 +34,15 @@ TEST(CharacterEditorPreviewTest, CentringFillsTheCameraWithTheLargerSideAndLeave
 TEST(CharacterEditorPictureQueueTest, AFewPicturesAFrameInTheOrderAskedAndALaterRequestReplacesAWaitingOne) {
     ItemPictureQueue queue;
     std::string rendered;
-    for (const char* key : {"a", "b", "c", "d", "b"}) {
+    for (const char* key : {"a", "b", "c", "d"}) {
         queue.Request(key, [&rendered, key] { rendered += key; });
     }
+    queue.Request("b", [&rendered] { rendered += "B"; });
     EXPECT_EQ(queue.waiting(), 4U);
     EXPECT_EQ(queue.RunFrame(), ItemPictureQueue::PER_FRAME);
-    EXPECT_EQ(rendered, "acd");
+    EXPECT_EQ(rendered, "aBc");
     EXPECT_EQ(queue.RunFrame(), 1);
-    EXPECT_EQ(rendered, "acdb");
+    EXPECT_EQ(rendered, "aBcd");
     EXPECT_EQ(queue.RunFrame(), 0);
 }
 

@@ -20,8 +20,8 @@ LayerMatrix gameLayerMatrix() {
     }
     // What reacts to a drag meets the dragged thing and never the things at rest around it. A pick-up can turn a
     // whole crowd into reacting things, and each would begin contacts with all its neighbours, only to end them when
-    // the drag is over. What a dragged thing or character carries rests on its layer too, and while it is carried its
-    // contacts are blocked anyway.
+    // the drag is over. What a dragged thing or character carries rests on its layer too, so it no longer meets
+    // reacting things either: no interaction asks for that, since what rides on a dragged thing takes part in none.
     return matrix;
 }
 

@@ -1,5 +1,6 @@
 #include "game/character_editor/editor_tab.h"
 
+#include "game/character_editor/form_data.h"
 #include "game/clothing/clothes_settings.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"

@@ -3,6 +3,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "game/character_editor/item_groups.h"
+#include "game/clothing/clothes_settings.h"
 #include "game/figures/skin_assets.h"
 #include "game/figures/skin_templates.h"
 #include "game/figures/sprite_replacement.h"
@@ -207,6 +208,14 @@ void ItemPreviewUsingSpineRigPannedData::describe(TypeBuilder<ItemPreviewUsingSp
 
 void ItemPreviewUsingSpineRigCenteredData::describe(TypeBuilder<ItemPreviewUsingSpineRigCenteredData>& type) {
     type.base<ItemPreviewUsingSpineRig>();
+}
+
+// The clothes settings hold the forms that the editor offers; only this folder knows what a form is.
+ClothesSettings::ClothesSettings() = default;
+ClothesSettings::~ClothesSettings() = default;
+
+void describeCharacterForms(TypeBuilder<ClothesSettings>& type) {
+    type.field("_characterForms", &ClothesSettings::characterForms);
 }
 
 } // namespace dv::game

@@ -2,6 +2,7 @@
 
 #include "core/values/unmatched_case.h"
 #include "game/camera/camera_controller.h"
+#include "game/character_editor/form_data.h"
 #include "game/clothing/clothes_settings.h"
 #include "game/drawer/character_selection.h"
 #include "game/hud/ui_manager.h"

@@ -50,7 +50,7 @@ void ClothesSettings::describe(TypeBuilder<ClothesSettings>& type) {
     type.field("_defaultHandReachAnimationForLeftHand", &Self::defaultHandReachAnimationForLeftHand);
     type.field("_defaultHandReachAnimationForRightHand", &Self::defaultHandReachAnimationForRightHand);
     type.field("_applyClothesActionsRef", &Self::applyClothesActions);
-    type.field("_characterForms", &Self::characterForms);
+    describeCharacterForms(type);
     type.field("_worldCameraTemplateSameAsInGame", &Self::worldCameraTemplateSameAsInGame);
     type.field("_worldCanvasTemplate", &Self::worldCanvasTemplate);
     type.field("_characterSelectionTabIcon", &Self::characterSelectionTabIcon);

@@ -2,7 +2,6 @@
 
 #include "core/async/task.h"
 #include "core/collections/serializable_dictionary.h"
-#include "game/character_editor/form_data.h"
 #include "game/characters/forward.h"
 #include "game/figures/asset_identity.h"
 #include "game/figures/locators.h"
@@ -10,6 +9,7 @@
 
 namespace dv::game {
 
+class CharacterEditorFormDataWithCharacterRef;
 class ClothesCatalogue;
 class FullScreenWorldCanvas;
 class TovoSpineAnimationSkinAsset;
@@ -24,6 +24,11 @@ public:
     using InitForWorkingWithClothing = ClothesCatalogue;
     using Groups = std::vector<Handle<TovoSpineAnimationSkinPartsGroup>>;
     using HandEmotionRef = BundleAssetRef<TovoSpineCharacterHandHeldEmotionRegular>;
+
+    // The forms are the character editor's own type, which this folder does not see: the editor defines these two,
+    // and describes the forms' field through `describeCharacterForms`.
+    ClothesSettings();
+    ~ClothesSettings() override;
 
     static void describe(TypeBuilder<ClothesSettings>& type);
 
@@ -63,6 +68,9 @@ private:
     SerializableHashSet<BundleAssetRef<ClothingLibraryAssetSpineBase>> _allClothes;
     SerializableHashSet<BundleAssetRef<TovoSpineAnimationSkinAsset>> _allSkins;
 };
+
+/// Adds the character editor's forms to the description of the clothes settings. The character editor defines it.
+void describeCharacterForms(TypeBuilder<ClothesSettings>& type);
 
 /// The few assets that every character needs during play. One serves all locations. What fails to load is logged, and
 /// its handle stays empty.

@@ -5,8 +5,10 @@
 #include "game/house/side_wall.h"
 #include "game/house/wall.h"
 #include "game/house/whole_floor.h"
+#include "game/location/preloader.h"
 #include "game/room_editor/floor_preset.h"
 #include "game/room_editor/paintable.h"
+#include "services/bundles/bundle_cache.h"
 
 namespace dv::game {
 namespace {
@@ -45,6 +47,16 @@ void registerRecords() {
 } // namespace
 
 void registerHouseTypes(TypeRegistry& types) {
+    RegisterRoomEditorSettingsLoading({
+        .resetStatics = [] { RoomEditorSettings::ResetStatics(); },
+        .load = [](const IBundleCache& cache,
+                   const BundleAssetRef<RoomEditorSettings>& address) -> Owned<RoomEditorSettingsInit> {
+            if (const Handle<RoomEditorSettings> settings = cache.Load(address)) {
+                return makeOwned<RoomEditorSettingsInit>(*settings, settings->assetsToUse());
+            }
+            return {};
+        },
+    });
     types.add<ColorChangeGradientAnimation>("ColorChangeGradientAnimation");
     types.add<RoomEditorDarknessOverlay>("RoomEditorDarknessOverlay");
     types.add<RoomEditorDraggableForwarder>("RoomEditorDraggableForwarder");

@@ -2,6 +2,7 @@
 
 #include "core/collections/sequences.h"
 #include "core/json/json.h"
+#include "core/reactive/zip.h"
 #include "core/types/type_builder.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/ray_caster.h"
 #include "game/camera/camera_controller.h"
 #include "game/floors/floor.h"
+#include "game/floors/floor_manager.h"
 #include "game/house/room_items.h"
 #include "game/house/side_wall.h"
 #include "game/house/wall.h"
@@ -522,6 +524,27 @@ std::string RoomEditorRoomItem::ToString() const {
                                       "FloorColliders", "FloorSeparator", "DarknessOverlay"};
     const std::string value = std::visit([](const auto& item) { return dv::ToString(item); }, _value);
     return format("RoomItem({}, {})", NAMES.at(_value.index()), value);
+}
+
+// Which whole floor is shown follows the floor manager's current floor.
+RxVal<Handle<RoomEditorWholeFloor>> PostLoadInitCommonArgs::currentWholeFloorRx() const {
+    const Handle<FloorManagerInit> floors = floorManager;
+    if (!floors) {
+        return RxValStatic(Handle<RoomEditorWholeFloor>());
+    }
+    return Zip(floors->currentFloorIndex(), initParameters->wholeFloorsRx,
+               [floors](int index, const std::vector<Handle<RoomEditorWholeFloor>>& wholeFloors) {
+                   Handle<RoomEditorWholeFloor> shown;
+                   if (floors && index >= 0 && index < static_cast<int>(floors->floors().size())) {
+                       const Floor& floor = floors->floors()[index]->backing();
+                       for (const Handle<RoomEditorWholeFloor>& whole : wholeFloors) {
+                           if (whole && &whole->floor() == &floor) {
+                               shown = whole;
+                           }
+                       }
+                   }
+                   return shown;
+               });
 }
 
 } // namespace dv::game

@@ -8,7 +8,6 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/ray_caster.h"
 #include "game/clothing/clothes_settings.h"
-#include "game/house/room_editor_settings.h"
 #include "game/location/loading_screen.h"
 #include "game/location/scene_switcher.h"
 #include "game/menu/menu_controller.h"
@@ -22,6 +21,19 @@
 #include "services/bundles/game_scene_settings.h"
 
 namespace dv::game {
+namespace {
+
+RoomEditorSettingsLoading& roomEditorSettingsLoading() {
+    static RoomEditorSettingsLoading loading;
+    return loading;
+}
+
+} // namespace
+
+void RegisterRoomEditorSettingsLoading(RoomEditorSettingsLoading loading) {
+    roomEditorSettingsLoading() = std::move(loading);
+}
+
 namespace {
 
 constexpr auto MENU_TAG = "LoadMenuScene";
@@ -68,7 +80,9 @@ RizirizidPreloaderInit::RizirizidPreloaderInit(RizirizidPreloader& backing, Game
       _services(std::move(handOver)),
       _mainSingleTracker(AsDisposableTracker(backing)),
       _bundleCacheFtr(BundleCache::bundleCacheFtr()) {
-    RoomEditorSettings::ResetStatics();
+    if (const auto& reset = roomEditorSettingsLoading().resetStatics) {
+        reset();
+    }
     const Handle<LoadingScreen> screen =
         instantiate(*backing._loadingScreenTemplate, {.parent = &_services.guiParent->sceneObject()});
     _loadingScreenInit = makeOwned<LoadingScreenInit>(*screen);
@@ -232,10 +246,9 @@ void RizirizidPreloaderInit::PrepHeavyAssets(const IBundleCache& cache) {
             _clothesSettings = makeOwned<ClothesSettingsInit>(*settings, cache);
         }
     }
-    if (!_roomEditorSettings && !_backing->_roomEditorSettings.addressStr().empty()) {
-        if (const Handle<RoomEditorSettings> settings = cache.Load(_backing->_roomEditorSettings)) {
-            _roomEditorSettings = makeOwned<RoomEditorSettingsInit>(*settings, settings->assetsToUse());
-        }
+    const auto& loadRoomEditorSettings = roomEditorSettingsLoading().load;
+    if (!_roomEditorSettings && !_backing->_roomEditorSettings.addressStr().empty() && loadRoomEditorSettings) {
+        _roomEditorSettings = loadRoomEditorSettings(cache, _backing->_roomEditorSettings);
     }
     if (!_gameSettings) {
         _gameSettings = Some(cache.Load(_backing->_gameSettings));

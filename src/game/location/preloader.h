@@ -17,6 +17,14 @@ class SceneSwitcher;
 class TimerSettings;
 class TutorialId;
 
+/// How the room editor's settings come up, once for all locations. The house registers it at start-up; without it a
+/// location has no room editor settings.
+struct RoomEditorSettingsLoading {
+    std::function<void()> resetStatics;
+    std::function<Owned<RoomEditorSettingsInit>(const IBundleCache&, const BundleAssetRef<RoomEditorSettings>&)> load;
+};
+void RegisterRoomEditorSettingsLoading(RoomEditorSettingsLoading loading);
+
 /// The one game component that outlives every location. The services hand over to it, and from then on it alone decides
 /// which scene is shown.
 class RizirizidPreloader final : public Component, public IGamePreloader {

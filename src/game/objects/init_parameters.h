@@ -118,7 +118,7 @@ public:
     bool roomEditorIsOpen() const { return roomEditorIsOpenRx().value(); }
     RxVal<bool> roomEditorIsOpenRx() const;
     void ScheduleSceneSort() const { initParameters->sortObjectsInScene(); }
-    /// The editable model of the floor that is shown; empty on a floor without one.
+    /// The editable model of the floor that is shown; empty on a floor without one. The house defines it.
     RxVal<Handle<RoomEditorWholeFloor>> currentWholeFloorRx() const;
 
 private:

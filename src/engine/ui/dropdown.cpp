@@ -75,9 +75,12 @@ void Dropdown::open() {
         Toggle& toggle = *copy.component<Toggle>();
         toggle.setOnSilently(index == _value);
         toggle.onChanged().Subscribe(_rowsTracker, [self, index] {
-            if (self) {
-                self->close();
-                self->setValue(index);
+            // Closing ends this very subscription, so nothing of the closure is read after it.
+            const Handle<Dropdown> dropdown = self;
+            const int chosen = index;
+            if (dropdown) {
+                dropdown->close();
+                dropdown->setValue(chosen);
             }
         });
         _rows.emplace_back(copy);

@@ -437,11 +437,13 @@ void RoomEditorWallCanvas::SetupFloorPaintDropDown(const ITracker& tracker, cons
                 }
                 const Option<int> value = (*options)[picked].second;
                 paint.setValue(value);
-                if (value && !used.contains(*value) && floorHandle) {
-                    std::set<int> grown = floorHandle->floorPaintIndices.value();
+                // The grown set builds a new list and ends this listener, so nothing of it is read after that.
+                const Handle<RoomEditorWholeFloor> wholeFloor = floorHandle;
+                if (value && !used.contains(*value) && wholeFloor) {
+                    std::set<int> grown = wholeFloor->floorPaintIndices.value();
                     grown.insert(*value);
-                    floorHandle->floorPaintIndices.setValue(std::move(grown));
-                    floorHandle->SetDirty();
+                    wholeFloor->floorPaintIndices.setValue(std::move(grown));
+                    wholeFloor->SetDirty();
                 }
             });
     });

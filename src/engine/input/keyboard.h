@@ -9,7 +9,7 @@
 namespace dv::engine {
 
 /// The keys that editing a line of text listens to.
-enum class EditKey { Backspace, Delete, Enter, Left, Right, Home, End, Copy, Paste };
+enum class EditKey { Backspace, Enter, Copy, Paste };
 
 /// Text typed on a keyboard or on the device's own keyboard, as it is for the whole of the current frame. Nothing is
 /// typed unless a text field asks for it, which also brings up the on-screen keyboard of a phone.

@@ -16,19 +16,9 @@ Option<EditKey> editKeyOf(const SDL_Keysym& key) {
     switch (key.sym) {
     case SDLK_BACKSPACE:
         return EditKey::Backspace;
-    case SDLK_DELETE:
-        return EditKey::Delete;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
         return EditKey::Enter;
-    case SDLK_LEFT:
-        return EditKey::Left;
-    case SDLK_RIGHT:
-        return EditKey::Right;
-    case SDLK_HOME:
-        return EditKey::Home;
-    case SDLK_END:
-        return EditKey::End;
     case SDLK_c:
         return command ? Some(EditKey::Copy) : None;
     case SDLK_v:

@@ -179,9 +179,6 @@ void TextField::onUpdate() {
         case EditKey::Paste:
             insert(clipboard().text());
             break;
-        default:
-            // The caret stays at the end, so the keys that move it do nothing.
-            break;
         }
     }
     show();

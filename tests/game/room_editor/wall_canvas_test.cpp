@@ -311,10 +311,20 @@ TEST_F(WallCanvasTest, TheHoldButtonsDragTheWidthAndTheHeightWhichStaysAtLeastAT
     EXPECT_NEAR(wall->height(), 2.5f, 1e-4);
     EXPECT_NEAR(left->isFacingRight() ? left->smallerSideHeight_right() : left->biggerSideHeight_left(), 2.5f, 1e-4);
 
+    // A finger that only moves sideways changes no height.
+    holdAndMove("Height", {Vector2(0.5f * pixelsPerUnit, 0)});
+    EXPECT_NEAR(wall->height(), 2.5f, 1e-4);
+
     // Far up past its top, it stops at a tenth instead of turning over.
     holdAndMove("Height", {Vector2(0, 2 * pixelsPerUnit), Vector2(0, 2 * pixelsPerUnit)});
     EXPECT_NEAR(wall->height(), RoomEditorWall::MIN_WIDTH, 1e-4);
     EXPECT_GT(wall->height(), 0);
+
+    // A wall too narrow for a baseboard keeps its width, and offers none.
+    wall->setWidth(0.4f);
+    holdAndMove("Height", {Vector2(0, -pixelsPerUnit)});
+    EXPECT_NEAR(wall->width(), 0.4f, 1e-4);
+    EXPECT_FALSE(shows("Baseboard"));
 }
 
 TEST(WallRecords, AWidthOrHeightThatNoWallCanHaveIsRefusedWithOneClearError) {

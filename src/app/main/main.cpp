@@ -4,6 +4,7 @@
 #include "engine/input/window_events.h"
 #include "engine/loop/application.h"
 #include "engine/render/screen.h"
+#include "engine/ui/clipboard.h"
 
 #include <iostream>
 
@@ -54,6 +55,7 @@ void play(const Settings& settings) {
     screen().openWindow(settings.window);
     const WindowEvents events;
     device().useSystem();
+    clipboard().useSystem();
     launch();
     application.run();
 }

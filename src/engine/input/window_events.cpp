@@ -1,5 +1,6 @@
 #include "engine/input/window_events.h"
 
+#include "engine/input/keyboard.h"
 #include "engine/render/screen.h"
 
 #include <SDL.h>
@@ -10,6 +11,23 @@ namespace {
 
 constexpr int MOUSE_FINGER = 0;
 
+Option<EditKey> editKeyOf(const SDL_Keysym& key) {
+    const bool command = (key.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+    switch (key.sym) {
+    case SDLK_BACKSPACE:
+        return EditKey::Backspace;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return EditKey::Enter;
+    case SDLK_c:
+        return command ? Some(EditKey::Copy) : None;
+    case SDLK_v:
+        return command ? Some(EditKey::Paste) : None;
+    default:
+        return None;
+    }
+}
+
 } // namespace
 
 WindowEvents::WindowEvents() {
@@ -17,10 +35,15 @@ WindowEvents::WindowEvents() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // A child does not click once to choose the window and again to play.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Desktop systems start with typing on; it waits for a text field, as the keyboard of a phone does.
+    SDL_StopTextInput();
     _hook = app().addHook(Phase::Input, [this] {
         followGyroscope();
+        followTextInput();
         screen().pollEvents([this](const SDL_Event& event) { handle(event); });
     });
+    // Its hook runs after this one, so that what is typed is seen in the frame it arrives in.
+    keyboard();
 }
 
 WindowEvents::~WindowEvents() {
@@ -44,7 +67,12 @@ void WindowEvents::handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
         if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
             input().pressBack();
+        } else if (const Option<EditKey> key = editKeyOf(event.key.keysym)) {
+            keyboard().pressKey(*key);
         }
+        break;
+    case SDL_TEXTINPUT:
+        keyboard().type(event.text.text);
         break;
     case SDL_SENSORUPDATE:
         input().gyroscope().report({event.sensor.data[0], event.sensor.data[1], event.sensor.data[2]});
@@ -159,6 +187,18 @@ void WindowEvents::followGyroscope() {
     for (int index = 0; index < SDL_NumSensors(); ++index) {
         if (SDL_SensorGetDeviceType(index) == SDL_SENSOR_GYRO && SDL_SensorOpen(index)) {
             return;
+        }
+    }
+}
+
+void WindowEvents::followTextInput() {
+    const bool wanted = keyboard().isTextWanted();
+    if (wanted != _textInputStarted) {
+        _textInputStarted = wanted;
+        if (wanted) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
         }
     }
 }

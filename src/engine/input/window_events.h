@@ -30,10 +30,13 @@ private:
     void setPaused(bool paused);
     void cancelFingers();
     void followGyroscope();
+    /// Asks the system for typed text while a text field wants it.
+    void followTextInput();
 
     std::array<Option<SystemFinger>, MAX_FINGERS> _fingers;
     bool _mouseDown = false;
     bool _sensorsStarted = false;
+    bool _textInputStarted = false;
     FrameHook _hook;
 };
 

@@ -2,6 +2,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/grid_layout.h"
 #include "engine/ui/label.h"
@@ -10,6 +11,8 @@
 #include "engine/ui/pointer_trigger.h"
 #include "engine/ui/ray_caster.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text_field.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_image.h"
 
@@ -31,6 +34,9 @@ void registerUiTypes(TypeRegistry& types) {
     types.add<Button>("Button");
     types.add<Toggle>("Toggle");
     types.add<ScrollView>("ScrollView");
+    types.add<Dropdown>("Dropdown");
+    types.add<Slider>("Slider");
+    types.add<TextField>("TextField");
     types.add<LayoutElement>("LayoutElement");
     types.add<SizeFitter>("SizeFitter");
     types.add<RowLayout>("RowLayout");

@@ -2,6 +2,7 @@
 #include "game/room_editor/item_ui.h"
 #include "game/room_editor/records.h"
 #include "game/room_editor/room_editor_ui.h"
+#include "game/room_editor/wall_parts.h"
 
 namespace dv::game {
 
@@ -13,6 +14,8 @@ void registerRoomEditorTypes(TypeRegistry& types) {
     types.add<RoomEditorPresetsPopup>("RoomEditorPresetsPopup");
     types.add<RoomEditorSelectedItemButtons>("RoomEditorSelectedItemButtons");
     types.add<OutlineMonoHelper>("OutlineMonoHelper");
+    types.add<RoomEditorBaseboard>("RoomEditorBaseboard");
+    types.add<RoomEditorWallCanvas>("RoomEditorWallCanvas");
 
     using Tag = SerializedPropertyType;
     using SerializedInteractableConverter::add;

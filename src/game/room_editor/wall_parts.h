@@ -7,6 +7,16 @@
 #include "game/forward.h"
 #include "game/house/wall.h"
 
+#include "kit/toggles/state_toggle.h"
+
+#include <set>
+
+namespace dv::engine {
+class Dropdown;
+class Graphic;
+class RayCaster;
+} // namespace dv::engine
+
 namespace dv::kit {
 class UIButton;
 }
@@ -15,10 +25,13 @@ namespace dv::game {
 
 class PaintableUsingSpinePaletteEntry;
 class RoomEditorWallSide;
+class RoomEditorWholeFloor;
 
 /// A baseboard along the foot of a wall, painted by itself. The wall's paint starts above it.
 class RoomEditorBaseboard : public Component {
 public:
+    static void describe(TypeBuilder<RoomEditorBaseboard>& type);
+
     const Handle<PaintableUsingSpinePaletteEntry>& paintable() const { return _paintable; }
     /// How far up the wall's paint starts, in its texture's v.
     float wallPaintOffsetUvY() const { return _wallPaintOffsetUvY; }
@@ -50,19 +63,83 @@ struct RoomEditorWallCanvasBinding {
     Handle<Camera> cam;
 };
 
-/// The in-scene panel of a straight wall, shown while walls are edited.
-class RoomEditorWallCanvas : public Component {
+/// The in-scene panel of a straight wall, shown while walls are edited. Through it the player switches the wall on or
+/// off, toggles its floor edge, picks its baseboard and its wall and floor paint groups, copies and pastes its width,
+/// drags its width and height, flips, removes or hands over the side walls beside it, and deletes it. It keeps nothing
+/// of its own: all it shows comes from the wall's values, and all it changes goes back into them.
+///
+/// The floor binds the add-left, add-right and split buttons; the panel only shows and hides them.
+class RoomEditorWallCanvas final : public Component {
 public:
-    virtual void PostLoadInit(const PostLoadInitCommonArgs& commonArgs, const RoomEditorWallCanvasBinding& binding) = 0;
+    /// Its text in the wall paint drop-down; the floor paint one says "floor paint id".
+    static constexpr auto WALL_PAINT_TAG = "wall paint id";
+    static constexpr auto FLOOR_PAINT_TAG = "floor paint id";
+    /// The wall's values move in steps of this many world units.
+    static constexpr float DRAG_STEPS_PER_UNIT = 50;
+    /// The baseboard cannot be chosen on a narrower wall.
+    static constexpr float BASEBOARD_MIN_WIDTH = 0.5f;
+
+    static void describe(TypeBuilder<RoomEditorWallCanvas>& type);
+
+    /// Binds it to its wall, once, right after the wall made it. Everything it subscribes ends with the binding's
+    /// tracker.
+    void PostLoadInit(const PostLoadInitCommonArgs& commonArgs, const RoomEditorWallCanvasBinding& binding);
 
     const Handle<kit::UIButton>& uiButtonForSlittingThis() const { return _uiButtonForSlittingThis; }
     const Handle<kit::UIButton>& uiButtonForAddingLeft() const { return _uiButtonForAddingLeft; }
     const Handle<kit::UIButton>& uiButtonForAddingRight() const { return _uiButtonForAddingRight; }
 
-protected:
-    Handle<kit::UIButton> _uiButtonForSlittingThis;
+    /// The paint groups that a drop-down offers for a floor's used groups, in order, with their texts. The last one
+    /// makes a new group.
+    static std::vector<std::pair<std::string, RoomEditorWall::IWallPaintSetting>>
+    WallPaintOptions(const std::set<int>& used);
+    static std::vector<std::pair<std::string, Option<int>>> FloorPaintOptions(const std::set<int>& used);
+    /// A width as the clipboard holds it, the same in every language.
+    static std::string WidthText(float width);
+    /// A number in that form, with white space around it allowed; None for anything else, or for a number that no
+    /// float holds.
+    static Option<float> ParseWidth(std::string_view text);
+    /// To the nearest step of the drags; halves go to the even step.
+    static float ToDragStep(float value);
+
+private:
+    void bindSide(const RoomEditorWallCanvasBinding& binding, bool isLeft);
+    void bindBaseboard(const RoomEditorWallCanvasBinding& binding);
+    void bindEditing(const PostLoadInitCommonArgs& commonArgs, const RoomEditorWallCanvasBinding& binding);
+    void bindPaintDropdowns(const RoomEditorWallCanvasBinding& binding);
+    void bindSideButtons(const PostLoadInitCommonArgs& commonArgs, const RoomEditorWallCanvasBinding& binding);
+    void bindWidthDrag(const RoomEditorWallCanvasBinding& binding);
+    void bindHeightDrag(const RoomEditorWallCanvasBinding& binding);
+    void SetupWallPaintDropDown(const ITracker& tracker, const RoomEditorWallCanvasBinding& binding,
+                                RoomEditorWholeFloor& floor);
+    void SetupFloorPaintDropDown(const ITracker& tracker, const RoomEditorWallCanvasBinding& binding,
+                                 RoomEditorWholeFloor& floor);
+    /// The things that show exactly while the wall can be edited.
+    std::vector<Handle<SceneObject>> editOnlyObjects() const;
+
+    Handle<Dropdown> _baseboardDropdown;
+    Handle<Dropdown> _paintIdDropdown;
+    Handle<Dropdown> _paintFloorIdDropdown;
+    Handle<Graphic> _paintIdGraphic;
+    Handle<Graphic> _paintFloorIdGraphic;
+    StateToggleBool _isWallEditMode;
+    Handle<kit::UIButton> _uiButtonCopyWidth;
+    Handle<kit::UIButton> _uiButtonPasteWidth;
+    Handle<kit::UIButton> _uiButtonForChangingHeight;
+    Handle<kit::UIButton> _uiButtonForMovingLeftRight;
+    Handle<kit::UIButton> _uiButtonToggleOnOff;
+    Handle<kit::UIButton> _uiButtonToggleAddFloorEdgeRx;
+    Handle<kit::UIButton> _uiButtonForChangingWidthLeft;
+    Handle<kit::UIButton> _uiButtonForChangingWidthRight;
+    Handle<kit::UIButton> _uiButtonForRemovingLeft;
     Handle<kit::UIButton> _uiButtonForAddingLeft;
+    Handle<kit::UIButton> _uiButtonForRemovingRight;
     Handle<kit::UIButton> _uiButtonForAddingRight;
+    Handle<kit::UIButton> _uiButtonForSettingAsMainLeft;
+    Handle<kit::UIButton> _uiButtonForSettingAsMainRight;
+    Handle<kit::UIButton> _uiButtonForDeletingThis;
+    Handle<kit::UIButton> _uiButtonForSlittingThis;
+    Handle<RayCaster> _uiGraphicRaycaster;
 };
 
 /// A labelled button in the room, on a part that the editor places.

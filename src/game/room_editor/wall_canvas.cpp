@@ -1,0 +1,547 @@
+#include "game/room_editor/wall_parts.h"
+
+#include "core/collections/sequences.h"
+#include "core/reactive/zip.h"
+#include "core/types/type_builder.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/clipboard.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ray_caster.h"
+#include "game/house/room_editor_settings.h"
+#include "game/house/side_wall.h"
+#include "game/house/whole_floor.h"
+#include "game/objects/init_parameters.h"
+#include "game/room_editor/paintable.h"
+#include "game/room_editor/room_editor_state.h"
+#include "game/saving/spawning.h"
+#include "game/snapping/snapper.h"
+#include "game/snapping/snapping.h"
+#include "kit/buttons/ui_button.h"
+#include "kit/scheduling/async.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace dv::game {
+namespace {
+
+using WallPaint = RoomEditorWall::IWallPaintSetting;
+
+constexpr auto NO_TEXT = "no ";
+constexpr auto NEW_TEXT = "new ";
+constexpr auto EDGE_WALL_TEXT = "edge wall";
+constexpr auto NO_BASEBOARD_TEXT = "no baseboard";
+/// A vertical move of the finger below this many pixels changes no height.
+constexpr float HEIGHT_DRAG_MIN_PIXELS = 0.1f;
+/// The least height that a drag leaves a wall with, as its width has.
+constexpr float MIN_DRAGGED_HEIGHT = RoomEditorWall::MIN_WIDTH;
+
+const Color DISABLED_OVERLAY{0.09f, 0.09f, 0.09f, 1};
+const Color EDGE_WALL_OVERLAY{0.47f, 0.47f, 0.47f, 1};
+const Color GROUP_OVERLAY{0, 0, 0, 1};
+
+void show(const Handle<kit::UIButton>& button, bool shown) {
+    if (button) {
+        button->sceneObject().setActive(shown);
+    }
+}
+
+std::string labelOf(std::string_view tag, int index) {
+    return format("{0}: {1}", tag, index);
+}
+
+int newGroupIndex(const std::set<int>& used) {
+    return (used.empty() ? 0 : *used.rbegin()) + 1;
+}
+
+bool isWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+/// Takes a side wall and what was on it out of the house, at once.
+void removePiece(InteractableObjectBaseInit& init, ObjectResolver& resolver) {
+    SnappingExts::UnsnapEverythingAndFall(
+        init, {.immediate = true, .unsnapFromNestedObjects = true, .ignoreCharacterSelection = false, .fall = true});
+    SnappingExts::UnsnapThisFromEverything(init, true, true);
+    Spawning::Destroy(init, resolver, Spawning::DeletePurpose::ForceDestroy, 0, 0);
+}
+
+/// The width that a side wall takes up along the floor; 0 for none.
+float widthOf(const Handle<RoomEditorWallSide>& side) {
+    return side ? side->actualWidth() : 0;
+}
+
+} // namespace
+
+void RoomEditorWallCanvas::describe(TypeBuilder<RoomEditorWallCanvas>& type) {
+    type.base<Component>();
+    type.field("_baseboardDropdown", &RoomEditorWallCanvas::_baseboardDropdown).notNull();
+    type.field("_paintIdDropdown", &RoomEditorWallCanvas::_paintIdDropdown).notNull();
+    type.field("_paintFloorIdDropdown", &RoomEditorWallCanvas::_paintFloorIdDropdown).notNull();
+    type.field("_paintIdGraphic", &RoomEditorWallCanvas::_paintIdGraphic);
+    type.field("_paintFloorIdGraphic", &RoomEditorWallCanvas::_paintFloorIdGraphic);
+    type.field("_isWallEditMode", &RoomEditorWallCanvas::_isWallEditMode);
+    type.field("_uiButtonCopyWidth", &RoomEditorWallCanvas::_uiButtonCopyWidth).notNull();
+    type.field("_uiButtonPasteWidth", &RoomEditorWallCanvas::_uiButtonPasteWidth).notNull();
+    type.field("_uiButtonForChangingHeight", &RoomEditorWallCanvas::_uiButtonForChangingHeight).notNull();
+    type.field("_uiButtonForMovingLeftRight", &RoomEditorWallCanvas::_uiButtonForMovingLeftRight).notNull();
+    type.field("_uiButtonToggleOnOff", &RoomEditorWallCanvas::_uiButtonToggleOnOff).notNull();
+    type.field("_uiButtonToggleAddFloorEdgeRx", &RoomEditorWallCanvas::_uiButtonToggleAddFloorEdgeRx).notNull();
+    type.field("_uiButtonForChangingWidthLeft", &RoomEditorWallCanvas::_uiButtonForChangingWidthLeft).notNull();
+    type.field("_uiButtonForChangingWidthRight", &RoomEditorWallCanvas::_uiButtonForChangingWidthRight).notNull();
+    type.field("_uiButtonForRemovingLeft", &RoomEditorWallCanvas::_uiButtonForRemovingLeft).notNull();
+    type.field("_uiButtonForAddingLeft", &RoomEditorWallCanvas::_uiButtonForAddingLeft).notNull();
+    type.field("_uiButtonForRemovingRight", &RoomEditorWallCanvas::_uiButtonForRemovingRight).notNull();
+    type.field("_uiButtonForAddingRight", &RoomEditorWallCanvas::_uiButtonForAddingRight).notNull();
+    type.field("_uiButtonForSettingAsMainLeft", &RoomEditorWallCanvas::_uiButtonForSettingAsMainLeft).notNull();
+    type.field("_uiButtonForSettingAsMainRight", &RoomEditorWallCanvas::_uiButtonForSettingAsMainRight).notNull();
+    type.field("_uiButtonForDeletingThis", &RoomEditorWallCanvas::_uiButtonForDeletingThis).notNull();
+    type.field("_uiButtonForSlittingThis", &RoomEditorWallCanvas::_uiButtonForSlittingThis).notNull();
+    type.field("_uiGraphicRaycaster", &RoomEditorWallCanvas::_uiGraphicRaycaster);
+}
+
+// Options and numbers
+
+std::vector<std::pair<std::string, WallPaint>> RoomEditorWallCanvas::WallPaintOptions(const std::set<int>& used) {
+    std::vector<std::pair<std::string, WallPaint>> options;
+    options.emplace_back(EDGE_WALL_TEXT, RoomEditorWall::EdgeWall{});
+    options.emplace_back(std::string(NO_TEXT) + WALL_PAINT_TAG, RoomEditorWall::Disabled{});
+    for (const int index : used) {
+        options.emplace_back(labelOf(WALL_PAINT_TAG, index), RoomEditorWall::GroupIndex{index});
+    }
+    options.emplace_back(std::string(NEW_TEXT) + WALL_PAINT_TAG, RoomEditorWall::GroupIndex{newGroupIndex(used)});
+    return options;
+}
+
+std::vector<std::pair<std::string, Option<int>>> RoomEditorWallCanvas::FloorPaintOptions(const std::set<int>& used) {
+    std::vector<std::pair<std::string, Option<int>>> options;
+    options.emplace_back(std::string(NO_TEXT) + FLOOR_PAINT_TAG, None);
+    for (const int index : used) {
+        options.emplace_back(labelOf(FLOOR_PAINT_TAG, index), Some(index));
+    }
+    options.emplace_back(std::string(NEW_TEXT) + FLOOR_PAINT_TAG, Some(newGroupIndex(used)));
+    return options;
+}
+
+std::string RoomEditorWallCanvas::WidthText(float width) {
+    // The shortest text that reads back as the same float, with a point whatever the player's language.
+    std::array<char, 32> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), width);
+    return error == std::errc() ? std::string(buffer.data(), end) : std::string();
+}
+
+Option<float> RoomEditorWallCanvas::ParseWidth(std::string_view text) {
+    while (!text.empty() && isWhiteSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isWhiteSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    // Digits, a point and an exponent only: the reader would also take the words for infinity and for no number.
+    if (text.empty() || std::ranges::any_of(text, [](char c) {
+            return !(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'e' || c == 'E' || c == '+' ||
+                     c == '-');
+        })) {
+        return None;
+    }
+    float value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return None;
+    }
+    return negative ? -value : value;
+}
+
+float RoomEditorWallCanvas::ToDragStep(float value) {
+    const float scaled = value * DRAG_STEPS_PER_UNIT;
+    float rounded = std::round(scaled);
+    if (std::abs(scaled - std::trunc(scaled)) == 0.5f) {
+        rounded = 2 * std::round(scaled / 2);
+    }
+    return rounded / DRAG_STEPS_PER_UNIT;
+}
+
+// Binding
+
+std::vector<Handle<SceneObject>> RoomEditorWallCanvas::editOnlyObjects() const {
+    std::vector<Handle<SceneObject>> objects;
+    for (const auto& button :
+         {_uiButtonForDeletingThis, _uiButtonForSlittingThis, _uiButtonForChangingHeight, _uiButtonForMovingLeftRight,
+          _uiButtonCopyWidth, _uiButtonPasteWidth, _uiButtonToggleOnOff, _uiButtonToggleAddFloorEdgeRx}) {
+        if (button) {
+            objects.emplace_back(button->sceneObject());
+        }
+    }
+    for (const auto& dropdown : {_baseboardDropdown, _paintIdDropdown, _paintFloorIdDropdown}) {
+        if (dropdown) {
+            objects.emplace_back(dropdown->sceneObject());
+        }
+    }
+    return objects;
+}
+
+void RoomEditorWallCanvas::PostLoadInit(const PostLoadInitCommonArgs& commonArgs,
+                                        const RoomEditorWallCanvasBinding& binding) {
+    const ITracker& tracker = binding.tracker;
+    const InteractableObjectInitParameters& parameters = *commonArgs.initParameters;
+
+    if (_uiGraphicRaycaster) {
+        auto casters = parameters.graphicRaycastersForUI.value();
+        casters.push_back(_uiGraphicRaycaster);
+        parameters.graphicRaycastersForUI.setValue(std::move(casters));
+        tracker.Track([caster = _uiGraphicRaycaster, list = parameters.graphicRaycastersForUI] {
+            if (caster) {
+                auto casters = list.value();
+                std::erase(casters, caster);
+                list.setValue(std::move(casters));
+            }
+        });
+    }
+
+    _uiButtonToggleOnOff->onClick().Subscribe(tracker,
+                                              [enabled = binding.enabledRx] { enabled.setValue(!enabled.value()); });
+    bindSide(binding, true);
+    bindSide(binding, false);
+    bindBaseboard(binding);
+    bindEditing(commonArgs, binding);
+    _uiButtonToggleAddFloorEdgeRx->onClick().Subscribe(
+        tracker, [edge = binding.addFloorEdgeRx] { edge.setValue(!edge.value()); });
+    bindPaintDropdowns(binding);
+
+    const Handle<InteractableObjectBaseInit> wall = binding.init;
+    const Handle<ObjectResolver> resolver = commonArgs.resolver;
+    _uiButtonForDeletingThis->onClick().Subscribe(tracker, [wall, resolver, dirty = binding.setWholeFloorDirty] {
+        if (!wall || !resolver) {
+            return;
+        }
+        dirty();
+        removePiece(*wall, *resolver);
+    });
+    for (const bool isLeft : {true, false}) {
+        const Handle<kit::UIButton>& flip = isLeft ? _uiButtonForChangingWidthLeft : _uiButtonForChangingWidthRight;
+        flip->onClick().Subscribe(tracker, [side = isLeft ? binding.leftWall : binding.rightWall,
+                                            height = binding.getHeight, dirty = binding.setWholeFloorDirty] {
+            const Handle<RoomEditorWallSide> wallSide = side.value();
+            if (!wallSide) {
+                return;
+            }
+            wallSide->setIsFacingRight(!wallSide->isFacingRight());
+            // Both buttons map the same way; the height drag mirrors it for the left side wall.
+            if (wallSide->isFacingRight()) {
+                wallSide->setBiggerSideHeight_left(height());
+            } else {
+                wallSide->setSmallerSideHeight_right(height());
+            }
+            dirty();
+        });
+    }
+    if (parameters.roomEditorStateForThisLocation) {
+        bindSideButtons(commonArgs, binding);
+        bindWidthDrag(binding);
+        bindHeightDrag(binding);
+    }
+}
+
+void RoomEditorWallCanvas::bindSide(const RoomEditorWallCanvasBinding& binding, bool isLeft) {
+    const RxRef<Handle<RoomEditorWallSide>>& side = isLeft ? binding.leftWall : binding.rightWall;
+    const Handle<kit::UIButton> flip = isLeft ? _uiButtonForChangingWidthLeft : _uiButtonForChangingWidthRight;
+    const Handle<kit::UIButton> remove = isLeft ? _uiButtonForRemovingLeft : _uiButtonForRemovingRight;
+    const Handle<kit::UIButton> add = isLeft ? _uiButtonForAddingLeft : _uiButtonForAddingRight;
+    const Handle<kit::UIButton> main = isLeft ? _uiButtonForSettingAsMainLeft : _uiButtonForSettingAsMainRight;
+    Zip(side, binding.canEdit,
+        [](const Handle<RoomEditorWallSide>& wallSide, bool canEdit) { return std::pair(wallSide, canEdit); })
+        .SubscribeWithSubTracker(
+            binding.tracker, [=](const std::pair<Handle<RoomEditorWallSide>, bool>& now, const ITracker& whileSo) {
+                const auto& [wallSide, canEdit] = now;
+                show(flip, canEdit && wallSide);
+                show(remove, canEdit && wallSide);
+                show(add, canEdit && !wallSide);
+                if (!wallSide) {
+                    show(main, false);
+                    return;
+                }
+                // The left button makes the main wall lie on the side wall's left; the right one on its right.
+                wallSide->mainWallIsLeft.Subscribe(whileSo, [main, canEdit, isLeft](bool mainWallIsLeft) {
+                    show(main, canEdit && mainWallIsLeft != isLeft);
+                });
+            });
+}
+
+void RoomEditorWallCanvas::bindBaseboard(const RoomEditorWallCanvasBinding& binding) {
+    std::vector<std::string> options{NO_BASEBOARD_TEXT};
+    for (const Handle<RoomEditorBaseboard>& baseboard : binding.baseBoards) {
+        options.push_back(baseboard ? baseboard->sceneObject().name() : std::string());
+    }
+    _baseboardDropdown->setOptions(std::move(options));
+    const Handle<Dropdown> dropdown = _baseboardDropdown;
+    binding.baseboardIdx.Subscribe(binding.tracker, [dropdown](const Option<int>& index) {
+        if (dropdown) {
+            dropdown->setValueSilently(index ? *index + 1 : 0);
+        }
+    });
+    _baseboardDropdown->onValueChanged().Subscribe(binding.tracker, [index = binding.baseboardIdx](int picked) {
+        index.setValue(picked == 0 ? Option<int>() : Some(picked - 1));
+    });
+}
+
+void RoomEditorWallCanvas::bindEditing(const PostLoadInitCommonArgs& commonArgs,
+                                       const RoomEditorWallCanvasBinding& binding) {
+    const Handle<RoomEditorWallCanvas> self(*this);
+    const Handle<RoomEditorDataForCurrentScene> editor = commonArgs.initParameters->roomEditorStateForThisLocation;
+    binding.canEdit.SubscribeWithSubTracker(
+        binding.tracker, [self, editor, binding](bool canEdit, const ITracker& whileSo) {
+            for (const Handle<SceneObject>& object : self->editOnlyObjects()) {
+                object->setActive(canEdit);
+            }
+            self->_isWallEditMode.SetInstant(canEdit);
+            if (!canEdit) {
+                return;
+            }
+            const Handle<PaintableUsingSpinePaletteEntry> entry = binding.paintableUsingSpinePaletteEntry;
+            if (entry && editor) {
+                const Handle<PaintableUsingSpinePaletteAsset> single =
+                    editor->settings().backing().singleColorPaintableAsset();
+                binding.wallPaintId.Subscribe(whileSo, [entry, single](const WallPaint& setting) {
+                    const Color color = std::visit(
+                        [](const auto& kind) {
+                            using Kind = std::decay_t<decltype(kind)>;
+                            if constexpr (std::is_same_v<Kind, RoomEditorWall::Disabled>) {
+                                return DISABLED_OVERLAY;
+                            } else if constexpr (std::is_same_v<Kind, RoomEditorWall::EdgeWall>) {
+                                return EDGE_WALL_OVERLAY;
+                            } else {
+                                static_assert(std::is_same_v<Kind, RoomEditorWall::GroupIndex>);
+                                return GROUP_OVERLAY;
+                            }
+                        },
+                        setting);
+                    if (entry) {
+                        entry->tempOverlayRx.setValue(std::pair(single, color));
+                    }
+                });
+                whileSo.Track([self, entry] {
+                    if (self && entry) {
+                        entry->tempOverlayRx.setValue(None);
+                    }
+                });
+            }
+            self->_uiButtonCopyWidth->onClick().Subscribe(
+                whileSo, [width = binding.getWidth] { clipboard().setText(WidthText(width())); });
+            self->_uiButtonPasteWidth->onClick().Subscribe(
+                whileSo, [setWidth = binding.setWidth, dirty = binding.setWholeFloorDirty] {
+                    if (const Option<float> pasted = ParseWidth(clipboard().text())) {
+                        setWidth(*pasted);
+                        dirty();
+                    }
+                });
+        });
+}
+
+void RoomEditorWallCanvas::bindPaintDropdowns(const RoomEditorWallCanvasBinding& binding) {
+    const Handle<Snapper> snapper = binding.init ? binding.init->GetProperty<Snapper>() : Handle<Snapper>();
+    if (!snapper) {
+        return;
+    }
+    const Handle<RoomEditorWallCanvas> self(*this);
+    snapper->snapData().SubscribeWithSubTracker(
+        binding.tracker, [self, binding](const Option<SnapperData>& data, const ITracker& whileSo) {
+            const Handle<InteractableObjectBaseInit> holder = data ? data->holderObject() : nullptr;
+            const Handle<RoomEditorWholeFloor> floor =
+                holder ? holder->GetProperty<RoomEditorWholeFloor>() : Handle<RoomEditorWholeFloor>();
+            if (!self || !floor) {
+                return;
+            }
+            self->SetupWallPaintDropDown(whileSo, binding, *floor);
+            self->SetupFloorPaintDropDown(whileSo, binding, *floor);
+        });
+}
+
+void RoomEditorWallCanvas::SetupWallPaintDropDown(const ITracker& tracker, const RoomEditorWallCanvasBinding& binding,
+                                                  RoomEditorWholeFloor& floor) {
+    const Handle<Dropdown> dropdown = _paintIdDropdown;
+    const Handle<Graphic> graphic = _paintIdGraphic;
+    const Handle<RoomEditorWholeFloor> floorHandle(floor);
+    floor.wallPaintIndices.SubscribeWithSubTracker(tracker, [=](const std::set<int>& used, const ITracker& whileSo) {
+        const auto options =
+            std::make_shared<const std::vector<std::pair<std::string, WallPaint>>>(WallPaintOptions(used));
+        dropdown->setOptions(ToVector(*options, [](const auto& option) { return option.first; }));
+        binding.wallPaintId.Subscribe(whileSo, [dropdown, graphic, options](const WallPaint& value) {
+            const auto found = std::ranges::find(*options, value, &std::pair<std::string, WallPaint>::second);
+            if (found == options->end()) {
+                Log::Error(format("{0} dropdown: couldn't find option for id `{1}`", WALL_PAINT_TAG,
+                                  std::visit([](const auto& kind) { return kind.ToString(); }, value)));
+                return;
+            }
+            if (dropdown) {
+                dropdown->setValueSilently(static_cast<int>(found - options->begin()));
+            }
+            if (graphic) {
+                const bool isGroup = std::holds_alternative<RoomEditorWall::GroupIndex>(value);
+                graphic->setColor(Color(0, 0, 0, isGroup ? 1.f : 0.f));
+            }
+        });
+        dropdown->onValueChanged().Subscribe(
+            whileSo, [floorHandle, options, used, paint = binding.wallPaintId](int picked) {
+                if (picked < 0 || picked >= static_cast<int>(options->size())) {
+                    Log::Error(format("{0} dropdown: couldn't find option for index {1}", WALL_PAINT_TAG, picked));
+                    return;
+                }
+                const WallPaint value = (*options)[picked].second;
+                paint.setValue(value);
+                if (const auto* group = std::get_if<RoomEditorWall::GroupIndex>(&value);
+                    group && !used.contains(group->idx) && floorHandle) {
+                    std::set<int> grown = floorHandle->wallPaintIndices.value();
+                    grown.insert(group->idx);
+                    floorHandle->wallPaintIndices.setValue(std::move(grown));
+                }
+            });
+    });
+}
+
+void RoomEditorWallCanvas::SetupFloorPaintDropDown(const ITracker& tracker, const RoomEditorWallCanvasBinding& binding,
+                                                   RoomEditorWholeFloor& floor) {
+    const Handle<Dropdown> dropdown = _paintFloorIdDropdown;
+    const Handle<Graphic> graphic = _paintFloorIdGraphic;
+    const Handle<RoomEditorWholeFloor> floorHandle(floor);
+    floor.floorPaintIndices.SubscribeWithSubTracker(tracker, [=](const std::set<int>& used, const ITracker& whileSo) {
+        const auto options =
+            std::make_shared<const std::vector<std::pair<std::string, Option<int>>>>(FloorPaintOptions(used));
+        dropdown->setOptions(ToVector(*options, [](const auto& option) { return option.first; }));
+        binding.floorPaintId.Subscribe(whileSo, [dropdown, graphic, options](const Option<int>& value) {
+            const auto found = std::ranges::find(*options, value, &std::pair<std::string, Option<int>>::second);
+            if (found == options->end()) {
+                Log::Error(format("{0} dropdown: couldn't find option for id {1}", FLOOR_PAINT_TAG, ToString(value)));
+                return;
+            }
+            if (dropdown) {
+                dropdown->setValueSilently(static_cast<int>(found - options->begin()));
+            }
+            if (graphic) {
+                graphic->setColor(Color(0, 0, 0, 1));
+            }
+        });
+        dropdown->onValueChanged().Subscribe(
+            whileSo, [floorHandle, options, used, paint = binding.floorPaintId](int picked) {
+                if (picked < 0 || picked >= static_cast<int>(options->size())) {
+                    Log::Error(format("{0} dropdown: couldn't find option for index {1}", FLOOR_PAINT_TAG, picked));
+                    return;
+                }
+                const Option<int> value = (*options)[picked].second;
+                paint.setValue(value);
+                // The grown set builds a new list and ends this listener, so nothing of it is read after that.
+                const Handle<RoomEditorWholeFloor> wholeFloor = floorHandle;
+                if (value && !used.contains(*value) && wholeFloor) {
+                    std::set<int> grown = wholeFloor->floorPaintIndices.value();
+                    grown.insert(*value);
+                    wholeFloor->floorPaintIndices.setValue(std::move(grown));
+                    wholeFloor->SetDirty();
+                }
+            });
+    });
+}
+
+void RoomEditorWallCanvas::bindSideButtons(const PostLoadInitCommonArgs& commonArgs,
+                                           const RoomEditorWallCanvasBinding& binding) {
+    const Handle<ObjectResolver> resolver = commonArgs.resolver;
+    for (const bool isLeft : {true, false}) {
+        const RxRef<Handle<RoomEditorWallSide>> side = isLeft ? binding.leftWall : binding.rightWall;
+        const Handle<kit::UIButton>& remove = isLeft ? _uiButtonForRemovingLeft : _uiButtonForRemovingRight;
+        const Handle<kit::UIButton>& main = isLeft ? _uiButtonForSettingAsMainLeft : _uiButtonForSettingAsMainRight;
+        remove->onClick().Subscribe(binding.tracker, [side, resolver, dirty = binding.setWholeFloorDirty] {
+            const Handle<RoomEditorWallSide> wallSide = side.value();
+            if (!wallSide || !wallSide->hasOwner() || !resolver) {
+                return;
+            }
+            removePiece(wallSide->owner(), *resolver);
+            dirty();
+        });
+        main->onClick().Subscribe(binding.tracker, [side, isLeft, dirty = binding.setWholeFloorDirty] {
+            if (const Handle<RoomEditorWallSide> wallSide = side.value()) {
+                wallSide->mainWallIsLeft.setValue(isLeft);
+                dirty();
+            }
+        });
+    }
+}
+
+void RoomEditorWallCanvas::bindWidthDrag(const RoomEditorWallCanvasBinding& binding) {
+    _uiButtonForMovingLeftRight->startedHoldingAt().SubscribeWithSubTracker(
+        binding.tracker, [binding](const Option<float>& since, const ITracker& whileHeld) {
+            if (!since) {
+                return;
+            }
+            auto last = std::make_shared<Vector2>(input().pointerPosition());
+            ASync::onUpdate().Subscribe(whileHeld, [binding, last] {
+                if (!binding.cam) {
+                    return;
+                }
+                const Vector2 now = input().pointerPosition();
+                const float step = binding.cam->screenToWorld(now).x - binding.cam->screenToWorld(*last).x;
+                *last = now;
+                binding.setWidth(ToDragStep(binding.getWidth() + step));
+                binding.setWholeFloorDirty();
+            });
+        });
+}
+
+void RoomEditorWallCanvas::bindHeightDrag(const RoomEditorWallCanvasBinding& binding) {
+    const Handle<Dropdown> baseboard = _baseboardDropdown;
+    _uiButtonForChangingHeight->startedHoldingAt().SubscribeWithSubTracker(
+        binding.tracker, [binding, baseboard](const Option<float>& since, const ITracker& whileHeld) {
+            if (!since) {
+                return;
+            }
+            auto last = std::make_shared<Vector2>(input().pointerPosition());
+            ASync::onUpdate().Subscribe(whileHeld, [binding, baseboard, last] {
+                const Vector2 now = input().pointerPosition();
+                if (std::abs(now.y - last->y) < HEIGHT_DRAG_MIN_PIXELS || !binding.cam) {
+                    return;
+                }
+                const float dy = binding.cam->screenToWorld(now).y - binding.cam->screenToWorld(*last).y;
+                *last = now;
+                const float width = binding.getWidth();
+                const Handle<RoomEditorWallSide> left = binding.leftWall.value();
+                const Handle<RoomEditorWallSide> right = binding.rightWall.value();
+                // Measured before the wall moves, since a wall takes its side walls along as its height changes.
+                const float sidesBefore = widthOf(left) + widthOf(right);
+                // Dragging down makes the wall taller; it never gets lower than a wall can be narrow.
+                const float height = std::max(ToDragStep(binding.getHeight() - dy), MIN_DRAGGED_HEIGHT);
+                binding.setHeight(height);
+                if (left) {
+                    if (left->isFacingRight()) {
+                        left->setSmallerSideHeight_right(height);
+                    } else {
+                        left->setBiggerSideHeight_left(height);
+                    }
+                }
+                if (right) {
+                    if (right->isFacingRight()) {
+                        right->setBiggerSideHeight_left(height);
+                    } else {
+                        right->setSmallerSideHeight_right(height);
+                    }
+                }
+                const float sidesAfter = widthOf(left) + widthOf(right);
+                // Wall and side walls together keep their span.
+                if (binding.getWidth() > BASEBOARD_MIN_WIDTH) {
+                    binding.setWidth(width + sidesBefore - sidesAfter);
+                }
+                if (baseboard) {
+                    baseboard->sceneObject().setActive(binding.getWidth() >= BASEBOARD_MIN_WIDTH &&
+                                                       binding.canEdit.value());
+                }
+                binding.setWholeFloorDirty();
+            });
+        });
+}
+
+} // namespace dv::game

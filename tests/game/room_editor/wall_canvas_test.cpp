@@ -1,0 +1,344 @@
+#include "core/json/json.h"
+#include "engine/assets/asset_catalogue.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/clipboard.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/graphic.h"
+#include "game/house/room_editor_assets.h"
+#include "game/house/room_editor_settings.h"
+#include "game/house/side_wall.h"
+#include "game/house/wall.h"
+#include "game/house/whole_floor.h"
+#include "game/objects/init_parameters.h"
+#include "game/room_editor/paintable.h"
+#include "game/room_editor/room_editor_state.h"
+#include "game/room_editor/wall_parts.h"
+#include "game/saving/property_save_data.h"
+#include "game/saving/spawning.h"
+#include "game/snapping/snapping.h"
+#include "kit/buttons/ui_button.h"
+#include "support/game/location_test.h"
+
+#include <cmath>
+
+namespace dv::game {
+namespace {
+
+using namespace dv::test;
+using WallPaint = RoomEditorWall::IWallPaintSetting;
+
+/// The whole floor of the lower floor, which what is built snaps onto.
+constexpr auto FLOOR = R"({"Walls": {
+    "InteractableObjectHolder": {"sceneObjectId": "LowerWalls", "interactableObject": {"properties": {
+        "RoomEditorWholeFloor": {
+            "snapperHolder": {"snapTypes": [{"DefaultHolderType": "walls/kinds/Piece"}], "simultaneouslySnapped": 100},
+            "floor": "../../..", "topLeft": "TL", "topRight": "TR", "bottomLeft": "BL"}}}},
+    "children": {"TL": {"position": [-14, 1.8]}, "TR": {"position": [14, 1.8]}, "BL": {"position": [-14, -3.6]}}
+}})";
+
+/// Four corners around a pivot at the middle of the top edge.
+std::string corners(float halfWidth, float bottomY) {
+    return format(R"("LB": {{"position": [{0}, {1}]}}, "RB": {{"position": [{2}, {1}]}}, "LT": {{"position": [{0}, 0]}},
+                     "RT": {{"position": [{2}, 0]}}, "MB": {{"position": [0, {1}]}})",
+                  -halfWidth, bottomY, halfWidth);
+}
+
+constexpr auto CORNER_FIELDS =
+    R"("leftSideBottomTr": "LB", "rightSideBottomTr": "RB", "leftSideTopTr": "LT", "rightSideTopTr": "RT")";
+
+/// The room editor as the walls see it, in whichever mode a test puts it.
+class FakeEditor final : public Object, public RoomEditorDataForCurrentScene {
+public:
+    explicit FakeEditor(RoomEditorSettingsInit& settings) : RoomEditorDataForCurrentScene(settings) {}
+
+    RxRef<Option<RoomEditorMode>> mode;
+
+    RxVal<bool> isOpen() const override {
+        return mode.Map([](const Option<RoomEditorMode>& m) { return m.isSome(); });
+    }
+    RxVal<Option<RoomEditorMode>> openedMode() const override { return mode; }
+    bool isInDebugMode() const override { return false; }
+    bool showTrashCanInRoomEditor() const override { return false; }
+    bool isInCatalogue(const TemplateAddress&) const override { return false; }
+    void ClickedAssetInScene(InteractableObjectBaseInit&) override {}
+    const RoomEditorAssets& currentAssets() const override { return settings().currentAssets(); }
+    RxVal<Handle<RoomEditorPaintEffectInit>> paintEffectInit() const override {
+        return RxValStatic(Handle<RoomEditorPaintEffectInit>());
+    }
+};
+
+/// A wall 2 wide and 2 high at the middle of the view, with the shipped panel on it and two baseboards, and side walls
+/// that are 3 high on the left and 1 on the right.
+class WallCanvasTest : public LocationTest {
+protected:
+    void SetUp() override {
+        LocationTest::SetUp();
+        addFile("walls/kinds.assets.json", R"({"Piece": "SnapType"})");
+        addFile("walls/paints.assets.json", R"({
+            "wall": "PaintableUsingSpinePaletteUseTypeAsset",
+            "single": {"PaintableUsingSpinePaletteAsset": {"belongsToGroups": ["walls"]}},
+            "walls": {"PaintableUsingSpinePaletteAssets": {"defaultAsset": "single"}}})");
+        const std::string snapper = R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "walls/kinds/Piece"}]})";
+        addTemplate("walls/wall",
+                    objectWith("test/toy",
+                               format(R"({}, "RoomEditorWall": {{{}, "uiTemplate": "room_editor/wall_canvas",
+                                                    "uiParent": "Panel", "baseBoards": ["Wood", "Tiles"],
+                                                    "paintableUsingSpinePaletteEntry": "Face"}})",
+                                      snapper, CORNER_FIELDS),
+                               format(R"("children": {{{}, "Panel": {{"position": [0, -1]}},
+                                                    "Wood": {{"RoomEditorBaseboard": {{}}}}, "Tiles": {{"RoomEditorBaseboard": {{}}}},
+                                                    "Face": {{"PaintableUsingSpinePaletteEntry": {{"assets": "paints/walls",
+                                                                                                  "useType": "paints/wall"}}}}}})",
+                                      corners(1, -2))));
+        // Its skew direction is 30 degrees from straight up.
+        addTemplate("walls/side_wall",
+                    objectWith("test/toy",
+                               format(R"({}, "RoomEditorWallSide": {{{}, "middleBottomTr": "MB",
+                                      "nVecBottomLeftToBottomRight": [0.5, 0.8660254]}})",
+                                      snapper, CORNER_FIELDS),
+                               R"("children": {"LB": {"position": [0, -3]}, "RB": {"position": [0, -1]},
+                                   "LT": {"position": [0, 0]}, "RT": {"position": [0, 0]}, "MB": {"position": [0, -2]}})"));
+        open(FLOOR);
+        addFile("walls/empty.asset.json", R"({"RoomEditorAssets": {}})");
+        addFile("walls/settings.asset.json", R"({"RoomEditorSettings": {"assets": "empty", "assetsDemo": "empty",
+                                                 "singleColorPaintableAsset": "paints/single"}})");
+        auto& settings = *assets().load<RoomEditorSettings>("walls/settings");
+        _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
+        _editor = makeOwned<FakeEditor>(*_settings);
+        parameters().roomEditorStateForThisLocation = _editor.handle();
+        _editor->mode.setValue(RoomEditorMode::WallEdit);
+        wall = place("walls/wall").GetProperty<RoomEditorWall>();
+        wall->setHeight(2);
+        lookAt(0);
+        settle();
+    }
+
+    void TearDown() override {
+        parameters().roomEditorStateForThisLocation = {};
+        LocationTest::TearDown();
+        _editor = {};
+        _settings = {};
+    }
+
+    InteractableObjectInitParameters& parameters() const {
+        return const_cast<InteractableObjectInitParameters&>(*commonArgs().initParameters);
+    }
+
+    InteractableObjectBaseInit& place(const std::string& address) {
+        InteractableObjectBaseInit& object =
+            Spawning::Spawn(Vector3(0, 1, 0), {address}, commonArgs())->interactableInit();
+        if (!SnappingExts::TrySnappingSomethingOnIt(property<RoomEditorWholeFloor>("Walls"), object, commonArgs(),
+                                                    {.isImmediate = true})
+                 .accepted) {
+            throw std::runtime_error(address + " did not snap");
+        }
+        return object;
+    }
+
+    /// A side wall joined to the wall's left or right end.
+    Handle<RoomEditorWallSide> joinSide(bool onTheLeft) {
+        const Handle<RoomEditorWallSide> side = place("walls/side_wall").GetProperty<RoomEditorWallSide>();
+        (onTheLeft ? side->rightWall : side->leftWall).setValue(wall);
+        (onTheLeft ? wall->leftWall : wall->rightWall).setValue(side);
+        return side;
+    }
+
+    RoomEditorWallCanvas& canvas() const { return **wall->uiFuture().value(); }
+    engine::SceneObject& part(std::string_view name) const {
+        engine::SceneObject* found = canvas().sceneObject().find(name);
+        if (!found) {
+            throw std::runtime_error(std::string(name) + " is not on the panel");
+        }
+        return *found;
+    }
+    Dropdown& dropdown(std::string_view name) const { return *part(name).component<Dropdown>(); }
+    bool shows(std::string_view name) const { return part(name).isActiveInHierarchy(); }
+    void click(std::string_view name) { tap(canvas().sceneObject().name() + "/" + std::string(name)); }
+
+    /// Holds a button, and moves the finger by screen pixels, one step a frame.
+    void holdAndMove(std::string_view name, std::vector<Vector2> steps) {
+        Vector2 at = player.locate(canvas().sceneObject().name() + "/" + std::string(name));
+        player.down(0, at);
+        player.wait(2);
+        for (const Vector2& step : steps) {
+            at += step;
+            player.move(0, at);
+        }
+        player.up(0);
+        player.wait(1);
+    }
+
+    Handle<RoomEditorWall> wall;
+    Owned<RoomEditorSettingsInit> _settings;
+    Owned<FakeEditor> _editor;
+};
+
+TEST_F(WallCanvasTest, ThePaintDropDownsOfferTheFloorsGroupsAndTheLastRowMakesANewOne) {
+    RoomEditorWholeFloor& floor = property<RoomEditorWholeFloor>("Walls");
+    Dropdown& walls = dropdown("WallPaint");
+    EXPECT_EQ(walls.options(), (std::vector<std::string>{"edge wall", "no wall paint id", "new wall paint id"}));
+    EXPECT_EQ(walls.value(), 1);
+
+    walls.setValue(2);
+    EXPECT_EQ(wall->wallPaintId.value(), WallPaint(RoomEditorWall::GroupIndex{1}));
+    EXPECT_EQ(floor.wallPaintIndices.value(), std::set<int>{1});
+    EXPECT_EQ(walls.options(),
+              (std::vector<std::string>{"edge wall", "no wall paint id", "wall paint id: 1", "new wall paint id"}));
+    EXPECT_EQ(walls.value(), 2);
+    EXPECT_EQ(part("WallPaint/Marker").component<Graphic>()->color(), Color(0, 0, 0, 1));
+    walls.setValue(0);
+    EXPECT_EQ(wall->wallPaintId.value(), WallPaint(RoomEditorWall::EdgeWall{}));
+    EXPECT_EQ(part("WallPaint/Marker").component<Graphic>()->color(), Color(0, 0, 0, 0));
+
+    floor.floorPaintIndices.setValue({0, 2});
+    Dropdown& floors = dropdown("FloorPaint");
+    EXPECT_EQ(floors.options(), (std::vector<std::string>{"no floor paint id", "floor paint id: 0", "floor paint id: 2",
+                                                          "new floor paint id"}));
+    floors.setValue(2);
+    EXPECT_EQ(wall->floorPaintId.value(), Some(2));
+    EXPECT_EQ(floor.floorPaintIndices.value(), (std::set<int>{0, 2}));
+    floors.setValue(3);
+    EXPECT_EQ(wall->floorPaintId.value(), Some(3));
+    EXPECT_EQ(floor.floorPaintIndices.value(), (std::set<int>{0, 2, 3}));
+
+    // A group that the floor does not list leaves the choice as it was, and says so.
+    wall->floorPaintId.setValue(9);
+    EXPECT_EQ(log.take("floor paint id dropdown: couldn't find option for id Some(9)"), 1);
+    wall->wallPaintId.setValue(RoomEditorWall::GroupIndex{7});
+    EXPECT_EQ(log.take("wall paint id dropdown: couldn't find option for id `GroupIndex(idx: 7)`"), 1);
+    EXPECT_EQ(walls.value(), 0);
+}
+
+TEST_F(WallCanvasTest, TheBaseboardDropDownListsNoneAndEachBaseboardByName) {
+    Dropdown& baseboards = dropdown("Baseboard");
+    EXPECT_EQ(baseboards.options(), (std::vector<std::string>{"no baseboard", "Wood", "Tiles"}));
+    wall->baseboardIdx.setValue(0);
+    EXPECT_EQ(baseboards.value(), 1);
+    baseboards.setValue(2);
+    EXPECT_EQ(wall->baseboardIdx.value(), Some(1));
+    baseboards.setValue(0);
+    EXPECT_EQ(wall->baseboardIdx.value(), None);
+}
+
+TEST_F(WallCanvasTest, WallEditingShowsTheButtonsForWhatIsBesideTheWallAndDarkensItUntilItEnds) {
+    const auto overlay = [&] { return wall->paintableUsingSpinePaletteEntry()->tempOverlayRx.value(); };
+    EXPECT_TRUE(shows("Delete"));
+    EXPECT_TRUE(shows("AddLeft"));
+    EXPECT_FALSE(shows("FlipLeft"));
+    EXPECT_FALSE(shows("MainLeft"));
+    ASSERT_TRUE(overlay());
+    EXPECT_EQ(overlay()->second, Color(0.09f, 0.09f, 0.09f, 1));
+    wall->wallPaintId.setValue(RoomEditorWall::EdgeWall{});
+    EXPECT_EQ(overlay()->second, Color(0.47f, 0.47f, 0.47f, 1));
+    wall->wallPaintId.setValue(RoomEditorWall::GroupIndex{1});
+    EXPECT_EQ(overlay()->second, Color(0, 0, 0, 1));
+
+    const Handle<RoomEditorWallSide> left = joinSide(true);
+    EXPECT_FALSE(shows("AddLeft"));
+    EXPECT_TRUE(shows("FlipLeft"));
+    EXPECT_TRUE(shows("RemoveLeft"));
+    // The main-left button hands the side wall to the wall on its far side, and hides once it has.
+    EXPECT_TRUE(shows("MainLeft"));
+    click("MainLeft");
+    EXPECT_TRUE(left->mainWallIsLeft.value());
+    EXPECT_FALSE(shows("MainLeft"));
+    EXPECT_TRUE(shows("AddRight"));
+
+    _editor->mode.setValue(RoomEditorMode::Regular);
+    for (const auto name : {"Delete", "Split", "Height", "Width", "CopyWidth", "PasteWidth", "OnOff", "FloorEdge",
+                            "Baseboard", "WallPaint", "FloorPaint", "FlipLeft", "RemoveLeft", "AddRight", "Backdrop"}) {
+        EXPECT_FALSE(shows(name)) << name;
+    }
+    EXPECT_FALSE(overlay());
+}
+
+TEST_F(WallCanvasTest, TheTogglesFlipsAndRemovalsChangeTheWallAndWhatIsBesideIt) {
+    click("OnOff");
+    EXPECT_FALSE(wall->enabledRx.value());
+    click("FloorEdge");
+    EXPECT_TRUE(wall->addFloorEdgeRx.value());
+
+    const Handle<RoomEditorWallSide> right = joinSide(false);
+    const bool facedRight = right->isFacingRight();
+    click("FlipRight");
+    EXPECT_NE(right->isFacingRight(), facedRight);
+    click("RemoveRight");
+    settle();
+    EXPECT_FALSE(right);
+
+    click("Delete");
+    settle();
+    EXPECT_FALSE(wall);
+}
+
+TEST_F(WallCanvasTest, TheWidthCopiesAndPastesAsPlainNumbersAndNothingElseIsPasted) {
+    wall->setWidth(1.24f);
+    click("CopyWidth");
+    EXPECT_EQ(clipboard().text(), "1.24");
+
+    struct Case {
+        std::string text;
+        float width;
+    };
+    for (const auto& [text, width] :
+         {Case{"2.5", 2.5f}, Case{" -0.5e1\t", RoomEditorWall::MIN_WIDTH}, Case{"+3.", 3}, Case{".75", 0.75f},
+          Case{"2,5", 0.75f}, Case{"", 0.75f}, Case{"1e39", 0.75f}, Case{"NaN", 0.75f}, Case{"inf", 0.75f},
+          Case{"1,000", 0.75f}, Case{"0x10", 0.75f}, Case{"1.5 m", 0.75f}}) {
+        clipboard().setText(text);
+        click("PasteWidth");
+        EXPECT_FLOAT_EQ(wall->width(), width) << text;
+    }
+    EXPECT_TRUE(std::isfinite(wall->CreateSaveData() ? wall->width() : 0));
+}
+
+TEST_F(WallCanvasTest, DragStepsAreFiftiethsWithHalvesToTheEvenStep) {
+    for (const auto [value, step] : {std::pair(1.125f, 1.12f), {1.25f, 1.24f}, {1.75f, 1.76f}, {1.27f, 1.28f}}) {
+        EXPECT_FLOAT_EQ(RoomEditorWallCanvas::ToDragStep(value), step) << value;
+    }
+}
+
+TEST_F(WallCanvasTest, TheHoldButtonsDragTheWidthAndTheHeightWhichStaysAtLeastATenth) {
+    const float pixelsPerUnit = screen(Vector2(1, 0)).x - screen(Vector2(0, 0)).x;
+    holdAndMove("Width", {Vector2(0.25f * pixelsPerUnit, 0), Vector2(0.25f * pixelsPerUnit, 0)});
+    EXPECT_NEAR(wall->width(), 2.48f, 1e-4);
+
+    const Handle<RoomEditorWallSide> left = joinSide(true);
+    settle();
+    // Dragging down makes the wall taller, and its side wall keeps meeting it.
+    holdAndMove("Height", {Vector2(0, -0.5f * pixelsPerUnit)});
+    EXPECT_NEAR(wall->height(), 2.5f, 1e-4);
+    EXPECT_NEAR(left->isFacingRight() ? left->smallerSideHeight_right() : left->biggerSideHeight_left(), 2.5f, 1e-4);
+
+    // A finger that only moves sideways changes no height.
+    holdAndMove("Height", {Vector2(0.5f * pixelsPerUnit, 0)});
+    EXPECT_NEAR(wall->height(), 2.5f, 1e-4);
+
+    // Far up past its top, it stops at a tenth instead of turning over.
+    holdAndMove("Height", {Vector2(0, 2 * pixelsPerUnit), Vector2(0, 2 * pixelsPerUnit)});
+    EXPECT_NEAR(wall->height(), RoomEditorWall::MIN_WIDTH, 1e-4);
+    EXPECT_GT(wall->height(), 0);
+
+    // A wall too narrow for a baseboard keeps its width, and offers none.
+    wall->setWidth(0.4f);
+    holdAndMove("Height", {Vector2(0, -pixelsPerUnit)});
+    EXPECT_NEAR(wall->width(), 0.4f, 1e-4);
+    EXPECT_FALSE(shows("Baseboard"));
+}
+
+TEST(WallRecords, AWidthOrHeightThatNoWallCanHaveIsRefusedWithOneClearError) {
+    for (const std::string_view broken :
+         {R"({"t": 30, "w": -1})", R"({"t": 30, "w": 1e30})", R"({"t": 30, "w": 1e400})", R"({"t": 30, "w": "NaN"})",
+          R"({"t": 30, "h": -0.5})", R"({"t": 31, "l": 1, "r": "NaN"})", R"({"t": 31, "l": 1e30, "r": 1})"}) {
+        try {
+            SerializedInteractableConverter::ReadJson(Json::parse(broken));
+            ADD_FAILURE() << broken << " was read";
+        } catch (const std::exception& error) {
+            EXPECT_THAT(std::string(error.what()), testing::Not(testing::IsEmpty())) << broken;
+        }
+    }
+}
+
+} // namespace
+} // namespace dv::game

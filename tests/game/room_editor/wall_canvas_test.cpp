@@ -327,7 +327,10 @@ TEST_F(WallCanvasTest, TheHoldButtonsDragTheWidthAndTheHeightWhichStaysAtLeastAT
     EXPECT_FALSE(shows("Baseboard"));
 }
 
-TEST(WallRecords, AWidthOrHeightThatNoWallCanHaveIsRefusedWithOneClearError) {
+/// The record kinds are known only once the game's types are registered, which the location's set-up does.
+class WallRecords : public LocationTest {};
+
+TEST_F(WallRecords, AWidthOrHeightThatNoWallCanHaveIsRefusedWithOneClearError) {
     for (const std::string_view broken :
          {R"({"t": 30, "w": -1})", R"({"t": 30, "w": 1e30})", R"({"t": 30, "w": 1e400})", R"({"t": 30, "w": "NaN"})",
           R"({"t": 30, "h": -0.5})", R"({"t": 31, "l": 1, "r": "NaN"})", R"({"t": 31, "l": 1e30, "r": 1})"}) {

@@ -422,9 +422,10 @@ bool isOneOf(const Handle<SnapType>& type, std::span<const Handle<SnapType>> typ
 } // namespace
 
 float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
-    // TODO(room editor): drop this once floors are rebuilt as they load; until then the holder lays out what is on it.
-    if (!dataForSorting) {
-        return _snapperHolder->SortItself(recursionDepth, zSoFar);
+    // A floor that waits for its first rebuild is not laid out yet: what is on it keeps its depth until the rebuild,
+    // which asks for a sort of the scene when it ends.
+    if (!dataForSorting && isDirty) {
+        return zSoFar;
     }
     ObjectResolver* resolver = owner().maybeObjectResolver().get();
     OrderedSet<Handle<RoomEditorWall>> notSortedWalls;

@@ -9,10 +9,13 @@
 #include "game/clickables/toggle_clickable.h"
 #include "game/floors/floor.h"
 #include "game/floors/floor_manager.h"
+#include "game/house/house_common.h"
 #include "game/house/room_editor_settings.h"
 #include "game/house/room_items.h"
+#include "game/house/room_parts.h"
 #include "game/house/side_wall.h"
 #include "game/house/wall.h"
+#include "game/house/whole_floor_sorting.h"
 #include "game/objects/forwarders.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
@@ -884,6 +887,10 @@ void RoomEditorWholeFloorRebuild::LinkPaintGroups() {
 
 // Pass 3: the rooms and the hand-over
 
+float RoomEditorWholeFloorRebuild::BackgroundCenterOffsetX(float leftLimitX, float rightLimitX, float backgroundX) {
+    return 0.5f * (leftLimitX + rightLimitX) - backgroundX;
+}
+
 void RoomEditorWholeFloorRebuild::RoomsAndHandOver() {
     WireRooms();
     RemoveWhatWasNotReused();
@@ -1075,7 +1082,19 @@ void RoomEditorWholeFloorRebuild::HandOver() {
             button.setPosition(WithX(button.position(), _floor.midX));
         }
         _floor.CalcCommonSortingStuff(false);
-        // TODO(room editor): the background's footprint, from the sorting data.
+        if (const auto& data = _floor.dataForSorting; data && data->bgOpt && !data->bgOpt->wasDestroyed()) {
+            // The background's box covers the floor's: the offset goes from the background to the middle of the
+            // limits, so that the box lies over the floor and not as far beside it.
+            InteractableObjectBaseInit& background = *data->bgOpt;
+            SortingData& footprint = house::footprintOf(background);
+            footprint.setCollisionSize2D(Vector2(std::abs(leftLimitX - rightLimitX), std::abs(maxFloorHeight)));
+            const Vector3 offset = footprint.localCollisionCenterOffset();
+            footprint.setLocalCollisionCenterOffset(
+                Vector3(BackgroundCenterOffsetX(leftLimitX, rightLimitX, worldPos(background).x), offset.y, offset.z));
+            if (const auto& follow = roomEditorRoomParts().afterBackgroundFootprint) {
+                follow(background);
+            }
+        }
     } catch (...) {
         Log::Exception(std::current_exception());
     }

@@ -49,6 +49,8 @@ public:
 
     /// False when there is no runtime floor for it; then nothing has changed and the floor stays dirty.
     bool Prepare();
+    /// The x of the background's box centre, from the background: the middle of the floor's limits.
+    static float BackgroundCenterOffsetX(float leftLimitX, float rightLimitX, float backgroundX);
     void WallChainPass();
     void OutlinePass();
     void RoomsAndHandOver();

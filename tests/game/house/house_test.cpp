@@ -7,6 +7,7 @@
 #include "game/house/room_editor_assets.h"
 #include "game/house/room_editor_settings.h"
 #include "game/house/room_items.h"
+#include "game/house/room_parts.h"
 #include "game/house/side_wall.h"
 #include "game/house/wall.h"
 #include "game/house/whole_floor.h"
@@ -778,6 +779,39 @@ TEST_F(HouseTest, AFloorRecordRebuildsTheSameHouseAfterARelaunch) {
     EXPECT_NEAR(after[0], before[0], 1e-4);
     EXPECT_NEAR(after[1], before[1], 1e-4);
     EXPECT_EQ(floor().currentFloorVisuals.size(), floor().currentFloorColliders.size());
+}
+
+} // namespace
+} // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+TEST_F(HouseTest, ARebuildSpreadsTheBackgroundOverTheFloorsBoxAndTellsTheSortWhereItIs) {
+    addTemplate("house/backdrop", piece(""));
+    int followed = 0;
+    roomEditorRoomParts().isBackground = [](const InteractableObjectBaseInit& object) {
+        return object.name() == "backdrop";
+    };
+    roomEditorRoomParts().afterBackgroundFootprint = [&followed](InteractableObjectBaseInit&) { ++followed; };
+    open(FLOOR);
+    // Before its first rebuild a floor has no background, and that is no fault.
+    const Option<RoomLayers> before = floor().roomLayers();
+    ASSERT_TRUE(before.isSome());
+
+    InteractableObjectBaseInit& backdrop = place("house/backdrop", nullptr, {3, 0});
+    floor().RecalculateState(commonArgs());
+    const Option<RoomLayers> layers = floor().roomLayers();
+    ASSERT_TRUE(layers.isSome());
+    EXPECT_EQ(layers->bgOpt, Handle(backdrop));
+    EXPECT_FALSE(layers->elevatorOpeningOpt);
+    const SortingData& footprint = backdrop.currentSortingData();
+    EXPECT_NEAR(footprint.collisionSize2D().x, 28, 1e-4);
+    EXPECT_NEAR(footprint.collisionSize2D().y, 5, 1e-4);
+    // From the background to the middle of the limits, so that its box lies over the floor.
+    EXPECT_NEAR(footprint.localCollisionCenterOffset().x, -backdrop.position2D().x, 1e-4);
+    EXPECT_NEAR(backdrop.position2D().x + footprint.localCollisionCenterOffset().x, 0, 1e-4);
+    EXPECT_EQ(followed, 1);
 }
 
 } // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+// What the house asks of the parts that the room editor places on a floor. The editor's own kinds live with the editor;
+// each registers here how the house tells it apart, so that the house includes none of them.
+
+#include "game/forward.h"
+
+#include <functional>
+
+namespace dv::game {
+
+/// How the house recognises the editor's parts among what is snapped on a floor or on a wall. An unset test finds
+/// nothing, and a floor then simply has none of that part.
+struct RoomEditorRoomParts {
+    /// The backdrop of a floor, whose footprint the floor sizes to its box after each rebuild.
+    std::function<bool(const InteractableObjectBaseInit&)> isBackground;
+    /// The background's own follow-up once its footprint has changed, such as laying out its parallax layers.
+    std::function<void(InteractableObjectBaseInit&)> afterBackgroundFootprint;
+    /// The opening in a wall through which the lift's cabin shows.
+    std::function<bool(const InteractableObjectBaseInit&)> isElevatorOpening;
+};
+
+/// The registered tests, one set for the application.
+RoomEditorRoomParts& roomEditorRoomParts();
+
+} // namespace dv::game

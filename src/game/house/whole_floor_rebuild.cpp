@@ -22,6 +22,7 @@
 #include "game/polygons/polygon_builder.h"
 #include "game/room_editor/paintable.h"
 #include "game/room_editor/room_editor_state.h"
+#include "game/room_editor/wall_parts.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/snap_references.h"
 #include "game/snapping/snapper_holder.h"
@@ -318,6 +319,7 @@ void RoomEditorWholeFloorRebuild::WallChainPass() {
         if (wall.height() > maxFloorHeight + HEIGHT_TOLERANCE) {
             wall.setHeight(maxFloorHeight);
         }
+        BindCanvasButtons(wall, static_cast<bool>(prevSide), static_cast<bool>(nextSide));
         if (IsThinWall(wall)) {
             LinkThinWallPaints(wall);
         }
@@ -419,15 +421,85 @@ void RoomEditorWholeFloorRebuild::LinkThinWallPaints(RoomEditorWall& wall) {
     }
 }
 
+void RoomEditorWholeFloorRebuild::BindCanvasButtons(RoomEditorWall& wall, bool hasLeftSide, bool hasRightSide) {
+    const Handle<RoomEditorWholeFloor> floor(_floor);
+    const Handle<RoomEditorWall> self(wall);
+    const CommonArgs commonArgs = _commonArgs;
+    const float maxHeight = maxFloorHeight;
+    // A new side wall settles its shape over a few frames, so the floor rebuilds again once it has.
+    const auto dirtyNowAndLater = [floor] {
+        floor->SetDirty();
+        ASync::AfterXFrames(5, [floor] {
+            if (floor) {
+                floor->SetDirty();
+            }
+        });
+    };
+    _floor.subTracker.Track(wall.uiFuture().Subscribe([floor, self, commonArgs, maxHeight, hasLeftSide, hasRightSide,
+                                                       dirtyNowAndLater](const Handle<RoomEditorWallCanvas>& canvas) {
+        if (!floor || !self || !canvas || !commonArgs) {
+            return;
+        }
+        const ITracker& tracker = floor->subTracker;
+        // Each handler reads where the wall is when it runs.
+        if (const Handle<kit::UIButton>& split = canvas->uiButtonForSlittingThis()) {
+            split->onClick().Subscribe(tracker, [floor, self, commonArgs] {
+                if (!floor || !self || !commonArgs) {
+                    return;
+                }
+                const Vector3 at = self->owner().getTransform().position3D();
+                if (SpawnOnto<RoomEditorWall>(*floor, *commonArgs, floor->_wallTemplate, at)) {
+                    floor->SetDirty();
+                } else {
+                    Log::Error("Failed to spawn wall");
+                }
+            });
+        }
+        if (const Handle<kit::UIButton>& addLeft = canvas->uiButtonForAddingLeft(); addLeft && !hasLeftSide) {
+            addLeft->onClick().Subscribe(tracker, [floor, self, commonArgs, dirtyNowAndLater] {
+                if (!floor || !self || !commonArgs) {
+                    return;
+                }
+                const Vector3 at = self->owner().getTransform().position3D() + Vector3(-0.1f, 0, 0);
+                const auto side = SpawnOnto<RoomEditorWallSide>(*floor, *commonArgs, floor->_sideWallTemplate, at);
+                if (!side) {
+                    Log::Error("Failed to spawn side wall");
+                    return;
+                }
+                side->setIsFacingRight(true);
+                side->setSmallerSideHeight_right(self->height());
+                dirtyNowAndLater();
+            });
+        }
+        if (const Handle<kit::UIButton>& addRight = canvas->uiButtonForAddingRight(); addRight && !hasRightSide) {
+            addRight->onClick().Subscribe(tracker, [floor, self, commonArgs, maxHeight, dirtyNowAndLater] {
+                if (!floor || !self || !commonArgs) {
+                    return;
+                }
+                const Vector3 at = self->owner().getTransform().position3D() + Vector3(0.1f, 0, 0);
+                const auto side = SpawnOnto<RoomEditorWallSide>(*floor, *commonArgs, floor->_sideWallTemplate, at);
+                if (!side) {
+                    Log::Error("Failed to spawn side wall");
+                    return;
+                }
+                side->setIsFacingRight(self->owner().position2D().x < floor->midX + 1);
+                side->setBiggerSideHeight_left(std::min(maxHeight - 0.1f, self->height()));
+                dirtyNowAndLater();
+            });
+        }
+    }));
+}
+
 // Spawning
 
 template <class T>
-Handle<T> RoomEditorWholeFloorRebuild::SpawnSomethingAndSnap(const InteractableObjectHolderBundleAssetRef& template_,
-                                                             Vector3 worldPosition) {
+Handle<T> RoomEditorWholeFloorRebuild::SpawnOnto(RoomEditorWholeFloor& floor, const PostLoadInitCommonArgs& commonArgs,
+                                                 const InteractableObjectHolderBundleAssetRef& template_,
+                                                 Vector3 worldPosition) {
     const std::string typeName = spawnedTypeName<T>();
     const Handle<InteractableObjectHolderInit> spawned =
         template_.address().v.empty() ? Handle<InteractableObjectHolderInit>()
-                                      : Spawning::Spawn(worldPosition, template_.address(), _commonArgs);
+                                      : Spawning::Spawn(worldPosition, template_.address(), commonArgs);
     if (!spawned) {
         Log::Error("Failed to spawn " + typeName);
         return {};
@@ -443,11 +515,11 @@ Handle<T> RoomEditorWholeFloorRebuild::SpawnSomethingAndSnap(const InteractableO
         return {};
     }
     if (const auto paintable = object.GetProperty<PaintableUsingSpinePalette>()) {
-        const ITracker& tracker = _floor.owner().sceneObjectTracker();
+        const ITracker& tracker = floor.owner().sceneObjectTracker();
         PaintableUsingSpinePalette::EntriesState state =
-            *paintable->GetCurrentState(_commonArgs.bundleCache(), false, tracker);
+            *paintable->GetCurrentState(commonArgs.bundleCache(), false, tracker);
         for (auto& [assets, entry] : state.states) {
-            for (const auto& paint : _floor._defaultPaints) {
+            for (const auto& paint : floor._defaultPaints) {
                 if (paint.assets == assets) {
                     entry.index = paint.paletteIndex;
                     entry.asset = paint.asset;
@@ -458,8 +530,14 @@ Handle<T> RoomEditorWholeFloorRebuild::SpawnSomethingAndSnap(const InteractableO
         paintable->SetStateAndApplyIfDifferent(
             std::make_shared<const PaintableUsingSpinePalette::EntriesState>(std::move(state)), false, tracker);
     }
-    SnappingExts::TrySnappingSomethingOnIt(_floor, object, _commonArgs, {.isUserAction = true});
+    SnappingExts::TrySnappingSomethingOnIt(floor, object, commonArgs, {.isUserAction = true});
     return property;
+}
+
+template <class T>
+Handle<T> RoomEditorWholeFloorRebuild::SpawnSomethingAndSnap(const InteractableObjectHolderBundleAssetRef& template_,
+                                                             Vector3 worldPosition) {
+    return SpawnOnto<T>(_floor, _commonArgs, template_, worldPosition);
 }
 
 Handle<RoomEditorWall> RoomEditorWholeFloorRebuild::SpawnWall(Vector3 worldPosition) {

@@ -68,6 +68,10 @@ private:
     // Spawning
     template <class T>
     Handle<T> SpawnSomethingAndSnap(const InteractableObjectHolderBundleAssetRef& template_, Vector3 worldPosition);
+    /// The same for a floor outside a rebuild, as a button of a wall's panel does.
+    template <class T>
+    static Handle<T> SpawnOnto(RoomEditorWholeFloor& floor, const PostLoadInitCommonArgs& commonArgs,
+                               const InteractableObjectHolderBundleAssetRef& template_, Vector3 worldPosition);
     Handle<RoomEditorWall> SpawnWall(Vector3 worldPosition);
     Handle<RoomEditorWallSide> SpawnSideWall(Vector3 worldPosition);
     Handle<RoomEditorFloorSeparatorVisual> SpawnFloorSeparatorVisual(Vector3 worldPosition);

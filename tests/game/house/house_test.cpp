@@ -14,11 +14,13 @@
 #include "game/house/whole_floor_sorting.h"
 #include "game/objects/init_parameters.h"
 #include "game/room_editor/floor_preset.h"
+#include "game/room_editor/wall_parts.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/snap_references.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapping.h"
 #include "game/zones/interaction_zone.h"
+#include "kit/buttons/ui_button.h"
 #include "support/game/location_test.h"
 
 #include <cmath>
@@ -72,6 +74,26 @@ public:
     }
 };
 
+/// A wall's panel, whose buttons a test presses itself.
+class TestCanvas final : public RoomEditorWallCanvas {
+public:
+    static void describe(TypeBuilder<TestCanvas>& type) {
+        type.base<Component>();
+        type.field("_uiButtonForSlittingThis", &TestCanvas::split);
+        type.field("_uiButtonForAddingLeft", &TestCanvas::left);
+        type.field("_uiButtonForAddingRight", &TestCanvas::right);
+    }
+    void PostLoadInit(const PostLoadInitCommonArgs&, const RoomEditorWallCanvasBinding&) override {
+        _uiButtonForSlittingThis = split;
+        _uiButtonForAddingLeft = left;
+        _uiButtonForAddingRight = right;
+    }
+
+    Handle<kit::UIButton> split;
+    Handle<kit::UIButton> left;
+    Handle<kit::UIButton> right;
+};
+
 /// A house floor, "Walls", on the lower floor, whose box reaches from x = -14 to 14 and from y = -5 to 0, with the
 /// templates from which its rebuild makes walls, floors, separators and darkness. Walls hang from the box's top.
 constexpr auto FLOOR = R"({"Walls": {
@@ -91,6 +113,7 @@ protected:
     void registerTypes(TypeRegistry& types) override {
         LocationTest::registerTypes(types);
         types.add<Keepsake>("Keepsake");
+        types.add<TestCanvas>("TestCanvas");
     }
 
     void SetUp() override {
@@ -812,6 +835,61 @@ TEST_F(HouseTest, ARebuildSpreadsTheBackgroundOverTheFloorsBoxAndTellsTheSortWhe
     EXPECT_NEAR(footprint.localCollisionCenterOffset().x, -backdrop.position2D().x, 1e-4);
     EXPECT_NEAR(backdrop.position2D().x + footprint.localCollisionCenterOffset().x, 0, 1e-4);
     EXPECT_EQ(followed, 1);
+}
+
+} // namespace
+} // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+TEST_F(HouseTest, AWallsPanelSplitsItAndAddsASideWallOnASideThatHasNone) {
+    addTemplate("house/edited_wall",
+                piece(format(R"("RoomEditorWall": {{{}, "uiTemplate": "Panel"}})", CORNER_FIELDS),
+                      R"("children": {"LB": {"position": [-0.5, -2]}, "RB": {"position": [0.5, -2]},
+                          "LT": {"position": [-0.5, 0]}, "RT": {"position": [0.5, 0]},
+                          "Panel": {"TestCanvas": {"uiButtonForSlittingThis": "Split", "uiButtonForAddingLeft": "Left",
+                                                   "uiButtonForAddingRight": "Right"},
+                                    "children": {"Split": {"UIButton": {}}, "Left": {"UIButton": {}},
+                                                 "Right": {"UIButton": {}}}}})"));
+    open(FLOOR);
+    startEditor();
+    InteractableObjectBaseInit& edited = place("house/edited_wall", nullptr, {20, 0});
+    auto& wall = *edited.GetProperty<RoomEditorWall>();
+    wall.setHeight(4.5f);
+    step(2);
+    ASSERT_TRUE(wall.uiFuture().isCompleted());
+    auto& canvas = static_cast<TestCanvas&>(**wall.uiFuture().value());
+    const auto count = [&]<class T>() {
+        return std::ranges::count_if(floor().currentlySnapped().value(), [](const SnappedState& state) {
+            return state.holderData.snapperObject && state.holderData.snapperObject->GetProperty<T>();
+        });
+    };
+    const auto walls = count.operator()<RoomEditorWall>();
+
+    canvas.split->onPointerClick({});
+    EXPECT_TRUE(floor().isDirty);
+    EXPECT_EQ(count.operator()<RoomEditorWall>(), walls + 1);
+    step(2);
+
+    // The edited wall is the last of the chain, so it has no side wall on its right: one comes, as high as it is.
+    canvas.right->onPointerClick({});
+    EXPECT_EQ(count.operator()<RoomEditorWallSide>(), 1);
+    std::vector<Handle<RoomEditorWallSide>> sides;
+    for (const SnappedState& state : floor().currentlySnapped().value()) {
+        if (const auto side = state.holderData.snapperObject->GetProperty<RoomEditorWallSide>()) {
+            sides.push_back(side);
+        }
+    }
+    ASSERT_EQ(sides.size(), 1u);
+    EXPECT_NEAR(sides[0]->biggerSideHeight_left(), 4.5f, 1e-4);
+    step(8);
+    EXPECT_FALSE(floor().isDirty);
+    // Now that it has one there, the rebuild no longer offers it.
+    const Handle<RoomEditorWallSide> rightOf = wall.rightWall.value();
+    ASSERT_TRUE(rightOf);
+    canvas.right->onPointerClick({});
+    EXPECT_EQ(count.operator()<RoomEditorWallSide>(), 1);
 }
 
 } // namespace

@@ -7,7 +7,24 @@
 
 #include <functional>
 
+namespace dv::engine {
+class Canvas;
+class RayCaster;
+} // namespace dv::engine
+
 namespace dv::game {
+
+class FloorElevatorData;
+class IFloorButtons;
+
+/// What an elevator opening hands to the floor of the wall that it is on, while it is there.
+struct RoomEditorElevatorOpeningParts {
+    Handle<FloorElevatorData> elevatorData;
+    Handle<IFloorButtons> floorButtons;
+    /// Canvases in the world that the game's camera draws and reaches.
+    std::vector<Handle<Canvas>> canvasesToAssignCameraTo;
+    std::vector<Handle<RayCaster>> graphicRaycasters;
+};
 
 /// How the house recognises the editor's parts among what is snapped on a floor or on a wall. An unset test finds
 /// nothing, and a floor then simply has none of that part.
@@ -16,8 +33,9 @@ struct RoomEditorRoomParts {
     std::function<bool(const InteractableObjectBaseInit&)> isBackground;
     /// The background's own follow-up once its footprint has changed, such as laying out its parallax layers.
     std::function<void(InteractableObjectBaseInit&)> afterBackgroundFootprint;
-    /// The opening in a wall through which the lift's cabin shows.
-    std::function<bool(const InteractableObjectBaseInit&)> isElevatorOpening;
+    /// The opening in a wall through which the lift's cabin shows, and what it hands to the floor; none for an
+    /// object that is no such opening.
+    std::function<Option<RoomEditorElevatorOpeningParts>(InteractableObjectBaseInit&)> elevatorOpening;
 };
 
 /// The registered tests, one set for the application.

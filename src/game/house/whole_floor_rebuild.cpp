@@ -5,9 +5,14 @@
 #include "core/reactive/zip.h"
 #include "engine/collision/collider.h"
 #include "engine/collision/polygon_collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ray_caster.h"
+#include "game/camera/camera_controller.h"
 #include "game/clickables/toggle_clickable.h"
 #include "game/floors/floor.h"
+#include "game/floors/floor_buttons.h"
 #include "game/floors/floor_manager.h"
 #include "game/house/house_common.h"
 #include "game/house/room_editor_settings.h"
@@ -319,6 +324,15 @@ void RoomEditorWholeFloorRebuild::WallChainPass() {
         if (wall.height() > maxFloorHeight + HEIGHT_TOLERANCE) {
             wall.setHeight(maxFloorHeight);
         }
+        if (const auto holder =
+                wall.snapperHolderForwarder() ? wall.snapperHolderForwarder()->GetProperty() : nullptr) {
+            const Handle<FloorInit> floor = floorInit;
+            const CommonArgs commonArgs = _commonArgs;
+            holder->currentlySnapped().SubscribeWithSubTracker(
+                _floor.subTracker, [floor, commonArgs](const SnappedList& snapped, const ITracker& whileSo) {
+                    HandOverElevator(floor, commonArgs, snapped, whileSo);
+                });
+        }
         BindCanvasButtons(wall, static_cast<bool>(prevSide), static_cast<bool>(nextSide));
         if (IsThinWall(wall)) {
             LinkThinWallPaints(wall);
@@ -418,6 +432,55 @@ void RoomEditorWholeFloorRebuild::LinkThinWallPaints(RoomEditorWall& wall) {
         for (const auto& paintable : paintables) {
             receiver->AddAdditionalPaintableReference(*paintable);
         }
+    }
+}
+
+void RoomEditorWholeFloorRebuild::HandOverElevator(const Handle<FloorInit>& floor, const CommonArgs& commonArgs,
+                                                   const SnappedList& snapped, const ITracker& whileSo) {
+    const auto& opening = roomEditorRoomParts().elevatorOpening;
+    if (!opening || !floor || !commonArgs) {
+        return;
+    }
+    for (const SnappedState& state : snapped) {
+        const Handle<InteractableObjectBaseInit>& object = state.holderData.snapperObject;
+        const Option<RoomEditorElevatorOpeningParts> parts = object ? opening(*object) : None;
+        if (!parts) {
+            continue;
+        }
+        const Handle<FloorElevatorData> previous = floor->elevatorDataRx.value();
+        const Handle<IFloorButtons> previousButtons = floor->floorButtonsRx.value();
+        floor->elevatorDataRx.setValue(parts->elevatorData);
+        floor->floorButtonsRx.setValue(parts->floorButtons);
+        if (parts->floorButtons) {
+            parts->floorButtons->Init(*floor);
+        }
+        const Handle<Camera> camera = commonArgs->cameraController().MainCamera();
+        for (const Handle<Canvas>& canvas : parts->canvasesToAssignCameraTo) {
+            if (canvas) {
+                canvas->setCamera(camera);
+            }
+        }
+        const RxRef<std::vector<Handle<RayCaster>>> casters = commonArgs->initParameters->graphicRaycastersForUI;
+        auto withOpening = casters.value();
+        withOpening.insert(withOpening.end(), parts->graphicRaycasters.begin(), parts->graphicRaycasters.end());
+        casters.setValue(std::move(withOpening));
+        // While the opening is on the wall; then the floor gets back what it had, unless another has changed it since.
+        whileSo.Track([floor, previous, previousButtons, parts = *parts, casters] {
+            if (!floor) {
+                return;
+            }
+            if (floor->elevatorDataRx.value() == parts.elevatorData) {
+                floor->elevatorDataRx.setValue(previous);
+            }
+            if (floor->floorButtonsRx.value() == parts.floorButtons) {
+                floor->floorButtonsRx.setValue(previousButtons);
+            }
+            auto without = casters.value();
+            std::erase_if(without, [&](const Handle<RayCaster>& caster) {
+                return std::ranges::find(parts.graphicRaycasters, caster) != parts.graphicRaycasters.end();
+            });
+            casters.setValue(std::move(without));
+        });
     }
 }
 

@@ -62,7 +62,9 @@ private:
     void AddToAllWallsColliders(InteractableObjectBaseInit& object);
     void LinkThinWallPaints(RoomEditorWall& wall);
     void BindCanvasButtons(RoomEditorWall& wall, bool hasLeftSide, bool hasRightSide);
-    void HandOverElevator(RoomEditorWall& wall, const ITracker& tracker);
+    /// The floor takes the lift of an elevator opening on a wall while it is there.
+    static void HandOverElevator(const Handle<FloorInit>& floor, const CommonArgs& commonArgs,
+                                 const SnappedList& snapped, const ITracker& whileSo);
     void FitDoors(RoomEditorWall& wall, RoomEditorWallSide& side, Vector2 rightBottom);
 
     // Spawning

@@ -67,9 +67,9 @@ void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
             // A later opening replaces an earlier one, also across walls.
             const auto holder =
                 wall->snapperHolderForwarder() ? wall->snapperHolderForwarder()->GetProperty() : nullptr;
-            if (holder && parts.isElevatorOpening) {
+            if (holder && parts.elevatorOpening) {
                 for (const SnappedState& onWall : holder->currentlySnapped().value()) {
-                    if (const auto& item = onWall.holderData.snapperObject; item && parts.isElevatorOpening(*item)) {
+                    if (const auto& item = onWall.holderData.snapperObject; item && parts.elevatorOpening(*item)) {
                         elevatorOpening = item;
                     }
                 }

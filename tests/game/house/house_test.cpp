@@ -4,6 +4,8 @@
 #include "core/types/type_registry.h"
 #include "engine/assets/asset_catalogue.h"
 #include "game/floors/floor.h"
+#include "game/floors/floor_buttons.h"
+#include "game/floors/floor_manager.h"
 #include "game/house/room_editor_assets.h"
 #include "game/house/room_editor_settings.h"
 #include "game/house/room_items.h"
@@ -890,6 +892,47 @@ TEST_F(HouseTest, AWallsPanelSplitsItAndAddsASideWallOnASideThatHasNone) {
     ASSERT_TRUE(rightOf);
     canvas.right->onPointerClick({});
     EXPECT_EQ(count.operator()<RoomEditorWallSide>(), 1);
+}
+
+} // namespace
+} // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+TEST_F(HouseTest, AnElevatorOpeningOnAWallLendsItsLiftToTheFloorWhileItIsThere) {
+    addTemplate("house/opening",
+                objectWith("test/toy", R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "kinds/Regular"}]})"));
+    const Owned<FloorElevatorData> lift = makeOwned<FloorElevatorData>();
+    const Owned<NoButtons> buttons = makeOwned<NoButtons>();
+    roomEditorRoomParts().elevatorOpening =
+        [&](InteractableObjectBaseInit& object) -> Option<RoomEditorElevatorOpeningParts> {
+        if (object.name() != "opening") {
+            return None;
+        }
+        return RoomEditorElevatorOpeningParts{.elevatorData = lift.handle(), .floorButtons = buttons.handle()};
+    };
+    open(FLOOR);
+    FloorInit& storey = *commonArgs().floorManager->floors().front();
+    const Handle<FloorElevatorData> own = storey.elevatorDataRx.value();
+    const auto wall = place("house/painted_wall", nullptr, {20, 0}).GetProperty<RoomEditorWall>();
+    step(2);
+    const auto holder = wall->snapperHolderForwarder()->GetProperty();
+    InteractableObjectBaseInit& opening = place("house/opening", holder.get());
+    step(2);
+    EXPECT_EQ(storey.elevatorDataRx.value(), lift.handle());
+    EXPECT_EQ(storey.floorButtonsRx.value(), Handle<IFloorButtons>(buttons.handle()));
+    // The sort finds it from the next rebuild on.
+    floor().RecalculateState(commonArgs());
+    EXPECT_EQ(storey.elevatorDataRx.value(), lift.handle());
+    const Option<RoomLayers> layers = floor().roomLayers();
+    ASSERT_TRUE(layers.isSome());
+    EXPECT_EQ(layers->elevatorOpeningOpt, Handle(opening));
+
+    // Taken off the wall, it leaves the floor the lift that it had.
+    SnappingExts::UnsnapThisFromEverything(opening, true, true);
+    step(2);
+    EXPECT_EQ(storey.elevatorDataRx.value(), own);
 }
 
 } // namespace

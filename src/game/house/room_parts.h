@@ -36,6 +36,9 @@ struct RoomEditorRoomParts {
     /// The opening in a wall through which the lift's cabin shows, and what it hands to the floor; none for an
     /// object that is no such opening.
     std::function<Option<RoomEditorElevatorOpeningParts>(InteractableObjectBaseInit&)> elevatorOpening;
+    /// What is drawn among the things on a floor area together with one of them without being snapped there: the
+    /// vehicle of a transporter spot's transporter, the truck of a truck spot.
+    std::function<std::vector<Handle<InteractableObjectBaseInit>>(InteractableObjectBaseInit&)> ridersOf;
 };
 
 /// The registered tests, one set for the application.

@@ -333,6 +333,7 @@ void RoomEditorWholeFloorRebuild::WallChainPass() {
                     HandOverElevator(floor, commonArgs, snapped, whileSo);
                 });
         }
+        // TODO(room editor): fit the doors on the wall to the side wall beside it, once the editor's doors exist.
         BindCanvasButtons(wall, static_cast<bool>(prevSide), static_cast<bool>(nextSide));
         if (IsThinWall(wall)) {
             LinkThinWallPaints(wall);

@@ -497,11 +497,19 @@ float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
         if (!surface) {
             continue;
         }
+        const auto& ridersOf = roomEditorRoomParts().ridersOf;
         for (const Handle<InteractableObjectBaseInit>& object : surface->currentlySnapped().value()) {
-            if (object) {
-                children.emplace_back(object, object->sortingPosition().worldPos().y);
+            if (!object) {
+                continue;
             }
-            // TODO(room editor): a transporter's vehicle and a truck spot's truck.
+            children.emplace_back(object, object->sortingPosition().worldPos().y);
+            // A vehicle or a truck stands where it is, not where its spot is.
+            for (const Handle<InteractableObjectBaseInit>& rider :
+                 ridersOf ? ridersOf(*object) : std::vector<Handle<InteractableObjectBaseInit>>()) {
+                if (rider) {
+                    children.emplace_back(rider, rider->position2D().y);
+                }
+            }
         }
         for (const Handle<InteractableObjectBaseInit>& object : surface->objectsToSortAdditionally()) {
             if (object) {

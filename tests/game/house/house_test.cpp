@@ -21,6 +21,7 @@
 #include "game/snapping/snap_references.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapping.h"
+#include "game/surfaces/surface.h"
 #include "game/zones/interaction_zone.h"
 #include "kit/buttons/ui_button.h"
 #include "support/game/location_test.h"

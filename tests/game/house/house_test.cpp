@@ -938,3 +938,26 @@ TEST_F(HouseTest, AnElevatorOpeningOnAWallLendsItsLiftToTheFloorWhileItIsThere) 
 
 } // namespace
 } // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+TEST_F(HouseTest, ASideWallThatEndsTheChainBeyondTheFloorsLimitGetsOneWallOnItsOuterSide) {
+    open(FLOOR);
+    // Laid out from here, the side wall after the floor's first wall stands beyond the right limit.
+    floor().floorStartX.setValue(13.8f);
+    wallsOn(floor()).at(0)->setHeight(4.5f);
+    const auto side = place("house/side_wall", nullptr, {20, 0}).GetProperty<RoomEditorWallSide>();
+    step(2);
+    ASSERT_GT(side->owner().position2D().x, 14);
+    const auto walls = wallsOn(floor());
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_GE(walls[1]->owner().position2D().x, side->owner().position2D().x + 0.01f - 1e-4f);
+    // The new wall closes the chain, so no further rebuild spawns another.
+    step(10);
+    EXPECT_FALSE(floor().isDirty);
+    EXPECT_EQ(wallsOn(floor()).size(), 2u);
+}
+
+} // namespace
+} // namespace dv::game

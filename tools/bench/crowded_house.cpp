@@ -15,6 +15,8 @@
 #include "game/clothing/clothing_item.h"
 #include "game/floors/floor.h"
 #include "game/floors/floor_manager.h"
+#include "game/house/wall.h"
+#include "game/house/whole_floor.h"
 #include "game/location/game_controller.h"
 #include "game/objects/init_parameters.h"
 #include "game/saving/spawning.h"
@@ -47,6 +49,8 @@ constexpr int LANDING_FRAMES = 40;
 constexpr int DRAGS = 8;
 /// The frames that a pick-up may cost: the touch, and those until the next fixed step has surely come.
 constexpr int PICK_UP_FRAMES = 4;
+/// Changes of a wall's width, each rebuilding its floor.
+constexpr int WALL_CHANGES = 60;
 
 /// The people of a house, which the drawer gives too.
 constexpr const char* CHARACTERS[] = {"characters/child", "characters/grown_up", "characters/elder"};
@@ -380,6 +384,65 @@ void measureCrowdedHouse(Figures& figures) {
     figures.set("frame_growth", medianOf(crowded.frames) / frameMilliseconds);
     figures.set("pickup_growth", std::ranges::max(crowded.pickUps) / pickUpMilliseconds);
     reportPickUps(crowded.pickUps, filler.things());
+}
+
+void measureWallRebuild(Figures& figures) {
+    const drive::TemporaryFolder data;
+    Game game(data.path());
+    game.play("wait 90 \n dismiss IntroPrivacyPopup/Window/Close \n until Play \n tap Play \n wait 70");
+    game.player.tap("NewHouseGroundFloor");
+    game.waitUntilLoaded();
+    game.player.wait(30);
+
+    const Handle<game::RoomEditorWholeFloor> floor = commonArgs().currentWholeFloorRx().value();
+    if (!floor) {
+        throw std::runtime_error("The new house's ground floor is not built from walls.");
+    }
+    // The widest straight wall, which each change widens and narrows again.
+    Handle<game::RoomEditorWall> wall;
+    for (const game::SnappedState& state : floor->currentlySnapped().value()) {
+        const auto& object = state.holderData.snapperObject;
+        if (const auto candidate =
+                object ? object->GetProperty<game::RoomEditorWall>() : Handle<game::RoomEditorWall>();
+            candidate && (!wall || candidate->width() > wall->width())) {
+            wall = candidate;
+        }
+    }
+    if (!wall) {
+        throw std::runtime_error("The new house's ground floor has no wall.");
+    }
+    const float width = wall->width();
+    // The pieces right of the wall move with its right edge: that the rebuild ran is seen there.
+    const auto rightmost = [&] {
+        float x = -1e9f;
+        for (const game::SnappedState& state : floor->currentlySnapped().value()) {
+            if (const auto& object = state.holderData.snapperObject;
+                object && object->GetProperty<game::RoomEditorWall>()) {
+                x = std::max(x, object->position2D().x);
+            }
+        }
+        return x;
+    };
+    const float rightmostBefore = rightmost();
+    std::vector<double> times;
+    for (int change = 0; change < WALL_CHANGES; ++change) {
+        const double start = threadMilliseconds();
+        wall->setWidth(change % 2 == 0 ? width + 0.5f : width);
+        floor->RecalculateState(commonArgs());
+        times.push_back(threadMilliseconds() - start);
+        // What the rebuild let go of ends with the frame, as it would in play.
+        game.player.wait(1);
+        if (floor->isDirty) {
+            throw std::runtime_error("The floor did not settle after a rebuild.");
+        }
+        const float shift = rightmost() - rightmostBefore;
+        if (std::abs(shift - (change % 2 == 0 ? 0.5f : 0.f)) > 0.01f) {
+            throw std::runtime_error(format("The walls right of the changed one moved by {}.", shift));
+        }
+    }
+    report(format("{} wall changes rebuilt a floor of {} pieces.", times.size(),
+                  floor->currentlySnapped().value().size()));
+    figures.set("wall_rebuild_ms", medianOf(times));
 }
 
 void measureDrawCalls(Figures& figures) {

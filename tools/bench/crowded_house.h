@@ -10,6 +10,10 @@ namespace dv::bench {
 /// `load_ms` and `save_stall_ms`.
 void measureCrowdedHouse(Figures& figures);
 
+/// Opens the new house's ground floor, and times how long it takes a change of a wall's width to rebuild the floor.
+/// Sets `wall_rebuild_ms`.
+void measureWallRebuild(Figures& figures);
+
 /// Plays the tour of every screen, and counts the draw calls of each screen it passes. Sets `draw_calls`.
 void measureDrawCalls(Figures& figures);
 

@@ -240,6 +240,7 @@ int main(int argc, char** argv) {
     attempt(figures,
             {"frame_ms", "frame_p99_ms", "pickup_ms", "save_stall_ms", "load_ms", "frame_growth", "pickup_growth"},
             measureCrowdedHouse);
+    attempt(figures, {"wall_rebuild_ms"}, measureWallRebuild);
 
     for (const auto& [text, count] : errors->counts) {
         std::cerr << "The game logged " << count << " times: " << text << '\n';

@@ -5,6 +5,9 @@
 #include "game/dragging/draggable_interface.h"
 #include "game/objects/game_settings.h"
 #include "game/objects/init_parameters.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/snapping/custom_snapper_holder.h"
+#include "game/sorting/room_layers.h"
 #include "game/sorting/sorting_manager.h"
 #include "game/surfaces/surface.h"
 #include "game/touch/interactions.h"
@@ -85,8 +88,15 @@ Handle<Surface> surfaceRightBelow(const IDraggable& draggable, const PostLoadIni
 }
 
 Handle<IObjectGroup> TryFindSurfaceParentForSorting(const ISurface& surface) {
-    // TODO(room editor): for the colliders of a floor that is snapped to a whole floor, that whole floor.
-    return surface.GetInit().objectGroupData();
+    // A floor area of the house is sorted by the whole floor that it is snapped to, which lays out its rooms.
+    InteractableObjectBaseInit& init = surface.GetInit();
+    if (const auto snapper = init.GetProperty<ICustomSnapper>()) {
+        if (const Option<SnapperData> data = snapper->snapData().value();
+            data && data->snappedTo && data->snappedTo->GetInit().GetProperty<IHasRoomLayers>()) {
+            return data->snappedTo;
+        }
+    }
+    return init.objectGroupData();
 }
 
 /// Only its group, if that is enough.

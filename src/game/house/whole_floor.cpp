@@ -20,6 +20,7 @@
 #include "game/objects/property_restore.h"
 #include "game/room_editor/floor_preset.h"
 #include "game/room_editor/room_editor_state.h"
+#include "game/saving/spawning.h"
 #include "game/snapping/snapper_holder.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/scheduling/async.h"
@@ -261,13 +262,27 @@ void RoomEditorWholeFloor::ActualInit(const PostLoadInitCommonArgs& commonArgs) 
     }
     isDirty = true;
     const CommonArgs args = commonArgs;
+    const Future<CommonArgs> loaded = commonArgs.initParameters->loadingIsCompleteFuture;
     onUpdate = [this, args] {
-        if (args && isDirty && args->initParameters->pickedUpObjectsRx.value().empty()) {
-            // TODO(room editor): `RecalculateState(*args)`, which clears the flag, once every floor of the game
-            // carries the templates that its rebuild spawns from.
+        // Nothing is rebuilt under a held thing, nor while the location is being left and nothing may be spawned.
+        // The rebuild clears the flag, or leaves it set when the floor has no runtime floor yet, and the next update
+        // tries again.
+        if (args && isDirty && args->initParameters->pickedUpObjectsRx.value().empty() && Spawning::allowSpawning()) {
+            RecalculateState(*args);
         }
     };
-    onUpdate();
+    // While a location loads, the registry restores every record before anything is post-loaded; the first rebuild
+    // then waits for the end of loading, so that it sees every piece post-loaded and comes before the first sort. A
+    // floor made later rebuilds at once.
+    if (loaded.isCompleted() || !commonArgs.isLoadingSave().value()) {
+        onUpdate();
+    } else {
+        owner().sceneObjectTracker().Track(loaded.Subscribe([self = Handle(*this)](const CommonArgs&) {
+            if (self && self->onUpdate) {
+                self->onUpdate();
+            }
+        }));
+    }
 }
 
 void RoomEditorWholeFloor::RecalculateState(const PostLoadInitCommonArgs& commonArgs) {
@@ -347,9 +362,14 @@ void RoomEditorWholeFloor::SetStateFromSave(const RoomEditorWholeFloorSaveData& 
             if (whileLoading) {
                 self->ActualInit(*commonArgs);
             } else {
+                // A record restored into a floor that is already running, such as a preset's, rebuilds it at once.
                 self->CollectSnappedThings();
-                // TODO(room editor): `RecalculateState(*commonArgs)`, at once.
                 self->SetDirty();
+                if (self->onUpdate) {
+                    self->RecalculateState(*commonArgs);
+                } else {
+                    self->ActualInit(*commonArgs);
+                }
             }
             return true;
         },

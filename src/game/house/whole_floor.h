@@ -9,6 +9,7 @@
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/snapper_holder_save_data.h"
 #include "game/sorting/landing.h"
+#include "game/sorting/room_layers.h"
 #include "services/bundles/addresses.h"
 
 #include <variant>
@@ -97,7 +98,8 @@ class RoomEditorWholeFloor final : public ISerializedInteractable,
                                    public IUpdatable,
                                    public ISerializedInteractableForRoomEditorAll,
                                    public ICustomSnapperHolder,
-                                   public IHouseStructure {
+                                   public IHouseStructure,
+                                   public IHasRoomLayers {
 public:
     using SaveData = RoomEditorWholeFloorSaveData;
     using DataForSorting = RoomEditorWholeFloorDataForSorting;
@@ -173,6 +175,10 @@ public:
     /// The paint groups in use, published by the rebuild.
     RxRef<std::set<int>> floorPaintIndices;
     RxRef<std::set<int>> wallPaintIndices;
+
+    /// The background and the elevator opening that the latest rebuild found. A floor that waits for its first
+    /// rebuild has neither yet; one whose rebuild found no walls or floors has none, which is a fault.
+    Option<RoomLayers> roomLayers() const override;
 
     // The holder and the group, which are its snapper holder's
 

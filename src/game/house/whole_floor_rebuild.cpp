@@ -5,20 +5,29 @@
 #include "core/reactive/zip.h"
 #include "engine/collision/collider.h"
 #include "engine/collision/polygon_collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ray_caster.h"
+#include "game/camera/camera_controller.h"
 #include "game/clickables/toggle_clickable.h"
 #include "game/floors/floor.h"
+#include "game/floors/floor_buttons.h"
 #include "game/floors/floor_manager.h"
+#include "game/house/house_common.h"
 #include "game/house/room_editor_settings.h"
 #include "game/house/room_items.h"
+#include "game/house/room_parts.h"
 #include "game/house/side_wall.h"
 #include "game/house/wall.h"
+#include "game/house/whole_floor_sorting.h"
 #include "game/objects/forwarders.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/polygons/polygon_builder.h"
 #include "game/room_editor/paintable.h"
 #include "game/room_editor/room_editor_state.h"
+#include "game/room_editor/wall_parts.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/snap_references.h"
 #include "game/snapping/snapper_holder.h"
@@ -315,6 +324,17 @@ void RoomEditorWholeFloorRebuild::WallChainPass() {
         if (wall.height() > maxFloorHeight + HEIGHT_TOLERANCE) {
             wall.setHeight(maxFloorHeight);
         }
+        if (const auto holder =
+                wall.snapperHolderForwarder() ? wall.snapperHolderForwarder()->GetProperty() : nullptr) {
+            const Handle<FloorInit> floor = floorInit;
+            const CommonArgs commonArgs = _commonArgs;
+            holder->currentlySnapped().SubscribeWithSubTracker(
+                _floor.subTracker, [floor, commonArgs](const SnappedList& snapped, const ITracker& whileSo) {
+                    HandOverElevator(floor, commonArgs, snapped, whileSo);
+                });
+        }
+        // TODO(room editor): fit the doors on the wall to the side wall beside it, once the editor's doors exist.
+        BindCanvasButtons(wall, static_cast<bool>(prevSide), static_cast<bool>(nextSide));
         if (IsThinWall(wall)) {
             LinkThinWallPaints(wall);
         }
@@ -416,15 +436,134 @@ void RoomEditorWholeFloorRebuild::LinkThinWallPaints(RoomEditorWall& wall) {
     }
 }
 
+void RoomEditorWholeFloorRebuild::HandOverElevator(const Handle<FloorInit>& floor, const CommonArgs& commonArgs,
+                                                   const SnappedList& snapped, const ITracker& whileSo) {
+    const auto& opening = roomEditorRoomParts().elevatorOpening;
+    if (!opening || !floor || !commonArgs) {
+        return;
+    }
+    for (const SnappedState& state : snapped) {
+        const Handle<InteractableObjectBaseInit>& object = state.holderData.snapperObject;
+        const Option<RoomEditorElevatorOpeningParts> parts = object ? opening(*object) : None;
+        if (!parts) {
+            continue;
+        }
+        const Handle<FloorElevatorData> previous = floor->elevatorDataRx.value();
+        const Handle<IFloorButtons> previousButtons = floor->floorButtonsRx.value();
+        floor->elevatorDataRx.setValue(parts->elevatorData);
+        floor->floorButtonsRx.setValue(parts->floorButtons);
+        if (parts->floorButtons) {
+            parts->floorButtons->Init(*floor);
+        }
+        const Handle<Camera> camera = commonArgs->cameraController().MainCamera();
+        for (const Handle<Canvas>& canvas : parts->canvasesToAssignCameraTo) {
+            if (canvas) {
+                canvas->setCamera(camera);
+            }
+        }
+        const RxRef<std::vector<Handle<RayCaster>>> casters = commonArgs->initParameters->graphicRaycastersForUI;
+        auto withOpening = casters.value();
+        withOpening.insert(withOpening.end(), parts->graphicRaycasters.begin(), parts->graphicRaycasters.end());
+        casters.setValue(std::move(withOpening));
+        // While the opening is on the wall; then the floor gets back what it had, unless another has changed it since.
+        whileSo.Track([floor, previous, previousButtons, parts = *parts, casters] {
+            if (!floor) {
+                return;
+            }
+            if (floor->elevatorDataRx.value() == parts.elevatorData) {
+                floor->elevatorDataRx.setValue(previous);
+            }
+            if (floor->floorButtonsRx.value() == parts.floorButtons) {
+                floor->floorButtonsRx.setValue(previousButtons);
+            }
+            auto without = casters.value();
+            std::erase_if(without, [&](const Handle<RayCaster>& caster) {
+                return std::ranges::find(parts.graphicRaycasters, caster) != parts.graphicRaycasters.end();
+            });
+            casters.setValue(std::move(without));
+        });
+    }
+}
+
+void RoomEditorWholeFloorRebuild::BindCanvasButtons(RoomEditorWall& wall, bool hasLeftSide, bool hasRightSide) {
+    const Handle<RoomEditorWholeFloor> floor(_floor);
+    const Handle<RoomEditorWall> self(wall);
+    const CommonArgs commonArgs = _commonArgs;
+    const float maxHeight = maxFloorHeight;
+    // A new side wall settles its shape over a few frames, so the floor rebuilds again once it has.
+    const auto dirtyNowAndLater = [floor] {
+        floor->SetDirty();
+        ASync::AfterXFrames(5, [floor] {
+            if (floor) {
+                floor->SetDirty();
+            }
+        });
+    };
+    _floor.subTracker.Track(wall.uiFuture().Subscribe([floor, self, commonArgs, maxHeight, hasLeftSide, hasRightSide,
+                                                       dirtyNowAndLater](const Handle<RoomEditorWallCanvas>& canvas) {
+        if (!floor || !self || !canvas || !commonArgs) {
+            return;
+        }
+        const ITracker& tracker = floor->subTracker;
+        // Each handler reads where the wall is when it runs.
+        if (const Handle<kit::UIButton>& split = canvas->uiButtonForSlittingThis()) {
+            split->onClick().Subscribe(tracker, [floor, self, commonArgs] {
+                if (!floor || !self || !commonArgs) {
+                    return;
+                }
+                const Vector3 at = self->owner().getTransform().position3D();
+                if (SpawnOnto<RoomEditorWall>(*floor, *commonArgs, floor->_wallTemplate, at)) {
+                    floor->SetDirty();
+                } else {
+                    Log::Error("Failed to spawn wall");
+                }
+            });
+        }
+        if (const Handle<kit::UIButton>& addLeft = canvas->uiButtonForAddingLeft(); addLeft && !hasLeftSide) {
+            addLeft->onClick().Subscribe(tracker, [floor, self, commonArgs, dirtyNowAndLater] {
+                if (!floor || !self || !commonArgs) {
+                    return;
+                }
+                const Vector3 at = self->owner().getTransform().position3D() + Vector3(-0.1f, 0, 0);
+                const auto side = SpawnOnto<RoomEditorWallSide>(*floor, *commonArgs, floor->_sideWallTemplate, at);
+                if (!side) {
+                    Log::Error("Failed to spawn side wall");
+                    return;
+                }
+                side->setIsFacingRight(true);
+                side->setSmallerSideHeight_right(self->height());
+                dirtyNowAndLater();
+            });
+        }
+        if (const Handle<kit::UIButton>& addRight = canvas->uiButtonForAddingRight(); addRight && !hasRightSide) {
+            addRight->onClick().Subscribe(tracker, [floor, self, commonArgs, maxHeight, dirtyNowAndLater] {
+                if (!floor || !self || !commonArgs) {
+                    return;
+                }
+                const Vector3 at = self->owner().getTransform().position3D() + Vector3(0.1f, 0, 0);
+                const auto side = SpawnOnto<RoomEditorWallSide>(*floor, *commonArgs, floor->_sideWallTemplate, at);
+                if (!side) {
+                    Log::Error("Failed to spawn side wall");
+                    return;
+                }
+                side->setIsFacingRight(self->owner().position2D().x < floor->midX + 1);
+                side->setBiggerSideHeight_left(std::min(maxHeight - 0.1f, self->height()));
+                dirtyNowAndLater();
+            });
+        }
+    }));
+}
+
 // Spawning
 
 template <class T>
-Handle<T> RoomEditorWholeFloorRebuild::SpawnSomethingAndSnap(const InteractableObjectHolderBundleAssetRef& template_,
-                                                             Vector3 worldPosition) {
+Handle<T> RoomEditorWholeFloorRebuild::SpawnOnto(RoomEditorWholeFloor& floor, const PostLoadInitCommonArgs& commonArgs,
+                                                 const InteractableObjectHolderBundleAssetRef& template_,
+                                                 Vector3 worldPosition) {
     const std::string typeName = spawnedTypeName<T>();
     const Handle<InteractableObjectHolderInit> spawned =
         template_.address().v.empty() ? Handle<InteractableObjectHolderInit>()
-                                      : Spawning::Spawn(worldPosition, template_.address(), _commonArgs);
+                                      : Spawning::Spawn(worldPosition, template_.address(), commonArgs);
     if (!spawned) {
         Log::Error("Failed to spawn " + typeName);
         return {};
@@ -440,11 +579,11 @@ Handle<T> RoomEditorWholeFloorRebuild::SpawnSomethingAndSnap(const InteractableO
         return {};
     }
     if (const auto paintable = object.GetProperty<PaintableUsingSpinePalette>()) {
-        const ITracker& tracker = _floor.owner().sceneObjectTracker();
+        const ITracker& tracker = floor.owner().sceneObjectTracker();
         PaintableUsingSpinePalette::EntriesState state =
-            *paintable->GetCurrentState(_commonArgs.bundleCache(), false, tracker);
+            *paintable->GetCurrentState(commonArgs.bundleCache(), false, tracker);
         for (auto& [assets, entry] : state.states) {
-            for (const auto& paint : _floor._defaultPaints) {
+            for (const auto& paint : floor._defaultPaints) {
                 if (paint.assets == assets) {
                     entry.index = paint.paletteIndex;
                     entry.asset = paint.asset;
@@ -455,8 +594,14 @@ Handle<T> RoomEditorWholeFloorRebuild::SpawnSomethingAndSnap(const InteractableO
         paintable->SetStateAndApplyIfDifferent(
             std::make_shared<const PaintableUsingSpinePalette::EntriesState>(std::move(state)), false, tracker);
     }
-    SnappingExts::TrySnappingSomethingOnIt(_floor, object, _commonArgs, {.isUserAction = true});
+    SnappingExts::TrySnappingSomethingOnIt(floor, object, commonArgs, {.isUserAction = true});
     return property;
+}
+
+template <class T>
+Handle<T> RoomEditorWholeFloorRebuild::SpawnSomethingAndSnap(const InteractableObjectHolderBundleAssetRef& template_,
+                                                             Vector3 worldPosition) {
+    return SpawnOnto<T>(_floor, _commonArgs, template_, worldPosition);
 }
 
 Handle<RoomEditorWall> RoomEditorWholeFloorRebuild::SpawnWall(Vector3 worldPosition) {
@@ -884,6 +1029,10 @@ void RoomEditorWholeFloorRebuild::LinkPaintGroups() {
 
 // Pass 3: the rooms and the hand-over
 
+float RoomEditorWholeFloorRebuild::BackgroundCenterOffsetX(float leftLimitX, float rightLimitX, float backgroundX) {
+    return 0.5f * (leftLimitX + rightLimitX) - backgroundX;
+}
+
 void RoomEditorWholeFloorRebuild::RoomsAndHandOver() {
     WireRooms();
     RemoveWhatWasNotReused();
@@ -1075,7 +1224,19 @@ void RoomEditorWholeFloorRebuild::HandOver() {
             button.setPosition(WithX(button.position(), _floor.midX));
         }
         _floor.CalcCommonSortingStuff(false);
-        // TODO(room editor): the background's footprint, from the sorting data.
+        if (const auto& data = _floor.dataForSorting; data && data->bgOpt && !data->bgOpt->wasDestroyed()) {
+            // The background's box covers the floor's: the offset goes from the background to the middle of the
+            // limits, so that the box lies over the floor and not as far beside it.
+            InteractableObjectBaseInit& background = *data->bgOpt;
+            SortingData& footprint = house::footprintOf(background);
+            footprint.setCollisionSize2D(Vector2(std::abs(leftLimitX - rightLimitX), std::abs(maxFloorHeight)));
+            const Vector3 offset = footprint.localCollisionCenterOffset();
+            footprint.setLocalCollisionCenterOffset(
+                Vector3(BackgroundCenterOffsetX(leftLimitX, rightLimitX, worldPos(background).x), offset.y, offset.z));
+            if (const auto& follow = roomEditorRoomParts().afterBackgroundFootprint) {
+                follow(background);
+            }
+        }
     } catch (...) {
         Log::Exception(std::current_exception());
     }

@@ -49,6 +49,8 @@ public:
 
     /// False when there is no runtime floor for it; then nothing has changed and the floor stays dirty.
     bool Prepare();
+    /// The x of the background's box centre, from the background: the middle of the floor's limits.
+    static float BackgroundCenterOffsetX(float leftLimitX, float rightLimitX, float backgroundX);
     void WallChainPass();
     void OutlinePass();
     void RoomsAndHandOver();
@@ -60,12 +62,18 @@ private:
     void AddToAllWallsColliders(InteractableObjectBaseInit& object);
     void LinkThinWallPaints(RoomEditorWall& wall);
     void BindCanvasButtons(RoomEditorWall& wall, bool hasLeftSide, bool hasRightSide);
-    void HandOverElevator(RoomEditorWall& wall, const ITracker& tracker);
+    /// The floor takes the lift of an elevator opening on a wall while it is there.
+    static void HandOverElevator(const Handle<FloorInit>& floor, const CommonArgs& commonArgs,
+                                 const SnappedList& snapped, const ITracker& whileSo);
     void FitDoors(RoomEditorWall& wall, RoomEditorWallSide& side, Vector2 rightBottom);
 
     // Spawning
     template <class T>
     Handle<T> SpawnSomethingAndSnap(const InteractableObjectHolderBundleAssetRef& template_, Vector3 worldPosition);
+    /// The same for a floor outside a rebuild, as a button of a wall's panel does.
+    template <class T>
+    static Handle<T> SpawnOnto(RoomEditorWholeFloor& floor, const PostLoadInitCommonArgs& commonArgs,
+                               const InteractableObjectHolderBundleAssetRef& template_, Vector3 worldPosition);
     Handle<RoomEditorWall> SpawnWall(Vector3 worldPosition);
     Handle<RoomEditorWallSide> SpawnSideWall(Vector3 worldPosition);
     Handle<RoomEditorFloorSeparatorVisual> SpawnFloorSeparatorVisual(Vector3 worldPosition);

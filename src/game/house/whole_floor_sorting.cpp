@@ -2,9 +2,11 @@
 
 #include "core/values/hash.h"
 #include "game/house/room_items.h"
+#include "game/house/room_parts.h"
 #include "game/house/side_wall.h"
 #include "game/house/wall.h"
 #include "game/house/whole_floor.h"
+#include "game/room_editor/records.h"
 #include "game/snapping/object_group.h"
 #include "game/snapping/snap_references.h"
 #include "game/snapping/snapper_holder.h"
@@ -49,6 +51,10 @@ void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
     std::vector<WallSortedData> wallsSorted;
     std::vector<Handle<RoomEditorFloorVisual>> visuals;
     std::vector<Handle<RoomEditorFloorSeparatorVisual>> separators;
+    Handle<InteractableObjectBaseInit> background;
+    Handle<InteractableObjectBaseInit> elevatorOpening;
+    std::vector<Handle<RoomEditorAnalyticsZone>> analyticsZones;
+    const RoomEditorRoomParts& parts = roomEditorRoomParts();
     for (const SnappedState& state : _snapperHolder->currentlySnapped().value()) {
         const Handle<InteractableObjectBaseInit>& object = state.holderData.snapperObject;
         if (!object) {
@@ -58,7 +64,16 @@ void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
             wallsSorted.push_back({object, object->sortingPosition().worldPos().y, worldX(*object),
                                    wall->leftSideBottomTr().position().x, wall->rightSideBottomTr().position().x,
                                    false});
-            // TODO(room editor): an elevator opening on the wall.
+            // A later opening replaces an earlier one, also across walls.
+            const auto holder =
+                wall->snapperHolderForwarder() ? wall->snapperHolderForwarder()->GetProperty() : nullptr;
+            if (holder && parts.elevatorOpening) {
+                for (const SnappedState& onWall : holder->currentlySnapped().value()) {
+                    if (const auto& item = onWall.holderData.snapperObject; item && parts.elevatorOpening(*item)) {
+                        elevatorOpening = item;
+                    }
+                }
+            }
         } else if (const auto side = object->GetProperty<RoomEditorWallSide>()) {
             const float a = side->leftSideBottomTr().position().x;
             const float b = side->rightSideBottomTr().position().x;
@@ -68,8 +83,11 @@ void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
             visuals.push_back(visual);
         } else if (const auto separator = object->GetProperty<RoomEditorFloorSeparatorVisual>()) {
             separators.push_back(separator);
+        } else if (parts.isBackground && parts.isBackground(*object)) {
+            background = object;
+        } else if (const auto zone = object->GetProperty<RoomEditorAnalyticsZone>()) {
+            analyticsZones.push_back(zone);
         }
-        // TODO(room editor): the background and the analytics zones.
     }
     if (wallsSorted.empty() || visuals.empty()) {
         return;
@@ -340,6 +358,9 @@ void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
     }
 
     auto data = std::make_shared<RoomEditorWholeFloorDataForSorting>();
+    data->bgOpt = background;
+    data->elevatorOpeningOpt = elevatorOpening;
+    data->analyticsZones = std::move(analyticsZones);
     data->wallsSorted = std::move(wallsSorted);
     data->floorVisualsSorted = std::move(visuals);
     data->floorSeparatorsSorted = std::move(separators);
@@ -349,6 +370,13 @@ void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
     data->groups = std::move(groupDatas);
     data->ysTopToBottom = std::move(levels);
     dataForSorting = std::move(data);
+}
+
+Option<RoomLayers> RoomEditorWholeFloor::roomLayers() const {
+    if (dataForSorting) {
+        return RoomLayers{dataForSorting->bgOpt, dataForSorting->elevatorOpeningOpt};
+    }
+    return isDirty ? Some(RoomLayers{}) : None;
 }
 
 std::int32_t RoomEditorGroupData::GetHashCode() const {
@@ -422,9 +450,10 @@ bool isOneOf(const Handle<SnapType>& type, std::span<const Handle<SnapType>> typ
 } // namespace
 
 float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
-    // TODO(room editor): drop this once floors are rebuilt as they load; until then the holder lays out what is on it.
-    if (!dataForSorting) {
-        return _snapperHolder->SortItself(recursionDepth, zSoFar);
+    // A floor that waits for its first rebuild is not laid out yet: what is on it keeps its depth until the rebuild,
+    // which asks for a sort of the scene when it ends.
+    if (!dataForSorting && isDirty) {
+        return zSoFar;
     }
     ObjectResolver* resolver = owner().maybeObjectResolver().get();
     OrderedSet<Handle<RoomEditorWall>> notSortedWalls;
@@ -468,11 +497,19 @@ float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
         if (!surface) {
             continue;
         }
+        const auto& ridersOf = roomEditorRoomParts().ridersOf;
         for (const Handle<InteractableObjectBaseInit>& object : surface->currentlySnapped().value()) {
-            if (object) {
-                children.emplace_back(object, object->sortingPosition().worldPos().y);
+            if (!object) {
+                continue;
             }
-            // TODO(room editor): a transporter's vehicle and a truck spot's truck.
+            children.emplace_back(object, object->sortingPosition().worldPos().y);
+            // A vehicle or a truck stands where it is, not where its spot is.
+            for (const Handle<InteractableObjectBaseInit>& rider :
+                 ridersOf ? ridersOf(*object) : std::vector<Handle<InteractableObjectBaseInit>>()) {
+                if (rider) {
+                    children.emplace_back(rider, rider->position2D().y);
+                }
+            }
         }
         for (const Handle<InteractableObjectBaseInit>& object : surface->objectsToSortAdditionally()) {
             if (object) {
@@ -664,7 +701,11 @@ float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
             zSoFar = place(*state.holderData.snapperObject, recursionDepth, zSoFar);
         }
     }
-    // TODO(room editor): the analytics zones of the sorting data.
+    for (const Handle<RoomEditorAnalyticsZone>& zone : data.analyticsZones) {
+        if (zone && zone->hasOwner()) {
+            zSoFar = place(zone->owner(), recursionDepth, zSoFar);
+        }
+    }
     for (const Handle<kit::UIButton>& button :
          {_midButtonX, _mainPivotButton, _leftSideCameraLimitButton, _rightSideCameraLimitButton,
           _betweenFloorsVisualsButtonMinX, _betweenFloorsVisualsButtonMaxX}) {

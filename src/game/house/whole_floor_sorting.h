@@ -78,8 +78,10 @@ public:
     using FloorData = RoomEditorFloorData;
     using GroupData = RoomEditorGroupData;
 
-    Handle<RoomEditorBackground> bgOpt;
-    Handle<RoomEditorElevatorOpening> elevatorOpeningOpt;
+    /// The background's object, which the room editor's background property marks.
+    Handle<InteractableObjectBaseInit> bgOpt;
+    /// The object of an elevator opening on one of the straight walls.
+    Handle<InteractableObjectBaseInit> elevatorOpeningOpt;
     std::vector<RoomEditorWallSortedData> wallsSorted;
     std::vector<Handle<RoomEditorFloorVisual>> floorVisualsSorted;
     std::vector<Handle<RoomEditorFloorSeparatorVisual>> floorSeparatorsSorted;

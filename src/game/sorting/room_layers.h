@@ -11,14 +11,13 @@ struct RoomLayers {
     Handle<InteractableObjectBaseInit> elevatorOpeningOpt;
 };
 
-/// A property of a member of one of a floor's root groups.
-// TODO(room editor): `RoomEditorWholeFloor` implements this.
+/// A property of a member of one of a floor's root groups: the house's whole floor.
 class IHasRoomLayers {
 public:
     virtual ~IHasRoomLayers() = default;
 
     /// None is a fault.
-    virtual Option<RoomLayers> dataForSorting() const = 0;
+    virtual Option<RoomLayers> roomLayers() const = 0;
 };
 
 } // namespace dv::game

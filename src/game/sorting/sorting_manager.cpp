@@ -141,7 +141,7 @@ std::vector<InitHandle> SortingManager::roomBackgroundsAndElevator() const {
     std::vector<InitHandle> layers;
     for (const Owned<FloorInit>& floor : _args.floorManager->floors()) {
         const Handle<IHasRoomLayers> wholeFloor = wholeFloorOf(*floor);
-        if (const Option<RoomLayers> room = wholeFloor ? wholeFloor->dataForSorting() : None) {
+        if (const Option<RoomLayers> room = wholeFloor ? wholeFloor->roomLayers() : None) {
             layers.push_back(room->bgOpt);
         } else if (wholeFloor) {
             Log::Error(format("RoomEditorWholeFloor at floor `{}` has null `dataForSorting`!",
@@ -158,7 +158,7 @@ std::vector<InitHandle> SortingManager::roomBackgroundsAndElevator() const {
 void SortingManager::alignElevatorSurface() const {
     const Handle<Elevator> elevator = _args.floorManager->elevatorOptRx.value();
     const Handle<IHasRoomLayers> wholeFloor = elevator ? wholeFloorOf(_args.floorManager->currentFloor()) : nullptr;
-    if (const Option<RoomLayers> room = wholeFloor ? wholeFloor->dataForSorting() : None;
+    if (const Option<RoomLayers> room = wholeFloor ? wholeFloor->roomLayers() : None;
         room && room->elevatorOpeningOpt) {
         elevator->surface()->GetProperty()->GetInit().getTransform().SetPositionZ(
             room->elevatorOpeningOpt->position3D().z);

@@ -4,19 +4,26 @@
 #include "core/types/type_registry.h"
 #include "engine/assets/asset_catalogue.h"
 #include "game/floors/floor.h"
+#include "game/floors/floor_buttons.h"
+#include "game/floors/floor_manager.h"
 #include "game/house/room_editor_assets.h"
 #include "game/house/room_editor_settings.h"
 #include "game/house/room_items.h"
+#include "game/house/room_parts.h"
 #include "game/house/side_wall.h"
 #include "game/house/wall.h"
 #include "game/house/whole_floor.h"
+#include "game/house/whole_floor_sorting.h"
 #include "game/objects/init_parameters.h"
 #include "game/room_editor/floor_preset.h"
+#include "game/room_editor/wall_parts.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/snap_references.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapping.h"
+#include "game/surfaces/surface.h"
 #include "game/zones/interaction_zone.h"
+#include "kit/buttons/ui_button.h"
 #include "support/game/location_test.h"
 
 #include <cmath>
@@ -31,15 +38,6 @@ class Keepsake final : public ISerializedInteractable {
 public:
     bool allowsDeletion() const override { return false; }
 };
-
-/// A house floor, "Walls", on the lower floor, whose box reaches from x = -14 to 14 and from y = -3.6 to 1.8.
-constexpr auto FLOOR = R"({"Walls": {
-    "InteractableObjectHolder": {"sceneObjectId": "LowerWalls", "interactableObject": {"properties": {
-        "RoomEditorWholeFloor": {
-            "snapperHolder": {"snapTypes": [{"DefaultHolderType": "house/kinds/Piece"}], "simultaneouslySnapped": 100},
-            "floor": "../../..", "topLeft": "TL", "topRight": "TR", "bottomLeft": "BL"}}}},
-    "children": {"TL": {"position": [-14, 1.8]}, "TR": {"position": [14, 1.8]}, "BL": {"position": [-14, -3.6]}}
-}})";
 
 /// A spawnable piece that snaps onto the floor, with more properties and members.
 std::string piece(std::string_view properties, std::string_view members = "") {
@@ -79,16 +77,38 @@ public:
     }
 };
 
-/// The same floor, with the templates from which its rebuild makes walls and floors.
-constexpr auto REBUILT_FLOOR = R"({"Walls": {
+/// A wall's panel, whose buttons a test presses itself.
+class TestCanvas final : public RoomEditorWallCanvas {
+public:
+    static void describe(TypeBuilder<TestCanvas>& type) {
+        type.base<Component>();
+        type.field("_uiButtonForSlittingThis", &TestCanvas::split);
+        type.field("_uiButtonForAddingLeft", &TestCanvas::left);
+        type.field("_uiButtonForAddingRight", &TestCanvas::right);
+    }
+    void PostLoadInit(const PostLoadInitCommonArgs&, const RoomEditorWallCanvasBinding&) override {
+        _uiButtonForSlittingThis = split;
+        _uiButtonForAddingLeft = left;
+        _uiButtonForAddingRight = right;
+    }
+
+    Handle<kit::UIButton> split;
+    Handle<kit::UIButton> left;
+    Handle<kit::UIButton> right;
+};
+
+/// A house floor, "Walls", on the lower floor, whose box reaches from x = -14 to 14 and from y = -5 to 0, with the
+/// templates from which its rebuild makes walls, floors, separators and darkness. Walls hang from the box's top.
+constexpr auto FLOOR = R"({"Walls": {
     "InteractableObjectHolder": {"sceneObjectId": "LowerWalls", "interactableObject": {"properties": {
         "RoomEditorWholeFloor": {
             "snapperHolder": {"snapTypes": [{"DefaultHolderType": "house/kinds/Piece"}], "simultaneouslySnapped": 100,
                               "snapAnimation": {"EmptyAnimation": {}}},
             "floor": "../../..", "topLeft": "TL", "topRight": "TR", "bottomLeft": "BL",
             "wallTemplate": "house/wall", "sideWallTemplate": "house/side_wall",
-            "floorVisualTemplate": "house/floor_visual", "floorCollidersTemplate": "house/floor_area"}}}},
-    "children": {"TL": {"position": [-14, 1.8]}, "TR": {"position": [14, 1.8]}, "BL": {"position": [-14, -3.6]}}
+            "floorVisualTemplate": "house/floor_visual", "floorCollidersTemplate": "house/floor_area",
+            "floorSeparatorTemplate": "house/separator", "darknessOverlayTemplate": "house/darkness"}}}},
+    "children": {"TL": {"position": [-14, 0]}, "TR": {"position": [14, 0]}, "BL": {"position": [-14, -5]}}
 }})";
 
 class HouseTest : public LocationTest {
@@ -96,6 +116,7 @@ protected:
     void registerTypes(TypeRegistry& types) override {
         LocationTest::registerTypes(types);
         types.add<Keepsake>("Keepsake");
+        types.add<TestCanvas>("TestCanvas");
     }
 
     void SetUp() override {
@@ -121,6 +142,16 @@ protected:
         addTemplate("house/cushion", piece(""));
         addTemplate("house/floor_visual",
                     piece(R"("RoomEditorFloorVisual": {"topPt": "Top"})", R"("children": {"Top": {}})"));
+        addTemplate("house/separator",
+                    piece(R"("RoomEditorFloorSeparatorVisual": {"zoneColliders": [], "midPt": "Mid"})",
+                          R"("children": {"Mid": {}})"));
+        addTemplate("house/darkness",
+                    piece(R"("RoomEditorDarknessOverlay": {"polygonBuilder": "Shape", "topLeft": "Shape/TL",
+                               "topRight": "Shape/TR", "midRight": "Shape/MR", "bottomRight": "Shape/BR",
+                               "bottomLeft": "Shape/BL", "midLeft": "Shape/ML"})",
+                          R"("children": {"Shape": {"MeshRenderer": {}, "PolygonBuilder": {"meshFilter": ".",
+                              "meshType": {"PolygonMeshType": {"vertices": ["TL", "TR", "MR", "BR", "BL", "ML"]}}},
+                              "children": {"TL": {}, "TR": {}, "MR": {}, "BR": {}, "BL": {}, "ML": {}}}})"));
         addFile("house/zones.assets.json", R"({"Edge": "ZoneTypeObject", "Regular": "ZoneTypeObject"})");
         addTemplate("house/painted_wall",
                     piece(format(R"("InteractionZone": {{"zoneTypes": []}},
@@ -211,17 +242,36 @@ protected:
     }
 };
 
+/// The straight walls on the floor, from left to right.
+std::vector<Handle<RoomEditorWall>> wallsOn(const RoomEditorWholeFloor& floor) {
+    std::vector<Handle<RoomEditorWall>> walls;
+    for (const SnappedState& state : floor.currentlySnapped().value()) {
+        if (const auto wall = state.holderData.snapperObject
+                                  ? state.holderData.snapperObject->GetProperty<RoomEditorWall>()
+                                  : Handle<RoomEditorWall>()) {
+            walls.push_back(wall);
+        }
+    }
+    std::ranges::stable_sort(walls, {}, [](const auto& wall) { return wall->owner().position2D().x; });
+    return walls;
+}
+
 TEST_F(HouseTest, AStraightWallsHeightReshapesItsSideWallAndTheHouseComesBackTheSameAfterAReload) {
     open(FLOOR);
-    const auto left = place("house/wall").GetProperty<RoomEditorWall>();
-    const auto side = place("house/side_wall").GetProperty<RoomEditorWallSide>();
-    const auto right = place("house/wall").GetProperty<RoomEditorWall>();
-    const auto area = place("house/floor_area", nullptr, {10, -2}).GetProperty<RoomEditorFloorColliders>();
-    // What the rebuild links.
-    side->leftWall.setValue(left);
-    side->rightWall.setValue(right);
-    right->leftWall.setValue(side);
-    left->rightWall.setValue(side);
+    // The floor's own first wall, then a side wall and a wall to its right, which the rebuild links.
+    const Handle<RoomEditorWall> left = wallsOn(floor()).at(0);
+    left->setHeight(3);
+    const auto side = place("house/side_wall", nullptr, {20, 0}).GetProperty<RoomEditorWallSide>();
+    side->setSmallerSideHeight_right(2);
+    const auto right = place("house/wall", nullptr, {30, 0}).GetProperty<RoomEditorWall>();
+    right->setHeight(2);
+    step(2);
+    ASSERT_EQ(side->leftWall.value(), left);
+    ASSERT_EQ(side->rightWall.value(), right);
+    ASSERT_EQ(right->leftWall.value(), side);
+    ASSERT_EQ(left->rightWall.value(), side);
+    ASSERT_FALSE(floor().currentFloorColliders.empty());
+    const Handle<RoomEditorFloorColliders> area = *floor().currentFloorColliders.begin();
 
     left->setHeight(3);
     right->setHeight(2);
@@ -256,9 +306,15 @@ TEST_F(HouseTest, AStraightWallsHeightReshapesItsSideWallAndTheHouseComesBackThe
     EXPECT_NEAR(restoredSide.biggerSideHeight_left(), 3, 1e-4);
     EXPECT_NEAR(restoredSide.smallerSideHeight_right(), 2, 1e-4);
     EXPECT_NEAR(restoredSide.actualWidth(), 0.577f, 1e-3);
-    const auto& restoredArea = property<RoomEditorFloorColliders>("floor_area");
-    EXPECT_FALSE(restoredArea.canUserInteract.value());
-    EXPECT_TRUE(restoredArea.owner().AreInteractionsBlockedBy(RoomEditorFloorColliders::BLOCKED_KEY));
+    int switchedOff = 0;
+    for (const auto& object : objects("floor_area")) {
+        const auto& restoredArea = *object->GetProperty<RoomEditorFloorColliders>();
+        if (!restoredArea.canUserInteract.value()) {
+            ++switchedOff;
+            EXPECT_TRUE(restoredArea.owner().AreInteractionsBlockedBy(RoomEditorFloorColliders::BLOCKED_KEY));
+        }
+    }
+    EXPECT_EQ(switchedOff, 1);
     for (const std::string name : {"wall", "side_wall", "floor_area"}) {
         for (const auto& object : objects(name)) {
             EXPECT_TRUE(isOnFloor(*object)) << name;
@@ -411,9 +467,9 @@ TEST_F(HouseTest, AFloorRecordFillsWhatIsMissingAndKeepsItsPresetsWhileTheyExist
     ASSERT_EQ(floor().floorPresets.value().size(), 1u);
     EXPECT_EQ(floor().floorPresets.value()[0]->address(), "house/furnished");
     EXPECT_EQ(floor().floorStartX.value(), 1.5f);
-    EXPECT_EQ(
-        recordOf(floor()),
-        R"({"t":32,"x":1.5,"clx":-9.0,"crx":9.0,"sh":{"snp":"[]"},"fp":["house/furnished"],"bfv1":0.0,"bfv2":0.0})");
+    const std::string record = recordOf(floor());
+    EXPECT_TRUE(record.starts_with(R"({"t":32,"x":1.5,"clx":-9.0,"crx":9.0,"sh":{"snp":)")) << record;
+    EXPECT_TRUE(record.ends_with(R"("fp":["house/furnished"],"bfv1":0.0,"bfv2":0.0})")) << record;
 
     // The presets survive a restart.
     reopen();
@@ -426,7 +482,6 @@ TEST_F(HouseTest, ANewFloorStartsAtItsEndsAndItsLimitsMoveTheEndsAndBorders) {
     EXPECT_EQ(floor().cameraLeftLimitX.value(), -15);
     EXPECT_EQ(floor().cameraRightLimitX.value(), 15);
     EXPECT_EQ(floor().floorStartX.value(), -13);
-    EXPECT_TRUE(floor().isDirty);
 
     floor().isDirty = false;
     floor().cameraLeftLimitX.setValue(-12);
@@ -451,6 +506,9 @@ TEST_F(HouseTest, ANewFloorStartsAtItsEndsAndItsLimitsMoveTheEndsAndBorders) {
     EXPECT_EQ(floor().cameraLeftLimitX.value(), -12);
     EXPECT_EQ(floor().cameraRightLimitX.value(), 13);
     EXPECT_EQ(floor().floor().floorBorders().leftEnd->position().x, -12);
+    // The thin wall at the end of the chain has no floor area beneath it, and each sort says so.
+    close();
+    log.take("Not sorted wall `wall`");
 }
 
 TEST_F(HouseTest, AFloorAreaSpansItsOutlineAndIsBlockedWhileThePlayerHasSwitchedItOff) {
@@ -475,19 +533,19 @@ TEST_F(HouseTest, AFloorAreaSpansItsOutlineAndIsBlockedWhileThePlayerHasSwitched
 
 TEST_F(HouseTest, APresetReplacesWhatIsOnTheFloorUnderNewIdsAndWhatCannotGoFallsTwoFramesLater) {
     open(FLOOR);
-    place("house/wall");
+    // The floor's own wall, floor and floor area, which it made as it opened, and a sofa with a cushion.
     InteractableObjectBaseInit& sofa = place("house/sofa");
     place("house/cushion", sofa.GetProperty<ICustomSnapperHolder>().get());
     InteractableObjectBaseInit& keeper = place("house/keeper");
 
     const std::vector<SaveDataPtr> preset = floor().GetSaveDatasForThisFloorOnly(commonArgs());
-    ASSERT_EQ(preset.size(), 4u);
+    ASSERT_EQ(preset.size(), 6u);
     EXPECT_EQ(preset[0]->GetLocation().GetObjectId(), IObjectId(RoomEditorWholeFloor::PLACEHOLDER_SCENE_ID));
     std::vector<std::string> instances;
     for (std::size_t index = 1; index < preset.size(); ++index) {
         instances.push_back(preset[index]->GetLocation().GetObjectId().AsSpawnableObjectId()->instanceId.v);
     }
-    EXPECT_EQ(instances, (std::vector<std::string>{"spId-0", "spId-1", "spId-2"}));
+    EXPECT_EQ(instances, (std::vector<std::string>{"spId-0", "spId-1", "spId-2", "spId-3", "spId-4"}));
     // The keeper is no part of it, and was let fall.
     EXPECT_FALSE(isOnFloor(keeper));
     settle();
@@ -521,7 +579,6 @@ TEST_F(HouseTest, APresetReplacesWhatIsOnTheFloorUnderNewIdsAndWhatCannotGoFalls
 
 TEST_F(HouseTest, APresetThatNamesAnotherSceneObjectChangesNothing) {
     open(FLOOR);
-    place("house/wall");
     std::vector<SaveDataPtr> preset = floor().GetSaveDatasForThisFloorOnly(commonArgs());
     Json foreign = SaveDataConverter::WriteJson(*preset.back());
     foreign["loc"] = Json::parse(R"({"t": 0, "id": "SomewhereElse"})");
@@ -655,6 +712,9 @@ TEST_F(HouseTest, EditingWallsLetsTheViewGoFarBeyondTheLimitsAndShowsTheHandles)
     EXPECT_EQ(borders.leftEnd->position().x, -12);
     EXPECT_EQ(borders.leftBorder->position().x, -11);
     EXPECT_EQ(borders.rightEnd->position().x, 15);
+    // A floor whose storey is not one of the location's cannot be rebuilt; it says so and stays dirty.
+    EXPECT_GT(log.take("No floor found for editable_floor with backing Storey"), 0);
+    EXPECT_TRUE(floor.isDirty);
 }
 
 TEST_F(HouseTest, ASwitchedOffFloorAreaIsUsableOnlyWhileTheEditorHidesItsMenu) {
@@ -679,14 +739,20 @@ TEST_F(HouseTest, ASwitchedOffFloorAreaIsUsableOnlyWhileTheEditorHidesItsMenu) {
 namespace dv::game {
 namespace {
 
-TEST_F(HouseTest, ARebuildLaysTheWallsEdgeToEdgeFromThePivotAndPutsAFloorInFrontOfEach) {
-    open(REBUILT_FLOOR);
+TEST_F(HouseTest, AFloorRebuildsAsItOpensAndAfterEachChangeLayingTheWallsEdgeToEdgeFromThePivot) {
+    open(FLOOR);
+    // An empty floor gets a wall of its own, and a floor in front of it, as soon as it opens.
+    ASSERT_EQ(wallsOn(floor()).size(), 1u);
+    EXPECT_FALSE(floor().isDirty);
+    EXPECT_TRUE(floor().dataForSorting);
+    const Handle<RoomEditorWall> first = wallsOn(floor()).front();
+
     floor().floorStartX.setValue(0);
-    const auto first = place("house/wall", nullptr, {-5, 0}).GetProperty<RoomEditorWall>();
-    const auto second = place("house/wall", nullptr, {5, 0}).GetProperty<RoomEditorWall>();
+    const auto second = place("house/wall", nullptr, {20, 0}).GetProperty<RoomEditorWall>();
     first->setWidth(2);
     second->setWidth(3);
-    floor().RecalculateState(commonArgs());
+    EXPECT_TRUE(floor().isDirty);
+    step(2);
     EXPECT_FALSE(floor().isDirty);
     EXPECT_NEAR(first->owner().position2D().x, 1, 1e-4);
     EXPECT_NEAR(second->owner().position2D().x, 3.5f, 1e-4);
@@ -696,6 +762,201 @@ TEST_F(HouseTest, ARebuildLaysTheWallsEdgeToEdgeFromThePivotAndPutsAFloorInFront
     EXPECT_EQ(floor().topPoints.size(), floor().bottomPoints.size());
     EXPECT_FALSE(floor().currentFloorColliders.empty());
     EXPECT_EQ(floor().currentFloorVisuals.size(), floor().currentFloorColliders.size());
+
+    // It settles: the rebuild's own changes do not ask for another, and what it made is reused.
+    const auto colliders = ToVector(floor().currentFloorColliders);
+    step(5);
+    EXPECT_FALSE(floor().isDirty);
+    EXPECT_EQ(ToVector(floor().currentFloorColliders), colliders);
+    EXPECT_EQ(wallsOn(floor()).size(), 2u);
+
+    // Nothing is rebuilt while something is held.
+    spawn("test/toy", {-5, GROUND_Y});
+    player.down(0, "toy");
+    player.move(0, screen({-4, 0}));
+    player.wait(10);
+    ASSERT_FALSE(commonArgs().initParameters->pickedUpObjectsRx.value().empty());
+    first->setWidth(4);
+    step(2);
+    EXPECT_TRUE(floor().isDirty);
+    EXPECT_NEAR(second->owner().position2D().x, 3.5f, 1e-4);
+    player.up(0);
+    settle();
+    EXPECT_FALSE(floor().isDirty);
+    EXPECT_NEAR(second->owner().position2D().x, 5.5f, 1e-4);
+}
+
+TEST_F(HouseTest, AFloorRecordRebuildsTheSameHouseAfterARelaunch) {
+    open(FLOOR);
+    floor().floorStartX.setValue(-3);
+    const auto second = place("house/wall", nullptr, {20, 0}).GetProperty<RoomEditorWall>();
+    second->setWidth(2.5f);
+    step(2);
+    const auto xs = [&] {
+        return ToVector(wallsOn(floor()), [](const auto& wall) { return wall->owner().position2D().x; });
+    };
+    const std::vector<float> before = xs();
+    ASSERT_EQ(before.size(), 2u);
+    relaunch();
+    EXPECT_FALSE(floor().isDirty);
+    EXPECT_TRUE(floor().dataForSorting);
+    const std::vector<float> after = xs();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_NEAR(after[0], before[0], 1e-4);
+    EXPECT_NEAR(after[1], before[1], 1e-4);
+    EXPECT_EQ(floor().currentFloorVisuals.size(), floor().currentFloorColliders.size());
+}
+
+} // namespace
+} // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+TEST_F(HouseTest, ARebuildSpreadsTheBackgroundOverTheFloorsBoxAndTellsTheSortWhereItIs) {
+    addTemplate("house/backdrop", piece(""));
+    int followed = 0;
+    roomEditorRoomParts().isBackground = [](const InteractableObjectBaseInit& object) {
+        return object.name() == "backdrop";
+    };
+    roomEditorRoomParts().afterBackgroundFootprint = [&followed](InteractableObjectBaseInit&) { ++followed; };
+    open(FLOOR);
+    // Before its first rebuild a floor has no background, and that is no fault.
+    const Option<RoomLayers> before = floor().roomLayers();
+    ASSERT_TRUE(before.isSome());
+
+    InteractableObjectBaseInit& backdrop = place("house/backdrop", nullptr, {3, 0});
+    floor().RecalculateState(commonArgs());
+    const Option<RoomLayers> layers = floor().roomLayers();
+    ASSERT_TRUE(layers.isSome());
+    EXPECT_EQ(layers->bgOpt, Handle(backdrop));
+    EXPECT_FALSE(layers->elevatorOpeningOpt);
+    const SortingData& footprint = backdrop.currentSortingData();
+    EXPECT_NEAR(footprint.collisionSize2D().x, 28, 1e-4);
+    EXPECT_NEAR(footprint.collisionSize2D().y, 5, 1e-4);
+    // From the background to the middle of the limits, so that its box lies over the floor.
+    EXPECT_NEAR(footprint.localCollisionCenterOffset().x, -backdrop.position2D().x, 1e-4);
+    EXPECT_NEAR(backdrop.position2D().x + footprint.localCollisionCenterOffset().x, 0, 1e-4);
+    EXPECT_EQ(followed, 1);
+}
+
+} // namespace
+} // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+TEST_F(HouseTest, AWallsPanelSplitsItAndAddsASideWallOnASideThatHasNone) {
+    addTemplate("house/edited_wall",
+                piece(format(R"("RoomEditorWall": {{{}, "uiTemplate": "Panel"}})", CORNER_FIELDS),
+                      R"("children": {"LB": {"position": [-0.5, -2]}, "RB": {"position": [0.5, -2]},
+                          "LT": {"position": [-0.5, 0]}, "RT": {"position": [0.5, 0]},
+                          "Panel": {"TestCanvas": {"uiButtonForSlittingThis": "Split", "uiButtonForAddingLeft": "Left",
+                                                   "uiButtonForAddingRight": "Right"},
+                                    "children": {"Split": {"UIButton": {}}, "Left": {"UIButton": {}},
+                                                 "Right": {"UIButton": {}}}}})"));
+    open(FLOOR);
+    startEditor();
+    InteractableObjectBaseInit& edited = place("house/edited_wall", nullptr, {20, 0});
+    auto& wall = *edited.GetProperty<RoomEditorWall>();
+    wall.setHeight(4.5f);
+    step(2);
+    ASSERT_TRUE(wall.uiFuture().isCompleted());
+    auto& canvas = static_cast<TestCanvas&>(**wall.uiFuture().value());
+    const auto count = [&]<class T>() {
+        return std::ranges::count_if(floor().currentlySnapped().value(), [](const SnappedState& state) {
+            return state.holderData.snapperObject && state.holderData.snapperObject->GetProperty<T>();
+        });
+    };
+    const auto walls = count.operator()<RoomEditorWall>();
+
+    canvas.split->onPointerClick({});
+    EXPECT_TRUE(floor().isDirty);
+    EXPECT_EQ(count.operator()<RoomEditorWall>(), walls + 1);
+    step(2);
+
+    // The edited wall is the last of the chain, so it has no side wall on its right: one comes, as high as it is.
+    canvas.right->onPointerClick({});
+    EXPECT_EQ(count.operator()<RoomEditorWallSide>(), 1);
+    std::vector<Handle<RoomEditorWallSide>> sides;
+    for (const SnappedState& state : floor().currentlySnapped().value()) {
+        if (const auto side = state.holderData.snapperObject->GetProperty<RoomEditorWallSide>()) {
+            sides.push_back(side);
+        }
+    }
+    ASSERT_EQ(sides.size(), 1u);
+    EXPECT_NEAR(sides[0]->biggerSideHeight_left(), 4.5f, 1e-4);
+    step(8);
+    EXPECT_FALSE(floor().isDirty);
+    // Now that it has one there, the rebuild no longer offers it.
+    const Handle<RoomEditorWallSide> rightOf = wall.rightWall.value();
+    ASSERT_TRUE(rightOf);
+    canvas.right->onPointerClick({});
+    EXPECT_EQ(count.operator()<RoomEditorWallSide>(), 1);
+}
+
+} // namespace
+} // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+TEST_F(HouseTest, AnElevatorOpeningOnAWallLendsItsLiftToTheFloorWhileItIsThere) {
+    addTemplate("house/opening",
+                objectWith("test/toy", R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "kinds/Regular"}]})"));
+    const Owned<FloorElevatorData> lift = makeOwned<FloorElevatorData>();
+    const Owned<NoButtons> buttons = makeOwned<NoButtons>();
+    roomEditorRoomParts().elevatorOpening =
+        [&](InteractableObjectBaseInit& object) -> Option<RoomEditorElevatorOpeningParts> {
+        if (object.name() != "opening") {
+            return None;
+        }
+        return RoomEditorElevatorOpeningParts{.elevatorData = lift.handle(), .floorButtons = buttons.handle()};
+    };
+    open(FLOOR);
+    FloorInit& storey = *commonArgs().floorManager->floors().front();
+    const Handle<FloorElevatorData> own = storey.elevatorDataRx.value();
+    const auto wall = place("house/painted_wall", nullptr, {20, 0}).GetProperty<RoomEditorWall>();
+    step(2);
+    const auto holder = wall->snapperHolderForwarder()->GetProperty();
+    InteractableObjectBaseInit& opening = place("house/opening", holder.get());
+    step(2);
+    EXPECT_EQ(storey.elevatorDataRx.value(), lift.handle());
+    EXPECT_EQ(storey.floorButtonsRx.value(), Handle<IFloorButtons>(buttons.handle()));
+    // The sort finds it from the next rebuild on.
+    floor().RecalculateState(commonArgs());
+    EXPECT_EQ(storey.elevatorDataRx.value(), lift.handle());
+    const Option<RoomLayers> layers = floor().roomLayers();
+    ASSERT_TRUE(layers.isSome());
+    EXPECT_EQ(layers->elevatorOpeningOpt, Handle(opening));
+
+    // Taken off the wall, it leaves the floor the lift that it had.
+    SnappingExts::UnsnapThisFromEverything(opening, true, true);
+    step(2);
+    EXPECT_EQ(storey.elevatorDataRx.value(), own);
+}
+
+} // namespace
+} // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+TEST_F(HouseTest, ASideWallThatEndsTheChainBeyondTheFloorsLimitGetsOneWallOnItsOuterSide) {
+    open(FLOOR);
+    // Laid out from here, the side wall after the floor's first wall stands beyond the right limit.
+    floor().floorStartX.setValue(13.8f);
+    wallsOn(floor()).at(0)->setHeight(4.5f);
+    const auto side = place("house/side_wall", nullptr, {20, 0}).GetProperty<RoomEditorWallSide>();
+    step(2);
+    ASSERT_GT(side->owner().position2D().x, 14);
+    const auto walls = wallsOn(floor());
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_GE(walls[1]->owner().position2D().x, side->owner().position2D().x + 0.01f - 1e-4f);
+    // The new wall closes the chain, so no further rebuild spawns another.
+    step(10);
+    EXPECT_FALSE(floor().isDirty);
+    EXPECT_EQ(wallsOn(floor()).size(), 2u);
 }
 
 } // namespace

@@ -1,0 +1,301 @@
+#include "engine/assets/asset_catalogue.h"
+#include "engine/loop/clocks.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "game/house/room_editor_assets.h"
+#include "game/house/room_editor_settings.h"
+#include "game/objects/init_parameters.h"
+#include "game/room_editor/category_ui_init.h"
+#include "game/room_editor/entry_setups.h"
+#include "game/room_editor/group_header.h"
+#include "game/room_editor/items_layout.h"
+#include "game/room_editor/page_entries.h"
+#include "game/room_editor/paint_assets.h"
+#include "game/room_editor/scene_data.h"
+#include "kit/lists/dynamic_layout.h"
+#include "services/bundles/bundle_cache.h"
+#include "services/screenshots/screenshot_maker.h"
+#include "support/engine/inline_content.h"
+#include "support/game/location_test.h"
+
+namespace dv::game {
+namespace {
+
+using namespace dv::test;
+using AppearState = RoomEditorItemUI::AppearState;
+
+TEST(CatalogueEntrySize, SquaresProportionsAndLimits) {
+    // A list 400 wide inside its paddings, two a row with 20 between: cells of 189.9.
+    const CatalogueEntrySizeInput base{.itemsPerRow = 2, .maxX = 2, .availableWidth = 400, .spacingX = 20};
+    struct Case {
+        std::string what;
+        CatalogueEntrySizeInput input;
+        Vector2 size;
+    };
+    const auto with = [&base](auto change) {
+        CatalogueEntrySizeInput input = base;
+        change(input);
+        return input;
+    };
+    const std::vector<Case> cases = {
+        {"a square of one cell, scaled", with([](auto& in) { in.scale = 0.5f; }), {94.95f, 94.95f}},
+        {"half the widest item, twice as high", with([](auto& in) { in.itemY = 2; }), {94.95f, 189.9f}},
+        {"as wide as the widest",
+         with([](auto& in) {
+             in.itemX = 2;
+             in.itemY = 1;
+         }),
+         {189.9f, 94.95f}},
+        {"never wider than the list",
+         with([](auto& in) {
+             in.itemX = 20;
+             in.itemY = 1;
+         }),
+         {400, 20}},
+        {"no narrower than the minimum",
+         with([](auto& in) {
+             in.itemX = 0.1f;
+             in.itemY = 0.1f;
+             in.minSize = {30, 10};
+         }),
+         {30, 30}},
+        {"the minimum height widens it again",
+         with([](auto& in) {
+             in.itemX = 2;
+             in.itemY = 0.2f;
+             in.minSize = {0, 40};
+         }),
+         {400, 40}},
+        {"a width of 0 gives a square of the larger minimum",
+         with([](auto& in) {
+             in.itemX = 0;
+             in.itemY = 3;
+             in.minSize = {12, 25};
+         }),
+         {25, 25}},
+    };
+    for (const Case& each : cases) {
+        const Vector2 size = CatalogueEntrySize(each.input);
+        EXPECT_NEAR(size.x, each.size.x, 0.01f) << each.what;
+        EXPECT_NEAR(size.y, each.size.y, 0.01f) << each.what;
+    }
+}
+
+TEST(CatalogueAppear, EachMemberActsOnANewValueOnceItsOwnTimeHasCome) {
+    std::vector<std::string> looks;
+    const auto jump = [&](bool shown) { looks.push_back(shown ? "shown" : "hidden"); };
+    const auto play = [&](bool shown) { looks.push_back(shown ? "play in" : "play out"); };
+    RoomEditorItemUI::AppearStatePair previous{AppearState::Visible, -1};
+
+    // Without a shared cell a member makes its own, which shows it at once.
+    RoomEditorItemUI::AppearStateRef own;
+    StepAppearState(own, previous, 0, 5, jump, play);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(*own, RoomEditorItemUI::AppearStatePair(AppearState::Visible, -2));
+
+    auto cell = std::make_shared<RoomEditorItemUI::AppearStatePair>(AppearState::Appearing, 7);
+    looks.clear();
+    StepAppearState(cell, previous, 7, 5, jump, play);
+    StepAppearState(cell, previous, 7, 6.9f, jump, play);
+    StepAppearState(cell, previous, 7, 7, jump, play);
+    StepAppearState(cell, previous, 7, 8, jump, play);
+    *cell = {AppearState::Appearing, 8};
+    StepAppearState(cell, previous, 7, 9, jump, play);
+    *cell = {AppearState::Disappearing, 9};
+    StepAppearState(cell, previous, 10, 9, jump, play);
+    StepAppearState(cell, previous, 10, 10, jump, play);
+    *cell = {AppearState::Hidden, 10};
+    StepAppearState(cell, previous, 0, 11, jump, play);
+    EXPECT_EQ(looks,
+              (std::vector<std::string>{"hidden", "hidden", "play in", "play in", "shown", "play out", "hidden"}));
+}
+
+TEST(CatalogueHeader, CoversTheUnionOfItsEntriesAndStartsFromTheFirstWithAWidth) {
+    const auto record = [](Rect rect) {
+        auto made = std::make_shared<kit::DynamicLayoutEntry>();
+        made->rect = rect;
+        return std::shared_ptr<const kit::DynamicLayoutEntry>(made);
+    };
+    EXPECT_EQ(RoomEditorLayoutGroupUI::UnionOf({}).size(), Vector2(0, 0));
+    const std::vector entries = {record({5, 5, 0, 3}), record({10, 20, 40, 30}), record({60, 10, 20, 20})};
+    const Rect covered = RoomEditorLayoutGroupUI::UnionOf(entries);
+    EXPECT_EQ(covered.x, 10);
+    EXPECT_EQ(covered.y, 10);
+    EXPECT_EQ(covered.width, 70);
+    EXPECT_EQ(covered.height, 40);
+}
+
+TEST(CataloguePreviews, AFewRenderEachFrameAndThoseNoLongerShownAreDropped) {
+    CataloguePreviewQueue queue;
+    std::vector<int> rendered;
+    DisposableTracker scrolledAway;
+    DisposableTracker shown;
+    for (int i = 0; i < 5; ++i) {
+        queue.Request(i == 1 ? ITracker(scrolledAway) : ITracker(shown), [&rendered, i] { rendered.push_back(i); });
+    }
+    scrolledAway.Dispose();
+    EXPECT_EQ(queue.RunFrame(), CataloguePreviewQueue::PER_FRAME);
+    EXPECT_EQ(rendered, (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(queue.RunFrame(), 1);
+    EXPECT_EQ(queue.RunFrame(), 0);
+    shown.Dispose();
+}
+
+/// An entry that only names what it shows.
+class NamedEntry final : public kit::IDynamicLayoutEntry {
+public:
+    explicit NamedEntry(std::string name) : _name(std::move(name)) {}
+    Handle<UiRect> InstantiateVisual(UiRect&, const ITracker&) const override { return {}; }
+    Anchors anchors() const override { return {}; }
+    Vector2 rectSize() const override { return {10, 10}; }
+    const std::any& valueUntyped() const override { return _name; }
+    bool equals(const IDynamicLayoutEntry& other) const override { return this == &other; }
+    std::size_t hash() const override { return std::hash<const void*>()(this); }
+
+private:
+    std::any _name;
+};
+
+constexpr auto PAINTS = R"({
+    "wall": "PaintableUsingSpinePaletteUseTypeAsset",
+    "colours": {"TovoAnimationColorsPalette": {"purpose": "Clothing", "colors": {
+        "sky": ["#8ecbea"], "coral": ["#f47c6a"], "mint": ["#9be0c0"]}}},
+    "other": {"TovoAnimationColorsPalette": {"purpose": "Clothing", "colors": {"ink": ["#203040"]}}},
+    "walls": {"PaintableUsingSpinePaletteAssets": {"defaultAsset": "blue"}},
+    "blue": {"PaintableUsingSpinePaletteAsset": {"belongsToGroups": ["walls"], "palette": "colours"}},
+    "coralPaint": {"PaintableUsingSpinePaletteAsset": {"belongsToGroups": ["walls"], "palette": "colours",
+        "maybeRoomEditorDefaultPaletteIndex": ["colours", "coral"]}},
+    "wrongDefault": {"PaintableUsingSpinePaletteAsset": {"belongsToGroups": ["walls"], "palette": "colours",
+        "maybeRoomEditorDefaultPaletteIndex": ["other", "ink"]}}
+})";
+
+class CatalogueTest : public LocationTest {
+protected:
+    void SetUp() override {
+        LocationTest::SetUp();
+        for (const char* name : {"sofa", "chair", "lamp", "stool", "door"}) {
+            addTemplate(std::string("editor/") + name, objectWith("test/toy", ""));
+        }
+        addFile("editor/paints.assets.json", PAINTS);
+        addTemplate("editor/panel", R"({"extends": "test/toy", "InteractableObjectHolder": {"interactableObject":
+            {"properties": {"PaintableUsingSpinePalette": {"entries": ["Face", "Trim"]}}}},
+            "children": {
+                "Face": {"PaintableUsingSpinePaletteEntry": {"assets": "paints/walls", "useType": "paints/wall"}},
+                "Trim": {"PaintableUsingSpinePaletteEntry": {"assets": "paints/walls", "useType": "paints/wall"}}}})");
+        addFile("editor/catalogue.asset.json", R"({"RoomEditorAssets": {"categories": [
+            {"analyticsName": "Furniture", "subCategories": [
+                {"analyticsName": "Living", "buttonLinkId": "living", "showDatas": [
+                    {"Spawnables": {"assets": ["sofa", "chair", "lamp"]}},
+                    {"Doors": {"assets": ["door", "chair"]}}]},
+                {"analyticsName": "Zones", "showDatas": [{"AnalyticsZoneEditMode": {"assets": ["sofa", "gone"]}},
+                                                          "WallEditMode"]}]}]}})");
+        addFile("editor/packs.assets.json", R"({
+            "Red": {"RoomEditorPack": {"displayName": "Red things", "assets": ["lamp"]}},
+            "Blue": {"RoomEditorPack": {"displayName": "Blue things", "assets": ["chair", "lamp"]}},
+            "Empty": {"RoomEditorPack": {"assets": []}}})");
+        addFile("editor/settings.asset.json", R"({"RoomEditorSettings": {"assets": "catalogue",
+            "assetsDemo": "catalogue", "packs": ["packs/Blue", "packs/Empty", "packs/Red"]}})");
+    }
+
+    Handle<RoomEditorPack> pack(const std::string& name) const {
+        return Handle(assets().load<RoomEditorPack>("editor/packs/" + name));
+    }
+    const RoomEditorAssets& catalogue() const { return *assets().load<RoomEditorAssets>("editor/catalogue"); }
+    const RoomEditorSubCategoryData& sub(int index) const {
+        return *catalogue().categories()[0]->subCategories()[index];
+    }
+    std::vector<RoomEditorPackWithIndex> packs() const {
+        return {{pack("Blue"), 0}, {pack("Empty"), 1}, {pack("Red"), 2}};
+    }
+
+    /// Groups as "pack: entries", with "-" for what no pack holds.
+    std::string groupsOf(const RoomEditorSubCategoryData& subCategory, Option<Handle<RoomEditorPack>> filter) {
+        RoomEditorCategoryUIInit::Args args;
+        args.allSpawnableItemsMemo = CreteAssetLoadingMemo(commonArgs().bundleCache());
+        args.factories.furnitureToEntry = [](std::shared_ptr<const SpawnableItemEntry> entry, int perRow) {
+            return kit::IDynamicLayoutEntry::Ref(std::make_shared<NamedEntry>(
+                entry->templateAddress.addressStr().substr(7) + (entry->hiddenForUser ? "*" : "") +
+                (perRow == 2 ? "" : std::to_string(perRow))));
+        };
+        args.bundleCache = Handle<IBundleCache>(&commonArgs().bundleCache());
+        args.categoryData = Handle<RoomEditorCategoryData>(catalogue().categories()[0].get());
+        const RxVal<EntriesGroups> groups = GetLayoutItemsList(args, subCategory, filter, packs());
+        std::string text;
+        for (const SubCategoryEntriesGroup& group : *groups.value()) {
+            text += (text.empty() ? "" : " | ") +
+                    (group.maybePackData ? (*group.maybePackData)->displayName() : std::string("-")) + ":";
+            const auto resolved = group.Resolve();
+            for (const auto& entry : resolved->entries) {
+                text += " " + *entry->valueAs<std::string>();
+            }
+        }
+        return text;
+    }
+};
+
+TEST_F(CatalogueTest, PagesListWhatNoPackHoldsFirstThenEachPackInTheSettingsOrder) {
+    open();
+    EXPECT_EQ(groupsOf(sub(0), None),
+              "-: sofa | Blue things: chair lamp | Red things: lamp | -: door | Blue things: chair");
+    // A chosen pack filters the items but not the doors; the pack without items makes no group.
+    EXPECT_EQ(groupsOf(sub(0), Some(pack("Red"))),
+              "Blue things: lamp | Red things: lamp | -: door | Blue things: chair");
+    EXPECT_EQ(groupsOf(sub(0), Some(pack("Empty"))), "-: door | Blue things: chair");
+    // The zones page is one group, two a row and hidden from players, whatever the memo cannot load.
+    EXPECT_EQ(groupsOf(sub(1), None), "-: sofa*");
+    EXPECT_TRUE(log.take("There is no template at this address."));
+    EXPECT_TRUE(log.take("Failed to load item `gone`!"));
+}
+
+TEST_F(CatalogueTest, AMultiPaintPageOffersThePaletteColoursWithoutThoseHiddenFromPlayers) {
+    open();
+    const auto& palette = *assets().load<TovoAnimationColorsPalette>("editor/paints/colours");
+    std::vector<std::string> ids;
+    for (const auto& [index, colors] : MultiPaintPaletteEntries(palette, false)) {
+        ids.push_back(index.paletteId());
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"sky", "coral", "mint"}));
+}
+
+TEST_F(CatalogueTest, AnObjectsSurfacesShareAPalettesColourAndKeepTheOneStoredBefore) {
+    open();
+    const auto& holder = *assets().load<InteractableObjectHolder>("editor/panel");
+    const auto item =
+        (*CreteAssetLoadingMemo(commonArgs().bundleCache()))[InteractableObjectHolderBundleAssetRef("editor/panel")];
+    ASSERT_TRUE(item && (*item)->templatePaintableUsingSpinePaletteOpt);
+    const PaintableUsingSpinePalette& paintable = **(*item)->templatePaintableUsingSpinePaletteOpt;
+    (void)holder;
+    const auto walls = Handle(assets().load<PaintableUsingSpinePaletteAssets>("editor/paints/walls"));
+    const auto colours = Handle(assets().load<TovoAnimationColorsPalette>("editor/paints/colours"));
+    const auto loadDefault = [this](const PaintableUsingSpinePaletteAssets& set) {
+        return commonArgs().bundleCache().Load(set.defaultAsset());
+    };
+
+    RoomEditorAssetPaintData::Assets chosen;
+    const RoomEditorAssetPaintData::Palettes palettes = CompleteObjectChoices(paintable, {}, chosen, loadDefault);
+    ASSERT_EQ(palettes.size(), 1u);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ((*chosen.find(walls))->name(), "blue");
+    const TovoAnimationColorsPaletteIndex first = *palettes.find(colours);
+
+    // A second showing finds the stored colour and chooses nothing new.
+    RoomEditorAssetPaintData::Assets again = chosen;
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(*CompleteObjectChoices(paintable, palettes, again, loadDefault).find(colours), first);
+    }
+    const auto state = ObjectStateFor(paintable, chosen,
+                                      std::make_shared<const RoomEditorAssetPaintData>(palettes, chosen), loadDefault);
+    ASSERT_EQ(state->states.size(), 1u);
+    EXPECT_EQ(state->states.find(walls)->index, Some(first));
+
+    // A paint's own default colour is used for its palette; one naming another palette is refused with a word.
+    const auto& coral = *assets().load<PaintableUsingSpinePaletteAsset>("editor/paints/coralPaint");
+    EXPECT_EQ(DefaultPaletteIndexFor(*colours, coral).paletteId(), "coral");
+    const auto& wrong = *assets().load<PaintableUsingSpinePaletteAsset>("editor/paints/wrongDefault");
+    const std::string picked = DefaultPaletteIndexFor(*colours, wrong).paletteId();
+    EXPECT_TRUE(log.take("Default palette index `ink` for `colours` on asset `wrongDefault` is invalid!"));
+    EXPECT_TRUE(picked == "sky" || picked == "coral" || picked == "mint") << picked;
+}
+
+} // namespace
+} // namespace dv::game

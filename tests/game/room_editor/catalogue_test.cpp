@@ -297,5 +297,142 @@ TEST_F(CatalogueTest, AnObjectsSurfacesShareAPalettesColourAndKeepTheOneStoredBe
     EXPECT_TRUE(picked == "sky" || picked == "coral" || picked == "mint") << picked;
 }
 
+/// The catalogue list on a screen of its own, 480 wide, with labels for entries so that no picture is waited for.
+class CatalogueListTest : public CatalogueTest {
+protected:
+    void SetUp() override {
+        CatalogueTest::SetUp();
+        open();
+        auto& settings = *assets().load<RoomEditorSettings>("editor/settings");
+        _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
+        _data = makeOwned<RoomEditorSceneData>(
+            Future<Handle<PostLoadInitCommonArgs>>(Handle(const_cast<PostLoadInitCommonArgs*>(&commonArgs()))),
+            engine::SceneObject::create("Camera").transform(), *_settings, commonArgs().bundleCache(), Handle<Camera>(),
+            Handle<Sprite>());
+        SceneObject& screen = makeObject(R"({"UiRect": {"size": [480, 400]},
+            "RoomEditorUI": {"_itemsLayout": "List", "_itemsScrollRect": "List", "_itemTemplate": "List/Content/Item",
+                             "_groupUiTemplate": "List/Content/Header", "_appearAnimDuration": 0.3},
+            "children": {"List": {"UiRect": {"size": [480, 400]}, "TouchArea": {},
+                "ScrollView": {"content": "Content", "horizontal": false, "movement": "Clamped", "inertia": false},
+                "DynamicLayout": {"scrollView": ".", "spacingX": 10, "spacingY": 10, "placementLogic": "Simple"},
+                "children": {"Content": {"UiRect": {"anchor": "TopLeft", "size": [480, 400]}, "children": {
+                    "Item": {"UiRect": {"size": [100, 100]}, "UIButton": {}, "RoomEditorItemUI": {"_button": "."}},
+                    "Header": {"UiRect": {"size": [460, 10]},
+                               "RoomEditorLayoutGroupUI": {"_rt": ".", "_spaceBefore": 12, "_spaceAfter": 8}}}}}}}})");
+        _content = Handle(screen.find("List/Content"));
+        _maker = std::make_shared<services::ScreenshotMakerWithPooledRenderTextures>(Vector2Int(64, 64), _tracker);
+        _list = makeOwned<RoomEditorItemsLayout>(screen.requireComponent<RoomEditorUI>(), _tracker, commonArgs(), *_data,
+                                                 CreteAssetLoadingMemo(commonArgs().bundleCache()), _maker,
+                                                 RxValStatic(Option<Handle<RoomEditorPack>>()), _palettes,
+                                                 std::make_shared<const SeenItemsStorage>());
+        _list->categories[0]->entriesRx = _groups;
+    }
+
+    void TearDown() override {
+        _tracker.Dispose();
+        _list = {};
+        LocationTest::TearDown();
+    }
+
+    /// A group of labels, of a pack or of none.
+    std::shared_ptr<const SubCategoryEntriesGroupResolved> group(int labels, Option<std::string> packName) {
+        std::vector<kit::IDynamicLayoutEntry::Ref> entries;
+        for (int i = 0; i < labels; ++i) {
+            entries.push_back(_list->factories().setupClickableEntry(
+                std::make_shared<const ClickableTemplateEntry>(TemplateOrLabel::Right("label " + std::to_string(i)),
+                                                               [] {}, RxValStatic(false), Handle<RoomEditorSubCategoryData>()),
+                4));
+        }
+        return std::make_shared<const SubCategoryEntriesGroupResolved>(
+            std::move(entries), packName ? Some(pack(*packName)) : Option<Handle<RoomEditorPack>>());
+    }
+    static ResolvedEntriesGroups listOf(std::vector<std::shared_ptr<const SubCategoryEntriesGroupResolved>> groups) {
+        return std::make_shared<const std::vector<std::shared_ptr<const SubCategoryEntriesGroupResolved>>>(
+            std::move(groups));
+    }
+    void select(int subCategory) {
+        _list->selectedCategoryRx.setValue(Some(SelectedCategory(
+            _list->categories[0],
+            Handle<RoomEditorSubCategoryData>(catalogue().categories()[0]->subCategories()[subCategory].get()))));
+    }
+    template <class C>
+    std::vector<Handle<C>> shown() const {
+        std::vector<Handle<C>> found;
+        for (int i = 0; i < _content->childCount(); ++i) {
+            const SceneObject& child = _content->child(i);
+            if (child.isActiveSelf()) {
+                if (C* component = child.component<C>()) {
+                    found.push_back(Handle(component));
+                }
+            }
+        }
+        return found;
+    }
+    AppearState state() const { return _list->appearState().first; }
+
+    Owned<RoomEditorSettingsInit> _settings;
+    Owned<RoomEditorSceneData> _data;
+    DisposableTracker _tracker;
+    SelectedPalettesDict _palettes;
+    std::shared_ptr<services::ScreenshotMakerWithPooledRenderTextures> _maker;
+    Owned<RoomEditorItemsLayout> _list;
+    Handle<SceneObject> _content;
+    RxRef<ResolvedEntriesGroups> _groups{listOf({})};
+};
+
+TEST_F(CatalogueListTest, ButtonsAndHeadersAppearOneAfterAnotherWithTheCountRunningOverAllGroups) {
+    _groups.setValue(listOf({group(4, None), group(2, Some("Blue"))}));
+    EXPECT_EQ(state(), AppearState::Hidden);
+    select(0);
+    step(1);
+    EXPECT_EQ(state(), AppearState::Hidden);
+    EXPECT_EQ(shown<RoomEditorItemUI>().size(), 6u);
+    step(3);
+    ASSERT_EQ(state(), AppearState::Appearing);
+    std::vector<float> times;
+    for (const Handle<RoomEditorItemUI>& button : shown<RoomEditorItemUI>()) {
+        times.push_back(button->stateChangeTime);
+    }
+    std::ranges::sort(times);
+    const std::vector<Handle<RoomEditorLayoutGroupUI>> headers = shown<RoomEditorLayoutGroupUI>();
+    ASSERT_EQ(headers.size(), 1u);
+    const float t0 = times.front();
+    const std::vector<float> expected = {0, 0.075f, 0.15f, 0.225f, 0.3f + 0.3f / 7, 0.3f + 2 * 0.3f / 7};
+    ASSERT_EQ(times.size(), expected.size());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        EXPECT_NEAR(times[i] - t0, expected[i], 1e-4f) << i;
+    }
+    EXPECT_NEAR(headers[0]->stateChangeTime - t0, 0.3f, 1e-4f);
+    stepSeconds(1);
+    EXPECT_EQ(state(), AppearState::Visible);
+}
+
+TEST_F(CatalogueListTest, ANewGroupListForTheShownSubCategoryRebuildsAtOnceShownAndWithOnlyItsOwnHeaders) {
+    // Two groups of one pack, as a sub-category with two pages of that pack's items gives.
+    _groups.setValue(listOf({group(1, Some("Blue")), group(2, Some("Blue"))}));
+    select(0);
+    stepSeconds(2);
+    ASSERT_EQ(state(), AppearState::Visible);
+    EXPECT_EQ(shown<RoomEditorLayoutGroupUI>().size(), 2u);
+
+    // Another sub-category starts to fade the list out, and a pack chosen meanwhile gives it new groups.
+    select(1);
+    step(1);
+    ASSERT_EQ(state(), AppearState::Disappearing);
+    _groups.setValue(listOf({group(1, Some("Blue")), group(1, Some("Blue")), group(1, Some("Red"))}));
+    step(1);
+    EXPECT_EQ(state(), AppearState::Visible);
+    step(1);
+    EXPECT_EQ(shown<RoomEditorLayoutGroupUI>().size(), 3u);
+    EXPECT_EQ(_list->headersAlive(), 3u);
+    EXPECT_EQ(_list->visibleGroupUIs().size(), 2u);
+
+    _groups.setValue(listOf({group(2, None)}));
+    step(2);
+    EXPECT_EQ(state(), AppearState::Visible);
+    EXPECT_TRUE(shown<RoomEditorLayoutGroupUI>().empty());
+    EXPECT_EQ(shown<RoomEditorItemUI>().size(), 2u);
+}
+
 } // namespace
 } // namespace dv::game

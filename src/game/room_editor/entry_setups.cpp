@@ -376,8 +376,7 @@ void CatalogueEntrySetups::previewObject(std::shared_ptr<const IItemData> entry,
             VisitAndRestoreObjectToInitialStateWithoutInitialization(
                 holder->interactableObject(), copy.transform(),
                 InitialLookArgs{&_list.commonArgs(), bundleCache(), false, copy.transform(), true});
-            bounds =
-                Some(holder->GetDefaultSortingDataOrCurrentInitializedOne(nullptr).ToRendererBounds(copy.transform()));
+            bounds = Some(holder->GetDefaultSortingData().ToRendererBounds(copy.transform()));
         }
         const auto shot = _maker->TakeScreenShotByTeleportingItem(copy, showing, false, bounds);
         painting.Dispose();
@@ -436,9 +435,7 @@ void clearPictures(RoomEditorItemUI& button) {
 
 template <class Entry>
 Vector2 templateSize(const Entry& entry) {
-    return entry.holderTemplate
-               ? entry.holderTemplate->GetDefaultSortingDataOrCurrentInitializedOne(nullptr).visualBoundsSize()
-               : Vector2(1, 1);
+    return entry.holderTemplate ? entry.holderTemplate->GetDefaultSortingData().visualBoundsSize() : Vector2(1, 1);
 }
 
 } // namespace
@@ -642,9 +639,7 @@ void CatalogueEntrySetups::SetupClickableTemplateEntry(const std::shared_ptr<con
         return;
     }
     const auto& [holderTemplate, address] = *entry->holderTemplateOrLabel.ifLeft();
-    const Vector2 visual =
-        holderTemplate ? holderTemplate->GetDefaultSortingDataOrCurrentInitializedOne(nullptr).visualBoundsSize()
-                       : Vector2(1, 1);
+    const Vector2 visual = holderTemplate ? holderTemplate->GetDefaultSortingData().visualBoundsSize() : Vector2(1, 1);
     sizeButton(button, _list.getCustomRectSize(std::min(visual.y, 5 * visual.x), std::min(visual.x, 5 * visual.y),
                                                itemsPerRow, Some(holderTemplate), entry->subCat()));
     const Handle<InteractableObjectHolder> templateHandle = holderTemplate;
@@ -859,9 +854,7 @@ void RoomEditorItemsLayout::makeFactories() {
         std::function<Vector2()> size;
         if (const auto* withTemplate = data->holderTemplateOrLabel.ifLeft()) {
             const Handle<InteractableObjectHolder> holder = withTemplate->first;
-            const Vector2 visual =
-                holder ? holder->GetDefaultSortingDataOrCurrentInitializedOne(nullptr).visualBoundsSize()
-                       : Vector2(1, 1);
+            const Vector2 visual = holder ? holder->GetDefaultSortingData().visualBoundsSize() : Vector2(1, 1);
             size = getCustomRectSize(visual.y, visual.x, itemsPerRow, Some(holder), data->subCat());
         } else {
             const std::function<Vector2()> row = getCustomRectSize(1, 1, itemsPerRow, None, data->subCat());

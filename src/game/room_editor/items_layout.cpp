@@ -126,9 +126,7 @@ RoomEditorItemsLayout::RoomEditorItemsLayout(
           for (const Owned<IRoomEditorShowData>& page : subCategory->showDatasNonEmpty()) {
               for (const InteractableObjectHolderBundleAssetRef& asset : page->allAssets()) {
                   if (const auto item = (*_allSpawnableItemsMemo)[asset]) {
-                      const Vector2 visual = (*item)
-                                                 ->holderTemplate->GetDefaultSortingDataOrCurrentInitializedOne(nullptr)
-                                                 .visualBoundsSize();
+                      const Vector2 visual = (*item)->holderTemplate->GetDefaultSortingData().visualBoundsSize();
                       size.x = std::max(size.x, visual.x);
                       size.y = std::max(size.y, visual.y);
                   }

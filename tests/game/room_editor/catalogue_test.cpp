@@ -2,6 +2,7 @@
 #include "engine/loop/clocks.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/house/room_editor_assets.h"
 #include "game/house/room_editor_settings.h"
 #include "game/objects/init_parameters.h"
@@ -321,8 +322,8 @@ protected:
                                "RoomEditorLayoutGroupUI": {"_rt": ".", "_spaceBefore": 12, "_spaceAfter": 8}}}}}}}})");
         _content = Handle(screen.find("List/Content"));
         _maker = std::make_shared<services::ScreenshotMakerWithPooledRenderTextures>(Vector2Int(64, 64), _tracker);
-        _list = makeOwned<RoomEditorItemsLayout>(screen.requireComponent<RoomEditorUI>(), _tracker, commonArgs(), *_data,
-                                                 CreteAssetLoadingMemo(commonArgs().bundleCache()), _maker,
+        _list = makeOwned<RoomEditorItemsLayout>(screen.requireComponent<RoomEditorUI>(), _tracker, commonArgs(),
+                                                 *_data, CreteAssetLoadingMemo(commonArgs().bundleCache()), _maker,
                                                  RxValStatic(Option<Handle<RoomEditorPack>>()), _palettes,
                                                  std::make_shared<const SeenItemsStorage>());
         _list->categories[0]->entriesRx = _groups;
@@ -338,10 +339,11 @@ protected:
     std::shared_ptr<const SubCategoryEntriesGroupResolved> group(int labels, Option<std::string> packName) {
         std::vector<kit::IDynamicLayoutEntry::Ref> entries;
         for (int i = 0; i < labels; ++i) {
-            entries.push_back(_list->factories().setupClickableEntry(
-                std::make_shared<const ClickableTemplateEntry>(TemplateOrLabel::Right("label " + std::to_string(i)),
-                                                               [] {}, RxValStatic(false), Handle<RoomEditorSubCategoryData>()),
-                4));
+            entries.push_back(
+                _list->factories().setupClickableEntry(std::make_shared<const ClickableTemplateEntry>(
+                                                           TemplateOrLabel::Right("label " + std::to_string(i)), [] {},
+                                                           RxValStatic(false), Handle<RoomEditorSubCategoryData>()),
+                                                       4));
         }
         return std::make_shared<const SubCategoryEntriesGroupResolved>(
             std::move(entries), packName ? Some(pack(*packName)) : Option<Handle<RoomEditorPack>>());
@@ -432,6 +434,48 @@ TEST_F(CatalogueListTest, ANewGroupListForTheShownSubCategoryRebuildsAtOnceShown
     EXPECT_EQ(state(), AppearState::Visible);
     EXPECT_TRUE(shown<RoomEditorLayoutGroupUI>().empty());
     EXPECT_EQ(shown<RoomEditorItemUI>().size(), 2u);
+}
+
+TEST_F(CatalogueListTest, AnItemIsPicturedThenSpawnsAndWhatItsButtonLeavesInTheRoomCountsAsClicked) {
+    Option<RoomEditorItemUI::DragSubjects> subjects;
+    std::vector<RoomEditorItemUI::SpawnInitFunc> spawns;
+    RoomEditorItemUI::behaviours().wireDragging = [&](RoomEditorItemUI&, const RoomEditorItemUI::CommonArgs&,
+                                                      const RoomEditorItemUI::DragArgs& drag,
+                                                      const RoomEditorItemUI::DragSubjects& raised) {
+        EXPECT_TRUE(drag.spawnOnClick);
+        EXPECT_FALSE(drag.showPreviewAsScreenshotOfButtonWhenDragged);
+        subjects = raised;
+        spawns.push_back(drag.spawnInitFunc);
+    };
+    const auto memo = CreteAssetLoadingMemo(commonArgs().bundleCache());
+    std::vector<kit::IDynamicLayoutEntry::Ref> entries;
+    for (const char* name : {"sofa", "chair"}) {
+        const auto item = *(*memo)[InteractableObjectHolderBundleAssetRef(std::string("editor/") + name)];
+        entries.push_back(_list->factories().furnitureToEntry(
+            std::make_shared<const SpawnableItemEntry>(item->holderTemplate, item->templateAddress, None,
+                                                       Handle<RoomEditorSubCategoryData>(), false),
+            2));
+    }
+    _groups.setValue(listOf({std::make_shared<const SubCategoryEntriesGroupResolved>(entries, None)}));
+    std::vector<Handle<InteractableObjectBaseInit>> clicked;
+    _list->onSimulateClickOnItem.Subscribe(
+        _tracker, [&](const Handle<InteractableObjectBaseInit>& init) { clicked.push_back(init); });
+    select(0);
+    stepSeconds(1);
+    RoomEditorItemUI::behaviours().wireDragging = {};
+    ASSERT_EQ(spawns.size(), 2u);
+    ASSERT_TRUE(subjects);
+
+    // Only an item of no pack is marked seen by being shown.
+    const SeenItemsStorage seen;
+    EXPECT_TRUE(seen.GetSeenItemRx("editor/sofa").value());
+    EXPECT_FALSE(seen.GetSeenItemRx("editor/chair").value());
+
+    const auto spawned = spawns[0](Vector3(1, 0, 0), false);
+    ASSERT_TRUE(spawned.isRight()) << *spawned.ifLeft();
+    const Handle<InteractableObjectBaseInit> sofa(&(*spawned.ifRight())->GetInit());
+    subjects->onSpawned.Push(sofa);
+    EXPECT_EQ(clicked, std::vector{sofa});
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "kit/transforms/hierarchy.h"
 #include "services/bundles/bundle_cache.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace dv::game {
@@ -62,16 +63,24 @@ void CataloguePreviewQueue::Request(const ITracker& tracker, std::function<void(
 
 int CataloguePreviewQueue::RunFrame() {
     int rendered = 0;
-    while (rendered < PER_FRAME && !_waiting.empty()) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::microseconds(static_cast<int>(FRAME_BUDGET_MS * 1000));
+    while (rendered < PER_FRAME && !_waiting.empty() &&
+           (rendered == 0 || std::chrono::steady_clock::now() - start < budget)) {
         const std::uint64_t key = _waiting.begin()->first;
         std::function<void()> render = std::move(_waiting.begin()->second);
         _waiting.erase(key);
         ++rendered;
+        ++_rendered;
+        const auto before = std::chrono::steady_clock::now();
         try {
             render();
         } catch (...) {
             Log::Exception(std::current_exception());
         }
+        const double took =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+        _slowest = std::max(_slowest, took);
     }
     return rendered;
 }

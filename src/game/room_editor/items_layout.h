@@ -39,20 +39,28 @@ Vector2 CatalogueEntrySize(const CatalogueEntrySizeInput& input);
 /// y / x, or 1 after an error when x is not a usable number.
 float CatalogueAspectRatio(float y, float x, const std::string& context);
 
-/// Pictures of the catalogue waiting to be rendered, a few a frame, so that scrolling never stalls. A request whose
-/// showing ends before its turn is dropped.
+/// Pictures of the catalogue waiting to be rendered, a few a frame, so that scrolling never stalls: at most
+/// `PER_FRAME`, and no more once a frame has spent `FRAME_BUDGET_MS` on them. A request whose showing ends before its
+/// turn is dropped.
 class CataloguePreviewQueue {
 public:
     static constexpr int PER_FRAME = 3;
+    static constexpr double FRAME_BUDGET_MS = 4;
 
     /// Renders once its turn comes, unless `tracker` ends first.
     void Request(const ITracker& tracker, std::function<void()> render);
     /// Renders the oldest requests, at most `PER_FRAME`; gives how many.
     int RunFrame();
     std::size_t waiting() const { return _waiting.size(); }
+    /// How many it has rendered so far.
+    std::size_t rendered() const { return _rendered; }
+    /// The longest that one picture took, in milliseconds.
+    double slowest() const { return _slowest; }
 
 private:
+    double _slowest = 0;
     std::uint64_t _next = 0;
+    std::size_t _rendered = 0;
     OrderedMap<std::uint64_t, std::function<void()>> _waiting;
 };
 

@@ -248,6 +248,38 @@ TEST_F(CatalogueTest, PagesListWhatNoPackHoldsFirstThenEachPackInTheSettingsOrde
     EXPECT_TRUE(log.take("Failed to load item `gone`!"));
 }
 
+TEST_F(CatalogueTest, TheShippedCataloguesOfferOnlyWhatCanBeSpawnedAndDraggedOnEveryKindOfPage) {
+    open();
+    const auto memo = CreteAssetLoadingMemo(commonArgs().bundleCache());
+    std::set<std::string> kinds;
+    std::size_t offered = 0;
+    for (const char* address : {"room_editor/catalogue", "room_editor/catalogue_demo"}) {
+        const auto catalogue = assets().load<RoomEditorAssets>(address);
+        ASSERT_TRUE(catalogue) << address;
+        for (const InteractableObjectHolderBundleAssetRef& item : catalogue->allAssets()) {
+            EXPECT_TRUE((*memo)[item]) << item.addressStr();
+            ++offered;
+        }
+        for (const auto& category : catalogue->categories()) {
+            for (const auto& subCategory : category->subCategories()) {
+                EXPECT_FALSE(subCategory->buttonLinkId().empty()) << subCategory->analyticsName();
+                for (const auto& page : subCategory->showDatasNonEmpty()) {
+                    const IRoomEditorShowData& kind = *page;
+                    kinds.insert(shortTypeName(typeid(kind)));
+                }
+            }
+        }
+    }
+    EXPECT_GT(offered, 80u);
+    EXPECT_EQ(kinds.size(), 13u);
+    for (const char* name : {"sunny", "get_well"}) {
+        const auto shipped = assets().load<RoomEditorPack>(std::string("room_editor/packs/") + name);
+        ASSERT_TRUE(shipped) << name;
+        EXPECT_FALSE(shipped->displayName().empty()) << name;
+        EXPECT_NE(shipped->assets().begin(), shipped->assets().end()) << name;
+    }
+}
+
 TEST_F(CatalogueTest, AMultiPaintPageOffersThePaletteColoursWithoutThoseHiddenFromPlayers) {
     open();
     const auto& palette = *assets().load<TovoAnimationColorsPalette>("editor/paints/colours");

@@ -369,7 +369,11 @@ void CatalogueEntrySetups::previewObject(std::shared_ptr<const IItemData> entry,
                 paintable->SetStateAndApplyIfDifferent(state, true, painting);
             }
         } else {
-            Log::Error(format("Furniture `{0}` is not a `{1}`!", address.addressStr(), "CustomInteractable"));
+            // A spawnable entry names itself by its palette key, an editor entry by its address.
+            const auto spawnable = std::dynamic_pointer_cast<const SpawnableItemEntry>(entry);
+            Log::Error(format("Furniture `{0}` is not a `{1}`!",
+                              spawnable ? spawnable->selectedPalettesKey().ToString() : address.addressStr(),
+                              "CustomInteractable"));
         }
         Option<Bounds> bounds;
         if (isSpawnable && holder && holder->hasInteractableObject()) {
@@ -831,26 +835,62 @@ void CatalogueEntrySetups::SpawnUiPreview(const TemplateAddress& address) {
 
 // The list's factories
 
+namespace {
+
+/// One set-up action for each number of items a row, made on first use and shared by every entry that asks.
+template <class Data>
+class SetupMemo {
+public:
+    using Setup = kit::ViewSetup<std::shared_ptr<const Data>, RoomEditorItemUI>;
+    using Kind = void (CatalogueEntrySetups::*)(const std::shared_ptr<const Data>&, RoomEditorItemUI&, const ITracker&,
+                                                int);
+
+    SetupMemo(CatalogueEntrySetups* setups, Kind kind) : _setups(setups), _kind(kind) {}
+
+    const Setup& operator[](int itemsPerRow) {
+        auto found = _made.find(itemsPerRow);
+        if (found == _made.end()) {
+            Setup setup = [setups = _setups, kind = _kind, itemsPerRow](
+                              const std::shared_ptr<const Data>& entry, RoomEditorItemUI& button,
+                              const ITracker& tracker) { (setups->*kind)(entry, button, tracker, itemsPerRow); };
+            found = _made.emplace(itemsPerRow, std::move(setup)).first;
+        }
+        return found->second;
+    }
+
+private:
+    CatalogueEntrySetups* _setups;
+    Kind _kind;
+    std::map<int, Setup> _made;
+};
+
+} // namespace
+
 void RoomEditorItemsLayout::makeFactories() {
     CatalogueEntrySetups* setups = _setups.get();
     const Handle<RoomEditorItemUI> itemTemplate = _backing->itemTemplate();
-    const auto pool = _itemsPool;
-    if (!itemTemplate || !pool) {
+    if (!itemTemplate || !_itemsPool) {
         return;
     }
-    _factories.furnitureToEntry = [this, setups, itemTemplate, pool](std::shared_ptr<const SpawnableItemEntry> data,
-                                                                     int itemsPerRow) {
+    const kit::ObjectPool<RoomEditorItemUI> pool = *_itemsPool;
+    auto setupItem =
+        std::make_shared<SetupMemo<SpawnableItemEntry>>(setups, &CatalogueEntrySetups::SetupSpawnableTemplateEntry);
+    auto setupClickable =
+        std::make_shared<SetupMemo<ClickableTemplateEntry>>(setups, &CatalogueEntrySetups::SetupClickableTemplateEntry);
+    auto setupPaint = std::make_shared<SetupMemo<RoomEditorPaintAssetTemplateEntry>>(
+        setups, &CatalogueEntrySetups::SetupRoomEditorPaintAssetTemplateEntry);
+    auto setupMultiPaint = std::make_shared<SetupMemo<RoomEditorMultiPaintAssetTemplateEntry>>(
+        setups, &CatalogueEntrySetups::SetupRoomEditorMultiPaintAssetTemplateEntry);
+
+    _factories.furnitureToEntry = [this, itemTemplate, pool, setupItem](std::shared_ptr<const SpawnableItemEntry> data,
+                                                                        int itemsPerRow) {
         const Vector2 visual = templateSize(*data);
         return kit::WrappedItem::A(
-            data, itemTemplate, *pool,
-            [setups, itemsPerRow](const std::shared_ptr<const SpawnableItemEntry>& entry, RoomEditorItemUI& button,
-                                  const ITracker& tracker) {
-                setups->SetupSpawnableTemplateEntry(entry, button, tracker, itemsPerRow);
-            },
+            data, itemTemplate, pool, (*setupItem)[itemsPerRow],
             getCustomRectSize(visual.y, visual.x, itemsPerRow, Some(data->holderTemplate), data->subCat()));
     };
-    _factories.setupClickableEntry = [this, setups, itemTemplate,
-                                      pool](std::shared_ptr<const ClickableTemplateEntry> data, int itemsPerRow) {
+    _factories.setupClickableEntry = [this, itemTemplate, pool, setupClickable](
+                                         std::shared_ptr<const ClickableTemplateEntry> data, int itemsPerRow) {
         std::function<Vector2()> size;
         if (const auto* withTemplate = data->holderTemplateOrLabel.ifLeft()) {
             const Handle<InteractableObjectHolder> holder = withTemplate->first;
@@ -860,34 +900,18 @@ void RoomEditorItemsLayout::makeFactories() {
             const std::function<Vector2()> row = getCustomRectSize(1, 1, itemsPerRow, None, data->subCat());
             size = [row] { return Vector2(row().x, 40); };
         }
-        return kit::WrappedItem::A(
-            data, itemTemplate, *pool,
-            [setups, itemsPerRow](const std::shared_ptr<const ClickableTemplateEntry>& entry, RoomEditorItemUI& button,
-                                  const ITracker& tracker) {
-                setups->SetupClickableTemplateEntry(entry, button, tracker, itemsPerRow);
-            },
-            size);
+        return kit::WrappedItem::A(data, itemTemplate, pool, (*setupClickable)[itemsPerRow], size);
     };
-    _factories.paintToEntry = [this, setups, itemTemplate,
-                               pool](std::shared_ptr<const RoomEditorPaintAssetTemplateEntry> data, int itemsPerRow) {
-        return kit::WrappedItem::A(
-            data, itemTemplate, *pool,
-            [setups, itemsPerRow](const std::shared_ptr<const RoomEditorPaintAssetTemplateEntry>& entry,
-                                  RoomEditorItemUI& button, const ITracker& tracker) {
-                setups->SetupRoomEditorPaintAssetTemplateEntry(entry, button, tracker, itemsPerRow);
-            },
-            getCustomRectSize(1, 1, itemsPerRow, Some(data->holderTemplate), data->subCat()));
+    _factories.paintToEntry = [this, itemTemplate, pool, setupPaint](
+                                  std::shared_ptr<const RoomEditorPaintAssetTemplateEntry> data, int itemsPerRow) {
+        return kit::WrappedItem::A(data, itemTemplate, pool, (*setupPaint)[itemsPerRow],
+                                   getCustomRectSize(1, 1, itemsPerRow, Some(data->holderTemplate), data->subCat()));
     };
-    _factories.multiPaintToEntry = [this, setups, itemTemplate,
-                                    pool](std::shared_ptr<const RoomEditorMultiPaintAssetTemplateEntry> data,
-                                          int itemsPerRow) {
-        return kit::WrappedItem::A(
-            data, itemTemplate, *pool,
-            [setups, itemsPerRow](const std::shared_ptr<const RoomEditorMultiPaintAssetTemplateEntry>& entry,
-                                  RoomEditorItemUI& button, const ITracker& tracker) {
-                setups->SetupRoomEditorMultiPaintAssetTemplateEntry(entry, button, tracker, itemsPerRow);
-            },
-            getCustomRectSize(1, 1, itemsPerRow, None, data->subCat()));
+    _factories.multiPaintToEntry = [this, itemTemplate, pool,
+                                    setupMultiPaint](std::shared_ptr<const RoomEditorMultiPaintAssetTemplateEntry> data,
+                                                     int itemsPerRow) {
+        return kit::WrappedItem::A(data, itemTemplate, pool, (*setupMultiPaint)[itemsPerRow],
+                                   getCustomRectSize(1, 1, itemsPerRow, None, data->subCat()));
     };
 }
 

@@ -317,11 +317,16 @@ void RoomEditorItemsLayout::watchSelection(const ITracker& tracker) {
                 return Shown(std::make_pair(subCategory, groups));
             });
         });
+    // Changes within a frame are taken together, after the frame's updates.
     auto previous = std::make_shared<Shown>();
     auto pending = std::make_shared<bool>(true);
     auto child = std::make_shared<DisposableTracker>();
     tracker.Track([child] { child->Dispose(); });
-    const auto handle = [this, watched, previous, child, pending] {
+    watched.Subscribe(tracker, [pending](const Shown&) { *pending = true; });
+    kit::ASync::onLateUpdate().Subscribe(tracker, [this, watched, previous, child, pending] {
+        if (!*pending) {
+            return;
+        }
         *pending = false;
         const Shown current = watched.value();
         if (sameShown(*previous, current)) {
@@ -331,15 +336,7 @@ void RoomEditorItemsLayout::watchSelection(const ITracker& tracker) {
         *child = DisposableTracker();
         const Shown before = std::exchange(*previous, current);
         rebuild(before, current, *child);
-    };
-    watched.Subscribe(tracker, [pending, tracker, handle](const Shown&) {
-        if (*pending) {
-            return;
-        }
-        *pending = true;
-        tracker.Track(kit::ASync::NextFrame(handle));
     });
-    tracker.Track(kit::ASync::NextFrame(handle));
 }
 
 void RoomEditorItemsLayout::rebuild(const Shown& previous, const Shown& current, const ITracker& tracker) {

@@ -510,5 +510,47 @@ TEST_F(CatalogueListTest, AnItemIsPicturedThenSpawnsAndWhatItsButtonLeavesInTheR
     EXPECT_EQ(clicked, std::vector{sofa});
 }
 
+TEST_F(CatalogueListTest, AnotherColourForAShownEntryMakesANewPictureAndSpawnsInThatColour) {
+    std::vector<RoomEditorItemUI::SpawnInitFunc> spawns;
+    RoomEditorItemUI::behaviours().wireDragging =
+        [&](RoomEditorItemUI&, const RoomEditorItemUI::CommonArgs&, const RoomEditorItemUI::DragArgs& drag,
+            const RoomEditorItemUI::DragSubjects&) { spawns.push_back(drag.spawnInitFunc); };
+    const auto memo = CreteAssetLoadingMemo(commonArgs().bundleCache());
+    const auto panelItem = *(*memo)[InteractableObjectHolderBundleAssetRef("editor/panel")];
+    const auto entry = std::make_shared<const SpawnableItemEntry>(panelItem->holderTemplate, panelItem->templateAddress,
+                                                                  panelItem->templatePaintableUsingSpinePaletteOpt,
+                                                                  Handle<RoomEditorSubCategoryData>(), false);
+    _groups.setValue(listOf({std::make_shared<const SubCategoryEntriesGroupResolved>(
+        std::vector{_list->factories().furnitureToEntry(entry, 2)}, None)}));
+    select(0);
+    stepSeconds(1);
+    ASSERT_EQ(spawns.size(), 1u);
+
+    // The showing stored a colour for the template, which the next opening of the entry finds.
+    const SelectedPalettesKey key = entry->selectedPalettesKey();
+    const Option<AssetPaintDataPtr> stored = _palettes.Get(key).value();
+    ASSERT_TRUE(stored && *stored);
+    const auto colours = Handle(assets().load<TovoAnimationColorsPalette>("editor/paints/colours"));
+    const std::string first = (*stored)->palettes.find(colours)->paletteId();
+    const std::string other = first == "mint" ? "sky" : "mint";
+
+    const std::size_t pictures = _list->previewQueue().rendered();
+    RoomEditorAssetPaintData::Palettes chosen = (*stored)->palettes;
+    chosen.set(colours, TovoAnimationColorsPaletteIndex(other));
+    _palettes.Set(key, std::make_shared<const RoomEditorAssetPaintData>(chosen, (*stored)->assets));
+    stepSeconds(0.5f);
+    RoomEditorItemUI::behaviours().wireDragging = {};
+    EXPECT_EQ(_list->previewQueue().rendered(), pictures + 1);
+    ASSERT_EQ(spawns.size(), 2u);
+
+    const auto spawned = spawns[1](Vector3(2, 0, 0), false);
+    ASSERT_TRUE(spawned.isRight()) << *spawned.ifLeft();
+    const auto& paintable = *(*spawned.ifRight())->GetInit().GetProperty<PaintableUsingSpinePalette>();
+    for (const auto& surface : paintable.entries()) {
+        ASSERT_TRUE(surface->applied());
+        EXPECT_EQ(surface->applied()->index, Some(TovoAnimationColorsPaletteIndex(other)));
+    }
+}
+
 } // namespace
 } // namespace dv::game

@@ -88,7 +88,7 @@ void RoomEditorLayoutGroupUI::place() {
 void RoomEditorLayoutGroupUI::Apply(const ITracker& tracker, const RoomEditorPack& pack,
                                     std::vector<std::shared_ptr<const kit::DynamicLayoutEntry>> entries) {
     if (_title) {
-        _title->setText(pack.displayName());
+        _title->setText(pack.displayName().GetOrElse(std::string()));
     }
     if (_bg) {
         _bg->setColor(pack.headerColor());

@@ -16,12 +16,14 @@
 #include "game/objects/interactable_object_holder.h"
 #include "game/room_editor/entry_setups.h"
 #include "game/room_editor/group_header.h"
+#include "game/room_editor/page_entries.h"
 #include "game/room_editor/scene_data.h"
 #include "kit/actions/ui_actions.h"
 #include "kit/lists/dynamic_layout.h"
 #include "kit/scheduling/async.h"
 #include "kit/transforms/hierarchy.h"
 #include "services/bundles/bundle_cache.h"
+#include "services/screenshots/screenshot_maker.h"
 
 #include <chrono>
 #include <cmath>
@@ -217,6 +219,12 @@ RoomEditorItemsLayout::RoomEditorItemsLayout(
             .showHiddenPalettes = _showHiddenPalettes,
             .selectedPackRx = _selectedPackRx,
             .allPacksStates = allPacksStates,
+        };
+        args.getLayoutItemsList = [inputs = args](const RoomEditorSubCategoryData& subCategory,
+                                                  const Option<Handle<RoomEditorPack>>& packFilter,
+                                                  const std::vector<RoomEditorPackWithIndex>& packs,
+                                                  const RoomEditorCategoryData&) {
+            return GetLayoutItemsList(inputs, subCategory, packFilter, packs);
         };
         Owned<RoomEditorCategoryUIInit> panel = makeOwned<RoomEditorCategoryUIInit>(std::move(args));
         const Handle<RoomEditorCategoryUIInit> handle(panel.get());
@@ -531,6 +539,27 @@ void RoomEditorItemsLayout::transition(Shown previous, Shown current, const ITra
         }
     }
     kit::ASync::WithDelayTracked(t - t0 + itemDuration, rebuildPass, tracker);
+}
+
+std::shared_ptr<RoomEditorItemsLayout> CreateItemsLayout(RoomEditorUIInit& screen, RoomEditorSceneData& roomEditorData,
+                                                         const PostLoadInitCommonArgs& commonArgs) {
+    if (!screen.screenshotMakerInit) {
+        screen.screenshotMakerInit = std::make_shared<services::ScreenshotMakerWithPooledRenderTextures>(
+            Vector2Int(RoomEditorUIInit::SCREENSHOT_TEXTURE_SIZE, RoomEditorUIInit::SCREENSHOT_TEXTURE_SIZE),
+            screen.tracker());
+        screen.screenshotMakerInit->maker.addToScaleExtra = screen.backing().screenshotAddToScaleExtra();
+    }
+    if (!screen.seenItemsStorage) {
+        screen.seenItemsStorage = std::make_shared<const SeenItemsStorage>();
+    }
+    if (!screen.allSpawnableItemsMemo) {
+        screen.allSpawnableItemsMemo = CreteAssetLoadingMemo(roomEditorData.bundleCache());
+    }
+    auto list = std::make_shared<RoomEditorItemsLayout>(
+        screen.backing(), screen.tracker(), commonArgs, roomEditorData, screen.allSpawnableItemsMemo,
+        screen.screenshotMakerInit, screen.selectedPackRx, screen.selectedPalettesRx, screen.seenItemsStorage);
+    screen.itemsLayout = Handle<RoomEditorItemsLayout>(list.get());
+    return list;
 }
 
 // Scrolling

@@ -162,4 +162,9 @@ private:
     std::vector<Owned<RoomEditorCategoryUIInit>> _panels;
 };
 
+/// The catalogue list of one opening of the screen, with the screen's choices, memo, pictures and seen items; it makes
+/// the screen's picture maker and seen items when the screen has none yet, and is the screen's `itemsLayout`.
+std::shared_ptr<RoomEditorItemsLayout> CreateItemsLayout(RoomEditorUIInit& screen, RoomEditorSceneData& roomEditorData,
+                                                         const PostLoadInitCommonArgs& commonArgs);
+
 } // namespace dv::game

@@ -303,7 +303,7 @@ private:
 
     GroupsRx Elevator(const room_editor_pages::ElevatorSettings& page) const {
         std::vector<CreateDynamicLayoutEntry> makers;
-        const Handle<PostLoadInitCommonArgs> commonArgs = _in.commonArgs;
+        const PostLoadInitCommonArgs* commonArgs = _in.commonArgs ? &*_in.commonArgs : nullptr;
         for (const InteractableObjectHolderBundleAssetRef& ref : page.assets()) {
             const auto item = (*_in.allSpawnableItemsMemo)[ref];
             if (!item) {
@@ -331,7 +331,7 @@ private:
         return constant(CommonNoPackEntry(std::move(makers)));
     }
 
-    static void ClickElevator(const Handle<PostLoadInitCommonArgs>& commonArgs, const std::string& address) {
+    static void ClickElevator(const PostLoadInitCommonArgs* commonArgs, const std::string& address) {
         if (!commonArgs) {
             return;
         }
@@ -386,7 +386,7 @@ private:
         const auto memo = _in.allSpawnableItemsMemo;
         const auto factory = _in.factories.setupClickableEntry;
         const Handle<RoomEditorSubCategoryData> subCategory = _subCategory;
-        const Handle<PostLoadInitCommonArgs> commonArgs = _in.commonArgs;
+        const PostLoadInitCommonArgs* commonArgs = _in.commonArgs ? &*_in.commonArgs : nullptr;
         const RxVal<Handle<RoomEditorWholeFloor>> floorRx = _in.currentWholeFloorRx;
         return currentRx.Map([=](const Handle<InteractableObjectBaseInit>& current) -> EntriesGroups {
             std::vector<CreateDynamicLayoutEntry> makers;
@@ -418,8 +418,7 @@ private:
         });
     }
 
-    static void ClickBackground(const Handle<PostLoadInitCommonArgs>& commonArgs,
-                                const Handle<RoomEditorWholeFloor>& floor,
+    static void ClickBackground(const PostLoadInitCommonArgs* commonArgs, const Handle<RoomEditorWholeFloor>& floor,
                                 const Handle<InteractableObjectBaseInit>& current, const std::string& address) {
         if (!commonArgs) {
             return;
@@ -459,7 +458,7 @@ private:
             {.isUserAction = false, .isImmediate = true, .debugLog = false, .force = false, .logErrors = true});
     }
 
-    const RoomEditorCategoryUIInit::Args& _in;
+    RoomEditorCategoryUIInit::Args _in;
     Handle<RoomEditorSubCategoryData> _subCategory;
     Option<Handle<RoomEditorPack>> _packFilter;
     std::vector<RoomEditorPackWithIndex> _packs;

@@ -224,7 +224,9 @@ protected:
         std::string text;
         for (const SubCategoryEntriesGroup& group : *groups.value()) {
             text += (text.empty() ? "" : " | ") +
-                    (group.maybePackData ? (*group.maybePackData)->displayName() : std::string("-")) + ":";
+                    (group.maybePackData ? (*group.maybePackData)->displayName().GetOrElse(std::string())
+                                         : std::string("-")) +
+                    ":";
             const auto resolved = group.Resolve();
             for (const auto& entry : resolved->entries) {
                 text += " " + *entry->valueAs<std::string>();
@@ -272,10 +274,10 @@ TEST_F(CatalogueTest, TheShippedCataloguesOfferOnlyWhatCanBeSpawnedAndDraggedOnE
     }
     EXPECT_GT(offered, 80u);
     EXPECT_EQ(kinds.size(), 13u);
-    for (const char* name : {"sunny", "get_well"}) {
+    for (const char* name : {"cosy", "garden"}) {
         const auto shipped = assets().load<RoomEditorPack>(std::string("room_editor/packs/") + name);
         ASSERT_TRUE(shipped) << name;
-        EXPECT_FALSE(shipped->displayName().empty()) << name;
+        EXPECT_TRUE(shipped->displayName()) << name;
         EXPECT_NE(shipped->assets().begin(), shipped->assets().end()) << name;
     }
 }

@@ -177,7 +177,9 @@ void measureCatalogueScrolling(Figures& figures) {
     std::cerr << format("The catalogue listed {} things and rendered {} pictures; a scroll frame took {:.2f} ms at the "
                         "median and {:.2f} ms at most.\n",
                         count, list.previewQueue().rendered(), medianOf(frames), std::ranges::max(frames));
-    std::cerr << format("The slowest picture took {:.1f} ms.\n", list.previewQueue().slowest());
+    for (const auto& [name, took] : list.previewQueue().slowerThan(16)) {
+        std::cerr << format("The picture of {} took {:.1f} ms.\n", name.empty() ? "?" : name, took);
+    }
     for (std::size_t i = 0; i < frames.size(); ++i) {
         if (frames[i] > 16) {
             std::cerr << format("Scroll frame {} took {:.1f} ms, with {} pictures.\n", i, frames[i], pictures[i]);

@@ -356,74 +356,78 @@ void CatalogueEntrySetups::previewObject(std::shared_ptr<const IItemData> entry,
                                          RoomEditorItemUI& button, const StatePtr& state,
                                          Option<RxVal<ColorButtonDataPtr>> indicator, const ITracker& showing) {
     const Handle<RoomEditorItemUI> buttonHandle(&button);
-    _list.previewQueue().Request(showing, [this, entry, holderTemplate, address, isSpawnable, buttonHandle, state,
-                                           indicator, showing] {
-        if (!holderTemplate || !buttonHandle) {
-            return;
-        }
-        SceneObject& copy = copyOf(*holderTemplate);
-        InteractableObjectHolder* holder = copy.component<InteractableObjectHolder>();
-        DisposableTracker painting;
-        if (holder && isCustom(*holder)) {
-            if (const Handle<PaintableUsingSpinePalette> paintable = paintableOf(*holder)) {
-                paintable->SetStateAndApplyIfDifferent(state, true, painting);
+    _list.previewQueue().Request(
+        showing,
+        [this, entry, holderTemplate, address, isSpawnable, buttonHandle, state, indicator, showing] {
+            if (!holderTemplate || !buttonHandle) {
+                return;
             }
-        } else {
-            // A spawnable entry names itself by its palette key, an editor entry by its address.
-            const auto spawnable = std::dynamic_pointer_cast<const SpawnableItemEntry>(entry);
-            Log::Error(format("Furniture `{0}` is not a `{1}`!",
-                              spawnable ? spawnable->selectedPalettesKey().ToString() : address.addressStr(),
-                              "CustomInteractable"));
-        }
-        Option<Bounds> bounds;
-        if (isSpawnable && holder && holder->hasInteractableObject()) {
-            VisitAndRestoreObjectToInitialStateWithoutInitialization(
-                holder->interactableObject(), copy.transform(),
-                InitialLookArgs{&_list.commonArgs(), bundleCache(), false, copy.transform(), true});
-            bounds = Some(holder->GetDefaultSortingData().ToRendererBounds(copy.transform()));
-        }
-        const auto shot = _maker->TakeScreenShotByTeleportingItem(copy, showing, false, bounds);
-        painting.Dispose();
-        if (isSpawnable) {
-            copy.transform().setPosition({1315, 1548, 2545});
-        }
-        kit::DestroySafe(Handle<SceneObject>(&copy));
-        if (const std::string* error = shot.ifLeft()) {
-            Log::Error("error making screenshot for `" + holderTemplate->sceneObject().name() +
-                       "` furniture: " + *error);
-            return;
-        }
-        if (!listedInAnyPack(address)) {
-            _seenItemsStorage->SetAsSeen(address.addressStr());
-        }
-        const Handle<Texture> texture(shot.ifRight()->renderTexture.get());
-        auto data = std::make_shared<RoomEditorItemUI::RegularItem>();
-        data->texture = texture;
-        data->data = entry;
-        RoomEditorItemsLayout* list = &_list;
-        if (const auto spawnable = std::dynamic_pointer_cast<const SpawnableItemEntry>(entry)) {
-            const auto target = spawnable->ToEntryWithNoSubCategory();
-            data->isSelectedRx = list->selectedColorableThingRx.Map(
-                [target](const Option<SelectableItemDataPtr>& s) { return s && *s && (*s)->Equals(*target); });
-            data->hiddenForUser = spawnable->hiddenForUser;
-            data->colorableDataRx = indicator;
-            data->seen = std::make_shared<SeenItemsStorageEntry>(address.addressStr(), _seenItemsStorage);
-            const RoomEditorItemUI::DragEvents events = buttonHandle->SetupWithDrag(
-                commonArgs(data, showing), dragArgs(ObjectSpawn(spawnable, state), None, true));
-            wireDrag(*buttonHandle, events, showing,
-                     [list, target] { list->selectedColorableThingRx.setValue(Some(SelectableItemDataPtr(target))); });
-        } else if (const auto editor = std::dynamic_pointer_cast<const EditorAssetTemplateEntry>(entry)) {
-            data->isSelectedRx = list->selectedColorableThingRx.Map(
-                [editor](const Option<SelectableItemDataPtr>& s) { return s && *s && (*s)->Equals(*editor); });
-            data->textOnHover = Some(holderTemplate->sceneObject().name());
-            data->hiddenForUser = true;
-            data->seen = SeenItemsStorageEntryNoOp::instance();
-            const RoomEditorItemUI::DragEvents events = buttonHandle->SetupWithDrag(
-                commonArgs(data, showing), dragArgs(EditorSpawn(editor, state), None, true));
-            wireDrag(*buttonHandle, events, showing,
-                     [list, editor] { list->selectedColorableThingRx.setValue(Some(SelectableItemDataPtr(editor))); });
-        }
-    });
+            SceneObject& copy = copyOf(*holderTemplate);
+            InteractableObjectHolder* holder = copy.component<InteractableObjectHolder>();
+            DisposableTracker painting;
+            if (holder && isCustom(*holder)) {
+                if (const Handle<PaintableUsingSpinePalette> paintable = paintableOf(*holder)) {
+                    paintable->SetStateAndApplyIfDifferent(state, true, painting);
+                }
+            } else {
+                // A spawnable entry names itself by its palette key, an editor entry by its address.
+                const auto spawnable = std::dynamic_pointer_cast<const SpawnableItemEntry>(entry);
+                Log::Error(format("Furniture `{0}` is not a `{1}`!",
+                                  spawnable ? spawnable->selectedPalettesKey().ToString() : address.addressStr(),
+                                  "CustomInteractable"));
+            }
+            Option<Bounds> bounds;
+            if (isSpawnable && holder && holder->hasInteractableObject()) {
+                VisitAndRestoreObjectToInitialStateWithoutInitialization(
+                    holder->interactableObject(), copy.transform(),
+                    InitialLookArgs{&_list.commonArgs(), bundleCache(), false, copy.transform(), true});
+                bounds = Some(holder->GetDefaultSortingData().ToRendererBounds(copy.transform()));
+            }
+            const auto shot = _maker->TakeScreenShotByTeleportingItem(copy, showing, false, bounds);
+            painting.Dispose();
+            if (isSpawnable) {
+                copy.transform().setPosition({1315, 1548, 2545});
+            }
+            kit::DestroySafe(Handle<SceneObject>(&copy));
+            if (const std::string* error = shot.ifLeft()) {
+                Log::Error("error making screenshot for `" + holderTemplate->sceneObject().name() +
+                           "` furniture: " + *error);
+                return;
+            }
+            if (!listedInAnyPack(address)) {
+                _seenItemsStorage->SetAsSeen(address.addressStr());
+            }
+            const Handle<Texture> texture(shot.ifRight()->renderTexture.get());
+            auto data = std::make_shared<RoomEditorItemUI::RegularItem>();
+            data->texture = texture;
+            data->data = entry;
+            RoomEditorItemsLayout* list = &_list;
+            if (const auto spawnable = std::dynamic_pointer_cast<const SpawnableItemEntry>(entry)) {
+                const auto target = spawnable->ToEntryWithNoSubCategory();
+                data->isSelectedRx = list->selectedColorableThingRx.Map(
+                    [target](const Option<SelectableItemDataPtr>& s) { return s && *s && (*s)->Equals(*target); });
+                data->hiddenForUser = spawnable->hiddenForUser;
+                data->colorableDataRx = indicator;
+                data->seen = std::make_shared<SeenItemsStorageEntry>(address.addressStr(), _seenItemsStorage);
+                const RoomEditorItemUI::DragEvents events = buttonHandle->SetupWithDrag(
+                    commonArgs(data, showing), dragArgs(ObjectSpawn(spawnable, state), None, true));
+                wireDrag(*buttonHandle, events, showing, [list, target] {
+                    list->selectedColorableThingRx.setValue(Some(SelectableItemDataPtr(target)));
+                });
+            } else if (const auto editor = std::dynamic_pointer_cast<const EditorAssetTemplateEntry>(entry)) {
+                data->isSelectedRx = list->selectedColorableThingRx.Map(
+                    [editor](const Option<SelectableItemDataPtr>& s) { return s && *s && (*s)->Equals(*editor); });
+                data->textOnHover = Some(holderTemplate->sceneObject().name());
+                data->hiddenForUser = true;
+                data->seen = SeenItemsStorageEntryNoOp::instance();
+                const RoomEditorItemUI::DragEvents events = buttonHandle->SetupWithDrag(
+                    commonArgs(data, showing), dragArgs(EditorSpawn(editor, state), None, true));
+                wireDrag(*buttonHandle, events, showing, [list, editor] {
+                    list->selectedColorableThingRx.setValue(Some(SelectableItemDataPtr(editor)));
+                });
+            }
+        },
+        address.addressStr());
 }
 
 namespace {

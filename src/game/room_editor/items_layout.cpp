@@ -57,9 +57,9 @@ Vector2 CatalogueEntrySize(const CatalogueEntrySizeInput& in) {
     return {w, h};
 }
 
-void CataloguePreviewQueue::Request(const ITracker& tracker, std::function<void()> render) {
+void CataloguePreviewQueue::Request(const ITracker& tracker, std::function<void()> render, std::string name) {
     const std::uint64_t key = _next++;
-    _waiting.set(key, std::move(render));
+    _waiting.set(key, std::make_pair(std::move(name), std::move(render)));
     tracker.Track([this, key] { _waiting.erase(key); });
 }
 
@@ -70,7 +70,7 @@ int CataloguePreviewQueue::RunFrame() {
     while (rendered < PER_FRAME && !_waiting.empty() &&
            (rendered == 0 || std::chrono::steady_clock::now() - start < budget)) {
         const std::uint64_t key = _waiting.begin()->first;
-        std::function<void()> render = std::move(_waiting.begin()->second);
+        auto [name, render] = std::move(_waiting.begin()->second);
         _waiting.erase(key);
         ++rendered;
         ++_rendered;
@@ -82,9 +82,21 @@ int CataloguePreviewQueue::RunFrame() {
         }
         const double took =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
-        _slowest = std::max(_slowest, took);
+        if (const double* known = _longest.find(name); !known || *known < took) {
+            _longest.set(name, took);
+        }
     }
     return rendered;
+}
+
+std::vector<std::pair<std::string, double>> CataloguePreviewQueue::slowerThan(double ms) const {
+    std::vector<std::pair<std::string, double>> slow;
+    for (const auto& [name, took] : _longest) {
+        if (took > ms) {
+            slow.emplace_back(name, took);
+        }
+    }
+    return slow;
 }
 
 namespace {

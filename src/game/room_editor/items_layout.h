@@ -47,21 +47,21 @@ public:
     static constexpr int PER_FRAME = 3;
     static constexpr double FRAME_BUDGET_MS = 4;
 
-    /// Renders once its turn comes, unless `tracker` ends first.
-    void Request(const ITracker& tracker, std::function<void()> render);
+    /// Renders once its turn comes, unless `tracker` ends first. `name` says whose picture it is.
+    void Request(const ITracker& tracker, std::function<void()> render, std::string name = {});
     /// Renders the oldest requests, at most `PER_FRAME`; gives how many.
     int RunFrame();
     std::size_t waiting() const { return _waiting.size(); }
     /// How many it has rendered so far.
     std::size_t rendered() const { return _rendered; }
-    /// The longest that one picture took, in milliseconds.
-    double slowest() const { return _slowest; }
+    /// The pictures that took longer than `ms` milliseconds, by name, with the longest time each took.
+    std::vector<std::pair<std::string, double>> slowerThan(double ms) const;
 
 private:
-    double _slowest = 0;
+    OrderedMap<std::string, double> _longest;
     std::uint64_t _next = 0;
     std::size_t _rendered = 0;
-    OrderedMap<std::uint64_t, std::function<void()>> _waiting;
+    OrderedMap<std::uint64_t, std::pair<std::string, std::function<void()>>> _waiting;
 };
 
 /// The scrolling list of the open editor's catalogue.

@@ -181,6 +181,7 @@ protected:
         addTemplate("editor/panel", R"({"extends": "test/toy", "InteractableObjectHolder": {"interactableObject":
             {"properties": {"PaintableUsingSpinePalette": {"entries": ["Face", "Trim"]}}}},
             "children": {
+                "Picture": {"SpriteRenderer": {"sprite": "/ui/badge"}},
                 "Face": {"PaintableUsingSpinePaletteEntry": {"assets": "paints/walls", "useType": "paints/wall"}},
                 "Trim": {"PaintableUsingSpinePaletteEntry": {"assets": "paints/walls", "useType": "paints/wall"}}}})");
         addFile("editor/catalogue.asset.json", R"({"RoomEditorAssets": {"categories": [
@@ -189,9 +190,13 @@ protected:
                     {"Spawnables": {"assets": ["sofa", "chair", "lamp"]}},
                     {"Doors": {"assets": ["door", "chair"]}}]},
                 {"analyticsName": "Zones", "showDatas": [{"AnalyticsZoneEditMode": {"assets": ["sofa", "gone"]}},
-                                                          "WallEditMode"]}]}]}})");
+                                                          "WallEditMode"]},
+                {"analyticsName": "Paints", "buttonLinkId": "paints", "showDatas": [{"ShowPaintsData": {
+                    "paints": "paints/walls", "previewTemplate": "panel", "draggedTemplate": "panel",
+                    "assetsV2": ["paints/blue", "paints/coralPaint", "paints/missing"]}}]}]}]}})");
         addFile("editor/packs.assets.json", R"({
-            "Red": {"RoomEditorPack": {"displayName": "Red things", "assets": ["lamp"]}},
+            "Red": {"RoomEditorPack": {"displayName": "Red things", "assets": ["lamp"],
+                                       "paintAssets": ["paints/coralPaint"]}},
             "Blue": {"RoomEditorPack": {"displayName": "Blue things", "assets": ["chair", "lamp"]}},
             "Empty": {"RoomEditorPack": {"assets": []}}})");
         addFile("editor/settings.asset.json", R"({"RoomEditorSettings": {"assets": "catalogue",
@@ -217,6 +222,9 @@ protected:
             return kit::IDynamicLayoutEntry::Ref(std::make_shared<NamedEntry>(
                 entry->templateAddress.addressStr().substr(7) + (entry->hiddenForUser ? "*" : "") +
                 (perRow == 2 ? "" : std::to_string(perRow))));
+        };
+        args.factories.paintToEntry = [](std::shared_ptr<const RoomEditorPaintAssetTemplateEntry> entry, int) {
+            return kit::IDynamicLayoutEntry::Ref(std::make_shared<NamedEntry>("paint " + entry->asset->name()));
         };
         args.bundleCache = Handle<IBundleCache>(&commonArgs().bundleCache());
         args.categoryData = Handle<RoomEditorCategoryData>(catalogue().categories()[0].get());
@@ -248,6 +256,16 @@ TEST_F(CatalogueTest, PagesListWhatNoPackHoldsFirstThenEachPackInTheSettingsOrde
     EXPECT_EQ(groupsOf(sub(1), None), "-: sofa*");
     EXPECT_TRUE(log.take("There is no template at this address."));
     EXPECT_TRUE(log.take("Failed to load item `gone`!"));
+}
+
+TEST_F(CatalogueTest, APaintsPageGroupsItsPaintsByPackAndLeavesOutOneThatDoesNotLoad) {
+    open();
+    EXPECT_EQ(groupsOf(sub(2), None), "-: paint blue | Red things: paint coralPaint");
+    EXPECT_GE(
+        log.take("Failed to load paint asset `paints/missing` for sub-category `paints` in category `Furniture`!"), 1);
+    log.takeErrors();
+    EXPECT_EQ(groupsOf(sub(2), Some(pack("Red"))), "Red things: paint coralPaint");
+    log.takeErrors();
 }
 
 TEST_F(CatalogueTest, TheShippedCataloguesOfferOnlyWhatCanBeSpawnedAndDraggedOnEveryKindOfPage) {
@@ -551,6 +569,48 @@ TEST_F(CatalogueListTest, AnotherColourForAShownEntryMakesANewPictureAndSpawnsIn
     for (const auto& surface : paintable.entries()) {
         ASSERT_TRUE(surface->applied());
         EXPECT_EQ(surface->applied()->index, Some(TovoAnimationColorsPaletteIndex(other)));
+    }
+}
+
+TEST_F(CatalogueListTest, APaintIsDraggedAsACopyOfItsButtonAndSpawnsInTheColourChosenAtThatMoment) {
+    Option<RoomEditorItemUI::DragArgs> wired;
+    RoomEditorItemUI::behaviours().wireDragging = [&](RoomEditorItemUI&, const RoomEditorItemUI::CommonArgs&,
+                                                      const RoomEditorItemUI::DragArgs& drag,
+                                                      const RoomEditorItemUI::DragSubjects&) { wired = drag; };
+    const auto walls = Handle(assets().load<PaintableUsingSpinePaletteAssets>("editor/paints/walls"));
+    const auto coral = Handle(assets().load<PaintableUsingSpinePaletteAsset>("editor/paints/coralPaint"));
+    const auto colours = Handle(assets().load<TovoAnimationColorsPalette>("editor/paints/colours"));
+    const auto entry = std::make_shared<const RoomEditorPaintAssetTemplateEntry>(
+        Handle(assets().load<InteractableObjectHolder>("editor/panel")),
+        BundleAssetRef<IDraggableForwarder>("editor/panel"),
+        BundleAssetRef<RoomEditorPaintTransmitterForwarder>("editor/panel"), coral, walls, 0,
+        Handle<RoomEditorSubCategoryData>(), false, nullptr);
+    _groups.setValue(listOf({std::make_shared<const SubCategoryEntriesGroupResolved>(
+        std::vector{_list->factories().paintToEntry(entry, 3)}, None)}));
+    select(0);
+    stepSeconds(1);
+    RoomEditorItemUI::behaviours().wireDragging = {};
+    ASSERT_TRUE(wired);
+    EXPECT_FALSE(wired->spawnOnClick);
+    EXPECT_TRUE(wired->showPreviewAsScreenshotOfButtonWhenDragged);
+
+    // The showing chose the paint's own default colour, under the paint's key.
+    const SelectedPalettesKey key = entry->selectedPalettesKey();
+    const Option<AssetPaintDataPtr> stored = _palettes.Get(key).value();
+    ASSERT_TRUE(stored && *stored);
+    EXPECT_EQ(*(*stored)->palettes.find(colours), TovoAnimationColorsPaletteIndex("coral"));
+
+    // A colour chosen since reaches the next paint item at once.
+    RoomEditorAssetPaintData::Palettes chosen;
+    chosen.set(colours, TovoAnimationColorsPaletteIndex("mint"));
+    _palettes.Set(key, std::make_shared<const RoomEditorAssetPaintData>(chosen, RoomEditorAssetPaintData::Assets()));
+    const auto spawned = wired->spawnInitFunc(Vector3(3, 0, 0), false);
+    ASSERT_TRUE(spawned.isRight()) << *spawned.ifLeft();
+    const auto& paintable = *(*spawned.ifRight())->GetInit().GetProperty<PaintableUsingSpinePalette>();
+    for (const auto& surface : paintable.entries()) {
+        ASSERT_TRUE(surface->applied());
+        EXPECT_EQ(surface->applied()->asset, coral);
+        EXPECT_EQ(surface->applied()->index, Some(TovoAnimationColorsPaletteIndex("mint")));
     }
 }
 

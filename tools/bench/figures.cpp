@@ -29,12 +29,19 @@ std::string quoted(const std::string& text) {
 } // namespace
 
 Figures::Figures() {
-    _figures = {{"frame_ms", 2},        {"frame_p99_ms", 8},
-                {"frame_growth", 4.5},  {"pickup_ms", 8},
-                {"pickup_growth", 4.5}, {"load_ms", 500},
-                {"save_stall_ms", 8},   {"first_frame_ms", 400},
-                {"draw_calls", 40},     {"render_over_bare_gl", 1.15},
-                {"peak_rss_mb", 350},   {"wall_rebuild_ms", 4}};
+    _figures = {{"frame_ms", 2},
+                {"frame_p99_ms", 8},
+                {"frame_growth", 4.5},
+                {"pickup_ms", 8},
+                {"pickup_growth", 4.5},
+                {"load_ms", 500},
+                {"save_stall_ms", 8},
+                {"first_frame_ms", 400},
+                {"draw_calls", 40},
+                {"render_over_bare_gl", 1.15},
+                {"peak_rss_mb", 350},
+                {"wall_rebuild_ms", 4},
+                {"catalogue_frame_p99_ms", 16}};
     for (Figure& figure : _figures) {
         figure.missingBecause = "not measured";
     }

@@ -5,6 +5,7 @@
 // Prints a table of key, figure and goal, and writes the figures to build/bench.json.
 
 #include "app/launch.h"
+#include "catalogue_bench.h"
 #include "core/text/strings.h"
 #include "crowded_house.h"
 #include "drive/temporary_folder.h"
@@ -237,6 +238,7 @@ int main(int argc, char** argv) {
     attempt(figures, {"peak_rss_mb"}, measurePeakMemory);
     attempt(figures, {"first_frame_ms"}, measureFirstFrame);
     attempt(figures, {"draw_calls"}, measureDrawCalls);
+    attempt(figures, {"catalogue_frame_p99_ms"}, measureCatalogueScrolling);
     attempt(figures,
             {"frame_ms", "frame_p99_ms", "pickup_ms", "save_stall_ms", "load_ms", "frame_growth", "pickup_growth"},
             measureCrowdedHouse);

@@ -93,6 +93,11 @@ public:
         bool showHiddenPalettes = false;
         RxVal<Option<Handle<RoomEditorPack>>> selectedPackRx;
         RxVal<std::vector<RoomEditorPackWithIndex>> allPacksStates;
+        /// The groups that a sub-category's pages make with this pack filter and these packs; the catalogue list
+        /// gives it. Without one, no sub-category has groups.
+        std::function<RxVal<EntriesGroups>(const RoomEditorSubCategoryData&, const Option<Handle<RoomEditorPack>>&,
+                                           const std::vector<RoomEditorPackWithIndex>&, const RoomEditorCategoryData&)>
+            getLayoutItemsList;
     };
 
     explicit RoomEditorCategoryUIInit(Args args);

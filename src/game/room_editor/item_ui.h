@@ -29,6 +29,7 @@ namespace dv::game {
 class ColorButton;
 class ColorButtonData;
 class IDraggable;
+class RoomEditorSettingsInit;
 
 /// A catalogue button with its look, its new dot and its appearing, shared with the list's group headers.
 class RoomEditorItemUI : public Component {
@@ -63,11 +64,82 @@ public:
     class Paint;
     class Text;
 
+    /// What the button shows and where its clicks go, for every kind of set-up.
+    struct CommonArgs {
+        std::shared_ptr<const IData> icon;
+        ITracker mainTracker;
+        Handle<RoomEditorSettingsInit> roomEditorSettings;
+        Handle<RoomEditorSceneData> roomEditorData;
+    };
+
+    /// Everything that clicking and dragging a button out of the list needs.
+    struct DragArgs {
+        std::shared_ptr<services::ScreenshotMakerWithPooledRenderTextures> screenshotMakerInit;
+        Handle<PostLoadInitCommonArgs> commonArgs;
+        SpawnInitFunc spawnInitFunc;
+        /// When set, a copy of the button follows the finger, and this runs as it starts.
+        Option<std::function<void()>> showPreviewAsScreenshotOfButtonWhenDragged;
+        bool spawnOnClick = false;
+        RxVal<Option<SelectedCategory>> category;
+        /// True while nothing is being dragged out of the list; shared by all its buttons.
+        std::shared_ptr<bool> allowDraggingRef;
+    };
+
+    /// What a button set up for dragging tells its list.
+    struct DragEvents {
+        Observable<Unit> onClick;
+        Observable<Unit> onMovedOutsideOfViewport;
+        /// Each object that the button left in the room, which the editor then treats as clicked.
+        Observable<Handle<InteractableObjectBaseInit>> onSpawned;
+    };
+
+    /// The raisers behind `DragEvents`, for the clicking and dragging behaviour.
+    struct DragSubjects {
+        Subject2<Unit> onMovedOutsideOfViewport;
+        Subject2<Handle<InteractableObjectBaseInit>> onSpawned;
+    };
+
+    /// Clicking and dragging out of the list is wired by the editor's spawning part, and outlining a selected picture
+    /// by its outlines, which register them here.
+    struct Behaviours {
+        std::function<void(RoomEditorItemUI&, const CommonArgs&, const DragArgs&, const DragSubjects&)> wireDragging;
+        /// Outlines a selected entry's picture until the tracker ends.
+        std::function<void(RawImage&, const ITracker&, RoomEditorSceneData&)> outlineRawImage;
+    };
+    static Behaviours& behaviours();
+
     static void describe(TypeBuilder<RoomEditorItemUI>& type);
+
+    /// Fills the button and wires what every kind shares.
+    void CommonSetup(const CommonArgs& args);
+    void SetupWithClick(const CommonArgs& args, std::function<void()> onClick);
+    DragEvents SetupWithDrag(const CommonArgs& args, const DragArgs& drag);
+
+    /// The length of the appear animation.
+    float visibilityChangeDuration() const;
+    void SetVisibilityInstant(bool visible);
+    void StartVisibility(bool visible);
+    /// Acts on the shared appear state once this button's own time has come.
+    void AppearStep();
+
+    kit::UIButton& button() const { return *_button; }
+    const Handle<SceneObject>& imageTemplate() const { return _imageTemplate; }
+    const Handle<SceneObject>& hideInProductionGo() const { return _hideInProductionGo; }
+    const Handle<SceneObject>& paintableIconGo() const { return _paintableIconGo; }
+    std::span<const Handle<RawImage>> rawImages() const { return _rawImages; }
+    const Handle<kit::StateToggleBool>& notSeenNotification() const { return _notSeenNotification; }
+    const Handle<Label>& text() const { return _text; }
+    const Handle<Label>& hoverText() const { return _hoverText; }
+    const Handle<ColorButton>& colorButton() const { return _colorButton; }
 
     /// Game time at which the shared appear state takes effect for this button.
     float stateChangeTime = 0;
     AppearStateRef appearStateRef;
+
+protected:
+    void onEnable() override;
+    void onStart() override { AppearStep(); }
+    void onUpdate() override { AppearStep(); }
 
 private:
     std::vector<Handle<RawImage>> _rawImages;
@@ -162,5 +234,12 @@ public:
     RxVal<Style> styleRx() const override { return RxValStatic(Style::Text); }
     SeenItemsStorageEntryPtr notificationWasSeen() const override { return SeenItemsStorageEntryNoOp::instance(); }
 };
+
+/// One appear step of a list member, shared by item buttons and group headers. Gives the member a private cell holding
+/// (Visible, -2) when it has none. A new shared value takes effect once `now` reaches the member's own time; until
+/// then the member shows the opposite end of its animation.
+void StepAppearState(RoomEditorItemUI::AppearStateRef& cell, RoomEditorItemUI::AppearStatePair& previous,
+                     float stateChangeTime, float now, const std::function<void(bool)>& jumpTo,
+                     const std::function<void(bool)>& playTowards);
 
 } // namespace dv::game

@@ -1,4 +1,6 @@
 #include "core/types/type_registry.h"
+#include "game/room_editor/color_button_data.h"
+#include "game/room_editor/group_header.h"
 #include "game/room_editor/item_ui.h"
 #include "game/room_editor/records.h"
 #include "game/room_editor/room_editor_ui.h"
@@ -16,6 +18,7 @@ void registerRoomEditorTypes(TypeRegistry& types) {
     types.add<OutlineMonoHelper>("OutlineMonoHelper");
     types.add<RoomEditorBaseboard>("RoomEditorBaseboard");
     types.add<RoomEditorWallCanvas>("RoomEditorWallCanvas");
+    types.add<ColorButton>("ColorButton");
 
     using Tag = SerializedPropertyType;
     using SerializedInteractableConverter::add;

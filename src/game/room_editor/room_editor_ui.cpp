@@ -9,6 +9,8 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_image.h"
 #include "game/audio/audio_container.h"
+#include "game/room_editor/color_button_data.h"
+#include "game/room_editor/group_header.h"
 #include "game/room_editor/item_ui.h"
 #include "kit/actions/ui_actions.h"
 #include "kit/buttons/button_with_text.h"
@@ -85,6 +87,7 @@ void OutlineMonoHelper::describe(TypeBuilder<OutlineMonoHelper>& type) {
 void RoomEditorItemUI::describe(TypeBuilder<RoomEditorItemUI>& type) {
     type.field("_rawImages", &RoomEditorItemUI::_rawImages);
     type.field("_images", &RoomEditorItemUI::_images);
+    type.field("_colorButton", &RoomEditorItemUI::_colorButton);
     type.field("_text", &RoomEditorItemUI::_text);
     type.field("_hoverText", &RoomEditorItemUI::_hoverText);
     type.field("_button", &RoomEditorItemUI::_button).notNull();

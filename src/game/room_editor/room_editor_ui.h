@@ -136,9 +136,6 @@ private:
     SerializableDictionary<std::string, Handle<kit::UIButton>> _subCategoryButtons;
 };
 
-/// The header above one pack's items in the catalogue.
-class RoomEditorLayoutGroupUI : public Component {};
-
 /// The buttons beside the selected placed object: delete, flip and colours.
 class RoomEditorSelectedItemButtons : public Component {};
 

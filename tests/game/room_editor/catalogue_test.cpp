@@ -1,0 +1,618 @@
+#include "engine/assets/asset_catalogue.h"
+#include "engine/loop/clocks.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/house/room_editor_assets.h"
+#include "game/house/room_editor_settings.h"
+#include "game/objects/init_parameters.h"
+#include "game/room_editor/category_ui_init.h"
+#include "game/room_editor/entry_setups.h"
+#include "game/room_editor/group_header.h"
+#include "game/room_editor/items_layout.h"
+#include "game/room_editor/page_entries.h"
+#include "game/room_editor/paint_assets.h"
+#include "game/room_editor/scene_data.h"
+#include "kit/lists/dynamic_layout.h"
+#include "services/bundles/bundle_cache.h"
+#include "services/screenshots/screenshot_maker.h"
+#include "support/engine/inline_content.h"
+#include "support/game/location_test.h"
+
+namespace dv::game {
+namespace {
+
+using namespace dv::test;
+using AppearState = RoomEditorItemUI::AppearState;
+
+TEST(CatalogueEntrySize, SquaresProportionsAndLimits) {
+    // A list 400 wide inside its paddings, two a row with 20 between: cells of 189.9.
+    const CatalogueEntrySizeInput base{.itemsPerRow = 2, .maxX = 2, .availableWidth = 400, .spacingX = 20};
+    struct Case {
+        std::string what;
+        CatalogueEntrySizeInput input;
+        Vector2 size;
+    };
+    const auto with = [&base](auto change) {
+        CatalogueEntrySizeInput input = base;
+        change(input);
+        return input;
+    };
+    const std::vector<Case> cases = {
+        {"a square of one cell, scaled", with([](auto& in) { in.scale = 0.5f; }), {94.95f, 94.95f}},
+        {"half the widest item, twice as high", with([](auto& in) { in.itemY = 2; }), {94.95f, 189.9f}},
+        {"as wide as the widest",
+         with([](auto& in) {
+             in.itemX = 2;
+             in.itemY = 1;
+         }),
+         {189.9f, 94.95f}},
+        {"never wider than the list",
+         with([](auto& in) {
+             in.itemX = 20;
+             in.itemY = 1;
+         }),
+         {400, 20}},
+        {"no narrower than the minimum",
+         with([](auto& in) {
+             in.itemX = 0.1f;
+             in.itemY = 0.1f;
+             in.minSize = {30, 10};
+         }),
+         {30, 30}},
+        {"the minimum height widens it again",
+         with([](auto& in) {
+             in.itemX = 2;
+             in.itemY = 0.2f;
+             in.minSize = {0, 40};
+         }),
+         {400, 40}},
+        {"a width of 0 gives a square of the larger minimum",
+         with([](auto& in) {
+             in.itemX = 0;
+             in.itemY = 3;
+             in.minSize = {12, 25};
+         }),
+         {25, 25}},
+    };
+    for (const Case& each : cases) {
+        const Vector2 size = CatalogueEntrySize(each.input);
+        EXPECT_NEAR(size.x, each.size.x, 0.01f) << each.what;
+        EXPECT_NEAR(size.y, each.size.y, 0.01f) << each.what;
+    }
+}
+
+TEST(CatalogueAppear, EachMemberActsOnANewValueOnceItsOwnTimeHasCome) {
+    std::vector<std::string> looks;
+    const auto jump = [&](bool shown) { looks.push_back(shown ? "shown" : "hidden"); };
+    const auto play = [&](bool shown) { looks.push_back(shown ? "play in" : "play out"); };
+    RoomEditorItemUI::AppearStatePair previous{AppearState::Visible, -1};
+
+    // Without a shared cell a member makes its own, which shows it at once.
+    RoomEditorItemUI::AppearStateRef own;
+    StepAppearState(own, previous, 0, 5, jump, play);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(*own, RoomEditorItemUI::AppearStatePair(AppearState::Visible, -2));
+
+    auto cell = std::make_shared<RoomEditorItemUI::AppearStatePair>(AppearState::Appearing, 7);
+    looks.clear();
+    StepAppearState(cell, previous, 7, 5, jump, play);
+    StepAppearState(cell, previous, 7, 6.9f, jump, play);
+    StepAppearState(cell, previous, 7, 7, jump, play);
+    StepAppearState(cell, previous, 7, 8, jump, play);
+    *cell = {AppearState::Appearing, 8};
+    StepAppearState(cell, previous, 7, 9, jump, play);
+    *cell = {AppearState::Disappearing, 9};
+    StepAppearState(cell, previous, 10, 9, jump, play);
+    StepAppearState(cell, previous, 10, 10, jump, play);
+    *cell = {AppearState::Hidden, 10};
+    StepAppearState(cell, previous, 0, 11, jump, play);
+    EXPECT_EQ(looks,
+              (std::vector<std::string>{"hidden", "hidden", "play in", "play in", "shown", "play out", "hidden"}));
+}
+
+TEST(CatalogueHeader, CoversTheUnionOfItsEntriesAndStartsFromTheFirstWithAWidth) {
+    const auto record = [](Rect rect) {
+        auto made = std::make_shared<kit::DynamicLayoutEntry>();
+        made->rect = rect;
+        return std::shared_ptr<const kit::DynamicLayoutEntry>(made);
+    };
+    EXPECT_EQ(RoomEditorLayoutGroupUI::UnionOf({}).size(), Vector2(0, 0));
+    const std::vector entries = {record({5, 5, 0, 3}), record({10, 20, 40, 30}), record({60, 10, 20, 20})};
+    const Rect covered = RoomEditorLayoutGroupUI::UnionOf(entries);
+    EXPECT_EQ(covered.x, 10);
+    EXPECT_EQ(covered.y, 10);
+    EXPECT_EQ(covered.width, 70);
+    EXPECT_EQ(covered.height, 40);
+}
+
+TEST(CataloguePreviews, AFewRenderEachFrameAndThoseNoLongerShownAreDropped) {
+    CataloguePreviewQueue queue;
+    std::vector<int> rendered;
+    DisposableTracker scrolledAway;
+    DisposableTracker shown;
+    for (int i = 0; i < 5; ++i) {
+        queue.Request(i == 1 ? ITracker(scrolledAway) : ITracker(shown), [&rendered, i] { rendered.push_back(i); });
+    }
+    scrolledAway.Dispose();
+    EXPECT_EQ(queue.RunFrame(), CataloguePreviewQueue::PER_FRAME);
+    EXPECT_EQ(rendered, (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(queue.RunFrame(), 1);
+    EXPECT_EQ(queue.RunFrame(), 0);
+    shown.Dispose();
+}
+
+/// An entry that only names what it shows.
+class NamedEntry final : public kit::IDynamicLayoutEntry {
+public:
+    explicit NamedEntry(std::string name) : _name(std::move(name)) {}
+    Handle<UiRect> InstantiateVisual(UiRect&, const ITracker&) const override { return {}; }
+    Anchors anchors() const override { return {}; }
+    Vector2 rectSize() const override { return {10, 10}; }
+    const std::any& valueUntyped() const override { return _name; }
+    bool equals(const IDynamicLayoutEntry& other) const override { return this == &other; }
+    std::size_t hash() const override { return std::hash<const void*>()(this); }
+
+private:
+    std::any _name;
+};
+
+constexpr auto PAINTS = R"({
+    "wall": "PaintableUsingSpinePaletteUseTypeAsset",
+    "colours": {"TovoAnimationColorsPalette": {"purpose": "Clothing", "colors": {
+        "sky": ["#8ecbea"], "coral": ["#f47c6a"], "mint": ["#9be0c0"]}}},
+    "other": {"TovoAnimationColorsPalette": {"purpose": "Clothing", "colors": {"ink": ["#203040"]}}},
+    "walls": {"PaintableUsingSpinePaletteAssets": {"defaultAsset": "blue"}},
+    "blue": {"PaintableUsingSpinePaletteAsset": {"belongsToGroups": ["walls"], "palette": "colours"}},
+    "coralPaint": {"PaintableUsingSpinePaletteAsset": {"belongsToGroups": ["walls"], "palette": "colours",
+        "maybeRoomEditorDefaultPaletteIndex": ["colours", "coral"]}},
+    "wrongDefault": {"PaintableUsingSpinePaletteAsset": {"belongsToGroups": ["walls"], "palette": "colours",
+        "maybeRoomEditorDefaultPaletteIndex": ["other", "ink"]}}
+})";
+
+class CatalogueTest : public LocationTest {
+protected:
+    void SetUp() override {
+        LocationTest::SetUp();
+        for (const char* name : {"sofa", "chair", "lamp", "stool", "door"}) {
+            addTemplate(std::string("editor/") + name, objectWith("test/toy", ""));
+        }
+        addFile("editor/paints.assets.json", PAINTS);
+        addTemplate("editor/panel", R"({"extends": "test/toy", "InteractableObjectHolder": {"interactableObject":
+            {"properties": {"PaintableUsingSpinePalette": {"entries": ["Face", "Trim"]}}}},
+            "children": {
+                "Picture": {"SpriteRenderer": {"sprite": "/ui/badge"}},
+                "Face": {"PaintableUsingSpinePaletteEntry": {"assets": "paints/walls", "useType": "paints/wall"}},
+                "Trim": {"PaintableUsingSpinePaletteEntry": {"assets": "paints/walls", "useType": "paints/wall"}}}})");
+        addFile("editor/catalogue.asset.json", R"({"RoomEditorAssets": {"categories": [
+            {"analyticsName": "Furniture", "subCategories": [
+                {"analyticsName": "Living", "buttonLinkId": "living", "showDatas": [
+                    {"Spawnables": {"assets": ["sofa", "chair", "lamp"]}},
+                    {"Doors": {"assets": ["door", "chair"]}}]},
+                {"analyticsName": "Zones", "showDatas": [{"AnalyticsZoneEditMode": {"assets": ["sofa", "gone"]}},
+                                                          "WallEditMode"]},
+                {"analyticsName": "Paints", "buttonLinkId": "paints", "showDatas": [{"ShowPaintsData": {
+                    "paints": "paints/walls", "previewTemplate": "panel", "draggedTemplate": "panel",
+                    "assetsV2": ["paints/blue", "paints/coralPaint", "paints/missing"]}}]}]}]}})");
+        addFile("editor/packs.assets.json", R"({
+            "Red": {"RoomEditorPack": {"displayName": "Red things", "assets": ["lamp"],
+                                       "paintAssets": ["paints/coralPaint"]}},
+            "Blue": {"RoomEditorPack": {"displayName": "Blue things", "assets": ["chair", "lamp"]}},
+            "Empty": {"RoomEditorPack": {"assets": []}}})");
+        addFile("editor/settings.asset.json", R"({"RoomEditorSettings": {"assets": "catalogue",
+            "assetsDemo": "catalogue", "packs": ["packs/Blue", "packs/Empty", "packs/Red"]}})");
+    }
+
+    Handle<RoomEditorPack> pack(const std::string& name) const {
+        return Handle(assets().load<RoomEditorPack>("editor/packs/" + name));
+    }
+    const RoomEditorAssets& catalogue() const { return *assets().load<RoomEditorAssets>("editor/catalogue"); }
+    const RoomEditorSubCategoryData& sub(int index) const {
+        return *catalogue().categories()[0]->subCategories()[index];
+    }
+    std::vector<RoomEditorPackWithIndex> packs() const {
+        return {{pack("Blue"), 0}, {pack("Empty"), 1}, {pack("Red"), 2}};
+    }
+
+    /// Groups as "pack: entries", with "-" for what no pack holds.
+    std::string groupsOf(const RoomEditorSubCategoryData& subCategory, Option<Handle<RoomEditorPack>> filter) {
+        RoomEditorCategoryUIInit::Args args;
+        args.allSpawnableItemsMemo = CreteAssetLoadingMemo(commonArgs().bundleCache());
+        args.factories.furnitureToEntry = [](std::shared_ptr<const SpawnableItemEntry> entry, int perRow) {
+            return kit::IDynamicLayoutEntry::Ref(std::make_shared<NamedEntry>(
+                entry->templateAddress.addressStr().substr(7) + (entry->hiddenForUser ? "*" : "") +
+                (perRow == 2 ? "" : std::to_string(perRow))));
+        };
+        args.factories.paintToEntry = [](std::shared_ptr<const RoomEditorPaintAssetTemplateEntry> entry, int) {
+            return kit::IDynamicLayoutEntry::Ref(std::make_shared<NamedEntry>("paint " + entry->asset->name()));
+        };
+        args.bundleCache = Handle<IBundleCache>(&commonArgs().bundleCache());
+        args.categoryData = Handle<RoomEditorCategoryData>(catalogue().categories()[0].get());
+        const RxVal<EntriesGroups> groups = GetLayoutItemsList(args, subCategory, filter, packs());
+        std::string text;
+        for (const SubCategoryEntriesGroup& group : *groups.value()) {
+            text += (text.empty() ? "" : " | ") +
+                    (group.maybePackData ? (*group.maybePackData)->displayName().GetOrElse(std::string())
+                                         : std::string("-")) +
+                    ":";
+            const auto resolved = group.Resolve();
+            for (const auto& entry : resolved->entries) {
+                text += " " + *entry->valueAs<std::string>();
+            }
+        }
+        return text;
+    }
+};
+
+TEST_F(CatalogueTest, PagesListWhatNoPackHoldsFirstThenEachPackInTheSettingsOrder) {
+    open();
+    EXPECT_EQ(groupsOf(sub(0), None),
+              "-: sofa | Blue things: chair lamp | Red things: lamp | -: door | Blue things: chair");
+    // A chosen pack filters the items but not the doors; the pack without items makes no group.
+    EXPECT_EQ(groupsOf(sub(0), Some(pack("Red"))),
+              "Blue things: lamp | Red things: lamp | -: door | Blue things: chair");
+    EXPECT_EQ(groupsOf(sub(0), Some(pack("Empty"))), "-: door | Blue things: chair");
+    // The zones page is one group, two a row and hidden from players, whatever the memo cannot load.
+    EXPECT_EQ(groupsOf(sub(1), None), "-: sofa*");
+    EXPECT_TRUE(log.take("There is no template at this address."));
+    EXPECT_TRUE(log.take("Failed to load item `gone`!"));
+}
+
+TEST_F(CatalogueTest, APaintsPageGroupsItsPaintsByPackAndLeavesOutOneThatDoesNotLoad) {
+    open();
+    EXPECT_EQ(groupsOf(sub(2), None), "-: paint blue | Red things: paint coralPaint");
+    EXPECT_GE(
+        log.take("Failed to load paint asset `paints/missing` for sub-category `paints` in category `Furniture`!"), 1);
+    log.takeErrors();
+    EXPECT_EQ(groupsOf(sub(2), Some(pack("Red"))), "Red things: paint coralPaint");
+    log.takeErrors();
+}
+
+TEST_F(CatalogueTest, TheShippedCataloguesOfferOnlyWhatCanBeSpawnedAndDraggedOnEveryKindOfPage) {
+    open();
+    const auto memo = CreteAssetLoadingMemo(commonArgs().bundleCache());
+    std::set<std::string> kinds;
+    std::size_t offered = 0;
+    for (const char* address : {"room_editor/catalogue", "room_editor/catalogue_demo"}) {
+        const auto catalogue = assets().load<RoomEditorAssets>(address);
+        ASSERT_TRUE(catalogue) << address;
+        for (const InteractableObjectHolderBundleAssetRef& item : catalogue->allAssets()) {
+            EXPECT_TRUE((*memo)[item]) << item.addressStr();
+            ++offered;
+        }
+        for (const auto& category : catalogue->categories()) {
+            for (const auto& subCategory : category->subCategories()) {
+                EXPECT_FALSE(subCategory->buttonLinkId().empty()) << subCategory->analyticsName();
+                for (const auto& page : subCategory->showDatasNonEmpty()) {
+                    const IRoomEditorShowData& kind = *page;
+                    kinds.insert(shortTypeName(typeid(kind)));
+                }
+            }
+        }
+    }
+    EXPECT_GT(offered, 80u);
+    EXPECT_EQ(kinds.size(), 13u);
+    for (const char* name : {"cosy", "garden"}) {
+        const auto shipped = assets().load<RoomEditorPack>(std::string("room_editor/packs/") + name);
+        ASSERT_TRUE(shipped) << name;
+        EXPECT_TRUE(shipped->displayName()) << name;
+        EXPECT_NE(shipped->assets().begin(), shipped->assets().end()) << name;
+    }
+}
+
+TEST_F(CatalogueTest, AMultiPaintPageOffersThePaletteColoursWithoutThoseHiddenFromPlayers) {
+    open();
+    const auto& palette = *assets().load<TovoAnimationColorsPalette>("editor/paints/colours");
+    std::vector<std::string> ids;
+    for (const auto& [index, colors] : MultiPaintPaletteEntries(palette, false)) {
+        ids.push_back(index.paletteId());
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"sky", "coral", "mint"}));
+}
+
+TEST_F(CatalogueTest, AnObjectsSurfacesShareAPalettesColourAndKeepTheOneStoredBefore) {
+    open();
+    const auto& holder = *assets().load<InteractableObjectHolder>("editor/panel");
+    const auto item =
+        (*CreteAssetLoadingMemo(commonArgs().bundleCache()))[InteractableObjectHolderBundleAssetRef("editor/panel")];
+    ASSERT_TRUE(item && (*item)->templatePaintableUsingSpinePaletteOpt);
+    const PaintableUsingSpinePalette& paintable = **(*item)->templatePaintableUsingSpinePaletteOpt;
+    (void)holder;
+    const auto walls = Handle(assets().load<PaintableUsingSpinePaletteAssets>("editor/paints/walls"));
+    const auto colours = Handle(assets().load<TovoAnimationColorsPalette>("editor/paints/colours"));
+    const auto loadDefault = [this](const PaintableUsingSpinePaletteAssets& set) {
+        return commonArgs().bundleCache().Load(set.defaultAsset());
+    };
+
+    RoomEditorAssetPaintData::Assets chosen;
+    const RoomEditorAssetPaintData::Palettes palettes = CompleteObjectChoices(paintable, {}, chosen, loadDefault);
+    ASSERT_EQ(palettes.size(), 1u);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ((*chosen.find(walls))->name(), "blue");
+    const TovoAnimationColorsPaletteIndex first = *palettes.find(colours);
+
+    // A second showing finds the stored colour and chooses nothing new.
+    RoomEditorAssetPaintData::Assets again = chosen;
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(*CompleteObjectChoices(paintable, palettes, again, loadDefault).find(colours), first);
+    }
+    const auto state = ObjectStateFor(paintable, chosen,
+                                      std::make_shared<const RoomEditorAssetPaintData>(palettes, chosen), loadDefault);
+    ASSERT_EQ(state->states.size(), 1u);
+    EXPECT_EQ(state->states.find(walls)->index, Some(first));
+
+    // A paint's own default colour is used for its palette; one naming another palette is refused with a word.
+    const auto& coral = *assets().load<PaintableUsingSpinePaletteAsset>("editor/paints/coralPaint");
+    EXPECT_EQ(DefaultPaletteIndexFor(*colours, coral).paletteId(), "coral");
+    const auto& wrong = *assets().load<PaintableUsingSpinePaletteAsset>("editor/paints/wrongDefault");
+    const std::string picked = DefaultPaletteIndexFor(*colours, wrong).paletteId();
+    EXPECT_TRUE(log.take("Default palette index `ink` for `colours` on asset `wrongDefault` is invalid!"));
+    EXPECT_TRUE(picked == "sky" || picked == "coral" || picked == "mint") << picked;
+}
+
+/// The catalogue list on a screen of its own, 480 wide, with labels for entries so that no picture is waited for.
+class CatalogueListTest : public CatalogueTest {
+protected:
+    void SetUp() override {
+        CatalogueTest::SetUp();
+        open();
+        auto& settings = *assets().load<RoomEditorSettings>("editor/settings");
+        _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
+        _data = makeOwned<RoomEditorSceneData>(
+            Future<Handle<PostLoadInitCommonArgs>>(Handle(const_cast<PostLoadInitCommonArgs*>(&commonArgs()))),
+            engine::SceneObject::create("Camera").transform(), *_settings, commonArgs().bundleCache(), Handle<Camera>(),
+            Handle<Sprite>());
+        SceneObject& screen = makeObject(R"({"UiRect": {"size": [480, 400]},
+            "RoomEditorUI": {"_itemsLayout": "List", "_itemsScrollRect": "List", "_itemTemplate": "List/Content/Item",
+                             "_groupUiTemplate": "List/Content/Header", "_appearAnimDuration": 0.3},
+            "children": {"List": {"UiRect": {"size": [480, 400]}, "TouchArea": {},
+                "ScrollView": {"content": "Content", "horizontal": false, "movement": "Clamped", "inertia": false},
+                "DynamicLayout": {"scrollView": ".", "spacingX": 10, "spacingY": 10, "placementLogic": "Simple"},
+                "children": {"Content": {"UiRect": {"anchor": "TopLeft", "size": [480, 400]}, "children": {
+                    "Item": {"UiRect": {"size": [100, 100]}, "UIButton": {}, "RoomEditorItemUI": {"_button": "."}},
+                    "Header": {"UiRect": {"size": [460, 10]},
+                               "RoomEditorLayoutGroupUI": {"_rt": ".", "_spaceBefore": 12, "_spaceAfter": 8}}}}}}}})");
+        _content = Handle(screen.find("List/Content"));
+        _maker = std::make_shared<services::ScreenshotMakerWithPooledRenderTextures>(Vector2Int(64, 64), _tracker);
+        _list = makeOwned<RoomEditorItemsLayout>(screen.requireComponent<RoomEditorUI>(), _tracker, commonArgs(),
+                                                 *_data, CreteAssetLoadingMemo(commonArgs().bundleCache()), _maker,
+                                                 RxValStatic(Option<Handle<RoomEditorPack>>()), _palettes,
+                                                 std::make_shared<const SeenItemsStorage>());
+        _list->categories[0]->entriesRx = _groups;
+    }
+
+    void TearDown() override {
+        _tracker.Dispose();
+        _list = {};
+        LocationTest::TearDown();
+    }
+
+    /// A group of labels, of a pack or of none.
+    std::shared_ptr<const SubCategoryEntriesGroupResolved> group(int labels, Option<std::string> packName) {
+        std::vector<kit::IDynamicLayoutEntry::Ref> entries;
+        for (int i = 0; i < labels; ++i) {
+            entries.push_back(
+                _list->factories().setupClickableEntry(std::make_shared<const ClickableTemplateEntry>(
+                                                           TemplateOrLabel::Right("label " + std::to_string(i)), [] {},
+                                                           RxValStatic(false), Handle<RoomEditorSubCategoryData>()),
+                                                       4));
+        }
+        return std::make_shared<const SubCategoryEntriesGroupResolved>(
+            std::move(entries), packName ? Some(pack(*packName)) : Option<Handle<RoomEditorPack>>());
+    }
+    static ResolvedEntriesGroups listOf(std::vector<std::shared_ptr<const SubCategoryEntriesGroupResolved>> groups) {
+        return std::make_shared<const std::vector<std::shared_ptr<const SubCategoryEntriesGroupResolved>>>(
+            std::move(groups));
+    }
+    void select(int subCategory) {
+        _list->selectedCategoryRx.setValue(Some(SelectedCategory(
+            _list->categories[0],
+            Handle<RoomEditorSubCategoryData>(catalogue().categories()[0]->subCategories()[subCategory].get()))));
+    }
+    template <class C>
+    std::vector<Handle<C>> shown() const {
+        std::vector<Handle<C>> found;
+        for (int i = 0; i < _content->childCount(); ++i) {
+            const SceneObject& child = _content->child(i);
+            if (child.isActiveSelf()) {
+                if (C* component = child.component<C>()) {
+                    found.push_back(Handle(component));
+                }
+            }
+        }
+        return found;
+    }
+    AppearState state() const { return _list->appearState().first; }
+
+    Owned<RoomEditorSettingsInit> _settings;
+    Owned<RoomEditorSceneData> _data;
+    DisposableTracker _tracker;
+    SelectedPalettesDict _palettes;
+    std::shared_ptr<services::ScreenshotMakerWithPooledRenderTextures> _maker;
+    Owned<RoomEditorItemsLayout> _list;
+    Handle<SceneObject> _content;
+    RxRef<ResolvedEntriesGroups> _groups{listOf({})};
+};
+
+TEST_F(CatalogueListTest, ButtonsAndHeadersAppearOneAfterAnotherWithTheCountRunningOverAllGroups) {
+    _groups.setValue(listOf({group(4, None), group(2, Some("Blue"))}));
+    EXPECT_EQ(state(), AppearState::Hidden);
+    select(0);
+    step(1);
+    EXPECT_EQ(state(), AppearState::Hidden);
+    EXPECT_EQ(shown<RoomEditorItemUI>().size(), 6u);
+    step(3);
+    ASSERT_EQ(state(), AppearState::Appearing);
+    std::vector<float> times;
+    for (const Handle<RoomEditorItemUI>& button : shown<RoomEditorItemUI>()) {
+        times.push_back(button->stateChangeTime);
+    }
+    std::ranges::sort(times);
+    const std::vector<Handle<RoomEditorLayoutGroupUI>> headers = shown<RoomEditorLayoutGroupUI>();
+    ASSERT_EQ(headers.size(), 1u);
+    const float t0 = times.front();
+    const std::vector<float> expected = {0, 0.075f, 0.15f, 0.225f, 0.3f + 0.3f / 7, 0.3f + 2 * 0.3f / 7};
+    ASSERT_EQ(times.size(), expected.size());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        EXPECT_NEAR(times[i] - t0, expected[i], 1e-4f) << i;
+    }
+    EXPECT_NEAR(headers[0]->stateChangeTime - t0, 0.3f, 1e-4f);
+    stepSeconds(1);
+    EXPECT_EQ(state(), AppearState::Visible);
+}
+
+TEST_F(CatalogueListTest, ANewGroupListForTheShownSubCategoryRebuildsAtOnceShownAndWithOnlyItsOwnHeaders) {
+    // Two groups of one pack, as a sub-category with two pages of that pack's items gives.
+    _groups.setValue(listOf({group(1, Some("Blue")), group(2, Some("Blue"))}));
+    select(0);
+    stepSeconds(2);
+    ASSERT_EQ(state(), AppearState::Visible);
+    EXPECT_EQ(shown<RoomEditorLayoutGroupUI>().size(), 2u);
+
+    // Another sub-category starts to fade the list out, and a pack chosen meanwhile gives it new groups.
+    select(1);
+    step(1);
+    ASSERT_EQ(state(), AppearState::Disappearing);
+    _groups.setValue(listOf({group(1, Some("Blue")), group(1, Some("Blue")), group(1, Some("Red"))}));
+    step(1);
+    EXPECT_EQ(state(), AppearState::Visible);
+    step(1);
+    EXPECT_EQ(shown<RoomEditorLayoutGroupUI>().size(), 3u);
+    EXPECT_EQ(_list->headersAlive(), 3u);
+    EXPECT_EQ(_list->visibleGroupUIs().size(), 2u);
+
+    _groups.setValue(listOf({group(2, None)}));
+    step(2);
+    EXPECT_EQ(state(), AppearState::Visible);
+    EXPECT_TRUE(shown<RoomEditorLayoutGroupUI>().empty());
+    EXPECT_EQ(shown<RoomEditorItemUI>().size(), 2u);
+}
+
+TEST_F(CatalogueListTest, AnItemIsPicturedThenSpawnsAndWhatItsButtonLeavesInTheRoomCountsAsClicked) {
+    Option<RoomEditorItemUI::DragSubjects> subjects;
+    std::vector<RoomEditorItemUI::SpawnInitFunc> spawns;
+    RoomEditorItemUI::behaviours().wireDragging = [&](RoomEditorItemUI&, const RoomEditorItemUI::CommonArgs&,
+                                                      const RoomEditorItemUI::DragArgs& drag,
+                                                      const RoomEditorItemUI::DragSubjects& raised) {
+        EXPECT_TRUE(drag.spawnOnClick);
+        EXPECT_FALSE(drag.showPreviewAsScreenshotOfButtonWhenDragged);
+        subjects = raised;
+        spawns.push_back(drag.spawnInitFunc);
+    };
+    const auto memo = CreteAssetLoadingMemo(commonArgs().bundleCache());
+    std::vector<kit::IDynamicLayoutEntry::Ref> entries;
+    for (const char* name : {"sofa", "chair"}) {
+        const auto item = *(*memo)[InteractableObjectHolderBundleAssetRef(std::string("editor/") + name)];
+        entries.push_back(_list->factories().furnitureToEntry(
+            std::make_shared<const SpawnableItemEntry>(item->holderTemplate, item->templateAddress, None,
+                                                       Handle<RoomEditorSubCategoryData>(), false),
+            2));
+    }
+    _groups.setValue(listOf({std::make_shared<const SubCategoryEntriesGroupResolved>(entries, None)}));
+    std::vector<Handle<InteractableObjectBaseInit>> clicked;
+    _list->onSimulateClickOnItem.Subscribe(
+        _tracker, [&](const Handle<InteractableObjectBaseInit>& init) { clicked.push_back(init); });
+    select(0);
+    stepSeconds(1);
+    RoomEditorItemUI::behaviours().wireDragging = {};
+    ASSERT_EQ(spawns.size(), 2u);
+    ASSERT_TRUE(subjects);
+
+    // Only an item of no pack is marked seen by being shown.
+    const SeenItemsStorage seen;
+    EXPECT_TRUE(seen.GetSeenItemRx("editor/sofa").value());
+    EXPECT_FALSE(seen.GetSeenItemRx("editor/chair").value());
+
+    const auto spawned = spawns[0](Vector3(1, 0, 0), false);
+    ASSERT_TRUE(spawned.isRight()) << *spawned.ifLeft();
+    const Handle<InteractableObjectBaseInit> sofa(&(*spawned.ifRight())->GetInit());
+    subjects->onSpawned.Push(sofa);
+    EXPECT_EQ(clicked, std::vector{sofa});
+}
+
+TEST_F(CatalogueListTest, AnotherColourForAShownEntryMakesANewPictureAndSpawnsInThatColour) {
+    std::vector<RoomEditorItemUI::SpawnInitFunc> spawns;
+    RoomEditorItemUI::behaviours().wireDragging =
+        [&](RoomEditorItemUI&, const RoomEditorItemUI::CommonArgs&, const RoomEditorItemUI::DragArgs& drag,
+            const RoomEditorItemUI::DragSubjects&) { spawns.push_back(drag.spawnInitFunc); };
+    const auto memo = CreteAssetLoadingMemo(commonArgs().bundleCache());
+    const auto panelItem = *(*memo)[InteractableObjectHolderBundleAssetRef("editor/panel")];
+    const auto entry = std::make_shared<const SpawnableItemEntry>(panelItem->holderTemplate, panelItem->templateAddress,
+                                                                  panelItem->templatePaintableUsingSpinePaletteOpt,
+                                                                  Handle<RoomEditorSubCategoryData>(), false);
+    _groups.setValue(listOf({std::make_shared<const SubCategoryEntriesGroupResolved>(
+        std::vector{_list->factories().furnitureToEntry(entry, 2)}, None)}));
+    select(0);
+    stepSeconds(1);
+    ASSERT_EQ(spawns.size(), 1u);
+
+    // The showing stored a colour for the template, which the next opening of the entry finds.
+    const SelectedPalettesKey key = entry->selectedPalettesKey();
+    const Option<AssetPaintDataPtr> stored = _palettes.Get(key).value();
+    ASSERT_TRUE(stored && *stored);
+    const auto colours = Handle(assets().load<TovoAnimationColorsPalette>("editor/paints/colours"));
+    const std::string first = (*stored)->palettes.find(colours)->paletteId();
+    const std::string other = first == "mint" ? "sky" : "mint";
+
+    const std::size_t pictures = _list->previewQueue().rendered();
+    RoomEditorAssetPaintData::Palettes chosen = (*stored)->palettes;
+    chosen.set(colours, TovoAnimationColorsPaletteIndex(other));
+    _palettes.Set(key, std::make_shared<const RoomEditorAssetPaintData>(chosen, (*stored)->assets));
+    stepSeconds(0.5f);
+    RoomEditorItemUI::behaviours().wireDragging = {};
+    EXPECT_EQ(_list->previewQueue().rendered(), pictures + 1);
+    ASSERT_EQ(spawns.size(), 2u);
+
+    const auto spawned = spawns[1](Vector3(2, 0, 0), false);
+    ASSERT_TRUE(spawned.isRight()) << *spawned.ifLeft();
+    const auto& paintable = *(*spawned.ifRight())->GetInit().GetProperty<PaintableUsingSpinePalette>();
+    for (const auto& surface : paintable.entries()) {
+        ASSERT_TRUE(surface->applied());
+        EXPECT_EQ(surface->applied()->index, Some(TovoAnimationColorsPaletteIndex(other)));
+    }
+}
+
+TEST_F(CatalogueListTest, APaintIsDraggedAsACopyOfItsButtonAndSpawnsInTheColourChosenAtThatMoment) {
+    Option<RoomEditorItemUI::DragArgs> wired;
+    RoomEditorItemUI::behaviours().wireDragging = [&](RoomEditorItemUI&, const RoomEditorItemUI::CommonArgs&,
+                                                      const RoomEditorItemUI::DragArgs& drag,
+                                                      const RoomEditorItemUI::DragSubjects&) { wired = drag; };
+    const auto walls = Handle(assets().load<PaintableUsingSpinePaletteAssets>("editor/paints/walls"));
+    const auto coral = Handle(assets().load<PaintableUsingSpinePaletteAsset>("editor/paints/coralPaint"));
+    const auto colours = Handle(assets().load<TovoAnimationColorsPalette>("editor/paints/colours"));
+    const auto entry = std::make_shared<const RoomEditorPaintAssetTemplateEntry>(
+        Handle(assets().load<InteractableObjectHolder>("editor/panel")),
+        BundleAssetRef<IDraggableForwarder>("editor/panel"),
+        BundleAssetRef<RoomEditorPaintTransmitterForwarder>("editor/panel"), coral, walls, 0,
+        Handle<RoomEditorSubCategoryData>(), false, nullptr);
+    _groups.setValue(listOf({std::make_shared<const SubCategoryEntriesGroupResolved>(
+        std::vector{_list->factories().paintToEntry(entry, 3)}, None)}));
+    select(0);
+    stepSeconds(1);
+    RoomEditorItemUI::behaviours().wireDragging = {};
+    ASSERT_TRUE(wired);
+    EXPECT_FALSE(wired->spawnOnClick);
+    EXPECT_TRUE(wired->showPreviewAsScreenshotOfButtonWhenDragged);
+
+    // The showing chose the paint's own default colour, under the paint's key.
+    const SelectedPalettesKey key = entry->selectedPalettesKey();
+    const Option<AssetPaintDataPtr> stored = _palettes.Get(key).value();
+    ASSERT_TRUE(stored && *stored);
+    EXPECT_EQ(*(*stored)->palettes.find(colours), TovoAnimationColorsPaletteIndex("coral"));
+
+    // A colour chosen since reaches the next paint item at once.
+    RoomEditorAssetPaintData::Palettes chosen;
+    chosen.set(colours, TovoAnimationColorsPaletteIndex("mint"));
+    _palettes.Set(key, std::make_shared<const RoomEditorAssetPaintData>(chosen, RoomEditorAssetPaintData::Assets()));
+    const auto spawned = wired->spawnInitFunc(Vector3(3, 0, 0), false);
+    ASSERT_TRUE(spawned.isRight()) << *spawned.ifLeft();
+    const auto& paintable = *(*spawned.ifRight())->GetInit().GetProperty<PaintableUsingSpinePalette>();
+    for (const auto& surface : paintable.entries()) {
+        ASSERT_TRUE(surface->applied());
+        EXPECT_EQ(surface->applied()->asset, coral);
+        EXPECT_EQ(surface->applied()->index, Some(TovoAnimationColorsPaletteIndex("mint")));
+    }
+}
+
+} // namespace
+} // namespace dv::game

@@ -77,26 +77,6 @@ public:
     }
 };
 
-/// A wall's panel, whose buttons a test presses itself.
-class TestCanvas final : public RoomEditorWallCanvas {
-public:
-    static void describe(TypeBuilder<TestCanvas>& type) {
-        type.base<Component>();
-        type.field("_uiButtonForSlittingThis", &TestCanvas::split);
-        type.field("_uiButtonForAddingLeft", &TestCanvas::left);
-        type.field("_uiButtonForAddingRight", &TestCanvas::right);
-    }
-    void PostLoadInit(const PostLoadInitCommonArgs&, const RoomEditorWallCanvasBinding&) override {
-        _uiButtonForSlittingThis = split;
-        _uiButtonForAddingLeft = left;
-        _uiButtonForAddingRight = right;
-    }
-
-    Handle<kit::UIButton> split;
-    Handle<kit::UIButton> left;
-    Handle<kit::UIButton> right;
-};
-
 /// A house floor, "Walls", on the lower floor, whose box reaches from x = -14 to 14 and from y = -5 to 0, with the
 /// templates from which its rebuild makes walls, floors, separators and darkness. Walls hang from the box's top.
 constexpr auto FLOOR = R"({"Walls": {
@@ -116,7 +96,6 @@ protected:
     void registerTypes(TypeRegistry& types) override {
         LocationTest::registerTypes(types);
         types.add<Keepsake>("Keepsake");
-        types.add<TestCanvas>("TestCanvas");
     }
 
     void SetUp() override {
@@ -847,14 +826,12 @@ namespace dv::game {
 namespace {
 
 TEST_F(HouseTest, AWallsPanelSplitsItAndAddsASideWallOnASideThatHasNone) {
-    addTemplate("house/edited_wall",
-                piece(format(R"("RoomEditorWall": {{{}, "uiTemplate": "Panel"}})", CORNER_FIELDS),
-                      R"("children": {"LB": {"position": [-0.5, -2]}, "RB": {"position": [0.5, -2]},
-                          "LT": {"position": [-0.5, 0]}, "RT": {"position": [0.5, 0]},
-                          "Panel": {"TestCanvas": {"uiButtonForSlittingThis": "Split", "uiButtonForAddingLeft": "Left",
-                                                   "uiButtonForAddingRight": "Right"},
-                                    "children": {"Split": {"UIButton": {}}, "Left": {"UIButton": {}},
-                                                 "Right": {"UIButton": {}}}}})"));
+    addTemplate(
+        "house/edited_wall",
+        piece(format(R"("RoomEditorWall": {{{}, "uiTemplate": "room_editor/wall_canvas", "uiParent": "Panel"}})",
+                     CORNER_FIELDS),
+              R"("children": {"LB": {"position": [-0.5, -2]}, "RB": {"position": [0.5, -2]},
+                          "LT": {"position": [-0.5, 0]}, "RT": {"position": [0.5, 0]}, "Panel": {}})"));
     open(FLOOR);
     startEditor();
     InteractableObjectBaseInit& edited = place("house/edited_wall", nullptr, {20, 0});
@@ -862,7 +839,7 @@ TEST_F(HouseTest, AWallsPanelSplitsItAndAddsASideWallOnASideThatHasNone) {
     wall.setHeight(4.5f);
     step(2);
     ASSERT_TRUE(wall.uiFuture().isCompleted());
-    auto& canvas = static_cast<TestCanvas&>(**wall.uiFuture().value());
+    RoomEditorWallCanvas& canvas = **wall.uiFuture().value();
     const auto count = [&]<class T>() {
         return std::ranges::count_if(floor().currentlySnapped().value(), [](const SnappedState& state) {
             return state.holderData.snapperObject && state.holderData.snapperObject->GetProperty<T>();
@@ -870,13 +847,13 @@ TEST_F(HouseTest, AWallsPanelSplitsItAndAddsASideWallOnASideThatHasNone) {
     };
     const auto walls = count.operator()<RoomEditorWall>();
 
-    canvas.split->onPointerClick({});
+    canvas.uiButtonForSlittingThis()->onPointerClick({});
     EXPECT_TRUE(floor().isDirty);
     EXPECT_EQ(count.operator()<RoomEditorWall>(), walls + 1);
     step(2);
 
     // The edited wall is the last of the chain, so it has no side wall on its right: one comes, as high as it is.
-    canvas.right->onPointerClick({});
+    canvas.uiButtonForAddingRight()->onPointerClick({});
     EXPECT_EQ(count.operator()<RoomEditorWallSide>(), 1);
     std::vector<Handle<RoomEditorWallSide>> sides;
     for (const SnappedState& state : floor().currentlySnapped().value()) {
@@ -891,7 +868,7 @@ TEST_F(HouseTest, AWallsPanelSplitsItAndAddsASideWallOnASideThatHasNone) {
     // Now that it has one there, the rebuild no longer offers it.
     const Handle<RoomEditorWallSide> rightOf = wall.rightWall.value();
     ASSERT_TRUE(rightOf);
-    canvas.right->onPointerClick({});
+    canvas.uiButtonForAddingRight()->onPointerClick({});
     EXPECT_EQ(count.operator()<RoomEditorWallSide>(), 1);
 }
 

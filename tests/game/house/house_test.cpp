@@ -24,6 +24,7 @@
 #include "game/surfaces/surface.h"
 #include "game/zones/interaction_zone.h"
 #include "kit/buttons/ui_button.h"
+#include "support/game/house_pieces.h"
 #include "support/game/location_test.h"
 
 #include <cmath>
@@ -108,29 +109,12 @@ protected:
                                      "nVecBottomLeftToBottomRight": [0.5, 0.8660254]}})",
                                                     CORNER_FIELDS),
                                              corners(0, 0, -4)));
-        addTemplate(
-            "house/floor_area",
-            piece(
-                R"("Surface": {}, "SnapperHolder": {},
-                             "RoomEditorFloorColliders": {"colliders": ["Area"], "snapperHolderForwarder": "Area",
-                                                          "surfaceForwarder": "Area"})",
-                R"("children": {"Area": {"layer": 8, "PolygonCollider": {"points": [[0, 0], [1, 0], [1, -1], [0, -1]]},
-                              "SnapperHolderForwarder": {"holder": ".."}, "SurfaceForwarder": {"holder": ".."}}})"));
+        for (const auto& [name, json] : houseFloorPieceTemplates("house/kinds/Piece")) {
+            addTemplate("house/" + name, json);
+        }
         addTemplate("house/sofa",
                     piece(R"("SnapperHolder": {"snapTypes": [{"DefaultHolderType": "house/kinds/Piece"}]})"));
         addTemplate("house/cushion", piece(""));
-        addTemplate("house/floor_visual",
-                    piece(R"("RoomEditorFloorVisual": {"topPt": "Top"})", R"("children": {"Top": {}})"));
-        addTemplate("house/separator",
-                    piece(R"("RoomEditorFloorSeparatorVisual": {"zoneColliders": [], "midPt": "Mid"})",
-                          R"("children": {"Mid": {}})"));
-        addTemplate("house/darkness",
-                    piece(R"("RoomEditorDarknessOverlay": {"polygonBuilder": "Shape", "topLeft": "Shape/TL",
-                               "topRight": "Shape/TR", "midRight": "Shape/MR", "bottomRight": "Shape/BR",
-                               "bottomLeft": "Shape/BL", "midLeft": "Shape/ML"})",
-                          R"("children": {"Shape": {"MeshRenderer": {}, "PolygonBuilder": {"meshFilter": ".",
-                              "meshType": {"PolygonMeshType": {"vertices": ["TL", "TR", "MR", "BR", "BL", "ML"]}}},
-                              "children": {"TL": {}, "TR": {}, "MR": {}, "BR": {}, "BL": {}, "ML": {}}}})"));
         addFile("house/zones.assets.json", R"({"Edge": "ZoneTypeObject", "Regular": "ZoneTypeObject"})");
         addTemplate("house/painted_wall",
                     piece(format(R"("InteractionZone": {{"zoneTypes": []}},

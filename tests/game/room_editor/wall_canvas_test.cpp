@@ -19,6 +19,7 @@
 #include "game/saving/spawning.h"
 #include "game/snapping/snapping.h"
 #include "kit/buttons/ui_button.h"
+#include "support/game/house_pieces.h"
 #include "support/game/location_test.h"
 
 #include <cmath>
@@ -34,7 +35,10 @@ constexpr auto FLOOR = R"({"Walls": {
     "InteractableObjectHolder": {"sceneObjectId": "LowerWalls", "interactableObject": {"properties": {
         "RoomEditorWholeFloor": {
             "snapperHolder": {"snapTypes": [{"DefaultHolderType": "walls/kinds/Piece"}], "simultaneouslySnapped": 100},
-            "floor": "../../..", "topLeft": "TL", "topRight": "TR", "bottomLeft": "BL"}}}},
+            "floor": "../../..", "topLeft": "TL", "topRight": "TR", "bottomLeft": "BL",
+            "wallTemplate": "walls/wall", "sideWallTemplate": "walls/side_wall",
+            "floorVisualTemplate": "walls/floor_visual", "floorCollidersTemplate": "walls/floor_area",
+            "floorSeparatorTemplate": "walls/separator", "darknessOverlayTemplate": "walls/darkness"}}}},
     "children": {"TL": {"position": [-14, 1.8]}, "TR": {"position": [14, 1.8]}, "BL": {"position": [-14, -3.6]}}
 }})";
 
@@ -100,6 +104,9 @@ protected:
                                       snapper, CORNER_FIELDS),
                                R"("children": {"LB": {"position": [0, -3]}, "RB": {"position": [0, -1]},
                                    "LT": {"position": [0, 0]}, "RT": {"position": [0, 0]}, "MB": {"position": [0, -2]}})"));
+        for (const auto& [name, json] : houseFloorPieceTemplates("walls/kinds/Piece")) {
+            addTemplate("walls/" + name, json);
+        }
         open(FLOOR);
         addFile("walls/empty.asset.json", R"({"RoomEditorAssets": {}})");
         addFile("walls/settings.asset.json", R"({"RoomEditorSettings": {"assets": "empty", "assetsDemo": "empty",

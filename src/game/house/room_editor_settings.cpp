@@ -109,7 +109,7 @@ int RoomEditorSettings::getNewPaintableSurfaceId() {
 
 void RoomEditorSettings::ResetStatics() {
     app().local<PaintableSurfaces>().count = 0;
-    // TODO(room editor): also switch the global paint effect off.
+    SetGlobalPaintEffectOff();
 }
 
 RoomEditorAssets& RoomEditorSettings::assetsToUse() const {

@@ -6,6 +6,8 @@
 #include "core/reactive/rx_ref.h"
 #include "core/reactive/subject.h"
 #include "engine/assets/asset.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/component.h"
 #include "game/figures/palettes.h"
 #include "game/objects/property.h"
@@ -49,34 +51,55 @@ struct PaintableUsingSpinePaletteEntriesState {
 };
 using PaintableUsingSpinePaletteEntriesStatePtr = std::shared_ptr<const PaintableUsingSpinePaletteEntriesState>;
 
-/// One painted surface of an object: a mesh through authored vertices.
+/// One painted surface of an object: a mesh through authored vertices, drawn with a paint's pictures in a colour of its
+/// palette, and outlined by contour lines.
 class PaintableUsingSpinePaletteEntry : public Component {
 public:
     static void describe(TypeBuilder<PaintableUsingSpinePaletteEntry>& type);
 
     /// A texture coordinate: a fixed number, or read from where a transform is.
     using UvSource = Either<Handle<Transform>, float>;
+    using ChannelId = ColorEntry::ChannelId;
+    using OffsetVertices = int;
 
     struct Vertex {
+        static void describe(TypeBuilder<Vertex>& type);
+
         Handle<Transform> _transform;
         UvSource uvX = 0.f;
         UvSource uvY = 0.f;
 
         Transform& transform() const { return *_transform; }
+        /// A transform source gives its distance from the vertex in the plane; 0 when either is missing.
+        Vector2 uv() const;
     };
 
-    /// A contour line around the surface, through four of its vertices.
+    struct Triangle {
+        static void describe(TypeBuilder<Triangle>& type);
+
+        int _a = 0;
+        int _b = 0;
+        int _c = 0;
+    };
+
+    /// A contour line around the surface, through some of its vertices.
     struct LineContourSettings {
+        static void describe(TypeBuilder<LineContourSettings>& type);
+
         Handle<LineRendererContours> _contour;
-        float _lineWidth = 0;
-        bool _loop = false;
+        float _lineWidth = 0.03f;
+        bool _loop = true;
+        /// 0 draws on the points, 1 half the width inside them.
         int _offsetVertices = 0;
         /// Bottom left, bottom right, top right, top left.
         std::vector<int> _verticesIndices;
+        /// A channel of the chosen colour, or a fixed colour.
+        Either<ChannelId, Color> _colorChannelId = Either<ChannelId, Color>::Left(ChannelId::Color1);
     };
 
     const Handle<PaintableUsingSpinePaletteAssets>& assets() const { return _assets; }
     const Handle<PaintableUsingSpinePaletteUseTypeAsset>& useType() const { return _useType; }
+    const Handle<MeshRenderer>& meshRenderer() const { return _meshRenderer; }
     std::vector<Vertex>& vertices() { return _vertices; }
     const std::vector<Vertex>& vertices() const { return _vertices; }
     const std::vector<LineContourSettings>& contours() const { return _contours; }
@@ -84,20 +107,57 @@ public:
     /// While set, the surface shows this paint in this colour over its own.
     RxRef<Option<std::pair<Handle<PaintableUsingSpinePaletteAsset>, Color>>> tempOverlayRx;
 
-    /// Paints the surface with a paint of its set, in an entry of the paint's palette.
+    /// Paints the surface with a paint of its set, in an entry of the paint's palette. While the state carries a paint
+    /// effect and a surface id, new paint spreading over that id shows on top.
     void Apply(const PaintableUsingSpinePaletteEntryState& state, bool forScreenshot, const ITracker& wholeItemTracker,
                const MaterialReplacements* materialReplace);
+    /// The set's default paint, in its default or a random colour.
+    void ApplyFirstAvailablePalette(IBundleCache& bundleCache, bool forScreenshot, const ITracker& wholeItemTracker);
     /// What it was last painted with; none before the first paint.
     const Option<PaintableUsingSpinePaletteEntryState>& applied() const { return _applied; }
+
+    /// The colour of a contour drawn in a palette channel; magenta, and logged, when the palette cannot give it.
+    static Color FindContourColor(const PaintableUsingSpinePaletteAsset& asset,
+                                  const Option<TovoAnimationColorsPaletteIndex>& paletteIndexOpt, ChannelId channelId,
+                                  const Component& logScope);
+    /// For authoring: takes the object's mesh renderer, adding one when it has none.
+    void Reset();
 
 protected:
     Handle<PaintableUsingSpinePaletteAssets> _assets;
     Handle<PaintableUsingSpinePaletteUseTypeAsset> _useType;
+    Handle<Material> _sourceMaterialOverride;
+    Handle<MeshRenderer> _meshRenderer;
+    bool _keepAspectRatio = true;
+    float _zOffset = 0;
     std::vector<Vertex> _vertices;
+    std::vector<Triangle> _triangles;
     std::vector<LineContourSettings> _contours;
 
 private:
+    struct Look {
+        const PaintableUsingSpinePaletteAsset* asset;
+        const Option<TovoAnimationColorsPaletteIndex>* paletteIndexOpt;
+        Option<Color> useSingleColorOpt;
+        Option<int> paintableWallIdx;
+        float zOffset;
+        bool doOutline;
+    };
+
+    void DoRegular();
+    void DoAsset(Mesh& mesh, MeshRenderer& meshRenderer, const Look& look);
+    void DoAssetWithEntry(Mesh& mesh, MeshRenderer& meshRenderer, const Look& look,
+                          const PaintableUsingSpinePaletteAsset::Entry& entry);
+    /// A child object that draws over the surface while the tracker lasts, and the regular look once more after it.
+    std::pair<Handle<MeshRenderer>, Handle<Mesh>> CreateOverlay(const std::string& name, const ITracker& tracker);
+    void FollowPaintEffect(RoomEditorPaintEffectInit& effect, int paintId, const ITracker& tracker);
+    void FollowTempOverlay(const ITracker& tracker);
+
     Option<PaintableUsingSpinePaletteEntryState> _applied;
+    bool _appliedForScreenshot = false;
+    const MaterialReplacements* _materialReplace = nullptr;
+    Owned<Mesh> _ownMesh;
+    Option<DisposableTracker> _applyTracker;
 };
 
 class PaintableUsingSpinePaletteSaveData;

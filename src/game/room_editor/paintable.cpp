@@ -13,6 +13,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/property_restore.h"
 #include "game/polygons/line_renderer_contours.h"
+#include "kit/scheduling/scene_object_tracker.h"
 #include "services/bundles/bundle_cache.h"
 
 namespace dv::game {
@@ -530,6 +531,31 @@ PropertySaveDataPtr PaintableUsingSpinePalette::CreateSaveData() const {
         self.SetDefaultStateAndApplyIfDifferent(owner().bundleCache(), false, owner().sceneObjectTracker());
     }
     return std::make_shared<SaveData>(*_state);
+}
+
+Option<Color> PaintableUsingSpinePalette::mainPaintColor(const PostLoadInitCommonArgs&, const ITracker& tracker) {
+    const EntriesStatePtr state = GetCurrentState(owner().bundleCache(), false, tracker);
+    for (const Handle<PaintableUsingSpinePaletteEntry>& entry : _entries) {
+        const EntryState* chosen = entry ? state->states.find(entry->assets()) : nullptr;
+        if (!chosen || !chosen->asset) {
+            continue;
+        }
+        const Handle<TovoAnimationColorsPalette>& palette = chosen->asset->palette();
+        if (palette && chosen->index && palette->Get(*chosen->index)) {
+            return palette->GetMainColor(*chosen->index);
+        }
+        return chosen->asset->outlineColor();
+    }
+    return None;
+}
+
+void PaintableUsingSpinePalette::showInitialLook(Transform& tr, const InitialLookArgs& args) {
+    const ITracker tracker = kit::AsDisposableTracker(tr.sceneObject());
+    for (const Handle<PaintableUsingSpinePaletteEntry>& entry : _entries) {
+        if (entry) {
+            entry->ApplyFirstAvailablePalette(args.bundleCache, args.forScreenshot, tracker);
+        }
+    }
 }
 
 // The record

@@ -3,6 +3,7 @@
 // Painting from a palette, as the house sees it: the house writes the corners and coordinates of a wall's or a floor's
 // painted surface, shows a passing overlay on it, and asks its paintable to apply again what it shows.
 
+#include "core/collections/serializable_dictionary.h"
 #include "core/reactive/rx_ref.h"
 #include "core/reactive/subject.h"
 #include "engine/assets/asset.h"
@@ -10,9 +11,19 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/component.h"
 #include "game/figures/palettes.h"
+#include "game/house/paint_effect.h"
+#include "game/objects/forwarders.h"
 #include "game/objects/property.h"
+#include "game/objects/touch_result.h"
 #include "game/room_editor/paint_assets.h"
 #include "game/saving/property_save_data.h"
+#include "game/snapping/holder_data.h"
+#include "game/snapping/initial_look.h"
+#include "game/snapping/snap_hooks.h"
+
+namespace dv::kit {
+class StateToggleBool;
+}
 
 namespace dv::game {
 
@@ -164,7 +175,7 @@ class PaintableUsingSpinePaletteSaveData;
 
 /// The property that paints an object's surfaces from palettes, keeps one choice for each set of paints that its
 /// entries use, and saves the choices.
-class PaintableUsingSpinePalette final : public ISerializedInteractable {
+class PaintableUsingSpinePalette final : public ISerializedInteractable, public ISnapEffectTint, public IInitialLook {
 public:
     using EntriesState = PaintableUsingSpinePaletteEntriesState;
     using EntriesStatePtr = PaintableUsingSpinePaletteEntriesStatePtr;
@@ -195,6 +206,12 @@ public:
     /// The same, with its object's cache and tracker.
     void SetStateFromSave(const SaveData& saveData);
     PropertySaveDataPtr CreateSaveData() const override;
+
+    /// The main colour of its first painted part, in the colour chosen for it.
+    Option<Color> mainPaintColor(const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker) override;
+    /// On a copy for a picture, each part takes its set's default paint, in its default or a random colour.
+    InitialLookStep initialLookStep() const override { return InitialLookStep::Paint; }
+    void showInitialLook(Transform& tr, const InitialLookArgs& args) override;
 
 private:
     void Apply(bool forScreenshot, const ITracker& wholeItemTracker, const MaterialReplacements* materialReplace);
@@ -238,22 +255,70 @@ public:
     Load(IBundleCache& bundleCache) const;
 };
 
-/// What takes paint from a dragged paint item, for its own surfaces and for others that are painted with them.
-class RoomEditorPaintReceiver : public ISerializedInteractable {
+/// A reference to the palette paintable of an object.
+class PaintableUsingSpinePaletteForwarder final : public CustomInteractableObjectForwarder<PaintableUsingSpinePalette> {
+};
+
+/// What takes paint from a dragged paint item, for its own surfaces and for others that are painted with them: it shows
+/// the new paint spreading while an item hovers over it, paints its targets when one is dropped into it, and reports
+/// taps on the surface to the open editor.
+class RoomEditorPaintReceiver final : public ISerializedInteractable, public IRestoresSnapsLate {
 public:
+    using TargetMap =
+        OrderedMap<Handle<PaintableUsingSpinePaletteAssets>, std::vector<Handle<PaintableUsingSpinePalette>>>;
+
+    static void describe(TypeBuilder<RoomEditorPaintReceiver>& type);
+
     /// Paintables of other objects that take the same paint, by the set of paints of their entries.
-    OrderedMap<Handle<PaintableUsingSpinePaletteAssets>, std::vector<Handle<PaintableUsingSpinePalette>>>
-        additionalAffectedPaintables;
+    TargetMap additionalAffectedPaintables;
 
     /// Sets of paints that only a touch on that part of the object paints.
-    virtual const OrderedMap<Handle<PaintableUsingSpinePaletteAssets>, Handle<TriggerForwarder>>&
-    specificAssetTriggers() const = 0;
+    const SerializableDictionary<Handle<PaintableUsingSpinePaletteAssets>, Handle<TriggerForwarder>>&
+    specificAssetTriggers() const {
+        return _specificAssetTriggers;
+    }
+    InteractableObjectBaseInit& init() const { return owner(); }
 
+    void PostLoadInit(const PostLoadInitCommonArgs& commonArgs) override;
     /// Nothing happens for one of its own targets.
-    virtual void AddAdditionalPaintableReference(PaintableUsingSpinePalette& paintable) = 0;
+    void AddAdditionalPaintableReference(PaintableUsingSpinePalette& paintable);
+    /// Copies the paint of `p` onto the targets: only of that set when a whitelist is given, and a set that only one
+    /// part of the object takes only for that part.
+    void ApplyColorsFrom(PaintableUsingSpinePalette& p, IBundleCache& bundleCache,
+                         const Handle<PaintableUsingSpinePaletteAssets>& assetWhitelist,
+                         const Handle<TriggerForwarder>& zoneTriggerOpt);
+    /// A tap on a wall piece, floor or floor separator that it paints, while the editor is open.
+    Option<TouchResult> OnSceneClick(const Handle<TriggerForwarder>& forwarder);
+    static Option<TouchResult> OnSceneClickStatic(InteractableObjectBaseInit& init,
+                                                  const Handle<TriggerForwarder>& forwarder);
+
+private:
+    using EffectKey = std::pair<Handle<InteractableObjectBaseInit>, Handle<TriggerForwarder>>;
+
+    /// Both maps together, each paintable once, its own targets first.
+    TargetMap targetMap() const;
+    void onItemEntered(InteractableObjectBaseInit& item, const Handle<TriggerForwarder>& part);
+    void onItemLeft(const EffectKey& key);
+    void onSnappedChanged(const SnappedList& snapped);
+
+    std::vector<Handle<PaintableUsingSpinePaletteForwarder>> _targets;
+    SerializableDictionary<Handle<PaintableUsingSpinePaletteAssets>, Handle<TriggerForwarder>> _specificAssetTriggers;
+    TargetMap _affectedPaintables;
+    /// The effect it started for each item in each of its parts; made once it is set up.
+    std::vector<std::pair<EffectKey, RoomEditorPaintEffectEntry>> _runningEffects;
+    bool _takesPaint = false;
 };
 
 /// Marks a paint item, which the player drags out of the catalogue.
-class RoomEditorPaintTransmitter : public ISerializedInteractable {};
+class RoomEditorPaintTransmitter final : public ISerializedInteractable {
+public:
+    static void describe(TypeBuilder<RoomEditorPaintTransmitter>& type);
+
+    /// On while the item is over a zone that takes it.
+    const Handle<kit::StateToggleBool>& isValid() const { return _isValid; }
+
+private:
+    Handle<kit::StateToggleBool> _isValid;
+};
 
 } // namespace dv::game

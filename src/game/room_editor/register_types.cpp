@@ -1,5 +1,6 @@
 #include "core/types/type_registry.h"
 #include "game/room_editor/item_ui.h"
+#include "game/room_editor/paintable.h"
 #include "game/room_editor/records.h"
 #include "game/room_editor/room_editor_ui.h"
 
@@ -13,6 +14,9 @@ void registerRoomEditorTypes(TypeRegistry& types) {
     types.add<RoomEditorPresetsPopup>("RoomEditorPresetsPopup");
     types.add<RoomEditorSelectedItemButtons>("RoomEditorSelectedItemButtons");
     types.add<OutlineMonoHelper>("OutlineMonoHelper");
+    types.add<PaintableUsingSpinePaletteForwarder>("PaintableUsingSpinePaletteForwarder");
+    types.add<RoomEditorPaintReceiver>("RoomEditorPaintReceiver");
+    types.add<RoomEditorPaintTransmitter>("RoomEditorPaintTransmitter");
 
     using Tag = SerializedPropertyType;
     using SerializedInteractableConverter::add;

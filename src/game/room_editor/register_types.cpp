@@ -3,6 +3,7 @@
 #include "game/room_editor/paintable.h"
 #include "game/room_editor/records.h"
 #include "game/room_editor/room_editor_ui.h"
+#include "game/room_editor/trash_can.h"
 
 namespace dv::game {
 
@@ -17,6 +18,7 @@ void registerRoomEditorTypes(TypeRegistry& types) {
     types.add<PaintableUsingSpinePaletteForwarder>("PaintableUsingSpinePaletteForwarder");
     types.add<RoomEditorPaintReceiver>("RoomEditorPaintReceiver");
     types.add<RoomEditorPaintTransmitter>("RoomEditorPaintTransmitter");
+    types.add<RoomEditorTrashCan>("RoomEditorTrashCan");
 
     using Tag = SerializedPropertyType;
     using SerializedInteractableConverter::add;

@@ -98,6 +98,20 @@ TEST_F(OutlineTest, ADraggedSofaShowsTheIllegalColourFromTheSecondTickOverAPlace
     EXPECT_TRUE(copiesUnder(picture).empty());
 }
 
+TEST_F(OutlineTest, TheValidatorNamesAPictureThatAFlatParentWouldOutlineAtTheWrongDepth) {
+    InteractableObjectBaseInit& sofa = spawn("editor/sofa", {0, -2.5f});
+    Transform& root = sofa.sceneObject().transform();
+    EXPECT_TRUE(RoomEditorSettings::ValidateRenderersForOutlines(sofa, root).empty());
+
+    SceneObject& picture = *sofa.sceneObject().find("Picture");
+    picture.transform().setLocalScale({1, 1, 0});
+    const ValidationErrors errors = RoomEditorSettings::ValidateRenderersForOutlines(sofa, root);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_THAT(errors[0].error, testing::HasSubstr("with zero z scale, which will cause outline to render at wrong "
+                                                    "position. Consider not using zero z scale."));
+    EXPECT_EQ(errors[0].category, ErrorCategory::TodoForRelease_MightCauseVisualBugs);
+}
+
 TEST_F(OutlineTest, CopiesKeepTheirRingInWorldUnitsAndStayPutWhileTheirObjectHasNoSize) {
     SceneObject& parent = SceneObject::create("Thing");
     auto& sprite = SceneObject::create("Picture").addComponent<SpriteRenderer>();

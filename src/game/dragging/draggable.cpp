@@ -109,8 +109,9 @@ void Draggable::followRoomEditor(const PostLoadInitCommonArgs& commonArgs) {
         SetBlockedState(format("roomEditor: {}", enumName(allowed)), !hasFlag(allowed, mode));
     };
     if (const auto& editor = commonArgs.initParameters->roomEditorStateForThisLocation) {
-        // TODO(room editor): show the outline of the selected item, or of all that can be dragged, as its settings say.
         editor->objectEnableDragFlags().Subscribe(owner().sceneObjectTracker(), follow);
+        const SortingData& sorting = owner().currentSortingData();
+        editor->OutlineDraggable(owner(), sorting.localCollisionCenterOffset().z + sorting.depth() / 2);
     } else if (!hasFlag(allowed, ObjectEnableDragFlags::NonRoomEditor)) {
         follow(ObjectEnableDragFlags::NonRoomEditor);
     }

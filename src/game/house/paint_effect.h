@@ -4,6 +4,7 @@
 // circle, and shrinks back when the paint leaves. The surfaces' shaders draw it from three global values.
 
 #include "core/collections/ordered_map.h"
+#include "core/math/curve.h"
 #include "core/reactive/rx_ref.h"
 #include "game/figures/palettes.h"
 
@@ -51,6 +52,10 @@ public:
     RxRef<float> paintRadiusRx;
 
 private:
+    /// Shrinks the spread of the entry that was shown, then grows that of the new one, until the next change.
+    void play(const Option<RoomEditorPaintEffectEntry>& previous, const Option<RoomEditorPaintEffectEntry>& next,
+              const ITracker& subTracker);
+    void setRunning(int paintId, const Option<RoomEditorRunningPaint>& paint);
     /// Where the spread is centred: the first entry's object, or the last place it was seen at.
     Vector2 SamplePos();
 

@@ -49,6 +49,7 @@ void registerRecords() {
 void registerHouseTypes(TypeRegistry& types) {
     RegisterRoomEditorSettingsLoading({
         .resetStatics = [] { RoomEditorSettings::ResetStatics(); },
+        .switchGlobalPaintEffectOff = [] { RoomEditorSettings::SetGlobalPaintEffectOff(); },
         .load = [](const IBundleCache& cache,
                    const BundleAssetRef<RoomEditorSettings>& address) -> Owned<RoomEditorSettingsInit> {
             if (const Handle<RoomEditorSettings> settings = cache.Load(address)) {

@@ -21,6 +21,10 @@ struct PaintableSurfaces {
     int count = 0;
 };
 
+struct CurrentSettings {
+    Handle<RoomEditorSettings> settings;
+};
+
 std::set<TemplateAddress> addressesOf(const SerializableHashSet<InteractableObjectHolderBundleAssetRef>& templates) {
     std::set<TemplateAddress> addresses;
     for (const auto& reference : templates) {
@@ -109,7 +113,7 @@ int RoomEditorSettings::getNewPaintableSurfaceId() {
 
 void RoomEditorSettings::ResetStatics() {
     app().local<PaintableSurfaces>().count = 0;
-    // TODO(room editor): also switch the global paint effect off.
+    SetGlobalPaintEffectOff();
 }
 
 RoomEditorAssets& RoomEditorSettings::assetsToUse() const {
@@ -143,6 +147,12 @@ RoomEditorSettingsInit::RoomEditorSettingsInit(RoomEditorSettings& backing, Room
       lightSwitchesForWholeFloorAddresses(addressesOf(backing.assetsLightSwitchesWholeFloor())),
       allAssetsInside(placementsIn(backing, currentAssets)),
       _backing(backing),
-      _currentAssets(currentAssets) {}
+      _currentAssets(currentAssets) {
+    app().local<CurrentSettings>().settings = _backing;
+}
+
+const RoomEditorSettings* RoomEditorSettingsInit::Current() {
+    return app().local<CurrentSettings>().settings.get();
+}
 
 } // namespace dv::game

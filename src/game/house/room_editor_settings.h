@@ -6,11 +6,13 @@
 #include "engine/assets/asset.h"
 #include "game/objects/references.h"
 #include "game/room_editor/room_editor_state.h"
+#include "kit/lists/object_pool.h"
 
 namespace dv::engine {
 class Material;
 class RawImage;
 class Sprite;
+class SpriteRenderer;
 } // namespace dv::engine
 
 namespace dv::game {
@@ -88,12 +90,13 @@ public:
 
     /// Outlines a preview image of the catalogue until the tracker ends.
     static void SetupOutlineForUiObject(RawImage& img, const ITracker& tracker, const std::string& suffix,
-                                        const Handle<Object>& imagesPool);
+                                        const Option<kit::ObjectPool<RawImage>>& imagesPool);
     /// Outlines a placed object and all that is drawn as part of it until the tracker ends. While it is dragged, the
     /// colour tells whether it would stay where it is.
     static void SetupOutlineForInSceneObject(InteractableObjectBaseInit& init, const ITracker& tracker, float zOffset,
-                                             const std::string& nameSuffix, const Handle<Object>& imagesPool,
-                                             const Handle<Object>& spriteRenderersPool);
+                                             const std::string& nameSuffix,
+                                             const Option<kit::ObjectPool<RawImage>>& imagesPool,
+                                             const Option<kit::ObjectPool<SpriteRenderer>>& spriteRenderersPool);
     /// For the validator: renderers that an outline would be drawn at the wrong depth for.
     static ValidationErrors ValidateRenderersForOutlines(InteractableObjectBaseInit& mockInit, Transform& tr);
 
@@ -132,6 +135,7 @@ public:
         return *_colorOfOfIllegalPlacementOfItemInScene;
     }
     ShowOutlineSetting outlineShowingSetting() const { return _outlineShowingSetting; }
+    const Handle<OutlineMonoHelper>& objectOutlineHelperTemplate() const { return _objectOutlineHelperTemplate; }
     bool usePooling() const { return _usePooling; }
 
 private:
@@ -181,6 +185,8 @@ public:
     RoomEditorSettingsInit(RoomEditorSettings& backing, RoomEditorAssets& currentAssets);
 
     RoomEditorSettings& backing() const { return *_backing; }
+    /// The settings of the one that was built last; null before the first.
+    static const RoomEditorSettings* Current();
     RoomEditorAssets& currentAssets() const { return *_currentAssets; }
 
     const std::set<TemplateAddress> doorsAddresses;

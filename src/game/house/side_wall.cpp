@@ -135,7 +135,10 @@ void RoomEditorWallSide::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) 
                 }
             });
         });
-    // TODO(room editor): outline the bands of a banded paint, with `RoomEditorWall::SetupCustomContours`.
+    if (_paintableUsingSpinePaletteEntry) {
+        RoomEditorWall::SetupCustomContours(*_paintableUsingSpinePaletteEntry, owner(), baseboardRx,
+                                            widthOrHeightChangedSubj, _baseBoards, _uvYMulti);
+    }
 }
 
 void RoomEditorWallSide::showMainWallPaint(const RoomEditorWall::IWallPaintSetting& setting) const {

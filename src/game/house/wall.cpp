@@ -153,7 +153,10 @@ void RoomEditorWall::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
             SetWholeFloorDirty();
         });
     }
-    // TODO(room editor): outline the bands of a banded paint, with `SetupCustomContours`.
+    if (_paintableUsingSpinePaletteEntry) {
+        SetupCustomContours(*_paintableUsingSpinePaletteEntry, owner(), baseboardIdx, widthOrHeightChangedSubj,
+                            _baseBoards, _uvYMulti);
+    }
 }
 
 // Geometry

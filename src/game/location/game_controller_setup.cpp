@@ -25,6 +25,7 @@
 #include "game/hud/ui_manager.h"
 #include "game/location/game_controller.h"
 #include "game/location/loading_screen.h"
+#include "game/location/preloader.h"
 #include "game/objects/forwarders.h"
 #include "game/particles/particles_pool.h"
 #include "game/saving/gameplay_saving.h"
@@ -64,7 +65,10 @@ Task<> GameControllerInit::setUp() {
         GameController::MakeSureThatDefaultSpriteShaderWasReplaced(
             material ? *material : renderSystem().defaultMaterial(), _mainGameTracker, *replacement);
     }
-    // TODO(room editor): switch the global paint effect off, and build the editor's data for this location.
+    if (const auto& switchOff = RegisteredRoomEditorSettingsLoading().switchGlobalPaintEffectOff) {
+        switchOff();
+    }
+    // TODO(room editor): build the editor's data for this location.
     _drawer.settings = _backing->_characterSelectionSettings;
     co_await ObjectResolver::CommonAwaitForHelpingAnrs();
 

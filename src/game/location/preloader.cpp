@@ -34,6 +34,10 @@ void RegisterRoomEditorSettingsLoading(RoomEditorSettingsLoading loading) {
     roomEditorSettingsLoading() = std::move(loading);
 }
 
+const RoomEditorSettingsLoading& RegisteredRoomEditorSettingsLoading() {
+    return roomEditorSettingsLoading();
+}
+
 namespace {
 
 constexpr auto MENU_TAG = "LoadMenuScene";

@@ -21,9 +21,13 @@ class TutorialId;
 /// location has no room editor settings.
 struct RoomEditorSettingsLoading {
     std::function<void()> resetStatics;
+    /// Each location starts without paint spreading over its surfaces.
+    std::function<void()> switchGlobalPaintEffectOff;
     std::function<Owned<RoomEditorSettingsInit>(const IBundleCache&, const BundleAssetRef<RoomEditorSettings>&)> load;
 };
 void RegisterRoomEditorSettingsLoading(RoomEditorSettingsLoading loading);
+/// What was registered; empty functions without the house.
+const RoomEditorSettingsLoading& RegisteredRoomEditorSettingsLoading();
 
 /// The one game component that outlives every location. The services hand over to it, and from then on it alone decides
 /// which scene is shown.

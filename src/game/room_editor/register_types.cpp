@@ -2,8 +2,10 @@
 #include "game/room_editor/color_button_data.h"
 #include "game/room_editor/group_header.h"
 #include "game/room_editor/item_ui.h"
+#include "game/room_editor/paintable.h"
 #include "game/room_editor/records.h"
 #include "game/room_editor/room_editor_ui.h"
+#include "game/room_editor/trash_can.h"
 #include "game/room_editor/wall_parts.h"
 
 namespace dv::game {
@@ -19,6 +21,10 @@ void registerRoomEditorTypes(TypeRegistry& types) {
     types.add<RoomEditorBaseboard>("RoomEditorBaseboard");
     types.add<RoomEditorWallCanvas>("RoomEditorWallCanvas");
     types.add<ColorButton>("ColorButton");
+    types.add<PaintableUsingSpinePaletteForwarder>("PaintableUsingSpinePaletteForwarder");
+    types.add<RoomEditorPaintReceiver>("RoomEditorPaintReceiver");
+    types.add<RoomEditorPaintTransmitter>("RoomEditorPaintTransmitter");
+    types.add<RoomEditorTrashCan>("RoomEditorTrashCan");
 
     using Tag = SerializedPropertyType;
     using SerializedInteractableConverter::add;

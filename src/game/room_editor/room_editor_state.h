@@ -71,6 +71,9 @@ public:
     virtual RxVal<Handle<RoomEditorPaintEffectInit>> paintEffectInit() const = 0;
     /// Selects the object.
     virtual void ClickedAssetInScene(InteractableObjectBaseInit& init) = 0;
+    /// Outlines a draggable object while it is selected, or while the editor is open, as the settings say, until the
+    /// object ends. `zOffset` puts the outline in front of it.
+    virtual void OutlineDraggable(InteractableObjectBaseInit& init, float zOffset) {}
 
 protected:
     explicit RoomEditorDataForCurrentScene(Handle<RoomEditorSettingsInit> settings) : _settings(std::move(settings)) {}

@@ -60,6 +60,7 @@ public:
     RxVal<Handle<RoomEditorPaintEffectInit>> paintEffectInit() const override { return _paintEffectInit; }
     void ClickedAssetInScene(InteractableObjectBaseInit& init) override { ClickedAssetInScene(init, None); }
     void ClickedAssetInScene(InteractableObjectBaseInit& init, Option<Handle<TriggerForwarder>> forwarder);
+    void OutlineDraggable(InteractableObjectBaseInit& init, float zOffset) override;
 
     /// Made on first use; their idle elements go with the camera's object.
     const kit::ObjectPool<RawImage>& rawImagesPool();

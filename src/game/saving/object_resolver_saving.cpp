@@ -1,5 +1,6 @@
 // How the location's objects become the files of a save.
 
+#include "game/room_editor/room_editor_state.h"
 #include "game/saving/object_resolver.h"
 
 #include "game/objects/init_parameters.h"
@@ -101,7 +102,16 @@ SaveFiles ObjectResolver::CreateSaveFiles() {
     } else {
         writeBack(&SaveFiles::transporter);
     }
-    // TODO(room editor): send the open editor's trash can to no file.
+    // The open editor's trash can is gone when the editor closes, so it is saved nowhere.
+    if (const auto& editor = _initParameters ? _initParameters->roomEditorStateForThisLocation : nullptr) {
+        if (const Handle<Transform> trashCan = editor->trashCanTr()) {
+            for (const auto& [id, holderInit] : _idToHolder) {
+                if (holderInit && &holderInit->interactableInit().sceneObject().transform() == trashCan.get()) {
+                    destinations.send(id, nullptr);
+                }
+            }
+        }
+    }
 
     files.mainSave.saveDatas.reserve(files.mainSave.saveDatas.size() + _idToHolder.size());
     files.replaced.reserve(_lastRecords.size());

@@ -42,7 +42,6 @@ public:
 };
 
 /// Marks a holder's object on which everything is restored late.
-// TODO(room editor): implement this for what receives paint.
 class IRestoresSnapsLate {
 public:
     virtual ~IRestoresSnapsLate() = default;
@@ -84,7 +83,6 @@ public:
 };
 
 /// An object whose paint colours that effect.
-// TODO(room editor): implement this for what is painted from a palette.
 class ISnapEffectTint {
 public:
     virtual ~ISnapEffectTint() = default;

@@ -1,6 +1,12 @@
 #include "core/collections/sequences.h"
 #include "core/json/json.h"
 #include "engine/assets/asset_catalogue.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "game/polygons/line_renderer_contours.h"
 #include "game/room_editor/paint_assets.h"
 #include "game/room_editor/paintable.h"
 #include "support/game/location_test.h"
@@ -179,6 +185,84 @@ TEST_F(PaintTest, UseTypesOfOneNameAreOneKindOfSurface) {
     EXPECT_FALSE(sameUseType(load("house/paints/wall"), load("house/other/floor")));
     EXPECT_FALSE(sameUseType(load("house/paints/wall"), {}));
     EXPECT_TRUE(sameUseType({}, {}));
+}
+
+/// A face drawn through four corners, with a contour in the second colour of its paint.
+constexpr auto FACE = R"({"extends": "test/thing", "InteractableObjectHolder": {"interactableObject": {"properties": {
+        "PaintableUsingSpinePalette": {"entries": ["Face"]}}}},
+    "children": {
+        "Face": {"MeshRenderer": {}, "PaintableUsingSpinePaletteEntry": {"assets": "paints/walls", "useType": "paints/wall",
+            "meshRenderer": ".", "zOffset": 0.5,
+            "vertices": [{"transform": "LB", "uvX": {"Right": 0}, "uvY": {"Right": 0}}, {"transform": "RB", "uvX": {"Right": 2}, "uvY": {"Right": 0}},
+                         {"transform": "RT", "uvX": {"Right": 2}, "uvY": {"Right": 1}}, {"transform": "LT", "uvX": {"Right": 0}, "uvY": {"Left": "LB"}}],
+            "triangles": [{"a": 0, "b": 1, "c": 2}, {"a": 0, "b": 2, "c": 3}],
+            "contours": [{"contour": "Line", "lineWidth": 0.05, "verticesIndices": [0, 1, 2, 3],
+                          "colorChannelId": {"Left": "Color2"}}]},
+            "children": {"LB": {"position": [-1, -1]}, "RB": {"position": [1, -1]}, "RT": {"position": [1, 1]},
+                         "LT": {"position": [-1, 1]}, "Line": {"LineRendererContours": {}}}}}})";
+
+TEST_F(PaintTest, ASurfaceIsDrawnThroughItsCornersInItsColoursAndAnOverlayComesAndGoesOverIt) {
+    addFile("house/stripe_picture.svg",
+            R"(<svg width="20" height="10"><rect width="20" height="10" fill="#808080"/></svg>)");
+    // The picture of the paint and its mask, side by side: the width of one area is half the sprite's.
+    addFile("house/stripe.asset.json", R"({"TexturesProviderForTovo": {"sprite": "stripe_picture",
+        "splitResultTextures": true, "details": [0, 0], "firstFourPalettes": [0, 0.5], "widthRatio": 1,
+        "heightRatio": 1, "regionSizeV2": [10, 10]}})");
+    addFile("house/paint.glsl", R"(uniform sampler2D _MainTex;
+uniform rgba _Color1 = (0, 0, 0, 0);
+uniform rgba _Color2 = (0, 0, 0, 0);
+uniform float _UvMulti = 1;
+uniform float _AspectRatio = 1;
+uniform int _PaintId = -2;
+vec4 shade() { return picture(_MainTex, v_uv) * _Color1; })");
+    addFile("house/paint.material.json", R"({"shader": "house/paint"})");
+    addFile("house/drawn.assets.json", R"({
+        "striped": {"PaintableUsingSpinePaletteAsset": {"belongsToGroups": ["paints/walls"], "palette": "paints/colours",
+            "uvMulti": 2, "entries": [{"useType": "paints/wall", "texture": "stripe", "sourceMaterial": "paint"}]}}})");
+    addTemplate("house/face", FACE);
+    open(R"({"Face": {"extends": "house/face"}})");
+    auto& paintable = property<PaintableUsingSpinePalette>("Face");
+    const auto& entry = *paintable.entries()[0];
+    const auto set = assets().load<PaintableUsingSpinePaletteAssets>("house/paints/walls");
+    const auto striped = assets().load<PaintableUsingSpinePaletteAsset>("house/drawn/striped");
+    const ITracker& tracker = object("Face").sceneObjectTracker();
+    paintable.SetStateAndApplyIfDifferent(
+        std::make_shared<const PaintableUsingSpinePaletteEntriesState>(PaintableUsingSpinePaletteEntriesState{
+            {{set, {Some(TovoAnimationColorsPaletteIndex("coral")), striped, Some(4), {}}}}}),
+        false, tracker);
+
+    EXPECT_EQ(log.take("Asset `blue` does not have an entry for use type `wall`"), 1);
+    const MeshRenderer& renderer = *entry.meshRenderer();
+    ASSERT_TRUE(renderer.mesh());
+    const Mesh& mesh = *renderer.mesh();
+    EXPECT_THAT(mesh.positions(), testing::ElementsAre(Vector3(-1, -1, 0.5f), Vector3(1, -1, 0.5f), Vector3(1, 1, 0.5f),
+                                                       Vector3(-1, 1, 0.5f)));
+    EXPECT_THAT(mesh.triangles(), testing::ElementsAre(0, 1, 2, 0, 2, 3));
+    const Material& material = renderer.sharedMaterial();
+    EXPECT_NE(&material, assets().load<Material>("house/paint").get());
+    EXPECT_EQ(material.color("_Color1"), Color::fromHex(0xf47c6a));
+    EXPECT_EQ(material.number("_UvMulti"), 2);
+    EXPECT_EQ(material.number("_AspectRatio"), 1);
+    // Two areas across a sprite twice as wide as high: v keeps the scale of u.
+    EXPECT_THAT(mesh.channel(0), testing::ElementsAre(Vector4(0, 0, 0, 0), Vector4(4, 0, 0, 0), Vector4(4, 2, 0, 0),
+                                                      Vector4(0, 4, 0, 0)));
+    // The regular look never carries the surface id.
+    EXPECT_EQ(material.integer("_PaintId"), -2);
+    const LineRenderer& line =
+        const_cast<SceneObject&>(entry.sceneObject()).find("Line")->component<LineRendererContours>()->contour();
+    EXPECT_EQ(line.startColor(), Color::fromHex(0xfffaf0));
+
+    // A passing single colour draws over it, and the contour darkens; then everything is as before.
+    auto& face = const_cast<PaintableUsingSpinePaletteEntry&>(entry);
+    face.tempOverlayRx.setValue(std::pair(striped, Color{0.5f, 0.5f, 0.5f, 1}));
+    SceneObject* overlay = entry.sceneObject().find("TempEffect");
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->component<MeshRenderer>()->sharedMaterial().color("_Color2"), Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(line.startColor(), Color(0.35f, 0.35f, 0.35f, 1));
+    face.tempOverlayRx.setValue(None);
+    step();
+    EXPECT_FALSE(entry.sceneObject().find("TempEffect"));
+    EXPECT_EQ(line.startColor(), Color::fromHex(0xfffaf0));
 }
 
 } // namespace

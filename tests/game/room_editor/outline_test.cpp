@@ -1,0 +1,149 @@
+#include "engine/assets/asset_catalogue.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "game/house/room_editor_assets.h"
+#include "game/house/room_editor_settings.h"
+#include "game/objects/init_parameters.h"
+#include "game/room_editor/outline_helper.h"
+#include "game/room_editor/scene_data.h"
+#include "support/game/location_test.h"
+
+namespace dv::game {
+namespace {
+
+using namespace dv::test;
+
+constexpr Color SELECTED{0, 1, 0, 1};
+constexpr Color ILLEGAL{1, 0, 0, 1};
+
+/// A sofa with a picture, which its outline copies.
+constexpr auto SOFA = R"({"extends": "test/toy", "children": {
+    "Picture": {"position": [0, 0.5], "SpriteRenderer": {"sprite": "dot"}},
+    "Cutout": {"position": [0, 0.5], "SpriteRenderer": {"sprite": "dot"}},
+    "Faded": {"SpriteRenderer": {"sprite": "dot", "color": [1, 1, 1, 0.9]}}}})";
+
+class OutlineTest : public LocationTest {
+protected:
+    void SetUp() override {
+        LocationTest::SetUp();
+        addFile("editor/dot.svg", R"(<svg width="20" height="20"><circle cx="10" cy="10" r="10"/></svg>)");
+        addTemplate("editor/outline", R"({"OutlineMonoHelper": {"count": 4, "thickness": 0.1}})");
+        addTemplate("editor/sofa", SOFA);
+        addFile("editor/empty.asset.json", R"({"RoomEditorAssets": {}})");
+        addFile("editor/settings.asset.json", R"({"RoomEditorSettings": {"assets": "empty", "assetsDemo": "empty",
+            "objectOutlineHelperTemplate": "outline",
+            "colorOfSelectedItemInScene": {"gradient": ["#00ff00", "#00ff00"]},
+            "colorOfOfIllegalPlacementOfItemInScene": {"gradient": ["#ff0000", "#ff0000"]}}})");
+        open(R"({"Table": {"extends": "test/table", "position": [0, -2.5]}})");
+        auto& settings = *assets().load<RoomEditorSettings>("editor/settings");
+        _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
+        _data = makeOwned<RoomEditorSceneData>(
+            Future<Handle<PostLoadInitCommonArgs>>(Handle(const_cast<PostLoadInitCommonArgs*>(&commonArgs()))),
+            SceneObject::create("Camera").transform(), *_settings, commonArgs().bundleCache(), Handle<Camera>(),
+            Handle<Sprite>());
+        const_cast<InteractableObjectInitParameters&>(*commonArgs().initParameters).roomEditorStateForThisLocation =
+            _data.handle();
+    }
+
+    void TearDown() override {
+        _tracker.Dispose();
+        const_cast<InteractableObjectInitParameters&>(*commonArgs().initParameters).roomEditorStateForThisLocation = {};
+        LocationTest::TearDown();
+    }
+
+    /// The outline copies under one part of an object.
+    static std::vector<SpriteRenderer*> copiesUnder(SceneObject& part) {
+        std::vector<SpriteRenderer*> copies;
+        for (int i = 0; i < part.childCount(); ++i) {
+            if (part.child(i).name() == "Outline_") {
+                copies.push_back(part.child(i).component<SpriteRenderer>());
+            }
+        }
+        return copies;
+    }
+
+    DisposableTracker _tracker;
+    Owned<RoomEditorSettingsInit> _settings;
+    Owned<RoomEditorSceneData> _data;
+};
+
+TEST_F(OutlineTest, ADraggedSofaShowsTheIllegalColourFromTheSecondTickOverAPlaceItWouldFallFrom) {
+    InteractableObjectBaseInit& sofa = spawn("editor/sofa", {0, -2.5f});
+    settle();
+    RoomEditorSettings::SetupOutlineForInSceneObject(sofa, _tracker, 0, "", None, None);
+    SceneObject& picture = *sofa.sceneObject().find("Picture");
+    ASSERT_EQ(copiesUnder(picture).size(), 4);
+    // Pictures named as cut-outs, and faint ones, get no outline.
+    EXPECT_TRUE(copiesUnder(*sofa.sceneObject().find("Cutout")).empty());
+    EXPECT_TRUE(copiesUnder(*sofa.sceneObject().find("Faded")).empty());
+    EXPECT_EQ(copiesUnder(picture)[0]->color(), SELECTED);
+
+    // Held high above the table, it would fall: the colour shows it from the second tick on.
+    player.down(0, screen({0, -2}));
+    player.move(0, screen({0, 2}));
+    stepSeconds(0.15f);
+    EXPECT_EQ(copiesUnder(picture)[0]->color(), SELECTED);
+    stepSeconds(0.1f);
+    EXPECT_EQ(copiesUnder(picture)[0]->color(), ILLEGAL);
+
+    player.up(0);
+    settle();
+    EXPECT_EQ(copiesUnder(picture)[0]->color(), SELECTED);
+
+    // The outline ends with its tracker.
+    _tracker.Dispose();
+    step();
+    EXPECT_TRUE(copiesUnder(picture).empty());
+}
+
+TEST_F(OutlineTest, TheValidatorNamesAPictureThatAFlatParentWouldOutlineAtTheWrongDepth) {
+    InteractableObjectBaseInit& sofa = spawn("editor/sofa", {0, -2.5f});
+    Transform& root = sofa.sceneObject().transform();
+    EXPECT_TRUE(RoomEditorSettings::ValidateRenderersForOutlines(sofa, root).empty());
+
+    SceneObject& picture = *sofa.sceneObject().find("Picture");
+    picture.transform().setLocalScale({1, 1, 0});
+    const ValidationErrors errors = RoomEditorSettings::ValidateRenderersForOutlines(sofa, root);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_THAT(errors[0].error, testing::HasSubstr("with zero z scale, which will cause outline to render at wrong "
+                                                    "position. Consider not using zero z scale."));
+    EXPECT_EQ(errors[0].category, ErrorCategory::TodoForRelease_MightCauseVisualBugs);
+}
+
+TEST_F(OutlineTest, CopiesKeepTheirRingInWorldUnitsAndStayPutWhileTheirObjectHasNoSize) {
+    SceneObject& parent = SceneObject::create("Thing");
+    auto& sprite = SceneObject::create("Picture").addComponent<SpriteRenderer>();
+    sprite.sceneObject().setParent(&parent, Keep::Local);
+    sprite.setSprite(assets().load<Sprite>("editor/dot"));
+    parent.transform().setLocalScale({2, -2, 1});
+    const std::vector<OutlineRenderer> renderers{OutlineRenderer::FromA(Handle(sprite))};
+    DisposableTracker outline;
+    const std::vector<OutlineRenderer> copies = OutlineMonoHelper::BakeAt(
+        renderers, parent.transform(), 0.5f, 4, ILLEGAL, {}, 0.05f, "", {}, {}, 5, None, None, outline);
+    ASSERT_EQ(copies.size(), 4);
+    step();
+    const Transform& first = copies[0].ifA()->get()->transform();
+    const Transform& second = copies[1].ifA()->get()->transform();
+    EXPECT_NEAR(first.position().x - sprite.transform().position().x, 0.05f, 1e-5f);
+    // Mirrored, the ring is mirrored too, and as wide.
+    EXPECT_NEAR(std::abs(second.position().y - sprite.transform().position().y), 0.05f, 1e-5f);
+    EXPECT_NEAR(first.position().z, parent.transform().position().z + 0.501f, 1e-5f);
+
+    // Shrunk to nothing, the copy stays where it was rather than flying off.
+    parent.transform().setLocalScale({0, 0, 1});
+    step();
+    EXPECT_TRUE(std::isfinite(first.localPosition().x));
+    EXPECT_EQ(Vector2(first.position()), Vector2(0, 0));
+
+    // Once the outline hands its copies back, nothing moves them any more.
+    parent.transform().setLocalScale({1, 1, 1});
+    outline.Dispose();
+    const_cast<Transform&>(first).setLocalPosition({7, 7, 0});
+    step();
+    EXPECT_EQ(first.localPosition(), Vector3(7, 7, 0));
+}
+
+} // namespace
+} // namespace dv::game

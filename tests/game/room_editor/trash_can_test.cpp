@@ -1,0 +1,99 @@
+#include "engine/assets/asset_catalogue.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/ui_rect.h"
+#include "game/house/room_editor_assets.h"
+#include "game/house/room_editor_settings.h"
+#include "game/objects/init_parameters.h"
+#include "game/room_editor/room_editor_ui.h"
+#include "game/room_editor/scene_data.h"
+#include "game/room_editor/trash_can.h"
+#include "support/game/location_test.h"
+
+namespace dv::game {
+namespace {
+
+using namespace dv::test;
+
+class TrashCanTest : public LocationTest {
+protected:
+    void SetUp() override {
+        LocationTest::SetUp();
+        addTemplate("editor/bin", R"({"extends": "test/thing",
+            "InteractableObjectHolder": {"addressType": "SpawnableObjectId"}, "RoomEditorTrashCan": {}})");
+        addFile("editor/empty.asset.json", R"({"RoomEditorAssets": {}})");
+        addFile("editor/settings.asset.json", R"({"RoomEditorSettings": {"assets": "empty", "assetsDemo": "empty",
+            "trashCanBundleRef": "bin"}})");
+        addFile("editor/without.asset.json", R"({"RoomEditorSettings": {"assets": "empty", "assetsDemo": "empty",
+            "trashCanBundleRef": "bin", "showTrashCanInRoomEditor": false}})");
+        open(R"({"Table": {"extends": "test/table", "position": [0, -2.5]}})");
+    }
+
+    void TearDown() override {
+        _tracker.Dispose();
+        LocationTest::TearDown();
+    }
+
+    Option<Handle<InteractableObjectBaseInit>> start(const std::string& settingsAddress) {
+        auto& settings = *assets().load<RoomEditorSettings>(settingsAddress);
+        _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
+        _data = makeOwned<RoomEditorSceneData>(
+            Future<Handle<PostLoadInitCommonArgs>>(Handle(const_cast<PostLoadInitCommonArgs*>(&commonArgs()))),
+            SceneObject::create("Camera").transform(), *_settings, commonArgs().bundleCache(), Handle<Camera>(),
+            Handle<Sprite>());
+        SceneObject& screen = SceneObject::create("Editor screen");
+        SceneObject& pivot = SceneObject::create("Trash can place");
+        pivot.setParent(&screen);
+        UiRect::of(pivot);
+        pivot.transform().setPosition({4, 1, 0});
+        auto& ui = screen.addComponent<RoomEditorUI>();
+        const_cast<Handle<UiRect>&>(ui.trashCanPivot()) = Handle(UiRect::of(pivot));
+        return SetupTrashCan(available, ui, *_data, commonArgs(), _tracker);
+    }
+
+    RxVal<bool> available;
+    DisposableTracker _tracker;
+    Owned<RoomEditorSettingsInit> _settings;
+    Owned<RoomEditorSceneData> _data;
+};
+
+TEST_F(TrashCanTest, ItIsOfferedWhileASpawnedObjectIsHeldAndGoesWithTheEditor) {
+    spawn("test/toy", {-2, -2.5f});
+    settle();
+    const Option<Handle<InteractableObjectBaseInit>> bin = start("editor/settings");
+    ASSERT_TRUE(bin && *bin);
+    step();
+    EXPECT_FALSE(available.value());
+
+    player.down(0, screen({-2, -2}));
+    step(2);
+    EXPECT_TRUE(available.value());
+    player.up(0);
+    settle();
+    EXPECT_FALSE(available.value());
+
+    // A scene object is never offered.
+    player.down(0, screen({0, -2.2f}));
+    step(2);
+    EXPECT_FALSE(available.value());
+    player.up(0);
+    settle();
+
+    const Handle<InteractableObjectBaseInit> binObject = *bin;
+    _tracker.Dispose();
+    step();
+    EXPECT_FALSE(binObject);
+}
+
+TEST_F(TrashCanTest, WithoutATrashCanNothingIsSpawnedAndNothingIsOffered) {
+    spawn("test/toy", {-2, -2.5f});
+    settle();
+    EXPECT_FALSE(start("editor/without"));
+    player.down(0, screen({-2, -2}));
+    step(2);
+    EXPECT_FALSE(available.value());
+    player.up(0);
+}
+
+} // namespace
+} // namespace dv::game

@@ -145,6 +145,7 @@ std::vector<AssetGuid<PaintableUsingSpinePaletteAsset>> ShowPaintsDataMulti::all
 
 void RoomEditorPack::describe(TypeBuilder<RoomEditorPack>& type) {
     type.field("_uiIcon", &RoomEditorPack::_uiIcon);
+    type.field("_displayName", &RoomEditorPack::_displayName);
     type.field("_assets", &RoomEditorPack::_assets);
     type.field("_paintAssets", &RoomEditorPack::_paintAssets);
 }

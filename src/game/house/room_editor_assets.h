@@ -286,11 +286,16 @@ public:
     static void describe(TypeBuilder<RoomEditorPack>& type);
 
     const Handle<Sprite>& uiIcon() const { return _uiIcon; }
+    /// What the packs menu calls it; none when it has no name.
+    Option<std::string> displayName() const {
+        return _displayName.empty() ? Option<std::string>() : Some(_displayName);
+    }
     const RoomEditorItemSet& assets() const { return _assets; }
     const SerializableHashSet<PaintAssetRef>& paintAssets() const { return _paintAssets; }
 
 private:
     Handle<Sprite> _uiIcon;
+    std::string _displayName;
     RoomEditorItemSet _assets;
     SerializableHashSet<PaintAssetRef> _paintAssets;
 };

@@ -1,6 +1,7 @@
 #include "game/location/preloader.h"
 
 #include "core/types/type_builder.h"
+#include "core/values/unmatched_case.h"
 #include "engine/assets/instantiate.h"
 #include "engine/loop/application.h"
 #include "engine/loop/waits.h"
@@ -32,6 +33,18 @@ RoomEditorSettingsLoading& roomEditorSettingsLoading() {
 
 void RegisterRoomEditorSettingsLoading(RoomEditorSettingsLoading loading) {
     roomEditorSettingsLoading() = std::move(loading);
+}
+
+bool SupportsRoomEditor(RoomEditorSupport support, bool useDemoAssets) {
+    switch (support) {
+    case RoomEditorSupport::NotSupported:
+        return false;
+    case RoomEditorSupport::SupportedForUserAndEditor:
+        return true;
+    case RoomEditorSupport::SupportedOnlyForEditor:
+        return useDemoAssets;
+    }
+    throw UnmatchedCase(support);
 }
 
 namespace {
@@ -214,7 +227,10 @@ Task<> RizirizidPreloaderInit::openLocation(GameSceneArgs gameSceneArgs, Handle<
 
     GameController& controller = controllerOf<GameController>(address.value);
     app().scenes().setActive(*controller.sceneObject().scene());
-    // TODO(room editor): decide from the scene's settings whether this location supports it.
+    const auto& useDemoAssets = roomEditorSettingsLoading().useDemoAssets;
+    const bool supportsRoomEditor =
+        SupportsRoomEditor(gameSceneArgs.gameSceneSettings->supportsRoomEditor(),
+                           _roomEditorSettings && useDemoAssets && useDemoAssets(*_roomEditorSettings));
     // Before the controller starts, since one that fails at once asks for the menu.
     _isSwitching = false;
     controller.createInit({.initialFloor = gameSceneArgs.floor,
@@ -235,7 +251,9 @@ Task<> RizirizidPreloaderInit::openLocation(GameSceneArgs gameSceneArgs, Handle<
                            .kidlock = _services.kidLock,
                            .eventSystem = _services.eventSystem,
                            .clothesSettings = _clothesSettings,
-                           .roomEditorSettings = _roomEditorSettings});
+                           .roomEditorSettings = _roomEditorSettings,
+                           .thisLocationSupportsRoomEditor = supportsRoomEditor,
+                           .showEditorTools = false});
     _saveLoad = None;
 }
 

@@ -5,6 +5,7 @@
 #include "game/location/game_controller.h"
 #include "services/bootstrap/game_preloader.h"
 #include "services/bundles/addresses.h"
+#include "services/bundles/game_scene_settings.h"
 
 namespace dv::game {
 
@@ -22,8 +23,13 @@ class TutorialId;
 struct RoomEditorSettingsLoading {
     std::function<void()> resetStatics;
     std::function<Owned<RoomEditorSettingsInit>(const IBundleCache&, const BundleAssetRef<RoomEditorSettings>&)> load;
+    /// The settings ask for the demonstration catalogue.
+    std::function<bool(const RoomEditorSettingsInit&)> useDemoAssets;
 };
 void RegisterRoomEditorSettingsLoading(RoomEditorSettingsLoading loading);
+
+/// A location opens with a room editor always, never, or only where the settings use the demonstration catalogue.
+bool SupportsRoomEditor(RoomEditorSupport support, bool useDemoAssets);
 
 /// The one game component that outlives every location. The services hand over to it, and from then on it alone decides
 /// which scene is shown.

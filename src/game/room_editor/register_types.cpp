@@ -1,7 +1,10 @@
 #include "core/types/type_registry.h"
+#include "game/location/game_controller.h"
 #include "game/room_editor/item_ui.h"
 #include "game/room_editor/records.h"
 #include "game/room_editor/room_editor_ui.h"
+#include "game/room_editor/scene_data.h"
+#include "game/room_editor/wall_parts.h"
 
 namespace dv::game {
 
@@ -13,6 +16,12 @@ void registerRoomEditorTypes(TypeRegistry& types) {
     types.add<RoomEditorPresetsPopup>("RoomEditorPresetsPopup");
     types.add<RoomEditorSelectedItemButtons>("RoomEditorSelectedItemButtons");
     types.add<OutlineMonoHelper>("OutlineMonoHelper");
+    types.add<RoomEditorInGameGizmoButton>("RoomEditorInGameGizmoButton");
+
+    RegisterRoomEditorData([](const RoomEditorDataArgs& args) -> Owned<RoomEditorDataForCurrentScene> {
+        return makeOwned<RoomEditorSceneData>(args.commonArgsFtr, args.cameraTransform, args.settings, args.bundleCache,
+                                              args.uiCamera, args.roomEditorPresetsSprite);
+    });
 
     using Tag = SerializedPropertyType;
     using SerializedInteractableConverter::add;

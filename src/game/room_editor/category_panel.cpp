@@ -64,8 +64,8 @@ RoomEditorCategoryUIInit::RoomEditorCategoryUIInit(Args args) : _args(std::move(
                                 const std::vector<RoomEditorPackWithIndex>& packs) { return std::pair(pack, packs); });
     for (const Owned<RoomEditorSubCategoryData>& subCategory : category.subCategories()) {
         if (!categoryTemplate || !categoryTemplate->subCategoryButton(subCategory->buttonLinkId())) {
-            const RoomEditorSettings& settings = _args.commonArgs->initParameters->roomEditorSettings->backing();
-            if (!settings.IsSubCategoryHidden(category, *subCategory)) {
+            const Handle<RoomEditorSettingsInit>& settings = _args.commonArgs->initParameters->roomEditorSettings;
+            if (!settings || !settings->backing().IsSubCategoryHidden(category, *subCategory)) {
                 Log::Error(missingButtonText(*subCategory, category));
             }
             continue;
@@ -85,11 +85,15 @@ RoomEditorCategoryUIInit::RoomEditorCategoryUIInit(Args args) : _args(std::move(
         _subCategoriesAssets.push_back({groups, sub});
     }
 
-    RxVal<bool> hasGroups = RxValStatic(false);
+    // Each step is a value of its own, since a zip keeps its sources.
+    std::vector<RxVal<bool>> anyGroupsUpTo{RxValStatic(false)};
     for (const SubCategoryAssets& assets : _subCategoriesAssets) {
-        hasGroups = Zip(hasGroups, assets.groups,
-                        [](bool before, const EntriesGroups& groups) { return before || !groups->empty(); });
+        const RxVal<bool> before = anyGroupsUpTo.back();
+        anyGroupsUpTo.push_back(Zip(before, assets.groups, [](bool earlier, const EntriesGroups& groups) {
+            return earlier || !groups->empty();
+        }));
     }
+    const RxVal<bool> hasGroups = anyGroupsUpTo.back();
     Zip(_selectedSubCatOpt, hasGroups, [](const Option<Handle<RoomEditorSubCategoryData>>& open, bool any) {
         return std::pair(open.isSome(), any);
     }).Subscribe(tracker, [self](const std::pair<bool, bool>& look) {

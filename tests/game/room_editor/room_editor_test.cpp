@@ -58,9 +58,12 @@ protected:
                  "showDatas": [{"Spawnables": {"assets": ["chair"]}}]},
                 {"analyticsName": "Paths", "buttonLinkId": "b",
                  "showDatas": [{"TransporterEditMode": {"assets": []}}]}]}]}})");
-        addFile("editor/settings.asset.json",
-                R"({"RoomEditorSettings": {"assets": "catalogue", "assetsDemo": "catalogue"}})");
-        addFile("editor/packs.assets.json", R"({"Blue": "RoomEditorPack", "Red": "RoomEditorPack"})");
+        addFile(
+            "editor/settings.asset.json",
+            R"({"RoomEditorSettings": {"assets": "catalogue", "assetsDemo": "catalogue", "packs": ["packs/Blue", "packs/Red"],
+                    "roomEditorUiTemplate": "/room_editor/screen"}})");
+        addFile("editor/packs.assets.json", R"({"Blue": {"RoomEditorPack": {"displayName": "Blue things"}},
+                                                "Red": "RoomEditorPack"})");
         open();
         auto& settings = *assets().load<RoomEditorSettings>("editor/settings");
         _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());

@@ -7,12 +7,15 @@
 #include "engine/ui/ray_caster.h"
 #include "game/house/room_editor_assets.h"
 #include "game/house/room_editor_settings.h"
+#include "game/hud/ui_manager.h"
+#include "game/location/loading_screen.h"
 #include "game/objects/init_parameters.h"
 #include "game/room_editor/category_ui_init.h"
 #include "game/room_editor/floor_preset.h"
 #include "game/room_editor/presets.h"
 #include "game/room_editor/scene_data.h"
 #include "game/room_editor/wall_parts.h"
+#include "game/saving/save_data.h"
 #include "game/saving/spawning.h"
 #include "kit/buttons/button_with_text.h"
 #include "kit/buttons/ui_button.h"
@@ -368,6 +371,27 @@ TEST_F(RoomEditorScreenTest, APresetPairTakesTheShorterTextForTheEmptyFloor) {
     EXPECT_EQ(log.take("is not a JSON array of records"), 1);
     EXPECT_EQ(room_editor_presets::ParseRecords("{}", "small"), None);
     EXPECT_EQ(log.take("No valid preset"), 1);
+}
+
+TEST_F(RoomEditorScreenTest, APresetLoadsBehindTheLoadingScreenWhichGoesAlsoWhenTheFloorHasGone) {
+    addFile("editor/presets.assets.json", R"({"small": {"RoomEditorFloorPreset": {"json": "[]"}}})");
+    InteractableObjectBaseInit& sofa = spawn("editor/sofa", {1, GROUND_Y});
+    const std::string records = "[" + SaveDataConverter::WriteJson(*sofa.CreateSaveData()).write() + "]";
+    ILoadingScreen& loading = commonArgs().uiManager->loadingScreen();
+    ASSERT_FALSE(loading.enabledRx().value());
+    const RoomEditorPresetPair pair{.emptyPreset =
+                                        Handle(assets().load<RoomEditorFloorPreset>("editor/presets/small"))};
+
+    room_editor_presets::Load(pair, "[]", commonArgs(), Handle(&loading));
+    EXPECT_EQ(log.take("No valid preset for empty data found in file `small`!"), 1);
+    EXPECT_FALSE(loading.enabledRx().value()) << "Nothing to load shows no loading screen.";
+
+    room_editor_presets::Load(pair, records, commonArgs(), Handle(&loading));
+    EXPECT_TRUE(loading.enabledRx().value());
+    step();
+    EXPECT_TRUE(loading.enabledRx().value());
+    step();
+    EXPECT_FALSE(loading.enabledRx().value());
 }
 
 TEST_F(RoomEditorScreenTest, AGizmoToggleSaysItsValueAndIsTouchableOnlyWhileItsTrackerLives) {

@@ -160,10 +160,13 @@ public:
     /// Shows the furnished floor's picture as the current popup; completes once the popup has closed.
     Future<Result> Show(Handle<Sprite> sprite);
     services::PopupWrapper<Result> ToPopup();
+    /// Takes it away without a choice, when it is showing.
+    void CloseIfShown();
 
 private:
     void onWake() override;
 
+    Option<services::PopupWrapper<Result>> _shown;
     std::vector<Handle<kit::UIButton>> _closeButtons;
     Handle<kit::UIButton> _emptyButton;
     Handle<kit::UIButton> _presetButton;

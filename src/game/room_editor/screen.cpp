@@ -173,20 +173,15 @@ RoomEditorUIInit::RoomEditorUIInit(RoomEditorUI& backing, IDisposableTracker tra
         Handle<RoomEditorUIInit>(this))));
     commonArgs.ScheduleSceneSort();
 
-    _tracker.Track([self = Handle<RoomEditorUIInit>(this), argsHandle = _args, state = stateRx] {
+    _tracker.Track([argsHandle = _args, state = stateRx, stored = _previouslyOpenedCategory] {
         if (argsHandle) {
             argsHandle->openStateRx_onlySetItFromRoomEditorUiInit.setValue(None);
         }
-        if (self) {
-            const Option<SelectedCategory>& selected = state.value()->selectedCategory;
-            self->setPreviouslyOpenedCategory(selected.FlatMap([](const SelectedCategory& category) {
-                if (!category.first || !category.second) {
-                    return Option<std::pair<std::string, std::string>>();
-                }
-                return Some(
-                    std::pair(category.first->categoryData()->analyticsName(), category.second->analyticsName()));
-            }));
-        }
+        const Option<SelectedCategory>& selected = state.value()->selectedCategory;
+        const bool known = selected && selected->first && selected->second;
+        stored.setValue(known
+                            ? selected->first->categoryData()->analyticsName() + "|" + selected->second->analyticsName()
+                            : std::string());
     });
 
     backing.buttonExit()->onClick().Subscribe(_tracker, [promise = _closePromise] { promise.TryComplete(Unit()); });

@@ -138,9 +138,17 @@ services::PopupWrapper<RoomEditorPresetsPopup::Result> RoomEditorPresetsPopup::T
         std::move(show), std::move(closeWithResult), Result::Closed);
 }
 
+void RoomEditorPresetsPopup::CloseIfShown() {
+    if (_shown && _shown->maybeVisibleInstance()) {
+        _shown->CloseWithoutResult();
+    }
+    _shown = None;
+}
+
 Future<RoomEditorPresetsPopup::Result> RoomEditorPresetsPopup::Show(Handle<Sprite> sprite) {
     _presetImage->setSprite(std::move(sprite));
     const services::PopupWrapper<Result> popup = ToPopup();
+    _shown = popup;
     if (const Handle<services::PopupManager> manager = services::PopupManager::Instance()) {
         manager->ShowPopupNewSystem(popup);
     } else {
@@ -174,12 +182,20 @@ void RoomEditorUIInit::SetupPresetsPopup() {
         if (!offered || !popup) {
             return;
         }
-        button->onClick().Subscribe(untilNext, [pair = *pair, popup, sprite, commonArgs] {
+        // A choice that comes after the editor or this floor's button has gone is not taken.
+        const auto live = std::make_shared<bool>(true);
+        untilNext.Track([live, popup] {
+            *live = false;
+            if (popup) {
+                popup->CloseIfShown();
+            }
+        });
+        button->onClick().Subscribe(untilNext, [pair = *pair, popup, sprite, commonArgs, live] {
             if (!popup) {
                 return;
             }
-            popup->Show(sprite).Subscribe([pair, commonArgs](RoomEditorPresetsPopup::Result result) {
-                if (result == RoomEditorPresetsPopup::Result::Closed || !commonArgs || !pair.floor) {
+            popup->Show(sprite).Subscribe([pair, commonArgs, live](RoomEditorPresetsPopup::Result result) {
+                if (!*live || result == RoomEditorPresetsPopup::Result::Closed || !commonArgs || !pair.floor) {
                     return;
                 }
                 const Handle<RoomEditorFloorPreset>& chosen =
@@ -242,7 +258,10 @@ void RoomEditorUIInit::SetupPacksMenu() {
         .Map([](const PackSelectionPtr& pack) {
             return dynamic_cast<const IPackSelection::UserIsChoosingPack*>(pack.get()) != nullptr;
         })
-        .Subscribe(_tracker, [tween = screen.tweenPacks()](bool choosing) { PlayTweenToEnd(tween, choosing); });
+        .Subscribe(_tracker, [tween = screen.tweenPacks()](bool choosing) {
+            RunTween(tween, choosing ? kit::FlowTweenManagerV2::Action::PlayForwards
+                                     : kit::FlowTweenManagerV2::Action::PlayBackwards);
+        });
 
     const Handle<kit::UIButtonWithTextAndImage> buttonTemplate = screen.buttonTemplatePack();
     buttonTemplate->sceneObject().setActive(false);

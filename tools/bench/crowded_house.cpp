@@ -318,6 +318,22 @@ double saveStall(Player& player, double frameMilliseconds) {
     return spent - frames * frameMilliseconds;
 }
 
+/// The main thread's time for the frame in which the room editor opens over the crowded floor, beyond an ordinary
+/// frame's. The editor closes again afterwards.
+double editorOpen(Player& player, double frameMilliseconds) {
+    player.down(0, std::string("RoomEditor"));
+    player.wait(2);
+    const double start = threadMilliseconds();
+    player.up(0);
+    const double spent = threadMilliseconds() - start;
+    player.until("TopLeft/Exit");
+    player.wait(30);
+    player.tap(std::string("TopLeft/Exit"));
+    player.until("RoomEditor");
+    player.wait(30);
+    return spent - frameMilliseconds;
+}
+
 void report(const std::string& what) {
     std::cerr << what << '\n';
 }
@@ -384,6 +400,8 @@ void measureCrowdedHouse(Figures& figures) {
     figures.set("frame_growth", medianOf(crowded.frames) / frameMilliseconds);
     figures.set("pickup_growth", std::ranges::max(crowded.pickUps) / pickUpMilliseconds);
     reportPickUps(crowded.pickUps, filler.things());
+
+    figures.set("editor_open_ms", editorOpen(game.player, medianOf(crowded.frames)));
 }
 
 void measureWallRebuild(Figures& figures) {

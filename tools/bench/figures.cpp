@@ -41,7 +41,8 @@ Figures::Figures() {
                 {"render_over_bare_gl", 1.15},
                 {"peak_rss_mb", 350},
                 {"wall_rebuild_ms", 4},
-                {"catalogue_frame_p99_ms", 16}};
+                {"catalogue_frame_p99_ms", 16},
+                {"editor_open_ms", 200}};
     for (Figure& figure : _figures) {
         figure.missingBecause = "not measured";
     }

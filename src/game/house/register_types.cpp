@@ -57,6 +57,7 @@ void registerHouseTypes(TypeRegistry& types) {
             }
             return {};
         },
+        .useDemoAssets = [](const RoomEditorSettingsInit& settings) { return settings.backing().useDemoAssets(); },
     });
     types.add<ColorChangeGradientAnimation>("ColorChangeGradientAnimation");
     types.add<RoomEditorDarknessOverlay>("RoomEditorDarknessOverlay");

@@ -8,6 +8,7 @@
 #include "game/drawer/character_selection.h"
 #include "game/floors/floor_manager.h"
 #include "game/hud/ui_overlay_effect.h"
+#include "game/location/loading_screen.h"
 #include "game/room_editor/room_editor_state.h"
 #include "game/timers/timer_controller.h"
 #include "game/timers/timer_ui_button.h"
@@ -38,6 +39,7 @@ void UIManager::describe(TypeBuilder<UIManager>& type) {
     type.field("_canvasFullWidthScaling", &UIManager::_canvasFullWidthScaling).notNull();
     type.field("_characterSelection", &UIManager::_characterSelection).notNull();
     type.field("_openCloseCharacterSelectionTweenManager", &UIManager::_openCloseCharacterSelectionTweenManager);
+    type.field("_roomEditorButton", &UIManager::_roomEditorButton);
 }
 
 UIManagerInit::UIManagerInit(Args args)
@@ -55,7 +57,7 @@ UIManagerInit::UIManagerInit(Args args)
         Zip(popupIsShownRx(), _args.characterEditorIsVisibleRx, roomEditor ? roomEditor->isOpen() : RxVal<bool>(),
             [](bool popup, bool characterEditor, bool roomEditor) { return popup || characterEditor || roomEditor; });
     // TODO(character editor): its data, and its button, which shows unless obstructed or behind the loading screen.
-    // TODO(room editor): its button, which shows by the same rule.
+    bindRoomEditorButton(isObstructed);
 
     _timerUIButton = makeOwned<TimerUIButtonInit>(*hud._timerUIButton, *_args.timerController, _args.commonArgsFtr);
     _characterSelection = makeOwned<CharacterSelectionInit>(
@@ -88,6 +90,59 @@ void UIManagerInit::PostLoad(const PostLoadInitCommonArgs&, const ITracker&) {
     // TODO(emotions menu): make it from the clothes settings' template.
     backing()._canvasFullHeightScaling->setEnabled(true);
     backing()._canvasFullWidthScaling->setEnabled(true);
+}
+
+void UIManagerInit::bindRoomEditorButton(const RxVal<bool>& isObstructed) {
+    const Handle<UIButton> button = backing()._roomEditorButton;
+    if (!button) {
+        return;
+    }
+    const Handle<RoomEditorDataForCurrentScene> roomEditor = _args.roomEditorArgsForThisLocationOpt;
+    if (!roomEditor) {
+        button->sceneObject().setActive(false);
+        return;
+    }
+    const RxVal<bool> loadingRx = _args.loadingScreen ? _args.loadingScreen->enabledRx() : RxValStatic(false);
+    Zip(isObstructed, loadingRx, [](bool obstructed, bool loading) {
+        return !obstructed && !loading;
+    }).Subscribe(_args.tracker, [button](bool shown) {
+        if (button) {
+            button->sceneObject().setActive(shown);
+        }
+    });
+    const UIButton::OverrideVal stateOverride = roomEditor->wasEnteredOnce().Map([](bool entered) {
+        return entered ? Option<UIButton::StateOverride>() : Some(UIButton::StateOverride::Alternative);
+    });
+    button->Apply(UIButton::Data(
+                      [self = Handle(this)] {
+                          if (self) {
+                              self->TryToOpenRoomEditor();
+                          }
+                      },
+                      stateOverride),
+                  _args.tracker);
+}
+
+Future<Handle<RoomEditorUIInit>> UIManagerInit::TryToOpenRoomEditor() const {
+    Log::Debug("Trying to open room editor");
+    const Handle<RoomEditorDataForCurrentScene>& roomEditor = _args.roomEditorArgsForThisLocationOpt;
+    if (!roomEditor) {
+        Log::Error("Trying to open room editor, but it is not enabled in this location.");
+        return Future<Handle<RoomEditorUIInit>>(Handle<RoomEditorUIInit>());
+    }
+    if (!roomEditor->isReadyToOpen()) {
+        Log::Error("Trying to open room editor, but common args are not ready yet.");
+        return Future<Handle<RoomEditorUIInit>>(Handle<RoomEditorUIInit>());
+    }
+    return Future<Handle<RoomEditorUIInit>>(OpenRoomEditor(*roomEditor));
+}
+
+Handle<RoomEditorUIInit> UIManagerInit::OpenRoomEditor(RoomEditorDataForCurrentScene& roomEditor) const {
+    CloseCharacterSelection();
+    if (const Handle<RoomEditorUIInit> open = roomEditor.openedScreen()) {
+        return open;
+    }
+    return roomEditor.LoadAndShow(backing()._canvasFullHeightScaling->transform());
 }
 
 bool UIManagerInit::OpenCharacterSelection() const {

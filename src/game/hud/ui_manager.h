@@ -19,6 +19,7 @@ class UIButton;
 namespace dv::game {
 
 class ILoadingScreen;
+class RoomEditorUIInit;
 class TimerUIButton;
 class TimerUIButtonInit;
 class UIOverlayEffect;
@@ -50,7 +51,8 @@ private:
     /// Moves the rest of the HUD out of the drawer's way. May be empty.
     Handle<FlowTweenManagerV2> _openCloseCharacterSelectionTweenManager;
     // TODO(character editor): `_charEditorButton`.
-    // TODO(room editor): `_roomEditorButton`.
+    /// Where the location has a room editor.
+    Handle<UIButton> _roomEditorButton;
     // TODO(emotions menu): `_uiAttachedToBottom`, its parent.
 };
 
@@ -104,7 +106,9 @@ public:
     void CloseCharacterSelection() const;
 
     // TODO(character editor): `characterSelectionData`.
-    // TODO(room editor): `TryToOpenRoomEditor` and `OpenRoomEditor`.
+    /// The editor of this location, once it has loaded; the one that is open if it is.
+    Future<Handle<RoomEditorUIInit>> TryToOpenRoomEditor() const;
+    Handle<RoomEditorUIInit> OpenRoomEditor(RoomEditorDataForCurrentScene& roomEditor) const;
     // TODO(emotions menu): `maybeEmotionsMenu`.
 
     TaskScope* taskScope() const override;
@@ -113,6 +117,7 @@ private:
     void onExpire() override;
 
     void bindFloorArrow(UIButton& button, int step, const RxVal<bool>& isObstructed);
+    void bindRoomEditorButton(const RxVal<bool>& isObstructed);
     void onFloorButtonClick(int floorIndex) const;
     bool isOpenFloor(int floorIndex) const;
     void changeFloor(int floorIndex) const;

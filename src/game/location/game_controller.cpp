@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/event_system.h"
 #include "game/audio/audio_manager.h"
@@ -76,6 +77,22 @@ void setUpdatesPausedForLoading(bool paused) {
     UIButton::setPauseUpdates(paused);
 }
 
+namespace {
+
+struct RoomEditorDataRegistration {
+    MakeRoomEditorData make;
+};
+
+} // namespace
+
+void RegisterRoomEditorData(MakeRoomEditorData make) {
+    app().local<RoomEditorDataRegistration>().make = std::move(make);
+}
+
+const MakeRoomEditorData& RegisteredRoomEditorData() {
+    return app().local<RoomEditorDataRegistration>().make;
+}
+
 void GameController::describe(TypeBuilder<GameController>& type) {
     type.base<Component>();
     type.field("_interactionsManager", &GameController::_interactionsManager).notNull();
@@ -96,6 +113,7 @@ void GameController::describe(TypeBuilder<GameController>& type) {
     type.field("_defaultSpriteMaterial", &GameController::_defaultSpriteMaterial);
     type.field("_defaultSpriteRendererShaderWithZBufferWriteOn",
                &GameController::_defaultSpriteRendererShaderWithZBufferWriteOn);
+    type.field("_roomEditorPresetsSprite", &GameController::_roomEditorPresetsSprite);
 }
 
 GameController::GameController() = default;

@@ -13,6 +13,7 @@ class Material;
 class RayCaster;
 class Scene;
 class Shader;
+class Sprite;
 } // namespace dv::engine
 
 namespace dv::services {
@@ -79,9 +80,29 @@ struct GameControllerArgs {
     /// Empty when the game has no room editor settings.
     Handle<RoomEditorSettingsInit> roomEditorSettings;
 
+    bool thisLocationSupportsRoomEditor = false;
+    /// The HUD offers the authoring tools.
+    bool showEditorTools = false;
+
     // TODO(tutorials): the tutorial manager.
-    // TODO(room editor): whether this location supports it, and `showEditorTools`.
 };
+
+/// What a location's room editor is made from.
+struct RoomEditorDataArgs {
+    /// Completes once the location has loaded.
+    Future<CommonArgs> commonArgsFtr;
+    /// The game camera's; the data lives as long as it.
+    Transform& cameraTransform;
+    RoomEditorSettingsInit& settings;
+    IBundleCache& bundleCache;
+    Handle<Camera> uiCamera;
+    /// The picture of a furnished floor; presets are offered only with one.
+    Handle<Sprite> roomEditorPresetsSprite;
+};
+/// How a location builds its room editor's data. The editor registers it at start-up; without it no location has one.
+using MakeRoomEditorData = std::function<Owned<RoomEditorDataForCurrentScene>(const RoomEditorDataArgs&)>;
+void RegisterRoomEditorData(MakeRoomEditorData make);
+const MakeRoomEditorData& RegisteredRoomEditorData();
 
 /// The one component that makes a scene a location. content/location/location.template.json has it with all its parts.
 class GameController final : public Component {
@@ -144,7 +165,7 @@ private:
     // TODO(parallax): `_parallaxForAllFloorsTemplate`.
     // TODO(freezing): `_defaultFreezeData`.
     // TODO(tutorials): `_tutorials`.
-    // TODO(room editor): `_roomEditorPresetsSprite`.
+    Handle<Sprite> _roomEditorPresetsSprite;
 
     Owned<GameControllerInit> _init;
 };
@@ -204,6 +225,7 @@ private:
     Task<> Initialize();
     Task<> setUp();
     void giveUp();
+    void buildRoomEditorData();
     void buildFloorsAndCamera();
     void buildHud();
     Task<Option<SaveLoader::LoadStaticsAndDynamicObjectsResult>> loadSave();
@@ -241,6 +263,9 @@ private:
     Owned<ParticlesPoolInit> _particlesPool;
     Owned<InteractableObjectInitParameters> _initParameters;
     Owned<InteractionsManagerInit> _interactionManager;
+    /// Made for every location; handed out only where it supports the editor.
+    Owned<RoomEditorDataForCurrentScene> _roomEditorData;
+    Handle<RoomEditorDataForCurrentScene> _roomEditorDataOpt;
     bool _areObjectsMade = false;
 
     RxRef<PickedUpObjects> _pickedUpObjectsRx;

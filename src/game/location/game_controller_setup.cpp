@@ -4,6 +4,7 @@
 #include "core/reactive/to_rx_val.h"
 #include "core/reactive/zip.h"
 #include "engine/loop/waits.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -28,6 +29,7 @@
 #include "game/location/preloader.h"
 #include "game/objects/forwarders.h"
 #include "game/particles/particles_pool.h"
+#include "game/room_editor/room_editor_state.h"
 #include "game/saving/gameplay_saving.h"
 #include "game/snapping/snap_references.h"
 #include "game/sorting/sorting_event_handler.h"
@@ -68,7 +70,7 @@ Task<> GameControllerInit::setUp() {
     if (const auto& switchOff = RegisteredRoomEditorSettingsLoading().switchGlobalPaintEffectOff) {
         switchOff();
     }
-    // TODO(room editor): build the editor's data for this location.
+    buildRoomEditorData();
     _drawer.settings = _backing->_characterSelectionSettings;
     co_await ObjectResolver::CommonAwaitForHelpingAnrs();
 
@@ -109,6 +111,22 @@ Task<> GameControllerInit::setUp() {
     co_await completeLoading();
 }
 
+void GameControllerInit::buildRoomEditorData() {
+    const MakeRoomEditorData& make = RegisteredRoomEditorData();
+    if (!make || !_args.roomEditorSettings) {
+        return;
+    }
+    _roomEditorData = make(RoomEditorDataArgs{.commonArgsFtr = commonArgsFtr(),
+                                              .cameraTransform = _backing->_cameraController->gameCamera().transform(),
+                                              .settings = *_args.roomEditorSettings,
+                                              .bundleCache = *_args.bundleCache,
+                                              .uiCamera = _args.uiCamera,
+                                              .roomEditorPresetsSprite = _backing->_roomEditorPresetsSprite});
+    if (_args.thisLocationSupportsRoomEditor) {
+        _roomEditorDataOpt = _roomEditorData.handle();
+    }
+}
+
 void GameControllerInit::buildFloorsAndCamera() {
     CameraController& camera = *_backing->_cameraController;
     const RxVal<Vector3> positionRx =
@@ -127,7 +145,10 @@ void GameControllerInit::buildFloorsAndCamera() {
     const RxVal<bool> isOverOpenDrawer =
         Zip(_drawer.characterSelectionActiveRx, _drawer.characterSelectionHoveredRx,
             [](DrawerState::OpenState state, bool isHovered) { return DrawerState::ToBool(state) && isHovered; });
-    // TODO(room editor): roomEditorTrashCanActive and roomEditorRightSideExpandedAndActive.
+    const Handle<RoomEditorDataForCurrentScene> roomEditor = _roomEditorDataOpt;
+    const IVal<bool> roomEditorTrashCanActive([roomEditor] { return roomEditor && roomEditor->trashCanIsActive(); });
+    const IVal<bool> roomEditorRightSideExpandedAndActive(
+        [roomEditor] { return roomEditor && roomEditor->catalogueIsExpanded(); });
     _initCameraController = makeOwned<CameraControllerInit>(
         CameraControllerInit::Args{.backing = camera,
                                    .currentFloor = _initFloorManager->currentFloor(),
@@ -135,7 +156,9 @@ void GameControllerInit::buildFloorsAndCamera() {
                                    .tracker = _mainGameTracker,
                                    .isLoadingSave = _args.isLoadingSave,
                                    .positionRx = positionRx,
-                                   .characterSelectionActiveAndHoveredRx = isOverOpenDrawer});
+                                   .characterSelectionActiveAndHoveredRx = isOverOpenDrawer,
+                                   .roomEditorTrashCanActive = roomEditorTrashCanActive,
+                                   .roomEditorRightSideExpandedAndActive = roomEditorRightSideExpandedAndActive});
 
     _cullingManager = makeOwned<ObjectCullingManager>(
         ObjectCullingManager::Args{.onUpdate = _backing->onLateUpdateSubject,
@@ -166,7 +189,8 @@ void GameControllerInit::buildHud() {
                                                      .characterEditorIsVisibleRx = _args.characterEditorIsVisibleRx,
                                                      .isExiting = _isExiting,
                                                      .drawer = _drawer,
-                                                     .sortingEventHandler = _sortingEventHandler});
+                                                     .sortingEventHandler = _sortingEventHandler,
+                                                     .roomEditorArgsForThisLocationOpt = _roomEditorDataOpt});
 }
 
 Task<Option<SaveLoader::LoadStaticsAndDynamicObjectsResult>> GameControllerInit::loadSave() {
@@ -264,7 +288,7 @@ void GameControllerInit::fillInitParameters() {
     parameters.floatersInLiquidTypeSettings = _backing->_floatersInLiquidTypeSettings;
     parameters.characterSelectionSettings = _drawer.settings;
     parameters.roomEditorSettings = _args.roomEditorSettings;
-    // TODO(room editor): roomEditorStateForThisLocation.
+    parameters.roomEditorStateForThisLocation = _roomEditorDataOpt;
 }
 
 std::vector<Handle<RayCaster>> GameControllerInit::graphicRaycasters() const {

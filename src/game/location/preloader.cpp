@@ -1,6 +1,7 @@
 #include "game/location/preloader.h"
 
 #include "core/types/type_builder.h"
+#include "core/values/unmatched_case.h"
 #include "engine/assets/instantiate.h"
 #include "engine/loop/application.h"
 #include "engine/loop/waits.h"
@@ -36,6 +37,18 @@ void RegisterRoomEditorSettingsLoading(RoomEditorSettingsLoading loading) {
 
 const RoomEditorSettingsLoading& RegisteredRoomEditorSettingsLoading() {
     return roomEditorSettingsLoading();
+}
+
+bool SupportsRoomEditor(RoomEditorSupport support, bool useDemoAssets) {
+    switch (support) {
+    case RoomEditorSupport::NotSupported:
+        return false;
+    case RoomEditorSupport::SupportedForUserAndEditor:
+        return true;
+    case RoomEditorSupport::SupportedOnlyForEditor:
+        return useDemoAssets;
+    }
+    throw UnmatchedCase(support);
 }
 
 namespace {
@@ -218,7 +231,10 @@ Task<> RizirizidPreloaderInit::openLocation(GameSceneArgs gameSceneArgs, Handle<
 
     GameController& controller = controllerOf<GameController>(address.value);
     app().scenes().setActive(*controller.sceneObject().scene());
-    // TODO(room editor): decide from the scene's settings whether this location supports it.
+    const auto& useDemoAssets = roomEditorSettingsLoading().useDemoAssets;
+    const bool supportsRoomEditor =
+        SupportsRoomEditor(gameSceneArgs.gameSceneSettings->supportsRoomEditor(),
+                           _roomEditorSettings && useDemoAssets && useDemoAssets(*_roomEditorSettings));
     // Before the controller starts, since one that fails at once asks for the menu.
     _isSwitching = false;
     controller.createInit({.initialFloor = gameSceneArgs.floor,
@@ -239,7 +255,9 @@ Task<> RizirizidPreloaderInit::openLocation(GameSceneArgs gameSceneArgs, Handle<
                            .kidlock = _services.kidLock,
                            .eventSystem = _services.eventSystem,
                            .clothesSettings = _clothesSettings,
-                           .roomEditorSettings = _roomEditorSettings});
+                           .roomEditorSettings = _roomEditorSettings,
+                           .thisLocationSupportsRoomEditor = supportsRoomEditor,
+                           .showEditorTools = false});
     _saveLoad = None;
 }
 

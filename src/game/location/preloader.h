@@ -5,6 +5,7 @@
 #include "game/location/game_controller.h"
 #include "services/bootstrap/game_preloader.h"
 #include "services/bundles/addresses.h"
+#include "services/bundles/game_scene_settings.h"
 
 namespace dv::game {
 
@@ -24,10 +25,15 @@ struct RoomEditorSettingsLoading {
     /// Each location starts without paint spreading over its surfaces.
     std::function<void()> switchGlobalPaintEffectOff;
     std::function<Owned<RoomEditorSettingsInit>(const IBundleCache&, const BundleAssetRef<RoomEditorSettings>&)> load;
+    /// The settings ask for the demonstration catalogue.
+    std::function<bool(const RoomEditorSettingsInit&)> useDemoAssets;
 };
 void RegisterRoomEditorSettingsLoading(RoomEditorSettingsLoading loading);
 /// What was registered; empty functions without the house.
 const RoomEditorSettingsLoading& RegisteredRoomEditorSettingsLoading();
+
+/// A location opens with a room editor always, never, or only where the settings use the demonstration catalogue.
+bool SupportsRoomEditor(RoomEditorSupport support, bool useDemoAssets);
 
 /// The one game component that outlives every location. The services hand over to it, and from then on it alone decides
 /// which scene is shown.

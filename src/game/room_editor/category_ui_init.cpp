@@ -13,12 +13,3 @@ std::shared_ptr<const SubCategoryEntriesGroupResolved> SubCategoryEntriesGroup::
 }
 
 } // namespace dv::game
-
-namespace dv::game {
-
-RoomEditorCategoryUIInit::RoomEditorCategoryUIInit(Args args)
-    : entriesRx(RxValStatic(ResolvedEntriesGroups(
-          std::make_shared<const std::vector<std::shared_ptr<const SubCategoryEntriesGroupResolved>>>()))),
-      _args(std::move(args)) {}
-
-} // namespace dv::game

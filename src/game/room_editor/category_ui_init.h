@@ -85,7 +85,7 @@ public:
         RoomEditorEntryFactories factories;
         Handle<IBundleCache> bundleCache;
         RxVal<Option<TemplateAddress>> elevatorTemplateAddressRx;
-        Handle<PostLoadInitCommonArgs> commonArgs;
+        CommonArgs commonArgs;
         RxVal<Handle<RoomEditorWholeFloor>> currentWholeFloorRx;
         Handle<kit::UIButtonWithTextAndImage> categoryButtonTemplate;
         Handle<RoomEditorCategoryData> categoryData;
@@ -100,6 +100,12 @@ public:
             getLayoutItemsList;
     };
 
+    /// The groups of one sub-category that has a button in the category's template.
+    struct SubCategoryAssets {
+        RxVal<EntriesGroups> groups;
+        Handle<RoomEditorSubCategoryData> subCategory;
+    };
+
     explicit RoomEditorCategoryUIInit(Args args);
 
     const Handle<RoomEditorCategoryData>& categoryData() const { return _args.categoryData; }
@@ -107,8 +113,21 @@ public:
     RxVal<ResolvedEntriesGroups> entriesRx;
     Subject2<CategoryClick> onCategoryClick;
 
+    kit::UIButtonWithTextAndImage& categoryButton() const { return *_categoryButton; }
+    std::span<const SubCategoryAssets> subCategoriesAssets() const { return _subCategoriesAssets; }
+    /// The open sub-category, while it is one of this category's.
+    const RxVal<Option<Handle<RoomEditorSubCategoryData>>>& selectedSubCatOpt() const { return _selectedSubCatOpt; }
+    /// The panel of sub-category buttons while one of them is open.
+    const Handle<RoomEditorCategoryUI>& subCategoryPanel() const { return _subCategoryPanel; }
+
 private:
+    void BuildSubCategoryPanel(const ITracker& untilNext);
+
     Args _args;
+    Handle<kit::UIButtonWithTextAndImage> _categoryButton;
+    RxVal<Option<Handle<RoomEditorSubCategoryData>>> _selectedSubCatOpt;
+    std::vector<SubCategoryAssets> _subCategoriesAssets;
+    Handle<RoomEditorCategoryUI> _subCategoryPanel;
 };
 
 } // namespace dv::game

@@ -1,10 +1,12 @@
 #include "core/types/type_registry.h"
+#include "game/location/game_controller.h"
 #include "game/room_editor/color_button_data.h"
 #include "game/room_editor/group_header.h"
 #include "game/room_editor/item_ui.h"
 #include "game/room_editor/paintable.h"
 #include "game/room_editor/records.h"
 #include "game/room_editor/room_editor_ui.h"
+#include "game/room_editor/scene_data.h"
 #include "game/room_editor/trash_can.h"
 #include "game/room_editor/wall_parts.h"
 
@@ -25,6 +27,12 @@ void registerRoomEditorTypes(TypeRegistry& types) {
     types.add<RoomEditorPaintReceiver>("RoomEditorPaintReceiver");
     types.add<RoomEditorPaintTransmitter>("RoomEditorPaintTransmitter");
     types.add<RoomEditorTrashCan>("RoomEditorTrashCan");
+    types.add<RoomEditorInGameGizmoButton>("RoomEditorInGameGizmoButton");
+
+    RegisterRoomEditorData([](const RoomEditorDataArgs& args) -> Owned<RoomEditorDataForCurrentScene> {
+        return makeOwned<RoomEditorSceneData>(args.commonArgsFtr, args.cameraTransform, args.settings, args.bundleCache,
+                                              args.uiCamera, args.roomEditorPresetsSprite);
+    });
 
     using Tag = SerializedPropertyType;
     using SerializedInteractableConverter::add;

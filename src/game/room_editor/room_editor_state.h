@@ -9,6 +9,7 @@ namespace dv::game {
 class RoomEditorAssets;
 class RoomEditorPaintEffectInit;
 class RoomEditorSettingsInit;
+class RoomEditorUIInit;
 
 /// Where an object may be dragged: a set of flags.
 enum class ObjectEnableDragFlags { None = 0, NonRoomEditor = 1, RoomEditor = 2, RoomEditorHiddenCategory = 4 };
@@ -28,8 +29,7 @@ enum class RoomEditorMode {
     PaintMode = 8,
 };
 
-/// What the objects of a location need to know of its room editor.
-// TODO(room editor): implement this, and hand it to the objects of the locations that support editing.
+/// What the objects of a location, its camera and its HUD need to know of its room editor.
 class RoomEditorDataForCurrentScene {
 public:
     virtual ~RoomEditorDataForCurrentScene() = default;
@@ -74,6 +74,19 @@ public:
     /// Outlines a draggable object while it is selected, or while the editor is open, as the settings say, until the
     /// object ends. `zOffset` puts the outline in front of it.
     virtual void OutlineDraggable(InteractableObjectBaseInit& init, float zOffset) {}
+
+    /// Open, with its trash can ready to take what is held.
+    virtual bool trashCanIsActive() const { return false; }
+    /// Open, with its catalogue unfolded.
+    virtual bool catalogueIsExpanded() const { return false; }
+    /// The player has opened it at least once, on this device.
+    virtual RxVal<bool> wasEnteredOnce() const { return RxValStatic(true); }
+    /// The location has finished loading, so that the screen can open.
+    virtual bool isReadyToOpen() const { return false; }
+    /// The screen that is open; empty while it is closed.
+    virtual Handle<RoomEditorUIInit> openedScreen() const { return {}; }
+    /// Loads the screen's template and opens it under the parent; empty, after an error in the log, when it cannot.
+    virtual Handle<RoomEditorUIInit> LoadAndShow(Transform& uiParent) { return {}; }
 
 protected:
     explicit RoomEditorDataForCurrentScene(Handle<RoomEditorSettingsInit> settings) : _settings(std::move(settings)) {}

@@ -8,11 +8,13 @@
 #include "game/room_editor/outline_helper.h"
 #include "game/room_editor/room_editor_state.h"
 #include "kit/preferences/stored_value.h"
+#include "services/popups/popup_wrapper.h"
 
 namespace dv::engine {
 class Label;
 class RawImage;
 class ScrollView;
+class Sprite;
 class UiImage;
 class UiRect;
 } // namespace dv::engine
@@ -41,6 +43,9 @@ class RoomEditorUIInit;
 class RoomEditorUI : public Component {
 public:
     using Init = RoomEditorUIInit;
+
+    RoomEditorUI();
+    ~RoomEditorUI() override;
 
     static void describe(TypeBuilder<RoomEditorUI>& type);
 
@@ -119,6 +124,9 @@ private:
     Owned<kit::ActionArray> _onSpawnItem;
     Handle<UiRect> _trashCanPivot;
     Handle<UiRect> _categoryVisualParent;
+
+    /// The open editor, on the copy that `Show` makes.
+    Owned<RoomEditorUIInit> _init;
 };
 
 /// The panel of one category of the catalogue: a button per sub-category, by the sub-category's link id.
@@ -139,7 +147,28 @@ private:
 /// The buttons beside the selected placed object: delete, flip and colours.
 class RoomEditorSelectedItemButtons : public Component {};
 
-/// The choice between a floor's two presets.
-class RoomEditorPresetsPopup : public Component {};
+/// The choice between a floor's two presets: its empty state, its furnished state, or neither.
+class RoomEditorPresetsPopup final : public Component {
+public:
+    enum class Result { Empty = 0, Preset = 1, Closed = 2 };
+
+    static void describe(TypeBuilder<RoomEditorPresetsPopup>& type);
+
+    /// Shows the furnished floor's picture as the current popup; completes once the popup has closed.
+    Future<Result> Show(Handle<Sprite> sprite);
+    services::PopupWrapper<Result> ToPopup();
+    /// Takes it away without a choice, when it is showing.
+    void CloseIfShown();
+
+private:
+    void onWake() override;
+
+    Option<services::PopupWrapper<Result>> _shown;
+    std::vector<Handle<kit::UIButton>> _closeButtons;
+    Handle<kit::UIButton> _emptyButton;
+    Handle<kit::UIButton> _presetButton;
+    Handle<UiImage> _presetImage;
+    Handle<kit::FlowTweenManagerV2> _tweenShow;
+};
 
 } // namespace dv::game

@@ -165,6 +165,30 @@ public:
     }
 };
 
+/// The parts of the open screen that are built in files of their own. Each is asked once at every opening, at its
+/// place in the screen's construction, and ties what it makes to the screen's tracker. A part that is not registered
+/// is left out: the screen then goes without it.
+struct RoomEditorScreenParts {
+    /// What `SetupTrashCan` gives: the trash can, when the settings show one, and whether what is held may go into it.
+    struct TrashCan {
+        Option<Handle<InteractableObjectBaseInit>> trashCanInit;
+        RxVal<bool> availableToDeleteRx{RxValStatic(false)};
+    };
+
+    std::function<TrashCan(RoomEditorUIInit&)> setupTrashCan;
+    /// The catalogue list, with a panel per category. It may also set the screen's `itemsLayout`.
+    std::function<std::shared_ptr<RoomEditorItemsLayoutLinks>(RoomEditorUIInit&)> createItemsLayout;
+    /// The buttons beside the selected object.
+    std::function<void(RoomEditorUIInit&)> setupSelectedItemButtons;
+    /// The spread of paint of this opening.
+    std::function<Handle<RoomEditorPaintEffectInit>(RoomEditorUIInit&)> createPaintEffect;
+    /// For a selected object that carries paint, what shows whether letting it go now would paint; else empty.
+    std::function<std::function<void(bool)>(InteractableObjectBaseInit&)> paintTransmitterValidity;
+};
+
+/// Each part's own folder fills in its member at start-up.
+RoomEditorScreenParts& roomEditorScreenParts();
+
 /// The runtime of the open editor screen. Closing the editor is disposing its tracker.
 class RoomEditorUIInit final : public Object {
 public:
@@ -173,6 +197,9 @@ public:
 
     static constexpr auto PREVIOUSLY_OPENED_CATEGORY_KEY = "previouslyOpenedCategory_roomEditor";
     static constexpr int SCREENSHOT_TEXTURE_SIZE = 384;
+    static constexpr auto ALL_ITEMS_TEXT = "All Items";
+    /// A catalogue folded for a drag opens again this many seconds of game time after the drop.
+    static constexpr float AUTO_UNFOLD_SECONDS = 0.4f;
 
     /// Only `RoomEditorUI::Show` makes one.
     RoomEditorUIInit(RoomEditorUI& backing, IDisposableTracker tracker, Promise<Unit> closePromise,
@@ -182,12 +209,25 @@ public:
     RoomEditorUI& backing() const { return *_backing; }
     const ITracker& tracker() const { return _tracker; }
     const Promise<Unit>& closePromise() const { return _closePromise; }
+    RoomEditorSceneData& args() const { return *_args; }
+    const PostLoadInitCommonArgs& commonArgs() const { return *_commonArgs; }
+    /// The catalogue list as the rest of the screen talks to it; never null while the editor is open.
+    const std::shared_ptr<RoomEditorItemsLayoutLinks>& itemsLayoutLinks() const { return _itemsLayoutLinks; }
+    /// The trash can of this opening, if it has one.
+    const Option<Handle<InteractableObjectBaseInit>>& trashCanInit() const { return _trashCan.trashCanInit; }
+    const RxVal<bool>& availableToDeleteRx() const { return _trashCan.availableToDeleteRx; }
 
     /// The category and sub-category open at the last closing, by their analytics names.
     Option<std::pair<std::string, std::string>> previouslyOpenedCategory() const;
     void setPreviouslyOpenedCategory(const Option<std::pair<std::string, std::string>>& value) const;
     /// "category|subCategory"; anything but exactly two parts that are not empty reads as none.
     static Option<std::pair<std::string, std::string>> ParsePreviouslyOpenedCategory(const std::string& text);
+    /// The pack that filters the catalogue: none for all items, the previous one while the player chooses.
+    static Option<Handle<RoomEditorPack>> SelectedPackOf(const IPackSelection& pack);
+    /// The packs menu's title: the pack in use, or before the menu opened, by its name.
+    static std::string PackTitle(const IPackSelection& pack);
+    /// A pack button shows its icon, or else its pack's name; none is the button of all items.
+    static std::string PackButtonLabel(const Option<Handle<RoomEditorPack>>& pack, bool hasIcon);
 
     /// The fold of the player's actions into states.
     static RxVal<SelectionStatePtr>
@@ -214,7 +254,18 @@ private:
     IDisposableTracker _tracker;
     Promise<Unit> _closePromise;
     Handle<RoomEditorSceneData> _args;
+    CommonArgs _commonArgs;
     kit::StoredValue<std::string> _previouslyOpenedCategory;
+    RoomEditorScreenParts::TrashCan _trashCan;
+    std::shared_ptr<RoomEditorItemsLayoutLinks> _itemsLayoutLinks;
+    Handle<RoomEditorPaintEffectInit> _paintEffectInit;
+
+    void SetupPresetsPopup();
+    void SetupColorButtons();
+    void SetupExpandButton();
+    void SetupPacksMenu();
+    void SetupOpeningCategory();
+    void SetupPaintTransmitterCheck();
 };
 
 } // namespace dv::game

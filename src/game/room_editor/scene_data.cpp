@@ -1,11 +1,13 @@
 #include "game/room_editor/scene_data.h"
 
+#include "core/values/unmatched_case.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "game/house/room_editor_assets.h"
 #include "game/house/room_editor_settings.h"
+#include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "services/bundles/bundle_cache.h"
 
@@ -44,10 +46,9 @@ kit::ObjectPool<T> makeOutlinePool(bool withRect) {
 
 } // namespace
 
-RoomEditorSceneData::RoomEditorSceneData(Future<Handle<PostLoadInitCommonArgs>> commonArgsFtr,
-                                         Transform& cameraTransform, RoomEditorSettingsInit& settings,
-                                         IBundleCache& bundleCache, Handle<Camera> uiCamera,
-                                         Handle<Sprite> roomEditorPresetsSprite)
+RoomEditorSceneData::RoomEditorSceneData(Future<CommonArgs> commonArgsFtr, Transform& cameraTransform,
+                                         RoomEditorSettingsInit& settings, IBundleCache& bundleCache,
+                                         Handle<Camera> uiCamera, Handle<Sprite> roomEditorPresetsSprite)
     : RoomEditorDataForCurrentScene(Handle<RoomEditorSettingsInit>(&settings)),
       _commonArgsFtr(std::move(commonArgsFtr)),
       _cameraTransform(&cameraTransform),
@@ -139,6 +140,49 @@ const RoomEditorAssets& RoomEditorSceneData::currentAssets() const {
 void RoomEditorSceneData::ClickedAssetInScene(InteractableObjectBaseInit& init,
                                               Option<Handle<TriggerForwarder>> forwarder) {
     _clickedAssetInScene.Push(ClickedAssetEvent(Handle<InteractableObjectBaseInit>(&init), std::move(forwarder)));
+}
+
+bool RoomEditorSceneData::trashCanIsActive() const {
+    const Option<OpenedPair> opened = _openedState.value();
+    return opened && opened->second->availableToDeleteRx.value();
+}
+
+bool RoomEditorSceneData::catalogueIsExpanded() const {
+    const Option<OpenedPair> opened = _openedState.value();
+    if (!opened) {
+        return false;
+    }
+    switch (opened->first->expanded) {
+    case ExpandState::Expanded:
+        return true;
+    case ExpandState::CollapsedManual:
+    case ExpandState::CollapsedAutoExpandLater:
+        return false;
+    }
+    throw UnmatchedCase(opened->first->expanded);
+}
+
+RxVal<bool> RoomEditorSceneData::wasEnteredOnce() const {
+    return RoomEditorUI::wasEnteredOnce();
+}
+
+Handle<RoomEditorUIInit> RoomEditorSceneData::openedScreen() const {
+    const Option<OpenedPair> opened = _openedState.value();
+    return opened ? opened->second->init : Handle<RoomEditorUIInit>();
+}
+
+Handle<RoomEditorUIInit> RoomEditorSceneData::LoadAndShow(Transform& uiParent) {
+    const Option<CommonArgs> commonArgs = _commonArgsFtr.value();
+    if (!commonArgs || !*commonArgs) {
+        return {};
+    }
+    const auto& address = settings().backing().roomEditorUiTemplate();
+    const Handle<RoomEditorUI> screenTemplate = (*commonArgs)->bundleCache().Load(address);
+    if (!screenTemplate) {
+        Log::Error("UIManager: the room editor's template `" + address.addressStr() + "` could not be loaded.");
+        return {};
+    }
+    return Handle<RoomEditorUIInit>(&screenTemplate->Show(uiParent, *this, **commonArgs));
 }
 
 const kit::ObjectPool<RawImage>& RoomEditorSceneData::rawImagesPool() {

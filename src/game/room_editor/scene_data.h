@@ -24,12 +24,11 @@ public:
     static constexpr int POOL_CAPACITY = 15;
     static constexpr int POOL_MAX_SIZE = 10000;
 
-    RoomEditorSceneData(Future<Handle<PostLoadInitCommonArgs>> commonArgsFtr, Transform& cameraTransform,
-                        RoomEditorSettingsInit& settings, IBundleCache& bundleCache, Handle<Camera> uiCamera,
-                        Handle<Sprite> roomEditorPresetsSprite);
+    RoomEditorSceneData(Future<CommonArgs> commonArgsFtr, Transform& cameraTransform, RoomEditorSettingsInit& settings,
+                        IBundleCache& bundleCache, Handle<Camera> uiCamera, Handle<Sprite> roomEditorPresetsSprite);
     ~RoomEditorSceneData() override;
 
-    const Future<Handle<PostLoadInitCommonArgs>>& commonArgsFtr() const { return _commonArgsFtr; }
+    const Future<CommonArgs>& commonArgsFtr() const { return _commonArgsFtr; }
     Transform& cameraTransform() const { return *_cameraTransform; }
     IBundleCache& bundleCache() const { return *_bundleCache; }
     const Handle<Camera>& uiCamera() const { return _uiCamera; }
@@ -61,13 +60,20 @@ public:
     void ClickedAssetInScene(InteractableObjectBaseInit& init) override { ClickedAssetInScene(init, None); }
     void ClickedAssetInScene(InteractableObjectBaseInit& init, Option<Handle<TriggerForwarder>> forwarder);
     void OutlineDraggable(InteractableObjectBaseInit& init, float zOffset) override;
+    bool trashCanIsActive() const override;
+    /// Throws for a fold that is none of the known ones.
+    bool catalogueIsExpanded() const override;
+    RxVal<bool> wasEnteredOnce() const override;
+    bool isReadyToOpen() const override { return _commonArgsFtr.isCompleted(); }
+    Handle<RoomEditorUIInit> openedScreen() const override;
+    Handle<RoomEditorUIInit> LoadAndShow(Transform& uiParent) override;
 
     /// Made on first use; their idle elements go with the camera's object.
     const kit::ObjectPool<RawImage>& rawImagesPool();
     const kit::ObjectPool<SpriteRenderer>& spriteRenderersPool();
 
 private:
-    Future<Handle<PostLoadInitCommonArgs>> _commonArgsFtr;
+    Future<CommonArgs> _commonArgsFtr;
     Handle<Transform> _cameraTransform;
     Handle<IBundleCache> _bundleCache;
     Handle<Camera> _uiCamera;

@@ -19,7 +19,8 @@ class RayCaster;
 
 namespace dv::kit {
 class UIButton;
-}
+class UIButtonWithTextAndImage;
+} // namespace dv::kit
 
 namespace dv::game {
 
@@ -142,12 +143,27 @@ private:
     Handle<RayCaster> _uiGraphicRaycaster;
 };
 
-/// A labelled button in the room, on a part that the editor places.
-class RoomEditorInGameGizmoButton : public Component {
+/// A labelled button in the room, on a part that the editor places: a switch of one of its settings, or a handle that
+/// moves one of its points. The part places it and destroys it; the button only reports what the player does.
+class RoomEditorInGameGizmoButton final : public Component {
 public:
+    static void describe(TypeBuilder<RoomEditorInGameGizmoButton>& type);
+
+    /// Shows the text in that colour, and lets touches reach the button while the tracker lives.
+    void CommonSetup(Color buttonColor, const std::string& buttonText, const ITracker& tracker,
+                     const PostLoadInitCommonArgs& commonArgs);
     /// While the tracker lives, it shows the text and "on" or "off" in that colour, and each click flips the value.
-    virtual void SetupToggle(Color buttonColor, const std::string& buttonText, const ITracker& tracker,
-                             const PostLoadInitCommonArgs& commonArgs, RxRef<bool> value) = 0;
+    void SetupToggle(Color buttonColor, const std::string& buttonText, const ITracker& tracker,
+                     const PostLoadInitCommonArgs& commonArgs, RxRef<bool> value);
+    /// How far the finger that holds the button moves in the world, once every frame while it holds it.
+    Observable<Vector2> SetupDragging(Color buttonColor, const std::string& buttonText, const ITracker& tracker,
+                                      const PostLoadInitCommonArgs& commonArgs);
+
+    const Handle<kit::UIButtonWithTextAndImage>& button() const { return _button; }
+
+private:
+    Handle<kit::UIButtonWithTextAndImage> _button;
+    Handle<RayCaster> _graphicRaycaster;
 };
 
 /// The parts of a room that the editor places, and that the house looks for among what is snapped on it.

@@ -4,6 +4,7 @@
 #include "game/hud/ui_manager.h"
 #include "game/hud/ui_overlay_effect.h"
 #include "game/location/game_controller.h"
+#include "game/room_editor/room_editor_ui.h"
 #include "kit/buttons/ui_button.h"
 #include "services/popups/popup_manager.h"
 #include "support/game/location_test.h"
@@ -108,6 +109,38 @@ TEST_F(HudTest, AnOverlayEffectReplacesTheOneBeforeAndRemovesOnlyItself) {
     finish(second);
     step();
     EXPECT_EQ(shown(), 0);
+}
+
+TEST_F(HudTest, TheRoomEditorsButtonShowsOnlyWhereTheLocationHasOneAndOpensItOnce) {
+    open();
+    EXPECT_FALSE(sceneObject("RoomEditor").isActiveSelf());
+    EXPECT_TRUE(commonArgs().uiManager->TryToOpenRoomEditor().value()->isEmpty());
+    EXPECT_EQ(log.take("Trying to open room editor, but it is not enabled in this location."), 1);
+}
+
+TEST_F(HudTest, TheRoomEditorsButtonOpensTheEditorAndComesBackWhenItCloses) {
+    addFile("editor/catalogue.asset.json", R"({"RoomEditorAssets": {"categories": []}})");
+    addFile("editor/settings.asset.json", R"({"RoomEditorSettings": {"assets": "catalogue",
+        "assetsDemo": "catalogue", "packs": [], "roomEditorUiTemplate": "/room_editor/screen"}})");
+    roomEditorSettingsAddress = "editor/settings";
+    open();
+    ASSERT_TRUE(sceneObject("RoomEditor").isActiveSelf());
+    tap("RoomEditor");
+    step(30);
+    EXPECT_TRUE(commonArgs().roomEditorIsOpen());
+    EXPECT_FALSE(sceneObject("RoomEditor").isActiveSelf());
+    EXPECT_FALSE(sceneObject("BackToMap").isActiveSelf());
+    EXPECT_EQ(stateOf("FloorUp"), State::Disabled);
+    EXPECT_TRUE(commonArgs().uiManager->TryToOpenRoomEditor().value().isSome());
+    EXPECT_EQ(app().scenes().components<RoomEditorUI>().size(), 1u) << "The open editor is given back.";
+
+    tap("TopLeft/Exit");
+    EXPECT_FALSE(commonArgs().roomEditorIsOpen());
+    step(60);
+    EXPECT_TRUE(sceneObject("RoomEditor").isActiveSelf());
+    EXPECT_TRUE(sceneObject("BackToMap").isActiveSelf());
+    EXPECT_EQ(stateOf("RoomEditor"), State::Normal) << "Entered once, it no longer calls for attention.";
+    EXPECT_EQ(app().scenes().components<RoomEditorUI>().size(), 0u);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/room_editor/scene_data.h"
 #include "game/room_editor/state_reducer.h"
 #include "game/saving/spawning.h"
+#include "kit/buttons/button_with_text.h"
 #include "services/bundles/bundle_cache.h"
 #include "support/game/location_test.h"
 #include "support/services/services_test.h"
@@ -18,6 +19,20 @@ namespace {
 
 using namespace dv::test;
 using Event = IStateEvent;
+
+/// A category's button in the bar, and a category's panel with a button for the link ids "a" and "b".
+constexpr auto CATEGORY_BUTTON = R"({
+    "UiRect": {"size": 80}, "UIButton": {},
+    "UIButtonWithTextAndImage": {"button": ".", "text": "Label", "image": "Icon"},
+    "children": {"Label": {"UiRect": {}, "Label": {}}, "Icon": {"UiRect": {}, "UiImage": {}}}})";
+constexpr auto CATEGORY_PANEL = R"({
+    "UiRect": {}, "RoomEditorCategoryUI": {"subCategoryButtons": {"a": "A", "b": "B"}},
+    "children": {"A": {"UiRect": {"size": 80}, "UIButton": {}}, "B": {"UiRect": {"size": 80}, "UIButton": {}}}})";
+
+Handle<kit::UIButtonWithTextAndImage> categoryButtonTemplate() {
+    return Handle(
+        assets().load<engine::SceneObject>("editor/category_button")->component<kit::UIButtonWithTextAndImage>());
+}
 
 /// A custom object that cannot be dragged, and one that is not a custom object at all.
 constexpr auto STATIC_TOY =
@@ -30,25 +45,37 @@ protected:
         addTemplate("editor/sofa", objectWith("test/toy", ""));
         addTemplate("editor/chair", objectWith("test/toy", ""));
         addTemplate("editor/stool", objectWith("test/toy", ""));
+        addTemplate("editor/category_button", CATEGORY_BUTTON);
+        addTemplate("editor/panel", CATEGORY_PANEL);
         addFile("editor/catalogue.asset.json", R"({"RoomEditorAssets": {"categories": [
-            {"analyticsName": "Furniture", "subCategories": [
-                {"analyticsName": "Sofas", "showDatas": [{"Spawnables": {"assets": ["sofa"]}}]},
-                {"analyticsName": "Walls", "showDatas": [{"Spawnables": {"assets": ["stool"]}}, "WallEditMode"]}]},
-            {"analyticsName": "Garden", "subCategories": [
-                {"analyticsName": "Chairs", "showDatas": [{"Spawnables": {"assets": ["chair"]}}]},
-                {"analyticsName": "Paths", "showDatas": [{"TransporterEditMode": {"assets": []}}]}]}]}})");
-        addFile("editor/settings.asset.json",
-                R"({"RoomEditorSettings": {"assets": "catalogue", "assetsDemo": "catalogue"}})");
-        addFile("editor/packs.assets.json", R"({"Blue": "RoomEditorPack", "Red": "RoomEditorPack"})");
+            {"analyticsName": "Furniture", "categoryUI": "panel", "subCategories": [
+                {"analyticsName": "Sofas", "buttonLinkId": "a",
+                 "showDatas": [{"Spawnables": {"assets": ["sofa"]}}]},
+                {"analyticsName": "Walls", "buttonLinkId": "b",
+                 "showDatas": [{"Spawnables": {"assets": ["stool"]}}, "WallEditMode"]}]},
+            {"analyticsName": "Garden", "categoryUI": "panel", "subCategories": [
+                {"analyticsName": "Chairs", "buttonLinkId": "a",
+                 "showDatas": [{"Spawnables": {"assets": ["chair"]}}]},
+                {"analyticsName": "Paths", "buttonLinkId": "b",
+                 "showDatas": [{"TransporterEditMode": {"assets": []}}]}]}]}})");
+        addFile(
+            "editor/settings.asset.json",
+            R"({"RoomEditorSettings": {"assets": "catalogue", "assetsDemo": "catalogue", "packs": ["packs/Blue", "packs/Red"],
+                    "roomEditorUiTemplate": "/room_editor/screen"}})");
+        addFile("editor/packs.assets.json", R"({"Blue": {"RoomEditorPack": {"displayName": "Blue things"}},
+                                                "Red": "RoomEditorPack"})");
         open();
         auto& settings = *assets().load<RoomEditorSettings>("editor/settings");
         _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
-        _data = makeOwned<RoomEditorSceneData>(
-            Future<Handle<PostLoadInitCommonArgs>>(Handle(const_cast<PostLoadInitCommonArgs*>(&commonArgs()))),
-            engine::SceneObject::create("Camera").transform(), *_settings, commonArgs().bundleCache(), Handle<Camera>(),
-            Handle<Sprite>());
+        _data = makeOwned<RoomEditorSceneData>(Future<CommonArgs>(Handle(&commonArgs())),
+                                               engine::SceneObject::create("Camera").transform(), *_settings,
+                                               commonArgs().bundleCache(), Handle<Camera>(), Handle<Sprite>());
         for (const Owned<RoomEditorCategoryData>& category : settings.assetsToUse().categories()) {
             RoomEditorCategoryUIInit::Args args;
+            args.tracker = _tracker;
+            args.selectedCategoryRx = _links.selectedCategoryRx;
+            args.commonArgs = Handle(&commonArgs());
+            args.categoryButtonTemplate = categoryButtonTemplate();
             args.categoryData = Handle<RoomEditorCategoryData>(category.get());
             _panels.push_back(makeOwned<RoomEditorCategoryUIInit>(std::move(args)));
             _links.categories.push_back(_panels.back().handle());

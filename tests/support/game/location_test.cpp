@@ -8,6 +8,7 @@
 #include "engine/ui/ray_caster.h"
 #include "game/camera/camera_controller.h"
 #include "game/clothing/clothes_settings.h"
+#include "game/house/room_editor_settings.h"
 #include "game/location/game_controller.h"
 #include "game/location/loading_screen.h"
 #include "game/menu/menu_controller.h"
@@ -59,6 +60,7 @@ struct LocationTest::Launch {
     /// Made for the first visit, so that a test can prepare the timers file.
     Owned<TimerController> timerController;
     Owned<ClothesSettingsInit> clothesSettings;
+    Owned<RoomEditorSettingsInit> roomEditorSettings;
     /// What the location wants the menu to wait for.
     Option<Task<>> menuRequest;
 };
@@ -111,6 +113,10 @@ void LocationTest::open(const std::string& lowerFloor, const std::string& upperF
         launch.clothesSettings =
             makeOwned<ClothesSettingsInit>(*assets().load<ClothesSettings>(clothesSettingsAddress), *cache);
     }
+    if (!launch.roomEditorSettings && !roomEditorSettingsAddress.empty()) {
+        RoomEditorSettings& settings = *assets().load<RoomEditorSettings>(roomEditorSettingsAddress);
+        launch.roomEditorSettings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
+    }
     const GameControllerArgs args{
         .floorPosition = FloorPosition(0.f),
         .saveLoad = PendingSaveLoad::start(*assets().load<GameSceneSettings>("test/scene_settings"),
@@ -123,7 +129,9 @@ void LocationTest::open(const std::string& lowerFloor, const std::string& upperF
         .servicesUiOverlayRaycaster = launch.services.guiParent->sceneObject().component<RayCaster>(),
         .kidlock = launch.services.kidLock,
         .eventSystem = launch.services.eventSystem,
-        .clothesSettings = launch.clothesSettings};
+        .clothesSettings = launch.clothesSettings,
+        .roomEditorSettings = launch.roomEditorSettings,
+        .thisLocationSupportsRoomEditor = !roomEditorSettingsAddress.empty()};
 
     MenuFlooredControllerInit::ShowGUIButtons(false, {});
     _scene = loadScene(SCENE_ADDRESS);

@@ -111,6 +111,8 @@ protected:
     std::string locationMembers;
     /// What a location with characters needs, such as "clothes/settings". Set it before `open`.
     std::string clothesSettingsAddress;
+    /// Where set, before `open`, the location has a room editor with these settings.
+    std::string roomEditorSettingsAddress;
 
 private:
     struct Launch;

@@ -358,10 +358,9 @@ protected:
         open();
         auto& settings = *assets().load<RoomEditorSettings>("editor/settings");
         _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
-        _data = makeOwned<RoomEditorSceneData>(
-            Future<Handle<PostLoadInitCommonArgs>>(Handle(const_cast<PostLoadInitCommonArgs*>(&commonArgs()))),
-            engine::SceneObject::create("Camera").transform(), *_settings, commonArgs().bundleCache(), Handle<Camera>(),
-            Handle<Sprite>());
+        _data = makeOwned<RoomEditorSceneData>(Future<CommonArgs>(Handle(&commonArgs())),
+                                               engine::SceneObject::create("Camera").transform(), *_settings,
+                                               commonArgs().bundleCache(), Handle<Camera>(), Handle<Sprite>());
         SceneObject& screen = makeObject(R"({"UiRect": {"size": [480, 400]},
             "RoomEditorUI": {"_itemsLayout": "List", "_itemsScrollRect": "List", "_itemTemplate": "List/Content/Item",
                              "_groupUiTemplate": "List/Content/Header", "_appearAnimDuration": 0.3},

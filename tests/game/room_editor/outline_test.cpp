@@ -39,10 +39,9 @@ protected:
         open(R"({"Table": {"extends": "test/table", "position": [0, -2.5]}})");
         auto& settings = *assets().load<RoomEditorSettings>("editor/settings");
         _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
-        _data = makeOwned<RoomEditorSceneData>(
-            Future<Handle<PostLoadInitCommonArgs>>(Handle(const_cast<PostLoadInitCommonArgs*>(&commonArgs()))),
-            SceneObject::create("Camera").transform(), *_settings, commonArgs().bundleCache(), Handle<Camera>(),
-            Handle<Sprite>());
+        _data = makeOwned<RoomEditorSceneData>(Future<CommonArgs>(Handle(&commonArgs())),
+                                               SceneObject::create("Camera").transform(), *_settings,
+                                               commonArgs().bundleCache(), Handle<Camera>(), Handle<Sprite>());
         const_cast<InteractableObjectInitParameters&>(*commonArgs().initParameters).roomEditorStateForThisLocation =
             _data.handle();
     }

@@ -55,10 +55,9 @@ protected:
         open();
         auto& settings = *assets().load<RoomEditorSettings>("editor/settings");
         _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
-        _data = makeOwned<RoomEditorSceneData>(
-            Future<Handle<PostLoadInitCommonArgs>>(Handle(const_cast<PostLoadInitCommonArgs*>(&commonArgs()))),
-            SceneObject::create("Camera").transform(), *_settings, commonArgs().bundleCache(), Handle<Camera>(),
-            Handle<Sprite>());
+        _data = makeOwned<RoomEditorSceneData>(Future<CommonArgs>(Handle(&commonArgs())),
+                                               SceneObject::create("Camera").transform(), *_settings,
+                                               commonArgs().bundleCache(), Handle<Camera>(), Handle<Sprite>());
         parameters().roomEditorStateForThisLocation = _data.handle();
         _data->clickedAssetInScene().Subscribe(_tracker, [this](const ClickedAssetEvent&) { ++clicks; });
     }

@@ -37,10 +37,9 @@ protected:
     Option<Handle<InteractableObjectBaseInit>> start(const std::string& settingsAddress) {
         auto& settings = *assets().load<RoomEditorSettings>(settingsAddress);
         _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
-        _data = makeOwned<RoomEditorSceneData>(
-            Future<Handle<PostLoadInitCommonArgs>>(Handle(const_cast<PostLoadInitCommonArgs*>(&commonArgs()))),
-            SceneObject::create("Camera").transform(), *_settings, commonArgs().bundleCache(), Handle<Camera>(),
-            Handle<Sprite>());
+        _data = makeOwned<RoomEditorSceneData>(Future<CommonArgs>(Handle(&commonArgs())),
+                                               SceneObject::create("Camera").transform(), *_settings,
+                                               commonArgs().bundleCache(), Handle<Camera>(), Handle<Sprite>());
         SceneObject& screen = SceneObject::create("Editor screen");
         SceneObject& pivot = SceneObject::create("Trash can place");
         pivot.setParent(&screen);

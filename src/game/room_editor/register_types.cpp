@@ -2,6 +2,7 @@
 #include "game/room_editor/item_ui.h"
 #include "game/room_editor/records.h"
 #include "game/room_editor/room_editor_ui.h"
+#include "game/room_editor/room_parts.h"
 
 namespace dv::game {
 
@@ -13,6 +14,13 @@ void registerRoomEditorTypes(TypeRegistry& types) {
     types.add<RoomEditorPresetsPopup>("RoomEditorPresetsPopup");
     types.add<RoomEditorSelectedItemButtons>("RoomEditorSelectedItemButtons");
     types.add<OutlineMonoHelper>("OutlineMonoHelper");
+    types.add<RoomEditorAnalyticsZoneProperty>("RoomEditorAnalyticsZone");
+    types.add<RoomEditorBackgroundProperty>("RoomEditorBackground");
+    types.add<RoomEditorDoorProperty>("RoomEditorDoor");
+    types.add<RoomEditorElevator>("RoomEditorElevator");
+    types.add<RoomEditorElevatorOpeningProperty>("RoomEditorElevatorOpening");
+    types.add<RoomEditorTransporterProperty>("RoomEditorTransporter");
+    types.add<RoomEditorTruckControllerProperty>("RoomEditorTruckController");
 
     using Tag = SerializedPropertyType;
     using SerializedInteractableConverter::add;

@@ -71,6 +71,10 @@ public:
     /// While the tracker lives, it shows the text and "on" or "off" in that colour, and each click flips the value.
     virtual void SetupToggle(Color buttonColor, const std::string& buttonText, const ITracker& tracker,
                              const PostLoadInitCommonArgs& commonArgs, RxRef<bool> value) = 0;
+    /// While the tracker lives, it shows the text in that colour and, while it is held, gives each frame how far the
+    /// finger moved in the world since the frame before.
+    virtual Observable<Vector2> SetupDragging(Color buttonColor, const std::string& buttonText, const ITracker& tracker,
+                                              const PostLoadInitCommonArgs& commonArgs) = 0;
 };
 
 /// The parts of a room that the editor places, and that the house looks for among what is snapped on it.

@@ -63,6 +63,8 @@ public:
     virtual void SetStateFromSave(const RoomEditorTransporterSaveData& saveData) = 0;
     /// The location's transporter. Throws when the location has none.
     virtual TransporterInit& transporter() const = 0;
+    /// The same, or empty when the location has none.
+    virtual Handle<TransporterInit> maybeTransporter() const = 0;
 };
 
 /// The spot that ties the location's delivery truck to the editor.

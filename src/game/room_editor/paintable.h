@@ -191,6 +191,11 @@ public:
 
     /// Nothing happens for one of its own targets.
     virtual void AddAdditionalPaintableReference(PaintableUsingSpinePalette& paintable) = 0;
+    /// Copies the paint of `p` onto the targets: only of that set when a whitelist is given, and a set that only one
+    /// part of the object takes only for that part.
+    virtual void ApplyColorsFrom(PaintableUsingSpinePalette& p, IBundleCache& bundleCache,
+                                 const Handle<PaintableUsingSpinePaletteAssets>& assetWhitelist,
+                                 const Handle<TriggerForwarder>& zoneTriggerOpt) = 0;
 };
 
 /// Marks a paint item, which the player drags out of the catalogue.

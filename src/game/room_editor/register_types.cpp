@@ -3,6 +3,7 @@
 #include "game/room_editor/records.h"
 #include "game/room_editor/room_editor_ui.h"
 #include "game/room_editor/room_parts.h"
+#include "game/room_editor/selected_item_buttons.h"
 
 namespace dv::game {
 

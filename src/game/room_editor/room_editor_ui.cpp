@@ -10,6 +10,7 @@
 #include "engine/ui/ui_image.h"
 #include "game/audio/audio_container.h"
 #include "game/room_editor/item_ui.h"
+#include "game/room_editor/selected_item_buttons.h"
 #include "kit/actions/ui_actions.h"
 #include "kit/buttons/button_with_text.h"
 #include "kit/buttons/ui_button.h"

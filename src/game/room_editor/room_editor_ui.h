@@ -139,9 +139,6 @@ private:
 /// The header above one pack's items in the catalogue.
 class RoomEditorLayoutGroupUI : public Component {};
 
-/// The buttons beside the selected placed object: delete, flip and colours.
-class RoomEditorSelectedItemButtons : public Component {};
-
 /// The choice between a floor's two presets.
 class RoomEditorPresetsPopup : public Component {};
 

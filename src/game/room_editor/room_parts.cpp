@@ -335,18 +335,24 @@ void RoomEditorTransporterProperty::describe(TypeBuilder<RoomEditorTransporterPr
 }
 
 TransporterInit& RoomEditorTransporterProperty::transporter() const {
+    if (const Handle<TransporterInit> found = maybeTransporter()) {
+        return *found;
+    }
+    throw std::runtime_error(NO_TRANSPORTER_ERROR);
+}
+
+Handle<TransporterInit> RoomEditorTransporterProperty::maybeTransporter() const {
     if (_transporter) {
-        return *_transporter;
+        return _transporter;
     }
     const Option<CommonArgs> args = hasOwner() ? owner().initParameters().commonArgsFtr.value() : None;
     if (args && *args && (*args)->transporter && (*args)->resolver) {
         const auto init = (*args)->resolver->TryGetObjectInit((*args)->transporter, true);
         if (const auto found = init.as<TransporterInit>()) {
             _transporter = found;
-            return *_transporter;
         }
     }
-    throw std::runtime_error(NO_TRANSPORTER_ERROR);
+    return _transporter;
 }
 
 Vector3 RoomEditorTransporterProperty::worldStartPos() const {

@@ -151,6 +151,7 @@ public:
     PropertySaveDataPtr CreateSaveData() const override;
     void SetStateFromSave(const RoomEditorTransporterSaveData& saveData) override;
     TransporterInit& transporter() const override;
+    Handle<TransporterInit> maybeTransporter() const override;
 
     Vector3 worldStartPos() const;
     void setWorldStartPos(Vector3 position) const;

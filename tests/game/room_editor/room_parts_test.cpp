@@ -92,3 +92,25 @@ TEST_F(RoomPartsTest, ASecondLiftIsRemovedAfterFiveFramesAndTheFirstStaysShownAn
 
 } // namespace
 } // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+TEST_F(RoomPartsTest, TheShippedRoomPartsArePlacedWithoutAnError) {
+    for (const std::string name :
+         {"door", "elevator_opening", "analytics_zone", "truck_spot", "background_city", "background_garden"}) {
+        spawn("room_editor/parts/" + name, {0, GROUND_Y});
+    }
+    EXPECT_TRUE(property<RoomEditorDoorProperty>("door").renderer());
+    EXPECT_EQ(property<RoomEditorAnalyticsZoneProperty>("analytics_zone").zone()->zoneName(), "zone");
+    // Each lift registers in a location of its own.
+    for (const std::string name : {"elevator_sky", "elevator_wood"}) {
+        spawn("room_editor/parts/" + name, {2, GROUND_Y});
+        EXPECT_EQ(floors().elevatorOptRx.value(), Handle(&property<RoomEditorElevator>(name).data()));
+        Spawning::Destroy(object(name), resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+        step(2);
+    }
+}
+
+} // namespace
+} // namespace dv::game

@@ -1,9 +1,16 @@
 // The parts of a room that the editor places, as they work in a location.
 
+#include "core/types/type_registry.h"
+#include "engine/assets/asset_catalogue.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
+#include "game/camera/camera_controller.h"
 #include "game/floors/elevator.h"
 #include "game/floors/floor_manager.h"
+#include "game/house/room_editor_settings.h"
 #include "game/room_editor/room_parts.h"
+#include "game/room_editor/scene_data.h"
+#include "game/room_editor/wall_parts.h"
 #include "game/saving/spawning.h"
 #include "services/analytics/zone.h"
 #include "support/game/location_test.h"
@@ -110,6 +117,144 @@ TEST_F(RoomPartsTest, TheShippedRoomPartsArePlacedWithoutAnError) {
         Spawning::Destroy(object(name), resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
         step(2);
     }
+}
+
+} // namespace
+} // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+/// A gizmo button that the test holds and drags itself.
+class TestGizmoButton final : public RoomEditorInGameGizmoButton {
+public:
+    static void describe(TypeBuilder<TestGizmoButton>& type) {}
+
+    void SetupToggle(Color buttonColor, const std::string& buttonText, const ITracker& tracker,
+                     const PostLoadInitCommonArgs& commonArgs, RxRef<bool> value) override {
+        text = buttonText;
+    }
+    Observable<Vector2> SetupDragging(Color buttonColor, const std::string& buttonText, const ITracker& tracker,
+                                      const PostLoadInitCommonArgs& commonArgs) override {
+        text = buttonText;
+        color = buttonColor;
+        return drags;
+    }
+
+    std::string text;
+    Color color;
+    Subject2<Vector2> drags;
+};
+
+/// The parts in a location whose room editor the test opens in one mode or another.
+class RoomPartsInEditorTest : public test::LocationTest {
+protected:
+    void registerTypes(TypeRegistry& types) override {
+        LocationTest::registerTypes(types);
+        types.add<TestGizmoButton>("TestGizmoButton");
+    }
+
+    void SetUp() override {
+        LocationTest::SetUp();
+        addTemplate("editor/gizmo", R"({"TestGizmoButton": {}})");
+        addFile("editor/catalogue.asset.json", R"({"RoomEditorAssets": {"categories": []}})");
+        addFile("editor/settings.asset.json", R"({"RoomEditorSettings": {"assets": "catalogue",
+            "assetsDemo": "catalogue", "roomEditorInGameGizmoButtonTemplate": "gizmo"}})");
+        addTemplate("editor/zone",
+                    objectWith("test/toy",
+                               R"("RoomEditorAnalyticsZone": {"zone": "Zone", "graphicRaycaster": "Field"})",
+                               R"("children": {"Zone": {"Zone": {"zoneName": "Hall", "size": [2, 2]}},
+                                                  "Field": {"Canvas": {}, "RayCaster": {}}})"));
+        open();
+        auto& settings = *assets().load<RoomEditorSettings>("editor/settings");
+        _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
+        _data = makeOwned<RoomEditorSceneData>(
+            Future<Handle<PostLoadInitCommonArgs>>(Handle(const_cast<PostLoadInitCommonArgs*>(&commonArgs()))),
+            commonArgs().cameraController().transform(), *_settings, commonArgs().bundleCache(), Handle<Camera>(),
+            Handle<Sprite>());
+        auto& parameters = const_cast<InteractableObjectInitParameters&>(*commonArgs().initParameters);
+        parameters.roomEditorStateForThisLocation = _data.handle();
+    }
+
+    void TearDown() override {
+        closeEditor();
+        auto& parameters = const_cast<InteractableObjectInitParameters&>(*commonArgs().initParameters);
+        parameters.roomEditorStateForThisLocation = {};
+        _data = {};
+        _settings = {};
+        LocationTest::TearDown();
+    }
+
+    void openEditorIn(RoomEditorMode mode) {
+        const auto state = std::make_shared<const RoomEditorSelectionState>(
+            ExpandState::Expanded, Some(0.f), mode, IPackSelection::AllAssets::instance(), None, None, None);
+        _data->openStateRx_onlySetItFromRoomEditorUiInit.setValue(Some(std::make_shared<const OpenedRoomEditorState>(
+            RxValStatic(SelectionStatePtr(state)), Handle<RoomEditorPaintEffectInit>(), None, RxValStatic(false),
+            Promise<Unit>(), Handle<RoomEditorUIInit>())));
+    }
+    void closeEditor() {
+        if (_data) {
+            _data->openStateRx_onlySetItFromRoomEditorUiInit.setValue(None);
+        }
+    }
+
+    TestGizmoButton* gizmoUnder(const std::string& name) const {
+        return object(name).sceneObject().componentInChildren<TestGizmoButton>(Inactive::Include);
+    }
+
+    Owned<RoomEditorSettingsInit> _settings;
+    Owned<RoomEditorSceneData> _data;
+};
+
+TEST_F(RoomPartsInEditorTest, ABackgroundShowsItsMoveButtonOnlyInItsModeAndSlidesOnlySideways) {
+    spawn("room_editor/parts/background_city", {0, GROUND_Y});
+    const Vector2 start = object("background_city").position2D();
+    EXPECT_EQ(gizmoUnder("background_city"), nullptr);
+
+    openEditorIn(RoomEditorMode::BackgroundEdit);
+    TestGizmoButton* button = gizmoUnder("background_city");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text, "< Move >");
+    EXPECT_EQ(button->color, Color(1, 0, 0, 1));
+    const Vector3 camera = commonArgs().cameraController().transform().position();
+    EXPECT_FLOAT_EQ(button->transform().position().x, camera.x);
+    EXPECT_FLOAT_EQ(button->transform().position().y, camera.y);
+
+    button->drags.Push(Vector2(1.5f, 4));
+    // The location has no editable floor to mark for a rebuild.
+    EXPECT_EQ(log.take("Could not get current floor to set it dirty after moving background"), 1);
+    EXPECT_FLOAT_EQ(object("background_city").position2D().x, start.x + 1.5f);
+    EXPECT_FLOAT_EQ(object("background_city").position2D().y, start.y);
+
+    openEditorIn(RoomEditorMode::Regular);
+    step(1);
+    EXPECT_EQ(gizmoUnder("background_city"), nullptr);
+    openEditorIn(RoomEditorMode::BackgroundEdit);
+    EXPECT_NE(gizmoUnder("background_city"), nullptr);
+}
+
+TEST_F(RoomPartsInEditorTest, AZoneTakesTouchesOnItsFieldOnlyInTheZoneMode) {
+    spawn("editor/zone", {0, GROUND_Y});
+    const auto& casters = commonArgs().initParameters->graphicRaycastersForUI;
+    const std::size_t before = casters.value().size();
+    openEditorIn(RoomEditorMode::AnalyticsZoneEdit);
+    EXPECT_EQ(casters.value().size(), before + 1);
+    openEditorIn(RoomEditorMode::Regular);
+    EXPECT_EQ(casters.value().size(), before);
+    openEditorIn(RoomEditorMode::AnalyticsZoneEdit);
+    EXPECT_EQ(casters.value().size(), before + 1);
+    closeEditor();
+    EXPECT_EQ(casters.value().size(), before);
+}
+
+TEST_F(RoomPartsInEditorTest, ATruckSpotWithoutItsTruckShowsItselfOnlyInTheTransporterMode) {
+    spawn("room_editor/parts/truck_spot", {0, GROUND_Y});
+    SceneObject& picture = *object("truck_spot").sceneObject().find("Picture");
+    EXPECT_FALSE(picture.isActiveSelf());
+    openEditorIn(RoomEditorMode::TransporterMode);
+    EXPECT_TRUE(picture.isActiveSelf());
+    openEditorIn(RoomEditorMode::WallEdit);
+    EXPECT_FALSE(picture.isActiveSelf());
 }
 
 } // namespace

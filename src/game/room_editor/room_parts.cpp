@@ -440,7 +440,7 @@ void RoomEditorTransporterProperty::PostLoadInit(const PostLoadInitCommonArgs& c
     UpdateStartPos();
     UpdateEndPos();
     station.flip.SubscribeWithoutEmit(tracker, [this](bool) { PlayDriveInTween(); });
-    const auto buttons = {_startButton, _endButton, _flipButton};
+    const std::array buttons{_startButton, _endButton, _flipButton};
     const auto roomEditor = commonArgs.initParameters->roomEditorStateForThisLocation;
     if (!roomEditor) {
         for (const auto& button : buttons) {

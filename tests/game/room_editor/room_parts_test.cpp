@@ -12,6 +12,7 @@
 #include "game/room_editor/scene_data.h"
 #include "game/room_editor/wall_parts.h"
 #include "game/saving/spawning.h"
+#include "game/transporter/transporter.h"
 #include "services/analytics/zone.h"
 #include "support/game/location_test.h"
 
@@ -165,7 +166,13 @@ protected:
                                R"("RoomEditorAnalyticsZone": {"zone": "Zone", "graphicRaycaster": "Field"})",
                                R"("children": {"Zone": {"Zone": {"zoneName": "Hall", "size": [2, 2]}},
                                                   "Field": {"Canvas": {}, "RayCaster": {}}})"));
-        open();
+        addTemplate("editor/spot",
+                    objectWith("test/toy", R"("RoomEditorTransporter": {"startButton": "Start", "endButton": "End",
+                                                  "flipButton": "Flip"})",
+                               R"("children": {"Start": {"TestGizmoButton": {}}, "End": {"TestGizmoButton": {}},
+                                   "Flip": {"TestGizmoButton": {}}})"));
+        locationMembers = R"("GameController": {"transporterForwarder": "House/Lower/Room/Things/Transporter"})";
+        open(R"({"Transporter": {"extends": "transporter/station", "position": [6, -2.5]}})");
         auto& settings = *assets().load<RoomEditorSettings>("editor/settings");
         _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
         _data = makeOwned<RoomEditorSceneData>(
@@ -255,6 +262,39 @@ TEST_F(RoomPartsInEditorTest, ATruckSpotWithoutItsTruckShowsItselfOnlyInTheTrans
     EXPECT_TRUE(picture.isActiveSelf());
     openEditorIn(RoomEditorMode::WallEdit);
     EXPECT_FALSE(picture.isActiveSelf());
+}
+
+TEST_F(RoomPartsInEditorTest, ATransporterSpotKeepsTheRoadAtItsOffsetsFromItselfAndHidesItWhileWallsAreEdited) {
+    spawn("editor/spot", {0, GROUND_Y});
+    auto& spot = property<RoomEditorTransporterProperty>("spot");
+    TransporterInit& transporter = spot.transporter();
+    const Vector2 origin = object("spot").position2D();
+
+    restoreWith("spot", {std::make_shared<RoomEditorTransporterSaveData>(Vector2(-2, 0), Vector2(3, 0.5f), true)});
+    EXPECT_TRUE(transporter.flip.value());
+    EXPECT_FLOAT_EQ(spot.worldStartPos().x, origin.x - 2);
+    EXPECT_FLOAT_EQ(transporter.moveData().tweenStart->position().x, origin.x - 2);
+    EXPECT_FLOAT_EQ(spot.worldEndPos().x, origin.x + 3);
+    EXPECT_FLOAT_EQ(spot.worldEndPos().y, origin.y + 0.5f);
+    const auto record = std::dynamic_pointer_cast<const RoomEditorTransporterSaveData>(spot.CreateSaveData());
+    ASSERT_TRUE(record);
+    EXPECT_FLOAT_EQ(record->dragStart.x, -2);
+    EXPECT_FLOAT_EQ(record->dragEnd.x, 3);
+    EXPECT_TRUE(record->flip);
+
+    openEditorIn(RoomEditorMode::TransporterMode);
+    auto* start = object("spot").sceneObject().find("Start")->component<TestGizmoButton>();
+    EXPECT_EQ(start->text, "Start");
+    start->drags.Push(Vector2(0.5f, 0.25f));
+    EXPECT_EQ(log.take("Could not get current floor to set it dirty"), 1);
+    EXPECT_FLOAT_EQ(spot.worldStartPos().x, origin.x - 1.5f);
+    EXPECT_FLOAT_EQ(spot.worldStartPos().y, origin.y + 0.25f);
+
+    SceneObject& station = transporter.getTransform().sceneObject();
+    openEditorIn(RoomEditorMode::WallEdit);
+    EXPECT_FALSE(station.isActiveSelf());
+    closeEditor();
+    EXPECT_TRUE(station.isActiveSelf());
 }
 
 } // namespace

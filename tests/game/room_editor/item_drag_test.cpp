@@ -1,7 +1,14 @@
 // Pressing a catalogue button and pulling it out of the list, and where a click drops its object.
 
 #include "engine/scene/scene_object.h"
+#include "game/camera/camera_controller.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/objects/interactable_object_holder.h"
 #include "game/room_editor/item_drag.h"
+#include "game/saving/spawning.h"
+#include "services/analytics/analytics_service.h"
+#include "support/game/location_test.h"
+#include "support/services/services_test.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +101,75 @@ TEST(ItemDragTest, AClickDropsItsObjectOneAndAHalfBelowTheTopAndTwoToFourLeftOfT
         EXPECT_EQ(at.z, 0);
     }
     EXPECT_EQ(xs, (std::set<float>{6, 7, 8, 9}));
+}
+
+class ClickSpawnTest : public test::LocationTest {
+protected:
+    void SetUp() override {
+        LocationTest::SetUp();
+        addTemplate("editor/stool", objectWith("test/toy", ""));
+        open();
+    }
+
+    RoomEditorItemDrag::Args argsSpawning(const std::string& address) {
+        RoomEditorItemDrag::Args args;
+        args.commonArgs = CommonArgs(&commonArgs());
+        args.category = RxValStatic(Option<SelectedCategory>());
+        args.allowDraggingRef = std::make_shared<bool>(true);
+        args.spawnInitFunc = [this, address](Vector3 at, bool pickUp) -> Either<std::string, Handle<IDraggable>> {
+            spawnedAt.push_back(at);
+            const auto holder = Spawning::Spawn(at, {address}, commonArgs());
+            if (!holder) {
+                return Either<std::string, Handle<IDraggable>>::Left("no " + address);
+            }
+            return Either<std::string, Handle<IDraggable>>::Right(holder->interactableInit().GetProperty<IDraggable>());
+        };
+        args.onSpawned.Subscribe(
+            tracker, [this](const Handle<InteractableObjectBaseInit>& init) { spawnedEvents.push_back(init); });
+        return args;
+    }
+
+    DisposableTracker tracker;
+    std::vector<Vector3> spawnedAt;
+    std::vector<Handle<InteractableObjectBaseInit>> spawnedEvents;
+
+    void TearDown() override {
+        tracker.Dispose();
+        LocationTest::TearDown();
+    }
+};
+
+TEST_F(ClickSpawnTest, AClickDropsTheObjectLeftOfTheMiddleBelowTheTopAndTreatsItAsClicked) {
+    const auto args = argsSpawning("editor/stool");
+    const std::size_t reported = test::analyticsEvents("RE_spawnClick").size();
+    const Vector3 camera = commonArgs().cameraController().positionRx.value();
+    const float top = commonArgs().cameraController().ViewportTopRightWorldSpacePosition().y;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(RoomEditorItemDrag::SpawnByClick(args).isRight());
+    }
+    settle();
+    ASSERT_EQ(spawnedAt.size(), 6u);
+    for (const Vector3& at : spawnedAt) {
+        EXPECT_GE(at.x, camera.x - 4);
+        EXPECT_LE(at.x, camera.x - 1);
+        EXPECT_EQ(at.x, std::floor(at.x - camera.x) + camera.x);
+        EXPECT_FLOAT_EQ(at.y, top - 1.5f);
+    }
+    // Each object that the click left in the room is reported, and it has landed.
+    ASSERT_EQ(spawnedEvents.size(), 6u);
+    for (const auto& init : spawnedEvents) {
+        ASSERT_TRUE(init);
+        EXPECT_LT(init->position2D().y, top - 1.5f);
+    }
+    EXPECT_EQ(test::analyticsEvents("RE_spawnClick").size() - reported, 6u);
+}
+
+TEST_F(ClickSpawnTest, AFailedClickSpawnIsLoggedAndReportsNothing) {
+    const auto args = argsSpawning("editor/missing");
+    EXPECT_TRUE(RoomEditorItemDrag::SpawnByClick(args).isLeft());
+    EXPECT_GE(log.take("editor/missing"), 1);
+    log.takeErrors();
+    EXPECT_TRUE(spawnedEvents.empty());
 }
 
 } // namespace

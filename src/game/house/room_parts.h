@@ -1,77 +1,47 @@
 #pragma once
 
-// The parts of a room that the editor places, as the house sees them among what is snapped on a floor. The editor's
-// own folder gives each its behaviour; the house reads them through these.
+// What the house asks of the parts that the room editor places on a floor. The editor's own kinds live with the editor;
+// each registers here how the house tells it apart, so that the house includes none of them.
 
-#include "game/objects/property.h"
-#include "game/sorting/landing.h"
+#include "game/forward.h"
+
+#include <functional>
 
 namespace dv::engine {
 class Canvas;
 class RayCaster;
-class SpriteRenderer;
 } // namespace dv::engine
-
-namespace dv::kit {
-class FlowTweenManagerV2;
-}
 
 namespace dv::game {
 
 class FloorElevatorData;
 class IFloorButtons;
-class RoomEditorAnalyticsZoneSaveData;
-class RoomEditorTransporterSaveData;
-class TransporterInit;
 
-/// A door between two rooms of a floor. The house groups, sorts and opens doors by these.
-class RoomEditorDoor : public ISerializedInteractable, public IHouseStructure {
-public:
-    /// Plays forwards to open.
-    virtual const Handle<kit::FlowTweenManagerV2>& openTween() const = 0;
-    virtual const Handle<SpriteRenderer>& renderer() const = 0;
-    /// It stands across the floor rather than along the wall.
-    virtual bool isVertical() const = 0;
+/// What an elevator opening hands to the floor of the wall that it is on, while it is there.
+struct RoomEditorElevatorOpeningParts {
+    Handle<FloorElevatorData> elevatorData;
+    Handle<IFloorButtons> floorButtons;
+    /// Canvases in the world that the game's camera draws and reaches.
+    std::vector<Handle<Canvas>> canvasesToAssignCameraTo;
+    std::vector<Handle<RayCaster>> graphicRaycasters;
 };
 
-/// A picture behind a floor, which the player slides sideways.
-class RoomEditorBackground : public ISerializedInteractable {};
-
-/// A rectangle of the floor that analytics names by its tag.
-class RoomEditorAnalyticsZone : public ISerializedInteractable {
-public:
-    using SaveData = RoomEditorAnalyticsZoneSaveData;
-
-    virtual void SetStateFromSave(const RoomEditorAnalyticsZoneSaveData& saveData) = 0;
+/// How the house recognises the editor's parts among what is snapped on a floor or on a wall. An unset test finds
+/// nothing, and a floor then simply has none of that part.
+struct RoomEditorRoomParts {
+    /// The backdrop of a floor, whose footprint the floor sizes to its box after each rebuild.
+    std::function<bool(const InteractableObjectBaseInit&)> isBackground;
+    /// The background's own follow-up once its footprint has changed, such as laying out its parallax layers.
+    std::function<void(InteractableObjectBaseInit&)> afterBackgroundFootprint;
+    /// The opening in a wall through which the lift's cabin shows, and what it hands to the floor; none for an
+    /// object that is no such opening.
+    std::function<Option<RoomEditorElevatorOpeningParts>(InteractableObjectBaseInit&)> elevatorOpening;
+    /// What is drawn among the things on a floor area together with one of them without being snapped there: the
+    /// vehicle of a transporter spot's transporter, the truck of a truck spot.
+    std::function<std::vector<Handle<InteractableObjectBaseInit>>(InteractableObjectBaseInit&)> ridersOf;
 };
 
-/// Where the lift stops on one floor, with that floor's lift doors and buttons.
-class RoomEditorElevatorOpening : public ISerializedInteractable {
-public:
-    virtual const FloorElevatorData& elevatorData() const = 0;
-    virtual std::span<const Handle<RayCaster>> graphicRaycasters() const = 0;
-    virtual std::span<const Handle<Canvas>> canvasesToAssignCameraTo() const = 0;
-    /// Null when it shows none.
-    virtual Handle<IFloorButtons> floorButtons() const = 0;
-};
-
-/// The spot that sets the line along which the location's transporter drives in.
-class RoomEditorTransporter : public ISerializedInteractable {
-public:
-    using SaveData = RoomEditorTransporterSaveData;
-
-    virtual void SetStateFromSave(const RoomEditorTransporterSaveData& saveData) = 0;
-    /// The location's transporter. Throws when the location has none.
-    virtual TransporterInit& transporter() const = 0;
-    /// The same, or empty when the location has none.
-    virtual Handle<TransporterInit> maybeTransporter() const = 0;
-};
-
-/// The spot that ties the location's delivery truck to the editor.
-class RoomEditorTruckController : public ISerializedInteractable {
-public:
-    /// The truck's runtime object. Throws when the location has none.
-    virtual InteractableObjectBaseInit& truckController() const = 0;
-};
+/// The registered tests, one set for the application.
+RoomEditorRoomParts& roomEditorRoomParts();
 
 } // namespace dv::game

@@ -7,7 +7,7 @@
 #include "engine/ui/ray_caster.h"
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
-#include "game/house/room_parts.h"
+#include "game/house/placed_parts.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/property_restore.h"
 #include "game/room_editor/room_editor_state.h"

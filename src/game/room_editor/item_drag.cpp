@@ -311,7 +311,6 @@ void handleResult(DraggingUpdateResult result, const DragPtr& drag, const StateP
             const auto spawned = args.spawnInitFunc(drag->spawnPos, true);
             if (const Handle<IDraggable>* draggable = spawned.ifRight(); draggable && *draggable) {
                 commonArgs.sortingEventHandler->onPickUp.Push({Handle(&(*draggable)->GetInit()), *draggable});
-                args.onSpawned.Push(Handle(&(*draggable)->GetInit()));
             } else if (const std::string* error = spawned.ifLeft()) {
                 Log::Error(*error);
             }
@@ -335,7 +334,6 @@ void handleResult(DraggingUpdateResult result, const DragPtr& drag, const StateP
             }));
         init.getTransform().sceneObject().setActive(true);
         ToggleOutline(init.transform(), true);
-        args.onSpawned.Push(Handle(&init));
         return;
     }
     case DraggingUpdateResult::ReleasedMouseButton:
@@ -439,7 +437,9 @@ bool startScreenshotDrag(const ButtonParts& parts, const Args& args, const State
     }
     kit::ASync::onUpdate().Subscribe(drag->tracker, [drag, draggable, resultRx, commonArgs = args.commonArgs] {
         if (draggable) {
-            resultRx.setValue(followWithScreenshot(*drag, commonArgs, *draggable));
+            const DragPtr ownDrag = drag;
+            RxRef<DraggingUpdateResult> rx = resultRx;
+            rx.setValue(followWithScreenshot(*ownDrag, commonArgs, *draggable));
         }
     });
     return true;
@@ -465,14 +465,23 @@ void startDrag(const ButtonParts& parts, const Args& args, const StatePtr& state
         drag->image = makeButtonCopy(parts, *drag);
         disableUntilEnd(drag->scrollView, drag->tracker);
         destroyAtEnd(drag->image, drag->tracker);
-        kit::ASync::onUpdate().Subscribe(
-            drag->tracker, [drag, parts, resultRx] { resultRx.setValue(followWithButtonCopy(*drag, parts)); });
+        kit::ASync::onUpdate().Subscribe(drag->tracker, [drag, parts, resultRx] {
+            // Its result may end the drag's tracker, which owns this handler: it works on copies.
+            const DragPtr ownDrag = drag;
+            RxRef<DraggingUpdateResult> rx = resultRx;
+            rx.setValue(followWithButtonCopy(*ownDrag, parts));
+        });
     } else if (!startScreenshotDrag(parts, args, state, drag, resultRx)) {
         *args.allowDraggingRef = true;
         return;
     }
-    resultRx.SubscribeWithoutEmit(
-        drag->tracker, [drag, state, args](DraggingUpdateResult result) { handleResult(result, drag, state, args); });
+    // Handling a result ends the drag's tracker, which owns this handler: it works on copies.
+    resultRx.SubscribeWithoutEmit(drag->tracker, [drag, state, args](DraggingUpdateResult result) {
+        const DragPtr ownDrag = drag;
+        const StatePtr ownState = state;
+        const Args ownArgs = args;
+        handleResult(result, ownDrag, ownState, ownArgs);
+    });
 }
 
 } // namespace

@@ -104,7 +104,8 @@ struct Args {
     /// Its analytics name goes with the events.
     ItemDataPtr entry;
     SeenItemsStorageEntryPtr seen;
-    /// Raised when a drag left the list's view, and for every object that the button left in the room.
+    /// Raised when a drag left the list's view, and for every object that a click left in the room; a dragged one is
+    /// picked up instead.
     Subject2<Unit> onMovedOutsideOfViewport;
     Subject2<Handle<InteractableObjectBaseInit>> onSpawned;
 };

@@ -3,7 +3,7 @@
 // The records that the room editor's own properties write into their objects' records: the tag of an analytics zone
 // and the line of a transporter spot. A paintable's record is beside the paintable.
 
-#include "game/house/room_parts.h"
+#include "game/house/placed_parts.h"
 #include "game/objects/property.h"
 #include "game/saving/property_save_data.h"
 

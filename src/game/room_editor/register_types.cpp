@@ -22,6 +22,7 @@ void registerRoomEditorTypes(TypeRegistry& types) {
     types.add<RoomEditorElevatorOpeningProperty>("RoomEditorElevatorOpening");
     types.add<RoomEditorTransporterProperty>("RoomEditorTransporter");
     types.add<RoomEditorTruckControllerProperty>("RoomEditorTruckController");
+    RegisterRoomPartsForHouse();
 
     using Tag = SerializedPropertyType;
     using SerializedInteractableConverter::add;

@@ -12,6 +12,7 @@
 #include "game/floors/floor_buttons.h"
 #include "game/floors/floor_manager.h"
 #include "game/house/room_editor_settings.h"
+#include "game/house/room_parts.h"
 #include "game/house/whole_floor.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
@@ -28,6 +29,36 @@
 #include "services/analytics/zone_manager.h"
 
 namespace dv::game {
+
+void RegisterRoomPartsForHouse() {
+    RoomEditorRoomParts& parts = roomEditorRoomParts();
+    parts.isBackground = [](const InteractableObjectBaseInit& init) {
+        return init.HasProperty<RoomEditorBackground>();
+    };
+    parts.elevatorOpening = [](InteractableObjectBaseInit& init) -> Option<RoomEditorElevatorOpeningParts> {
+        const auto opening = init.GetProperty<RoomEditorElevatorOpeningProperty>();
+        if (!opening) {
+            return None;
+        }
+        const auto raycasters = opening->graphicRaycasters();
+        const auto canvases = opening->canvasesToAssignCameraTo();
+        return RoomEditorElevatorOpeningParts{
+            .elevatorData = opening->elevatorDataHandle(),
+            .floorButtons = opening->floorButtons(),
+            .canvasesToAssignCameraTo = std::vector<Handle<Canvas>>(canvases.begin(), canvases.end()),
+            .graphicRaycasters = std::vector<Handle<RayCaster>>(raycasters.begin(), raycasters.end())};
+    };
+    parts.ridersOf = [](InteractableObjectBaseInit& init) {
+        std::vector<Handle<InteractableObjectBaseInit>> riders;
+        if (const auto spot = init.GetProperty<RoomEditorTransporter>()) {
+            const Handle<TransporterInit> transporter = spot->maybeTransporter();
+            if (transporter && transporter->cachedTransportVehicleInit()) {
+                riders.emplace_back(transporter->cachedTransportVehicleInit());
+            }
+        }
+        return riders;
+    };
+}
 
 bool SetCurrentWholeFloorDirty(const PostLoadInitCommonArgs& commonArgs) {
     const Handle<RoomEditorWholeFloor> floor = commonArgs.currentWholeFloorRx().value();

@@ -9,7 +9,7 @@
 #include "game/actions/toggleable_actions.h"
 #include "game/floors/elevator.h"
 #include "game/floors/floor.h"
-#include "game/house/room_parts.h"
+#include "game/house/placed_parts.h"
 #include "game/room_editor/records.h"
 #include "kit/toggles/state_toggle.h"
 
@@ -38,6 +38,9 @@ public:
     virtual void ForcePlayDriveInAnim(bool immediate) = 0;
     virtual void ForcePlayDriveOutAnim(bool immediate) = 0;
 };
+
+/// Tells the house which of the things on a floor are the editor's backgrounds, lift openings and spots.
+void RegisterRoomPartsForHouse();
 
 /// Marks the whole floor that is shown for a rebuild. False when there is none.
 bool SetCurrentWholeFloorDirty(const PostLoadInitCommonArgs& commonArgs);
@@ -127,6 +130,7 @@ public:
     std::span<const Handle<RayCaster>> graphicRaycasters() const override { return _graphicRaycasters; }
     std::span<const Handle<Canvas>> canvasesToAssignCameraTo() const override { return _canvasesToAssignCameraTo; }
     Handle<IFloorButtons> floorButtons() const override { return _floorButtons.handle(); }
+    Handle<FloorElevatorData> elevatorDataHandle() const { return _elevatorData.handle(); }
 
 private:
     void Initialize(InteractableObjectBaseInit& init) override;

@@ -3,7 +3,7 @@
 #include "core/values/unmatched_case.h"
 #include "engine/collision/collider.h"
 #include "game/dragging/draggable_interface.h"
-#include "game/house/room_parts.h"
+#include "game/house/placed_parts.h"
 #include "game/objects/game_settings.h"
 #include "game/objects/init_parameters.h"
 #include "game/snapping/character_snap_types.h"

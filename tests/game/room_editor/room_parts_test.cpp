@@ -8,10 +8,12 @@
 #include "game/floors/elevator.h"
 #include "game/floors/floor_manager.h"
 #include "game/house/room_editor_settings.h"
+#include "game/house/room_parts.h"
 #include "game/room_editor/room_parts.h"
 #include "game/room_editor/scene_data.h"
 #include "game/room_editor/wall_parts.h"
 #include "game/saving/spawning.h"
+#include "game/surfaces/surface.h"
 #include "game/transporter/transporter.h"
 #include "services/analytics/zone.h"
 #include "support/game/location_test.h"
@@ -295,6 +297,52 @@ TEST_F(RoomPartsInEditorTest, ATransporterSpotKeepsTheRoadAtItsOffsetsFromItself
     EXPECT_FALSE(station.isActiveSelf());
     closeEditor();
     EXPECT_TRUE(station.isActiveSelf());
+}
+
+TEST_F(RoomPartsInEditorTest, NothingLandsOnThePlacedLiftWhileTheEditorIsOpen) {
+    spawn("room_editor/parts/elevator_sky", {-2, GROUND_Y});
+    const Handle<Surface> floor = property<RoomEditorElevator>("elevator_sky").data().surface()->GetProperty();
+    ASSERT_TRUE(floor);
+    EXPECT_TRUE(floor->IsActive());
+    openEditorIn(RoomEditorMode::Regular);
+    EXPECT_FALSE(floor->IsActive());
+    closeEditor();
+    EXPECT_TRUE(floor->IsActive());
+}
+
+TEST_F(RoomPartsInEditorTest, DroppingALiftOpeningElsewhereBringsTheLiftToItsStop) {
+    spawn("room_editor/parts/elevator_sky", {-4, GROUND_Y});
+    spawn("room_editor/parts/elevator_opening", {-4, GROUND_Y});
+    openEditorIn(RoomEditorMode::Regular);
+    drag("elevator_opening", {3, 0});
+    const Vector3 stop = object("elevator_opening").sceneObject().find("Stop")->transform().position();
+    EXPECT_NEAR(stop.x, 3, 1);
+    const Vector2 lift = property<RoomEditorElevator>("elevator_sky").data().position();
+    EXPECT_FLOAT_EQ(lift.x, stop.x);
+    EXPECT_FLOAT_EQ(lift.y, stop.y);
+}
+
+TEST_F(RoomPartsInEditorTest, TheHouseTellsTheEditorsBackgroundsOpeningsAndSpotsApart) {
+    spawn("room_editor/parts/background_garden", {0, GROUND_Y});
+    spawn("room_editor/parts/elevator_opening", {-3, GROUND_Y});
+    spawn("editor/spot", {3, GROUND_Y});
+    const RoomEditorRoomParts& parts = roomEditorRoomParts();
+    EXPECT_TRUE(parts.isBackground(object("background_garden")));
+    EXPECT_FALSE(parts.isBackground(object("elevator_opening")));
+
+    const auto opening = parts.elevatorOpening(object("elevator_opening"));
+    ASSERT_TRUE(opening);
+    EXPECT_EQ(opening->elevatorData,
+              property<RoomEditorElevatorOpeningProperty>("elevator_opening").elevatorDataHandle());
+    EXPECT_FALSE(parts.elevatorOpening(object("background_garden")));
+
+    // The station's wagon is drawn with the spot; anything else carries none.
+    const TransporterInit& transporter = property<RoomEditorTransporterProperty>("spot").transporter();
+    const auto riders = parts.ridersOf(object("spot"));
+    ASSERT_TRUE(transporter.cachedTransportVehicleInit());
+    ASSERT_EQ(riders.size(), 1u);
+    EXPECT_EQ(riders.front(), Handle<InteractableObjectBaseInit>(transporter.cachedTransportVehicleInit()));
+    EXPECT_TRUE(parts.ridersOf(object("background_garden")).empty());
 }
 
 } // namespace

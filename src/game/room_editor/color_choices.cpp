@@ -1,5 +1,6 @@
 #include "game/room_editor/color_choices.h"
 
+#include "core/values/unmatched_case.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
@@ -84,6 +85,82 @@ EntriesStatePtr RecoloredForPart(
         entry.index = index;
     }
     return next;
+}
+
+namespace {
+
+/// The first set of paints that the template's paintable uses.
+Handle<PaintableUsingSpinePaletteAssets> firstSetOf(const Option<Handle<PaintableUsingSpinePalette>>& paintable) {
+    if (!paintable || !*paintable) {
+        return {};
+    }
+    for (const Handle<PaintableUsingSpinePaletteEntry>& entry : (*paintable)->entries()) {
+        if (entry && entry->assets()) {
+            return entry->assets();
+        }
+    }
+    return {};
+}
+
+MaybePaletteRx paletteOfStoredAsset(const SelectedPalettesDict& selectedPalettesRx, const SelectedPalettesKey& key,
+                                    Handle<PaintableUsingSpinePaletteAssets> set) {
+    return selectedPalettesRx.Get(key).Map([set](const Option<AssetPaintDataPtr>& stored) {
+        if (!stored || !*stored) {
+            return Option<Handle<TovoAnimationColorsPalette>>();
+        }
+        const Handle<PaintableUsingSpinePaletteAsset>* asset = (*stored)->assets.find(set);
+        return asset && *asset && (*asset)->palette() ? Some((*asset)->palette())
+                                                      : Option<Handle<TovoAnimationColorsPalette>>();
+    });
+}
+
+} // namespace
+
+Option<MaybePaletteRx> PaletteSource(const SelectableItemDataPtr& thing, bool onTopOfItemOnly,
+                                     const SelectedPalettesDict& selectedPalettesRx,
+                                     const Option<SelectedAssetInScene>& selected, IBundleCache& bundleCache) {
+    if (!thing || thing->showColorPaletteOnTopOfItemOnly() != onTopOfItemOnly) {
+        return None;
+    }
+    if (const auto* spawnable = dynamic_cast<const SpawnableItemWithNoSubCategoryEntry*>(thing.get())) {
+        const auto set = firstSetOf(spawnable->templatePaintableUsingSpinePaletteOpt);
+        return set ? Some(paletteOfStoredAsset(selectedPalettesRx, thing->selectedPalettesKey(), set)) : None;
+    }
+    if (const auto* surface = dynamic_cast<const PaintableWallOrFloor*>(thing.get())) {
+        return Some(paletteOfStoredAsset(selectedPalettesRx, thing->selectedPalettesKey(), surface->assets));
+    }
+    if (const auto* editorEntry = dynamic_cast<const EditorAssetTemplateEntry*>(thing.get())) {
+        const auto set = firstSetOf(editorEntry->templatePaintableUsingSpinePaletteOpt);
+        if (!set) {
+            return None;
+        }
+        const SelectedPalettesKey key(
+            InteractableObjectHolderBundleAssetRef(editorEntry->templateAddress.addressStr()));
+        // The object in the scene says what is chosen for its template.
+        if (selected && selected->first) {
+            if (const auto paintable = selected->first->GetProperty<PaintableUsingSpinePalette>()) {
+                const auto state =
+                    paintable->GetCurrentState(bundleCache, false, selected->first->sceneObjectTracker());
+                RoomEditorAssetPaintData::Palettes palettes;
+                RoomEditorAssetPaintData::Assets assets;
+                for (const auto& [paints, e] : state->states) {
+                    if (e.asset && e.asset->palette() && e.index) {
+                        palettes.set(e.asset->palette(), *e.index);
+                    }
+                    assets.set(paints, e.asset);
+                }
+                selectedPalettesRx.Set(
+                    key, std::make_shared<const RoomEditorAssetPaintData>(std::move(palettes), std::move(assets)));
+            }
+        }
+        return Some(paletteOfStoredAsset(selectedPalettesRx, key, set));
+    }
+    if (const auto* paint = dynamic_cast<const RoomEditorPaintAssetTemplateEntry*>(thing.get())) {
+        return Some(RxValStatic(paint->asset && paint->asset->palette()
+                                    ? Some(paint->asset->palette())
+                                    : Option<Handle<TovoAnimationColorsPalette>>()));
+    }
+    throw UnmatchedCase(0);
 }
 
 void Pick(const RoomEditorColorEntryData& entry, const Option<SelectableItemDataPtr>& thing,

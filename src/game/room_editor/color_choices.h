@@ -42,6 +42,14 @@ PaintableUsingSpinePaletteEntriesStatePtr RecoloredForPart(
     const TovoAnimationColorsPaletteIndex& index, const Option<Handle<TriggerForwarder>>& touchedPart,
     const OrderedMap<Handle<PaintableUsingSpinePaletteAssets>, Handle<TriggerForwarder>>& specificTriggers);
 
+using MaybePaletteRx = RxVal<Option<Handle<TovoAnimationColorsPalette>>>;
+
+/// The palette that a bar shows for a thing, following the choices stored for it; none when the thing has nothing for
+/// this bar. `onTopOfItemOnly` tells the bars apart: the one beside the selected object, or another.
+Option<MaybePaletteRx> PaletteSource(const SelectableItemDataPtr& thing, bool onTopOfItemOnly,
+                                     const SelectedPalettesDict& selectedPalettesRx,
+                                     const Option<SelectedAssetInScene>& selected, IBundleCache& bundleCache);
+
 /// Stores the pick of `entry` for the thing, and paints the object selected in the scene with it.
 void Pick(const RoomEditorColorEntryData& entry, const Option<SelectableItemDataPtr>& thing,
           const Option<SelectedAssetInScene>& selected, const SelectedPalettesDict& selectedPalettesRx,

@@ -167,5 +167,21 @@ TEST_F(ColorChoicesTest, APickWithoutAThingOrForAnotherTemplateStoresOrPaintsNot
     EXPECT_TRUE(palettes.Get(other->selectedPalettesKey()).value());
 }
 
+TEST_F(ColorChoicesTest, TheBarShowsThePaletteOfThePaintStoredForTheTemplatesFirstSet) {
+    const SelectableItemDataPtr thing = entryOf("editor/chest");
+    auto& cache = commonArgs().bundleCache();
+    EXPECT_FALSE(RoomEditorColorChoices::PaletteSource(thing, false, palettes, None, cache));
+    const auto source = RoomEditorColorChoices::PaletteSource(thing, true, palettes, None, cache);
+    ASSERT_TRUE(source);
+    EXPECT_FALSE(source->value());
+
+    RoomEditorAssetPaintData::Assets assets;
+    assets.set(engine::assets().load<PaintableUsingSpinePaletteAssets>("house/paints/walls"),
+               engine::assets().load<PaintableUsingSpinePaletteAsset>("house/paints/blue"));
+    palettes.Set(thing->selectedPalettesKey(), std::make_shared<const RoomEditorAssetPaintData>(
+                                                   RoomEditorAssetPaintData::Palettes(), std::move(assets)));
+    EXPECT_EQ(source->value(), Some(palette("colours")));
+}
+
 } // namespace
 } // namespace dv::game

@@ -57,6 +57,7 @@ public:
 
     const std::vector<Owned<FloorInit>>& floors() const { return _floors; }
     int floorCount() const { return static_cast<int>(_floors.size()); }
+    FloorManager& backing() const { return *_backing; }
     FloorInit& currentFloor() const { return *_currentFloor; }
     RxVal<int> currentFloorIndex() const { return _currentFloorIndex; }
     /// Fires for each floor on the way, before the camera goes there.

@@ -109,6 +109,7 @@ public:
 /// The floor under a thin wall between two rooms: its look, and the zone through which it is painted.
 class RoomEditorFloorSeparatorVisual final : public ISerializedInteractable,
                                              public ISerializedInteractableForRoomEditorAll,
+                                             public IAnswersTouchesOnAnyCollider,
                                              public ISerializedInteractableForRoomEditorCannotSnapToSurfaces {
 public:
     static void describe(TypeBuilder<RoomEditorFloorSeparatorVisual>& type);

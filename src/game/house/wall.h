@@ -32,6 +32,7 @@ class SnapperHolderForwarder;
 /// x = ∓width/2 and y = -height, each top corner above its bottom corner at the height it was authored at.
 class RoomEditorWall final : public ISerializedInteractable,
                              public ISerializedInteractableForRoomEditorAll,
+                             public IAnswersTouchesOnAnyCollider,
                              public IHouseStructure {
 public:
     /// What hangs on it may well hide a surface.

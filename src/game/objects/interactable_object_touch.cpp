@@ -72,8 +72,8 @@ Option<TouchResult> InteractableObjectBaseInit::TryHandleClickInternal(const Tou
     if (const auto character = GetProperty<ICharacterProperty>()) {
         return character->GetTouchResult(touch);
     }
-    // TODO(room editor): paint receivers, walls and floor separators answer here, on any of their colliders.
-    if (!touch.forwarder.sceneObject().component<InteractableObjectHolder>()) {
+    if (!HasProperty<IAnswersTouchesOnAnyCollider>() &&
+        !touch.forwarder.sceneObject().component<InteractableObjectHolder>()) {
         return None;
     }
     // TODO(tutorials): with side effects, tell the tutorial manager that this object was touched.

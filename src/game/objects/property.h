@@ -115,6 +115,13 @@ public:
     virtual ~ISerializedInteractableForRoomEditorCannotSnapToSurfaces() = default;
 };
 
+/// Marks the properties whose object answers a touch on any of its colliders, also on those of child objects that
+/// are no holders of their own: the walls, floor separators and paint receivers of the editable house.
+class IAnswersTouchesOnAnyCollider {
+public:
+    virtual ~IAnswersTouchesOnAnyCollider() = default;
+};
+
 /// The first of the properties that is a `T`, a class or an interface; empty when there is none.
 template <class T>
 Handle<T> GetProperty(std::span<const Owned<ISerializedInteractable>> properties) {

@@ -7,6 +7,7 @@
 #include "engine/ui/ray_caster.h"
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
+#include "game/house/placed_parts.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/property_restore.h"
 #include "game/room_editor/room_editor_state.h"
@@ -36,11 +37,14 @@ void Resizable::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     if (!roomEditor) {
         return;
     }
-    // TODO(room editor): an analytics zone is resized in the editor's zone mode instead.
-    roomEditor->objectEnableDragFlags()
-        .Map(
-            [](ObjectEnableDragFlags flags) { return hasFlag(flags, ObjectEnableDragFlags::RoomEditorHiddenCategory); })
-        .Subscribe(owner().sceneObjectTracker(), [this](bool isOn) { _resizeButton->sceneObject().setActive(isOn); });
+    // An analytics zone is resized in the editor's zone mode; anything else in its hidden menu.
+    const RxVal<bool> showsHandle = owner().GetProperty<RoomEditorAnalyticsZone>()
+                                        ? roomEditor->analyticsZoneMode()
+                                        : roomEditor->objectEnableDragFlags().Map([](ObjectEnableDragFlags flags) {
+                                              return hasFlag(flags, ObjectEnableDragFlags::RoomEditorHiddenCategory);
+                                          });
+    showsHandle.Subscribe(owner().sceneObjectTracker(),
+                          [this](bool isOn) { _resizeButton->sceneObject().setActive(isOn); });
     _resizeButton->startedHoldingAt().SubscribeWithSubTracker(
         owner().sceneObjectTracker(),
         [this, args = CommonArgs(commonArgs)](const Option<float>& heldSince, const ITracker& hold) {

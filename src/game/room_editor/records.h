@@ -3,6 +3,7 @@
 // The records that the room editor's own properties write into their objects' records: the tag of an analytics zone
 // and the line of a transporter spot. A paintable's record is beside the paintable.
 
+#include "game/house/placed_parts.h"
 #include "game/objects/property.h"
 #include "game/saving/property_save_data.h"
 
@@ -37,22 +38,6 @@ public:
     SerializedPropertyType GetDataType() const override { return SerializedPropertyType::RoomEditorTransporter; }
     void WriteToJObject(Json& obj) const override;
     void restore(const PropertyRestore& restore) const override;
-};
-
-/// The zone, placed by the editor, that analytics name the player's time in by its tag.
-class RoomEditorAnalyticsZone : public ISerializedInteractable {
-public:
-    using SaveData = RoomEditorAnalyticsZoneSaveData;
-
-    virtual void SetStateFromSave(const RoomEditorAnalyticsZoneSaveData& saveData) = 0;
-};
-
-/// The spot, placed by the editor, that sets the line along which the location's transporter drives in.
-class RoomEditorTransporter : public ISerializedInteractable {
-public:
-    using SaveData = RoomEditorTransporterSaveData;
-
-    virtual void SetStateFromSave(const RoomEditorTransporterSaveData& saveData) = 0;
 };
 
 } // namespace dv::game

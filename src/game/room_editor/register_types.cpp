@@ -6,7 +6,9 @@
 #include "game/room_editor/paintable.h"
 #include "game/room_editor/records.h"
 #include "game/room_editor/room_editor_ui.h"
+#include "game/room_editor/room_parts.h"
 #include "game/room_editor/scene_data.h"
+#include "game/room_editor/selected_item_buttons.h"
 #include "game/room_editor/trash_can.h"
 #include "game/room_editor/wall_parts.h"
 
@@ -33,6 +35,14 @@ void registerRoomEditorTypes(TypeRegistry& types) {
         return makeOwned<RoomEditorSceneData>(args.commonArgsFtr, args.cameraTransform, args.settings, args.bundleCache,
                                               args.uiCamera, args.roomEditorPresetsSprite);
     });
+    types.add<RoomEditorAnalyticsZoneProperty>("RoomEditorAnalyticsZone");
+    types.add<RoomEditorBackgroundProperty>("RoomEditorBackground");
+    types.add<RoomEditorDoorProperty>("RoomEditorDoor");
+    types.add<RoomEditorElevator>("RoomEditorElevator");
+    types.add<RoomEditorElevatorOpeningProperty>("RoomEditorElevatorOpening");
+    types.add<RoomEditorTransporterProperty>("RoomEditorTransporter");
+    types.add<RoomEditorTruckControllerProperty>("RoomEditorTruckController");
+    RegisterRoomPartsForHouse();
 
     using Tag = SerializedPropertyType;
     using SerializedInteractableConverter::add;

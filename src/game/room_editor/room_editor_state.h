@@ -49,6 +49,21 @@ public:
         return openedMode().Map(
             [](const Option<RoomEditorMode>& mode) { return mode == Some(RoomEditorMode::HiddenMenu); });
     }
+    /// Open in the mode in which analytics zones are named and resized.
+    RxVal<bool> analyticsZoneMode() const {
+        return openedMode().Map(
+            [](const Option<RoomEditorMode>& mode) { return mode == Some(RoomEditorMode::AnalyticsZoneEdit); });
+    }
+    /// Open in the mode in which the background is slid sideways.
+    RxVal<bool> backgroundEditMode() const {
+        return openedMode().Map(
+            [](const Option<RoomEditorMode>& mode) { return mode == Some(RoomEditorMode::BackgroundEdit); });
+    }
+    /// Open in the mode in which the transporter's road is set.
+    RxVal<bool> transporterMode() const {
+        return openedMode().Map(
+            [](const Option<RoomEditorMode>& mode) { return mode == Some(RoomEditorMode::TransporterMode); });
+    }
     /// What may be dragged in its present mode.
     virtual RxVal<ObjectEnableDragFlags> objectEnableDragFlags() const {
         return isOpen().Map(

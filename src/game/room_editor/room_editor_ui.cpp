@@ -12,6 +12,7 @@
 #include "game/room_editor/color_button_data.h"
 #include "game/room_editor/group_header.h"
 #include "game/room_editor/item_ui.h"
+#include "game/room_editor/selected_item_buttons.h"
 #include "kit/actions/ui_actions.h"
 #include "kit/buttons/button_with_text.h"
 #include "kit/buttons/ui_button.h"

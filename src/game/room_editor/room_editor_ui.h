@@ -144,9 +144,6 @@ private:
     SerializableDictionary<std::string, Handle<kit::UIButton>> _subCategoryButtons;
 };
 
-/// The buttons beside the selected placed object: delete, flip and colours.
-class RoomEditorSelectedItemButtons : public Component {};
-
 /// The choice between a floor's two presets: its empty state, its furnished state, or neither.
 class RoomEditorPresetsPopup final : public Component {
 public:

@@ -16,8 +16,8 @@ public:
     virtual void onLand(InteractableObjectBaseInit& init) = 0;
 };
 
-/// Marks the properties of the house itself, which never hides a surface from a falling object.
-// TODO(room editor): the doors that the editor places implement this too.
+/// Marks the properties of the house itself, the doors that the editor places among them, which never hide a surface
+/// from a falling object.
 class IHouseStructure {
 public:
     virtual ~IHouseStructure() = default;

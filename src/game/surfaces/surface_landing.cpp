@@ -3,12 +3,14 @@
 #include "core/values/unmatched_case.h"
 #include "engine/collision/collider.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/house/placed_parts.h"
 #include "game/objects/game_settings.h"
 #include "game/objects/init_parameters.h"
 #include "game/snapping/character_snap_types.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/default_snap_types.h"
 #include "game/surfaces/surface.h"
+#include "game/transporter/transporter.h"
 
 namespace dv::game {
 
@@ -63,7 +65,16 @@ struct CutoutCollector {
         for (const Handle<Collider>& collider : lying.backing().additionalCutoutColliders()) {
             results.emplace_back(collider);
         }
-        // TODO(room editor): also add for the vehicle of a transporter spot's transporter.
+        // A transporter spot cuts out its transporter's vehicle as well.
+        if (const auto spot = lying.GetProperty<RoomEditorTransporter>()) {
+            const Handle<TransporterInit> transporter = spot->maybeTransporter();
+            if (const auto& vehicle =
+                    transporter ? transporter->cachedTransportVehicleInit() : Handle<TransportVehicleInit>()) {
+                for (const Handle<Collider>& collider : vehicle->backing().additionalCutoutColliders()) {
+                    results.emplace_back(collider);
+                }
+            }
+        }
         // TODO(delivery truck): also add for the truck of a truck controller, once it has arrived.
 
         const Behavior theirs = lying.backing().surfaceCutoutsBehavior();

@@ -1,0 +1,598 @@
+#include "game/room_editor/room_parts.h"
+
+#include "core/types/type_builder.h"
+#include "engine/assets/instantiate.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ray_caster.h"
+#include "game/camera/camera_controller.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/floors/floor_buttons.h"
+#include "game/floors/floor_manager.h"
+#include "game/house/room_editor_settings.h"
+#include "game/house/room_parts.h"
+#include "game/house/whole_floor.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object.h"
+#include "game/props/resizable.h"
+#include "game/room_editor/room_editor_state.h"
+#include "game/room_editor/wall_parts.h"
+#include "game/saving/object_resolver.h"
+#include "game/saving/spawning.h"
+#include "game/snapping/snapper.h"
+#include "game/surfaces/surface.h"
+#include "game/transporter/transporter.h"
+#include "kit/scheduling/async.h"
+#include "kit/tweening/flow_tween_manager.h"
+#include "services/analytics/zone_manager.h"
+
+namespace dv::game {
+
+void RegisterRoomPartsForHouse() {
+    RoomEditorRoomParts& parts = roomEditorRoomParts();
+    parts.isBackground = [](const InteractableObjectBaseInit& init) {
+        return init.HasProperty<RoomEditorBackground>();
+    };
+    parts.elevatorOpening = [](InteractableObjectBaseInit& init) -> Option<RoomEditorElevatorOpeningParts> {
+        const auto opening = init.GetProperty<RoomEditorElevatorOpeningProperty>();
+        if (!opening) {
+            return None;
+        }
+        const auto raycasters = opening->graphicRaycasters();
+        const auto canvases = opening->canvasesToAssignCameraTo();
+        return RoomEditorElevatorOpeningParts{
+            .elevatorData = opening->elevatorDataHandle(),
+            .floorButtons = opening->floorButtons(),
+            .canvasesToAssignCameraTo = std::vector<Handle<Canvas>>(canvases.begin(), canvases.end()),
+            .graphicRaycasters = std::vector<Handle<RayCaster>>(raycasters.begin(), raycasters.end())};
+    };
+    parts.ridersOf = [](InteractableObjectBaseInit& init) {
+        std::vector<Handle<InteractableObjectBaseInit>> riders;
+        if (const auto spot = init.GetProperty<RoomEditorTransporter>()) {
+            const Handle<TransporterInit> transporter = spot->maybeTransporter();
+            if (transporter && transporter->cachedTransportVehicleInit()) {
+                riders.emplace_back(transporter->cachedTransportVehicleInit());
+            }
+        }
+        return riders;
+    };
+}
+
+bool SetCurrentWholeFloorDirty(const PostLoadInitCommonArgs& commonArgs) {
+    const Handle<RoomEditorWholeFloor> floor = commonArgs.currentWholeFloorRx().value();
+    if (!floor) {
+        return false;
+    }
+    floor->SetDirty();
+    return true;
+}
+
+void AddGraphicRaycasterForUI(const PostLoadInitCommonArgs& commonArgs, const Handle<RayCaster>& caster,
+                              const ITracker& tracker) {
+    if (!caster) {
+        return;
+    }
+    const RxRef<std::vector<Handle<RayCaster>>>& list = commonArgs.initParameters->graphicRaycastersForUI;
+    auto casters = list.value();
+    casters.push_back(caster);
+    list.setValue(std::move(casters));
+    tracker.Track([caster, list] {
+        if (caster) {
+            auto casters = list.value();
+            // One registration, one removal: the same caster may be listed by another set-up as well.
+            if (const auto found = std::ranges::find(casters, caster); found != casters.end()) {
+                casters.erase(found);
+                list.setValue(std::move(casters));
+            }
+        }
+    });
+}
+
+namespace {
+
+/// The scene object that moves the object: its body's, or else its transform's.
+SceneObject& movingObjectOf(const InteractableObjectBaseInit& init) {
+    return init.getTransform().sceneObject();
+}
+
+} // namespace
+
+// The analytics zone
+
+void RoomEditorAnalyticsZoneProperty::describe(TypeBuilder<RoomEditorAnalyticsZoneProperty>& type) {
+    type.field("_inputField", &RoomEditorAnalyticsZoneProperty::_inputField);
+    type.field("_modeEnabled", &RoomEditorAnalyticsZoneProperty::_modeEnabled);
+    type.field("_graphicRaycaster", &RoomEditorAnalyticsZoneProperty::_graphicRaycaster);
+    type.field("_zone", &RoomEditorAnalyticsZoneProperty::_zone).notNull();
+}
+
+void RoomEditorAnalyticsZoneProperty::Initialize(InteractableObjectBaseInit& init) {
+    _zone->sceneObject().setActive(false);
+    _tagRx.SubscribeWithoutEmit(init.sceneObjectTracker(), [zone = _zone](const std::string& tag) {
+        if (zone) {
+            zone->setZoneName(tag);
+            zone->sceneObject().setName("Analytics Zone: `" + tag + "`");
+        }
+    });
+}
+
+void RoomEditorAnalyticsZoneProperty::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
+    InteractableObjectBaseInit& init = owner();
+    const ITracker& tracker = init.sceneObjectTracker();
+    if (!commonArgs.isLoadingSave().value()) {
+        // Placed in the editor: the floor takes it in once it has snapped somewhere.
+        if (const auto snapper = init.GetProperty<Snapper>()) {
+            snapper->snapData().SubscribeWithoutEmitForOneEvent(
+                tracker, [this](const Option<SnapperData>&) { SetWholeFloorDirty(); });
+        }
+    }
+    if (const Handle<services::ZoneManager> manager = commonArgs.initParameters->zoneManager) {
+        manager->AddZone(*_zone);
+        tracker.Track([manager, zone = _zone] {
+            if (manager && zone) {
+                manager->RemoveZone(zone);
+            }
+        });
+    }
+    if (const auto resizable = init.GetProperty<Resizable>()) {
+        resizable->sizeRx().Subscribe(tracker, [zone = _zone](Vector2 size) {
+            if (zone) {
+                zone->setSize(size);
+            }
+        });
+    }
+    const auto roomEditor = commonArgs.initParameters->roomEditorStateForThisLocation;
+    if (!roomEditor) {
+        _modeEnabled.SetInstant(false);
+        return;
+    }
+    roomEditor->analyticsZoneMode().SubscribeWithSubTracker(
+        tracker, [this, args = CommonArgs(commonArgs)](bool isOn, const ITracker& modeTracker) {
+            _modeEnabled.SetInstant(isOn);
+            if (!isOn) {
+                return;
+            }
+            AddGraphicRaycasterForUI(*args, _graphicRaycaster, modeTracker);
+            if (!_inputField) {
+                return;
+            }
+            _tagRx.Subscribe(modeTracker, [field = _inputField](const std::string& tag) {
+                if (field) {
+                    field->setTextSilently(tag);
+                }
+            });
+            _inputField->onValueChanged().Subscribe(modeTracker,
+                                                    [this](const std::string& text) { _tagRx.setValue(text); });
+        });
+}
+
+PropertySaveDataPtr RoomEditorAnalyticsZoneProperty::CreateSaveData() const {
+    return std::make_shared<RoomEditorAnalyticsZoneSaveData>(_tagRx.value());
+}
+
+void RoomEditorAnalyticsZoneProperty::SetStateFromSave(const RoomEditorAnalyticsZoneSaveData& saveData) {
+    _tagRx.setValue(saveData.tag);
+}
+
+void RoomEditorAnalyticsZoneProperty::SetWholeFloorDirty() const {
+    if (!hasOwner()) {
+        Log::Error("Couldn't mark whole floor as dirty!");
+        return;
+    }
+    owner().sceneObjectTracker().Track(owner().initParameters().commonArgsFtr.Subscribe([](const CommonArgs& args) {
+        if (args) {
+            SetCurrentWholeFloorDirty(*args);
+        }
+    }));
+}
+
+// The background
+
+void RoomEditorBackgroundProperty::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
+    const auto roomEditor = commonArgs.initParameters->roomEditorStateForThisLocation;
+    if (!roomEditor) {
+        return;
+    }
+    roomEditor->backgroundEditMode().SubscribeWithSubTracker(
+        owner().sceneObjectTracker(),
+        [this, args = CommonArgs(commonArgs), roomEditor](bool isOn, const ITracker& modeTracker) {
+            if (!isOn) {
+                return;
+            }
+            const Handle<RoomEditorInGameGizmoButton>& buttonTemplate =
+                roomEditor->settings().backing().roomEditorInGameGizmoButtonTemplate();
+            if (!buttonTemplate) {
+                Log::Error("[RoomEditorBackground] The room editor's settings have no gizmo button.");
+                return;
+            }
+            auto& button = engine::instantiate(*buttonTemplate, {.parent = &owner().transform().sceneObject()});
+            modeTracker.Track([object = Handle<SceneObject>(&button.sceneObject())] {
+                if (object) {
+                    object->destroy();
+                }
+            });
+            CameraControllerInit& camera = args->cameraController();
+            camera.positionRx.Subscribe(
+                modeTracker, [button = Handle(&button), camera = Handle(&camera)](const Vector3& position) {
+                    if (button && camera) {
+                        const float nearClip = camera->MainCamera().nearClip();
+                        button->transform().setPosition(Vector3(position.x, position.y, position.z - nearClip + 0.01f));
+                    }
+                });
+            button.SetupDragging(Color(1, 0, 0, 1), "< Move >", modeTracker, *args)
+                .Subscribe(modeTracker, [this, args](Vector2 delta) { MoveBy(delta, *args); });
+        });
+}
+
+void RoomEditorBackgroundProperty::MoveBy(Vector2 delta, const PostLoadInitCommonArgs& commonArgs) const {
+    const MovableAbstraction& movable = owner().getTransform();
+    const Vector3 position = movable.position3D();
+    movable.SetPosition3D(Vector3(position.x + delta.x, position.y, position.z));
+    if (!SetCurrentWholeFloorDirty(commonArgs)) {
+        Log::Error("[RoomEditorBackground] Could not get current floor to set it dirty after moving background.");
+    }
+}
+
+// The door
+
+void RoomEditorDoorProperty::describe(TypeBuilder<RoomEditorDoorProperty>& type) {
+    type.field("_openTween", &RoomEditorDoorProperty::_openTween);
+    type.field("_renderer", &RoomEditorDoorProperty::_renderer);
+    type.field("_isVertical", &RoomEditorDoorProperty::_isVertical);
+}
+
+void RoomEditorDoorProperty::Initialize(InteractableObjectBaseInit& init) {
+    _layer = movingObjectOf(init).layer();
+    const auto draggable = init.GetProperty<IDraggable>();
+    if (!draggable) {
+        return;
+    }
+    // Dragging moves the door to the layers of held things; a frame later it is put back on its own.
+    draggable->draggedCondition().SubscribeWithoutEmit(
+        init.sceneObjectTracker(), [this, init = Handle(&init)](const DraggedCondition&) {
+            owner().sceneObjectTracker().Track(kit::ASync::NextFrame([this, init] {
+                if (init && init->getTransform()) {
+                    movingObjectOf(*init).setLayer(_layer);
+                }
+            }));
+        });
+}
+
+// The lift
+
+void RoomEditorElevator::describe(TypeBuilder<RoomEditorElevator>& type) {
+    type.field("_data", &RoomEditorElevator::_data).notNull();
+}
+
+void RoomEditorElevator::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
+    InteractableObjectBaseInit& init = owner();
+    const Handle<FloorManagerInit> floors = commonArgs.floorManager;
+    if (!floors) {
+        Log::Error("[RoomEditorElevator] The location has no floors for the elevator.");
+        return;
+    }
+    const Handle<Elevator> previous = floors->elevatorOptRx.value();
+    if (previous) {
+        // The elevator that is there stays as it is, shown and working; only this one goes.
+        Log::Error(SECOND_ELEVATOR_ERROR, &init);
+        init.sceneObjectTracker().Track(kit::ASync::AfterXFrames(
+            SECOND_ELEVATOR_REMOVAL_FRAMES, [self = Handle(&init), resolver = commonArgs.resolver] {
+                if (self && resolver) {
+                    Spawning::Destroy(*self, *resolver, Spawning::DeletePurpose::ForceDestroy, 0);
+                }
+            }));
+        return;
+    }
+    floors->elevatorOptRx.setValue(_data.handle());
+
+    if (const auto roomEditor = commonArgs.initParameters->roomEditorStateForThisLocation) {
+        roomEditor->isOpen().Subscribe(init.sceneObjectTracker(), [elevator = _data.handle()](bool isOpen) {
+            const Handle<SurfaceForwarder>& forwarder = elevator ? elevator->surface() : Handle<SurfaceForwarder>();
+            const Handle<Surface> surface = forwarder ? forwarder->GetProperty() : Handle<Surface>();
+            if (!surface || surface->IsActive() == !isOpen) {
+                return;
+            }
+            isOpen ? surface->Hide() : surface->Show();
+        });
+    }
+    commonArgs.resolver->preObjectDestroy().Subscribe(
+        init.sceneObjectTracker(),
+        [self = Handle(&init), floors, own = _data.handle(), previous](const ObjectResolver::InitHandle& destroyed) {
+            if (destroyed == self && floors && floors->elevatorOptRx.value() == own) {
+                floors->elevatorOptRx.setValue(previous);
+            }
+        });
+    init.transform().setParent(&floors->backing().transform(), Keep::World);
+}
+
+// The lift's openings
+
+void RoomEditorElevatorOpeningProperty::describe(TypeBuilder<RoomEditorElevatorOpeningProperty>& type) {
+    type.field("_elevatorData", &RoomEditorElevatorOpeningProperty::_elevatorData).notNull();
+    type.field("_graphicRaycasters", &RoomEditorElevatorOpeningProperty::_graphicRaycasters);
+    type.field("_canvasesToAssignCameraTo", &RoomEditorElevatorOpeningProperty::_canvasesToAssignCameraTo);
+    type.field("_actionsForSpecificFloor", &RoomEditorElevatorOpeningProperty::_actionsForSpecificFloor);
+    type.field("_floorButtons", &RoomEditorElevatorOpeningProperty::_floorButtons);
+}
+
+void RoomEditorElevatorOpeningProperty::Initialize(InteractableObjectBaseInit& init) {
+    _elevatorData->Initialize();
+}
+
+void RoomEditorElevatorOpeningProperty::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
+    InteractableObjectBaseInit& init = owner();
+    const Handle<FloorManagerInit> floors = commonArgs.floorManager;
+    if (const auto draggable = init.GetProperty<IDraggable>()) {
+        draggable->draggedCondition().SubscribeWithoutEmit(
+            init.sceneObjectTracker(), [floors, data = _elevatorData.handle()](const DraggedCondition& condition) {
+                if (condition.isDragged || !floors || !data) {
+                    return;
+                }
+                if (const Handle<Elevator> elevator = floors->elevatorOptRx.value()) {
+                    elevator->setPosition(Vector2(data->transform().position()));
+                }
+            });
+    }
+    if (!floors || floors->floors().empty()) {
+        return;
+    }
+    const float y = init.getTransform().position2D().y;
+    const FloorInit* nearest = nullptr;
+    for (const Owned<FloorInit>& floor : floors->floors()) {
+        const float distance = std::abs(floor->backing().transform().position().y - y);
+        if (!nearest || distance < std::abs(nearest->backing().transform().position().y - y)) {
+            nearest = floor.get();
+        }
+    }
+    const int floorIdx = nearest->thisFloorIdx;
+    _actionInits.clear();
+    _actionInits.reserve(_actionsForSpecificFloor.count());
+    for (const auto& [k, _] : _actionsForSpecificFloor) {
+        TriggeredToggleableActions* actions = _actionsForSpecificFloor.find(k);
+        _actionInits.push_back(actions->Initialize(commonArgs.audioManager()));
+        _actionInits.back().InvokeSpecificAction(k == floorIdx, commonArgs, true).forget();
+    }
+}
+
+// The transporter's spot
+
+void RoomEditorTransporterProperty::describe(TypeBuilder<RoomEditorTransporterProperty>& type) {
+    type.field("_startButton", &RoomEditorTransporterProperty::_startButton).notNull();
+    type.field("_endButton", &RoomEditorTransporterProperty::_endButton).notNull();
+    type.field("_flipButton", &RoomEditorTransporterProperty::_flipButton).notNull();
+    type.field("_activeToggle", &RoomEditorTransporterProperty::_activeToggle);
+}
+
+TransporterInit& RoomEditorTransporterProperty::transporter() const {
+    if (const Handle<TransporterInit> found = maybeTransporter()) {
+        return *found;
+    }
+    throw std::runtime_error(NO_TRANSPORTER_ERROR);
+}
+
+Handle<TransporterInit> RoomEditorTransporterProperty::maybeTransporter() const {
+    if (_transporter) {
+        return _transporter;
+    }
+    const Option<CommonArgs> args = hasOwner() ? owner().initParameters().commonArgsFtr.value() : None;
+    if (args && *args && (*args)->transporter && (*args)->resolver) {
+        const auto init = (*args)->resolver->TryGetObjectInit((*args)->transporter, true);
+        if (const auto found = init.as<TransporterInit>()) {
+            _transporter = found;
+        }
+    }
+    return _transporter;
+}
+
+Vector3 RoomEditorTransporterProperty::worldStartPos() const {
+    return transporter().moveData().dragStart->position();
+}
+
+Vector3 RoomEditorTransporterProperty::worldEndPos() const {
+    return transporter().moveData().dragEnd->position();
+}
+
+namespace {
+
+void moveXY(const Handle<Transform>& transform, Vector3 position) {
+    if (transform) {
+        transform->setPosition(Vector3(position.x, position.y, transform->position().z));
+    }
+}
+
+} // namespace
+
+void RoomEditorTransporterProperty::setWorldStartPos(Vector3 position) const {
+    const Transporter::MoveData& data = transporter().moveData();
+    moveXY(data.dragStart, position);
+    moveXY(data.tweenStart, position);
+    moveXY(_startButton ? Handle(&_startButton->transform()) : Handle<Transform>(), position);
+}
+
+void RoomEditorTransporterProperty::setWorldEndPos(Vector3 position) const {
+    const Transporter::MoveData& data = transporter().moveData();
+    moveXY(data.dragEnd, position);
+    moveXY(data.tweenEnd, position);
+    moveXY(_endButton ? Handle(&_endButton->transform()) : Handle<Transform>(), position);
+}
+
+Vector2 RoomEditorTransporterProperty::localStartPos() const {
+    return Vector2(owner().transform().inverseTransformPoint(worldStartPos()));
+}
+
+void RoomEditorTransporterProperty::setLocalStartPos(Vector2 position) const {
+    setWorldStartPos(owner().transform().transformPoint(Vector3(position, 0)));
+}
+
+Vector2 RoomEditorTransporterProperty::localEndPos() const {
+    return Vector2(owner().transform().inverseTransformPoint(worldEndPos()));
+}
+
+void RoomEditorTransporterProperty::setLocalEndPos(Vector2 position) const {
+    setWorldEndPos(owner().transform().transformPoint(Vector3(position, 0)));
+}
+
+Option<CommonArgs> RoomEditorTransporterProperty::loadedCommonArgs() const {
+    const Option<CommonArgs> args = hasOwner() ? owner().initParameters().commonArgsFtr.value() : None;
+    if (!args || !*args || (*args)->isLoadingSave().value()) {
+        return None;
+    }
+    return args;
+}
+
+void RoomEditorTransporterProperty::PlayDriveInTween() const {
+    const Option<CommonArgs> args = loadedCommonArgs();
+    if (!args) {
+        return;
+    }
+    TransporterInit& station = transporter();
+    if (!station.cachedTransportVehicleInit()) {
+        return;
+    }
+    station.UpdateMoveLimits();
+    station.PlayDriveInTween(*args);
+}
+
+void RoomEditorTransporterProperty::UpdateStartPos() const {
+    setWorldStartPos(worldStartPos());
+    PlayDriveInTween();
+}
+
+void RoomEditorTransporterProperty::UpdateEndPos() const {
+    setWorldEndPos(worldEndPos());
+    PlayDriveInTween();
+}
+
+void RoomEditorTransporterProperty::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
+    TransporterInit& station = transporter();
+    const ITracker& tracker = owner().sceneObjectTracker();
+    UpdateStartPos();
+    UpdateEndPos();
+    station.flip.SubscribeWithoutEmit(tracker, [this](bool) { PlayDriveInTween(); });
+    const std::array buttons{_startButton, _endButton, _flipButton};
+    const auto roomEditor = commonArgs.initParameters->roomEditorStateForThisLocation;
+    if (!roomEditor) {
+        for (const auto& button : buttons) {
+            button->sceneObject().setActive(false);
+        }
+        _activeToggle.SetInstant(false);
+        return;
+    }
+    roomEditor->wallEditMode().Subscribe(tracker, [station = Handle(&station)](bool wallEdit) {
+        if (station && station->getTransform()) {
+            station->getTransform().sceneObject().setActive(!wallEdit);
+        }
+    });
+    roomEditor->transporterMode().SubscribeWithSubTracker(
+        tracker, [this, buttons, args = CommonArgs(commonArgs)](bool isOn, const ITracker& modeTracker) {
+            for (const auto& button : buttons) {
+                button->sceneObject().setActive(isOn);
+            }
+            _activeToggle.SetInstant(isOn);
+            if (isOn) {
+                whileInTransporterMode(*args, modeTracker);
+            }
+        });
+}
+
+void RoomEditorTransporterProperty::whileInTransporterMode(const PostLoadInitCommonArgs& commonArgs,
+                                                           const ITracker& tracker) {
+    // A point that moves, by a drag or otherwise, restarts the drive-in.
+    kit::ASync::onUpdate().Subscribe(tracker, [this, lastStart = worldStartPos(), lastEnd = worldEndPos()]() mutable {
+        if (const Vector3 start = worldStartPos(); start != lastStart) {
+            lastStart = start;
+            UpdateStartPos();
+        }
+        if (const Vector3 end = worldEndPos(); end != lastEnd) {
+            lastEnd = end;
+            UpdateEndPos();
+        }
+    });
+    const auto afterDrag = [args = CommonArgs(commonArgs)] {
+        if (!SetCurrentWholeFloorDirty(*args)) {
+            Log::Error("[RoomEditorTransporter] Could not get current floor to set it dirty after moving a point.");
+        }
+    };
+    _startButton->SetupDragging(Color(1, 0, 0, 1), "Start", tracker, commonArgs)
+        .Subscribe(tracker, [this, afterDrag](Vector2 delta) {
+            setWorldStartPos(worldStartPos() + Vector3(delta, 0));
+            afterDrag();
+        });
+    _endButton->SetupDragging(Color(0, 1, 0, 1), "End", tracker, commonArgs)
+        .Subscribe(tracker, [this, afterDrag](Vector2 delta) {
+            setWorldEndPos(worldEndPos() + Vector3(delta, 0));
+            afterDrag();
+        });
+    _flipButton->SetupToggle(Color(0, 1, 1, 1), "Flip", tracker, commonArgs, transporter().flip);
+}
+
+PropertySaveDataPtr RoomEditorTransporterProperty::CreateSaveData() const {
+    const Option<CommonArgs> args = hasOwner() ? owner().initParameters().commonArgsFtr.value() : None;
+    if (args && *args && (*args)->transporter && (*args)->resolver &&
+        (*args)->resolver->TryGetObjectInit((*args)->transporter, false).as<TransporterInit>()) {
+        return std::make_shared<RoomEditorTransporterSaveData>(localStartPos(), localEndPos(),
+                                                               transporter().flip.value());
+    }
+    return std::make_shared<RoomEditorTransporterSaveData>(Vector2(0), Vector2(0), false);
+}
+
+void RoomEditorTransporterProperty::SetStateFromSave(const RoomEditorTransporterSaveData& saveData) {
+    transporter().flip.setValue(saveData.flip);
+    setLocalStartPos(saveData.dragStart);
+    setLocalEndPos(saveData.dragEnd);
+}
+
+// The truck's spot
+
+void RoomEditorTruckControllerProperty::describe(TypeBuilder<RoomEditorTruckControllerProperty>& type) {
+    type.field("_activeToggle", &RoomEditorTruckControllerProperty::_activeToggle);
+    type.field("_truck", &RoomEditorTruckControllerProperty::_truck);
+}
+
+InteractableObjectBaseInit& RoomEditorTruckControllerProperty::truckController() const {
+    if (_truckInit) {
+        return *_truckInit;
+    }
+    const Option<CommonArgs> args = hasOwner() ? owner().initParameters().commonArgsFtr.value() : None;
+    if (args && *args && _truck && (*args)->resolver) {
+        const auto init = (*args)->resolver->TryGetObjectInit(_truck, true);
+        // TODO(delivery truck): the truck's runtime object implements `IRoomEditorTruck`.
+        if (init && dynamic_cast<IRoomEditorTruck*>(init.get())) {
+            _truckInit = init;
+            return *_truckInit;
+        }
+    }
+    throw std::runtime_error(NO_TRUCK_ERROR);
+}
+
+void RoomEditorTruckControllerProperty::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
+    const auto roomEditor = commonArgs.initParameters->roomEditorStateForThisLocation;
+    if (!roomEditor) {
+        _activeToggle.SetInstant(false);
+        return;
+    }
+    const ITracker& tracker = owner().sceneObjectTracker();
+    if (!_truck) {
+        // A spot whose truck is not there yet only shows where it would stand.
+        roomEditor->transporterMode().Subscribe(tracker, [this](bool isOn) { _activeToggle.SetInstant(isOn); });
+        return;
+    }
+    InteractableObjectBaseInit& truck = truckController();
+    roomEditor->wallEditMode().Subscribe(tracker, [truck = Handle(&truck)](bool wallEdit) {
+        if (truck && truck->getTransform()) {
+            truck->getTransform().sceneObject().setActive(!wallEdit);
+        }
+    });
+    roomEditor->transporterMode().Subscribe(tracker, [this, truck = Handle(&truck)](bool isOn) {
+        _activeToggle.SetInstant(isOn);
+        auto* driven = truck ? dynamic_cast<IRoomEditorTruck*>(truck.get()) : nullptr;
+        if (!driven) {
+            return;
+        }
+        isOn ? driven->ForcePlayDriveInAnim(true) : driven->ForcePlayDriveOutAnim(true);
+    });
+}
+
+} // namespace dv::game

@@ -1,0 +1,344 @@
+#include "game/room_editor/selected_item_buttons.h"
+
+#include "core/types/type_builder.h"
+#include "engine/collision/collider.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/ray_caster.h"
+#include "engine/ui/scroll_view.h"
+#include "game/camera/camera_controller.h"
+#include "game/camera/full_screen_world_canvas.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/house/placed_parts.h"
+#include "game/house/room_editor_settings.h"
+#include "game/house/room_items.h"
+#include "game/house/wall.h"
+#include "game/objects/game_settings.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/objects/sorting_data.h"
+#include "game/room_editor/item_data.h"
+#include "game/room_editor/paintable.h"
+#include "game/room_editor/room_parts.h"
+#include "game/room_editor/state_reducer.h"
+#include "game/saving/object_id.h"
+#include "game/saving/object_resolver.h"
+#include "game/saving/spawning.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/sorting/sorting_manager.h"
+#include "game/transporter/transport_vehicle.h"
+#include "game/triggers/trigger_forwarder.h"
+#include "kit/buttons/ui_button.h"
+#include "kit/lists/dynamic_layout.h"
+#include "kit/scheduling/async.h"
+#include "kit/tweening/flow_tween_manager.h"
+#include "services/analytics/analytics.h"
+
+namespace dv::game {
+
+namespace RoomEditorSelectedButtons {
+
+RaycasterRegistration RegistrationFor(bool hasDraggable, bool isPaintedSurface) {
+    if (hasDraggable) {
+        return RaycasterRegistration::WhileNotDragged;
+    }
+    return isPaintedSurface ? RaycasterRegistration::Once : RaycasterRegistration::Never;
+}
+
+bool CanBeThrownIntoTrashCan(const DeletionFacts& facts) {
+    if (!facts.mayBeDeleted || facts.isHouseOrSpot || facts.isTransportVehicle) {
+        return false;
+    }
+    // A door or a light switch of the settings, which no page places, stays.
+    return !facts.placements ||
+           std::ranges::any_of(*facts.placements, [](const RoomEditorAssetPlacement& p) { return !p.hiddenMenu; });
+}
+
+float TargetY(float objectY, float cameraY, float canvasHeight, float rows, bool reversePlacement, float topBarHeight) {
+    const float low = cameraY - canvasHeight / 2 + 0.05f + (reversePlacement ? rows : 0);
+    const float high = cameraY + canvasHeight / 2 - 0.05f - (reversePlacement ? topBarHeight : topBarHeight + rows);
+    if (objectY < low) {
+        return low;
+    }
+    return objectY > high ? high : objectY;
+}
+
+float ClampedTriggerX(float triggerX, float cameraX, float canvasWidth, bool sideBarExpanded) {
+    const float lo = cameraX - canvasWidth / 2 + 1.6f;
+    const float hi = cameraX + canvasWidth / 2 - 1.6f - (sideBarExpanded ? 3.5f : 0);
+    if (triggerX < lo) {
+        return lo;
+    }
+    return triggerX > hi ? hi : triggerX;
+}
+
+} // namespace RoomEditorSelectedButtons
+
+using namespace RoomEditorSelectedButtons;
+
+struct RoomEditorSelectedItemButtons::Selected {
+    Handle<InteractableObjectBaseInit> object;
+    Option<Handle<TriggerForwarder>> part;
+    Handle<IDraggable> draggable;
+    float localZ = 0;
+    bool reversePlacement = false;
+    bool isColorable = false;
+    bool canBeThrownIntoTrashCan = false;
+    RxRef<Handle<IDraggable>> canBeFlippedRx{Handle<IDraggable>()};
+};
+
+void RoomEditorSelectedItemButtons::describe(TypeBuilder<RoomEditorSelectedItemButtons>& type) {
+    type.field("_deleteButton", &RoomEditorSelectedItemButtons::_deleteButton).notNull();
+    type.field("_flipButton", &RoomEditorSelectedItemButtons::_flipButton).notNull();
+    type.field("_pickColorButton", &RoomEditorSelectedItemButtons::_pickColorButton);
+    type.field("_graphicRaycaster", &RoomEditorSelectedItemButtons::_graphicRaycaster);
+    type.field("_tweenColorsBarAppear", &RoomEditorSelectedItemButtons::_tweenColorsBarAppear);
+    type.field("_colorsLayout", &RoomEditorSelectedItemButtons::_colorsLayout);
+    type.field("_reversePlacement", &RoomEditorSelectedItemButtons::_reversePlacement);
+    type.field("_scrollRect", &RoomEditorSelectedItemButtons::_scrollRect);
+    type.field("_heightButtons", &RoomEditorSelectedItemButtons::_heightButtons);
+    type.field("_heightColorBar", &RoomEditorSelectedItemButtons::_heightColorBar);
+    type.field("_topBarHeight", &RoomEditorSelectedItemButtons::_topBarHeight);
+    type.field("_wallSnapTypes", &RoomEditorSelectedItemButtons::_wallSnapTypes);
+}
+
+namespace {
+
+bool isPaintedSurface(const InteractableObjectBaseInit& object) {
+    return object.HasProperty<RoomEditorPaintReceiver>() || object.HasProperty<RoomEditorWall>() ||
+           object.HasProperty<RoomEditorFloorSeparatorVisual>();
+}
+
+/// What the colour bar offers for the selection.
+Option<SelectableItemDataPtr> thingToColor(const Option<SelectedAssetInScene>& selected,
+                                           const RoomEditorSelectedItemButtons::Args& args) {
+    if (!selected || !selected->first) {
+        return None;
+    }
+    InteractableObjectBaseInit& object = *selected->first;
+    if (object.objectId().AsSpawnableObjectId() && object.HasProperty<IDraggable>() && args.allSpawnableItemsMemo) {
+        const InteractableObjectHolderBundleAssetRef ref(object.holder().resourceAddress().v);
+        if (const auto entry = (*args.allSpawnableItemsMemo)[ref]) {
+            return SelectableItemDataPtr(*entry);
+        }
+    }
+    const Handle<RoomEditorPaintReceiver> receiver = RoomEditorStateReducer::FindPaintReceiver(object);
+    if (!receiver || !args.settings) {
+        return None;
+    }
+    const auto paintable = PaintableWallOrFloor::FindPaintableUsingSpinePalette(object);
+    if (!paintable || !*paintable) {
+        return None;
+    }
+    const auto created =
+        PaintableWallOrFloor::Create(*receiver, **paintable, args.settings->backing(), args.commonArgs->bundleCache(),
+                                     selected->second, object.sceneObjectTracker());
+    return created ? Some(SelectableItemDataPtr(*created)) : None;
+}
+
+} // namespace
+
+RoomEditorSelectedItemButtons::ColorBar RoomEditorSelectedItemButtons::Init(const Args& args) {
+    const ITracker& tracker = args.tracker;
+    tracker.Track([self = Handle(this), caster = _graphicRaycaster,
+                   list = args.commonArgs->initParameters->graphicRaycastersForUI] {
+        if (self && caster) {
+            auto casters = list.value();
+            std::erase(casters, caster);
+            list.setValue(std::move(casters));
+        }
+        if (self) {
+            self->sceneObject().destroy();
+        }
+    });
+
+    ColorBar bar;
+    bar.expanded = args.maybeSelectedAssetInScene.FlatMap([](const Option<SelectedAssetInScene>& selected) {
+        if (!selected || !selected->first) {
+            return RxValStatic(false);
+        }
+        if (const auto draggable = selected->first->GetProperty<IDraggable>()) {
+            return draggable->draggedCondition().Map([](const DraggedCondition& c) { return !c.isDragged; });
+        }
+        return RxValStatic(isPaintedSurface(*selected->first));
+    });
+    bar.thing = args.maybeSelectedAssetInScene.Map(
+        [args](const Option<SelectedAssetInScene>& selected) { return thingToColor(selected, args); });
+
+    if (_pickColorButton) {
+        _pickColorButton->sceneObject().setActive(false);
+    }
+    args.maybeSelectedAssetInScene.SubscribeWithSubTracker(
+        tracker, [this, args](const Option<SelectedAssetInScene>& selected, const ITracker& selectionTracker) {
+            const bool show = selected && selected->first &&
+                              selected->first->holder().sceneObject().isActiveInHierarchy() &&
+                              !selected->first->HasProperty<RoomEditorPaintTransmitter>();
+            if (!show) {
+                sceneObject().setActive(false);
+                return;
+            }
+            SetupForInit(args, *selected->first, selected->second, selectionTracker);
+        });
+    return bar;
+}
+
+void RoomEditorSelectedItemButtons::SetupForInit(const Args& args, InteractableObjectBaseInit& object,
+                                                 Option<Handle<TriggerForwarder>> part, const ITracker& tracker) {
+    sceneObject().setActive(true);
+    transform().setLocalScale(Vector3(1));
+    const auto selected = std::make_shared<Selected>();
+    selected->object = Handle(&object);
+    selected->part = part;
+    selected->draggable = object.GetProperty<IDraggable>();
+
+    const Handle<ICustomSnapper> snapper = object.GetProperty<ICustomSnapper>();
+    selected->reversePlacement = snapper && std::ranges::any_of(_wallSnapTypes, [&](const Handle<SnapType>& type) {
+                                     return type && snapper->GetDefaultSnapTypes_RuntimeCached().contains(type);
+                                 });
+    _reversePlacement.SetInstant(selected->reversePlacement);
+    selected->isColorable = object.HasProperty<PaintableUsingSpinePalette>() || isPaintedSurface(object);
+    if (_pickColorButton) {
+        _pickColorButton->sceneObject().setActive(false);
+    }
+    selected->localZ = object.FindMinZAfterAllObjectsInsideOfIt() - object.getTransform().z() - 0.001f;
+    const Vector3 at = object.getTransform().position3D();
+    transform().setPosition(
+        Vector3(at.x + LocalX(args, *selected), at.y + LocalY(args, *selected, false), at.z + selected->localZ));
+
+    // The canvas takes touches while the object is shown at rest; every registration has its removal.
+    const CommonArgs commonArgs = args.commonArgs;
+    switch (RegistrationFor(static_cast<bool>(selected->draggable), isPaintedSurface(object))) {
+    case RaycasterRegistration::WhileNotDragged:
+        selected->draggable->draggedCondition().SubscribeWithSubTracker(
+            tracker, [this, commonArgs](const DraggedCondition& c, const ITracker& restTracker) {
+                if (!c.isDragged) {
+                    restTracker.Track(kit::ASync::NextFrame([this, commonArgs, restTracker] {
+                        AddGraphicRaycasterForUI(*commonArgs, _graphicRaycaster, restTracker);
+                    }));
+                }
+            });
+        break;
+    case RaycasterRegistration::Once:
+        tracker.Track(kit::ASync::NextFrame(
+            [this, commonArgs, tracker] { AddGraphicRaycasterForUI(*commonArgs, _graphicRaycaster, tracker); }));
+        break;
+    case RaycasterRegistration::Never:
+        break;
+    }
+
+    const RoomEditorSettingsInit* settings = args.settings.get();
+    const TemplateAddress address = object.holder().resourceAddress();
+    const auto* placements = settings ? settings->allAssetsInside.find(address) : nullptr;
+    selected->canBeThrownIntoTrashCan = CanBeThrownIntoTrashCan(
+        {.mayBeDeleted = object.IsAbleToBeDeleted(),
+         .isHouseOrSpot = isPaintedSurface(object) || object.HasProperty<RoomEditorTransporter>(),
+         .isTransportVehicle = dynamic_cast<const TransportVehicleInit*>(&object) != nullptr,
+         .placements = placements ? Some(*placements) : None});
+    _deleteButton->sceneObject().setActive(false);
+    if (selected->canBeThrownIntoTrashCan) {
+        _deleteButton->onClick().Subscribe(tracker, [selected, commonArgs] {
+            if (!selected->object || !commonArgs) {
+                return;
+            }
+            services::Analytics::instance().LogEvent("RE_deleteItem", {{"item", selected->object->GetObjectName()}});
+            Spawning::Destroy(*selected->object, *commonArgs->resolver, Spawning::DeletePurpose::Destroy, 0.25f);
+        });
+    }
+    selected->canBeFlippedRx.setValue({});
+    kit::ASync::onUpdate().Subscribe(tracker, [this, args, selected] { Place(args, *selected); });
+    selected->canBeFlippedRx.SubscribeWithSubTracker(
+        tracker, [this, selected](const Handle<IDraggable>& draggable, const ITracker& flipTracker) {
+            _flipButton->sceneObject().setActive(static_cast<bool>(draggable));
+            if (draggable) {
+                _flipButton->onClick().Subscribe(flipTracker, [selected, draggable] {
+                    if (selected->object && draggable) {
+                        Flip(*selected->object, *draggable);
+                    }
+                });
+            }
+        });
+}
+
+void RoomEditorSelectedItemButtons::Place(const Args& args, Selected& selected) {
+    const PostLoadInitCommonArgs& commonArgs = *args.commonArgs;
+    const bool alive = selected.object && selected.object->getTransform();
+    const Option<float> lastZ =
+        commonArgs.sortingManager ? commonArgs.sortingManager->lastZAfterSortingEverything() : Option<float>();
+    const float z = lastZ.GetOrElse(alive ? selected.object->getTransform().z() : -99) + selected.localZ;
+    CameraControllerInit& camera = commonArgs.cameraController();
+    const float canvasHeight = camera.fullScreenWorldCanvasInit().rectSizeRx().value().y;
+    const float cameraY = camera.MainCamera().transform().position().y;
+    const bool dragged = selected.draggable && selected.draggable->IsDragged();
+    _deleteButton->sceneObject().setActive(selected.canBeThrownIntoTrashCan && !dragged);
+    if (!alive) {
+        return;
+    }
+    InteractableObjectBaseInit& object = *selected.object;
+    const float y0 = object.getTransform().position2D().y + LocalY(args, selected, dragged);
+    const float rows = !dragged && selected.isColorable ? _heightButtons + _heightColorBar : _heightButtons;
+    const float target = TargetY(y0, cameraY, canvasHeight, rows, selected.reversePlacement, _topBarHeight);
+    const float x = object.getTransform().position2D().x + LocalX(args, selected) * object.transform().lossyScale().x;
+    const Vector3 current = transform().position();
+    transform().setPosition(Vector3(x, NextY(current.y, target), z));
+    selected.canBeFlippedRx.setValue(selected.draggable && !dragged && selected.draggable->showFlipButtonInRoomEditor()
+                                         ? selected.draggable
+                                         : Handle<IDraggable>());
+}
+
+float RoomEditorSelectedItemButtons::LocalX(const Args& args, const Selected& selected) const {
+    InteractableObjectBaseInit& object = *selected.object;
+    if (!selected.part || !*selected.part) {
+        return object.currentSortingData().localVisualBoundsCenterOffset().x;
+    }
+    CameraControllerInit& camera = args.commonArgs->cameraController();
+    const float width = camera.fullScreenWorldCanvasInit().rectSizeRx().value().x;
+    const float tx =
+        ClampedTriggerX((*selected.part)->transform().position().x, camera.MainCamera().transform().position().x, width,
+                        args.roomEditorSideBarExpandedRx.value());
+    return object.transform().inverseTransformPoint(Vector3(tx, 0, 0)).x;
+}
+
+float RoomEditorSelectedItemButtons::LocalY(const Args& args, const Selected& selected, bool dragged) const {
+    InteractableObjectBaseInit& object = *selected.object;
+    const float s = object.getTransform() ? object.transform().lossyScale().y : 1;
+    if (selected.part && *selected.part) {
+        if (const Collider* collider = (*selected.part)->sceneObject().component<Collider>()) {
+            const Bounds bounds = collider->bounds();
+            const float top = object.transform().inverseTransformPoint(bounds.center + bounds.extents).y;
+            const float bottom = object.transform().inverseTransformPoint(bounds.center - bounds.extents).y;
+            return (top + bottom) / 2 - 1.25f;
+        }
+    }
+    const SortingData& sorting = object.currentSortingData();
+    const float centre = sorting.localVisualBoundsCenterOffset().y;
+    const float size = sorting.visualBoundsSize().y;
+    if (object.HasProperty<RoomEditorPaintReceiver>()) {
+        return s * (centre - size * 0.5f);
+    }
+    float v = 0;
+    if (dragged && selected.draggable) {
+        const auto offsets = selected.draggable->GetOffsetSettings(args.commonArgs->gameSettings(), sorting);
+        if (offsets && offsets->applyOffsetWhenDragging) {
+            v = offsets->verticalOffset;
+        }
+    }
+    const float e = selected.reversePlacement ? -size * 0.5f - v : size * 0.5f;
+    return (centre + e) * object.transform().lossyScale().y;
+}
+
+void RoomEditorSelectedItemButtons::Flip(InteractableObjectBaseInit& object, IDraggable& draggable) {
+    const MovableAbstraction& movable = object.getTransform();
+    const Vector2 p = movable.position2D();
+    const auto sample = [&] {
+        const Vector2 offset = object.currentSortingData().localBottomAreaCenterOffset2D();
+        return p.x + offset.x * movable.lossyScale().x;
+    };
+    const float before = sample();
+    draggable.ForceFlip(!draggable.isFlipped());
+    const float after = sample();
+    const Vector2 now = movable.position2D();
+    movable.SetPosition2D(Vector2(now.x + before - after, now.y));
+}
+
+} // namespace dv::game

@@ -1,0 +1,120 @@
+#pragma once
+
+// The buttons that float beside the object selected in the room editor: delete, flip and its colours.
+
+#include "game/house/room_editor_settings.h"
+#include "game/room_editor/room_editor_ui_init.h"
+#include "kit/toggles/state_toggle.h"
+
+namespace dv::engine {
+class RayCaster;
+class ScrollView;
+} // namespace dv::engine
+
+namespace dv::kit {
+class DynamicLayout;
+class FlowTweenManagerV2;
+class UIButton;
+} // namespace dv::kit
+
+namespace dv::game {
+
+class ColorButton;
+class SnapType;
+
+namespace RoomEditorSelectedButtons {
+
+/// How the buttons' canvas is made touchable for a selected object.
+enum class RaycasterRegistration {
+    /// Again each time it is not dragged: a thing that can be dragged.
+    WhileNotDragged,
+    /// Once: a wall, a floor separator or what receives paint.
+    Once,
+    Never
+};
+
+RaycasterRegistration RegistrationFor(bool hasDraggable, bool isPaintedSurface);
+
+/// What a selected object offers the delete button.
+struct DeletionFacts {
+    bool mayBeDeleted = false;
+    /// A wall, floor separator, paint receiver or transporter spot.
+    bool isHouseOrSpot = false;
+    bool isTransportVehicle = false;
+    /// Where the catalogue in use lists its template; none when it lists it nowhere.
+    Option<std::vector<RoomEditorAssetPlacement>> placements;
+};
+
+bool CanBeThrownIntoTrashCan(const DeletionFacts& facts);
+
+/// Where the group aims, between the bottom of the view and the top bar. `rows` is the height of what it shows.
+float TargetY(float objectY, float cameraY, float canvasHeight, float rows, bool reversePlacement, float topBarHeight);
+
+/// It closes half of the way each frame.
+inline float NextY(float currentY, float targetY) {
+    return currentY + (targetY - currentY) * 0.5f;
+}
+
+/// The x that the buttons follow of a touched part: 1.6 inside the view's edges, and 3.5 more from the right while the
+/// catalogue is open.
+float ClampedTriggerX(float triggerX, float cameraX, float canvasWidth, bool sideBarExpanded);
+
+} // namespace RoomEditorSelectedButtons
+
+/// The buttons beside the selected placed object. The editor's screen makes one at every opening.
+class RoomEditorSelectedItemButtons : public Component {
+public:
+    static void describe(TypeBuilder<RoomEditorSelectedItemButtons>& type);
+
+    struct Args {
+        ITracker tracker;
+        CommonArgs commonArgs;
+        RxVal<bool> roomEditorSideBarExpandedRx;
+        RxVal<Option<SelectedAssetInScene>> maybeSelectedAssetInScene;
+        Handle<RoomEditorSettingsInit> settings;
+        std::shared_ptr<SpawnableItemsMemo> allSpawnableItemsMemo;
+    };
+
+    /// What the colour bar of the group shows.
+    struct ColorBar {
+        /// The thing whose colours it offers.
+        RxVal<Option<SelectableItemDataPtr>> thing;
+        /// Whether it may be shown.
+        RxVal<bool> expanded;
+    };
+
+    /// Binds the group to the selection until the tracker ends.
+    ColorBar Init(const Args& args);
+
+    const Handle<kit::DynamicLayout>& colorsLayout() const { return _colorsLayout; }
+    const Handle<kit::FlowTweenManagerV2>& tweenColorsBarAppear() const { return _tweenColorsBarAppear; }
+    const Handle<ScrollView>& scrollRect() const { return _scrollRect; }
+    const Handle<ColorButton>& colorButtonTemplate() const { return _colorButtonTemplate; }
+
+private:
+    struct Selected;
+
+    void SetupForInit(const Args& args, InteractableObjectBaseInit& object, Option<Handle<TriggerForwarder>> part,
+                      const ITracker& tracker);
+    void Place(const Args& args, Selected& selected);
+    static void Flip(InteractableObjectBaseInit& object, IDraggable& draggable);
+    float LocalX(const Args& args, const Selected& selected) const;
+    float LocalY(const Args& args, const Selected& selected, bool dragged) const;
+
+    Handle<kit::UIButton> _deleteButton;
+    Handle<kit::UIButton> _flipButton;
+    Handle<kit::UIButton> _pickColorButton;
+    Handle<RayCaster> _graphicRaycaster;
+    /// Declared with the character editor's colour buttons, which are described there.
+    Handle<ColorButton> _colorButtonTemplate;
+    Handle<kit::FlowTweenManagerV2> _tweenColorsBarAppear;
+    Handle<kit::DynamicLayout> _colorsLayout;
+    kit::StateToggleBool _reversePlacement;
+    Handle<ScrollView> _scrollRect;
+    float _heightButtons = 0.6f;
+    float _heightColorBar = 0.6f;
+    float _topBarHeight = 1;
+    std::vector<Handle<SnapType>> _wallSnapTypes;
+};
+
+} // namespace dv::game

@@ -1,0 +1,176 @@
+// Pressing a catalogue button and pulling it out of the list, and where a click drops its object.
+
+#include "engine/scene/scene_object.h"
+#include "game/camera/camera_controller.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/room_editor/item_drag.h"
+#include "game/saving/spawning.h"
+#include "services/analytics/analytics_service.h"
+#include "support/game/location_test.h"
+#include "support/services/services_test.h"
+
+#include <gtest/gtest.h>
+
+namespace dv::game {
+namespace {
+
+using namespace RoomEditorItemDrag;
+using Result = RoomEditorItemUI::DraggingUpdateResult;
+
+TEST(ItemDragTest, APressBecomesADragOnlyPastTwentyPixelsAndMostlySideways) {
+    struct Case {
+        Vector2 travel;
+        bool held;
+        bool allowDragging;
+        PressStep expected;
+    };
+    const Case cases[] = {
+        {{13, 7}, true, true, PressStep::KeepWaiting}, // 20 in all: not yet
+        {{14, 7}, true, true, PressStep::StartDrag},   // 21, and 28 > 7
+        {{-14, -7}, true, true, PressStep::StartDrag}, // either way
+        {{5, 30}, true, true, PressStep::Forget},      // the list scrolls
+        {{10, 20}, true, true, PressStep::Forget},     // 2 × 10 is not more than 20
+        {{14, 7}, false, true, PressStep::Forget},     // released
+        {{14, 7}, true, false, PressStep::Forget},     // another entry is being dragged out
+    };
+    const Vector2 start(300, 200);
+    for (const Case& c : cases) {
+        EXPECT_EQ(TestPress(start, start + c.travel, c.held, c.allowDragging), c.expected)
+            << c.travel.x << ", " << c.travel.y;
+    }
+}
+
+TEST(ItemDragTest, APressThatGaveWayToScrollingStartsNoDragLaterInTheSamePress) {
+    PressState press(std::make_shared<bool>(true));
+    const Vector2 start(300, 200);
+    press.Pressed(start);
+    EXPECT_FALSE(press.Update(start + Vector2(13, 7), true));
+    EXPECT_TRUE(press.isPressed());
+    EXPECT_FALSE(press.Update(start + Vector2(5, 30), true));
+    EXPECT_FALSE(press.isPressed());
+    EXPECT_FALSE(press.Update(start + Vector2(60, 30), true));
+
+    press.Pressed(start);
+    EXPECT_TRUE(press.Update(start + Vector2(14, 7), true));
+    EXPECT_FALSE(press.isPressed());
+}
+
+TEST(ItemDragTest, WhileOneEntryIsDraggedOutNoOtherStartsAndAnyEndOfTheDragAllowsThemAgain) {
+    const auto allow = std::make_shared<bool>(true);
+    PressState first(allow);
+    PressState second(allow);
+    DisposableTracker buttonTracker;
+    DisposableTracker drag;
+    buttonTracker.Track(drag);
+    first.BeginDrag(drag);
+    EXPECT_FALSE(*allow);
+
+    second.Pressed({0, 0});
+    EXPECT_FALSE(second.Update({40, 0}, true));
+    EXPECT_FALSE(second.isPressed());
+
+    // The button's own set-up ends in the middle of the drag, as when a second finger picks another category.
+    buttonTracker.Dispose();
+    EXPECT_TRUE(*allow);
+    second.Pressed({0, 0});
+    EXPECT_TRUE(second.Update({40, 0}, true));
+}
+
+std::array<Vector3, 4> box(float left, float right) {
+    return {Vector3(left, 0, 0), Vector3(left, 1, 0), Vector3(right, 1, 0), Vector3(right, 0, 0)};
+}
+
+TEST(ItemDragTest, TheObjectComesOutOnceThePicturesCentreReachesTheListsLeftEdge) {
+    const auto viewport = box(2, 6);
+    EXPECT_EQ(ViewportTest(true, viewport, box(2.5f, 4)), Result::StillDragging);
+    EXPECT_EQ(ViewportTest(true, viewport, box(1, 3.5f)), Result::StillDragging);
+    EXPECT_EQ(ViewportTest(true, viewport, box(1, 3)), Result::MovedOutsideOfViewport); // exactly on the edge
+    EXPECT_EQ(ViewportTest(true, viewport, box(-1, 2)), Result::MovedOutsideOfViewport);
+    EXPECT_EQ(ViewportTest(false, viewport, box(2.5f, 4)), Result::ReleasedMouseButton);
+    EXPECT_EQ(ViewportTest(false, viewport, box(-1, 2)), Result::ReleasedMouseButton);
+}
+
+TEST(ItemDragTest, AClickDropsItsObjectOneAndAHalfBelowTheTopAndTwoToFourLeftOfTheMiddle) {
+    const Vector2 camera(10, 3);
+    std::set<float> xs;
+    for (const int a : {-2, -1, 0, 1}) {
+        const Vector3 at = ClickSpawnPosition(camera, a, 6.6f);
+        xs.insert(at.x);
+        EXPECT_FLOAT_EQ(at.y, 5.1f);
+        EXPECT_EQ(at.z, 0);
+    }
+    EXPECT_EQ(xs, (std::set<float>{6, 7, 8, 9}));
+}
+
+class ClickSpawnTest : public test::LocationTest {
+protected:
+    void SetUp() override {
+        LocationTest::SetUp();
+        addTemplate("editor/stool", objectWith("test/toy", ""));
+        open();
+    }
+
+    RoomEditorItemDrag::Args argsSpawning(const std::string& address) {
+        RoomEditorItemDrag::Args args;
+        args.commonArgs = CommonArgs(&commonArgs());
+        args.category = RxValStatic(Option<SelectedCategory>());
+        args.allowDraggingRef = std::make_shared<bool>(true);
+        args.spawnInitFunc = [this, address](Vector3 at, bool pickUp) -> Either<std::string, Handle<IDraggable>> {
+            spawnedAt.push_back(at);
+            const auto holder = Spawning::Spawn(at, {address}, commonArgs());
+            if (!holder) {
+                return Either<std::string, Handle<IDraggable>>::Left("no " + address);
+            }
+            return Either<std::string, Handle<IDraggable>>::Right(holder->interactableInit().GetProperty<IDraggable>());
+        };
+        args.onSpawned.Subscribe(
+            tracker, [this](const Handle<InteractableObjectBaseInit>& init) { spawnedEvents.push_back(init); });
+        return args;
+    }
+
+    DisposableTracker tracker;
+    std::vector<Vector3> spawnedAt;
+    std::vector<Handle<InteractableObjectBaseInit>> spawnedEvents;
+
+    void TearDown() override {
+        tracker.Dispose();
+        LocationTest::TearDown();
+    }
+};
+
+TEST_F(ClickSpawnTest, AClickDropsTheObjectLeftOfTheMiddleBelowTheTopAndTreatsItAsClicked) {
+    const auto args = argsSpawning("editor/stool");
+    const std::size_t reported = test::analyticsEvents("RE_spawnClick").size();
+    const Vector3 camera = commonArgs().cameraController().positionRx.value();
+    const float top = commonArgs().cameraController().ViewportTopRightWorldSpacePosition().y;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(RoomEditorItemDrag::SpawnByClick(args).isRight());
+    }
+    settle();
+    ASSERT_EQ(spawnedAt.size(), 6u);
+    for (const Vector3& at : spawnedAt) {
+        EXPECT_GE(at.x, camera.x - 4);
+        EXPECT_LE(at.x, camera.x - 1);
+        EXPECT_EQ(at.x, std::floor(at.x - camera.x) + camera.x);
+        EXPECT_FLOAT_EQ(at.y, top - 1.5f);
+    }
+    // Each object that the click left in the room is reported, and it has landed.
+    ASSERT_EQ(spawnedEvents.size(), 6u);
+    for (const auto& init : spawnedEvents) {
+        ASSERT_TRUE(init);
+        EXPECT_LT(init->position2D().y, top - 1.5f);
+    }
+    EXPECT_EQ(test::analyticsEvents("RE_spawnClick").size() - reported, 6u);
+}
+
+TEST_F(ClickSpawnTest, AFailedClickSpawnIsLoggedAndReportsNothing) {
+    const auto args = argsSpawning("editor/missing");
+    EXPECT_TRUE(RoomEditorItemDrag::SpawnByClick(args).isLeft());
+    EXPECT_GE(log.take("editor/missing"), 1);
+    log.takeErrors();
+    EXPECT_TRUE(spawnedEvents.empty());
+}
+
+} // namespace
+} // namespace dv::game

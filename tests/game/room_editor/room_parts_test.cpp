@@ -1,0 +1,349 @@
+// The parts of a room that the editor places, as they work in a location.
+
+#include "core/types/type_registry.h"
+#include "engine/assets/asset_catalogue.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene_object.h"
+#include "game/camera/camera_controller.h"
+#include "game/floors/elevator.h"
+#include "game/floors/floor_manager.h"
+#include "game/house/room_editor_settings.h"
+#include "game/house/room_parts.h"
+#include "game/room_editor/room_parts.h"
+#include "game/room_editor/scene_data.h"
+#include "game/room_editor/wall_parts.h"
+#include "game/saving/spawning.h"
+#include "game/surfaces/surface.h"
+#include "game/transporter/transporter.h"
+#include "services/analytics/zone.h"
+#include "support/game/location_test.h"
+
+namespace dv::game {
+namespace {
+
+class RoomPartsTest : public test::LocationTest {
+protected:
+    void SetUp() override {
+        LocationTest::SetUp();
+        addTemplate("editor/zone",
+                    objectWith("test/toy", R"("RoomEditorAnalyticsZone": {"zone": "Zone"})",
+                               R"("children": {"Zone": {"Zone": {"zoneName": "Hall", "size": [2, 2]}}})"));
+        addTemplate("editor/door", objectWith("test/toy", R"("RoomEditorDoor": {"isVertical": true})"));
+        addTemplate("editor/lift", objectWith("test/toy", R"("Surface": {"cachedCollider": "Cabin"},
+                "RoomEditorElevator": {"data": {"Elevator": {
+                    "elevator": ".", "surface": "Cabin", "doorOpen": {"ToggleClickable": {}}}}})",
+                                              R"("children": {"Cabin": {"BoxCollider": {"size": [2, 0.2]},
+                                                  "SurfaceForwarder": {"holder": ".."}}})"));
+        open();
+    }
+
+    FloorManagerInit& floors() const { return *commonArgs().floorManager; }
+};
+
+TEST_F(RoomPartsTest, AZoneTakesItsTagAsItsNameAndKeepsItInTheSave) {
+    spawn("editor/zone", {1, GROUND_Y});
+    auto& zone = property<RoomEditorAnalyticsZoneProperty>("zone");
+    EXPECT_EQ(zone.tagRx().value(), "");
+    EXPECT_EQ(zone.zone()->zoneName(), "Hall");
+    EXPECT_FALSE(zone.zone()->sceneObject().isActiveSelf());
+
+    // An empty tag from a record leaves the authored name.
+    restoreWith("zone", {std::make_shared<RoomEditorAnalyticsZoneSaveData>("")});
+    EXPECT_EQ(zone.zone()->zoneName(), "Hall");
+
+    restoreWith("zone", {std::make_shared<RoomEditorAnalyticsZoneSaveData>("Kitchen")});
+    EXPECT_EQ(zone.zone()->zoneName(), "Kitchen");
+    EXPECT_EQ(zone.zone()->sceneObject().name(), "Analytics Zone: `Kitchen`");
+
+    reopen();
+    auto& again = property<RoomEditorAnalyticsZoneProperty>("zone");
+    EXPECT_EQ(again.tagRx().value(), "Kitchen");
+    EXPECT_EQ(again.zone()->zoneName(), "Kitchen");
+    EXPECT_NE(savedText().find(R"("tag":"Kitchen")"), std::string::npos) << savedText();
+}
+
+TEST_F(RoomPartsTest, ADoorIsBackOnItsOwnLayerAFrameAfterEachChangeOfItsDrag) {
+    spawn("editor/door", {1, GROUND_Y});
+    auto& door = property<RoomEditorDoorProperty>("door");
+    EXPECT_TRUE(door.isVertical());
+    SceneObject& moving = object("door").getTransform().sceneObject();
+    const int own = door.recordedLayer();
+    EXPECT_EQ(moving.layer(), own);
+
+    moving.setLayer(own + 3);
+    drag("door", {3, 0});
+    EXPECT_EQ(moving.layer(), own);
+}
+
+TEST_F(RoomPartsTest, ASecondLiftIsRemovedAfterFiveFramesAndTheFirstStaysShownAndRegistered) {
+    spawn("editor/lift", {-2, GROUND_Y});
+    auto& first = property<RoomEditorElevator>("lift");
+    ASSERT_EQ(floors().elevatorOptRx.value(), Handle(&first.data()));
+
+    const auto spawned = Spawning::Spawn(Vector3(2, GROUND_Y, 0), {"editor/lift"}, commonArgs(), {.fall = true});
+    ASSERT_TRUE(spawned);
+    const auto second = Handle(&spawned->interactableInit());
+    EXPECT_EQ(log.take(RoomEditorElevator::SECOND_ELEVATOR_ERROR), 1);
+    step(RoomEditorElevator::SECOND_ELEVATOR_REMOVAL_FRAMES - 1);
+    EXPECT_TRUE(second);
+    step(2);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(objects("lift").size(), 1u);
+    EXPECT_EQ(floors().elevatorOptRx.value(), Handle(&first.data()));
+    EXPECT_TRUE(object("lift").getTransform().sceneObject().isActiveInHierarchy());
+
+    // Without it the location has no lift, until another is placed.
+    Spawning::Destroy(object("lift"), resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+    step(2);
+    EXPECT_FALSE(floors().elevatorOptRx.value());
+    spawn("editor/lift", {2, GROUND_Y});
+    EXPECT_EQ(floors().elevatorOptRx.value(), Handle(&property<RoomEditorElevator>("lift").data()));
+}
+
+} // namespace
+} // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+TEST_F(RoomPartsTest, TheShippedRoomPartsArePlacedWithoutAnError) {
+    for (const std::string name :
+         {"door", "elevator_opening", "analytics_zone", "truck_spot", "background_city", "background_garden"}) {
+        spawn("room_editor/parts/" + name, {0, GROUND_Y});
+    }
+    EXPECT_TRUE(property<RoomEditorDoorProperty>("door").renderer());
+    EXPECT_EQ(property<RoomEditorAnalyticsZoneProperty>("analytics_zone").zone()->zoneName(), "zone");
+    // Each lift registers in a location of its own.
+    for (const std::string name : {"elevator_sky", "elevator_wood"}) {
+        spawn("room_editor/parts/" + name, {2, GROUND_Y});
+        EXPECT_EQ(floors().elevatorOptRx.value(), Handle(&property<RoomEditorElevator>(name).data()));
+        Spawning::Destroy(object(name), resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+        step(2);
+    }
+}
+
+} // namespace
+} // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+/// A gizmo button that the test holds and drags itself.
+class TestGizmoButton final : public RoomEditorInGameGizmoButton {
+public:
+    static void describe(TypeBuilder<TestGizmoButton>& type) {}
+
+    void SetupToggle(Color buttonColor, const std::string& buttonText, const ITracker& tracker,
+                     const PostLoadInitCommonArgs& commonArgs, RxRef<bool> value) override {
+        text = buttonText;
+    }
+    Observable<Vector2> SetupDragging(Color buttonColor, const std::string& buttonText, const ITracker& tracker,
+                                      const PostLoadInitCommonArgs& commonArgs) override {
+        text = buttonText;
+        color = buttonColor;
+        return drags;
+    }
+
+    std::string text;
+    Color color;
+    Subject2<Vector2> drags;
+};
+
+/// The parts in a location whose room editor the test opens in one mode or another.
+class RoomPartsInEditorTest : public test::LocationTest {
+protected:
+    void registerTypes(TypeRegistry& types) override {
+        LocationTest::registerTypes(types);
+        types.add<TestGizmoButton>("TestGizmoButton");
+    }
+
+    void SetUp() override {
+        LocationTest::SetUp();
+        addTemplate("editor/gizmo", R"({"TestGizmoButton": {}})");
+        addFile("editor/catalogue.asset.json", R"({"RoomEditorAssets": {"categories": []}})");
+        addFile("editor/settings.asset.json", R"({"RoomEditorSettings": {"assets": "catalogue",
+            "assetsDemo": "catalogue", "roomEditorInGameGizmoButtonTemplate": "gizmo"}})");
+        addTemplate("editor/zone",
+                    objectWith("test/toy",
+                               R"("RoomEditorAnalyticsZone": {"zone": "Zone", "graphicRaycaster": "Field"})",
+                               R"("children": {"Zone": {"Zone": {"zoneName": "Hall", "size": [2, 2]}},
+                                                  "Field": {"Canvas": {}, "RayCaster": {}}})"));
+        addTemplate("editor/spot",
+                    objectWith("test/toy", R"("RoomEditorTransporter": {"startButton": "Start", "endButton": "End",
+                                                  "flipButton": "Flip"})",
+                               R"("children": {"Start": {"TestGizmoButton": {}}, "End": {"TestGizmoButton": {}},
+                                   "Flip": {"TestGizmoButton": {}}})"));
+        locationMembers = R"("GameController": {"transporterForwarder": "House/Lower/Room/Things/Transporter"})";
+        open(R"({"Transporter": {"extends": "transporter/station", "position": [6, -2.5]}})");
+        auto& settings = *assets().load<RoomEditorSettings>("editor/settings");
+        _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
+        _data = makeOwned<RoomEditorSceneData>(
+            Future<Handle<PostLoadInitCommonArgs>>(Handle(const_cast<PostLoadInitCommonArgs*>(&commonArgs()))),
+            commonArgs().cameraController().transform(), *_settings, commonArgs().bundleCache(), Handle<Camera>(),
+            Handle<Sprite>());
+        auto& parameters = const_cast<InteractableObjectInitParameters&>(*commonArgs().initParameters);
+        parameters.roomEditorStateForThisLocation = _data.handle();
+    }
+
+    void TearDown() override {
+        closeEditor();
+        auto& parameters = const_cast<InteractableObjectInitParameters&>(*commonArgs().initParameters);
+        parameters.roomEditorStateForThisLocation = {};
+        _data = {};
+        _settings = {};
+        LocationTest::TearDown();
+    }
+
+    void openEditorIn(RoomEditorMode mode) {
+        const auto state = std::make_shared<const RoomEditorSelectionState>(
+            ExpandState::Expanded, Some(0.f), mode, IPackSelection::AllAssets::instance(), None, None, None);
+        _data->openStateRx_onlySetItFromRoomEditorUiInit.setValue(Some(std::make_shared<const OpenedRoomEditorState>(
+            RxValStatic(SelectionStatePtr(state)), Handle<RoomEditorPaintEffectInit>(), None, RxValStatic(false),
+            Promise<Unit>(), Handle<RoomEditorUIInit>())));
+    }
+    void closeEditor() {
+        if (_data) {
+            _data->openStateRx_onlySetItFromRoomEditorUiInit.setValue(None);
+        }
+    }
+
+    TestGizmoButton* gizmoUnder(const std::string& name) const {
+        return object(name).sceneObject().componentInChildren<TestGizmoButton>(Inactive::Include);
+    }
+
+    Owned<RoomEditorSettingsInit> _settings;
+    Owned<RoomEditorSceneData> _data;
+};
+
+TEST_F(RoomPartsInEditorTest, ABackgroundShowsItsMoveButtonOnlyInItsModeAndSlidesOnlySideways) {
+    spawn("room_editor/parts/background_city", {0, GROUND_Y});
+    const Vector2 start = object("background_city").position2D();
+    EXPECT_EQ(gizmoUnder("background_city"), nullptr);
+
+    openEditorIn(RoomEditorMode::BackgroundEdit);
+    TestGizmoButton* button = gizmoUnder("background_city");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text, "< Move >");
+    EXPECT_EQ(button->color, Color(1, 0, 0, 1));
+    const Vector3 camera = commonArgs().cameraController().transform().position();
+    EXPECT_FLOAT_EQ(button->transform().position().x, camera.x);
+    EXPECT_FLOAT_EQ(button->transform().position().y, camera.y);
+
+    button->drags.Push(Vector2(1.5f, 4));
+    // The location has no editable floor to mark for a rebuild.
+    EXPECT_EQ(log.take("Could not get current floor to set it dirty after moving background"), 1);
+    EXPECT_FLOAT_EQ(object("background_city").position2D().x, start.x + 1.5f);
+    EXPECT_FLOAT_EQ(object("background_city").position2D().y, start.y);
+
+    openEditorIn(RoomEditorMode::Regular);
+    step(1);
+    EXPECT_EQ(gizmoUnder("background_city"), nullptr);
+    openEditorIn(RoomEditorMode::BackgroundEdit);
+    EXPECT_NE(gizmoUnder("background_city"), nullptr);
+}
+
+TEST_F(RoomPartsInEditorTest, AZoneTakesTouchesOnItsFieldOnlyInTheZoneMode) {
+    spawn("editor/zone", {0, GROUND_Y});
+    const auto& casters = commonArgs().initParameters->graphicRaycastersForUI;
+    const std::size_t before = casters.value().size();
+    openEditorIn(RoomEditorMode::AnalyticsZoneEdit);
+    EXPECT_EQ(casters.value().size(), before + 1);
+    openEditorIn(RoomEditorMode::Regular);
+    EXPECT_EQ(casters.value().size(), before);
+    openEditorIn(RoomEditorMode::AnalyticsZoneEdit);
+    EXPECT_EQ(casters.value().size(), before + 1);
+    closeEditor();
+    EXPECT_EQ(casters.value().size(), before);
+}
+
+TEST_F(RoomPartsInEditorTest, ATruckSpotWithoutItsTruckShowsItselfOnlyInTheTransporterMode) {
+    spawn("room_editor/parts/truck_spot", {0, GROUND_Y});
+    SceneObject& picture = *object("truck_spot").sceneObject().find("Picture");
+    EXPECT_FALSE(picture.isActiveSelf());
+    openEditorIn(RoomEditorMode::TransporterMode);
+    EXPECT_TRUE(picture.isActiveSelf());
+    openEditorIn(RoomEditorMode::WallEdit);
+    EXPECT_FALSE(picture.isActiveSelf());
+}
+
+TEST_F(RoomPartsInEditorTest, ATransporterSpotKeepsTheRoadAtItsOffsetsFromItselfAndHidesItWhileWallsAreEdited) {
+    spawn("editor/spot", {0, GROUND_Y});
+    auto& spot = property<RoomEditorTransporterProperty>("spot");
+    TransporterInit& transporter = spot.transporter();
+    const Vector2 origin = object("spot").position2D();
+
+    restoreWith("spot", {std::make_shared<RoomEditorTransporterSaveData>(Vector2(-2, 0), Vector2(3, 0.5f), true)});
+    EXPECT_TRUE(transporter.flip.value());
+    EXPECT_FLOAT_EQ(spot.worldStartPos().x, origin.x - 2);
+    EXPECT_FLOAT_EQ(transporter.moveData().tweenStart->position().x, origin.x - 2);
+    EXPECT_FLOAT_EQ(spot.worldEndPos().x, origin.x + 3);
+    EXPECT_FLOAT_EQ(spot.worldEndPos().y, origin.y + 0.5f);
+    const auto record = std::dynamic_pointer_cast<const RoomEditorTransporterSaveData>(spot.CreateSaveData());
+    ASSERT_TRUE(record);
+    EXPECT_FLOAT_EQ(record->dragStart.x, -2);
+    EXPECT_FLOAT_EQ(record->dragEnd.x, 3);
+    EXPECT_TRUE(record->flip);
+
+    openEditorIn(RoomEditorMode::TransporterMode);
+    auto* start = object("spot").sceneObject().find("Start")->component<TestGizmoButton>();
+    EXPECT_EQ(start->text, "Start");
+    start->drags.Push(Vector2(0.5f, 0.25f));
+    EXPECT_EQ(log.take("Could not get current floor to set it dirty"), 1);
+    EXPECT_FLOAT_EQ(spot.worldStartPos().x, origin.x - 1.5f);
+    EXPECT_FLOAT_EQ(spot.worldStartPos().y, origin.y + 0.25f);
+
+    SceneObject& station = transporter.getTransform().sceneObject();
+    openEditorIn(RoomEditorMode::WallEdit);
+    EXPECT_FALSE(station.isActiveSelf());
+    closeEditor();
+    EXPECT_TRUE(station.isActiveSelf());
+}
+
+TEST_F(RoomPartsInEditorTest, NothingLandsOnThePlacedLiftWhileTheEditorIsOpen) {
+    spawn("room_editor/parts/elevator_sky", {-2, GROUND_Y});
+    const Handle<Surface> floor = property<RoomEditorElevator>("elevator_sky").data().surface()->GetProperty();
+    ASSERT_TRUE(floor);
+    EXPECT_TRUE(floor->IsActive());
+    openEditorIn(RoomEditorMode::Regular);
+    EXPECT_FALSE(floor->IsActive());
+    closeEditor();
+    EXPECT_TRUE(floor->IsActive());
+}
+
+TEST_F(RoomPartsInEditorTest, DroppingALiftOpeningElsewhereBringsTheLiftToItsStop) {
+    spawn("room_editor/parts/elevator_sky", {-4, GROUND_Y});
+    spawn("room_editor/parts/elevator_opening", {-4, GROUND_Y});
+    openEditorIn(RoomEditorMode::Regular);
+    drag("elevator_opening", {3, 0});
+    const Vector3 stop = object("elevator_opening").sceneObject().find("Stop")->transform().position();
+    EXPECT_NEAR(stop.x, 3, 1);
+    const Vector2 lift = property<RoomEditorElevator>("elevator_sky").data().position();
+    EXPECT_FLOAT_EQ(lift.x, stop.x);
+    EXPECT_FLOAT_EQ(lift.y, stop.y);
+}
+
+TEST_F(RoomPartsInEditorTest, TheHouseTellsTheEditorsBackgroundsOpeningsAndSpotsApart) {
+    spawn("room_editor/parts/background_garden", {0, GROUND_Y});
+    spawn("room_editor/parts/elevator_opening", {-3, GROUND_Y});
+    spawn("editor/spot", {3, GROUND_Y});
+    const RoomEditorRoomParts& parts = roomEditorRoomParts();
+    EXPECT_TRUE(parts.isBackground(object("background_garden")));
+    EXPECT_FALSE(parts.isBackground(object("elevator_opening")));
+
+    const auto opening = parts.elevatorOpening(object("elevator_opening"));
+    ASSERT_TRUE(opening);
+    EXPECT_EQ(opening->elevatorData,
+              property<RoomEditorElevatorOpeningProperty>("elevator_opening").elevatorDataHandle());
+    EXPECT_FALSE(parts.elevatorOpening(object("background_garden")));
+
+    // The station's wagon is drawn with the spot; anything else carries none.
+    const TransporterInit& transporter = property<RoomEditorTransporterProperty>("spot").transporter();
+    const auto riders = parts.ridersOf(object("spot"));
+    ASSERT_TRUE(transporter.cachedTransportVehicleInit());
+    ASSERT_EQ(riders.size(), 1u);
+    EXPECT_EQ(riders.front(), Handle<InteractableObjectBaseInit>(transporter.cachedTransportVehicleInit()));
+    EXPECT_TRUE(parts.ridersOf(object("background_garden")).empty());
+}
+
+} // namespace
+} // namespace dv::game

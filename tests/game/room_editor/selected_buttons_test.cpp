@@ -1,0 +1,187 @@
+// The buttons beside the selected object, and the colours that they offer and paint with.
+
+#include "engine/assets/asset_catalogue.h"
+#include "game/room_editor/color_choices.h"
+#include "game/room_editor/item_data.h"
+#include "game/room_editor/selected_item_buttons.h"
+#include "support/game/location_test.h"
+
+namespace dv::game {
+namespace {
+
+using namespace RoomEditorSelectedButtons;
+
+TEST(SelectedButtonsTest, TheCanvasOfAFloorSeparatorTakesTouchesAsAWallsDoes) {
+    EXPECT_EQ(RegistrationFor(true, false), RaycasterRegistration::WhileNotDragged);
+    EXPECT_EQ(RegistrationFor(true, true), RaycasterRegistration::WhileNotDragged);
+    // Walls, separators and paint receivers are all painted surfaces.
+    EXPECT_EQ(RegistrationFor(false, true), RaycasterRegistration::Once);
+    EXPECT_EQ(RegistrationFor(false, false), RaycasterRegistration::Never);
+}
+
+TEST(SelectedButtonsTest, OnlyWhatMayGoAndIsNoPartOfTheHouseOffersTheDeleteButton) {
+    const std::vector<RoomEditorAssetPlacement> listed{{.hiddenMenu = true}, {.hiddenMenu = false}};
+    const std::vector<RoomEditorAssetPlacement> onlyADoor{};
+    struct Case {
+        DeletionFacts facts;
+        bool expected;
+    };
+    const Case cases[] = {
+        {{.mayBeDeleted = true}, true},                              // not listed by the catalogue
+        {{.mayBeDeleted = true, .placements = listed}, true},        // listed on a page
+        {{.mayBeDeleted = true, .placements = onlyADoor}, false},    // a door of the settings only
+        {{.mayBeDeleted = false}, false},                            // may not be deleted
+        {{.mayBeDeleted = true, .isHouseOrSpot = true}, false},      // a wall, separator or spot
+        {{.mayBeDeleted = true, .isTransportVehicle = true}, false}, // the transporter's vehicle
+        {{.mayBeDeleted = true, .placements = std::vector{RoomEditorAssetPlacement{.hiddenMenu = true}}}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CanBeThrownIntoTrashCan(c.facts), c.expected);
+    }
+}
+
+TEST(SelectedButtonsTest, TheGroupSitsAboveOrBelowTheObjectAndStaysInsideTheViewBelowTheTopBar) {
+    // A view 8 high around y = 0, a top bar of 1, and rows of 1.2.
+    const auto target = [](float y, bool below) { return TargetY(y, 0, 8, 1.2f, below, 1); };
+    EXPECT_FLOAT_EQ(target(0.5f, false), 0.5f);
+    EXPECT_FLOAT_EQ(target(3.9f, false), 4 - 0.05f - 1 - 1.2f); // kept under the top bar
+    EXPECT_FLOAT_EQ(target(-3.99f, false), -4 + 0.05f);         // 0.05 above the bottom
+    // Below a picture on a wall, its rows lie under the aim.
+    EXPECT_FLOAT_EQ(target(-3.99f, true), -4 + 0.05f + 1.2f);
+    EXPECT_FLOAT_EQ(target(3.9f, true), 4 - 0.05f - 1);
+    // It closes half of the distance each frame.
+    EXPECT_FLOAT_EQ(NextY(0, 1), 0.5f);
+    EXPECT_FLOAT_EQ(NextY(0.5f, 1), 0.75f);
+}
+
+TEST(SelectedButtonsTest, ATouchedPartsButtonsStayInsideTheViewAndClearOfTheOpenCatalogue) {
+    // A view 20 wide around x = 10.
+    EXPECT_FLOAT_EQ(ClampedTriggerX(12, 10, 20, false), 12);
+    EXPECT_FLOAT_EQ(ClampedTriggerX(-5, 10, 20, false), 1.6f);
+    EXPECT_FLOAT_EQ(ClampedTriggerX(30, 10, 20, false), 20 - 1.6f);
+    EXPECT_FLOAT_EQ(ClampedTriggerX(30, 10, 20, true), 20 - 1.6f - 3.5f);
+    EXPECT_FLOAT_EQ(ClampedTriggerX(16, 10, 20, true), 20 - 1.6f - 3.5f);
+}
+
+/// Paints "blue", whose palette has four colours of which "mint" is hidden, and "red" of another palette.
+constexpr auto PAINTS = R"({
+    "wall": "PaintableUsingSpinePaletteUseTypeAsset",
+    "colours": {"TovoAnimationColorsPalette": {"purpose": "Clothing", "defaultPaletteIndex": "sky", "colors": {
+        "sky": ["#8ecbea"], "mint": {"color1": "#a8e6cf", "hideInProduction": true}, "coral": ["#f47c6a"],
+        "sand": ["#f2d7a0"]}}},
+    "reds": {"TovoAnimationColorsPalette": {"purpose": "Clothing", "defaultPaletteIndex": "rose", "colors": {
+        "rose": ["#e0607e"], "wine": ["#7b2d3b"]}}},
+    "walls": {"PaintableUsingSpinePaletteAssets": {"defaultAsset": "blue"}},
+    "trims": {"PaintableUsingSpinePaletteAssets": {"defaultAsset": "red"}},
+    "blue": {"PaintableUsingSpinePaletteAsset": {"belongsToGroups": ["walls"], "palette": "colours"}},
+    "red": {"PaintableUsingSpinePaletteAsset": {"belongsToGroups": ["trims"], "palette": "reds"}}
+})";
+
+class ColorChoicesTest : public test::LocationTest {
+protected:
+    void SetUp() override {
+        LocationTest::SetUp();
+        addFile("house/paints.assets.json", PAINTS);
+        addTemplate("editor/chest",
+                    objectWith("test/toy", R"("PaintableUsingSpinePalette": {"entries": ["Front", "Trim"]})",
+                               R"("children": {
+            "Front": {"PaintableUsingSpinePaletteEntry": {"assets": "house/paints/walls", "useType": "house/paints/wall"}},
+            "Trim": {"PaintableUsingSpinePaletteEntry": {"assets": "house/paints/trims", "useType": "house/paints/wall"}}})"));
+        open();
+    }
+
+    Handle<TovoAnimationColorsPalette> palette(const std::string& name) const {
+        return assets().load<TovoAnimationColorsPalette>("house/paints/" + name);
+    }
+    RoomEditorColorEntryData entry(const std::string& palette, const std::string& id) const {
+        for (const RoomEditorColorEntryData& e : RoomEditorColorChoices::Entries(this->palette(palette))) {
+            if (e.idx == TovoAnimationColorsPaletteIndex(id)) {
+                return e;
+            }
+        }
+        throw std::runtime_error("no such colour: " + id);
+    }
+    /// "front/trim": the colour of each set of the chest.
+    std::string chestColours() const {
+        auto& paintable = property<PaintableUsingSpinePalette>("chest");
+        const auto state =
+            paintable.GetCurrentState(object("chest").bundleCache(), false, object("chest").sceneObjectTracker());
+        std::string text;
+        for (const auto& [set, e] : state->states) {
+            text += (text.empty() ? "" : "/") + (e.index ? e.index->paletteId() : std::string("none"));
+        }
+        return text;
+    }
+    SelectableItemDataPtr entryOf(const std::string& address) const {
+        const auto memo = CreteAssetLoadingMemo(commonArgs().bundleCache());
+        return *(*memo)[InteractableObjectHolderBundleAssetRef(address)];
+    }
+
+    SelectedPalettesDict palettes;
+};
+
+TEST_F(ColorChoicesTest, TheBarLeavesOutHiddenColoursButCountsThemInItsOrder) {
+    const auto entries = RoomEditorColorChoices::Entries(palette("colours"));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].indexInList, 0);
+    EXPECT_EQ(entries[1].indexInList, 2);
+    EXPECT_EQ(entries[2].indexInList, 3);
+    EXPECT_EQ(entries[1].idx, TovoAnimationColorsPaletteIndex("coral"));
+}
+
+TEST_F(ColorChoicesTest, AColourRepaintsTheSelectedObjectsSetsOfThatPaletteAndIsRememberedForItsTemplate) {
+    spawn("editor/chest", {0, GROUND_Y});
+    EXPECT_EQ(chestColours(), "sky/rose");
+    const SelectableItemDataPtr thing = entryOf("editor/chest");
+    const SelectedAssetInScene selected(Handle(&object("chest")), None);
+    const auto coral = entry("colours", "coral");
+
+    EXPECT_FALSE(RoomEditorColorChoices::IsChosen(palettes.Get(thing->selectedPalettesKey()).value(), coral));
+    RoomEditorColorChoices::Pick(coral, thing, selected, palettes, commonArgs().bundleCache());
+    EXPECT_EQ(chestColours(), "coral/rose");
+    const auto stored = palettes.Get(thing->selectedPalettesKey()).value();
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(RoomEditorColorChoices::IsChosen(stored, coral));
+    EXPECT_EQ((*stored)->palettes.size(), 1u);
+    EXPECT_TRUE((*stored)->assets.empty());
+
+    // A second palette joins the first in the stored choice.
+    RoomEditorColorChoices::Pick(entry("reds", "wine"), thing, selected, palettes, commonArgs().bundleCache());
+    EXPECT_EQ(chestColours(), "coral/wine");
+    EXPECT_EQ((*palettes.Get(thing->selectedPalettesKey()).value())->palettes.size(), 2u);
+}
+
+TEST_F(ColorChoicesTest, APickWithoutAThingOrForAnotherTemplateStoresOrPaintsNothingWrong) {
+    spawn("editor/chest", {0, GROUND_Y});
+    const SelectedAssetInScene selected(Handle(&object("chest")), None);
+    const auto coral = entry("colours", "coral");
+
+    RoomEditorColorChoices::Pick(coral, None, selected, palettes, commonArgs().bundleCache());
+    EXPECT_EQ(log.take("Selected thing is not valid!"), 1);
+    EXPECT_EQ(chestColours(), "sky/rose");
+
+    addTemplate("editor/other", objectWith("test/toy", R"("PaintableUsingSpinePalette": {"entries": []})"));
+    const SelectableItemDataPtr other = entryOf("editor/other");
+    RoomEditorColorChoices::Pick(coral, other, selected, palettes, commonArgs().bundleCache());
+    EXPECT_EQ(chestColours(), "sky/rose");
+    EXPECT_TRUE(palettes.Get(other->selectedPalettesKey()).value());
+}
+
+TEST_F(ColorChoicesTest, TheBarShowsThePaletteOfThePaintStoredForTheTemplatesFirstSet) {
+    const SelectableItemDataPtr thing = entryOf("editor/chest");
+    auto& cache = commonArgs().bundleCache();
+    EXPECT_FALSE(RoomEditorColorChoices::PaletteSource(thing, false, palettes, None, cache));
+    const auto source = RoomEditorColorChoices::PaletteSource(thing, true, palettes, None, cache);
+    ASSERT_TRUE(source);
+    EXPECT_FALSE(source->value());
+
+    RoomEditorAssetPaintData::Assets assets;
+    assets.set(engine::assets().load<PaintableUsingSpinePaletteAssets>("house/paints/walls"),
+               engine::assets().load<PaintableUsingSpinePaletteAsset>("house/paints/blue"));
+    palettes.Set(thing->selectedPalettesKey(), std::make_shared<const RoomEditorAssetPaintData>(
+                                                   RoomEditorAssetPaintData::Palettes(), std::move(assets)));
+    EXPECT_EQ(source->value(), Some(palette("colours")));
+}
+
+} // namespace
+} // namespace dv::game

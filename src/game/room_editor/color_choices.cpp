@@ -67,10 +67,11 @@ EntriesStatePtr Recolored(const EntriesState& state, const Handle<TovoAnimationC
     return next;
 }
 
-EntriesStatePtr RecoloredForPart(
-    const EntriesState& state, const Handle<TovoAnimationColorsPalette>& palette,
-    const TovoAnimationColorsPaletteIndex& index, const Option<Handle<TriggerForwarder>>& touchedPart,
-    const OrderedMap<Handle<PaintableUsingSpinePaletteAssets>, Handle<TriggerForwarder>>& specificTriggers) {
+EntriesStatePtr
+RecoloredForPart(const EntriesState& state, const Handle<TovoAnimationColorsPalette>& palette,
+                 const TovoAnimationColorsPaletteIndex& index, const Option<Handle<TriggerForwarder>>& touchedPart,
+                 const SerializableDictionary<Handle<PaintableUsingSpinePaletteAssets>, Handle<TriggerForwarder>>&
+                     specificTriggers) {
     auto next = std::make_shared<EntriesState>(state);
     for (auto& [set, entry] : next->states) {
         if (!usesPalette(entry, palette)) {

@@ -40,7 +40,7 @@ PaintableUsingSpinePaletteEntriesStatePtr Recolored(const PaintableUsingSpinePal
 PaintableUsingSpinePaletteEntriesStatePtr RecoloredForPart(
     const PaintableUsingSpinePaletteEntriesState& state, const Handle<TovoAnimationColorsPalette>& palette,
     const TovoAnimationColorsPaletteIndex& index, const Option<Handle<TriggerForwarder>>& touchedPart,
-    const OrderedMap<Handle<PaintableUsingSpinePaletteAssets>, Handle<TriggerForwarder>>& specificTriggers);
+    const SerializableDictionary<Handle<PaintableUsingSpinePaletteAssets>, Handle<TriggerForwarder>>& specificTriggers);
 
 using MaybePaletteRx = RxVal<Option<Handle<TovoAnimationColorsPalette>>>;
 

@@ -1,5 +1,7 @@
 #include "game/character_editor/editor_buttons.h"
 
+#include "engine/assets/instantiate.h"
+#include "engine/collision/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
@@ -10,7 +12,12 @@
 #include "engine/ui/ui_rect.h"
 #include "game/character_editor/colour_bar.h"
 #include "game/character_editor/item_groups.h"
+#include "game/characters/character.h"
+#include "game/clothing/clothes_settings.h"
 #include "game/figures/palettes.h"
+#include "game/objects/interactable_object.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/objects/references.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/scheduling/async.h"
 #include "kit/tweening/flow_tween_manager.h"
@@ -249,6 +256,137 @@ void ItemButton::ApplyModel(const ItemButtonData& data, const ITracker& mainTrac
     };
     request();
     visualsChanged.Subscribe(common, request);
+}
+
+// Slots
+
+void CharacterEntryButton::describe(TypeBuilder<CharacterEntryButton>& type) {
+    type.base<Component>();
+    type.field("_button", &CharacterEntryButton::_button).notNull();
+    type.field("_deleteButton", &CharacterEntryButton::_deleteButton);
+    type.field("_target", &CharacterEntryButton::_target).notNull();
+    type.field("_pivotInScreenSpaceOverlay", &CharacterEntryButton::_pivotInScreenSpaceOverlay).notNull();
+    type.field("_pivotInWorldSpace", &CharacterEntryButton::_pivotInWorldSpace).notNull();
+    type.field("_tweenManager", &CharacterEntryButton::_tweenManager);
+    type.field("_stateToggle", &CharacterEntryButton::_stateToggle);
+    type.field("_scaleInWorldSpace", &CharacterEntryButton::_scaleInWorldSpace).nonZero();
+}
+
+void CharacterEntryButton::Apply(const CharacterEntryButtonData& data, const ITracker& tracker,
+                                 const Services& services, const RxVal<Option<int>>& selectedIdx) {
+    _button->Apply(UIButton::Data(data.buttonOnClick), tracker);
+    _stateToggle.SetInstant(data.state, true);
+    if (_deleteButton) {
+        _deleteButton->sceneObject().setActive(data.state == State::Character && data.deleteOnClick);
+        if (data.deleteOnClick) {
+            _deleteButton->Apply(UIButton::Data(data.deleteOnClick), tracker);
+        }
+    }
+
+    const Handle<Transform> world = _pivotInWorldSpace;
+    if (services.worldCanvas) {
+        world->setParent(services.worldCanvas.get(), Keep::World);
+    }
+    world->setLocalScale(Vector3(_scaleInWorldSpace));
+    const Handle<SceneObject> worldObject(&world->sceneObject());
+    tracker.Track([worldObject] {
+        if (worldObject) {
+            worldObject->destroy();
+        }
+    });
+
+    const Handle<FlowTweenManagerV2> tween = _tweenManager;
+    const int idx = data.idx;
+    if (tween) {
+        const bool selected = selectedIdx.value() == Some(idx);
+        tween->Run(selected ? FlowTweenManagerV2::Action::StopAndResetToEnd
+                            : FlowTweenManagerV2::Action::StopAndResetToStart);
+        selectedIdx.Map([idx](const Option<int>& at) { return at == Some(idx); })
+            .SubscribeWithSubTrackerWithoutEmit(tracker, [tween, selectedIdx, idx](bool selected,
+                                                                                  const ITracker& change) {
+                if (!tween) {
+                    return;
+                }
+                if (!selected) {
+                    tween->Run(FlowTweenManagerV2::Action::ResumeBackwards);
+                    return;
+                }
+                ASync::WithDelayTracked(
+                    0.05f,
+                    [tween, selectedIdx, idx] {
+                        if (tween && selectedIdx.value() == Some(idx)) {
+                            tween->Run(FlowTweenManagerV2::Action::ResumeForwards);
+                        }
+                    },
+                    change);
+            });
+    }
+
+    const Handle<Transform> pivot = _pivotInScreenSpaceOverlay;
+    ASync::OnUpdateTracked(
+        [world, pivot, ui = services.uiOverlayCamera, camera = services.worldSpaceCamera] {
+            if (!world || !pivot) {
+                return false;
+            }
+            if (!camera) {
+                return true;
+            }
+            const Vector3 screenPoint = ui ? ui->worldToScreen(pivot->position()) : pivot->position();
+            const Vector3 at = camera->screenToWorld(Vector2(screenPoint.x, screenPoint.y));
+            world->setPosition(
+                Vector3(at.x, at.y, camera->transform().position().z + camera->nearClip() + 4 - 0.1f));
+            return true;
+        },
+        tracker);
+
+    if (data.state != State::Character || !data.form || !data.slot || !services.bundleCache ||
+        !data.form->formData) {
+        return;
+    }
+    const CharacterFormDataResolved& form = *data.form;
+    const auto loaded = form.formData->characterTemplateMesh().LoadCustomInteractableTemplate(*services.bundleCache);
+    if (!loaded) {
+        return;
+    }
+    InteractableObjectHolder& holder = instantiate(*loaded->second, {.parent = &_target->sceneObject()});
+    holder.transform().setLocalPosition(Vector3(0, 0, 0));
+    const Handle<SceneObject> object(&holder.sceneObject());
+    tracker.Track([object] {
+        if (object) {
+            object->destroy();
+        }
+    });
+    for (Collider* collider : holder.sceneObject().componentsInChildren<Collider>(Inactive::Include)) {
+        collider->setEnabled(false);
+    }
+    const Handle<SpineCharacter> character = GetProperty<SpineCharacter>(holder.interactableObject().properties());
+    if (!character) {
+        return;
+    }
+    character->Initialize({.materialsCache = services.materialsCache,
+                           .rootTransform = holder.transform(),
+                           .tracker = tracker,
+                           .setupEyeFollowTarget = true,
+                           .audioManager = services.audio,
+                           .clothesSettings = services.clothesSettings,
+                           .bundleCache = services.bundleCache,
+                           .templatesCache = services.templatesCache,
+                           .controllerOverride = form.formData->animationControllerMain()});
+    if (const auto record = data.slot->entry().data) {
+        character->SetStateFromSave(
+            *record, {.applyJustAppearanceProperties = true, .addCustomizableEnums = true, .setPregnancy = true});
+    }
+    const Handle<Transform> target = _target;
+    character->SortItself(0, target->position().z);
+    ASync::OnUpdateTracked(
+        [character] {
+            if (!character) {
+                return false;
+            }
+            character->Update(4);
+            return true;
+        },
+        tracker);
 }
 
 // The slider

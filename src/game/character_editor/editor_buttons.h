@@ -7,6 +7,7 @@
 #include "engine/ui/pointer_event.h"
 #include "game/character_editor/item_lists.h"
 #include "game/character_editor/navigation.h"
+#include "game/character_editor/screen.h"
 #include "kit/toggles/state_toggle.h"
 
 namespace dv::engine {
@@ -116,6 +117,40 @@ private:
     Handle<FlowTweenManagerV2> _appearAnimation;
     Handle<SceneObject> _onlyEditorUI;
     bool _editorLogStates = false;
+};
+
+/// One slot of the entries strip: the character that the slot holds, standing in front of the world-space background
+/// under the button, or an empty place.
+class CharacterEntryButton final : public Component {
+public:
+    using State = CharacterEntryButtonData::State;
+
+    struct Services {
+        Handle<SpineMaterialsCache> materialsCache;
+        Handle<AudioManagerInit> audio;
+        Handle<ClothesSettingsInit> clothesSettings;
+        Handle<IBundleCache> bundleCache;
+        Handle<ITemplatesCache> templatesCache;
+        Handle<Transform> worldCanvas;
+        Handle<Camera> uiOverlayCamera;
+        Handle<Camera> worldSpaceCamera;
+    };
+
+    static void describe(TypeBuilder<CharacterEntryButton>& type);
+
+    /// Shows the entry until `tracker` ends. It grows while `selectedIdx` names it.
+    void Apply(const CharacterEntryButtonData& data, const ITracker& tracker, const Services& services,
+               const RxVal<Option<int>>& selectedIdx);
+
+private:
+    Handle<UIButton> _button;
+    Handle<UIButton> _deleteButton;
+    Handle<Transform> _target;
+    Handle<Transform> _pivotInScreenSpaceOverlay;
+    Handle<Transform> _pivotInWorldSpace;
+    Handle<FlowTweenManagerV2> _tweenManager;
+    kit::StateToggleEnum<CharacterEntryButtonData::State> _stateToggle;
+    float _scaleInWorldSpace = 0.0065f;
 };
 
 /// The slider of a float variable: a handle that a finger drags along a track.

@@ -12,6 +12,7 @@ void registerCharacterEditorTypes(TypeRegistry& types) {
     types.add<ColorButton>("ColorButton");
     types.add<ItemButton>("ItemButton");
     types.add<CharacterEditorSlider>("CharacterEditorSlider");
+    types.add<CharacterEntryButton>("CharacterEntryButton");
 
     types.addKind<IItemsToShow, IItemsToShow::SkinPartsGroup>("SkinPartsGroup");
     types.addKind<IItemsToShow, IItemsToShow::ClothingGroup>("ClothingGroup");

@@ -10,7 +10,9 @@
 #include "game/character_editor/editor_buttons.h"
 #include "game/emotions/emotion.h"
 #include "kit/buttons/ui_button.h"
+#include "game/clothing/clothes_settings.h"
 #include "kit/lists/dynamic_layout.h"
+#include "kit/lists/pooled_items_controller.h"
 #include "kit/scheduling/async.h"
 #include "kit/tweening/eases.h"
 #include "kit/tweening/flow_tween_manager.h"
@@ -153,6 +155,7 @@ void CharacterEditorUI::bind(CharacterEditorUIInit& screen, const ITracker& trac
     const Handle<CharacterEditorUI> self = this;
     setupWorldSpaceCanvasPart(screen, tracker);
     setupSlider(screen, tracker);
+    setupEntries(screen, tracker);
     screen.isTabletRx().Subscribe(tracker, [self](bool isTablet) {
         if (self) {
             self->_stateToggleForTabletMode.SetInstant(isTablet);
@@ -251,6 +254,37 @@ void CharacterEditorUI::setupSlider(CharacterEditorUIInit& screen, const ITracke
         });
 }
 
+void CharacterEditorUI::setupEntries(CharacterEditorUIInit& screen, const ITracker& tracker) {
+    if (!_characterEntryButtonTemplate) {
+        return;
+    }
+    const auto& services = screen.services();
+    const CharacterEntryButton::Services entryServices{
+        .materialsCache = services.spineMaterialsCache,
+        .audio = services.audio,
+        .clothesSettings = services.clothesSettings ? services.clothesSettings->backing : Handle<ClothesSettingsInit>(),
+        .bundleCache = services.bundleCache,
+        .templatesCache = services.templatesCache,
+        .worldCanvas = screen.args().worldCanvasRt ? Handle<Transform>(&screen.args().worldCanvasRt->transform())
+                                                   : Handle<Transform>(),
+        .worldSpaceCamera = screen.args().worldSpaceCamera};
+    const RxVal<Option<int>> selectedIdx = screen.strip.selectedIdx;
+    const Handle<UiRect> spacerAfter = _entriesSpacerAfter;
+    kit::PooledItemsController::SetupSimpleItemsPoolOf1(
+        screen.entriesRx(),
+        kit::PooledItemsController::TemplateEntrySameParent<CharacterEntryButtonData>(
+            _characterEntryButtonTemplate,
+            [entryServices, selectedIdx](const CharacterEntryButtonData& data, CharacterEntryButton& view,
+                                         const ITracker& viewTracker) {
+                view.Apply(data, viewTracker, entryServices, selectedIdx);
+            }),
+        tracker, [spacerAfter](const std::vector<CharacterEntryButtonData>&, const ITracker&) {
+            if (spacerAfter) {
+                spacerAfter->sceneObject().setSiblingIndex(1 << 20);
+            }
+        });
+}
+
 CharacterEditorPlace CharacterEditorUI::scrollPositions() const {
     CharacterEditorPlace place;
     if (_colorsScrollRect) {
@@ -266,7 +300,9 @@ CharacterEditorPlace CharacterEditorUI::scrollPositions() const {
 }
 
 float CharacterEditorUI::entryStep() const {
-    const float width = _characterEntryButtonTemplate ? _characterEntryButtonTemplate->size().x : 0;
+    const Handle<UiRect> entry =
+        _characterEntryButtonTemplate ? UiRect::of(_characterEntryButtonTemplate->sceneObject()) : Handle<UiRect>();
+    const float width = entry ? entry->size().x : 0;
     return width + (_entriesGroup ? _entriesGroup->spacing() : 0);
 }
 

@@ -25,6 +25,7 @@ namespace dv::game {
 
 class CategoryButton;
 class CharacterEditorSlider;
+class CharacterEntryButton;
 class ColorButton;
 class ItemButton;
 class TovoSpineCharacterEmotion;
@@ -61,6 +62,7 @@ private:
     void bind(CharacterEditorUIInit& screen, const ITracker& tracker);
     void setupWorldSpaceCanvasPart(CharacterEditorUIInit& screen, const ITracker& tracker);
     void setupSlider(CharacterEditorUIInit& screen, const ITracker& tracker);
+    void setupEntries(CharacterEditorUIInit& screen, const ITracker& tracker);
     CharacterEditorPlace scrollPositions() const;
     void snapEntries(CharacterEditorUIInit& screen);
     float entryStep() const;
@@ -100,7 +102,7 @@ private:
     Handle<UIButton> _closeButton;
     Handle<UIButton> _confirmDeleteButton;
     Handle<UIButton> _cancelDeleteButton;
-    Handle<UiRect> _characterEntryButtonTemplate;
+    Handle<CharacterEntryButton> _characterEntryButtonTemplate;
     Handle<UiRect> _entriesSpacerBefore;
     Handle<UiRect> _entriesSpacerAfter;
     Handle<ScrollView> _entriesScrollRect;

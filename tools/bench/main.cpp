@@ -5,6 +5,7 @@
 // Prints a table of key, figure and goal, and writes the figures to build/bench.json.
 
 #include "app/launch.h"
+#include "character_editor_bench.h"
 #include "core/text/strings.h"
 #include "crowded_house.h"
 #include "drive/temporary_folder.h"
@@ -240,6 +241,8 @@ int main(int argc, char** argv) {
     attempt(figures,
             {"frame_ms", "frame_p99_ms", "pickup_ms", "save_stall_ms", "load_ms", "frame_growth", "pickup_growth"},
             measureCrowdedHouse);
+
+    attempt(figures, {"character_editor_frame_p99_ms"}, measureCharacterEditor);
 
     for (const auto& [text, count] : errors->counts) {
         std::cerr << "The game logged " << count << " times: " << text << '\n';

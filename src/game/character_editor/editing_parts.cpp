@@ -12,7 +12,9 @@
 #include "game/character_editor/editor_buttons.h"
 #include "game/character_editor/previews.h"
 #include "game/character_editor/window.h"
+#include "game/characters/body_part_save_data.h"
 #include "game/characters/character.h"
+#include "game/characters/character_save_data.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothes_settings.h"
 #include "game/clothing/clothing_support.h"
@@ -27,12 +29,15 @@
 #include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/objects/references.h"
+#include "game/saving/object_id.h"
+#include "game/saving/object_location.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/lists/dynamic_layout.h"
 #include "kit/lists/pooled_items_controller.h"
 #include "kit/lists/wrapped_item.h"
 #include "kit/scheduling/async.h"
 #include "kit/scheduling/scene_object_tracker.h"
+#include "services/bundles/bundle_cache.h"
 
 namespace dv::game {
 
@@ -74,6 +79,44 @@ Option<CharacterEditorItemId> ItemIdToScrollTo(const SelectedItem& item) {
         [](Unit, const ClothesEntrySimple& simple) { return Some(CharacterEditorItemId(simple.asset)); },
         [](Unit, const ClothesEntryMultiSlot& multi) { return Some(CharacterEditorItemId(multi.asset)); },
         [](Unit, const Handle<SpineCharacterVoicesAsset>& voice) { return Some(CharacterEditorItemId(voice)); });
+}
+
+std::vector<CharacterFormDataResolved> ResolveCharacterForms(const ClothesSettingsInit& clothesSettings,
+                                                             IBundleCache& bundleCache,
+                                                             ITemplatesCache& templatesCache) {
+    std::vector<CharacterFormDataResolved> forms;
+    if (!clothesSettings.backing) {
+        return forms;
+    }
+    for (const CharacterEditorFormDataWithCharacterRef& entry : clothesSettings.backing->characterForms) {
+        const auto loaded = entry.characterTemplateMesh().LoadCustomInteractableTemplate(bundleCache);
+        if (!loaded) {
+            Log::Error(format("Failed loading prefab: {}", entry.characterTemplateMesh().addressStr()));
+            continue;
+        }
+        const Handle<CharacterEditorFormData> form = bundleCache.Load(entry.formRef(), false);
+        if (!form) {
+            Log::Error(format("Failed loading prefab: {}", entry.formRef().addressStr()));
+            continue;
+        }
+        auto record = std::make_shared<const CharacterSaveDataResolved>();
+        if (const std::shared_ptr<const CharacterSaveData> parsed = entry.parseDefaultCharacterSaveData()) {
+            const SpineCharacter& shape = *loaded->first;
+            const std::string address = entry.characterTemplateMesh().addressStr();
+            record = std::make_shared<const CharacterSaveDataResolved>(parsed->Resolve(
+                shape, CharacterResolveArgs{
+                           .bundlesCache = bundleCache,
+                           .templatesCache = templatesCache,
+                           .logError = [address](const std::string& text,
+                                                 ErrorCategory) { Log::Error(address + ": " + text); },
+                           .characterIdForDebug = Some(IObjectLocation(SpawnableLocation{SpawnableObjectId(
+                               TemplateAddress(address), SpawnableInstanceId{"creating-default-character-visual"})})),
+                           .limitToDefaults = false,
+                           .logErrorIfValueWereNotSet = true}));
+        }
+        forms.push_back(CharacterFormDataResolved{form, record, loaded->first});
+    }
+    return forms;
 }
 
 namespace {

@@ -39,6 +39,12 @@ float CharacterEditorItemCellSide(float viewportWidth, float paddingLeft, float 
 /// The item whose button the grid scrolls to when a sub-category opens with it selected.
 Option<CharacterEditorItemId> ItemIdToScrollTo(const SelectedItem& item);
 
+/// Every form of the clothes settings that loads, with its template and the record that a new character of it starts
+/// from, in the settings' order. A form whose template or asset does not load is logged and left out.
+std::vector<CharacterFormDataResolved> ResolveCharacterForms(const ClothesSettingsInit& clothesSettings,
+                                                             IBundleCache& bundleCache,
+                                                             ITemplatesCache& templatesCache);
+
 class CharacterEditorScreenParts final : public CharacterEditorEditingParts {
 public:
     explicit CharacterEditorScreenParts(CharacterEditorUI& window);

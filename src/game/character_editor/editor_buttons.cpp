@@ -302,24 +302,24 @@ void CharacterEntryButton::Apply(const CharacterEntryButtonData& data, const ITr
         tween->Run(selected ? FlowTweenManagerV2::Action::StopAndResetToEnd
                             : FlowTweenManagerV2::Action::StopAndResetToStart);
         selectedIdx.Map([idx](const Option<int>& at) { return at == Some(idx); })
-            .SubscribeWithSubTrackerWithoutEmit(tracker, [tween, selectedIdx, idx](bool selected,
-                                                                                  const ITracker& change) {
-                if (!tween) {
-                    return;
-                }
-                if (!selected) {
-                    tween->Run(FlowTweenManagerV2::Action::ResumeBackwards);
-                    return;
-                }
-                ASync::WithDelayTracked(
-                    0.05f,
-                    [tween, selectedIdx, idx] {
-                        if (tween && selectedIdx.value() == Some(idx)) {
-                            tween->Run(FlowTweenManagerV2::Action::ResumeForwards);
-                        }
-                    },
-                    change);
-            });
+            .SubscribeWithSubTrackerWithoutEmit(tracker,
+                                                [tween, selectedIdx, idx](bool selected, const ITracker& change) {
+                                                    if (!tween) {
+                                                        return;
+                                                    }
+                                                    if (!selected) {
+                                                        tween->Run(FlowTweenManagerV2::Action::ResumeBackwards);
+                                                        return;
+                                                    }
+                                                    ASync::WithDelayTracked(
+                                                        0.05f,
+                                                        [tween, selectedIdx, idx] {
+                                                            if (tween && selectedIdx.value() == Some(idx)) {
+                                                                tween->Run(FlowTweenManagerV2::Action::ResumeForwards);
+                                                            }
+                                                        },
+                                                        change);
+                                                });
     }
 
     const Handle<Transform> pivot = _pivotInScreenSpaceOverlay;
@@ -333,14 +333,12 @@ void CharacterEntryButton::Apply(const CharacterEntryButtonData& data, const ITr
             }
             const Vector3 screenPoint = ui ? ui->worldToScreen(pivot->position()) : pivot->position();
             const Vector3 at = camera->screenToWorld(Vector2(screenPoint.x, screenPoint.y));
-            world->setPosition(
-                Vector3(at.x, at.y, camera->transform().position().z + camera->nearClip() + 4 - 0.1f));
+            world->setPosition(Vector3(at.x, at.y, camera->transform().position().z + camera->nearClip() + 4 - 0.1f));
             return true;
         },
         tracker);
 
-    if (data.state != State::Character || !data.form || !data.slot || !services.bundleCache ||
-        !data.form->formData) {
+    if (data.state != State::Character || !data.form || !data.slot || !services.bundleCache || !data.form->formData) {
         return;
     }
     const CharacterFormDataResolved& form = *data.form;

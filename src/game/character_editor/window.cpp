@@ -8,9 +8,9 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_rect.h"
 #include "game/character_editor/editor_buttons.h"
+#include "game/clothing/clothes_settings.h"
 #include "game/emotions/emotion.h"
 #include "kit/buttons/ui_button.h"
-#include "game/clothing/clothes_settings.h"
 #include "kit/lists/dynamic_layout.h"
 #include "kit/lists/pooled_items_controller.h"
 #include "kit/scheduling/async.h"
@@ -309,6 +309,18 @@ float CharacterEditorUI::entryStep() const {
 void CharacterEditorUI::snapEntries(CharacterEditorUIInit& screen) {
     if (!_entriesScrollRect || !_entriesScrollRect->content()) {
         return;
+    }
+    // The spaces at both ends let the first and the last slot reach the middle, whatever the screen's width.
+    const Handle<UiRect> entry =
+        _characterEntryButtonTemplate ? UiRect::of(_characterEntryButtonTemplate->sceneObject()) : Handle<UiRect>();
+    if (entry) {
+        const float spacing = _entriesGroup ? _entriesGroup->spacing() : 0;
+        const float side = std::max(0.f, (_entriesScrollRect->viewport().width() - entry->width()) / 2 - spacing);
+        for (const Handle<UiRect>& spacer : {_entriesSpacerBefore, _entriesSpacerAfter}) {
+            if (spacer && spacer->width() != side) {
+                spacer->setSize(AXIS_X, side);
+            }
+        }
     }
     Transform& content = _entriesScrollRect->content()->transform();
     const Vector3 position = content.localPosition();

@@ -7,6 +7,8 @@
 #include "drive/temporary_folder.h"
 #include "engine/assets/instantiate.h"
 #include "engine/loop/application.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_rect.h"
 #include "game/audio/audio_manager.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/full_screen_world_canvas.h"

@@ -86,8 +86,9 @@ void ColorButton::describe(TypeBuilder<ColorButton>& type) {
 }
 
 void ColorButton::onWake() {
-    if (_image) {
+    if (_image && !_defaultSpriteKept) {
         _defaultSprite = _image->sprite();
+        _defaultSpriteKept = true;
     }
 }
 
@@ -112,6 +113,8 @@ ColorButton::Data::TypicalSpriteOverride(const TovoAnimationColorsPalette& pal,
 }
 
 void ColorButton::Apply(const Data& data, const ITracker& mainTracker) {
+    // A copy may be set up before it first wakes.
+    onWake();
     _button->Apply(UIButton::Data(data.onClick, data.stateOverride), mainTracker);
     _image->setColor(data.color);
     Handle<Sprite> sprite = data.spriteOverride ? data.spriteOverride(mainTracker) : Handle<Sprite>();

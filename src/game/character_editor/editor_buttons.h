@@ -77,6 +77,7 @@ private:
     Handle<UiImage> _image;
     Handle<FlowTweenManagerV2> _appearAnimation;
     Handle<Sprite> _defaultSprite;
+    bool _defaultSpriteKept = false;
 };
 
 /// One item of the item grid: an icon, an icon with a label, or a picture of the rig wearing the item.

@@ -42,7 +42,8 @@ Figures::Figures() {
                 {"peak_rss_mb", 350},
                 {"wall_rebuild_ms", 4},
                 {"catalogue_frame_p99_ms", 16},
-                {"editor_open_ms", 200}};
+                {"editor_open_ms", 200},
+                {"character_editor_frame_p99_ms", 16}};
     for (Figure& figure : _figures) {
         figure.missingBecause = "not measured";
     }

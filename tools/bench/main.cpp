@@ -6,6 +6,7 @@
 
 #include "app/launch.h"
 #include "catalogue_bench.h"
+#include "character_editor_bench.h"
 #include "core/text/strings.h"
 #include "crowded_house.h"
 #include "drive/temporary_folder.h"
@@ -244,6 +245,8 @@ int main(int argc, char** argv) {
              "editor_open_ms"},
             measureCrowdedHouse);
     attempt(figures, {"wall_rebuild_ms"}, measureWallRebuild);
+
+    attempt(figures, {"character_editor_frame_p99_ms"}, measureCharacterEditor);
 
     for (const auto& [text, count] : errors->counts) {
         std::cerr << "The game logged " << count << " times: " << text << '\n';

@@ -7,6 +7,7 @@
 
 namespace dv::game {
 
+class CharacterEditorUI;
 class CharacterEditorUIInit;
 
 class CharacterEditorEditingParts {
@@ -35,10 +36,13 @@ public:
     virtual void FollowHeldFinger(CharacterEditorUIInit& screen, const ITracker& tracker) = 0;
 };
 
-/// Makes the parts for one opening of the window. Registered once by whoever builds them; without one the window shows
-/// its slots and its buttons, and no character.
-using CharacterEditorEditingPartsFactory = std::function<std::unique_ptr<CharacterEditorEditingParts>()>;
+/// Makes the parts for one opening of the window. A registered factory stands in for the window's own parts, which
+/// show what the window's template authors.
+using CharacterEditorEditingPartsFactory =
+    std::function<std::unique_ptr<CharacterEditorEditingParts>(CharacterEditorUI& window)>;
 void RegisterCharacterEditorEditingParts(CharacterEditorEditingPartsFactory factory);
-std::unique_ptr<CharacterEditorEditingParts> MakeCharacterEditorEditingParts();
+std::unique_ptr<CharacterEditorEditingParts> MakeCharacterEditorEditingParts(CharacterEditorUI& window);
+/// The parts that the window's template authors.
+std::unique_ptr<CharacterEditorEditingParts> MakeCharacterEditorScreenParts(CharacterEditorUI& window);
 
 } // namespace dv::game

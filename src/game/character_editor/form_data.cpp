@@ -216,6 +216,7 @@ ClothesSettings::~ClothesSettings() = default;
 
 void describeCharacterForms(TypeBuilder<ClothesSettings>& type) {
     type.field("_characterForms", &ClothesSettings::characterForms);
+    type.field("_characterEditorUITemplate", &ClothesSettings::characterEditorUITemplate);
 }
 
 } // namespace dv::game

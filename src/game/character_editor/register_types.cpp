@@ -1,4 +1,5 @@
 #include "core/types/type_registry.h"
+#include "game/character_editor/editor_buttons.h"
 #include "game/character_editor/item_groups.h"
 #include "game/character_editor/window.h"
 
@@ -7,6 +8,11 @@ namespace dv::game {
 void registerCharacterEditorTypes(TypeRegistry& types) {
     types.add<CharacterEditorFormData>("CharacterEditorFormData");
     types.add<CharacterEditorUI>("CharacterEditorUI");
+    types.add<CategoryButton>("CategoryButton");
+    types.add<CharacterEditorColorButton>("CharacterEditorColorButton");
+    types.add<ItemButton>("ItemButton");
+    types.add<CharacterEditorSlider>("CharacterEditorSlider");
+    types.add<CharacterEntryButton>("CharacterEntryButton");
 
     types.addKind<IItemsToShow, IItemsToShow::SkinPartsGroup>("SkinPartsGroup");
     types.addKind<IItemsToShow, IItemsToShow::ClothingGroup>("ClothingGroup");

@@ -484,9 +484,9 @@ void RegisterCharacterEditorEditingParts(CharacterEditorEditingPartsFactory fact
     app().local<EditingPartsFactory>().make = std::move(factory);
 }
 
-std::unique_ptr<CharacterEditorEditingParts> MakeCharacterEditorEditingParts() {
+std::unique_ptr<CharacterEditorEditingParts> MakeCharacterEditorEditingParts(CharacterEditorUI& window) {
     const auto& factory = app().local<EditingPartsFactory>().make;
-    return factory ? factory() : nullptr;
+    return factory ? factory(window) : MakeCharacterEditorScreenParts(window);
 }
 
 } // namespace dv::game

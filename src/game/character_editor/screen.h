@@ -84,6 +84,10 @@ public:
         std::vector<CharacterFormDataResolved> formDatas;
         std::shared_ptr<const ClothesCatalogue> clothesSettings;
         Handle<ITemplatesCache> templatesCache;
+        /// What the shown character and the item pictures are made with.
+        Handle<SpineMaterialsCache> spineMaterialsCache;
+        Handle<AudioManagerInit> audio;
+        Handle<IBundleCache> bundleCache;
         /// Completes when an interstitial advert is over or was not shown.
         std::function<Future<Unit>()> showInterstitial;
         /// Shows the delete confirmation and completes with the answer: true to delete. It hides again when the

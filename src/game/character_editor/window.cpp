@@ -2,11 +2,18 @@
 
 #include "core/math/scalar.h"
 #include "engine/loop/clocks.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/line_layout.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_rect.h"
+#include "game/character_editor/editor_buttons.h"
+#include "game/clothing/clothes_settings.h"
+#include "game/emotions/emotion.h"
 #include "kit/buttons/ui_button.h"
+#include "kit/lists/dynamic_layout.h"
+#include "kit/lists/pooled_items_controller.h"
+#include "kit/scheduling/async.h"
 #include "kit/tweening/eases.h"
 #include "kit/tweening/flow_tween_manager.h"
 
@@ -41,11 +48,28 @@ void CharacterEditorUI::describe(TypeBuilder<CharacterEditorUI>& type) {
     type.field("_clickOnCharacterVisualButtonTemplate", &CharacterEditorUI::_clickOnCharacterVisualButtonTemplate);
     type.field("_stateToggleForColorBar", &CharacterEditorUI::_stateToggleForColorBar);
     type.field("_stateToggleForSlider", &CharacterEditorUI::_stateToggleForSlider);
+    type.field("_stateToggleForCategoryButtonDesign", &CharacterEditorUI::_stateToggleForCategoryButtonDesign);
+    type.field("_selector", &CharacterEditorUI::_selector);
+    type.field("_selectorSpeed", &CharacterEditorUI::_selectorSpeed).nonNegative();
+    type.field("_slider", &CharacterEditorUI::_slider);
+    type.field("_onSkinChange", &CharacterEditorUI::_onSkinChange);
+    type.field("_emotionForTestingVoice", &CharacterEditorUI::_emotionForTestingVoice);
     type.field("_mainCharacterTarget", &CharacterEditorUI::_mainCharacterTarget).notNull();
+    type.field("_screenshotTarget", &CharacterEditorUI::_screenshotTarget);
+    type.field("_screenshotCamera", &CharacterEditorUI::_screenshotCamera);
+    type.field("_screenshotTextureSize", &CharacterEditorUI::_screenshotTextureSize);
     type.field("_enableEyeMovement", &CharacterEditorUI::_enableEyeMovement);
+    type.field("_itemsLayout", &CharacterEditorUI::_itemsLayout);
+    type.field("_colorsLayout", &CharacterEditorUI::_colorsLayout);
+    type.field("_colorsScrollRect", &CharacterEditorUI::_colorsScrollRect);
     type.field("_categoriesScrollRect", &CharacterEditorUI::_categoriesScrollRect);
+    type.field("_itemsScrollRect", &CharacterEditorUI::_itemsScrollRect);
+    type.field("_itemButtonTemplate", &CharacterEditorUI::_itemButtonTemplate);
+    type.field("_colorButtonTemplate", &CharacterEditorUI::_colorButtonTemplate);
     type.field("_appearAnimationDelay", &CharacterEditorUI::_appearAnimationDelay).nonNegative();
     type.field("_editorHistoryLengthText", &CharacterEditorUI::_editorHistoryLengthText);
+    type.field("_categoryButtonTemplate", &CharacterEditorUI::_categoryButtonTemplate);
+    type.field("_subCategoryButtonTemplate", &CharacterEditorUI::_subCategoryButtonTemplate);
     type.field("_closeButton", &CharacterEditorUI::_closeButton).notNull();
     type.field("_confirmDeleteButton", &CharacterEditorUI::_confirmDeleteButton).notNull();
     type.field("_cancelDeleteButton", &CharacterEditorUI::_cancelDeleteButton).notNull();
@@ -56,7 +80,11 @@ void CharacterEditorUI::describe(TypeBuilder<CharacterEditorUI>& type) {
     type.field("_entriesGroup", &CharacterEditorUI::_entriesGroup);
     type.field("_confirmDeletePopup", &CharacterEditorUI::_confirmDeletePopup);
     type.field("_stateToggleForTabletMode", &CharacterEditorUI::_stateToggleForTabletMode);
+    type.field("_maxOffsetFromRightEdgeRt", &CharacterEditorUI::_maxOffsetFromRightEdgeRt);
+    type.field("_leftSideOfScreen", &CharacterEditorUI::_leftSideOfScreen);
+    type.field("_rightSideOfScreen", &CharacterEditorUI::_rightSideOfScreen);
     type.field("_aspectRatioForTabletMode", &CharacterEditorUI::_aspectRatioForTabletMode).nonZero();
+    type.field("_worldSpaceBackgroundUI", &CharacterEditorUI::_worldSpaceBackgroundUI);
     type.field("_stateToggleForState", &CharacterEditorUI::_stateToggleForState);
     type.field("_showWindowTween", &CharacterEditorUI::_showWindowTween);
 }
@@ -66,6 +94,9 @@ PopupWrapper<Unit> CharacterEditorUI::AsWindow(ShowWindowArgs args, Option<Chara
                                                CharacterEditorUIInit::Services services, RxRef<bool> isVisibleRx) {
     const Handle<CharacterEditorUI> self = this;
     services.aspectRatioForTabletMode = _aspectRatioForTabletMode;
+    if (!services.scrollPositions) {
+        services.scrollPositions = [self] { return self ? self->scrollPositions() : CharacterEditorPlace{}; };
+    }
     auto show = [self, args = std::move(args), characterToEdit = std::move(characterToEdit), maybeScrollTarget,
                  services = std::move(services),
                  isVisibleRx](const ITracker& tracker, const PopupWrapper<Unit>::CloseAction& close) {
@@ -90,7 +121,7 @@ PopupWrapper<Unit> CharacterEditorUI::AsWindow(ShowWindowArgs args, Option<Chara
         };
         self->_screen = std::make_unique<CharacterEditorUIInit>(
             tracker, args, std::move(withConfirmation), characterToEdit, maybeScrollTarget, isVisibleRx,
-            [close] { close(Unit()); }, MakeCharacterEditorEditingParts());
+            [close] { close(Unit()); }, MakeCharacterEditorEditingParts(*self));
         tracker.Track([self] {
             if (self) {
                 self->_screen.reset();
@@ -122,6 +153,9 @@ void CharacterEditorUI::bind(CharacterEditorUIInit& screen, const ITracker& trac
     }
 
     const Handle<CharacterEditorUI> self = this;
+    setupWorldSpaceCanvasPart(screen, tracker);
+    setupSlider(screen, tracker);
+    setupEntries(screen, tracker);
     screen.isTabletRx().Subscribe(tracker, [self](bool isTablet) {
         if (self) {
             self->_stateToggleForTabletMode.SetInstant(isTablet);
@@ -145,14 +179,148 @@ void CharacterEditorUI::bind(CharacterEditorUIInit& screen, const ITracker& trac
     _saveButton->Apply(UIButton::Data([owner] { owner->Save(); }), tracker);
 }
 
+float CharacterEditorUI::BackgroundRightOffset(float markerX, float leftX, float rightX, float canvasWidth) {
+    if (!(rightX > leftX)) {
+        return 0;
+    }
+    const float t = (markerX - leftX) / (rightX - leftX);
+    return std::clamp(-canvasWidth + t * canvasWidth, -canvasWidth, 0.f);
+}
+
+void CharacterEditorUI::setupWorldSpaceCanvasPart(CharacterEditorUIInit& screen, const ITracker& tracker) {
+    const Handle<UiRect> background = _worldSpaceBackgroundUI;
+    const Handle<UiRect> canvas = screen.args().worldCanvasRt;
+    if (!background || !canvas) {
+        return;
+    }
+    background->sceneObject().setActive(true);
+    const Handle<Transform> oldParent = background->transform().parent();
+    background->transform().setParent(&canvas->transform(), Keep::World);
+    const Handle<CharacterEditorUI> self = this;
+    tracker.Track([self, background, oldParent] {
+        if (self && background && oldParent) {
+            background->transform().setParent(oldParent.get(), Keep::World);
+        }
+    });
+    Transform& transform = background->transform();
+    const Handle<Camera> camera = screen.args().worldSpaceCamera;
+    const float z = camera ? camera->transform().position().z + camera->nearClip() + 4 : 0;
+    transform.setLocalPosition(WithZ(transform.localPosition(), z));
+    transform.setLocalScale(Vector3(1, 1, 1));
+    ASync::OnUpdateTracked(
+        [self, background, canvas] {
+            if (!background) {
+                return false;
+            }
+            float offset = 0;
+            if (self && self->_maxOffsetFromRightEdgeRt && self->_leftSideOfScreen && self->_rightSideOfScreen &&
+                canvas) {
+                offset = BackgroundRightOffset(self->_maxOffsetFromRightEdgeRt->transform().position().x,
+                                               self->_leftSideOfScreen->transform().position().x,
+                                               self->_rightSideOfScreen->transform().position().x, canvas->width());
+            }
+            background->setOffsetMin(Vector2(0, 0));
+            background->setOffsetMax(Vector2(offset, 0));
+            return true;
+        },
+        tracker);
+}
+
+void CharacterEditorUI::setupSlider(CharacterEditorUIInit& screen, const ITracker& tracker) {
+    const Handle<CharacterEditorUI> self = this;
+    screen.mainRx()
+        .Map([](const Option<MainData>& main) { return main ? main->showSlider : None; })
+        .SubscribeWithSubTracker(tracker, [self](const Option<SliderShowData>& show, const ITracker& sliderTracker) {
+            if (!self) {
+                return;
+            }
+            self->_stateToggleForSlider.DoTransition(show.isSome(), sliderTracker);
+            const Handle<CharacterEditorSlider> slider = self->_slider;
+            if (!show || !slider) {
+                return;
+            }
+            slider->setRange(show->min, show->max);
+            show->data.value.Subscribe(sliderTracker, [slider](float value) {
+                if (slider) {
+                    slider->SetValueWithoutNotify(value);
+                }
+            });
+            slider->onValueChanged().Subscribe(sliderTracker,
+                                               [action = show->data.action, id = show->sliderId](float value) {
+                                                   if (action && *action) {
+                                                       (*action)(value, id);
+                                                   }
+                                               });
+        });
+}
+
+void CharacterEditorUI::setupEntries(CharacterEditorUIInit& screen, const ITracker& tracker) {
+    if (!_characterEntryButtonTemplate) {
+        return;
+    }
+    const auto& services = screen.services();
+    const CharacterEntryButton::Services entryServices{
+        .materialsCache = services.spineMaterialsCache,
+        .audio = services.audio,
+        .clothesSettings = services.clothesSettings ? services.clothesSettings->backing : Handle<ClothesSettingsInit>(),
+        .bundleCache = services.bundleCache,
+        .templatesCache = services.templatesCache,
+        .worldCanvas = screen.args().worldCanvasRt ? Handle<Transform>(&screen.args().worldCanvasRt->transform())
+                                                   : Handle<Transform>(),
+        .worldSpaceCamera = screen.args().worldSpaceCamera};
+    const RxVal<Option<int>> selectedIdx = screen.strip.selectedIdx;
+    const Handle<UiRect> spacerAfter = _entriesSpacerAfter;
+    kit::PooledItemsController::SetupSimpleItemsPoolOf1(
+        screen.entriesRx(),
+        kit::PooledItemsController::TemplateEntrySameParent<CharacterEntryButtonData>(
+            _characterEntryButtonTemplate,
+            [entryServices, selectedIdx](const CharacterEntryButtonData& data, CharacterEntryButton& view,
+                                         const ITracker& viewTracker) {
+                view.Apply(data, viewTracker, entryServices, selectedIdx);
+            }),
+        tracker, [spacerAfter](const std::vector<CharacterEntryButtonData>&, const ITracker&) {
+            if (spacerAfter) {
+                spacerAfter->sceneObject().setSiblingIndex(1 << 20);
+            }
+        });
+}
+
+CharacterEditorPlace CharacterEditorUI::scrollPositions() const {
+    CharacterEditorPlace place;
+    if (_colorsScrollRect) {
+        place.colorScroll = _colorsScrollRect->normalizedPosition().y;
+    }
+    if (_itemsScrollRect) {
+        place.itemsScroll = _itemsScrollRect->normalizedPosition().y;
+    }
+    if (_categoriesScrollRect) {
+        place.categoriesScroll = _categoriesScrollRect->normalizedPosition().y;
+    }
+    return place;
+}
+
 float CharacterEditorUI::entryStep() const {
-    const float width = _characterEntryButtonTemplate ? _characterEntryButtonTemplate->size().x : 0;
+    const Handle<UiRect> entry =
+        _characterEntryButtonTemplate ? UiRect::of(_characterEntryButtonTemplate->sceneObject()) : Handle<UiRect>();
+    const float width = entry ? entry->size().x : 0;
     return width + (_entriesGroup ? _entriesGroup->spacing() : 0);
 }
 
 void CharacterEditorUI::snapEntries(CharacterEditorUIInit& screen) {
     if (!_entriesScrollRect || !_entriesScrollRect->content()) {
         return;
+    }
+    // The spaces at both ends let the first and the last slot reach the middle, whatever the screen's width.
+    const Handle<UiRect> entry =
+        _characterEntryButtonTemplate ? UiRect::of(_characterEntryButtonTemplate->sceneObject()) : Handle<UiRect>();
+    if (entry) {
+        const float spacing = _entriesGroup ? _entriesGroup->spacing() : 0;
+        const float side = std::max(0.f, (_entriesScrollRect->viewport().width() - entry->width()) / 2 - spacing);
+        for (const Handle<UiRect>& spacer : {_entriesSpacerBefore, _entriesSpacerAfter}) {
+            if (spacer && spacer->width() != side) {
+                spacer->setSize(AXIS_X, side);
+            }
+        }
     }
     Transform& content = _entriesScrollRect->content()->transform();
     const Vector3 position = content.localPosition();

@@ -1,0 +1,173 @@
+// The character editor's window as the game authors it, opened over Home: its slots, the character, the items with
+// their pictures and the colours.
+
+#include "engine/assets/instantiate.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "game/audio/audio_manager.h"
+#include "game/camera/camera_controller.h"
+#include "game/camera/full_screen_world_canvas.h"
+#include "game/character_editor/editing_parts.h"
+#include "game/character_editor/editor_buttons.h"
+#include "game/character_editor/window.h"
+#include "game/characters/character.h"
+#include "game/clothing/clothes_settings.h"
+#include "game/figures/skin_templates.h"
+#include "game/objects/init_parameters.h"
+#include "services/bundles/bundle_cache.h"
+#include "services/popups/popup_manager.h"
+#include "support/game/play_test.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+namespace dv::game {
+namespace {
+
+class CharacterEditorWindowTest : public test::PlayTest {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        PlayTest::configure(options);
+        options.screenSize = screenSize;
+    }
+
+    /// Opens the window over Home's ground floor, with three empty slots.
+    CharacterEditorUI& open() {
+        showMap();
+        visit("HomeGroundFloor");
+        const PostLoadInitCommonArgs& args = commonArgs();
+        ClothesSettingsInit& settings = args.clothesSettings();
+        const auto catalogue = std::make_shared<const ClothesCatalogue>(
+            finish(ClothesCatalogue::Create(Handle(&settings), Handle(&args.bundleCache()))));
+        const Handle<CharacterEditorUI> original = args.bundleCache().Load(settings.backing->characterEditorUITemplate);
+        EXPECT_TRUE(original);
+        CharacterEditorUI& ui = engine::instantiate(*original, {});
+
+        ShowWindowArgs windowArgs;
+        slots.setValue(CharactersState{std::vector<ICharacterSlotResult>(3)});
+        windowArgs.savedCharsRx = slots;
+        windowArgs.setSlot = [slots = slots](int idx, const ICharacterSlotResult& result) {
+            std::vector<ICharacterSlotResult> characters = slots.value().characters;
+            characters[std::size_t(idx)] = result;
+            slots.setValue(CharactersState{characters});
+        };
+        FullScreenWorldCanvasInit& canvas = args.cameraController().fullScreenWorldCanvasInit();
+        windowArgs.worldCanvasRt = Handle(&canvas.rt());
+        windowArgs.worldSpaceCamera = Handle(&args.cameraController().MainCamera());
+        windowArgs.worldSpaceCanvasSize = canvas.rectSizeRx();
+
+        CharacterEditorUIInit::Services services;
+        services.formDatas = ResolveCharacterForms(settings, args.bundleCache(), args.templatesCache());
+        services.clothesSettings = catalogue;
+        services.templatesCache = Handle(&args.templatesCache());
+        services.spineMaterialsCache = Handle(&args.spineMaterialsCache());
+        services.audio = Handle(&args.audioManager());
+        services.bundleCache = Handle(&args.bundleCache());
+        services.showInterstitial = [] { return Future<Unit>(Unit()); };
+        services::PopupManager::Instance()->ShowPopupNewSystem(
+            ui.AsWindow(windowArgs, None, None, services, args.characterEditorIsVisibleRx()));
+        EXPECT_TRUE(stepUntil([&] { return ui.screen() != nullptr; }));
+        step(30);
+        return ui;
+    }
+
+    void shot(const std::string& name) {
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) / (name + ".png"));
+        }
+    }
+
+    /// The item buttons that show a rendered picture.
+    static int picturedItems(CharacterEditorUI& ui) {
+        int count = 0;
+        for (const ItemButton* button : ui.sceneObject().componentsInChildren<ItemButton>(engine::Inactive::Skip)) {
+            if (button->rawImage() && button->rawImage()->sceneObject().isActiveInHierarchy() &&
+                button->rawImage()->texture()) {
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    Vector2Int screenSize{1600, 1000};
+    RxRef<CharactersState> slots;
+};
+
+TEST_F(CharacterEditorWindowTest, AnEmptySlotStartsAChildWhoseItemsShowHerWearingThemAndATapChangesHerLook) {
+    CharacterEditorUI& ui = open();
+    CharacterEditorUIInit& screen = *ui.screen();
+    ASSERT_EQ(screen.formDatas().size(), 4U) << "the four ages";
+    EXPECT_EQ(screen.entriesRx().value().size(), 3U);
+    EXPECT_FALSE(screen.isTabletRx().value()) << "1.6 is the phone's";
+    shot("character_editor_slots_phone");
+
+    screen.strip.ScrollTo(0);
+    screen.ClickEntry(0);
+    step(3);
+    ASSERT_EQ(screen.stateRx.value(), CharacterEditorUIState::Editor);
+    ASSERT_TRUE(screen.instantiatedVisualRx.value());
+    const Option<MainData> main = screen.mainRx().value();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->itemsPerRow, 2) << "the first tab offers the ages, two a row";
+
+    // Hair: the rig wearing each style, a few pictures a frame.
+    screen.categoryIdx.setValue(1);
+    screen.subCategoryIdx.setValue(0);
+    const auto items = screen.mainRx().value()->items.value();
+    ASSERT_GE(items.size(), 12U) << "every hair style of today's people";
+    step(1);
+    const int afterOneFrame = picturedItems(ui);
+    EXPECT_LE(afterOneFrame, ItemPictureQueue::PER_FRAME + 1);
+    step(20);
+    EXPECT_GE(picturedItems(ui), 8) << "the buttons in sight have their pictures";
+    shot("character_editor_hair_phone");
+
+    // The tab that was opened since the first step is a step of its own, before the new hair.
+    const std::size_t before = screen.history.historyStack.value().size();
+    items.back()->button.onClick();
+    EXPECT_EQ(screen.history.historyStack.value().size(), before + 2);
+    step(20);
+    screen.Undo();
+    screen.Undo();
+    EXPECT_EQ(screen.history.historyStack.value().size(), before);
+
+    // Tops come in colours: the colour row shows.
+    screen.categoryIdx.setValue(2);
+    screen.subCategoryIdx.setValue(0);
+    step(20);
+    EXPECT_TRUE(screen.mainRx().value()->maybePaletteRx.value()) << "the worn top's colours";
+    shot("character_editor_tops_phone");
+
+    screen.Save();
+    step(5);
+    EXPECT_EQ(screen.stateRx.value(), CharacterEditorUIState::Entries);
+    EXPECT_FALSE(slots.value().characters[0].isEmpty());
+    step(30);
+    shot("character_editor_saved_phone");
+}
+
+class CharacterEditorTabletWindowTest : public CharacterEditorWindowTest {
+protected:
+    CharacterEditorTabletWindowTest() { screenSize = {1590, 1000}; }
+};
+
+TEST_F(CharacterEditorTabletWindowTest, ANarrowerScreenGetsTheTabletLayoutWithFewerItemsARow) {
+    CharacterEditorUI& ui = open();
+    CharacterEditorUIInit& screen = *ui.screen();
+    EXPECT_TRUE(screen.isTabletRx().value());
+    screen.strip.ScrollTo(0);
+    screen.ClickEntry(0);
+    screen.categoryIdx.setValue(2);
+    screen.subCategoryIdx.setValue(0);
+    step(30);
+    ASSERT_TRUE(screen.mainRx().value());
+    EXPECT_EQ(screen.mainRx().value()->itemsPerRow, 3);
+    shot("character_editor_tops_tablet");
+}
+
+} // namespace
+} // namespace dv::game

@@ -3,6 +3,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "game/character_editor/item_groups.h"
+#include "game/character_editor/window.h"
 #include "game/clothing/clothes_settings.h"
 #include "game/figures/skin_assets.h"
 #include "game/figures/skin_templates.h"
@@ -216,6 +217,7 @@ ClothesSettings::~ClothesSettings() = default;
 
 void describeCharacterForms(TypeBuilder<ClothesSettings>& type) {
     type.field("_characterForms", &ClothesSettings::characterForms);
+    type.field("_characterEditorUITemplate", &ClothesSettings::characterEditorUITemplate);
 }
 
 } // namespace dv::game

@@ -1,10 +1,14 @@
 #include "core/types/type_registry.h"
+#include "game/character_editor/hud_opener.h"
 #include "game/character_editor/item_groups.h"
+#include "game/character_editor/menu_launch.h"
 #include "game/character_editor/window.h"
 
 namespace dv::game {
 
 void registerCharacterEditorTypes(TypeRegistry& types) {
+    RegisterHudCharacterEditor(CharacterEditorHudOpener::Create);
+    RegisterMenuCharacterEditorLaunch(LaunchCharacterEditorInMenu);
     types.add<CharacterEditorFormData>("CharacterEditorFormData");
     types.add<CharacterEditorUI>("CharacterEditorUI");
 

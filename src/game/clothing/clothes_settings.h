@@ -10,6 +10,7 @@
 namespace dv::game {
 
 class CharacterEditorFormDataWithCharacterRef;
+class CharacterEditorUI;
 class ClothesCatalogue;
 class FullScreenWorldCanvas;
 class TovoSpineAnimationSkinAsset;
@@ -54,7 +55,8 @@ public:
     /// The kinds of character that the character editor makes, in the order in which it offers them. The first is
     /// that of every new character.
     std::vector<CharacterEditorFormDataWithCharacterRef> characterForms;
-    // TODO(character editor): `_characterEditorUITemplate`.
+    /// The character editor's window, which the editor describes.
+    BundleAssetRef<CharacterEditorUI> characterEditorUITemplate;
     // TODO(emotions menu): `_emotionsMenuUITemplate`.
     BundleAssetRef<Camera> worldCameraTemplateSameAsInGame;
     BundleAssetRef<FullScreenWorldCanvas> worldCanvasTemplate;

@@ -18,6 +18,7 @@ class UIButton;
 
 namespace dv::game {
 
+class HudCharacterEditor;
 class ILoadingScreen;
 class TimerUIButton;
 class TimerUIButtonInit;
@@ -49,7 +50,8 @@ private:
     Handle<CharacterSelection> _characterSelection;
     /// Moves the rest of the HUD out of the drawer's way. May be empty.
     Handle<FlowTweenManagerV2> _openCloseCharacterSelectionTweenManager;
-    // TODO(character editor): `_charEditorButton`.
+    /// Opens the character editor. May be empty.
+    Handle<UIButton> _charEditorButton;
     // TODO(room editor): `_roomEditorButton`.
     // TODO(emotions menu): `_uiAttachedToBottom`, its parent.
 };
@@ -79,6 +81,12 @@ public:
         Handle<SortingEventHandler> sortingEventHandler;
         /// Empty where the location has no room editor.
         Handle<RoomEditorDataForCurrentScene> roomEditorArgsForThisLocationOpt;
+        // What the character editor is made with.
+        Handle<IBundleCache> bundleCache;
+        Handle<ClothesSettingsInit> clothesSettings;
+        Handle<SpineMaterialsCache> spineMaterialsCache;
+        Handle<AudioManagerInit> audio;
+        Handle<ITemplatesCache> templatesCache;
     };
 
     /// The HUD stays hidden until `PostLoad`.
@@ -103,7 +111,8 @@ public:
     bool OpenCharacterSelection() const;
     void CloseCharacterSelection() const;
 
-    // TODO(character editor): `characterSelectionData`.
+    /// Null where the location offers no character editor.
+    HudCharacterEditor* characterSelectionData() const { return _characterEditor.get(); }
     // TODO(room editor): `TryToOpenRoomEditor` and `OpenRoomEditor`.
     // TODO(emotions menu): `maybeEmotionsMenu`.
 
@@ -122,6 +131,7 @@ private:
     Args _args;
     RxVal<bool> _hasObjectsPicked;
     Owned<TimerUIButtonInit> _timerUIButton;
+    std::unique_ptr<HudCharacterEditor> _characterEditor;
     Owned<CharacterSelectionInit> _characterSelection;
     Handle<SceneObject> _runningEffect;
 };

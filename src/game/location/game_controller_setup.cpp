@@ -22,6 +22,7 @@
 #include "game/food/burnable.h"
 #include "game/food/food_settings.h"
 #include "game/food/recipes.h"
+#include "game/hud/character_editor_hooks.h"
 #include "game/hud/ui_manager.h"
 #include "game/location/game_controller.h"
 #include "game/location/loading_screen.h"
@@ -162,7 +163,12 @@ void GameControllerInit::buildHud() {
                                                      .characterEditorIsVisibleRx = _args.characterEditorIsVisibleRx,
                                                      .isExiting = _isExiting,
                                                      .drawer = _drawer,
-                                                     .sortingEventHandler = _sortingEventHandler});
+                                                     .sortingEventHandler = _sortingEventHandler,
+                                                     .bundleCache = _args.bundleCache,
+                                                     .clothesSettings = _args.clothesSettings,
+                                                     .spineMaterialsCache = _spineMaterialsCache,
+                                                     .audio = _initAudioManager,
+                                                     .templatesCache = _templatesCache});
 }
 
 Task<Option<SaveLoader::LoadStaticsAndDynamicObjectsResult>> GameControllerInit::loadSave() {
@@ -333,7 +339,9 @@ Task<> GameControllerInit::completeLoading() {
     _loadingIsCompletePromise.TryComplete(*commonArgsFtr().value());
     (_args.eventSystem ? _args.eventSystem : _backing->_eventSystem)->setEnabled(true);
     // TODO(tutorials): tell the manager that the game was entered, and add this location's tutorials.
-    // TODO(character editor): open its tab in the drawer, if that was asked for.
+    if (HudCharacterEditor* characterEditor = _uiManagerInit->characterSelectionData()) {
+        characterEditor->OpenCharacterEditorTabIfNeeded();
+    }
     // TODO(emotions menu): serve `_args.openEmotionMenuAndSetCategory`.
 }
 

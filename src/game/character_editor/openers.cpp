@@ -1,0 +1,91 @@
+#include "game/character_editor/openers.h"
+
+#include "game/characters/character.h"
+#include "game/characters/character_save_data.h"
+#include "game/clothing/clothes_settings.h"
+#include "game/figures/skin_templates.h"
+#include "services/ads/interstitial_trigger.h"
+#include "services/bundles/bundle_cache.h"
+
+namespace dv::game {
+namespace {
+
+/// Whatever becomes of the task, the promise is kept.
+Task<> completeAfter(Task<> task, Promise<Unit> done) {
+    try {
+        co_await task;
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (...) {
+        Log::Exception(std::current_exception());
+    }
+    done.TryComplete({});
+}
+
+} // namespace
+
+Option<CharacterFormDataResolved> ResolveCharacterForm(const CharacterEditorFormDataWithCharacterRef& entry,
+                                                       const ClothesSettingsInit& clothesSettings,
+                                                       IBundleCache& bundleCache, ITemplatesCache& templatesCache) {
+    const TemplateAddress templateAddress = entry.characterTemplateMesh().address();
+    const auto loaded = entry.characterTemplateMesh().LoadCustomInteractableTemplate(bundleCache);
+    if (!loaded) {
+        Log::Error(format("Failed loading prefab: {}", templateAddress.v));
+        return None;
+    }
+    const Handle<CharacterEditorFormData> form = bundleCache.Load(entry.formRef(), true, false);
+    if (!form) {
+        Log::Error(format("Failed loading prefab: {}", entry.formRef().address().v));
+        return None;
+    }
+    const SpineCharacter& character = *loaded->first;
+    const Handle<InteractableObjectHolder> holder = loaded->second;
+    auto defaultRecord = std::make_shared<const CharacterSaveDataResolved>();
+    if (const std::shared_ptr<const CharacterSaveData> parsed = entry.parseDefaultCharacterSaveData()) {
+        const CharacterResolveArgs args{
+            .bundlesCache = bundleCache,
+            .templatesCache = templatesCache,
+            .logError = [holder](const std::string& text, ErrorCategory) { Log::Error(text, holder.get()); },
+            .characterIdForDebug = SpawnableLocation{SpawnableObjectId(
+                templateAddress, SpawnableInstanceId{"creating-default-character-visual"})},
+            .limitToDefaults = false,
+            .logErrorIfValueWereNotSet = true,
+            .addCustomizableEnums = true};
+        defaultRecord = std::make_shared<const CharacterSaveDataResolved>(parsed->Resolve(character, args));
+    }
+    (void)clothesSettings;
+    return CharacterFormDataResolved{form, std::move(defaultRecord), loaded->first};
+}
+
+std::vector<CharacterFormDataResolved> ResolveCharacterForms(const ClothesSettingsInit& clothesSettings,
+                                                             IBundleCache& bundleCache,
+                                                             ITemplatesCache& templatesCache) {
+    std::vector<CharacterFormDataResolved> forms;
+    if (!clothesSettings.backing) {
+        return forms;
+    }
+    for (const CharacterEditorFormDataWithCharacterRef& entry : clothesSettings.backing->characterForms) {
+        if (Option<CharacterFormDataResolved> resolved =
+                ResolveCharacterForm(entry, clothesSettings, bundleCache, templatesCache)) {
+            forms.push_back(std::move(*resolved));
+        }
+    }
+    return forms;
+}
+
+CharacterEditorUIInit::Services WindowServices(const ClothesSettingsInit& clothesSettings,
+                                               std::shared_ptr<const ClothesCatalogue> catalogue,
+                                               IBundleCache& bundleCache, ITemplatesCache& templatesCache) {
+    CharacterEditorUIInit::Services services;
+    services.formDatas = ResolveCharacterForms(clothesSettings, bundleCache, templatesCache);
+    services.clothesSettings = std::move(catalogue);
+    services.templatesCache = templatesCache;
+    services.showInterstitial = [] {
+        const Promise<Unit> over;
+        completeAfter(services::InterstitialTrigger::ShowInterstitial(), over).forget();
+        return over.future();
+    };
+    return services;
+}
+
+} // namespace dv::game

@@ -36,9 +36,17 @@ std::vector<TriggerForwarder*> forwardersUnder(const Transform& root) {
     return root.sceneObject().componentsInChildren<TriggerForwarder>(Inactive::Include);
 }
 
-Owned<SortableThing> separatorAt(Transform& transform) {
-    return makeOwned<SortableThing>(MovableAbstraction(transform),
-                                    SortingData(Vector3(0, 0, SEPARATOR_DEPTH), Vector3(0)));
+std::unique_ptr<SortableThing> separatorAt(Transform& transform) {
+    return std::make_unique<SortableThing>(MovableAbstraction(transform),
+                                           SortingData(Vector3(0, 0, SEPARATOR_DEPTH), Vector3(0)));
+}
+
+/// The views are authored with the HUD, but are drawn by the camera that shows the strip.
+void takeLayerOf(SceneObject& object, int layer) {
+    object.setLayer(layer);
+    for (SceneObject* child : object.children()) {
+        takeLayerOf(*child, layer);
+    }
 }
 
 } // namespace
@@ -242,6 +250,7 @@ Option<CharacterEditorDrawerTab::Picture> CharacterEditorDrawerTab::makePicture(
     if (placed) {
         CharacterSelectionLimitedCharactersEditorUI& button =
             instantiate(*_args.returnCharacterToEditorButtonTemplate, {.parent = &parent->sceneObject()});
+        takeLayerOf(button.sceneObject(), parent->sceneObject().layer());
         button.sceneObject().setActive(true);
         button.transform().setLocalScale(Vector3(1));
         picture.button = button;
@@ -275,6 +284,8 @@ Option<CharacterEditorDrawerTab::Picture> CharacterEditorDrawerTab::makePicture(
     }
 
     InteractableObjectHolder& holder = instantiate(*templateHolder, {.parent = &parent->sceneObject()});
+    // Named by its slot, so that it can be told from the real character.
+    holder.sceneObject().setName(format("EditedCharacter{}", entry.idx));
     holder.sceneObject().setActive(true);
     holder.transform().setLocalScale(Vector3(_args.charactersScale));
     holder.transform().setLocalPosition(Vector3(0));
@@ -368,6 +379,7 @@ void CharacterEditorDrawerTab::bindButton(EnterCharacterEditorButtonUI& button) 
         }
     });
     button.transform().setParent(_args.charactersParent.get(), Keep::World);
+    takeLayerOf(button.sceneObject(), _args.charactersParent->sceneObject().layer());
     button.transform().setLocalScale(Vector3(1));
     button.transform().setLocalPosition(WithZ(button.transform().localPosition(), 0));
 }
@@ -375,7 +387,7 @@ void CharacterEditorDrawerTab::bindButton(EnterCharacterEditorButtonUI& button) 
 CharacterEditorDrawerTab::View CharacterEditorDrawerTab::buttonView(EnterCharacterEditorButtonUI& button) {
     View view{.root = button.transform(), .width = button.width()};
     _buttonSortables.push_back(
-        makeOwned<SortableThing>(MovableAbstraction(button.sortingTransform()), button.sortingData()));
+        std::make_unique<SortableThing>(MovableAbstraction(button.sortingTransform()), button.sortingData()));
     view.thingsToSort.push_back(_buttonSortables.back().get());
     if (button.objectInFront()) {
         _buttonSortables.push_back(separatorAt(*button.objectInFront()));

@@ -79,7 +79,7 @@ private:
         Owned<CharacterEditorTabInstance> instance;
         Handle<CharacterSelectionLimitedCharactersEditorUI> button;
         DisposableTracker tracker;
-        Owned<SortableThing> separator;
+        std::unique_ptr<SortableThing> separator;
     };
 
     void syncPictures(const Option<CharactersState>& state);
@@ -98,7 +98,7 @@ private:
     std::vector<Picture> _pictures;
     Handle<EnterCharacterEditorButtonUI> _emptySlotButton;
     bool _openEditorButtonBound = false;
-    std::vector<Owned<SortableThing>> _buttonSortables;
+    std::vector<std::unique_ptr<SortableThing>> _buttonSortables;
     std::vector<View> _views;
     Subject2<Unit> _onItemsChanged;
 };

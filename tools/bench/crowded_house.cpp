@@ -15,7 +15,9 @@
 #include "game/clothing/clothing_item.h"
 #include "game/floors/floor.h"
 #include "game/floors/floor_manager.h"
+#include "game/hud/ui_manager.h"
 #include "game/location/game_controller.h"
+#include "game/location/loading_screen.h"
 #include "game/objects/init_parameters.h"
 #include "game/saving/spawning.h"
 #include "game/touch/interactions_manager.h"
@@ -314,6 +316,29 @@ double saveStall(Player& player, double frameMilliseconds) {
     return spent - frames * frameMilliseconds;
 }
 
+/// From a tap on the HUD's editor button until the editor is shown and the loading screen has lifted: the main thread's
+/// work beyond that of a plain frame. None when the editor does not come.
+Option<double> characterEditorOpening(Player& player, double frameMilliseconds) {
+    const game::PostLoadInitCommonArgs& common = commonArgs();
+    const RxRef<bool> shown = common.characterEditorIsVisibleRx();
+    const RxVal<bool> loading = common.uiManager->loadingScreen().enabledRx();
+    double spent = 0;
+    int frames = 0;
+    double start = threadMilliseconds();
+    player.tap("CharacterEditor");
+    spent += threadMilliseconds() - start;
+    ++frames;
+    for (; !(shown.value() && !loading.value()) && frames < Player::PATIENCE_FRAMES; ++frames) {
+        start = threadMilliseconds();
+        player.wait(1);
+        spent += threadMilliseconds() - start;
+    }
+    if (!shown.value()) {
+        return None;
+    }
+    return spent - frames * frameMilliseconds;
+}
+
 void report(const std::string& what) {
     std::cerr << what << '\n';
 }
@@ -380,6 +405,13 @@ void measureCrowdedHouse(Figures& figures) {
     figures.set("frame_growth", medianOf(crowded.frames) / frameMilliseconds);
     figures.set("pickup_growth", std::ranges::max(crowded.pickUps) / pickUpMilliseconds);
     reportPickUps(crowded.pickUps, filler.things());
+
+    // Last, in the crowded house, since the editor stays open.
+    if (const Option<double> opening = characterEditorOpening(game.player, frameMilliseconds)) {
+        figures.set("character_editor_open_ms", *opening);
+    } else {
+        figures.miss("character_editor_open_ms", "the editor's window did not open");
+    }
 }
 
 void measureDrawCalls(Figures& figures) {

@@ -34,7 +34,7 @@ Figures::Figures() {
                 {"pickup_growth", 4.5}, {"load_ms", 500},
                 {"save_stall_ms", 8},   {"first_frame_ms", 400},
                 {"draw_calls", 40},     {"render_over_bare_gl", 1.15},
-                {"peak_rss_mb", 350}};
+                {"peak_rss_mb", 350},   {"character_editor_open_ms", 300}};
     for (Figure& figure : _figures) {
         figure.missingBecause = "not measured";
     }

@@ -238,7 +238,8 @@ int main(int argc, char** argv) {
     attempt(figures, {"first_frame_ms"}, measureFirstFrame);
     attempt(figures, {"draw_calls"}, measureDrawCalls);
     attempt(figures,
-            {"frame_ms", "frame_p99_ms", "pickup_ms", "save_stall_ms", "load_ms", "frame_growth", "pickup_growth"},
+            {"frame_ms", "frame_p99_ms", "pickup_ms", "save_stall_ms", "load_ms", "frame_growth", "pickup_growth",
+             "character_editor_open_ms"},
             measureCrowdedHouse);
 
     for (const auto& [text, count] : errors->counts) {

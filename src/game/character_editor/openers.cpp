@@ -2,8 +2,11 @@
 
 #include "game/characters/character.h"
 #include "game/characters/character_save_data.h"
+#include "game/clothing/body_part.h"
 #include "game/clothing/clothes_settings.h"
+#include "game/figures/palettes.h"
 #include "game/figures/skin_templates.h"
+#include "game/objects/init_parameters.h"
 #include "services/ads/interstitial_trigger.h"
 #include "services/bundles/bundle_cache.h"
 
@@ -23,6 +26,32 @@ Task<> completeAfter(Task<> task, Promise<Unit> done) {
 }
 
 } // namespace
+
+Task<> RandomizeSpawnedCharacter(Handle<SpineCharacter> character, Handle<Asset> formAsset, CommonArgs commonArgs) {
+    const Handle<CharacterEditorFormData> form = formAsset.as<CharacterEditorFormData>();
+    if (formAsset && !form) {
+        Log::Error(format("SpawnSpineCharacter: `{}` is no form of the character editor.", formAsset->name()));
+    }
+    if (!character || !form || !commonArgs) {
+        co_return;
+    }
+    const InteractableObjectInitParameters& parameters = *commonArgs->initParameters;
+    const ClothesCatalogue catalogue = co_await ClothesCatalogue::Create(parameters.clothesSettings, parameters.cache);
+    if (!character || !form || !commonArgs) {
+        co_return;
+    }
+    ActiveClothing worn;
+    for (const Owned<BodyPart>& bodyPart : character->bodyParts()) {
+        if (bodyPart->clothing()) {
+            worn.insert(bodyPart->slot(), bodyPart->clothing());
+        }
+    }
+    const GetCachedColorPalette anyColour = [](const Handle<TovoSpineAnimationSkinPartsGroup>&,
+                                               const Handle<TovoAnimationColorsPalette>& palette) {
+        return palette->randomEntryOrDefaultIdx();
+    };
+    form->Randomize(*character, catalogue, anyColour, worn, &character->init(), commonArgs->templatesCache());
+}
 
 Option<CharacterFormDataResolved> ResolveCharacterForm(const CharacterEditorFormDataWithCharacterRef& entry,
                                                        const ClothesSettingsInit& clothesSettings,

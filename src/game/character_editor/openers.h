@@ -19,6 +19,9 @@ std::vector<CharacterFormDataResolved> ResolveCharacterForms(const ClothesSettin
                                                              IBundleCache& bundleCache,
                                                              ITemplatesCache& templatesCache);
 
+/// Gives a character that an action has just spawned a random look of the form, once the clothing has loaded.
+Task<> RandomizeSpawnedCharacter(Handle<SpineCharacter> character, Handle<Asset> formAsset, CommonArgs commonArgs);
+
 /// What the window works with besides its caller's arguments.
 CharacterEditorUIInit::Services WindowServices(const ClothesSettingsInit& clothesSettings,
                                                std::shared_ptr<const ClothesCatalogue> catalogue,

@@ -118,7 +118,8 @@ Option<TouchResult> CharacterEditorTabInstance::TryHandleClickInternal(const Tou
 
 CharacterEditorDrawerTab::CharacterEditorDrawerTab(Args args, const ITracker& mainTracker,
                                                    std::shared_ptr<const CharacterSelectionData> ced)
-    : _args(std::move(args)), _mainTracker(mainTracker), _ced(std::move(ced)), _slots(_mainTracker, _ced) {
+    : _args(std::move(args)), _mainTracker(mainTracker), _ced(std::move(ced)), _slots(_tracker, _ced) {
+    _mainTracker.Track(_tracker);
     if (EnterCharacterEditorButtonUI* button = _args.openEditorButton.get()) {
         // The authored one is only copied.
         button->sceneObject().setActive(false);
@@ -127,12 +128,12 @@ CharacterEditorDrawerTab::CharacterEditorDrawerTab(Args args, const ITracker& ma
         button->sceneObject().setActive(false);
     }
     const Handle<CharacterEditorDrawerTab> self = this;
-    _slots.stateRx().Subscribe(_mainTracker, [self](const Option<CharactersState>& state) {
+    _slots.stateRx().Subscribe(_tracker, [self](const Option<CharactersState>& state) {
         if (self) {
             self->syncPictures(state);
         }
     });
-    _args.tabIsVisibleRx.SubscribeWithoutEmit(_mainTracker, [self](bool) {
+    _args.tabIsVisibleRx.SubscribeWithoutEmit(_tracker, [self](bool) {
         if (self) {
             self->recomputeViews();
         }
@@ -143,6 +144,8 @@ CharacterEditorDrawerTab::~CharacterEditorDrawerTab() {
     for (Picture& picture : _pictures) {
         picture.tracker.Dispose();
     }
+    _mainTracker.Untrack(_tracker);
+    _tracker.Dispose();
 }
 
 void CharacterEditorDrawerTab::PostPostLoad(const PostLoadInitCommonArgs& commonArgs) {
@@ -234,7 +237,7 @@ Option<CharacterEditorDrawerTab::Picture> CharacterEditorDrawerTab::makePicture(
     }
 
     Picture picture{entry, {}, {}, {}, {}};
-    _mainTracker.Track(picture.tracker);
+    _tracker.Track(picture.tracker);
     const bool placed = entry.data.asSpawned() || entry.data.result().as<Result::InOtherScene>();
     switch (entry.data.result().kind()) {
     case Result::Case::InObjectResolver:
@@ -373,7 +376,7 @@ void CharacterEditorDrawerTab::updatePicture(Picture& picture, const ListControl
 
 void CharacterEditorDrawerTab::bindButton(EnterCharacterEditorButtonUI& button) {
     const Handle<CharacterEditorDrawerTab> self = this;
-    button.button().onClick().Subscribe(_mainTracker, [self] {
+    button.button().onClick().Subscribe(_tracker, [self] {
         if (self) {
             self->_slots.OpenEditor();
         }
@@ -443,7 +446,7 @@ void CharacterEditorDrawerTab::recomputeViews() {
             _emptySlotButton = copy;
             bindButton(copy);
             const Handle<SceneObject> object(&copy.sceneObject());
-            _mainTracker.Track([object] {
+            _tracker.Track([object] {
                 if (object) {
                     object->destroy();
                 }

@@ -92,6 +92,8 @@ private:
     Args _args;
     ITracker _mainTracker;
     std::shared_ptr<const CharacterSelectionData> _ced;
+    /// Ends with the location or with the tab, whichever goes first, and with it what the slots subscribed.
+    DisposableTracker _tracker;
     CharacterEditorTab _slots;
     CommonArgs _commonArgs;
     Promise<ShowWindowArgs> _showPopupArgs;

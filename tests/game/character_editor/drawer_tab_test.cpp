@@ -5,6 +5,7 @@
 #include "game/character_editor/drawer_tab.h"
 #include "game/character_editor/hud_opener.h"
 #include "game/character_editor/menu_launch.h"
+#include "game/character_editor/screen.h"
 #include "game/drawer/character_selection.h"
 #include "game/drawer/drawer_parts.h"
 #include "game/hud/ui_manager.h"
@@ -167,6 +168,22 @@ TEST_F(CharacterEditorDrawerTabTest, WhileTheTabIsShownACharacterPutAwayGoesInto
     const auto place = made.init().maybeSpecialLocationRx().value();
     ASSERT_TRUE(place && place->AsLocationInTab());
     EXPECT_FALSE(place->AsLocationInTab()->tabId._id.empty());
+}
+
+TEST_F(CharacterEditorDrawerTabTest, AJustMadeCharacterOpensTheDrawerOnItsTabALittleLaterAndOnlyOnce) {
+    HudCharacterEditor& editor = *commonArgs().uiManager->characterSelectionData();
+    editor.OpenCharacterEditorTabIfNeeded();
+    stepSeconds(0.5f);
+    EXPECT_FALSE(drawer().characterEditorTabSelectedRx().value());
+
+    CharacterEditorPrefs::setNewCharacterWasCreated(true);
+    editor.OpenCharacterEditorTabIfNeeded();
+    stepSeconds(0.1f);
+    EXPECT_FALSE(DrawerState::ToBool(commonArgs().uiManager->drawerState().characterSelectionActiveRx.value()));
+    stepSeconds(0.4f);
+    EXPECT_TRUE(drawer().characterEditorTabSelectedRx().value());
+    EXPECT_TRUE(DrawerState::ToBool(commonArgs().uiManager->drawerState().characterSelectionActiveRx.value()));
+    EXPECT_FALSE(CharacterEditorPrefs::newCharacterWasCreated());
 }
 
 TEST_F(CharacterEditorDrawerTabTest, AWindowThatCannotBeMadeLiftsTheLoadingScreenAndEndsTheRequest) {

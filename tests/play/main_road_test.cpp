@@ -122,7 +122,8 @@ TEST_F(MainRoadTest, EachHouseIsExploredLeftAndFoundUnchangedAfterARestart) {
     using testing::Key;
     EXPECT_THAT(saveFiles(), testing::UnorderedElementsAre(Key("Save_home.dat"), Key("Save_clinic.dat"),
                                                            Key("Save_CharacterSelection.dat"), Key("Save_Timers.dat"),
-                                                           Key("Save_Transporter.dat"), Key("Save_Patients.dat")));
+                                                           Key("Save_Transporter.dat"), Key("Save_Patients.dat"),
+                                                           Key("Save_CharacterEditorV2.dat")));
 }
 
 TEST_F(MainRoadTest, OnAWideScreenAFloorOpensAtItsWallAndNotPastIt) {

@@ -17,7 +17,9 @@
 #include "game/floors/floor_manager.h"
 #include "game/house/wall.h"
 #include "game/house/whole_floor.h"
+#include "game/hud/ui_manager.h"
 #include "game/location/game_controller.h"
+#include "game/location/loading_screen.h"
 #include "game/objects/init_parameters.h"
 #include "game/saving/spawning.h"
 #include "game/touch/interactions_manager.h"
@@ -334,6 +336,29 @@ double editorOpen(Player& player, double frameMilliseconds) {
     return spent - frameMilliseconds;
 }
 
+/// From a tap on the HUD's editor button until the editor is shown and the loading screen has lifted: the main thread's
+/// work beyond that of a plain frame. None when the editor does not come.
+Option<double> characterEditorOpening(Player& player, double frameMilliseconds) {
+    const game::PostLoadInitCommonArgs& common = commonArgs();
+    const RxRef<bool> shown = common.characterEditorIsVisibleRx();
+    const RxVal<bool> loading = common.uiManager->loadingScreen().enabledRx();
+    double spent = 0;
+    int frames = 0;
+    double start = threadMilliseconds();
+    player.tap("CharacterEditor");
+    spent += threadMilliseconds() - start;
+    ++frames;
+    for (; !(shown.value() && !loading.value()) && frames < Player::PATIENCE_FRAMES; ++frames) {
+        start = threadMilliseconds();
+        player.wait(1);
+        spent += threadMilliseconds() - start;
+    }
+    if (!shown.value()) {
+        return None;
+    }
+    return spent - frames * frameMilliseconds;
+}
+
 void report(const std::string& what) {
     std::cerr << what << '\n';
 }
@@ -402,6 +427,12 @@ void measureCrowdedHouse(Figures& figures) {
     reportPickUps(crowded.pickUps, filler.things());
 
     figures.set("editor_open_ms", editorOpen(game.player, medianOf(crowded.frames)));
+    // Last, in the crowded house, since the editor stays open.
+    if (const Option<double> opening = characterEditorOpening(game.player, frameMilliseconds)) {
+        figures.set("character_editor_open_ms", *opening);
+    } else {
+        figures.miss("character_editor_open_ms", "the editor's window did not open");
+    }
 }
 
 void measureWallRebuild(Figures& figures) {

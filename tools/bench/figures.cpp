@@ -43,7 +43,8 @@ Figures::Figures() {
                 {"wall_rebuild_ms", 4},
                 {"catalogue_frame_p99_ms", 16},
                 {"editor_open_ms", 200},
-                {"character_editor_frame_p99_ms", 16}};
+                {"character_editor_frame_p99_ms", 16},
+                {"character_editor_open_ms", 300}};
     for (Figure& figure : _figures) {
         figure.missingBecause = "not measured";
     }

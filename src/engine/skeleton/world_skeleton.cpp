@@ -32,7 +32,7 @@ int WorldSkeleton::nextCutAfter(int slot) const {
 }
 
 void WorldSkeleton::draw(DrawList& list) {
-    mesh().draw(list, {0, nextCutAfter(-1)}, transform().localToWorld(), paint());
+    mesh().draw(list, {0, nextCutAfter(-1)}, transform().localToWorld(), paint(), _shade);
 }
 
 void WorldSkeleton::onDisable() {
@@ -70,7 +70,7 @@ Option<DrawOrder> SkeletonSegment::placeIn(const View& view) {
 }
 
 void SkeletonSegment::draw(DrawList& list) {
-    _skeleton->mesh().draw(list, slots(), transform().localToWorld(), paint());
+    _skeleton->mesh().draw(list, slots(), transform().localToWorld(), paint(), _skeleton->shade());
 }
 
 } // namespace dv::engine

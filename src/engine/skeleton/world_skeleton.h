@@ -22,6 +22,10 @@ public:
     Bounds localBounds() const override { return mesh().bounds({}); }
     void draw(DrawList& list) override;
 
+    /// Multiplies the colour of every slot, its segments' too: white leaves the figure as it is.
+    const Color& shade() const { return _shade; }
+    void setShade(const Color& shade) { _shade = shade; }
+
 protected:
     void onDisable() override;
 
@@ -36,6 +40,7 @@ private:
     int nextCutAfter(int slot) const;
 
     std::vector<Handle<SkeletonSegment>> _segments;
+    Color _shade = Color::white();
 };
 
 /// Draws a stretch of the slots of the skeleton above it, up to where the next segment starts. It has a transform of

@@ -3,6 +3,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "game/character_editor/item_groups.h"
+#include "game/character_editor/window.h"
 #include "game/clothing/clothes_settings.h"
 #include "game/figures/skin_assets.h"
 #include "game/figures/skin_templates.h"

@@ -1,11 +1,18 @@
 #include "core/types/type_registry.h"
+#include "game/actions/world/character_randomizer.h"
 #include "game/character_editor/editor_buttons.h"
+#include "game/character_editor/hud_opener.h"
 #include "game/character_editor/item_groups.h"
+#include "game/character_editor/menu_launch.h"
+#include "game/character_editor/openers.h"
 #include "game/character_editor/window.h"
 
 namespace dv::game {
 
 void registerCharacterEditorTypes(TypeRegistry& types) {
+    RegisterHudCharacterEditor(CharacterEditorHudOpener::Create);
+    RegisterMenuCharacterEditorLaunch(LaunchCharacterEditorInMenu);
+    RegisterCharacterRandomizer(RandomizeSpawnedCharacter);
     types.add<CharacterEditorFormData>("CharacterEditorFormData");
     types.add<CharacterEditorUI>("CharacterEditorUI");
     types.add<CategoryButton>("CategoryButton");

@@ -42,6 +42,10 @@ void CharacterSelection::describe(TypeBuilder<CharacterSelection>& type) {
     type.field("_edgeDetectionForScrolling", &Drawer::_edgeDetectionForScrolling).nonZero();
     type.field("_edgeDetectionScrollSpeed", &Drawer::_edgeDetectionScrollSpeed);
     type.field("_spineVariablesForBeingInsideCharacterMenu", &Drawer::_spineVariablesForBeingInsideCharacterMenu);
+    type.field("_openEditorButton", &Drawer::_openEditorButton);
+    type.field("_openEditorButton2", &Drawer::_openEditorButton2);
+    type.field("_returnCharacterToEditorButtonTemplate", &Drawer::_returnCharacterToEditorButtonTemplate);
+    type.field("_spineActionsForJustCreatedCharacter", &Drawer::_spineActionsForJustCreatedCharacter);
 }
 
 CharacterSelectionInit::CharacterSelectionInit(Args args)
@@ -60,6 +64,7 @@ CharacterSelectionInit::CharacterSelectionInit(Args args)
     }
     _selectedTabRx.setValue(_tabs.back().handle());
     bindOpening();
+    makeCharacterEditorTab();
     bindButton();
     bindClosingByTap();
     bindTabs();
@@ -72,6 +77,51 @@ void CharacterSelectionInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) 
     for (const Owned<DrawerTab>& tab : _tabs) {
         tab->PostLoad(*commonArgs.resolver);
     }
+    if (_editorTab) {
+        _editorTab->PostPostLoad(commonArgs);
+    }
+}
+
+void CharacterSelectionInit::makeCharacterEditorTab() {
+    const CharacterSelection& drawer = backing();
+    if (!_args.makeCharacterEditorTab) {
+        return;
+    }
+    if (!drawer._openEditorButton || !drawer._openEditorButton2 || !drawer._returnCharacterToEditorButtonTemplate) {
+        return Log::Error(
+            "CharacterSelection: the views of the tab of edited characters are missing, so it is left out.");
+    }
+    const RxVal<bool> tabIsVisibleRx = Zip(_itemsVisibleRx, _editorTabSelectedRx,
+                                           [](bool isVisible, bool isSelected) { return isVisible && isSelected; });
+    _editorTab = _args.makeCharacterEditorTab(ICharacterEditorTabData::Args{
+        .charactersParent = _strip->contents->transform(),
+        .charactersScale = drawer._itemsScale,
+        .spineVariablesForBeingInsideCharacterMenu = &drawer._spineVariablesForBeingInsideCharacterMenu,
+        .spineActionsForJustCreatedCharacter = &backing()._spineActionsForJustCreatedCharacter,
+        .openEditorButton = drawer._openEditorButton,
+        .openEditorButton2 = drawer._openEditorButton2,
+        .returnCharacterToEditorButtonTemplate = drawer._returnCharacterToEditorButtonTemplate,
+        .tabIsVisibleRx = tabIsVisibleRx,
+        .tabBecameVisibleObs = tabIsVisibleRx.FilterTrue()});
+    if (_editorTab) {
+        _editorTab->onItemsChanged().Subscribe(_tracker, [this] { showSelectedItems(); });
+    }
+}
+
+void CharacterSelectionInit::SelectCharacterEditorTab() {
+    if (!_editorTab) {
+        return;
+    }
+    (_editorTabSelectedRx.value() ? static_cast<ITabDataInit&>(*_editorTab)
+                                  : static_cast<ITabDataInit&>(*_selectedTabRx.value()))
+        .scrollPosition = scrollRect().normalizedPosition().x;
+    _editorTabSelectedRx.setValue(true);
+    scrollRect().setNormalizedPosition(AXIS_X, _editorTab->scrollPosition);
+    reportClick(_editorTab->data().analyticsName);
+}
+
+const TabData& CharacterSelectionInit::selectedTabData() const {
+    return _editorTabSelectedRx.value() && _editorTab ? _editorTab->data() : _selectedTabRx.value()->data();
 }
 
 void CharacterSelectionInit::OpenOrClose_fromUiManagerOnly(OpenState state) const {
@@ -151,37 +201,53 @@ void CharacterSelectionInit::bindTabs() {
     CharacterSelectionButton& original = *backing()._buttonTemplate;
     original.sceneObject().setActive(false);
     original.sceneObject().parent()->setActive(_args.state.settings->data().showTabs);
+    if (_editorTab) {
+        bindTabButton(original, _editorTab->data(), "Tab_characterEditorTab", _editorTabSelectedRx,
+                      [this] { SelectCharacterEditorTab(); });
+    }
     for (const Owned<DrawerTab>& owned : _tabs) {
         const Handle<DrawerTab> tab = owned.handle();
-        CharacterSelectionButton& button =
-            instantiate(original, {.parent = &backing()._buttonsContainer->sceneObject()});
-        button.sceneObject().setName("Tab_" + tab->data().id);
-        button.sceneObject().setActive(true);
-        const UIButton::OverrideVal look = _selectedTabRx.Map([tab](const Handle<DrawerTab>& selected) {
-            return Opt(selected == tab, UIButton::StateOverride::Alternative);
-        });
-        button.Apply(tab->data().icon, tab->data().iconSelected, UIButton::Data([this, tab] { select(*tab); }, look),
-                     _tracker);
+        const RxVal<bool> isSelected =
+            Zip(_selectedTabRx, _editorTabSelectedRx,
+                [tab](const Handle<DrawerTab>& selected, bool editorTab) { return !editorTab && selected == tab; });
+        bindTabButton(original, tab->data(), "Tab_" + tab->data().id, isSelected, [this, tab] { select(*tab); });
     }
 
-    _selectedTabRx.Subscribe(_tracker, [this](const Handle<DrawerTab>& tab) {
-        const Handle<Sprite> background = tab->data().background;
-        if (backing()._background) {
-            backing()._background->setSprite(background);
-        }
-        for (const Handle<SpriteRenderer>& strip : _strip->background) {
-            strip->setSprite(background);
-            strip->setSize({BACKGROUND_WIDTH, strip->size().y});
-        }
-        for (const Handle<UiImage>& image : _strip->backgroundUI) {
-            image->setSprite(background);
-        }
-    });
+    _selectedTabRx.Subscribe(_tracker, [this](const Handle<DrawerTab>&) { showBackground(selectedTabData()); });
+    _editorTabSelectedRx.SubscribeWithoutEmit(_tracker, [this](bool) { showBackground(selectedTabData()); });
+}
+
+void CharacterSelectionInit::bindTabButton(CharacterSelectionButton& original, const TabData& data,
+                                           const std::string& name, const RxVal<bool>& isSelected,
+                                           std::function<void()> onClick) {
+    CharacterSelectionButton& button = instantiate(original, {.parent = &backing()._buttonsContainer->sceneObject()});
+    button.sceneObject().setName(name);
+    button.sceneObject().setActive(true);
+    const UIButton::OverrideVal look =
+        isSelected.Map([](bool selected) { return Opt(selected, UIButton::StateOverride::Alternative); });
+    button.Apply(data.icon, data.iconSelected, UIButton::Data(std::move(onClick), look), _tracker);
+}
+
+void CharacterSelectionInit::showBackground(const TabData& data) const {
+    const Handle<Sprite> background = data.background;
+    if (backing()._background) {
+        backing()._background->setSprite(background);
+    }
+    for (const Handle<SpriteRenderer>& strip : _strip->background) {
+        strip->setSprite(background);
+        strip->setSize({BACKGROUND_WIDTH, strip->size().y});
+    }
+    for (const Handle<UiImage>& image : _strip->backgroundUI) {
+        image->setSprite(background);
+    }
 }
 
 void CharacterSelectionInit::select(DrawerTab& tab) {
-    _selectedTabRx.value()->scrollPosition = scrollRect().normalizedPosition().x;
+    (_editorTabSelectedRx.value() && _editorTab ? static_cast<ITabDataInit&>(*_editorTab)
+                                                : static_cast<ITabDataInit&>(*_selectedTabRx.value()))
+        .scrollPosition = scrollRect().normalizedPosition().x;
     _selectedTabRx.setValue(tab);
+    _editorTabSelectedRx.setValue(false);
     // By now the row has this tab's length, which the position is a share of.
     scrollRect().setNormalizedPosition(AXIS_X, tab.scrollPosition);
     reportClick(tab.data().analyticsName);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reactive/rx_ref.h"
+#include "game/actions/triggered_actions.h"
 #include "game/characters/variables_change.h"
 #include "game/drawer/drawer_parts.h"
 #include "game/drawer/drawer_state.h"
@@ -45,7 +46,12 @@ private:
     float _edgeDetectionForScrolling = 0.5f;
     float _edgeDetectionScrollSpeed = 0.1f;
     SpineCharacterVariablesChange _spineVariablesForBeingInsideCharacterMenu;
-    // TODO(character editor): its tab's three buttons, and `_spineActionsForJustCreatedCharacter`.
+    /// The three views of the tab of edited characters. Without them that tab is not offered.
+    Handle<EnterCharacterEditorButtonUI> _openEditorButton;
+    Handle<EnterCharacterEditorButtonUI> _openEditorButton2;
+    Handle<CharacterSelectionLimitedCharactersEditorUI> _returnCharacterToEditorButtonTemplate;
+    /// They run once on a character just made in the editor, when its tab first shows it.
+    TriggeredActionsWithSpineCharacter _spineActionsForJustCreatedCharacter;
 
     Subject2<Unit> _onUpdateSubject;
 };
@@ -65,6 +71,8 @@ public:
         RxVal<bool> menuCanBeOpenedRx;
         /// By a popup or an editor. It shuts the drawer at once, and hides its button.
         RxVal<bool> isObstructed;
+        /// Empty where the location offers no character editor.
+        MakeCharacterEditorTab makeCharacterEditorTab;
     };
 
     explicit CharacterSelectionInit(Args args);
@@ -77,7 +85,13 @@ public:
     void TakeIntoRegularTab(InteractableObjectBaseInit& object);
 
     std::span<const Owned<DrawerTab>> tabs() const { return _tabs; }
+    /// The regular tab that is shown, or that was before the tab of edited characters was selected.
     RxVal<Handle<DrawerTab>> selectedTabRx() const { return _selectedTabRx; }
+    /// Empty where the location offers no character editor.
+    Handle<ICharacterEditorTabData> characterEditorTab() const { return _editorTab; }
+    RxVal<bool> characterEditorTabSelectedRx() const { return _editorTabSelectedRx; }
+    void SelectCharacterEditorTab();
+    RxVal<bool> menuCanBeOpenedRx() const { return _args.menuCanBeOpenedRx; }
     ScrollView& scrollRect() const { return *_strip->scrollRect; }
 
     std::vector<Item> AllItemsInside() const override;
@@ -96,6 +110,11 @@ private:
     void bindTabs();
     void bindClosingByTap();
     void select(DrawerTab& tab);
+    void makeCharacterEditorTab();
+    void bindTabButton(CharacterSelectionButton& original, const TabData& data, const std::string& name,
+                       const RxVal<bool>& isSelected, std::function<void()> onClick);
+    void showBackground(const TabData& data) const;
+    const TabData& selectedTabData() const;
     void reportClick(const std::string& item) const;
 
     // character_selection_contents.cpp
@@ -119,6 +138,9 @@ private:
     /// Gives each item its place and each hovering object its gap. The result is the length of the row.
     float assignPlaces(const Objects& hovering);
     float xInViewport(const InteractableObjectBaseInit& object) const;
+    float xInViewport(const Transform& transform) const;
+    /// The row of the tab of edited characters, which nothing is dragged into.
+    void layOutEditorTab(bool instantly);
     /// From -1 at the left edge to 1 at the right; 0 away from both.
     float edgePull(const Objects& hovering) const;
 
@@ -129,6 +151,8 @@ private:
     CommonArgs _commonArgs;
     std::vector<Owned<DrawerTab>> _tabs;
     RxRef<Handle<DrawerTab>> _selectedTabRx;
+    Owned<ICharacterEditorTabData> _editorTab;
+    RxRef<bool> _editorTabSelectedRx{false};
     RxVal<bool> _isOpen;
     /// From the start of the opening to the end of the closing.
     RxVal<bool> _itemsVisibleRx;

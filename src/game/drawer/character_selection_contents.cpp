@@ -31,6 +31,12 @@ void CharacterSelectionInit::onLand(Init& object) {
             &object);
     }
     const std::shared_ptr<void> untilReturn(nullptr, [&](void*) { _recursionPrevention.erase(landing); });
+    if (_editorTab && _editorTabSelectedRx.value() && CanBePlacedIntoCharacterSelection(object) &&
+        _editorTab->HandleItemDropIntoThisTab(object)) {
+        _pickedUpObjectsIndices.erase(landing);
+        _args.state.characterSelectionChanged.Push();
+        return;
+    }
     landIn(*_selectedTabRx.value(), object);
 }
 
@@ -51,7 +57,8 @@ void CharacterSelectionInit::TakeIntoRegularTab(Init& object) {
 }
 
 Handle<DrawerTab> CharacterSelectionInit::regularTabForPuttingAway() const {
-    // Every tab of this drawer keeps what it is given, so the selected one does.
+    // The tab of edited characters would destroy what it is given. While it is shown, the regular tab that was shown
+    // before it is still the selected one of the regular tabs, and that keeps what it is given.
     const Handle<DrawerTab> selected = _selectedTabRx.value();
     return selected ? selected : (_tabs.empty() ? Handle<DrawerTab>() : _tabs.front().handle());
 }
@@ -126,6 +133,14 @@ float CharacterSelectionInit::SortItself(float zSoFar) const {
         return zSoFar;
     }
     try {
+        if (_editorTab && _editorTabSelectedRx.value()) {
+            std::vector<ISortable*> things;
+            for (const ICharacterEditorTabData::View& view : _editorTab->views()) {
+                things.insert(things.end(), view.thingsToSort.begin(), view.thingsToSort.end());
+            }
+            return SortingHelpers::SortObjectsV2(things, zSoFar, SortingType::Index, nullptr, 0,
+                                                 _commonArgs ? _commonArgs->resolver.get() : nullptr);
+        }
         return SortingHelpers::SortObjectsV2(
             _selectedTabRx.value()->items(), [](const DrawerItem& item) -> ISortable* { return &*item.root; }, zSoFar,
             SortingType::Index, nullptr, 0, _commonArgs ? _commonArgs->resolver.get() : nullptr);

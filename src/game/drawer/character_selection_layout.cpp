@@ -43,21 +43,34 @@ void CharacterSelectionInit::bindLayout() {
         _moveCharactersInstantly = true;
         showSelectedItems();
     });
+    _editorTabSelectedRx.SubscribeWithoutEmit(_tracker, [this] {
+        _moveCharactersInstantly = true;
+        showSelectedItems();
+    });
     for (const Owned<DrawerTab>& tab : _tabs) {
         tab->onItemsChanged().Subscribe(_tracker, [this] { showSelectedItems(); });
     }
 }
 
 void CharacterSelectionInit::showSelectedItems() {
+    const bool editorTab = _editorTab && _editorTabSelectedRx.value();
     for (const Owned<DrawerTab>& tab : _tabs) {
-        const bool isShown = _itemsVisibleRx.value() && tab.handle() == _selectedTabRx.value();
+        const bool isShown = _itemsVisibleRx.value() && !editorTab && tab.handle() == _selectedTabRx.value();
         for (DrawerItem& item : tab->items()) {
             item.root->sceneObject().setActive(isShown);
             item.isVisible = item.isVisible && isShown;
         }
     }
+    if (_editorTab) {
+        for (ICharacterEditorTabData::View& view : _editorTab->views()) {
+            if (view.root) {
+                view.root->sceneObject().setActive(_itemsVisibleRx.value() && editorTab);
+            }
+            view.isVisible = view.isVisible && editorTab;
+        }
+    }
     if (_itemsVisibleRx.value()) {
-        layOut({});
+        editorTab ? layOutEditorTab(std::exchange(_moveCharactersInstantly, false)) : layOut({});
     }
     _args.sortingEventHandler->Sort();
 }
@@ -75,6 +88,23 @@ void CharacterSelectionInit::tick() {
         }
     }
     _pickedUpObjectsIndices.clear();
+    if (_editorTab && _editorTabSelectedRx.value()) {
+        // Only the editor's characters go back into it; anything else is for a regular tab.
+        const bool ordinary = std::ranges::any_of(
+            over, [this](const Handle<Init>& object) { return !_editorTab->IsPartOfCharacterEditor(*object); });
+        if (ordinary) {
+            select(*_tabs.front());
+        } else {
+            layOutEditorTab(std::exchange(_moveCharactersInstantly, false));
+            for (const ICharacterEditorTabData::View& view :
+                 std::vector(_editorTab->views().begin(), _editorTab->views().end())) {
+                if (view.isVisible && view.updatable) {
+                    view.updatable->Update();
+                }
+            }
+            return;
+        }
+    }
     layOut(over);
 
     const std::span<DrawerItem> row = _selectedTabRx.value()->items();
@@ -105,6 +135,44 @@ CharacterSelectionInit::Objects CharacterSelectionInit::hovering() const {
 
 float CharacterSelectionInit::xInViewport(const Init& object) const {
     return scrollRect().viewport().transform().inverseTransformPoint(object.position3D()).x;
+}
+
+float CharacterSelectionInit::xInViewport(const Transform& transform) const {
+    return scrollRect().viewport().transform().inverseTransformPoint(transform.position()).x;
+}
+
+void CharacterSelectionInit::layOutEditorTab(bool instantly) {
+    const CharacterSelection& drawer = backing();
+    const float spacing = drawer._spacing;
+    const float viewportWidth = scrollRect().viewport().width();
+    const std::span<ICharacterEditorTabData::View> views = _editorTab->views();
+    float rowLength = drawer._padding + spacing;
+    for (const ICharacterEditorTabData::View& view : views) {
+        rowLength += view.width + spacing;
+    }
+    const float inset = spacing / 2 + std::max(0.f, (viewportWidth - rowLength) / 2);
+    float x = drawer._padding;
+    for (ICharacterEditorTabData::View& view : views) {
+        view.localPosTargetX = inset + x + view.width / 2;
+        x += view.width + spacing;
+        if (!view.root) {
+            continue;
+        }
+        Transform& transform = *view.root;
+        const Vector3 current = transform.localPosition();
+        const Vector2 target(view.localPosTargetX, drawer._yOffset);
+        const bool jumps = instantly || glm::distance(Vector2(current), target) > 5;
+        transform.setLocalPosition(Vector3(
+            jumps ? target : MoveTowards(Vector2(current), target, drawer._rearrangeSpeed * clocks().deltaTime()),
+            current.z));
+        const float reach = view.width / 2;
+        const float inViewport = xInViewport(transform);
+        view.isVisible = inViewport >= -reach && inViewport <= viewportWidth + reach;
+    }
+    UiRect& contents = *_strip->contents;
+    const float contentWidth = std::max(rowLength, viewportWidth);
+    contents.setSize(AXIS_X,
+                     instantly ? contentWidth : approach(contents.width(), contentWidth, drawer._rearrangeSpeed));
 }
 
 float CharacterSelectionInit::edgePull(const Objects& hovering) const {

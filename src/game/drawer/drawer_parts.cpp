@@ -51,6 +51,29 @@ void CharacterSelectionSurfaceCollider::onLand(InteractableObjectBaseInit& init)
     _onLand.Push(init);
 }
 
+void EnterCharacterEditorButtonUI::describe(TypeBuilder<EnterCharacterEditorButtonUI>& type) {
+    using Button = EnterCharacterEditorButtonUI;
+    type.base<Component>();
+    type.field("_button", &Button::_button).notNull();
+    type.field("_sortingData", &Button::_sortingData);
+    type.field("_sortingTransform", &Button::_sortingTransform);
+    type.field("_objectInFront", &Button::_objectInFront);
+    type.field("_width", &Button::_width).nonZero();
+}
+
+Transform& EnterCharacterEditorButtonUI::sortingTransform() const {
+    return _sortingTransform ? *_sortingTransform : transform();
+}
+
+void CharacterSelectionLimitedCharactersEditorUI::describe(
+    TypeBuilder<CharacterSelectionLimitedCharactersEditorUI>& type) {
+    using Button = CharacterSelectionLimitedCharactersEditorUI;
+    type.base<Component>();
+    type.field("_button", &Button::_button).notNull();
+    type.field("_overlayColor", &Button::_overlayColor);
+    type.field("_objectInFront", &Button::_objectInFront);
+}
+
 void CharacterSelectionWorldCanvasPart::describe(TypeBuilder<CharacterSelectionWorldCanvasPart>& type) {
     using Strip = CharacterSelectionWorldCanvasPart;
     type.base<Component>();

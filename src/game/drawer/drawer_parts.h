@@ -3,6 +3,7 @@
 #include "core/reactive/subject.h"
 #include "engine/collision/trigger_listener.h"
 #include "game/forward.h"
+#include "game/objects/sorting_data.h"
 #include "game/sorting/landing.h"
 #include "game/touch/touch_traits.h"
 #include "kit/buttons/ui_button.h"
@@ -90,7 +91,45 @@ public:
     Handle<ScrollViewEvents> scrollViewEvents;
 };
 
-// TODO(character editor): `EnterCharacterEditorButtonUI` and `CharacterSelectionLimitedCharactersEditorUI`, the views
-// of its tab.
+/// A button in the row of the tab of edited characters that opens the character editor: the first of the row, and the
+/// one for a free slot, which is a copy of it.
+class EnterCharacterEditorButtonUI final : public Component {
+public:
+    static void describe(TypeBuilder<EnterCharacterEditorButtonUI>& type);
+
+    UIButton& button() const { return *_button; }
+    /// Its place in the draw order of the open drawer.
+    const SortingData& sortingData() const { return _sortingData; }
+    /// Its own transform when none is set.
+    Transform& sortingTransform() const;
+    /// Drawn in front of it, when there is one.
+    const Handle<Transform>& objectInFront() const { return _objectInFront; }
+    /// How much of the row it takes.
+    float width() const { return _width; }
+
+private:
+    Handle<UIButton> _button;
+    SortingData _sortingData;
+    Handle<Transform> _sortingTransform;
+    Handle<Transform> _objectInFront;
+    float _width = 1.6f;
+};
+
+/// The button under the picture of a character made in the editor that stands in a location: it sends the character
+/// back into its slot. The picture hangs under it, faded and tinted.
+class CharacterSelectionLimitedCharactersEditorUI final : public Component {
+public:
+    static void describe(TypeBuilder<CharacterSelectionLimitedCharactersEditorUI>& type);
+
+    UIButton& button() const { return *_button; }
+    /// The colour that the picture is multiplied by, and its alpha.
+    Color overlayColor() const { return _overlayColor; }
+    const Handle<Transform>& objectInFront() const { return _objectInFront; }
+
+private:
+    Handle<UIButton> _button;
+    Color _overlayColor{1, 1, 1, 0.45f};
+    Handle<Transform> _objectInFront;
+};
 
 } // namespace dv::game

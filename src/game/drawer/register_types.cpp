@@ -10,6 +10,8 @@ void registerDrawerTypes(TypeRegistry& types) {
     types.add<CharacterSelectionSurfaceCollider>("CharacterSelectionSurfaceCollider");
     types.add<CharacterSelectionTriggers>("CharacterSelectionTriggers");
     types.add<CharacterSelectionWorldCanvasPart>("CharacterSelectionWorldCanvasPart");
+    types.add<EnterCharacterEditorButtonUI>("EnterCharacterEditorButtonUI");
+    types.add<CharacterSelectionLimitedCharactersEditorUI>("CharacterSelectionLimitedCharactersEditorUI");
 }
 
 } // namespace dv::game

@@ -7,6 +7,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/drawer/character_selection.h"
 #include "game/floors/floor_manager.h"
+#include "game/hud/character_editor_hooks.h"
 #include "game/hud/ui_overlay_effect.h"
 #include "game/location/loading_screen.h"
 #include "game/room_editor/room_editor_state.h"
@@ -40,6 +41,7 @@ void UIManager::describe(TypeBuilder<UIManager>& type) {
     type.field("_characterSelection", &UIManager::_characterSelection).notNull();
     type.field("_openCloseCharacterSelectionTweenManager", &UIManager::_openCloseCharacterSelectionTweenManager);
     type.field("_roomEditorButton", &UIManager::_roomEditorButton);
+    type.field("_charEditorButton", &UIManager::_charEditorButton);
 }
 
 UIManagerInit::UIManagerInit(Args args)
@@ -56,19 +58,51 @@ UIManagerInit::UIManagerInit(Args args)
     const RxVal<bool> isObstructed =
         Zip(popupIsShownRx(), _args.characterEditorIsVisibleRx, roomEditor ? roomEditor->isOpen() : RxVal<bool>(),
             [](bool popup, bool characterEditor, bool roomEditor) { return popup || characterEditor || roomEditor; });
-    // TODO(character editor): its data, and its button, which shows unless obstructed or behind the loading screen.
     bindRoomEditorButton(isObstructed);
+    _characterEditor = MakeHudCharacterEditor({.spineMaterialsCache = _args.spineMaterialsCache,
+                                               .clothesSettings = _args.clothesSettings,
+                                               .gameSceneSettings = _args.gameSceneSettings,
+                                               .audio = _args.audio,
+                                               .uiCamera = _args.uiCamera,
+                                               .bundleCache = _args.bundleCache,
+                                               .characterSelectionChanged = _args.drawer.characterSelectionChanged,
+                                               .cameraController = _args.cameraController,
+                                               .loadingScreen = _args.loadingScreen,
+                                               .dropAllDraggedObjects = _args.dropAllDraggedObjects,
+                                               .characterEditorIsVisibleRx = _args.characterEditorIsVisibleRx,
+                                               .templatesCache = _args.templatesCache,
+                                               .canvasFullHeightScaling = hud._canvasFullHeightScaling,
+                                               .owner = _args.backing,
+                                               .commonArgsFtr = _args.commonArgsFtr,
+                                               .tracker = _args.tracker,
+                                               .hasRoomEditor = !roomEditor.isEmpty()});
 
     _timerUIButton = makeOwned<TimerUIButtonInit>(*hud._timerUIButton, *_args.timerController, _args.commonArgsFtr);
-    _characterSelection = makeOwned<CharacterSelectionInit>(
-        CharacterSelectionInit::Args{.backing = hud._characterSelection,
-                                     .state = _args.drawer,
-                                     .cameraController = _args.cameraController,
-                                     .sortingEventHandler = _args.sortingEventHandler,
-                                     .extraOpenCloseTweenManager = hud._openCloseCharacterSelectionTweenManager,
-                                     .pickedUpObjectsRx = _args.pickedUpObjectsRx,
-                                     .menuCanBeOpenedRx = RxValStatic(true),
-                                     .isObstructed = isObstructed});
+    _characterSelection = makeOwned<CharacterSelectionInit>(CharacterSelectionInit::Args{
+        .backing = hud._characterSelection,
+        .state = _args.drawer,
+        .cameraController = _args.cameraController,
+        .sortingEventHandler = _args.sortingEventHandler,
+        .extraOpenCloseTweenManager = hud._openCloseCharacterSelectionTweenManager,
+        .pickedUpObjectsRx = _args.pickedUpObjectsRx,
+        .menuCanBeOpenedRx = RxValStatic(true),
+        .isObstructed = isObstructed,
+        .makeCharacterEditorTab = _characterEditor ? _characterEditor->drawerTab() : MakeCharacterEditorTab()});
+    if (const Handle<UIButton>& button = hud._charEditorButton) {
+        const RxVal<bool> loading = _args.loadingScreen ? _args.loadingScreen->enabledRx() : RxValStatic(false);
+        const bool offered = _characterEditor && _characterSelection->characterEditorTab();
+        Zip(isObstructed, loading, [offered](bool obstructed, bool isLoading) {
+            return offered && !obstructed && !isLoading;
+        }).Subscribe(_args.tracker, [button](bool shown) {
+            if (button) {
+                button->sceneObject().setActive(shown);
+            }
+        });
+    }
+    if (_characterEditor) {
+        _characterEditor->Bind(hud._charEditorButton, *_characterSelection,
+                               [self = Handle(this)] { return self && self->OpenCharacterSelection(); });
+    }
 
     for (const Owned<FloorInit>& floor : _args.floorManager->floors()) {
         floor->onFloorButtonClick().Subscribe(_args.tracker, [this](int index) { onFloorButtonClick(index); });

@@ -18,6 +18,7 @@ class UIButton;
 
 namespace dv::game {
 
+class HudCharacterEditor;
 class ILoadingScreen;
 class RoomEditorUIInit;
 class TimerUIButton;
@@ -50,9 +51,10 @@ private:
     Handle<CharacterSelection> _characterSelection;
     /// Moves the rest of the HUD out of the drawer's way. May be empty.
     Handle<FlowTweenManagerV2> _openCloseCharacterSelectionTweenManager;
-    // TODO(character editor): `_charEditorButton`.
     /// Where the location has a room editor.
     Handle<UIButton> _roomEditorButton;
+    /// Opens the character editor. May be empty.
+    Handle<UIButton> _charEditorButton;
     // TODO(emotions menu): `_uiAttachedToBottom`, its parent.
 };
 
@@ -81,6 +83,12 @@ public:
         Handle<SortingEventHandler> sortingEventHandler;
         /// Empty where the location has no room editor.
         Handle<RoomEditorDataForCurrentScene> roomEditorArgsForThisLocationOpt;
+        // What the character editor is made with.
+        Handle<IBundleCache> bundleCache;
+        Handle<ClothesSettingsInit> clothesSettings;
+        Handle<SpineMaterialsCache> spineMaterialsCache;
+        Handle<AudioManagerInit> audio;
+        Handle<ITemplatesCache> templatesCache;
     };
 
     /// The HUD stays hidden until `PostLoad`.
@@ -105,10 +113,11 @@ public:
     bool OpenCharacterSelection() const;
     void CloseCharacterSelection() const;
 
-    // TODO(character editor): `characterSelectionData`.
     /// The editor of this location, once it has loaded; the one that is open if it is.
     Future<Handle<RoomEditorUIInit>> TryToOpenRoomEditor() const;
     Handle<RoomEditorUIInit> OpenRoomEditor(RoomEditorDataForCurrentScene& roomEditor) const;
+    /// Null where the location offers no character editor.
+    HudCharacterEditor* characterSelectionData() const { return _characterEditor.get(); }
     // TODO(emotions menu): `maybeEmotionsMenu`.
 
     TaskScope* taskScope() const override;
@@ -127,6 +136,7 @@ private:
     Args _args;
     RxVal<bool> _hasObjectsPicked;
     Owned<TimerUIButtonInit> _timerUIButton;
+    std::unique_ptr<HudCharacterEditor> _characterEditor;
     Owned<CharacterSelectionInit> _characterSelection;
     Handle<SceneObject> _runningEffect;
 };

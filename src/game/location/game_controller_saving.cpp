@@ -2,6 +2,8 @@
 #include "core/types/enum_names.h"
 #include "engine/loop/clocks.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/hud/character_editor_hooks.h"
+#include "game/hud/ui_manager.h"
 #include "game/location/game_controller.h"
 #include "game/objects/interactable_object.h"
 #include "game/saving/gameplay_saving.h"
@@ -60,7 +62,9 @@ Task<> GameControllerInit::save(SaveReason reason) {
 }
 
 void GameControllerInit::SaveOtherSaveFiles(const PostLoadInitCommonArgs&) const {
-    // TODO(character editor): push the HUD's `saveCharactersToDisk`.
+    if (HudCharacterEditor* characterEditor = _uiManagerInit ? _uiManagerInit->characterSelectionData() : nullptr) {
+        characterEditor->SaveCharactersToDisk();
+    }
 }
 
 void GameControllerInit::saveIfDue() {

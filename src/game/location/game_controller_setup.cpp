@@ -23,6 +23,7 @@
 #include "game/food/burnable.h"
 #include "game/food/food_settings.h"
 #include "game/food/recipes.h"
+#include "game/hud/character_editor_hooks.h"
 #include "game/hud/ui_manager.h"
 #include "game/location/game_controller.h"
 #include "game/location/loading_screen.h"
@@ -190,7 +191,12 @@ void GameControllerInit::buildHud() {
                                                      .isExiting = _isExiting,
                                                      .drawer = _drawer,
                                                      .sortingEventHandler = _sortingEventHandler,
-                                                     .roomEditorArgsForThisLocationOpt = _roomEditorDataOpt});
+                                                     .roomEditorArgsForThisLocationOpt = _roomEditorDataOpt,
+                                                     .bundleCache = _args.bundleCache,
+                                                     .clothesSettings = _args.clothesSettings,
+                                                     .spineMaterialsCache = _spineMaterialsCache,
+                                                     .audio = _initAudioManager,
+                                                     .templatesCache = _templatesCache});
 }
 
 Task<Option<SaveLoader::LoadStaticsAndDynamicObjectsResult>> GameControllerInit::loadSave() {
@@ -361,7 +367,9 @@ Task<> GameControllerInit::completeLoading() {
     _loadingIsCompletePromise.TryComplete(*commonArgsFtr().value());
     (_args.eventSystem ? _args.eventSystem : _backing->_eventSystem)->setEnabled(true);
     // TODO(tutorials): tell the manager that the game was entered, and add this location's tutorials.
-    // TODO(character editor): open its tab in the drawer, if that was asked for.
+    if (HudCharacterEditor* characterEditor = _uiManagerInit->characterSelectionData()) {
+        characterEditor->OpenCharacterEditorTabIfNeeded();
+    }
     // TODO(emotions menu): serve `_args.openEmotionMenuAndSetCategory`.
 }
 

@@ -182,6 +182,7 @@ Task<> RizirizidPreloaderInit::LoadMenuScene(bool enableLoadingScreen, Task<> wa
 
     const Handle<IBundleCache> cache = co_await cacheFor(_services.menuSceneName);
     TimerController& timers = timerController(*cache);
+    loadClothesSettings(*cache);
     _loadingScreenInit->SetEnabled(false, MENU_TAG);
     controllerOf<MenuFlooredController>(_services.menuSceneName)
         .createInit({.loadGame = loadGameSceneSubj,
@@ -190,7 +191,12 @@ Task<> RizirizidPreloaderInit::LoadMenuScene(bool enableLoadingScreen, Task<> wa
                      .characterEditorIsVisibleRx = characterEditorIsVisibleRx,
                      .eventSystem = _services.eventSystem,
                      .timerController = timers,
-                     .tutorialsToReset = _backing->_tutorialsThatWillBeResetWhenResettingSaveFile});
+                     .tutorialsToReset = _backing->_tutorialsThatWillBeResetWhenResettingSaveFile,
+                     .uiCamera = _services.uiCamera,
+                     .uiParent = _services.guiParent,
+                     .clothesSettings = _clothesSettings,
+                     .bundleCache = cache,
+                     .loadingScreen = _loadingScreenInit});
 }
 
 Task<> RizirizidPreloaderInit::LoadGameScene(GameSceneArgs gameSceneArgs) {
@@ -261,13 +267,17 @@ Task<> RizirizidPreloaderInit::openLocation(GameSceneArgs gameSceneArgs, Handle<
     _saveLoad = None;
 }
 
-void RizirizidPreloaderInit::PrepHeavyAssets(const IBundleCache& cache) {
-    const LogTimeScope timing("LoadGameScene.PrepHeavyAssets (parallel with LoadScene)");
+void RizirizidPreloaderInit::loadClothesSettings(const IBundleCache& cache) {
     if (!_clothesSettings && !_backing->_clothesSettings.addressStr().empty()) {
         if (const Handle<ClothesSettings> settings = cache.Load(_backing->_clothesSettings)) {
             _clothesSettings = makeOwned<ClothesSettingsInit>(*settings, cache);
         }
     }
+}
+
+void RizirizidPreloaderInit::PrepHeavyAssets(const IBundleCache& cache) {
+    const LogTimeScope timing("LoadGameScene.PrepHeavyAssets (parallel with LoadScene)");
+    loadClothesSettings(cache);
     const auto& loadRoomEditorSettings = roomEditorSettingsLoading().load;
     if (!_roomEditorSettings && !_backing->_roomEditorSettings.addressStr().empty() && loadRoomEditorSettings) {
         _roomEditorSettings = loadRoomEditorSettings(cache, _backing->_roomEditorSettings);

@@ -100,6 +100,8 @@ private:
     Task<> openLocation(GameSceneArgs gameSceneArgs, Handle<IBundleCache> cache);
     void PrepHeavyAssets(const IBundleCache& cache);
     /// Fails when the cache did not start.
+    /// Once for all locations and the menu.
+    void loadClothesSettings(const IBundleCache& cache);
     Task<Handle<IBundleCache>> cacheFor(std::string sceneName) const;
 
     Handle<RizirizidPreloader> _backing;

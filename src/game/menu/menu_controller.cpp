@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
 #include "game/hud/ui_manager.h"
+#include "game/menu/character_editor_launch.h"
 #include "game/menu/floor_button.h"
 #include "game/saving/gameplay_saving.h"
 #include "game/timers/timer_controller.h"
@@ -43,6 +44,7 @@ void MenuFlooredController::describe(TypeBuilder<MenuFlooredController>& type) {
     type.field("_floorButtons", &MenuFlooredController::_floorButtons).nonEmpty();
     type.field("_menuTween", &MenuFlooredController::_menuTween).notNull();
     type.field("_promoPopupScrollTarget", &MenuFlooredController::_promoPopupScrollTarget);
+    type.field("_characterMenuButton", &MenuFlooredController::_characterMenuButton);
 }
 
 MenuFlooredController::MenuFlooredController() = default;
@@ -72,7 +74,9 @@ MenuFlooredControllerInit::MenuFlooredControllerInit(MenuFlooredController& back
             floorButton->sceneObject().setActive(enabled);
         }
     });
-    // TODO(character editor): bind its button, which also sends "CE_open", and its launch.
+    if (const Handle<UIButton>& button = backing._characterMenuButton) {
+        button->onClick().Subscribe(_tracker, [this] { openCharacterEditor(); });
+    }
     RateAndReview::instance().OnBackToMap(false);
 
     backing._playButton->onClick().Subscribe(_tracker, [this] { _uiState.setValue(UIState::FloorSelection); });
@@ -196,6 +200,26 @@ void MenuFlooredControllerInit::bindResetButton(const Handle<UIButton>& button, 
             }
         }));
     });
+}
+
+void MenuFlooredControllerInit::openCharacterEditor() {
+    if (_characterEditorIsOpenRx.value()) {
+        return;
+    }
+    Analytics::instance().LogEvent("CE_open", {{"place", std::string("main_menu")}});
+    const bool launched = LaunchCharacterEditorFromMenu({.clothesSettings = _args.clothesSettings,
+                                                         .bundleCache = _args.bundleCache,
+                                                         .uiParent = _args.uiParent,
+                                                         .uiCamera = _args.uiCamera,
+                                                         .loadingScreen = _args.loadingScreen,
+                                                         .characterEditorIsVisibleRx = _args.characterEditorIsVisibleRx,
+                                                         .menuTracker = _tracker,
+                                                         .commonMenuItemsEnabled = _commonMenuItemsEnabled,
+                                                         .characterEditorIsOpenRx = _characterEditorIsOpenRx,
+                                                         .owner = _backing});
+    if (!launched) {
+        Log::Error("MenuFlooredController: this build has no character editor.");
+    }
 }
 
 void MenuFlooredControllerInit::clearSave() const {

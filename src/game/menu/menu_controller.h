@@ -17,6 +17,7 @@ class UIButton;
 namespace dv::game {
 
 class FloorButton;
+class ILoadingScreen;
 class MenuFlooredControllerInit;
 class TutorialId;
 
@@ -32,7 +33,12 @@ struct MenuArgs {
     /// Those that are shown again after the game is reset.
     std::vector<Handle<TutorialId>> tutorialsToReset;
     // TODO(tutorials): the tutorial manager.
-    // TODO(character editor): the UI camera and parent, the clothes settings, the cache and the loading screen.
+    // What the character editor is opened with.
+    Handle<Camera> uiCamera;
+    Handle<Transform> uiParent;
+    Handle<ClothesSettingsInit> clothesSettings;
+    Handle<IBundleCache> bundleCache;
+    Handle<ILoadingScreen> loadingScreen;
 };
 
 /// The menu scene: a title screen and, behind its play button, the map of the houses.
@@ -79,7 +85,8 @@ private:
     /// From the title screen to the map.
     Handle<FlowTweenManagerV2> _menuTween;
     PromoPopupScrollTarget _promoPopupScrollTarget;
-    // TODO(character editor): `_characterMenuButton`.
+    /// Opens the character editor. May be empty.
+    Handle<UIButton> _characterMenuButton;
     // TODO(tutorials): `_tutorials`.
 
     Owned<MenuFlooredControllerInit> _init;
@@ -106,6 +113,7 @@ private:
     void openLocation(const GameSceneArgs& args, const std::string& eventName) const;
     void bindResetButton(const Handle<UIButton>& button, bool isInMainMenu);
     void clearSave() const;
+    void openCharacterEditor();
 
     Handle<MenuFlooredController> _backing;
     MenuArgs _args;
@@ -114,6 +122,7 @@ private:
     std::uint32_t _initialUIStateCount = 0;
     /// The camera, the music and the map's buttons, which give way to the character editor.
     RxRef<bool> _commonMenuItemsEnabled{true};
+    RxRef<bool> _characterEditorIsOpenRx{false};
 };
 
 } // namespace dv::game

@@ -1,5 +1,6 @@
 #include "game/actions/character_action.h"
 #include "game/actions/triggered_actions.h"
+#include "game/actions/world/character_randomizer.h"
 #include "game/actions/world/placing.h"
 #include "game/actions/world/spawn_row.h"
 #include "game/clothing/body_part.h"
@@ -155,25 +156,36 @@ public:
         type.base<TriggeredAction>();
         type.field("_template", &SpawnSpineCharacter::_template);
         type.field("_destination", &SpawnSpineCharacter::_destination).notNull();
+        type.field("_propertiesRandomizer", &SpawnSpineCharacter::_propertiesRandomizer);
         type.field("_actions", &SpawnSpineCharacter::_actions);
     }
 
 private:
     Task<> PlayAction_CallFromBaseOnly(ActionRun run) override {
         if (!run.args.isInitialized) {
-            return {};
+            co_return;
         }
-        SnapperHolder* seat = _destination.isRight() ? &*(*_destination.ifRight())->GetProperty() : nullptr;
+        const Handle<SnapperHolder> seat =
+            _destination.isRight() ? (*_destination.ifRight())->GetProperty() : Handle<SnapperHolder>();
         const Transform& place = seat ? seat->GetSnapParent() : **_destination.ifLeft();
         const Handle<SpineCharacter> character = _template.Spawn(place.position(), *run.args.commonArgs);
         if (!character) {
-            return {};
+            co_return;
+        }
+        if (seat) {
+            character->init().getTransform().SetPosition3D(seat->GetSnapParent(&character->init()).position());
+        }
+        if (_propertiesRandomizer) {
+            if (const RandomizeCharacterWithForm& randomize = CharacterRandomizer()) {
+                co_await randomize(character, *_propertiesRandomizer, run.args.commonArgs);
+            } else {
+                Log::Error("SpawnSpineCharacter: this build cannot give a character a random look.");
+            }
+            if (!character) {
+                co_return;
+            }
         }
         InteractableObjectBaseInit& init = character->init();
-        if (seat) {
-            init.getTransform().SetPosition3D(seat->GetSnapParent(&init).position());
-        }
-        // TODO(character editor): `_propertiesRandomizer`, a form that gives it a random look before its actions run.
         if (!_actions.isInitialized()) {
             _actions.InitializeWithAudio(run.args.commonArgs->audioManager());
         }
@@ -181,11 +193,12 @@ private:
         if (seat) {
             snapIfItFits(*seat, init, run.isImmediate);
         }
-        return {};
     }
 
     SpineCharacterAddressableRef _template;
     Either<Handle<Transform>, Handle<SnapperHolderForwarder>> _destination;
+    /// A form of the character editor that gives the new character a random look before its actions run.
+    Option<Handle<Asset>> _propertiesRandomizer;
     TriggeredActionsWithSpineCharacter _actions;
 };
 

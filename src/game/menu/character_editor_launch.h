@@ -1,0 +1,43 @@
+#pragma once
+
+// How the menu opens the character editor, which this folder does not see. The editor registers its launch when the
+// game starts; without one the menu's editor button does nothing but say so in the log.
+
+#include "core/reactive/rx_ref.h"
+#include "core/reactive/tracker.h"
+#include "engine/scene/component.h"
+#include "game/forward.h"
+
+namespace dv::engine {
+class Camera;
+}
+
+namespace dv::game {
+
+class ILoadingScreen;
+
+/// What one launch from the menu is given. The launch builds a stage for the editor, since the menu has neither a world
+/// camera nor loaded clothing, and takes it down again when the editor closes.
+struct MenuCharacterEditorArgs {
+    Handle<ClothesSettingsInit> clothesSettings;
+    Handle<IBundleCache> bundleCache;
+    /// The editor's screen is made under it.
+    Handle<Transform> uiParent;
+    Handle<Camera> uiCamera;
+    Handle<ILoadingScreen> loadingScreen;
+    RxRef<bool> characterEditorIsVisibleRx;
+    /// The menu's: the launch ends with it.
+    ITracker menuTracker;
+    /// The menu's camera, music and map buttons, which give way to the editor.
+    RxRef<bool> commonMenuItemsEnabled;
+    RxRef<bool> characterEditorIsOpenRx;
+    /// Its tasks belong to it.
+    Handle<Component> owner;
+};
+
+using MenuCharacterEditorLaunch = std::function<void(const MenuCharacterEditorArgs& args)>;
+void RegisterMenuCharacterEditorLaunch(MenuCharacterEditorLaunch launch);
+/// False when nothing is registered.
+bool LaunchCharacterEditorFromMenu(const MenuCharacterEditorArgs& args);
+
+} // namespace dv::game

@@ -1,0 +1,252 @@
+// The drawer's tab of the characters made in the editor, as the player sees it in a location: its row of buttons and
+// pictures, a finger that takes a character out, and the HUD's way into the editor.
+
+#include "engine/scene/transform.h"
+#include "game/character_editor/drawer_tab.h"
+#include "game/character_editor/hud_opener.h"
+#include "game/character_editor/menu_launch.h"
+#include "game/character_editor/screen.h"
+#include "game/drawer/character_selection.h"
+#include "game/drawer/drawer_parts.h"
+#include "game/hud/ui_manager.h"
+#include "game/location/loading_screen.h"
+#include "game/objects/touch_result.h"
+#include "game/saving/object_resolver.h"
+#include "game/triggers/trigger_forwarder.h"
+#include "kit/buttons/ui_button.h"
+#include "support/game/character_editor_test.h"
+#include "support/services/services_test.h"
+
+#include <gmock/gmock.h>
+
+namespace dv::game {
+namespace {
+
+using namespace dv::test;
+
+constexpr auto SETTINGS_WITH_TAB = R"({
+  "clothes": {"ClothesSettings": {
+    "defaultClothingItemTemplate": "test/doll/garment",
+    "defaultHandHeldAnimationForLeftHand": "test/doll/moves/hold_far",
+    "defaultHandHeldAnimationForRightHand": "test/doll/moves/hold_near",
+    "defaultHandReachAnimationForLeftHand": "test/doll/moves/reach_far",
+    "defaultHandReachAnimationForRightHand": "test/doll/moves/reach_near",
+    "applyClothesActionsRef": "test/doll/settings/on_dressed",
+    "characterForms": [
+      {"characterTemplateMesh": "test/doll", "formRef": "editor/forms/doll"},
+      {"characterTemplateMesh": "test/tall", "formRef": "editor/forms/tall"}
+    ],
+    "characterEditorUITemplate": "editor/no_such_window",
+    "characterSelectionTabIcon": "ui/icon_character_editor",
+    "characterSelectionTabIconSelected": "ui/icon_character_editor",
+    "characterSelectionTabBackground": "drawer/strip_editor"
+  }}
+})";
+
+class CharacterEditorDrawerTabTest : public CharacterEditorTest {
+protected:
+    void SetUp() override {
+        CharacterEditorTest::SetUp();
+        for (const char* file : {"CharacterSelection", "Transporter"}) {
+            addFile(format("resources/DefaultSaveFiles/{}.json", file), R"({"saveDatas": []})");
+        }
+        addFile("editor/settings.assets.json", SETTINGS_WITH_TAB);
+        open();
+        settle();
+        model = spawnDoll(-3).init();
+    }
+
+    CharacterSelectionInit& drawer() const { return commonArgs().uiManager->characterSelection(); }
+    CharacterEditorDrawerTab& tab() const {
+        const Handle<CharacterEditorDrawerTab> tab = drawer().characterEditorTab().as<CharacterEditorDrawerTab>();
+        EXPECT_TRUE(tab);
+        return *tab;
+    }
+    /// What the row shows, by the names of its views.
+    std::vector<std::string> row() const {
+        return ToVector(tab().views(),
+                        [](const ICharacterEditorTabData::View& view) { return view.root->sceneObject().name(); });
+    }
+    void fill(int idx, std::int64_t at) {
+        tab().slots().SetSlot(idx,
+                              ICharacterSlotResult::NotSpawned{recordOf(*model->GetProperty<SpineCharacter>(), at)});
+        settle();
+    }
+    void showTab() {
+        commonArgs().uiManager->OpenCharacterSelection();
+        drawer().SelectCharacterEditorTab();
+        stepSeconds(0.6f);
+    }
+    Handle<InteractableObjectBaseInit> slotCharacter(int idx) const {
+        return resolver().TryGetObjectById(CharacterEditorSaveFile::CharacterId(idx, TemplateAddress{DOLL}));
+    }
+
+    /// The slots' records are of its look.
+    Handle<InteractableObjectBaseInit> model;
+};
+
+TEST_F(CharacterEditorDrawerTabTest, TheRowIsTheOpenButtonTheNewestCharactersFirstAndOneFreeSlot) {
+    using ::testing::ElementsAre;
+    EXPECT_THAT(row(), ElementsAre("OpenEditor", "EmptySlotButton"));
+
+    fill(1, 5);
+    const Handle<CharacterEditorTabInstance> first = tab().pictures().front();
+    fill(0, 9);
+    EXPECT_THAT(row(), ElementsAre("OpenEditor", "EditedCharacter0", "EditedCharacter1", "EmptySlotButton"));
+    // The picture of a slot that did not change stays the same object.
+    EXPECT_EQ(tab().pictures().back(), first);
+
+    fill(2, 7);
+    EXPECT_THAT(row(), ElementsAre("OpenEditor", "EditedCharacter0", "EditedCharacter2", "EditedCharacter1"));
+
+    tab().slots().SetSlot(1, ICharacterSlotResult::Empty{});
+    settle();
+    EXPECT_FALSE(first);
+    EXPECT_THAT(row(), ElementsAre("OpenEditor", "EditedCharacter0", "EditedCharacter2", "EmptySlotButton"));
+}
+
+/// Fingers that no one follows.
+class StillFingers final : public IInputManager {
+public:
+    Observable<FingerEvent> touchUp() const override { return _never; }
+    Observable<FingerEvent> touchHeld() const override { return _never; }
+
+private:
+    Subject2<FingerEvent> _never;
+};
+
+TEST_F(CharacterEditorDrawerTabTest, APictureGivesOutItsCharacterOnceAndOnlyForATouchThatMeansIt) {
+    fill(0, 3);
+    showTab();
+    CharacterEditorTabInstance& picture = *tab().pictures().front();
+    ASSERT_FALSE(picture.triggerForwarders().empty());
+    TriggerForwarder& forwarder = *picture.triggerForwarders().begin()->first;
+    StillFingers fingers;
+    const auto touch = [&](bool doSideEffects) {
+        return picture.TryHandleClickInternal(
+            {{}, commonArgs(), Ray{picture.position3D()}, forwarder, 0, fingers, doSideEffects});
+    };
+
+    // A lifted finger that only asks whether its tap still lands here changes nothing, and the picture takes it.
+    const Option<TouchResult> asked = touch(false);
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(asked->as<TouchResult::Consumed>());
+    EXPECT_FALSE(slotCharacter(0));
+
+    const std::size_t before = resolver().idToHolder().size();
+    const Option<TouchResult> taken = touch(true);
+    ASSERT_TRUE(taken);
+    EXPECT_TRUE(taken->as<TouchResult::Drag>());
+    ASSERT_TRUE(slotCharacter(0));
+    EXPECT_EQ(slotCharacter(0)->objectId(), IObjectId(CharacterEditorSaveFile::CharacterId(0, TemplateAddress{DOLL})));
+    EXPECT_EQ(resolver().idToHolder().size(), before + 1);
+
+    // A second finger in the same frame finds the picture still there, and the character out already.
+    const Option<TouchResult> second = touch(true);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->as<TouchResult::Consumed>());
+    EXPECT_EQ(resolver().idToHolder().size(), before + 1);
+
+    settle();
+    EXPECT_EQ(tab().slots().stateRx().value()->characters[0].kind(), ICharacterSlotResult::Case::InObjectResolver);
+    // The picture is now the faded one above the button that sends the character back.
+    ASSERT_TRUE(tab().returnButtonOf(0));
+    tab().returnButtonOf(0)->button().onPointerClick({});
+    settle();
+    EXPECT_FALSE(slotCharacter(0));
+    EXPECT_EQ(tab().slots().stateRx().value()->characters[0].kind(), ICharacterSlotResult::Case::NotSpawned);
+    EXPECT_FALSE(tab().returnButtonOf(0));
+}
+
+TEST_F(CharacterEditorDrawerTabTest, WhileTheTabIsShownACharacterPutAwayGoesIntoARegularTab) {
+    showTab();
+    SpineCharacter& made = spawnSlotDoll(1, 3);
+    settle();
+    drawer().TakeIntoRegularTab(made.init());
+    settle();
+    ASSERT_TRUE(slotCharacter(1));
+    const auto place = made.init().maybeSpecialLocationRx().value();
+    ASSERT_TRUE(place && place->AsLocationInTab());
+    EXPECT_FALSE(place->AsLocationInTab()->tabId._id.empty());
+}
+
+TEST_F(CharacterEditorDrawerTabTest, AJustMadeCharacterOpensTheDrawerOnItsTabALittleLaterAndOnlyOnce) {
+    HudCharacterEditor& editor = *commonArgs().uiManager->characterSelectionData();
+    editor.OpenCharacterEditorTabIfNeeded();
+    stepSeconds(0.5f);
+    EXPECT_FALSE(drawer().characterEditorTabSelectedRx().value());
+
+    CharacterEditorPrefs::setNewCharacterWasCreated(true);
+    editor.OpenCharacterEditorTabIfNeeded();
+    stepSeconds(0.1f);
+    EXPECT_FALSE(DrawerState::ToBool(commonArgs().uiManager->drawerState().characterSelectionActiveRx.value()));
+    stepSeconds(0.4f);
+    EXPECT_TRUE(drawer().characterEditorTabSelectedRx().value());
+    EXPECT_TRUE(DrawerState::ToBool(commonArgs().uiManager->drawerState().characterSelectionActiveRx.value()));
+    EXPECT_FALSE(CharacterEditorPrefs::newCharacterWasCreated());
+}
+
+TEST_F(CharacterEditorDrawerTabTest, AWindowThatCannotBeMadeLiftsTheLoadingScreenAndEndsTheRequest) {
+    const Handle<UIButton> button = sceneObject("CharacterEditor").component<UIButton>();
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->sceneObject().isActiveInHierarchy());
+    button->onPointerClick({});
+    EXPECT_EQ(test::analyticsEvents("CE_open").back().parameters,
+              (Analytics::Parameters{{"place", std::string("in_game_button")}}));
+    EXPECT_TRUE(commonArgs().uiManager->loadingScreen().enabledRx().value());
+    stepSeconds(1);
+    EXPECT_FALSE(commonArgs().uiManager->loadingScreen().enabledRx().value());
+    EXPECT_EQ(log.take("no_such_window"), 1);
+    log.take("There is no template at this address.");
+}
+
+} // namespace
+} // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+using namespace dv::test;
+
+TEST_F(CharacterEditorDrawerTabTest, TheMenusLaunchGivesTheMenuBackWhenTheEditorCannotBeMade) {
+    const RxRef<bool> menuItems{true};
+    const RxRef<bool> editorIsOpen{false};
+    DisposableTracker menuTracker;
+    LaunchCharacterEditorInMenu({.clothesSettings = commonArgs().initParameters->clothesSettings,
+                                 .bundleCache = commonArgs().initParameters->cache,
+                                 .uiParent = commonArgs().uiManager->backing().transform(),
+                                 .loadingScreen = commonArgs().uiManager->loadingScreen(),
+                                 .characterEditorIsVisibleRx = RxRef<bool>(false),
+                                 .menuTracker = menuTracker,
+                                 .commonMenuItemsEnabled = menuItems,
+                                 .characterEditorIsOpenRx = editorIsOpen,
+                                 .owner = commonArgs().uiManager->backing()});
+    EXPECT_TRUE(editorIsOpen.value());
+    EXPECT_FALSE(menuItems.value());
+    EXPECT_TRUE(commonArgs().uiManager->loadingScreen().enabledRx().value());
+    stepSeconds(1);
+    EXPECT_FALSE(editorIsOpen.value());
+    EXPECT_TRUE(menuItems.value());
+    EXPECT_FALSE(commonArgs().uiManager->loadingScreen().enabledRx().value());
+    EXPECT_EQ(log.take("MenuFlooredController: the world camera"), 1);
+    log.takeErrors();
+    menuTracker.Dispose();
+}
+
+TEST_F(CharacterEditorDrawerTabTest, TheMenuWritesEverySlotAsPlacedNowhere) {
+    const CharactersState state =
+        WithSlot(CharactersState{{ICharacterSlotResult::Empty{}}}, 2,
+                 ICharacterSlotResult::NotSpawned{recordOf(*model->GetProperty<SpineCharacter>(), 4)});
+    ASSERT_EQ(state.characters.size(), 3u);
+    WriteMenuSlots(state);
+    const CharacterEditorSaveFile file = CharacterEditorSaveFile::LoadCharacterEditorSaveFile();
+    ASSERT_EQ(file.values.size(), 3u);
+    EXPECT_FALSE(file.values[0]);
+    EXPECT_FALSE(file.values[1]);
+    ASSERT_TRUE(file.values[2]);
+    EXPECT_EQ(file.values[2]->locationType, CharacterEditorSaveEntry::LocationType::NotPlaced);
+    EXPECT_EQ(file.values[2]->placedInSceneAddress, "");
+}
+
+} // namespace
+} // namespace dv::game

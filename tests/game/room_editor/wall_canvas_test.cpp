@@ -126,6 +126,9 @@ protected:
         Spawning::Destroy(first->owner(), resolver(), Spawning::DeletePurpose::ForceDestroy, 0, 0);
         settle();
         ASSERT_EQ(onlyWall(), wall);
+        // The rebuild closes a side wall at the end of the chain with a wall of its own, which has a panel too: the
+        // fingers find this wall's by its own name.
+        wall->owner().sceneObject().setName("TestWall");
         wall->setHeight(2);
         settle();
         lookAt(wall->owner().position2D().x);
@@ -189,11 +192,14 @@ protected:
     }
     Dropdown& dropdown(std::string_view name) const { return *part(name).component<Dropdown>(); }
     bool shows(std::string_view name) const { return part(name).isActiveInHierarchy(); }
-    void click(std::string_view name) { tap(canvas().sceneObject().name() + "/" + std::string(name)); }
+    std::string path(std::string_view name) const {
+        return "TestWall/Panel/" + canvas().sceneObject().name() + "/" + std::string(name);
+    }
+    void click(std::string_view name) { tap(path(name)); }
 
     /// Holds a button, and moves the finger by screen pixels, one step a frame.
     void holdAndMove(std::string_view name, std::vector<Vector2> steps) {
-        Vector2 at = player.locate(canvas().sceneObject().name() + "/" + std::string(name));
+        Vector2 at = player.locate(path(name));
         player.down(0, at);
         player.wait(2);
         for (const Vector2& step : steps) {

@@ -690,10 +690,15 @@ float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
             }
         }
     };
-    report(notSortedFloorVisuals, "floor visual");
-    report(notSortedFloorSeparators, "floor separator");
-    report(notSortedWalls, "wall");
-    report(notSortedSideWalls, "wall side");
+    // Pieces that a rebuild spawned or that were snapped on since it ran are not in the sorting data until the next
+    // rebuild, which is pending while the floor is dirty and asks for a sort again when it ends: only a settled floor
+    // reports what it left out.
+    if (!isDirty) {
+        report(notSortedFloorVisuals, "floor visual");
+        report(notSortedFloorSeparators, "floor separator");
+        report(notSortedWalls, "wall");
+        report(notSortedSideWalls, "wall side");
+    }
 
     for (const SnappedState& state : snapped) {
         if (state.holderData.snapperObject &&

@@ -903,6 +903,21 @@ TEST_F(HouseTest, AnElevatorOpeningOnAWallLendsItsLiftToTheFloorWhileItIsThere) 
 namespace dv::game {
 namespace {
 
+TEST_F(HouseTest, AWallThatTheRebuildSpawnsInViewIsSortedOnceTheFloorSettlesAndNotReportedBefore) {
+    open(FLOOR);
+    // The side wall ends the chain well inside the limits, so the rebuild closes it with a wall there, which the
+    // sorting data knows only from the next rebuild on.
+    wallsOn(floor()).at(0)->setHeight(4.5f);
+    const auto side = place("house/side_wall", nullptr, {0, 0}).GetProperty<RoomEditorWallSide>();
+    settle();
+    const auto walls = wallsOn(floor());
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_GT(walls[1]->owner().position2D().x, side->owner().position2D().x);
+    EXPECT_LT(walls[1]->owner().position2D().x, floor().cameraRightLimitX.value());
+    EXPECT_FALSE(floor().isDirty);
+    // The log watcher fails the test on any "Not sorted" error.
+}
+
 TEST_F(HouseTest, ASideWallThatEndsTheChainBeyondTheFloorsLimitGetsOneWallOnItsOuterSide) {
     open(FLOOR);
     // Laid out from here, the side wall after the floor's first wall stands beyond the right limit.

@@ -30,16 +30,18 @@ namespace {
 using namespace dv::test;
 using WallPaint = RoomEditorWall::IWallPaintSetting;
 
-/// The whole floor of the lower floor, which what is built snaps onto.
+/// The whole floor of the lower floor, which what is built snaps onto. As in the game, its walls hang from the top of
+/// its box, and pieces snap onto it where they are put.
 constexpr auto FLOOR = R"({"Walls": {
     "InteractableObjectHolder": {"sceneObjectId": "LowerWalls", "interactableObject": {"properties": {
         "RoomEditorWholeFloor": {
-            "snapperHolder": {"snapTypes": [{"DefaultHolderType": "walls/kinds/Piece"}], "simultaneouslySnapped": 100},
+            "snapperHolder": {"snapTypes": [{"DefaultHolderType": "walls/kinds/Piece"}], "simultaneouslySnapped": 100,
+                              "snapAnimation": {"EmptyAnimation": {}}},
             "floor": "../../..", "topLeft": "TL", "topRight": "TR", "bottomLeft": "BL",
             "wallTemplate": "walls/wall", "sideWallTemplate": "walls/side_wall",
             "floorVisualTemplate": "walls/floor_visual", "floorCollidersTemplate": "walls/floor_area",
             "floorSeparatorTemplate": "walls/separator", "darknessOverlayTemplate": "walls/darkness"}}}},
-    "children": {"TL": {"position": [-14, 1.8]}, "TR": {"position": [14, 1.8]}, "BL": {"position": [-14, -3.6]}}
+    "children": {"TL": {"position": [-14, 0]}, "TR": {"position": [14, 0]}, "BL": {"position": [-14, -3.6]}}
 }})";
 
 /// Four corners around a pivot at the middle of the top edge.
@@ -74,7 +76,7 @@ public:
 };
 
 /// A wall 2 wide and 2 high at the middle of the view, with the shipped panel on it and two baseboards, and side walls
-/// that are 3 high on the left and 1 on the right.
+/// that are 3 high on the left and 1 on the right. It is the floor's only wall.
 class WallCanvasTest : public LocationTest {
 protected:
     void SetUp() override {
@@ -116,10 +118,20 @@ protected:
         _editor = makeOwned<FakeEditor>(*_settings);
         parameters().roomEditorStateForThisLocation = _editor.handle();
         _editor->mode.setValue(RoomEditorMode::WallEdit);
-        wall = place("walls/wall").GetProperty<RoomEditorWall>();
-        wall->setHeight(2);
-        lookAt(0);
+        // The empty floor gave itself a first wall while it loaded, before there was an editor, so that wall has no
+        // panel. One put down in its place now has one, and takes over when the first is removed.
         settle();
+        const Handle<RoomEditorWall> first = onlyWall();
+        wall = place("walls/wall", first->owner().position2D().x).GetProperty<RoomEditorWall>();
+        Spawning::Destroy(first->owner(), resolver(), Spawning::DeletePurpose::ForceDestroy, 0, 0);
+        settle();
+        ASSERT_EQ(onlyWall(), wall);
+        // The rebuild closes a side wall at the end of the chain with a wall of its own, which has a panel too: the
+        // fingers find this wall's by its own name.
+        wall->owner().sceneObject().setName("TestWall");
+        wall->setHeight(2);
+        settle();
+        lookAt(wall->owner().position2D().x);
     }
 
     void TearDown() override {
@@ -133,9 +145,25 @@ protected:
         return const_cast<InteractableObjectInitParameters&>(*commonArgs().initParameters);
     }
 
-    InteractableObjectBaseInit& place(const std::string& address) {
+    /// The one straight wall on the floor.
+    Handle<RoomEditorWall> onlyWall() const {
+        std::vector<Handle<RoomEditorWall>> walls;
+        for (const SnappedState& state : property<RoomEditorWholeFloor>("Walls").currentlySnapped().value()) {
+            if (const auto& object = state.holderData.snapperObject) {
+                if (const auto found = object->GetProperty<RoomEditorWall>()) {
+                    walls.push_back(found);
+                }
+            }
+        }
+        if (walls.size() != 1) {
+            throw std::runtime_error(format("the floor has {} walls", walls.size()));
+        }
+        return walls[0];
+    }
+
+    InteractableObjectBaseInit& place(const std::string& address, float x) {
         InteractableObjectBaseInit& object =
-            Spawning::Spawn(Vector3(0, 1, 0), {address}, commonArgs())->interactableInit();
+            Spawning::Spawn(Vector3(x, 0, 0), {address}, commonArgs())->interactableInit();
         if (!SnappingExts::TrySnappingSomethingOnIt(property<RoomEditorWholeFloor>("Walls"), object, commonArgs(),
                                                     {.isImmediate = true})
                  .accepted) {
@@ -144,9 +172,11 @@ protected:
         return object;
     }
 
-    /// A side wall joined to the wall's left or right end.
+    /// A side wall joined to the wall's left or right end, put down beside it so that the floor's rebuild keeps it
+    /// there.
     Handle<RoomEditorWallSide> joinSide(bool onTheLeft) {
-        const Handle<RoomEditorWallSide> side = place("walls/side_wall").GetProperty<RoomEditorWallSide>();
+        const float x = wall->owner().position2D().x + (onTheLeft ? -1.5f : 1.5f);
+        const Handle<RoomEditorWallSide> side = place("walls/side_wall", x).GetProperty<RoomEditorWallSide>();
         (onTheLeft ? side->rightWall : side->leftWall).setValue(wall);
         (onTheLeft ? wall->leftWall : wall->rightWall).setValue(side);
         return side;
@@ -162,11 +192,14 @@ protected:
     }
     Dropdown& dropdown(std::string_view name) const { return *part(name).component<Dropdown>(); }
     bool shows(std::string_view name) const { return part(name).isActiveInHierarchy(); }
-    void click(std::string_view name) { tap(canvas().sceneObject().name() + "/" + std::string(name)); }
+    std::string path(std::string_view name) const {
+        return "TestWall/Panel/" + canvas().sceneObject().name() + "/" + std::string(name);
+    }
+    void click(std::string_view name) { tap(path(name)); }
 
     /// Holds a button, and moves the finger by screen pixels, one step a frame.
     void holdAndMove(std::string_view name, std::vector<Vector2> steps) {
-        Vector2 at = player.locate(canvas().sceneObject().name() + "/" + std::string(name));
+        Vector2 at = player.locate(path(name));
         player.down(0, at);
         player.wait(2);
         for (const Vector2& step : steps) {

@@ -1,0 +1,260 @@
+// What the emotions menu offers a character, and how it opens, closes and turns pages.
+
+#include "core/types/type_registry.h"
+#include "game/characters/character.h"
+#include "game/emotions_menu/menu_state.h"
+#include "game/poses/character_runtime.h"
+#include "game/poses/food_hooks.h"
+#include "game/snapping/snapping.h"
+#include "kit/preferences/pref_val.h"
+#include "support/game/character_test.h"
+
+namespace dv::game {
+namespace {
+
+using Kind = EmotionsMenuState::Kind;
+constexpr auto RIGHT = HoldingHandTypeSpine_2::CloserHand_Right;
+constexpr auto LEFT = HoldingHandTypeSpine_2::FartherHand_Left;
+constexpr auto COUNTER_KEY = "EmotionsMenuUI.howManyTimesMenuAutomaticallyExpanded";
+
+class Cup final : public ISerializedInteractable, public IDrinkable {
+public:
+    Handle<TriggerForwarder> specificGivingTriggerForwarder() const override { return {}; }
+    bool CanGiveTo(const Handle<LiquidContainerType>&) const override { return false; }
+    float GetMaxTransferSpeed() const override { return 0.25f; }
+    float defaultPourSpeed() const override { return 2; }
+    bool pourInto(InteractableObjectBaseInit&, float) override { return false; }
+    void StopPouring() override {}
+    bool hasAnyLiquids() const override { return full; }
+    Color color1ForShaderOrWhenEmpty() const override { return {1, 1, 0, 1}; }
+    bool drain(float) override { return std::exchange(full, false); }
+
+    bool full = true;
+};
+
+// Ten feelings that anyone may show, one hidden in production and one that needs free hands.
+constexpr auto EMOTIONS = R"({
+  "f0": "TovoSpineCharacterNonHandsEmotionMain", "f1": "TovoSpineCharacterNonHandsEmotionMain",
+  "f2": "TovoSpineCharacterNonHandsEmotionMain", "f3": "TovoSpineCharacterNonHandsEmotionMain",
+  "f4": "TovoSpineCharacterNonHandsEmotionMain", "f5": "TovoSpineCharacterNonHandsEmotionMain",
+  "f6": "TovoSpineCharacterNonHandsEmotionMain", "f7": "TovoSpineCharacterNonHandsEmotionMain",
+  "f8": "TovoSpineCharacterNonHandsEmotionMain", "f9": "TovoSpineCharacterNonHandsEmotionMain",
+  "secret": {"TovoSpineCharacterNonHandsEmotionMain": {"hideInProduction": true}},
+  "clap": {"TovoSpineCharacterNonHandsEmotionMain": {"allowHands": "Disallow"}},
+  "feelings": {"TovoSpineCharacterNonHandsEmotionMainSet": {"emotions": [
+    "f0", "f1", "f2", "secret", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "clap"]}},
+  "controller": {"SpineCharacterInteractionsController": {"trackDatas": ["body"], "entries": []}},
+
+  "sip": "TovoSpineCharacterHandHeldEmotionDrink",
+  "shake": {"TovoSpineCharacterHandHeldEmotionDrink": {"representsEmptyState": true}},
+  "lift": {"TovoSpineCharacterHandHeldEmotionRegular": {"showEmotionIconWhenItemIsInThisHand": "FartherHand_Left"}},
+  "cup": {"TovoSpineCharacterHandHeldEmotionSet": {"emotions": ["sip", "shake", "lift"]}},
+
+  "sit": "TovoSpineCharacterNonHandsEmotionSnapper",
+  "rock": "TovoSpineCharacterNonHandsEmotionSnapper",
+  "sleep": {"TovoSpineCharacterNonHandsEmotionSnapper": {"allowHands": "AllowOnlyDefaultsAnimations_HoldingReach"}},
+  "chair": {"TovoSpineCharacterNonHandsEmotionSnapperSet": {"emotions": ["sit", "rock"]}},
+  "bed": {"TovoSpineCharacterNonHandsEmotionSnapperSet": {"emotions": ["sleep", "rock"]}}
+})";
+
+class EmotionsMenuTest : public test::CharacterTest {
+protected:
+    void registerTypes(TypeRegistry& types) override {
+        CharacterTest::registerTypes(types);
+        types.add<Cup>("Cup");
+    }
+
+    void SetUp() override {
+        CharacterTest::SetUp();
+        kit::PrefVal::Int(COUNTER_KEY, 0).Set(0);
+        addFile("m.assets.json", EMOTIONS);
+        addTemplate("cup", objectWith("test/trinket",
+                                      R"("Cup": {}, "HandHeld": {"emotionSets": {"snap/types/Sitting": "m/cup"}})"));
+        addTemplate(
+            "doll",
+            objectWith(
+                "test/doll", R"("SpineCharacter": {"hasEmotions": {"emotions": "m/feelings"}})",
+                R"("children": {"Figure": {"TovoSpineAnimation": {"animationControllerRef": "m/controller"}}})"));
+        for (const std::string name : {"chair", "bed"}) {
+            addTemplate(
+                name,
+                objectWith(
+                    "test/toy",
+                    format(R"("SnapperHolder": {{"snapTypes": [{{"CharacterHolderType": {{"emotionsSet": "m/{}"}}}}],
+                                                   "snapParent": "Seat", "onSnapperLimitReachedAction": "PreventSnapping"}})",
+                           name),
+                    R"("SnapperHolderForwarder": {}, "children": {"Seat": {"position": [0, 0.6]}})"));
+        }
+    }
+
+    void openWith(std::initializer_list<std::string> things) {
+        open();
+        spawnDoll(1, "doll");
+        float x = -5.5f;
+        for (const std::string& thing : things) {
+            spawn(thing, {std::exchange(x, x + 1.3f), GROUND_Y});
+        }
+    }
+
+    SpineCharacterInit& runtime() const { return *doll().emotions(); }
+    static Handle<TovoSpineCharacterNonHandsEmotionMainSet> feelings() {
+        return assets().load<TovoSpineCharacterNonHandsEmotionMainSet>("m/feelings");
+    }
+    void give(const std::string& item, HoldingHandTypeSpine_2 hand) {
+        runtime().DefaultHoldInHand_FromResolveInteractionsOrTriggersOnly(property<IHandHeld>(item), hand,
+                                                                          doll().handHeldSnapType());
+    }
+    void sitOn(const std::string& holder) {
+        ASSERT_TRUE(SnappingExts::TrySnappingSomethingOnIt(property<ICustomSnapperHolder>(holder), doll().init(),
+                                                           commonArgs()));
+    }
+
+    ContentPtr content() const {
+        auto all = std::make_shared<AllSetsAndCharacter>();
+        all->character = doll();
+        all->emotions = feelings();
+        all->handsState = runtime().handsState();
+        all->nonHandsState = runtime().nonHandsState();
+        all->categories = CollectAllCategories(doll(), feelings(), all->handsState, all->nonHandsState);
+        return all;
+    }
+    /// "kind of each category: its emotions", in order.
+    std::vector<std::string> offered() const {
+        std::vector<std::string> lines;
+        const auto all = content();
+        for (const auto& category : all->categories) {
+            std::string line = category->debugIdForEditor() + ":";
+            for (const auto& emotion : category->iEmotionsInSerializedOrder()) {
+                line += " " + emotion->name();
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    static EmotionsMenuStateMachine machine() { return {100, 10, kit::PrefVal::Int(COUNTER_KEY, 0)}; }
+};
+
+TEST(EmotionsMenuLayout, IconsPerRowFitTheFreeWidthFromOneToNine) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float width, iconWidth, spacing;
+        int expected;
+    } cases[] = {
+        {2000, 100, 10, 9}, {450, 100, 10, 4},    {449, 100, 10, 3},
+        {50, 100, 10, 1},   {-1e30f, 100, 10, 1}, {1e30f, 100, 10, 9},
+        {100, 0, 0, 1},     {inf, 100, 10, 1},    {std::nanf(""), 100, 10, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ItemsPerRow(c.width, c.iconWidth, c.spacing), c.expected) << c.width << " " << c.iconWidth;
+    }
+}
+
+TEST_F(EmotionsMenuTest, ASeatedCharacterHoldingACupIsOfferedSeatThenHandThenFeelings) {
+    openWith({"cup", "chair"});
+    EXPECT_EQ(offered(), (std::vector<std::string>{"-: f0 f1 f2 f3 f4 f5 f6 f7 f8 f9 clap"}));
+
+    give("cup", RIGHT);
+    // A full cup is for sipping, and lifting is offered only in the other hand; clapping needs free hands.
+    EXPECT_EQ(offered(), (std::vector<std::string>{"cup: sip", "-: f0 f1 f2 f3 f4 f5 f6 f7 f8 f9"}));
+    property<Cup>("cup").full = false;
+    EXPECT_EQ(offered()[0], "cup: shake");
+
+    sitOn("chair");
+    give("cup", LEFT);
+    // The seat's first emotion is how one sits there, and is not offered.
+    EXPECT_EQ(offered(),
+              (std::vector<std::string>{"snapper: rock", "cup: shake lift", "-: f0 f1 f2 f3 f4 f5 f6 f7 f8 f9"}));
+}
+
+TEST_F(EmotionsMenuTest, ASeatWhoseFirstEmotionForbidsHandsHidesTheCupsOwnEmotions) {
+    openWith({"cup", "bed"});
+    sitOn("bed");
+    give("cup", RIGHT);
+    EXPECT_EQ(runtime().handsState().right, &property<IHandHeld>("cup"));
+    EXPECT_EQ(offered(), (std::vector<std::string>{"snapper: rock", "-: f0 f1 f2 f3 f4 f5 f6 f7 f8 f9"}));
+}
+
+TEST_F(EmotionsMenuTest, CategoriesAreEqualByKindThingAndEmotions) {
+    openWith({"cup"});
+    const auto before = content()->categories;
+    give("cup", RIGHT);
+    const auto holding = content()->categories;
+    ASSERT_EQ(holding.size(), 2u);
+    // The feelings without clapping are another category; the same state makes equal ones.
+    EXPECT_FALSE(holding[1]->Equals(*before[0]));
+    EXPECT_TRUE(holding[0]->Equals(*content()->categories.front()));
+    EXPECT_FALSE(holding[0]->Equals(*holding[1]));
+    EXPECT_FALSE(ShouldShowShortcutButton(*holding[0], holding));
+}
+
+TEST_F(EmotionsMenuTest, TheMenuOpensByItselfThreeTimesPerInstallation) {
+    openWith({});
+    for (int i = 0; i < 5; ++i) {
+        // A new machine is what a restart makes; the counter is stored.
+        auto menu = machine();
+        EXPECT_EQ(menu.Calculate(content(), 4).kind, i < 3 ? Kind::Expanded : Kind::Collapsed) << i;
+        EXPECT_EQ(menu.Calculate(nullptr, 4).kind, Kind::Hidden);
+    }
+    EXPECT_EQ(kit::PrefVal::Int(COUNTER_KEY, 0).Get(), 3);
+}
+
+TEST_F(EmotionsMenuTest, SwipesTurnPagesBothWaysAndTheGeometryFollowsThePage) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    openWith({});
+    auto menu = machine();
+    const auto all = content();
+    EXPECT_EQ(menu.Calculate(all, 4).kind, Kind::Collapsed);
+    auto state = menu.Calculate(all, 4, {MenuInput::ClickMainButton});
+    ASSERT_EQ(state.kind, Kind::Expanded);
+    EXPECT_EQ(state.totalPages(), 3);
+
+    const auto pageAfter = [&](MenuInput swipe) {
+        state = menu.Calculate(all, 4, {swipe});
+        return state.pageIdx;
+    };
+    EXPECT_EQ(pageAfter(MenuInput::SwipeRight), 2);
+    EXPECT_EQ(state.itemsInThisPage(), 3);
+    EXPECT_EQ(state.widthNeededForThisPage, 3 * 110 - 10 + 10);
+    EXPECT_EQ(state.scrollPositionX, -8 * 110);
+    EXPECT_EQ(pageAfter(MenuInput::SwipeLeft), 0);
+    EXPECT_EQ(pageAfter(MenuInput::SwipeLeft), 1);
+    EXPECT_EQ(state.scrollPositionX, -4 * 110);
+
+    // Collapsing keeps the page, and a narrower strip keeps a page within the count.
+    state = menu.Calculate(all, 4, {MenuInput::ClickMainButton});
+    EXPECT_EQ(state.kind, Kind::Collapsed);
+    EXPECT_EQ(state.pageIdx, 1);
+    EXPECT_EQ(menu.Calculate(all, 9).pageIdx, 1);
+    EXPECT_EQ(menu.Calculate(all, 9, {MenuInput::SwipeLeft}).pageIdx, 0);
+}
+
+TEST_F(EmotionsMenuTest, TakingACupWhileCollapsedOpensTheMenuOnTheCup) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    openWith({"cup"});
+    auto menu = machine();
+    const auto first = content();
+    auto state = menu.Calculate(first, 4);
+    EXPECT_EQ(state.kind, Kind::Collapsed);
+    // A collapsed state knows its category by identity: a rebuilt one is new.
+    EXPECT_EQ(menu.Calculate(first, 4), state);
+    EXPECT_NE(menu.Calculate(content(), 4), state);
+
+    give("cup", RIGHT);
+    state = menu.Calculate(content(), 4);
+    ASSERT_EQ(state.kind, Kind::Expanded);
+    EXPECT_EQ(state.selectedCategory->debugIdForEditor(), "cup");
+
+    // Choosing the feelings, then deselecting and selecting again, comes back to them, collapsed.
+    const auto all = content();
+    state = menu.Calculate(all, 4, {MenuInput::ClickCategoryButton, all->categories[1]});
+    EXPECT_EQ(state.selectedCategory, all->categories[1]);
+    EXPECT_EQ(state.kind, Kind::Expanded);
+    EXPECT_EQ(menu.Calculate(nullptr, 4).kind, Kind::Hidden);
+    state = menu.Calculate(content(), 4);
+    EXPECT_EQ(state.kind, Kind::Collapsed);
+    EXPECT_EQ(state.selectedCategory->debugIdForEditor(), "-");
+}
+
+} // namespace
+} // namespace dv::game

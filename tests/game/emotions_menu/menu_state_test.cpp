@@ -3,6 +3,7 @@
 #include "core/types/type_registry.h"
 #include "game/characters/character.h"
 #include "game/emotions_menu/menu_state.h"
+#include "game/emotions_menu/selection.h"
 #include "game/poses/character_runtime.h"
 #include "game/poses/food_hooks.h"
 #include "game/snapping/snapping.h"
@@ -254,6 +255,41 @@ TEST_F(EmotionsMenuTest, TakingACupWhileCollapsedOpensTheMenuOnTheCup) {
     state = menu.Calculate(content(), 4);
     EXPECT_EQ(state.kind, Kind::Collapsed);
     EXPECT_EQ(state.selectedCategory->debugIdForEditor(), "-");
+}
+
+TEST_F(EmotionsMenuTest, OnlyAnExpandedMenuSelectsAndItsHighlightFollowsTheCharacter) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    openWith({"cup"});
+    give("cup", RIGHT);
+    auto menu = machine();
+    const auto all = content();
+    const auto collapsed = menu.Calculate(all, 4);
+    ASSERT_EQ(collapsed.kind, Kind::Collapsed);
+    auto& f1 = *assets().load<TovoSpineCharacterNonHandsEmotionMain>("m/f1");
+    auto& sip = *assets().load<TovoSpineCharacterHandHeldEmotionDrink>("m/sip");
+
+    SelectBodyEmotionRegular(collapsed, f1);
+    SelectHandHeldEmotion(collapsed, sip, commonArgs(), property<IHandHeld>("cup"), doll().handHeldSnapType());
+    EXPECT_TRUE(runtime().nonHandsState().nullableMainEmotion().isEmpty());
+    EXPECT_EQ(runtime().handsState().rightType, HandsState::Type::DefaultHold);
+    EXPECT_FALSE(IsEmotionSelected(collapsed, Handle<ITovoSpineCharacterEmotion>(&f1)).value());
+
+    const auto onCup = menu.Calculate(all, 4, {MenuInput::ClickMainButton});
+    ASSERT_EQ(onCup.selectedCategory->debugIdForEditor(), "cup");
+    const auto sipping = IsEmotionSelected(onCup, Handle<ITovoSpineCharacterEmotion>(&sip));
+    EXPECT_FALSE(sipping.value());
+    SelectHandHeldEmotion(onCup, sip, commonArgs(), property<IHandHeld>("cup"), doll().handHeldSnapType());
+    EXPECT_TRUE(sipping.value());
+    SetHandEmotionToNone(onCup, property<IHandHeld>("cup"), doll().handHeldSnapType());
+    EXPECT_FALSE(sipping.value());
+
+    const auto onFeelings = menu.Calculate(all, 4, {MenuInput::ClickCategoryButton, all->categories[1]});
+    const auto feeling = IsEmotionSelected(onFeelings, Handle<ITovoSpineCharacterEmotion>(&f1));
+    SelectBodyEmotionRegular(onFeelings, f1);
+    EXPECT_EQ(runtime().nonHandsState().nullableMainEmotion(), &f1);
+    EXPECT_TRUE(feeling.value());
+    SetNonHandRegularEmotionToNone(onFeelings);
+    EXPECT_FALSE(feeling.value());
 }
 
 } // namespace

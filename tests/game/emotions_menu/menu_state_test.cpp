@@ -4,6 +4,7 @@
 #include "game/characters/character.h"
 #include "game/emotions_menu/menu_state.h"
 #include "game/emotions_menu/selection.h"
+#include "game/emotions_menu/visual_state.h"
 #include "game/poses/character_runtime.h"
 #include "game/poses/food_hooks.h"
 #include "game/snapping/snapping.h"
@@ -290,6 +291,72 @@ TEST_F(EmotionsMenuTest, OnlyAnExpandedMenuSelectsAndItsHighlightFollowsTheChara
     EXPECT_TRUE(feeling.value());
     SetNonHandRegularEmotionToNone(onFeelings);
     EXPECT_FALSE(feeling.value());
+}
+
+/// Runs the visuals frame by frame at 10 frames a second, and names each new case once.
+struct Frames {
+    EmotionsMenuVisuals visuals;
+    double now = 0;
+    std::vector<std::string> seen;
+
+    void run(const EmotionsMenuState& s, double seconds) {
+        for (double end = now + seconds; now < end - 1e-9; now += 0.1) {
+            const std::string name = visuals.Calc(s, now, 0.1f).ToString();
+            if (seen.empty() || seen.back() != name) {
+                seen.push_back(name);
+            }
+        }
+    }
+    std::vector<std::string> take() { return std::exchange(seen, {}); }
+};
+
+TEST_F(EmotionsMenuTest, TheMenuGrowsInExpandsSlidesPagesAndHidesInTurn) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    openWith({});
+    auto menu = machine();
+    const auto all = content();
+    const auto collapsedState = menu.Calculate(all, 4);
+    Frames frames{EmotionsMenuVisuals({.switchDuration = 0.3f, .mainButtonAppearDuration = 0.2f})};
+    frames.run(collapsedState, 1);
+    EXPECT_EQ(frames.take(), (std::vector<std::string>{"MainButtonAppearing", "FullyCollapsed"}));
+    EXPECT_FLOAT_EQ(frames.visuals.mainButtonAppearPercentage(), 1);
+
+    // From the collapsed width of -100 to 4 icons (4 * 110 - 10 + 10) at 100 a second takes 5.4 s.
+    const auto expandedState = menu.Calculate(all, 4, {MenuInput::ClickMainButton});
+    frames.run(expandedState, 5.3);
+    EXPECT_EQ(frames.take(), (std::vector<std::string>{"ExpandingBackground"}));
+    frames.run(expandedState, 1);
+    EXPECT_EQ(frames.take(), (std::vector<std::string>{"ExpandingBackground", "AppearingExpanded", "FullyExpanded"}));
+    EXPECT_FLOAT_EQ(frames.visuals.backgroundWidth(), 440);
+    EXPECT_EQ(frames.visuals.visualState().iconsState(), IconsState::Shown);
+
+    // The dot stays on the old page until the slide is over.
+    const auto nextPage = menu.Calculate(all, 4, {MenuInput::SwipeLeft});
+    frames.run(nextPage, 0.3);
+    EXPECT_EQ(frames.visuals.visualState().selectedPageIdx(), 0);
+    EXPECT_GT(frames.visuals.scrollPositionX(), -440);
+    EXPECT_LT(frames.visuals.scrollPositionX(), 0);
+    frames.run(nextPage, 0.5);
+    EXPECT_EQ(frames.take(), (std::vector<std::string>{"FullyExpandedSwitchingPage", "FullyExpanded"}));
+    EXPECT_EQ(frames.visuals.visualState().selectedPageIdx(), 1);
+    EXPECT_FLOAT_EQ(frames.visuals.scrollPositionX(), -440);
+
+    // Hiding from the expanded menu runs the whole way back.
+    frames.run(EmotionsMenuState(), 8);
+    EXPECT_EQ(frames.take(),
+              (std::vector<std::string>{"HidingExpanded", "CollapsingBackground", "MainButtonHiding", "FullyHidden"}));
+    EXPECT_FLOAT_EQ(frames.visuals.backgroundWidth(), EmotionsMenuVisuals::COLLAPSED_WIDTH);
+}
+
+TEST_F(EmotionsMenuTest, AMainButtonAnimationWithoutLengthIsDoneAtOnceBothWays) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    openWith({});
+    auto menu = machine();
+    Frames frames{EmotionsMenuVisuals({.mainButtonAppearDuration = 0})};
+    frames.run(menu.Calculate(content(), 4), 0.3);
+    EXPECT_EQ(frames.take(), (std::vector<std::string>{"MainButtonAppearing", "FullyCollapsed"}));
+    frames.run(EmotionsMenuState(), 0.3);
+    EXPECT_EQ(frames.take(), (std::vector<std::string>{"MainButtonHiding", "FullyHidden"}));
 }
 
 } // namespace

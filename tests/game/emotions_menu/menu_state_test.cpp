@@ -3,6 +3,7 @@
 #include "core/types/type_registry.h"
 #include "game/characters/character.h"
 #include "game/emotions_menu/menu_state.h"
+#include "game/emotions_menu/selected_character.h"
 #include "game/emotions_menu/selection.h"
 #include "game/emotions_menu/visual_state.h"
 #include "game/poses/character_runtime.h"
@@ -52,6 +53,7 @@ constexpr auto EMOTIONS = R"({
   "lift": {"TovoSpineCharacterHandHeldEmotionRegular": {"showEmotionIconWhenItemIsInThisHand": "FartherHand_Left"}},
   "cup": {"TovoSpineCharacterHandHeldEmotionSet": {"emotions": ["sip", "shake", "lift"]}},
 
+  "crawling": "CharacterSnapType",
   "sit": "TovoSpineCharacterNonHandsEmotionSnapper",
   "rock": "TovoSpineCharacterNonHandsEmotionSnapper",
   "sleep": {"TovoSpineCharacterNonHandsEmotionSnapper": {"allowHands": "AllowOnlyDefaultsAnimations_HoldingReach"}},
@@ -357,6 +359,43 @@ TEST_F(EmotionsMenuTest, AMainButtonAnimationWithoutLengthIsDoneAtOnceBothWays) 
     EXPECT_EQ(frames.take(), (std::vector<std::string>{"MainButtonAppearing", "FullyCollapsed"}));
     frames.run(EmotionsMenuState(), 0.3);
     EXPECT_EQ(frames.take(), (std::vector<std::string>{"MainButtonHiding", "FullyHidden"}));
+}
+
+TEST_F(EmotionsMenuTest, TheMenuServesTheLastCharacterClickedPickedUpOrGivenSomething) {
+    using Kind = SelectedCharacterImpactingEvent::Kind;
+    addTemplate("flag", objectWith("test/trinket", R"("HandHeld": {"emotionSets": {"m/crawling": "m/cup"}})"));
+    addTemplate("ball", objectWith("test/trinket", R"("HandHeld": {})"));
+    openWith({"cup", "flag", "ball"});
+    Handle<SpineCharacter> doll = this->doll();
+    const auto event = [&](Kind kind, std::string_view held = "") {
+        return SelectedCharacterImpactingEvent{kind, doll, held.empty() ? nullptr : &property<IHandHeld>(held)};
+    };
+    const Option<CharacterData> served = ResolveCharacter(doll);
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->emotions, feelings());
+
+    const auto clicked = event(Kind::SpineCharacterWasClicked);
+    EXPECT_EQ(NextSelectedCharacter(None, &clicked, {}), served);
+    const auto floor = event(Kind::FloorChanged);
+    EXPECT_EQ(NextSelectedCharacter(served, &floor, {}), None);
+    const auto disabled = event(Kind::SelectedCharacterGotDisabled);
+    EXPECT_EQ(NextSelectedCharacter(served, &disabled, {}), None);
+
+    // Holding something without emotions, or with emotions for this kind of hold, selects; other emotions do not.
+    for (const auto& [item, selects] : {std::pair("ball", true), std::pair("cup", true), std::pair("flag", false)}) {
+        const auto holding = event(Kind::SpineCharacterStartedHoldingSomethingInHand, item);
+        EXPECT_EQ(NextSelectedCharacter(None, &holding, {}).isSome(), selects) << item;
+    }
+
+    // Picking up a plain thing keeps the selection; picking up the character selects it.
+    EXPECT_EQ(NextSelectedCharacter(None, nullptr, {object("ball")}), None);
+    EXPECT_EQ(NextSelectedCharacter(served, nullptr, {object("ball")}), served);
+    EXPECT_EQ(NextSelectedCharacter(None, nullptr, {object("ball"), doll->init()}), served);
+
+    // What covers the game only hides the menu.
+    EXPECT_EQ(GateSelectedCharacter(served, {.popupShown = true}), None);
+    EXPECT_EQ(GateSelectedCharacter(served, {.roomEditorOpen = true}), None);
+    EXPECT_EQ(GateSelectedCharacter(served, {}), served);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/types/type_registry.h"
 #include "game/characters/character.h"
+#include "game/emotions_menu/menu_logic.h"
 #include "game/emotions_menu/menu_state.h"
 #include "game/emotions_menu/selected_character.h"
 #include "game/emotions_menu/selection.h"
@@ -396,6 +397,29 @@ TEST_F(EmotionsMenuTest, TheMenuServesTheLastCharacterClickedPickedUpOrGivenSome
     EXPECT_EQ(GateSelectedCharacter(served, {.popupShown = true}), None);
     EXPECT_EQ(GateSelectedCharacter(served, {.roomEditorOpen = true}), None);
     EXPECT_EQ(GateSelectedCharacter(served, {}), served);
+}
+
+TEST_F(EmotionsMenuTest, TheStateFollowsTheSelectionTheHandsAndTheTaps) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    openWith({"cup"});
+    DisposableTracker tracker;
+    const RxRef<Option<CharacterData>> selected(None);
+    const RxRef<int> perRow(4);
+    EmotionsMenuLogic logic(selected, perRow, 100, 10, tracker);
+    std::vector<std::string> states;
+    logic.stateRx().Subscribe(tracker, [&](const EmotionsMenuState& state) { states.push_back(state.ToString()); });
+
+    selected.setValue(ResolveCharacter(doll()));
+    give("cup", RIGHT);
+    logic.Push({MenuInput::ClickMainButton});
+    perRow.setValue(9);
+    selected.setValue(None);
+    const std::string me = Handle<SpineCharacter>(doll()).ToString();
+    EXPECT_EQ(states, (std::vector<std::string>{
+                          "Hidden", "Collapsed(selectedCategory: feelings, pageIdx: 0, character: " + me + ")",
+                          "Expanded(selectedCategory: cup, pageIdx: 0, character: " + me + ")",
+                          "Collapsed(selectedCategory: cup, pageIdx: 0, character: " + me + ")", "Hidden"}));
+    tracker.Dispose();
 }
 
 } // namespace

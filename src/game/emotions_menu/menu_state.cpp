@@ -82,6 +82,28 @@ int ItemsPerRow(float freeWidth, float iconWidth, float spacing) {
     return static_cast<int>(std::clamp(std::floor(quotient), 1.f, 9.f));
 }
 
+MenuInput SwipeOf(Vector2 movement) {
+    const float dx = movement.x;
+    const float dy = movement.y;
+    if (std::abs(dx) < 50 || std::abs(dy) > 0.3f * std::abs(dx)) {
+        return MenuInput::None;
+    }
+    return dx > 0 ? MenuInput::SwipeRight : MenuInput::SwipeLeft;
+}
+
+std::vector<CategoryPtr> CategoryButtons(const EmotionsMenuState& state) {
+    std::vector<CategoryPtr> buttons;
+    if (state.kind != EmotionsMenuState::Kind::Expanded || !state.data) {
+        return buttons;
+    }
+    for (const auto& category : state.data->categories) {
+        if (!category->Equals(*state.selectedCategory)) {
+            buttons.push_back(category);
+        }
+    }
+    return buttons;
+}
+
 EmotionsMenuStateMachine::EmotionsMenuStateMachine(float iconWidth, float spacing,
                                                    kit::StoredValue<int> howManyTimesMenuAutomaticallyExpanded)
     : _iconWidth(iconWidth),

@@ -55,6 +55,13 @@ struct MenuEvent {
 /// Icons that fit in one row of that width, 1 to 9.
 int ItemsPerRow(float freeWidth, float iconWidth, float spacing);
 
+/// A drag over the menu of that many screen pixels: a long and flat one to the left shows the next page, one to the
+/// right the previous page; anything else is no swipe.
+MenuInput SwipeOf(Vector2 movement);
+
+/// The categories that an expanded menu offers as buttons: all but the one it shows.
+std::vector<CategoryPtr> CategoryButtons(const EmotionsMenuState& state);
+
 /// Computes one state after another, and keeps what carries over from one to the next.
 class EmotionsMenuStateMachine {
 public:

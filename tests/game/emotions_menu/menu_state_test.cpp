@@ -155,6 +155,19 @@ TEST(EmotionsMenuLayout, IconsPerRowFitTheFreeWidthFromOneToNine) {
     }
 }
 
+TEST(EmotionsMenuLayout, OnlyALongFlatDragIsASwipe) {
+    const struct {
+        Vector2 movement;
+        MenuInput expected;
+    } cases[] = {
+        {{-50, 0}, MenuInput::SwipeLeft}, {{50, 15}, MenuInput::SwipeRight}, {{-49, 0}, MenuInput::None},
+        {{80, -24.5f}, MenuInput::None},  {{0, 0}, MenuInput::None},         {{-200, -60}, MenuInput::SwipeLeft},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SwipeOf(c.movement), c.expected) << c.movement.x << ", " << c.movement.y;
+    }
+}
+
 TEST_F(EmotionsMenuTest, ASeatedCharacterHoldingACupIsOfferedSeatThenHandThenFeelings) {
     openWith({"cup", "chair"});
     EXPECT_EQ(offered(), (std::vector<std::string>{"-: f0 f1 f2 f3 f4 f5 f6 f7 f8 f9 clap"}));
@@ -249,6 +262,11 @@ TEST_F(EmotionsMenuTest, TakingACupWhileCollapsedOpensTheMenuOnTheCup) {
     state = menu.Calculate(content(), 4);
     ASSERT_EQ(state.kind, Kind::Expanded);
     EXPECT_EQ(state.selectedCategory->debugIdForEditor(), "cup");
+    const auto buttons = CategoryButtons(state);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0]->debugIdForEditor(), "-");
+    EXPECT_TRUE(CategoryButtons(menu.Calculate(nullptr, 4)).empty());
+    state = menu.Calculate(content(), 4);
 
     // Choosing the feelings, then deselecting and selecting again, comes back to them, collapsed.
     const auto all = content();

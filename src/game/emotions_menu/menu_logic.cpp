@@ -28,10 +28,15 @@ EmotionsMenuLogic::EmotionsMenuLogic(RxVal<Option<CharacterData>> selectedCharac
                        return content;
                    });
     });
+    tracker.Track(_subscriptions);
     // Each change runs the computation once, as it carries its memory and the stored counter along.
     Zip(_content, _itemsPerRow, [](const ContentPtr& content, int perRow) {
         return std::pair(content, perRow);
-    }).Subscribe(tracker, [this](const std::pair<ContentPtr, int>&) { recalculate({}); });
+    }).Subscribe(_subscriptions, [this](const std::pair<ContentPtr, int>&) { recalculate({}); });
+}
+
+EmotionsMenuLogic::~EmotionsMenuLogic() {
+    _subscriptions.Dispose();
 }
 
 void EmotionsMenuLogic::Push(const MenuEvent& event) {

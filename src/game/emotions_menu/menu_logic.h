@@ -11,9 +11,12 @@ namespace dv::game {
 
 class EmotionsMenuLogic {
 public:
-    /// Everything lives as long as `tracker`.
+    /// It follows its inputs until `tracker` is disposed or it is destroyed, whichever comes first.
     EmotionsMenuLogic(RxVal<Option<CharacterData>> selectedCharacter, RxVal<int> itemsPerRow, float iconWidth,
                       float spacing, const ITracker& tracker);
+    ~EmotionsMenuLogic();
+    EmotionsMenuLogic(const EmotionsMenuLogic&) = delete;
+    EmotionsMenuLogic& operator=(const EmotionsMenuLogic&) = delete;
 
     /// A tap or a swipe, handled before this returns.
     void Push(const MenuEvent& event);
@@ -29,6 +32,7 @@ private:
     RxVal<ContentPtr> _content;
     RxVal<int> _itemsPerRow;
     RxRef<EmotionsMenuState> _state;
+    DisposableTracker _subscriptions;
 };
 
 } // namespace dv::game

@@ -440,5 +440,20 @@ TEST_F(EmotionsMenuTest, TheStateFollowsTheSelectionTheHandsAndTheTaps) {
     tracker.Dispose();
 }
 
+TEST_F(EmotionsMenuTest, AMenuThatIsGoneNoLongerFollowsItsCharacter) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    openWith({"cup"});
+    DisposableTracker tracker;
+    const RxRef<Option<CharacterData>> selected(ResolveCharacter(doll()));
+    const RxRef<int> perRow(4);
+    {
+        EmotionsMenuLogic logic(selected, perRow, 100, 10, tracker);
+        EXPECT_EQ(logic.stateRx().value().kind, EmotionsMenuState::Kind::Collapsed);
+    }
+    give("cup", RIGHT);
+    selected.setValue(None);
+    tracker.Dispose();
+}
+
 } // namespace
 } // namespace dv::game

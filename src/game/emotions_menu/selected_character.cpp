@@ -1,5 +1,6 @@
 #include "game/emotions_menu/selected_character.h"
 
+#include "core/reactive/zip.h"
 #include "game/characters/character.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/emotions/emotions_settings.h"
@@ -60,6 +61,60 @@ Option<CharacterData> NextSelectedCharacter(const Option<CharacterData>& previou
     }
     }
     throw std::logic_error("Unknown selection event");
+}
+
+EmotionsMenuSelection::EmotionsMenuSelection(Inputs inputs) : _pickedUp(std::move(inputs.pickedUpObjectsRx)) {
+    using Kind = SelectedCharacterImpactingEvent::Kind;
+    _served = Zip(_selected, inputs.blockers, [](const Option<CharacterData>& selected, const MenuBlockers& blockers) {
+        return GateSelectedCharacter(selected, blockers);
+    });
+    _pickedUp.SubscribeWithoutEmit(_subscriptions, [this] { apply(nullptr); });
+    inputs.startedHolding.Subscribe(_subscriptions,
+                                    [this](const std::pair<Handle<SpineCharacter>, Handle<IHandHeld>>& held) {
+                                        const SelectedCharacterImpactingEvent event{
+                                            Kind::SpineCharacterStartedHoldingSomethingInHand, held.first, held.second};
+                                        apply(&event);
+                                    });
+    inputs.currentFloorIndex.SubscribeWithoutEmit(_subscriptions, [this] {
+        const SelectedCharacterImpactingEvent event{Kind::FloorChanged};
+        apply(&event);
+    });
+    inputs.clicked.Subscribe(_subscriptions, [this](const Handle<SpineCharacter>& character) {
+        const SelectedCharacterImpactingEvent event{Kind::SpineCharacterWasClicked, character};
+        apply(&event);
+    });
+    _served.Subscribe(_subscriptions, [this](const Option<CharacterData>& served) { watch(served); });
+}
+
+EmotionsMenuSelection::~EmotionsMenuSelection() {
+    _watch.Dispose();
+    _subscriptions.Dispose();
+}
+
+void EmotionsMenuSelection::Push(const SelectedCharacterImpactingEvent& event) {
+    apply(&event);
+}
+
+void EmotionsMenuSelection::apply(const SelectedCharacterImpactingEvent* event) {
+    _selected.setValue(NextSelectedCharacter(_selected.value(), event, _pickedUp.value()));
+}
+
+void EmotionsMenuSelection::watch(const Option<CharacterData>& served) {
+    _watch.Dispose();
+    if (!served || !served->character) {
+        return;
+    }
+    InteractableObjectBaseInit& object = served->character->init();
+    // Hidden or blocked lets go of the character for good: it does not come back by itself.
+    Zip(object.isVisibleRxCreate(), object.blockers(), [](bool visible, const std::set<std::string>& blockers) {
+        return visible && blockers.empty();
+    }).Subscribe(_watch, [this](bool usable) {
+        if (!usable) {
+            const SelectedCharacterImpactingEvent event{
+                SelectedCharacterImpactingEvent::Kind::SelectedCharacterGotDisabled};
+            apply(&event);
+        }
+    });
 }
 
 } // namespace dv::game

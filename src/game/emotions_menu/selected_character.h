@@ -4,6 +4,7 @@
 // floor changes or it is put away. The drawer, a popup and the editors only hide the menu, and give it back the same
 // character when they close.
 
+#include "core/reactive/rx_ref.h"
 #include "game/objects/init_parameters.h"
 
 namespace dv::game {
@@ -59,5 +60,39 @@ inline Option<CharacterData> GateSelectedCharacter(const Option<CharacterData>& 
                                                    const MenuBlockers& blockers) {
     return blockers.any() ? None : selected;
 }
+
+/// Follows the selection rule over the location's streams, and lets go of a character that is hidden or blocked.
+class EmotionsMenuSelection {
+public:
+    struct Inputs {
+        RxVal<PickedUpObjects> pickedUpObjectsRx;
+        Observable<std::pair<Handle<SpineCharacter>, Handle<IHandHeld>>> startedHolding;
+        Observable<Handle<SpineCharacter>> clicked;
+        RxVal<int> currentFloorIndex;
+        RxVal<MenuBlockers> blockers;
+    };
+
+    explicit EmotionsMenuSelection(Inputs inputs);
+    ~EmotionsMenuSelection();
+    EmotionsMenuSelection(const EmotionsMenuSelection&) = delete;
+    EmotionsMenuSelection& operator=(const EmotionsMenuSelection&) = delete;
+
+    /// An event of the menu's own, such as opening it for a character from code.
+    void Push(const SelectedCharacterImpactingEvent& event);
+
+    RxVal<Option<CharacterData>> selectedRx() const { return _selected; }
+    /// The selection while nothing covers the game.
+    RxVal<Option<CharacterData>> servedRx() const { return _served; }
+
+private:
+    void apply(const SelectedCharacterImpactingEvent* event);
+    void watch(const Option<CharacterData>& served);
+
+    RxVal<PickedUpObjects> _pickedUp;
+    RxRef<Option<CharacterData>> _selected{None};
+    RxVal<Option<CharacterData>> _served;
+    DisposableTracker _subscriptions;
+    DisposableTracker _watch;
+};
 
 } // namespace dv::game

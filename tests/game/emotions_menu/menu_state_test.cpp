@@ -440,6 +440,37 @@ TEST_F(EmotionsMenuTest, TheStateFollowsTheSelectionTheHandsAndTheTaps) {
     tracker.Dispose();
 }
 
+TEST_F(EmotionsMenuTest, ACoveredMenuComesBackWithItsCharacterAndABlockedOneLetsGoForGood) {
+    addTemplate("ball", objectWith("test/trinket", R"("HandHeld": {})"));
+    openWith({"ball"});
+    const Subject2<std::pair<Handle<SpineCharacter>, Handle<IHandHeld>>> holding;
+    const Subject2<Handle<SpineCharacter>> clicked;
+    const RxRef<PickedUpObjects> pickedUp;
+    const RxRef<int> floor(0);
+    const RxRef<MenuBlockers> blockers;
+    EmotionsMenuSelection selection({pickedUp, holding, clicked, floor, blockers});
+    const Option<CharacterData> served = ResolveCharacter(doll());
+
+    clicked.Push(doll());
+    EXPECT_EQ(selection.servedRx().value(), served);
+    blockers.setValue({.drawerOpen = true});
+    EXPECT_EQ(selection.servedRx().value(), None);
+    blockers.setValue({});
+    EXPECT_EQ(selection.servedRx().value(), served);
+
+    pickedUp.setValue({&object("ball")});
+    EXPECT_EQ(selection.servedRx().value(), served);
+    floor.setValue(1);
+    EXPECT_EQ(selection.servedRx().value(), None);
+
+    holding.Push({doll(), &property<IHandHeld>("ball")});
+    EXPECT_EQ(selection.servedRx().value(), served);
+    doll().init().SetInteractionsBlockState("tutorial", true);
+    EXPECT_EQ(selection.servedRx().value(), None);
+    doll().init().SetInteractionsBlockState("tutorial", false);
+    EXPECT_EQ(selection.servedRx().value(), None);
+}
+
 TEST_F(EmotionsMenuTest, AMenuThatIsGoneNoLongerFollowsItsCharacter) {
     kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
     openWith({"cup"});

@@ -6,6 +6,8 @@
 #include "game/dragging/hand_held_interface.h"
 #include "game/objects/interactable_object.h"
 #include "game/snapping/character_snap_types.h"
+#include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/snapping.h"
 
 namespace dv::game {
 namespace {
@@ -45,6 +47,33 @@ std::string heldObjectName(const IHandHeld& item, std::size_t limit) {
     const std::string name = item.GetInit().sceneObject().name();
     const auto parts = Split(name, "(Clone)");
     return parts.size() == 2 ? Trim(parts[0]) : name.substr(0, std::min(limit, name.size()));
+}
+
+/// Sitting in the held thing, when it is a seat that the character could take now, and that seat has emotions: one
+/// emotion each, appended to `emotions` and kept in `owned`. Gives the seat's emotion set, or null.
+NonHandsState::SnapperSet AddSnapperEmotions(const IHandHeld& item, SpineCharacter& character, bool showHidden,
+                                             Emotions& emotions, EmotionsCategoryHandheld::SwitchEmotions& owned) {
+    const auto holder = item.GetInit().GetProperty<ICustomSnapperHolder>();
+    if (!holder) {
+        return {};
+    }
+    const SnappingExts::CanSnapAnswer answer = SnappingExts::CanSnapSomethingOnIt(
+        *holder, character, {.force = false, .ignoreHandheldAlreadySnappedCondition = true, .logErrors = false});
+    if (!answer || !answer.resolvedPair) {
+        return {};
+    }
+    const auto pair = answer.resolvedPair->asCharacter();
+    const NonHandsState::SnapperSet set = pair ? NonHandsState::SnapperSet(pair->holderType.emotionsSet()) : nullptr;
+    if (!set) {
+        return {};
+    }
+    for (const auto& emotion : set->emotionsInSerializedOrder()) {
+        if (emotion && passesHiddenRule(*emotion, showHidden)) {
+            owned.push_back(makeOwned<SwitchFromHandHeldToSnapperEmotion>(emotion, holder, *answer.resolvedPair, set));
+            emotions.emplace_back(owned.back().handle());
+        }
+    }
+    return set;
 }
 
 } // namespace
@@ -125,13 +154,40 @@ bool EmotionsCategoryMainEmotions::Equals(const EmotionsCategory& other) const {
 
 // Held things
 
-EmotionsCategoryHandheld::EmotionsCategoryHandheld(Handle<TovoSpineCharacterHandHeldEmotionSet> set,
+EmotionsCategoryHandheld::EmotionsCategoryHandheld(Handle<ITovoSpineCharacterHandHeldEmotionSet> set,
                                                    Handle<IHandHeld> item, Handle<CharacterSnapType> snapType,
-                                                   Emotions filteredEmotions)
+                                                   Emotions filteredEmotions, SwitchEmotions switchEmotions,
+                                                   Owned<SwitchFromHandHeldToSnapperEmotionSet> ownSet)
     : set(std::move(set)),
       item(std::move(item)),
       snapType(std::move(snapType)),
-      _emotions(std::move(filteredEmotions)) {}
+      _emotions(std::move(filteredEmotions)),
+      _switchEmotions(std::move(switchEmotions)),
+      _ownSet(std::move(ownSet)) {}
+
+std::shared_ptr<EmotionsCategoryHandheld> EmotionsCategoryHandheld::CreateForSwitchingToSnapper(
+    const Handle<IHandHeld>& item, const Handle<CharacterSnapType>& snapType, SpineCharacter& character,
+    std::span<const NonHandsState::SnapperSet> snappedSets) {
+    if (!item || !snappedSets.empty()) {
+        return nullptr;
+    }
+    Emotions emotions;
+    SwitchEmotions owned;
+    const auto seat = AddSnapperEmotions(*item, character, showHiddenEmotions(), emotions, owned);
+    if (!seat || emotions.empty()) {
+        return nullptr;
+    }
+    // The set holds copies of its own, so that each emotion has a single owner.
+    std::vector<Owned<SwitchFromHandHeldToSnapperEmotion>> forSet;
+    for (const auto& emotion : owned) {
+        forSet.push_back(makeOwned<SwitchFromHandHeldToSnapperEmotion>(emotion->snapperEmotion, emotion->holder,
+                                                                       emotion->resolvedPair, emotion->set));
+    }
+    auto ownSet = makeOwned<SwitchFromHandHeldToSnapperEmotionSet>(std::move(forSet), seat->icon());
+    const Handle<ITovoSpineCharacterHandHeldEmotionSet> setHandle = ownSet.handle();
+    return std::make_shared<EmotionsCategoryHandheld>(setHandle, item, snapType, std::move(emotions), std::move(owned),
+                                                      std::move(ownSet));
+}
 
 std::shared_ptr<EmotionsCategoryHandheld>
 EmotionsCategoryHandheld::Create(const Handle<TovoSpineCharacterHandHeldEmotionSet>& set, const Handle<IHandHeld>& item,
@@ -185,10 +241,12 @@ EmotionsCategoryHandheld::Create(const Handle<TovoSpineCharacterHandHeldEmotionS
             throw std::logic_error("Unknown hand-held emotion kind: " + emotion->name());
         }
     }
+    SwitchEmotions owned;
+    AddSnapperEmotions(*item, character, showHidden, emotions, owned);
     if (emotions.empty()) {
         return nullptr;
     }
-    return std::make_shared<EmotionsCategoryHandheld>(set, item, snapType, std::move(emotions));
+    return std::make_shared<EmotionsCategoryHandheld>(set, item, snapType, std::move(emotions), std::move(owned));
 }
 
 bool EmotionsCategoryHandheld::Equals(const EmotionsCategory& other) const {
@@ -287,10 +345,14 @@ std::vector<CategoryPtr> CollectAllCategories(SpineCharacter& character,
                 return;
             }
             const auto& sets = item->emotionsSets();
+            std::shared_ptr<EmotionsCategoryHandheld> held;
             if (const auto* set = sets.find(snapType)) {
-                if (auto held = EmotionsCategoryHandheld::Create(*set, item, snapType, character, hand, snappedSets)) {
-                    categories.push_back(std::move(held));
-                }
+                held = EmotionsCategoryHandheld::Create(*set, item, snapType, character, hand, snappedSets);
+            } else {
+                held = EmotionsCategoryHandheld::CreateForSwitchingToSnapper(item, snapType, character, snappedSets);
+            }
+            if (held) {
+                categories.push_back(std::move(held));
             }
         };
         const auto holds = [](HandsState::Type type) {
@@ -316,7 +378,8 @@ std::vector<CategoryPtr> CollectAllCategories(SpineCharacter& character,
 
 std::shared_ptr<const EmotionsCategoryMainEmotions> ShouldShowShortcutButton(const EmotionsCategory& category,
                                                                              std::span<const CategoryPtr> categories) {
-    if (!dynamic_cast<const EmotionsCategorySnapper*>(&category)) {
+    const auto* held = dynamic_cast<const EmotionsCategoryHandheld*>(&category);
+    if (!dynamic_cast<const EmotionsCategorySnapper*>(&category) && !(held && held->offersSwitchingToSnapper())) {
         return nullptr;
     }
     for (const auto& other : categories) {

@@ -6,6 +6,7 @@
 
 #include "game/emotions/body_emotions.h"
 #include "game/emotions/hand_emotions.h"
+#include "game/emotions/switch_emotions.h"
 #include "game/poses/hands_state.h"
 #include "game/poses/non_hands_state.h"
 
@@ -60,12 +61,17 @@ private:
     std::vector<Handle<ITovoSpineCharacterEmotion>> _emotions;
 };
 
-/// What one held thing offers, for the kind of hold that the character has. Equal only for the same thing.
+/// What one held thing offers, for the kind of hold that the character has, and sitting in it when it is a seat
+/// that can be held. Equal only for the same thing.
 class EmotionsCategoryHandheld final : public EmotionsCategory {
 public:
-    EmotionsCategoryHandheld(Handle<TovoSpineCharacterHandHeldEmotionSet> set, Handle<IHandHeld> item,
+    using SwitchEmotions = std::vector<Owned<SwitchFromHandHeldToSnapperEmotion>>;
+
+    EmotionsCategoryHandheld(Handle<ITovoSpineCharacterHandHeldEmotionSet> set, Handle<IHandHeld> item,
                              Handle<CharacterSnapType> snapType,
-                             std::vector<Handle<ITovoSpineCharacterEmotion>> filteredEmotions);
+                             std::vector<Handle<ITovoSpineCharacterEmotion>> filteredEmotions,
+                             SwitchEmotions switchEmotions = {},
+                             Owned<SwitchFromHandHeldToSnapperEmotionSet> ownSet = {});
 
     /// `snappedSets` are the emotion sets of the seat that the character sits in now, if any.
     static std::shared_ptr<EmotionsCategoryHandheld> Create(const Handle<TovoSpineCharacterHandHeldEmotionSet>& set,
@@ -73,8 +79,12 @@ public:
                                                             const Handle<CharacterSnapType>& snapType,
                                                             SpineCharacter& character, HoldingHandSpine_3 hand,
                                                             std::span<const NonHandsState::SnapperSet> snappedSets);
+    /// For a held thing without emotions of its own: only sitting in it, unless the character sits somewhere already.
+    static std::shared_ptr<EmotionsCategoryHandheld>
+    CreateForSwitchingToSnapper(const Handle<IHandHeld>& item, const Handle<CharacterSnapType>& snapType,
+                                SpineCharacter& character, std::span<const NonHandsState::SnapperSet> snappedSets);
 
-    const Handle<TovoSpineCharacterHandHeldEmotionSet> set;
+    const Handle<ITovoSpineCharacterHandHeldEmotionSet> set;
     const Handle<IHandHeld> item;
     const Handle<CharacterSnapType> snapType;
 
@@ -85,9 +95,13 @@ public:
     bool Equals(const EmotionsCategory& other) const override;
     std::string debugIdForEditor() const override;
     int IndexOfActiveEmotionOrZero(const NonHandsState&, const HandsState& hs) const override;
+    bool offersSwitchingToSnapper() const { return !_switchEmotions.empty(); }
 
 private:
     std::vector<Handle<ITovoSpineCharacterEmotion>> _emotions;
+    /// The emotions made for sitting in the thing live as long as the category.
+    SwitchEmotions _switchEmotions;
+    Owned<SwitchFromHandHeldToSnapperEmotionSet> _ownSet;
 };
 
 /// What the seat, bed or vehicle that the character sits in offers. Equal only for the same seating.
@@ -149,7 +163,8 @@ std::vector<CategoryPtr> CollectAllCategories(SpineCharacter& character,
                                               const Handle<TovoSpineCharacterNonHandsEmotionMainSet>& mainEmotions,
                                               const HandsState& handsState, const NonHandsState& nonHandsState);
 
-/// The feelings to offer a jump back to from a seat's category; empty for every other category.
+/// The feelings to offer a jump back to from a seat's category, or from a held thing's that offers sitting in it;
+/// empty for every other category.
 std::shared_ptr<const EmotionsCategoryMainEmotions> ShouldShowShortcutButton(const EmotionsCategory& category,
                                                                              std::span<const CategoryPtr> categories);
 

@@ -193,6 +193,37 @@ TEST_F(EmotionsMenuTest, ASeatWhoseFirstEmotionForbidsHandsHidesTheCupsOwnEmotio
     EXPECT_EQ(offered(), (std::vector<std::string>{"snapper: rock", "-: f0 f1 f2 f3 f4 f5 f6 f7 f8 f9"}));
 }
 
+TEST_F(EmotionsMenuTest, ARideOnToyInHandOffersSittingInItAndAWayBackToTheFeelings) {
+    const auto horse = [&](std::string_view sets) {
+        return objectWith(
+            "test/toy",
+            format(R"("SnapperHolder": {{"snapTypes": [{{"CharacterHolderType": {{"emotionsSet": "m/chair"}}}}],
+                                    "snapParent": "Seat", "onSnapperLimitReachedAction": "PreventSnapping"}},
+                                    "HandHeld": {{{}}})",
+                   sets),
+            R"("SnapperHolderForwarder": {}, "children": {"Seat": {"position": [0, 0.6]}})");
+    };
+    addTemplate("horse", horse(""));
+    addTemplate("pony", horse(R"("emotionSets": {"snap/types/Sitting": "m/cup"})"));
+    openWith({"horse", "pony", "chair"});
+
+    give("horse", RIGHT);
+    EXPECT_EQ(offered()[0], "horse: sit rock");
+    auto all = content();
+    EXPECT_EQ(all->categories[0]->iSet().icon(),
+              assets().load<TovoSpineCharacterNonHandsEmotionSnapperSet>("m/chair")->icon());
+    EXPECT_EQ(ShouldShowShortcutButton(*all->categories[0], all->categories), all->categories[1]);
+
+    give("pony", LEFT);
+    EXPECT_EQ(offered()[0], "pony: lift sit rock");
+
+    // Sitting somewhere already, a toy without emotions of its own offers nothing.
+    sitOn("chair");
+    for (const auto& line : offered()) {
+        EXPECT_FALSE(line.starts_with("horse")) << line;
+    }
+}
+
 TEST_F(EmotionsMenuTest, CategoriesAreEqualByKindThingAndEmotions) {
     openWith({"cup"});
     const auto before = content()->categories;

@@ -273,20 +273,55 @@ int EmotionsCategoryHandheld::IndexOfActiveEmotionOrZero(const NonHandsState&, c
 // Seats
 
 EmotionsCategorySnapper::EmotionsCategorySnapper(NonHandsState::SnapperSet set, SnapperDataResolved sd,
-                                                 Emotions filteredEmotions)
-    : set(std::move(set)), sd(std::move(sd)), _emotions(std::move(filteredEmotions)) {}
+                                                 Emotions filteredEmotions, SwitchEmotions switchEmotions)
+    : set(std::move(set)),
+      sd(std::move(sd)),
+      _emotions(std::move(filteredEmotions)),
+      _switchEmotions(std::move(switchEmotions)) {}
 
 std::shared_ptr<EmotionsCategorySnapper> EmotionsCategorySnapper::Create(const NonHandsState::SnapperSet& set,
                                                                          const SnapperDataResolved& sd) {
     if (!set) {
         return nullptr;
     }
+    const bool showHidden = showHiddenEmotions();
     // The first emotion is how one sits there at all, and only a set that asks for it shows it.
-    auto emotions = visibleEmotions(*set, showHiddenEmotions(), set->showFirstEmotionForIconVisuals() ? 0 : 1);
+    auto seatEmotions = visibleEmotions(*set, showHidden, set->showFirstEmotionForIconVisuals() ? 0 : 1);
+
+    // A seat that can be held offers, first, getting up with it in hand.
+    Emotions emotions;
+    SwitchEmotions owned;
+    const Handle<CharacterSnapType> t = sd.characterSnapPair().snapperType.specificType();
+    const Handle<InteractableObjectBaseInit> seat = sd.snapperData.holderObject();
+    const Handle<IHandHeld> held = t && seat ? seat->GetProperty<IHandHeld>() : nullptr;
+    const auto* heldSet = held ? held->emotionsSets().find(t) : nullptr;
+    if (heldSet && *heldSet) {
+        for (const auto& emotion : (*heldSet)->emotionsInSerializedOrder()) {
+            const auto base = emotion.as<TovoSpineCharacterHandHeldEmotionBase>();
+            if (!base) {
+                throw std::logic_error("A missing or unknown hand-held emotion in " + (*heldSet)->name());
+            }
+            bool offered = false;
+            if (base.as<TovoSpineCharacterHandHeldEmotionClick>()) {
+                offered = passesHiddenRule(*base, showHidden);
+            } else if (base.as<TovoSpineCharacterHandHeldEquipClothingEmotion>()) {
+                offered = true;
+            } else if (const auto regular = base.as<TovoSpineCharacterHandHeldEmotionRegularBase>()) {
+                offered = regular->canPlayWith(*seat) && passesHiddenRule(*base, showHidden);
+            } else {
+                throw std::logic_error("Unknown hand-held emotion kind: " + base->name());
+            }
+            if (offered) {
+                owned.push_back(makeOwned<TovoSpineCharacterSwitchFromSnapperEmotionToHandHeld>(base, held, t));
+                emotions.emplace_back(owned.back().handle());
+            }
+        }
+    }
+    emotions.insert(emotions.end(), seatEmotions.begin(), seatEmotions.end());
     if (emotions.empty()) {
         return nullptr;
     }
-    return std::make_shared<EmotionsCategorySnapper>(set, sd, std::move(emotions));
+    return std::make_shared<EmotionsCategorySnapper>(set, sd, std::move(emotions), std::move(owned));
 }
 
 bool EmotionsCategorySnapper::Equals(const EmotionsCategory& other) const {

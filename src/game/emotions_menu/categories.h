@@ -107,8 +107,11 @@ private:
 /// What the seat, bed or vehicle that the character sits in offers. Equal only for the same seating.
 class EmotionsCategorySnapper final : public EmotionsCategory {
 public:
+    using SwitchEmotions = std::vector<Owned<TovoSpineCharacterSwitchFromSnapperEmotionToHandHeld>>;
+
     EmotionsCategorySnapper(NonHandsState::SnapperSet set, SnapperDataResolved sd,
-                            std::vector<Handle<ITovoSpineCharacterEmotion>> filteredEmotions);
+                            std::vector<Handle<ITovoSpineCharacterEmotion>> filteredEmotions,
+                            SwitchEmotions switchEmotions = {});
 
     static std::shared_ptr<EmotionsCategorySnapper> Create(const NonHandsState::SnapperSet& set,
                                                            const SnapperDataResolved& sd);
@@ -128,6 +131,8 @@ public:
 
 private:
     std::vector<Handle<ITovoSpineCharacterEmotion>> _emotions;
+    /// Getting up and taking the seat in hand, for a seat that can be held.
+    SwitchEmotions _switchEmotions;
 };
 
 /// What the surface that the character stands on offers. Equal only for the same surface.

@@ -224,6 +224,21 @@ TEST_F(EmotionsMenuTest, ARideOnToyInHandOffersSittingInItAndAWayBackToTheFeelin
     }
 }
 
+TEST_F(EmotionsMenuTest, SittingOnARideOnToyOffersTakingItInHandFirst) {
+    addTemplate("pony",
+                objectWith("test/toy",
+                           R"("SnapperHolder": {"snapTypes": [{"CharacterHolderType": {"emotionsSet": "m/chair"}}],
+                                      "snapParent": "Seat", "onSnapperLimitReachedAction": "PreventSnapping"},
+                                      "HandHeld": {"emotionSets": {"snap/types/Sitting": "m/cup"}})",
+                           R"("SnapperHolderForwarder": {}, "children": {"Seat": {"position": [0, 0.6]}})"));
+    openWith({"pony"});
+    sitOn("pony");
+    // Lifting suits any pony; sipping and shaking need a cup.
+    EXPECT_EQ(offered()[0], "snapper: lift rock");
+    const auto all = content();
+    EXPECT_TRUE(all->categories[0]->Equals(*content()->categories.front()));
+}
+
 TEST_F(EmotionsMenuTest, CategoriesAreEqualByKindThingAndEmotions) {
     openWith({"cup"});
     const auto before = content()->categories;

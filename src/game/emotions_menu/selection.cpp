@@ -1,0 +1,110 @@
+#include "game/emotions_menu/selection.h"
+
+#include "game/characters/character.h"
+#include "game/poses/character_runtime.h"
+
+namespace dv::game {
+namespace {
+
+/// The emotions runtime of an expanded state's character; null otherwise, or when it is gone.
+SpineCharacterInit* controllerOf(const EmotionsMenuState& state) {
+    if (state.kind != EmotionsMenuState::Kind::Expanded || !state.character) {
+        return nullptr;
+    }
+    return state.character->emotionsInit().value().get();
+}
+
+} // namespace
+
+void SelectHandHeldEmotion(const EmotionsMenuState& state, ITovoSpineCharacterHandHeldEmotion& emotion,
+                           const PostLoadInitCommonArgs& commonArgs, IHandHeld& source,
+                           const Handle<CharacterSnapType>& handHeldSnapType) {
+    if (auto* controller = controllerOf(state)) {
+        controller->SetHandEmotion(source, emotion, handHeldSnapType, commonArgs);
+    }
+}
+
+void SelectBodyEmotionRegular(const EmotionsMenuState& state, ITovoSpineCharacterNonHandsEmotionMain& emotion) {
+    if (auto* controller = controllerOf(state)) {
+        controller->SetMainEmotion(emotion, false);
+    }
+}
+
+void SelectBodyEmotionSnapper(const EmotionsMenuState& state, ITovoSpineCharacterNonHandsEmotionSnapper& emotion,
+                              const NonHandsState::SnapperSet& set) {
+    if (auto* controller = controllerOf(state)) {
+        controller->SetSnapperEmotion(emotion, set);
+    }
+}
+
+void SelectBodyEmotionSurface(const EmotionsMenuState& state, ITovoSpineCharacterNonHandsEmotionSurface& emotion,
+                              const NonHandsState::SurfaceSet& set) {
+    if (auto* controller = controllerOf(state)) {
+        controller->SetSurfaceEmotion(emotion, set);
+    }
+}
+
+void SetHandEmotionToNone(const EmotionsMenuState& state, IHandHeld& item,
+                          const Handle<CharacterSnapType>& handHeldSnapType) {
+    if (auto* controller = controllerOf(state)) {
+        controller->ClearHandEmotion(item, handHeldSnapType);
+    }
+}
+
+void SetNonHandRegularEmotionToNone(const EmotionsMenuState& state) {
+    if (auto* controller = controllerOf(state)) {
+        controller->ClearNonHandMainEmotion();
+    }
+}
+
+void SetNonHandSnapperEmotionToNone(const EmotionsMenuState& state, const SnapperDataResolved& snapperData) {
+    if (auto* controller = controllerOf(state)) {
+        controller->ClearSnapperEmotion(snapperData);
+    }
+}
+
+void SetNonHandSurfaceEmotionToNone(const EmotionsMenuState& state) {
+    if (auto* controller = controllerOf(state)) {
+        controller->ClearCharacterSurfaceEmotion();
+    }
+}
+
+RxVal<bool> IsEmotionSelected(const EmotionsMenuState& state, const Handle<ITovoSpineCharacterEmotion>& emotion) {
+    auto* controller = controllerOf(state);
+    const EmotionsCategory* category = state.selectedCategory.get();
+    if (!controller || !category || !emotion) {
+        return RxValStatic(false);
+    }
+    if (const auto* held = dynamic_cast<const EmotionsCategoryHandheld*>(category)) {
+        if (!emotion.as<TovoSpineCharacterHandHeldEmotionRegularBase>()) {
+            return RxValStatic(false);
+        }
+        return controller->handsStateRx().Map([item = held->item, emotion](const HandsState& hs) {
+            return (item == hs.left && SameEmotion(emotion, hs.leftEmotion)) ||
+                   (item == hs.right && SameEmotion(emotion, hs.rightEmotion)) ||
+                   (item == hs.both && SameEmotion(emotion, hs.bothHandsEmotion));
+        });
+    }
+    const auto followBody = [&](auto playing) {
+        return controller->nonHandsStateRx().Map(
+            [emotion, playing](const NonHandsState& nhs) { return SameEmotion(playing(nhs), emotion); });
+    };
+    if (dynamic_cast<const EmotionsCategoryMainEmotions*>(category)) {
+        return followBody([](const NonHandsState& nhs) {
+            return Handle<const ITovoSpineCharacterEmotion>(nhs.nullableMainEmotion());
+        });
+    }
+    if (dynamic_cast<const EmotionsCategorySnapper*>(category)) {
+        return followBody([](const NonHandsState& nhs) {
+            return Handle<const ITovoSpineCharacterEmotion>(nhs.nullableSnapperEmotion());
+        });
+    }
+    if (dynamic_cast<const EmotionsCategorySurface*>(category)) {
+        return followBody([](const NonHandsState& nhs) {
+            return Handle<const ITovoSpineCharacterEmotion>(nhs.nullableSurfaceEmotion());
+        });
+    }
+    return RxValStatic(false);
+}
+
+} // namespace dv::game

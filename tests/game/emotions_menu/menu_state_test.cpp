@@ -1,0 +1,536 @@
+// What the emotions menu offers a character, and how it opens, closes and turns pages.
+
+#include "core/types/type_registry.h"
+#include "game/characters/character.h"
+#include "game/emotions_menu/menu_logic.h"
+#include "game/emotions_menu/menu_state.h"
+#include "game/emotions_menu/selected_character.h"
+#include "game/emotions_menu/selection.h"
+#include "game/emotions_menu/visual_state.h"
+#include "game/poses/character_runtime.h"
+#include "game/poses/food_hooks.h"
+#include "game/snapping/snapping.h"
+#include "kit/preferences/pref_val.h"
+#include "support/game/character_test.h"
+
+namespace dv::game {
+namespace {
+
+using Kind = EmotionsMenuState::Kind;
+constexpr auto RIGHT = HoldingHandTypeSpine_2::CloserHand_Right;
+constexpr auto LEFT = HoldingHandTypeSpine_2::FartherHand_Left;
+constexpr auto COUNTER_KEY = "EmotionsMenuUI.howManyTimesMenuAutomaticallyExpanded";
+
+class Cup final : public ISerializedInteractable, public IDrinkable {
+public:
+    Handle<TriggerForwarder> specificGivingTriggerForwarder() const override { return {}; }
+    bool CanGiveTo(const Handle<LiquidContainerType>&) const override { return false; }
+    float GetMaxTransferSpeed() const override { return 0.25f; }
+    float defaultPourSpeed() const override { return 2; }
+    bool pourInto(InteractableObjectBaseInit&, float) override { return false; }
+    void StopPouring() override {}
+    bool hasAnyLiquids() const override { return full; }
+    Color color1ForShaderOrWhenEmpty() const override { return {1, 1, 0, 1}; }
+    bool drain(float) override { return std::exchange(full, false); }
+
+    bool full = true;
+};
+
+// Ten feelings that anyone may show, one hidden in production and one that needs free hands.
+constexpr auto EMOTIONS = R"({
+  "f0": "TovoSpineCharacterNonHandsEmotionMain", "f1": "TovoSpineCharacterNonHandsEmotionMain",
+  "f2": "TovoSpineCharacterNonHandsEmotionMain", "f3": "TovoSpineCharacterNonHandsEmotionMain",
+  "f4": "TovoSpineCharacterNonHandsEmotionMain", "f5": "TovoSpineCharacterNonHandsEmotionMain",
+  "f6": "TovoSpineCharacterNonHandsEmotionMain", "f7": "TovoSpineCharacterNonHandsEmotionMain",
+  "f8": "TovoSpineCharacterNonHandsEmotionMain", "f9": "TovoSpineCharacterNonHandsEmotionMain",
+  "secret": {"TovoSpineCharacterNonHandsEmotionMain": {"hideInProduction": true}},
+  "clap": {"TovoSpineCharacterNonHandsEmotionMain": {"allowHands": "Disallow"}},
+  "feelings": {"TovoSpineCharacterNonHandsEmotionMainSet": {"emotions": [
+    "f0", "f1", "f2", "secret", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "clap"]}},
+  "controller": {"SpineCharacterInteractionsController": {"trackDatas": ["body"], "entries": []}},
+
+  "sip": "TovoSpineCharacterHandHeldEmotionDrink",
+  "shake": {"TovoSpineCharacterHandHeldEmotionDrink": {"representsEmptyState": true}},
+  "lift": {"TovoSpineCharacterHandHeldEmotionRegular": {"showEmotionIconWhenItemIsInThisHand": "FartherHand_Left"}},
+  "cup": {"TovoSpineCharacterHandHeldEmotionSet": {"emotions": ["sip", "shake", "lift"]}},
+
+  "crawling": "CharacterSnapType",
+  "sit": "TovoSpineCharacterNonHandsEmotionSnapper",
+  "rock": "TovoSpineCharacterNonHandsEmotionSnapper",
+  "sleep": {"TovoSpineCharacterNonHandsEmotionSnapper": {"allowHands": "AllowOnlyDefaultsAnimations_HoldingReach"}},
+  "chair": {"TovoSpineCharacterNonHandsEmotionSnapperSet": {"emotions": ["sit", "rock"]}},
+  "bed": {"TovoSpineCharacterNonHandsEmotionSnapperSet": {"emotions": ["sleep", "rock"]}}
+})";
+
+class EmotionsMenuTest : public test::CharacterTest {
+protected:
+    void registerTypes(TypeRegistry& types) override {
+        CharacterTest::registerTypes(types);
+        types.add<Cup>("Cup");
+    }
+
+    void SetUp() override {
+        CharacterTest::SetUp();
+        kit::PrefVal::Int(COUNTER_KEY, 0).Set(0);
+        addFile("m.assets.json", EMOTIONS);
+        addTemplate("cup", objectWith("test/trinket",
+                                      R"("Cup": {}, "HandHeld": {"emotionSets": {"snap/types/Sitting": "m/cup"}})"));
+        addTemplate(
+            "doll",
+            objectWith(
+                "test/doll", R"("SpineCharacter": {"hasEmotions": {"emotions": "m/feelings"}})",
+                R"("children": {"Figure": {"TovoSpineAnimation": {"animationControllerRef": "m/controller"}}})"));
+        for (const std::string name : {"chair", "bed"}) {
+            addTemplate(
+                name,
+                objectWith(
+                    "test/toy",
+                    format(R"("SnapperHolder": {{"snapTypes": [{{"CharacterHolderType": {{"emotionsSet": "m/{}"}}}}],
+                                                   "snapParent": "Seat", "onSnapperLimitReachedAction": "PreventSnapping"}})",
+                           name),
+                    R"("SnapperHolderForwarder": {}, "children": {"Seat": {"position": [0, 0.6]}})"));
+        }
+    }
+
+    void openWith(std::initializer_list<std::string> things) {
+        open();
+        spawnDoll(1, "doll");
+        float x = -5.5f;
+        for (const std::string& thing : things) {
+            spawn(thing, {std::exchange(x, x + 1.3f), GROUND_Y});
+        }
+    }
+
+    SpineCharacterInit& runtime() const { return *doll().emotions(); }
+    static Handle<TovoSpineCharacterNonHandsEmotionMainSet> feelings() {
+        return assets().load<TovoSpineCharacterNonHandsEmotionMainSet>("m/feelings");
+    }
+    void give(const std::string& item, HoldingHandTypeSpine_2 hand) {
+        runtime().DefaultHoldInHand_FromResolveInteractionsOrTriggersOnly(property<IHandHeld>(item), hand,
+                                                                          doll().handHeldSnapType());
+    }
+    void sitOn(const std::string& holder) {
+        ASSERT_TRUE(SnappingExts::TrySnappingSomethingOnIt(property<ICustomSnapperHolder>(holder), doll().init(),
+                                                           commonArgs()));
+    }
+
+    ContentPtr content() const {
+        auto all = std::make_shared<AllSetsAndCharacter>();
+        all->character = doll();
+        all->emotions = feelings();
+        all->handsState = runtime().handsState();
+        all->nonHandsState = runtime().nonHandsState();
+        all->categories = CollectAllCategories(doll(), feelings(), all->handsState, all->nonHandsState);
+        return all;
+    }
+    /// "kind of each category: its emotions", in order.
+    std::vector<std::string> offered() const {
+        std::vector<std::string> lines;
+        const auto all = content();
+        for (const auto& category : all->categories) {
+            std::string line = category->debugIdForEditor() + ":";
+            for (const auto& emotion : category->iEmotionsInSerializedOrder()) {
+                line += " " + emotion->name();
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    static EmotionsMenuStateMachine machine() { return {100, 10, kit::PrefVal::Int(COUNTER_KEY, 0)}; }
+};
+
+TEST(EmotionsMenuLayout, IconsPerRowFitTheFreeWidthFromOneToNine) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float width, iconWidth, spacing;
+        int expected;
+    } cases[] = {
+        {2000, 100, 10, 9}, {450, 100, 10, 4},    {449, 100, 10, 3},
+        {50, 100, 10, 1},   {-1e30f, 100, 10, 1}, {1e30f, 100, 10, 9},
+        {100, 0, 0, 1},     {inf, 100, 10, 1},    {std::nanf(""), 100, 10, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ItemsPerRow(c.width, c.iconWidth, c.spacing), c.expected) << c.width << " " << c.iconWidth;
+    }
+}
+
+TEST(EmotionsMenuLayout, OnlyALongFlatDragIsASwipe) {
+    const struct {
+        Vector2 movement;
+        MenuInput expected;
+    } cases[] = {
+        {{-50, 0}, MenuInput::SwipeLeft}, {{50, 15}, MenuInput::SwipeRight}, {{-49, 0}, MenuInput::None},
+        {{80, -24.5f}, MenuInput::None},  {{0, 0}, MenuInput::None},         {{-200, -60}, MenuInput::SwipeLeft},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SwipeOf(c.movement), c.expected) << c.movement.x << ", " << c.movement.y;
+    }
+}
+
+TEST_F(EmotionsMenuTest, ASeatedCharacterHoldingACupIsOfferedSeatThenHandThenFeelings) {
+    openWith({"cup", "chair"});
+    EXPECT_EQ(offered(), (std::vector<std::string>{"-: f0 f1 f2 f3 f4 f5 f6 f7 f8 f9 clap"}));
+
+    give("cup", RIGHT);
+    // A full cup is for sipping, and lifting is offered only in the other hand; clapping needs free hands.
+    EXPECT_EQ(offered(), (std::vector<std::string>{"cup: sip", "-: f0 f1 f2 f3 f4 f5 f6 f7 f8 f9"}));
+    property<Cup>("cup").full = false;
+    EXPECT_EQ(offered()[0], "cup: shake");
+
+    sitOn("chair");
+    give("cup", LEFT);
+    // The seat's first emotion is how one sits there, and is not offered.
+    EXPECT_EQ(offered(),
+              (std::vector<std::string>{"snapper: rock", "cup: shake lift", "-: f0 f1 f2 f3 f4 f5 f6 f7 f8 f9"}));
+}
+
+TEST_F(EmotionsMenuTest, ASeatWhoseFirstEmotionForbidsHandsHidesTheCupsOwnEmotions) {
+    openWith({"cup", "bed"});
+    sitOn("bed");
+    give("cup", RIGHT);
+    EXPECT_EQ(runtime().handsState().right, &property<IHandHeld>("cup"));
+    EXPECT_EQ(offered(), (std::vector<std::string>{"snapper: rock", "-: f0 f1 f2 f3 f4 f5 f6 f7 f8 f9"}));
+}
+
+TEST_F(EmotionsMenuTest, ARideOnToyInHandOffersSittingInItAndAWayBackToTheFeelings) {
+    const auto horse = [&](std::string_view sets) {
+        return objectWith(
+            "test/toy",
+            format(R"("SnapperHolder": {{"snapTypes": [{{"CharacterHolderType": {{"emotionsSet": "m/chair"}}}}],
+                                    "snapParent": "Seat", "onSnapperLimitReachedAction": "PreventSnapping"}},
+                                    "HandHeld": {{{}}})",
+                   sets),
+            R"("SnapperHolderForwarder": {}, "children": {"Seat": {"position": [0, 0.6]}})");
+    };
+    addTemplate("horse", horse(""));
+    addTemplate("pony", horse(R"("emotionSets": {"snap/types/Sitting": "m/cup"})"));
+    openWith({"horse", "pony", "chair"});
+
+    give("horse", RIGHT);
+    EXPECT_EQ(offered()[0], "horse: sit rock");
+    auto all = content();
+    EXPECT_EQ(all->categories[0]->iSet().icon(),
+              assets().load<TovoSpineCharacterNonHandsEmotionSnapperSet>("m/chair")->icon());
+    EXPECT_EQ(ShouldShowShortcutButton(*all->categories[0], all->categories), all->categories[1]);
+
+    give("pony", LEFT);
+    EXPECT_EQ(offered()[0], "pony: lift sit rock");
+
+    // Sitting somewhere already, a toy without emotions of its own offers nothing.
+    sitOn("chair");
+    for (const auto& line : offered()) {
+        EXPECT_FALSE(line.starts_with("horse")) << line;
+    }
+}
+
+TEST_F(EmotionsMenuTest, SittingOnARideOnToyOffersTakingItInHandFirst) {
+    addTemplate("pony",
+                objectWith("test/toy",
+                           R"("SnapperHolder": {"snapTypes": [{"CharacterHolderType": {"emotionsSet": "m/chair"}}],
+                                      "snapParent": "Seat", "onSnapperLimitReachedAction": "PreventSnapping"},
+                                      "HandHeld": {"emotionSets": {"snap/types/Sitting": "m/cup"}})",
+                           R"("SnapperHolderForwarder": {}, "children": {"Seat": {"position": [0, 0.6]}})"));
+    openWith({"pony"});
+    sitOn("pony");
+    // Lifting suits any pony; sipping and shaking need a cup.
+    EXPECT_EQ(offered()[0], "snapper: lift rock");
+    const auto all = content();
+    EXPECT_TRUE(all->categories[0]->Equals(*content()->categories.front()));
+}
+
+TEST_F(EmotionsMenuTest, CategoriesAreEqualByKindThingAndEmotions) {
+    openWith({"cup"});
+    const auto before = content()->categories;
+    give("cup", RIGHT);
+    const auto holding = content()->categories;
+    ASSERT_EQ(holding.size(), 2u);
+    // The feelings without clapping are another category; the same state makes equal ones.
+    EXPECT_FALSE(holding[1]->Equals(*before[0]));
+    EXPECT_TRUE(holding[0]->Equals(*content()->categories.front()));
+    EXPECT_FALSE(holding[0]->Equals(*holding[1]));
+    EXPECT_FALSE(ShouldShowShortcutButton(*holding[0], holding));
+}
+
+TEST_F(EmotionsMenuTest, TheMenuOpensByItselfThreeTimesPerInstallation) {
+    openWith({});
+    for (int i = 0; i < 5; ++i) {
+        // A new machine is what a restart makes; the counter is stored.
+        auto menu = machine();
+        EXPECT_EQ(menu.Calculate(content(), 4).kind, i < 3 ? Kind::Expanded : Kind::Collapsed) << i;
+        EXPECT_EQ(menu.Calculate(nullptr, 4).kind, Kind::Hidden);
+    }
+    EXPECT_EQ(kit::PrefVal::Int(COUNTER_KEY, 0).Get(), 3);
+}
+
+TEST_F(EmotionsMenuTest, SwipesTurnPagesBothWaysAndTheGeometryFollowsThePage) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    openWith({});
+    auto menu = machine();
+    const auto all = content();
+    EXPECT_EQ(menu.Calculate(all, 4).kind, Kind::Collapsed);
+    auto state = menu.Calculate(all, 4, {MenuInput::ClickMainButton});
+    ASSERT_EQ(state.kind, Kind::Expanded);
+    EXPECT_EQ(state.totalPages(), 3);
+
+    const auto pageAfter = [&](MenuInput swipe) {
+        state = menu.Calculate(all, 4, {swipe});
+        return state.pageIdx;
+    };
+    EXPECT_EQ(pageAfter(MenuInput::SwipeRight), 2);
+    EXPECT_EQ(state.itemsInThisPage(), 3);
+    EXPECT_EQ(state.widthNeededForThisPage, 3 * 110 - 10 + 10);
+    EXPECT_EQ(state.scrollPositionX, -8 * 110);
+    EXPECT_EQ(pageAfter(MenuInput::SwipeLeft), 0);
+    EXPECT_EQ(pageAfter(MenuInput::SwipeLeft), 1);
+    EXPECT_EQ(state.scrollPositionX, -4 * 110);
+
+    // Collapsing keeps the page, and a narrower strip keeps a page within the count.
+    state = menu.Calculate(all, 4, {MenuInput::ClickMainButton});
+    EXPECT_EQ(state.kind, Kind::Collapsed);
+    EXPECT_EQ(state.pageIdx, 1);
+    EXPECT_EQ(menu.Calculate(all, 9).pageIdx, 1);
+    EXPECT_EQ(menu.Calculate(all, 9, {MenuInput::SwipeLeft}).pageIdx, 0);
+}
+
+TEST_F(EmotionsMenuTest, TakingACupWhileCollapsedOpensTheMenuOnTheCup) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    openWith({"cup"});
+    auto menu = machine();
+    const auto first = content();
+    auto state = menu.Calculate(first, 4);
+    EXPECT_EQ(state.kind, Kind::Collapsed);
+    // A collapsed state knows its category by identity: a rebuilt one is new.
+    EXPECT_EQ(menu.Calculate(first, 4), state);
+    EXPECT_NE(menu.Calculate(content(), 4), state);
+
+    give("cup", RIGHT);
+    state = menu.Calculate(content(), 4);
+    ASSERT_EQ(state.kind, Kind::Expanded);
+    EXPECT_EQ(state.selectedCategory->debugIdForEditor(), "cup");
+    const auto buttons = CategoryButtons(state);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0]->debugIdForEditor(), "-");
+    EXPECT_TRUE(CategoryButtons(menu.Calculate(nullptr, 4)).empty());
+    state = menu.Calculate(content(), 4);
+
+    // Choosing the feelings, then deselecting and selecting again, comes back to them, collapsed.
+    const auto all = content();
+    state = menu.Calculate(all, 4, {MenuInput::ClickCategoryButton, all->categories[1]});
+    EXPECT_EQ(state.selectedCategory, all->categories[1]);
+    EXPECT_EQ(state.kind, Kind::Expanded);
+    EXPECT_EQ(menu.Calculate(nullptr, 4).kind, Kind::Hidden);
+    state = menu.Calculate(content(), 4);
+    EXPECT_EQ(state.kind, Kind::Collapsed);
+    EXPECT_EQ(state.selectedCategory->debugIdForEditor(), "-");
+}
+
+TEST_F(EmotionsMenuTest, OnlyAnExpandedMenuSelectsAndItsHighlightFollowsTheCharacter) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    openWith({"cup"});
+    give("cup", RIGHT);
+    auto menu = machine();
+    const auto all = content();
+    const auto collapsed = menu.Calculate(all, 4);
+    ASSERT_EQ(collapsed.kind, Kind::Collapsed);
+    auto& f1 = *assets().load<TovoSpineCharacterNonHandsEmotionMain>("m/f1");
+    auto& sip = *assets().load<TovoSpineCharacterHandHeldEmotionDrink>("m/sip");
+
+    SelectBodyEmotionRegular(collapsed, f1);
+    SelectHandHeldEmotion(collapsed, sip, commonArgs(), property<IHandHeld>("cup"), doll().handHeldSnapType());
+    EXPECT_TRUE(runtime().nonHandsState().nullableMainEmotion().isEmpty());
+    EXPECT_EQ(runtime().handsState().rightType, HandsState::Type::DefaultHold);
+    EXPECT_FALSE(IsEmotionSelected(collapsed, Handle<ITovoSpineCharacterEmotion>(&f1)).value());
+
+    const auto onCup = menu.Calculate(all, 4, {MenuInput::ClickMainButton});
+    ASSERT_EQ(onCup.selectedCategory->debugIdForEditor(), "cup");
+    const auto sipping = IsEmotionSelected(onCup, Handle<ITovoSpineCharacterEmotion>(&sip));
+    EXPECT_FALSE(sipping.value());
+    SelectHandHeldEmotion(onCup, sip, commonArgs(), property<IHandHeld>("cup"), doll().handHeldSnapType());
+    EXPECT_TRUE(sipping.value());
+    SetHandEmotionToNone(onCup, property<IHandHeld>("cup"), doll().handHeldSnapType());
+    EXPECT_FALSE(sipping.value());
+
+    const auto onFeelings = menu.Calculate(all, 4, {MenuInput::ClickCategoryButton, all->categories[1]});
+    const auto feeling = IsEmotionSelected(onFeelings, Handle<ITovoSpineCharacterEmotion>(&f1));
+    SelectBodyEmotionRegular(onFeelings, f1);
+    EXPECT_EQ(runtime().nonHandsState().nullableMainEmotion(), &f1);
+    EXPECT_TRUE(feeling.value());
+    SetNonHandRegularEmotionToNone(onFeelings);
+    EXPECT_FALSE(feeling.value());
+}
+
+/// Runs the visuals frame by frame at 10 frames a second, and names each new case once.
+struct Frames {
+    EmotionsMenuVisuals visuals;
+    double now = 0;
+    std::vector<std::string> seen;
+
+    void run(const EmotionsMenuState& s, double seconds) {
+        for (double end = now + seconds; now < end - 1e-9; now += 0.1) {
+            const std::string name = visuals.Calc(s, now, 0.1f).ToString();
+            if (seen.empty() || seen.back() != name) {
+                seen.push_back(name);
+            }
+        }
+    }
+    std::vector<std::string> take() { return std::exchange(seen, {}); }
+};
+
+TEST_F(EmotionsMenuTest, TheMenuGrowsInExpandsSlidesPagesAndHidesInTurn) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    openWith({});
+    auto menu = machine();
+    const auto all = content();
+    const auto collapsedState = menu.Calculate(all, 4);
+    Frames frames{EmotionsMenuVisuals({.switchDuration = 0.3f, .mainButtonAppearDuration = 0.2f})};
+    frames.run(collapsedState, 1);
+    EXPECT_EQ(frames.take(), (std::vector<std::string>{"MainButtonAppearing", "FullyCollapsed"}));
+    EXPECT_FLOAT_EQ(frames.visuals.mainButtonAppearPercentage(), 1);
+
+    // From the collapsed width of -100 to 4 icons (4 * 110 - 10 + 10) at 100 a second takes 5.4 s.
+    const auto expandedState = menu.Calculate(all, 4, {MenuInput::ClickMainButton});
+    frames.run(expandedState, 5.3);
+    EXPECT_EQ(frames.take(), (std::vector<std::string>{"ExpandingBackground"}));
+    frames.run(expandedState, 1);
+    EXPECT_EQ(frames.take(), (std::vector<std::string>{"ExpandingBackground", "AppearingExpanded", "FullyExpanded"}));
+    EXPECT_FLOAT_EQ(frames.visuals.backgroundWidth(), 440);
+    EXPECT_EQ(frames.visuals.visualState().iconsState(), IconsState::Shown);
+
+    // The dot stays on the old page until the slide is over.
+    const auto nextPage = menu.Calculate(all, 4, {MenuInput::SwipeLeft});
+    frames.run(nextPage, 0.3);
+    EXPECT_EQ(frames.visuals.visualState().selectedPageIdx(), 0);
+    EXPECT_GT(frames.visuals.scrollPositionX(), -440);
+    EXPECT_LT(frames.visuals.scrollPositionX(), 0);
+    frames.run(nextPage, 0.5);
+    EXPECT_EQ(frames.take(), (std::vector<std::string>{"FullyExpandedSwitchingPage", "FullyExpanded"}));
+    EXPECT_EQ(frames.visuals.visualState().selectedPageIdx(), 1);
+    EXPECT_FLOAT_EQ(frames.visuals.scrollPositionX(), -440);
+
+    // Hiding from the expanded menu runs the whole way back.
+    frames.run(EmotionsMenuState(), 8);
+    EXPECT_EQ(frames.take(),
+              (std::vector<std::string>{"HidingExpanded", "CollapsingBackground", "MainButtonHiding", "FullyHidden"}));
+    EXPECT_FLOAT_EQ(frames.visuals.backgroundWidth(), EmotionsMenuVisuals::COLLAPSED_WIDTH);
+}
+
+TEST_F(EmotionsMenuTest, AMainButtonAnimationWithoutLengthIsDoneAtOnceBothWays) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    openWith({});
+    auto menu = machine();
+    Frames frames{EmotionsMenuVisuals({.mainButtonAppearDuration = 0})};
+    frames.run(menu.Calculate(content(), 4), 0.3);
+    EXPECT_EQ(frames.take(), (std::vector<std::string>{"MainButtonAppearing", "FullyCollapsed"}));
+    frames.run(EmotionsMenuState(), 0.3);
+    EXPECT_EQ(frames.take(), (std::vector<std::string>{"MainButtonHiding", "FullyHidden"}));
+}
+
+TEST_F(EmotionsMenuTest, TheMenuServesTheLastCharacterClickedPickedUpOrGivenSomething) {
+    using Kind = SelectedCharacterImpactingEvent::Kind;
+    addTemplate("flag", objectWith("test/trinket", R"("HandHeld": {"emotionSets": {"m/crawling": "m/cup"}})"));
+    addTemplate("ball", objectWith("test/trinket", R"("HandHeld": {})"));
+    openWith({"cup", "flag", "ball"});
+    Handle<SpineCharacter> doll = this->doll();
+    const auto event = [&](Kind kind, std::string_view held = "") {
+        return SelectedCharacterImpactingEvent{kind, doll, held.empty() ? nullptr : &property<IHandHeld>(held)};
+    };
+    const Option<CharacterData> served = ResolveCharacter(doll);
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->emotions, feelings());
+
+    const auto clicked = event(Kind::SpineCharacterWasClicked);
+    EXPECT_EQ(NextSelectedCharacter(None, &clicked, {}), served);
+    const auto floor = event(Kind::FloorChanged);
+    EXPECT_EQ(NextSelectedCharacter(served, &floor, {}), None);
+    const auto disabled = event(Kind::SelectedCharacterGotDisabled);
+    EXPECT_EQ(NextSelectedCharacter(served, &disabled, {}), None);
+
+    // Holding something without emotions, or with emotions for this kind of hold, selects; other emotions do not.
+    for (const auto& [item, selects] : {std::pair("ball", true), std::pair("cup", true), std::pair("flag", false)}) {
+        const auto holding = event(Kind::SpineCharacterStartedHoldingSomethingInHand, item);
+        EXPECT_EQ(NextSelectedCharacter(None, &holding, {}).isSome(), selects) << item;
+    }
+
+    // Picking up a plain thing keeps the selection; picking up the character selects it.
+    EXPECT_EQ(NextSelectedCharacter(None, nullptr, {object("ball")}), None);
+    EXPECT_EQ(NextSelectedCharacter(served, nullptr, {object("ball")}), served);
+    EXPECT_EQ(NextSelectedCharacter(None, nullptr, {object("ball"), doll->init()}), served);
+
+    // What covers the game only hides the menu.
+    EXPECT_EQ(GateSelectedCharacter(served, {.popupShown = true}), None);
+    EXPECT_EQ(GateSelectedCharacter(served, {.roomEditorOpen = true}), None);
+    EXPECT_EQ(GateSelectedCharacter(served, {}), served);
+}
+
+TEST_F(EmotionsMenuTest, TheStateFollowsTheSelectionTheHandsAndTheTaps) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    openWith({"cup"});
+    DisposableTracker tracker;
+    const RxRef<Option<CharacterData>> selected(None);
+    const RxRef<int> perRow(4);
+    EmotionsMenuLogic logic(selected, perRow, 100, 10, tracker);
+    std::vector<std::string> states;
+    logic.stateRx().Subscribe(tracker, [&](const EmotionsMenuState& state) { states.push_back(state.ToString()); });
+
+    selected.setValue(ResolveCharacter(doll()));
+    give("cup", RIGHT);
+    logic.Push({MenuInput::ClickMainButton});
+    perRow.setValue(9);
+    selected.setValue(None);
+    const std::string me = Handle<SpineCharacter>(doll()).ToString();
+    EXPECT_EQ(states, (std::vector<std::string>{
+                          "Hidden", "Collapsed(selectedCategory: feelings, pageIdx: 0, character: " + me + ")",
+                          "Expanded(selectedCategory: cup, pageIdx: 0, character: " + me + ")",
+                          "Collapsed(selectedCategory: cup, pageIdx: 0, character: " + me + ")", "Hidden"}));
+    tracker.Dispose();
+}
+
+TEST_F(EmotionsMenuTest, ACoveredMenuComesBackWithItsCharacterAndABlockedOneLetsGoForGood) {
+    addTemplate("ball", objectWith("test/trinket", R"("HandHeld": {})"));
+    openWith({"ball"});
+    const Subject2<std::pair<Handle<SpineCharacter>, Handle<IHandHeld>>> holding;
+    const Subject2<Handle<SpineCharacter>> clicked;
+    const RxRef<PickedUpObjects> pickedUp;
+    const RxRef<int> floor(0);
+    const RxRef<MenuBlockers> blockers;
+    EmotionsMenuSelection selection({pickedUp, holding, clicked, floor, blockers});
+    const Option<CharacterData> served = ResolveCharacter(doll());
+
+    clicked.Push(doll());
+    EXPECT_EQ(selection.servedRx().value(), served);
+    blockers.setValue({.drawerOpen = true});
+    EXPECT_EQ(selection.servedRx().value(), None);
+    blockers.setValue({});
+    EXPECT_EQ(selection.servedRx().value(), served);
+
+    pickedUp.setValue({&object("ball")});
+    EXPECT_EQ(selection.servedRx().value(), served);
+    floor.setValue(1);
+    EXPECT_EQ(selection.servedRx().value(), None);
+
+    holding.Push({doll(), &property<IHandHeld>("ball")});
+    EXPECT_EQ(selection.servedRx().value(), served);
+    doll().init().SetInteractionsBlockState("tutorial", true);
+    EXPECT_EQ(selection.servedRx().value(), None);
+    doll().init().SetInteractionsBlockState("tutorial", false);
+    EXPECT_EQ(selection.servedRx().value(), None);
+}
+
+TEST_F(EmotionsMenuTest, AMenuThatIsGoneNoLongerFollowsItsCharacter) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    openWith({"cup"});
+    DisposableTracker tracker;
+    const RxRef<Option<CharacterData>> selected(ResolveCharacter(doll()));
+    const RxRef<int> perRow(4);
+    {
+        EmotionsMenuLogic logic(selected, perRow, 100, 10, tracker);
+        EXPECT_EQ(logic.stateRx().value().kind, EmotionsMenuState::Kind::Collapsed);
+    }
+    give("cup", RIGHT);
+    selected.setValue(None);
+    tracker.Dispose();
+}
+
+} // namespace
+} // namespace dv::game

@@ -982,3 +982,28 @@ TEST_F(HouseTest, TheWallThatClosesALeftFacingSideWallWithoutAWallOnItsLeftTakes
 
 } // namespace
 } // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+TEST_F(HouseTest, EnteringWallEditingPushesEachWallsHeightIntoTheSideWallBesideItAgain) {
+    open(FLOOR);
+    FakeEditor& editor = startEditor();
+    wallsOn(floor()).at(0)->setHeight(4.5f);
+    const auto side = place("house/side_wall", nullptr, {20, 0}).GetProperty<RoomEditorWallSide>();
+    const auto wall = place("house/wall", nullptr, {30, 0}).GetProperty<RoomEditorWall>();
+    settle();
+    ASSERT_EQ(wall->leftWall.value(), side);
+    ASSERT_NEAR(side->smallerSideHeight_right(), 2, 1e-4);
+
+    // The side wall's lower edge drifts from the wall beside it; the wall's height wins once walls are edited.
+    side->setSmallerSideHeight_right(1);
+    editor.mode.setValue(RoomEditorMode::WallEdit);
+    EXPECT_NEAR(side->smallerSideHeight_right(), 2, 1e-4);
+    side->setSmallerSideHeight_right(1.5f);
+    editor.mode.setValue(None);
+    EXPECT_NEAR(side->smallerSideHeight_right(), 2, 1e-4);
+}
+
+} // namespace
+} // namespace dv::game

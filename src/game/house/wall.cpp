@@ -144,14 +144,16 @@ void RoomEditorWall::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
         tracker, [this](const Option<int>& baseboard, const ITracker&) { onBaseboardChanged(baseboard); });
     for (const bool onTheLeft : {true, false}) {
         const RxRef<Handle<RoomEditorWallSide>>& beside = onTheLeft ? leftWall : rightWall;
-        Zip(beside, canEdit, [](const Handle<RoomEditorWallSide>& side, bool) {
-            return side;
-        }).SubscribeWithSubTracker(tracker, [this, onTheLeft](const Handle<RoomEditorWallSide>& side, const ITracker&) {
-            if (side) {
-                pushHeightInto(*side, onTheLeft);
-            }
-            SetWholeFloorDirty();
-        });
+        // The pair, not the side wall alone, so that entering or leaving wall editing pushes the height again.
+        Zip(beside, canEdit,
+            [](const Handle<RoomEditorWallSide>& side, bool editing) { return std::pair(side, editing); })
+            .SubscribeWithSubTracker(
+                tracker, [this, onTheLeft](const std::pair<Handle<RoomEditorWallSide>, bool>& state, const ITracker&) {
+                    if (state.first) {
+                        pushHeightInto(*state.first, onTheLeft);
+                    }
+                    SetWholeFloorDirty();
+                });
     }
     if (_paintableUsingSpinePaletteEntry) {
         SetupCustomContours(*_paintableUsingSpinePaletteEntry, owner(), baseboardIdx, widthOrHeightChangedSubj,

@@ -3,6 +3,7 @@
 #include "core/types/type_builder.h"
 #include "core/types/type_registry.h"
 #include "engine/assets/asset_catalogue.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/floors/floor.h"
 #include "game/floors/floor_buttons.h"
 #include "game/floors/floor_manager.h"
@@ -933,6 +934,75 @@ TEST_F(HouseTest, ASideWallThatEndsTheChainBeyondTheFloorsLimitGetsOneWallOnItsO
     step(10);
     EXPECT_FALSE(floor().isDirty);
     EXPECT_EQ(wallsOn(floor()).size(), 2u);
+}
+
+} // namespace
+} // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+TEST_F(HouseTest, TheStripBetweenTwoFloorsSpansTheDistanceBetweenItsTwoHandles) {
+    std::string withStrip = FLOOR;
+    const auto insert = [&](std::string_view after, std::string_view text) {
+        const auto at = withStrip.find(after);
+        ASSERT_NE(at, std::string::npos) << after;
+        withStrip.insert(at + after.size(), text);
+    };
+    insert(R"("topLeft": "TL",)", R"( "betweenFloorsVisuals": ["Strip"], "betweenFloorsVisualsButtonMinX": "Min",
+                                     "betweenFloorsVisualsButtonMaxX": "Max",)");
+    insert(R"("BL": {"position": [-14, -5]})", R"(, "Strip": {"position": [0, 1], "SpriteRenderer": {"size": [1, 0.5]}},
+                                                 "Min": {"position": [-6, 1], "UIButton": {}},
+                                                 "Max": {"position": [4, 1], "UIButton": {}})");
+    open(withStrip);
+    const auto& strip = *sceneObject("Strip").component<SpriteRenderer>();
+    EXPECT_NEAR(strip.size().x, 10, 1e-4);
+    EXPECT_NEAR(strip.size().y, 0.5f, 1e-4);
+    EXPECT_NEAR(strip.transform().position().x, -1, 1e-4);
+    EXPECT_NEAR(strip.transform().position().y, 1, 1e-4);
+}
+
+TEST_F(HouseTest, TheWallThatClosesALeftFacingSideWallWithoutAWallOnItsLeftTakesFourFifthsOfTheFloorsHeight) {
+    open(FLOOR);
+    // The floor's own wall, then two side walls in a row: the second faces left and has no straight wall on its left.
+    wallsOn(floor()).at(0)->setHeight(4.5f);
+    const auto turning = place("house/side_wall", nullptr, {20, 0}).GetProperty<RoomEditorWallSide>();
+    const auto closing = place("house/side_wall", nullptr, {25, 0}).GetProperty<RoomEditorWallSide>();
+    closing->setIsFacingRight(false);
+    settle();
+    ASSERT_FALSE(closing->leftWall.value());
+    const auto walls = wallsOn(floor());
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_GT(walls[1]->owner().position2D().x, closing->owner().position2D().x);
+    // Four fifths of the box's 5 units, below the floor's height, so no later rebuild cuts it down.
+    EXPECT_NEAR(walls[1]->height(), 4, 1e-4);
+    EXPECT_FALSE(floor().isDirty);
+    EXPECT_TRUE(turning->isFacingRight());
+}
+
+} // namespace
+} // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+TEST_F(HouseTest, EnteringWallEditingPushesEachWallsHeightIntoTheSideWallBesideItAgain) {
+    open(FLOOR);
+    FakeEditor& editor = startEditor();
+    wallsOn(floor()).at(0)->setHeight(4.5f);
+    const auto side = place("house/side_wall", nullptr, {20, 0}).GetProperty<RoomEditorWallSide>();
+    const auto wall = place("house/wall", nullptr, {30, 0}).GetProperty<RoomEditorWall>();
+    settle();
+    ASSERT_EQ(wall->leftWall.value(), side);
+    ASSERT_NEAR(side->smallerSideHeight_right(), 2, 1e-4);
+
+    // The side wall's lower edge drifts from the wall beside it; the wall's height wins once walls are edited.
+    side->setSmallerSideHeight_right(1);
+    editor.mode.setValue(RoomEditorMode::WallEdit);
+    EXPECT_NEAR(side->smallerSideHeight_right(), 2, 1e-4);
+    side->setSmallerSideHeight_right(1.5f);
+    editor.mode.setValue(None);
+    EXPECT_NEAR(side->smallerSideHeight_right(), 2, 1e-4);
 }
 
 } // namespace

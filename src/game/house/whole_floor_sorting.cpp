@@ -28,6 +28,8 @@ constexpr float BACK_WALL_DISTANCE = 0.1f;
 constexpr float NO_REACH = -9999;
 /// The bottom of the lowest groups.
 constexpr float NO_LOWER_LEVEL = -99;
+/// How far a group's box stays inside the floor areas it covers, so that neighbouring boxes do not touch.
+constexpr float GROUP_BOX_INSET = 0.1f;
 
 float worldX(const InteractableObjectBaseInit& object) {
     return object.getTransform().position2D().x;
@@ -185,8 +187,8 @@ void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
             }
             const float topY = levels[u];
             const float bottomY = end + 1 < levelCount ? levels[end + 1] : NO_LOWER_LEVEL;
-            const float left = floors[i].minLeftX + 0.1f;
-            const float right = floors[until].maxRightX - 0.1f;
+            const float left = floors[i].minLeftX + GROUP_BOX_INSET;
+            const float right = floors[until].maxRightX - GROUP_BOX_INSET;
             const float boxTop = topY + (bottomY - topY) * 0.05f;
             float groupMidX;
             if (left <= midX && midX <= right) {
@@ -236,6 +238,26 @@ void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
             if (spans(groupDatas[g], x) &&
                 (best < 0 || std::abs(groupDatas[g].topY - bottom) < std::abs(groupDatas[best].topY - bottom))) {
                 best = g;
+            }
+        }
+        if (best >= 0) {
+            return best;
+        }
+        // A wall narrower than the boxes' inset has its middle in the floor area at its feet but outside that area's
+        // box. It goes with the nearest box that it misses by no more than the inset, so that it and its floor are
+        // still drawn rather than left out of the sort.
+        float bestDistance = 0;
+        for (int g = 0; g < static_cast<int>(groupDatas.size()); ++g) {
+            const GroupData& group = groupDatas[g];
+            const float distance = std::max(std::abs(x - group.center.x) - std::max(group.size.x, 0.f) / 2, 0.f);
+            if (distance > GROUP_BOX_INSET + REACH_TOLERANCE) {
+                continue;
+            }
+            if (best < 0 || distance < bestDistance ||
+                (distance == bestDistance &&
+                 std::abs(group.topY - bottom) < std::abs(groupDatas[best].topY - bottom))) {
+                best = g;
+                bestDistance = distance;
             }
         }
         return best;

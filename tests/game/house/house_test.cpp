@@ -919,6 +919,24 @@ TEST_F(HouseTest, AWallThatTheRebuildSpawnsInViewIsSortedOnceTheFloorSettlesAndN
     // The log watcher fails the test on any "Not sorted" error.
 }
 
+TEST_F(HouseTest, AWallAsNarrowAsItCanBeIsSortedWithTheFloorAtItsFeet) {
+    open(FLOOR);
+    const Handle<RoomEditorWall> wall = wallsOn(floor()).at(0);
+    wall->setWidth(RoomEditorWall::MIN_WIDTH);
+    settle();
+    ASSERT_FALSE(floor().isDirty);
+    ASSERT_TRUE(floor().dataForSorting);
+    // The sort draws the wall and the floor with a group; the log watcher fails the test on any "Not sorted" error.
+    const auto& data = *floor().dataForSorting;
+    ASSERT_EQ(data.wallsSorted.size(), 1u);
+    ASSERT_EQ(data.floorVisualsSorted.size(), 1u);
+    EXPECT_TRUE(std::ranges::any_of(data.groups, [](const RoomEditorGroupData& group) {
+        return group.maybeWallGroupIdx->contains(0) && group.maybeFloorVisualGroupIdx->contains(0);
+    }));
+    commonArgs().ScheduleSceneSort();
+    step(2);
+}
+
 TEST_F(HouseTest, ASideWallThatEndsTheChainBeyondTheFloorsLimitGetsOneWallOnItsOuterSide) {
     open(FLOOR);
     // Laid out from here, the side wall after the floor's first wall stands beyond the right limit.

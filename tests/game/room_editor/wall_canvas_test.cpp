@@ -179,6 +179,20 @@ protected:
         const Handle<RoomEditorWallSide> side = place("walls/side_wall", x).GetProperty<RoomEditorWallSide>();
         (onTheLeft ? side->rightWall : side->leftWall).setValue(wall);
         (onTheLeft ? wall->leftWall : wall->rightWall).setValue(side);
+        settle();
+        // The rebuild closed the chain with a wall beyond the side wall. As in the game, the room there is wider than
+        // a wall's panel, so that panel does not lie over this one, and a side wall that rises to the left rises from
+        // a wall as high as its own higher edge.
+        const Handle<RoomEditorWall> beyond = onTheLeft ? side->leftWall.value() : side->rightWall.value();
+        if (!beyond || beyond == wall) {
+            throw std::runtime_error("the rebuild put no wall beyond the side wall");
+        }
+        beyond->setWidth(8);
+        if (onTheLeft && side->isFacingRight()) {
+            beyond->setHeight(3);
+        }
+        settle();
+        lookAt(wall->owner().position2D().x);
         return side;
     }
 
@@ -299,6 +313,9 @@ TEST_F(WallCanvasTest, TheTogglesFlipsAndRemovalsChangeTheWallAndWhatIsBesideIt)
     EXPECT_FALSE(wall->enabledRx.value());
     click("FloorEdge");
     EXPECT_TRUE(wall->addFloorEdgeRx.value());
+    // With a floor edge, the floor's only wall becomes a thin one with a separator below it and no floor beside it:
+    // the floor keeps the sorting that it had, in which the new separator has no place, and the sort says so.
+    EXPECT_EQ(log.take("Not sorted floor separator `separator`"), 1);
 
     const Handle<RoomEditorWallSide> right = joinSide(false);
     const bool facedRight = right->isFacingRight();

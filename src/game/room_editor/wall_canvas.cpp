@@ -374,9 +374,14 @@ void RoomEditorWallCanvas::SetupWallPaintDropDown(const ITracker& tracker, const
         const auto options =
             std::make_shared<const std::vector<std::pair<std::string, WallPaint>>>(WallPaintOptions(used));
         dropdown->setOptions(ToVector(*options, [](const auto& option) { return option.first; }));
-        binding.wallPaintId.Subscribe(whileSo, [dropdown, graphic, options](const WallPaint& value) {
+        binding.wallPaintId.Subscribe(whileSo, [dropdown, graphic, options, floorHandle](const WallPaint& value) {
             const auto found = std::ranges::find(*options, value, &std::pair<std::string, WallPaint>::second);
             if (found == options->end()) {
+                // A floor that waits for its rebuild has not yet listed the groups of what was restored or changed on
+                // it; the rebuild lists them, and the choice follows.
+                if (floorHandle && floorHandle->isDirty) {
+                    return;
+                }
                 Log::Error(format("{0} dropdown: couldn't find option for id `{1}`", WALL_PAINT_TAG,
                                   std::visit([](const auto& kind) { return kind.ToString(); }, value)));
                 return;
@@ -416,9 +421,12 @@ void RoomEditorWallCanvas::SetupFloorPaintDropDown(const ITracker& tracker, cons
         const auto options =
             std::make_shared<const std::vector<std::pair<std::string, Option<int>>>>(FloorPaintOptions(used));
         dropdown->setOptions(ToVector(*options, [](const auto& option) { return option.first; }));
-        binding.floorPaintId.Subscribe(whileSo, [dropdown, graphic, options](const Option<int>& value) {
+        binding.floorPaintId.Subscribe(whileSo, [dropdown, graphic, options, floorHandle](const Option<int>& value) {
             const auto found = std::ranges::find(*options, value, &std::pair<std::string, Option<int>>::second);
             if (found == options->end()) {
+                if (floorHandle && floorHandle->isDirty) {
+                    return;
+                }
                 Log::Error(format("{0} dropdown: couldn't find option for id {1}", FLOOR_PAINT_TAG, ToString(value)));
                 return;
             }

@@ -257,12 +257,23 @@ TEST_F(WallCanvasTest, ThePaintDropDownsOfferTheFloorsGroupsAndTheLastRowMakesAN
     EXPECT_EQ(wall->floorPaintId.value(), Some(3));
     EXPECT_EQ(floor.floorPaintIndices.value(), (std::set<int>{0, 2, 3}));
 
-    // A group that the floor does not list leaves the choice as it was, and says so.
+    // A group that the floor does not list yet waits, unremarked, for the rebuild that the change asks for, which
+    // lists it; then it is the choice.
     wall->floorPaintId.setValue(9);
-    EXPECT_EQ(log.take("floor paint id dropdown: couldn't find option for id Some(9)"), 1);
     wall->wallPaintId.setValue(RoomEditorWall::GroupIndex{7});
+    EXPECT_TRUE(floor.isDirty);
+    settle();
+    EXPECT_TRUE(floor.floorPaintIndices.value().contains(9));
+    EXPECT_EQ(floors.options().at(floors.value()), "floor paint id: 9");
+    EXPECT_EQ(walls.options().at(walls.value()), "wall paint id: 7");
+
+    // One that a settled floor does not list leaves the choice as it was, and says so.
+    floor.floorPaintIndices.setValue({0});
+    EXPECT_EQ(log.take("floor paint id dropdown: couldn't find option for id Some(9)"), 1);
+    const int chosen = walls.value();
+    floor.wallPaintIndices.setValue({1});
     EXPECT_EQ(log.take("wall paint id dropdown: couldn't find option for id `GroupIndex(idx: 7)`"), 1);
-    EXPECT_EQ(walls.value(), 0);
+    EXPECT_EQ(walls.value(), chosen);
 }
 
 TEST_F(WallCanvasTest, TheBaseboardDropDownListsNoneAndEachBaseboardByName) {

@@ -17,6 +17,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/props/resizable.h"
+#include "game/room_editor/page_entries.h"
 #include "game/room_editor/room_editor_state.h"
 #include "game/room_editor/wall_parts.h"
 #include "game/saving/object_resolver.h"
@@ -31,6 +32,13 @@
 namespace dv::game {
 
 void RegisterRoomPartsForHouse() {
+    // The catalogue's pages tell the placed lift and background by these.
+    RoomEditorRoomPartKinds& kinds = RoomEditorRoomPartKinds::registered();
+    kinds.isElevator = [](const InteractableObjectBaseInit& init) { return init.HasProperty<RoomEditorElevator>(); };
+    kinds.isBackground = [](const InteractableObjectBaseInit& init) {
+        return init.HasProperty<RoomEditorBackground>();
+    };
+
     RoomEditorRoomParts& parts = roomEditorRoomParts();
     parts.isBackground = [](const InteractableObjectBaseInit& init) {
         return init.HasProperty<RoomEditorBackground>();

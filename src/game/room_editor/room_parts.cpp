@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ray_caster.h"
+#include "engine/ui/text_field.h"
 #include "game/camera/camera_controller.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/floors/floor_buttons.h"

@@ -45,8 +45,13 @@ constexpr auto SCREEN = R"({"Canvas": {"distance": 100, "sortingOrder": 20}, "Ui
     "children": {"Panel": {"UiRect": {"anchor": "Right", "size": [480, 720]},
         "RoomEditorUI": {"_itemsLayout": "List", "_itemsScrollRect": "List", "_itemTemplate": "List/Content/Item",
                          "_groupUiTemplate": "List/Content/Header", "_appearAnimDuration": 0.3,
-                         "_minFurnitureSizeInUI": [60, 60]},
-        "children": {"List": {"UiRect": {"size": [480, 720]}, "TouchArea": {},
+                         "_minFurnitureSizeInUI": [60, 60], "_buttonTemplateCategory": "Categories/Button",
+                         "_categoryVisualParent": "Categories"},
+        "children": {"Categories": {"UiRect": {"anchor": "TopEdge", "size": [0, 80]}, "children": {"Button": {
+                "active": false, "UiRect": {"size": 80}, "UIButton": {},
+                "UIButtonWithTextAndImage": {"button": ".", "text": "Label", "image": "Icon"},
+                "children": {"Label": {"UiRect": {}, "Label": {}}, "Icon": {"UiRect": {}, "UiImage": {}}}}}},
+            "List": {"UiRect": {"size": [480, 720]}, "TouchArea": {},
             "ScrollView": {"content": "Content", "horizontal": false, "movement": "Clamped", "inertia": false},
             "DynamicLayout": {"scrollView": ".", "spacingX": 10, "spacingY": 10, "placementLogic": "Simple"},
             "children": {"Content": {"UiRect": {"anchor": "TopLeft", "size": [480, 720]}, "children": {
@@ -109,17 +114,14 @@ void measureCatalogueScrolling(Figures& figures) {
     const game::PostLoadInitCommonArgs& commonArgs =
         **(*GameControllerInit::initializedFtr().value())->commonArgsFtr().value();
 
-    // A catalogue of its own, with one sub-category that lists everything.
-    engine::assets().addFile("bench/catalogue.asset.json", R"({"RoomEditorAssets": {"categories": []}})");
-    engine::assets().addFile("bench/settings.asset.json",
-                             R"({"RoomEditorSettings": {"assets": "catalogue", "assetsDemo": "catalogue"}})");
-    game::RoomEditorSettings& settings = *engine::assets().load<game::RoomEditorSettings>("bench/settings");
+    // The shipped catalogue with its category panels; its first category's page is made to list everything.
+    game::RoomEditorSettings& settings = *engine::assets().load<game::RoomEditorSettings>("room_editor/settings");
     const Owned<game::RoomEditorSettingsInit> settingsInit =
         makeOwned<game::RoomEditorSettingsInit>(settings, settings.assetsToUse());
     engine::SceneObject& camera = engine::SceneObject::create("Catalogue camera");
     const Owned<game::RoomEditorSceneData> editorData = makeOwned<game::RoomEditorSceneData>(
-        Future<game::CommonArgs>(Handle(&commonArgs)), camera.transform(), *settingsInit, commonArgs.bundleCache(),
-        Handle<engine::Camera>(), Handle<engine::Sprite>());
+        Future<game::CommonArgs>(game::CommonArgs(&commonArgs)), camera.transform(), *settingsInit,
+        commonArgs.bundleCache(), Handle<engine::Camera>(), Handle<engine::Sprite>());
     engine::assets().addFile("bench/catalogue_screen.template.json", SCREEN);
     engine::SceneObject& screen =
         engine::instantiate(*engine::assets().load<engine::SceneObject>("bench/catalogue_screen"));
@@ -135,16 +137,19 @@ void measureCatalogueScrolling(Figures& figures) {
                                      RxValStatic(Option<Handle<game::RoomEditorPack>>()), palettes,
                                      std::make_shared<const game::SeenItemsStorage>());
 
-    const Owned<game::RoomEditorSubCategoryData> subCategory = makeOwned<game::RoomEditorSubCategoryData>();
-    const Owned<game::RoomEditorCategoryUIInit> panel =
-        makeOwned<game::RoomEditorCategoryUIInit>(game::RoomEditorCategoryUIInit::Args{});
+    if (list.categories.empty() || !list.categories.front() ||
+        list.categories.front()->categoryData()->subCategories().empty()) {
+        throw std::runtime_error("The shipped catalogue has no category with a page.");
+    }
+    const Handle<game::RoomEditorCategoryUIInit> panel = list.categories.front();
+    const Handle<game::RoomEditorSubCategoryData> subCategory(panel->categoryData()->subCategories().front().get());
     std::vector<kit::IDynamicLayoutEntry::Ref> entries;
     for (const std::string& address : catalogueTemplates(application.contentFolder())) {
         if (const auto item = (*memo)[game::InteractableObjectHolderBundleAssetRef(address)]) {
             entries.push_back(list.factories().furnitureToEntry(
-                std::make_shared<const game::SpawnableItemEntry>(
-                    (*item)->holderTemplate, (*item)->templateAddress, (*item)->templatePaintableUsingSpinePaletteOpt,
-                    Handle<game::RoomEditorSubCategoryData>(subCategory.get()), false),
+                std::make_shared<const game::SpawnableItemEntry>((*item)->holderTemplate, (*item)->templateAddress,
+                                                                 (*item)->templatePaintableUsingSpinePaletteOpt,
+                                                                 subCategory, false),
                 3));
         }
     }
@@ -155,9 +160,7 @@ void measureCatalogueScrolling(Figures& figures) {
     panel->entriesRx = RxValStatic(game::ResolvedEntriesGroups(
         std::make_shared<const std::vector<std::shared_ptr<const game::SubCategoryEntriesGroupResolved>>>(
             std::vector{std::make_shared<const game::SubCategoryEntriesGroupResolved>(std::move(entries), None)})));
-    list.selectedCategoryRx.setValue(
-        Some(game::SelectedCategory(Handle<game::RoomEditorCategoryUIInit>(panel.get()),
-                                    Handle<game::RoomEditorSubCategoryData>(subCategory.get()))));
+    list.selectedCategoryRx.setValue(Some(game::SelectedCategory(panel, subCategory)));
     player.wait(APPEAR_FRAMES);
 
     std::vector<double> frames;

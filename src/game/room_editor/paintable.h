@@ -262,7 +262,9 @@ class PaintableUsingSpinePaletteForwarder final : public CustomInteractableObjec
 /// What takes paint from a dragged paint item, for its own surfaces and for others that are painted with them: it shows
 /// the new paint spreading while an item hovers over it, paints its targets when one is dropped into it, and reports
 /// taps on the surface to the open editor.
-class RoomEditorPaintReceiver final : public ISerializedInteractable, public IRestoresSnapsLate {
+class RoomEditorPaintReceiver final : public ISerializedInteractable,
+                                      public IRestoresSnapsLate,
+                                      public IAnswersTouchesOnAnyCollider {
 public:
     using TargetMap =
         OrderedMap<Handle<PaintableUsingSpinePaletteAssets>, std::vector<Handle<PaintableUsingSpinePalette>>>;

@@ -14,7 +14,10 @@
 
 namespace dv::game {
 
+void RegisterRoomEditorScreenParts();
+
 void registerRoomEditorTypes(TypeRegistry& types) {
+    RegisterRoomEditorScreenParts();
     types.add<RoomEditorUI>("RoomEditorUI");
     types.add<RoomEditorCategoryUI>("RoomEditorCategoryUI");
     types.add<RoomEditorItemUI>("RoomEditorItemUI");

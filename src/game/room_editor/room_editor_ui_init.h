@@ -22,6 +22,7 @@ class RoomEditorCategoryUIInit;
 class RoomEditorItemsLayout;
 class RoomEditorPaintEffectInit;
 class RoomEditorSceneData;
+class RoomEditorSelectedItemButtons;
 
 /// The colour chosen for each palette and the paint chosen for each set of paints. Equal when both maps hold equal
 /// entries in the same order.
@@ -248,6 +249,10 @@ public:
     std::shared_ptr<services::ScreenshotMakerWithPooledRenderTextures> screenshotMakerInit;
     Handle<RoomEditorItemsLayout> itemsLayout;
     RxVal<SelectionStatePtr> stateRx;
+    /// The buttons beside the selected object, and what their colour bar offers, while the screen has them.
+    Handle<RoomEditorSelectedItemButtons> selectedItemButtons;
+    Option<RxVal<Option<SelectableItemDataPtr>>> colorBarThing;
+    Option<RxVal<bool>> colorBarShown;
 
 private:
     Handle<RoomEditorUI> _backing;

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ray_caster.h"
+#include "engine/ui/text_field.h"
 #include "game/camera/camera_controller.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/floors/floor_buttons.h"
@@ -17,6 +18,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/props/resizable.h"
+#include "game/room_editor/page_entries.h"
 #include "game/room_editor/room_editor_state.h"
 #include "game/room_editor/wall_parts.h"
 #include "game/saving/object_resolver.h"
@@ -31,6 +33,13 @@
 namespace dv::game {
 
 void RegisterRoomPartsForHouse() {
+    // The catalogue's pages tell the placed lift and background by these.
+    RoomEditorRoomPartKinds& kinds = RoomEditorRoomPartKinds::registered();
+    kinds.isElevator = [](const InteractableObjectBaseInit& init) { return init.HasProperty<RoomEditorElevator>(); };
+    kinds.isBackground = [](const InteractableObjectBaseInit& init) {
+        return init.HasProperty<RoomEditorBackground>();
+    };
+
     RoomEditorRoomParts& parts = roomEditorRoomParts();
     parts.isBackground = [](const InteractableObjectBaseInit& init) {
         return init.HasProperty<RoomEditorBackground>();

@@ -13,6 +13,10 @@
 #include "game/room_editor/records.h"
 #include "kit/toggles/state_toggle.h"
 
+namespace dv::engine {
+class TextField;
+}
+
 namespace dv::services {
 class Zone;
 }
@@ -20,15 +24,6 @@ class Zone;
 namespace dv::game {
 
 class RoomEditorInGameGizmoButton;
-
-/// A one-line text that the player types: what an analytics zone needs of its field.
-class RoomEditorTagField : public Component {
-public:
-    /// Shows the text without telling anyone.
-    virtual void setTextSilently(const std::string& text) = 0;
-    /// Each change that the player types.
-    virtual Observable<std::string> onValueChanged() const = 0;
-};
 
 /// A delivery truck, as its spot drives it in and out.
 class IRoomEditorTruck {
@@ -64,7 +59,7 @@ public:
 private:
     void Initialize(InteractableObjectBaseInit& init) override;
 
-    Handle<RoomEditorTagField> _inputField;
+    Handle<engine::TextField> _inputField;
     StateToggleBool _modeEnabled;
     Handle<RayCaster> _graphicRaycaster;
     Handle<services::Zone> _zone;

@@ -121,7 +121,7 @@ RoomEditorUIInit::RoomEditorUIInit(RoomEditorUI& backing, IDisposableTracker tra
         _itemsLayoutLinks = parts.createItemsLayout(*this);
     }
     if (!_itemsLayoutLinks) {
-        // TODO(room editor): the catalogue list, which shows the open sub-category's entries under its panels.
+        // Without the catalogue's part, as in a screen tested on its own, the list offers nothing.
         _itemsLayoutLinks = std::make_shared<RoomEditorItemsLayoutLinks>();
     }
     _itemsLayoutLinks->onSimulateClickOnItem.Subscribe(

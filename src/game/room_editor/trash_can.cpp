@@ -31,7 +31,8 @@ Option<Handle<InteractableObjectBaseInit>> SetupTrashCan(RxVal<bool>& availableT
                                                          const ITracker& tracker) {
     const RoomEditorSettings& settings = sceneData.settings().backing();
     availableToDeleteRx = RxValStatic(false);
-    if (!settings.showTrashCanInRoomEditor() || !screen.trashCanPivot()) {
+    if (!settings.showTrashCanInRoomEditor() || !screen.trashCanPivot() ||
+        settings.trashCanBundleRef().address().v.empty()) {
         return None;
     }
     const Handle<UiRect> pivot = screen.trashCanPivot();

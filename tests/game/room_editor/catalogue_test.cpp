@@ -363,8 +363,13 @@ protected:
                                                commonArgs().bundleCache(), Handle<Camera>(), Handle<Sprite>());
         SceneObject& screen = makeObject(R"({"UiRect": {"size": [480, 400]},
             "RoomEditorUI": {"_itemsLayout": "List", "_itemsScrollRect": "List", "_itemTemplate": "List/Content/Item",
-                             "_groupUiTemplate": "List/Content/Header", "_appearAnimDuration": 0.3},
-            "children": {"List": {"UiRect": {"size": [480, 400]}, "TouchArea": {},
+                             "_groupUiTemplate": "List/Content/Header", "_appearAnimDuration": 0.3,
+                             "_buttonTemplateCategory": "Categories/Button", "_categoryVisualParent": "Categories"},
+            "children": {"Categories": {"UiRect": {"size": [480, 80]}, "children": {"Button": {"active": false,
+                    "UiRect": {"size": 80}, "UIButton": {},
+                    "UIButtonWithTextAndImage": {"button": ".", "text": "Label", "image": "Icon"},
+                    "children": {"Label": {"UiRect": {}, "Label": {}}, "Icon": {"UiRect": {}, "UiImage": {}}}}}},
+                "List": {"UiRect": {"size": [480, 400]}, "TouchArea": {},
                 "ScrollView": {"content": "Content", "horizontal": false, "movement": "Clamped", "inertia": false},
                 "DynamicLayout": {"scrollView": ".", "spacingX": 10, "spacingY": 10, "placementLogic": "Simple"},
                 "children": {"Content": {"UiRect": {"anchor": "TopLeft", "size": [480, 400]}, "children": {
@@ -378,6 +383,13 @@ protected:
                                                  RxValStatic(Option<Handle<RoomEditorPack>>()), _palettes,
                                                  std::make_shared<const SeenItemsStorage>());
         _list->categories[0]->entriesRx = _groups;
+        // The catalogue's category has no panel of sub-category buttons: these tests feed the list its groups.
+        for (const char* link : {"living", "", "paints"}) {
+            EXPECT_EQ(log.take(fmt::format("No button found for sub-category with buttonLinkId `{}` in category "
+                                           "`Furniture`",
+                                           link)),
+                      1);
+        }
     }
 
     void TearDown() override {

@@ -2,8 +2,11 @@
 
 #include "core/types/type_registry.h"
 #include "engine/assets/asset_catalogue.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_image.h"
 #include "game/camera/camera_controller.h"
 #include "game/floors/elevator.h"
 #include "game/floors/floor_manager.h"
@@ -15,6 +18,8 @@
 #include "game/saving/spawning.h"
 #include "game/surfaces/surface.h"
 #include "game/transporter/transporter.h"
+#include "kit/buttons/button_with_text.h"
+#include "kit/buttons/ui_button.h"
 #include "services/analytics/zone.h"
 #include "support/game/location_test.h"
 
@@ -128,38 +133,28 @@ TEST_F(RoomPartsTest, TheShippedRoomPartsArePlacedWithoutAnError) {
 namespace dv::game {
 namespace {
 
-/// A gizmo button that the test holds and drags itself.
-class TestGizmoButton final : public RoomEditorInGameGizmoButton {
-public:
-    static void describe(TypeBuilder<TestGizmoButton>& type) {}
+/// A gizmo button as the parts are given it: a button with a label and an icon, touchable through its own caster.
+constexpr auto GIZMO_BUTTON = R"({"UiRect": {}, "RayCaster": {},
+    "RoomEditorInGameGizmoButton": {"button": "Button", "graphicRaycaster": "."},
+    "children": {"Button": {"UiRect": {"size": 80}, "UIButton": {},
+        "UIButtonWithTextAndImage": {"button": ".", "text": "Label", "image": "Icon"},
+        "children": {"Label": {"UiRect": {}, "Label": {}}, "Icon": {"UiRect": {}, "UiImage": {}}}}}})";
 
-    void SetupToggle(Color buttonColor, const std::string& buttonText, const ITracker& tracker,
-                     const PostLoadInitCommonArgs& commonArgs, RxRef<bool> value) override {
-        text = buttonText;
-    }
-    Observable<Vector2> SetupDragging(Color buttonColor, const std::string& buttonText, const ITracker& tracker,
-                                      const PostLoadInitCommonArgs& commonArgs) override {
-        text = buttonText;
-        color = buttonColor;
-        return drags;
-    }
-
-    std::string text;
-    Color color;
-    Subject2<Vector2> drags;
-};
+std::string textOf(const RoomEditorInGameGizmoButton& gizmo) {
+    return gizmo.button()->text()->text();
+}
+Color colorOf(const RoomEditorInGameGizmoButton& gizmo) {
+    return gizmo.button()->image()->color();
+}
 
 /// The parts in a location whose room editor the test opens in one mode or another.
 class RoomPartsInEditorTest : public test::LocationTest {
 protected:
-    void registerTypes(TypeRegistry& types) override {
-        LocationTest::registerTypes(types);
-        types.add<TestGizmoButton>("TestGizmoButton");
-    }
+    void registerTypes(TypeRegistry& types) override { LocationTest::registerTypes(types); }
 
     void SetUp() override {
         LocationTest::SetUp();
-        addTemplate("editor/gizmo", R"({"TestGizmoButton": {}})");
+        addTemplate("editor/gizmo", GIZMO_BUTTON);
         addFile("editor/catalogue.asset.json", R"({"RoomEditorAssets": {"categories": []}})");
         addFile("editor/settings.asset.json", R"({"RoomEditorSettings": {"assets": "catalogue",
             "assetsDemo": "catalogue", "roomEditorInGameGizmoButtonTemplate": "gizmo"}})");
@@ -171,16 +166,15 @@ protected:
         addTemplate("editor/spot",
                     objectWith("test/toy", R"("RoomEditorTransporter": {"startButton": "Start", "endButton": "End",
                                                   "flipButton": "Flip"})",
-                               R"("children": {"Start": {"TestGizmoButton": {}}, "End": {"TestGizmoButton": {}},
-                                   "Flip": {"TestGizmoButton": {}}})"));
+                               R"("children": {"Start": {"extends": "editor/gizmo"}, "End": {"extends": "editor/gizmo"},
+                                   "Flip": {"extends": "editor/gizmo"}})"));
         locationMembers = R"("GameController": {"transporterForwarder": "House/Lower/Room/Things/Transporter"})";
         open(R"({"Transporter": {"extends": "transporter/station", "position": [6, -2.5]}})");
         auto& settings = *assets().load<RoomEditorSettings>("editor/settings");
         _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
-        _data = makeOwned<RoomEditorSceneData>(
-            Future<Handle<PostLoadInitCommonArgs>>(Handle(const_cast<PostLoadInitCommonArgs*>(&commonArgs()))),
-            commonArgs().cameraController().transform(), *_settings, commonArgs().bundleCache(), Handle<Camera>(),
-            Handle<Sprite>());
+        _data = makeOwned<RoomEditorSceneData>(Future<CommonArgs>(CommonArgs(&commonArgs())),
+                                               commonArgs().cameraController().transform(), *_settings,
+                                               commonArgs().bundleCache(), Handle<Camera>(), Handle<Sprite>());
         auto& parameters = const_cast<InteractableObjectInitParameters&>(*commonArgs().initParameters);
         parameters.roomEditorStateForThisLocation = _data.handle();
     }
@@ -207,8 +201,24 @@ protected:
         }
     }
 
-    TestGizmoButton* gizmoUnder(const std::string& name) const {
-        return object(name).sceneObject().componentInChildren<TestGizmoButton>(Inactive::Include);
+    RoomEditorInGameGizmoButton* gizmoUnder(const std::string& name) const {
+        return object(name).sceneObject().componentInChildren<RoomEditorInGameGizmoButton>(Inactive::Include);
+    }
+
+    /// Holds the gizmo with a finger that moves from one point of the screen to another in one frame, and lets go.
+    /// Gives how far that moved the finger in the world.
+    Vector2 dragGizmo(RoomEditorInGameGizmoButton& gizmo, Vector2 from, Vector2 to) {
+        engine::input().press(0, from);
+        step();
+        gizmo.button()->button()->onPointerDown({});
+        engine::input().move(0, to);
+        step();
+        gizmo.button()->button()->onPointerUp({});
+        engine::input().release(0);
+        const Camera& camera = commonArgs().cameraController().MainCamera();
+        const Vector3 delta = camera.screenToWorld(to) - camera.screenToWorld(from);
+        step();
+        return Vector2(delta.x, delta.y);
     }
 
     Owned<RoomEditorSettingsInit> _settings;
@@ -221,18 +231,20 @@ TEST_F(RoomPartsInEditorTest, ABackgroundShowsItsMoveButtonOnlyInItsModeAndSlide
     EXPECT_EQ(gizmoUnder("background_city"), nullptr);
 
     openEditorIn(RoomEditorMode::BackgroundEdit);
-    TestGizmoButton* button = gizmoUnder("background_city");
+    RoomEditorInGameGizmoButton* button = gizmoUnder("background_city");
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->text, "< Move >");
-    EXPECT_EQ(button->color, Color(1, 0, 0, 1));
+    EXPECT_EQ(textOf(*button), "< Move >");
+    EXPECT_EQ(colorOf(*button), Color(1, 0, 0, 1));
     const Vector3 camera = commonArgs().cameraController().transform().position();
     EXPECT_FLOAT_EQ(button->transform().position().x, camera.x);
     EXPECT_FLOAT_EQ(button->transform().position().y, camera.y);
 
-    button->drags.Push(Vector2(1.5f, 4));
+    const Vector2 moved = dragGizmo(*button, {300, 300}, {360, 240});
+    ASSERT_GT(std::abs(moved.x), 0.1f);
+    ASSERT_GT(std::abs(moved.y), 0.1f);
     // The location has no editable floor to mark for a rebuild.
-    EXPECT_EQ(log.take("Could not get current floor to set it dirty after moving background"), 1);
-    EXPECT_FLOAT_EQ(object("background_city").position2D().x, start.x + 1.5f);
+    EXPECT_GE(log.take("Could not get current floor to set it dirty after moving background"), 1);
+    EXPECT_NEAR(object("background_city").position2D().x, start.x + moved.x, 1e-4f);
     EXPECT_FLOAT_EQ(object("background_city").position2D().y, start.y);
 
     openEditorIn(RoomEditorMode::Regular);
@@ -285,12 +297,14 @@ TEST_F(RoomPartsInEditorTest, ATransporterSpotKeepsTheRoadAtItsOffsetsFromItself
     EXPECT_TRUE(record->flip);
 
     openEditorIn(RoomEditorMode::TransporterMode);
-    auto* start = object("spot").sceneObject().find("Start")->component<TestGizmoButton>();
-    EXPECT_EQ(start->text, "Start");
-    start->drags.Push(Vector2(0.5f, 0.25f));
-    EXPECT_EQ(log.take("Could not get current floor to set it dirty"), 1);
-    EXPECT_FLOAT_EQ(spot.worldStartPos().x, origin.x - 1.5f);
-    EXPECT_FLOAT_EQ(spot.worldStartPos().y, origin.y + 0.25f);
+    auto* start = object("spot").sceneObject().find("Start")->component<RoomEditorInGameGizmoButton>();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(textOf(*start), "Start");
+    const Vector2 moved = dragGizmo(*start, {300, 300}, {330, 270});
+    ASSERT_GT(std::abs(moved.x), 0.1f);
+    EXPECT_GE(log.take("Could not get current floor to set it dirty"), 1);
+    EXPECT_NEAR(spot.worldStartPos().x, origin.x - 2 + moved.x, 1e-4f);
+    EXPECT_NEAR(spot.worldStartPos().y, origin.y + moved.y, 1e-4f);
 
     SceneObject& station = transporter.getTransform().sceneObject();
     openEditorIn(RoomEditorMode::WallEdit);

@@ -42,6 +42,8 @@ class RoomEditorScreenTest : public LocationTest {
 protected:
     void SetUp() override {
         LocationTest::SetUp();
+        // The screen on its own: each test gives it the parts that it looks at.
+        roomEditorScreenParts() = {};
         addTemplate("editor/sofa", objectWith("test/toy", ""));
         addTemplate("editor/category_button", CATEGORY_BUTTON);
         addTemplate("editor/panel", CATEGORY_PANEL);

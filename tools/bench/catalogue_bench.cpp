@@ -118,9 +118,8 @@ void measureCatalogueScrolling(Figures& figures) {
         makeOwned<game::RoomEditorSettingsInit>(settings, settings.assetsToUse());
     engine::SceneObject& camera = engine::SceneObject::create("Catalogue camera");
     const Owned<game::RoomEditorSceneData> editorData = makeOwned<game::RoomEditorSceneData>(
-        Future<Handle<const game::PostLoadInitCommonArgs>>(Handle(&commonArgs)),
-        camera.transform(), *settingsInit, commonArgs.bundleCache(), Handle<engine::Camera>(),
-        Handle<engine::Sprite>());
+        Future<Handle<const game::PostLoadInitCommonArgs>>(Handle(&commonArgs)), camera.transform(), *settingsInit,
+        commonArgs.bundleCache(), Handle<engine::Camera>(), Handle<engine::Sprite>());
     engine::assets().addFile("bench/catalogue_screen.template.json", SCREEN);
     engine::SceneObject& screen =
         engine::instantiate(*engine::assets().load<engine::SceneObject>("bench/catalogue_screen"));

@@ -158,7 +158,7 @@ void PlaySpineAnimationsEntry::End(CommonInit& controller, int trackIdx, bool ha
     for (const Owned<TovoSpineAnimationSkins>& skins : _additionalSkinsToAddToCharacter) {
         figure.RemoveAdditionalSkinToAppend(*skins);
     }
-    for (std::size_t i = 0; i < _playLoopingSounds.size(); ++i) {
+    for (std::size_t i = 0; controller.hasAudioManager() && i < _playLoopingSounds.size(); ++i) {
         _playLoopingSounds[i].Stop(figure.root(), soundKey(i, trackIdx), controller.audioManager());
     }
 }

@@ -97,6 +97,8 @@ public:
     void PlayTempVoiceSound(SpineCharacterVoicesAsset::SoundType soundType, float duration, bool loop);
     AudioTrackerBehavior& audioTrackerBehavior() const { return *_audioTrackerBehavior; }
     AudioManagerInit& audioManager() const { return *_audioManager; }
+    /// A character shown outside a location, as in the editor opened from the title, may have no sounds to play.
+    bool hasAudioManager() const { return static_cast<bool>(_audioManager); }
 
 protected:
     /// `playingAnimationNames` must last as long as the figure's runtime.

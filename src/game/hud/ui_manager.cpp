@@ -109,6 +109,15 @@ UIManagerInit::UIManagerInit(Args args)
     }
     bindFloorArrow(*hud._floorUpButton, 1, isObstructed);
     bindFloorArrow(*hud._floorDownButton, -1, isObstructed);
+    // The character editor's window covers the location; the arrows would stand over its slots.
+    _args.characterEditorIsVisibleRx.Subscribe(
+        _args.tracker, [up = hud._floorUpButton, down = hud._floorDownButton](bool editorIsVisible) {
+            for (const auto& arrow : {up, down}) {
+                if (arrow) {
+                    arrow->sceneObject().setActive(!editorIsVisible);
+                }
+            }
+        });
 
     hud._backToMenuButton->onClick().Subscribe(_args.tracker, [this] { leave(); });
     isObstructed.Subscribe(_args.tracker, [button = hud._backToMenuButton](bool obstructed) {

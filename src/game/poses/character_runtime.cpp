@@ -172,6 +172,9 @@ void SpineCharacterInit::showDebugText(const RxVal<bool>& isShown) {
 }
 
 void SpineCharacterInit::onAudioStateChanged(const AudioState& previous, const AudioState& next) {
+    if (!hasAudioManager()) {
+        return;
+    }
     AudioTrackerBehavior& speaker = audioTrackerBehavior();
     IAudioManager& audio = audioManager();
     if (previous) {

@@ -3,6 +3,7 @@
 #include "core/types/type_registry.h"
 #include "game/characters/character.h"
 #include "game/emotions_menu/menu_logic.h"
+#include "game/emotions_menu/menu_runtime.h"
 #include "game/emotions_menu/menu_state.h"
 #include "game/emotions_menu/selected_character.h"
 #include "game/emotions_menu/selection.h"
@@ -530,6 +531,88 @@ TEST_F(EmotionsMenuTest, AMenuThatIsGoneNoLongerFollowsItsCharacter) {
     give("cup", RIGHT);
     selected.setValue(None);
     tracker.Dispose();
+}
+
+TEST_F(EmotionsMenuTest, TheRunningMenuMeasuresOnceASecondSwipesFlatDragsAndOpensOnACategoryFromCode) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    openWith({"cup"});
+    give("cup", RIGHT);
+    const Subject2<std::pair<Handle<SpineCharacter>, Handle<IHandHeld>>> holding;
+    const Subject2<Handle<SpineCharacter>> clicked;
+    const RxRef<PickedUpObjects> pickedUp;
+    const RxRef<int> floor(0);
+    const RxRef<MenuBlockers> blockers;
+    float freeWidth = 450;
+    DisposableTracker tracker;
+    EmotionsMenuRuntime menu({.selection = {pickedUp, holding, clicked, floor, blockers},
+                              .visuals = {.switchDuration = 0.1f, .backgroundExpandPerSecond = 10000},
+                              .freeWidthForIcons = [&] { return freeWidth; }},
+                             tracker);
+    EXPECT_EQ(menu.itemsPerRowRx().value(), 4);
+
+    // A new width counts only once a second of real time has passed since the last measure.
+    freeWidth = 1010;
+    menu.Update(0, 0.5, 0.016f);
+    EXPECT_EQ(menu.itemsPerRowRx().value(), 4);
+    menu.Update(0, 1.0, 0.016f);
+    EXPECT_EQ(menu.itemsPerRowRx().value(), 9);
+    freeWidth = 450;
+    menu.Update(0, 1.5, 0.016f);
+    menu.Update(0, 2.0, 0.016f);
+    EXPECT_EQ(menu.itemsPerRowRx().value(), 4);
+
+    // Opening from code selects the character, and chooses a category only when it is found.
+    menu.TryOpeningMenu(doll(), Some(std::string("m/nowhere")));
+    EXPECT_EQ(menu.stateRx().value().kind, Kind::Collapsed);
+    EXPECT_EQ(menu.stateRx().value().selectedCategory->iSet().name(), "cup");
+    EXPECT_EQ(log.take("Tried to open emotions menu with specific category `m/nowhere`, but it was not found in "
+                       "categories: [m/cup, m/feelings]"),
+              1);
+    menu.TryOpeningMenu(doll(), Some(std::string("m/feelings")));
+    EXPECT_EQ(menu.stateRx().value().selectedCategory->iSet().name(), "feelings");
+    menu.ClickMainButton();
+    menu.TryOpeningMenu(doll(), Some(std::string("m/cup")));
+    ASSERT_EQ(menu.stateRx().value().kind, Kind::Expanded);
+    EXPECT_EQ(menu.stateRx().value().selectedCategory->iSet().name(), "cup");
+    // The cup's category offers sitting back down in nothing here, so no shortcut.
+    EXPECT_EQ(menu.shortcutCategory(), nullptr);
+
+    // The main feelings have pages: a steep or short drag turns none, a long flat one turns one either way.
+    menu.ClickCategoryButton(FindCategoryBySetAddress(menu.categoriesRx().value()->categories, "m/feelings"));
+    ASSERT_EQ(menu.stateRx().value().totalPages(), 3);
+    const auto drag = [&](Vector2 from, Vector2 to) {
+        menu.OnBeginDrag(from);
+        menu.OnEndDrag(to);
+        return menu.stateRx().value().pageIdx;
+    };
+    EXPECT_EQ(drag({300, 100}, {260, 100}), 0);
+    EXPECT_EQ(drag({300, 100}, {200, 140}), 0);
+    EXPECT_EQ(drag({300, 100}, {200, 129}), 1);
+    EXPECT_EQ(drag({200, 100}, {300, 100}), 0);
+    EXPECT_EQ(drag({200, 100}, {300, 100}), 2);
+    menu.OnEndDrag({0, 0});
+    EXPECT_EQ(menu.stateRx().value().pageIdx, 2);
+
+    // Frames bring the dots along: one a page, the one that shows set.
+    for (int frame = 0; frame < 200; ++frame) {
+        menu.Update(frame * 0.02, 3 + frame * 0.02, 0.02f);
+    }
+    EXPECT_EQ(menu.visualStateRx().value().which, EmotionsMenuVisualState::Case::FullyExpanded);
+    EXPECT_EQ(menu.pageDotsRx().value(), (std::vector<bool>{false, false, true}));
+
+    clicked.Push(doll());
+    floor.setValue(1);
+    EXPECT_EQ(menu.stateRx().value().kind, Kind::Hidden);
+    menu.TryOpeningMenu({}, Some(std::string("m/cup")));
+    EXPECT_EQ(log.take("but categories are not set"), 1);
+    tracker.Dispose();
+}
+
+TEST(EmotionsMenuViews, TheMainButtonLabelAndThePageDots) {
+    EXPECT_EQ(MainButtonLabel({}, "very_happy_face"), "very happy face");
+    EXPECT_EQ(MainButtonLabel(Handle<Sprite>(), "???"), "???");
+    EXPECT_EQ(PageDotFlags(1, 3), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(PageDotFlags(0, 0), std::vector<bool>());
 }
 
 } // namespace

@@ -1,16 +1,24 @@
 // What the emotions menu offers a character, and how it opens, closes and turns pages.
 
 #include "core/types/type_registry.h"
+#include "engine/assets/asset_catalogue.h"
+#include "engine/assets/instantiate.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_rect.h"
 #include "game/characters/character.h"
 #include "game/emotions_menu/menu_logic.h"
 #include "game/emotions_menu/menu_runtime.h"
 #include "game/emotions_menu/menu_state.h"
+#include "game/emotions_menu/menu_ui.h"
 #include "game/emotions_menu/selected_character.h"
 #include "game/emotions_menu/selection.h"
 #include "game/emotions_menu/visual_state.h"
 #include "game/poses/character_runtime.h"
 #include "game/poses/food_hooks.h"
 #include "game/snapping/snapping.h"
+#include "kit/buttons/button_with_text.h"
+#include "kit/buttons/ui_button.h"
 #include "kit/preferences/pref_val.h"
 #include "support/game/character_test.h"
 
@@ -21,6 +29,30 @@ using Kind = EmotionsMenuState::Kind;
 constexpr auto RIGHT = HoldingHandTypeSpine_2::CloserHand_Right;
 constexpr auto LEFT = HoldingHandTypeSpine_2::FartherHand_Left;
 constexpr auto COUNTER_KEY = "EmotionsMenuUI.howManyTimesMenuAutomaticallyExpanded";
+
+/// A menu of its own with a row of 100-wide icons spaced by 10, a room of 450 for four of them.
+constexpr auto MENU = R"({
+  "UiRect": {"size": [900, 120]},
+  "EmotionsMenuUI": {"_mainButton": "Main", "_shortcutToMainEmotionsButton": "Shortcut", "_mainButtonIcon": "Main/Icon",
+    "_mainButtonTestText": "Main/Label", "_mainButtonAppearTween": "Main", "_backgroundVisual": "Strip",
+    "_backgroundLayout": "Strip/Row", "_freeSpaceForIconsRt": "Room", "_backgroundMaskLayout": "Strip/Mask",
+    "_buttonTemplate": "Strip/Row/Icon", "_iconsLayoutGroup": "Strip/Row", "_pageIndicatorTemplate": "Dots/Dot",
+    "_categoryButtonTemplate": "Categories/Category", "_switchDuration": 0.1, "_backgroundExpandPerSecond": 5000},
+  "children": {
+    "Main": {"UiRect": {"size": 120}, "UIButton": {},
+             "FlowTweenManagerV2": {"timeline": [{"LocalPositionX": [".", 0, 1, 0.2]}]},
+             "children": {"Icon": {"UiRect": {}, "UiImage": {}}, "Label": {"UiRect": {}, "Label": {}}}},
+    "Shortcut": {"UiRect": {"size": 80}, "UIButton": {}},
+    "Room": {"UiRect": {"size": [450, 100]}},
+    "Strip": {"UiRect": {"size": [100, 100]}, "children": {
+      "Mask": {"UiRect": {"size": [100, 100]}},
+      "Row": {"UiRect": {"size": [100, 100]}, "RowLayout": {"spacing": 10},
+              "children": {"Icon": {"UiRect": {"size": 100}}}}}},
+    "Dots": {"UiRect": {}, "children": {"Dot": {"UiRect": {"size": 10}, "EmotionsMenuPageIndicator": {}}}},
+    "Categories": {"UiRect": {}, "children": {"Category": {
+      "UiRect": {"size": 80}, "UIButton": {},
+      "UIButtonWithTextAndImage": {"_button": ".", "_text": "Label", "_image": "Icon"},
+      "children": {"Label": {"UiRect": {}, "Label": {}}, "Icon": {"UiRect": {}, "UiImage": {}}}}}}}})";
 
 class Cup final : public ISerializedInteractable, public IDrinkable {
 public:
@@ -613,6 +645,60 @@ TEST(EmotionsMenuViews, TheMainButtonLabelAndThePageDots) {
     EXPECT_EQ(MainButtonLabel(Handle<Sprite>(), "???"), "???");
     EXPECT_EQ(PageDotFlags(1, 3), (std::vector<bool>{false, true, false}));
     EXPECT_EQ(PageDotFlags(0, 0), std::vector<bool>());
+}
+
+TEST_F(EmotionsMenuTest, TheMenuShowsTheSelectedCharactersCategoriesAndPages) {
+    kit::PrefVal::Int("EmotionsMenuUI.howManyTimesMenuAutomaticallyExpanded", 0).Set(3);
+    openWith({});
+    addTemplate("hud/emotions_menu", MENU);
+    EmotionsMenuUI& backing =
+        *engine::instantiate(*assets().load<engine::SceneObject>("hud/emotions_menu")).component<EmotionsMenuUI>();
+    ASSERT_NE(&backing, nullptr);
+    struct {
+        Subject2<std::pair<Handle<SpineCharacter>, Handle<IHandHeld>>> holding;
+        Subject2<Handle<SpineCharacter>> clicked;
+        RxRef<PickedUpObjects> pickedUp;
+        RxRef<int> floor{0};
+        RxRef<MenuBlockers> blockers;
+    } streams;
+    DisposableTracker tracker;
+    auto init =
+        makeOwned<EmotionsMenuUIInit>(backing,
+                                      EmotionsMenuSelection::Inputs{streams.pickedUp, streams.holding, streams.clicked,
+                                                                    streams.floor, streams.blockers},
+                                      tracker);
+    const auto& strip = *backing.sceneObject().find("Strip")->component<engine::UiRect>();
+    EXPECT_FLOAT_EQ(strip.width(), EmotionsMenuVisuals::COLLAPSED_WIDTH);
+    EXPECT_EQ(init->runtime().itemsPerRowRx().value(), 4);
+
+    // Clicking the character shows the main button on its feelings, labelled by name for want of a picture.
+    streams.clicked.Push(doll());
+    stepSeconds(0.5f);
+    EXPECT_EQ(init->runtime().visualStateRx().value().which, EmotionsMenuVisualState::Case::FullyCollapsed);
+    EXPECT_EQ(backing.sceneObject().find("Main/Label")->component<engine::Label>()->text(), "feelings");
+
+    // The main button expands it: the strip widens to a page of four, with a dot for each of three pages.
+    backing.sceneObject().find("Main")->component<kit::UIButton>()->onPointerClick({});
+    stepSeconds(1);
+    EXPECT_EQ(init->runtime().visualStateRx().value().which, EmotionsMenuVisualState::Case::FullyExpanded);
+    EXPECT_FLOAT_EQ(strip.width(), 440);
+    ASSERT_EQ(init->pageDots().size(), 3u);
+    EXPECT_TRUE(init->pageDots()[0]->sceneObject().isActiveSelf());
+
+    // A flat drag to the left slides to the next page.
+    backing.onDragBegin({.position = {500, 100}});
+    backing.onDragEnd({.position = {380, 110}});
+    stepSeconds(1);
+    EXPECT_EQ(init->runtime().stateRx().value().pageIdx, 1);
+    EXPECT_FLOAT_EQ(backing.sceneObject().find("Strip/Row")->component<engine::UiRect>()->anchoredPosition().x, -440);
+
+    // A floor change lets the character go, and the menu hides the whole way.
+    streams.floor.setValue(1);
+    stepSeconds(2);
+    EXPECT_EQ(init->runtime().visualStateRx().value().which, EmotionsMenuVisualState::Case::FullyHidden);
+    EXPECT_TRUE(init->categoryButtons().empty() || !init->categoryButtons()[0]->sceneObject().isActiveSelf());
+    tracker.Dispose();
+    init.reset();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/ui_rect.h"
 #include "game/characters/character.h"
+#include "game/clothing/clothes_settings.h"
 #include "game/emotions_menu/menu_logic.h"
 #include "game/emotions_menu/menu_runtime.h"
 #include "game/emotions_menu/menu_state.h"
@@ -14,12 +15,16 @@
 #include "game/emotions_menu/selected_character.h"
 #include "game/emotions_menu/selection.h"
 #include "game/emotions_menu/visual_state.h"
+#include "game/hud/emotions_menu_hooks.h"
+#include "game/hud/ui_manager.h"
+#include "game/location/game_controller.h"
 #include "game/poses/character_runtime.h"
 #include "game/poses/food_hooks.h"
 #include "game/snapping/snapping.h"
 #include "kit/buttons/button_with_text.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/preferences/pref_val.h"
+#include "services/popups/popup_manager.h"
 #include "support/game/character_test.h"
 
 namespace dv::game {
@@ -699,6 +704,34 @@ TEST_F(EmotionsMenuTest, TheMenuShowsTheSelectedCharactersCategoriesAndPages) {
     EXPECT_TRUE(init->categoryButtons().empty() || !init->categoryButtons()[0]->sceneObject().isActiveSelf());
     tracker.Dispose();
     init.reset();
+}
+
+TEST_F(EmotionsMenuTest, TheHudMakesTheMenuFromTheClothesSettingsAndATapOnTheCharacterShowsIt) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    addTemplate("hud/emotions_menu", MENU);
+    assets()
+        .load<ClothesSettings>("test/doll/settings/clothes")
+        ->emotionsMenuUITemplate.SetAddress("hud/emotions_menu");
+    openWith({});
+    step(5);
+    HudEmotionsMenu* menu = controller().uiManagerInit()->maybeEmotionsMenu();
+    ASSERT_NE(menu, nullptr);
+    const auto menus = controller().uiManagerInit()->backing().sceneObject().componentsInChildren<EmotionsMenuUI>();
+    ASSERT_EQ(menus.size(), 1u);
+    const EmotionsMenuUI& backing = *menus.front();
+
+    menu->TryOpeningMenu(doll(), Some(std::string("m/feelings")));
+    stepSeconds(0.5f);
+    EXPECT_EQ(backing.sceneObject().find("Main/Label")->component<engine::Label>()->text(), "feelings");
+    EXPECT_TRUE(backing.sceneObject().find("Strip")->isActiveSelf());
+
+    // A popup hides the menu, and it comes back with the same character when the popup closes.
+    PopupManager::Instance()->ShowPopup(PopupManager::PopupType::NoInternet).forget();
+    stepSeconds(1);
+    EXPECT_FALSE(backing.sceneObject().find("Strip")->isActiveSelf());
+    PopupManager::Instance()->CloseCurrentPopup();
+    stepSeconds(1);
+    EXPECT_TRUE(backing.sceneObject().find("Strip")->isActiveSelf());
 }
 
 } // namespace

@@ -10,6 +10,7 @@ void registerCharacterTypes(TypeRegistry& types);
 void registerCharacterEditorTypes(TypeRegistry& types);
 void registerClothingTypes(TypeRegistry& types);
 void registerEmotionTypes(TypeRegistry& types);
+void registerEmotionsMenuTypes(TypeRegistry& types);
 void registerHealthTypes(TypeRegistry& types);
 void registerPoseTypes(TypeRegistry& types);
 void registerClickableTypes(TypeRegistry& types);
@@ -49,6 +50,7 @@ void registerTypes(TypeRegistry& types) {
     registerCharacterEditorTypes(types);
     registerClothingTypes(types);
     registerEmotionTypes(types);
+    registerEmotionsMenuTypes(types);
     registerHealthTypes(types);
     registerPoseTypes(types);
     registerClickableTypes(types);

@@ -51,6 +51,7 @@ void ClothesSettings::describe(TypeBuilder<ClothesSettings>& type) {
     type.field("_defaultHandReachAnimationForRightHand", &Self::defaultHandReachAnimationForRightHand);
     type.field("_applyClothesActionsRef", &Self::applyClothesActions);
     describeCharacterForms(type);
+    describeEmotionsMenuTemplate(type);
     type.field("_worldCameraTemplateSameAsInGame", &Self::worldCameraTemplateSameAsInGame);
     type.field("_worldCanvasTemplate", &Self::worldCanvasTemplate);
     type.field("_characterSelectionTabIcon", &Self::characterSelectionTabIcon);

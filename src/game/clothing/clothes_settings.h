@@ -11,6 +11,7 @@ namespace dv::game {
 
 class CharacterEditorFormDataWithCharacterRef;
 class CharacterEditorUI;
+class EmotionsMenuUI;
 class ClothesCatalogue;
 class FullScreenWorldCanvas;
 class TovoSpineAnimationSkinAsset;
@@ -57,7 +58,8 @@ public:
     std::vector<CharacterEditorFormDataWithCharacterRef> characterForms;
     /// The window of the character editor, which the HUD and the menu open.
     BundleAssetRef<CharacterEditorUI> characterEditorUITemplate;
-    // TODO(emotions menu): `_emotionsMenuUITemplate`.
+    /// The HUD's emotions menu. Empty where a location has none.
+    BundleAssetRef<EmotionsMenuUI> emotionsMenuUITemplate;
     BundleAssetRef<Camera> worldCameraTemplateSameAsInGame;
     BundleAssetRef<FullScreenWorldCanvas> worldCanvasTemplate;
     BundleAssetRef<Sprite> characterSelectionTabIcon;
@@ -73,6 +75,8 @@ private:
 
 /// Adds the character editor's forms to the description of the clothes settings. The character editor defines it.
 void describeCharacterForms(TypeBuilder<ClothesSettings>& type);
+/// Only the emotions menu knows what its template is.
+void describeEmotionsMenuTemplate(TypeBuilder<ClothesSettings>& type);
 
 /// The few assets that every character needs during play. One serves all locations. What fails to load is logged, and
 /// its handle stays empty.

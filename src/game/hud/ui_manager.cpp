@@ -8,6 +8,7 @@
 #include "game/drawer/character_selection.h"
 #include "game/floors/floor_manager.h"
 #include "game/hud/character_editor_hooks.h"
+#include "game/hud/emotions_menu_hooks.h"
 #include "game/hud/ui_overlay_effect.h"
 #include "game/location/loading_screen.h"
 #include "game/room_editor/room_editor_state.h"
@@ -37,6 +38,7 @@ void UIManager::describe(TypeBuilder<UIManager>& type) {
     type.field("_timerUIButton", &UIManager::_timerUIButton).notNull();
     type.field("_uiOverlayRaycaster", &UIManager::_uiOverlayRaycaster).notNull();
     type.field("_canvasFullHeightScaling", &UIManager::_canvasFullHeightScaling).notNull();
+    type.field("_uiAttachedToBottom", &UIManager::_uiAttachedToBottom);
     type.field("_canvasFullWidthScaling", &UIManager::_canvasFullWidthScaling).notNull();
     type.field("_characterSelection", &UIManager::_characterSelection).notNull();
     type.field("_openCloseCharacterSelectionTweenManager", &UIManager::_openCloseCharacterSelectionTweenManager);
@@ -129,8 +131,19 @@ UIManagerInit::UIManagerInit(Args args)
 
 UIManagerInit::~UIManagerInit() = default;
 
-void UIManagerInit::PostLoad(const PostLoadInitCommonArgs&, const ITracker&) {
-    // TODO(emotions menu): make it from the clothes settings' template.
+void UIManagerInit::PostLoad(const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker) {
+    const Handle<RoomEditorDataForCurrentScene>& roomEditor = _args.roomEditorArgsForThisLocationOpt;
+    const Handle<Transform>& bottom = backing()._uiAttachedToBottom;
+    _emotionsMenu = MakeHudEmotionsMenu({
+        .commonArgs = Handle(&commonArgs),
+        .parent = bottom ? Handle(&bottom->sceneObject()) : Handle(&backing()._canvasFullHeightScaling->sceneObject()),
+        .owner = _args.backing,
+        .characterSelectionActiveRx = _args.drawer.characterSelectionActiveRx.Map(&DrawerState::ToBool),
+        .popupIsShownRx = popupIsShownRx(),
+        .characterEditorIsVisibleRx = _args.characterEditorIsVisibleRx,
+        .roomEditorIsOpenRx = roomEditor ? roomEditor->isOpen() : RxValStatic(false),
+        .tracker = tracker,
+    });
     backing()._canvasFullHeightScaling->setEnabled(true);
     backing()._canvasFullWidthScaling->setEnabled(true);
 }

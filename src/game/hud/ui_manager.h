@@ -19,6 +19,7 @@ class UIButton;
 namespace dv::game {
 
 class HudCharacterEditor;
+class HudEmotionsMenu;
 class ILoadingScreen;
 class RoomEditorUIInit;
 class TimerUIButton;
@@ -55,7 +56,8 @@ private:
     Handle<UIButton> _roomEditorButton;
     /// Opens the character editor. May be empty.
     Handle<UIButton> _charEditorButton;
-    // TODO(emotions menu): `_uiAttachedToBottom`, its parent.
+    /// The emotions menu is made under it. May be empty, for the canvas that scales with the height.
+    Handle<Transform> _uiAttachedToBottom;
 };
 
 /// Decides which of the HUD's buttons can be used, and turns their clicks into floor changes and into leaving.
@@ -118,7 +120,8 @@ public:
     Handle<RoomEditorUIInit> OpenRoomEditor(RoomEditorDataForCurrentScene& roomEditor) const;
     /// Null where the location offers no character editor.
     HudCharacterEditor* characterSelectionData() const { return _characterEditor.get(); }
-    // TODO(emotions menu): `maybeEmotionsMenu`.
+    /// Null until the location has loaded, and where it has no emotions menu.
+    HudEmotionsMenu* maybeEmotionsMenu() const { return _emotionsMenu.get(); }
 
     TaskScope* taskScope() const override;
 
@@ -137,6 +140,7 @@ private:
     RxVal<bool> _hasObjectsPicked;
     Owned<TimerUIButtonInit> _timerUIButton;
     std::unique_ptr<HudCharacterEditor> _characterEditor;
+    std::unique_ptr<HudEmotionsMenu> _emotionsMenu;
     Owned<CharacterSelectionInit> _characterSelection;
     Handle<SceneObject> _runningEffect;
 };

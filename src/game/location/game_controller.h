@@ -26,6 +26,7 @@ class AudioManager;
 class CameraController;
 class FloorManager;
 class GameControllerInit;
+class HudEmotionsMenu;
 class InteractionsManager;
 class InteractionsManagerInit;
 class ParticlesPool;
@@ -237,6 +238,9 @@ private:
     Task<> createObjects(SaveLoader::LoadStaticsAndDynamicObjectsResult save);
     Task<> completeLoading();
     void replaceShadersOfObjects() const;
+    /// Opens the menu on the character and emotion set that the location was opened for, if they are there.
+    void openEmotionsMenu(HudEmotionsMenu& emotionsMenu, const OpenEmotionMenuAndSetCategory& request,
+                          const PostLoadInitCommonArgs& commonArgs) const;
 
     // game_controller_saving.cpp
     void SaveOtherSaveFiles(const PostLoadInitCommonArgs& commonArgs) const;

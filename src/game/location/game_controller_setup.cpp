@@ -15,6 +15,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/full_screen_world_canvas.h"
+#include "game/characters/character.h"
 #include "game/culling/object_culling_manager.h"
 #include "game/drawer/character_selection.h"
 #include "game/figures/materials_cache.h"
@@ -24,6 +25,7 @@
 #include "game/food/food_settings.h"
 #include "game/food/recipes.h"
 #include "game/hud/character_editor_hooks.h"
+#include "game/hud/emotions_menu_hooks.h"
 #include "game/hud/ui_manager.h"
 #include "game/location/game_controller.h"
 #include "game/location/loading_screen.h"
@@ -32,6 +34,8 @@
 #include "game/particles/particles_pool.h"
 #include "game/room_editor/room_editor_state.h"
 #include "game/saving/gameplay_saving.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
 #include "game/snapping/snap_references.h"
 #include "game/sorting/sorting_event_handler.h"
 #include "game/touch/interactions_manager.h"
@@ -370,7 +374,47 @@ Task<> GameControllerInit::completeLoading() {
     if (HudCharacterEditor* characterEditor = _uiManagerInit->characterSelectionData()) {
         characterEditor->OpenCharacterEditorTabIfNeeded();
     }
-    // TODO(emotions menu): serve `_args.openEmotionMenuAndSetCategory`.
+    if (const auto& request = _args.openEmotionMenuAndSetCategory) {
+        if (HudEmotionsMenu* emotionsMenu = _uiManagerInit->maybeEmotionsMenu()) {
+            openEmotionsMenu(*emotionsMenu, *request, **commonArgsFtr().value());
+        }
+    }
+}
+
+namespace {
+
+/// The object of a full address, placed in the scene or else spawned from a template.
+Handle<InteractableObjectBaseInit> findUsingFullAddress(const ObjectResolver& resolver, const std::string& address) {
+    if (auto init = resolver.TryGetObjectById(SceneObjectId{address})) {
+        return init;
+    }
+    if (const Option<SpawnableObjectId> spawnable = SpawnableObjectId::CreateSafe(address)) {
+        if (auto init = resolver.TryGetObjectById(*spawnable)) {
+            return init;
+        }
+    }
+    Log::Error("Failed to find object `" + address + "`");
+    return {};
+}
+
+} // namespace
+
+void GameControllerInit::openEmotionsMenu(HudEmotionsMenu& emotionsMenu, const OpenEmotionMenuAndSetCategory& request,
+                                          const PostLoadInitCommonArgs& commonArgs) const {
+    const ObjectResolver& resolver = *commonArgs.resolver;
+    const Handle<InteractableObjectBaseInit> object = findUsingFullAddress(resolver, request.characterId);
+    const Handle<SpineCharacter> character = object ? object->GetProperty<SpineCharacter>() : nullptr;
+    if (!character) {
+        return;
+    }
+    if (request.needsTobeSnappedTo) {
+        const Handle<InteractableObjectBaseInit> holder = findUsingFullAddress(resolver, *request.needsTobeSnappedTo);
+        const Option<SnapperData> snapped = character->snapData().value();
+        if (!holder || !snapped || snapped->holderObject() != holder) {
+            return;
+        }
+    }
+    emotionsMenu.TryOpeningMenu(character, Some(request.emotionSetGuid));
 }
 
 void GameControllerInit::replaceShadersOfObjects() const {

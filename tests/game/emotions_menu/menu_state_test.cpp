@@ -1,16 +1,30 @@
 // What the emotions menu offers a character, and how it opens, closes and turns pages.
 
 #include "core/types/type_registry.h"
+#include "engine/assets/asset_catalogue.h"
+#include "engine/assets/instantiate.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_rect.h"
 #include "game/characters/character.h"
+#include "game/clothing/clothes_settings.h"
 #include "game/emotions_menu/menu_logic.h"
+#include "game/emotions_menu/menu_runtime.h"
 #include "game/emotions_menu/menu_state.h"
+#include "game/emotions_menu/menu_ui.h"
 #include "game/emotions_menu/selected_character.h"
 #include "game/emotions_menu/selection.h"
 #include "game/emotions_menu/visual_state.h"
+#include "game/hud/emotions_menu_hooks.h"
+#include "game/hud/ui_manager.h"
+#include "game/location/game_controller.h"
 #include "game/poses/character_runtime.h"
 #include "game/poses/food_hooks.h"
 #include "game/snapping/snapping.h"
+#include "kit/buttons/button_with_text.h"
+#include "kit/buttons/ui_button.h"
 #include "kit/preferences/pref_val.h"
+#include "services/popups/popup_manager.h"
 #include "support/game/character_test.h"
 
 namespace dv::game {
@@ -20,6 +34,30 @@ using Kind = EmotionsMenuState::Kind;
 constexpr auto RIGHT = HoldingHandTypeSpine_2::CloserHand_Right;
 constexpr auto LEFT = HoldingHandTypeSpine_2::FartherHand_Left;
 constexpr auto COUNTER_KEY = "EmotionsMenuUI.howManyTimesMenuAutomaticallyExpanded";
+
+/// A menu of its own with a row of 100-wide icons spaced by 10, a room of 450 for four of them.
+constexpr auto MENU = R"({
+  "UiRect": {"size": [900, 120]},
+  "EmotionsMenuUI": {"_mainButton": "Main", "_shortcutToMainEmotionsButton": "Shortcut", "_mainButtonIcon": "Main/Icon",
+    "_mainButtonTestText": "Main/Label", "_mainButtonAppearTween": "Main", "_backgroundVisual": "Strip",
+    "_backgroundLayout": "Strip/Row", "_freeSpaceForIconsRt": "Room", "_backgroundMaskLayout": "Strip/Mask",
+    "_buttonTemplate": "Strip/Row/Icon", "_iconsLayoutGroup": "Strip/Row", "_pageIndicatorTemplate": "Dots/Dot",
+    "_categoryButtonTemplate": "Categories/Category", "_switchDuration": 0.1, "_backgroundExpandPerSecond": 5000},
+  "children": {
+    "Main": {"UiRect": {"size": 120}, "UIButton": {},
+             "FlowTweenManagerV2": {"timeline": [{"LocalPositionX": [".", 0, 1, 0.2]}]},
+             "children": {"Icon": {"UiRect": {}, "UiImage": {}}, "Label": {"UiRect": {}, "Label": {}}}},
+    "Shortcut": {"UiRect": {"size": 80}, "UIButton": {}},
+    "Room": {"UiRect": {"size": [450, 100]}},
+    "Strip": {"UiRect": {"size": [100, 100]}, "children": {
+      "Mask": {"UiRect": {"size": [100, 100]}},
+      "Row": {"UiRect": {"size": [100, 100]}, "RowLayout": {"spacing": 10},
+              "children": {"Icon": {"UiRect": {"size": 100}}}}}},
+    "Dots": {"UiRect": {}, "children": {"Dot": {"UiRect": {"size": 10}, "EmotionsMenuPageIndicator": {}}}},
+    "Categories": {"UiRect": {}, "children": {"Category": {
+      "UiRect": {"size": 80}, "UIButton": {},
+      "UIButtonWithTextAndImage": {"_button": ".", "_text": "Label", "_image": "Icon"},
+      "children": {"Label": {"UiRect": {}, "Label": {}}, "Icon": {"UiRect": {}, "UiImage": {}}}}}}}})";
 
 class Cup final : public ISerializedInteractable, public IDrinkable {
 public:
@@ -530,6 +568,170 @@ TEST_F(EmotionsMenuTest, AMenuThatIsGoneNoLongerFollowsItsCharacter) {
     give("cup", RIGHT);
     selected.setValue(None);
     tracker.Dispose();
+}
+
+TEST_F(EmotionsMenuTest, TheRunningMenuMeasuresOnceASecondSwipesFlatDragsAndOpensOnACategoryFromCode) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    openWith({"cup"});
+    give("cup", RIGHT);
+    const Subject2<std::pair<Handle<SpineCharacter>, Handle<IHandHeld>>> holding;
+    const Subject2<Handle<SpineCharacter>> clicked;
+    const RxRef<PickedUpObjects> pickedUp;
+    const RxRef<int> floor(0);
+    const RxRef<MenuBlockers> blockers;
+    float freeWidth = 450;
+    DisposableTracker tracker;
+    EmotionsMenuRuntime menu({.selection = {pickedUp, holding, clicked, floor, blockers},
+                              .visuals = {.switchDuration = 0.1f, .backgroundExpandPerSecond = 10000},
+                              .freeWidthForIcons = [&] { return freeWidth; }},
+                             tracker);
+    EXPECT_EQ(menu.itemsPerRowRx().value(), 4);
+
+    // A new width counts only once a second of real time has passed since the last measure.
+    freeWidth = 1010;
+    menu.Update(0, 0.5, 0.016f);
+    EXPECT_EQ(menu.itemsPerRowRx().value(), 4);
+    menu.Update(0, 1.0, 0.016f);
+    EXPECT_EQ(menu.itemsPerRowRx().value(), 9);
+    freeWidth = 450;
+    menu.Update(0, 1.5, 0.016f);
+    menu.Update(0, 2.0, 0.016f);
+    EXPECT_EQ(menu.itemsPerRowRx().value(), 4);
+
+    // Opening from code selects the character, and chooses a category only when it is found.
+    menu.TryOpeningMenu(doll(), Some(std::string("m/nowhere")));
+    EXPECT_EQ(menu.stateRx().value().kind, Kind::Collapsed);
+    EXPECT_EQ(menu.stateRx().value().selectedCategory->iSet().name(), "cup");
+    EXPECT_EQ(log.take("Tried to open emotions menu with specific category `m/nowhere`, but it was not found in "
+                       "categories: [m/cup, m/feelings]"),
+              1);
+    menu.TryOpeningMenu(doll(), Some(std::string("m/feelings")));
+    EXPECT_EQ(menu.stateRx().value().selectedCategory->iSet().name(), "feelings");
+    menu.ClickMainButton();
+    menu.TryOpeningMenu(doll(), Some(std::string("m/cup")));
+    ASSERT_EQ(menu.stateRx().value().kind, Kind::Expanded);
+    EXPECT_EQ(menu.stateRx().value().selectedCategory->iSet().name(), "cup");
+    // The cup's category offers sitting back down in nothing here, so no shortcut.
+    EXPECT_EQ(menu.shortcutCategory(), nullptr);
+
+    // The main feelings have pages: a steep or short drag turns none, a long flat one turns one either way.
+    menu.ClickCategoryButton(FindCategoryBySetAddress(menu.categoriesRx().value()->categories, "m/feelings"));
+    ASSERT_EQ(menu.stateRx().value().totalPages(), 3);
+    const auto drag = [&](Vector2 from, Vector2 to) {
+        menu.OnBeginDrag(from);
+        menu.OnEndDrag(to);
+        return menu.stateRx().value().pageIdx;
+    };
+    EXPECT_EQ(drag({300, 100}, {260, 100}), 0);
+    EXPECT_EQ(drag({300, 100}, {200, 140}), 0);
+    EXPECT_EQ(drag({300, 100}, {200, 129}), 1);
+    EXPECT_EQ(drag({200, 100}, {300, 100}), 0);
+    EXPECT_EQ(drag({200, 100}, {300, 100}), 2);
+    menu.OnEndDrag({0, 0});
+    EXPECT_EQ(menu.stateRx().value().pageIdx, 2);
+
+    // Frames bring the dots along: one a page, the one that shows set.
+    for (int frame = 0; frame < 200; ++frame) {
+        menu.Update(frame * 0.02, 3 + frame * 0.02, 0.02f);
+    }
+    EXPECT_EQ(menu.visualStateRx().value().which, EmotionsMenuVisualState::Case::FullyExpanded);
+    EXPECT_EQ(menu.pageDotsRx().value(), (std::vector<bool>{false, false, true}));
+
+    clicked.Push(doll());
+    floor.setValue(1);
+    EXPECT_EQ(menu.stateRx().value().kind, Kind::Hidden);
+    menu.TryOpeningMenu({}, Some(std::string("m/cup")));
+    EXPECT_EQ(log.take("but categories are not set"), 1);
+    tracker.Dispose();
+}
+
+TEST(EmotionsMenuViews, TheMainButtonLabelAndThePageDots) {
+    EXPECT_EQ(MainButtonLabel({}, "very_happy_face"), "very happy face");
+    EXPECT_EQ(MainButtonLabel(Handle<Sprite>(), "???"), "???");
+    EXPECT_EQ(PageDotFlags(1, 3), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(PageDotFlags(0, 0), std::vector<bool>());
+}
+
+TEST_F(EmotionsMenuTest, TheMenuShowsTheSelectedCharactersCategoriesAndPages) {
+    kit::PrefVal::Int("EmotionsMenuUI.howManyTimesMenuAutomaticallyExpanded", 0).Set(3);
+    openWith({});
+    addTemplate("hud/emotions_menu", MENU);
+    EmotionsMenuUI& backing =
+        *engine::instantiate(*assets().load<engine::SceneObject>("hud/emotions_menu")).component<EmotionsMenuUI>();
+    ASSERT_NE(&backing, nullptr);
+    struct {
+        Subject2<std::pair<Handle<SpineCharacter>, Handle<IHandHeld>>> holding;
+        Subject2<Handle<SpineCharacter>> clicked;
+        RxRef<PickedUpObjects> pickedUp;
+        RxRef<int> floor{0};
+        RxRef<MenuBlockers> blockers;
+    } streams;
+    DisposableTracker tracker;
+    auto init =
+        makeOwned<EmotionsMenuUIInit>(backing,
+                                      EmotionsMenuSelection::Inputs{streams.pickedUp, streams.holding, streams.clicked,
+                                                                    streams.floor, streams.blockers},
+                                      tracker);
+    const auto& strip = *backing.sceneObject().find("Strip")->component<engine::UiRect>();
+    EXPECT_FLOAT_EQ(strip.width(), EmotionsMenuVisuals::COLLAPSED_WIDTH);
+    EXPECT_EQ(init->runtime().itemsPerRowRx().value(), 4);
+
+    // Clicking the character shows the main button on its feelings, labelled by name for want of a picture.
+    streams.clicked.Push(doll());
+    stepSeconds(0.5f);
+    EXPECT_EQ(init->runtime().visualStateRx().value().which, EmotionsMenuVisualState::Case::FullyCollapsed);
+    EXPECT_EQ(backing.sceneObject().find("Main/Label")->component<engine::Label>()->text(), "feelings");
+
+    // The main button expands it: the strip widens to a page of four, with a dot for each of three pages.
+    backing.sceneObject().find("Main")->component<kit::UIButton>()->onPointerClick({});
+    stepSeconds(1);
+    EXPECT_EQ(init->runtime().visualStateRx().value().which, EmotionsMenuVisualState::Case::FullyExpanded);
+    EXPECT_FLOAT_EQ(strip.width(), 440);
+    ASSERT_EQ(init->pageDots().size(), 3u);
+    EXPECT_TRUE(init->pageDots()[0]->sceneObject().isActiveSelf());
+
+    // A flat drag to the left slides to the next page.
+    backing.onDragBegin({.position = {500, 100}});
+    backing.onDragEnd({.position = {380, 110}});
+    stepSeconds(1);
+    EXPECT_EQ(init->runtime().stateRx().value().pageIdx, 1);
+    EXPECT_FLOAT_EQ(backing.sceneObject().find("Strip/Row")->component<engine::UiRect>()->anchoredPosition().x, -440);
+
+    // A floor change lets the character go, and the menu hides the whole way.
+    streams.floor.setValue(1);
+    stepSeconds(2);
+    EXPECT_EQ(init->runtime().visualStateRx().value().which, EmotionsMenuVisualState::Case::FullyHidden);
+    EXPECT_TRUE(init->categoryButtons().empty() || !init->categoryButtons()[0]->sceneObject().isActiveSelf());
+    tracker.Dispose();
+    init.reset();
+}
+
+TEST_F(EmotionsMenuTest, TheHudMakesTheMenuFromTheClothesSettingsAndATapOnTheCharacterShowsIt) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    addTemplate("hud/emotions_menu", MENU);
+    assets()
+        .load<ClothesSettings>("test/doll/settings/clothes")
+        ->emotionsMenuUITemplate.SetAddress("hud/emotions_menu");
+    openWith({});
+    step(5);
+    HudEmotionsMenu* menu = controller().uiManagerInit()->maybeEmotionsMenu();
+    ASSERT_NE(menu, nullptr);
+    const auto menus = controller().uiManagerInit()->backing().sceneObject().componentsInChildren<EmotionsMenuUI>();
+    ASSERT_EQ(menus.size(), 1u);
+    const EmotionsMenuUI& backing = *menus.front();
+
+    menu->TryOpeningMenu(doll(), Some(std::string("m/feelings")));
+    stepSeconds(0.5f);
+    EXPECT_EQ(backing.sceneObject().find("Main/Label")->component<engine::Label>()->text(), "feelings");
+    EXPECT_TRUE(backing.sceneObject().find("Strip")->isActiveSelf());
+
+    // A popup hides the menu, and it comes back with the same character when the popup closes.
+    PopupManager::Instance()->ShowPopup(PopupManager::PopupType::NoInternet).forget();
+    stepSeconds(1);
+    EXPECT_FALSE(backing.sceneObject().find("Strip")->isActiveSelf());
+    PopupManager::Instance()->CloseCurrentPopup();
+    stepSeconds(1);
+    EXPECT_TRUE(backing.sceneObject().find("Strip")->isActiveSelf());
 }
 
 } // namespace

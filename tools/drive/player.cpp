@@ -220,11 +220,16 @@ Vector2 Player::locate(const Target& target) const {
     if (!name) {
         return std::get<Vector2>(target);
     }
-    Option<Vector2> point = reach(*name);
-    for (SceneObject* object : objectsNamed(*name)) {
+    const Option<Vector2> point = place(*name);
+    return point ? *point : throw notThere(*name);
+}
+
+Option<Vector2> Player::place(const std::string& name) const {
+    Option<Vector2> point = reach(name);
+    for (SceneObject* object : objectsNamed(name)) {
         point = point | screenPlaceOf(*object);
     }
-    return point ? *point : throw notThere(*name);
+    return point;
 }
 
 Vector2 Player::touchPoint(const Target& target) const {

@@ -59,6 +59,8 @@ public:
     Option<Vector2> reach(const std::string& name) const;
     /// The same, but for an object that is covered or off the screen its place all the same.
     Vector2 locate(const Target& target) const;
+    /// Where the named object is, reachable or not; none if no active object has that name.
+    Option<Vector2> place(const std::string& name) const;
 
 private:
     Option<Vector2> reach(engine::SceneObject& object) const;

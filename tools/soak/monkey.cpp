@@ -15,6 +15,8 @@ constexpr int SECOND = 60;
 constexpr std::array FLOOR_BUTTONS{"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "ClinicGroundFloor",
                                    "ClinicWards"};
 constexpr auto LEAVE_BUTTON = "BackToMap";
+/// The buttons that close the room editor and the character editor, which cover the way back to the map while open.
+constexpr std::array EDITOR_CLOSE_BUTTONS{"TopLeft/Exit", "Close"};
 constexpr float CLEAR_OF_LEAVING = 90;
 
 /// A place on the screen, and what it was aimed at.
@@ -112,7 +114,8 @@ void Monkey::interrupt() {
 }
 
 Monkey::Aim Monkey::aim() {
-    const Vector2 leave = _player.locate(LEAVE_BUTTON);
+    // An open editor hides the way back to the map, and the fingers play in the editor instead.
+    const Option<Vector2> leave = _player.place(LEAVE_BUTTON);
     const std::vector<drive::Touchable> things = chance(0.8f) ? _player.touchables() : std::vector<drive::Touchable>();
     for (;;) {
         Aim aim;
@@ -122,7 +125,7 @@ Monkey::Aim Monkey::aim() {
         } else {
             aim.point = Vector2(between(0, screen().width() - 1), between(0, screen().height() - 1));
         }
-        if (glm::distance(aim.point, leave) > CLEAR_OF_LEAVING) {
+        if (!leave || glm::distance(aim.point, *leave) > CLEAR_OF_LEAVING) {
             return aim;
         }
     }
@@ -196,6 +199,16 @@ void Monkey::leaveLocation() {
         _player.wait(SECOND);
         _player.back();
         _player.wait(SECOND);
+    }
+    // An editor that a finger opened is closed first, with its own button, as a child would.
+    for (int tries = 0; tries < 3 && !_player.reach(LEAVE_BUTTON); ++tries) {
+        for (const char* close : EDITOR_CLOSE_BUTTONS) {
+            if (_player.reach(close)) {
+                note(format("taps {}", close));
+                _player.tap(std::string(close));
+            }
+        }
+        _player.wait(2 * SECOND);
     }
     _player.until(LEAVE_BUTTON);
     if (_saved) {

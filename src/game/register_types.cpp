@@ -35,6 +35,7 @@ void registerPropTypes(TypeRegistry& types);
 void registerSavingTypes(TypeRegistry& types);
 void registerStateTypes(TypeRegistry& types);
 void registerSurfaceTypes(TypeRegistry& types);
+void registerTestSceneTypes(TypeRegistry& types);
 void registerTimerTypes(TypeRegistry& types);
 void registerTouchTypes(TypeRegistry& types);
 void registerTriggerTypes(TypeRegistry& types);
@@ -74,6 +75,7 @@ void registerTypes(TypeRegistry& types) {
     registerSavingTypes(types);
     registerStateTypes(types);
     registerSurfaceTypes(types);
+    registerTestSceneTypes(types);
     registerTimerTypes(types);
     registerTouchTypes(types);
     registerTriggerTypes(types);

@@ -118,7 +118,7 @@ void measureCatalogueScrolling(Figures& figures) {
         makeOwned<game::RoomEditorSettingsInit>(settings, settings.assetsToUse());
     engine::SceneObject& camera = engine::SceneObject::create("Catalogue camera");
     const Owned<game::RoomEditorSceneData> editorData = makeOwned<game::RoomEditorSceneData>(
-        Future<Handle<game::PostLoadInitCommonArgs>>(Handle(const_cast<game::PostLoadInitCommonArgs*>(&commonArgs))),
+        Future<Handle<const game::PostLoadInitCommonArgs>>(Handle<const game::PostLoadInitCommonArgs>(&commonArgs)),
         camera.transform(), *settingsInit, commonArgs.bundleCache(), Handle<engine::Camera>(),
         Handle<engine::Sprite>());
     engine::assets().addFile("bench/catalogue_screen.template.json", SCREEN);

@@ -108,6 +108,7 @@ void VFXLoader::createContainer(const VFXContainerSO& container, SceneObject& ho
         }
     }
     SceneObject& button = instantiate(*_containerButtonTemplate, {.parent = &holder});
+    button.setName(container.name());
     setupButton(button, container.name(), container.maybeAudioData(), _previousContainer, std::move(objects));
 }
 

@@ -113,20 +113,23 @@ protected:
     Toggle& toggleOf(const std::string& path) const {
         return loader->sceneObject().find(path)->requireComponent<Toggle>();
     }
+    Toggle& effect(int index) const {
+        return loader->sceneObject().find("Containers/magic")->child(index).requireComponent<Toggle>();
+    }
     std::string text(const std::string& path) const {
         return loader->sceneObject().find(path)->requireComponent<Label>().text();
     }
-    const std::vector<Handle<SceneObject>>& shown() const { return loader->previousContainer().value()->objects; }
+    std::vector<Handle<SceneObject>> shown() const { return loader->previousContainer().value()->objects; }
 
     Handle<VFXLoader> loader;
 };
 
 TEST_F(VFXLoaderTest, ChoosingAnotherEffectHidesTheFirstAndNamesTheSecond) {
-    toggleOf("Categories/button").setOn(true);
+    toggleOf("Categories/magic").setOn(true);
     EXPECT_TRUE(loader->sceneObject().find("Containers/magic")->isActiveSelf());
-    EXPECT_EQ(text("Categories/button/Text"), "magic");
+    EXPECT_EQ(text("Categories/magic/Text"), "magic");
 
-    toggleOf("Containers/magic/button").setOn(true);
+    effect(0).setOn(true);
     const std::vector<Handle<SceneObject>> first = shown();
     ASSERT_EQ(first.size(), 1U);
     const ParticleSystem& sparkle = first[0]->requireComponent<ParticleSystem>();
@@ -137,9 +140,9 @@ TEST_F(VFXLoaderTest, ChoosingAnotherEffectHidesTheFirstAndNamesTheSecond) {
     EXPECT_EQ(text("Path"), "Path: magic/bubbles");
     EXPECT_EQ(text("Objects"), "Templates: sparkle");
 
-    toggleOf("Containers/magic/button#2").setOn(true);
+    effect(1).setOn(true);
     EXPECT_FALSE(first[0]->isActiveSelf());
-    EXPECT_FALSE(toggleOf("Containers/magic/button").isOn());
+    EXPECT_FALSE(effect(0).isOn());
     ASSERT_EQ(shown().size(), 2U);
     EXPECT_TRUE(shown()[0]->isActiveSelf() && shown()[1]->isActiveSelf());
     EXPECT_EQ(loader->previousContainer().value()->name, "confetti");
@@ -149,12 +152,12 @@ TEST_F(VFXLoaderTest, ChoosingAnotherEffectHidesTheFirstAndNamesTheSecond) {
 
 // Outside a location there are no common arguments: switching off must still hide and empty, and never come back on.
 TEST_F(VFXLoaderTest, SwitchingTheShownEffectOffHidesItAndEmptiesTheSelection) {
-    toggleOf("Categories/button").setOn(true);
-    toggleOf("Containers/magic/button#2").setOn(true);
+    toggleOf("Categories/magic").setOn(true);
+    effect(1).setOn(true);
     const std::vector<Handle<SceneObject>> objects = shown();
 
-    toggleOf("Containers/magic/button#2").setOn(false);
-    EXPECT_FALSE(toggleOf("Containers/magic/button#2").isOn());
+    effect(1).setOn(false);
+    EXPECT_FALSE(effect(1).isOn());
     EXPECT_FALSE(loader->previousContainer().value());
     for (const Handle<SceneObject>& object : objects) {
         EXPECT_FALSE(object->isActiveSelf());
@@ -162,7 +165,7 @@ TEST_F(VFXLoaderTest, SwitchingTheShownEffectOffHidesItAndEmptiesTheSelection) {
     EXPECT_EQ(text("Path"), "Path: ");
     EXPECT_EQ(text("Objects"), "Templates: ");
 
-    toggleOf("Containers/magic/button#2").setOn(true);
+    effect(1).setOn(true);
     EXPECT_TRUE(objects[0]->isActiveSelf());
     EXPECT_EQ(text("Path"), "Path: magic/confetti");
 }

@@ -36,6 +36,7 @@ void registerPropTypes(TypeRegistry& types);
 void registerSavingTypes(TypeRegistry& types);
 void registerStateTypes(TypeRegistry& types);
 void registerSurfaceTypes(TypeRegistry& types);
+void registerTestSceneTypes(TypeRegistry& types);
 void registerTimerTypes(TypeRegistry& types);
 void registerTouchTypes(TypeRegistry& types);
 void registerTriggerTypes(TypeRegistry& types);
@@ -76,6 +77,7 @@ void registerTypes(TypeRegistry& types) {
     registerSavingTypes(types);
     registerStateTypes(types);
     registerSurfaceTypes(types);
+    registerTestSceneTypes(types);
     registerTimerTypes(types);
     registerTouchTypes(types);
     registerTriggerTypes(types);

@@ -1,6 +1,7 @@
 #include "game/emotions_menu/categories.h"
 
 #include "core/text/strings.h"
+#include "engine/loop/application.h"
 #include "game/characters/character.h"
 #include "game/clothing/clothing_item.h"
 #include "game/dragging/hand_held_interface.h"
@@ -78,8 +79,21 @@ NonHandsState::SnapperSet AddSnapperEmotions(const IHandHeld& item, SpineCharact
 
 } // namespace
 
+namespace {
+
+struct ShowHiddenEmotionsRegistration {
+    std::function<bool()> isShown;
+};
+
+} // namespace
+
 bool showHiddenEmotions() {
-    return false;
+    const auto& isShown = app().local<ShowHiddenEmotionsRegistration>().isShown;
+    return isShown && isShown();
+}
+
+void RegisterShowHiddenEmotions(std::function<bool()> isShown) {
+    app().local<ShowHiddenEmotionsRegistration>().isShown = std::move(isShown);
 }
 
 int EmotionsCategory::indexOf(const Handle<const ITovoSpineCharacterEmotion>& playing) const {

@@ -159,8 +159,9 @@ private:
 
 /// Whether the menu offers emotions that are hidden in production: only in the animation test scene, with its
 /// switch on.
-// TODO(animation test scene): read its switch for hidden animations.
 bool showHiddenEmotions();
+/// The test scene registers its switch at start-up; without one, hidden emotions stay hidden.
+void RegisterShowHiddenEmotions(std::function<bool()> isShown);
 
 /// The categories of a character in its current state, in the order that the menu shows them, each with at least one
 /// emotion: seat or surface, each held thing (both hands, left, right), its own feelings.

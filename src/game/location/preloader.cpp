@@ -2,6 +2,7 @@
 
 #include "core/types/type_builder.h"
 #include "core/values/unmatched_case.h"
+#include "engine/assets/asset_catalogue.h"
 #include "engine/assets/instantiate.h"
 #include "engine/loop/application.h"
 #include "engine/loop/waits.h"
@@ -20,6 +21,7 @@
 #include "kit/scheduling/scene_object_tracker.h"
 #include "services/bundles/bundle_cache.h"
 #include "services/bundles/game_scene_settings.h"
+#include "services/console/dev_console.h"
 
 namespace dv::game {
 namespace {
@@ -123,6 +125,7 @@ RizirizidPreloaderInit::RizirizidPreloaderInit(RizirizidPreloader& backing, Game
             LoadGameScene(args).forget();
         }
     });
+    addDeveloperSceneButtons();
     loadMenuSubj.Subscribe(_mainSingleTracker, [this](const Task<>& save) {
         if (beginSwitch(_services.menuSceneName)) {
             LoadMenuScene(true, save, true).forget();
@@ -298,6 +301,24 @@ void RizirizidPreloaderInit::onExpire() {
     _timerController.reset();
     _sceneSwitcher.reset();
     _loadingScreenInit.reset();
+}
+
+void RizirizidPreloaderInit::addDeveloperSceneButtons() {
+    // The developer scenes are on no map: the console is their only door.
+    constexpr std::pair<const char*, const char*> scenes[] = {
+        {"Animation test scene", "location/settings/test_scene"},
+        {"Effects demo", "location/settings/effects_demo"},
+    };
+    for (const auto& [title, settings] : scenes) {
+        services::DevConsole::Instance().CreateButton(title, "Developer scenes", [self = Handle(this), settings] {
+            const Handle<GameSceneSettings> scene = assets().load<GameSceneSettings>(settings);
+            if (!self || !scene) {
+                Log::Error(format("The developer scene {} cannot be opened now", settings));
+                return;
+            }
+            self->loadGameSceneSubj.Push(GameSceneArgs{.gameSceneSettings = scene});
+        });
+    }
 }
 
 } // namespace dv::game

@@ -99,6 +99,8 @@ private:
     Task<> LoadGameScene(GameSceneArgs gameSceneArgs);
     Task<> openLocation(GameSceneArgs gameSceneArgs, Handle<IBundleCache> cache);
     void PrepHeavyAssets(const IBundleCache& cache);
+    /// Gives the developer console a button for each scene that only developers open.
+    void addDeveloperSceneButtons();
     /// Fails when the cache did not start.
     /// Once for all locations and the menu.
     void loadClothesSettings(const IBundleCache& cache);

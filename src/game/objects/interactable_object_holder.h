@@ -45,6 +45,11 @@ public:
     NestedId nestedId() const;
     /// For whoever instantiates a template, before it builds the runtime object.
     void setResourceAddress(const TemplateAddress& address) { _resourceAddress = address.v; }
+    /// Makes a copy its own static object, known by `id`, before its runtime object is built.
+    void setStaticSceneObjectId(std::string id) {
+        _addressType = ObjectIdType::StaticObjectId;
+        _sceneObjectId = std::move(id);
+    }
 
     bool canBeThrownIntoTrashCan() const { return _canBeThrownIntoTrashCan; }
     DestroyMode destroyMode() const { return _destroyMode; }

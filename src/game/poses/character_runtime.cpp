@@ -3,6 +3,7 @@
 #include "core/reactive/changes.h"
 #include "core/reactive/zip.h"
 #include "core/text/strings.h"
+#include "engine/loop/application.h"
 #include "engine/loop/clocks.h"
 #include "engine/text/text_mesh.h"
 #include "game/audio/audio_manager.h"
@@ -84,10 +85,27 @@ SpineCharacterInit::SpineCharacterInit(SpineCharacterInteractionsController& bac
     });
 }
 
+namespace {
+
+struct CharacterDebugTextRegistration {
+    CharacterDebugTextSwitch isShown;
+};
+
+} // namespace
+
+void RegisterCharacterDebugTextSwitch(CharacterDebugTextSwitch isShown) {
+    app().local<CharacterDebugTextRegistration>().isShown = std::move(isShown);
+}
+
 void SpineCharacterInit::PostLoadInit(const PostLoadInitCommonArgs& commonArgs, InteractableObjectBaseInit& init,
                                       const SpineCharacterVariablesChange* onHasSomethingInHands,
                                       bool requireConstantSorting) {
     PostLoadInit(commonArgs);
+    if (const CharacterDebugTextSwitch& debugText = app().local<CharacterDebugTextRegistration>().isShown) {
+        if (const Option<RxVal<bool>> isShown = debugText()) {
+            showDebugText(*isShown);
+        }
+    }
     ChangesOpt(init.surfaceSnapData())
         .Subscribe(tracker(), [this](const std::pair<Option<Handle<ISurface>>, Handle<ISurface>>& change) {
             if (change.first && !change.first->isEmpty()) {

@@ -17,6 +17,11 @@ class SwitchFromHandHeldToSnapperEmotion;
 ///
 /// The later emotion wins: one for the hands ends a pose that cannot go with it, and the other way round. The
 /// operations call one another, also by way of items and holders, so keep copies of a state and never references.
+/// Where a scene wants characters to show their debug text, the switch that shows it; None everywhere else. The
+/// animation test scene registers it at start-up.
+using CharacterDebugTextSwitch = std::function<Option<RxVal<bool>>()>;
+void RegisterCharacterDebugTextSwitch(CharacterDebugTextSwitch isShown);
+
 class SpineCharacterInit final : public CommonInit {
 public:
     using HandsState = game::HandsState;
@@ -54,7 +59,6 @@ public:
     std::vector<Handle<ITovoSpineCharacterEmotion>> runningEmotions() const;
 
     /// While `isShown`, the character's debug label lists the running animations and the latest events.
-    // TODO(animation test scene): call this there, with the preference `showAnimStateAboveCharacter`.
     void showDebugText(const RxVal<bool>& isShown);
 
     // Hands

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "core/math/color.h"
+#include "core/reactive/rx_ref.h"
+#include "engine/scene/component.h"
+#include "game/forward.h"
+#include "kit/preferences/stored_value.h"
+
+namespace dv::engine {
+class Label;
+class UiImage;
+class UiRect;
+} // namespace dv::engine
+
+namespace dv::kit {
+class UIButton;
+}
+
+namespace dv::game {
+
+class AnimationSnappingZone;
+class AnimationTestingUI;
+class SnapperHolderForwarder;
+class TovoSpineEnumCaseAsset;
+
+/// One cell of an animation row: the case it stands for, and how far its review has come.
+class AnimationInstance {
+public:
+    enum class State { Regular = 0, Red = 1, Blue = 2, Purple = 3, Green = 4 };
+
+    static void describe(TypeBuilder<AnimationInstance>& type);
+    /// Of the zone's title. Throws for a value outside the enumeration.
+    static Color TitleColor(State state);
+
+    AnimationInstance() = default;
+    AnimationInstance(Handle<TovoSpineEnumCaseAsset> caseAsset, State state)
+        : _caseAsset(std::move(caseAsset)), _state(state) {}
+
+    const Handle<TovoSpineEnumCaseAsset>& caseAsset() const { return _caseAsset; }
+    State state() const { return _state; }
+    void setState(State state) { _state = state; }
+
+private:
+    Handle<TovoSpineEnumCaseAsset> _caseAsset;
+    State _state = State::Regular;
+};
+
+/// A titled row of animation cases, `_spawningGap` apart.
+class AnimationGroup {
+public:
+    static void describe(TypeBuilder<AnimationGroup>& type);
+
+    AnimationGroup() = default;
+    AnimationGroup(std::string title, std::vector<AnimationInstance> animations)
+        : _title(std::move(title)), _animations(std::move(animations)) {}
+
+    const std::string& title() const { return _title; }
+    const std::vector<AnimationInstance>& animations() const { return _animations; }
+    float spawningGap() const { return _spawningGap; }
+    float getCanvasWidth() const { return _spawningGap * static_cast<float>(_animations.size()); }
+
+private:
+    std::string _title;
+    std::vector<AnimationInstance> _animations;
+    float _spawningGap = 2.5f;
+};
+
+/// The title of a zone for an animation case's name: "Expression_face_big_smile" reads "big smile".
+std::string AnimationCaseTitle(std::string caseName);
+
+/// One row of zones, with its title on a background of the next row colour.
+class AnimationGroupUI final : public Component {
+public:
+    static void describe(TypeBuilder<AnimationGroupUI>& type);
+
+    void Init(const AnimationGroup& group, const CommonArgs& commonArgs);
+    /// The next row colour; successive rows go round ten hues.
+    Color GetColor() const { return NextRowColor(colorSaturation, colorValue); }
+    static Color NextRowColor(float saturation, float value);
+    /// Where the shared hue starts again, as in a new run.
+    static void ResetColorHue();
+    /// In the order of their case names.
+    const std::vector<Handle<AnimationSnappingZone>>& zones() const { return _zones; }
+
+private:
+    Handle<Label> _title;
+    Handle<UiImage> _titleBg;
+    Handle<AnimationSnappingZone> _zoneTemplate;
+    Handle<Transform> _parent;
+    Handle<UiRect> _canvas;
+    float colorSaturation = 0.4f;
+    float colorValue = 0.95f;
+
+    std::vector<Handle<AnimationSnappingZone>> _zones;
+};
+
+/// The test scene's controller. It owns the stored switches that the emotions menu and the characters read, and
+/// builds the animation rows.
+class AnimationTesting final : public Component {
+public:
+    static constexpr const char* TEST_SCENE_NAME = "TestScene";
+
+    static void describe(TypeBuilder<AnimationTesting>& type);
+
+    static const StoredValue<bool>& showEmotionIcons();
+    static const StoredValue<bool>& showAnimStateAboveCharacter();
+    static const StoredValue<bool>& showHiddenAnimations();
+
+    /// Whether a scene of this name is the test scene.
+    static bool isInTestScene(std::string_view sceneName);
+    /// Whether the test scene is loaded.
+    static bool isInTestScene();
+
+    /// Replaces the rows: one for each group, the hand-written ones first, two gaps apart.
+    std::vector<std::pair<AnimationGroup, Handle<AnimationGroupUI>>> SpawnAnimationGroups();
+
+private:
+    void onStart() override;
+
+    std::vector<AnimationGroup> _manualGroups;
+    std::vector<AnimationGroup> _generatedGroups;
+    Handle<AnimationGroupUI> _animationGroupUITemplate;
+    Handle<AnimationTestingUI> _animationTestingUI;
+    Handle<Transform> _animationGroupsParent;
+    Option<CommonArgs> _commonArgs;
+};
+
+/// The tools panel of the test scene: its three switches, and the button that lays out the animation rows.
+class AnimationTestingUI final : public Component {
+public:
+    static void describe(TypeBuilder<AnimationTestingUI>& type);
+
+    void Init(const CommonArgs& commonArgs, std::function<void()> spawnAnimationGroups);
+
+private:
+    Handle<kit::UIButton> _enableEmotionIconsButton;
+    Handle<kit::UIButton> _enableTextsAboveCharactersButton;
+    Handle<kit::UIButton> _showHiddenAnimationsButton;
+    Handle<kit::UIButton> _spawnAnimationGroupsButton;
+};
+
+/// A cell of an animation row: a holder that a character snaps into, titled with its animation case.
+class AnimationSnappingZone final : public Component {
+public:
+    static void describe(TypeBuilder<AnimationSnappingZone>& type);
+
+    void Init(const AnimationInstance& animInstance, const CommonArgs& commonArgs);
+    const Handle<InteractableObjectHolder>& holder() const { return _holder; }
+    const Handle<Label>& title() const { return _title; }
+
+private:
+    Handle<InteractableObjectHolder> _holder;
+    Handle<SnapperHolderForwarder> _forwarder;
+    Handle<Label> _title;
+    Handle<Label> _animationsList;
+    Handle<SceneObject> _dropdown;
+};
+
+/// A surface of the test scene that lists the running animations of the first character on it.
+class AnimationSnappingSurface final : public Component {
+public:
+    static void describe(TypeBuilder<AnimationSnappingSurface>& type);
+
+    /// The running animations, one a line.
+    static std::string AnimationsText(std::string runningAnims);
+
+private:
+    void onFixedStep() override;
+
+    Handle<InteractableObjectHolder> _holder;
+    Handle<SurfaceForwarder> _forwarder;
+    Handle<Label> _title;
+    Handle<Label> _animationsList;
+};
+
+} // namespace dv::game

@@ -1,0 +1,30 @@
+#include "core/types/type_registry.h"
+#include "game/emotions_menu/categories.h"
+#include "game/poses/character_runtime.h"
+#include "game/test_scenes/animation_testing.h"
+#include "game/test_scenes/vfx_loader.h"
+
+namespace dv::game {
+
+void registerTestSceneTypes(TypeRegistry& types) {
+    types.add<AnimationGroupUI>("AnimationGroupUI");
+    types.add<AnimationTesting>("AnimationTesting");
+    types.add<AnimationTestingUI>("AnimationTestingUI");
+    types.add<AnimationSnappingZone>("AnimationSnappingZone");
+    types.add<AnimationSnappingSurface>("AnimationSnappingSurface");
+    types.add<VFXContainerSO>("VFXContainerSO");
+    types.add<VFXCategorySO>("VFXCategorySO");
+    types.add<VFXLoader>("VFXLoader");
+    types.add<RobotMusicBar>("RobotMusicBar");
+
+    RegisterShowHiddenEmotions(
+        [] { return AnimationTesting::isInTestScene() && AnimationTesting::showHiddenAnimations().value(); });
+    RegisterCharacterDebugTextSwitch([]() -> Option<RxVal<bool>> {
+        if (!AnimationTesting::isInTestScene()) {
+            return None;
+        }
+        return RxVal<bool>(AnimationTesting::showAnimStateAboveCharacter().rx());
+    });
+}
+
+} // namespace dv::game

@@ -4,7 +4,9 @@
 // own folder gives each its behaviour; the house reads them through these.
 
 #include "game/objects/property.h"
+#include "game/props/resizable.h"
 #include "game/sorting/landing.h"
+#include "game/surfaces/brought_cutouts.h"
 
 namespace dv::engine {
 class Canvas;
@@ -38,7 +40,7 @@ public:
 class RoomEditorBackground : public ISerializedInteractable {};
 
 /// A rectangle of the floor that analytics names by its tag.
-class RoomEditorAnalyticsZone : public ISerializedInteractable {
+class RoomEditorAnalyticsZone : public ISerializedInteractable, public IResizedInZoneMode {
 public:
     using SaveData = RoomEditorAnalyticsZoneSaveData;
 
@@ -56,7 +58,7 @@ public:
 };
 
 /// The spot that sets the line along which the location's transporter drives in.
-class RoomEditorTransporter : public ISerializedInteractable {
+class RoomEditorTransporter : public ISerializedInteractable, public IBringsCutouts {
 public:
     using SaveData = RoomEditorTransporterSaveData;
 

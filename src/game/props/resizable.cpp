@@ -7,7 +7,6 @@
 #include "engine/ui/ray_caster.h"
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
-#include "game/house/placed_parts.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/property_restore.h"
 #include "game/room_editor/room_editor_state.h"
@@ -38,7 +37,7 @@ void Resizable::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
         return;
     }
     // An analytics zone is resized in the editor's zone mode; anything else in its hidden menu.
-    const RxVal<bool> showsHandle = owner().GetProperty<RoomEditorAnalyticsZone>()
+    const RxVal<bool> showsHandle = owner().GetProperty<IResizedInZoneMode>()
                                         ? roomEditor->analyticsZoneMode()
                                         : roomEditor->objectEnableDragFlags().Map([](ObjectEnableDragFlags flags) {
                                               return hasFlag(flags, ObjectEnableDragFlags::RoomEditorHiddenCategory);

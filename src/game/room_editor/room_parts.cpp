@@ -395,6 +395,16 @@ Handle<TransporterInit> RoomEditorTransporterProperty::maybeTransporter() const 
     return _transporter;
 }
 
+std::vector<Handle<Collider>> RoomEditorTransporterProperty::broughtCutoutColliders() const {
+    std::vector<Handle<Collider>> colliders;
+    const Handle<TransporterInit> found = maybeTransporter();
+    if (const auto& vehicle = found ? found->cachedTransportVehicleInit() : Handle<TransportVehicleInit>()) {
+        const auto own = vehicle->backing().additionalCutoutColliders();
+        colliders.assign(own.begin(), own.end());
+    }
+    return colliders;
+}
+
 Vector3 RoomEditorTransporterProperty::worldStartPos() const {
     return transporter().moveData().dragStart->position();
 }

@@ -151,6 +151,8 @@ public:
     void SetStateFromSave(const RoomEditorTransporterSaveData& saveData) override;
     TransporterInit& transporter() const override;
     Handle<TransporterInit> maybeTransporter() const override;
+    /// The cut-outs of its transporter's vehicle, where the location has one.
+    std::vector<Handle<Collider>> broughtCutoutColliders() const override;
 
     Vector3 worldStartPos() const;
     void setWorldStartPos(Vector3 position) const;

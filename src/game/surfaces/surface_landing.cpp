@@ -3,12 +3,12 @@
 #include "core/values/unmatched_case.h"
 #include "engine/collision/collider.h"
 #include "game/dragging/draggable_interface.h"
-#include "game/house/placed_parts.h"
 #include "game/objects/game_settings.h"
 #include "game/objects/init_parameters.h"
 #include "game/snapping/character_snap_types.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/default_snap_types.h"
+#include "game/surfaces/brought_cutouts.h"
 #include "game/surfaces/surface.h"
 #include "game/transporter/transporter.h"
 
@@ -66,13 +66,9 @@ struct CutoutCollector {
             results.emplace_back(collider);
         }
         // A transporter spot cuts out its transporter's vehicle as well.
-        if (const auto spot = lying.GetProperty<RoomEditorTransporter>()) {
-            const Handle<TransporterInit> transporter = spot->maybeTransporter();
-            if (const auto& vehicle =
-                    transporter ? transporter->cachedTransportVehicleInit() : Handle<TransportVehicleInit>()) {
-                for (const Handle<Collider>& collider : vehicle->backing().additionalCutoutColliders()) {
-                    results.emplace_back(collider);
-                }
+        if (const auto bringer = lying.GetProperty<IBringsCutouts>()) {
+            for (const Handle<Collider>& collider : bringer->broughtCutoutColliders()) {
+                results.emplace_back(collider);
             }
         }
         // TODO(delivery truck): also add for the truck of a truck controller, once it has arrived.

@@ -1,0 +1,24 @@
+#pragma once
+
+// What lies on a surface and brings something else along whose cut-outs the surface keeps clear as well.
+
+#include "core/objects/handle.h"
+
+#include <vector>
+
+namespace dv::engine {
+class Collider;
+}
+
+namespace dv::game {
+
+/// A property of a thing lying on a surface: the colliders of what it brings with it (a spot's vehicle), which cut
+/// into the surface as the thing's own do.
+class IBringsCutouts {
+public:
+    virtual ~IBringsCutouts() = default;
+
+    virtual std::vector<Handle<engine::Collider>> broughtCutoutColliders() const = 0;
+};
+
+} // namespace dv::game

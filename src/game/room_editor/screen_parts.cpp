@@ -100,12 +100,12 @@ void RegisterRoomEditorScreenParts() {
 
     parts.paintTransmitterValidity = [](InteractableObjectBaseInit& item) -> std::function<void(bool)> {
         const Handle<RoomEditorPaintTransmitter> transmitter = item.GetProperty<RoomEditorPaintTransmitter>();
-        if (!transmitter || !transmitter->isValid()) {
+        if (!transmitter) {
             return nullptr;
         }
-        return [toggle = transmitter->isValid()](bool valid) {
-            if (toggle) {
-                toggle->SetInstant(valid);
+        return [transmitter](bool valid) {
+            if (transmitter) {
+                transmitter->isValid().SetInstant(valid);
             }
         };
     };

@@ -37,6 +37,14 @@ TEST_F(MenuTest, TheTitleIconsGoAtOnceAndReturnOnlyWhenTheTitleHas) {
     EXPECT_TRUE(isShown("GrownUpsIcon"));
 }
 
+TEST_F(MenuTest, TheGameQuitsQuietlyWhileTheTitlesCharacterEditorIsOpen) {
+    play("wait 90 \n dismiss IntroPrivacyPopup/Window/Close \n until CharacterMenu \n wait 150 \n tap CharacterMenu \n "
+         "wait 240");
+    EXPECT_TRUE(player.reach("Close")) << "the editor's strip of slots";
+    EXPECT_FALSE(player.reach("Play"));
+    // The game ends here, with the editor open: the window closes with the title, and nothing is logged as an error.
+}
+
 TEST_F(MenuTest, AVisitEndsOnTheMapAndTheResetButtonForgetsIt) {
     showMap();
     visit("HomeAttic");

@@ -207,9 +207,16 @@ Task<> show(std::shared_ptr<Launch> launch) {
     // Shown without the popup manager, the window can only be closed through the instance that showing it gives. The
     // menu may go while the editor is open (as when the game quits): the window closes with it.
     const PopupWrapper<Unit>::VisibleInstance shown = window.ShowPopupWithoutPopupManager(launch->whileVisible);
-    launch->subTracker.Track([shown, handler = window.handler()] {
-        if (!handler->isFinished()) {
-            shown.closeInvokedWithResultP.TryComplete(Some(Unit()));
+    launch->subTracker.Track([weak = std::weak_ptr<Launch>(launch), shown, handler = window.handler()] {
+        if (handler->isFinished()) {
+            return;
+        }
+        shown.closeInvokedWithResultP.TryComplete(Some(Unit()));
+        // Nothing is left to finish the closing then: what the launch made goes now, and with it the window, which
+        // would otherwise keep the launch alive for ever.
+        if (const std::shared_ptr<Launch> open = weak.lock()) {
+            open->whileVisible.Dispose();
+            destroyStage(*open);
         }
     });
 

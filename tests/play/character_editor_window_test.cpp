@@ -18,6 +18,7 @@
 #include "game/clothing/clothes_settings.h"
 #include "game/clothing/clothing_support.h"
 #include "game/figures/skin_templates.h"
+#include "game/health/diseases.h"
 #include "game/objects/init_parameters.h"
 #include "services/bundles/bundle_cache.h"
 #include "services/popups/popup_manager.h"
@@ -112,6 +113,13 @@ TEST_F(CharacterEditorWindowTest, AnEmptySlotStartsAChildWhoseItemsShowHerWearin
     step(3);
     ASSERT_EQ(screen.stateRx.value(), CharacterEditorUIState::Editor);
     ASSERT_TRUE(screen.instantiatedVisualRx.value());
+    // A character that is only shown is never ill: no sickness mark stands over its head.
+    const Handle<SpineCharacter> shown = screen.instantiatedVisualRx.value()->instance;
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(
+        shown->rootTransform().sceneObject().componentsInChildren<DiseaseDot>(engine::Inactive::Include).empty());
+    EXPECT_THAT(shown->rootTransform().sceneObject().componentsInChildren<DiseaseDot>(engine::Inactive::Skip),
+                ::testing::IsEmpty());
     const Option<MainData> main = screen.mainRx().value();
     ASSERT_TRUE(main);
     EXPECT_EQ(main->itemsPerRow, 2) << "the first tab offers the ages, two a row";

@@ -703,6 +703,22 @@ TEST_F(HouseTest, ASwitchedOffFloorAreaIsUsableOnlyWhileTheEditorHidesItsMenu) {
 namespace dv::game {
 namespace {
 
+TEST_F(HouseTest, TheFirstWallOfAnEmptyFloorHangsFromTheTopOfItsBoxAndEndsInsideIt) {
+    // A box from y = 2 to 9, away from the world's origin as an upper storey's is.
+    std::string raised = FLOOR;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>("[-14, 0]", "[-14, 9]"),
+                                   std::pair<std::string, std::string>("[14, 0]", "[14, 9]"),
+                                   std::pair<std::string, std::string>("[-14, -5]", "[-14, 2]")}) {
+        raised.replace(raised.find(from), from.size(), to);
+    }
+    open(raised);
+    ASSERT_EQ(wallsOn(floor()).size(), 1u);
+    const RoomEditorWall& wall = *wallsOn(floor()).front();
+    EXPECT_NEAR(wall.owner().position2D().y, 9, 1e-4);
+    EXPECT_GE(wall.height(), 0.2f * 7 - 1e-4f);
+    EXPECT_LE(wall.height(), 0.8f * 7 + 1e-4f);
+}
+
 TEST_F(HouseTest, AFloorRebuildsAsItOpensAndAfterEachChangeLayingTheWallsEdgeToEdgeFromThePivot) {
     open(FLOOR);
     // An empty floor gets a wall of its own, and a floor in front of it, as soon as it opens.

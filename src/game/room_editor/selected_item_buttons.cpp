@@ -188,8 +188,9 @@ RoomEditorSelectedItemButtons::ColorBar RoomEditorSelectedItemButtons::Init(cons
     }
     args.maybeSelectedAssetInScene.SubscribeWithSubTracker(
         tracker, [this, args](const Option<SelectedAssetInScene>& selected, const ITracker& selectionTracker) {
-            const bool show = selected && selected->first &&
-                              selected->first->holder().sceneObject().isActiveInHierarchy() &&
+            // A thing just pulled out of the catalogue is chosen while it is still hidden over the list: it exists,
+            // and its buttons follow it out.
+            const bool show = selected && selected->first && Handle(&selected->first->holder()) &&
                               !selected->first->HasProperty<RoomEditorPaintTransmitter>();
             if (!show) {
                 sceneObject().setActive(false);

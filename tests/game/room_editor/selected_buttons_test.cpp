@@ -1,6 +1,7 @@
 // The buttons beside the selected object, and the colours that they offer and paint with.
 
 #include "engine/assets/asset_catalogue.h"
+#include "engine/assets/instantiate.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_image.h"
@@ -267,6 +268,35 @@ TEST_F(ColorChoicesTest, TheBarOffersTheSelectedThingsColoursMarksTheChosenOneAn
     EXPECT_TRUE(shown().empty());
     tracker.Dispose();
     canvas.destroy();
+}
+
+TEST_F(ColorChoicesTest, TheButtonsFollowAThingChosenWhileItIsStillHiddenOverTheCatalogue) {
+    InteractableObjectBaseInit& chest = spawn("editor/chest", {0, GROUND_Y});
+    const auto buttonsTemplate = engine::assets().load<SceneObject>("room_editor/selected_item_buttons");
+    ASSERT_TRUE(buttonsTemplate);
+    auto& buttons = engine::instantiate(*buttonsTemplate, {}).requireComponent<RoomEditorSelectedItemButtons>();
+    RxRef<Option<SelectedAssetInScene>> selected{None};
+    DisposableTracker tracker;
+    buttons.Init({.tracker = tracker,
+                  .commonArgs = CommonArgs(&commonArgs()),
+                  .roomEditorSideBarExpandedRx = RxValStatic(true),
+                  .maybeSelectedAssetInScene = selected,
+                  .selectedPalettesRx = palettes});
+    SceneObject& remove = *buttons.sceneObject().find("Canvas/Buttons/Delete");
+    EXPECT_FALSE(buttons.sceneObject().isActiveSelf());
+
+    // A thing pulled out of the list is chosen as it is spawned, hidden until it leaves the list.
+    chest.holder().sceneObject().setActive(false);
+    selected.setValue(Some(SelectedAssetInScene(Handle(&chest), None)));
+    chest.holder().sceneObject().setActive(true);
+    step(3);
+    EXPECT_TRUE(buttons.sceneObject().isActiveSelf());
+    EXPECT_TRUE(remove.isActiveInHierarchy());
+    EXPECT_NEAR(buttons.transform().position().x, chest.position2D().x, 0.05f);
+
+    selected.setValue(None);
+    EXPECT_FALSE(buttons.sceneObject().isActiveSelf());
+    tracker.Dispose();
 }
 
 } // namespace

@@ -783,7 +783,8 @@ void RoomEditorWholeFloorRebuild::OutlinePass() {
     _floor.floorPaintIndices.setValue(floorPaintIdsInUse);
     _floor.wallPaintIndices.setValue(wallGroupIdsInUse);
     if (walls.empty()) {
-        if (const Handle<RoomEditorWall> wall = SpawnWall(Vector3(0.5f * (leftLimitX + rightLimitX), 0, 0))) {
+        // It hangs from the top of the floor's box, as every wall does, so that its height keeps it inside the box.
+        if (const Handle<RoomEditorWall> wall = SpawnWall(Vector3(0.5f * (leftLimitX + rightLimitX), floorYMax, 0))) {
             wall->setHeight(rng().range(0.2f * maxFloorHeight, 0.8f * maxFloorHeight));
         }
     }

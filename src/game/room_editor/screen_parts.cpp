@@ -81,6 +81,7 @@ void RegisterRoomEditorScreenParts() {
             .roomEditorSideBarExpandedRx = screen.expandedRx,
             .maybeSelectedAssetInScene =
                 screen.stateRx.Map([](const SelectionStatePtr& state) { return state->maybeSelectedAssetInScene; }),
+            .selectedPalettesRx = screen.selectedPalettesRx,
             .settings = Handle<RoomEditorSettingsInit>(&screen.args().settings()),
             .allSpawnableItemsMemo = screen.allSpawnableItemsMemo,
         });

@@ -25,6 +25,7 @@
 #include "game/surfaces/surface.h"
 #include "game/zones/interaction_zone.h"
 #include "kit/buttons/ui_button.h"
+#include "support/game/fake_room_editor.h"
 #include "support/game/house_pieces.h"
 #include "support/game/location_test.h"
 
@@ -57,27 +58,6 @@ std::string corners(float bottomLeftX, float bottomRightX, float bottomY) {
 
 constexpr auto CORNER_FIELDS =
     R"("leftSideBottomTr": "LB", "rightSideBottomTr": "RB", "leftSideTopTr": "LT", "rightSideTopTr": "RT")";
-
-/// The room editor as the house sees it, in whichever mode a test puts it.
-class FakeEditor final : public Object, public RoomEditorDataForCurrentScene {
-public:
-    FakeEditor(RoomEditorSettingsInit& settings) : RoomEditorDataForCurrentScene(settings) {}
-
-    RxRef<Option<RoomEditorMode>> mode;
-
-    RxVal<bool> isOpen() const override {
-        return mode.Map([](const Option<RoomEditorMode>& m) { return m.isSome(); });
-    }
-    RxVal<Option<RoomEditorMode>> openedMode() const override { return mode; }
-    bool isInDebugMode() const override { return false; }
-    bool showTrashCanInRoomEditor() const override { return false; }
-    bool isInCatalogue(const TemplateAddress&) const override { return false; }
-    void ClickedAssetInScene(InteractableObjectBaseInit&) override {}
-    const RoomEditorAssets& currentAssets() const override { return settings().currentAssets(); }
-    RxVal<Handle<RoomEditorPaintEffectInit>> paintEffectInit() const override {
-        return RxValStatic(Handle<RoomEditorPaintEffectInit>());
-    }
-};
 
 /// A house floor, "Walls", on the lower floor, whose box reaches from x = -14 to 14 and from y = -5 to 0, with the
 /// templates from which its rebuild makes walls, floors, separators and darkness. Walls hang from the box's top.
@@ -149,12 +129,12 @@ protected:
     RoomEditorWholeFloor& floor() const { return property<RoomEditorWholeFloor>("Walls"); }
 
     /// From here on, what is spawned finds the room editor in this location.
-    FakeEditor& startEditor() {
+    test::FakeRoomEditor& startEditor() {
         addFile("house/empty.asset.json", R"({"RoomEditorAssets": {}})");
         addFile("house/settings.asset.json", R"({"RoomEditorSettings": {"assets": "empty", "assetsDemo": "empty"}})");
         auto& settings = *assets().load<RoomEditorSettings>("house/settings");
         _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
-        _editor = makeOwned<FakeEditor>(*_settings);
+        _editor = makeOwned<test::FakeRoomEditor>(*_settings);
         const_cast<InteractableObjectInitParameters&>(*commonArgs().initParameters).roomEditorStateForThisLocation =
             _editor.handle();
         return *_editor;
@@ -196,7 +176,7 @@ protected:
     }
 
     Owned<RoomEditorSettingsInit> _settings;
-    Owned<FakeEditor> _editor;
+    Owned<test::FakeRoomEditor> _editor;
 
     static std::string recordOf(const ISerializedInteractable& property) {
         return SerializedInteractableConverter::WriteJson(property.CreateSaveData()).write();
@@ -640,7 +620,7 @@ TEST_F(HouseTest, TheSettingsIndexTheCatalogueInUseAndHideWhatThePlayersCatalogu
 
 TEST_F(HouseTest, EditingWallsLetsTheViewGoFarBeyondTheLimitsAndShowsTheHandles) {
     open(FLOOR);
-    FakeEditor& editor = startEditor();
+    test::FakeRoomEditor& editor = startEditor();
     auto& floorObject = spawn("house/editable_floor", {0, 0});
     auto& floor = *floorObject.GetProperty<RoomEditorWholeFloor>();
     const FloorBorders& borders = floor.floor().floorBorders();
@@ -683,7 +663,7 @@ TEST_F(HouseTest, EditingWallsLetsTheViewGoFarBeyondTheLimitsAndShowsTheHandles)
 
 TEST_F(HouseTest, ASwitchedOffFloorAreaIsUsableOnlyWhileTheEditorHidesItsMenu) {
     open(FLOOR);
-    FakeEditor& editor = startEditor();
+    test::FakeRoomEditor& editor = startEditor();
     auto& area = *place("house/floor_area").GetProperty<RoomEditorFloorColliders>();
     const auto blocked = [&] { return area.owner().AreInteractionsBlockedBy(RoomEditorFloorColliders::BLOCKED_KEY); };
     EXPECT_FALSE(blocked());
@@ -702,6 +682,22 @@ TEST_F(HouseTest, ASwitchedOffFloorAreaIsUsableOnlyWhileTheEditorHidesItsMenu) {
 
 namespace dv::game {
 namespace {
+
+TEST_F(HouseTest, TheFirstWallOfAnEmptyFloorHangsFromTheTopOfItsBoxAndEndsInsideIt) {
+    // A box from y = 2 to 9, away from the world's origin as an upper storey's is.
+    std::string raised = FLOOR;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>("[-14, 0]", "[-14, 9]"),
+                                   std::pair<std::string, std::string>("[14, 0]", "[14, 9]"),
+                                   std::pair<std::string, std::string>("[-14, -5]", "[-14, 2]")}) {
+        raised.replace(raised.find(from), from.size(), to);
+    }
+    open(raised);
+    ASSERT_EQ(wallsOn(floor()).size(), 1u);
+    const RoomEditorWall& wall = *wallsOn(floor()).front();
+    EXPECT_NEAR(wall.owner().position2D().y, 9, 1e-4);
+    EXPECT_GE(wall.height(), 0.2f * 7 - 1e-4f);
+    EXPECT_LE(wall.height(), 0.8f * 7 + 1e-4f);
+}
 
 TEST_F(HouseTest, AFloorRebuildsAsItOpensAndAfterEachChangeLayingTheWallsEdgeToEdgeFromThePivot) {
     open(FLOOR);
@@ -1006,7 +1002,7 @@ namespace {
 
 TEST_F(HouseTest, EnteringWallEditingPushesEachWallsHeightIntoTheSideWallBesideItAgain) {
     open(FLOOR);
-    FakeEditor& editor = startEditor();
+    test::FakeRoomEditor& editor = startEditor();
     wallsOn(floor()).at(0)->setHeight(4.5f);
     const auto side = place("house/side_wall", nullptr, {20, 0}).GetProperty<RoomEditorWallSide>();
     const auto wall = place("house/wall", nullptr, {30, 0}).GetProperty<RoomEditorWall>();

@@ -249,20 +249,39 @@ LoadSaveFileAndSpawnDynamics(Handle<GameSceneSettings> gameSceneSettings, Handle
 }
 
 std::vector<std::string> AddShippedFloorsMissingFrom(SaveFile& saved, const SaveFile& shipped) {
-    std::set<IObjectId> known;
-    for (const SaveDataPtr& record : saved.saveDatas) {
-        known.insert(record->GetLocation().GetObjectId());
-    }
+    // The record of the floor's own property, if it is one.
+    const auto floorOf = [](const SaveDataPtr& record) -> const ISerializedInteractableSaveData* {
+        const auto* custom = dynamic_cast<const CustomInteractableSaveData*>(record.get());
+        if (!custom) {
+            return nullptr;
+        }
+        for (const PropertySaveDataPtr& state : custom->propertyStates) {
+            if (state && state->GetDataType() == SerializedPropertyType::RoomEditorWholeFloor) {
+                return state.get();
+            }
+        }
+        return nullptr;
+    };
+    const auto isFloor = [&](const SaveDataPtr& record) { return floorOf(record) != nullptr; };
     std::map<IObjectId, SaveDataPtr> shippedById;
     for (const SaveDataPtr& record : shipped.saveDatas) {
         shippedById.emplace(record->GetLocation().GetObjectId(), record);
     }
-    const auto isFloor = [](const SaveDataPtr& record) {
-        const auto* custom = dynamic_cast<const CustomInteractableSaveData*>(record.get());
-        return custom && std::ranges::any_of(custom->propertyStates, [](const PropertySaveDataPtr& state) {
-                   return state && state->GetDataType() == SerializedPropertyType::RoomEditorWholeFloor;
-               });
-    };
+    // A floor is never without walls, so a record that names none is broken: the floor opens as shipped instead.
+    std::erase_if(saved.saveDatas, [&](const SaveDataPtr& record) {
+        const ISerializedInteractableSaveData* floor = floorOf(record);
+        const IObjectId id = record->GetLocation().GetObjectId();
+        if (!floor || !floor->GetReferencedObjectIds().empty() || !shippedById.contains(id)) {
+            return false;
+        }
+        Log::Error(format("GamePlaySaving: the save's record of the floor {} names no walls; it opens as shipped.",
+                          id.ToString()));
+        return true;
+    });
+    std::set<IObjectId> known;
+    for (const SaveDataPtr& record : saved.saveDatas) {
+        known.insert(record->GetLocation().GetObjectId());
+    }
     std::vector<std::string> added;
     for (const SaveDataPtr& floor : shipped.saveDatas) {
         const IObjectId floorId = floor->GetLocation().GetObjectId();

@@ -37,6 +37,9 @@ protected:
             std::filesystem::copy_file(file.path(), options.dataFolder / file.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing);
         }
+        const std::filesystem::path home = options.dataFolder / "Save_home.dat";
+        const std::string text = changed(readText(home));
+        std::ofstream(home, std::ios::trunc) << text;
     }
 
     /// Each floor of the open location that is built of wall pieces, by its scene id, with the widths of its walls
@@ -65,8 +68,22 @@ protected:
         return found;
     }
 
+    /// Gives the copied save's text of Home a change before the first start.
+    virtual std::string changed(std::string text) const { return text; }
+
 private:
     bool _copied = false;
+};
+
+/// The same save, but with a record of the ground floor that names no walls.
+class BrokenFloorSaveTest : public OldHomeSaveTest {
+protected:
+    std::string changed(std::string text) const override {
+        const std::size_t end = text.rfind(']');
+        return text.substr(0, end) +
+               R"(,{"t":1,"loc":{"t":0,"id":"GroundFloorWalls"},"pos":{"x":0,"y":0},"prs":[{"t":32,"sh":{"snp":"[]"}}]})" +
+               text.substr(end);
+    }
 };
 
 TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
@@ -121,6 +138,13 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
         };
         EXPECT_EQ(held(was), held(is)) << id.ToString();
     }
+}
+
+TEST_F(BrokenFloorSaveTest, AFloorRecordThatNamesNoWallsIsRefusedAndTheFloorOpensAsShipped) {
+    showMap();
+    visit("HomeGroundFloor");
+    EXPECT_EQ(log.take("the save's record of the floor SceneObjectId(GroundFloorWalls) names no walls"), 1);
+    EXPECT_EQ(wallWidths().at("GroundFloorWalls"), (std::vector<float>{11.8f, 4.4f, 11.8f}));
 }
 
 } // namespace

@@ -129,6 +129,7 @@ public:
 
 private:
     void onStart() override;
+    void onDestroy() override { _tabsTracker.Dispose(); }
     void spawnTabs(const std::vector<std::pair<AnimationGroup, Handle<AnimationGroupUI>>>& rows);
 
     Handle<SpineCharacterForwarder> _spineCharacter;

@@ -61,7 +61,9 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
     }
 }
 
-bool hangsOnWalls(const InteractableObjectBaseInit& item) {
+} // namespace
+
+bool AnimationTestingUI::HangsOnWalls(const InteractableObjectBaseInit& item) {
     const Handle<Snapper> snapper = item.GetProperty<Snapper>();
     if (!snapper) {
         return false;
@@ -74,6 +76,8 @@ bool hangsOnWalls(const InteractableObjectBaseInit& item) {
     }
     return false;
 }
+
+namespace {
 
 bool existsStill(const Handle<InteractableObjectBaseInit>& item) {
     return item && !item->wasDestroyed();
@@ -215,15 +219,19 @@ void AnimationTestingUI::SortItems(std::vector<Handle<InteractableObjectBaseInit
 }
 
 void AnimationTestingUI::layOutRoomEditorItems(Sorting sorting) {
-    if (!_commonArgs) {
-        return;
+    if (_commonArgs) {
+        LayOutItems(_roomEditorItems, sorting, *_commonArgs);
     }
+}
+
+void AnimationTestingUI::LayOutItems(std::vector<Handle<InteractableObjectBaseInit>>& items, Sorting sorting,
+                                     const PostLoadInitCommonArgs& commonArgs) {
     // Whatever was destroyed meanwhile cannot be measured: it leaves the row before the sort.
-    std::erase_if(_roomEditorItems, [](const Handle<InteractableObjectBaseInit>& item) { return !existsStill(item); });
-    SortItems(_roomEditorItems, sorting, _commonArgs->gameSettings().globalDraggableSettings());
+    std::erase_if(items, [](const Handle<InteractableObjectBaseInit>& item) { return !existsStill(item); });
+    SortItems(items, sorting, commonArgs.gameSettings().globalDraggableSettings());
 
     float x = ROW_START_X;
-    for (const Handle<InteractableObjectBaseInit>& item : std::vector(_roomEditorItems)) {
+    for (const Handle<InteractableObjectBaseInit>& item : std::vector(items)) {
         if (!existsStill(item)) {
             continue;
         }
@@ -233,7 +241,7 @@ void AnimationTestingUI::layOutRoomEditorItems(Sorting sorting) {
 
         item->transform().setPosition(Vector3(x, ROW_Y, 0));
         item->TrySurfaceUnsnap();
-        DropOrSnap(*item, *_commonArgs);
+        DropOrSnap(*item, commonArgs);
         if (!existsStill(item)) {
             continue;
         }
@@ -248,7 +256,7 @@ void AnimationTestingUI::layOutRoomEditorItems(Sorting sorting) {
 }
 
 void AnimationTestingUI::DropOrSnap(InteractableObjectBaseInit& item, const PostLoadInitCommonArgs& commonArgs) {
-    if (!hangsOnWalls(item)) {
+    if (!HangsOnWalls(item)) {
         item.TryFalling({.fallIfNoDraggable = true,
                          .immediately = true,
                          .includeInactiveSurfaces = false,

@@ -72,6 +72,12 @@ public:
     /// Sorts the items for the row. Destroyed ones must be gone already.
     static void SortItems(std::vector<Handle<InteractableObjectBaseInit>>& items, RoomEditorItemsSorting sorting,
                           const GlobalDraggableSettings& draggableSettings);
+    /// Lays out the catalogue row from x 9, in that order, each item clear of the one before. Drops the destroyed ones
+    /// from the list first.
+    static void LayOutItems(std::vector<Handle<InteractableObjectBaseInit>>& items, RoomEditorItemsSorting sorting,
+                            const PostLoadInitCommonArgs& commonArgs);
+    /// One of its default snap types is for walls or posters, by its name in any letter case.
+    static bool HangsOnWalls(const InteractableObjectBaseInit& item);
     /// Puts one catalogue item in its place: onto the wall behind it when it hangs on walls, else down onto the
     /// surface below.
     static void DropOrSnap(InteractableObjectBaseInit& item, const PostLoadInitCommonArgs& commonArgs);

@@ -2,11 +2,15 @@
 #include "engine/particles/particle_system.h"
 #include "engine/ui/label.h"
 #include "engine/ui/toggle.h"
+#include "game/objects/game_settings.h"
 #include "game/register_types.h"
+#include "game/saving/spawning.h"
 #include "game/test_scenes/animation_testing.h"
+#include "game/test_scenes/animation_testing_ui.h"
 #include "game/test_scenes/vfx_loader.h"
 #include "support/engine/app_test.h"
 #include "support/engine/inline_content.h"
+#include "support/game/location_test.h"
 
 namespace dv::game {
 namespace {
@@ -47,6 +51,105 @@ TEST(RobotMusicBarTest, ASegmentShowsFromItsShareOfTheBar) {
 TEST(AnimationSnappingSurfaceTest, ListsOneAnimationALine) {
     EXPECT_EQ(AnimationSnappingSurface::AnimationsText("idle+blink+wave"), "idle\nblink\nwave");
     EXPECT_EQ(AnimationSnappingSurface::AnimationsText(""), "");
+}
+
+TEST(AnimationTestingUITest, NamesAGroupButtonWithoutItsPrefixAndItsWordsForCharactersAndClothing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"g_Character_Hat_Clothing", "Hat"},
+        {"g_Top", "Top"},
+        {"Shoes", "Shoes"},
+        {"g_left_glove", "left glove"},
+    };
+    for (const auto& [group, label] : cases) {
+        EXPECT_EQ(AnimationTestingUI::GroupButtonLabel(group), label) << group;
+    }
+}
+
+TEST(AnimationTestingUITest, PutsAThousandCardsOnALineAndTheNextOneALineLower) {
+    EXPECT_EQ(AnimationTestingUI::CardPosition(0), Vector2(9.5f, 7));
+    EXPECT_EQ(AnimationTestingUI::CardPosition(999), Vector2(1008.5f, 7));
+    EXPECT_EQ(AnimationTestingUI::CardPosition(1000), Vector2(9.5f, 6));
+    EXPECT_EQ(AnimationTestingUI::CardPosition(1001), Vector2(10.5f, 6));
+}
+
+class CatalogueRowTest : public test::LocationTest {
+protected:
+    using Sorting = AnimationTestingUI::RoomEditorItemsSorting;
+
+    /// A toy of that size, centred on its pivot in x.
+    void addItem(const std::string& name, Vector2 size, const std::string& snapType = "") {
+        const std::string snapper =
+            snapType.empty()
+                ? std::string()
+                : format(R"(, "properties": {{"Snapper": {{"snapTypes": [{{"DefaultSnapperType": "{}"}}]}}}})",
+                         snapType);
+        addTemplate(name, format(R"({{"extends": "test/toy", "InteractableObjectHolder": {{"interactableObject": {{
+                        "sortingData": {{"size": [{}, {}, 0.1], "centerOffset": [0, {}, 0]}}{}}}}}}})",
+                                 size.x, size.y, size.y / 2, snapper));
+    }
+
+    std::vector<std::string> names(const std::vector<Handle<InteractableObjectBaseInit>>& items) const {
+        std::vector<std::string> result;
+        for (const auto& item : items) {
+            result.push_back(item->name());
+        }
+        return result;
+    }
+};
+
+TEST_F(CatalogueRowTest, LaysTheItemsOutFromNineByWidthOrHeightAndLeavesOutDestroyedOnes) {
+    addItem("wide", {2, 0.5f});
+    addItem("narrow", {1, 1.5f});
+    addItem("middle", {1.5f, 1});
+    addItem("gone", {0.2f, 0.2f});
+    open();
+    std::vector<Handle<InteractableObjectBaseInit>> items;
+    for (const char* name : {"wide", "narrow", "gone", "middle"}) {
+        items.emplace_back(&spawn(name, {0, GROUND_Y}));
+    }
+    Spawning::Destroy(*items[2], resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+    settle();
+
+    AnimationTestingUI::LayOutItems(items, Sorting::BySizeX, commonArgs());
+    EXPECT_EQ(names(items), (std::vector<std::string>{"narrow", "middle", "wide"}));
+    // Each is centred on its pivot, so the cursor moves by its width and the gap of 0.1.
+    EXPECT_NEAR(items[0]->position2D().x, 9, 1e-4f);
+    EXPECT_NEAR(items[1]->position2D().x, 10.1f, 1e-4f);
+    EXPECT_NEAR(items[2]->position2D().x, 11.7f, 1e-4f);
+
+    AnimationTestingUI::LayOutItems(items, Sorting::BySizeY, commonArgs());
+    EXPECT_EQ(names(items), (std::vector<std::string>{"wide", "middle", "narrow"}));
+    EXPECT_NEAR(items[0]->position2D().x, 9, 1e-4f);
+    EXPECT_NEAR(items[2]->position2D().x, 12.7f, 1e-4f);
+
+    EXPECT_THROW(AnimationTestingUI::LayOutItems(items, static_cast<Sorting>(3), commonArgs()), std::exception);
+}
+
+TEST_F(CatalogueRowTest, SmallItemsComeFirstByTheirHeightWhenSortedByTheBigCheck) {
+    // The game's threshold for a small item is 0.7 by 0.7.
+    addItem("small_tall", {0.5f, 0.6f});
+    addItem("big_short", {1.2f, 0.4f});
+    addItem("small_short", {0.3f, 0.2f});
+    open();
+    std::vector<Handle<InteractableObjectBaseInit>> items;
+    for (const char* name : {"big_short", "small_tall", "small_short"}) {
+        items.emplace_back(&spawn(name, {0, GROUND_Y}));
+    }
+    AnimationTestingUI::SortItems(items, Sorting::ByIsBigCheck, commonArgs().gameSettings().globalDraggableSettings());
+    EXPECT_EQ(names(items), (std::vector<std::string>{"small_short", "small_tall", "big_short"}));
+}
+
+TEST_F(CatalogueRowTest, AnItemHangsOnWallsByASnapTypeNamedForWallsOrPostersInAnyCase) {
+    addFile("test/kinds.assets.json", R"({"ON_THE_WALL": "SnapType", "BigPoster": "SnapType"})");
+    addItem("shouting", {1, 1}, "test/kinds/ON_THE_WALL");
+    addItem("poster", {1, 1}, "test/kinds/BigPoster");
+    addItem("hanger", {1, 1}, "snap/types/Hanging");
+    addItem("plain", {1, 1});
+    open();
+    EXPECT_TRUE(AnimationTestingUI::HangsOnWalls(spawn("shouting", {0, GROUND_Y})));
+    EXPECT_TRUE(AnimationTestingUI::HangsOnWalls(spawn("poster", {-2, GROUND_Y})));
+    EXPECT_FALSE(AnimationTestingUI::HangsOnWalls(spawn("hanger", {2, GROUND_Y})));
+    EXPECT_FALSE(AnimationTestingUI::HangsOnWalls(spawn("plain", {4, GROUND_Y})));
 }
 
 class TestScenesTest : public test::AppTest {

@@ -329,6 +329,32 @@ void AnimationSnappingSurface::describe(TypeBuilder<AnimationSnappingSurface>& t
     type.field("_forwarder", &AnimationSnappingSurface::_forwarder).notNull();
     type.field("_title", &AnimationSnappingSurface::_title);
     type.field("_animationsList", &AnimationSnappingSurface::_animationsList).notNull();
+    type.field("_dropdown", &AnimationSnappingSurface::_dropdown);
+    type.field("_mainEmotion", &AnimationSnappingSurface::_mainEmotion);
+    type.field("_mainEmotionOverrides", &AnimationSnappingSurface::_mainEmotionOverrides);
+}
+
+const std::string& AnimationSnappingSurface::name() const {
+    return sceneObject().name();
+}
+
+bool AnimationSnappingSurface::Equals(const ITovoSpineCharacterEmotionSet& other) const {
+    return dynamic_cast<const void*>(&other) == dynamic_cast<const void*>(this);
+}
+
+std::vector<Handle<ITovoSpineCharacterNonHandsEmotionSurface>>
+AnimationSnappingSurface::emotionsInSerializedOrder() const {
+    const std::vector<Handle<TovoSpineCharacterNonHandsEmotion>> offered =
+        !_mainEmotionOverrides.empty() ? _mainEmotionOverrides
+        : _mainEmotion                 ? std::vector{_mainEmotion}
+                                       : std::vector<Handle<TovoSpineCharacterNonHandsEmotion>>();
+    std::vector<Handle<ITovoSpineCharacterNonHandsEmotionSurface>> surfaceEmotions;
+    for (const Handle<TovoSpineCharacterNonHandsEmotion>& emotion : offered) {
+        if (const auto surfaceEmotion = emotion.as<TovoSpineCharacterNonHandsEmotionSurface>()) {
+            surfaceEmotions.emplace_back(surfaceEmotion);
+        }
+    }
+    return surfaceEmotions;
 }
 
 std::string AnimationSnappingSurface::AnimationsText(std::string runningAnims) {

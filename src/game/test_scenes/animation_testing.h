@@ -5,6 +5,7 @@
 #include "core/reactive/rx_ref.h"
 #include "core/reactive/subject.h"
 #include "engine/scene/component.h"
+#include "game/emotions/body_emotions.h"
 #include "game/forward.h"
 #include "game/objects/references.h"
 #include "kit/preferences/stored_value.h"
@@ -187,13 +188,25 @@ private:
     Handle<InteractableObjectHolderInit> _holderInit;
 };
 
-/// A surface of the test scene that lists the running animations of the first character on it.
-class AnimationSnappingSurface final : public Component {
+/// A surface of the test scene that is its own set of emotions, for every kind of character, and lists the running
+/// animations of the first character on it.
+class AnimationSnappingSurface final : public Component, public ITovoSpineCharacterNonHandsEmotionSurfaceSet {
 public:
     static void describe(TypeBuilder<AnimationSnappingSurface>& type);
 
     /// The running animations, one a line.
     static std::string AnimationsText(std::string runningAnims);
+
+    // As a set of emotions
+    const std::string& name() const override;
+    Handle<Sprite> icon() const override { return nullptr; }
+    bool Equals(const ITovoSpineCharacterEmotionSet& other) const override;
+    /// The overrides when there are any, else the one main emotion; only those that are surface emotions.
+    std::vector<Handle<ITovoSpineCharacterNonHandsEmotionSurface>> emotionsInSerializedOrder() const override;
+    bool forceFirstEmotionOnStart() const override { return true; }
+    bool hasSingleOverride() const { return static_cast<bool>(_mainEmotion); }
+    bool hasMultiOverride() const { return !_mainEmotionOverrides.empty(); }
+    const Handle<InteractableObjectHolder>& holder() const { return _holder; }
 
 private:
     void onFixedStep() override;
@@ -202,6 +215,9 @@ private:
     Handle<SurfaceForwarder> _forwarder;
     Handle<Label> _title;
     Handle<Label> _animationsList;
+    Handle<SceneObject> _dropdown;
+    Handle<TovoSpineCharacterNonHandsEmotion> _mainEmotion;
+    std::vector<Handle<TovoSpineCharacterNonHandsEmotion>> _mainEmotionOverrides;
 };
 
 } // namespace dv::game

@@ -1,6 +1,7 @@
 #include "core/types/type_registry.h"
 #include "game/emotions_menu/categories.h"
 #include "game/poses/character_runtime.h"
+#include "game/surfaces/surface.h"
 #include "game/test_scenes/animation_testing.h"
 #include "game/test_scenes/animation_testing_ui.h"
 #include "game/test_scenes/vfx_loader.h"
@@ -20,6 +21,11 @@ void registerTestSceneTypes(TypeRegistry& types) {
     types.add<VFXLoader>("VFXLoader");
     types.add<RobotMusicBar>("RobotMusicBar");
 
+    RegisterSurfaceEmotionSetOverride(
+        [](const Surface& surface) -> Handle<ITovoSpineCharacterNonHandsEmotionSurfaceSet> {
+            auto* own = surface.owner().holder().sceneObject().component<AnimationSnappingSurface>();
+            return own ? Handle<ITovoSpineCharacterNonHandsEmotionSurfaceSet>(own) : nullptr;
+        });
     RegisterShowHiddenEmotions(
         [] { return AnimationTesting::isInTestScene() && AnimationTesting::showHiddenAnimations().value(); });
     RegisterCharacterDebugTextSwitch([]() -> Option<RxVal<bool>> {

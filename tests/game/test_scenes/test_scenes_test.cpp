@@ -5,6 +5,8 @@
 #include "game/objects/game_settings.h"
 #include "game/register_types.h"
 #include "game/saving/spawning.h"
+#include "game/snapping/character_snap_types.h"
+#include "game/surfaces/surface.h"
 #include "game/test_scenes/animation_testing.h"
 #include "game/test_scenes/animation_testing_ui.h"
 #include "game/test_scenes/vfx_loader.h"
@@ -150,6 +152,60 @@ TEST_F(CatalogueRowTest, AnItemHangsOnWallsByASnapTypeNamedForWallsOrPostersInAn
     EXPECT_TRUE(AnimationTestingUI::HangsOnWalls(spawn("poster", {-2, GROUND_Y})));
     EXPECT_FALSE(AnimationTestingUI::HangsOnWalls(spawn("hanger", {2, GROUND_Y})));
     EXPECT_FALSE(AnimationTestingUI::HangsOnWalls(spawn("plain", {4, GROUND_Y})));
+}
+
+class TestSurfaceTest : public test::LocationTest {
+protected:
+    /// A table whose own component offers these emotions; the test scene's pair unless given others.
+    void openWithTable(const std::string& surfaceFields) {
+        addFile("test/poses.assets.json", R"({"wave": {"TovoSpineCharacterNonHandsEmotionMain": {}}})");
+        open(R"({"Table": {"extends": "test/table", "position": [3, -2.5],
+                 "children": {"Text": {"UiRect": {}, "Label": {}}},
+                 "AnimationSnappingSurface": {"holder": ".", "forwarder": "Top", "animationsList": "Text", )" +
+             surfaceFields + "}}}");
+    }
+    AnimationSnappingSurface& component() const {
+        return sceneObject("Table").requireComponent<AnimationSnappingSurface>();
+    }
+    std::vector<std::string> offered() const {
+        std::vector<std::string> names;
+        for (const auto& emotion : component().emotionsInSerializedOrder()) {
+            names.push_back(emotion->name());
+        }
+        return names;
+    }
+};
+
+TEST_F(TestSurfaceTest, TheSurfaceIsItsOwnSetForEveryCharacterAndOffersItsOverridesFirst) {
+    openWithTable(R"("mainEmotion": "/test_scenes/emotions/lie",
+                     "mainEmotionOverrides": ["/test_scenes/emotions/sit", "test/poses/wave", "/test_scenes/emotions/lie"])");
+    const Surface& table = property<Surface>("Table");
+    const Handle<ITovoSpineCharacterNonHandsEmotionSurfaceSet> set =
+        table.GetCharacterEmotionSetFor(assets().load<CharacterSnapType>("snap/types/Sitting"));
+    ASSERT_TRUE(set);
+    EXPECT_TRUE(set->Equals(component()));
+    EXPECT_TRUE(set->forceFirstEmotionOnStart());
+    // What is no surface emotion is left out.
+    EXPECT_EQ(offered(), (std::vector<std::string>{"sit", "lie"}));
+}
+
+TEST_F(TestSurfaceTest, WithoutOverridesItOffersItsMainEmotionOrNothing) {
+    openWithTable(R"("mainEmotion": "/test_scenes/emotions/lie")");
+    EXPECT_EQ(offered(), (std::vector<std::string>{"lie"}));
+    close();
+    openWithTable(R"("mainEmotion": "test/poses/wave")");
+    EXPECT_TRUE(offered().empty());
+}
+
+TEST_F(TestSurfaceTest, AChildPutOnTheSurfaceSitsAndItsAnimationsAreListedOneALine) {
+    clothesSettingsAddress = "clothes/settings";
+    openWithTable(R"("mainEmotionOverrides": ["/test_scenes/emotions/sit", "/test_scenes/emotions/lie"])");
+    EXPECT_EQ(component().sceneObject().find("Text")->requireComponent<Label>().text(), "");
+    spawn("characters/child", {3, 0});
+    settle();
+    const std::string text = component().sceneObject().find("Text")->requireComponent<Label>().text();
+    EXPECT_NE(text.find("body: sit"), std::string::npos) << text;
+    EXPECT_EQ(text.find('+'), std::string::npos) << text;
 }
 
 class TestScenesTest : public test::AppTest {

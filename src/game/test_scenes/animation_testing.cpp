@@ -332,6 +332,18 @@ void AnimationSnappingSurface::describe(TypeBuilder<AnimationSnappingSurface>& t
     type.field("_dropdown", &AnimationSnappingSurface::_dropdown);
     type.field("_mainEmotion", &AnimationSnappingSurface::_mainEmotion);
     type.field("_mainEmotionOverrides", &AnimationSnappingSurface::_mainEmotionOverrides);
+    type.field("_manualEmotions", &AnimationSnappingSurface::_manualEmotions);
+}
+
+void AnimationSnappingSurface::ITovoSpineCharacterNonHandsEmotionImpl::describe(
+    TypeBuilder<ITovoSpineCharacterNonHandsEmotionImpl>& type) {
+    type.field("_name", &ITovoSpineCharacterNonHandsEmotionImpl::_name);
+    type.field("_mainInteractions", &ITovoSpineCharacterNonHandsEmotionImpl::_mainInteractions);
+    type.field("_allowHands", &ITovoSpineCharacterNonHandsEmotionImpl::_allowHands);
+    type.field("_allowMainEmotion", &ITovoSpineCharacterNonHandsEmotionImpl::_allowMainEmotion);
+    type.field("_allowSnappingEmotion", &ITovoSpineCharacterNonHandsEmotionImpl::_allowSnappingEmotion);
+    type.field("_preventCharacterCodeFromMovingEyes",
+               &ITovoSpineCharacterNonHandsEmotionImpl::_preventCharacterCodeFromMovingEyes);
 }
 
 const std::string& AnimationSnappingSurface::name() const {
@@ -344,11 +356,17 @@ bool AnimationSnappingSurface::Equals(const ITovoSpineCharacterEmotionSet& other
 
 std::vector<Handle<ITovoSpineCharacterNonHandsEmotionSurface>>
 AnimationSnappingSurface::emotionsInSerializedOrder() const {
+    std::vector<Handle<ITovoSpineCharacterNonHandsEmotionSurface>> surfaceEmotions;
+    if (_mainEmotionOverrides.empty() && !_manualEmotions.empty()) {
+        for (const Owned<ITovoSpineCharacterNonHandsEmotionImpl>& emotion : _manualEmotions) {
+            surfaceEmotions.emplace_back(emotion.handle());
+        }
+        return surfaceEmotions;
+    }
     const std::vector<Handle<TovoSpineCharacterNonHandsEmotion>> offered =
         !_mainEmotionOverrides.empty() ? _mainEmotionOverrides
         : _mainEmotion                 ? std::vector{_mainEmotion}
                                        : std::vector<Handle<TovoSpineCharacterNonHandsEmotion>>();
-    std::vector<Handle<ITovoSpineCharacterNonHandsEmotionSurface>> surfaceEmotions;
     for (const Handle<TovoSpineCharacterNonHandsEmotion>& emotion : offered) {
         if (const auto surfaceEmotion = emotion.as<TovoSpineCharacterNonHandsEmotionSurface>()) {
             surfaceEmotions.emplace_back(surfaceEmotion);

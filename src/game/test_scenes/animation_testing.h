@@ -6,6 +6,7 @@
 #include "core/reactive/subject.h"
 #include "engine/scene/component.h"
 #include "game/emotions/body_emotions.h"
+#include "game/emotions/entry.h"
 #include "game/forward.h"
 #include "game/objects/references.h"
 #include "kit/preferences/stored_value.h"
@@ -192,6 +193,37 @@ private:
 /// animations of the first character on it.
 class AnimationSnappingSurface final : public Component, public ITovoSpineCharacterNonHandsEmotionSurfaceSet {
 public:
+    /// An emotion written on the surface itself. No controller lists it, so the character plays its interactions
+    /// above its whole tree while it is the character's emotion there.
+    class ITovoSpineCharacterNonHandsEmotionImpl final : public Object,
+                                                         public ITovoSpineCharacterNonHandsEmotionMain,
+                                                         public ITovoSpineCharacterNonHandsEmotionSnapper,
+                                                         public ITovoSpineCharacterNonHandsEmotionSurface {
+    public:
+        static void describe(TypeBuilder<ITovoSpineCharacterNonHandsEmotionImpl>& type);
+
+        const std::string& name() const override { return _name; }
+        AllowHandsState allowHands() const override { return _allowHands; }
+        bool allowMainEmotion() const override { return _allowMainEmotion; }
+        bool allowSnappingEmotion() const override { return _allowSnappingEmotion; }
+        bool preventCharacterCodeFromMovingEyes() const override { return _preventCharacterCodeFromMovingEyes; }
+        const Entries& mainInteractions() const { return _mainInteractions; }
+        const Entries* mainInteractionsOpt() const override { return &_mainInteractions; }
+        bool isTemporary() const override { return false; }
+        bool playsAboveTree() const override { return true; }
+        bool Equals(const ITovoSpineCharacterEmotion& other) const override {
+            return dynamic_cast<const void*>(&other) == dynamic_cast<const void*>(this);
+        }
+
+    private:
+        std::string _name;
+        Entries _mainInteractions;
+        AllowHandsState _allowHands = AllowHandsState::Allow;
+        bool _allowMainEmotion = true;
+        bool _allowSnappingEmotion = true;
+        bool _preventCharacterCodeFromMovingEyes = false;
+    };
+
     static void describe(TypeBuilder<AnimationSnappingSurface>& type);
 
     /// The running animations, one a line.
@@ -201,11 +233,13 @@ public:
     const std::string& name() const override;
     Handle<Sprite> icon() const override { return nullptr; }
     bool Equals(const ITovoSpineCharacterEmotionSet& other) const override;
-    /// The overrides when there are any, else the one main emotion; only those that are surface emotions.
+    /// The overrides when there are any, else those written here, else the one main emotion; only those that are
+    /// surface emotions.
     std::vector<Handle<ITovoSpineCharacterNonHandsEmotionSurface>> emotionsInSerializedOrder() const override;
     bool forceFirstEmotionOnStart() const override { return true; }
     bool hasSingleOverride() const { return static_cast<bool>(_mainEmotion); }
     bool hasMultiOverride() const { return !_mainEmotionOverrides.empty(); }
+    bool hasManualEmotions() const { return !_manualEmotions.empty(); }
     const Handle<InteractableObjectHolder>& holder() const { return _holder; }
 
 private:
@@ -218,6 +252,7 @@ private:
     Handle<SceneObject> _dropdown;
     Handle<TovoSpineCharacterNonHandsEmotion> _mainEmotion;
     std::vector<Handle<TovoSpineCharacterNonHandsEmotion>> _mainEmotionOverrides;
+    std::vector<Owned<ITovoSpineCharacterNonHandsEmotionImpl>> _manualEmotions;
 };
 
 } // namespace dv::game

@@ -15,6 +15,8 @@ void registerTestSceneTypes(TypeRegistry& types) {
     types.add<AnimationTestingUI>("AnimationTestingUI");
     types.add<AnimationSnappingZone>("AnimationSnappingZone");
     types.add<AnimationSnappingSurface>("AnimationSnappingSurface");
+    types.add<AnimationSnappingSurface::ITovoSpineCharacterNonHandsEmotionImpl>(
+        "AnimationSnappingSurface.ITovoSpineCharacterNonHandsEmotionImpl");
     types.add<ClothingTestingUI>("ClothingTestingUI");
     types.add<VFXContainerSO>("VFXContainerSO");
     types.add<VFXCategorySO>("VFXCategorySO");

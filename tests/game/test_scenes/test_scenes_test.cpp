@@ -197,6 +197,22 @@ TEST_F(TestSurfaceTest, WithoutOverridesItOffersItsMainEmotionOrNothing) {
     EXPECT_TRUE(offered().empty());
 }
 
+TEST_F(TestSurfaceTest, ItsOwnEmotionsComeAfterTheOverridesAndAChildPlaysThemWithoutAController) {
+    const std::string manual = R"("manualEmotions": [{"name": "stretch", "mainInteractions": [
+                                      {"PlaySpineAnimationsEntry": {"trackId": "body", "animationLoop": "lie"}}]}])";
+    clothesSettingsAddress = "clothes/settings";
+    openWithTable(R"("mainEmotionOverrides": ["/test_scenes/emotions/sit"], )" + manual);
+    EXPECT_EQ(offered(), (std::vector<std::string>{"sit"}));
+    close();
+
+    openWithTable(R"("mainEmotion": "/test_scenes/emotions/sit", )" + manual);
+    EXPECT_EQ(offered(), (std::vector<std::string>{"stretch"}));
+    spawn("characters/child", {3, 0});
+    settle();
+    const std::string text = component().sceneObject().find("Text")->requireComponent<Label>().text();
+    EXPECT_NE(text.find("body: lie"), std::string::npos) << text;
+}
+
 TEST_F(TestSurfaceTest, AChildPutOnTheSurfaceSitsAndItsAnimationsAreListedOneALine) {
     clothesSettingsAddress = "clothes/settings";
     openWithTable(R"("mainEmotionOverrides": ["/test_scenes/emotions/sit", "/test_scenes/emotions/lie"])");

@@ -221,6 +221,16 @@ void AnimationTesting::onStart() {
 
 std::vector<std::pair<AnimationGroup, Handle<AnimationGroupUI>>> AnimationTesting::SpawnAnimationGroups() {
     for (SceneObject* child : _animationGroupsParent->sceneObject().children()) {
+        // The zones are registered objects: they leave the location, and let go of whoever sits in them, before their
+        // rows go; else the registry would keep them after they are gone.
+        if (_commonArgs) {
+            for (AnimationSnappingZone* zone : child->componentsInChildren<AnimationSnappingZone>(Inactive::Include)) {
+                if (const Handle<InteractableObjectHolderInit> init = zone->holderInit()) {
+                    Spawning::UnsnapEverythingAndDestroy(init->interactableInit(), **_commonArgs,
+                                                         Spawning::DeletePurpose::ForceDestroy, false);
+                }
+            }
+        }
         child->destroy();
     }
     const Handle<ObjectGroup> objectGroup = _objectGroup ? _objectGroup->GetProperty() : Handle<ObjectGroup>();

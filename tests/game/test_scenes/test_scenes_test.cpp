@@ -224,6 +224,103 @@ TEST_F(TestSurfaceTest, AChildPutOnTheSurfaceSitsAndItsAnimationsAreListedOneALi
     EXPECT_EQ(text.find('+'), std::string::npos) << text;
 }
 
+class AnimationRowsTest : public test::LocationTest {
+protected:
+    void onStarted() override {
+        LocationTest::onStarted();
+        const auto cases = [](std::initializer_list<std::pair<const char*, const char*>> list) {
+            std::string json;
+            for (const auto& [name, state] : list) {
+                json += format(R"({}{{"caseAsset": "/test_scenes/cases/{}", "state": "{}"}})", json.empty() ? "" : ", ",
+                               name, state);
+            }
+            return json;
+        };
+        const std::string groups = R"({"title": "Faces", "animations": [)" +
+                                   cases({{"Expression_wave_hello", "Green"},
+                                          {"Expression_face_surprised", "Blue"},
+                                          {"Expression_face_big_smile", "Regular"},
+                                          {"Expression_face_sleepy", "Red"}}) +
+                                   R"(]}, {"title": "Sitting", "animations": [)" +
+                                   cases({{"Sit_idle", "Regular"},
+                                          {"Sit_read", "Purple"},
+                                          {"Sit_swing_legs", "Regular"},
+                                          {"Sit_clap", "Regular"},
+                                          {"Sit_yawn", "Regular"},
+                                          {"Sit_laugh", "Regular"}}) +
+                                   "]}";
+        const auto button = [](const char* name) {
+            return format(R"("{}": {{"extends": "/test_scenes/flag_button"}})", name);
+        };
+        open(R"({"Testing": {
+            "AnimationTesting": {"manualGroups": [)" +
+             groups + R"(], "animationGroupUITemplate": "@test_scenes/row", "animationTestingUI": "Tools",
+                "animationGroupsParent": "Rows",
+                "overrideTemplates": [["/test_scenes/cases/Expression_face_sleepy", {"address": "test/toy"}]]},
+            "children": {
+              "Rows": {"position": [-12, -3, 0]},
+              "Tools": {"UiRect": {}, "Canvas": {}, "AnimationTestingUI": {
+                  "enableEmotionIconsButton": "Icons", "enableTextsAboveCharactersButton": "Texts",
+                  "showHiddenAnimationsButton": "Hidden", "spawnAllClothesButton": "Clothes",
+                  "spawnAllRoomEditorItemsButton": "Catalogue", "roomEditorItemsSortingDropdown": "Sorting",
+                  "clothesGroupTemplateButton": "Group", "clothingItemBackground": "@test_scenes/clothing_card",
+                  "clothingItemBackgroundParent": "Cards"},
+                "children": {)" +
+             button("Icons") + ", " + button("Texts") + ", " + button("Hidden") + ", " + button("Clothes") + ", " +
+             button("Catalogue") + R"(, "Sorting": {"extends": "/test_scenes/sorting_dropdown"},
+                             "Group": {"extends": "/test_scenes/group_button"}, "Cards": {}}}
+            }}})");
+    }
+
+    AnimationTesting& testing() const { return sceneObject("Testing").requireComponent<AnimationTesting>(); }
+};
+
+TEST_F(AnimationRowsTest, RowsStartTwoGapsApartAndTheirZonesGoByCaseName) {
+    AnimationGroupUI::ResetColorHue();
+    const auto rows = testing().SpawnAnimationGroups();
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_FLOAT_EQ(rows[0].second->transform().localPosition().x, 0);
+    EXPECT_FLOAT_EQ(rows[1].second->transform().localPosition().x, 15);
+    EXPECT_EQ(rows[1].first.title(), "Sitting");
+
+    std::vector<std::string> titles;
+    std::vector<float> xs;
+    for (const Handle<AnimationSnappingZone>& zone : rows[0].second->zones()) {
+        titles.push_back(zone->title()->text());
+        xs.push_back(zone->transform().localPosition().x);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"big smile", "sleepy", "surprised", "wave hello"}));
+    EXPECT_EQ(xs, (std::vector<float>{0, 2.5f, 5, 7.5f}));
+    EXPECT_EQ(rows[1].second->zones().size(), 6U);
+
+    // A zone that holds characters takes its review colour; the one that an override stands in for keeps its own.
+    const auto& zones = rows[0].second->zones();
+    EXPECT_EQ(zones[2]->title()->color(), Color(0, 0, 1, 1));
+    EXPECT_EQ(zones[3]->title()->color(), Color(0.23f, 0.47f, 0.12f, 1));
+    EXPECT_NE(zones[1]->title()->color(), Color(1, 0, 0, 1));
+    EXPECT_FALSE(zones[1]->holder()->isEnabled());
+    EXPECT_TRUE(zones[0]->holderInit());
+    EXPECT_FALSE(zones[1]->holderInit());
+    EXPECT_EQ(objects("toy").size(), 1U);
+    EXPECT_EQ(objects("zone").size(), 9U);
+}
+
+// The old rows' zones were registered: they must leave the registry with their rows, and let go of their sitters.
+TEST_F(AnimationRowsTest, LayingTheRowsOutAgainReplacesThemAndTheirZones) {
+    clothesSettingsAddress = "clothes/settings";
+    reopen();
+    const auto first = testing().SpawnAnimationGroups();
+    const Handle<AnimationSnappingZone> zone = first[0].second->zones()[0];
+    auto& child = spawn("characters/child", {-4, GROUND_Y});
+    dragOnto("child", zone->holder()->sceneObject().name());
+    testing().SpawnAnimationGroups();
+    settle();
+    EXPECT_EQ(sceneObject("Rows").childCount(), 2);
+    EXPECT_EQ(objects("zone").size(), 9U);
+    EXPECT_FALSE(child.wasDestroyed());
+    save();
+}
+
 class TestScenesTest : public test::AppTest {
 protected:
     void registerTypes(TypeRegistry& types) override { game::registerTypes(types); }

@@ -5,6 +5,7 @@
 #include "drive/player.h"
 #include "drive/script.h"
 #include "drive/temporary_folder.h"
+#include "drive/tutorials.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/assets/template.h"
 #include "engine/input/device.h"
@@ -21,8 +22,10 @@
 #include "game/location/game_controller.h"
 #include "game/location/loading_screen.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/tutorial_hooks.h"
 #include "game/saving/spawning.h"
 #include "game/touch/interactions_manager.h"
+#include "game/tutorials/manager.h"
 
 #include <fstream>
 #include <iostream>
@@ -111,6 +114,7 @@ std::vector<std::string> draggableTemplates(const fs::path& content) {
 struct Game {
     explicit Game(const fs::path& dataFolder)
         : application(game::withInstalledContent({.headless = true, .dataFolder = dataFolder, .seed = 1})) {
+        drive::markTutorialsAsShown();
         game::launch();
     }
 
@@ -299,6 +303,34 @@ Drags dragFrames(Player& player, const Filler& filler) {
     return drags;
 }
 
+/// The main thread's time for one poll of the conditions of Home's first-visit tutorial, over the crowded house. The
+/// tutorial is brought back for the measurement and then taken away again, with all that it locked.
+double tutorialPoll(Player& player) {
+    const Handle<game::tutorials::TutorialManager> manager =
+        game::RunningTutorialManager().as<game::tutorials::TutorialManager>();
+    engine::SceneObject* object = engine::app().scenes().findObject("HomeFirstVisit");
+    game::tutorials::TutorialBehavior* tutorial =
+        object ? object->component<game::tutorials::TutorialBehavior>() : nullptr;
+    if (!manager || !tutorial) {
+        throw std::runtime_error("Home has no first-visit tutorial.");
+    }
+    const int shown = tutorial->timesTutorialWasShown();
+    tutorial->setTimesTutorialWasShown(0);
+    manager->Add(*tutorial);
+    player.wait(30);
+    report(format("The tutorial's step while polling: {}.", manager->state().ToString()));
+    std::vector<double> polls;
+    for (int i = 0; i < 200; ++i) {
+        const double start = threadMilliseconds();
+        manager->RunUpdate();
+        polls.push_back(threadMilliseconds() - start);
+    }
+    manager->Remove(*tutorial);
+    tutorial->setTimesTutorialWasShown(shown);
+    player.wait(30);
+    return medianOf(polls);
+}
+
 /// The main thread's time for one save beyond that of the frames it spans.
 double saveStall(Player& player, double frameMilliseconds) {
     double spent = 0;
@@ -409,6 +441,7 @@ void measureCrowdedHouse(Figures& figures) {
     reportPickUps(drags.pickUps, filler.things());
 
     figures.set("save_stall_ms", saveStall(game.player, frameMilliseconds));
+    figures.set("tutorial_poll_ms", tutorialPoll(game.player));
 
     game.player.tap("BackToMap");
     game.player.until("HomeGroundFloor");

@@ -97,8 +97,23 @@ TutorialManager::~TutorialManager() {
 
 // Registration
 
+namespace {
+
+/// The tutorial that a scene names: the component itself, or the one on the object that it is on.
+Handle<TutorialBehavior> tutorialOf(const Handle<Component>& named) {
+    if (!named) {
+        return {};
+    }
+    if (const Handle<TutorialBehavior> behavior = named.as<TutorialBehavior>()) {
+        return behavior;
+    }
+    return Handle(named->sceneObject().component<TutorialBehavior>());
+}
+
+} // namespace
+
 void TutorialManager::Add(const Handle<Component>& tutorial) {
-    if (const Handle<TutorialBehavior> behavior = tutorial.as<TutorialBehavior>()) {
+    if (const Handle<TutorialBehavior> behavior = tutorialOf(tutorial)) {
         Add(*behavior);
     } else {
         Log::Error("TutorialBehavior.Manager: `" + (tutorial ? tutorial->sceneObject().path() : std::string("none")) +
@@ -107,7 +122,7 @@ void TutorialManager::Add(const Handle<Component>& tutorial) {
 }
 
 std::vector<Handle<RayCaster>> TutorialManager::raycastersOf(const Handle<Component>& tutorial) const {
-    const Handle<TutorialBehavior> behavior = tutorial.as<TutorialBehavior>();
+    const Handle<TutorialBehavior> behavior = tutorialOf(tutorial);
     return behavior ? behavior->raycasters() : std::vector<Handle<RayCaster>>();
 }
 

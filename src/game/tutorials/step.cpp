@@ -236,7 +236,7 @@ void OverlayArrowData::SetupArrow(const LocationState& location, const ITracker&
 void MimicPositionsConfig::describe(TypeBuilder<MimicPositionsConfig>& type) {
     type.field("_mimicPositions", &MimicPositionsConfig::_mimicPositions);
     type.field("_canvas", &MimicPositionsConfig::_canvas).notNull();
-    type.field("_camera", &MimicPositionsConfig::_camera).notNull();
+    type.field("_camera", &MimicPositionsConfig::_camera);
 }
 
 namespace {

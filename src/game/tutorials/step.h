@@ -87,6 +87,7 @@ struct MimicPositionsConfig {
 
     std::vector<std::pair<CutoutPointLocation, std::vector<Handle<UiRect>>>> _mimicPositions;
     Handle<Canvas> _canvas;
+    /// The main camera stands in for none.
     Handle<Camera> _camera;
 };
 

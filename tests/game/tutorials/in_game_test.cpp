@@ -1,0 +1,114 @@
+// Tutorials in a location: what a step locks, how a drop falls back to the step before, and that nothing stays locked
+// once the location has been left.
+
+#include "game/camera/camera_controller.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/tutorials/manager.h"
+#include "support/game/location_test.h"
+#include "support/services/services_test.h"
+
+#include <gmock/gmock.h>
+
+namespace dv::game::tutorials {
+namespace {
+
+/// Pick up the cup, and only the cup, which the first step keeps the camera still for.
+constexpr auto GUIDE = R"(
+"GameController": {"tutorials": ["Guide"]},
+"children": {"Guide": {"TutorialBehavior": {
+  "tutorialIdentifier": "guide",
+  "states": [
+    {
+      "conditions": [
+        {"CheckLocation": {"location": {"case": "InGame"}}},
+        {"ItemStateExists": {"itemFilter": {"objectIds": [{"address": "cup"}]}, "copyLocationTo": "Object1"}},
+        {"Not": {"PickedUpItem": {"itemFilter": {"objectIds": [{"address": "cup"}]}}}}
+      ],
+      "disableCameraScroll": true,
+      "draggableWhitelist": [{"objectIdentifier": "Object1", "case": "ObjectIdentifier"}]
+    },
+    {
+      "conditions": [
+        {"CheckLocation": {"location": {"case": "InGame"}}},
+        {"PickedUpItem": {"itemFilter": {"objectIds": [{"address": "cup"}]}, "copyLocationTo": "Object1"}}
+      ],
+      "draggableWhitelist": [{"objectIdentifier": "Object1", "case": "ObjectIdentifier"}]
+    }
+  ]
+}}})";
+
+class TutorialsInGameTest : public test::LocationTest {
+protected:
+    void SetUp() override {
+        LocationTest::SetUp();
+        addFile("guide.asset.json", R"({"TutorialId": {"prefValName": "guide"}})");
+        addTemplate("cup", R"({"extends": "test/toy"})");
+        addTemplate("ball", R"({"extends": "test/toy"})");
+    }
+
+    TutorialManager& manager() const { return *tutorialManager().as<TutorialManager>(); }
+
+    Option<int> activeIndex() const {
+        const auto& active = manager().state().activeTutorial;
+        return active ? Some(active->index) : None;
+    }
+
+    bool blocked(std::string_view name) const {
+        return property<IDraggable>(name).IsDraggingBlockedBy(TutorialManager::BLOCKING_KEY);
+    }
+};
+
+TEST_F(TutorialsInGameTest, AStepLocksWhatItDoesNotListAndAnEarlyDropFallsBack) {
+    locationMembers = GUIDE;
+    open();
+    spawn("cup", {-2, GROUND_Y});
+    spawn("ball", {2, GROUND_Y});
+    property<IDraggable>("ball").Disable("Other");
+    stepSeconds(0.6f);
+    ASSERT_EQ(activeIndex(), Some(0));
+    EXPECT_TRUE(blocked("ball"));
+    EXPECT_FALSE(blocked("cup"));
+    EXPECT_FALSE(commonArgs().cameraController().interactable);
+
+    // Picking the cup up is the next step within a poll; the camera may move again.
+    player.down(0, screen(object("cup").position2D() + Vector2(0, 0.5f)));
+    player.move(0, screen({-1, 0}));
+    stepSeconds(0.15f);
+    ASSERT_EQ(activeIndex(), Some(1));
+    EXPECT_TRUE(commonArgs().cameraController().interactable);
+    EXPECT_TRUE(blocked("ball"));
+    EXPECT_EQ(test::analyticsEvents("Tutorial_start").size(), 2U);
+
+    // Dropping it anywhere goes back to the first step.
+    player.up(0);
+    stepSeconds(0.15f);
+    EXPECT_EQ(activeIndex(), Some(0));
+
+    // The block of another key stays when the tutorial's goes.
+    manager().Remove(*sceneObject("Guide").component<TutorialBehavior>());
+    EXPECT_EQ(activeIndex(), None);
+    EXPECT_FALSE(blocked("ball"));
+    EXPECT_TRUE(property<IDraggable>("ball").IsDraggingBlockedBy("Other"));
+}
+
+TEST_F(TutorialsInGameTest, LeavingInTheMiddleLeavesNoLockInTheNextVisit) {
+    locationMembers = GUIDE;
+    open();
+    spawn("cup", {-2, GROUND_Y});
+    spawn("ball", {2, GROUND_Y});
+    stepSeconds(0.6f);
+    ASSERT_EQ(activeIndex(), Some(0));
+    ASSERT_TRUE(blocked("ball"));
+
+    locationMembers = "";
+    reopen();
+    stepSeconds(0.6f);
+    EXPECT_EQ(activeIndex(), None);
+    EXPECT_TRUE(manager().tutorials().empty());
+    EXPECT_FALSE(blocked("ball"));
+    EXPECT_TRUE(commonArgs().cameraController().interactable);
+    EXPECT_NE(manager().location().inGame(), nullptr);
+}
+
+} // namespace
+} // namespace dv::game::tutorials

@@ -38,12 +38,15 @@ void refreshAll(std::vector<Instance>& instances, Update update) {
 
 } // namespace
 
+bool SomeCameraSees(const Camera* camera) {
+    return camera || Camera::main();
+}
+
 Vector2 WorldToCanvas(const Canvas& canvas, Vector3 worldPosition, const Camera* camera) {
-    const Camera* seeing = camera;
-    Handle<Camera> main;
+    const Handle<Camera> main = camera ? Handle<Camera>() : Camera::main();
+    const Camera* seeing = camera ? camera : main.get();
     if (!seeing) {
-        main = Camera::main();
-        seeing = main.get();
+        throw std::logic_error("WorldToCanvas: there is no camera to see the point.");
     }
     const Vector3 viewport = seeing->worldToViewport(worldPosition);
     return Vector2(viewport) * canvas.uiRect().size();
@@ -140,7 +143,9 @@ void OverlayCutouts::AddOverlay(std::shared_ptr<CutoutPoint> p1, std::shared_ptr
     copy.setActive(true);
     _overlays.push_back({Handle(&visual), std::move(p1), std::move(p2), size});
     sceneObject().setActive(true);
-    update(_overlays.back());
+    if (SomeCameraSees(_camera.get())) {
+        update(_overlays.back());
+    }
 }
 
 void OverlayCutouts::RemoveOverlay(const std::shared_ptr<CutoutPoint>& p1, const std::shared_ptr<CutoutPoint>& p2) {
@@ -164,7 +169,8 @@ bool OverlayCutouts::takesTouch(Vector2 screenPoint, const Camera* eventCamera) 
 }
 
 void OverlayCutouts::refresh() {
-    if (_overlays.empty()) {
+    // While a location goes, its camera may go first: the holes then stay where they were.
+    if (_overlays.empty() || !SomeCameraSees(_camera.get())) {
         return;
     }
     refreshAll(_overlays, [this](CutoutImageInstance& hole) { update(hole); });
@@ -234,7 +240,9 @@ void OverlayArrows::AddArrow(std::shared_ptr<ArrowPoint> p1, std::shared_ptr<Arr
     copy.setActive(true);
     _overlays.push_back({Handle(&UiRect::of(copy)), std::move(p1), std::move(p2)});
     sceneObject().setActive(true);
-    update(_overlays.back());
+    if (SomeCameraSees(_camera.get())) {
+        update(_overlays.back());
+    }
 }
 
 void OverlayArrows::RemoveArrow(const std::shared_ptr<ArrowPoint>& p1, const std::shared_ptr<ArrowPoint>& p2) {
@@ -249,7 +257,7 @@ void OverlayArrows::RemoveArrow(const std::shared_ptr<ArrowPoint>& p1, const std
 }
 
 void OverlayArrows::refresh() {
-    if (_overlays.empty()) {
+    if (_overlays.empty() || !SomeCameraSees(_camera.get())) {
         return;
     }
     refreshAll(_overlays, [this](ArrowInstance& arrow) { update(arrow); });

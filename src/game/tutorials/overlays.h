@@ -16,8 +16,10 @@ class UiRect;
 
 namespace dv::game::tutorials {
 
-/// A world point seen by `camera`, in canvas units; the main camera stands in for none.
+/// A world point seen by `camera`, in canvas units; the main camera stands in for none. Throws when there is neither.
 Vector2 WorldToCanvas(const Canvas& canvas, Vector3 worldPosition, const Camera* camera);
+/// Whether `camera`, or else a main camera, is there to see world points.
+bool SomeCameraSees(const Camera* camera);
 /// The squared distance from `p` to the segment from `v` to `w`.
 float DistanceToSegmentSquared(Vector2 p, Vector2 v, Vector2 w);
 /// Stretches a band between two canvas points: as long as the distance plus its own height, turned to join them.

@@ -280,6 +280,9 @@ void MimicPositionsConfig::Setup(const ITracker& tracker, const LocationsStorage
     // The entries are authored and live as long as the step; the routine ends with the step's tracker.
     const auto run = [config = this, storage, inits] {
         const Camera* camera = config->_camera.get();
+        if (!config->_canvas || !SomeCameraSees(camera)) {
+            return true;
+        }
         const Canvas& canvas = *config->_canvas;
         for (const auto& [location, elements] : config->_mimicPositions) {
             if (elements.empty()) {

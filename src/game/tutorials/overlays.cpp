@@ -143,9 +143,7 @@ void OverlayCutouts::AddOverlay(std::shared_ptr<CutoutPoint> p1, std::shared_ptr
     copy.setActive(true);
     _overlays.push_back({Handle(&visual), std::move(p1), std::move(p2), size});
     sceneObject().setActive(true);
-    if (SomeCameraSees(_camera.get())) {
-        update(_overlays.back());
-    }
+    update(_overlays.back());
 }
 
 void OverlayCutouts::RemoveOverlay(const std::shared_ptr<CutoutPoint>& p1, const std::shared_ptr<CutoutPoint>& p2) {
@@ -169,8 +167,7 @@ bool OverlayCutouts::takesTouch(Vector2 screenPoint, const Camera* eventCamera) 
 }
 
 void OverlayCutouts::refresh() {
-    // While a location goes, its camera may go first: the holes then stay where they were.
-    if (_overlays.empty() || !SomeCameraSees(_camera.get())) {
+    if (_overlays.empty()) {
         return;
     }
     refreshAll(_overlays, [this](CutoutImageInstance& hole) { update(hole); });
@@ -178,6 +175,10 @@ void OverlayCutouts::refresh() {
 }
 
 void OverlayCutouts::update(CutoutImageInstance& instance) const {
+    // While a location goes, its camera may go first: the hole then stays where it was.
+    if ((instance.p1->isInWorld() || instance.p2->isInWorld()) && !SomeCameraSees(_camera.get())) {
+        return;
+    }
     instance.p1ScreenPos = instance.p1->GetScreenPosition(_camera.get(), *_canvas);
     instance.p2ScreenPos = instance.p2->GetScreenPosition(_camera.get(), *_canvas);
     if (instance.instantiatedVisual) {
@@ -240,9 +241,7 @@ void OverlayArrows::AddArrow(std::shared_ptr<ArrowPoint> p1, std::shared_ptr<Arr
     copy.setActive(true);
     _overlays.push_back({Handle(&UiRect::of(copy)), std::move(p1), std::move(p2)});
     sceneObject().setActive(true);
-    if (SomeCameraSees(_camera.get())) {
-        update(_overlays.back());
-    }
+    update(_overlays.back());
 }
 
 void OverlayArrows::RemoveArrow(const std::shared_ptr<ArrowPoint>& p1, const std::shared_ptr<ArrowPoint>& p2) {
@@ -257,7 +256,7 @@ void OverlayArrows::RemoveArrow(const std::shared_ptr<ArrowPoint>& p1, const std
 }
 
 void OverlayArrows::refresh() {
-    if (_overlays.empty() || !SomeCameraSees(_camera.get())) {
+    if (_overlays.empty()) {
         return;
     }
     refreshAll(_overlays, [this](ArrowInstance& arrow) { update(arrow); });
@@ -265,6 +264,9 @@ void OverlayArrows::refresh() {
 }
 
 void OverlayArrows::update(ArrowInstance& instance) const {
+    if ((instance.p1->isInWorld() || instance.p2->isInWorld()) && !SomeCameraSees(_camera.get())) {
+        return;
+    }
     const Vector2 s1 = instance.p1->GetScreenPosition(_camera.get(), *_canvas);
     const Vector2 s2 = instance.p2->GetScreenPosition(_camera.get(), *_canvas);
     const float o1 = instance.p1->offsetTowardsOtherPoint();

@@ -32,6 +32,8 @@ public:
     virtual bool isValid() const = 0;
     virtual Vector2 GetScreenPosition(const Camera* camera, const Canvas& canvas) const = 0;
     virtual Vector2 WorldPosition() const = 0;
+    /// A point in the world needs a camera to be placed on the canvas.
+    virtual bool isInWorld() const { return false; }
 };
 
 /// A transform's position plus an offset.
@@ -47,6 +49,7 @@ public:
     bool isValid() const override { return static_cast<bool>(_transformToSamplePositionFrom); }
     Vector2 GetScreenPosition(const Camera* camera, const Canvas& canvas) const override;
     Vector2 WorldPosition() const override;
+    bool isInWorld() const override { return true; }
     const Handle<Transform>& transformToSamplePositionFrom() const { return _transformToSamplePositionFrom; }
     Vector3 offset() const { return _offset; }
 
@@ -131,6 +134,7 @@ public:
     virtual float offsetTowardsOtherPoint() const = 0;
     virtual Vector3 GetWorldPosition() const = 0;
     virtual Vector2 GetScreenPosition(const Camera* camera, const Canvas& canvas) const = 0;
+    virtual bool isInWorld() const { return false; }
 };
 
 class ArrowWorldSpacePointData final : public ArrowPoint {
@@ -146,6 +150,7 @@ public:
     float offsetTowardsOtherPoint() const override { return _offsetTowardsOtherPoint; }
     Vector3 GetWorldPosition() const override;
     Vector2 GetScreenPosition(const Camera* camera, const Canvas& canvas) const override;
+    bool isInWorld() const override { return true; }
 
     Handle<Transform> _transformToSamplePositionFrom;
     Vector3 _offset{};

@@ -280,12 +280,14 @@ void MimicPositionsConfig::Setup(const ITracker& tracker, const LocationsStorage
     // The entries are authored and live as long as the step; the routine ends with the step's tracker.
     const auto run = [config = this, storage, inits] {
         const Camera* camera = config->_camera.get();
-        if (!config->_canvas || !SomeCameraSees(camera)) {
+        if (!config->_canvas) {
             return true;
         }
+        // While a location goes, its camera may go first: elements on world points then stay where they were.
+        const bool cameraSees = SomeCameraSees(camera);
         const Canvas& canvas = *config->_canvas;
         for (const auto& [location, elements] : config->_mimicPositions) {
-            if (elements.empty()) {
+            if (elements.empty() || (!cameraSees && location._case != CutoutPointLocation::Case::ScreenSpaceRect)) {
                 continue;
             }
             switch (location._case) {

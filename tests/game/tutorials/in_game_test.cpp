@@ -37,6 +37,23 @@ constexpr auto GUIDE = R"(
   ]
 }}})";
 
+/// A helper that grows in over a fifth of a second, attached to the cup's marked part.
+constexpr auto HELPER = R"(
+"GameController": {"tutorials": ["Guide"]},
+"children": {"Guide": {"TutorialBehavior": {
+  "tutorialIdentifier": "guide",
+  "states": [{
+    "conditions": [
+      {"CheckLocation": {"location": {"case": "InGame"}}},
+      {"ItemStateExists": {"itemFilter": {"objectIds": [{"address": "cup"}]}, "copyLocationTo": "Object1"}}
+    ],
+    "instantiateObjects": [{
+      "templateWithAppearAnimation": "@helper",
+      "targetPoint": {"objectIdentifier": {"identifier": "Object1", "offset": [0, 1, 0]}, "case": "ObjectIdentifier"}
+    }]
+  }]
+}}})";
+
 class TutorialsInGameTest : public test::LocationTest {
 protected:
     void SetUp() override {
@@ -44,6 +61,12 @@ protected:
         addFile("guide.asset.json", R"({"TutorialId": {"prefValName": "guide"}})");
         addTemplate("cup", R"({"extends": "test/toy"})");
         addTemplate("ball", R"({"extends": "test/toy"})");
+        addTemplate("marked_cup",
+                    R"({"extends": "test/toy", "TutorialBehaviorInstantiateObjectTarget": {"target": "Hold"},
+                                      "children": {"Hold": {"position": [0.5, 0]}}})");
+        addTemplate("helper", R"({"FlowTweenManagerV2": {"timeline": [
+                                    {"LocalScale": {"target": ".", "start": 0, "end": 1, "duration": 0.2, "ease": "Linear"}}
+                                  ]}})");
     }
 
     TutorialManager& manager() const { return *tutorialManager().as<TutorialManager>(); }
@@ -108,6 +131,29 @@ TEST_F(TutorialsInGameTest, LeavingInTheMiddleLeavesNoLockInTheNextVisit) {
     EXPECT_FALSE(blocked("ball"));
     EXPECT_TRUE(commonArgs().cameraController().interactable);
     EXPECT_NE(manager().location().inGame(), nullptr);
+}
+
+TEST_F(TutorialsInGameTest, AHelperGrowsOnTheMarkedPartAndShrinksAwayWhenTheStepEnds) {
+    locationMembers = HELPER;
+    addTemplate("cup", R"({"extends": "marked_cup"})");
+    open();
+    spawn("cup", {-2, GROUND_Y});
+    stepSeconds(0.6f);
+    ASSERT_EQ(activeIndex(), Some(0));
+    SceneObject& hold = *object("cup").sceneObject().find("Hold");
+    ASSERT_EQ(hold.childCount(), 1);
+    SceneObject& helper = hold.child(0);
+    EXPECT_EQ(helper.transform().localPosition(), Vector3(0, 1, 0));
+    stepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(helper.transform().localScale().x, 1);
+
+    // The step ends at once; the helper shrinks back from its end and then goes.
+    manager().Remove(*sceneObject("Guide").component<TutorialBehavior>());
+    stepSeconds(0.1f);
+    EXPECT_LT(helper.transform().localScale().x, 1);
+    EXPECT_GT(helper.transform().localScale().x, 0);
+    stepSeconds(0.3f);
+    EXPECT_EQ(hold.childCount(), 0);
 }
 
 } // namespace

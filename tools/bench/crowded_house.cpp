@@ -11,6 +11,8 @@
 #include "engine/input/device.h"
 #include "engine/loop/application.h"
 #include "engine/render/render_system.h"
+#include "engine/scene/scene_manager.h"
+#include "game/camera/move_camera.h"
 #include "game/clothing/clothes_settings.h"
 #include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_item.h"
@@ -23,6 +25,7 @@
 #include "game/location/loading_screen.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/tutorial_hooks.h"
+#include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
 #include "game/touch/interactions_manager.h"
 #include "game/tutorials/manager.h"
@@ -303,6 +306,8 @@ Drags dragFrames(Player& player, const Filler& filler) {
     return drags;
 }
 
+void report(const std::string& what);
+
 /// The main thread's time for one poll of the conditions of Home's first-visit tutorial, over the crowded house. The
 /// tutorial is brought back for the measurement and then taken away again, with all that it locked.
 double tutorialPoll(Player& player) {
@@ -313,6 +318,13 @@ double tutorialPoll(Player& player) {
         object ? object->component<game::tutorials::TutorialBehavior>() : nullptr;
     if (!manager || !tutorial) {
         throw std::runtime_error("Home has no first-visit tutorial.");
+    }
+    // In sight of the apple, so that the first step holds and every poll checks all of its conditions.
+    const auto* apples = commonArgs().resolver->spawnedInits().find(services::TemplateAddress{"food/apple"});
+    if (apples && !apples->empty()) {
+        const float x = (*apples->begin())->position2D().x;
+        game::MoveCameraToPosition(x, 0, Handle(&commonArgs()), true).forget();
+        player.wait(30);
     }
     const int shown = tutorial->timesTutorialWasShown();
     tutorial->setTimesTutorialWasShown(0);

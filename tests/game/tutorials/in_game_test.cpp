@@ -25,7 +25,8 @@ constexpr auto GUIDE = R"(
         {"Not": {"PickedUpItem": {"itemFilter": {"objectIds": [{"address": "cup"}]}}}}
       ],
       "disableCameraScroll": true,
-      "draggableWhitelist": [{"objectIdentifier": "Object1", "case": "ObjectIdentifier"}]
+      "draggableWhitelist": [{"objectIdentifier": "Object1", "case": "ObjectIdentifier"}],
+      "interactableWhitelist": [{"itemFilter": {"objectIds": [{"address": "cup"}]}, "case": "ItemFilter"}]
     },
     {
       "conditions": [
@@ -91,6 +92,8 @@ TEST_F(TutorialsInGameTest, AStepLocksWhatItDoesNotListAndAnEarlyDropFallsBack) 
     ASSERT_EQ(activeIndex(), Some(0));
     EXPECT_TRUE(blocked("ball"));
     EXPECT_FALSE(blocked("cup"));
+    EXPECT_TRUE(object("ball").AreInteractionsBlockedBy(TutorialManager::BLOCKING_KEY));
+    EXPECT_FALSE(object("cup").AreInteractionsBlockedBy(TutorialManager::BLOCKING_KEY));
     EXPECT_FALSE(commonArgs().cameraController().interactable);
 
     // Picking the cup up is the next step within a poll; the camera may move again.
@@ -99,6 +102,7 @@ TEST_F(TutorialsInGameTest, AStepLocksWhatItDoesNotListAndAnEarlyDropFallsBack) 
     stepSeconds(0.15f);
     ASSERT_EQ(activeIndex(), Some(1));
     EXPECT_TRUE(commonArgs().cameraController().interactable);
+    EXPECT_FALSE(object("ball").AreInteractionsBlockedBy(TutorialManager::BLOCKING_KEY));
     EXPECT_TRUE(blocked("ball"));
     EXPECT_EQ(test::analyticsEvents("Tutorial_start").size(), 2U);
 

@@ -3,6 +3,7 @@
 
 #include "game/camera/camera_controller.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/saving/spawning.h"
 #include "game/tutorials/manager.h"
 #include "support/game/location_test.h"
 #include "support/services/services_test.h"
@@ -53,6 +54,24 @@ constexpr auto HELPER = R"(
       "targetPoint": {"objectIdentifier": {"identifier": "Object1", "offset": [0, 1, 0]}, "case": "ObjectIdentifier"}
     }]
   }]
+}}})";
+
+/// Wait for the cup to go: its destruction completes the tutorial.
+constexpr auto UNTIL_GONE = R"(
+"GameController": {"tutorials": ["Guide"]},
+"children": {"Guide": {"TutorialBehavior": {
+  "tutorialIdentifier": "guide",
+  "states": [
+    {"conditions": [
+      {"CheckLocation": {"location": {"case": "InGame"}}},
+      {"ItemStateExists": {"itemFilter": {"objectIds": [{"address": "cup"}]}, "copyLocationTo": "Object1"}},
+      {"NotItemAboutToBeDestroyed": {"condition": {"ItemAboutToBeDestroyed": {"itemFilter": {"objectIds": [{"address": "cup"}]}}}}}
+    ]},
+    {"conditions": [
+      {"CheckLocation": {"location": {"case": "InGame"}}},
+      {"ItemAboutToBeDestroyed": {"itemFilter": {"objectIds": [{"address": "cup"}]}}}
+    ], "finishThisTutorial": true}
+  ]
 }}})";
 
 class TutorialsInGameTest : public test::LocationTest {
@@ -135,6 +154,27 @@ TEST_F(TutorialsInGameTest, LeavingInTheMiddleLeavesNoLockInTheNextVisit) {
     EXPECT_FALSE(blocked("ball"));
     EXPECT_TRUE(commonArgs().cameraController().interactable);
     EXPECT_NE(manager().location().inGame(), nullptr);
+}
+
+TEST_F(TutorialsInGameTest, DestroyingTheObjectItWaitsForCompletesTheTutorialOnce) {
+    locationMembers = UNTIL_GONE;
+    open();
+    spawn("cup", {-2, GROUND_Y});
+    spawn("ball", {2, GROUND_Y});
+    stepSeconds(0.6f);
+    ASSERT_EQ(activeIndex(), Some(0));
+
+    // Another object going changes nothing.
+    Spawning::Destroy(object("ball"), resolver(), Spawning::DeletePurpose::Destroy);
+    step();
+    EXPECT_EQ(activeIndex(), Some(0));
+
+    Spawning::Destroy(object("cup"), resolver(), Spawning::DeletePurpose::Destroy);
+    EXPECT_EQ(activeIndex(), None);
+    EXPECT_EQ(sceneObject("Guide").component<TutorialBehavior>()->timesTutorialWasShown(), 1);
+    EXPECT_EQ(test::analyticsEvents("Tutorial_complete").size(), 1U);
+    stepSeconds(0.6f);
+    EXPECT_EQ(activeIndex(), None);
 }
 
 TEST_F(TutorialsInGameTest, AHelperGrowsOnTheMarkedPartAndShrinksAwayWhenTheStepEnds) {

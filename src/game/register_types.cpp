@@ -20,6 +20,7 @@ void registerDraggingTypes(TypeRegistry& types);
 void registerFigureTypes(TypeRegistry& types);
 void registerDrawerTypes(TypeRegistry& types);
 void registerTransporterTypes(TypeRegistry& types);
+void registerTutorialTypes(TypeRegistry& types);
 void registerFloorTypes(TypeRegistry& types);
 void registerFoodTypes(TypeRegistry& types);
 void registerLiquidTypes(TypeRegistry& types);
@@ -62,6 +63,7 @@ void registerTypes(TypeRegistry& types) {
     registerFigureTypes(types);
     registerDrawerTypes(types);
     registerTransporterTypes(types);
+    registerTutorialTypes(types);
     registerFloorTypes(types);
     registerFoodTypes(types);
     registerLiquidTypes(types);

@@ -8,6 +8,7 @@
 #include "engine/scene/transform.h"
 #include "engine/skeleton/world_skeleton.h"
 #include "engine/text/text_mesh.h"
+#include "game/character_editor/editing_data.h"
 #include "game/character_editor/form_data.h"
 #include "game/characters/character.h"
 #include "game/clothing/body_part.h"
@@ -55,6 +56,7 @@ struct SpineCharacterScreenshotMaker::Pool {
 namespace {
 
 constexpr Vector3 RESTING_POSITION{10000, 10000, 10000};
+constexpr Vector3 WARMED_UP_POSITION{11000, 11000, 11000};
 
 Option<Bounds> meshBounds(SceneObject& model) {
     auto renderers = model.componentsInChildren<Renderer>(Inactive::Skip);
@@ -155,6 +157,17 @@ Handle<SpineCharacter> SpineCharacterScreenshotMaker::PreviewModel(const Charact
     holder.transform().setLocalPosition(RESTING_POSITION);
     _models.set(&form, model);
     return model;
+}
+
+void SpineCharacterScreenshotMaker::WarmUp(std::span<const CharacterFormDataResolved> forms) {
+    for (const CharacterFormDataResolved& form : forms) {
+        if (!form.formData || _models.find(form.formData.get())) {
+            continue;
+        }
+        if (const Handle<SpineCharacter> model = PreviewModel(*form.formData)) {
+            model->rootTransform().transform().setLocalPosition(WARMED_UP_POSITION);
+        }
+    }
 }
 
 Handle<RenderTexture> SpineCharacterScreenshotMaker::TakeScreenshotOfPreviewModel(

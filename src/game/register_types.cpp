@@ -19,6 +19,7 @@ void registerDraggingTypes(TypeRegistry& types);
 void registerFigureTypes(TypeRegistry& types);
 void registerDrawerTypes(TypeRegistry& types);
 void registerTransporterTypes(TypeRegistry& types);
+void registerMovingToysTypes(TypeRegistry& types);
 void registerFloorTypes(TypeRegistry& types);
 void registerFoodTypes(TypeRegistry& types);
 void registerLiquidTypes(TypeRegistry& types);
@@ -60,6 +61,7 @@ void registerTypes(TypeRegistry& types) {
     registerFigureTypes(types);
     registerDrawerTypes(types);
     registerTransporterTypes(types);
+    registerMovingToysTypes(types);
     registerFloorTypes(types);
     registerFoodTypes(types);
     registerLiquidTypes(types);

@@ -105,5 +105,169 @@ TEST_F(RemoteCarTest, ADraggedCarDoesNotDriveButAFrameOfNothingProbesTheRight) {
     EXPECT_FALSE(crash("CrashRight").isPlaying());
 }
 
+class MovingRobotTest : public LocationTest {
+protected:
+    using Follow = MovingRobot::Follow;
+
+    /// Two tables meet at x = 0, "West" from -2 to 0 and "East" from 0 to 2, each with a path along its top. The robot
+    /// rests on West, beside its duster "Tool".
+    void openWithRobot(const std::string& robotMembers = "") {
+        open(R"({"West": {"extends": "test/table", "position": [-1, -2.5], "children": {
+                     "Start": {"position": [-0.9, 1.1]}, "End": {"position": [1, 1.1]}}},
+                 "East": {"extends": "test/table", "position": [1, -2.5], "children": {
+                     "Start": {"position": [-1, 1.1]}, "End": {"position": [0.9, 1.1]}}},
+                 "Tool": {"extends": "moving_toys/duster", "position": [-3, -2.5]},
+                 "Robot": {"extends": "moving_toys/robot", "position": [-1.4, -1.4]
+                     )" +
+             robotMembers + R"(, "InteractableObjectHolder": {"overrideSurfaceToSnapTo": "../West/Top",
+                     "interactableObject": {"MovingRobot": {"functions": {
+                     "1": {"Follow": {"paths": [
+                         ["../West/Top", {"path": ["../West/End", "../West/Start"], "nextSegment": "../East/Top"}],
+                         ["../East/Top", {"path": ["../East/Start", "../East/End"], "previousSegment": "../West/Top"}]
+                     ]}},
+                     "2": {"Cleaning": {"disableObject": "../Tool"}}}}}}}})");
+        settle();
+    }
+    MovingRobotInit& robot() const { return dynamic_cast<MovingRobotInit&>(object("Robot")); }
+    engine::SceneObject& part(std::string_view name) const { return *robot().sceneObject().find(name); }
+    Follow& follow() const { return *robot().HasFunction<Follow>(); }
+    void switchTo(int index, bool isToTheLeft = false) {
+        while (robot().currentFunctionIndex() != index) {
+            finish(robot().MoveFunctions(CommonArgs(commonArgs()), isToTheLeft));
+        }
+    }
+    bool toolIsBlocked() const {
+        return object("Tool").AreInteractionsBlockedBy(MovingRobot::MovingRobotFunction::BLOCK_KEY) &&
+               object("Tool").GetProperty<IDraggable>()->IsDraggingBlockedBy(
+                   MovingRobot::MovingRobotFunction::BLOCK_KEY);
+    }
+};
+
+TEST_F(MovingRobotTest, TheArrowsTurnTheRingOneSwitchAtATime) {
+    openWithRobot();
+    EXPECT_EQ(robot().currentFunctionIndex(), 0);
+    EXPECT_TRUE(part("Picture").component<engine::SpriteRenderer>()->isEnabled());
+
+    player.tap(std::string("ArrowLeft"));
+    ASSERT_TRUE(stepUntil([&] { return robot().currentFunctionIndex() == 2; }, 200))
+        << "Left of the first is the last.";
+    step(60);
+
+    // Two quick taps on the right arrow: the second waits for the first, and each for its icon's slide.
+    player.tap(std::string("ArrowRight"));
+    player.tap(std::string("ArrowRight"));
+    const int tapped = clocks().frame();
+    ASSERT_TRUE(stepUntil([&] { return robot().currentFunctionIndex() == 0; }, 200));
+    const int first = clocks().frame();
+    ASSERT_TRUE(stepUntil([&] { return robot().currentFunctionIndex() == 1; }, 200));
+    const int second = clocks().frame();
+    EXPECT_GE(first - tapped, 40) << "The icon slides for 0.75 s first.";
+    EXPECT_GE(second - first, 40);
+    EXPECT_EQ(
+        robot().currentFunction().getSprite(),
+        robot().sceneObject().find("Picture/Window/Icons/Current")->component<engine::SpriteRenderer>()->sprite());
+}
+
+TEST_F(MovingRobotTest, LeavingAFunctionDropsAndBlocksItsTool) {
+    openWithRobot();
+    EXPECT_FALSE(toolIsBlocked()) << "Only the function that was left blocks its tool.";
+    switchTo(2);
+    EXPECT_FALSE(toolIsBlocked());
+    // A finger holds the duster up when the robot stops cleaning: the duster drops from the finger.
+    player.down(1, std::string("Tool"));
+    step(15);
+    player.move(1, screen({-3, 0.5f}));
+    step(5);
+    player.move(1, screen({-3, 1}));
+    ASSERT_TRUE(object("Tool").GetProperty<IDraggable>()->IsDragged());
+    switchTo(0);
+    EXPECT_TRUE(toolIsBlocked());
+    EXPECT_FALSE(object("Tool").GetProperty<IDraggable>()->IsDragged());
+    EXPECT_TRUE(stepUntil([&] { return object("Tool").position2D().y < -1.5f; }, 300)) << "It fell to the ground.";
+    player.up(1);
+    switchTo(2, true);
+    EXPECT_FALSE(toolIsBlocked());
+}
+
+TEST_F(MovingRobotTest, ItSavesItsFunctionAndTakesTheFirstForOneThatIsNotThere) {
+    openWithRobot();
+    switchTo(2);
+    const Json record = SaveDataConverter::WriteJson(*robot().CreateSaveData());
+    EXPECT_EQ(record.at("t").asInt(), 30);
+    EXPECT_EQ(record.at("f").asInt(), 2);
+    reopen();
+    EXPECT_EQ(robot().currentFunctionIndex(), 2);
+    EXPECT_EQ(&robot().currentFunction(), robot().HasFunction<MovingRobot::Cleaning>().get());
+    close();
+
+    for (const auto& [written, expected] :
+         std::vector<std::pair<std::string, int>>{{"", 0}, {R"(,"f":7)", 0}, {R"(,"f":-1)", 0}, {R"(,"f":1)", 1}}) {
+        std::string saved = savedText();
+        const std::size_t at = saved.find(R"("f":2)");
+        ASSERT_NE(at, std::string::npos) << saved;
+        saved.replace(at - 1, 6, written);
+        dataFolder().write(GamePlaySaving::GetPath(SCENE_ADDRESS), saved);
+        open();
+        EXPECT_EQ(robot().currentFunctionIndex(), expected) << written;
+        switchTo(2);
+        close();
+    }
+    EXPECT_EQ(log.take("is not one of its 3"), 2);
+}
+
+TEST_F(MovingRobotTest, TheTargetIsTheCameraCutToAnEvenNumber) {
+    for (const auto& [camera, target] :
+         std::vector<std::pair<float, float>>{{7.9f, 6}, {-7.9f, -6}, {5.99f, 4}, {-1.5f, 0}, {2, 2}, {0.4f, 0}}) {
+        EXPECT_EQ(Follow::TargetX(camera), target) << camera;
+    }
+}
+
+TEST_F(MovingRobotTest, FollowingDrivesAlongThePathsAndOnToTheNextSurface) {
+    openWithRobot();
+    lookAt(0);
+    switchTo(1);
+    ASSERT_EQ(robot().IsSnappedToSurface(), Handle<ISurface>(property<Surface>("West")));
+    EXPECT_TRUE(follow().isFollowing());
+    EXPECT_EQ(follow().moveDirection(), Follow::MoveDirection::Stationary) << "It is within 2 of x = 0.";
+
+    lookAt(5);
+    ASSERT_TRUE(
+        stepUntil([&] { return robot().IsSnappedToSurface() == Handle<ISurface>(property<Surface>("East")); }, 300))
+        << "It changes over at the end of the path.";
+    step(3);
+    EXPECT_EQ(follow().moveDirection(), Follow::MoveDirection::Right);
+    ASSERT_TRUE(stepUntil([&] { return follow().movePosition().x > 1.85f; }, 300));
+    step(60);
+    EXPECT_TRUE(near(follow().movePosition(), {1.91f, -1.4f}, 0.02f)) << "It waits just past the last waypoint.";
+
+    // Picked up, it stops; let go on the path, it goes on, here back to the left.
+    robot().draggable().SetIsDragged(true, true);
+    step(2);
+    EXPECT_FALSE(follow().isFollowing());
+    EXPECT_EQ(follow().moveDirection(), Follow::MoveDirection::Stationary);
+    robot().draggable().SetIsDragged(false, true);
+    lookAt(-4);
+    step(2);
+    EXPECT_TRUE(follow().isFollowing());
+    ASSERT_TRUE(stepUntil([&] { return follow().movePosition().x < 1.95f; }, 120));
+    EXPECT_EQ(follow().moveDirection(), Follow::MoveDirection::Left);
+
+    switchTo(2);
+    EXPECT_FALSE(follow().isFollowing());
+}
+
+TEST_F(MovingRobotTest, ARobotOffItsPathGoesBackToItFirst) {
+    openWithRobot();
+    lookAt(5);
+    robot().transform().setPosition({-1.5f, 0.5f, robot().position3D().z});
+    switchTo(1);
+    step(1);
+    const Vector2 start = follow().movePosition();
+    step(10);
+    const Vector2 moved = follow().movePosition() - start;
+    EXPECT_LT(moved.y, 0) << "Straight down to the path, not along it.";
+    EXPECT_NEAR(moved.x, 0, 0.02f);
+}
+
 } // namespace
 } // namespace dv::game

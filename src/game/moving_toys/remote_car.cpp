@@ -6,6 +6,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ray_caster.h"
 #include "game/audio/audio_container.h"
 #include "game/audio/audio_manager.h"
 #include "game/camera/camera_controller.h"
@@ -96,6 +97,18 @@ void RemoteCarInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
         property->PostLoadInit(commonArgs);
     }
     _sortingEventHandler = commonArgs.sortingEventHandler;
+    // A finger on the buttons is the buttons', not the camera's or the object's below them.
+    if (const Handle<RayCaster> caster = _backing->_canvas->sceneObject().component<RayCaster>()) {
+        const RxRef<std::vector<Handle<RayCaster>>>& list = commonArgs.initParameters->graphicRaycastersForUI;
+        auto casters = list.value();
+        casters.push_back(caster);
+        list.setValue(std::move(casters));
+        sceneObjectTracker().Track([caster, list] {
+            auto casters = list.value();
+            std::erase(casters, caster);
+            list.setValue(std::move(casters));
+        });
+    }
     InteractableObjectBaseInit::PostLoad(commonArgs);
 }
 

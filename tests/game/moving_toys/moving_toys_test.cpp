@@ -269,5 +269,22 @@ TEST_F(MovingRobotTest, ARobotOffItsPathGoesBackToItFirst) {
     EXPECT_NEAR(moved.x, 0, 0.02f);
 }
 
+TEST_F(MovingRobotTest, TheIconsMustSlideWithTheirRoot) {
+    MovingRobot::IconChanger icons;
+    auto& current = AppTest::spawn<engine::SpriteRenderer>();
+    auto& second = AppTest::spawn<engine::SpriteRenderer>();
+    icons._currentFunction = current;
+    icons._secondFunction = second;
+    icons._movingRoot = AppTest::spawn<engine::SpriteRenderer>().transform();
+    const ValidationErrors errors = icons.Validate();
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_EQ(errors[0].error, "Sprite renderers for Moving Robot icon changer should be children of moving root");
+    EXPECT_EQ(errors[0].category, ErrorCategory::TodoForRelease_MightCauseVisualBugs);
+
+    current.transform().setParent(icons._movingRoot.get());
+    second.transform().setParent(icons._movingRoot.get());
+    EXPECT_TRUE(icons.Validate().empty());
+}
+
 } // namespace
 } // namespace dv::game

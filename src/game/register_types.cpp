@@ -21,6 +21,7 @@ void registerFigureTypes(TypeRegistry& types);
 void registerDrawerTypes(TypeRegistry& types);
 void registerTransporterTypes(TypeRegistry& types);
 void registerTutorialTypes(TypeRegistry& types);
+void registerMovingToysTypes(TypeRegistry& types);
 void registerFloorTypes(TypeRegistry& types);
 void registerFoodTypes(TypeRegistry& types);
 void registerLiquidTypes(TypeRegistry& types);
@@ -64,6 +65,7 @@ void registerTypes(TypeRegistry& types) {
     registerDrawerTypes(types);
     registerTransporterTypes(types);
     registerTutorialTypes(types);
+    registerMovingToysTypes(types);
     registerFloorTypes(types);
     registerFoodTypes(types);
     registerLiquidTypes(types);

@@ -312,7 +312,7 @@ std::vector<std::string> AddShippedFloorsMissingFrom(SaveFile& saved, const Save
 namespace {
 
 // The scene ids of furniture that stood in the floors' templates before it could be moved in the room editor.
-constexpr std::array<std::string_view, 1> FURNITURE_ONCE_FIXED{"Sofa"};
+constexpr std::array<std::string_view, 3> FURNITURE_ONCE_FIXED{"Sofa", "Bed", "ChildBed"};
 
 } // namespace
 

@@ -104,7 +104,8 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
         SaveFile::ReadFromJsonSync(engine::dataFolder().read(GamePlaySaving::GetPath("home")).GetOrElse(""), "new");
     // Furniture that stood in the floors' templates is now spawned under its old name, and its parts are its nested
     // objects; the old save's records, and what mentions them, are read under those names.
-    const std::map<std::string, std::string> spawned{{"Sofa", "living_room/sofa"}};
+    const std::map<std::string, std::string> spawned{
+        {"Sofa", "living_room/sofa"}, {"Bed", "bedroom/bed"}, {"ChildBed", "bedroom/child_bed"}};
     const ObjectIdMapper renamed = [&](const IObjectId& id) -> IObjectId {
         const auto* scene = id.as<SceneObjectId>();
         const std::size_t slash = scene ? scene->v.find('/') : std::string::npos;
@@ -158,7 +159,7 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
         };
         EXPECT_EQ(held(was), held(is)) << id.ToString();
     }
-    EXPECT_EQ(moved, 4u);
+    EXPECT_EQ(moved, 12u);
 }
 
 TEST_F(BrokenFloorSaveTest, AFloorRecordThatNamesNoWallsIsRefusedAndTheFloorOpensAsShipped) {

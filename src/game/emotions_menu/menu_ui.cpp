@@ -5,11 +5,14 @@
 #include "engine/loop/clocks.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/line_layout.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
+#include "game/characters/character.h"
 #include "game/emotions/emotion.h"
+#include "game/emotions/emotions_settings.h"
 #include "kit/buttons/button_with_text.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/scheduling/async.h"
@@ -31,6 +34,7 @@ void EmotionsMenuUI::describe(TypeBuilder<EmotionsMenuUI>& type) {
     type.field("_shortcutToMainEmotionsButton", &EmotionsMenuUI::_shortcutToMainEmotionsButton).notNull();
     type.field("_takeOffClothesIcon", &EmotionsMenuUI::_takeOffClothesIcon);
     type.field("_mainButtonIcon", &EmotionsMenuUI::_mainButtonIcon).notNull();
+    type.field("_particleData", &EmotionsMenuUI::_particleData);
     type.field("_mainButtonTestText", &EmotionsMenuUI::_mainButtonTestText).notNull();
     type.field("_mainButtonAppearTween", &EmotionsMenuUI::_mainButtonAppearTween).notNull();
     type.field("_backgroundVisual", &EmotionsMenuUI::_backgroundVisual).notNull();
@@ -81,11 +85,18 @@ void setWidth(engine::UiRect& rect, float width) {
 } // namespace
 
 EmotionsMenuUIInit::EmotionsMenuUIInit(EmotionsMenuUI& backing, EmotionsMenuSelection::Inputs selection,
-                                       const ITracker& tracker)
-    : _backing(backing) {
+                                       const ITracker& tracker, Handle<const PostLoadInitCommonArgs> commonArgs)
+    : _backing(backing), _commonArgs(commonArgs) {
     AsDisposableTracker(backing).Track(_tracker);
     tracker.Track(_tracker);
     _tracker.Track(_categoryButtonsTracker);
+    _tracker.Track(_iconButtonsTracker);
+    engine::Canvas* canvas = engine::Canvas::around(backing.sceneObject());
+    _particles = std::make_unique<EmotionsMenuParticles>(backing._particleData,
+                                                         canvas ? Handle(canvas->root()) : Handle<engine::Canvas>(),
+                                                         Handle(backing.sceneObject()), commonArgs);
+    // The menu's end ends a particle in flight, and nothing that waited for it plays.
+    _tracker.Track([this] { _particles.reset(); });
 
     const std::shared_ptr<kit::TweenTimeline> appear = backing._mainButtonAppearTween->timeline();
     appear->setTimePassed(0);
@@ -94,7 +105,7 @@ EmotionsMenuUIInit::EmotionsMenuUIInit(EmotionsMenuUI& backing, EmotionsMenuSele
 
     EmotionsMenuRuntime::Args args{
         .selection = std::move(selection),
-        .iconWidth = backing._buttonTemplate->size().x,
+        .iconWidth = backing._buttonTemplate->sceneObject().requireComponent<engine::UiRect>().size().x,
         .spacing = backing._iconsLayoutGroup->spacing(),
         .visuals = {.switchDuration = backing._switchDuration,
                     .backgroundExpandPerSecond = backing._backgroundExpandPerSecond,
@@ -109,8 +120,16 @@ EmotionsMenuUIInit::EmotionsMenuUIInit(EmotionsMenuUI& backing, EmotionsMenuSele
     backing._shortcutToMainEmotionsButton->onClick().Subscribe(_tracker, [this] { _runtime->ClickShortcutButton(); });
     backing._pageIndicatorTemplate->sceneObject().setActive(false);
     backing._categoryButtonTemplate->sceneObject().setActive(false);
+    backing._buttonTemplate->sceneObject().setActive(false);
+    if (backing._particleData._particleTemplate) {
+        backing._particleData._particleTemplate->setActive(false);
+    }
 
-    _runtime->visualStateRx().Subscribe(_tracker, [this](const EmotionsMenuVisualState& v) { showVisualState(v); });
+    _iconsState = _runtime->visualStateRx().Map([](const EmotionsMenuVisualState& v) { return v.iconsState(); });
+    _runtime->visualStateRx().Subscribe(_tracker, [this](const EmotionsMenuVisualState& v) {
+        showVisualState(v);
+        showIcons(v.iconsCategory());
+    });
     _runtime->pageDotsRx().Subscribe(_tracker, [this](const std::vector<bool>& flags) { showPageDots(flags); });
     _runtime->stateRx().Subscribe(_tracker, [this](const EmotionsMenuState& state) {
         _backing->_stateToggle.SetInstant(stateEnumOf(state));
@@ -142,6 +161,9 @@ void EmotionsMenuUIInit::frame() {
     }
     const engine::Clocks& time = engine::clocks();
     _runtime->Update(time.gameTime(), time.realTime(), time.deltaTime());
+    if (_particles) {
+        _particles->Update(time.deltaTime());
+    }
     const EmotionsMenuVisuals& visuals = _runtime->visuals();
     EmotionsMenuUI& backing = *_backing;
     setWidth(*backing._backgroundVisual, visuals.backgroundWidth());
@@ -159,6 +181,61 @@ void EmotionsMenuUIInit::showVisualState(const EmotionsMenuVisualState& v) {
     backing._mainButtonIcon->setSprite(sprite);
     backing._mainButtonTestText->setText(MainButtonLabel(sprite, v.setNameForEditor()));
     backing._backgroundVisual->sceneObject().setActive(v.backgroundEnabled());
+}
+
+IconClick EmotionsMenuUIInit::clickContext() const {
+    IconClick click{.state = _runtime->stateRx().value(),
+                    .commonArgs = _commonArgs,
+                    .particles = _particles.get(),
+                    .particleData = &_backing->_particleData};
+    if (click.state.kind == EmotionsMenuState::Kind::Expanded && click.state.character) {
+        SpineCharacter& character = *click.state.character;
+        const Handle<SpineCharacterEmotionsSettings> settings = character.hasEmotions();
+        click.characterTr =
+            settings && settings->faceTr() ? MovableAbstraction(settings->faceTr()) : character.getTransform();
+    }
+    return click;
+}
+
+void EmotionsMenuUIInit::showIcons(const CategoryPtr& category) {
+    if (category == _iconsCategory) {
+        return;
+    }
+    _iconsCategory = category;
+    std::vector<IconDataPtr> icons = CreateIcons(category);
+    const bool same = std::ranges::equal(icons, _shownIcons,
+                                         [](const IconDataPtr& a, const IconDataPtr& b) { return a->Equals(*b); });
+    if (same) {
+        return;
+    }
+    _shownIcons = std::move(icons);
+    _iconButtonsTracker.Dispose();
+    _iconButtonsTracker = DisposableTracker();
+    _tracker.Track(_iconButtonsTracker);
+
+    const EmotionsMenuButton& buttonTemplate = *_backing->_buttonTemplate;
+    SceneObject* parent = buttonTemplate.sceneObject().parent();
+    while (_iconButtons.size() < _shownIcons.size()) {
+        auto& button = engine::instantiate(buttonTemplate, {.parent = parent});
+        _iconButtons.emplace_back(button);
+    }
+    ITemplatesCache* templatesCache =
+        _commonArgs && _commonArgs->initParameters ? _commonArgs->initParameters->templatesCache.get() : nullptr;
+    for (std::size_t i = 0; i < _iconButtons.size(); ++i) {
+        const Handle<EmotionsMenuButton>& button = _iconButtons[i];
+        if (!button) {
+            continue;
+        }
+        button->sceneObject().setActive(i < _shownIcons.size());
+        if (i >= _shownIcons.size()) {
+            continue;
+        }
+        DisposableTracker itemTracker;
+        _iconButtonsTracker.Track(itemTracker);
+        button->Setup(
+            _shownIcons[i], _iconsState, _runtime->stateRx(), [this] { return clickContext(); }, templatesCache,
+            itemTracker);
+    }
 }
 
 void EmotionsMenuUIInit::showPageDots(const std::vector<bool>& flags) {

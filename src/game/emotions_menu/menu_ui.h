@@ -6,6 +6,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/ui/pointer_event.h"
+#include "game/emotions_menu/icons.h"
 #include "game/emotions_menu/menu_runtime.h"
 #include "kit/toggles/state_toggle.h"
 
@@ -54,6 +55,7 @@ private:
     Handle<kit::UIButton> _shortcutToMainEmotionsButton;
     Handle<Sprite> _takeOffClothesIcon;
     Handle<engine::UiImage> _mainButtonIcon;
+    ParticleData _particleData;
     /// Names the category on the main button when it has no picture.
     Handle<engine::Label> _mainButtonTestText;
     /// Stepped by hand, never played.
@@ -62,7 +64,7 @@ private:
     Handle<engine::UiRect> _backgroundLayout;
     Handle<engine::UiRect> _freeSpaceForIconsRt;
     Handle<engine::UiRect> _backgroundMaskLayout;
-    Handle<engine::UiRect> _buttonTemplate;
+    Handle<EmotionsMenuButton> _buttonTemplate;
     Handle<engine::LineLayout> _iconsLayoutGroup;
     Handle<EmotionsMenuPageIndicator> _pageIndicatorTemplate;
     Handle<kit::UIButtonWithTextAndImage> _categoryButtonTemplate;
@@ -79,7 +81,9 @@ private:
 /// One menu at work, until its scene object is destroyed.
 class EmotionsMenuUIInit final : public Object {
 public:
-    EmotionsMenuUIInit(EmotionsMenuUI& backing, EmotionsMenuSelection::Inputs selection, const ITracker& tracker);
+    /// `commonArgs` are the location's; without them icons show, but a tapped one plays nothing.
+    EmotionsMenuUIInit(EmotionsMenuUI& backing, EmotionsMenuSelection::Inputs selection, const ITracker& tracker,
+                       Handle<const PostLoadInitCommonArgs> commonArgs = {});
     ~EmotionsMenuUIInit() override;
 
     void TryOpeningMenu(const Handle<SpineCharacter>& character, const Option<std::string>& maybeSpecificCategoryGuid);
@@ -89,6 +93,10 @@ public:
     /// The copies of the category button template that show now, in order.
     const std::vector<Handle<kit::UIButtonWithTextAndImage>>& categoryButtons() const { return _categoryButtons; }
     const std::vector<Handle<EmotionsMenuPageIndicator>>& pageDots() const { return _pageDots; }
+    /// The copies of the icon button template, in order; those past the shown icons are inactive.
+    const std::vector<Handle<EmotionsMenuButton>>& iconButtons() const { return _iconButtons; }
+    const std::vector<IconDataPtr>& shownIcons() const { return _shownIcons; }
+    EmotionsMenuParticles& particles() const { return *_particles; }
 
 private:
     friend class EmotionsMenuUI;
@@ -98,6 +106,8 @@ private:
     void showVisualState(const EmotionsMenuVisualState& visualState);
     void showPageDots(const std::vector<bool>& flags);
     void showCategoryButtons(const EmotionsMenuState& state);
+    void showIcons(const CategoryPtr& category);
+    IconClick clickContext() const;
 
     Handle<EmotionsMenuUI> _backing;
     std::unique_ptr<EmotionsMenuRuntime> _runtime;
@@ -106,6 +116,14 @@ private:
     /// Each shown category button's subscriptions, disposed when the buttons are rebuilt.
     DisposableTracker _categoryButtonsTracker;
     std::vector<Handle<EmotionsMenuPageIndicator>> _pageDots;
+    Handle<const PostLoadInitCommonArgs> _commonArgs;
+    std::unique_ptr<EmotionsMenuParticles> _particles;
+    RxVal<IconsState> _iconsState;
+    CategoryPtr _iconsCategory;
+    std::vector<IconDataPtr> _shownIcons;
+    std::vector<Handle<EmotionsMenuButton>> _iconButtons;
+    /// Each shown icon button's subscriptions and pictures, ended when the icons change.
+    DisposableTracker _iconButtonsTracker;
     DisposableTracker _tracker;
 };
 

@@ -1,6 +1,7 @@
 #include "game/emotions_menu/icons.h"
 
 #include "core/types/type_registry.h"
+#include "core/values/unmatched_case.h"
 #include "engine/loop/application.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
@@ -8,10 +9,15 @@
 #include "engine/ui/label.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
+#include "game/character_editor/form_data.h"
+#include "game/character_editor/item_groups.h"
+#include "game/character_editor/previews.h"
 #include "game/characters/character.h"
+#include "game/clothing/clothing_assets.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/emotions/emotions_settings.h"
 #include "game/emotions_menu/selection.h"
+#include "game/emotions_menu/take_off_clothes.h"
 #include "game/objects/init_parameters.h"
 #include "game/particles/particles_pool.h"
 #include "kit/buttons/ui_button.h"
@@ -224,6 +230,115 @@ private:
     CategoryPtr _category;
 };
 
+/// Taking a garment off: no flight, and a picture of the garment on the character's own look.
+class IconDataTakeOffClothes final : public IconData {
+public:
+    IconDataTakeOffClothes(Handle<TovoSpineCharacterTakeOffClothingEmotion> emotion,
+                           Handle<TovoSpineCharacterTakeOffClothingEmotionSet> set, Handle<IItemsToShow> group,
+                           CategoryPtr category)
+        : emotion(emotion), set(set), group(group), _category(std::move(category)) {}
+
+    const Handle<TovoSpineCharacterTakeOffClothingEmotion> emotion;
+    const Handle<TovoSpineCharacterTakeOffClothingEmotionSet> set;
+    /// The character editor's group of the garment.
+    const Handle<IItemsToShow> group;
+
+    Handle<ITovoSpineCharacterEmotion> emotionUntyped() const override { return emotion; }
+
+    void SetAsActiveEmotion(const IconClick& click) const override {
+        if (emotion && group && click.commonArgs) {
+            SelectTakeOffClothesEmotion(click.state, *emotion, *group, *click.commonArgs);
+        }
+    }
+
+    void ClearEmotion(const IconClick&) const override { Log::Error("This should not be called"); }
+
+    bool Equals(const IconData& other) const override {
+        const auto* same = dynamic_cast<const IconDataTakeOffClothes*>(&other);
+        return same && SameEmotion(emotion, same->emotion) && SameEmotionSet(set, same->set);
+    }
+
+    IconPicture CreateVisual(ITemplatesCache* templatesCache, const ITracker& tracker) const override {
+        const Handle<ICharacterEditorFormItemPreview> preview = group ? group->maybeItemPreviewData() : nullptr;
+        if (!preview) {
+            throw std::logic_error("IconDataTakeOffClothes: the group has no item preview data");
+        }
+        switch (preview->kind()) {
+        case ICharacterEditorFormItemPreview::Case::IconAndLabel:
+            Log::Error("IconDataTakeOffClothes: ItemPreviewUsingIconAndLabelData is not supported for TakeOffClothes");
+            return {};
+        case ICharacterEditorFormItemPreview::Case::Icon:
+            return {.sprite = static_cast<const ItemPreviewUsingIconData&>(*preview).icon()};
+        case ICharacterEditorFormItemPreview::Case::SpineRigCentered:
+        case ICharacterEditorFormItemPreview::Case::SpineRigPanned:
+            return {.texture = renderPreview(*preview, templatesCache, tracker)};
+        default:
+            throw UnmatchedCase(preview->kind());
+        }
+    }
+
+private:
+    Handle<engine::Texture> renderPreview(const ICharacterEditorFormItemPreview& preview,
+                                          ITemplatesCache* templatesCache, const ITracker& tracker) const {
+        const auto& source = set->iconSource;
+        const std::shared_ptr<SpineCharacterScreenshotMaker> maker = source.screenshotMaker.lock();
+        if (!maker || !source.form || !source.saveData || !templatesCache || !emotion) {
+            return {};
+        }
+        const Handle<SpineCharacter> model = maker->PreviewModel(*source.form);
+        if (!model) {
+            return {};
+        }
+        const EquipState equipState = emotion->equipState;
+        const auto paletteOf = [equipState](const Handle<TovoAnimationColorsPalette>& palette) {
+            if (const auto* chosen = equipState.thisSlotColorPalettes.find(palette)) {
+                return *chosen;
+            }
+            Log::Error(format("IconDataTakeOffClothes: No palette index found for {} in {}. This should not happen!",
+                              ToString(palette), ToString(equipState.thisSlotColorPalettes)));
+            return TovoAnimationColorsPaletteIndex::random();
+        };
+        const GetClothingPaletteIdx clothingPalette = [paletteOf](const Handle<ClothingLibraryAssetSpineBase>&,
+                                                                  const Handle<TovoAnimationColorsPalette>& palette) {
+            return paletteOf(palette);
+        };
+        const GetSkinPaletteIdx skinPalette = [paletteOf](const Handle<TovoSpineAnimationSkinAssetBase>&,
+                                                          const Handle<TovoAnimationColorsPalette>& palette) {
+            return paletteOf(palette);
+        };
+        const AllSupportedIconGroupsDorDeEquippingClothing item = emotion->item;
+        const Handle<IItemsToShow> itemGroup = group;
+        const Handle<ClothingSupport> cs = emotion->cs;
+        ITemplatesCache& cache = *templatesCache;
+        const std::function<void(SpineCharacter&)> apply = [item, itemGroup, cs, clothingPalette, skinPalette,
+                                                            &cache](SpineCharacter& f) {
+            if (!itemGroup) {
+                return;
+            }
+            switch (item.group.kind) {
+            case TakeOffGroup::Kind::SingleSpineAsset:
+                static_cast<const IItemsToShow::ClothingGroup&>(*itemGroup)
+                    .ApplyThisItemProperties(f, item.item.as<ClothingLibrarySingleSpineAsset>(), cs.get(),
+                                             clothingPalette, cache);
+                return;
+            case TakeOffGroup::Kind::MultiSlotAsset:
+                static_cast<const IItemsToShow::ClothingMultiSlotGroup&>(*itemGroup)
+                    .ApplyThisItemProperties(f, item.item.as<ClothingLibrarySpineMultiSlotAsset>(), clothingPalette,
+                                             cache);
+                return;
+            case TakeOffGroup::Kind::SkinAsset:
+                static_cast<const IItemsToShow::SkinPartsGroup&>(*itemGroup)
+                    .ApplyThisItemProperties(f, item.item.as<TovoSpineAnimationSkinAssetBase>(), skinPalette, f, cache);
+                return;
+            }
+            throw UnmatchedCase(item.group.kind);
+        };
+        return RenderItemPicture(*maker, *model, preview, *source.saveData, apply, cache, "", tracker);
+    }
+
+    CategoryPtr _category;
+};
+
 template <class Kind, class... Args>
 IconDataPtr makeBodyIcon(Args&&... args) {
     return std::make_shared<Kind>(std::forward<Args>(args)...);
@@ -275,6 +390,12 @@ std::vector<IconDataPtr> CreateIcons(const CategoryPtr& category) {
         for (const auto& emotion : emotions) {
             icons.push_back(makeBodyIcon<IconDataNonHandHeldSurface>(
                 as<ITovoSpineCharacterNonHandsEmotionSurface>(emotion), surface->set, category));
+        }
+    } else if (const auto* takeOff = dynamic_cast<const EmotionsCategoryTakeOffClothes*>(category.get())) {
+        for (std::size_t i = 0; i < emotions.size(); ++i) {
+            icons.push_back(std::make_shared<IconDataTakeOffClothes>(
+                as<TovoSpineCharacterTakeOffClothingEmotion>(emotions[i]), Handle(*takeOff->set),
+                i < takeOff->groups.size() ? takeOff->groups[i] : Handle<IItemsToShow>(), category));
         }
     } else {
         throw std::logic_error("Unknown emotions category: " + category->debugIdForEditor());

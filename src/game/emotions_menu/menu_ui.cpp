@@ -3,6 +3,7 @@
 #include "core/types/type_registry.h"
 #include "engine/assets/instantiate.h"
 #include "engine/loop/clocks.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
@@ -10,9 +11,11 @@
 #include "engine/ui/line_layout.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
+#include "game/character_editor/previews.h"
 #include "game/characters/character.h"
 #include "game/emotions/emotion.h"
 #include "game/emotions/emotions_settings.h"
+#include "game/emotions_menu/take_off_clothes.h"
 #include "kit/buttons/button_with_text.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/scheduling/async.h"
@@ -34,6 +37,9 @@ void EmotionsMenuUI::describe(TypeBuilder<EmotionsMenuUI>& type) {
     type.field("_shortcutToMainEmotionsButton", &EmotionsMenuUI::_shortcutToMainEmotionsButton).notNull();
     type.field("_takeOffClothesIcon", &EmotionsMenuUI::_takeOffClothesIcon);
     type.field("_mainButtonIcon", &EmotionsMenuUI::_mainButtonIcon).notNull();
+    type.field("_screenshotTarget", &EmotionsMenuUI::_screenshotTarget);
+    type.field("_screenshotCamera", &EmotionsMenuUI::_screenshotCamera);
+    type.field("_screenshotTextureSize", &EmotionsMenuUI::_screenshotTextureSize);
     type.field("_particleData", &EmotionsMenuUI::_particleData);
     type.field("_mainButtonTestText", &EmotionsMenuUI::_mainButtonTestText).notNull();
     type.field("_mainButtonAppearTween", &EmotionsMenuUI::_mainButtonAppearTween).notNull();
@@ -98,6 +104,26 @@ EmotionsMenuUIInit::EmotionsMenuUIInit(EmotionsMenuUI& backing, EmotionsMenuSele
     // The menu's end ends a particle in flight, and nothing that waited for it plays.
     _tracker.Track([this] { _particles.reset(); });
 
+    const InteractableObjectInitParameters* parameters = commonArgs ? commonArgs->initParameters.get() : nullptr;
+    if (parameters && backing._screenshotTarget && backing._screenshotCamera) {
+        _screenshotMaker = std::make_shared<SpineCharacterScreenshotMaker>(
+            backing._screenshotTarget, backing._screenshotCamera, backing._screenshotTextureSize,
+            SpineCharacterScreenshotMaker::Services{.materialsCache = parameters->spineMaterialsCache,
+                                                    .audio = parameters->audio,
+                                                    .clothesSettings = parameters->clothesSettings,
+                                                    .bundleCache = parameters->cache,
+                                                    .templatesCache = parameters->templatesCache},
+            _tracker);
+        _tracker.Track([this] { _screenshotMaker.reset(); });
+    }
+    if (parameters) {
+        _takeOffClothing = std::make_shared<TakeOffClothingDataSource>(parameters->clothesSettings, parameters->cache);
+        selection.takeOffClothing = [source = std::weak_ptr(_takeOffClothing)](const SpineCharacter& character) {
+            const auto alive = source.lock();
+            return alive ? alive->For(character) : nullptr;
+        };
+    }
+
     const std::shared_ptr<kit::TweenTimeline> appear = backing._mainButtonAppearTween->timeline();
     appear->setTimePassed(0);
     setWidth(*backing._backgroundVisual, EmotionsMenuVisuals::COLLAPSED_WIDTH);
@@ -112,6 +138,7 @@ EmotionsMenuUIInit::EmotionsMenuUIInit(EmotionsMenuUI& backing, EmotionsMenuSele
                     .pageSwitchDuration = backing._pageSwitchDuration,
                     .mainButtonAppearDuration = appear->duration()},
         .freeWidthForIcons = [rect = backing._freeSpaceForIconsRt] { return rect ? rect->size().x : 0.f; },
+        .takeOffClothes = {.icon = backing._takeOffClothesIcon, .screenshotMaker = _screenshotMaker},
     };
     _runtime = std::make_unique<EmotionsMenuRuntime>(std::move(args), _tracker);
     backing._init = Handle(this);

@@ -26,6 +26,8 @@ class UIButtonWithTextAndImage;
 namespace dv::game {
 
 class EmotionsMenuUIInit;
+class SpineCharacterScreenshotMaker;
+class TakeOffClothingDataSource;
 
 /// One page dot.
 class EmotionsMenuPageIndicator final : public Component {
@@ -50,11 +52,17 @@ public:
 
 private:
     friend class EmotionsMenuUIInit;
+    class SpineCharacterScreenshotMaker;
+    class TakeOffClothingDataSource;
 
     Handle<kit::UIButton> _mainButton;
     Handle<kit::UIButton> _shortcutToMainEmotionsButton;
     Handle<Sprite> _takeOffClothesIcon;
     Handle<engine::UiImage> _mainButtonIcon;
+    // The screenshot maker of the garments' pictures: its models hang under the target, before its camera.
+    Handle<Transform> _screenshotTarget;
+    Handle<Camera> _screenshotCamera;
+    Vector2Int _screenshotTextureSize{256, 256};
     ParticleData _particleData;
     /// Names the category on the main button when it has no picture.
     Handle<engine::Label> _mainButtonTestText;
@@ -118,6 +126,8 @@ private:
     std::vector<Handle<EmotionsMenuPageIndicator>> _pageDots;
     Handle<const PostLoadInitCommonArgs> _commonArgs;
     std::unique_ptr<EmotionsMenuParticles> _particles;
+    std::shared_ptr<SpineCharacterScreenshotMaker> _screenshotMaker;
+    std::shared_ptr<TakeOffClothingDataSource> _takeOffClothing;
     RxVal<IconsState> _iconsState;
     CategoryPtr _iconsCategory;
     std::vector<IconDataPtr> _shownIcons;

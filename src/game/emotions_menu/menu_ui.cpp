@@ -11,8 +11,10 @@
 #include "engine/ui/line_layout.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
+#include "game/character_editor/form_data.h"
 #include "game/character_editor/previews.h"
 #include "game/characters/character.h"
+#include "game/clothing/clothes_settings.h"
 #include "game/emotions/emotion.h"
 #include "game/emotions/emotions_settings.h"
 #include "game/emotions_menu/take_off_clothes.h"
@@ -23,6 +25,7 @@
 #include "kit/tweening/flow_tween_manager.h"
 #include "kit/tweening/tween_timeline.h"
 #include "services/analytics/analytics.h"
+#include "services/bundles/bundle_cache.h"
 
 namespace dv::game {
 
@@ -106,6 +109,17 @@ EmotionsMenuUIInit::EmotionsMenuUIInit(EmotionsMenuUI& backing, EmotionsMenuSele
 
     const InteractableObjectInitParameters* parameters = commonArgs ? commonArgs->initParameters.get() : nullptr;
     if (parameters && backing._screenshotTarget && backing._screenshotCamera) {
+        // The pictures are taken in the world, where the canvas's scale does not shrink the models.
+        SceneObject* pictures = backing._screenshotCamera->sceneObject().parent();
+        if (pictures && pictures == backing._screenshotTarget->sceneObject().parent() &&
+            engine::Canvas::around(*pictures)) {
+            pictures->setParent(nullptr, Keep::Local);
+            _tracker.Track([pictures = Handle(*pictures)] {
+                if (pictures) {
+                    pictures->destroy();
+                }
+            });
+        }
         _screenshotMaker = std::make_shared<SpineCharacterScreenshotMaker>(
             backing._screenshotTarget, backing._screenshotCamera, backing._screenshotTextureSize,
             SpineCharacterScreenshotMaker::Services{.materialsCache = parameters->spineMaterialsCache,
@@ -115,6 +129,14 @@ EmotionsMenuUIInit::EmotionsMenuUIInit(EmotionsMenuUI& backing, EmotionsMenuSele
                                                     .templatesCache = parameters->templatesCache},
             _tracker);
         _tracker.Track([this] { _screenshotMaker.reset(); });
+        // The preview models are made now, so that they have been posed by the time the first picture is taken.
+        if (parameters->clothesSettings && parameters->clothesSettings->backing && parameters->cache) {
+            for (const auto& entry : parameters->clothesSettings->backing->characterForms) {
+                if (const Handle<CharacterEditorFormData> form = parameters->cache->Load(entry.formRef(), false)) {
+                    _screenshotMaker->PreviewModel(*form);
+                }
+            }
+        }
     }
     if (parameters) {
         _takeOffClothing = std::make_shared<TakeOffClothingDataSource>(parameters->clothesSettings, parameters->cache);
@@ -125,6 +147,8 @@ EmotionsMenuUIInit::EmotionsMenuUIInit(EmotionsMenuUI& backing, EmotionsMenuSele
     }
 
     const std::shared_ptr<kit::TweenTimeline> appear = backing._mainButtonAppearTween->timeline();
+    // A timeline that stands at its start writes nothing when set there again: it goes by its end to show its start.
+    appear->setTimePassed(appear->duration());
     appear->setTimePassed(0);
     setWidth(*backing._backgroundVisual, EmotionsMenuVisuals::COLLAPSED_WIDTH);
     setWidth(*backing._backgroundMaskLayout, EmotionsMenuVisuals::COLLAPSED_WIDTH);
@@ -206,6 +230,8 @@ void EmotionsMenuUIInit::showVisualState(const EmotionsMenuVisualState& v) {
     EmotionsMenuUI& backing = *_backing;
     const Handle<Sprite> sprite = v.mainButtonSprite();
     backing._mainButtonIcon->setSprite(sprite);
+    // Without a picture the button shows the name alone.
+    backing._mainButtonIcon->sceneObject().setActive(static_cast<bool>(sprite));
     backing._mainButtonTestText->setText(MainButtonLabel(sprite, v.setNameForEditor()));
     backing._backgroundVisual->sceneObject().setActive(v.backgroundEnabled());
 }

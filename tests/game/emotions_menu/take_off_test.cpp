@@ -13,6 +13,7 @@
 #include "game/emotions_menu/icons.h"
 #include "game/emotions_menu/menu_logic.h"
 #include "game/emotions_menu/menu_state.h"
+#include "game/emotions_menu/selected_character.h"
 #include "game/emotions_menu/take_off_clothes.h"
 #include "game/objects/init_parameters.h"
 #include "support/game/character_editor_test.h"
@@ -161,6 +162,34 @@ TEST_F(EmotionsMenuTakeOffTest, TheClothingCounterCountsEveryChangeOfWhatIsWorn)
     EXPECT_EQ(changes.value(), 1);
     undress("hat");
     EXPECT_EQ(changes.value(), 2);
+}
+
+TEST_F(EmotionsMenuTakeOffTest, TheMenusContentFollowsTheClothingAndTheBody) {
+    open();
+    spawnDoll(0, "test/doll");
+    auto forms = source();
+    Option<CharacterData> data = ResolveCharacter(doll(), [&](const SpineCharacter& c) { return forms.For(c); });
+    ASSERT_TRUE(data);
+    ASSERT_NE(data->takeOffClothingEmotions, nullptr);
+    RxRef<Option<CharacterData>> selected{data};
+    RxRef<int> perRow{4};
+    DisposableTracker tracker;
+    EmotionsMenuLogic logic(selected, perRow, 100, 10, tracker);
+    const auto kinds = [&] {
+        std::vector<std::string> ids;
+        for (const auto& category : logic.categoriesRx().value()->categories) {
+            ids.push_back(category->debugIdForEditor());
+        }
+        return ids;
+    };
+    EXPECT_EQ(kinds().back(), "take off clothes");
+    const CategoryPtr before = logic.categoriesRx().value()->categories.back();
+    wear("far", "glove", 0);
+    step(2);
+    ASSERT_EQ(kinds().back(), "take off clothes");
+    EXPECT_FALSE(before->Equals(*logic.categoriesRx().value()->categories.back()));
+    EXPECT_EQ(logic.categoriesRx().value()->categories.back()->numberOfEmotions(), 2);
+    tracker.Dispose();
 }
 
 TEST_F(EmotionsMenuTakeOffTest, AGarmentsIconIsARenderedPreviewOfTheCharacterInItsOwnLook) {

@@ -218,6 +218,14 @@ public:
                     });
     }
 
+    /// The held thing's name without what copying it added, for the authoring tools.
+    std::string debugIdForEditor() const {
+        if (!source) {
+            return "???";
+        }
+        return HeldObjectLabel(source->init().sceneObject().name(), 16);
+    }
+
     bool Equals(const IconData& other) const override {
         const auto* same = dynamic_cast<const IconDataHandHeld*>(&other);
         return same && SameEmotion(emotion, same->emotion) && set == same->set && source == same->source &&

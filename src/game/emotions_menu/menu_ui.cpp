@@ -50,6 +50,7 @@ void EmotionsMenuUI::describe(TypeBuilder<EmotionsMenuUI>& type) {
     type.field("_backgroundLayout", &EmotionsMenuUI::_backgroundLayout).notNull();
     type.field("_freeSpaceForIconsRt", &EmotionsMenuUI::_freeSpaceForIconsRt).notNull();
     type.field("_backgroundMaskLayout", &EmotionsMenuUI::_backgroundMaskLayout).notNull();
+    type.field("_scrollPageEase", &EmotionsMenuUI::_scrollPageEase);
     type.field("_buttonTemplate", &EmotionsMenuUI::_buttonTemplate).notNull();
     type.field("_iconsLayoutGroup", &EmotionsMenuUI::_iconsLayoutGroup).notNull();
     type.field("_pageIndicatorTemplate", &EmotionsMenuUI::_pageIndicatorTemplate).notNull();
@@ -160,6 +161,7 @@ EmotionsMenuUIInit::EmotionsMenuUIInit(EmotionsMenuUI& backing, EmotionsMenuSele
         .visuals = {.switchDuration = backing._switchDuration,
                     .backgroundExpandPerSecond = backing._backgroundExpandPerSecond,
                     .pageSwitchDuration = backing._pageSwitchDuration,
+                    .scrollPageEase = [ease = backing._scrollPageEase](float t) { return ease(t); },
                     .mainButtonAppearDuration = appear->duration()},
         .freeWidthForIcons = [rect = backing._freeSpaceForIconsRt] { return rect ? rect->size().x : 0.f; },
         .takeOffClothes = {.icon = backing._takeOffClothesIcon, .screenshotMaker = _screenshotMaker},

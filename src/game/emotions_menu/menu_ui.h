@@ -72,6 +72,7 @@ private:
     Handle<engine::UiRect> _backgroundLayout;
     Handle<engine::UiRect> _freeSpaceForIconsRt;
     Handle<engine::UiRect> _backgroundMaskLayout;
+    kit::SerializedEaseV2 _scrollPageEase;
     Handle<EmotionsMenuButton> _buttonTemplate;
     Handle<engine::LineLayout> _iconsLayoutGroup;
     Handle<EmotionsMenuPageIndicator> _pageIndicatorTemplate;

@@ -468,8 +468,11 @@ TEST_F(EmotionsMenuTest, AMainButtonAnimationWithoutLengthIsDoneAtOnceBothWays) 
     Frames frames{EmotionsMenuVisuals({.mainButtonAppearDuration = 0})};
     frames.run(menu.Calculate(content(), 4), 0.3);
     EXPECT_EQ(frames.take(), (std::vector<std::string>{"MainButtonAppearing", "FullyCollapsed"}));
+    // The button shows whole, not at its start.
+    EXPECT_FLOAT_EQ(frames.visuals.mainButtonAppearPercentage(), 1);
     frames.run(EmotionsMenuState(), 0.3);
     EXPECT_EQ(frames.take(), (std::vector<std::string>{"MainButtonHiding", "FullyHidden"}));
+    EXPECT_FLOAT_EQ(frames.visuals.mainButtonAppearPercentage(), 0);
 }
 
 TEST_F(EmotionsMenuTest, TheMenuServesTheLastCharacterClickedPickedUpOrGivenSomething) {

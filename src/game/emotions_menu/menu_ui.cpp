@@ -130,14 +130,6 @@ EmotionsMenuUIInit::EmotionsMenuUIInit(EmotionsMenuUI& backing, EmotionsMenuSele
                                                     .templatesCache = parameters->templatesCache},
             _tracker);
         _tracker.Track([this] { _screenshotMaker.reset(); });
-        // The preview models are made now, so that they have been posed by the time the first picture is taken.
-        if (parameters->clothesSettings && parameters->clothesSettings->backing && parameters->cache) {
-            for (const auto& entry : parameters->clothesSettings->backing->characterForms) {
-                if (const Handle<CharacterEditorFormData> form = parameters->cache->Load(entry.formRef(), false)) {
-                    _screenshotMaker->PreviewModel(*form);
-                }
-            }
-        }
     }
     if (parameters) {
         _takeOffClothing = std::make_shared<TakeOffClothingDataSource>(parameters->clothesSettings, parameters->cache);

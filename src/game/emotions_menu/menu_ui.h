@@ -50,6 +50,9 @@ public:
     void onDragBegin(const engine::PointerEvent& event) override;
     void onDragEnd(const engine::PointerEvent& event) override;
 
+    /// The menu at work; empty before it starts and after it ends.
+    const Handle<EmotionsMenuUIInit>& init() const { return _init; }
+
 private:
     friend class EmotionsMenuUIInit;
     class SpineCharacterScreenshotMaker;

@@ -373,7 +373,9 @@ protected:
                 "ScrollView": {"content": "Content", "horizontal": false, "movement": "Clamped", "inertia": false},
                 "DynamicLayout": {"scrollView": ".", "spacingX": 10, "spacingY": 10, "placementLogic": "Simple"},
                 "children": {"Content": {"UiRect": {"anchor": "TopLeft", "size": [480, 400]}, "children": {
-                    "Item": {"UiRect": {"size": [100, 100]}, "UIButton": {}, "RoomEditorItemUI": {"_button": "."}},
+                    "Item": {"UiRect": {"size": [100, 100]}, "UIButton": {},
+                             "RoomEditorItemUI": {"_button": ".", "_imageTemplate": "Drag"},
+                             "children": {"Drag": {"active": false, "UiRect": {}}}},
                     "Header": {"UiRect": {"size": [460, 10]},
                                "RoomEditorLayoutGroupUI": {"_rt": ".", "_spaceBefore": 12, "_spaceAfter": 8}}}}}}}})");
         _content = Handle(screen.find("List/Content"));

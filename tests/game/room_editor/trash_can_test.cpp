@@ -21,9 +21,17 @@ protected:
         LocationTest::SetUp();
         addTemplate("editor/bin", R"({"extends": "test/thing",
             "InteractableObjectHolder": {"addressType": "SpawnableObjectId"}, "RoomEditorTrashCan": {}})");
+        // A can drawn at full size that its tween grows from nothing.
+        addTemplate("editor/growing_bin", R"({"extends": "test/thing",
+            "InteractableObjectHolder": {"addressType": "SpawnableObjectId"},
+            "RoomEditorTrashCan": {"collider": ".", "availableTween": "Picture"},
+            "children": {"Picture": {"FlowTweenManagerV2": {"timeline": [
+                {"LocalScale": {"target": ".", "start": [0, 0, 1], "end": [1, 1, 1], "duration": 0.25}}]}}}})");
         addFile("editor/empty.asset.json", R"({"RoomEditorAssets": {}})");
         addFile("editor/settings.asset.json", R"({"RoomEditorSettings": {"assets": "empty", "assetsDemo": "empty",
             "trashCanBundleRef": "bin"}})");
+        addFile("editor/growing.asset.json", R"({"RoomEditorSettings": {"assets": "empty", "assetsDemo": "empty",
+            "trashCanBundleRef": "growing_bin"}})");
         addFile("editor/without.asset.json", R"({"RoomEditorSettings": {"assets": "empty", "assetsDemo": "empty",
             "trashCanBundleRef": "bin", "showTrashCanInRoomEditor": false}})");
         open(R"({"Table": {"extends": "test/table", "position": [0, -2.5]}})");
@@ -82,6 +90,24 @@ TEST_F(TrashCanTest, ItIsOfferedWhileASpawnedObjectIsHeldAndGoesWithTheEditor) {
     _tracker.Dispose();
     step();
     EXPECT_FALSE(binObject);
+}
+
+TEST_F(TrashCanTest, ItIsHiddenFromTheStartUntilSomethingThatCanGoIsHeld) {
+    spawn("test/toy", {-2, -2.5f});
+    settle();
+    const Option<Handle<InteractableObjectBaseInit>> bin = start("editor/growing");
+    ASSERT_TRUE(bin && *bin);
+    const engine::Transform& picture = (*bin)->sceneObject().find("Picture")->transform();
+    step();
+    EXPECT_EQ(picture.localScale().x, 0) << "Nothing is held, so the can is out of sight";
+
+    player.down(0, screen({-2, -2}));
+    step(30);
+    EXPECT_EQ(picture.localScale().x, 1);
+    player.up(0);
+    settle();
+    step(30);
+    EXPECT_EQ(picture.localScale().x, 0);
 }
 
 TEST_F(TrashCanTest, WithoutATrashCanNothingIsSpawnedAndNothingIsOffered) {

@@ -200,8 +200,7 @@ bool AnimationTesting::isInTestScene(std::string_view sceneName) {
 }
 
 bool AnimationTesting::isInTestScene() {
-    return std::ranges::any_of(app().scenes().all(),
-                               [](const Scene* scene) { return scene && isInTestScene(scene->name()); });
+    return isInTestScene(app().scenes().active().name());
 }
 
 void AnimationTesting::onStart() {

@@ -122,7 +122,7 @@ public:
 
     /// Whether a scene of this name is the test scene.
     static bool isInTestScene(std::string_view sceneName);
-    /// Whether the test scene is loaded.
+    /// Whether the active scene is the test scene.
     static bool isInTestScene();
 
     /// Replaces the rows: one for each group, the hand-written ones first, two gaps apart. With a tab template, each

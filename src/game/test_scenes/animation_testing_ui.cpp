@@ -77,6 +77,22 @@ bool AnimationTestingUI::HangsOnWalls(const InteractableObjectBaseInit& item) {
     return false;
 }
 
+std::set<std::string> AnimationTestingUI::LiftAddresses(const RoomEditorAssets& catalogue) {
+    std::set<std::string> lifts;
+    for (const auto& category : catalogue.categories()) {
+        for (const auto& subCategory : category->subCategories()) {
+            for (const auto& page : subCategory->showDatasNonEmpty()) {
+                if (dynamic_cast<const room_editor_pages::ElevatorSettings*>(page.get())) {
+                    for (const InteractableObjectHolderBundleAssetRef& lift : page->allAssets()) {
+                        lifts.insert(lift.addressStr());
+                    }
+                }
+            }
+        }
+    }
+    return lifts;
+}
+
 namespace {
 
 bool existsStill(const Handle<InteractableObjectBaseInit>& item) {
@@ -168,7 +184,14 @@ void AnimationTestingUI::spawnAllRoomEditorItems() {
         return;
     }
     const std::vector<InteractableObjectHolderBundleAssetRef> assets = settings->currentAssets().allAssets();
+    const std::set<std::string> lifts = LiftAddresses(settings->currentAssets());
+    const Handle<FloorManagerInit> floors = _commonArgs->floorManager;
     for (std::size_t i = 0; i < assets.size(); ++i) {
+        // A location keeps one lift and removes any other at once, with an error: once there is one, the other lifts
+        // are left out of the row, as items that cannot be spawned are.
+        if (lifts.contains(assets[i].addressStr()) && floors && floors->elevatorOptRx.value()) {
+            continue;
+        }
         const Vector3 position(static_cast<float>(i) + ROW_START_X, ROW_Y, 0);
         if (const Handle<InteractableObjectHolderInit> spawned =
                 Spawning::Spawn(position, TemplateAddress{assets[i].addressStr()}, *_commonArgs)) {

@@ -22,6 +22,7 @@ namespace dv::game {
 class ClothingLibraryAssetSpineBase;
 class ClothesCatalogue;
 class GlobalDraggableSettings;
+class RoomEditorAssets;
 class SpineCharacterForwarder;
 class TovoSpineAnimationSkinPartsGroup;
 
@@ -76,6 +77,8 @@ public:
     /// from the list first.
     static void LayOutItems(std::vector<Handle<InteractableObjectBaseInit>>& items, RoomEditorItemsSorting sorting,
                             const PostLoadInitCommonArgs& commonArgs);
+    /// The templates of the catalogue's lift pages.
+    static std::set<std::string> LiftAddresses(const RoomEditorAssets& catalogue);
     /// One of its default snap types is for walls or posters, by its name in any letter case.
     static bool HangsOnWalls(const InteractableObjectBaseInit& item);
     /// Puts one catalogue item in its place: onto the wall behind it when it hangs on walls, else down onto the

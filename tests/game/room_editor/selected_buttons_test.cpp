@@ -299,5 +299,27 @@ TEST_F(ColorChoicesTest, TheButtonsFollowAThingChosenWhileItIsStillHiddenOverThe
     tracker.Dispose();
 }
 
+TEST_F(ColorChoicesTest, AThingThatHangsOnAWallHasItsButtonsBelowIt) {
+    InteractableObjectBaseInit& chest = spawn("editor/chest", {0, GROUND_Y});
+    InteractableObjectBaseInit& lightSwitch = spawn("room_editor/parts/room_switch", {3, 0});
+    const auto buttonsTemplate = engine::assets().load<SceneObject>("room_editor/selected_item_buttons");
+    ASSERT_TRUE(buttonsTemplate);
+    auto& buttons = engine::instantiate(*buttonsTemplate, {}).requireComponent<RoomEditorSelectedItemButtons>();
+    RxRef<Option<SelectedAssetInScene>> selected{None};
+    DisposableTracker tracker;
+    buttons.Init({.tracker = tracker,
+                  .commonArgs = CommonArgs(&commonArgs()),
+                  .roomEditorSideBarExpandedRx = RxValStatic(true),
+                  .maybeSelectedAssetInScene = selected,
+                  .selectedPalettesRx = palettes});
+    selected.setValue(Some(SelectedAssetInScene(Handle(&lightSwitch), None)));
+    step(30);
+    EXPECT_LT(buttons.transform().position().y, lightSwitch.position2D().y);
+    selected.setValue(Some(SelectedAssetInScene(Handle(&chest), None)));
+    step(30);
+    EXPECT_GT(buttons.transform().position().y, chest.position2D().y);
+    tracker.Dispose();
+}
+
 } // namespace
 } // namespace dv::game

@@ -21,6 +21,10 @@ protected:
         LocationTest::SetUp();
         addTemplate("editor/bin", R"({"extends": "test/thing",
             "InteractableObjectHolder": {"addressType": "SpawnableObjectId"}, "RoomEditorTrashCan": {}})");
+        addTemplate("editor/swallowing_bin", R"({"extends": "test/thing",
+            "InteractableObjectHolder": {"addressType": "SpawnableObjectId",
+                "interactableObject": {"properties": {"ObjectConsumerV2": {}}}},
+            "RoomEditorTrashCan": {}})");
         // A can drawn at full size that its tween grows from nothing.
         addTemplate("editor/growing_bin", R"({"extends": "test/thing",
             "InteractableObjectHolder": {"addressType": "SpawnableObjectId"},
@@ -32,6 +36,8 @@ protected:
             "trashCanBundleRef": "bin"}})");
         addFile("editor/growing.asset.json", R"({"RoomEditorSettings": {"assets": "empty", "assetsDemo": "empty",
             "trashCanBundleRef": "growing_bin"}})");
+        addFile("editor/swallowing.asset.json", R"({"RoomEditorSettings": {"assets": "empty", "assetsDemo": "empty",
+            "trashCanBundleRef": "swallowing_bin"}})");
         addFile("editor/without.asset.json", R"({"RoomEditorSettings": {"assets": "empty", "assetsDemo": "empty",
             "trashCanBundleRef": "bin", "showTrashCanInRoomEditor": false}})");
         open(R"({"Table": {"extends": "test/table", "position": [0, -2.5]}})");
@@ -42,7 +48,8 @@ protected:
         LocationTest::TearDown();
     }
 
-    Option<Handle<InteractableObjectBaseInit>> start(const std::string& settingsAddress) {
+    /// The can's place on the screen goes through the world camera as a point of its view.
+    Option<Handle<InteractableObjectBaseInit>> start(const std::string& settingsAddress, Vector3 place = {4, 1, 0}) {
         auto& settings = *assets().load<RoomEditorSettings>(settingsAddress);
         _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
         _data = makeOwned<RoomEditorSceneData>(Future<CommonArgs>(Handle(&commonArgs())),
@@ -52,7 +59,7 @@ protected:
         SceneObject& pivot = SceneObject::create("Trash can place");
         pivot.setParent(&screen);
         UiRect::of(pivot);
-        pivot.transform().setPosition({4, 1, 0});
+        pivot.transform().setPosition(place);
         auto& ui = screen.addComponent<RoomEditorUI>();
         const_cast<Handle<UiRect>&>(ui.trashCanPivot()) = Handle(UiRect::of(pivot));
         return SetupTrashCan(available, ui, *_data, commonArgs(), _tracker);
@@ -108,6 +115,32 @@ TEST_F(TrashCanTest, ItIsHiddenFromTheStartUntilSomethingThatCanGoIsHeld) {
     settle();
     step(30);
     EXPECT_EQ(picture.localScale().x, 0);
+}
+
+TEST_F(TrashCanTest, AThingDroppedOnItGoesAndOneDroppedBesideItStays) {
+    Handle<InteractableObjectBaseInit> toy(&spawn("test/toy", {-2, -2.5f}));
+    Handle<InteractableObjectBaseInit> other(&spawn("test/toy", {-4, -2.5f}));
+    settle();
+    const Option<Handle<InteractableObjectBaseInit>> bin = start("editor/swallowing", {0.75f, 0.3f, 0});
+    ASSERT_TRUE(bin && *bin);
+    step();
+    const Vector2 can = (*bin)->position2D();
+
+    player.down(0, screen({-2, -2}));
+    player.move(0, screen(can + Vector2(0, 1)));
+    stepSeconds(0.3f);
+    player.move(0, screen(can + Vector2(0, 0.5f)));
+    stepSeconds(0.3f);
+    player.up(0);
+    stepSeconds(1);
+    EXPECT_FALSE(toy);
+
+    player.down(0, screen({-4, -2}));
+    player.move(0, screen({-1, -1}));
+    stepSeconds(0.3f);
+    player.up(0);
+    settle();
+    EXPECT_TRUE(other);
 }
 
 TEST_F(TrashCanTest, WithoutATrashCanNothingIsSpawnedAndNothingIsOffered) {

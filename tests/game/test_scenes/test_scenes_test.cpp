@@ -10,6 +10,7 @@
 #include "game/test_scenes/animation_testing.h"
 #include "game/test_scenes/animation_testing_ui.h"
 #include "game/test_scenes/vfx_loader.h"
+#include "kit/buttons/button_with_text.h"
 #include "support/engine/app_test.h"
 #include "support/engine/inline_content.h"
 #include "support/game/location_test.h"
@@ -250,7 +251,7 @@ protected:
                                           {"Sit_laugh", "Regular"}}) +
                                    "]}";
         const auto button = [](const char* name) {
-            return format(R"("{}": {{"extends": "/test_scenes/flag_button"}})", name);
+            return format(R"("{}": {{"extends": "/test_scenes/flag_button", "UiRect": {{"size": [236, 46]}}}})", name);
         };
         open(R"({"Testing": {
             "AnimationTesting": {"manualGroups": [)" +
@@ -259,16 +260,19 @@ protected:
                 "overrideTemplates": [["/test_scenes/cases/Expression_face_sleepy", {"address": "test/toy"}]]},
             "children": {
               "Rows": {"position": [-12, -3, 0]},
-              "Tools": {"UiRect": {}, "Canvas": {}, "AnimationTestingUI": {
+              "Tools": {"UiRect": {}, "Canvas": {}, "RayCaster": {},
+                "ColumnLayout": {"spacing": 8, "alignment": "Top", "childWidth": "Own", "childHeight": "Own"},
+                "AnimationTestingUI": {
                   "enableEmotionIconsButton": "Icons", "enableTextsAboveCharactersButton": "Texts",
                   "showHiddenAnimationsButton": "Hidden", "spawnAllClothesButton": "Clothes",
                   "spawnAllRoomEditorItemsButton": "Catalogue", "roomEditorItemsSortingDropdown": "Sorting",
                   "clothesGroupTemplateButton": "Group", "clothingItemBackground": "@test_scenes/clothing_card",
-                  "clothingItemBackgroundParent": "Cards"},
+                  "clothingItemBackgroundParent": "Cards", "clothesHangerRef": "test/toy"},
                 "children": {)" +
              button("Icons") + ", " + button("Texts") + ", " + button("Hidden") + ", " + button("Clothes") + ", " +
              button("Catalogue") + R"(, "Sorting": {"extends": "/test_scenes/sorting_dropdown"},
-                             "Group": {"extends": "/test_scenes/group_button"}, "Cards": {}}}
+                             "Group": {"extends": "/test_scenes/group_button", "UiRect": {"size": [140, 44]}},
+                             "Cards": {}}}
             }}})");
     }
 
@@ -319,6 +323,61 @@ TEST_F(AnimationRowsTest, LayingTheRowsOutAgainReplacesThemAndTheirZones) {
     EXPECT_EQ(objects("zone").size(), 9U);
     EXPECT_FALSE(child.wasDestroyed());
     save();
+}
+
+// The clothing row: a hanger every five units from 9 to 999, a card for each garment, and a button for each group; a
+// group's row replaces the whole row before it.
+TEST_F(AnimationRowsTest, TheClothesRowHangsItsHangersAndReplacesItsCardsForAGroup) {
+    clothesSettingsAddress = "clothes/settings";
+    reopen();
+    tap("Clothes");
+    settle();
+    EXPECT_FALSE(sceneObject("Clothes").isActiveSelf());
+    const auto hangers = [&] {
+        std::vector<float> xs;
+        for (const auto& hanger : objects("toy")) {
+            xs.push_back(hanger->transform().position().x);
+            EXPECT_FLOAT_EQ(hanger->transform().position().z, -20);
+        }
+        std::ranges::sort(xs);
+        return xs;
+    };
+    const std::vector<float> first = hangers();
+    ASSERT_EQ(first.size(), 199U);
+    EXPECT_FLOAT_EQ(first.front(), 9);
+    EXPECT_FLOAT_EQ(first.back(), 999);
+
+    const auto cards = [&] {
+        std::vector<Vector3> places;
+        for (engine::SceneObject* card : sceneObject("Cards").children()) {
+            if (!card->isDoomed()) {
+                places.push_back(card->transform().position());
+            }
+        }
+        return places;
+    };
+    const std::vector<Vector3> all = cards();
+    ASSERT_GT(all.size(), 2U);
+    EXPECT_FLOAT_EQ(all[0].x, 9.5f);
+    EXPECT_FLOAT_EQ(all[1].x, 10.5f);
+    EXPECT_FLOAT_EQ(all[0].y, 7);
+
+    std::vector<kit::UIButtonWithText*> groups;
+    for (engine::SceneObject* child : sceneObject("Tools").children()) {
+        if (auto* button = child->component<kit::UIButtonWithText>(); button && child->isActiveSelf()) {
+            groups.push_back(button);
+        }
+    }
+    ASSERT_GT(groups.size(), 1U);
+    EXPECT_EQ(groups[0]->text()->text(), "All");
+    groups[1]->sceneObject().setName("ChosenGroup");
+    tap("ChosenGroup");
+    settle();
+    const std::vector<Vector3> chosen = cards();
+    EXPECT_GT(chosen.size(), 0U);
+    EXPECT_LT(chosen.size(), all.size());
+    EXPECT_FLOAT_EQ(chosen[0].x, 9.5f);
+    EXPECT_EQ(hangers(), first);
 }
 
 class TestScenesTest : public test::AppTest {

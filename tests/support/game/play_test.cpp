@@ -2,6 +2,7 @@
 
 #include "app/launch.h"
 #include "drive/script.h"
+#include "drive/tutorials.h"
 #include "engine/loop/application.h"
 #include "game/emotions_menu/menu_ui.h"
 #include "game/location/game_controller.h"
@@ -54,6 +55,9 @@ void PlayTest::registerTypes(TypeRegistry& types) {
 }
 
 void PlayTest::onStarted() {
+    if (!showTutorials) {
+        drive::markTutorialsAsShown();
+    }
     game::loadFirstScene();
 }
 

@@ -1,6 +1,7 @@
 // Taking clothes off through the emotions menu: which garments a form lets come off, their pictures, and what a tap
 // drops.
 
+#include "core/math/random.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
@@ -23,13 +24,14 @@ namespace {
 
 using namespace dv::test;
 
-// The doll's form lets its top and its gloves come off, but not its hat; the top is pictured on the rig.
+// The doll's form lets its top and its gloves come off, but not its hat; the top is pictured on the rig, bareheaded.
 constexpr auto FORMS = R"({
   "doll": {"CharacterEditorFormData": {"characterTemplateMesh": "test/doll", "categories": [
     {"label": "Clothes", "subCategories": [
       {"label": "Tops", "groupFilter": [
         {"ClothingGroup": {"_group": "test/doll/wardrobe/test_top",
-                           "_itemPreviewData": {"ItemPreviewUsingSpineRigCenteredData": {}}}},
+                           "_itemPreviewData": {"ItemPreviewUsingSpineRigCenteredData": {
+                             "_groupBlacklist": ["test/doll/wardrobe/test_hat"]}}}},
         {"ClothingGroup": {"_group": "test/doll/wardrobe/test_hat", "_preventFromDeEquipping": true,
                            "_itemPreviewData": "ItemPreviewUsingIconData"}}]},
       {"label": "Hands", "groupFilter": [
@@ -219,6 +221,16 @@ TEST_F(EmotionsMenuTakeOffTest, AGarmentsIconIsARenderedPreviewOfTheCharacterInI
     const std::size_t idle = maker->idleTextures();
     pictureTracker.Dispose();
     EXPECT_EQ(maker->idleTextures(), idle + 1);
+
+    // Another picture, of the model that now exists, leaves the game's dice where they were, so that what the house
+    // does next at random does not depend on the menu having been opened.
+    const Random dice = rng();
+    const Random lists = listRng();
+    DisposableTracker againTracker;
+    EXPECT_TRUE(icons[0]->CreateVisual(services.templatesCache.get(), againTracker).isTexture());
+    EXPECT_EQ(rng().bits(), Random(dice).bits());
+    EXPECT_EQ(listRng().bits(), Random(lists).bits());
+    againTracker.Dispose();
     tracker.Dispose();
 }
 

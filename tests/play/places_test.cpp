@@ -40,15 +40,20 @@ protected:
         const auto surface = thing(name).IsSnappedToSurface();
         return surface ? nameOf(surface->GetInit()) : "nothing";
     }
-    static Vector2 middleOf(std::string_view name) {
-        return thing(name).currentSortingData().WorldPosForCollisionCenter2D(thing(name).transform());
-    }
     static Vector2 screen(Vector2 world) {
         return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
     }
     static float cameraX() { return commonArgs().cameraController().transform().position().x; }
 
-    /// Pans along the top of the screen, where nothing is in the way, as far as it goes.
+    /// Pans along the top of the screen, where nothing is in the way.
+    void lookAt(float x) {
+        const auto left = [x] { return x - cameraX(); };
+        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
+            const float half = std::clamp(left() * 50, -400.f, 400.f);
+            player.drag(Vector2(640 + half, 700), Vector2(640 - half, 700));
+        }
+    }
+    /// The same, as far as it goes.
     void panRight() {
         for (int pans = 0; pans < 6; ++pans) {
             const float before = cameraX();
@@ -58,21 +63,26 @@ protected:
             }
         }
     }
-    /// Picks it up and lets go of it high over the floor, at `x`.
-    void dropFromHigh(std::string_view name, float x, float floorY) {
-        Vector2 finger = middleOf(name);
-        const Vector2 to(x, floorY + 1.5f);
+    static Vector2 partOf(std::string_view name, std::string_view path) {
+        return Vector2(Handle(thing(name).sceneObject().find(path))->transform().position());
+    }
+    /// Carries somebody by the head until the hips are at `to`, and lets go.
+    void carry(std::string_view name, Vector2 to) {
+        Vector2 finger = partOf(name, "Figure/Head/Grip") + Vector2(0, 0.25f);
         player.down(0, screen(finger));
         step(15);
         for (int frame = 0; frame < 50; ++frame) {
-            finger += (to - middleOf(name)) * 0.15f;
+            finger += (to - partOf(name, "Hips")) * 0.15f;
             player.move(0, screen(finger));
         }
         step(15);
-        EXPECT_EQ(placeOf(name), "nothing") << "it is carried";
+        EXPECT_EQ(placeOf(name), "nothing") << name << " is carried";
+        EXPECT_LT(glm::distance(partOf(name, "Hips"), to), 0.2f) << name;
         player.up(0);
         stepSeconds(2);
     }
+    /// Lets go of it high over the floor whose middle is at `floorY`, at `x`.
+    void dropFromHigh(std::string_view name, float x, float floorY) { carry(name, {x, floorY + 0.5f}); }
 };
 
 TEST_F(PlacesTest, TheGardenIsReachedOverTheMapAndWhatIsDroppedThereLandsOnTheLawnAndStays) {
@@ -98,6 +108,36 @@ TEST_F(PlacesTest, TheGardenIsReachedOverTheMapAndWhatIsDroppedThereLandsOnTheLa
     visit("GardenLawn");
     EXPECT_EQ(placeOf("rosa"), "LawnGround");
     EXPECT_LT(glm::distance(thing("rosa").position2D(), landed), 0.01f);
+}
+
+TEST_F(PlacesTest, TheWorkshopsInventorRidesTheLiftUpstairsAndIsFoundThereAfterARestart) {
+    static constexpr float UPSTAIRS = 7.8f;
+    showMap();
+    visit("WorkshopGroundFloor");
+    EXPECT_EQ(commonArgs().gameSceneSettings().sceneAddress().value, "workshop");
+    dropFromHigh("inventor", -4.5f, 0);
+    EXPECT_EQ(placeOf("inventor"), "LabGround");
+
+    lookAt(0);
+    carry("inventor", {0, -0.6f});
+    ASSERT_EQ(placeOf("inventor"), "Cabin");
+    player.tap("FloorUp");
+    ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
+    stepSeconds(4);
+    EXPECT_NEAR(thing("inventor").position2D().y, UPSTAIRS - 1.6f, 0.3f);
+    dropFromHigh("inventor", 4, UPSTAIRS);
+    EXPECT_EQ(placeOf("inventor"), "UpstairsLabGround");
+    const Vector2 landed = thing("inventor").position2D();
+    EXPECT_LT(landed.y, UPSTAIRS - 1.8f) << "he stands on the upper floor, not in the air";
+    leave();
+
+    // The map's button for the upper floor opens it.
+    restart();
+    showMap();
+    visit("WorkshopUpstairs");
+    EXPECT_EQ(commonArgs().floorManager->currentFloorIndex().value(), 1);
+    EXPECT_EQ(placeOf("inventor"), "UpstairsLabGround");
+    EXPECT_LT(glm::distance(thing("inventor").position2D(), landed), 0.01f);
 }
 
 } // namespace

@@ -23,6 +23,13 @@ void PlayTest::showMap() {
 }
 
 void PlayTest::visit(const std::string& floorButton) {
+    // The map slides sideways to the houses that do not fit on the screen.
+    for (int slides = 0; slides < 4 && !player.reach(floorButton); ++slides) {
+        const Option<Vector2> place = player.place(floorButton);
+        const float towards = place && place->x < 0 ? 1.f : -1.f;
+        player.drag(Vector2(640 - towards * 350, 360), Vector2(640 + towards * 350, 360));
+        player.wait(30);
+    }
     player.tap(floorButton);
     player.until("BackToMap");
 }

@@ -57,6 +57,10 @@ protected:
     /// A scene object's id, or what follows the % in a spawned one's.
     static std::string nameOf(const Init& object) {
         const auto spawned = object.objectId().AsSpawnableObjectId();
+        if (const auto* part = object.objectId().as<NestedObjectId>()) {
+            // A part of a spawned thing, named as the part of a placed one is ("Sofa/LeftSeat").
+            return part->parentInstanceId.v + "/" + part->nestedId.v;
+        }
         return spawned ? spawned->instanceId.v : object.holder().sceneObjectId().v;
     }
     /// By its name, or by the whole id of a spawned one ("food/apple%apple").
@@ -1671,6 +1675,8 @@ TEST_P(DestroyedMeanwhileTest, LeavesSomebodyWhoUsedItWholeAndSoAfterARestart) {
         return;
     }
     const std::string what = idOf(thing(meanwhile.what()));
+    // Furniture placed in the house's own floors comes back with them; a spawned piece, such as the sofa, is gone.
+    const bool placed = !thing(what).objectId().AsSpawnableObjectId();
     picture("before");
     Spawning::UnsnapEverythingAndDestroy(thing(what), commonArgs(), Spawning::DeletePurpose::ForceDestroy);
     step(3);
@@ -1705,8 +1711,7 @@ TEST_P(DestroyedMeanwhileTest, LeavesSomebodyWhoUsedItWholeAndSoAfterARestart) {
     showMap();
     visit(meanwhile.floor);
     ASSERT_TRUE(find(who));
-    // A piece of furniture is part of the house, which has it again.
-    EXPECT_EQ(static_cast<bool>(find(what)), meanwhile.isSeat);
+    EXPECT_EQ(static_cast<bool>(find(what)), meanwhile.isSeat && placed);
     EXPECT_EQ(placeOf(who), place);
     EXPECT_LT(glm::distance(thing(who).position2D(), at), 0.01f);
     EXPECT_EQ(poseRecordOf(who), record);

@@ -909,7 +909,10 @@ TEST_F(PeopleTest, AChildEatsDrinksAndIsUndressedAndDressedAgainByHand) {
 
     // A pair of mittens goes on both hands, and comes off as a pair.
     foldEmotionsMenu();
-    give("clothes/garment%loose_mittens", [] { return partOf("mia", "Figure/HoldLeft/Hand"); });
+    // Held at the hand for a moment: a contact counts only once the next look at contacts has seen it.
+    bring("clothes/garment%loose_mittens", [] { return partOf("mia", "Figure/HoldLeft/Hand"); }, 20);
+    player.up(0);
+    stepSeconds(1.5f);
     EXPECT_EQ(wornOn("mia", "glove_left"), "mitten");
     EXPECT_EQ(wornOn("mia", "glove_right"), "mitten");
     picture("mittens");

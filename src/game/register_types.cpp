@@ -14,6 +14,7 @@ void registerEmotionsMenuTypes(TypeRegistry& types);
 void registerHealthTypes(TypeRegistry& types);
 void registerPoseTypes(TypeRegistry& types);
 void registerClickableTypes(TypeRegistry& types);
+void registerClockTypes(TypeRegistry& types);
 void registerControlTypes(TypeRegistry& types);
 void registerDraggingTypes(TypeRegistry& types);
 void registerFigureTypes(TypeRegistry& types);
@@ -55,6 +56,7 @@ void registerTypes(TypeRegistry& types) {
     registerHealthTypes(types);
     registerPoseTypes(types);
     registerClickableTypes(types);
+    registerClockTypes(types);
     registerControlTypes(types);
     registerDraggingTypes(types);
     registerFigureTypes(types);

@@ -28,6 +28,7 @@ void registerMotionTypes(TypeRegistry& types);
 void registerHouseTypes(TypeRegistry& types);
 void registerRoomEditorTypes(TypeRegistry& types);
 void registerHudTypes(TypeRegistry& types);
+void registerKeypadTypes(TypeRegistry& types);
 void registerLocationTypes(TypeRegistry& types);
 void registerMenuTypes(TypeRegistry& types);
 void registerObjectTypes(TypeRegistry& types);
@@ -70,6 +71,7 @@ void registerTypes(TypeRegistry& types) {
     registerHouseTypes(types);
     registerRoomEditorTypes(types);
     registerHudTypes(types);
+    registerKeypadTypes(types);
     registerLocationTypes(types);
     registerMenuTypes(types);
     registerObjectTypes(types);

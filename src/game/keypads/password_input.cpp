@@ -5,6 +5,7 @@
 #include "engine/ui/ray_caster.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
+#include "game/saving/spawning.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/tweening/flow_tween_manager.h"
 
@@ -71,6 +72,17 @@ void PasswordInput::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     }
     const ITracker& tracker = owner().sceneObjectTracker();
     const Handle<PasswordInput> self(this);
+    // Only an object that is shown opens a keypad. One that a save caught open has nobody to close it, so it goes.
+    if (commonArgs.isLoadingSave().value()) {
+        owner().getTransform().sceneObject().setActive(false);
+        const Handle<InteractableObjectBaseInit> object = maybeOwner();
+        commonArgs.initParameters->loadingIsCompleteFuture.Subscribe([object](const CommonArgs& args) {
+            if (object && args) {
+                Spawning::Destroy(*object, *args->resolver, Spawning::DeletePurpose::ForceDestroy, 0);
+            }
+        });
+        return;
+    }
     _inputMechanism->Initialize(tracker, _password,
                                 [self](const std::string& entry) { return self && self->Check(entry); });
     listRayCasterWhileVisible(_isVisible, _raycaster, commonArgs, tracker);

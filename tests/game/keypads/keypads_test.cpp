@@ -161,6 +161,17 @@ TEST_F(KeypadTest, InTheRoomEditorANewCodeIsTakenAndKeptWithoutEverBeingLogged) 
     EXPECT_NE(savedText().find(format(R"({{"t":35,"p":"{}"}})", code)), std::string::npos) << savedText();
 }
 
+TEST_F(KeypadTest, AKeypadThatWasOpenWhenTheGameSavedIsGoneAfterTheLoad) {
+    openWithSafe(false);
+    tap("Safe");
+    ASSERT_EQ(keypads().size(), 1U);
+    relaunch();
+    EXPECT_NE(savedText().find("keypads/keypad"), std::string::npos) << "The save caught it.";
+    EXPECT_TRUE(gone());
+    tap("Safe");
+    EXPECT_EQ(keypads().size(), 1U);
+}
+
 TEST_F(KeypadTest, ARecordWithoutACodeKeepsTheMadeUpOne) {
     openWithSafe(false);
     const std::string made = safe().password();

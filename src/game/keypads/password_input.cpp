@@ -5,6 +5,7 @@
 #include "engine/ui/ray_caster.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
+#include "game/room_editor/room_parts.h"
 #include "game/saving/spawning.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/tweening/flow_tween_manager.h"
@@ -13,34 +14,6 @@ namespace dv::game {
 namespace {
 
 using Action = kit::FlowTweenManagerV2::Action;
-
-/// Keeps the ray caster in the location's list exactly while the panel is visible, so that fingers reach its buttons.
-void listRayCasterWhileVisible(const RxVal<bool>& isVisible, const Handle<RayCaster>& caster,
-                               const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker) {
-    const RxRef<std::vector<Handle<RayCaster>>> list = commonArgs.initParameters->graphicRaycastersForUI;
-    const auto remove = [list, caster] {
-        auto casters = list.value();
-        if (const auto found = std::ranges::find(casters, caster); found != casters.end()) {
-            casters.erase(found);
-            list.setValue(std::move(casters));
-        }
-    };
-    isVisible.Subscribe(tracker, [list, caster, remove](bool visible) {
-        if (!caster) {
-            return;
-        }
-        if (!visible) {
-            remove();
-            return;
-        }
-        auto casters = list.value();
-        if (std::ranges::find(casters, caster) == casters.end()) {
-            casters.push_back(caster);
-            list.setValue(std::move(casters));
-        }
-    });
-    tracker.Track(remove);
-}
 
 } // namespace
 
@@ -85,7 +58,12 @@ void PasswordInput::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     }
     _inputMechanism->Initialize(tracker, _password,
                                 [self](const std::string& entry) { return self && self->Check(entry); });
-    listRayCasterWhileVisible(_isVisible, _raycaster, commonArgs, tracker);
+    // Listed while visible: the sub-tracker of each value takes it out again.
+    _isVisible.SubscribeWithSubTracker(tracker, [self](bool visible, const ITracker& whileVisible) {
+        if (visible && self && self->_commonArgs) {
+            AddGraphicRaycasterForUI(*self->_commonArgs, self->_raycaster, whileVisible);
+        }
+    });
     for (const Handle<kit::UIButton>& button : _closeButtons) {
         if (button) {
             button->onClick().Subscribe(tracker, [self] {

@@ -41,6 +41,7 @@ void registerSavingTypes(TypeRegistry& types);
 void registerStateTypes(TypeRegistry& types);
 void registerSurfaceTypes(TypeRegistry& types);
 void registerTestSceneTypes(TypeRegistry& types);
+void registerTimedToggleTypes(TypeRegistry& types);
 void registerTimerTypes(TypeRegistry& types);
 void registerTouchTypes(TypeRegistry& types);
 void registerTriggerTypes(TypeRegistry& types);
@@ -86,6 +87,7 @@ void registerTypes(TypeRegistry& types) {
     registerStateTypes(types);
     registerSurfaceTypes(types);
     registerTestSceneTypes(types);
+    registerTimedToggleTypes(types);
     registerTimerTypes(types);
     registerTouchTypes(types);
     registerTriggerTypes(types);

@@ -11,6 +11,7 @@ void registerCharacterEditorTypes(TypeRegistry& types);
 void registerClothingTypes(TypeRegistry& types);
 void registerEmotionTypes(TypeRegistry& types);
 void registerEmotionsMenuTypes(TypeRegistry& types);
+void registerGiftTypes(TypeRegistry& types);
 void registerHealthTypes(TypeRegistry& types);
 void registerPoseTypes(TypeRegistry& types);
 void registerClickableTypes(TypeRegistry& types);
@@ -57,6 +58,7 @@ void registerTypes(TypeRegistry& types) {
     registerClothingTypes(types);
     registerEmotionTypes(types);
     registerEmotionsMenuTypes(types);
+    registerGiftTypes(types);
     registerHealthTypes(types);
     registerPoseTypes(types);
     registerClickableTypes(types);

@@ -21,6 +21,9 @@ TEST_F(DrawingToolTest, TheCrayonScribblesWhileItIsCarriedAndItsTipCanBeSwitched
     }
     EXPECT_TRUE(tip.sceneObject().isActiveSelf());
     EXPECT_GT(tip.particleCount(), 20) << "A mark for every bit of the way.";
+    const auto [left, right] = std::ranges::minmax(
+        tip.particles() | std::views::transform([](const Particle& mark) { return mark.position.x; }));
+    EXPECT_GT(right - left, 1) << "The marks stay where they were made.";
     player.up(0);
     settle();
     EXPECT_FALSE(tip.sceneObject().isActiveSelf());

@@ -22,7 +22,9 @@ void EnumInput::describe(TypeBuilder<EnumInput>& type) {
 }
 
 EnumInput::EnumInput() : _inputMechanism(makeOwned<UITruckContentsSelectionInput>()) {}
-EnumInput::~EnumInput() = default;
+EnumInput::~EnumInput() {
+    _pendingHide.Dispose();
+}
 
 void EnumInput::Initialize(InteractableObjectBaseInit&) {}
 

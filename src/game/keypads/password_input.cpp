@@ -30,7 +30,9 @@ void PasswordInput::describe(TypeBuilder<PasswordInput>& type) {
 }
 
 PasswordInput::PasswordInput() : _inputMechanism(makeOwned<UIKeypadInput>()) {}
-PasswordInput::~PasswordInput() = default;
+PasswordInput::~PasswordInput() {
+    _pendingHide.Dispose();
+}
 
 void PasswordInput::Initialize(InteractableObjectBaseInit&) {}
 

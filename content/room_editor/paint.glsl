@@ -1,6 +1,7 @@
 // A wall's or a floor's paint: its picture repeated across the surface, its light parts tinted with the first colour
 // and its dark parts with the second. While new paint spreads over the surface with the same id, that paint shows only
-// within the spread's circle.
+// within the spread's circle. A paper whose picture runs straight up (`_Upright`) is read along one line of it, so that
+// no seam shows where the picture repeats upwards.
 uniform sampler2D _MainTex;
 uniform rgba _Color1 = (1, 1, 1, 1);
 uniform rgba _Color2 = (0.8, 0.8, 0.8, 1);
@@ -8,13 +9,16 @@ uniform rgba _ColorOverlay = (1, 1, 1, 0);
 uniform int _ColorOverlayTransparent = 0;
 uniform float _UvMulti = 1;
 uniform float _AspectRatio = 1;
+uniform float _Upright = 0;
 uniform int _PaintId = -2;
 uniform int _PaintIdGlobal = -1;
 uniform float _PaintRadius = 0;
 uniform vec4 _PaintWorldPos = (0, 0, 0, 0);
 
 vec4 shade() {
-    float shade = picture(_MainTex, mapped(_MainTexMap, fract(v_uv))).r;
+    vec2 uv = fract(v_uv);
+    uv.y = mix(uv.y, 0.5, _Upright);
+    float shade = picture(_MainTex, mapped(_MainTexMap, uv)).r;
     vec4 color = mix(_Color2, _Color1, shade);
     color.rgb = mix(color.rgb, _ColorOverlay.rgb, _ColorOverlay.a);
     float spreading = float(_PaintId == _PaintIdGlobal);

@@ -9,6 +9,7 @@ void registerCameraTypes(TypeRegistry& types);
 void registerCharacterTypes(TypeRegistry& types);
 void registerCharacterEditorTypes(TypeRegistry& types);
 void registerClothingTypes(TypeRegistry& types);
+void registerConsumerTypes(TypeRegistry& types);
 void registerEmotionTypes(TypeRegistry& types);
 void registerEmotionsMenuTypes(TypeRegistry& types);
 void registerGiftTypes(TypeRegistry& types);
@@ -56,6 +57,7 @@ void registerTypes(TypeRegistry& types) {
     registerCharacterTypes(types);
     registerCharacterEditorTypes(types);
     registerClothingTypes(types);
+    registerConsumerTypes(types);
     registerEmotionTypes(types);
     registerEmotionsMenuTypes(types);
     registerGiftTypes(types);

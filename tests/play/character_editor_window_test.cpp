@@ -14,8 +14,11 @@
 #include "game/character_editor/editor_buttons.h"
 #include "game/character_editor/window.h"
 #include "game/characters/character.h"
+#include "game/clothing/body_part.h"
 #include "game/clothing/clothes_settings.h"
+#include "game/clothing/clothing_support.h"
 #include "game/figures/skin_templates.h"
+#include "game/health/diseases.h"
 #include "game/objects/init_parameters.h"
 #include "services/bundles/bundle_cache.h"
 #include "services/popups/popup_manager.h"
@@ -110,6 +113,13 @@ TEST_F(CharacterEditorWindowTest, AnEmptySlotStartsAChildWhoseItemsShowHerWearin
     step(3);
     ASSERT_EQ(screen.stateRx.value(), CharacterEditorUIState::Editor);
     ASSERT_TRUE(screen.instantiatedVisualRx.value());
+    // A character that is only shown is never ill: no sickness mark stands over its head.
+    const Handle<SpineCharacter> shown = screen.instantiatedVisualRx.value()->instance;
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(
+        shown->rootTransform().sceneObject().componentsInChildren<DiseaseDot>(engine::Inactive::Include).empty());
+    EXPECT_THAT(shown->rootTransform().sceneObject().componentsInChildren<DiseaseDot>(engine::Inactive::Skip),
+                ::testing::IsEmpty());
     const Option<MainData> main = screen.mainRx().value();
     ASSERT_TRUE(main);
     EXPECT_EQ(main->itemsPerRow, 2) << "the first tab offers the ages, two a row";
@@ -148,6 +158,38 @@ TEST_F(CharacterEditorWindowTest, AnEmptySlotStartsAChildWhoseItemsShowHerWearin
     EXPECT_FALSE(slots.value().characters[0].isEmpty());
     step(30);
     shot("character_editor_saved_phone");
+}
+
+TEST_F(CharacterEditorWindowTest, TheDiceDressAGrownUpInItsOwnBuildWithItsSkinColoured) {
+    CharacterEditorUI& ui = open();
+    CharacterEditorUIInit& screen = *ui.screen();
+    screen.strip.ScrollTo(0);
+    screen.ClickEntry(0);
+    step(3);
+    // The first tab lists the ages: the second is the grown-up.
+    screen.mainRx().value()->items.value().at(1)->button.onClick();
+    step(5);
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        SCOPED_TRACE(attempt);
+        screen.Randomize();
+        step(2);
+        const Handle<SpineCharacter> character = screen.instantiatedVisualRx.value()->instance;
+        ASSERT_TRUE(character);
+        const auto worn = [&](const std::string& saveTag) {
+            const Handle<BodyPart> part = TovoSpineBodyPartTag(saveTag).GetBodyPart(*character);
+            return part && part->clothing() && part->clothing()->equippedClothing().isSome();
+        };
+        const Handle<BodyPart> build = TovoSpineBodyPartTag("build").GetBodyPart(*character);
+        ASSERT_TRUE(build && build->skin().value());
+        EXPECT_EQ(build->skin().value()->name(), "grown_up");
+        EXPECT_TRUE(worn("dress") || (worn("top") && worn("bottom"))) << "never in underwear";
+        EXPECT_TRUE(worn("shoes"));
+        int coloured = 0;
+        for (const auto& [palette, index] : character->animationInit().activeSharedColorPalettes()) {
+            coloured += palette && palette->name() == "skin" ? 1 : 0;
+        }
+        EXPECT_EQ(coloured, 1) << "the skin has a colour";
+    }
 }
 
 class CharacterEditorTabletWindowTest : public CharacterEditorWindowTest {

@@ -1,10 +1,15 @@
 #include "engine/assets/asset_catalogue.h"
+#include "engine/render/screen.h"
 #include "engine/storage/data_folder.h"
 #include "engine/ui/label.h"
 #include "game/camera/camera_controller.h"
+#include "game/characters/character.h"
 #include "game/floors/floor_manager.h"
 #include "game/menu/floor_button.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/poses/character_runtime.h"
 #include "game/timers/timer_save_file.h"
 #include "services/screen_elements/gui_elements_manager.h"
 #include "support/engine/inline_content.h"
@@ -35,6 +40,24 @@ TEST_F(MenuTest, TheTitleIconsGoAtOnceAndReturnOnlyWhenTheTitleHas) {
     EXPECT_FALSE(isShown("GrownUpsIcon"));
     play("wait 20");
     EXPECT_TRUE(isShown("GrownUpsIcon"));
+}
+
+TEST_F(MenuTest, TheGameQuitsQuietlyWhileTheTitlesCharacterEditorIsOpen) {
+    play("wait 90 \n dismiss IntroPrivacyPopup/Window/Close \n until CharacterMenu \n wait 150 \n tap CharacterMenu \n "
+         "wait 240");
+    EXPECT_TRUE(player.reach("Close")) << "the editor's strip of slots";
+    EXPECT_FALSE(player.reach("Play"));
+    // A new character in the middle slot speaks through the title's own sounds.
+    const Vector2Int size = engine::screen().size();
+    play(format("tap {},{} \n wait 120", size.x / 2, size.y * 54 / 100));
+    int speaking = 0;
+    for (InteractableObjectHolder* holder : app().scenes().components<InteractableObjectHolder>()) {
+        const Handle<SpineCharacter> character = GetProperty<SpineCharacter>(holder->interactableObject().properties());
+        const Handle<SpineCharacterInit> emotions = character ? character->emotions() : Handle<SpineCharacterInit>();
+        speaking += emotions && emotions->hasAudioManager() ? 1 : 0;
+    }
+    EXPECT_GE(speaking, 1);
+    // The game ends here, with the editor open: the window closes with the title, and nothing is logged as an error.
 }
 
 TEST_F(MenuTest, AVisitEndsOnTheMapAndTheResetButtonForgetsIt) {

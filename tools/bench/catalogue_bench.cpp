@@ -1,5 +1,7 @@
 #include "catalogue_bench.h"
 
+#include "game_session.h"
+
 #include "app/launch.h"
 #include "drive/game_things.h"
 #include "drive/player.h"
@@ -60,57 +62,13 @@ constexpr auto SCREEN = R"({"Canvas": {"distance": 100, "sortingOrder": 20}, "Ui
                 "Header": {"UiRect": {"size": [460, 10]},
                            "RoomEditorLayoutGroupUI": {"_rt": ".", "_spaceBefore": 12, "_spaceAfter": 8}}}}}}}}}})";
 
-std::string readFile(const fs::path& file) {
-    std::ifstream stream(file);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
-}
-
-/// Every template of a furnishing or a thing that can be dragged, by address.
-std::vector<std::string> catalogueTemplates(const fs::path& content) {
-    std::vector<std::string> addresses;
-    for (const char* folder : CATALOGUE_FOLDERS) {
-        if (!fs::is_directory(content / folder)) {
-            continue;
-        }
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(content / folder)) {
-            const std::string name = entry.path().filename().string();
-            const std::string_view suffix = ".template.json";
-            if (!name.ends_with(suffix) || readFile(entry.path()).find("Draggable") == std::string::npos) {
-                continue;
-            }
-            std::string address = fs::relative(entry.path(), content).generic_string();
-            address.resize(address.size() - suffix.size());
-            if (const auto thing = engine::assets().load<engine::Template>(address); thing && !thing->isAbstract()) {
-                addresses.push_back(address);
-            }
-        }
-    }
-    std::ranges::sort(addresses);
-    return addresses;
-}
-
 } // namespace
 
 void measureCatalogueScrolling(Figures& figures) {
     const drive::TemporaryFolder data;
-    engine::Application application(
-        game::withInstalledContent({.headless = true, .dataFolder = data.path(), .seed = 1}));
-    game::launch();
-    drive::Player player{drive::gameThingOf};
-    std::ostringstream ignored;
-    drive::playScript(player, "wait 90 \n dismiss IntroPrivacyPopup/Window/Close \n until Play \n tap Play \n wait 70",
-                      ignored);
-    player.tap("HomeGroundFloor");
-    for (int frame = 0; frame < drive::Player::PATIENCE_FRAMES; ++frame) {
-        const auto init = GameControllerInit::initializedFtr().value();
-        if (init && (*init)->loadingIsCompleteFuture().isCompleted()) {
-            break;
-        }
-        player.wait(1);
-    }
-    player.until("BackToMap");
+    Game game(data.path());
+    game.openHome();
+    drive::Player& player = game.player;
     const game::PostLoadInitCommonArgs& commonArgs =
         **(*GameControllerInit::initializedFtr().value())->commonArgsFtr().value();
 
@@ -144,7 +102,7 @@ void measureCatalogueScrolling(Figures& figures) {
     const Handle<game::RoomEditorCategoryUIInit> panel = list.categories.front();
     const Handle<game::RoomEditorSubCategoryData> subCategory(panel->categoryData()->subCategories().front().get());
     std::vector<kit::IDynamicLayoutEntry::Ref> entries;
-    for (const std::string& address : catalogueTemplates(application.contentFolder())) {
+    for (const std::string& address : draggableTemplates(game.application.contentFolder(), CATALOGUE_FOLDERS)) {
         if (const auto item = (*memo)[game::InteractableObjectHolderBundleAssetRef(address)]) {
             entries.push_back(list.factories().furnitureToEntry(
                 std::make_shared<const game::SpawnableItemEntry>((*item)->holderTemplate, (*item)->templateAddress,

@@ -1,5 +1,7 @@
 #include "crowded_house.h"
 
+#include "game_session.h"
+
 #include "app/launch.h"
 #include "drive/game_things.h"
 #include "drive/player.h"
@@ -73,86 +75,13 @@ std::size_t objectCount() {
     return commonArgs().resolver->idToHolder().size();
 }
 
-std::string readFile(const fs::path& file) {
-    std::ifstream stream(file);
-    if (!stream) {
-        throw std::runtime_error(format("{} cannot be read.", file.string()));
-    }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
-}
-
-/// The templates of things that can be picked up, by address. One that is only there to be extended is no thing.
-std::vector<std::string> draggableTemplates(const fs::path& content) {
-    std::vector<std::string> addresses;
-    for (const char* folder : THING_FOLDERS) {
-        if (!fs::is_directory(content / folder)) {
-            continue;
-        }
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(content / folder)) {
-            const std::string name = entry.path().filename().string();
-            const std::string_view suffix = ".template.json";
-            if (!name.ends_with(suffix) || readFile(entry.path()).find("Draggable") == std::string::npos) {
-                continue;
-            }
-            std::string address = fs::relative(entry.path(), content).generic_string();
-            address.resize(address.size() - suffix.size());
-            if (const auto thing = engine::assets().load<engine::Template>(address); thing && !thing->isAbstract()) {
-                addresses.push_back(address);
-            }
-        }
-    }
-    std::ranges::sort(addresses);
-    return addresses;
-}
-
-/// The real game on a fresh data folder, played by touch.
-struct Game {
-    explicit Game(const fs::path& dataFolder)
-        : application(game::withInstalledContent({.headless = true, .dataFolder = dataFolder, .seed = 1})) {
-        game::launch();
-    }
-
-    void play(std::string_view script) {
-        std::ostringstream ignored;
-        drive::playScript(player, script, ignored);
-    }
-
-    /// From the title to Home's ground floor, until it can be played.
-    void openHome() {
-        play("wait 90 \n dismiss IntroPrivacyPopup/Window/Close \n until Play \n tap Play \n wait 70");
-        enterHome();
-    }
-
-    void enterHome() {
-        player.tap("HomeGroundFloor");
-        waitUntilLoaded();
-    }
-
-    void waitUntilLoaded() {
-        for (int frame = 0; frame < Player::PATIENCE_FRAMES; ++frame) {
-            const auto init = GameControllerInit::initializedFtr().value();
-            if (init && (*init)->loadingIsCompleteFuture().isCompleted()) {
-                player.until("BackToMap");
-                return;
-            }
-            player.wait(1);
-        }
-        throw std::runtime_error("Home did not open.");
-    }
-
-    engine::Application application;
-    Player player{drive::gameThingOf};
-};
-
 /// Drops things from the content all over Home's floors through the game's own spawning, some of them onto others.
 /// A loose garment comes from a template that shows no garment of its own, so each is given one, as the game does when
 /// it takes a garment off a person.
 class Filler {
 public:
     explicit Filler(const fs::path& content)
-        : _templates(draggableTemplates(content)),
+        : _templates(draggableTemplates(content, THING_FOLDERS)),
           _garments(engine::assets().loadAll<game::ClothingLibraryAssetSpineBase>("clothes")) {
         if (_templates.empty()) {
             throw std::runtime_error("The content has no things to pick up.");

@@ -142,12 +142,18 @@ AudioManagerInit::AudioManagerInit(AudioManager& backing, IBundleCache& cache, C
     backing.onUpdateSubject().Subscribe(tracker, [self] { self->updateSounds(); });
 }
 
+AudioManagerInit::AudioManagerInit(Object& uiOnlyOwner, IAudioManager& uiOnly)
+    : _uiOnlyOwner(&uiOnlyOwner), _uiOnly(&uiOnly) {}
+
 Handle<AudioManagerInit> AudioManagerInit::initForPlayingFromTweenManager() {
     return app().local<OpenLocationAudio>().manager;
 }
 
 AudioTrack AudioManagerInit::CreateAudio(Transform& targetTransform, const AudioContainer& container,
                                          const AudioOptions& options) {
+    if (_uiOnly) {
+        return _uiOnlyOwner ? _uiOnly->CreateAudio(targetTransform, container, options) : nullptr;
+    }
     const auto sound = container.GetSound(*_cache);
     if (!sound) {
         return nullptr;
@@ -159,6 +165,12 @@ AudioTrack AudioManagerInit::CreateAudio(Transform& targetTransform, const Audio
     source.setPitch(sound->pitch * options.audioPitchMultiplier);
     return std::make_shared<AudioTracker>(*this, source, !given, sound->volume,
                                           options.settingsOverride ? options.settingsOverride : sound->rangeSettings);
+}
+
+void AudioManagerInit::Untrack(const AudioTrack& track) {
+    if (_uiOnly && _uiOnlyOwner) {
+        _uiOnly->Untrack(track);
+    }
 }
 
 void AudioManagerInit::AddToUpdateLoop(const AudioTrack& track) {

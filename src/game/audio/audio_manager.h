@@ -50,13 +50,17 @@ public:
     AudioManagerInit(AudioManager& backing, IBundleCache& cache, CameraControllerInit& cameraController,
                      const ITracker& tracker, UiRect& worldCanvasRect, IVal<bool> characterEditorIsVisibleRx);
 
+    /// For a screen without a location, such as the title: every sound goes to `uiOnly`, unplaced and unfaded, while it
+    /// lives. Characters shown there speak through it as they do through a location's manager.
+    AudioManagerInit(Object& uiOnlyOwner, IAudioManager& uiOnly);
+
     /// The one of the location that is open, for callers that are handed no services.
     static Handle<AudioManagerInit> initForPlayingFromTweenManager();
 
     AudioTrack CreateAudio(Transform& targetTransform, const AudioContainer& container,
                            const AudioOptions& options = {}) override;
-    /// Only playing sounds are kept, so there is nothing to forget.
-    void Untrack(const AudioTrack&) override {}
+    /// Only playing sounds are kept, so there is nothing to forget but in a UI-only manager.
+    void Untrack(const AudioTrack& track) override;
 
     /// 0 at the left edge of the screen and 1 at the right. None above and below the view.
     Option<float> CalculateHorizontalViewportValue(Vector3 soundWorldPos) const;
@@ -76,6 +80,8 @@ private:
     Handle<UiRect> _worldCanvasRect;
     IVal<bool> _characterEditorIsVisibleRx;
     std::vector<AudioTrack> _currentlyPlayingAudio;
+    Handle<Object> _uiOnlyOwner;
+    IAudioManager* _uiOnly = nullptr;
 };
 
 } // namespace dv::game

@@ -9,6 +9,8 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_rect.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/audio_manager_for_ui_only.h"
 #include "game/camera/full_screen_world_canvas.h"
 #include "game/character_editor/openers.h"
 #include "game/character_editor/window.h"
@@ -38,6 +40,10 @@ struct Launch {
     Owned<TemplatesCache> templatesCache;
     /// The menu has no location, so the editor's characters take their colours from a cache of their own.
     Owned<SpineMaterialsCache> materials;
+    /// The title has no location's sounds: its characters speak through a manager of the screen's own, whose sources
+    /// sit on the world canvas.
+    Owned<AudioManagerForUiOnly> uiAudio;
+    Owned<AudioManagerInit> audio;
     RxRef<CharactersState> savedCharsRx;
     Option<PopupWrapper<Unit>> window;
     DisposableTracker whileVisible;
@@ -57,6 +63,8 @@ void destroyStage(Launch& launch) {
         }
         *made = {};
     }
+    launch.audio.reset();
+    launch.uiAudio.reset();
     launch.worldCanvasInit.reset();
     launch.window = None;
     launch.clothing.reset();
@@ -139,6 +147,8 @@ Task<> show(std::shared_ptr<Launch> launch) {
     FullScreenWorldCanvas& canvas = instantiate(*canvasTemplate);
     launch->worldCanvas = canvas.sceneObject();
     launch->worldCanvasInit = makeOwned<FullScreenWorldCanvasInit>(canvas, camera);
+    launch->uiAudio = makeOwned<AudioManagerForUiOnly>(canvas.sceneObject(), *args.bundleCache);
+    launch->audio = makeOwned<AudioManagerInit>(*launch->uiAudio, *launch->uiAudio);
 
     const Handle<CharacterEditorUI> editorTemplate =
         co_await loadTemplate<CharacterEditorUI>(args, settings->characterEditorUITemplate.address());
@@ -185,22 +195,30 @@ Task<> show(std::shared_ptr<Launch> launch) {
     const PopupWrapper<Unit> window =
         editor.AsWindow(std::move(windowArgs), None, None,
                         WindowServices(*args.clothesSettings, launch->clothing, *args.bundleCache,
-                                       *launch->templatesCache, launch->materials.handle(), Handle<AudioManagerInit>()),
+                                       *launch->templatesCache, launch->materials.handle(), launch->audio.handle()),
                         args.characterEditorIsVisibleRx);
     launch->window = window;
-    // The menu may go while the editor is open: the window closes with it.
-    launch->subTracker.Track([window] {
-        if (!window.handler()->isFinished()) {
-            window.CloseWithoutResult();
-        }
-    });
     // The launch lives until the editor has closed.
     window.finalResultFuture().Subscribe([launch](const Unit&) {
         if (!launch->written) {
             close(launch);
         }
     });
-    window.ShowPopupWithoutPopupManager(launch->whileVisible);
+    // Shown without the popup manager, the window can only be closed through the instance that showing it gives. The
+    // menu may go while the editor is open (as when the game quits): the window closes with it.
+    const PopupWrapper<Unit>::VisibleInstance shown = window.ShowPopupWithoutPopupManager(launch->whileVisible);
+    launch->subTracker.Track([weak = std::weak_ptr<Launch>(launch), shown, handler = window.handler()] {
+        if (handler->isFinished()) {
+            return;
+        }
+        shown.closeInvokedWithResultP.TryComplete(Some(Unit()));
+        // Nothing is left to finish the closing then: what the launch made goes now, and with it the window, which
+        // would otherwise keep the launch alive for ever.
+        if (const std::shared_ptr<Launch> open = weak.lock()) {
+            open->whileVisible.Dispose();
+            destroyStage(*open);
+        }
+    });
 
     // The advert's turn comes while the editor is built and still hidden.
     co_await delayFrames(2);

@@ -68,6 +68,18 @@ Option<Bounds> meshBounds(SceneObject& model) {
 
 } // namespace
 
+void KeepAtWorldScaleOne(Transform* rig) {
+    if (!rig) {
+        return;
+    }
+    const Vector3 lossy = rig->lossyScale();
+    const Vector3 local = rig->localScale();
+    if (lossy.x == 0 || lossy.y == 0 || lossy.z == 0) {
+        return;
+    }
+    rig->setLocalScale(Vector3(local.x / lossy.x, local.y / lossy.y, local.z / lossy.z));
+}
+
 SpineCharacterScreenshotMaker::SpineCharacterScreenshotMaker(Handle<Transform> target, Handle<Camera> camera,
                                                              Vector2Int renderTextureSize, Services services,
                                                              const ITracker& tracker)
@@ -78,6 +90,7 @@ SpineCharacterScreenshotMaker::SpineCharacterScreenshotMaker(Handle<Transform> t
       _pool(std::make_shared<Pool>(Pool{renderTextureSize})) {
     if (_camera) {
         _camera->setEnabled(false);
+        KeepAtWorldScaleOne(_camera->transform().parent());
     }
     tracker.Track([pool = _pool] {
         pool->idle.clear();

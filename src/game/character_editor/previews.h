@@ -38,6 +38,11 @@ class RenderTexture;
 
 namespace dv::game {
 
+/// Gives `rig` a world scale of 1 whatever its parents' scales. The camera that takes the pictures measures its view
+/// and its clip range in world units, while the window that holds it is scaled for where it is shown: a location's HUD
+/// canvas is a hundredth of the title's, which would bring the camera closer to the model than its near clip plane.
+void KeepAtWorldScaleOne(Transform* rig);
+
 /// Takes the pictures of the item buttons: a preview model of a character, dressed for the item, in front of an
 /// orthographic camera that renders into pooled textures.
 class SpineCharacterScreenshotMaker {

@@ -11,6 +11,7 @@
 #include "game/clothing/clothing_support.h"
 #include "game/emotions/emotions_settings.h"
 #include "game/emotions/voices.h"
+#include "game/figures/figure.h"
 #include "game/figures/skin_presence.h"
 #include "game/figures/skin_templates.h"
 #include "game/poses/character_runtime.h"
@@ -366,6 +367,19 @@ void CharacterEditorFormData::Randomize(SpineCharacter& spineCharacterInstance, 
     }
     for (const auto& value : enums) {
         runtime.SetEnum(value);
+    }
+    // The empty record chooses no colours, while one read from a file gives the skins that every character wears
+    // (its skin itself) a colour when it names none: without that the character would stand there white.
+    Palettes worn;
+    for (const auto& skin : spineCharacterInstance.characterAnimation().skinsToApplyByDefault()) {
+        if (skin) {
+            skin->GetSharedColorPalettes_CanHaveDuplicates(worn, templatesCache);
+        }
+    }
+    for (const auto& palette : worn) {
+        if (palette && !runtime.GetSharedColorPalette(palette)) {
+            runtime.SetSharedColorPalette(palette, palette->randomEntryOrDefaultIdx());
+        }
     }
 
     const TovoSpineConditions::SampleFromDictionary skinsPresent(runtime.activeSkins());

@@ -153,6 +153,13 @@ void SpineCharacter::Initialize(const Args& args) {
         if (_characterDiseasesController) {
             _diseasesControllerInit = makeOwned<DiseasesControllerInit>(*_characterDiseasesController, *this);
         }
+    } else if (_characterDiseasesController) {
+        // A character that is only shown, as in the character editor, is never ill: its marks stay hidden.
+        for (const auto& [disease, dot] : _characterDiseasesController->diseaseDots()) {
+            if (dot) {
+                dot->StopAnimations();
+            }
+        }
     }
 
     const auto addTriggerForwarder = [this](Handle<TriggerForwarder> forwarder, BodyPart& bodyPart) {

@@ -34,6 +34,10 @@ public:
     virtual const Handle<SpriteRenderer>& renderer() const = 0;
     /// It stands across the floor rather than along the wall.
     virtual bool isVertical() const = 0;
+
+    /// Where the right edge of its picture was before the floor first fitted it to a slant, in the picture's parent.
+    /// Each fitting places the picture from there, so that fitting it again leaves it where it is.
+    Option<float> unfittedRightEdge;
 };
 
 /// A picture behind a floor, which the player slides sideways.

@@ -11,10 +11,12 @@
 #include "engine/ui/ray_caster.h"
 #include "game/camera/camera_controller.h"
 #include "game/clickables/toggle_clickable.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/floors/floor.h"
 #include "game/floors/floor_buttons.h"
 #include "game/floors/floor_manager.h"
 #include "game/house/house_common.h"
+#include "game/house/placed_parts.h"
 #include "game/house/room_editor_settings.h"
 #include "game/house/room_items.h"
 #include "game/house/room_parts.h"
@@ -38,6 +40,8 @@
 #include "game/triggers/trigger_forwarder.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/scheduling/async.h"
+#include "kit/tweening/authored/tweeners.h"
+#include "kit/tweening/flow_tween_manager.h"
 #include "services/bundles/bundle_cache.h"
 
 #include <cmath>
@@ -333,7 +337,22 @@ void RoomEditorWholeFloorRebuild::WallChainPass() {
                     HandOverElevator(floor, commonArgs, snapped, whileSo);
                 });
         }
-        // TODO(room editor): fit the doors on the wall to the side wall beside it, once the editor's doors exist.
+        if (const Handle<RoomEditorWallSide> side = prevSide ? prevSide : nextSide) {
+            const auto holder = wall.snapperHolderForwarder() ? wall.snapperHolderForwarder()->GetProperty() : nullptr;
+            const Handle<RoomEditorSettingsInit>& settings = _commonArgs.initParameters->roomEditorSettings;
+            if (holder && settings) {
+                const Vector2 rightBottom = xy(wall.rightSideBottomTr());
+                const Handle<RoomEditorWall> self(wall);
+                const float yMin = floorYMin;
+                const float yMax = floorYMax;
+                holder->currentlySnapped().Subscribe(
+                    _floor.subTracker, [self, side, rightBottom, yMin, yMax, settings](const SnappedList& snapped) {
+                        if (self && side && settings) {
+                            FitDoors(snapped, *self, *side, rightBottom, yMin, yMax, settings->doorsAddresses);
+                        }
+                    });
+            }
+        }
         BindCanvasButtons(wall, static_cast<bool>(prevSide), static_cast<bool>(nextSide));
         if (IsThinWall(wall)) {
             LinkThinWallPaints(wall);
@@ -482,6 +501,79 @@ void RoomEditorWholeFloorRebuild::HandOverElevator(const Handle<FloorInit>& floo
             });
             casters.setValue(std::move(without));
         });
+    }
+}
+
+void RoomEditorWholeFloorRebuild::FitDoors(const SnappedList& snapped, RoomEditorWall& wall,
+                                           const RoomEditorWallSide& side, Vector2 rightBottom, float floorYMin,
+                                           float floorYMax, const std::set<TemplateAddress>& doorsAddresses) {
+    for (const SnappedState& state : snapped) {
+        const Handle<InteractableObjectBaseInit>& object = state.holderData.snapperObject;
+        if (!object || !object->objectId().AsSpawnableObjectId()) {
+            continue;
+        }
+        const auto door = object->GetProperty<RoomEditorDoor>();
+        const auto address = object->maybeTemplateAddress();
+        const auto draggable = object->GetProperty<IDraggable>();
+        if (!door || !address || !doorsAddresses.contains(*address) || !draggable) {
+            continue;
+        }
+        draggable->ForceFlip(!side.isFacingRight());
+
+        const Handle<SpriteRenderer>& renderer = door->renderer();
+        Transform* rendererParent = renderer ? renderer->transform().parent() : nullptr;
+        const Vector2 leftBottom = xy(wall.leftSideBottomTr());
+        const Vector2 mid = (rightBottom + leftBottom) * 0.5f;
+        const float z = rendererParent ? rendererParent->position().z : object->transform().position().z;
+        const float slope = std::tan(angleFromUp(side.nVecBottomLeftToBottomRight()));
+        const Vector2 foot(mid.x - (mid.y - floorYMin) * slope, floorYMin);
+        object->SetLocalSortingPosition(
+            SortingPosition::InferParentFromWp(object->transform(), Vector3(foot.x, floorYMin, z)));
+        if (!rendererParent) {
+            continue;
+        }
+
+        const auto local = [&](float x, float y) { return rendererParent->inverseTransformPoint(Vector3(x, y, z)); };
+        const Vector3 f = local(foot.x, foot.y);
+        const Vector3 c = local(mid.x, mid.y);
+        const float t = std::abs(c.x - f.x);
+        const Handle<kit::FlowTweenManagerV2>& tween = door->openTween();
+        kit::SerializedTweenTimelineV2* timeline = tween ? &tween->serializedTimeline() : nullptr;
+        if (door->isVertical()) {
+            const float uTop = local(foot.x, floorYMax).y;
+            const float vTop = local(mid.x, floorYMax).y;
+            const float u = std::abs(f.y - uTop);
+            const float v = std::abs(std::abs(c.y - vTop) - u);
+            const Vector2 size = renderer->size();
+            Transform& moved = renderer->transform();
+            const Vector3 at = moved.localPosition();
+            if (!door->unfittedRightEdge) {
+                door->unfittedRightEdge = at.x + 0.5f * size.x;
+            }
+            renderer->setSize(Vector2(t, size.y));
+            moved.setLocalPosition(Vector3(-*door->unfittedRightEdge - 0.5f * t, at.y, at.z));
+            if (timeline) {
+                for (auto* sizeY : timeline->elementsOfType<kit::Tweeners::SpriteRendererSizeY>()) {
+                    sizeY->setStart(u);
+                    sizeY->setEnd(v);
+                }
+                for (auto* positionY : timeline->elementsOfType<kit::Tweeners::LocalPositionY>()) {
+                    positionY->setStart(0.5f * u);
+                    positionY->setEnd(u - 0.5f * v);
+                }
+            }
+        } else if (timeline) {
+            for (auto* sizeX : timeline->elementsOfType<kit::Tweeners::SpriteRendererSizeX>()) {
+                sizeX->setStart(t);
+            }
+            for (auto* positionX : timeline->elementsOfType<kit::Tweeners::LocalPositionX>()) {
+                positionX->setStart(-0.5f * t);
+            }
+        }
+        if (tween) {
+            const std::shared_ptr<kit::TweenTimeline> played = tween->timeline();
+            played->applyStateAt(played->timePassed());
+        }
     }
 }
 
@@ -783,7 +875,8 @@ void RoomEditorWholeFloorRebuild::OutlinePass() {
     _floor.floorPaintIndices.setValue(floorPaintIdsInUse);
     _floor.wallPaintIndices.setValue(wallGroupIdsInUse);
     if (walls.empty()) {
-        if (const Handle<RoomEditorWall> wall = SpawnWall(Vector3(0.5f * (leftLimitX + rightLimitX), 0, 0))) {
+        // It hangs from the top of the floor's box, as every wall does, so that its height keeps it inside the box.
+        if (const Handle<RoomEditorWall> wall = SpawnWall(Vector3(0.5f * (leftLimitX + rightLimitX), floorYMax, 0))) {
             wall->setHeight(rng().range(0.2f * maxFloorHeight, 0.8f * maxFloorHeight));
         }
     }

@@ -65,7 +65,12 @@ private:
     /// The floor takes the lift of an elevator opening on a wall while it is there.
     static void HandOverElevator(const Handle<FloorInit>& floor, const CommonArgs& commonArgs,
                                  const SnappedList& snapped, const ITracker& whileSo);
-    void FitDoors(RoomEditorWall& wall, RoomEditorWallSide& side, Vector2 rightBottom);
+    /// Turns each door on a straight wall towards the side wall beside it, stands it at the floor's back edge below the
+    /// wall's foot, and stretches its picture and opening across the slant. `rightBottom` is where the wall's
+    /// bottom-right corner was when the rebuild laid it.
+    static void FitDoors(const SnappedList& snapped, RoomEditorWall& wall, const RoomEditorWallSide& side,
+                         Vector2 rightBottom, float floorYMin, float floorYMax,
+                         const std::set<TemplateAddress>& doorsAddresses);
 
     // Spawning
     template <class T>

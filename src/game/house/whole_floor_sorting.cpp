@@ -337,11 +337,47 @@ void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
             }
         }
 
-        // Walls. The doors on them wait for the doors themselves.
+        // Walls.
         if (runGroup >= 0) {
             for (int w = min; w <= max; ++w) {
                 groupDatas[runGroup].maybeWallGroupIdx->insert(w);
             }
+        }
+
+        // The doors on the run's straight walls go with the frontmost group under the run.
+        const float doorsFrom = wallsSorted[min].xCenter;
+        const float doorsUntil = wallsSorted[max].xCenter;
+        int doorGroup = -1;
+        for (int g = 0; g < static_cast<int>(groupDatas.size()); ++g) {
+            const GroupData& group = groupDatas[g];
+            const bool overlaps =
+                group.center.x - group.size.x / 2 <= doorsUntil && doorsFrom <= group.center.x + group.size.x / 2;
+            if (overlaps && (doorGroup < 0 || group.center.y < groupDatas[doorGroup].center.y)) {
+                doorGroup = g;
+            }
+        }
+        if (doorGroup < 0) {
+            return;
+        }
+        std::vector<Handle<RoomEditorDoor>> doors;
+        for (int w = min; w <= max; ++w) {
+            const Handle<InteractableObjectBaseInit>& object = wallsSorted[w].i;
+            const auto wall = object && !wallsSorted[w].isSide ? object->GetProperty<RoomEditorWall>() : nullptr;
+            const auto holder =
+                wall && wall->snapperHolderForwarder() ? wall->snapperHolderForwarder()->GetProperty() : nullptr;
+            if (!holder) {
+                continue;
+            }
+            for (const SnappedState& state : holder->currentlySnapped().value()) {
+                const Handle<InteractableObjectBaseInit>& snapped = state.holderData.snapperObject;
+                if (const auto door = snapped ? snapped->GetProperty<RoomEditorDoor>() : nullptr) {
+                    doors.push_back(door);
+                }
+            }
+        }
+        if (!doors.empty()) {
+            groupDatas[doorGroup].maybeDoorGroupIdx = static_cast<int>(doorGroups.size());
+            doorGroups.push_back(std::move(doors));
         }
     };
 
@@ -646,7 +682,13 @@ float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
 
         // The doors and the things standing on the floor areas that this group claims.
         std::vector<Handle<InteractableObjectBaseInit>> items;
-        // TODO(room editor): the doors of the group's door list.
+        if (g.maybeDoorGroupIdx >= 0 && g.maybeDoorGroupIdx < static_cast<int>(data.doorGroups.size())) {
+            for (const Handle<RoomEditorDoor>& door : data.doorGroups[g.maybeDoorGroupIdx]) {
+                if (door && door->hasOwner()) {
+                    items.emplace_back(door->owner());
+                }
+            }
+        }
         for (int j = g.floorIdxFrom; j <= g.floorIdxUntil; ++j) {
             const RoomEditorFloorData& entry = data.floors[j];
             auto* children = floorsChildren.find(entry.floorColliders);

@@ -316,6 +316,11 @@ void RizirizidPreloaderInit::addDeveloperSceneButtons() {
                 Log::Error(format("The developer scene {} cannot be opened now", settings));
                 return;
             }
+            // The console opens over the title too, whose buttons a map's door would have hidden first.
+            if (!self->_isSwitching) {
+                MenuFlooredControllerInit::ShowGUIButtons(false, self->characterEditorIsVisibleRx);
+                self->_services.mainScreenVisibleRx.setValue(false);
+            }
             self->loadGameSceneSubj.Push(GameSceneArgs{.gameSceneSettings = scene});
         });
     }

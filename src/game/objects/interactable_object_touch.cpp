@@ -72,11 +72,17 @@ Option<TouchResult> InteractableObjectBaseInit::TryHandleClickInternal(const Tou
     if (const auto character = GetProperty<ICharacterProperty>()) {
         return character->GetTouchResult(touch);
     }
-    if (!HasProperty<IAnswersTouchesOnAnyCollider>() &&
-        !touch.forwarder.sceneObject().component<InteractableObjectHolder>()) {
+    const bool onRoot = touch.forwarder.sceneObject().component<InteractableObjectHolder>() != nullptr;
+    if (!HasProperty<IAnswersTouchesOnAnyCollider>() && !onRoot) {
         return None;
     }
     // TODO(tutorials): with side effects, tell the tutorial manager that this object was touched.
+    if (const auto* editor =
+            dynamic_cast<const ISceneClickAnswers*>(initParameters().roomEditorStateForThisLocation.get())) {
+        if (auto answer = editor->AnswerSceneClick(*this, touch.forwarder, onRoot)) {
+            return answer;
+        }
+    }
     return GetTouchResult(touch, false, false);
 }
 

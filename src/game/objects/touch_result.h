@@ -66,4 +66,16 @@ private:
     std::variant<Consumed, NotConsumed, WaitForTouchUp, Drag> _case;
 };
 
+/// The room editor of a location answers touches on the parts of its house itself, before the objects do: a wall,
+/// floor or separator that is touched is chosen to be painted.
+class ISceneClickAnswers {
+public:
+    virtual ~ISceneClickAnswers() = default;
+
+    /// None lets the object answer as it would without the editor. `onRoot` tells a touch on the object's own root
+    /// from one on a part of it.
+    virtual Option<TouchResult> AnswerSceneClick(InteractableObjectBaseInit& init, TriggerForwarder& forwarder,
+                                                 bool onRoot) const = 0;
+};
+
 } // namespace dv::game

@@ -48,6 +48,11 @@ RoomEditorCategoryUIInit::RoomEditorCategoryUIInit(Args args) : _args(std::move(
 
     const kit::UIButtonWithTextAndImage& buttonTemplate = *_args.categoryButtonTemplate;
     _categoryButton = &instantiate(buttonTemplate, {.parent = buttonTemplate.sceneObject().parent()});
+    // Each button goes right after the template. The panels are made from the last category to the first, so the
+    // row reads in the catalogue's order.
+    if (buttonTemplate.sceneObject().parent()) {
+        _categoryButton->sceneObject().setSiblingIndex(buttonTemplate.sceneObject().siblingIndex() + 1);
+    }
     _categoryButton->sceneObject().setActive(true);
     kit::TrackObject(tracker, Handle<SceneObject>(&_categoryButton->sceneObject()));
 

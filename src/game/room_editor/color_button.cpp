@@ -30,6 +30,14 @@ void ColorButton::Apply(const ColorButtonDataPtr& data, const ITracker& tracker)
     if (_button && data->onClick) {
         _button->onClick().Subscribe(tracker, [onClick = data->onClick] { onClick(); });
     }
+    if (_button && data->stateOverride) {
+        _button->SetStateOverride(*data->stateOverride, true);
+        tracker.Track([button = _button] {
+            if (button) {
+                button->RemoveStateOverride(true);
+            }
+        });
+    }
 }
 
 } // namespace dv::game

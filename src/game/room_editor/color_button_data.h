@@ -5,13 +5,10 @@
 #include "core/reactive/tracker.h"
 #include "engine/scene/component.h"
 #include "game/figures/palettes.h"
+#include "kit/buttons/ui_button.h"
 
 namespace dv::engine {
 class UiImage;
-}
-
-namespace dv::kit {
-class UIButton;
 }
 
 namespace dv::game {
@@ -22,6 +19,8 @@ public:
     using SpriteOverride = std::pair<Handle<TovoAnimationColorsPalette>, TovoAnimationColorsPaletteIndex>;
 
     std::function<void()> onClick;
+    /// How the button looks whatever the finger does, such as chosen; none for its ordinary looks.
+    Option<kit::UIButton::OverrideVal> stateOverride;
     Color color;
     Option<SpriteOverride> spriteOverride;
     /// None to show at once.

@@ -16,6 +16,7 @@ struct RoomEditorColorEntryData {
     TovoAnimationColorsPaletteIndex idx;
     Handle<TovoAnimationColorsPalette> pal;
 
+    std::int32_t GetHashCode() const { return HashFields(indexInList, pal, idx); }
     bool operator==(const RoomEditorColorEntryData&) const = default;
 };
 

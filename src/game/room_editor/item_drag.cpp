@@ -166,6 +166,22 @@ std::array<Vector3, 4> viewportCornersOf(const Drag& drag) {
     return drag.scrollView ? drag.scrollView->viewport().worldCorners() : std::array<Vector3, 4>{};
 }
 
+/// A drag whose picture could not be made goes by the finger: it leaves the list where the finger crosses the left edge
+/// of its view. Without a view there is no list to stay in.
+DraggingUpdateResult ViewportTestOfFinger(const Drag& drag) {
+    if (!input().isPointerHeld()) {
+        return DraggingUpdateResult::ReleasedMouseButton;
+    }
+    if (!drag.scrollView) {
+        return DraggingUpdateResult::MovedOutsideOfViewport;
+    }
+    const UiRect& viewport = drag.scrollView->viewport();
+    const Option<Vector2> local =
+        viewport.screenToLocal(input().pointerPosition(), drag.canvas ? drag.canvas->eventCamera() : nullptr);
+    return !local || local->x <= viewport.rect().xMin() ? DraggingUpdateResult::MovedOutsideOfViewport
+                                                        : DraggingUpdateResult::StillDragging;
+}
+
 /// Places the copy of the button under the finger, and tests where it is.
 DraggingUpdateResult followWithButtonCopy(const Drag& drag, const ButtonParts& parts) {
     const Vector2 pointer = input().pointerPosition();
@@ -181,14 +197,14 @@ DraggingUpdateResult followWithButtonCopy(const Drag& drag, const ButtonParts& p
         rect.setAnchoredPosition(local);
         return ViewportTest(held, viewportCornersOf(drag), rect.worldCorners());
     }
-    return ViewportTest(held, viewportCornersOf(drag), viewportCornersOf(drag));
+    return ViewportTestOfFinger(drag);
 }
 
 /// Places the picture of the hidden object where the object is on screen, at the object's scale.
 DraggingUpdateResult followWithScreenshot(const Drag& drag, const CommonArgs& commonArgs, const IDraggable& draggable) {
     const bool held = input().isPointerHeld();
     if (!drag.image) {
-        return ViewportTest(held, viewportCornersOf(drag), viewportCornersOf(drag));
+        return ViewportTestOfFinger(drag);
     }
     UiRect& rect = UiRect::of(*drag.image);
     const InteractableObjectBaseInit& init = draggable.GetInit();

@@ -50,7 +50,7 @@ void RoomEditorPaintReceiver::describe(TypeBuilder<RoomEditorPaintReceiver>& typ
 }
 
 void RoomEditorPaintTransmitter::describe(TypeBuilder<RoomEditorPaintTransmitter>& type) {
-    type.field("_isValid", &RoomEditorPaintTransmitter::_isValid).notNull();
+    type.field("_isValid", &RoomEditorPaintTransmitter::_isValid);
 }
 
 void RoomEditorPaintReceiver::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {

@@ -20,6 +20,7 @@
 #include "game/snapping/holder_data.h"
 #include "game/snapping/initial_look.h"
 #include "game/snapping/snap_hooks.h"
+#include "kit/toggles/state_toggle.h"
 
 namespace dv::kit {
 class StateToggleBool;
@@ -317,10 +318,10 @@ public:
     static void describe(TypeBuilder<RoomEditorPaintTransmitter>& type);
 
     /// On while the item is over a zone that takes it.
-    const Handle<kit::StateToggleBool>& isValid() const { return _isValid; }
+    kit::StateToggleBool& isValid() { return _isValid; }
 
 private:
-    Handle<kit::StateToggleBool> _isValid;
+    kit::StateToggleBool _isValid;
 };
 
 } // namespace dv::game

@@ -97,7 +97,7 @@ void RoomEditorItemUI::describe(TypeBuilder<RoomEditorItemUI>& type) {
     type.field("_appearTween", &RoomEditorItemUI::_appearTween);
     type.field("_hideInProductionGo", &RoomEditorItemUI::_hideInProductionGo);
     type.field("_paintableIconGo", &RoomEditorItemUI::_paintableIconGo);
-    type.field("_imageTemplate", &RoomEditorItemUI::_imageTemplate);
+    type.field("_imageTemplate", &RoomEditorItemUI::_imageTemplate).notNull();
 }
 
 } // namespace dv::game

@@ -18,6 +18,7 @@ class ScreenshotMakerWithPooledRenderTextures;
 
 namespace dv::game {
 
+class ColorButton;
 class RoomEditorCategoryUIInit;
 class RoomEditorItemsLayout;
 class RoomEditorPaintEffectInit;
@@ -253,6 +254,29 @@ public:
     Handle<RoomEditorSelectedItemButtons> selectedItemButtons;
     Option<RxVal<Option<SelectableItemDataPtr>>> colorBarThing;
     Option<RxVal<bool>> colorBarShown;
+
+    /// What one colour bar is made of and follows.
+    struct ColorButtonsArgs {
+        Handle<ColorButton> colorButtonTemplate;
+        /// The thing whose palette it offers.
+        RxVal<Option<SelectableItemDataPtr>> selectedColorableThingRx;
+        SelectedPalettesDict selectedPalettesRx;
+        RxVal<Option<SelectedAssetInScene>> maybeSelectedAssetInScene;
+        IBundleCache* bundleCache = nullptr;
+        /// It owns everything that the bar wires.
+        ITracker tracker;
+        Handle<kit::DynamicLayout> colorsLayout;
+        /// Whether the bar may be shown.
+        RxVal<bool> expandedRx;
+        Handle<kit::FlowTweenManagerV2> expandCollapseColorsTween;
+        /// Tells the bar beside the selected object from another: a thing offers its colours on one of them only.
+        bool showColorPaletteOnTopOfItemOnly = false;
+        Handle<ScrollView> scrollRect;
+    };
+
+    /// A row of the colours of the selected thing's palette, the chosen one marked and scrolled to. A pick is stored
+    /// for the thing and paints the object selected in the scene.
+    static void SetupColorButtons(const ColorButtonsArgs& args);
 
 private:
     Handle<RoomEditorUI> _backing;

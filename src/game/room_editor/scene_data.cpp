@@ -202,9 +202,12 @@ const kit::ObjectPool<SpriteRenderer>& RoomEditorSceneData::spriteRenderersPool(
 } // namespace dv::game
 
 #include "game/dragging/draggable_interface.h"
+#include "game/house/room_items.h"
+#include "game/house/wall.h"
 #include "game/objects/custom_interactable.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/room_editor/paintable.h"
+#include "game/triggers/trigger_forwarder.h"
 #include "services/bundles/bundle_cache.h"
 
 namespace dv::game {
@@ -243,6 +246,21 @@ std::shared_ptr<SpawnableItemsMemo> CreteAssetLoadingMemo(IBundleCache& bundleCa
         }
         return Some(std::make_shared<const SpawnableItemWithNoSubCategoryEntry>(holder, ref, paintable));
     });
+}
+
+Option<TouchResult> RoomEditorSceneData::AnswerSceneClick(InteractableObjectBaseInit& init, TriggerForwarder& forwarder,
+                                                          bool onRoot) const {
+    const Handle<TriggerForwarder> part(&forwarder);
+    if (const Handle<RoomEditorPaintReceiver> receiver = init.GetProperty<RoomEditorPaintReceiver>()) {
+        if (auto answer = receiver->OnSceneClick(part)) {
+            return answer;
+        }
+    }
+    // A part of a wall or of a separator that takes no paint of its own still chooses it.
+    if (!onRoot && (init.HasProperty<RoomEditorWall>() || init.HasProperty<RoomEditorFloorSeparatorVisual>())) {
+        return RoomEditorPaintReceiver::OnSceneClickStatic(init, part);
+    }
+    return None;
 }
 
 } // namespace dv::game

@@ -4,6 +4,7 @@
 
 #include "core/async/future.h"
 #include "core/reactive/subject.h"
+#include "game/objects/touch_result.h"
 #include "game/room_editor/room_editor_ui_init.h"
 #include "kit/lists/object_pool.h"
 
@@ -19,7 +20,7 @@ namespace dv::game {
 using ClickedAssetEvent = std::pair<Handle<InteractableObjectBaseInit>, Option<Handle<TriggerForwarder>>>;
 
 /// The room editor of a location that supports it. It lives as long as the game camera's object.
-class RoomEditorSceneData final : public Object, public RoomEditorDataForCurrentScene {
+class RoomEditorSceneData final : public Object, public RoomEditorDataForCurrentScene, public ISceneClickAnswers {
 public:
     static constexpr int POOL_CAPACITY = 15;
     static constexpr int POOL_MAX_SIZE = 10000;
@@ -59,6 +60,9 @@ public:
     RxVal<Handle<RoomEditorPaintEffectInit>> paintEffectInit() const override { return _paintEffectInit; }
     void ClickedAssetInScene(InteractableObjectBaseInit& init) override { ClickedAssetInScene(init, None); }
     void ClickedAssetInScene(InteractableObjectBaseInit& init, Option<Handle<TriggerForwarder>> forwarder);
+    /// A touch on a surface that takes paint, on a wall or on a floor separator selects it, with the part touched.
+    Option<TouchResult> AnswerSceneClick(InteractableObjectBaseInit& init, TriggerForwarder& forwarder,
+                                         bool onRoot) const override;
     void OutlineDraggable(InteractableObjectBaseInit& init, float zOffset) override;
     bool trashCanIsActive() const override;
     /// Throws for a fold that is none of the known ones.

@@ -81,6 +81,7 @@ void RegisterRoomEditorScreenParts() {
             .roomEditorSideBarExpandedRx = screen.expandedRx,
             .maybeSelectedAssetInScene =
                 screen.stateRx.Map([](const SelectionStatePtr& state) { return state->maybeSelectedAssetInScene; }),
+            .selectedPalettesRx = screen.selectedPalettesRx,
             .settings = Handle<RoomEditorSettingsInit>(&screen.args().settings()),
             .allSpawnableItemsMemo = screen.allSpawnableItemsMemo,
         });
@@ -100,12 +101,12 @@ void RegisterRoomEditorScreenParts() {
 
     parts.paintTransmitterValidity = [](InteractableObjectBaseInit& item) -> std::function<void(bool)> {
         const Handle<RoomEditorPaintTransmitter> transmitter = item.GetProperty<RoomEditorPaintTransmitter>();
-        if (!transmitter || !transmitter->isValid()) {
+        if (!transmitter) {
             return nullptr;
         }
-        return [toggle = transmitter->isValid()](bool valid) {
-            if (toggle) {
-                toggle->SetInstant(valid);
+        return [transmitter](bool valid) {
+            if (transmitter) {
+                transmitter->isValid().SetInstant(valid);
             }
         };
     };

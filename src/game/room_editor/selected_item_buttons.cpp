@@ -1,5 +1,7 @@
 #include "game/room_editor/selected_item_buttons.h"
 
+#include "game/room_editor/color_button_data.h"
+
 #include "core/types/type_builder.h"
 #include "engine/collision/collider.h"
 #include "engine/render/camera.h"
@@ -93,6 +95,7 @@ void RoomEditorSelectedItemButtons::describe(TypeBuilder<RoomEditorSelectedItemB
     type.field("_flipButton", &RoomEditorSelectedItemButtons::_flipButton).notNull();
     type.field("_pickColorButton", &RoomEditorSelectedItemButtons::_pickColorButton);
     type.field("_graphicRaycaster", &RoomEditorSelectedItemButtons::_graphicRaycaster);
+    type.field("_colorButtonTemplate", &RoomEditorSelectedItemButtons::_colorButtonTemplate);
     type.field("_tweenColorsBarAppear", &RoomEditorSelectedItemButtons::_tweenColorsBarAppear);
     type.field("_colorsLayout", &RoomEditorSelectedItemButtons::_colorsLayout);
     type.field("_reversePlacement", &RoomEditorSelectedItemButtons::_reversePlacement);
@@ -166,13 +169,28 @@ RoomEditorSelectedItemButtons::ColorBar RoomEditorSelectedItemButtons::Init(cons
     bar.thing = args.maybeSelectedAssetInScene.Map(
         [args](const Option<SelectedAssetInScene>& selected) { return thingToColor(selected, args); });
 
+    if (_colorButtonTemplate && _colorsLayout && args.commonArgs) {
+        RoomEditorUIInit::SetupColorButtons({.colorButtonTemplate = _colorButtonTemplate,
+                                             .selectedColorableThingRx = bar.thing,
+                                             .selectedPalettesRx = args.selectedPalettesRx,
+                                             .maybeSelectedAssetInScene = args.maybeSelectedAssetInScene,
+                                             .bundleCache = &args.commonArgs->bundleCache(),
+                                             .tracker = tracker,
+                                             .colorsLayout = _colorsLayout,
+                                             .expandedRx = bar.expanded,
+                                             .expandCollapseColorsTween = _tweenColorsBarAppear,
+                                             .showColorPaletteOnTopOfItemOnly = true,
+                                             .scrollRect = _scrollRect});
+    }
+
     if (_pickColorButton) {
         _pickColorButton->sceneObject().setActive(false);
     }
     args.maybeSelectedAssetInScene.SubscribeWithSubTracker(
         tracker, [this, args](const Option<SelectedAssetInScene>& selected, const ITracker& selectionTracker) {
-            const bool show = selected && selected->first &&
-                              selected->first->holder().sceneObject().isActiveInHierarchy() &&
+            // A thing just pulled out of the catalogue is chosen while it is still hidden over the list: it exists,
+            // and its buttons follow it out.
+            const bool show = selected && selected->first && Handle(&selected->first->holder()) &&
                               !selected->first->HasProperty<RoomEditorPaintTransmitter>();
             if (!show) {
                 sceneObject().setActive(false);

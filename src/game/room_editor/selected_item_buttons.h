@@ -71,6 +71,8 @@ public:
         CommonArgs commonArgs;
         RxVal<bool> roomEditorSideBarExpandedRx;
         RxVal<Option<SelectedAssetInScene>> maybeSelectedAssetInScene;
+        /// The colours chosen in this opening of the editor, which the colour bar shows and adds to.
+        SelectedPalettesDict selectedPalettesRx;
         Handle<RoomEditorSettingsInit> settings;
         std::shared_ptr<SpawnableItemsMemo> allSpawnableItemsMemo;
     };

@@ -60,10 +60,22 @@ Option<Handle<InteractableObjectBaseInit>> SetupTrashCan(RxVal<bool>& availableT
         });
     });
     const Handle<kit::FlowTweenManagerV2> topLeft = screen.topLeftSideShowTween();
-    availableToDeleteRx.Subscribe(tracker, [partsHandle, topLeft](bool available) {
+    // Resuming backwards from the start moves nothing, so the can would stand as its template was drawn until the
+    // first thing is held. It starts at the end of its tween that says whether anything can go.
+    auto first = std::make_shared<bool>(true);
+    availableToDeleteRx.Subscribe(tracker, [partsHandle, topLeft, first](bool available) {
         if (partsHandle && partsHandle->availableTween()) {
-            partsHandle->availableTween()->manager().resume(available);
+            const kit::TweenManager manager = partsHandle->availableTween()->manager();
+            if (*first) {
+                if (available) {
+                    manager.stopAndResetToEnd();
+                } else {
+                    manager.stopAndResetToStart();
+                }
+            }
+            manager.resume(available);
         }
+        *first = false;
         if (topLeft) {
             topLeft->manager().resume(!available);
         }

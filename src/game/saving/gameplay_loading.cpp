@@ -6,7 +6,9 @@
 #include "engine/assets/text_asset.h"
 #include "engine/loop/waits.h"
 #include "engine/loop/workers.h"
+#include "game/objects/custom_interactable.h"
 #include "game/saving/device_save.h"
+#include "game/saving/property_save_data.h"
 #include "game/timers/timer_controller.h"
 #include "services/ads/interstitial_trigger.h"
 #include "services/bundles/game_scene_settings.h"
@@ -246,6 +248,67 @@ LoadSaveFileAndSpawnDynamics(Handle<GameSceneSettings> gameSceneSettings, Handle
     co_return {saveFiles, partitioned, std::move(spawned)};
 }
 
+std::vector<std::string> AddShippedFloorsMissingFrom(SaveFile& saved, const SaveFile& shipped) {
+    // The record of the floor's own property, if it is one.
+    const auto floorOf = [](const SaveDataPtr& record) -> const ISerializedInteractableSaveData* {
+        const auto* custom = dynamic_cast<const CustomInteractableSaveData*>(record.get());
+        if (!custom) {
+            return nullptr;
+        }
+        for (const PropertySaveDataPtr& state : custom->propertyStates) {
+            if (state && state->GetDataType() == SerializedPropertyType::RoomEditorWholeFloor) {
+                return state.get();
+            }
+        }
+        return nullptr;
+    };
+    const auto isFloor = [&](const SaveDataPtr& record) { return floorOf(record) != nullptr; };
+    std::map<IObjectId, SaveDataPtr> shippedById;
+    for (const SaveDataPtr& record : shipped.saveDatas) {
+        shippedById.emplace(record->GetLocation().GetObjectId(), record);
+    }
+    // A floor is never without walls, so a record that names none is broken: the floor opens as shipped instead.
+    std::erase_if(saved.saveDatas, [&](const SaveDataPtr& record) {
+        const ISerializedInteractableSaveData* floor = floorOf(record);
+        const IObjectId id = record->GetLocation().GetObjectId();
+        if (!floor || !floor->GetReferencedObjectIds().empty() || !shippedById.contains(id)) {
+            return false;
+        }
+        Log::Error(format("GamePlaySaving: the save's record of the floor {} names no walls; it opens as shipped.",
+                          id.ToString()));
+        return true;
+    });
+    std::set<IObjectId> known;
+    for (const SaveDataPtr& record : saved.saveDatas) {
+        known.insert(record->GetLocation().GetObjectId());
+    }
+    std::vector<std::string> added;
+    for (const SaveDataPtr& floor : shipped.saveDatas) {
+        const IObjectId floorId = floor->GetLocation().GetObjectId();
+        if (!isFloor(floor) || known.contains(floorId)) {
+            continue;
+        }
+        added.push_back(floorId.ToString());
+        // The floor, then what it holds, and what that holds in turn, in the shipped order of discovery.
+        std::vector<IObjectId> pending{floorId};
+        while (!pending.empty()) {
+            const IObjectId id = pending.front();
+            pending.erase(pending.begin());
+            const auto found = shippedById.find(id);
+            if (found == shippedById.end() || !known.insert(id).second) {
+                continue;
+            }
+            saved.saveDatas.push_back(found->second);
+            for (const IObjectId& held : found->second->GetReferencedObjectIds()) {
+                if (!known.contains(held)) {
+                    pending.push_back(held);
+                }
+            }
+        }
+    }
+    return added;
+}
+
 Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerController> timerController) {
     const LogTimeScope scope("GamePlaySaving.Load", true);
     co_await DeviceSave::instance().writingHasEnded();
@@ -263,6 +326,13 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
     Loaded<SaveFile> loaded = co_await loadRecords(store, address, "mainSave", "defGameSceneSaveAsync");
     files.mainSave = std::move(loaded.file);
     isDefault[0] = loaded.isDefault;
+    if (!loaded.isDefault && findDefault(address)) {
+        const SaveFile shipped = co_await loadDefaultRecords(address, "defGameSceneSaveAsync");
+        if (const auto added = AddShippedFloorsMissingFrom(files.mainSave, shipped); !added.empty()) {
+            Log::Info(format("GamePlaySaving: the save has no record of the floors {}; they open as shipped.",
+                             MkStr(added, ", ")));
+        }
+    }
     co_await nextFrame();
     loaded = co_await loadRecords(store, FILE_NAME_CHAR_SELECTION, "charSelection", "defCharSelection");
     files.characterSelection = std::move(loaded.file);

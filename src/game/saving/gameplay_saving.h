@@ -45,6 +45,12 @@ Task<SaveLoader::LoadAndSpawnDynamicSavedObjectsResults>
 LoadSaveFileAndSpawnDynamics(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerController> timerController,
                              Handle<ILoadingScreen> loadingScreen, Handle<IBundleCache> bundleCache,
                              Handle<SceneObject> disabledSceneObject, bool default_);
+/// A floor that is built of wall pieces keeps them in the save. A save written before one of its floors was built so
+/// has no record of that floor, and would open it bare; the shipped file's record of such a floor is added to the
+/// save, with every piece it holds that the save does not know. So is it in place of a record of the floor that names
+/// no walls, which is broken and logged. Gives the names of the floors added.
+std::vector<std::string> AddShippedFloorsMissingFrom(SaveFile& saved, const SaveFile& shipped);
+
 /// The timers are those of the running controller.
 Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerController> timerController);
 Task<SaveFiles> LoadDefaultSavesAsync(Handle<GameSceneSettings> gameSceneSettings);

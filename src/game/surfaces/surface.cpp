@@ -3,6 +3,7 @@
 #include "core/collections/sequences.h"
 #include "core/types/type_builder.h"
 #include "engine/collision/collider.h"
+#include "engine/loop/application.h"
 #include "game/culling/object_culling_manager.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/emotions/body_emotions.h"
@@ -21,6 +22,14 @@
 namespace dv::game {
 
 namespace {
+
+struct SurfaceEmotionSetOverrideRegistration {
+    SurfaceEmotionSetOverride override;
+};
+
+SurfaceEmotionSetOverride& surfaceEmotionSetOverride() {
+    return app().local<SurfaceEmotionSetOverrideRegistration>().override;
+}
 
 using InitHandle = Handle<InteractableObjectBaseInit>;
 
@@ -52,6 +61,21 @@ std::string lastNameOf(const InitHandle& object) {
 }
 
 } // namespace
+
+void RegisterSurfaceEmotionSetOverride(SurfaceEmotionSetOverride override) {
+    surfaceEmotionSetOverride() = std::move(override);
+}
+
+Handle<ITovoSpineCharacterNonHandsEmotionSurfaceSet>
+Surface::GetCharacterEmotionSetFor(const Handle<CharacterSnapType>& type) const {
+    if (const SurfaceEmotionSetOverride& override = surfaceEmotionSetOverride()) {
+        if (Handle<ITovoSpineCharacterNonHandsEmotionSurfaceSet> set = override(*this)) {
+            return set;
+        }
+    }
+    const auto* set = _characterEmotionSets.find(type);
+    return set ? Handle<ITovoSpineCharacterNonHandsEmotionSurfaceSet>(*set) : nullptr;
+}
 
 void Surface::describe(TypeBuilder<Surface>& type) {
     type.field("_cachedCollider", &Surface::_cachedCollider);

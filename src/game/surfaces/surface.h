@@ -11,6 +11,13 @@
 
 namespace dv::game {
 
+class Surface;
+
+/// A set of emotions that a component on the surface's object offers in place of the surface's own sets, for every
+/// kind of character; empty where there is none. The tools that make such components register it.
+using SurfaceEmotionSetOverride = std::function<Handle<ITovoSpineCharacterNonHandsEmotionSurfaceSet>(const Surface&)>;
+void RegisterSurfaceEmotionSetOverride(SurfaceEmotionSetOverride override);
+
 class SurfaceSaveData;
 
 /// A floor, a table top, a shelf: it says what may land on it and where, keeps the list of what lies on it, and lays
@@ -36,11 +43,9 @@ public:
     const SerializableDictionary<std::string, Handle<Transform>>& itemTransformsForEmotions() const override {
         return _itemTransformsForEmotions;
     }
-    Handle<TovoSpineCharacterNonHandsEmotionSurfaceSet>
-    GetCharacterEmotionSetFor(const Handle<CharacterSnapType>& type) const override {
-        const auto* set = _characterEmotionSets.find(type);
-        return set ? *set : nullptr;
-    }
+    /// What stands beside the surface for every kind of character, else its own set for that kind.
+    Handle<ITovoSpineCharacterNonHandsEmotionSurfaceSet>
+    GetCharacterEmotionSetFor(const Handle<CharacterSnapType>& type) const override;
     Handle<TovoSpineCharacterNonHandsEmotionSurfaceSettings>
     GetCharacterEmotionSettingsFor(const Handle<TovoSpineCharacterNonHandsEmotionSurface>& emotion) const override {
         const auto* settings = _emotionSettings.find(emotion);

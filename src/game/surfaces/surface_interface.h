@@ -54,7 +54,7 @@ public:
     /// Where the props of a character's emotions appear.
     virtual const SerializableDictionary<std::string, Handle<Transform>>& itemTransformsForEmotions() const = 0;
     /// What that kind of character can do here, and what the surface adds to one emotion. Either may be empty.
-    virtual Handle<TovoSpineCharacterNonHandsEmotionSurfaceSet>
+    virtual Handle<ITovoSpineCharacterNonHandsEmotionSurfaceSet>
     GetCharacterEmotionSetFor(const Handle<CharacterSnapType>& type) const = 0;
     virtual Handle<TovoSpineCharacterNonHandsEmotionSurfaceSettings>
     GetCharacterEmotionSettingsFor(const Handle<TovoSpineCharacterNonHandsEmotionSurface>& emotion) const = 0;

@@ -1,5 +1,7 @@
 #include "game/test_scenes/animation_testing.h"
 
+#include "game/test_scenes/animation_testing_ui.h"
+
 #include "core/text/strings.h"
 #include "core/types/type_builder.h"
 #include "engine/assets/instantiate.h"
@@ -9,6 +11,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
+#include "game/camera/camera_controller.h"
+#include "game/camera/move_camera.h"
 #include "game/characters/character.h"
 #include "game/figures/names.h"
 #include "game/location/game_controller.h"
@@ -17,6 +21,8 @@
 #include "game/objects/interactable_object_holder.h"
 #include "game/poses/character_runtime.h"
 #include "game/saving/object_resolver.h"
+#include "game/saving/spawning.h"
+#include "game/snapping/object_group.h"
 #include "game/snapping/snap_references.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/surfaces/surface.h"
@@ -127,7 +133,9 @@ void AnimationGroupUI::ResetColorHue() {
     app().local<RowHue>().hue = 0;
 }
 
-void AnimationGroupUI::Init(const AnimationGroup& group, const CommonArgs& commonArgs) {
+void AnimationGroupUI::Init(const AnimationGroup& group, const Handle<ObjectGroup>& objectGroup,
+                            const CommonArgs& commonArgs, const TemplateOverrides& templateOverrides,
+                            const ITracker& tracker) {
     _title->setText(group.title());
     if (_canvas) {
         _canvas->sceneObject().setActive(false);
@@ -141,21 +149,38 @@ void AnimationGroupUI::Init(const AnimationGroup& group, const CommonArgs& commo
     });
     float x = 0;
     for (const AnimationInstance& instance : ordered) {
+        Option<TemplateAddress> maybeOverride;
+        if (const InteractableObjectHolderRef* entry = templateOverrides.find(instance.caseAsset());
+            entry && entry->refAddressType() == ObjectIdType::SpawnableObjectId) {
+            maybeOverride = TemplateAddress{entry->address()};
+        }
         auto& zone = instantiate(*_zoneTemplate, {.parent = &_parent->sceneObject()});
         zone.transform().setLocalPosition(Vector3(x, 0, 0));
-        zone.Init(instance, commonArgs);
+        zone.Init(instance, maybeOverride, commonArgs, tracker);
         _zones.emplace_back(&zone);
+        if (objectGroup && !maybeOverride && commonArgs && commonArgs->resolver) {
+            if (const Handle<InteractableObjectHolderInit> init = zone.holderInit()) {
+                ObjectGroup::AssignObjectToThisGroup(init->interactableInit(), *objectGroup);
+                objectGroup->AddObject(init->interactableInit());
+            }
+        }
         x += group.spawningGap();
     }
 }
 
 void AnimationTesting::describe(TypeBuilder<AnimationTesting>& type) {
     type.base<Component>();
+    type.field("_spineCharacter", &AnimationTesting::_spineCharacter);
     type.field("_manualGroups", &AnimationTesting::_manualGroups);
     type.field("_generatedGroups", &AnimationTesting::_generatedGroups);
+    type.field("_enumsToExclude", &AnimationTesting::_enumsToExclude);
     type.field("_animationGroupUITemplate", &AnimationTesting::_animationGroupUITemplate).notNull();
     type.field("_animationTestingUI", &AnimationTesting::_animationTestingUI).notNull();
     type.field("_animationGroupsParent", &AnimationTesting::_animationGroupsParent).notNull();
+    type.field("_objectGroup", &AnimationTesting::_objectGroup);
+    type.field("_overrideTemplates", &AnimationTesting::_overrideTemplates);
+    type.field("_tabButtonTemplate", &AnimationTesting::_tabButtonTemplate);
+    type.field("_tabButtonsParent", &AnimationTesting::_tabButtonsParent);
 }
 
 const StoredValue<bool>& AnimationTesting::showEmotionIcons() {
@@ -175,8 +200,7 @@ bool AnimationTesting::isInTestScene(std::string_view sceneName) {
 }
 
 bool AnimationTesting::isInTestScene() {
-    return std::ranges::any_of(app().scenes().all(),
-                               [](const Scene* scene) { return scene && isInTestScene(scene->name()); });
+    return isInTestScene(app().scenes().active().name());
 }
 
 void AnimationTesting::onStart() {
@@ -185,57 +209,95 @@ void AnimationTesting::onStart() {
             .FlatMap([](const Handle<GameControllerInit>& location) { return location->commonArgsFtr(); })
             .Subscribe([this](const CommonArgs& commonArgs) {
                 _commonArgs = commonArgs;
-                _animationTestingUI->Init(commonArgs, [self = Handle(this)] {
-                    if (self) {
-                        self->SpawnAnimationGroups();
-                    }
-                });
+                _animationTestingUI->Init(
+                    commonArgs,
+                    [self = Handle(this)]() -> std::vector<std::pair<AnimationGroup, Handle<AnimationGroupUI>>> {
+                        return self ? self->SpawnAnimationGroups()
+                                    : std::vector<std::pair<AnimationGroup, Handle<AnimationGroupUI>>>();
+                    });
             }));
 }
 
 std::vector<std::pair<AnimationGroup, Handle<AnimationGroupUI>>> AnimationTesting::SpawnAnimationGroups() {
     for (SceneObject* child : _animationGroupsParent->sceneObject().children()) {
+        // The zones are registered objects: they leave the location, and let go of whoever sits in them, before their
+        // rows go; else the registry would keep them after they are gone.
+        if (_commonArgs) {
+            for (AnimationSnappingZone* zone : child->componentsInChildren<AnimationSnappingZone>(Inactive::Include)) {
+                if (const Handle<InteractableObjectHolderInit> init = zone->holderInit()) {
+                    Spawning::UnsnapEverythingAndDestroy(init->interactableInit(), **_commonArgs,
+                                                         Spawning::DeletePurpose::ForceDestroy, false);
+                }
+            }
+        }
         child->destroy();
     }
+    const Handle<ObjectGroup> objectGroup = _objectGroup ? _objectGroup->GetProperty() : Handle<ObjectGroup>();
+    const ITracker tracker = AsDisposableTracker(*this);
     std::vector<std::pair<AnimationGroup, Handle<AnimationGroupUI>>> rows;
     float x = 0;
     const auto spawn = [&](const AnimationGroup& group) {
         auto& row = instantiate(*_animationGroupUITemplate, {.parent = &_animationGroupsParent->sceneObject()});
         row.transform().setLocalPosition(Vector3(x, 0, 0));
         if (_commonArgs) {
-            row.Init(group, *_commonArgs);
+            row.Init(group, objectGroup, *_commonArgs, _overrideTemplates, tracker);
         }
         rows.emplace_back(group, &row);
         x += group.spawningGap() * static_cast<float>(group.animations().size() + 2);
     };
     std::ranges::for_each(_manualGroups, spawn);
     std::ranges::for_each(_generatedGroups, spawn);
+    spawnTabs(rows);
     return rows;
 }
 
-void AnimationTestingUI::describe(TypeBuilder<AnimationTestingUI>& type) {
-    type.base<Component>();
-    type.field("_enableEmotionIconsButton", &AnimationTestingUI::_enableEmotionIconsButton).notNull();
-    type.field("_enableTextsAboveCharactersButton", &AnimationTestingUI::_enableTextsAboveCharactersButton).notNull();
-    type.field("_showHiddenAnimationsButton", &AnimationTestingUI::_showHiddenAnimationsButton).notNull();
-    type.field("_spawnAnimationGroupsButton", &AnimationTestingUI::_spawnAnimationGroupsButton);
+void AnimationTesting::spawnTabs(const std::vector<std::pair<AnimationGroup, Handle<AnimationGroupUI>>>& rows) {
+    _tabsTracker.Dispose();
+    if (!_tabButtonTemplate || !_tabButtonsParent || !_commonArgs) {
+        return;
+    }
+    for (SceneObject* child : _tabButtonsParent->sceneObject().children()) {
+        if (child != &_tabButtonTemplate->sceneObject()) {
+            child->destroy();
+        }
+    }
+    _tabButtonTemplate->sceneObject().setActive(false);
+    const CommonArgs commonArgs = *_commonArgs;
+    const RxVal<float> cameraX =
+        commonArgs->cameraController().positionRx.Map([](const Vector3& position) { return position.x; });
+    for (const auto& [group, row] : rows) {
+        auto& tab = instantiate(*_tabButtonTemplate, {.parent = &_tabButtonsParent->sceneObject()});
+        tab.sceneObject().setActive(true);
+        tab.Init(group, *row, cameraX);
+        tab.cameraPositionChange().Subscribe(
+            _tabsTracker, [commonArgs](float rowX) { MoveCameraToPosition(rowX, None, commonArgs, false).forget(); });
+    }
 }
 
-void AnimationTestingUI::Init(const CommonArgs&, std::function<void()> spawnAnimationGroups) {
-    const ITracker tracker = AsDisposableTracker(*this);
-    const std::pair<Handle<kit::UIButton>, const StoredValue<bool>*> flags[] = {
-        {_enableEmotionIconsButton, &AnimationTesting::showEmotionIcons()},
-        {_enableTextsAboveCharactersButton, &AnimationTesting::showAnimStateAboveCharacter()},
-        {_showHiddenAnimationsButton, &AnimationTesting::showHiddenAnimations()},
-    };
-    for (const auto& [button, flag] : flags) {
-        button->onClick().Subscribe(tracker, [flag] { flag->setValue(!flag->value()); });
-        button->SetStateOverride(
-            flag->rx().Map([](bool on) { return on ? Some(kit::UIButton::StateOverride::Alternative) : None; }), true);
-    }
-    if (_spawnAnimationGroupsButton) {
-        _spawnAnimationGroupsButton->onClick().Subscribe(tracker, std::move(spawnAnimationGroups));
-    }
+void AnimationGroupTabButton::describe(TypeBuilder<AnimationGroupTabButton>& type) {
+    type.base<Component>();
+    type.field("_text", &AnimationGroupTabButton::_text).notNull();
+    type.field("_uiButton", &AnimationGroupTabButton::_uiButton).notNull();
+}
+
+void AnimationGroupTabButton::Init(const AnimationGroup& group, const AnimationGroupUI& groupUI,
+                                   const RxVal<float>& cameraPosition) {
+    _text->setText(group.title());
+    const Handle<Transform> row(&groupUI.transform());
+    const float width = group.getCanvasWidth();
+    _uiButton->SetStateOverride(cameraPosition.Map([row, width](float x) -> Option<kit::UIButton::StateOverride> {
+        if (!row) {
+            return None;
+        }
+        const float start = row->position().x;
+        return x >= start && x <= start + width ? Some(kit::UIButton::StateOverride::Alternative) : None;
+    }),
+                                true);
+    _uiButton->onClick().Subscribe(AsDisposableTracker(*this), [this, row] {
+        if (row) {
+            _cameraPositionChange.Push(row->position().x);
+        }
+    });
 }
 
 void AnimationSnappingZone::describe(TypeBuilder<AnimationSnappingZone>& type) {
@@ -247,16 +309,25 @@ void AnimationSnappingZone::describe(TypeBuilder<AnimationSnappingZone>& type) {
     type.field("_dropdown", &AnimationSnappingZone::_dropdown);
 }
 
-void AnimationSnappingZone::Init(const AnimationInstance& animInstance, const CommonArgs& commonArgs) {
-    const Handle<SnapperHolder> snapper = _forwarder->GetProperty();
-    if (snapper && snapper->snapTypeTables().characterTypes.size() > 0) {
-        _title->setColor(AnimationInstance::TitleColor(animInstance.state()));
-        if (_dropdown) {
-            _dropdown->setActive(false);
+void AnimationSnappingZone::Init(const AnimationInstance& animInstance, const Option<TemplateAddress>& maybeOverride,
+                                 const CommonArgs& commonArgs, const ITracker&) {
+    if (maybeOverride) {
+        if (commonArgs) {
+            Spawning::Spawn(_forwarder->transform().position(), *maybeOverride, *commonArgs);
         }
-    }
-    if (commonArgs && commonArgs->resolver) {
-        commonArgs->resolver->AddSpawnable(*_holder);
+        _forwarder->setEnabled(false);
+        _holder->setEnabled(false);
+    } else {
+        const Handle<SnapperHolder> snapper = _forwarder->GetProperty();
+        if (snapper && snapper->snapTypeTables().characterTypes.size() > 0) {
+            _title->setColor(AnimationInstance::TitleColor(animInstance.state()));
+            if (_dropdown) {
+                _dropdown->setActive(false);
+            }
+        }
+        if (commonArgs && commonArgs->resolver) {
+            _holderInit = commonArgs->resolver->AddSpawnable(*_holder);
+        }
     }
     _title->setText(AnimationCaseTitle(animInstance.caseAsset() ? animInstance.caseAsset()->name() : std::string()));
 }
@@ -267,6 +338,50 @@ void AnimationSnappingSurface::describe(TypeBuilder<AnimationSnappingSurface>& t
     type.field("_forwarder", &AnimationSnappingSurface::_forwarder).notNull();
     type.field("_title", &AnimationSnappingSurface::_title);
     type.field("_animationsList", &AnimationSnappingSurface::_animationsList).notNull();
+    type.field("_dropdown", &AnimationSnappingSurface::_dropdown);
+    type.field("_mainEmotion", &AnimationSnappingSurface::_mainEmotion);
+    type.field("_mainEmotionOverrides", &AnimationSnappingSurface::_mainEmotionOverrides);
+    type.field("_manualEmotions", &AnimationSnappingSurface::_manualEmotions);
+}
+
+void AnimationSnappingSurface::ITovoSpineCharacterNonHandsEmotionImpl::describe(
+    TypeBuilder<ITovoSpineCharacterNonHandsEmotionImpl>& type) {
+    type.field("_name", &ITovoSpineCharacterNonHandsEmotionImpl::_name);
+    type.field("_mainInteractions", &ITovoSpineCharacterNonHandsEmotionImpl::_mainInteractions);
+    type.field("_allowHands", &ITovoSpineCharacterNonHandsEmotionImpl::_allowHands);
+    type.field("_allowMainEmotion", &ITovoSpineCharacterNonHandsEmotionImpl::_allowMainEmotion);
+    type.field("_allowSnappingEmotion", &ITovoSpineCharacterNonHandsEmotionImpl::_allowSnappingEmotion);
+    type.field("_preventCharacterCodeFromMovingEyes",
+               &ITovoSpineCharacterNonHandsEmotionImpl::_preventCharacterCodeFromMovingEyes);
+}
+
+const std::string& AnimationSnappingSurface::name() const {
+    return sceneObject().name();
+}
+
+bool AnimationSnappingSurface::Equals(const ITovoSpineCharacterEmotionSet& other) const {
+    return dynamic_cast<const void*>(&other) == dynamic_cast<const void*>(this);
+}
+
+std::vector<Handle<ITovoSpineCharacterNonHandsEmotionSurface>>
+AnimationSnappingSurface::emotionsInSerializedOrder() const {
+    std::vector<Handle<ITovoSpineCharacterNonHandsEmotionSurface>> surfaceEmotions;
+    if (_mainEmotionOverrides.empty() && !_manualEmotions.empty()) {
+        for (const Owned<ITovoSpineCharacterNonHandsEmotionImpl>& emotion : _manualEmotions) {
+            surfaceEmotions.emplace_back(emotion.handle());
+        }
+        return surfaceEmotions;
+    }
+    const std::vector<Handle<TovoSpineCharacterNonHandsEmotion>> offered =
+        !_mainEmotionOverrides.empty() ? _mainEmotionOverrides
+        : _mainEmotion                 ? std::vector{_mainEmotion}
+                                       : std::vector<Handle<TovoSpineCharacterNonHandsEmotion>>();
+    for (const Handle<TovoSpineCharacterNonHandsEmotion>& emotion : offered) {
+        if (const auto surfaceEmotion = emotion.as<TovoSpineCharacterNonHandsEmotionSurface>()) {
+            surfaceEmotions.emplace_back(surfaceEmotion);
+        }
+    }
+    return surfaceEmotions;
 }
 
 std::string AnimationSnappingSurface::AnimationsText(std::string runningAnims) {

@@ -40,7 +40,7 @@ public:
 };
 
 /// Something that swallows what is dropped on it, as a bin does.
-// TODO(consumers): both kinds of consumer implement this.
+// TODO(consumers): the consumer that is a whole object of its own implements this too.
 class IObjectConsumer {
 public:
     virtual ~IObjectConsumer() = default;

@@ -3,6 +3,7 @@
 #include "game/character_editor/previews.h"
 
 #include "engine/render/camera.h"
+#include "engine/render/drawable.h"
 #include "engine/render/texture.h"
 #include "engine/scene/transform.h"
 #include "game/characters/character.h"
@@ -87,6 +88,40 @@ TEST_F(CharacterEditorScreenshotTest, OneModelServesEveryPictureOfAFormAndTextur
     tracker.Dispose();
     late.Dispose();
     EXPECT_EQ(maker.idleTextures(), 0U);
+}
+
+TEST_F(CharacterEditorScreenshotTest, TheCameraSeesTheModelInAWindowOfAnyScale) {
+    open();
+    const InteractableObjectInitParameters& services = *commonArgs().initParameters;
+    // As in the window that a location's HUD shows, whose canvas is a hundredth of the title's.
+    for (const float windowScale : {0.01f, 1.f, 1.39f}) {
+        SCOPED_TRACE(windowScale);
+        SceneObject& window = SceneObject::create("Window");
+        window.transform().setLocalScale(Vector3(windowScale));
+        SceneObject& rig = SceneObject::create("Pictures");
+        rig.transform().setParent(&window.transform(), Keep::Local);
+        rig.transform().setLocalPosition(Vector3(-40000, 40000, 0));
+        SceneObject& target = SceneObject::create("Target");
+        target.transform().setParent(&rig.transform(), Keep::Local);
+        Camera& camera = SceneObject::create("Camera").addComponent<Camera>();
+        camera.transform().setParent(&rig.transform(), Keep::Local);
+        camera.transform().setLocalPosition(Vector3(0, 0, -10));
+        camera.setOrthographicSize(1);
+
+        DisposableTracker tracker;
+        SpineCharacterScreenshotMaker maker(&target.transform(), &camera, Vector2Int(64, 64),
+                                            {services.spineMaterialsCache, services.audio, services.clothesSettings,
+                                             services.cache, services.templatesCache},
+                                            tracker);
+        EXPECT_NEAR(camera.transform().lossyScale().x, 1, 1e-4);
+        // The model stands where the target is, which must lie between the camera's clip planes.
+        const View view = camera.view(Vector2Int(64, 64));
+        const float z = target.transform().position().z;
+        EXPECT_LT(view.min.z, z);
+        EXPECT_GT(view.max.z, z);
+        tracker.Dispose();
+        window.destroy();
+    }
 }
 
 } // namespace

@@ -99,6 +99,8 @@ TEST_F(RandomizeTest, AFormWithoutCategoriesResetsTheLookButKeepsTheVariables) {
     EXPECT_EQ(skinOf("head"), "plain_head");
     EXPECT_TRUE(doll->GetBool(dollAsset<TovoSpineBoolAsset>("variables/freckled")));
     EXPECT_EQ(age(), "old");
+    // The skin that every doll wears has a colour again, as one read from a file would.
+    EXPECT_TRUE(doll->animationInit().GetSharedColorPalette(dollAsset<TovoAnimationColorsPalette>("colors/skin")));
     // The shirt is the top's default.
     EXPECT_TRUE(TovoSpineBodyPartTag("top").GetBodyPart(*doll)->clothing()->equippedClothing());
 }

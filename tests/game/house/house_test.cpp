@@ -4,9 +4,11 @@
 #include "core/types/type_registry.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/floors/floor.h"
 #include "game/floors/floor_buttons.h"
 #include "game/floors/floor_manager.h"
+#include "game/house/placed_parts.h"
 #include "game/house/room_editor_assets.h"
 #include "game/house/room_editor_settings.h"
 #include "game/house/room_items.h"
@@ -25,10 +27,14 @@
 #include "game/surfaces/surface.h"
 #include "game/zones/interaction_zone.h"
 #include "kit/buttons/ui_button.h"
+#include "kit/tweening/authored/tweeners.h"
+#include "kit/tweening/flow_tween_manager.h"
+#include "support/game/fake_room_editor.h"
 #include "support/game/house_pieces.h"
 #include "support/game/location_test.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace dv::game {
 namespace {
@@ -57,27 +63,6 @@ std::string corners(float bottomLeftX, float bottomRightX, float bottomY) {
 
 constexpr auto CORNER_FIELDS =
     R"("leftSideBottomTr": "LB", "rightSideBottomTr": "RB", "leftSideTopTr": "LT", "rightSideTopTr": "RT")";
-
-/// The room editor as the house sees it, in whichever mode a test puts it.
-class FakeEditor final : public Object, public RoomEditorDataForCurrentScene {
-public:
-    FakeEditor(RoomEditorSettingsInit& settings) : RoomEditorDataForCurrentScene(settings) {}
-
-    RxRef<Option<RoomEditorMode>> mode;
-
-    RxVal<bool> isOpen() const override {
-        return mode.Map([](const Option<RoomEditorMode>& m) { return m.isSome(); });
-    }
-    RxVal<Option<RoomEditorMode>> openedMode() const override { return mode; }
-    bool isInDebugMode() const override { return false; }
-    bool showTrashCanInRoomEditor() const override { return false; }
-    bool isInCatalogue(const TemplateAddress&) const override { return false; }
-    void ClickedAssetInScene(InteractableObjectBaseInit&) override {}
-    const RoomEditorAssets& currentAssets() const override { return settings().currentAssets(); }
-    RxVal<Handle<RoomEditorPaintEffectInit>> paintEffectInit() const override {
-        return RxValStatic(Handle<RoomEditorPaintEffectInit>());
-    }
-};
 
 /// A house floor, "Walls", on the lower floor, whose box reaches from x = -14 to 14 and from y = -5 to 0, with the
 /// templates from which its rebuild makes walls, floors, separators and darkness. Walls hang from the box's top.
@@ -148,13 +133,15 @@ protected:
 
     RoomEditorWholeFloor& floor() const { return property<RoomEditorWholeFloor>("Walls"); }
 
-    /// From here on, what is spawned finds the room editor in this location.
-    FakeEditor& startEditor() {
+    /// From here on, what is spawned finds the room editor in this location. `more` adds fields to its settings.
+    test::FakeRoomEditor& startEditor(std::string_view more = "") {
         addFile("house/empty.asset.json", R"({"RoomEditorAssets": {}})");
-        addFile("house/settings.asset.json", R"({"RoomEditorSettings": {"assets": "empty", "assetsDemo": "empty"}})");
+        addFile("house/settings.asset.json",
+                format(R"({{"RoomEditorSettings": {{"assets": "empty", "assetsDemo": "empty"{}{}}}}})",
+                       more.empty() ? "" : ", ", more));
         auto& settings = *assets().load<RoomEditorSettings>("house/settings");
         _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
-        _editor = makeOwned<FakeEditor>(*_settings);
+        _editor = makeOwned<test::FakeRoomEditor>(*_settings);
         const_cast<InteractableObjectInitParameters&>(*commonArgs().initParameters).roomEditorStateForThisLocation =
             _editor.handle();
         return *_editor;
@@ -196,7 +183,7 @@ protected:
     }
 
     Owned<RoomEditorSettingsInit> _settings;
-    Owned<FakeEditor> _editor;
+    Owned<test::FakeRoomEditor> _editor;
 
     static std::string recordOf(const ISerializedInteractable& property) {
         return SerializedInteractableConverter::WriteJson(property.CreateSaveData()).write();
@@ -640,7 +627,7 @@ TEST_F(HouseTest, TheSettingsIndexTheCatalogueInUseAndHideWhatThePlayersCatalogu
 
 TEST_F(HouseTest, EditingWallsLetsTheViewGoFarBeyondTheLimitsAndShowsTheHandles) {
     open(FLOOR);
-    FakeEditor& editor = startEditor();
+    test::FakeRoomEditor& editor = startEditor();
     auto& floorObject = spawn("house/editable_floor", {0, 0});
     auto& floor = *floorObject.GetProperty<RoomEditorWholeFloor>();
     const FloorBorders& borders = floor.floor().floorBorders();
@@ -683,7 +670,7 @@ TEST_F(HouseTest, EditingWallsLetsTheViewGoFarBeyondTheLimitsAndShowsTheHandles)
 
 TEST_F(HouseTest, ASwitchedOffFloorAreaIsUsableOnlyWhileTheEditorHidesItsMenu) {
     open(FLOOR);
-    FakeEditor& editor = startEditor();
+    test::FakeRoomEditor& editor = startEditor();
     auto& area = *place("house/floor_area").GetProperty<RoomEditorFloorColliders>();
     const auto blocked = [&] { return area.owner().AreInteractionsBlockedBy(RoomEditorFloorColliders::BLOCKED_KEY); };
     EXPECT_FALSE(blocked());
@@ -702,6 +689,22 @@ TEST_F(HouseTest, ASwitchedOffFloorAreaIsUsableOnlyWhileTheEditorHidesItsMenu) {
 
 namespace dv::game {
 namespace {
+
+TEST_F(HouseTest, TheFirstWallOfAnEmptyFloorHangsFromTheTopOfItsBoxAndEndsInsideIt) {
+    // A box from y = 2 to 9, away from the world's origin as an upper storey's is.
+    std::string raised = FLOOR;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>("[-14, 0]", "[-14, 9]"),
+                                   std::pair<std::string, std::string>("[14, 0]", "[14, 9]"),
+                                   std::pair<std::string, std::string>("[-14, -5]", "[-14, 2]")}) {
+        raised.replace(raised.find(from), from.size(), to);
+    }
+    open(raised);
+    ASSERT_EQ(wallsOn(floor()).size(), 1u);
+    const RoomEditorWall& wall = *wallsOn(floor()).front();
+    EXPECT_NEAR(wall.owner().position2D().y, 9, 1e-4);
+    EXPECT_GE(wall.height(), 0.2f * 7 - 1e-4f);
+    EXPECT_LE(wall.height(), 0.8f * 7 + 1e-4f);
+}
 
 TEST_F(HouseTest, AFloorRebuildsAsItOpensAndAfterEachChangeLayingTheWallsEdgeToEdgeFromThePivot) {
     open(FLOOR);
@@ -1006,7 +1009,7 @@ namespace {
 
 TEST_F(HouseTest, EnteringWallEditingPushesEachWallsHeightIntoTheSideWallBesideItAgain) {
     open(FLOOR);
-    FakeEditor& editor = startEditor();
+    test::FakeRoomEditor& editor = startEditor();
     wallsOn(floor()).at(0)->setHeight(4.5f);
     const auto side = place("house/side_wall", nullptr, {20, 0}).GetProperty<RoomEditorWallSide>();
     const auto wall = place("house/wall", nullptr, {30, 0}).GetProperty<RoomEditorWall>();
@@ -1021,6 +1024,134 @@ TEST_F(HouseTest, EnteringWallEditingPushesEachWallsHeightIntoTheSideWallBesideI
     side->setSmallerSideHeight_right(1.5f);
     editor.mode.setValue(None);
     EXPECT_NEAR(side->smallerSideHeight_right(), 2, 1e-4);
+}
+
+} // namespace
+} // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+/// A wall with a holder for doors, two doors that its floor's settings list, and one that they do not.
+class HouseDoorsTest : public HouseTest {
+protected:
+    void SetUp() override {
+        HouseTest::SetUp();
+        addFile("house/doors.assets.json", R"({"Door": "SnapType"})");
+        addTemplate("house/door_wall",
+                    piece(format(R"("SnapperHolder": {{"simultaneouslySnapped": 4,
+                            "snapTypes": [{{"DefaultHolderType": "doors/Door"}}]}},
+                        "RoomEditorWall": {{{}, "snapperHolderForwarder": "Parts"}})",
+                                 CORNER_FIELDS),
+                          R"("children": {"LB": {"position": [-0.5, -2]}, "RB": {"position": [0.5, -2]},
+                              "LT": {"position": [-0.5, 0]}, "RT": {"position": [0.5, 0]},
+                              "Parts": {"SnapperHolderForwarder": {"holder": ".."}}})"));
+        // One along the wall opens sideways; one across the floor opens upwards.
+        const auto door = [](bool isVertical) {
+            const std::string_view size = isVertical ? "SpriteRendererSizeY" : "SpriteRendererSizeX";
+            const std::string_view position = isVertical ? "LocalPositionY" : "LocalPositionX";
+            return objectWith("test/toy",
+                              format(R"("Snapper": {{"snapTypes": [{{"DefaultSnapperType": "house/doors/Door"}}]}},
+                    "RoomEditorDoor": {{"openTween": "Picture", "renderer": "Picture", "isVertical": {}}})",
+                                     isVertical),
+                              format(R"("children": {{"Picture": {{"position": [0.2, 0],
+                    "SpriteRenderer": {{"drawMode": "Sliced", "size": [1, 2.5]}},
+                    "FlowTweenManagerV2": {{"timeline": [
+                        {{"{}": {{"target": ".", "start": 1, "end": 0.2, "duration": 0.3}}}},
+                        {{"{}": {{"target": ".", "start": 0, "end": -0.4, "duration": 0.3}}}}]}}}}}})",
+                                     size, position));
+        };
+        addTemplate("house/door", door(false));
+        addTemplate("house/side_door", door(true));
+        addTemplate("house/other_door", door(false));
+    }
+
+    void TearDown() override {
+        if (_settings) {
+            const_cast<InteractableObjectInitParameters&>(*commonArgs().initParameters).roomEditorSettings = {};
+        }
+        HouseTest::TearDown();
+    }
+
+    /// The floor's first wall, 3 high, a side wall from x = 20 stepping down to the door wall, 2 high, from x = 30.
+    RoomEditorWall& layOut() {
+        open(FLOOR);
+        startEditor(R"("assetsDoors": ["door", "side_door"])");
+        const_cast<InteractableObjectInitParameters&>(*commonArgs().initParameters).roomEditorSettings =
+            _settings.handle();
+        wallsOn(floor()).at(0)->setHeight(3);
+        place("house/side_wall", nullptr, {20, 0}).GetProperty<RoomEditorWallSide>()->setSmallerSideHeight_right(2);
+        auto& wall = *place("house/door_wall", nullptr, {30, 0}).GetProperty<RoomEditorWall>();
+        step(2);
+        return wall;
+    }
+
+    /// Snaps a door on the wall, `dx` from its middle, and lets the floor rebuild and sort.
+    InteractableObjectBaseInit& hang(const std::string& door, RoomEditorWall& wall, float dx = 0) {
+        InteractableObjectBaseInit& object =
+            place(door, wall.snapperHolderForwarder()->GetProperty().get(), wall.owner().position2D() + Vector2(dx, 0));
+        floor().SetDirty();
+        step(2);
+        return object;
+    }
+
+    template <class T>
+    static std::vector<std::pair<float, float>> tweened(InteractableObjectBaseInit& door) {
+        const auto tween = door.GetProperty<RoomEditorDoor>()->openTween();
+        return ToVector(tween->serializedTimeline().elementsOfType<T>(),
+                        [](const T* element) { return std::pair(element->start(), element->end()); });
+    }
+
+    /// The wall's foot lies 3 above the floor's back edge, and the side wall slants 30 degrees: tan 30 * 3 across.
+    static constexpr float ACROSS = 1.7320508f;
+};
+
+TEST_F(HouseDoorsTest, ADoorOnAWallBesideASideWallTurnsToItAndReachesAcrossTheSlantToTheFloorsBackEdge) {
+    RoomEditorWall& wall = layOut();
+    ASSERT_TRUE(wall.leftWall.value());
+    const bool facesRight = wall.leftWall.value()->isFacingRight();
+    InteractableObjectBaseInit& door = hang("house/door", wall);
+    InteractableObjectBaseInit& other = hang("house/other_door", wall, 0.3f);
+
+    EXPECT_EQ(door.GetProperty<IDraggable>()->isFlipped(), !facesRight);
+    EXPECT_NEAR(door.sortingPosition().worldPos().y, -5, 1e-3);
+    const auto sizes = tweened<kit::Tweeners::SpriteRendererSizeX>(door);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].first, ACROSS, 1e-3);
+    EXPECT_EQ(sizes[0].second, 0.2f);
+    EXPECT_NEAR(tweened<kit::Tweeners::LocalPositionX>(door).at(0).first, -0.5f * ACROSS, 1e-3);
+    // Shut, it shows so at once.
+    const auto& renderer = *door.GetProperty<RoomEditorDoor>()->renderer();
+    EXPECT_NEAR(renderer.size().x, ACROSS, 1e-3);
+    EXPECT_NEAR(renderer.transform().localPosition().x, -0.5f * ACROSS, 1e-3);
+    // The door that the settings do not list keeps its authored opening.
+    EXPECT_EQ(tweened<kit::Tweeners::SpriteRendererSizeX>(other), (std::vector<std::pair<float, float>>{{1, 0.2f}}));
+
+    // The sort draws both with the frontmost group under the wall's run.
+    const auto& data = *floor().dataForSorting;
+    ASSERT_EQ(data.doorGroups.size(), 1u);
+    EXPECT_EQ(data.doorGroups[0], (std::vector<Handle<RoomEditorDoor>>{door.GetProperty<RoomEditorDoor>(),
+                                                                       other.GetProperty<RoomEditorDoor>()}));
+    EXPECT_EQ(std::ranges::count(data.groups, 0, &RoomEditorGroupData::maybeDoorGroupIdx), 1);
+}
+
+TEST_F(HouseDoorsTest, ADoorAcrossTheFloorIsStretchedAlongTheSlantAndOpensFromTheBackEdgeUp) {
+    RoomEditorWall& wall = layOut();
+    InteractableObjectBaseInit& door = hang("house/side_door", wall);
+    const auto& renderer = *door.GetProperty<RoomEditorDoor>()->renderer();
+    EXPECT_NEAR(renderer.size().x, ACROSS, 1e-3);
+    // Its right edge mirrored about the door's middle, from where it was authored, however often the floor rebuilds.
+    EXPECT_NEAR(renderer.transform().localPosition().x, -0.5f - 0.2f - 0.5f * ACROSS, 1e-3);
+    // It opens from the floor's back edge, 5 below its top, to the wall's foot, 2 below it: 5 and then |2 - 5|. Shut,
+    // it shows so at once.
+    EXPECT_EQ(tweened<kit::Tweeners::SpriteRendererSizeY>(door), (std::vector<std::pair<float, float>>{{5, 3}}));
+    EXPECT_EQ(tweened<kit::Tweeners::LocalPositionY>(door), (std::vector<std::pair<float, float>>{{2.5f, 3.5f}}));
+    EXPECT_EQ(renderer.size().y, 5);
+    EXPECT_EQ(renderer.transform().localPosition().y, 2.5f);
+    floor().SetDirty();
+    step(2);
+    EXPECT_NEAR(renderer.transform().localPosition().x, -0.5f - 0.2f - 0.5f * ACROSS, 1e-3);
+    EXPECT_NEAR(renderer.size().x, ACROSS, 1e-3);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "game/dragging/draggable_interface.h"
 #include "game/house/room_editor_assets.h"
 #include "game/house/room_editor_settings.h"
+#include "game/objects/custom_interactable.h"
 #include "game/objects/init_parameters.h"
 #include "game/room_editor/category_ui_init.h"
 #include "game/room_editor/entry_setups.h"
@@ -373,7 +374,9 @@ protected:
                 "ScrollView": {"content": "Content", "horizontal": false, "movement": "Clamped", "inertia": false},
                 "DynamicLayout": {"scrollView": ".", "spacingX": 10, "spacingY": 10, "placementLogic": "Simple"},
                 "children": {"Content": {"UiRect": {"anchor": "TopLeft", "size": [480, 400]}, "children": {
-                    "Item": {"UiRect": {"size": [100, 100]}, "UIButton": {}, "RoomEditorItemUI": {"_button": "."}},
+                    "Item": {"UiRect": {"size": [100, 100]}, "UIButton": {},
+                             "RoomEditorItemUI": {"_button": ".", "_imageTemplate": "Drag"},
+                             "children": {"Drag": {"active": false, "UiRect": {}}}},
                     "Header": {"UiRect": {"size": [460, 10]},
                                "RoomEditorLayoutGroupUI": {"_rt": ".", "_spaceBefore": 12, "_spaceAfter": 8}}}}}}}})");
         _content = Handle(screen.find("List/Content"));
@@ -623,6 +626,25 @@ TEST_F(CatalogueListTest, APaintIsDraggedAsACopyOfItsButtonAndSpawnsInTheColourC
         EXPECT_EQ(surface->applied()->asset, coral);
         EXPECT_EQ(surface->applied()->index, Some(TovoAnimationColorsPaletteIndex("mint")));
     }
+}
+
+TEST_F(CatalogueTest, LooseThingsOfferTheFlipButtonAndTheRoomsPartsDoNot) {
+    open();
+    const auto showsFlip = [&](const char* address) {
+        const auto holder = assets().load<InteractableObjectHolder>(address);
+        EXPECT_TRUE(holder && holder->hasInteractableObject()) << address;
+        const auto* custom = holder ? dynamic_cast<const CustomInteractable*>(&holder->interactableObject()) : nullptr;
+        const Handle<IDraggable> draggable =
+            custom ? GetProperty<IDraggable>(custom->properties()) : Handle<IDraggable>();
+        EXPECT_TRUE(draggable) << address;
+        return draggable && draggable->showFlipButtonInRoomEditor();
+    };
+    // A toy that is tapped, a thing whose own template sets its drop sound, a stackable cup and the wheelchair.
+    for (const char* address :
+         {"playroom/teddy", "living_room/book_sky", "living_room/cup_pink", "clinic/wheelchair"}) {
+        EXPECT_TRUE(showsFlip(address)) << address;
+    }
+    EXPECT_FALSE(showsFlip("room_editor/parts/door"));
 }
 
 } // namespace

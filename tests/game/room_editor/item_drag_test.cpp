@@ -1,12 +1,17 @@
 // Pressing a catalogue button and pulling it out of the list, and where a click drops its object.
 
+#include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/room_editor/item_drag.h"
 #include "game/saving/spawning.h"
+#include "game/sorting/sorting_event_handler.h"
+#include "kit/buttons/ui_button.h"
 #include "services/analytics/analytics_service.h"
+#include "support/engine/inline_content.h"
 #include "support/game/location_test.h"
 #include "support/services/services_test.h"
 
@@ -122,7 +127,11 @@ protected:
             if (!holder) {
                 return Either<std::string, Handle<IDraggable>>::Left("no " + address);
             }
-            return Either<std::string, Handle<IDraggable>>::Right(holder->interactableInit().GetProperty<IDraggable>());
+            const Handle<IDraggable> draggable = holder->interactableInit().GetProperty<IDraggable>();
+            if (pickUp) {
+                commonArgs().initParameters->pickUpObjectThroughCode(*draggable, 0, false, false);
+            }
+            return Either<std::string, Handle<IDraggable>>::Right(draggable);
         };
         args.onSpawned.Subscribe(
             tracker, [this](const Handle<InteractableObjectBaseInit>& init) { spawnedEvents.push_back(init); });
@@ -170,6 +179,76 @@ TEST_F(ClickSpawnTest, AFailedClickSpawnIsLoggedAndReportsNothing) {
     EXPECT_GE(log.take("editor/missing"), 1);
     log.takeErrors();
     EXPECT_TRUE(spawnedEvents.empty());
+}
+
+TEST_F(ClickSpawnTest, AnEntryPulledSidewaysOutOfItsListIsPickedUpUnderTheFingerAndReleasedInsideLeavesNothing) {
+    // A list along the right of the screen with one button, as the catalogue sets up its entries. The picture that
+    // follows the finger comes from the button's template; without one, the finger itself has to leave the list.
+    struct Case {
+        bool withPicture;
+        float releaseAtX;
+        bool left;
+    };
+    const float width = static_cast<float>(engine::screen().width());
+    const float height = static_cast<float>(engine::screen().height());
+    for (const Case& c : {Case{true, 0.3f, true}, Case{false, 0.3f, true}, Case{true, 0.85f, false}}) {
+        SCOPED_TRACE(c.withPicture ? "with a picture" : "without a picture");
+        SceneObject& canvas = test::makeObject(R"({"Canvas": {"sortingOrder": 50}, "RayCaster": {}, "children": {
+            "List": {"UiRect": {"anchor": "RightEdge", "pivot": [1, 0.5], "size": [300, 0]}, "TouchArea": {},
+                     "Mask": {}, "ScrollView": {"content": "Content", "horizontal": false},
+                     "children": {"Content": {"UiRect": {"anchor": "Fill"}, "children": {
+                "Item": {"UiRect": {"size": 100}, "TouchArea": {}, "UIButton": {},
+                         "RoomEditorItemUI": {"button": ".", "imageTemplate": "DragImage"},
+                         "children": {"DragImage": {"active": false, "UiRect": {"size": 0}, "children": {
+                             "Picture": {"UiRect": {"size": 100}, "RawImage": {"touchTarget": false}}}}}}}}}}}})");
+        auto& item = canvas.find("List/Content/Item")->requireComponent<RoomEditorItemUI>();
+        const ButtonParts parts{.item = Handle(&item),
+                                .button = Handle(&item.button()),
+                                .imageTemplate = c.withPicture ? item.imageTemplate() : Handle<SceneObject>()};
+        DisposableTracker setup;
+        auto args = argsSpawning("editor/stool");
+        args.mainTracker = setup;
+        std::vector<Handle<InteractableObjectBaseInit>> pickedUp;
+        commonArgs().sortingEventHandler->onPickUp.Subscribe(
+            setup, [&](const SortingEventHandler::PickUp& pickUp) { pickedUp.push_back(pickUp.first); });
+        RoomEditorItemDrag::Setup(parts, args);
+        step(2);
+
+        const Vector2 start = UiRect::of(item.sceneObject()).localToScreen(Vector2(0), nullptr);
+        player.down(0, start);
+        for (float x = start.x; x > c.releaseAtX * width; x -= 20) {
+            player.move(0, Vector2(x, start.y));
+        }
+        step(3);
+        ASSERT_EQ(spawnedAt.size(), 1u);
+        const std::vector<Handle<InteractableObjectBaseInit>> stools = objects("stool");
+        ASSERT_EQ(stools.size(), 1u);
+        const Handle<InteractableObjectBaseInit> stool = stools.front();
+        if (c.left) {
+            ASSERT_EQ(pickedUp, std::vector{stool});
+            EXPECT_TRUE(stool->getTransform().sceneObject().isActiveInHierarchy());
+            EXPECT_TRUE(stool->GetProperty<IDraggable>()->draggedCondition().value().isDragged);
+            // It goes on following the finger in the room.
+            const Vector2 before = stool->position2D();
+            player.move(0, Vector2(0.2f * width, 0.4f * height));
+            step(10);
+            EXPECT_LT(stool->position2D().x, before.x - 0.5f);
+        } else {
+            EXPECT_TRUE(pickedUp.empty());
+        }
+        player.up(0);
+        settle();
+        EXPECT_EQ(objects("stool").size(), c.left ? 1u : 0u);
+        EXPECT_TRUE(*args.allowDraggingRef);
+
+        setup.Dispose();
+        for (const Handle<InteractableObjectBaseInit>& left : objects("stool")) {
+            Spawning::Destroy(*left, resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+        }
+        canvas.destroy();
+        spawnedAt.clear();
+        step(2);
+    }
 }
 
 } // namespace

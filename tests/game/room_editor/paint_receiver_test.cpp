@@ -175,5 +175,29 @@ TEST_F(PaintReceiverTest, APaintWithoutItsColourStartsNoSpreadAndATapCountsOnlyW
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(PaintReceiverTest, ATapOnAPartOfASeparatorReachesTheEditorThroughTheTouchesOnlyWhileItIsOpen) {
+    // The separator's own root takes no touch: only its part, which is no holder of its own, lies under the finger.
+    addTemplate("editor/separator", R"({"InteractableObjectHolder": {"addressType": "SpawnableObjectId",
+        "interactableObject": {"sortingData": {"size": [1, 1, 0.01], "centerOffset": [0, 0.5, 0]},
+            "properties": {"RoomEditorFloorSeparatorVisual": {"zoneColliders": [], "midPt": "Mid"}}}},
+        "children": {"Mid": {}, "Part": {"BoxCollider": {"size": [2, 2], "offset": [0, 1]}, "TriggerForwarder": {}}}})");
+    InteractableObjectBaseInit& separator = spawn("editor/separator", {0, GROUND_Y});
+    std::vector<ClickedAssetEvent> heard;
+    _data->clickedAssetInScene().Subscribe(_tracker, [&](const ClickedAssetEvent& event) { heard.push_back(event); });
+    const Vector2 onPart = screen(separator.position2D() + Vector2(0, 1));
+
+    player.tap(onPart);
+    step(5);
+    EXPECT_TRUE(heard.empty());
+
+    openEditor();
+    player.tap(onPart);
+    step(5);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].first, Handle(&separator));
+    ASSERT_TRUE(heard[0].second && *heard[0].second);
+    EXPECT_EQ((*heard[0].second)->sceneObject().name(), "Part");
+}
+
 } // namespace
 } // namespace dv::game

@@ -84,14 +84,16 @@ protected:
             count, SubCategoryEntriesGroup({}, Option<Handle<RoomEditorPack>>()));
     }
 
-    RoomEditorCategoryUIInit& makePanel(int category) {
+    RoomEditorCategoryUIInit& makePanel(int category, Handle<kit::UIButtonWithTextAndImage> buttonTemplate = {}) {
         const RoomEditorAssets& catalogue = _settings->currentAssets();
         RoomEditorCategoryUIInit::Args args;
         args.tracker = _panelTracker;
         args.selectedCategoryRx = _links.selectedCategoryRx;
         args.commonArgs = Handle(&commonArgs());
-        args.categoryButtonTemplate = Handle(
-            assets().load<engine::SceneObject>("editor/category_button")->component<kit::UIButtonWithTextAndImage>());
+        args.categoryButtonTemplate = buttonTemplate ? buttonTemplate
+                                                     : Handle(assets()
+                                                                  .load<engine::SceneObject>("editor/category_button")
+                                                                  ->component<kit::UIButtonWithTextAndImage>());
         args.categoryData = Handle<RoomEditorCategoryData>(catalogue.categories()[category].get());
         args.categoryVisualParent = Handle(&engine::SceneObject::create("Sub-categories").addComponent<UiRect>());
         args.selectedPackRx = _selectedPack;
@@ -312,6 +314,25 @@ TEST_F(RoomEditorScreenTest, ACategoryShowsItsButtonWhileItHasGroupsAndItsPanelW
     step();
     EXPECT_FALSE(living.subCategoryPanel());
     EXPECT_TRUE(garden.subCategoryPanel());
+}
+
+TEST_F(RoomEditorScreenTest, CategoryButtonsMadeFromTheLastCategoryToTheFirstReadInTheCatalogueOrder) {
+    // The screen's row holds the template between other parts, as the editor's top bar does.
+    engine::SceneObject& row = engine::SceneObject::create("Categories");
+    engine::SceneObject::create("Before").setParent(&row);
+    engine::SceneObject& buttonObject =
+        instantiate(*assets().load<engine::SceneObject>("editor/category_button"), {.parent = &row});
+    engine::SceneObject::create("After").setParent(&row);
+    const Handle<kit::UIButtonWithTextAndImage> buttonTemplate(
+        *buttonObject.component<kit::UIButtonWithTextAndImage>());
+    makePanel(1, buttonTemplate);
+    makePanel(0, buttonTemplate);
+    std::vector<std::string> labels;
+    for (const engine::SceneObject* child : row.children()) {
+        const auto* button = child->component<kit::UIButtonWithTextAndImage>();
+        labels.push_back(button && child != &buttonObject ? button->text()->text() : child->name());
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Before", buttonObject.name(), "Living", "Garden", "After"}));
 }
 
 TEST_F(RoomEditorScreenTest, AnotherPackOrChangedPacksWorkOutTheGroupsAgain) {

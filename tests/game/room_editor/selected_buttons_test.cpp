@@ -1,9 +1,19 @@
 // The buttons beside the selected object, and the colours that they offer and paint with.
 
 #include "engine/assets/asset_catalogue.h"
+#include "engine/assets/instantiate.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "game/room_editor/color_button_data.h"
 #include "game/room_editor/color_choices.h"
 #include "game/room_editor/item_data.h"
 #include "game/room_editor/selected_item_buttons.h"
+#include "kit/buttons/ui_button.h"
+#include "kit/lists/dynamic_layout.h"
+#include "kit/tweening/flow_tween_manager.h"
+#include "support/engine/inline_content.h"
 #include "support/game/location_test.h"
 
 namespace dv::game {
@@ -181,6 +191,134 @@ TEST_F(ColorChoicesTest, TheBarShowsThePaletteOfThePaintStoredForTheTemplatesFir
     palettes.Set(thing->selectedPalettesKey(), std::make_shared<const RoomEditorAssetPaintData>(
                                                    RoomEditorAssetPaintData::Palettes(), std::move(assets)));
     EXPECT_EQ(source->value(), Some(palette("colours")));
+}
+
+TEST_F(ColorChoicesTest, TheBarOffersTheSelectedThingsColoursMarksTheChosenOneAndPaintsWithAPick) {
+    spawn("editor/chest", {0, GROUND_Y});
+    SceneObject& canvas = test::makeObject(R"({"Canvas": {"sortingOrder": 50}, "RayCaster": {}, "children": {
+        "Bar": {"UiRect": {"anchor": "BottomEdge", "pivot": [0.5, 0], "size": [0, 100]}, "CanvasGroup": {},
+                "FlowTweenManagerV2": {"timeline": [{"CanvasGroupAlpha": [".", 0, 1, 0.2]}]}, "children": {
+            "Strip": {"UiRect": {"anchor": "Fill"}, "TouchArea": {}, "Mask": {},
+                      "ScrollView": {"content": "Content", "vertical": false},
+                      "DynamicLayout": {"scrollView": ".", "spacingX": 10, "placementLogic": "Simple"},
+                      "children": {"Content": {"UiRect": {"anchor": "LeftEdge", "pivot": [0, 0.5]}, "children": {
+                "Color": {"UiRect": {"size": 80}, "TouchArea": {}, "UIButton": {},
+                          "ColorButton": {"image": "Face", "button": "."},
+                          "children": {"Face": {"UiRect": {"anchor": "Fill"}, "UiImage": {"touchTarget": false}}}}}}}}}}}})");
+    const SelectableItemDataPtr thing = entryOf("editor/chest");
+    RoomEditorAssetPaintData::Assets assets;
+    assets.set(engine::assets().load<PaintableUsingSpinePaletteAssets>("house/paints/walls"),
+               engine::assets().load<PaintableUsingSpinePaletteAsset>("house/paints/blue"));
+    palettes.Set(thing->selectedPalettesKey(), std::make_shared<const RoomEditorAssetPaintData>(
+                                                   RoomEditorAssetPaintData::Palettes(), std::move(assets)));
+    RxRef<Option<SelectableItemDataPtr>> thingRx{Some(thing)};
+    RxRef<Option<SelectedAssetInScene>> selected{Some(SelectedAssetInScene(Handle(&object("chest")), None))};
+    RxRef<bool> expanded{true};
+    DisposableTracker tracker;
+    auto& strip = *canvas.find("Bar/Strip");
+    RoomEditorUIInit::SetupColorButtons({
+        .colorButtonTemplate = Handle(&canvas.find("Bar/Strip/Content/Color")->requireComponent<ColorButton>()),
+        .selectedColorableThingRx = thingRx,
+        .selectedPalettesRx = palettes,
+        .maybeSelectedAssetInScene = selected,
+        .bundleCache = &commonArgs().bundleCache(),
+        .tracker = tracker,
+        .colorsLayout = Handle(&strip.requireComponent<kit::DynamicLayout>()),
+        .expandedRx = expanded,
+        .expandCollapseColorsTween = Handle(&canvas.find("Bar")->requireComponent<kit::FlowTweenManagerV2>()),
+        .showColorPaletteOnTopOfItemOnly = true,
+        .scrollRect = Handle(&strip.requireComponent<ScrollView>()),
+    });
+    step(3);
+    const auto shown = [&] {
+        // By the red of their colours: 0x8e sky, 0xf4 coral, 0xf2 sand.
+        std::map<int, Handle<ColorButton>> buttons;
+        const SceneObject& content = *canvas.find("Bar/Strip/Content");
+        for (int i = 0; i < content.childCount(); ++i) {
+            if (auto* button = content.child(i).component<ColorButton>(); button && content.child(i).isActiveSelf()) {
+                buttons[RoundToInt(button->image()->color().r * 255)] = Handle(button);
+            }
+        }
+        return buttons;
+    };
+    const auto state = [](const Handle<ColorButton>& button) {
+        return button->sceneObject().requireComponent<kit::UIButton>().currentState();
+    };
+    // The palette of the paint stored for the chest's first set, without its hidden colour, and nothing chosen yet.
+    auto buttons = shown();
+    ASSERT_EQ(buttons.size(), 3u);
+    ASSERT_TRUE(buttons.contains(0xf4));
+    EXPECT_EQ(state(buttons.at(0xf4)), kit::UIButton::State::Normal);
+    EXPECT_TRUE(strip.requireComponent<ScrollView>().isEnabled());
+
+    // A tap on coral stores it for the template, paints the chest and marks it.
+    player.tap(UiRect::of(buttons.at(0xf4)->sceneObject()).localToScreen(Vector2(0), nullptr));
+    step(15);
+    EXPECT_EQ(chestColours(), "coral/rose");
+    EXPECT_TRUE(RoomEditorColorChoices::IsChosen(palettes.Get(thing->selectedPalettesKey()).value(),
+                                                 entry("colours", "coral")));
+    EXPECT_EQ(state(buttons.at(0xf4)), kit::UIButton::State::Alternative);
+    EXPECT_EQ(state(buttons.at(0x8e)), kit::UIButton::State::Normal);
+
+    // Held by a finger, the bar folds away; with nothing selected it is empty.
+    expanded.setValue(false);
+    EXPECT_FALSE(strip.requireComponent<ScrollView>().isEnabled());
+    thingRx.setValue(None);
+    step(3);
+    EXPECT_TRUE(shown().empty());
+    tracker.Dispose();
+    canvas.destroy();
+}
+
+TEST_F(ColorChoicesTest, TheButtonsFollowAThingChosenWhileItIsStillHiddenOverTheCatalogue) {
+    InteractableObjectBaseInit& chest = spawn("editor/chest", {0, GROUND_Y});
+    const auto buttonsTemplate = engine::assets().load<SceneObject>("room_editor/selected_item_buttons");
+    ASSERT_TRUE(buttonsTemplate);
+    auto& buttons = engine::instantiate(*buttonsTemplate, {}).requireComponent<RoomEditorSelectedItemButtons>();
+    RxRef<Option<SelectedAssetInScene>> selected{None};
+    DisposableTracker tracker;
+    buttons.Init({.tracker = tracker,
+                  .commonArgs = CommonArgs(&commonArgs()),
+                  .roomEditorSideBarExpandedRx = RxValStatic(true),
+                  .maybeSelectedAssetInScene = selected,
+                  .selectedPalettesRx = palettes});
+    SceneObject& remove = *buttons.sceneObject().find("Canvas/Buttons/Delete");
+    EXPECT_FALSE(buttons.sceneObject().isActiveSelf());
+
+    // A thing pulled out of the list is chosen as it is spawned, hidden until it leaves the list.
+    chest.holder().sceneObject().setActive(false);
+    selected.setValue(Some(SelectedAssetInScene(Handle(&chest), None)));
+    chest.holder().sceneObject().setActive(true);
+    step(3);
+    EXPECT_TRUE(buttons.sceneObject().isActiveSelf());
+    EXPECT_TRUE(remove.isActiveInHierarchy());
+    EXPECT_NEAR(buttons.transform().position().x, chest.position2D().x, 0.05f);
+
+    selected.setValue(None);
+    EXPECT_FALSE(buttons.sceneObject().isActiveSelf());
+    tracker.Dispose();
+}
+
+TEST_F(ColorChoicesTest, AThingThatHangsOnAWallHasItsButtonsBelowIt) {
+    InteractableObjectBaseInit& chest = spawn("editor/chest", {0, GROUND_Y});
+    InteractableObjectBaseInit& lightSwitch = spawn("room_editor/parts/room_switch", {3, 0});
+    const auto buttonsTemplate = engine::assets().load<SceneObject>("room_editor/selected_item_buttons");
+    ASSERT_TRUE(buttonsTemplate);
+    auto& buttons = engine::instantiate(*buttonsTemplate, {}).requireComponent<RoomEditorSelectedItemButtons>();
+    RxRef<Option<SelectedAssetInScene>> selected{None};
+    DisposableTracker tracker;
+    buttons.Init({.tracker = tracker,
+                  .commonArgs = CommonArgs(&commonArgs()),
+                  .roomEditorSideBarExpandedRx = RxValStatic(true),
+                  .maybeSelectedAssetInScene = selected,
+                  .selectedPalettesRx = palettes});
+    selected.setValue(Some(SelectedAssetInScene(Handle(&lightSwitch), None)));
+    step(30);
+    EXPECT_LT(buttons.transform().position().y, lightSwitch.position2D().y);
+    selected.setValue(Some(SelectedAssetInScene(Handle(&chest), None)));
+    step(30);
+    EXPECT_GT(buttons.transform().position().y, chest.position2D().y);
+    tracker.Dispose();
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "game/saving/spawning.h"
 #include "game/snapping/snapping.h"
 #include "kit/buttons/ui_button.h"
+#include "support/game/fake_room_editor.h"
 #include "support/game/house_pieces.h"
 #include "support/game/location_test.h"
 
@@ -53,27 +54,6 @@ std::string corners(float halfWidth, float bottomY) {
 
 constexpr auto CORNER_FIELDS =
     R"("leftSideBottomTr": "LB", "rightSideBottomTr": "RB", "leftSideTopTr": "LT", "rightSideTopTr": "RT")";
-
-/// The room editor as the walls see it, in whichever mode a test puts it.
-class FakeEditor final : public Object, public RoomEditorDataForCurrentScene {
-public:
-    explicit FakeEditor(RoomEditorSettingsInit& settings) : RoomEditorDataForCurrentScene(settings) {}
-
-    RxRef<Option<RoomEditorMode>> mode;
-
-    RxVal<bool> isOpen() const override {
-        return mode.Map([](const Option<RoomEditorMode>& m) { return m.isSome(); });
-    }
-    RxVal<Option<RoomEditorMode>> openedMode() const override { return mode; }
-    bool isInDebugMode() const override { return false; }
-    bool showTrashCanInRoomEditor() const override { return false; }
-    bool isInCatalogue(const TemplateAddress&) const override { return false; }
-    void ClickedAssetInScene(InteractableObjectBaseInit&) override {}
-    const RoomEditorAssets& currentAssets() const override { return settings().currentAssets(); }
-    RxVal<Handle<RoomEditorPaintEffectInit>> paintEffectInit() const override {
-        return RxValStatic(Handle<RoomEditorPaintEffectInit>());
-    }
-};
 
 /// A wall 2 wide and 2 high at the middle of the view, with the shipped panel on it and two baseboards, and side walls
 /// that are 3 high on the left and 1 on the right. It is the floor's only wall.
@@ -115,7 +95,7 @@ protected:
                                                  "singleColorPaintableAsset": "paints/single"}})");
         auto& settings = *assets().load<RoomEditorSettings>("walls/settings");
         _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
-        _editor = makeOwned<FakeEditor>(*_settings);
+        _editor = makeOwned<test::FakeRoomEditor>(*_settings);
         parameters().roomEditorStateForThisLocation = _editor.handle();
         _editor->mode.setValue(RoomEditorMode::WallEdit);
         // The empty floor gave itself a first wall while it loaded, before there was an editor, so that wall has no
@@ -226,7 +206,7 @@ protected:
 
     Handle<RoomEditorWall> wall;
     Owned<RoomEditorSettingsInit> _settings;
-    Owned<FakeEditor> _editor;
+    Owned<test::FakeRoomEditor> _editor;
 };
 
 TEST_F(WallCanvasTest, ThePaintDropDownsOfferTheFloorsGroupsAndTheLastRowMakesANewOne) {

@@ -2,11 +2,18 @@
 #include "engine/particles/particle_system.h"
 #include "engine/ui/label.h"
 #include "engine/ui/toggle.h"
+#include "game/objects/game_settings.h"
 #include "game/register_types.h"
+#include "game/saving/spawning.h"
+#include "game/snapping/character_snap_types.h"
+#include "game/surfaces/surface.h"
 #include "game/test_scenes/animation_testing.h"
+#include "game/test_scenes/animation_testing_ui.h"
 #include "game/test_scenes/vfx_loader.h"
+#include "kit/buttons/button_with_text.h"
 #include "support/engine/app_test.h"
 #include "support/engine/inline_content.h"
+#include "support/game/location_test.h"
 
 namespace dv::game {
 namespace {
@@ -47,6 +54,330 @@ TEST(RobotMusicBarTest, ASegmentShowsFromItsShareOfTheBar) {
 TEST(AnimationSnappingSurfaceTest, ListsOneAnimationALine) {
     EXPECT_EQ(AnimationSnappingSurface::AnimationsText("idle+blink+wave"), "idle\nblink\nwave");
     EXPECT_EQ(AnimationSnappingSurface::AnimationsText(""), "");
+}
+
+TEST(AnimationTestingUITest, NamesAGroupButtonWithoutItsPrefixAndItsWordsForCharactersAndClothing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"g_Character_Hat_Clothing", "Hat"},
+        {"g_Top", "Top"},
+        {"Shoes", "Shoes"},
+        {"g_left_glove", "left glove"},
+    };
+    for (const auto& [group, label] : cases) {
+        EXPECT_EQ(AnimationTestingUI::GroupButtonLabel(group), label) << group;
+    }
+}
+
+TEST(AnimationTestingUITest, PutsAThousandCardsOnALineAndTheNextOneALineLower) {
+    EXPECT_EQ(AnimationTestingUI::CardPosition(0), Vector2(9.5f, 7));
+    EXPECT_EQ(AnimationTestingUI::CardPosition(999), Vector2(1008.5f, 7));
+    EXPECT_EQ(AnimationTestingUI::CardPosition(1000), Vector2(9.5f, 6));
+    EXPECT_EQ(AnimationTestingUI::CardPosition(1001), Vector2(10.5f, 6));
+}
+
+class CatalogueRowTest : public test::LocationTest {
+protected:
+    using Sorting = AnimationTestingUI::RoomEditorItemsSorting;
+
+    /// A toy of that size, centred on its pivot in x.
+    void addItem(const std::string& name, Vector2 size, const std::string& snapType = "") {
+        const std::string snapper =
+            snapType.empty()
+                ? std::string()
+                : format(R"(, "properties": {{"Snapper": {{"snapTypes": [{{"DefaultSnapperType": "{}"}}]}}}})",
+                         snapType);
+        addTemplate(name, format(R"({{"extends": "test/toy", "InteractableObjectHolder": {{"interactableObject": {{
+                        "sortingData": {{"size": [{}, {}, 0.1], "centerOffset": [0, {}, 0]}}{}}}}}}})",
+                                 size.x, size.y, size.y / 2, snapper));
+    }
+
+    std::vector<std::string> names(const std::vector<Handle<InteractableObjectBaseInit>>& items) const {
+        std::vector<std::string> result;
+        for (const auto& item : items) {
+            result.push_back(item->name());
+        }
+        return result;
+    }
+};
+
+TEST_F(CatalogueRowTest, LaysTheItemsOutFromNineByWidthOrHeightAndLeavesOutDestroyedOnes) {
+    addItem("wide", {2, 0.5f});
+    addItem("narrow", {1, 1.5f});
+    addItem("middle", {1.5f, 1});
+    addItem("gone", {0.2f, 0.2f});
+    open();
+    std::vector<Handle<InteractableObjectBaseInit>> items;
+    for (const char* name : {"wide", "narrow", "gone", "middle"}) {
+        items.emplace_back(&spawn(name, {0, GROUND_Y}));
+    }
+    Spawning::Destroy(*items[2], resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+    settle();
+
+    AnimationTestingUI::LayOutItems(items, Sorting::BySizeX, commonArgs());
+    EXPECT_EQ(names(items), (std::vector<std::string>{"narrow", "middle", "wide"}));
+    // Each is centred on its pivot, so the cursor moves by its width and the gap of 0.1.
+    EXPECT_NEAR(items[0]->position2D().x, 9, 1e-4f);
+    EXPECT_NEAR(items[1]->position2D().x, 10.1f, 1e-4f);
+    EXPECT_NEAR(items[2]->position2D().x, 11.7f, 1e-4f);
+
+    AnimationTestingUI::LayOutItems(items, Sorting::BySizeY, commonArgs());
+    EXPECT_EQ(names(items), (std::vector<std::string>{"wide", "middle", "narrow"}));
+    EXPECT_NEAR(items[0]->position2D().x, 9, 1e-4f);
+    EXPECT_NEAR(items[2]->position2D().x, 12.7f, 1e-4f);
+
+    EXPECT_THROW(AnimationTestingUI::LayOutItems(items, static_cast<Sorting>(3), commonArgs()), std::exception);
+}
+
+TEST_F(CatalogueRowTest, SmallItemsComeFirstByTheirHeightWhenSortedByTheBigCheck) {
+    // The game's threshold for a small item is 0.7 by 0.7.
+    addItem("small_tall", {0.5f, 0.6f});
+    addItem("big_short", {1.2f, 0.4f});
+    addItem("small_short", {0.3f, 0.2f});
+    open();
+    std::vector<Handle<InteractableObjectBaseInit>> items;
+    for (const char* name : {"big_short", "small_tall", "small_short"}) {
+        items.emplace_back(&spawn(name, {0, GROUND_Y}));
+    }
+    AnimationTestingUI::SortItems(items, Sorting::ByIsBigCheck, commonArgs().gameSettings().globalDraggableSettings());
+    EXPECT_EQ(names(items), (std::vector<std::string>{"small_short", "small_tall", "big_short"}));
+}
+
+TEST_F(CatalogueRowTest, AnItemHangsOnWallsByASnapTypeNamedForWallsOrPostersInAnyCase) {
+    addFile("test/kinds.assets.json", R"({"ON_THE_WALL": "SnapType", "BigPoster": "SnapType"})");
+    addItem("shouting", {1, 1}, "test/kinds/ON_THE_WALL");
+    addItem("poster", {1, 1}, "test/kinds/BigPoster");
+    addItem("hanger", {1, 1}, "snap/types/Hanging");
+    addItem("plain", {1, 1});
+    open();
+    EXPECT_TRUE(AnimationTestingUI::HangsOnWalls(spawn("shouting", {0, GROUND_Y})));
+    EXPECT_TRUE(AnimationTestingUI::HangsOnWalls(spawn("poster", {-2, GROUND_Y})));
+    EXPECT_FALSE(AnimationTestingUI::HangsOnWalls(spawn("hanger", {2, GROUND_Y})));
+    EXPECT_FALSE(AnimationTestingUI::HangsOnWalls(spawn("plain", {4, GROUND_Y})));
+}
+
+class TestSurfaceTest : public test::LocationTest {
+protected:
+    /// A table whose own component offers these emotions; the test scene's pair unless given others.
+    void openWithTable(const std::string& surfaceFields) {
+        addFile("test/poses.assets.json", R"({"wave": {"TovoSpineCharacterNonHandsEmotionMain": {}}})");
+        open(R"({"Table": {"extends": "test/table", "position": [3, -2.5],
+                 "children": {"Text": {"UiRect": {}, "Label": {}}},
+                 "AnimationSnappingSurface": {"holder": ".", "forwarder": "Top", "animationsList": "Text", )" +
+             surfaceFields + "}}}");
+    }
+    AnimationSnappingSurface& component() const {
+        return sceneObject("Table").requireComponent<AnimationSnappingSurface>();
+    }
+    std::vector<std::string> offered() const {
+        std::vector<std::string> names;
+        for (const auto& emotion : component().emotionsInSerializedOrder()) {
+            names.push_back(emotion->name());
+        }
+        return names;
+    }
+};
+
+TEST_F(TestSurfaceTest, TheSurfaceIsItsOwnSetForEveryCharacterAndOffersItsOverridesFirst) {
+    openWithTable(R"("mainEmotion": "/test_scenes/emotions/lie",
+                     "mainEmotionOverrides": ["/test_scenes/emotions/sit", "test/poses/wave", "/test_scenes/emotions/lie"])");
+    const Surface& table = property<Surface>("Table");
+    const Handle<ITovoSpineCharacterNonHandsEmotionSurfaceSet> set =
+        table.GetCharacterEmotionSetFor(assets().load<CharacterSnapType>("snap/types/Sitting"));
+    ASSERT_TRUE(set);
+    EXPECT_TRUE(set->Equals(component()));
+    EXPECT_TRUE(set->forceFirstEmotionOnStart());
+    // What is no surface emotion is left out.
+    EXPECT_EQ(offered(), (std::vector<std::string>{"sit", "lie"}));
+}
+
+TEST_F(TestSurfaceTest, WithoutOverridesItOffersItsMainEmotionOrNothing) {
+    openWithTable(R"("mainEmotion": "/test_scenes/emotions/lie")");
+    EXPECT_EQ(offered(), (std::vector<std::string>{"lie"}));
+    close();
+    openWithTable(R"("mainEmotion": "test/poses/wave")");
+    EXPECT_TRUE(offered().empty());
+}
+
+TEST_F(TestSurfaceTest, ItsOwnEmotionsComeAfterTheOverridesAndAChildPlaysThemWithoutAController) {
+    const std::string manual = R"("manualEmotions": [{"name": "stretch", "mainInteractions": [
+                                      {"PlaySpineAnimationsEntry": {"trackId": "body", "animationLoop": "lie"}}]}])";
+    clothesSettingsAddress = "clothes/settings";
+    openWithTable(R"("mainEmotionOverrides": ["/test_scenes/emotions/sit"], )" + manual);
+    EXPECT_EQ(offered(), (std::vector<std::string>{"sit"}));
+    close();
+
+    openWithTable(R"("mainEmotion": "/test_scenes/emotions/sit", )" + manual);
+    EXPECT_EQ(offered(), (std::vector<std::string>{"stretch"}));
+    spawn("characters/child", {3, 0});
+    settle();
+    const std::string text = component().sceneObject().find("Text")->requireComponent<Label>().text();
+    EXPECT_NE(text.find("body: lie"), std::string::npos) << text;
+}
+
+TEST_F(TestSurfaceTest, AChildPutOnTheSurfaceSitsAndItsAnimationsAreListedOneALine) {
+    clothesSettingsAddress = "clothes/settings";
+    openWithTable(R"("mainEmotionOverrides": ["/test_scenes/emotions/sit", "/test_scenes/emotions/lie"])");
+    EXPECT_EQ(component().sceneObject().find("Text")->requireComponent<Label>().text(), "");
+    spawn("characters/child", {3, 0});
+    settle();
+    const std::string text = component().sceneObject().find("Text")->requireComponent<Label>().text();
+    EXPECT_NE(text.find("body: sit"), std::string::npos) << text;
+    EXPECT_EQ(text.find('+'), std::string::npos) << text;
+}
+
+class AnimationRowsTest : public test::LocationTest {
+protected:
+    void onStarted() override {
+        LocationTest::onStarted();
+        const auto cases = [](std::initializer_list<std::pair<const char*, const char*>> list) {
+            std::string json;
+            for (const auto& [name, state] : list) {
+                json += format(R"({}{{"caseAsset": "/test_scenes/cases/{}", "state": "{}"}})", json.empty() ? "" : ", ",
+                               name, state);
+            }
+            return json;
+        };
+        const std::string groups = R"({"title": "Faces", "animations": [)" +
+                                   cases({{"Expression_wave_hello", "Green"},
+                                          {"Expression_face_surprised", "Blue"},
+                                          {"Expression_face_big_smile", "Regular"},
+                                          {"Expression_face_sleepy", "Red"}}) +
+                                   R"(]}, {"title": "Sitting", "animations": [)" +
+                                   cases({{"Sit_idle", "Regular"},
+                                          {"Sit_read", "Purple"},
+                                          {"Sit_swing_legs", "Regular"},
+                                          {"Sit_clap", "Regular"},
+                                          {"Sit_yawn", "Regular"},
+                                          {"Sit_laugh", "Regular"}}) +
+                                   "]}";
+        const auto button = [](const char* name) {
+            return format(R"("{}": {{"extends": "/test_scenes/flag_button", "UiRect": {{"size": [236, 46]}}}})", name);
+        };
+        open(R"({"Testing": {
+            "AnimationTesting": {"manualGroups": [)" +
+             groups + R"(], "animationGroupUITemplate": "@test_scenes/row", "animationTestingUI": "Tools",
+                "animationGroupsParent": "Rows",
+                "overrideTemplates": [["/test_scenes/cases/Expression_face_sleepy", {"address": "test/toy"}]]},
+            "children": {
+              "Rows": {"position": [-12, -3, 0]},
+              "Tools": {"UiRect": {}, "Canvas": {}, "RayCaster": {},
+                "ColumnLayout": {"spacing": 8, "alignment": "Top", "childWidth": "Own", "childHeight": "Own"},
+                "AnimationTestingUI": {
+                  "enableEmotionIconsButton": "Icons", "enableTextsAboveCharactersButton": "Texts",
+                  "showHiddenAnimationsButton": "Hidden", "spawnAllClothesButton": "Clothes",
+                  "spawnAllRoomEditorItemsButton": "Catalogue", "roomEditorItemsSortingDropdown": "Sorting",
+                  "clothesGroupTemplateButton": "Group", "clothingItemBackground": "@test_scenes/clothing_card",
+                  "clothingItemBackgroundParent": "Cards", "clothesHangerRef": "test/toy"},
+                "children": {)" +
+             button("Icons") + ", " + button("Texts") + ", " + button("Hidden") + ", " + button("Clothes") + ", " +
+             button("Catalogue") + R"(, "Sorting": {"extends": "/test_scenes/sorting_dropdown"},
+                             "Group": {"extends": "/test_scenes/group_button", "UiRect": {"size": [140, 44]}},
+                             "Cards": {}}}
+            }}})");
+    }
+
+    AnimationTesting& testing() const { return sceneObject("Testing").requireComponent<AnimationTesting>(); }
+};
+
+TEST_F(AnimationRowsTest, RowsStartTwoGapsApartAndTheirZonesGoByCaseName) {
+    AnimationGroupUI::ResetColorHue();
+    const auto rows = testing().SpawnAnimationGroups();
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_FLOAT_EQ(rows[0].second->transform().localPosition().x, 0);
+    EXPECT_FLOAT_EQ(rows[1].second->transform().localPosition().x, 15);
+    EXPECT_EQ(rows[1].first.title(), "Sitting");
+
+    std::vector<std::string> titles;
+    std::vector<float> xs;
+    for (const Handle<AnimationSnappingZone>& zone : rows[0].second->zones()) {
+        titles.push_back(zone->title()->text());
+        xs.push_back(zone->transform().localPosition().x);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"big smile", "sleepy", "surprised", "wave hello"}));
+    EXPECT_EQ(xs, (std::vector<float>{0, 2.5f, 5, 7.5f}));
+    EXPECT_EQ(rows[1].second->zones().size(), 6U);
+
+    // A zone that holds characters takes its review colour; the one that an override stands in for keeps its own.
+    const auto& zones = rows[0].second->zones();
+    EXPECT_EQ(zones[2]->title()->color(), Color(0, 0, 1, 1));
+    EXPECT_EQ(zones[3]->title()->color(), Color(0.23f, 0.47f, 0.12f, 1));
+    EXPECT_NE(zones[1]->title()->color(), Color(1, 0, 0, 1));
+    EXPECT_FALSE(zones[1]->holder()->isEnabled());
+    EXPECT_TRUE(zones[0]->holderInit());
+    EXPECT_FALSE(zones[1]->holderInit());
+    EXPECT_EQ(objects("toy").size(), 1U);
+    EXPECT_EQ(objects("zone").size(), 9U);
+}
+
+// The old rows' zones were registered: they must leave the registry with their rows, and let go of their sitters.
+TEST_F(AnimationRowsTest, LayingTheRowsOutAgainReplacesThemAndTheirZones) {
+    clothesSettingsAddress = "clothes/settings";
+    reopen();
+    const auto first = testing().SpawnAnimationGroups();
+    const Handle<AnimationSnappingZone> zone = first[0].second->zones()[0];
+    auto& child = spawn("characters/child", {-4, GROUND_Y});
+    dragOnto("child", zone->holder()->sceneObject().name());
+    testing().SpawnAnimationGroups();
+    settle();
+    EXPECT_EQ(sceneObject("Rows").childCount(), 2);
+    EXPECT_EQ(objects("zone").size(), 9U);
+    EXPECT_FALSE(child.wasDestroyed());
+    save();
+}
+
+// The clothing row: a hanger every five units from 9 to 999, a card for each garment, and a button for each group; a
+// group's row replaces the whole row before it.
+TEST_F(AnimationRowsTest, TheClothesRowHangsItsHangersAndReplacesItsCardsForAGroup) {
+    clothesSettingsAddress = "clothes/settings";
+    reopen();
+    tap("Clothes");
+    settle();
+    EXPECT_FALSE(sceneObject("Clothes").isActiveSelf());
+    const auto hangers = [&] {
+        std::vector<float> xs;
+        for (const auto& hanger : objects("toy")) {
+            xs.push_back(hanger->transform().position().x);
+            EXPECT_FLOAT_EQ(hanger->transform().position().z, -20);
+        }
+        std::ranges::sort(xs);
+        return xs;
+    };
+    const std::vector<float> first = hangers();
+    ASSERT_EQ(first.size(), 199U);
+    EXPECT_FLOAT_EQ(first.front(), 9);
+    EXPECT_FLOAT_EQ(first.back(), 999);
+
+    const auto cards = [&] {
+        std::vector<Vector3> places;
+        for (engine::SceneObject* card : sceneObject("Cards").children()) {
+            if (!card->isDoomed()) {
+                places.push_back(card->transform().position());
+            }
+        }
+        return places;
+    };
+    const std::vector<Vector3> all = cards();
+    ASSERT_GT(all.size(), 2U);
+    EXPECT_FLOAT_EQ(all[0].x, 9.5f);
+    EXPECT_FLOAT_EQ(all[1].x, 10.5f);
+    EXPECT_FLOAT_EQ(all[0].y, 7);
+
+    std::vector<kit::UIButtonWithText*> groups;
+    for (engine::SceneObject* child : sceneObject("Tools").children()) {
+        if (auto* button = child->component<kit::UIButtonWithText>(); button && child->isActiveSelf()) {
+            groups.push_back(button);
+        }
+    }
+    ASSERT_GT(groups.size(), 1U);
+    EXPECT_EQ(groups[0]->text()->text(), "All");
+    groups[1]->sceneObject().setName("ChosenGroup");
+    tap("ChosenGroup");
+    settle();
+    const std::vector<Vector3> chosen = cards();
+    EXPECT_GT(chosen.size(), 0U);
+    EXPECT_LT(chosen.size(), all.size());
+    EXPECT_FLOAT_EQ(chosen[0].x, 9.5f);
+    EXPECT_EQ(hangers(), first);
 }
 
 class TestScenesTest : public test::AppTest {

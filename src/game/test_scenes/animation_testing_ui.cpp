@@ -1,0 +1,532 @@
+#include "game/test_scenes/animation_testing_ui.h"
+
+#include "core/math/random.h"
+#include "core/text/strings.h"
+#include "core/types/type_builder.h"
+#include "core/values/unmatched_case.h"
+#include "engine/assets/instantiate.h"
+#include "engine/collision/collider.h"
+#include "engine/collision/collision_world.h"
+#include "engine/loop/waits.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/label.h"
+#include "game/camera/camera_controller.h"
+#include "game/characters/character.h"
+#include "game/clothing/body_part.h"
+#include "game/clothing/clothes_settings.h"
+#include "game/clothing/clothing_assets.h"
+#include "game/clothing/clothing_support.h"
+#include "game/figures/skin_assets.h"
+#include "game/floors/floor_manager.h"
+#include "game/house/room_editor_assets.h"
+#include "game/house/room_editor_settings.h"
+#include "game/objects/game_settings.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object.h"
+#include "game/saving/object_resolver.h"
+#include "game/saving/spawning.h"
+#include "game/snapping/snapper.h"
+#include "game/snapping/snapping.h"
+#include "game/triggers/trigger_forwarder.h"
+#include "kit/buttons/button_with_text.h"
+#include "kit/buttons/ui_button.h"
+#include "kit/scheduling/scene_object_tracker.h"
+
+namespace dv::game {
+namespace {
+
+using Sorting = AnimationTestingUI::RoomEditorItemsSorting;
+
+constexpr float ROW_START_X = 9;
+constexpr float ROW_Y = 9;
+constexpr float ROW_ITEM_GAP = 0.1f;
+constexpr int WALL_SNAP_ATTEMPTS = 150;
+constexpr float WALL_SNAP_STEP = 0.25f;
+constexpr float WALL_RAY_LENGTH = 1500;
+/// Layers 0, 21 and 23, where the walls' holders lie.
+constexpr std::uint32_t WALL_LAYER_MASK = 0xA00001;
+constexpr float HANGERS_FROM_X = 9;
+constexpr float HANGERS_TO_X = 999;
+constexpr float HANGERS_STEP = 5;
+constexpr float HANGERS_Y = 9.5f;
+constexpr float HANGERS_Z = -20;
+constexpr int CARDS_A_LINE = 1000;
+constexpr const char* HIDDEN_MARK = " [hideInCharacterEditor]";
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+} // namespace
+
+bool AnimationTestingUI::HangsOnWalls(const InteractableObjectBaseInit& item) {
+    const Handle<Snapper> snapper = item.GetProperty<Snapper>();
+    if (!snapper) {
+        return false;
+    }
+    for (const auto& [type, descriptor] : snapper->GetDefaultSnapTypes_RuntimeCached()) {
+        const std::string name = type ? ToLower(type->name()) : std::string();
+        if (name.find("wall") != std::string::npos || name.find("poster") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::set<std::string> AnimationTestingUI::LiftAddresses(const RoomEditorAssets& catalogue) {
+    std::set<std::string> lifts;
+    for (const auto& category : catalogue.categories()) {
+        for (const auto& subCategory : category->subCategories()) {
+            for (const auto& page : subCategory->showDatasNonEmpty()) {
+                if (dynamic_cast<const room_editor_pages::ElevatorSettings*>(page.get())) {
+                    for (const InteractableObjectHolderBundleAssetRef& lift : page->allAssets()) {
+                        lifts.insert(lift.addressStr());
+                    }
+                }
+            }
+        }
+    }
+    return lifts;
+}
+
+namespace {
+
+bool existsStill(const Handle<InteractableObjectBaseInit>& item) {
+    return item && !item->wasDestroyed();
+}
+
+} // namespace
+
+void ClothingTestingUI::describe(TypeBuilder<ClothingTestingUI>& type) {
+    type.base<Component>();
+    type.field("_text", &ClothingTestingUI::_text).notNull();
+    type.field("_buttonPing", &ClothingTestingUI::_buttonPing);
+    type.field("_buttonRecreate", &ClothingTestingUI::_buttonRecreate);
+    type.field("_colliderEdgePreview", &ClothingTestingUI::_colliderEdgePreview);
+    type.field("_sortingDataEdgePreview", &ClothingTestingUI::_sortingDataEdgePreview);
+}
+
+void ClothingTestingUI::SetText(const std::string& text) {
+    _text->setText(text);
+}
+
+void AnimationTestingUI::describe(TypeBuilder<AnimationTestingUI>& type) {
+    type.base<Component>();
+    type.field("_enableEmotionIconsButton", &AnimationTestingUI::_enableEmotionIconsButton).notNull();
+    type.field("_enableTextsAboveCharactersButton", &AnimationTestingUI::_enableTextsAboveCharactersButton).notNull();
+    type.field("_showHiddenAnimationsButton", &AnimationTestingUI::_showHiddenAnimationsButton).notNull();
+    type.field("_spawnAllClothesButton", &AnimationTestingUI::_spawnAllClothesButton).notNull();
+    type.field("_spawnAllRoomEditorItemsButton", &AnimationTestingUI::_spawnAllRoomEditorItemsButton).notNull();
+    type.field("_roomEditorItemsSortingDropdown", &AnimationTestingUI::_roomEditorItemsSortingDropdown).notNull();
+    type.field("_clothesGroupTemplateButton", &AnimationTestingUI::_clothesGroupTemplateButton).notNull();
+    type.field("_clothingItemBackground", &AnimationTestingUI::_clothingItemBackground).notNull();
+    type.field("_clothingItemBackgroundParent", &AnimationTestingUI::_clothingItemBackgroundParent).notNull();
+    type.field("_spineCharacterForwarder", &AnimationTestingUI::_spineCharacterForwarder);
+    type.field("_clothesHangerRef", &AnimationTestingUI::_clothesHangerRef);
+    type.field("_spawnAnimationGroupsButton", &AnimationTestingUI::_spawnAnimationGroupsButton);
+}
+
+void AnimationTestingUI::Init(const CommonArgs& commonArgs, SpawnAnimationGroups spawnAnimationGroups) {
+    _commonArgs = commonArgs;
+    _clothesGroupTemplateButton->sceneObject().setActive(false);
+    _tracker = AsDisposableTracker(*this);
+    _roomEditorItemsSortingDropdown->sceneObject().setActive(false);
+
+    _spawnAllRoomEditorItemsButton->onClick().Subscribe(_tracker, [this] { spawnAllRoomEditorItems(); });
+
+    const std::pair<Handle<kit::UIButton>, const StoredValue<bool>*> flags[] = {
+        {_enableEmotionIconsButton, &AnimationTesting::showEmotionIcons()},
+        {_enableTextsAboveCharactersButton, &AnimationTesting::showAnimStateAboveCharacter()},
+        {_showHiddenAnimationsButton, &AnimationTesting::showHiddenAnimations()},
+    };
+    for (const auto& [button, flag] : flags) {
+        button->onClick().Subscribe(_tracker, [flag] { flag->setValue(!flag->value()); });
+        button->SetStateOverride(
+            flag->rx().Map([](bool on) { return on ? Some(kit::UIButton::StateOverride::Alternative) : None; }), true);
+    }
+
+    _spawnAllClothesButton->sceneObject().setSiblingIndex(std::numeric_limits<int>::max());
+    _spawnAllClothesButton->onClick().Subscribe(_tracker, [this] { spawnAllClothes(); });
+
+    if (_spawnAnimationGroupsButton) {
+        _spawnAnimationGroupsButton->onClick().Subscribe(_tracker, [spawn = std::move(spawnAnimationGroups)] {
+            if (spawn) {
+                spawn();
+            }
+        });
+    }
+}
+
+// The catalogue row
+
+void AnimationTestingUI::spawnAllRoomEditorItems() {
+    if (_roomEditorItemsSpawned || !_commonArgs) {
+        return;
+    }
+    _roomEditorItemsSpawned = true;
+    _spawnAllRoomEditorItemsButton->sceneObject().setActive(false);
+
+    Dropdown& dropdown = *_roomEditorItemsSortingDropdown;
+    dropdown.sceneObject().setActive(true);
+    dropdown.setOptions({});
+    dropdown.setOptions({"BySizeX", "BySizeY", "ByIsBigCheck"});
+    _sorting.setValue(Sorting::BySizeX);
+    dropdown.onValueChanged().Subscribe(_tracker, [this](int option) { _sorting.setValue(Sorting(option)); });
+    dropdown.setValue(0);
+
+    const Handle<RoomEditorSettingsInit> settings = _commonArgs->initParameters->roomEditorSettings;
+    if (!settings) {
+        Log::Error("The test scene has no room editor catalogue to lay out.", this);
+        return;
+    }
+    const std::vector<InteractableObjectHolderBundleAssetRef> assets = settings->currentAssets().allAssets();
+    const std::set<std::string> lifts = LiftAddresses(settings->currentAssets());
+    const Handle<FloorManagerInit> floors = _commonArgs->floorManager;
+    for (std::size_t i = 0; i < assets.size(); ++i) {
+        // A location keeps one lift and removes any other at once, with an error: once there is one, the other lifts
+        // are left out of the row, as items that cannot be spawned are.
+        if (lifts.contains(assets[i].addressStr()) && floors && floors->elevatorOptRx.value()) {
+            continue;
+        }
+        const Vector3 position(static_cast<float>(i) + ROW_START_X, ROW_Y, 0);
+        if (const Handle<InteractableObjectHolderInit> spawned =
+                Spawning::Spawn(position, TemplateAddress{assets[i].addressStr()}, *_commonArgs)) {
+            _roomEditorItems.emplace_back(&spawned->interactableInit());
+        }
+    }
+    for (const Handle<InteractableObjectBaseInit>& item : _roomEditorItems) {
+        if (existsStill(item)) {
+            DropOrSnap(*item, *_commonArgs);
+        }
+    }
+    [](Handle<AnimationTestingUI> self) -> Task<> {
+        for (int frame = 0; frame < 3; ++frame) {
+            co_await nextFrame();
+        }
+        if (self) {
+            self->_sorting.Subscribe(self->_tracker,
+                                     [raw = self.get()](Sorting sorting) { raw->layOutRoomEditorItems(sorting); });
+        }
+    }(this)
+                                               .forget();
+}
+
+void AnimationTestingUI::SortItems(std::vector<Handle<InteractableObjectBaseInit>>& items, Sorting sorting,
+                                   const GlobalDraggableSettings& draggableSettings) {
+    const auto width = [](const Handle<InteractableObjectBaseInit>& item) {
+        return item->currentSortingData().collisionSize2D().x;
+    };
+    const auto height = [](const Handle<InteractableObjectBaseInit>& item) {
+        return item->currentSortingData().collisionSize2D().y;
+    };
+    switch (sorting) {
+    case Sorting::BySizeX:
+        std::ranges::sort(items, std::less<>(), width);
+        return;
+    case Sorting::BySizeY:
+        std::ranges::sort(items, std::less<>(), height);
+        return;
+    case Sorting::ByIsBigCheck:
+        std::ranges::sort(items, std::less<>(), [&](const Handle<InteractableObjectBaseInit>& item) {
+            // Small ones first: false sorts before true.
+            return std::pair(!draggableSettings.IsSmallObjectForScaleAndOffset(item->currentSortingData()),
+                             item->currentSortingData().collisionSize2D().y);
+        });
+        return;
+    }
+    throw UnmatchedCase(static_cast<int>(sorting));
+}
+
+void AnimationTestingUI::layOutRoomEditorItems(Sorting sorting) {
+    if (_commonArgs) {
+        LayOutItems(_roomEditorItems, sorting, *_commonArgs);
+    }
+}
+
+void AnimationTestingUI::LayOutItems(std::vector<Handle<InteractableObjectBaseInit>>& items, Sorting sorting,
+                                     const PostLoadInitCommonArgs& commonArgs) {
+    // Whatever was destroyed meanwhile cannot be measured: it leaves the row before the sort.
+    std::erase_if(items, [](const Handle<InteractableObjectBaseInit>& item) { return !existsStill(item); });
+    SortItems(items, sorting, commonArgs.gameSettings().globalDraggableSettings());
+
+    float x = ROW_START_X;
+    for (const Handle<InteractableObjectBaseInit>& item : std::vector(items)) {
+        if (!existsStill(item)) {
+            continue;
+        }
+        const SortingData& footprint = item->currentSortingData();
+        const float left = footprint.localVisualBoundsCenterOffset().x - footprint.visualBoundsSize().x / 2;
+        x += std::max(left, 0.f);
+
+        item->transform().setPosition(Vector3(x, ROW_Y, 0));
+        item->TrySurfaceUnsnap();
+        DropOrSnap(*item, commonArgs);
+        if (!existsStill(item)) {
+            continue;
+        }
+
+        const float localX = item->transform().transform().inverseTransformPoint(Vector3(x, 0, 0)).x;
+        const SortingPosition current = item->sortingPosition();
+        item->SetLocalSortingPosition(current.isSet
+                                          ? SortingPosition(Vector2(localX, current.localPos.y), current.maybeParent)
+                                          : SortingPosition(Vector2(localX, 0), nullptr));
+        x += std::max(footprint.visualBoundsSize().x, 0.f) + ROW_ITEM_GAP;
+    }
+}
+
+void AnimationTestingUI::DropOrSnap(InteractableObjectBaseInit& item, const PostLoadInitCommonArgs& commonArgs) {
+    if (!HangsOnWalls(item)) {
+        item.TryFalling({.fallIfNoDraggable = true,
+                         .immediately = true,
+                         .includeInactiveSurfaces = false,
+                         .ignoreCharacterSelection = true,
+                         .isUserAction = false});
+        return;
+    }
+    SnappingExts::UnsnapThisFromEverything(item, true);
+    const SnappingExts::SnapOptions options{
+        .isUserAction = false, .isImmediate = false, .debugLog = false, .force = false, .logErrors = true};
+    for (int r = 0; r < WALL_SNAP_ATTEMPTS; ++r) {
+        const Vector2 at = item.position2D();
+        const float spread = static_cast<float>(r) * WALL_SNAP_STEP;
+        const float d = rng().range(-spread, spread);
+        collisionWorld().syncTransforms();
+        // A ray without a direction finds what lies at its origin.
+        for (const RayHit& hit :
+             collisionWorld().rayCast(Vector2(at.x, at.y + 2 + d), Vector2(0), WALL_RAY_LENGTH, WALL_LAYER_MASK)) {
+            const TriggerForwarder* forwarder =
+                hit.collider ? hit.collider->sceneObject().component<TriggerForwarder>() : nullptr;
+            const Handle<InteractableObjectBaseInit> parent =
+                forwarder ? forwarder->parentObject() : Handle<InteractableObjectBaseInit>();
+            const Handle<ICustomSnapperHolder> holder =
+                parent ? parent->GetProperty<ICustomSnapperHolder>() : Handle<ICustomSnapperHolder>();
+            if (holder && SnappingExts::TrySnappingSomethingOnIt(*holder, item, commonArgs, options)) {
+                return;
+            }
+        }
+    }
+    Log::Error(format("Failed to snap item to anything after {} tries!", WALL_SNAP_ATTEMPTS),
+               &item.transform().sceneObject());
+}
+
+// The clothing row
+
+std::string AnimationTestingUI::GroupButtonLabel(const std::string& groupName) {
+    std::string label = groupName.starts_with("g_") ? groupName.substr(2) : groupName;
+    std::ranges::replace(label, '_', ' ');
+    replaceAll(label, "Character", "");
+    replaceAll(label, "Clothing", "");
+    return std::string(Trim(label));
+}
+
+std::vector<Handle<ClothingLibraryAssetSpineBase>>
+AnimationTestingUI::AllClothing(const ClothesCatalogue& catalogue,
+                                const std::set<Handle<TovoSpineAnimationSkinPartsGroup>>& deEquippableGroups) {
+    std::vector<Handle<ClothingLibraryAssetSpineBase>> all;
+    for (const auto& [group, singles] : catalogue.allSingleClothingItemsByGroup) {
+        all.insert(all.end(), singles.begin(), singles.end());
+    }
+    for (const Handle<ClothingLibrarySpineComboAsset>& combo : catalogue.allComboClothingItemsByGroup) {
+        const bool dressesAnUndressablePart =
+            std::ranges::any_of(combo->singularAssets(),
+                                [&](const Handle<ClothingLibrarySingleSpineAsset>& single) {
+                                    return single && single->asset() &&
+                                           deEquippableGroups.contains(single->asset()->group());
+                                }) ||
+            std::ranges::any_of(combo->oneOfTheSkinsAssets(), [&](const ClothingLibrarySpineComboAsset::Piece& piece) {
+                return piece.asset && deEquippableGroups.contains(piece.group);
+            });
+        if (dressesAnUndressablePart) {
+            all.emplace_back(combo);
+        }
+    }
+    all.insert(all.end(), catalogue.allClothingLibrarySpineMultiSlotAssets.begin(),
+               catalogue.allClothingLibrarySpineMultiSlotAssets.end());
+    std::erase_if(all, [](const Handle<ClothingLibraryAssetSpineBase>& asset) { return !asset; });
+    std::ranges::stable_sort(all, std::less<>(),
+                             [](const Handle<ClothingLibraryAssetSpineBase>& asset) { return asset->name(); });
+    return all;
+}
+
+Vector2 AnimationTestingUI::CardPosition(int k) {
+    return {static_cast<float>(k % CARDS_A_LINE) + 9.5f, 7 - static_cast<float>(k / CARDS_A_LINE)};
+}
+
+void AnimationTestingUI::spawnAllClothes() {
+    if (_clothesSpawned || !_commonArgs) {
+        return;
+    }
+    _clothesSpawned = true;
+    _spawnAllClothesButton->sceneObject().setActive(false);
+
+    const Handle<FloorManagerInit> floors = _commonArgs->floorManager;
+    const Handle<CameraControllerInit> camera = _commonArgs->initParameters->gameCamera;
+    if (floors && camera) {
+        floors
+            ->ChangeCurrentFloor(
+                floors->currentFloorIndex().value() + 1, [camera] { return camera->DelayCameraMovement(); },
+                [camera](FloorInit& floor) { return camera->SwitchFloor(floor, false); })
+            .forget();
+    }
+
+    std::set<Handle<TovoSpineAnimationSkinPartsGroup>> deEquippable;
+    if (const Handle<SpineCharacter> character =
+            _spineCharacterForwarder ? _spineCharacterForwarder->GetProperty() : Handle<SpineCharacter>()) {
+        for (const Owned<BodyPart>& bodyPart : character->bodyParts()) {
+            if (bodyPart->clothing() && bodyPart->clothing()->equipData()) {
+                deEquippable.insert(bodyPart->slot());
+            }
+        }
+    }
+    showClothes(this, std::move(deEquippable)).forget();
+}
+
+Task<> AnimationTestingUI::showClothes(Handle<AnimationTestingUI> self,
+                                       std::set<Handle<TovoSpineAnimationSkinPartsGroup>> deEquippableGroups) {
+    const CommonArgs commonArgs = self->_commonArgs;
+    const InteractableObjectInitParameters& parameters = *commonArgs->initParameters;
+    const ClothesCatalogue catalogue = co_await ClothesCatalogue::Create(parameters.clothesSettings, parameters.cache);
+    if (!self) {
+        co_return;
+    }
+    self->_allClothing = AllClothing(catalogue, deEquippableGroups);
+
+    std::vector<Handle<TovoSpineAnimationSkinPartsGroup>> groups;
+    for (const Handle<ClothingLibraryAssetSpineBase>& asset : self->_allClothing) {
+        for (const Handle<TovoSpineAnimationSkinAsset>& skin : asset->allPossibleSkinAssets()) {
+            if (skin && skin->group() && std::ranges::find(groups, skin->group()) == groups.end()) {
+                groups.push_back(skin->group());
+            }
+        }
+    }
+    std::ranges::sort(groups, std::less<>(),
+                      [](const Handle<TovoSpineAnimationSkinPartsGroup>& group) { return group->name(); });
+
+    self->_selectedGroup.setValue(nullptr);
+    self->addGroupButton("All", nullptr);
+    for (const Handle<TovoSpineAnimationSkinPartsGroup>& group : groups) {
+        self->addGroupButton(GroupButtonLabel(group->name()), group);
+    }
+    self->_selectedGroup.SubscribeWithSubTracker(
+        self->_tracker, [raw = self.get()](const Handle<TovoSpineAnimationSkinPartsGroup>& group,
+                                           const ITracker& rowTracker) { raw->buildClothingRow(group, rowTracker); });
+}
+
+void AnimationTestingUI::addGroupButton(const std::string& label, Handle<TovoSpineAnimationSkinPartsGroup> group) {
+    const kit::UIButtonWithText& original = *_clothesGroupTemplateButton;
+    kit::UIButtonWithText& button = instantiate(
+        original, {.parent = original.transform().parent() ? &original.transform().parent()->sceneObject() : nullptr});
+    button.sceneObject().setActive(true);
+    button.text()->setText(label);
+    button.button()->onClick().Subscribe(_tracker, [this, group] { _selectedGroup.setValue(group); });
+    button.button()->SetStateOverride(_selectedGroup.Map([group](const Handle<TovoSpineAnimationSkinPartsGroup>& now) {
+        return now == group ? Some(kit::UIButton::StateOverride::Alternative) : None;
+    }),
+                                      true);
+}
+
+void AnimationTestingUI::buildClothingRow(const Handle<TovoSpineAnimationSkinPartsGroup>& group,
+                                          const ITracker& rowTracker) {
+    if (!_commonArgs) {
+        return;
+    }
+    const CommonArgs commonArgs = _commonArgs;
+    if (!_clothesHangerRef.addressStr().empty()) {
+        for (float x = HANGERS_FROM_X; x <= HANGERS_TO_X; x += HANGERS_STEP) {
+            const Handle<InteractableObjectHolderInit> hanger =
+                Spawning::Spawn(Vector3(x, HANGERS_Y, 0), TemplateAddress{_clothesHangerRef.addressStr()}, *commonArgs);
+            if (!hanger) {
+                continue;
+            }
+            Transform& transform = hanger->GetTransform();
+            transform.setPosition(WithZ(transform.position(), HANGERS_Z));
+            const Handle<InteractableObjectBaseInit> init(&hanger->interactableInit());
+            rowTracker.Track([init, commonArgs] {
+                if (init && !init->wasDestroyed() && commonArgs && commonArgs->resolver) {
+                    Spawning::Destroy(*init, *commonArgs->resolver, Spawning::DeletePurpose::ForceDestroy, 0);
+                }
+            });
+        }
+    }
+
+    int k = 0;
+    for (const Handle<ClothingLibraryAssetSpineBase>& asset : std::vector(_allClothing)) {
+        if (!asset) {
+            continue;
+        }
+        if (group) {
+            const auto skins = asset->allPossibleSkinAssets();
+            if (std::ranges::none_of(skins, [&](const Handle<TovoSpineAnimationSkinAsset>& skin) {
+                    return skin && skin->group() == group;
+                })) {
+                continue;
+            }
+        }
+        addClothingCard(*asset, k++, rowTracker);
+    }
+}
+
+void AnimationTestingUI::addClothingCard(ClothingLibraryAssetSpineBase& asset, int k, const ITracker& rowTracker) {
+    const std::string name = asset.name();
+    const bool hidden = asset.hideInCharacterEditor();
+    Handle<ClothingTestingUI> card;
+    try {
+        const Vector2 position = CardPosition(k);
+        const float z = _clothingItemBackgroundParent->position().z - 0.001f;
+        card = &instantiate(*_clothingItemBackground, {.parent = &_clothingItemBackgroundParent->sceneObject()});
+        card->transform().setPosition(Vector3(position, z));
+        rowTracker.Track([card] {
+            if (card) {
+                card->sceneObject().destroy();
+            }
+        });
+        card->SetText(hidden ? name + HIDDEN_MARK : name);
+        // Both serve the tools around the game, which it does not run in.
+        for (const Handle<kit::UIButton>& button : {card->buttonPing(), card->buttonRecreate()}) {
+            if (button) {
+                button->sceneObject().setActive(false);
+            }
+        }
+
+        const auto recreateCount = std::make_shared<RxRef<int>>(0);
+        if (card->buttonRecreate()) {
+            card->buttonRecreate()->onClick().Subscribe(
+                rowTracker, [recreateCount] { recreateCount->setValue(recreateCount->value() + 1); });
+        }
+        const CommonArgs commonArgs = _commonArgs;
+        const Handle<ClothingLibraryAssetSpineBase> assetHandle(&asset);
+        recreateCount->SubscribeWithSubTracker(
+            rowTracker, [card, commonArgs, assetHandle, recreateCount](int, const ITracker& itemTracker) {
+                if (!card || !assetHandle) {
+                    return;
+                }
+                const Vector3 at = card->transform().position();
+                const Handle<InteractableObjectBaseInit> item = ClothingSupport::CreateClothingItem(
+                    *commonArgs, CreateClothingItemPositionArgs(SortingPosition(Vector2(at), nullptr)), *assetHandle,
+                    {.immediately = true, .randomOffsetX = 0, .offsetY = 0});
+                for (const Handle<SpriteRenderer>& preview :
+                     {card->colliderEdgePreview(), card->sortingDataEdgePreview()}) {
+                    if (preview) {
+                        preview->sceneObject().setActive(false);
+                    }
+                }
+                itemTracker.Track([item, commonArgs] {
+                    if (item && !item->wasDestroyed() && commonArgs->resolver) {
+                        Spawning::Destroy(*item, *commonArgs->resolver, Spawning::DeletePurpose::ForceDestroy, 0);
+                    }
+                });
+            });
+    } catch (...) {
+        Log::Error("Exception while spawning " + name + ", see next exception!");
+        Log::Exception(std::current_exception());
+        if (card) {
+            card->SetText(name + "\nERROR! " + (hidden ? HIDDEN_MARK : ""));
+        }
+    }
+}
+
+} // namespace dv::game

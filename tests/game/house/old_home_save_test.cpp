@@ -1,0 +1,151 @@
+// A save of Home from before its floors were built of wall pieces: a pot and an apple moved across the kitchen, a
+// child and toys carried about on every floor. It opens on today's Home with its walls as shipped and everything where
+// it was left.
+
+#include "core/json/json.h"
+#include "engine/storage/data_folder.h"
+#include "game/house/wall.h"
+#include "game/house/whole_floor.h"
+#include "game/objects/init_parameters.h"
+#include "game/saving/gameplay_saving.h"
+#include "game/saving/object_resolver.h"
+#include "game/saving/save_file.h"
+#include "game/snapping/snapping.h"
+#include "support/game/play_test.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace dv::game {
+namespace {
+
+const std::filesystem::path OLD_SAVE =
+    std::filesystem::path(DV_SOURCE_DIR) / "tests/game/house/fixtures/home_before_wall_pieces";
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream stream(file);
+    return {std::istreambuf_iterator<char>(stream), {}};
+}
+
+class OldHomeSaveTest : public test::PlayTest {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        if (std::exchange(_copied, true)) {
+            return;
+        }
+        for (const auto& file : std::filesystem::directory_iterator(OLD_SAVE)) {
+            std::filesystem::copy_file(file.path(), options.dataFolder / file.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        const std::filesystem::path home = options.dataFolder / "Save_home.dat";
+        const std::string text = changed(readText(home));
+        std::ofstream(home, std::ios::trunc) << text;
+    }
+
+    /// Each floor of the open location that is built of wall pieces, by its scene id, with the widths of its walls
+    /// from left to right.
+    static std::map<std::string, std::vector<float>> wallWidths() {
+        std::map<std::string, std::vector<float>> found;
+        for (const auto& init : commonArgs().resolver->initToHolder() | std::views::keys) {
+            const auto floor = init ? init->GetProperty<RoomEditorWholeFloor>() : nullptr;
+            if (!floor) {
+                continue;
+            }
+            EXPECT_TRUE(floor->dataForSorting) << init->name() << " has not been rebuilt";
+            std::vector<std::pair<float, float>> walls;
+            for (const SnappedState& state : floor->currentlySnapped().value()) {
+                const auto& object = state.holderData.snapperObject;
+                if (const auto wall = object ? object->GetProperty<RoomEditorWall>() : nullptr) {
+                    walls.emplace_back(object->getTransform().position2D().x, wall->width());
+                }
+            }
+            std::ranges::sort(walls);
+            auto& widths = found[init->holder().sceneObjectId().v];
+            for (const auto& [x, width] : walls) {
+                widths.push_back(std::round(width * 100) / 100);
+            }
+        }
+        return found;
+    }
+
+    /// Gives the copied save's text of Home a change before the first start.
+    virtual std::string changed(std::string text) const { return text; }
+
+private:
+    bool _copied = false;
+};
+
+/// The same save, but with a record of the ground floor that names no walls.
+class BrokenFloorSaveTest : public OldHomeSaveTest {
+protected:
+    std::string changed(std::string text) const override {
+        const std::size_t end = text.rfind(']');
+        return text.substr(0, end) +
+               R"(,{"t":1,"loc":{"t":0,"id":"GroundFloorWalls"},"pos":{"x":0,"y":0},"prs":[{"t":32,"sh":{"snp":"[]"}}]})" +
+               text.substr(end);
+    }
+};
+
+TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
+    showMap();
+    visit("HomeGroundFloor");
+    EXPECT_EQ(wallWidths(), (std::map<std::string, std::vector<float>>{
+                                {"GroundFloorWalls", {11.8f, 4.4f, 11.8f}},
+                                {"FirstFloorWalls", {6.25f, 0.3f, 5.25f, 4.4f, 5.25f, 0.3f, 6.25f}},
+                                {"AtticWalls", {11.8f, 4.4f, 11.8f}},
+                            }));
+    EXPECT_EQ(log.take("the save has no record of the floors"), 1);
+    leave();
+    GamePlaySaving::FinishPendingWrite();
+
+    // Every record of the old save is in the new one, at its place, on the same holder or shelf.
+    const SaveFile before = SaveFile::ReadFromJsonSync(readText(OLD_SAVE / "Save_home.dat"), "old");
+    const SaveFile after =
+        SaveFile::ReadFromJsonSync(engine::dataFolder().read(GamePlaySaving::GetPath("home")).GetOrElse(""), "new");
+    std::map<IObjectId, SaveDataPtr> saved;
+    for (const SaveDataPtr& record : after.saveDatas) {
+        saved.emplace(record->GetLocation().GetObjectId(), record);
+    }
+    ASSERT_GT(before.saveDatas.size(), 300u);
+    for (const SaveDataPtr& old : before.saveDatas) {
+        const IObjectId id = old->GetLocation().GetObjectId();
+        const auto found = saved.find(id);
+        ASSERT_NE(found, saved.end()) << id.ToString() << " is lost";
+        Json was = Json::object();
+        Json is = Json::object();
+        old->WriteToJObject(was);
+        found->second->WriteToJObject(is);
+        // The lift's cabin comes to whichever floor is opened.
+        const Json* place = id == IObjectId(SceneObjectId("Cabin")) ? nullptr : was.find("pos");
+        if (place) {
+            const Json& now = is.at("pos");
+            EXPECT_NEAR(place->at("x").asFloat(), now.at("x").asFloat(), 0.01f) << id.ToString();
+            EXPECT_NEAR(place->at("y").asFloat(), now.at("y").asFloat(), 0.01f) << id.ToString();
+        }
+        // What a holder, a stack or a shelf held.
+        const auto held = [](const Json& record) {
+            std::map<std::string, std::string> lists;
+            if (const Json* properties = record.find("prs")) {
+                for (const Json& property : properties->elements()) {
+                    for (const char* list : {"snp", "srf"}) {
+                        if (const Json* ids = property.find(list)) {
+                            lists[property.at("t").write() + list] = ids->write();
+                        }
+                    }
+                }
+            }
+            return lists;
+        };
+        EXPECT_EQ(held(was), held(is)) << id.ToString();
+    }
+}
+
+TEST_F(BrokenFloorSaveTest, AFloorRecordThatNamesNoWallsIsRefusedAndTheFloorOpensAsShipped) {
+    showMap();
+    visit("HomeGroundFloor");
+    EXPECT_EQ(log.take("the save's record of the floor SceneObjectId(GroundFloorWalls) names no walls"), 1);
+    EXPECT_EQ(wallWidths().at("GroundFloorWalls"), (std::vector<float>{11.8f, 4.4f, 11.8f}));
+}
+
+} // namespace
+} // namespace dv::game

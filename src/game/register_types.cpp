@@ -24,6 +24,7 @@ void registerFigureTypes(TypeRegistry& types);
 void registerDrawerTypes(TypeRegistry& types);
 void registerDrawingTypes(TypeRegistry& types);
 void registerTransporterTypes(TypeRegistry& types);
+void registerTutorialTypes(TypeRegistry& types);
 void registerFloorTypes(TypeRegistry& types);
 void registerFoodTypes(TypeRegistry& types);
 void registerLiquidTypes(TypeRegistry& types);
@@ -72,6 +73,7 @@ void registerTypes(TypeRegistry& types) {
     registerDrawerTypes(types);
     registerDrawingTypes(types);
     registerTransporterTypes(types);
+    registerTutorialTypes(types);
     registerFloorTypes(types);
     registerFoodTypes(types);
     registerLiquidTypes(types);

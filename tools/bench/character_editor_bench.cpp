@@ -5,6 +5,7 @@
 #include "drive/player.h"
 #include "drive/script.h"
 #include "drive/temporary_folder.h"
+#include "drive/tutorials.h"
 #include "engine/assets/instantiate.h"
 #include "engine/loop/application.h"
 #include "engine/render/camera.h"
@@ -49,6 +50,7 @@ void measureCharacterEditor(Figures& figures) {
     const drive::TemporaryFolder data;
     engine::Application application(
         game::withInstalledContent({.headless = true, .dataFolder = data.path(), .seed = 1}));
+    drive::markTutorialsAsShown();
     game::launch();
     Player player{drive::gameThingOf};
     play(player, "wait 90 \n dismiss IntroPrivacyPopup/Window/Close \n until Play \n tap Play \n wait 70");

@@ -7,11 +7,14 @@
 #include "drive/player.h"
 #include "drive/script.h"
 #include "drive/temporary_folder.h"
+#include "drive/tutorials.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/assets/template.h"
 #include "engine/input/device.h"
 #include "engine/loop/application.h"
 #include "engine/render/render_system.h"
+#include "engine/scene/scene_manager.h"
+#include "game/camera/move_camera.h"
 #include "game/clothing/clothes_settings.h"
 #include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_item.h"
@@ -23,8 +26,11 @@
 #include "game/location/game_controller.h"
 #include "game/location/loading_screen.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/tutorial_hooks.h"
+#include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
 #include "game/touch/interactions_manager.h"
+#include "game/tutorials/manager.h"
 
 #include <fstream>
 #include <iostream>
@@ -228,6 +234,43 @@ Drags dragFrames(Player& player, const Filler& filler) {
     return drags;
 }
 
+void report(const std::string& what);
+
+/// The main thread's time for one poll of the conditions of Home's first-visit tutorial, over the crowded house. The
+/// tutorial is brought back for the measurement and then taken away again, with all that it locked.
+double tutorialPoll(Player& player) {
+    const Handle<game::tutorials::TutorialManager> manager =
+        game::RunningTutorialManager().as<game::tutorials::TutorialManager>();
+    engine::SceneObject* object = engine::app().scenes().findObject("HomeFirstVisit");
+    game::tutorials::TutorialBehavior* tutorial =
+        object ? object->component<game::tutorials::TutorialBehavior>() : nullptr;
+    if (!manager || !tutorial) {
+        throw std::runtime_error("Home has no first-visit tutorial.");
+    }
+    // In sight of the apple, so that the first step holds and every poll checks all of its conditions.
+    const auto* apples = commonArgs().resolver->spawnedInits().find(services::TemplateAddress{"food/apple"});
+    if (apples && !apples->empty()) {
+        const float x = (*apples->begin())->position2D().x;
+        game::MoveCameraToPosition(x, 0, Handle(&commonArgs()), true).forget();
+        player.wait(30);
+    }
+    const int shown = tutorial->timesTutorialWasShown();
+    tutorial->setTimesTutorialWasShown(0);
+    manager->Add(*tutorial);
+    player.wait(30);
+    report(format("The tutorial's step while polling: {}.", manager->state().ToString()));
+    std::vector<double> polls;
+    for (int i = 0; i < 200; ++i) {
+        const double start = threadMilliseconds();
+        manager->RunUpdate();
+        polls.push_back(threadMilliseconds() - start);
+    }
+    manager->Remove(*tutorial);
+    tutorial->setTimesTutorialWasShown(shown);
+    player.wait(30);
+    return medianOf(polls);
+}
+
 /// The main thread's time for one save beyond that of the frames it spans.
 double saveStall(Player& player, double frameMilliseconds) {
     double spent = 0;
@@ -338,6 +381,7 @@ void measureCrowdedHouse(Figures& figures) {
     reportPickUps(drags.pickUps, filler.things());
 
     figures.set("save_stall_ms", saveStall(game.player, frameMilliseconds));
+    figures.set("tutorial_poll_ms", tutorialPoll(game.player));
 
     game.player.tap("BackToMap");
     game.player.until("HomeGroundFloor");

@@ -36,6 +36,7 @@ Figures::Figures() {
                 {"pickup_growth", 4.5},
                 {"load_ms", 500},
                 {"save_stall_ms", 8},
+                {"tutorial_poll_ms", 0.05},
                 {"first_frame_ms", 400},
                 {"draw_calls", 40},
                 {"render_over_bare_gl", 1.15},

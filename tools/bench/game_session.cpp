@@ -3,6 +3,7 @@
 #include "app/launch.h"
 #include "drive/game_things.h"
 #include "drive/script.h"
+#include "drive/tutorials.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/assets/template.h"
 #include "game/location/game_controller.h"
@@ -27,6 +28,7 @@ std::string readFile(const fs::path& file) {
 Game::Game(const fs::path& dataFolder)
     : application(game::withInstalledContent({.headless = true, .dataFolder = dataFolder, .seed = 1})),
       player(drive::gameThingOf) {
+    drive::markTutorialsAsShown();
     game::launch();
 }
 

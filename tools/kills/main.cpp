@@ -4,6 +4,7 @@
 #include "drive/game_things.h"
 #include "drive/player.h"
 #include "drive/temporary_folder.h"
+#include "drive/tutorials.h"
 #include "engine/loop/application.h"
 #include "engine/render/screen.h"
 #include "engine/storage/data_folder.h"
@@ -200,6 +201,8 @@ int playGame(const std::filesystem::path& root, std::uint64_t seed, bool openOnl
         }
         tell(format("step {} {}", stepName(step), name));
     });
+    // Every floor of the map is chosen, which a first-start tutorial would not let a finger reach.
+    drive::markTutorialsAsShown();
     game::launch();
 
     std::mt19937_64 dice(seed);

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/launch.h"
 #include "drive/temporary_folder.h"
+#include "drive/tutorials.h"
 #include "engine/loop/application.h"
 #include "soak/monkey.h"
 
@@ -67,6 +68,8 @@ void soak(Monkey& player, std::uint64_t minutes, const std::filesystem::path& da
                 ++frame;
                 alarm(HANG_SECONDS);
             });
+            // The monkey chooses any floor on the map, which a first-start tutorial would not let it reach.
+            drive::markTutorialsAsShown();
             game::launch();
             player.playOneLaunch(isOver);
         }

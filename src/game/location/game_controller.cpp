@@ -114,6 +114,7 @@ void GameController::describe(TypeBuilder<GameController>& type) {
     type.field("_defaultSpriteRendererShaderWithZBufferWriteOn",
                &GameController::_defaultSpriteRendererShaderWithZBufferWriteOn);
     type.field("_roomEditorPresetsSprite", &GameController::_roomEditorPresetsSprite);
+    type.field("_tutorials", &GameController::_tutorials);
 }
 
 GameController::GameController() = default;

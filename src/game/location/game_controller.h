@@ -5,6 +5,7 @@
 #include "game/drawer/drawer_state.h"
 #include "game/location/game_scene_args.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/tutorial_hooks.h"
 #include "game/saving/save_loader.h"
 
 namespace dv::engine {
@@ -85,7 +86,8 @@ struct GameControllerArgs {
     /// The HUD offers the authoring tools.
     bool showEditorTools = false;
 
-    // TODO(tutorials): the tutorial manager.
+    /// Empty in a build without tutorials.
+    Handle<ITutorialManager> tutorialManager;
 };
 
 /// What a location's room editor is made from.
@@ -165,7 +167,8 @@ private:
     Handle<TransporterForwarder> _transporterForwarder;
     // TODO(parallax): `_parallaxForAllFloorsTemplate`.
     // TODO(freezing): `_defaultFreezeData`.
-    // TODO(tutorials): `_tutorials`.
+    /// Its tutorials, which the manager runs once the location has loaded.
+    std::vector<Handle<Component>> _tutorials;
     Handle<Sprite> _roomEditorPresetsSprite;
 
     Owned<GameControllerInit> _init;

@@ -285,6 +285,7 @@ void GameControllerInit::fillInitParameters() {
     parameters.floorManager = _initFloorManager;
     parameters.zoneManager = _backing->_zoneManager;
     parameters.timerController = _args.timerController;
+    parameters.tutorialManager = _args.tutorialManager;
     parameters.commonArgsFtr = commonArgsFtr();
     parameters.loadingIsCompleteFuture = loadingIsCompleteFuture();
     parameters.anyAsyncOpIsOngoing = _args.anyAsyncOpIsOngoing;
@@ -310,7 +311,11 @@ std::vector<Handle<RayCaster>> GameControllerInit::graphicRaycasters() const {
     for (const Owned<FloorInit>& floor : _initFloorManager->floors()) {
         append(floor->graphicRaycasters());
     }
-    // TODO(tutorials): those of each tutorial.
+    if (_args.tutorialManager) {
+        for (const Handle<Component>& tutorial : _backing->_tutorials) {
+            append(_args.tutorialManager->raycastersOf(tutorial));
+        }
+    }
     if (_args.servicesUiOverlayRaycaster) {
         all.push_back(_args.servicesUiOverlayRaycaster);
     }
@@ -370,7 +375,20 @@ Task<> GameControllerInit::completeLoading() {
     setUpdatesPausedForLoading(false);
     _loadingIsCompletePromise.TryComplete(*commonArgsFtr().value());
     (_args.eventSystem ? _args.eventSystem : _backing->_eventSystem)->setEnabled(true);
-    // TODO(tutorials): tell the manager that the game was entered, and add this location's tutorials.
+    if (const Handle<ITutorialManager> tutorials = _args.tutorialManager) {
+        const CommonArgs commonArgs = *commonArgsFtr().value();
+        tutorials->EnteredGame({.commonArgs = commonArgs,
+                                .audio = _initAudioManager.handle(),
+                                .objectCullingManager = _cullingManager.handle(),
+                                .pickedUpItemsRx = _pickedUpObjectsRx,
+                                .characterSelectionActiveRx = _drawer.characterSelectionActiveRx,
+                                .characterSelectionButtonEnabledRx = _drawer.characterSelectionButtonEnabledRx,
+                                .floorChangeEnabledRx = _floorChangeEnabledRx},
+                               _mainGameTracker);
+        for (const Handle<Component>& tutorial : _backing->_tutorials) {
+            tutorials->Add(tutorial);
+        }
+    }
     if (HudCharacterEditor* characterEditor = _uiManagerInit->characterSelectionData()) {
         characterEditor->OpenCharacterEditorTabIfNeeded();
     }

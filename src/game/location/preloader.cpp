@@ -119,6 +119,9 @@ RizirizidPreloaderInit::RizirizidPreloaderInit(RizirizidPreloader& backing, Game
         }
     }));
 
+    _tutorialManager = MakeTutorialManager();
+    SetRunningTutorialManager(_tutorialManager.handle());
+
     _sceneSwitcher = makeOwned<SceneSwitcher>(*_loadingScreenInit, _bundleCacheFtr);
     loadGameSceneSubj.Subscribe(_mainSingleTracker, [this](const GameSceneArgs& args) {
         if (beginSwitch(args.gameSceneSettings.ToString())) {
@@ -195,6 +198,7 @@ Task<> RizirizidPreloaderInit::LoadMenuScene(bool enableLoadingScreen, Task<> wa
                      .eventSystem = _services.eventSystem,
                      .timerController = timers,
                      .tutorialsToReset = _backing->_tutorialsThatWillBeResetWhenResettingSaveFile,
+                     .tutorialManager = _tutorialManager.handle(),
                      .uiCamera = _services.uiCamera,
                      .uiParent = _services.guiParent,
                      .clothesSettings = _clothesSettings,
@@ -266,7 +270,8 @@ Task<> RizirizidPreloaderInit::openLocation(GameSceneArgs gameSceneArgs, Handle<
                            .clothesSettings = _clothesSettings,
                            .roomEditorSettings = _roomEditorSettings,
                            .thisLocationSupportsRoomEditor = supportsRoomEditor,
-                           .showEditorTools = false});
+                           .showEditorTools = false,
+                           .tutorialManager = _tutorialManager.handle()});
     _saveLoad = None;
 }
 

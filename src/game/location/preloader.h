@@ -3,6 +3,7 @@
 #include "core/reactive/subject.h"
 #include "engine/assets/asset.h"
 #include "game/location/game_controller.h"
+#include "game/objects/tutorial_hooks.h"
 #include "services/bootstrap/game_preloader.h"
 #include "services/bundles/addresses.h"
 #include "services/bundles/game_scene_settings.h"
@@ -118,7 +119,8 @@ private:
     Owned<ClothesSettingsInit> _clothesSettings;
     /// Built once, when the settings have loaded; empty without them.
     Owned<RoomEditorSettingsInit> _roomEditorSettings;
-    // TODO(tutorials): the one tutorial manager.
+    /// Empty in a build without tutorials.
+    Owned<ITutorialManager> _tutorialManager;
 
     bool _isSwitching = false;
     /// From its start until a location takes it over.

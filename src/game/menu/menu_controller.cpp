@@ -45,6 +45,7 @@ void MenuFlooredController::describe(TypeBuilder<MenuFlooredController>& type) {
     type.field("_menuTween", &MenuFlooredController::_menuTween).notNull();
     type.field("_promoPopupScrollTarget", &MenuFlooredController::_promoPopupScrollTarget);
     type.field("_characterMenuButton", &MenuFlooredController::_characterMenuButton);
+    type.field("_tutorials", &MenuFlooredController::_tutorials);
 }
 
 MenuFlooredController::MenuFlooredController() = default;
@@ -62,7 +63,11 @@ void MenuFlooredController::onExpire() {
 MenuFlooredControllerInit::MenuFlooredControllerInit(MenuFlooredController& backing, MenuArgs args)
     : _backing(backing), _args(std::move(args)) {
     _args.eventSystem->setEnabled(true);
-    // TODO(tutorials): add the menu's tutorials to the manager.
+    if (_args.tutorialManager) {
+        for (const Handle<Component>& tutorial : backing._tutorials) {
+            _args.tutorialManager->Add(tutorial);
+        }
+    }
     AsDisposableTracker(backing).Track(_tracker);
 
     _uiState.SubscribeWithSubTracker(
@@ -133,7 +138,7 @@ void MenuFlooredControllerInit::followTween() {
         }
     });
     tween.onEnd().Subscribe(_tracker, [this](const TweenManager::Event& event) {
-        // TODO(tutorials): EnteredMenu with the screen that it has arrived at.
+        reportScreen(event.playingForwards ? MenuUIAnimationState::FloorSelection : MenuUIAnimationState::Initial);
         if (!event.playingForwards) {
             showTitleElements(true);
         }
@@ -149,11 +154,22 @@ void MenuFlooredControllerInit::AnimateUI(UIState state, bool instant) const {
     } else {
         tween.stopAndResetToStart();
     }
-    // TODO(tutorials): EnteredMenu with the screen, or with the transition to it.
+    if (instant) {
+        reportScreen(toMap ? MenuUIAnimationState::FloorSelection : MenuUIAnimationState::Initial);
+    } else {
+        reportScreen(toMap ? MenuUIAnimationState::InitialToFloorSelection
+                           : MenuUIAnimationState::FloorSelectionToInitial);
+    }
     if (instant) {
         showTitleElements(!toMap);
     } else {
         tween.play(toMap);
+    }
+}
+
+void MenuFlooredControllerInit::reportScreen(MenuUIAnimationState state) const {
+    if (_args.tutorialManager) {
+        _args.tutorialManager->EnteredMenu(state);
     }
 }
 

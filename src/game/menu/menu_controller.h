@@ -4,6 +4,7 @@
 #include "core/reactive/subject.h"
 #include "engine/scene/component.h"
 #include "game/location/game_scene_args.h"
+#include "game/objects/tutorial_hooks.h"
 
 namespace dv::engine {
 class EventSystem;
@@ -32,7 +33,8 @@ struct MenuArgs {
     Handle<TimerController> timerController;
     /// Those that are shown again after the game is reset.
     std::vector<Handle<TutorialId>> tutorialsToReset;
-    // TODO(tutorials): the tutorial manager.
+    /// Empty in a build without tutorials.
+    Handle<ITutorialManager> tutorialManager;
     // What the character editor is opened with.
     Handle<Camera> uiCamera;
     Handle<Transform> uiParent;
@@ -87,7 +89,8 @@ private:
     PromoPopupScrollTarget _promoPopupScrollTarget;
     /// Opens the character editor. May be empty.
     Handle<UIButton> _characterMenuButton;
-    // TODO(tutorials): `_tutorials`.
+    /// The menu's tutorials.
+    std::vector<Handle<Component>> _tutorials;
 
     Owned<MenuFlooredControllerInit> _init;
 };
@@ -108,6 +111,7 @@ private:
     void countScreenTime(UIState state, const ITracker& whileShown);
     void followTween();
     void AnimateUI(UIState state, bool instant) const;
+    void reportScreen(MenuUIAnimationState state) const;
     void showTitleElements(bool show) const;
     void refreshGuiButtons() const;
     void openLocation(const GameSceneArgs& args, const std::string& eventName) const;

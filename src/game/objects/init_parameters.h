@@ -13,6 +13,8 @@ class RayCaster;
 
 namespace dv::game {
 
+class ITutorialManager;
+
 /// The objects that fingers hold, in the order in which they were picked up.
 using PickedUpObjects = std::vector<Handle<InteractableObjectBaseInit>>;
 
@@ -75,7 +77,8 @@ public:
     /// Empty when the location has no room editor.
     Handle<RoomEditorDataForCurrentScene> roomEditorStateForThisLocation;
 
-    // TODO(tutorials): the tutorial manager.
+    /// Empty in a build without tutorials.
+    Handle<ITutorialManager> tutorialManager;
     /// Empty without the room editor's settings.
     Handle<RoomEditorSettingsInit> roomEditorSettings;
     /// The floors of the house that the room editor changes, as they start.

@@ -148,6 +148,8 @@ public:
     void SetInteractionsBlockState(const std::string& objectId, bool blocked);
     bool AreInteractionsBlockedBy(const std::string& objectId) const { return _blockers.contains(objectId); }
     bool shouldBlockInteractions() const;
+    /// A touch on it is being handled: the tutorials may be waiting for one.
+    void tellTutorialsOfTouch();
 
     // Deletion. Only spawned objects ever qualify.
 

@@ -9,6 +9,7 @@
 #include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/objects/touch_result.h"
+#include "game/objects/tutorial_hooks.h"
 #include "game/room_editor/room_editor_state.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/triggers/trigger_forwarder.h"
@@ -60,6 +61,12 @@ Handle<InteractableObjectBaseInit> TouchResult::init() const {
     return drag && drag->draggable ? &drag->draggable->GetInit() : nullptr;
 }
 
+void InteractableObjectBaseInit::tellTutorialsOfTouch() {
+    if (const Handle<ITutorialManager> tutorials = initParameters().tutorialManager) {
+        tutorials->OnItemTouch(*this);
+    }
+}
+
 std::string TouchResult::ToString() const {
     constexpr std::array CASES{"Consumed", "NotConsumed", "WaitForTouchUp", "Drag"};
     return format("TouchResult.{}({})", CASES.at(_case.index()), init() ? init()->AsString() : "");
@@ -76,14 +83,17 @@ Option<TouchResult> InteractableObjectBaseInit::TryHandleClickInternal(const Tou
     if (!HasProperty<IAnswersTouchesOnAnyCollider>() && !onRoot) {
         return None;
     }
-    // TODO(tutorials): with side effects, tell the tutorial manager that this object was touched.
     if (const auto* editor =
             dynamic_cast<const ISceneClickAnswers*>(initParameters().roomEditorStateForThisLocation.get())) {
         if (auto answer = editor->AnswerSceneClick(*this, touch.forwarder, onRoot)) {
             return answer;
         }
     }
-    return GetTouchResult(touch, false, false);
+    Option<TouchResult> result = GetTouchResult(touch, false, false);
+    if (result) {
+        tellTutorialsOfTouch();
+    }
+    return result;
 }
 
 Option<TouchResult>
@@ -100,7 +110,7 @@ InteractableObjectBaseInit::TryHandleClickablePartsOrSpecificDraggablePart(const
         if (part == parts.end()) {
             continue;
         }
-        // TODO(tutorials): with side effects, tell the tutorial manager that this object was touched.
+        tellTutorialsOfTouch();
         if (!part->canReceiveClicks) {
             return TouchResult::Consumed{this};
         }

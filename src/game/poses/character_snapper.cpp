@@ -4,6 +4,7 @@
 #include "game/dragging/draggable_interface.h"
 #include "game/emotions/emotions_settings.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/tutorial_hooks.h"
 #include "game/poses/character_runtime.h"
 #include "game/snapping/character_snap_types.h"
 #include "game/snapping/custom_snapper_holder.h"
@@ -107,7 +108,13 @@ void SpineCharacterInit::SnapTo_FromHolderOnly(const HolderData& data, bool isIm
     } else {
         runSeatEffects(spineCharacter(), pair->holderType, true, isImmediately);
     }
-    // TODO(tutorials): tell the tutorial manager `OnItemSnapped`, with the character and the holder.
+    if (const Handle<InteractableObjectBaseInit> character = _interactableObjectInitForGameplay) {
+        const Handle<ITutorialManager> tutorials = character->initParameters().tutorialManager;
+        const Handle<ICustomSnapper> snapper = character->GetProperty<ICustomSnapper>();
+        if (tutorials && snapper && data.snapperHolder) {
+            tutorials->OnItemSnapped(*snapper, *data.snapperHolder);
+        }
+    }
 }
 
 void SpineCharacterInit::TryUnsnap(bool logError, bool isImmediately, bool fall) {

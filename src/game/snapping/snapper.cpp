@@ -1,5 +1,7 @@
 #include "game/snapping/snapper.h"
 
+#include "game/objects/tutorial_hooks.h"
+
 #include "core/types/type_builder.h"
 #include "game/objects/init_parameters.h"
 #include "game/snapping/character_snap_types.h"
@@ -154,7 +156,10 @@ void Snapper::GetAllRelatedObjects(int recursionDepth, RelatedObjects& dictToPop
 void Snapper::SnapTo_FromHolderOnly(const HolderData& data, const CanSnap& proof, bool isImmediately) {
     ResnapTo_FromHolderOnly(data, proof, isImmediately);
     runPairActions(data.resolvedPair, true, isImmediately);
-    // TODO(tutorials): tell the tutorial manager `OnItemSnapped`, with this snapper and the holder.
+    if (const Handle<ITutorialManager> tutorials = owner().initParameters().tutorialManager;
+        tutorials && data.snapperHolder) {
+        tutorials->OnItemSnapped(*this, *data.snapperHolder);
+    }
 }
 
 void Snapper::ResnapTo_FromHolderOnly(const HolderData& data, const CanSnap&, bool isImmediately) {

@@ -63,6 +63,8 @@ struct LocationTest::Launch {
     Owned<RoomEditorSettingsInit> roomEditorSettings;
     /// What the location wants the menu to wait for.
     Option<Task<>> menuRequest;
+    /// The game's one manager, made as the preloader makes it.
+    Owned<ITutorialManager> tutorialManager = MakeTutorialManager();
 };
 
 LocationTest::LocationTest() = default;
@@ -79,6 +81,10 @@ void LocationTest::onStarted() {
         assets().addFile(path, text);
     }
     app().local<Launch>();
+}
+
+Handle<ITutorialManager> LocationTest::tutorialManager() const {
+    return app().local<Launch>().tutorialManager.handle();
 }
 
 void LocationTest::addFile(const std::string& path, const std::string& text) {
@@ -131,7 +137,8 @@ void LocationTest::open(const std::string& lowerFloor, const std::string& upperF
         .eventSystem = launch.services.eventSystem,
         .clothesSettings = launch.clothesSettings,
         .roomEditorSettings = launch.roomEditorSettings,
-        .thisLocationSupportsRoomEditor = !roomEditorSettingsAddress.empty()};
+        .thisLocationSupportsRoomEditor = !roomEditorSettingsAddress.empty(),
+        .tutorialManager = launch.tutorialManager.handle()};
 
     MenuFlooredControllerInit::ShowGUIButtons(false, {});
     _scene = loadScene(SCENE_ADDRESS);

@@ -4,6 +4,7 @@
 #include "drive/player.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
+#include "game/objects/tutorial_hooks.h"
 #include "game/saving/property_save_data.h"
 #include "game/saving/save_data.h"
 #include "support/engine/app_test.h"
@@ -71,6 +72,8 @@ protected:
     game::GameControllerInit& controller() const { return *_controller; }
     const game::PostLoadInitCommonArgs& commonArgs() const { return *_commonArgs; }
     game::ObjectResolver& resolver() const { return *_commonArgs->resolver; }
+    /// The one of this launch, as the preloader would have made it.
+    Handle<game::ITutorialManager> tutorialManager() const;
 
     /// The registered objects of that name, oldest first. A spawned one is named after its template's file.
     std::vector<Handle<game::InteractableObjectBaseInit>> objects(std::string_view name) const;

@@ -2,6 +2,7 @@
 
 #include "app/launch.h"
 #include "drive/script.h"
+#include "drive/tutorials.h"
 #include "game/location/game_controller.h"
 #include "game/register_types.h"
 
@@ -42,6 +43,9 @@ void PlayTest::registerTypes(TypeRegistry& types) {
 }
 
 void PlayTest::onStarted() {
+    if (!showTutorials) {
+        drive::markTutorialsAsShown();
+    }
     game::loadFirstScene();
 }
 

@@ -37,6 +37,8 @@ protected:
     void onStarted() override;
 
     drive::Player player{drive::gameThingOf};
+    /// Set before the start: the first-start tutorials are shown, as to a child who has not seen them.
+    bool showTutorials = false;
 };
 
 } // namespace dv::test

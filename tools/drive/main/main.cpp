@@ -4,6 +4,7 @@
 #include "drive/player.h"
 #include "drive/script.h"
 #include "drive/temporary_folder.h"
+#include "drive/tutorials.h"
 #include "engine/loop/application.h"
 
 #include <atomic>
@@ -14,10 +15,11 @@ namespace dv::drive {
 
 namespace {
 
-constexpr const char* USAGE = R"(usage: dollvista-drive SCRIPT [--data-dir DIR] [--seed N] [--size WxH]
+constexpr const char* USAGE = R"(usage: dollvista-drive SCRIPT [--data-dir DIR] [--seed N] [--size WxH] [--tutorials]
 
 Plays a script against the real game, without a window and as fast as it can. It fails if a command does, or if the
-game logs an error. By default it starts with no saves, seed 1 and a screen of 1280x720.
+game logs an error. By default it starts with no saves, seed 1 and a screen of 1280x720, and past the tutorials of a
+first start; --tutorials shows those that the data folder has not seen completed.
 
 )";
 
@@ -25,6 +27,7 @@ struct Settings {
     std::filesystem::path script;
     engine::ApplicationOptions options{.headless = true, .seed = 1};
     bool wantsHelp = false;
+    bool showTutorials = false;
 };
 
 Settings readSettings(game::CommandLine line) {
@@ -36,6 +39,8 @@ Settings readSettings(game::CommandLine line) {
             settings.options.seed = line.takeNumber();
         } else if (line.take("--size")) {
             settings.options.screenSize = line.takeSize();
+        } else if (line.take("--tutorials")) {
+            settings.showTutorials = true;
         } else if (line.take("--help") || line.take("-h")) {
             settings.wantsHelp = true;
         } else if (settings.script.empty()) {
@@ -58,7 +63,7 @@ std::string readScript(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(stream), {}};
 }
 
-void play(const std::string& script, engine::ApplicationOptions options) {
+void play(const std::string& script, engine::ApplicationOptions options, bool showTutorials) {
     Option<TemporaryFolder> freshFolder;
     if (options.dataFolder.empty()) {
         options.dataFolder = freshFolder.emplace().path();
@@ -66,6 +71,9 @@ void play(const std::string& script, engine::ApplicationOptions options) {
     std::filesystem::create_directories(options.dataFolder);
 
     const engine::Application application(game::withInstalledContent(std::move(options)));
+    if (!showTutorials) {
+        markTutorialsAsShown();
+    }
     game::launch();
     Player player(gameThingOf);
     playScript(player, script, std::cout);
@@ -91,7 +99,8 @@ int main(int argc, char** argv) {
             std::cout << USAGE << scriptHelp();
             return 0;
         }
-        const int errors = countErrorsDuring([&] { play(readScript(settings.script), settings.options); });
+        const int errors =
+            countErrorsDuring([&] { play(readScript(settings.script), settings.options, settings.showTutorials); });
         if (errors > 0) {
             std::cerr << "Errors that the game logged: " << errors << ".\n";
         }

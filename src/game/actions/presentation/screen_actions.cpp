@@ -62,8 +62,6 @@ private:
     Handle<UIOverlayEffect> _prefab;
 };
 
-// TODO(tutorials): `CompleteTutorial`, `CompleteTutorialAsset` and `EmitTutorialSimpleGameEvent`.
-
 } // namespace
 
 void registerScreenActions(TypeRegistry& types) {

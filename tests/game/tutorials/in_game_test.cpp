@@ -1,0 +1,204 @@
+// Tutorials in a location: what a step locks, how a drop falls back to the step before, and that nothing stays locked
+// once the location has been left.
+
+#include "game/camera/camera_controller.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/saving/spawning.h"
+#include "game/tutorials/manager.h"
+#include "support/game/location_test.h"
+#include "support/services/services_test.h"
+
+#include <gmock/gmock.h>
+
+namespace dv::game::tutorials {
+namespace {
+
+/// Pick up the cup, and only the cup, which the first step keeps the camera still for.
+constexpr auto GUIDE = R"(
+"GameController": {"tutorials": ["Guide"]},
+"children": {"Guide": {"TutorialBehavior": {
+  "tutorialIdentifier": "guide",
+  "states": [
+    {
+      "conditions": [
+        {"CheckLocation": {"location": {"case": "InGame"}}},
+        {"ItemStateExists": {"itemFilter": {"objectIds": [{"address": "cup"}]}, "copyLocationTo": "Object1"}},
+        {"Not": {"PickedUpItem": {"itemFilter": {"objectIds": [{"address": "cup"}]}}}}
+      ],
+      "disableCameraScroll": true,
+      "draggableWhitelist": [{"objectIdentifier": "Object1", "case": "ObjectIdentifier"}],
+      "interactableWhitelist": [{"itemFilter": {"objectIds": [{"address": "cup"}]}, "case": "ItemFilter"}]
+    },
+    {
+      "conditions": [
+        {"CheckLocation": {"location": {"case": "InGame"}}},
+        {"PickedUpItem": {"itemFilter": {"objectIds": [{"address": "cup"}]}, "copyLocationTo": "Object1"}}
+      ],
+      "draggableWhitelist": [{"objectIdentifier": "Object1", "case": "ObjectIdentifier"}]
+    }
+  ]
+}}})";
+
+/// A helper that grows in over a fifth of a second, attached to the cup's marked part.
+constexpr auto HELPER = R"(
+"GameController": {"tutorials": ["Guide"]},
+"children": {"Guide": {"TutorialBehavior": {
+  "tutorialIdentifier": "guide",
+  "states": [{
+    "conditions": [
+      {"CheckLocation": {"location": {"case": "InGame"}}},
+      {"ItemStateExists": {"itemFilter": {"objectIds": [{"address": "cup"}]}, "copyLocationTo": "Object1"}}
+    ],
+    "instantiateObjects": [{
+      "templateWithAppearAnimation": "@helper",
+      "targetPoint": {"objectIdentifier": {"identifier": "Object1", "offset": [0, 1, 0]}, "case": "ObjectIdentifier"}
+    }]
+  }]
+}}})";
+
+/// Wait for the cup to go: its destruction completes the tutorial.
+constexpr auto UNTIL_GONE = R"(
+"GameController": {"tutorials": ["Guide"]},
+"children": {"Guide": {"TutorialBehavior": {
+  "tutorialIdentifier": "guide",
+  "states": [
+    {"conditions": [
+      {"CheckLocation": {"location": {"case": "InGame"}}},
+      {"ItemStateExists": {"itemFilter": {"objectIds": [{"address": "cup"}]}, "copyLocationTo": "Object1"}},
+      {"NotItemAboutToBeDestroyed": {"condition": {"ItemAboutToBeDestroyed": {"itemFilter": {"objectIds": [{"address": "cup"}]}}}}}
+    ]},
+    {"conditions": [
+      {"CheckLocation": {"location": {"case": "InGame"}}},
+      {"ItemAboutToBeDestroyed": {"itemFilter": {"objectIds": [{"address": "cup"}]}}}
+    ], "finishThisTutorial": true}
+  ]
+}}})";
+
+class TutorialsInGameTest : public test::LocationTest {
+protected:
+    void SetUp() override {
+        LocationTest::SetUp();
+        addFile("guide.asset.json", R"({"TutorialId": {"prefValName": "guide"}})");
+        addTemplate("cup", R"({"extends": "test/toy"})");
+        addTemplate("ball", R"({"extends": "test/toy"})");
+        addTemplate("marked_cup",
+                    R"({"extends": "test/toy", "TutorialBehaviorInstantiateObjectTarget": {"target": "Hold"},
+                                      "children": {"Hold": {"position": [0.5, 0]}}})");
+        addTemplate("helper", R"({"FlowTweenManagerV2": {"timeline": [
+                                    {"LocalScale": {"target": ".", "start": 0, "end": 1, "duration": 0.2, "ease": "Linear"}}
+                                  ]}})");
+    }
+
+    TutorialManager& manager() const { return *tutorialManager().as<TutorialManager>(); }
+
+    Option<int> activeIndex() const {
+        const auto& active = manager().state().activeTutorial;
+        return active ? Some(active->index) : None;
+    }
+
+    bool blocked(std::string_view name) const {
+        return property<IDraggable>(name).IsDraggingBlockedBy(TutorialManager::BLOCKING_KEY);
+    }
+};
+
+TEST_F(TutorialsInGameTest, AStepLocksWhatItDoesNotListAndAnEarlyDropFallsBack) {
+    locationMembers = GUIDE;
+    open();
+    spawn("cup", {-2, GROUND_Y});
+    spawn("ball", {2, GROUND_Y});
+    property<IDraggable>("ball").Disable("Other");
+    stepSeconds(0.6f);
+    ASSERT_EQ(activeIndex(), Some(0));
+    EXPECT_TRUE(blocked("ball"));
+    EXPECT_FALSE(blocked("cup"));
+    EXPECT_TRUE(object("ball").AreInteractionsBlockedBy(TutorialManager::BLOCKING_KEY));
+    EXPECT_FALSE(object("cup").AreInteractionsBlockedBy(TutorialManager::BLOCKING_KEY));
+    EXPECT_FALSE(commonArgs().cameraController().interactable);
+
+    // Picking the cup up is the next step within a poll; the camera may move again.
+    player.down(0, screen(object("cup").position2D() + Vector2(0, 0.5f)));
+    player.move(0, screen({-1, 0}));
+    stepSeconds(0.15f);
+    ASSERT_EQ(activeIndex(), Some(1));
+    EXPECT_TRUE(commonArgs().cameraController().interactable);
+    EXPECT_FALSE(object("ball").AreInteractionsBlockedBy(TutorialManager::BLOCKING_KEY));
+    EXPECT_TRUE(blocked("ball"));
+    EXPECT_EQ(test::analyticsEvents("Tutorial_start").size(), 2U);
+
+    // Dropping it anywhere goes back to the first step.
+    player.up(0);
+    stepSeconds(0.15f);
+    EXPECT_EQ(activeIndex(), Some(0));
+
+    // The block of another key stays when the tutorial's goes.
+    manager().Remove(*sceneObject("Guide").component<TutorialBehavior>());
+    EXPECT_EQ(activeIndex(), None);
+    EXPECT_FALSE(blocked("ball"));
+    EXPECT_TRUE(property<IDraggable>("ball").IsDraggingBlockedBy("Other"));
+}
+
+TEST_F(TutorialsInGameTest, LeavingInTheMiddleLeavesNoLockInTheNextVisit) {
+    locationMembers = GUIDE;
+    open();
+    spawn("cup", {-2, GROUND_Y});
+    spawn("ball", {2, GROUND_Y});
+    stepSeconds(0.6f);
+    ASSERT_EQ(activeIndex(), Some(0));
+    ASSERT_TRUE(blocked("ball"));
+
+    locationMembers = "";
+    reopen();
+    stepSeconds(0.6f);
+    EXPECT_EQ(activeIndex(), None);
+    EXPECT_TRUE(manager().tutorials().empty());
+    EXPECT_FALSE(blocked("ball"));
+    EXPECT_TRUE(commonArgs().cameraController().interactable);
+    EXPECT_NE(manager().location().inGame(), nullptr);
+}
+
+TEST_F(TutorialsInGameTest, DestroyingTheObjectItWaitsForCompletesTheTutorialOnce) {
+    locationMembers = UNTIL_GONE;
+    open();
+    spawn("cup", {-2, GROUND_Y});
+    spawn("ball", {2, GROUND_Y});
+    stepSeconds(0.6f);
+    ASSERT_EQ(activeIndex(), Some(0));
+
+    // Another object going changes nothing.
+    Spawning::Destroy(object("ball"), resolver(), Spawning::DeletePurpose::Destroy);
+    step();
+    EXPECT_EQ(activeIndex(), Some(0));
+
+    Spawning::Destroy(object("cup"), resolver(), Spawning::DeletePurpose::Destroy);
+    EXPECT_EQ(activeIndex(), None);
+    EXPECT_EQ(sceneObject("Guide").component<TutorialBehavior>()->timesTutorialWasShown(), 1);
+    EXPECT_EQ(test::analyticsEvents("Tutorial_complete").size(), 1U);
+    stepSeconds(0.6f);
+    EXPECT_EQ(activeIndex(), None);
+}
+
+TEST_F(TutorialsInGameTest, AHelperGrowsOnTheMarkedPartAndShrinksAwayWhenTheStepEnds) {
+    locationMembers = HELPER;
+    addTemplate("cup", R"({"extends": "marked_cup"})");
+    open();
+    spawn("cup", {-2, GROUND_Y});
+    stepSeconds(0.6f);
+    ASSERT_EQ(activeIndex(), Some(0));
+    SceneObject& hold = *object("cup").sceneObject().find("Hold");
+    ASSERT_EQ(hold.childCount(), 1);
+    SceneObject& helper = hold.child(0);
+    EXPECT_EQ(helper.transform().localPosition(), Vector3(0, 1, 0));
+    stepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(helper.transform().localScale().x, 1);
+
+    // The step ends at once; the helper shrinks back from its end and then goes.
+    manager().Remove(*sceneObject("Guide").component<TutorialBehavior>());
+    stepSeconds(0.1f);
+    EXPECT_LT(helper.transform().localScale().x, 1);
+    EXPECT_GT(helper.transform().localScale().x, 0);
+    stepSeconds(0.3f);
+    EXPECT_EQ(hold.childCount(), 0);
+}
+
+} // namespace
+} // namespace dv::game::tutorials

@@ -25,6 +25,7 @@ void registerDrawerTypes(TypeRegistry& types);
 void registerDrawingTypes(TypeRegistry& types);
 void registerTransporterTypes(TypeRegistry& types);
 void registerTutorialTypes(TypeRegistry& types);
+void registerMovingToysTypes(TypeRegistry& types);
 void registerFloorTypes(TypeRegistry& types);
 void registerFoodTypes(TypeRegistry& types);
 void registerLiquidTypes(TypeRegistry& types);
@@ -74,6 +75,7 @@ void registerTypes(TypeRegistry& types) {
     registerDrawingTypes(types);
     registerTransporterTypes(types);
     registerTutorialTypes(types);
+    registerMovingToysTypes(types);
     registerFloorTypes(types);
     registerFoodTypes(types);
     registerLiquidTypes(types);

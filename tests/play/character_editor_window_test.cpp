@@ -17,6 +17,7 @@
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothes_settings.h"
 #include "game/clothing/clothing_support.h"
+#include "game/emotions/emotions_settings.h"
 #include "game/figures/skin_templates.h"
 #include "game/health/diseases.h"
 #include "game/objects/init_parameters.h"
@@ -190,6 +191,45 @@ TEST_F(CharacterEditorWindowTest, TheDiceDressAGrownUpInItsOwnBuildWithItsSkinCo
         }
         EXPECT_EQ(coloured, 1) << "the skin has a colour";
     }
+}
+
+TEST_F(CharacterEditorWindowTest, TheVoiceTabSetsThePitchOfTheVoiceAndTheSavedCharacterKeepsIt) {
+    CharacterEditorUI& ui = open();
+    CharacterEditorUIInit& screen = *ui.screen();
+    screen.strip.ScrollTo(0);
+    screen.ClickEntry(0);
+    step(3);
+    const CharacterEditorFormData::Categories categories = screen.instantiatedVisualRx.value()->categories;
+    const auto voice = std::ranges::find_if(categories, [](const auto* c) { return c->label() == "Voice"; });
+    ASSERT_NE(voice, categories.end());
+    screen.categoryIdx.setValue(static_cast<int>(voice - categories.begin()));
+    screen.subCategoryIdx.setValue(0);
+    step(5);
+
+    const Option<SliderShowData> slider = screen.mainRx().value()->showSlider;
+    ASSERT_TRUE(slider) << "the voices and, under the character, the pitch";
+    EXPECT_EQ(slider->sliderId, "voice_pitch");
+    EXPECT_LT(slider->min, 1);
+    EXPECT_GT(slider->max, 1);
+    const Handle<SpineCharacter> shown = screen.instantiatedVisualRx.value()->instance;
+    ASSERT_TRUE(shown);
+    const TovoSpineFloat pitch("voice_pitch");
+    EXPECT_EQ(shown->animationInit().GetFloat(pitch).value(), 1) << "a new character speaks at its voice's own pitch";
+    ASSERT_TRUE(shown->hasEmotions() && shown->hasEmotions()->audioPitchMultiplier() == Some(pitch));
+
+    (*slider->data.action)(1.2f, slider->sliderId);
+    step(2);
+    EXPECT_FLOAT_EQ(shown->animationInit().GetFloat(pitch).value(), 1.2f);
+    shot("character_editor_voice_phone");
+
+    screen.Save();
+    step(5);
+    ASSERT_FALSE(slots.value().characters[0].isEmpty());
+    const CharacterEditorSaveDataResolved saved = ICharacterSlotResultNonEmpty(slots.value().characters[0]).entry();
+    const float* kept = saved.data->floats.find(pitch);
+    ASSERT_TRUE(kept);
+    EXPECT_FLOAT_EQ(*kept, 1.2f);
+    EXPECT_FLOAT_EQ(*saved.data->ToSaveData()->floats.find("voice_pitch"), 1.2f);
 }
 
 class CharacterEditorTabletWindowTest : public CharacterEditorWindowTest {

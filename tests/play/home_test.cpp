@@ -872,7 +872,9 @@ TEST_F(PeopleTest, AChildEatsDrinksAndIsUndressedAndDressedAgainByHand) {
     player.up(0);
     stepSeconds(1.5f);
 
-    // The dress comes off under the finger that pulls it.
+    // The dress comes off under the finger that pulls it, once the emotions menu, open on what she drank, is folded
+    // away from over it.
+    foldEmotionsMenu();
     const Vector2 dress = partOf("mia", "Figure/Body/Dress");
     player.down(0, screen(dress));
     step(5);
@@ -902,10 +904,12 @@ TEST_F(PeopleTest, AChildEatsDrinksAndIsUndressedAndDressedAgainByHand) {
     EXPECT_FALSE(garmentOf("dotty_dress"));
 
     // A pair of mittens goes on both hands, and comes off as a pair.
+    foldEmotionsMenu();
     give("clothes/garment%loose_mittens", [] { return partOf("mia", "Figure/HoldLeft/Hand"); });
     EXPECT_EQ(wornOn("mia", "glove_left"), "mitten");
     EXPECT_EQ(wornOn("mia", "glove_right"), "mitten");
     picture("mittens");
+    foldEmotionsMenu();
     const Vector2 hand = partOf("mia", "Figure/HoldLeft/Hand");
     player.down(0, screen(hand));
     step(5);
@@ -921,6 +925,7 @@ TEST_F(PeopleTest, AChildEatsDrinksAndIsUndressedAndDressedAgainByHand) {
     picture("mittens_off");
 
     // Each mitten comes back on its own hand.
+    foldEmotionsMenu();
     give(idOf(garmentOf("mittens")->GetInit()), [] { return partOf("mia", "Figure/HoldRight/Hand"); });
     restart();
     showMap();

@@ -9,6 +9,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/camera/full_screen_world_canvas.h"
 #include "game/character_editor/screen.h"
+#include "game/characters/body_part_save_data.h"
 #include "game/characters/character.h"
 #include "game/characters/variables_change.h"
 #include "game/drawer/drawer_parts.h"
@@ -86,7 +87,14 @@ Option<TouchResult> CharacterEditorTabInstance::TryHandleClickInternal(const Tou
         Log::Error(format("Failed spawning prefab: {}", address.v), this);
         return None;
     }
-    spawned->SetStateFromSave(*_saveData.data, {.gameplayArgs = nullptr,
+    // A made character stands alone: what its record refers to is no record of this location.
+    const SaveDataLookup noRecords = [](const IObjectId&) -> SaveDataPtr {
+        Log::Error("GetSaveData is not implemented for gameplay.");
+        return nullptr;
+    };
+    SetStateFromSaveResult ignored;
+    const SaveDataArgsForGameplay gameplayArgs{{spawned->init(), touch.commonArgs, noRecords, ignored}};
+    spawned->SetStateFromSave(*_saveData.data, {.gameplayArgs = &gameplayArgs,
                                                 .applyJustAppearanceProperties = true,
                                                 .addCustomizableEnums = true,
                                                 .setPregnancy = true});

@@ -48,9 +48,6 @@ std::string ICurrentlyEditedCharacter::ToString() const {
 
 namespace {
 
-constexpr int FALL_RETRIES = 25;
-constexpr float FALL_RETRY_SECONDS = 0.2f;
-
 void restoreLook(SpineCharacter& character, const CharacterSaveDataResolved& data) {
     character.SetStateFromSave(
         data, {.applyJustAppearanceProperties = true, .addCustomizableEnums = true, .setPregnancy = true});
@@ -63,28 +60,6 @@ void fall(InteractableObjectBaseInit& init) {
                      .includeInactiveSurfaces = true,
                      .ignoreCharacterSelection = true,
                      .isUserAction = false});
-}
-
-/// A character that finds nothing to stand on keeps depth 0. It tries again now and then, but not for ever, and not
-/// once it or its location is gone.
-void fallUntilItStands(Handle<InteractableObjectBaseInit> init, CommonArgs commonArgs) {
-    auto tries = std::make_shared<int>(0);
-    ASync::EveryXSeconds(FALL_RETRY_SECONDS, [init, commonArgs, tries] {
-        if (!init || !commonArgs) {
-            return false;
-        }
-        if (init->position3D().z != 0) {
-            return false;
-        }
-        if (++*tries > FALL_RETRIES) {
-            Log::Error(format("CharacterToEditData: `{}` found nothing to stand on after {} tries.", init->debugName(),
-                              FALL_RETRIES),
-                       &init->sceneObject());
-            return false;
-        }
-        fall(*init);
-        return true;
-    });
 }
 
 void spawnEdited(const Option<SpawnableObjectId>& maybeId, const CharacterSaveDataResolved& data,
@@ -103,11 +78,32 @@ void spawnEdited(const Option<SpawnableObjectId>& maybeId, const CharacterSaveDa
         commonArgs.cameraController().fullScreenWorldCanvasInit().rt().transform().position());
     fall(init);
     if (init.position3D().z == 0) {
-        fallUntilItStands(init, commonArgs);
+        FallUntilItStands(init, commonArgs, fall);
     }
 }
 
 } // namespace
+
+void FallUntilItStands(Handle<InteractableObjectBaseInit> init, CommonArgs commonArgs,
+                       std::function<void(InteractableObjectBaseInit&)> fall) {
+    auto tries = std::make_shared<int>(0);
+    ASync::EveryXSeconds(FALL_RETRY_SECONDS, [init, commonArgs, tries, fall = std::move(fall)] {
+        if (!init || !commonArgs) {
+            return false;
+        }
+        if (init->position3D().z != 0) {
+            return false;
+        }
+        if (++*tries > FALL_RETRIES) {
+            Log::Error(format("CharacterToEditData: `{}` found nothing to stand on after {} tries.", init->debugName(),
+                              FALL_RETRIES),
+                       &init->sceneObject());
+            return false;
+        }
+        fall(*init);
+        return true;
+    });
+}
 
 CharacterToEditData
 CharacterToEditData::RegularSceneEdit(Option<std::pair<Handle<SpineCharacter>, SpawnableObjectId>> toEdit,

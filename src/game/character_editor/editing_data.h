@@ -73,6 +73,14 @@ struct CharacterToEditData {
                                                 Future<CommonArgs> commonArgsFtr);
 };
 
+/// A character put back into a location may find nothing to stand on at once, and keeps depth 0 then. This tries
+/// `fall` again every `FALL_RETRY_SECONDS` while it is at depth 0, and stops once it stands, once it or its location is
+/// gone, or after `FALL_RETRIES` tries, with an error in the log.
+inline constexpr int FALL_RETRIES = 25;
+inline constexpr float FALL_RETRY_SECONDS = 0.2f;
+void FallUntilItStands(Handle<InteractableObjectBaseInit> init, CommonArgs commonArgs,
+                       std::function<void(InteractableObjectBaseInit&)> fall);
+
 /// What the HUD gives the drawer, once for each location that has the tab of edited characters, so that the drawer
 /// can open the editor.
 struct CharacterSelectionData {

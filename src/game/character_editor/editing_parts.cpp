@@ -641,6 +641,7 @@ void CharacterEditorScreenParts::SetupItemsLayout(CharacterEditorUIInit& screen,
                                                     .bundleCache = services.bundleCache,
                                                     .templatesCache = services.templatesCache},
             tracker);
+        _screenshots->WarmUp(screen.formDatas());
     }
     ASync::OnUpdateTracked(
         [this] {

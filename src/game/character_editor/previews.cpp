@@ -1,5 +1,6 @@
 #include "game/character_editor/previews.h"
 
+#include "core/math/random.h"
 #include "engine/assets/instantiate.h"
 #include "engine/collision/collider.h"
 #include "engine/render/camera.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/transform.h"
 #include "engine/skeleton/world_skeleton.h"
 #include "engine/text/text_mesh.h"
+#include "game/character_editor/editing_data.h"
 #include "game/character_editor/form_data.h"
 #include "game/characters/character.h"
 #include "game/clothing/body_part.h"
@@ -55,6 +57,7 @@ struct SpineCharacterScreenshotMaker::Pool {
 namespace {
 
 constexpr Vector3 RESTING_POSITION{10000, 10000, 10000};
+constexpr Vector3 WARMED_UP_POSITION{11000, 11000, 11000};
 
 Option<Bounds> meshBounds(SceneObject& model) {
     auto renderers = model.componentsInChildren<Renderer>(Inactive::Skip);
@@ -157,6 +160,17 @@ Handle<SpineCharacter> SpineCharacterScreenshotMaker::PreviewModel(const Charact
     return model;
 }
 
+void SpineCharacterScreenshotMaker::WarmUp(std::span<const CharacterFormDataResolved> forms) {
+    for (const CharacterFormDataResolved& form : forms) {
+        if (!form.formData || _models.find(form.formData.get())) {
+            continue;
+        }
+        if (const Handle<SpineCharacter> model = PreviewModel(*form.formData)) {
+            model->rootTransform().transform().setLocalPosition(WARMED_UP_POSITION);
+        }
+    }
+}
+
 Handle<RenderTexture> SpineCharacterScreenshotMaker::TakeScreenshotOfPreviewModel(
     const ITracker& tracker, SpineCharacter& target, float zoom, Vector2 pan,
     const Option<std::string>& transformNameToCenter, const std::string& debugText, bool center, bool flipX) {
@@ -251,6 +265,16 @@ Handle<RenderTexture> RenderItemPicture(SpineCharacterScreenshotMaker& maker, Sp
         return {};
     }
     const auto& rig = static_cast<const ItemPreviewUsingSpineRig&>(previewData);
+    // Dressing the model for a picture picks random defaults for the parts it hides. Those draws must not move the
+    // game's dice, or whatever the house decides next at random would depend on which pictures were taken.
+    struct KeepGameDice {
+        Random game = rng();
+        Random lists = listRng();
+        ~KeepGameDice() {
+            rng() = game;
+            listRng() = lists;
+        }
+    } const keepGameDice;
     model.SetStateFromSave(baseRecord, {.applyJustAppearanceProperties = true});
     rig.previewItemVariablesChange().Invoke(model, true, true);
     if (applyToPreview) {

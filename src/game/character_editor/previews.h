@@ -7,6 +7,8 @@
 #include "core/reactive/tracker.h"
 #include "game/character_editor/forward.h"
 
+#include <span>
+
 namespace dv::game {
 
 /// Where the centring puts the model: the target's scale, and the point in the camera's space that the model's x and
@@ -63,6 +65,9 @@ public:
     /// The one preview model of a form and the controller of its pictures, made on first use. None, after an error in
     /// the log, when the form's template does not load.
     Handle<SpineCharacter> PreviewModel(const CharacterEditorFormData& form);
+    /// Makes the models of these forms at once, so that no later picture waits for one. Until its first picture a
+    /// model made so rests apart from the used ones. A form whose template does not load is skipped.
+    void WarmUp(std::span<const CharacterFormDataResolved> forms);
 
     /// A picture of the model as it is now, lent until `tracker` ends. `center` fits the model's bounds to the picture;
     /// otherwise the picture is panned, and centred on the named bone when it has one.

@@ -1,6 +1,7 @@
 #include "game/room_editor/entry_setups.h"
 
 #include "engine/assets/instantiate.h"
+#include "engine/input/input.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -680,6 +681,12 @@ namespace {
 using SpawnResult = Either<std::string, Handle<IDraggable>>;
 
 void pickUp(const PostLoadInitCommonArgs& commonArgs, IDraggable& draggable, bool playSound) {
+    // The thing goes to the first finger, which may be carrying another while a second finger pressed the list.
+    const auto fingersDown =
+        std::ranges::count_if(input().touches(), [](const Touch& touch) { return touch.isDown(); });
+    if (fingersDown > 1) {
+        return;
+    }
     if (commonArgs.initParameters && commonArgs.initParameters->pickUpObjectThroughCode) {
         commonArgs.initParameters->pickUpObjectThroughCode(draggable, 0, false, playSound);
     }

@@ -166,6 +166,15 @@ std::array<Vector3, 4> viewportCornersOf(const Drag& drag) {
     return drag.scrollView ? drag.scrollView->viewport().worldCorners() : std::array<Vector3, 4>{};
 }
 
+/// The list's drag follows the first finger and hands what it spawns to that finger: while a thing is carried (by a
+/// finger that pressed the room before the list), nothing is spawned for it.
+bool aFingerCarriesSomething(const Args& args) {
+    const auto fingersDown =
+        std::ranges::count_if(input().touches(), [](const Touch& touch) { return touch.isDown(); });
+    const auto* parameters = args.commonArgs ? args.commonArgs->initParameters.get() : nullptr;
+    return fingersDown > 1 || (parameters && !parameters->pickedUpObjectsRx.value().empty());
+}
+
 /// A drag whose picture could not be made goes by the finger: it leaves the list where the finger crosses the left edge
 /// of its view. Without a view there is no list to stay in.
 DraggingUpdateResult ViewportTestOfFinger(const Drag& drag) {
@@ -324,6 +333,9 @@ void handleResult(DraggingUpdateResult result, const DragPtr& drag, const StateP
         *args.allowDraggingRef = true;
         const PostLoadInitCommonArgs& commonArgs = *args.commonArgs;
         if (drag->buttonCopy) {
+            if (aFingerCarriesSomething(args)) {
+                return;
+            }
             const auto spawned = args.spawnInitFunc(drag->spawnPos, true);
             if (const Handle<IDraggable>* draggable = spawned.ifRight(); draggable && *draggable) {
                 commonArgs.sortingEventHandler->onPickUp.Push({Handle(&(*draggable)->GetInit()), *draggable});
@@ -371,6 +383,9 @@ void handleResult(DraggingUpdateResult result, const DragPtr& drag, const StateP
 /// given up.
 bool startScreenshotDrag(const ButtonParts& parts, const Args& args, const StatePtr& state, const DragPtr& drag,
                          RxRef<DraggingUpdateResult>& resultRx) {
+    if (aFingerCarriesSomething(args)) {
+        return false;
+    }
     const Either<std::string, Handle<IDraggable>> spawned = args.spawnInitFunc(drag->spawnPos, true);
     const Handle<IDraggable>* maybeDraggable = spawned.ifRight();
     if (!maybeDraggable || !*maybeDraggable) {

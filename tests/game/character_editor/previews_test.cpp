@@ -61,9 +61,16 @@ TEST_F(CharacterEditorScreenshotTest, OneModelServesEveryPictureOfAFormAndTextur
                                         {services.spineMaterialsCache, services.audio, services.clothesSettings,
                                          services.cache, services.templatesCache},
                                         tracker);
+    // Warmed up, the form's model is made at once and rests apart until its first picture.
+    maker.WarmUp(std::vector<CharacterFormDataResolved>{form("doll"), {}});
+    const int models = target.transform().childCount();
+    ASSERT_EQ(models, 1);
     const Handle<SpineCharacter> model = maker.PreviewModel(*formAsset("doll"));
     ASSERT_TRUE(model);
+    EXPECT_EQ(model->rootTransform().transform().localPosition(), Vector3(11000, 11000, 11000));
     EXPECT_EQ(maker.PreviewModel(*formAsset("doll")), model);
+    maker.WarmUp(std::vector<CharacterFormDataResolved>{form("doll")});
+    EXPECT_EQ(target.transform().childCount(), models);
 
     {
         DisposableTracker picture;

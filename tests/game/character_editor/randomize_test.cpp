@@ -155,6 +155,56 @@ TEST_F(RandomizeTest, AnEditedCharacterOfAnotherTemplateReplacesTheOldOneThreeFr
     EXPECT_EQ(headSkin(*tall->GetProperty<SpineCharacter>()), "painted_head");
 }
 
+TEST_F(RandomizeTest, ACharacterPutBackAtDepthZeroTriesToFallAgainButNotForEver) {
+    // A fall that finds nothing leaves the character where it is.
+    const auto standStill = [](int& tries) { return [&tries](InteractableObjectBaseInit&) { ++tries; }; };
+    const auto atDepthZero = [&](float x) -> SpineCharacter& {
+        SpineCharacter& character = spawnDoll(x);
+        Vector3 at = character.init().position3D();
+        at.z = 0;
+        character.init().getTransform().SetPosition3D(at);
+        return character;
+    };
+
+    // It gives up after a bounded number of tries, and says so.
+    {
+        int tries = 0;
+        SpineCharacter& character = atDepthZero(-3);
+        FallUntilItStands(&character.init(), CommonArgs(&commonArgs()), standStill(tries));
+        stepSeconds(FALL_RETRY_SECONDS * (FALL_RETRIES + 10));
+        EXPECT_EQ(tries, FALL_RETRIES);
+        EXPECT_THAT(log.takeErrors(), Contains(HasSubstr("found nothing to stand on after 25 tries.")));
+        stepSeconds(2);
+        EXPECT_EQ(tries, FALL_RETRIES);
+    }
+    // It stops when the character is gone.
+    {
+        int tries = 0;
+        SpineCharacter& character = atDepthZero(0);
+        FallUntilItStands(&character.init(), CommonArgs(&commonArgs()), standStill(tries));
+        stepSeconds(FALL_RETRY_SECONDS * 3.5f);
+        const int before = tries;
+        EXPECT_GT(before, 0);
+        Spawning::UnsnapEverythingAndDestroy(character.init(), commonArgs(), Spawning::DeletePurpose::ForceDestroy);
+        stepSeconds(FALL_RETRY_SECONDS * (FALL_RETRIES + 10));
+        EXPECT_EQ(tries, before);
+        EXPECT_TRUE(log.takeErrors().empty());
+    }
+    // It stops as soon as the character stands on something.
+    {
+        int tries = 0;
+        SpineCharacter& character = atDepthZero(3);
+        FallUntilItStands(&character.init(), CommonArgs(&commonArgs()), [&tries](InteractableObjectBaseInit& init) {
+            ++tries;
+            Vector3 at = init.position3D();
+            at.z = 1;
+            init.getTransform().SetPosition3D(at);
+        });
+        stepSeconds(FALL_RETRY_SECONDS * (FALL_RETRIES + 10));
+        EXPECT_EQ(tries, 1);
+    }
+}
+
 TEST_F(RandomizeTest, TheDrawerOpensItsTabOfEditedCharactersOnceAfterANewCharacterWasMade) {
     CharacterSelectionData data;
     int opened = 0;

@@ -95,6 +95,8 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
                                 {"AtticWalls", {11.8f, 4.4f, 11.8f}},
                             }));
     EXPECT_EQ(log.take("the save has no record of the floors"), 1);
+    // The save is older than the voice's pitch: each of its people is given the declared one, and says so.
+    EXPECT_GT(log.take("Float `voice_pitch` not found"), 0);
     leave();
     GamePlaySaving::FinishPendingWrite();
 
@@ -144,6 +146,7 @@ TEST_F(BrokenFloorSaveTest, AFloorRecordThatNamesNoWallsIsRefusedAndTheFloorOpen
     showMap();
     visit("HomeGroundFloor");
     EXPECT_EQ(log.take("the save's record of the floor SceneObjectId(GroundFloorWalls) names no walls"), 1);
+    log.take("Float `voice_pitch` not found");
     EXPECT_EQ(wallWidths().at("GroundFloorWalls"), (std::vector<float>{11.8f, 4.4f, 11.8f}));
 }
 

@@ -3,6 +3,8 @@
 #include "app/launch.h"
 #include "drive/script.h"
 #include "drive/tutorials.h"
+#include "engine/loop/application.h"
+#include "game/emotions_menu/menu_ui.h"
 #include "game/location/game_controller.h"
 #include "game/register_types.h"
 
@@ -23,6 +25,16 @@ void PlayTest::showMap() {
 void PlayTest::visit(const std::string& floorButton) {
     player.tap(floorButton);
     player.until("BackToMap");
+}
+
+void PlayTest::foldEmotionsMenu() {
+    for (const game::EmotionsMenuUI* menu : engine::app().scenes().components<game::EmotionsMenuUI>()) {
+        const Handle<game::EmotionsMenuUIInit>& init = menu->init();
+        if (init && init->runtime().stateRx().value().kind == game::EmotionsMenuState::Kind::Expanded) {
+            player.tap("EmotionsMain");
+            stepSeconds(1);
+        }
+    }
 }
 
 void PlayTest::leave() {

@@ -28,6 +28,8 @@ protected:
     void visit(const std::string& floorButton);
     /// Back to the map, which saves.
     void leave();
+    /// Folds the emotions menu when its strip is open: the strip lies along the bottom, over whatever stands there.
+    void foldEmotionsMenu();
 
     /// The location that is open or opening. Both throw when it is not that far.
     static game::GameControllerInit& location();

@@ -15,8 +15,7 @@ public:
     virtual std::vector<Handle<IHandHeld>> itemsInHands() const = 0;
 };
 
-/// A property whose object goes on interacting while it rides on something dragged.
-// TODO(drawing board): its tools implement this.
+/// A property whose object goes on interacting while it rides on something dragged: a drawing tool.
 class IDrawingTool {
 public:
     virtual ~IDrawingTool() = default;

@@ -9,6 +9,7 @@
 #include "game/saving/spawning.h"
 #include "game/snapping/snapping.h"
 #include "game/snapping/visit.h"
+#include "kit/scheduling/async.h"
 #include "services/bundles/bundle_cache.h"
 
 namespace dv::game {
@@ -231,8 +232,14 @@ void CharacterInit::AddClothing(ClothingInit& clothing) {
     } else {
         Log::Error("This should never happen!");
     }
+    // The piece is destroyed once its own release, which called this, is over.
     if (_commonArgs) {
-        Spawning::Destroy(clothing, *_commonArgs->resolver, Spawning::DeletePurpose::ForceDestroy, 0);
+        clothing.sceneObject().setActive(false);
+        kit::ASync::NextFrame([piece = Handle(clothing), resolver = _commonArgs->resolver] {
+            if (piece && !piece->wasDestroyed() && resolver) {
+                Spawning::Destroy(*piece, *resolver, Spawning::DeletePurpose::ForceDestroy, 0);
+            }
+        });
     }
     if (_commonArgs && _commonArgs->sortingEventHandler) {
         sortInPlace();

@@ -293,13 +293,18 @@ Option<ResolvedInteractions> CharacterInit::ResolveInteractions(const ITrigger& 
     }
     // Either side may have reported the contact; the part is the one that the character touches with.
     Option<TouchType> type;
+    Handle<TriggerForwarder> touched = query.triggerEvaluation.secondaryObject.forwarder;
     if (const auto* own = dynamic_cast<const CharacterPartTrigger*>(&trigger)) {
-        type = own->object1.init == this ? Some(own->type) : regionOf(own->object2.forwarder);
+        touched = own->object1.init == this ? own->object1.forwarder : own->object2.forwarder;
+        type = own->object1.init == this ? Some(own->type) : regionOf(touched);
     } else {
-        type = regionOf(query.triggerEvaluation.secondaryObject.forwarder);
+        type = regionOf(touched);
     }
     if (!type) {
-        Log::Error("Could not cast init to Character.Trigger. This should not happen.");
+        // A collider of its own that is no part of the body, such as the one that trash cans look for, does nothing.
+        if (!touched || touched->parentObject() != this) {
+            Log::Error("Could not cast init to Character.Trigger. This should not happen.");
+        }
         return None;
     }
     switch (*type) {

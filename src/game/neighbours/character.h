@@ -5,6 +5,7 @@
 // headgear, two hands that hold things, and clothes.
 
 #include "core/reactive/rx_ref.h"
+#include "game/dragging/drag_traits.h"
 #include "game/dragging/forwarding_draggable.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/neighbours/character_head.h"
@@ -114,7 +115,8 @@ class CharacterInit final : public InteractableObjectBaseInit,
                             public IInteractionReceiver,
                             public ICharacterProperty,
                             public IHandOwner,
-                            public IWeighable {
+                            public IWeighable,
+                            public ISpinsInGravityChamber {
 public:
     using TouchType = CharacterTouchType;
     using HandHeldData = NeighbourHandHeldData;
@@ -147,6 +149,8 @@ public:
     Snapper& snapper() const { return *_snapper; }
     ParticlesPoolInit& particlePool() const;
     float GetWeight() const override { return static_cast<float>(_backing->_weight); }
+    /// Its limbs fly about, so it spins three times as fast as it is swung.
+    float gravityChamberSpin() const override { return 3; }
     void SetDentistChairValue(float value) { _animationController->SetLayingInBedValue(value); }
     void OnCharacterDragged(bool isDragged);
     /// Lays out its pieces anew where it stands.

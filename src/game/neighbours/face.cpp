@@ -270,7 +270,12 @@ void CharacterEmotionsController::PostLoadInit(AudioManagerInit& audio) {
             _emotionDictionary[data->expressionType()] = data;
         }
     }
+    _isPostLoaded = true;
     Emote(ExpressionType::NeutralBackground, CharacterEmotionsLoop::LoopOnlyAnimation, 0);
+    // A held thing's mood, taken back from the save before the face was ready, shows now.
+    if (const auto pending = std::exchange(_pending, None)) {
+        Emote(std::get<0>(*pending), std::get<1>(*pending), std::get<2>(*pending));
+    }
 }
 
 void CharacterEmotionsController::Cancel() {
@@ -280,6 +285,10 @@ void CharacterEmotionsController::Cancel() {
 }
 
 void CharacterEmotionsController::Emote(ExpressionType type, CharacterEmotionsLoop loop, float delaySeconds) {
+    if (!_isPostLoaded) {
+        _pending = std::tuple(type, loop, delaySeconds);
+        return;
+    }
     const int value = static_cast<int>(type);
     if (value >= 0 && value <= static_cast<int>(ExpressionType::Surprise)) {
         _lastType = type;

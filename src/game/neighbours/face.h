@@ -177,6 +177,9 @@ private:
     ExpressionType _lastType = ExpressionType::Null;
     ExpressionType _shownType = ExpressionType::Null;
     Option<CancellationSource> _cancellationTokenSource;
+    /// Until the face is ready, what is asked of it waits here: the last request.
+    bool _isPostLoaded = false;
+    Option<std::tuple<ExpressionType, CharacterEmotionsLoop, float>> _pending;
 };
 
 } // namespace dv::game

@@ -79,18 +79,18 @@ void ClothingInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
 }
 
 SaveDataPtr ClothingInit::CreateSaveData() const {
-    return std::make_shared<ClothingSaveData>(BaseSaveData::of(*this));
+    return std::make_shared<Clothing::SaveData>(BaseSaveData::of(*this));
 }
 
-SaveDataPtr ClothingSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<ClothingSaveData>(BaseSaveData::ReadFromJObject(obj));
+SaveDataPtr Clothing::SaveData::ReadFromJObject(const Json& obj) {
+    return std::make_shared<Clothing::SaveData>(BaseSaveData::ReadFromJObject(obj));
 }
 
-SaveDataPtr ClothingSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<ClothingSaveData>(baseSaveData.MapReferencedObjectIds(mapper));
+SaveDataPtr Clothing::SaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
+    return std::make_shared<Clothing::SaveData>(baseSaveData.MapReferencedObjectIds(mapper));
 }
 
-void ClothingSaveData::restore(const RestoreArgs& args) const {
+void Clothing::SaveData::restore(const RestoreArgs& args) const {
     if (expect<ClothingInit>(args.init, "Clothing")) {
         baseSaveData.ApplyPosition(args.init, *args.commonArgs.resolver);
     }
@@ -370,18 +370,18 @@ void HeadgearInit::UnScale() {
 }
 
 SaveDataPtr HeadgearInit::CreateSaveData() const {
-    return std::make_shared<HeadgearSaveData>(BaseSaveData::of(*this));
+    return std::make_shared<Headgear::SaveData>(BaseSaveData::of(*this));
 }
 
-SaveDataPtr HeadgearSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<HeadgearSaveData>(BaseSaveData::ReadFromJObject(obj));
+SaveDataPtr Headgear::SaveData::ReadFromJObject(const Json& obj) {
+    return std::make_shared<Headgear::SaveData>(BaseSaveData::ReadFromJObject(obj));
 }
 
-SaveDataPtr HeadgearSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<HeadgearSaveData>(baseSaveData.MapReferencedObjectIds(mapper));
+SaveDataPtr Headgear::SaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
+    return std::make_shared<Headgear::SaveData>(baseSaveData.MapReferencedObjectIds(mapper));
 }
 
-void HeadgearSaveData::restore(const RestoreArgs& args) const {
+void Headgear::SaveData::restore(const RestoreArgs& args) const {
     if (expect<HeadgearInit>(args.init, "Headgear")) {
         baseSaveData.ApplyPosition(args.init, *args.commonArgs.resolver);
     }

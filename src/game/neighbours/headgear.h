@@ -18,6 +18,7 @@ class HeadgearInit;
 /// neighbour.
 class Clothing final : public InteractableObjectBase {
 public:
+    class SaveData;
     using Init = ClothingInit;
 
     static void describe(TypeBuilder<Clothing>& type);
@@ -55,9 +56,9 @@ private:
 };
 
 /// Only where it is.
-class ClothingSaveData final : public ISaveData {
+class Clothing::SaveData final : public ISaveData {
 public:
-    explicit ClothingSaveData(BaseSaveData base) : baseSaveData(std::move(base)) {}
+    explicit SaveData(BaseSaveData base) : baseSaveData(std::move(base)) {}
     static SaveDataPtr ReadFromJObject(const Json& obj);
 
     const BaseSaveData baseSaveData;
@@ -75,6 +76,7 @@ public:
 /// measures; taken off, it gets back the size it was made with.
 class Headgear final : public InteractableObjectBase {
 public:
+    class SaveData;
     using Init = HeadgearInit;
 
     /// What kind of headgear it is, and how it sits on a head.
@@ -212,9 +214,9 @@ private:
     Tween _moveTween;
 };
 
-class HeadgearSaveData final : public ISaveData {
+class Headgear::SaveData final : public ISaveData {
 public:
-    explicit HeadgearSaveData(BaseSaveData base) : baseSaveData(std::move(base)) {}
+    explicit SaveData(BaseSaveData base) : baseSaveData(std::move(base)) {}
     static SaveDataPtr ReadFromJObject(const Json& obj);
 
     const BaseSaveData baseSaveData;

@@ -7,9 +7,9 @@ void registerNeighbourTypes(TypeRegistry& types) {
     types.add<ClothingLibraryAsset>("ClothingLibraryAsset");
     types.add<ClothingLibraryResolver>("ClothingLibraryResolver");
     types.add<Clothing>("Clothing");
-    SaveDataConverter::add(SaveDataType::Clothing, ClothingSaveData::ReadFromJObject);
+    SaveDataConverter::add(SaveDataType::Clothing, Clothing::SaveData::ReadFromJObject);
     types.add<Headgear>("Headgear");
-    SaveDataConverter::add(SaveDataType::Headgear, HeadgearSaveData::ReadFromJObject);
+    SaveDataConverter::add(SaveDataType::Headgear, Headgear::SaveData::ReadFromJObject);
     types.addKind<Headgear::IHeadgear, Headgear::Hat>("Hat");
     types.addKind<Headgear::IHeadgear, Headgear::Glasses>("Glasses");
     types.addKind<Headgear::IHeadgear, Headgear::Mask>("Mask");

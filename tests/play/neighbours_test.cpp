@@ -138,8 +138,8 @@ protected:
     }
 };
 
-TEST_F(NeighboursTest, NiaIsDressedDrinksEatsSitsAndGoesHomeInTheDrawerAndIsFoundSoAfterARestart) {
-    open("ClinicGroundFloor", 7.8f);
+TEST_F(NeighboursTest, NiaIsDressedDrinksEatsLiesDownAndGoesHomeInTheDrawerAndIsFoundSoAfterARestart) {
+    open("GardenLawn", 10.0f);
     EXPECT_EQ(wornBy("nia"), (std::vector<std::string>{"tee_coral", "shorts_green", "trainers"}));
     EXPECT_EQ(face("nia"), ExpressionType::NeutralBackground);
     picture("neutral");
@@ -190,7 +190,7 @@ TEST_F(NeighboursTest, NiaIsDressedDrinksEatsSitsAndGoesHomeInTheDrawerAndIsFoun
     EXPECT_FLOAT_EQ(lemonade(), 1);
     // Taken by its rim, which is in front of her hand.
     bring("neighbours_lemonade", [] { return partOf("nia", HEAD) + Vector2(0.05f, 0.1f); }, 60, {0.05f, 0.12f});
-    ASSERT_EQ(placeOf("nia"), "GroundFloorGround") << "The finger took the cup, not her.";
+    ASSERT_EQ(placeOf("nia"), "LawnGround") << "The finger took the cup, not her.";
     EXPECT_TRUE(neighbour("nia").isDrinking());
     EXPECT_EQ(face("nia"), ExpressionType::Drink);
     picture("drink");
@@ -199,8 +199,8 @@ TEST_F(NeighboursTest, NiaIsDressedDrinksEatsSitsAndGoesHomeInTheDrawerAndIsFoun
     stepSeconds(1);
     EXPECT_FALSE(neighbour("nia").isDrinking());
 
-    // A biscuit from the café's table: her mouth opens for it, and she eats it.
-    bring("cookie", [] { return partOf("nia", HEAD); }, 10);
+    // A biscuit: her mouth opens for it, and she eats it.
+    bring("neighbours_cookie", [] { return partOf("nia", HEAD); }, 10);
     EXPECT_TRUE(neighbour("nia").mouthIsOpenForEating());
     EXPECT_EQ(face("nia"), ExpressionType::Open);
     picture("open");
@@ -209,17 +209,19 @@ TEST_F(NeighboursTest, NiaIsDressedDrinksEatsSitsAndGoesHomeInTheDrawerAndIsFoun
     EXPECT_EQ(face("nia"), ExpressionType::Eat);
     picture("eat");
     stepSeconds(2);
-    EXPECT_EQ(find("cookie"), Handle<Init>());
+    EXPECT_EQ(find("neighbours_cookie"), Handle<Init>());
 
-    // Seated on the café's chair.
-    move("nia", partOf("RightCafeChair", "Seat"));
-    EXPECT_EQ(placeOf("nia"), "RightCafeChair/Seat");
-    picture("seated");
+    // She lies back on the sun lounger, with her hands behind her head.
+    move("nia", partOf("neighbours_sun_lounger", "Rest"));
+    EXPECT_EQ(placeOf("nia"), "neighbours_sun_lounger");
+    EXPECT_TRUE(neighbour("nia").IsHandDisabledBySnapperHolder(CharacterTouchType::LeftHand));
+    picture("lying");
 
     // Into the drawer, to Home, and out of the drawer into the kitchen.
     player.tap("DrawerButton");
     stepSeconds(1);
-    move("nia", {9.5f, -3.0f});
+    picture("drawer_open");
+    move("nia", {11.7f, -3.0f});
     EXPECT_TRUE(thing("nia").hasSpecialLocation());
     player.tap("DrawerButton");
     stepSeconds(1);
@@ -257,7 +259,7 @@ TEST_F(NeighboursTest, NiaIsDressedDrinksEatsSitsAndGoesHomeInTheDrawerAndIsFoun
 }
 
 TEST_F(NeighboursTest, AWindmillInTheHandKeepsOmarChatteringUntilAFlowerTakesItsPlace) {
-    open("ClinicGroundFloor", -7.6f);
+    open("GardenLawn", 14.5f);
     give("neighbours_windmill", [] { return partOf("omar", RIGHT_HAND); });
     ASSERT_TRUE(neighbour("omar").TryGetHandHeldData(false, HandHeldType::HandHeld));
     stepSeconds(0.5f);

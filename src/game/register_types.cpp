@@ -26,6 +26,7 @@ void registerDrawingTypes(TypeRegistry& types);
 void registerTransporterTypes(TypeRegistry& types);
 void registerTutorialTypes(TypeRegistry& types);
 void registerMovingToysTypes(TypeRegistry& types);
+void registerNeighbourTypes(TypeRegistry& types);
 void registerFloorTypes(TypeRegistry& types);
 void registerFoodTypes(TypeRegistry& types);
 void registerLiquidTypes(TypeRegistry& types);
@@ -76,6 +77,7 @@ void registerTypes(TypeRegistry& types) {
     registerTransporterTypes(types);
     registerTutorialTypes(types);
     registerMovingToysTypes(types);
+    registerNeighbourTypes(types);
     registerFloorTypes(types);
     registerFoodTypes(types);
     registerLiquidTypes(types);

@@ -29,8 +29,6 @@ using Init = InteractableObjectBaseInit;
 
 class AppliancesTest : public test::PlayTest {
 protected:
-    static constexpr float FIRST_FLOOR = 7.8f;
-
     static std::string nameOf(const Init& object) {
         const auto spawned = object.objectId().AsSpawnableObjectId();
         return spawned ? spawned->instanceId.v : object.holder().sceneObjectId().v;
@@ -187,7 +185,7 @@ TEST_F(AppliancesTest, TheWashingMachineWashesTheLaundryAndTheMusicBoxPlaysItsSe
 }
 
 TEST_F(AppliancesTest, BothDrinksMachinesFillACupAndTheCupsAreStillFullAfterARestart) {
-    open("ClinicGroundFloor", 5.5f);
+    open("ClinicGroundFloor", 0);
     const auto cupIn = [](std::string_view machine) -> Init& {
         const auto cups = dynamic_cast<LiquidMachineInit&>(thing(machine)).snapperHolder().TryGetSnappedInits();
         return cups.empty() ? throw std::runtime_error(format("{} has no cup.", machine)) : *cups[0];

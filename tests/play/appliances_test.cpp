@@ -185,7 +185,7 @@ TEST_F(AppliancesTest, TheWashingMachineWashesTheLaundryAndTheMusicBoxPlaysItsSe
 }
 
 TEST_F(AppliancesTest, BothDrinksMachinesFillACupAndTheCupsAreStillFullAfterARestart) {
-    open("ClinicGroundFloor", 0);
+    open("WorkshopGroundFloor", 7);
     const auto cupIn = [](std::string_view machine) -> Init& {
         const auto cups = dynamic_cast<LiquidMachineInit&>(thing(machine)).snapperHolder().TryGetSnappedInits();
         return cups.empty() ? throw std::runtime_error(format("{} has no cup.", machine)) : *cups[0];
@@ -202,7 +202,7 @@ TEST_F(AppliancesTest, BothDrinksMachinesFillACupAndTheCupsAreStillFullAfterARes
 
     restart();
     showMap();
-    visit("ClinicGroundFloor");
+    visit("WorkshopGroundFloor");
     EXPECT_EQ(cupIn("JuiceMachine").objectId(), juice);
     EXPECT_EQ(cupIn("SodaFountain").objectId(), lemonade);
     EXPECT_GT(fill(cupIn("JuiceMachine")), 0.99f);

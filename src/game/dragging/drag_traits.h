@@ -20,7 +20,6 @@ public:
 };
 
 /// May hold its object rigid, so that a stack which stands on that does not sway.
-// TODO(freezing): implement this for what has a freeze level.
 class IMayBeFrozen {
 public:
     virtual ~IMayBeFrozen() = default;

@@ -108,6 +108,7 @@ void GameController::describe(TypeBuilder<GameController>& type) {
     type.field("_defaultFoodStainData", &GameController::_defaultFoodStainData).notNull();
     type.field("_burnableSettings", &GameController::_burnableSettings).notNull();
     type.field("_floatersInLiquidTypeSettings", &GameController::_floatersInLiquidTypeSettings).notNull();
+    type.field("_defaultFreezeData", &GameController::_defaultFreezeData);
     type.field("_characterSelectionSettings", &GameController::_characterSelectionSettings).notNull();
     type.field("_transporterForwarder", &GameController::_transporterForwarder);
     type.field("_defaultSpriteMaterial", &GameController::_defaultSpriteMaterial);

@@ -166,7 +166,8 @@ private:
     /// Without one, the transporter's file stays as it is.
     Handle<TransporterForwarder> _transporterForwarder;
     // TODO(parallax): `_parallaxForAllFloorsTemplate`.
-    // TODO(freezing): `_defaultFreezeData`.
+    /// Without one, nothing freezes.
+    Handle<IDefaultFreezeData> _defaultFreezeData;
     /// Its tutorials, which the manager runs once the location has loaded.
     std::vector<Handle<Component>> _tutorials;
     Handle<Sprite> _roomEditorPresetsSprite;

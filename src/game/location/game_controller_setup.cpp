@@ -96,7 +96,9 @@ Task<> GameControllerInit::setUp() {
     _backing->_recipes->Init(*_initAudioManager);
     _backing->_defaultFoodStainData->Init(*_initAudioManager);
     _backing->_burnableSettings->Init(*_initAudioManager);
-    // TODO(freezing): the same for the default freeze data.
+    if (const Handle<IDefaultFreezeData> ice = _backing->_defaultFreezeData) {
+        ice->Init(*_initAudioManager);
+    }
     const Option<SaveLoader::LoadStaticsAndDynamicObjectsResult> save = co_await loadSave();
     if (!save) {
         giveUp();
@@ -297,6 +299,7 @@ void GameControllerInit::fillInitParameters() {
     parameters.foodSettings = _backing->_defaultFoodStainData;
     parameters.burnableSettings = _backing->_burnableSettings;
     parameters.floatersInLiquidTypeSettings = _backing->_floatersInLiquidTypeSettings;
+    parameters.defaultFreezeData = _backing->_defaultFreezeData;
     parameters.characterSelectionSettings = _drawer.settings;
     parameters.roomEditorSettings = _args.roomEditorSettings;
     parameters.roomEditorStateForThisLocation = _roomEditorDataOpt;

@@ -10,6 +10,7 @@ void registerCharacterTypes(TypeRegistry& types);
 void registerCharacterEditorTypes(TypeRegistry& types);
 void registerClothingTypes(TypeRegistry& types);
 void registerConsumerTypes(TypeRegistry& types);
+void registerGardenTypes(TypeRegistry& types);
 void registerEmotionTypes(TypeRegistry& types);
 void registerEmotionsMenuTypes(TypeRegistry& types);
 void registerHealthTypes(TypeRegistry& types);
@@ -54,6 +55,7 @@ void registerTypes(TypeRegistry& types) {
     registerCharacterEditorTypes(types);
     registerClothingTypes(types);
     registerConsumerTypes(types);
+    registerGardenTypes(types);
     registerEmotionTypes(types);
     registerEmotionsMenuTypes(types);
     registerHealthTypes(types);

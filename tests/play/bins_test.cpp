@@ -27,7 +27,8 @@ protected:
     }
     static std::vector<std::string> inBin() {
         std::vector<std::string> names;
-        for (const auto& kept : object("KitchenBin").GetProperty<ObjectConsumerV2>()->destructionBuffer()->bufferedObjects()) {
+        for (const auto& kept :
+             object("KitchenBin").GetProperty<ObjectConsumerV2>()->destructionBuffer()->bufferedObjects()) {
             names.push_back(kept->name());
         }
         return names;

@@ -198,7 +198,7 @@ enum class Mode { Play, Open, Bin };
 
 std::vector<game::InteractableObjectBaseInit*> objectsOfLocation() {
     std::vector<game::InteractableObjectBaseInit*> objects;
-    for (auto* holder : engine::app().scenes().components<game::InteractableObjectHolder>(Inactive::Include)) {
+    for (auto* holder : engine::app().scenes().components<game::InteractableObjectHolder>(engine::Inactive::Include)) {
         if (const auto init = holder->interactableObject().init(); init && !init->wasDestroyed()) {
             objects.push_back(init.get());
         }
@@ -373,8 +373,8 @@ Child startGame(const std::filesystem::path& root, std::uint64_t seed, Mode mode
         ::close(pipe[1]);
         const std::string seedText = std::to_string(seed);
         const char* modeText = mode == Mode::Open ? "--open" : mode == Mode::Bin ? "--bin" : "--play";
-        const char* arguments[] = {"dollvista-kills", modeText, root.c_str(), seedText.c_str(), binnedId.c_str(),
-                                   nullptr};
+        const char* arguments[] = {"dollvista-kills", modeText,         root.c_str(),
+                                   seedText.c_str(),  binnedId.c_str(), nullptr};
         ::execv("/proc/self/exe", const_cast<char* const*>(arguments));
         _exit(127);
     }
@@ -457,7 +457,7 @@ public:
         // in: before the game has taken note of it, which is the moment when it could pass for stale itself.
         const bool startsStale = number % STALE_START_EVERY == STALE_START_EVERY / 2 && makeStale(_root);
         _isStale = _isStale || startsStale;
-        const bool bins = !startsStale && number % BIN_EVERY >= 1 && number % BIN_EVERY <= 2;
+        const bool bins = !startsStale && number % BIN_EVERY >= 3;
         Round round(startGame(_root, _seed * 1000 + number, bins ? Mode::Bin : Mode::Play, bins ? _binnedId : "-"));
         if (!bins) {
             _binnedId = "-";
@@ -690,13 +690,14 @@ int main(int argc, char** argv) {
         for (std::size_t moment = 0; moment < MOMENT_NAMES.size(); ++moment) {
             moments += dv::format("{}{} {}", moment ? ", " : "", tally.moments[moment], MOMENT_NAMES[moment]);
         }
-        std::cout << dv::format("Seed {}: {} kills ({}), {} restarts; they found the last save {} times, the one "
-                                "before {} times, and the last of an earlier run {} times. {} starts found a stale "
-                                "save; {} saves after one were killed after they had gone in but before the "
-                                "preferences had their stamps, and were found current. {} rounds threw a thing into the bin as they "
-                                "were killed.\n",
-                                seed, tally.kills, moments, tally.restarts, tally.foundLast, tally.foundOneBefore,
-                                tally.foundEarlierRun, tally.staleStarts, tally.killedBeforeNoted, tally.binned);
+        std::cout << dv::format(
+            "Seed {}: {} kills ({}), {} restarts; they found the last save {} times, the one "
+            "before {} times, and the last of an earlier run {} times. {} starts found a stale "
+            "save; {} saves after one were killed after they had gone in but before the "
+            "preferences had their stamps, and were found current. {} rounds threw a thing into the bin as they "
+            "were killed.\n",
+            seed, tally.kills, moments, tally.restarts, tally.foundLast, tally.foundOneBefore, tally.foundEarlierRun,
+            tally.staleStarts, tally.killedBeforeNoted, tally.binned);
         return 0;
     } catch (const dv::game::UsageError& error) {
         std::cerr << error.what() << "\n\n" << USAGE;

@@ -73,10 +73,10 @@ protected:
         player.up(0);
         player.wait(60);
     }
-    /// Holds a tool over the bed for a while, and sets it down beside it.
-    void work(Init& tool, int frames) {
+    /// Holds a tool over the bed for a while, and sets it down in front of it, at `putDownX` from its middle.
+    void work(Init& tool, int frames, float putDownX) {
         const Vector2 over = bed().position2D() + Vector2(0.3f, 0.9f);
-        carry(tool, over, frames, Some(bed().position2D() + Vector2(1.6f, -0.9f)));
+        carry(tool, over, frames, Some(bed().position2D() + Vector2(putDownX, -0.9f)));
     }
     void picture(std::string_view name) {
         if (const char* folder = std::getenv("DV_PICTURES")) {
@@ -95,7 +95,7 @@ TEST_F(GardenPlayTest, ASeedGrowsIntoATomatoPlantThatIsPickedAndABallGoesThrough
 
     // The seeds go from the stand into the bed, and the stand holds out the next packet.
     Init& seeds = thing("seed_bag_tomato");
-    work(seeds, 90);
+    work(seeds, 90, 2.2f);
     EXPECT_EQ(step(), "seeded");
     EXPECT_EQ(bed().plantAddress(), "garden/tomato_plant");
     EXPECT_EQ(dynamic_cast<GardenSeedBagInit&>(seeds).usesOfSeeds(), 1);
@@ -104,10 +104,10 @@ TEST_F(GardenPlayTest, ASeedGrowsIntoATomatoPlantThatIsPickedAndABallGoesThrough
 
     // Watered twice, it grows into a plant with three tomatoes.
     Init& can = thing("watering_can");
-    work(can, 90);
+    work(can, 90, 0.9f);
     EXPECT_EQ(step(), "watered");
     picture("watered");
-    work(can, 90);
+    work(can, 90, 0.9f);
     EXPECT_EQ(step(), "grown");
     ASSERT_NE(plant(), nullptr);
     player.wait(60);

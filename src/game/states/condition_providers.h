@@ -4,6 +4,7 @@
 
 #include "core/reactive/rx_val.h"
 #include "game/states/condition_records.h"
+#include "services/bundles/addresses.h"
 
 namespace dv::game {
 
@@ -29,11 +30,12 @@ public:
     virtual void setShouldPerformInteraction(bool should) = 0;
 };
 
-/// Marks the runtime object of a seed bag.
-// TODO(garden): the seed bag implements this.
+/// The runtime object of a seed bag.
 class IGardenSeedBag {
 public:
     virtual ~IGardenSeedBag() = default;
+    /// One seed, as the template of the plant that it grows into; None once the bag is empty.
+    virtual Option<TemplateAddress> TakeSingleSeedFromBag() = 0;
 };
 
 } // namespace dv::game

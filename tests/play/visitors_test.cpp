@@ -3,6 +3,7 @@
 
 #include "engine/render/camera.h"
 #include "game/camera/camera_controller.h"
+#include "game/clickables/toggle_clickable.h"
 #include "game/delivery/truck.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
@@ -10,6 +11,7 @@
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
+#include "game/visitors/ambulance.h"
 #include "game/visitors/taxi.h"
 #include "support/game/play_test.h"
 
@@ -201,6 +203,51 @@ TEST_F(VisitorsTest, VegetablesOrderedBeforeAReloadComeOnTheTruckWhichLeavesOnce
     }
     ASSERT_TRUE(stepUntil([] { return truckState() == T::DrivingOut; }, 120));
     EXPECT_FALSE(truck().hasArrived());
+}
+
+TEST_F(VisitorsTest, TheAmbulanceBringsAPatientAndOnceSheIsOutComesBackWithTheNextItsSirenSounding) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(4);
+    const auto ambulance = [] {
+        return dynamic_cast<AmbulanceControllerInit&>(thing("Ambulance")).state().value().state;
+    };
+    const auto patientInBed = []() -> std::string {
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            const auto bed = holderObjectOf(*object);
+            const auto id = object->objectId().AsSpawnableObjectId();
+            if (bed && id && bed->sceneObject().name() == "Bed" && id->templateAddress.v.starts_with("characters/")) {
+                return id->v;
+            }
+        }
+        return "";
+    };
+    const auto sirenIsOn = [] { return Handle(thing("Ambulance").sceneObject().find("Car/Siren/On"))->isActiveSelf(); };
+    // With an empty bed it fetches the first patient, and comes with its siren on.
+    bool sirenSounded = false;
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            sirenSounded = sirenSounded || (ambulance() == S::DrivingIn && sirenIsOn());
+            return ambulance() == S::ArrivedFull && !patientInBed().empty();
+        },
+        60 * 60));
+    EXPECT_TRUE(sirenSounded);
+    const std::string first = patientInBed();
+    EXPECT_EQ(first, ZOE);
+    stepSeconds(5);
+    EXPECT_FALSE(sirenIsOn());
+    shot("ambulance_arrived");
+
+    // Out of the bed with her: it drives off, and comes back with the next.
+    ASSERT_TRUE(stepUntil([&] { return !thing(first).wasDestroyed(); }));
+    move(first, {1, -2.8f});
+    EXPECT_EQ(holderOf(first), "nothing");
+    ASSERT_TRUE(stepUntil([&] { return ambulance() == S::DrivingOut; }, 60));
+    ASSERT_TRUE(stepUntil([&] { return ambulance() == S::ArrivedFull && !patientInBed().empty(); }, 60 * 60));
+    const std::string second = patientInBed();
+    EXPECT_FALSE(second.empty());
+    EXPECT_NE(second, first);
+    EXPECT_EQ(countInLocation(first), 1U);
 }
 
 } // namespace

@@ -72,7 +72,8 @@ std::map<std::string, std::string> requireEveryCharacterOnce() {
         }
     }
     if (const Option<std::string> patients = folder.read(std::string(PATIENTS_FILE))) {
-        for (const auto& [id, entry] : Json::parse(*patients).members()) {
+        const Json file = Json::parse(*patients);
+        for (const auto& [id, entry] : file.members()) {
             const Json* place = entry.find("currentScene");
             const auto found = fileOf.find(id);
             if (place && place->isString() && !place->asString().empty()) {

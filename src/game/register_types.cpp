@@ -60,6 +60,8 @@ void registerTouchTypes(TypeRegistry& types);
 void registerTriggerTypes(TypeRegistry& types);
 void registerZoneTypes(TypeRegistry& types);
 void registerSnappingTypes(TypeRegistry& types);
+void registerVisitorTypes(TypeRegistry& types);
+void registerDeliveryTypes(TypeRegistry& types);
 
 void registerTypes(TypeRegistry& types) {
     services::registerTypes(types);
@@ -119,6 +121,8 @@ void registerTypes(TypeRegistry& types) {
     registerTriggerTypes(types);
     registerZoneTypes(types);
     registerSnappingTypes(types);
+    registerVisitorTypes(types);
+    registerDeliveryTypes(types);
 }
 
 } // namespace dv::game

@@ -20,6 +20,7 @@
 #include "game/location/loading_screen.h"
 #include "game/location/size_unifier_link.h"
 #include "game/particles/particles_pool.h"
+#include "game/patients/patients_init.h"
 #include "game/polygons/polygon_builder.h"
 #include "game/saving/gameplay_saving.h"
 #include "game/saving/spawning.h"

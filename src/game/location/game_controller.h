@@ -273,6 +273,8 @@ private:
     Owned<InteractionsManagerInit> _interactionManager;
     /// Made for every location; handed out only where it supports the editor.
     Owned<RoomEditorDataForCurrentScene> _roomEditorData;
+    /// Made with the common arguments, before any object is restored.
+    Owned<PatientsInit> _patients;
     Handle<RoomEditorDataForCurrentScene> _roomEditorDataOpt;
     bool _areObjectsMade = false;
 

@@ -19,7 +19,6 @@ void registerGiftTypes(TypeRegistry& types);
 void registerHealthTypes(TypeRegistry& types);
 void registerPoseTypes(TypeRegistry& types);
 void registerClickableTypes(TypeRegistry& types);
-void registerChoicePanelTypes(TypeRegistry& types);
 void registerClockTypes(TypeRegistry& types);
 void registerControlTypes(TypeRegistry& types);
 void registerDraggingTypes(TypeRegistry& types);
@@ -80,7 +79,6 @@ void registerTypes(TypeRegistry& types) {
     registerHealthTypes(types);
     registerPoseTypes(types);
     registerClickableTypes(types);
-    registerChoicePanelTypes(types);
     registerClockTypes(types);
     registerControlTypes(types);
     registerDraggingTypes(types);

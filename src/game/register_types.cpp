@@ -22,6 +22,7 @@ void registerDrawerTypes(TypeRegistry& types);
 void registerTransporterTypes(TypeRegistry& types);
 void registerTutorialTypes(TypeRegistry& types);
 void registerMovingToysTypes(TypeRegistry& types);
+void registerPhotosTypes(TypeRegistry& types);
 void registerFloorTypes(TypeRegistry& types);
 void registerFoodTypes(TypeRegistry& types);
 void registerLiquidTypes(TypeRegistry& types);
@@ -66,6 +67,7 @@ void registerTypes(TypeRegistry& types) {
     registerTransporterTypes(types);
     registerTutorialTypes(types);
     registerMovingToysTypes(types);
+    registerPhotosTypes(types);
     registerFloorTypes(types);
     registerFoodTypes(types);
     registerLiquidTypes(types);

@@ -23,6 +23,7 @@ void registerTransporterTypes(TypeRegistry& types);
 void registerTutorialTypes(TypeRegistry& types);
 void registerMovingToysTypes(TypeRegistry& types);
 void registerPhotosTypes(TypeRegistry& types);
+void registerDrawingBoardTypes(TypeRegistry& types);
 void registerFloorTypes(TypeRegistry& types);
 void registerFoodTypes(TypeRegistry& types);
 void registerLiquidTypes(TypeRegistry& types);
@@ -68,6 +69,7 @@ void registerTypes(TypeRegistry& types) {
     registerTutorialTypes(types);
     registerMovingToysTypes(types);
     registerPhotosTypes(types);
+    registerDrawingBoardTypes(types);
     registerFloorTypes(types);
     registerFoodTypes(types);
     registerLiquidTypes(types);

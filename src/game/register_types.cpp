@@ -24,6 +24,7 @@ void registerTutorialTypes(TypeRegistry& types);
 void registerMovingToysTypes(TypeRegistry& types);
 void registerPhotosTypes(TypeRegistry& types);
 void registerDrawingBoardTypes(TypeRegistry& types);
+void registerTicketTypes(TypeRegistry& types);
 void registerFloorTypes(TypeRegistry& types);
 void registerFoodTypes(TypeRegistry& types);
 void registerLiquidTypes(TypeRegistry& types);
@@ -70,6 +71,7 @@ void registerTypes(TypeRegistry& types) {
     registerMovingToysTypes(types);
     registerPhotosTypes(types);
     registerDrawingBoardTypes(types);
+    registerTicketTypes(types);
     registerFloorTypes(types);
     registerFoodTypes(types);
     registerLiquidTypes(types);

@@ -25,7 +25,6 @@ public:
 };
 
 /// A property whose object keeps its finger even while its draggable says that it is not dragged.
-// TODO(photo camera): the camera and its photos implement this.
 // TODO(music): the music speaker implements this.
 // TODO(clothing hangers): the hangers implement this.
 class IKeepsFinger {

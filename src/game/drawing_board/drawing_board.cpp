@@ -95,8 +95,11 @@ DrawingBoardInit::DrawingBoardInit(DrawingBoard& backing, const Args& args)
 
     // The zone's enter event also comes for what is inside already, and its exit only once.
     const Handle<DrawingBoardInit> self(*this);
-    interactionZone().onEnter().Subscribe(sceneObjectTracker(), [](const InteractionZone::Event& event) {
+    interactionZone().onEnter().Subscribe(sceneObjectTracker(), [self](const InteractionZone::Event& event) {
         if (event.first) {
+            if (self && event.first->HasProperty<IDrawingTool>()) {
+                self->_restoredText = None;
+            }
             EnablePaintEmitter(*event.first, true);
         }
     });
@@ -137,6 +140,7 @@ void DrawingBoardInit::PutTextureOntoDrawingBoard(const engine::Texture& texture
         return;
     }
     engine::renderSystem().blit(texture, *target);
+    _restoredText = None;
 }
 
 float DrawingBoardInit::emitterDepth() const {
@@ -190,6 +194,7 @@ void DrawingBoardInit::paintWith(int fingerId, Vector2 at) {
         if (!emitter) {
             return;
         }
+        _restoredText = None;
         DisposableTracker tracker;
         tracker.Track([pool, emitter] { pool.release(emitter); });
         found = _fingers.emplace(fingerId, Finger{tracker, emitter}).first;
@@ -211,8 +216,9 @@ void DrawingBoardInit::lift(int fingerId) {
 }
 
 SaveDataPtr DrawingBoardInit::CreateSaveData() const {
-    return std::make_shared<DrawingBoardSaveData>(BaseSaveData::of(*this),
-                                                  PictureText::FromTexture(*_backing->_drawingCamera->targetTexture()));
+    return std::make_shared<DrawingBoardSaveData>(
+        BaseSaveData::of(*this),
+        _restoredText ? *_restoredText : PictureText::FromTexture(*_backing->_drawingCamera->targetTexture()));
 }
 
 void DrawingBoardInit::SetPictureFromSave(const std::string& text) {
@@ -220,6 +226,7 @@ void DrawingBoardInit::SetPictureFromSave(const std::string& text) {
         const Owned<engine::Texture> texture = makeOwned<engine::Texture>(std::move(*picture));
         PutTextureOntoDrawingBoard(*texture);
     }
+    _restoredText = Some(text);
 }
 
 SaveDataPtr DrawingBoardSaveData::ReadFromJObject(const Json& obj) {

@@ -120,6 +120,9 @@ private:
 
     /// By finger id.
     std::map<int, Finger> _fingers;
+    /// The text that the picture was restored from, written back until anything paints: a picture that is encoded
+    /// again loses a little each time, and an unchanged board keeps an unchanged record.
+    Option<std::string> _restoredText;
 };
 
 class DrawingBoardSaveData final : public ISaveData {

@@ -67,6 +67,8 @@ TEST_F(DrawingBoardTest, AFingerDrawsWhereItGoesAndWhatIsDrawnComesBackAfterARes
     EXPECT_FALSE(record.at("tex").asString().empty());
     relaunch();
     EXPECT_THAT(pictureAt(PAPER_MIDDLE + Vector2(0, 0.2f)), Looks(PLUM, 48));
+    EXPECT_EQ(SaveDataConverter::WriteJson(*board().CreateSaveData()).at("tex"), record.at("tex"))
+        << "An unchanged board writes back what it was given.";
     EXPECT_THAT(pictureAt(PAPER_MIDDLE + Vector2(0, -0.4f)), Looks(PAPER, 12));
 }
 

@@ -7,7 +7,11 @@
 #include "engine/collision/box_collider.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/image.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/skeleton/track_mixer.h"
 #include "engine/skeleton/world_skeleton.h"
 #include "engine/storage/data_folder.h"
@@ -424,6 +428,63 @@ TEST_F(HomeTest, ASurpriseEggHatchesADucklingWhereItLay) {
     const Init& duckling = *ducks().back();
     EXPECT_LT(glm::distance(duckling.position2D(), egg), 0.3f);
     EXPECT_TRUE(duckling.IsSnappedToSurface());
+}
+
+TEST_F(HomeTest, APhotoOfTheoIsTakenDownstairsAndFoundAfterARestart) {
+    const auto rideDown = [&] {
+        player.tap("FloorDown");
+        ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
+        stepSeconds(4);
+    };
+    open("HomeAttic", 2);
+    carry("photo_camera", {0, ATTIC - 0.6f});
+    ASSERT_EQ(placeOf("photo_camera"), "Cabin");
+    rideDown();
+    rideDown();
+    lookAt(4);
+    carry("photo_camera", {3.6f, -2.9f});
+    const auto& lens = *thing("photo_camera").sceneObject().find("Capture")->component<Camera>();
+    EXPECT_TRUE(lens.visibleRect().contains(middleOf("theo"))) << "Theo is in the picture.";
+
+    tap(middleOf("photo_camera"));
+    stepSeconds(1);
+    const auto photos = commonArgs().resolver->spawnedInits().find(TemplateAddress{"photos/photo"});
+    ASSERT_TRUE(photos && photos->size() == 1);
+    const std::string photo = nameOf(**photos->begin());
+    const auto text = [&] { return SaveDataConverter::WriteJson(*thing(photo).CreateSaveData()).at("tex").asString(); };
+    const std::string taken = text();
+    EXPECT_FALSE(taken.empty());
+    expectInPlaceAfterRestart("HomeGroundFloor", {photo, "photo_camera"});
+    EXPECT_EQ(text(), taken) << "The same picture, as it was saved.";
+}
+
+TEST_F(HomeTest, WhatAFingerDrawsOnTheBoardIsThereAfterARestart) {
+    open("HomeAttic", 3);
+    const Vector2 paper = thing("DrawingBoard").position2D() + Vector2(0, 1.79f);
+    const auto pictureAt = [&](Vector2 world) {
+        const auto& mesh = *thing("DrawingBoard").sceneObject().find("Paper")->component<MeshRenderer>();
+        const Image image = mesh.sharedMaterial().texture()->readPixels();
+        const Vector2 at = (world - paper) / Vector2(2.47f, 1.545f) + 0.5f;
+        return image.at(static_cast<int>(at.x * image.width()), static_cast<int>(at.y * image.height()));
+    };
+    const Vector2 from = paper + Vector2(-0.8f, 0.5f);
+    player.down(0, screen(from));
+    step(2);
+    for (int at = 1; at <= 16; ++at) {
+        player.move(0, screen(from + Vector2(0.1f * at, 0)));
+        step();
+    }
+    player.up(0);
+    stepSeconds(0.5f);
+    const Color32 drawn = pictureAt(from + Vector2(0.8f, 0));
+    EXPECT_LT(drawn.r, 120) << "Plum where the finger went.";
+    EXPECT_GT(pictureAt(from + Vector2(0.8f, -0.5f)).r, 230) << "Paper elsewhere.";
+
+    restart();
+    showMap();
+    visit("HomeAttic");
+    EXPECT_LT(pictureAt(from + Vector2(0.8f, 0)).r, 130);
+    EXPECT_GT(pictureAt(from + Vector2(0.8f, -0.5f)).r, 225);
 }
 
 class ClinicTest : public HomeTest {

@@ -24,7 +24,6 @@ void registerControlTypes(TypeRegistry& types);
 void registerDraggingTypes(TypeRegistry& types);
 void registerFigureTypes(TypeRegistry& types);
 void registerDrawerTypes(TypeRegistry& types);
-void registerDrawingTypes(TypeRegistry& types);
 void registerTransporterTypes(TypeRegistry& types);
 void registerTutorialTypes(TypeRegistry& types);
 void registerMovingToysTypes(TypeRegistry& types);
@@ -87,7 +86,6 @@ void registerTypes(TypeRegistry& types) {
     registerDraggingTypes(types);
     registerFigureTypes(types);
     registerDrawerTypes(types);
-    registerDrawingTypes(types);
     registerTransporterTypes(types);
     registerTutorialTypes(types);
     registerMovingToysTypes(types);

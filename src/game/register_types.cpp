@@ -5,6 +5,10 @@
 namespace dv::game {
 
 void registerActionsTypes(TypeRegistry& types);
+void registerGravityChamberTypes(TypeRegistry& types);
+void registerTreadmillTypes(TypeRegistry& types);
+void registerSnailRaceTypes(TypeRegistry& types);
+void registerBallGameTypes(TypeRegistry& types);
 void registerCameraTypes(TypeRegistry& types);
 void registerCharacterTypes(TypeRegistry& types);
 void registerCharacterEditorTypes(TypeRegistry& types);
@@ -49,6 +53,10 @@ void registerSnappingTypes(TypeRegistry& types);
 void registerTypes(TypeRegistry& types) {
     services::registerTypes(types);
     registerActionsTypes(types);
+    registerGravityChamberTypes(types);
+    registerTreadmillTypes(types);
+    registerSnailRaceTypes(types);
+    registerBallGameTypes(types);
     registerCameraTypes(types);
     registerCharacterTypes(types);
     registerCharacterEditorTypes(types);

@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ray_caster.h"
 #include "game/camera/camera_controller.h"
 #include "game/controls/joystick.h"
 #include "game/culling/object_culling_manager.h"
@@ -32,12 +33,14 @@ constexpr float ROTATE_BACK_SECONDS = 0.25f;
 constexpr float DRAW_IN_STOP_DISTANCE = 2;
 constexpr float BOUNDS_CLAMP = 0.8f;
 
+// Depth here is the order of drawing, which sorting changes as it likes: the boxes move in x and y, and only those
+// two decide whether a box is inside.
 bool inUnitBounds(Vector3 point) {
-    return std::abs(point.x) <= 0.5f && std::abs(point.y) <= 0.5f && std::abs(point.z) <= 0.5f;
+    return std::abs(point.x) <= 0.5f && std::abs(point.y) <= 0.5f;
 }
 
-Vector3 clampToUnitBounds(Vector3 point) {
-    return glm::clamp(point, Vector3(-0.5f), Vector3(0.5f));
+Vector2 clampToUnitBounds(Vector3 point) {
+    return glm::clamp(Vector2(point), Vector2(-0.5f), Vector2(0.5f));
 }
 
 } // namespace
@@ -82,6 +85,13 @@ GravityChamberInit::GravityChamberInit(GravityChamber& backing, const Args& args
     }
     _directionRx = backing._joystick->direction().Map(
         [](Vector2 direction) { return Vector2(std::pow(direction.x, 5.f), std::pow(direction.y, 5.f)); });
+    // A derived value follows its source only while somebody listens.
+    const Handle<GravityChamberInit> self(*this);
+    _directionRx.Subscribe(sceneObjectTracker(), [self](Vector2 push) {
+        if (self) {
+            self->_push = push;
+        }
+    });
     SetupSimpleTriggers_FromDerivedClassConstructorEnd();
     // The area meets whatever rests or is carried, dragged or not.
     if (TriggerForwarderType* roles = triggerForwarders().find(Handle<TriggerForwarder>(backing._triggerForwarder))) {
@@ -99,6 +109,19 @@ void GravityChamberInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
     _commonArgs = CommonArgs(commonArgs);
     InteractableObjectBaseInit::PostLoad(commonArgs);
     _backing->_joystick->PostLoadInit(commonArgs);
+    // A finger on the stick is the stick's, not the camera's or the object's below it.
+    if (const Handle<RayCaster> caster =
+            _backing->_canvas ? _backing->_canvas->sceneObject().component<RayCaster>() : nullptr) {
+        const RxRef<std::vector<Handle<RayCaster>>>& list = commonArgs.initParameters->graphicRaycastersForUI;
+        auto casters = list.value();
+        casters.push_back(caster);
+        list.setValue(std::move(casters));
+        sceneObjectTracker().Track([caster, list] {
+            auto casters = list.value();
+            std::erase(casters, caster);
+            list.setValue(std::move(casters));
+        });
+    }
 
     const auto* scene = objectLocation().GetObjectId().as<SceneObjectId>();
     if (!scene) {
@@ -133,6 +156,7 @@ void GravityChamberInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
             }
         });
     area.PostLoad();
+    CollidersStateChange();
     ASync::onUpdate().Subscribe(sceneObjectTracker(), [self] {
         if (self) {
             self->UpdateEntries();
@@ -253,7 +277,11 @@ void GravityChamberInit::UnsnapEverything(InteractableObjectBaseInit& entering) 
         if (!object) {
             continue;
         }
-        SnappingExts::UnsnapThisFromEverything(*object, false, true);
+        // Unsnapping would also end the drag of what a finger brings in, which has nothing else to leave.
+        const Handle<IDraggable> draggable = object->GetProperty<IDraggable>();
+        if (object.get() != &entering || !draggable || !draggable->IsDragged()) {
+            SnappingExts::UnsnapThisFromEverything(*object, false, true);
+        }
         if (const auto holder = object->GetProperty<ICustomSnapperHolder>()) {
             for (auto snapped = holder->TryGetSnappedInits(); !snapped.empty();
                  snapped = holder->TryGetSnappedInits()) {
@@ -477,7 +505,7 @@ void GravityChamberInit::Entry::update() {
         if (glm::dot(spin, spin) < RESTING_SPEED && rng().fraction() < KICK_CHANCE) {
             rb.addTorqueImpulse({0, 0, rng().range(-TORQUE_KICK, TORQUE_KICK) * backing._randomForceMultiplier});
         }
-        const Vector2 push = _chamber->_directionRx.value();
+        const Vector2 push = _chamber->_push;
         if (glm::dot(push, push) >= 1e-10f) {
             rb.addImpulse({push.x, push.y, 0});
         }
@@ -488,7 +516,8 @@ void GravityChamberInit::Entry::update() {
     proxy.setPosition({followed.x, followed.y, templateZ});
     if (dragged || !inside) {
         const Vector3 local = backing._boundsTr->inverseTransformPoint(proxy.position());
-        proxy.setLocalPosition(clampToUnitBounds(local) * BOUNDS_CLAMP);
+        const Vector2 inside2D = clampToUnitBounds(local) * BOUNDS_CLAMP;
+        proxy.setPosition(WithZ(XY(backing._boundsTr->transformPoint(Vector3(inside2D, local.z))), proxy.position().z));
     }
     _proxy->lastPos = _init->getTransform().position2D();
     rb.setAngularVelocity({});

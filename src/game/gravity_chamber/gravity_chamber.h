@@ -135,6 +135,7 @@ private:
     OrderedMap<Handle<InteractableObjectBaseInit>, std::unique_ptr<Entry>> objs;
     OrderedMap<Handle<InteractableObjectBaseInit>, Subscription> runningSuckInAnimations;
     RxVal<Vector2> _directionRx;
+    Vector2 _push{};
     Option<SceneObjectId> _chamberId;
     CommonArgs _commonArgs;
     bool _isPostLoaded = false;

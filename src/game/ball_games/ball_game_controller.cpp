@@ -100,6 +100,7 @@ bool FootballBoundary::SegmentIntersection(Vector2 p1, Vector2 p2, Vector2 p3, V
 
 void BallGameController::describe(TypeBuilder<BallGameController>& type) {
     type.base<InteractableObjectBase>();
+    type.field("_properties", &BallGameController::_properties);
     type.field("_goalAudio", &BallGameController::_goalAudio);
     type.field("_scoreIncreaseAudio", &BallGameController::_scoreIncreaseAudio);
     type.field("_clickablePart", &BallGameController::_clickablePart).notNull();
@@ -111,6 +112,10 @@ void BallGameController::describe(TypeBuilder<BallGameController>& type) {
 
 BallGameControllerInit::BallGameControllerInit(BallGameController& backing, const Args& args)
     : InteractableObjectBaseInit(args), _backing(backing) {
+    useProperties(backing.properties());
+    for (const auto& property : backing.properties()) {
+        property->initializeFor(*this);
+    }
     for (FootballBoundary& boundary : backing._boundaries) {
         boundary.Init();
     }
@@ -145,6 +150,9 @@ void BallGameControllerInit::onExpire() {
 
 void BallGameControllerInit::PostLoad(const PostLoadInitCommonArgs& args) {
     commonArgs = CommonArgs(args);
+    for (const auto& property : _backing->properties()) {
+        property->PostLoadInit(args);
+    }
     InteractableObjectBaseInit::PostLoad(args);
 }
 

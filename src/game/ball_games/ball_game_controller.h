@@ -64,10 +64,13 @@ public:
 
     /// The team whose goal was hit, and the ball.
     Observable<std::pair<Team, Handle<FootballInit>>> onGoal() const { return _onGoal; }
+    std::span<const Owned<ISerializedInteractable>> properties() const override { return _properties; }
 
 protected:
     friend class BallGameControllerInit;
 
+    /// What else it is, such as the group of its pitch and the things on it.
+    std::vector<Owned<ISerializedInteractable>> _properties;
     Handle<AudioContainer> _goalAudio;
     Handle<AudioContainer> _scoreIncreaseAudio;
     Handle<ClickablePart> _clickablePart;

@@ -21,6 +21,7 @@ void SnailRaceController::TrailData::describe(TypeBuilder<TrailData>& type) {
 
 void SnailRaceController::describe(TypeBuilder<SnailRaceController>& type) {
     type.base<InteractableObjectBase>();
+    type.field("_properties", &SnailRaceController::_properties);
     type.field("_trails", &SnailRaceController::_trails);
     type.field("_gateButton", &SnailRaceController::_gateButton).notNull();
     type.field("_delayBeforeRunEndIfNoSnails", &SnailRaceController::_delayBeforeRunEndIfNoSnails);
@@ -38,6 +39,10 @@ Owned<InteractableObjectBaseInit> SnailRaceController::Initialize(const Interact
 
 SnailRaceControllerInit::SnailRaceControllerInit(SnailRaceController& backing, const Args& args)
     : InteractableObjectBaseInit(args), _backing(backing) {
+    useProperties(backing.properties());
+    for (const auto& property : backing.properties()) {
+        property->initializeFor(*this);
+    }
     for (const SnailRaceController::TrailData& trail : backing._trails) {
         _trails.push_back({&trail, trail._forwarder ? trail._forwarder->GetProperty() : nullptr});
     }
@@ -89,6 +94,9 @@ void SnailRaceControllerInit::onExpire() {
 
 void SnailRaceControllerInit::PostLoad(const PostLoadInitCommonArgs& args) {
     commonArgs = CommonArgs(args);
+    for (const auto& property : _backing->properties()) {
+        property->PostLoadInit(args);
+    }
     InteractableObjectBaseInit::PostLoad(args);
     for (const Trail& trail : _trails) {
         if (!trail.holder) {

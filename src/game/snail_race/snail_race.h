@@ -36,9 +36,13 @@ public:
     static void describe(TypeBuilder<SnailRaceController>& type);
 
     Owned<InteractableObjectBaseInit> Initialize(const InteractableObjectArgs& args) override;
+    std::span<const Owned<ISerializedInteractable>> properties() const override { return _properties; }
 
 private:
     friend class SnailRaceControllerInit;
+
+    /// What else it is, such as the group of its trails.
+    std::vector<Owned<ISerializedInteractable>> _properties;
 
     std::vector<TrailData> _trails;
     Handle<ClickablePart> _gateButton;

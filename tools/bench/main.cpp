@@ -14,6 +14,7 @@
 #include "engine/loop/application.h"
 #include "engine/render/render_system.h"
 #include "figures.h"
+#include "gravity_chamber_bench.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -247,6 +248,7 @@ int main(int argc, char** argv) {
     attempt(figures, {"wall_rebuild_ms"}, measureWallRebuild);
 
     attempt(figures, {"character_editor_frame_p99_ms"}, measureCharacterEditor);
+    attempt(figures, {"gravity_chamber_ms"}, measureGravityChamber);
 
     for (const auto& [text, count] : errors->counts) {
         std::cerr << "The game logged " << count << " times: " << text << '\n';

@@ -5,6 +5,7 @@
 namespace dv::game {
 
 void registerActionsTypes(TypeRegistry& types);
+void registerParallaxTypes(TypeRegistry& types);
 void registerGravityChamberTypes(TypeRegistry& types);
 void registerTreadmillTypes(TypeRegistry& types);
 void registerSnailRaceTypes(TypeRegistry& types);
@@ -53,6 +54,7 @@ void registerSnappingTypes(TypeRegistry& types);
 void registerTypes(TypeRegistry& types) {
     services::registerTypes(types);
     registerActionsTypes(types);
+    registerParallaxTypes(types);
     registerGravityChamberTypes(types);
     registerTreadmillTypes(types);
     registerSnailRaceTypes(types);

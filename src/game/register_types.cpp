@@ -5,6 +5,7 @@
 namespace dv::game {
 
 void registerActionsTypes(TypeRegistry& types);
+void registerObjectsDisplayTypes(TypeRegistry& types);
 void registerParallaxTypes(TypeRegistry& types);
 void registerGravityChamberTypes(TypeRegistry& types);
 void registerTreadmillTypes(TypeRegistry& types);
@@ -54,6 +55,7 @@ void registerSnappingTypes(TypeRegistry& types);
 void registerTypes(TypeRegistry& types) {
     services::registerTypes(types);
     registerActionsTypes(types);
+    registerObjectsDisplayTypes(types);
     registerParallaxTypes(types);
     registerGravityChamberTypes(types);
     registerTreadmillTypes(types);

@@ -101,7 +101,8 @@ TEST_F(MainRoadTest, TheScriptOpensHomeOnAFirstStartAndOnALaterOne) {
 
 TEST_F(MainRoadTest, EachHouseIsExploredLeftAndFoundUnchangedAfterARestart) {
     showMap();
-    for (const auto& [button, floors] : {std::pair("HomeGroundFloor", 3), std::pair("ClinicGroundFloor", 2)}) {
+    for (const auto& [button, floors] :
+         {std::pair("HomeGroundFloor", 3), std::pair("ClinicGroundFloor", 2), std::pair("WorkshopGroundFloor", 2)}) {
         SCOPED_TRACE(button);
         visit(button);
         tour(floors);
@@ -120,10 +121,11 @@ TEST_F(MainRoadTest, EachHouseIsExploredLeftAndFoundUnchangedAfterARestart) {
         }
     }
     using testing::Key;
-    EXPECT_THAT(saveFiles(), testing::UnorderedElementsAre(Key("Save_home.dat"), Key("Save_clinic.dat"),
-                                                           Key("Save_CharacterSelection.dat"), Key("Save_Timers.dat"),
-                                                           Key("Save_Transporter.dat"), Key("Save_Patients.dat"),
-                                                           Key("Save_CharacterEditorV2.dat")));
+    EXPECT_THAT(saveFiles(),
+                testing::UnorderedElementsAre(Key("Save_home.dat"), Key("Save_clinic.dat"), Key("Save_workshop.dat"),
+                                              Key("Save_CharacterSelection.dat"), Key("Save_Timers.dat"),
+                                              Key("Save_Transporter.dat"), Key("Save_Patients.dat"),
+                                              Key("Save_CharacterEditorV2.dat")));
 }
 
 TEST_F(MainRoadTest, OnAWideScreenAFloorOpensAtItsWallAndNotPastIt) {

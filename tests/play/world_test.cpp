@@ -164,6 +164,8 @@ protected:
                     std::ranges::find(tried, thing) != tried.end()) {
                     continue;
                 }
+                // What was touched may have given somebody the emotions menu, whose strip covers the floor's front.
+                foldEmotionsMenu();
                 // Found afresh, for what was touched before may have moved, opened or shut.
                 Option<Vector2> reach;
                 for (const drive::Touchable& part : drive::findTouchables(*thing, drive::gameThingOf)) {

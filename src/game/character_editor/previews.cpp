@@ -1,5 +1,6 @@
 #include "game/character_editor/previews.h"
 
+#include "core/math/random.h"
 #include "engine/assets/instantiate.h"
 #include "engine/collision/collider.h"
 #include "engine/render/camera.h"
@@ -264,6 +265,16 @@ Handle<RenderTexture> RenderItemPicture(SpineCharacterScreenshotMaker& maker, Sp
         return {};
     }
     const auto& rig = static_cast<const ItemPreviewUsingSpineRig&>(previewData);
+    // Dressing the model for a picture picks random defaults for the parts it hides. Those draws must not move the
+    // game's dice, or whatever the house decides next at random would depend on which pictures were taken.
+    struct KeepGameDice {
+        Random game = rng();
+        Random lists = listRng();
+        ~KeepGameDice() {
+            rng() = game;
+            listRng() = lists;
+        }
+    } const keepGameDice;
     model.SetStateFromSave(baseRecord, {.applyJustAppearanceProperties = true});
     rig.previewItemVariablesChange().Invoke(model, true, true);
     if (applyToPreview) {

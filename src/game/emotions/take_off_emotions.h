@@ -8,6 +8,9 @@
 
 namespace dv::game {
 
+class CharacterEditorFormData;
+class SpineCharacterScreenshotMaker;
+
 /// The slots that come off together, with the kind of thing that is worn on them.
 struct TakeOffGroup {
     enum class Kind { SingleSpineAsset, MultiSlotAsset, SkinAsset };
@@ -63,10 +66,13 @@ class TovoSpineCharacterTakeOffClothingEmotionSet final
 public:
     using Emotion = TovoSpineCharacterTakeOffClothingEmotion;
 
-    /// What the menu draws its icons from.
-    // TODO(emotions menu): the screenshot maker and the character's template mesh.
+    /// What the menu draws its icons from: a preview model of the character's form, dressed as the character is.
     struct IconSource {
+        /// The menu's, which may end before the set.
+        std::weak_ptr<SpineCharacterScreenshotMaker> screenshotMaker;
+        Handle<SpineCharacter> templateMesh;
         Handle<TovoSpineAnimationControllerBase> controllerForScreenshots;
+        Handle<CharacterEditorFormData> form;
         std::shared_ptr<const CharacterSaveDataResolved> saveData;
         Handle<SpineCharacter> character;
     };

@@ -43,13 +43,6 @@ bool showInHand(HoldingHandSpine_3 shownIn, HoldingHandSpine_3 hand) {
     throw std::logic_error("Unknown hand " + std::to_string(static_cast<int>(shownIn)));
 }
 
-/// "Cup(Clone)" gives "Cup"; any other name its first `limit` characters.
-std::string heldObjectName(const IHandHeld& item, std::size_t limit) {
-    const std::string name = item.GetInit().sceneObject().name();
-    const auto parts = Split(name, "(Clone)");
-    return parts.size() == 2 ? Trim(parts[0]) : name.substr(0, std::min(limit, name.size()));
-}
-
 /// Sitting in the held thing, when it is a seat that the character could take now, and that seat has emotions: one
 /// emotion each, appended to `emotions` and kept in `owned`. Gives the seat's emotion set, or null.
 NonHandsState::SnapperSet AddSnapperEmotions(const IHandHeld& item, SpineCharacter& character, bool showHidden,
@@ -86,6 +79,11 @@ struct ShowHiddenEmotionsRegistration {
 };
 
 } // namespace
+
+std::string HeldObjectLabel(const std::string& name, std::size_t limit) {
+    const auto parts = Split(name, "(Clone)");
+    return parts.size() == 2 ? Trim(parts[0]) : name.substr(0, std::min(limit, name.size()));
+}
 
 bool showHiddenEmotions() {
     const auto& isShown = app().local<ShowHiddenEmotionsRegistration>().isShown;
@@ -269,7 +267,7 @@ bool EmotionsCategoryHandheld::Equals(const EmotionsCategory& other) const {
 }
 
 std::string EmotionsCategoryHandheld::debugIdForEditor() const {
-    return item ? heldObjectName(*item, 32) : "null";
+    return item ? HeldObjectLabel(item->GetInit().sceneObject().name(), 32) : "null";
 }
 
 int EmotionsCategoryHandheld::IndexOfActiveEmotionOrZero(const NonHandsState&, const HandsState& hs) const {

@@ -157,6 +157,9 @@ private:
     std::vector<Handle<ITovoSpineCharacterEmotion>> _emotions;
 };
 
+/// A held thing's name for the authoring tools: "Cup(Clone)" gives "Cup"; any other name its first `limit` characters.
+std::string HeldObjectLabel(const std::string& name, std::size_t limit);
+
 /// Whether the menu offers emotions that are hidden in production: only in the animation test scene, with its
 /// switch on.
 bool showHiddenEmotions();

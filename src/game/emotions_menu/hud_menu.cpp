@@ -74,7 +74,7 @@ private:
                                     return MenuBlockers{drawer, popup, characterEditor, roomEditor};
                                 }),
             };
-            _init = makeOwned<EmotionsMenuUIInit>(backing, std::move(inputs), _args.tracker);
+            _init = makeOwned<EmotionsMenuUIInit>(backing, std::move(inputs), _args.tracker, commonArgs);
         } catch (const TaskCancelled&) {
             throw;
         } catch (...) {

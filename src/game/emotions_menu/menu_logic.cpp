@@ -1,21 +1,54 @@
 #include "game/emotions_menu/menu_logic.h"
 
+#include "core/reactive/join_all.h"
 #include "core/reactive/zip.h"
+#include "game/characters/character.h"
+#include "game/clothing/clothing_support.h"
+#include "game/emotions_menu/take_off_clothes.h"
 #include "game/poses/character_runtime.h"
 #include "kit/preferences/pref_val.h"
 
 namespace dv::game {
 
+RxVal<int> GetTakeClothesInteractionsChangesCount(const SpineCharacter& character) {
+    std::vector<RxVal<Option<EquipState>>> slots;
+    for (const auto& [group, clothed] : character.clothedBodyParts()) {
+        if (clothed.first) {
+            slots.push_back(clothed.first->equippedClothingRx());
+        }
+    }
+    if (slots.empty()) {
+        return RxValStatic(0);
+    }
+    // Counts the changes: reading the same clothing again counts nothing.
+    struct Count {
+        Option<std::vector<Option<EquipState>>> last;
+        int count = -1;
+    };
+    return JoinAll(std::move(slots))
+        .Map([count = std::make_shared<Count>()](const std::vector<Option<EquipState>>& worn) {
+            if (count->last != Some(worn)) {
+                count->last = Some(worn);
+                ++count->count;
+            }
+            return count->count;
+        });
+}
+
 EmotionsMenuLogic::EmotionsMenuLogic(RxVal<Option<CharacterData>> selectedCharacter, RxVal<int> itemsPerRow,
-                                     float iconWidth, float spacing, const ITracker& tracker)
+                                     float iconWidth, float spacing, const ITracker& tracker,
+                                     TakeOffClothesServices takeOffClothes)
     : _machine(iconWidth, spacing, kit::PrefVal::Int("EmotionsMenuUI.howManyTimesMenuAutomaticallyExpanded", 0)),
       _itemsPerRow(std::move(itemsPerRow)) {
-    _content = selectedCharacter.FlatMap([](const Option<CharacterData>& cd) -> RxVal<ContentPtr> {
+    _content = selectedCharacter.FlatMap([takeOffClothes](const Option<CharacterData>& cd) -> RxVal<ContentPtr> {
         if (!cd || !cd->controller || !cd->character) {
             return RxValStatic(ContentPtr());
         }
-        return Zip(cd->controller->handsStateRx(), cd->controller->nonHandsStateRx(),
-                   [data = *cd](const HandsState& hands, const NonHandsState& body) -> ContentPtr {
+        const RxVal<int> changes =
+            cd->takeOffClothingEmotions ? GetTakeClothesInteractionsChangesCount(*cd->character) : RxValStatic(0);
+        return Zip(cd->controller->handsStateRx(), cd->controller->nonHandsStateRx(), changes,
+                   [data = *cd, takeOffClothes](const HandsState& hands, const NonHandsState& body,
+                                                int changesIdx) -> ContentPtr {
                        if (!data.character) {
                            return nullptr;
                        }
@@ -25,6 +58,12 @@ EmotionsMenuLogic::EmotionsMenuLogic(RxVal<Option<CharacterData>> selectedCharac
                        content->handsState = hands;
                        content->nonHandsState = body;
                        content->categories = CollectAllCategories(*data.character, data.emotions, hands, body);
+                       if (data.takeOffClothingEmotions) {
+                           if (auto takeOff = CreateTakeOffClothesCategory(
+                                   *data.character, *data.takeOffClothingEmotions, changesIdx, takeOffClothes)) {
+                               content->categories.push_back(std::move(takeOff));
+                           }
+                       }
                        return content;
                    });
     });

@@ -6,14 +6,18 @@
 #include "core/reactive/rx_ref.h"
 #include "game/emotions_menu/menu_state.h"
 #include "game/emotions_menu/selected_character.h"
+#include "game/emotions_menu/take_off_clothes.h"
 
 namespace dv::game {
+
+/// Starts at 0 and counts each change of what any of the character's clothing slots wears.
+RxVal<int> GetTakeClothesInteractionsChangesCount(const SpineCharacter& character);
 
 class EmotionsMenuLogic {
 public:
     /// It follows its inputs until `tracker` is disposed or it is destroyed, whichever comes first.
     EmotionsMenuLogic(RxVal<Option<CharacterData>> selectedCharacter, RxVal<int> itemsPerRow, float iconWidth,
-                      float spacing, const ITracker& tracker);
+                      float spacing, const ITracker& tracker, TakeOffClothesServices takeOffClothes = {});
     ~EmotionsMenuLogic();
     EmotionsMenuLogic(const EmotionsMenuLogic&) = delete;
     EmotionsMenuLogic& operator=(const EmotionsMenuLogic&) = delete;

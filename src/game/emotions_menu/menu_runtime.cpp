@@ -40,7 +40,7 @@ EmotionsMenuRuntime::EmotionsMenuRuntime(Args args, const ITracker& tracker)
     tracker.Track(_subscriptions);
     measureFreeWidth(0);
     _logic = std::make_unique<EmotionsMenuLogic>(_selection.servedRx(), _itemsPerRow, _args.iconWidth, _args.spacing,
-                                                 _subscriptions);
+                                                 _subscriptions, _args.takeOffClothes);
     _pageDots = _visualState.Map(
         [](const EmotionsMenuVisualState& v) { return PageDotFlags(v.selectedPageIdx(), v.totalPages()); });
 }

@@ -24,6 +24,7 @@ public:
         EmotionsMenuVisualSettings visuals;
         /// The width that icons may take now.
         std::function<float()> freeWidthForIcons;
+        TakeOffClothesServices takeOffClothes;
     };
 
     EmotionsMenuRuntime(Args args, const ITracker& tracker);

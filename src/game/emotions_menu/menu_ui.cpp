@@ -3,13 +3,21 @@
 #include "core/types/type_registry.h"
 #include "engine/assets/instantiate.h"
 #include "engine/loop/clocks.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/line_layout.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
+#include "game/character_editor/form_data.h"
+#include "game/character_editor/previews.h"
+#include "game/characters/character.h"
+#include "game/clothing/clothes_settings.h"
 #include "game/emotions/emotion.h"
+#include "game/emotions/emotions_settings.h"
+#include "game/emotions_menu/take_off_clothes.h"
 #include "kit/buttons/button_with_text.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/scheduling/async.h"
@@ -17,6 +25,7 @@
 #include "kit/tweening/flow_tween_manager.h"
 #include "kit/tweening/tween_timeline.h"
 #include "services/analytics/analytics.h"
+#include "services/bundles/bundle_cache.h"
 
 namespace dv::game {
 
@@ -31,12 +40,17 @@ void EmotionsMenuUI::describe(TypeBuilder<EmotionsMenuUI>& type) {
     type.field("_shortcutToMainEmotionsButton", &EmotionsMenuUI::_shortcutToMainEmotionsButton).notNull();
     type.field("_takeOffClothesIcon", &EmotionsMenuUI::_takeOffClothesIcon);
     type.field("_mainButtonIcon", &EmotionsMenuUI::_mainButtonIcon).notNull();
+    type.field("_screenshotTarget", &EmotionsMenuUI::_screenshotTarget);
+    type.field("_screenshotCamera", &EmotionsMenuUI::_screenshotCamera);
+    type.field("_screenshotTextureSize", &EmotionsMenuUI::_screenshotTextureSize);
+    type.field("_particleData", &EmotionsMenuUI::_particleData);
     type.field("_mainButtonTestText", &EmotionsMenuUI::_mainButtonTestText).notNull();
     type.field("_mainButtonAppearTween", &EmotionsMenuUI::_mainButtonAppearTween).notNull();
     type.field("_backgroundVisual", &EmotionsMenuUI::_backgroundVisual).notNull();
     type.field("_backgroundLayout", &EmotionsMenuUI::_backgroundLayout).notNull();
     type.field("_freeSpaceForIconsRt", &EmotionsMenuUI::_freeSpaceForIconsRt).notNull();
     type.field("_backgroundMaskLayout", &EmotionsMenuUI::_backgroundMaskLayout).notNull();
+    type.field("_scrollPageEase", &EmotionsMenuUI::_scrollPageEase);
     type.field("_buttonTemplate", &EmotionsMenuUI::_buttonTemplate).notNull();
     type.field("_iconsLayoutGroup", &EmotionsMenuUI::_iconsLayoutGroup).notNull();
     type.field("_pageIndicatorTemplate", &EmotionsMenuUI::_pageIndicatorTemplate).notNull();
@@ -81,26 +95,68 @@ void setWidth(engine::UiRect& rect, float width) {
 } // namespace
 
 EmotionsMenuUIInit::EmotionsMenuUIInit(EmotionsMenuUI& backing, EmotionsMenuSelection::Inputs selection,
-                                       const ITracker& tracker)
-    : _backing(backing) {
+                                       const ITracker& tracker, Handle<const PostLoadInitCommonArgs> commonArgs)
+    : _backing(backing), _commonArgs(commonArgs) {
     AsDisposableTracker(backing).Track(_tracker);
     tracker.Track(_tracker);
     _tracker.Track(_categoryButtonsTracker);
+    _tracker.Track(_iconButtonsTracker);
+    engine::Canvas* canvas = engine::Canvas::around(backing.sceneObject());
+    _particles = std::make_unique<EmotionsMenuParticles>(backing._particleData,
+                                                         canvas ? Handle(canvas->root()) : Handle<engine::Canvas>(),
+                                                         Handle(backing.sceneObject()), commonArgs);
+    // The menu's end ends a particle in flight, and nothing that waited for it plays.
+    _tracker.Track([this] { _particles.reset(); });
+
+    const InteractableObjectInitParameters* parameters = commonArgs ? commonArgs->initParameters.get() : nullptr;
+    if (parameters && backing._screenshotTarget && backing._screenshotCamera) {
+        // The pictures are taken in the world, where the canvas's scale does not shrink the models.
+        SceneObject* pictures = backing._screenshotCamera->sceneObject().parent();
+        if (pictures && pictures == backing._screenshotTarget->sceneObject().parent() &&
+            engine::Canvas::around(*pictures)) {
+            pictures->setParent(nullptr, Keep::Local);
+            _tracker.Track([pictures = Handle(*pictures)] {
+                if (pictures) {
+                    pictures->destroy();
+                }
+            });
+        }
+        _screenshotMaker = std::make_shared<SpineCharacterScreenshotMaker>(
+            backing._screenshotTarget, backing._screenshotCamera, backing._screenshotTextureSize,
+            SpineCharacterScreenshotMaker::Services{.materialsCache = parameters->spineMaterialsCache,
+                                                    .audio = parameters->audio,
+                                                    .clothesSettings = parameters->clothesSettings,
+                                                    .bundleCache = parameters->cache,
+                                                    .templatesCache = parameters->templatesCache},
+            _tracker);
+        _tracker.Track([this] { _screenshotMaker.reset(); });
+    }
+    if (parameters) {
+        _takeOffClothing = std::make_shared<TakeOffClothingDataSource>(parameters->clothesSettings, parameters->cache);
+        selection.takeOffClothing = [source = std::weak_ptr(_takeOffClothing)](const SpineCharacter& character) {
+            const auto alive = source.lock();
+            return alive ? alive->For(character) : nullptr;
+        };
+    }
 
     const std::shared_ptr<kit::TweenTimeline> appear = backing._mainButtonAppearTween->timeline();
+    // A timeline that stands at its start writes nothing when set there again: it goes by its end to show its start.
+    appear->setTimePassed(appear->duration());
     appear->setTimePassed(0);
     setWidth(*backing._backgroundVisual, EmotionsMenuVisuals::COLLAPSED_WIDTH);
     setWidth(*backing._backgroundMaskLayout, EmotionsMenuVisuals::COLLAPSED_WIDTH);
 
     EmotionsMenuRuntime::Args args{
         .selection = std::move(selection),
-        .iconWidth = backing._buttonTemplate->size().x,
+        .iconWidth = backing._buttonTemplate->sceneObject().requireComponent<engine::UiRect>().size().x,
         .spacing = backing._iconsLayoutGroup->spacing(),
         .visuals = {.switchDuration = backing._switchDuration,
                     .backgroundExpandPerSecond = backing._backgroundExpandPerSecond,
                     .pageSwitchDuration = backing._pageSwitchDuration,
+                    .scrollPageEase = [ease = backing._scrollPageEase](float t) { return ease(t); },
                     .mainButtonAppearDuration = appear->duration()},
         .freeWidthForIcons = [rect = backing._freeSpaceForIconsRt] { return rect ? rect->size().x : 0.f; },
+        .takeOffClothes = {.icon = backing._takeOffClothesIcon, .screenshotMaker = _screenshotMaker},
     };
     _runtime = std::make_unique<EmotionsMenuRuntime>(std::move(args), _tracker);
     backing._init = Handle(this);
@@ -109,8 +165,16 @@ EmotionsMenuUIInit::EmotionsMenuUIInit(EmotionsMenuUI& backing, EmotionsMenuSele
     backing._shortcutToMainEmotionsButton->onClick().Subscribe(_tracker, [this] { _runtime->ClickShortcutButton(); });
     backing._pageIndicatorTemplate->sceneObject().setActive(false);
     backing._categoryButtonTemplate->sceneObject().setActive(false);
+    backing._buttonTemplate->sceneObject().setActive(false);
+    if (backing._particleData._particleTemplate) {
+        backing._particleData._particleTemplate->setActive(false);
+    }
 
-    _runtime->visualStateRx().Subscribe(_tracker, [this](const EmotionsMenuVisualState& v) { showVisualState(v); });
+    _iconsState = _runtime->visualStateRx().Map([](const EmotionsMenuVisualState& v) { return v.iconsState(); });
+    _runtime->visualStateRx().Subscribe(_tracker, [this](const EmotionsMenuVisualState& v) {
+        showVisualState(v);
+        showIcons(v.iconsCategory());
+    });
     _runtime->pageDotsRx().Subscribe(_tracker, [this](const std::vector<bool>& flags) { showPageDots(flags); });
     _runtime->stateRx().Subscribe(_tracker, [this](const EmotionsMenuState& state) {
         _backing->_stateToggle.SetInstant(stateEnumOf(state));
@@ -142,6 +206,9 @@ void EmotionsMenuUIInit::frame() {
     }
     const engine::Clocks& time = engine::clocks();
     _runtime->Update(time.gameTime(), time.realTime(), time.deltaTime());
+    if (_particles) {
+        _particles->Update(time.deltaTime());
+    }
     const EmotionsMenuVisuals& visuals = _runtime->visuals();
     EmotionsMenuUI& backing = *_backing;
     setWidth(*backing._backgroundVisual, visuals.backgroundWidth());
@@ -157,8 +224,65 @@ void EmotionsMenuUIInit::showVisualState(const EmotionsMenuVisualState& v) {
     EmotionsMenuUI& backing = *_backing;
     const Handle<Sprite> sprite = v.mainButtonSprite();
     backing._mainButtonIcon->setSprite(sprite);
+    // Without a picture the button shows the name alone.
+    backing._mainButtonIcon->sceneObject().setActive(static_cast<bool>(sprite));
     backing._mainButtonTestText->setText(MainButtonLabel(sprite, v.setNameForEditor()));
     backing._backgroundVisual->sceneObject().setActive(v.backgroundEnabled());
+}
+
+IconClick EmotionsMenuUIInit::clickContext() const {
+    IconClick click{.state = _runtime->stateRx().value(),
+                    .commonArgs = _commonArgs,
+                    .particles = _particles.get(),
+                    .particleData = &_backing->_particleData};
+    if (click.state.kind == EmotionsMenuState::Kind::Expanded && click.state.character) {
+        SpineCharacter& character = *click.state.character;
+        const Handle<SpineCharacterEmotionsSettings> settings = character.hasEmotions();
+        click.characterTr =
+            settings && settings->faceTr() ? MovableAbstraction(settings->faceTr()) : character.getTransform();
+    }
+    return click;
+}
+
+void EmotionsMenuUIInit::showIcons(const CategoryPtr& category) {
+    if (category == _iconsCategory) {
+        return;
+    }
+    _iconsCategory = category;
+    std::vector<IconDataPtr> icons = CreateIcons(category);
+    const bool same = std::ranges::equal(icons, _shownIcons,
+                                         [](const IconDataPtr& a, const IconDataPtr& b) { return a->Equals(*b); });
+    if (same) {
+        return;
+    }
+    _shownIcons = std::move(icons);
+    _iconButtonsTracker.Dispose();
+    _iconButtonsTracker = DisposableTracker();
+    _tracker.Track(_iconButtonsTracker);
+
+    const EmotionsMenuButton& buttonTemplate = *_backing->_buttonTemplate;
+    SceneObject* parent = buttonTemplate.sceneObject().parent();
+    while (_iconButtons.size() < _shownIcons.size()) {
+        auto& button = engine::instantiate(buttonTemplate, {.parent = parent});
+        _iconButtons.emplace_back(button);
+    }
+    ITemplatesCache* templatesCache =
+        _commonArgs && _commonArgs->initParameters ? _commonArgs->initParameters->templatesCache.get() : nullptr;
+    for (std::size_t i = 0; i < _iconButtons.size(); ++i) {
+        const Handle<EmotionsMenuButton>& button = _iconButtons[i];
+        if (!button) {
+            continue;
+        }
+        button->sceneObject().setActive(i < _shownIcons.size());
+        if (i >= _shownIcons.size()) {
+            continue;
+        }
+        DisposableTracker itemTracker;
+        _iconButtonsTracker.Track(itemTracker);
+        button->Setup(
+            _shownIcons[i], _iconsState, _runtime->stateRx(), [this] { return clickContext(); }, templatesCache,
+            itemTracker);
+    }
 }
 
 void EmotionsMenuUIInit::showPageDots(const std::vector<bool>& flags) {

@@ -6,6 +6,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/ui/pointer_event.h"
+#include "game/emotions_menu/icons.h"
 #include "game/emotions_menu/menu_runtime.h"
 #include "kit/toggles/state_toggle.h"
 
@@ -25,6 +26,8 @@ class UIButtonWithTextAndImage;
 namespace dv::game {
 
 class EmotionsMenuUIInit;
+class SpineCharacterScreenshotMaker;
+class TakeOffClothingDataSource;
 
 /// One page dot.
 class EmotionsMenuPageIndicator final : public Component {
@@ -47,13 +50,23 @@ public:
     void onDragBegin(const engine::PointerEvent& event) override;
     void onDragEnd(const engine::PointerEvent& event) override;
 
+    /// The menu at work; empty before it starts and after it ends.
+    const Handle<EmotionsMenuUIInit>& init() const { return _init; }
+
 private:
     friend class EmotionsMenuUIInit;
+    class SpineCharacterScreenshotMaker;
+    class TakeOffClothingDataSource;
 
     Handle<kit::UIButton> _mainButton;
     Handle<kit::UIButton> _shortcutToMainEmotionsButton;
     Handle<Sprite> _takeOffClothesIcon;
     Handle<engine::UiImage> _mainButtonIcon;
+    // The screenshot maker of the garments' pictures: its models hang under the target, before its camera.
+    Handle<Transform> _screenshotTarget;
+    Handle<Camera> _screenshotCamera;
+    Vector2Int _screenshotTextureSize{256, 256};
+    ParticleData _particleData;
     /// Names the category on the main button when it has no picture.
     Handle<engine::Label> _mainButtonTestText;
     /// Stepped by hand, never played.
@@ -62,7 +75,8 @@ private:
     Handle<engine::UiRect> _backgroundLayout;
     Handle<engine::UiRect> _freeSpaceForIconsRt;
     Handle<engine::UiRect> _backgroundMaskLayout;
-    Handle<engine::UiRect> _buttonTemplate;
+    kit::SerializedEaseV2 _scrollPageEase;
+    Handle<EmotionsMenuButton> _buttonTemplate;
     Handle<engine::LineLayout> _iconsLayoutGroup;
     Handle<EmotionsMenuPageIndicator> _pageIndicatorTemplate;
     Handle<kit::UIButtonWithTextAndImage> _categoryButtonTemplate;
@@ -79,7 +93,9 @@ private:
 /// One menu at work, until its scene object is destroyed.
 class EmotionsMenuUIInit final : public Object {
 public:
-    EmotionsMenuUIInit(EmotionsMenuUI& backing, EmotionsMenuSelection::Inputs selection, const ITracker& tracker);
+    /// `commonArgs` are the location's; without them icons show, but a tapped one plays nothing.
+    EmotionsMenuUIInit(EmotionsMenuUI& backing, EmotionsMenuSelection::Inputs selection, const ITracker& tracker,
+                       Handle<const PostLoadInitCommonArgs> commonArgs = {});
     ~EmotionsMenuUIInit() override;
 
     void TryOpeningMenu(const Handle<SpineCharacter>& character, const Option<std::string>& maybeSpecificCategoryGuid);
@@ -89,6 +105,10 @@ public:
     /// The copies of the category button template that show now, in order.
     const std::vector<Handle<kit::UIButtonWithTextAndImage>>& categoryButtons() const { return _categoryButtons; }
     const std::vector<Handle<EmotionsMenuPageIndicator>>& pageDots() const { return _pageDots; }
+    /// The copies of the icon button template, in order; those past the shown icons are inactive.
+    const std::vector<Handle<EmotionsMenuButton>>& iconButtons() const { return _iconButtons; }
+    const std::vector<IconDataPtr>& shownIcons() const { return _shownIcons; }
+    EmotionsMenuParticles& particles() const { return *_particles; }
 
 private:
     friend class EmotionsMenuUI;
@@ -98,6 +118,8 @@ private:
     void showVisualState(const EmotionsMenuVisualState& visualState);
     void showPageDots(const std::vector<bool>& flags);
     void showCategoryButtons(const EmotionsMenuState& state);
+    void showIcons(const CategoryPtr& category);
+    IconClick clickContext() const;
 
     Handle<EmotionsMenuUI> _backing;
     std::unique_ptr<EmotionsMenuRuntime> _runtime;
@@ -106,6 +128,16 @@ private:
     /// Each shown category button's subscriptions, disposed when the buttons are rebuilt.
     DisposableTracker _categoryButtonsTracker;
     std::vector<Handle<EmotionsMenuPageIndicator>> _pageDots;
+    Handle<const PostLoadInitCommonArgs> _commonArgs;
+    std::unique_ptr<EmotionsMenuParticles> _particles;
+    std::shared_ptr<SpineCharacterScreenshotMaker> _screenshotMaker;
+    std::shared_ptr<TakeOffClothingDataSource> _takeOffClothing;
+    RxVal<IconsState> _iconsState;
+    CategoryPtr _iconsCategory;
+    std::vector<IconDataPtr> _shownIcons;
+    std::vector<Handle<EmotionsMenuButton>> _iconButtons;
+    /// Each shown icon button's subscriptions and pictures, ended when the icons change.
+    DisposableTracker _iconButtonsTracker;
     DisposableTracker _tracker;
 };
 

@@ -16,6 +16,9 @@ SingleFlyingParticle::~SingleFlyingParticle() {
 }
 
 void SingleFlyingParticle::Dispose() {
+    if (auto landing = std::exchange(_landing, None)) {
+        landing->TryComplete(FlightResult::CutShort);
+    }
     if (auto current = std::exchange(_current, None)) {
         current->promise.TryComplete(FlightResult::CutShort);
     }
@@ -53,10 +56,17 @@ void SingleFlyingParticle::Update(float deltaTime) {
         landed.promise.TryComplete(FlightResult::TargetGone);
         return;
     }
-    if (landed.flight.landingActions) {
-        landed.flight.landingActions();
+    if (!landed.flight.landingActions) {
+        landed.promise.TryComplete(FlightResult::Landed);
+        return;
     }
-    landed.promise.TryComplete(FlightResult::Landed);
+    _landing = landed.promise;
+    const Future<Unit> actions = landed.flight.landingActions();
+    actions.nowAndOnComplete([promise = landed.promise](const Option<Unit>& done) {
+        if (done) {
+            promise.TryComplete(FlightResult::Landed);
+        }
+    });
 }
 
 Vector2 SingleFlyingParticle::position() const {

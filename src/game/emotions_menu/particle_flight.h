@@ -32,8 +32,8 @@ struct ParticleFlight {
     Vector2 end;
     /// Whether the character or held thing, and the menu, still exist.
     std::function<bool()> targetIsThere;
-    /// Runs at the landing, with nothing gone.
-    std::function<void()> landingActions;
+    /// Runs at the landing, with nothing gone. The flight has landed once what it gives completes.
+    std::function<Future<Unit>()> landingActions;
 };
 
 /// The one particle that may be in flight.
@@ -49,7 +49,7 @@ public:
     Future<FlightResult> Spawn(ParticleFlight flight);
     /// One frame of the flight.
     void Update(float deltaTime);
-    /// Ends the flight in the air, as the menu's end does.
+    /// Ends the flight in the air, or a landing whose actions still run, as the menu's end does.
     void Dispose();
 
     bool isFlying() const { return _current.isSome(); }
@@ -57,6 +57,8 @@ public:
     float scale() const;
 
 private:
+    /// The landing of the flight that arrived last, while its actions run.
+    Option<Promise<FlightResult>> _landing;
     struct Current {
         ParticleFlight flight;
         Promise<FlightResult> promise;

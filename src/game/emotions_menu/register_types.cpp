@@ -9,6 +9,7 @@ std::unique_ptr<HudEmotionsMenu> MakeEmotionsMenuInHud(HudEmotionsMenu::Args arg
 void registerEmotionsMenuTypes(TypeRegistry& types) {
     types.add<EmotionsMenuUI>("EmotionsMenuUI");
     types.add<EmotionsMenuPageIndicator>("EmotionsMenuPageIndicator");
+    types.add<EmotionsMenuButton>("EmotionsMenuButton");
     RegisterHudEmotionsMenu(MakeEmotionsMenuInHud);
 }
 

@@ -11,10 +11,12 @@ namespace dv::game {
 
 std::string CharacterData::ToString() const {
     return "CharacterData(character: " + character.ToString() + ", controller: " + controller.ToString() +
-           ", emotions: " + emotions.ToString() + ")";
+           ", emotions: " + emotions.ToString() +
+           ", takeOffClothingEmotions: " + (takeOffClothingEmotions ? "Some(...)" : "None") + ")";
 }
 
-Option<CharacterData> ResolveCharacter(const Handle<SpineCharacter>& character) {
+Option<CharacterData> ResolveCharacter(const Handle<SpineCharacter>& character,
+                                       const TakeOffClothingResolver& takeOffClothing) {
     if (!character) {
         return None;
     }
@@ -23,17 +25,19 @@ Option<CharacterData> ResolveCharacter(const Handle<SpineCharacter>& character) 
     if (!controller || !settings) {
         return None;
     }
-    return CharacterData{character, controller, settings->emotions()};
+    return CharacterData{character, controller, settings->emotions(),
+                         takeOffClothing ? takeOffClothing(*character) : nullptr};
 }
 
 Option<CharacterData> NextSelectedCharacter(const Option<CharacterData>& previous,
                                             const SelectedCharacterImpactingEvent* event,
-                                            const PickedUpObjects& pickedUp) {
+                                            const PickedUpObjects& pickedUp,
+                                            const TakeOffClothingResolver& takeOffClothing) {
     using Kind = SelectedCharacterImpactingEvent::Kind;
     if (!event) {
         for (const auto& object : pickedUp) {
             if (const auto character = object ? object->GetProperty<SpineCharacter>() : nullptr) {
-                if (auto resolved = ResolveCharacter(character)) {
+                if (auto resolved = ResolveCharacter(character, takeOffClothing)) {
                     return resolved;
                 }
                 break;
@@ -47,23 +51,24 @@ Option<CharacterData> NextSelectedCharacter(const Option<CharacterData>& previou
         return None;
     case Kind::OpenMenuFromCode:
     case Kind::SpineCharacterWasClicked:
-        return ResolveCharacter(event->character);
+        return ResolveCharacter(event->character, takeOffClothing);
     case Kind::SpineCharacterStartedHoldingSomethingInHand: {
         if (!event->handHeld || !event->character) {
             return None;
         }
         const auto& sets = event->handHeld->emotionsSets();
         if (sets.empty()) {
-            return ResolveCharacter(event->character);
+            return ResolveCharacter(event->character, takeOffClothing);
         }
         const auto& snapType = event->character->handHeldSnapType();
-        return snapType && sets.find(snapType) ? ResolveCharacter(event->character) : None;
+        return snapType && sets.find(snapType) ? ResolveCharacter(event->character, takeOffClothing) : None;
     }
     }
     throw std::logic_error("Unknown selection event");
 }
 
-EmotionsMenuSelection::EmotionsMenuSelection(Inputs inputs) : _pickedUp(std::move(inputs.pickedUpObjectsRx)) {
+EmotionsMenuSelection::EmotionsMenuSelection(Inputs inputs)
+    : _pickedUp(std::move(inputs.pickedUpObjectsRx)), _takeOffClothing(std::move(inputs.takeOffClothing)) {
     using Kind = SelectedCharacterImpactingEvent::Kind;
     _served = Zip(_selected, inputs.blockers, [](const Option<CharacterData>& selected, const MenuBlockers& blockers) {
         return GateSelectedCharacter(selected, blockers);
@@ -96,7 +101,7 @@ void EmotionsMenuSelection::Push(const SelectedCharacterImpactingEvent& event) {
 }
 
 void EmotionsMenuSelection::apply(const SelectedCharacterImpactingEvent* event) {
-    _selected.setValue(NextSelectedCharacter(_selected.value(), event, _pickedUp.value()));
+    _selected.setValue(NextSelectedCharacter(_selected.value(), event, _pickedUp.value(), _takeOffClothing));
 }
 
 void EmotionsMenuSelection::watch(const Option<CharacterData>& served) {

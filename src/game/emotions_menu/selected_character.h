@@ -11,12 +11,19 @@ namespace dv::game {
 
 class SpineCharacterInit;
 class TovoSpineCharacterNonHandsEmotionMainSet;
+struct TovoSpineCharacterTakeOffClothingData;
+
+/// What a kind of character may take off; null where it may take off nothing.
+using TakeOffClothingResolver =
+    std::function<std::shared_ptr<const TovoSpineCharacterTakeOffClothingData>(const SpineCharacter&)>;
 
 /// The selected character as the menu sees it.
 struct CharacterData {
     Handle<SpineCharacter> character;
     Handle<SpineCharacterInit> controller;
     Handle<TovoSpineCharacterNonHandsEmotionMainSet> emotions;
+    /// One for each kind of character, shared.
+    std::shared_ptr<const TovoSpineCharacterTakeOffClothingData> takeOffClothingEmotions;
 
     bool operator==(const CharacterData&) const = default;
     std::string ToString() const;
@@ -38,12 +45,14 @@ struct SelectedCharacterImpactingEvent {
 };
 
 /// Data only for a character with an emotions runtime and emotions settings.
-Option<CharacterData> ResolveCharacter(const Handle<SpineCharacter>& character);
+Option<CharacterData> ResolveCharacter(const Handle<SpineCharacter>& character,
+                                       const TakeOffClothingResolver& takeOffClothing = {});
 
 /// The selection after an event, or after the set of picked-up objects changed when `event` is null.
 Option<CharacterData> NextSelectedCharacter(const Option<CharacterData>& previous,
                                             const SelectedCharacterImpactingEvent* event,
-                                            const PickedUpObjects& pickedUp);
+                                            const PickedUpObjects& pickedUp,
+                                            const TakeOffClothingResolver& takeOffClothing = {});
 
 /// What else covers the game, and hides the menu while it does.
 struct MenuBlockers {
@@ -70,6 +79,7 @@ public:
         Observable<Handle<SpineCharacter>> clicked;
         RxVal<int> currentFloorIndex;
         RxVal<MenuBlockers> blockers;
+        TakeOffClothingResolver takeOffClothing = {};
     };
 
     explicit EmotionsMenuSelection(Inputs inputs);
@@ -89,6 +99,7 @@ private:
     void watch(const Option<CharacterData>& served);
 
     RxVal<PickedUpObjects> _pickedUp;
+    TakeOffClothingResolver _takeOffClothing;
     RxRef<Option<CharacterData>> _selected{None};
     RxVal<Option<CharacterData>> _served;
     DisposableTracker _subscriptions;

@@ -181,7 +181,11 @@ EmotionsMenuVisuals::EmotionsMenuVisuals(EmotionsMenuVisualSettings settings) : 
 
 float EmotionsMenuVisuals::mainButtonAppearPercentage() const {
     const float duration = _settings.mainButtonAppearDuration;
-    return duration > 0 ? _mainButtonTimePassed / duration : 0;
+    if (duration > 0) {
+        return _mainButtonTimePassed / duration;
+    }
+    // Without length the button is at its end whenever it shows at all.
+    return _visualState.which == EmotionsMenuVisualState::Case::FullyHidden ? 0.f : 1.f;
 }
 
 // A timeline without length is at both of its ends at once: otherwise the button would never finish appearing.

@@ -4,6 +4,7 @@
 #include "core/reactive/zip.h"
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/scroll_view.h"
 #include "game/hud/ui_manager.h"
 #include "game/menu/character_editor_launch.h"
 #include "game/menu/floor_button.h"
@@ -43,6 +44,7 @@ void MenuFlooredController::describe(TypeBuilder<MenuFlooredController>& type) {
     type.field("_musicSceneObject", &MenuFlooredController::_musicSceneObject).notNull();
     type.field("_floorButtons", &MenuFlooredController::_floorButtons).nonEmpty();
     type.field("_menuTween", &MenuFlooredController::_menuTween).notNull();
+    type.field("_mapScroll", &MenuFlooredController::_mapScroll);
     type.field("_promoPopupScrollTarget", &MenuFlooredController::_promoPopupScrollTarget);
     type.field("_characterMenuButton", &MenuFlooredController::_characterMenuButton);
     type.field("_tutorials", &MenuFlooredController::_tutorials);
@@ -148,6 +150,12 @@ void MenuFlooredControllerInit::followTween() {
 void MenuFlooredControllerInit::AnimateUI(UIState state, bool instant) const {
     const TweenManager tween = _backing->_menuTween->manager();
     const bool toMap = state == UIState::FloorSelection;
+    // The street is slid back to where the title screen's slide expects it, and is slid only on the map.
+    if (const Handle<ScrollView>& scroll = _backing->_mapScroll) {
+        scroll->stopMovement();
+        scroll->setNormalizedPosition(AXIS_X, 0);
+        scroll->setEnabled(toMap);
+    }
     // An animation starts from the other screen.
     if (toMap == instant) {
         tween.stopAndResetToEnd();

@@ -8,7 +8,8 @@
 
 namespace dv::engine {
 class EventSystem;
-}
+class ScrollView;
+} // namespace dv::engine
 
 namespace dv::kit {
 class FlowTweenManagerV2;
@@ -86,6 +87,9 @@ private:
     std::vector<Handle<FloorButton>> _floorButtons;
     /// From the title screen to the map.
     Handle<FlowTweenManagerV2> _menuTween;
+    /// Lets a finger slide the street sideways on the map, to the houses that do not fit on the screen. It rests at
+    /// its left end on the title screen. May be empty.
+    Handle<ScrollView> _mapScroll;
     PromoPopupScrollTarget _promoPopupScrollTarget;
     /// Opens the character editor. May be empty.
     Handle<UIButton> _characterMenuButton;

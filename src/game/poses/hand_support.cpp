@@ -140,6 +140,11 @@ Option<ResolvedInteractions> SpineCharacter::ResolveHandHeldInteractions(const T
         Log::Error(OUTDATED_GLOVE);
         return None;
     }
+    // Only the item's own colliders offer it to a hand. Its trash-can collider is a small box at its foot that a
+    // reaching hand soon leaves, which would end the offer while the item is still held right at the hand.
+    if (!query.triggerEvaluation.mainObject.hasRole(TriggerForwarderType::HandHeld)) {
+        return None;
+    }
     const Handle<TriggerForwarder> itemCollider = query.triggerEvaluation.mainObject.forwarder;
     const auto takesIt = [&](HoldingHandTypeSpine_2 side) {
         const HandHeldBodyPart* part = _handHeldBodyParts.find(side);

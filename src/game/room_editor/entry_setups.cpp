@@ -681,14 +681,16 @@ namespace {
 using SpawnResult = Either<std::string, Handle<IDraggable>>;
 
 void pickUp(const PostLoadInitCommonArgs& commonArgs, IDraggable& draggable, bool playSound) {
-    // The thing goes to the first finger, which may be carrying another while a second finger pressed the list.
-    const auto fingersDown =
-        std::ranges::count_if(input().touches(), [](const Touch& touch) { return touch.isDown(); });
-    if (fingersDown > 1) {
+    // The thing goes to the finger that pulls it out of the list, whichever of them that is: given to a finger that is
+    // up, it would stay where it came out and hang in the air. While two are down, either may be carrying another.
+    const auto isDown = [](const Touch& touch) { return touch.isDown(); };
+    const auto touches = input().touches();
+    if (std::ranges::count_if(touches, isDown) != 1) {
         return;
     }
     if (commonArgs.initParameters && commonArgs.initParameters->pickUpObjectThroughCode) {
-        commonArgs.initParameters->pickUpObjectThroughCode(draggable, 0, false, playSound);
+        commonArgs.initParameters->pickUpObjectThroughCode(draggable, std::ranges::find_if(touches, isDown)->fingerId,
+                                                           false, playSound);
     }
 }
 

@@ -309,6 +309,101 @@ std::vector<std::string> AddShippedFloorsMissingFrom(SaveFile& saved, const Save
     return added;
 }
 
+namespace {
+
+// The scene ids of furniture that stood in the floors' templates before it could be moved in the room editor.
+constexpr std::array<std::string_view, 3> FURNITURE_ONCE_FIXED{"Sofa", "Bed", "ChildBed"};
+
+} // namespace
+
+std::vector<std::string> MoveFixedFurnitureToSpawnedIn(SaveFile& saved, const SaveFile& shipped, bool knewNoFloors) {
+    // The shipped pieces by their old scene id, which is their instance id.
+    std::map<std::string, SpawnableObjectId> moved;
+    for (const SaveDataPtr& record : shipped.saveDatas) {
+        const IObjectId id = record->GetLocation().GetObjectId();
+        const auto* spawned = id.as<SpawnableObjectId>();
+        if (spawned && std::ranges::find(FURNITURE_ONCE_FIXED, spawned->instanceId.v) != FURNITURE_ONCE_FIXED.end()) {
+            moved.emplace(spawned->instanceId.v, *spawned);
+        }
+    }
+    std::set<IObjectId> known;
+    for (const SaveDataPtr& record : saved.saveDatas) {
+        known.insert(record->GetLocation().GetObjectId());
+    }
+    // A piece that the save has already spawned is never renamed onto: a lingering old record of it stays as it is.
+    std::set<std::string> renamed;
+    const auto pieceOf = [&](const SceneObjectId& scene) -> std::pair<const SpawnableObjectId*, std::string> {
+        const std::size_t slash = scene.v.find('/');
+        const auto found = moved.find(scene.v.substr(0, slash));
+        if (found == moved.end() || known.contains(IObjectId(found->second))) {
+            return {nullptr, {}};
+        }
+        if (slash == std::string::npos) {
+            return {&found->second, {}};
+        }
+        // A part is known by its own name within the piece.
+        return {&found->second, scene.v.substr(scene.v.rfind('/') + 1)};
+    };
+    const ObjectIdMapper mapper = [&](const IObjectId& id) -> IObjectId {
+        const auto* scene = id.as<SceneObjectId>();
+        if (!scene) {
+            return id;
+        }
+        const auto [piece, part] = pieceOf(*scene);
+        if (!piece) {
+            return id;
+        }
+        renamed.insert(scene->v);
+        if (part.empty()) {
+            return *piece;
+        }
+        return NestedObjectId{NestedId{part}, piece->instanceId};
+    };
+    for (SaveDataPtr& record : saved.saveDatas) {
+        record = record->MapReferencedObjectIds(mapper);
+    }
+    if (renamed.empty() && !knewNoFloors) {
+        return {};
+    }
+    // What the save knows now, and every id it mentions, so that nothing comes in twice.
+    known.clear();
+    for (const SaveDataPtr& record : saved.saveDatas) {
+        known.insert(record->GetLocation().GetObjectId());
+        for (const IObjectId& held : record->GetReferencedObjectIds()) {
+            known.insert(held);
+        }
+    }
+    std::map<std::string, std::vector<SaveDataPtr>> partsOf;
+    for (const SaveDataPtr& record : shipped.saveDatas) {
+        if (const auto* nested = record->GetLocation().GetObjectId().as<NestedObjectId>()) {
+            partsOf[nested->parentInstanceId.v].push_back(record);
+        }
+    }
+    for (const SaveDataPtr& record : shipped.saveDatas) {
+        const IObjectId id = record->GetLocation().GetObjectId();
+        const auto* spawned = id.as<SpawnableObjectId>();
+        if (!spawned || known.contains(id) || !moved.contains(spawned->instanceId.v) ||
+            moved.at(spawned->instanceId.v) != *spawned) {
+            continue;
+        }
+        saved.saveDatas.push_back(record);
+        known.insert(id);
+        const std::vector<SaveDataPtr>& parts = partsOf[spawned->instanceId.v];
+        const bool holdsKnown = std::ranges::any_of(parts, [&](const SaveDataPtr& part) {
+            return known.contains(part->GetLocation().GetObjectId()) ||
+                   std::ranges::any_of(part->GetReferencedObjectIds(),
+                                       [&](const IObjectId& held) { return known.contains(held); });
+        });
+        if (!holdsKnown) {
+            for (const SaveDataPtr& part : parts) {
+                saved.saveDatas.push_back(part);
+                known.insert(part->GetLocation().GetObjectId());
+            }
+        }
+    }
+    return {renamed.begin(), renamed.end()};
+}
+
 Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerController> timerController) {
     const LogTimeScope scope("GamePlaySaving.Load", true);
     co_await DeviceSave::instance().writingHasEnded();
@@ -328,9 +423,15 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
     isDefault[0] = loaded.isDefault;
     if (!loaded.isDefault && findDefault(address)) {
         const SaveFile shipped = co_await loadDefaultRecords(address, "defGameSceneSaveAsync");
-        if (const auto added = AddShippedFloorsMissingFrom(files.mainSave, shipped); !added.empty()) {
+        const auto added = AddShippedFloorsMissingFrom(files.mainSave, shipped);
+        if (!added.empty()) {
             Log::Info(format("GamePlaySaving: the save has no record of the floors {}; they open as shipped.",
                              MkStr(added, ", ")));
+        }
+        if (const auto renamed = MoveFixedFurnitureToSpawnedIn(files.mainSave, shipped, !added.empty());
+            !renamed.empty()) {
+            Log::Info(format("GamePlaySaving: the save's fixed furniture {} opens as movable furniture.",
+                             MkStr(renamed, ", ")));
         }
     }
     co_await nextFrame();

@@ -50,6 +50,12 @@ LoadSaveFileAndSpawnDynamics(Handle<GameSceneSettings> gameSceneSettings, Handle
 /// save, with every piece it holds that the save does not know. So is it in place of a record of the floor that names
 /// no walls, which is broken and logged. Gives the names of the floors added.
 std::vector<std::string> AddShippedFloorsMissingFrom(SaveFile& saved, const SaveFile& shipped);
+/// Furniture that once stood in a floor's template is now spawned, each piece under an instance id that is its old
+/// scene id ("Sofa"), so the save's records of such a piece and of its parts ("Sofa/Cushions") are given the spawned
+/// piece's id and its nested parts' ids, and so is every mention of them in what holds or lists them. A save that
+/// knew the pieces as fixed furniture, or knew no floors at all, and lacks a record of such a piece is given the
+/// shipped one, with its parts' records when nothing they hold is already in the save. Gives the old ids renamed.
+std::vector<std::string> MoveFixedFurnitureToSpawnedIn(SaveFile& saved, const SaveFile& shipped, bool knewNoFloors);
 
 /// The timers are those of the running controller.
 Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerController> timerController);

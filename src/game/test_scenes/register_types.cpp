@@ -1,5 +1,6 @@
 #include "core/types/type_registry.h"
 #include "game/emotions_menu/categories.h"
+#include "game/emotions_menu/icons.h"
 #include "game/poses/character_runtime.h"
 #include "game/surfaces/surface.h"
 #include "game/test_scenes/animation_testing.h"
@@ -30,6 +31,12 @@ void registerTestSceneTypes(TypeRegistry& types) {
         });
     RegisterShowHiddenEmotions(
         [] { return AnimationTesting::isInTestScene() && AnimationTesting::showHiddenAnimations().value(); });
+    RegisterShowEmotionIcons([]() -> Option<bool> {
+        if (!AnimationTesting::isInTestScene()) {
+            return None;
+        }
+        return AnimationTesting::showEmotionIcons().value();
+    });
     RegisterCharacterDebugTextSwitch([]() -> Option<RxVal<bool>> {
         if (!AnimationTesting::isInTestScene()) {
             return None;

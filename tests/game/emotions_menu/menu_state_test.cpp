@@ -20,12 +20,14 @@
 #include "game/location/game_controller.h"
 #include "game/poses/character_runtime.h"
 #include "game/poses/food_hooks.h"
+#include "game/saving/spawning.h"
 #include "game/snapping/snapping.h"
 #include "kit/buttons/button_with_text.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/preferences/pref_val.h"
 #include "services/popups/popup_manager.h"
 #include "support/game/character_test.h"
+#include "support/services/services_test.h"
 
 namespace dv::game {
 namespace {
@@ -42,7 +44,8 @@ constexpr auto MENU = R"({
     "_mainButtonTestText": "Main/Label", "_mainButtonAppearTween": "Main", "_backgroundVisual": "Strip",
     "_backgroundLayout": "Strip/Row", "_freeSpaceForIconsRt": "Room", "_backgroundMaskLayout": "Strip/Mask",
     "_buttonTemplate": "Strip/Row/Icon", "_iconsLayoutGroup": "Strip/Row", "_pageIndicatorTemplate": "Dots/Dot",
-    "_categoryButtonTemplate": "Categories/Category", "_switchDuration": 0.1, "_backgroundExpandPerSecond": 5000},
+    "_categoryButtonTemplate": "Categories/Category", "_switchDuration": 0.1, "_backgroundExpandPerSecond": 5000,
+    "_particleData": {"_particleTemplate": "Particle", "_duration": 0.5}},
   "children": {
     "Main": {"UiRect": {"size": 120}, "UIButton": {},
              "FlowTweenManagerV2": {"timeline": [{"LocalPositionX": [".", 0, 1, 0.2]}]},
@@ -52,7 +55,12 @@ constexpr auto MENU = R"({
     "Strip": {"UiRect": {"size": [100, 100]}, "children": {
       "Mask": {"UiRect": {"size": [100, 100]}},
       "Row": {"UiRect": {"size": [100, 100]}, "RowLayout": {"spacing": 10},
-              "children": {"Icon": {"UiRect": {"size": 100}}}}}},
+              "children": {"Icon": {"UiRect": {"size": 100}, "UIButton": {},
+                "EmotionsMenuButton": {"_button": ".", "_testText": "Label", "_icon": "Picture", "_icon2": "Preview"},
+                "children": {"Label": {"UiRect": {}, "Label": {}}, "Picture": {"UiRect": {}, "UiImage": {}},
+                             "Preview": {"UiRect": {}, "RawImage": {}}}}}}}},
+    "Particle": {"UiRect": {"size": 60}, "children": {"Picture": {"UiRect": {}, "UiImage": {}},
+                                                       "Preview": {"UiRect": {}, "RawImage": {}}}},
     "Dots": {"UiRect": {}, "children": {"Dot": {"UiRect": {"size": 10}, "EmotionsMenuPageIndicator": {}}}},
     "Categories": {"UiRect": {}, "children": {"Category": {
       "UiRect": {"size": 80}, "UIButton": {},
@@ -460,8 +468,11 @@ TEST_F(EmotionsMenuTest, AMainButtonAnimationWithoutLengthIsDoneAtOnceBothWays) 
     Frames frames{EmotionsMenuVisuals({.mainButtonAppearDuration = 0})};
     frames.run(menu.Calculate(content(), 4), 0.3);
     EXPECT_EQ(frames.take(), (std::vector<std::string>{"MainButtonAppearing", "FullyCollapsed"}));
+    // The button shows whole, not at its start.
+    EXPECT_FLOAT_EQ(frames.visuals.mainButtonAppearPercentage(), 1);
     frames.run(EmotionsMenuState(), 0.3);
     EXPECT_EQ(frames.take(), (std::vector<std::string>{"MainButtonHiding", "FullyHidden"}));
+    EXPECT_FLOAT_EQ(frames.visuals.mainButtonAppearPercentage(), 0);
 }
 
 TEST_F(EmotionsMenuTest, TheMenuServesTheLastCharacterClickedPickedUpOrGivenSomething) {
@@ -704,6 +715,86 @@ TEST_F(EmotionsMenuTest, TheMenuShowsTheSelectedCharactersCategoriesAndPages) {
     EXPECT_TRUE(init->categoryButtons().empty() || !init->categoryButtons()[0]->sceneObject().isActiveSelf());
     tracker.Dispose();
     init.reset();
+}
+
+TEST_F(EmotionsMenuTest, ATappedIconFliesToTheCharacterAndItsEmotionPlaysWhenItLands) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    openWith({"cup"});
+    addTemplate("hud/emotions_menu", MENU);
+    EmotionsMenuUI& backing =
+        *engine::instantiate(*assets().load<engine::SceneObject>("hud/emotions_menu")).component<EmotionsMenuUI>();
+    struct {
+        Subject2<std::pair<Handle<SpineCharacter>, Handle<IHandHeld>>> holding;
+        Subject2<Handle<SpineCharacter>> clicked;
+        RxRef<PickedUpObjects> pickedUp;
+        RxRef<int> floor{0};
+        RxRef<MenuBlockers> blockers;
+    } streams;
+    DisposableTracker tracker;
+    auto init =
+        makeOwned<EmotionsMenuUIInit>(backing,
+                                      EmotionsMenuSelection::Inputs{streams.pickedUp, streams.holding, streams.clicked,
+                                                                    streams.floor, streams.blockers},
+                                      tracker, Handle(commonArgs()));
+    streams.clicked.Push(doll());
+    stepSeconds(0.5f);
+    backing.sceneObject().find("Main")->component<kit::UIButton>()->onPointerClick({});
+    stepSeconds(1);
+
+    // One button a feeling, the hidden one left out, each named for want of a picture.
+    const auto& buttons = init->iconButtons();
+    ASSERT_EQ(init->shownIcons().size(), 11u);
+    EXPECT_EQ(buttons[1]->testText()->text(), "f1");
+    const auto tap = [&](int index) { buttons[static_cast<std::size_t>(index)]->button()->onPointerClick({}); };
+    const auto playing = [&] {
+        const auto main = runtime().nonHandsState().nullableMainEmotion();
+        return main ? main->name() : std::string("none");
+    };
+
+    // The tap is counted and the picture flies; the feeling starts only when it lands.
+    const std::size_t clicks = test::analyticsEvents("EM_icon_click").size();
+    tap(1);
+    const auto events = test::analyticsEvents("EM_icon_click");
+    ASSERT_EQ(events.size(), clicks + 1);
+    EXPECT_EQ(ToString(events.back().parameters), ToString(services::Analytics::Parameters{{"type", "f1"}}));
+    EXPECT_TRUE(init->particles().isFlying());
+    EXPECT_TRUE(init->particles().particle()->isActiveSelf());
+    EXPECT_EQ(playing(), "none");
+    stepSeconds(1);
+    EXPECT_FALSE(init->particles().isFlying());
+    EXPECT_EQ(playing(), "f1");
+
+    // Tapping the feeling that plays flies it back, and clears it on landing.
+    tap(1);
+    EXPECT_EQ(playing(), "f1");
+    stepSeconds(1);
+    EXPECT_EQ(playing(), "none");
+
+    // Two quick taps: the first feeling plays at the second tap, the second when its particle lands.
+    tap(2);
+    tap(3);
+    EXPECT_EQ(playing(), "f2");
+    stepSeconds(1);
+    EXPECT_EQ(playing(), "f3");
+
+    // A held cup's emotion flies to the cup; a cup that goes away in flight plays nothing, and no poof shows.
+    give("cup", RIGHT);
+    stepSeconds(1);
+    ASSERT_EQ(init->runtime().stateRx().value().selectedCategory->iSet().name(), "cup");
+    ASSERT_EQ(init->shownIcons().size(), 1u);
+    EXPECT_EQ(init->shownIcons()[0]->emotionUntyped()->name(), "sip");
+    tap(0);
+    Spawning::UnsnapEverythingAndDestroy(property<IHandHeld>("cup").init(), commonArgs(),
+                                         Spawning::DeletePurpose::ForceDestroy);
+    stepSeconds(1);
+    EXPECT_FALSE(init->particles().isFlying());
+    EXPECT_TRUE(runtime().handsState().rightEmotion.isEmpty() || runtime().handsState().rightEmotion->name() != "sip");
+
+    // The menu's end ends a flight in the air without playing it.
+    tap(4);
+    init.reset();
+    tracker.Dispose();
+    EXPECT_EQ(playing(), "f3");
 }
 
 TEST_F(EmotionsMenuTest, TheHudMakesTheMenuFromTheClothesSettingsAndATapOnTheCharacterShowsIt) {

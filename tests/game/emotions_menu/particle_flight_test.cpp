@@ -12,7 +12,13 @@ struct Landing {
 };
 
 ParticleFlight flightTo(Vector2 end, Landing& landing) {
-    return {{0, 0}, end, [&landing] { return landing.targetIsThere; }, [&landing] { ++landing.landings; }};
+    return {{0, 0},
+            end,
+            [&landing] { return landing.targetIsThere; },
+            [&landing] {
+                ++landing.landings;
+                return Future<Unit>();
+            }};
 }
 
 Future<FlightResult> spawn(SingleFlyingParticle& particle, Vector2 end, Landing& landing) {

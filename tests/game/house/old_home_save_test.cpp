@@ -104,12 +104,33 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
     const SaveFile before = SaveFile::ReadFromJsonSync(readText(OLD_SAVE / "Save_home.dat"), "old");
     const SaveFile after =
         SaveFile::ReadFromJsonSync(engine::dataFolder().read(GamePlaySaving::GetPath("home")).GetOrElse(""), "new");
+    // Furniture that stood in the floors' templates is now spawned under its old name, and its parts are its nested
+    // objects; the old save's records, and what mentions them, are read under those names.
+    const std::map<std::string, std::string> spawned{
+        {"Sofa", "living_room/sofa"}, {"Bed", "bedroom/bed"}, {"ChildBed", "bedroom/child_bed"}};
+    const ObjectIdMapper renamed = [&](const IObjectId& id) -> IObjectId {
+        const auto* scene = id.as<SceneObjectId>();
+        const std::size_t slash = scene ? scene->v.find('/') : std::string::npos;
+        const auto found = scene ? spawned.find(scene->v.substr(0, slash)) : spawned.end();
+        if (found == spawned.end()) {
+            return id;
+        }
+        if (slash == std::string::npos) {
+            return SpawnableObjectId(TemplateAddress{found->second}, SpawnableInstanceId{found->first});
+        }
+        return NestedObjectId{NestedId{scene->v.substr(slash + 1)}, SpawnableInstanceId{found->first}};
+    };
     std::map<IObjectId, SaveDataPtr> saved;
     for (const SaveDataPtr& record : after.saveDatas) {
         saved.emplace(record->GetLocation().GetObjectId(), record);
     }
+    // No piece comes twice.
+    EXPECT_EQ(saved.size(), after.saveDatas.size());
     ASSERT_GT(before.saveDatas.size(), 300u);
-    for (const SaveDataPtr& old : before.saveDatas) {
+    std::size_t moved = 0;
+    for (const SaveDataPtr& read : before.saveDatas) {
+        const SaveDataPtr old = read->MapReferencedObjectIds(renamed);
+        moved += old->GetLocation().GetObjectId() != read->GetLocation().GetObjectId();
         const IObjectId id = old->GetLocation().GetObjectId();
         const auto found = saved.find(id);
         ASSERT_NE(found, saved.end()) << id.ToString() << " is lost";
@@ -140,6 +161,7 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
         };
         EXPECT_EQ(held(was), held(is)) << id.ToString();
     }
+    EXPECT_EQ(moved, 12u);
 }
 
 TEST_F(BrokenFloorSaveTest, AFloorRecordThatNamesNoWallsIsRefusedAndTheFloorOpensAsShipped) {

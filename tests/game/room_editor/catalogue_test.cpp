@@ -14,6 +14,7 @@
 #include "game/room_editor/page_entries.h"
 #include "game/room_editor/paint_assets.h"
 #include "game/room_editor/scene_data.h"
+#include "game/saving/spawning.h"
 #include "kit/lists/dynamic_layout.h"
 #include "services/bundles/bundle_cache.h"
 #include "services/screenshots/screenshot_maker.h"
@@ -542,6 +543,50 @@ TEST_F(CatalogueListTest, AnItemIsPicturedThenSpawnsAndWhatItsButtonLeavesInTheR
     const Handle<InteractableObjectBaseInit> sofa(&(*spawned.ifRight())->GetInit());
     subjects->onSpawned.Push(sofa);
     EXPECT_EQ(clicked, std::vector{sofa});
+}
+
+TEST_F(CatalogueListTest, WhatIsPulledOutGoesToTheFingerThatPullsItAndLandsWhereThatFingerLetsGo) {
+    std::vector<RoomEditorItemUI::SpawnInitFunc> spawns;
+    RoomEditorItemUI::behaviours().wireDragging =
+        [&](RoomEditorItemUI&, const RoomEditorItemUI::CommonArgs&, const RoomEditorItemUI::DragArgs& drag,
+            const RoomEditorItemUI::DragSubjects&) { spawns.push_back(drag.spawnInitFunc); };
+    const auto memo = CreteAssetLoadingMemo(commonArgs().bundleCache());
+    const auto item = *(*memo)[InteractableObjectHolderBundleAssetRef(std::string("editor/chair"))];
+    _groups.setValue(listOf({std::make_shared<const SubCategoryEntriesGroupResolved>(
+        std::vector<kit::IDynamicLayoutEntry::Ref>{_list->factories().furnitureToEntry(
+            std::make_shared<const SpawnableItemEntry>(item->holderTemplate, item->templateAddress, None,
+                                                       Handle<RoomEditorSubCategoryData>(), false),
+            2)},
+        None)}));
+    select(0);
+    stepSeconds(1);
+    RoomEditorItemUI::behaviours().wireDragging = {};
+    ASSERT_EQ(spawns.size(), 1u);
+
+    // The only finger down need not be the first: the first may have lifted from the room just before.
+    for (const int finger : {0, 1, 3}) {
+        SCOPED_TRACE(finger);
+        player.down(finger, screen(Vector2(1, 2)));
+        step(2);
+        const auto spawned = spawns[0](Vector3(1, 2, 0), true);
+        ASSERT_TRUE(spawned.isRight()) << *spawned.ifLeft();
+        const Handle<IDraggable> chair = *spawned.ifRight();
+        InteractableObjectBaseInit& init = chair->GetInit();
+        EXPECT_TRUE(chair->IsDragged());
+        for (float x = 1; x > -3; x -= 0.5f) {
+            player.move(finger, screen(Vector2(x, 2)));
+        }
+        step(10);
+        EXPECT_LT(init.position2D().x, -1.5f);
+        player.up(finger);
+        settle();
+        // It lies on the ground below, not in the air where it came out of the list.
+        EXPECT_FALSE(chair->IsDragged());
+        EXPECT_TRUE(init.IsSnappedToSurface());
+        EXPECT_LT(init.position2D().y, 1.5f);
+        Spawning::Destroy(init, resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+        step(2);
+    }
 }
 
 TEST_F(CatalogueListTest, AnotherColourForAShownEntryMakesANewPictureAndSpawnsInThatColour) {

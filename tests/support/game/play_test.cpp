@@ -3,6 +3,8 @@
 #include "app/launch.h"
 #include "drive/script.h"
 #include "drive/tutorials.h"
+#include "engine/loop/application.h"
+#include "game/emotions_menu/menu_ui.h"
 #include "game/location/game_controller.h"
 #include "game/register_types.h"
 
@@ -21,8 +23,25 @@ void PlayTest::showMap() {
 }
 
 void PlayTest::visit(const std::string& floorButton) {
+    // The map slides sideways to the houses that do not fit on the screen.
+    for (int slides = 0; slides < 4 && !player.reach(floorButton); ++slides) {
+        const Option<Vector2> place = player.place(floorButton);
+        const float towards = place && place->x < 0 ? 1.f : -1.f;
+        player.drag(Vector2(640 - towards * 350, 360), Vector2(640 + towards * 350, 360));
+        player.wait(30);
+    }
     player.tap(floorButton);
     player.until("BackToMap");
+}
+
+void PlayTest::foldEmotionsMenu() {
+    for (const game::EmotionsMenuUI* menu : engine::app().scenes().components<game::EmotionsMenuUI>()) {
+        const Handle<game::EmotionsMenuUIInit>& init = menu->init();
+        if (init && init->runtime().stateRx().value().kind == game::EmotionsMenuState::Kind::Expanded) {
+            player.tap("EmotionsMain");
+            stepSeconds(1);
+        }
+    }
 }
 
 void PlayTest::leave() {

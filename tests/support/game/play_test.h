@@ -24,10 +24,13 @@ protected:
 
     /// From the launch to the map, past the privacy popup of a first start.
     void showMap();
-    /// From the map to a floor, such as "HomeGroundFloor" or "ClinicWards", until it can be played.
+    /// From the map to a floor, such as "HomeGroundFloor" or "ClinicWards", until it can be played. The map is slid
+    /// sideways first if that floor's house is off the screen.
     void visit(const std::string& floorButton);
     /// Back to the map, which saves.
     void leave();
+    /// Folds the emotions menu when its strip is open: the strip lies along the bottom, over whatever stands there.
+    void foldEmotionsMenu();
 
     /// The location that is open or opening. Both throw when it is not that far.
     static game::GameControllerInit& location();

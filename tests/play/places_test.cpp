@@ -1,0 +1,144 @@
+// The garden and the workshop: reached by sliding the map, played in, and found as they were left.
+
+#include "engine/render/camera.h"
+#include "game/camera/camera_controller.h"
+#include "game/floors/floor_manager.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/surfaces/surface_interface.h"
+#include "services/bundles/game_scene_settings.h"
+#include "support/game/play_test.h"
+
+#include <gmock/gmock.h>
+
+namespace dv::game {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+
+class PlacesTest : public test::PlayTest {
+protected:
+    static std::string nameOf(const Init& object) {
+        const auto spawned = object.objectId().AsSpawnableObjectId();
+        return spawned ? spawned->instanceId.v : object.holder().sceneObjectId().v;
+    }
+    static Init& thing(std::string_view name) {
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (nameOf(*object) == name) {
+                return *object;
+            }
+        }
+        throw std::runtime_error(format("The location has no {}.", name));
+    }
+    /// The holder or the surface that has it.
+    static std::string placeOf(std::string_view name) {
+        if (const auto holder = holderObjectOf(thing(name))) {
+            return nameOf(*holder);
+        }
+        const auto surface = thing(name).IsSnappedToSurface();
+        return surface ? nameOf(surface->GetInit()) : "nothing";
+    }
+    static Vector2 screen(Vector2 world) {
+        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
+    }
+    static float cameraX() { return commonArgs().cameraController().transform().position().x; }
+
+    /// Pans along the top of the screen, where nothing is in the way.
+    void lookAt(float x) {
+        const auto left = [x] { return x - cameraX(); };
+        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
+            const float half = std::clamp(left() * 50, -400.f, 400.f);
+            player.drag(Vector2(640 + half, 700), Vector2(640 - half, 700));
+        }
+    }
+    /// The same, as far as it goes.
+    void panRight() {
+        for (int pans = 0; pans < 6; ++pans) {
+            const float before = cameraX();
+            player.drag(Vector2(1040, 700), Vector2(240, 700));
+            if (std::abs(cameraX() - before) < 0.05f) {
+                return;
+            }
+        }
+    }
+    static Vector2 partOf(std::string_view name, std::string_view path) {
+        return Vector2(Handle(thing(name).sceneObject().find(path))->transform().position());
+    }
+    /// Carries somebody by the head until the hips are at `to`, and lets go.
+    void carry(std::string_view name, Vector2 to) {
+        Vector2 finger = partOf(name, "Figure/Head/Grip") + Vector2(0, 0.25f);
+        player.down(0, screen(finger));
+        step(15);
+        for (int frame = 0; frame < 50; ++frame) {
+            finger += (to - partOf(name, "Hips")) * 0.15f;
+            player.move(0, screen(finger));
+        }
+        step(15);
+        EXPECT_EQ(placeOf(name), "nothing") << name << " is carried";
+        EXPECT_LT(glm::distance(partOf(name, "Hips"), to), 0.2f) << name;
+        player.up(0);
+        stepSeconds(2);
+    }
+    /// Lets go of it high over the floor whose middle is at `floorY`, at `x`.
+    void dropFromHigh(std::string_view name, float x, float floorY) { carry(name, {x, floorY + 0.5f}); }
+};
+
+TEST_F(PlacesTest, TheGardenIsReachedOverTheMapAndWhatIsDroppedThereLandsOnTheLawnAndStays) {
+    showMap();
+    EXPECT_FALSE(player.reach("GardenLawn")) << "the garden is past the screen's right edge";
+    visit("GardenLawn");
+    EXPECT_EQ(commonArgs().gameSceneSettings().sceneAddress().value, "garden");
+
+    // Rosa stands by the gate. Let go of high over the hedge, she falls onto the lawn.
+    dropFromHigh("rosa", -9.5f, 0);
+    EXPECT_EQ(placeOf("rosa"), "LawnGround");
+    const Vector2 landed = thing("rosa").position2D();
+    EXPECT_NEAR(landed.x, -9.5f, 0.5f);
+    EXPECT_LT(landed.y, -1.8f) << "she stands on the lawn, not in the air";
+
+    // The lawn is wider than the other floors: it pans on past them, to the shed.
+    panRight();
+    EXPECT_GT(cameraX(), 12.f);
+    leave();
+
+    restart();
+    showMap();
+    visit("GardenLawn");
+    EXPECT_EQ(placeOf("rosa"), "LawnGround");
+    EXPECT_LT(glm::distance(thing("rosa").position2D(), landed), 0.01f);
+}
+
+TEST_F(PlacesTest, TheWorkshopsInventorRidesTheLiftUpstairsAndIsFoundThereAfterARestart) {
+    static constexpr float UPSTAIRS = 7.8f;
+    showMap();
+    visit("WorkshopGroundFloor");
+    EXPECT_EQ(commonArgs().gameSceneSettings().sceneAddress().value, "workshop");
+    dropFromHigh("inventor", -4.5f, 0);
+    EXPECT_EQ(placeOf("inventor"), "LabGround");
+
+    lookAt(0);
+    carry("inventor", {0, -0.6f});
+    ASSERT_EQ(placeOf("inventor"), "Cabin");
+    player.tap("FloorUp");
+    ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
+    stepSeconds(4);
+    EXPECT_NEAR(thing("inventor").position2D().y, UPSTAIRS - 1.6f, 0.3f);
+    dropFromHigh("inventor", 4, UPSTAIRS);
+    EXPECT_EQ(placeOf("inventor"), "UpstairsLabGround");
+    const Vector2 landed = thing("inventor").position2D();
+    EXPECT_LT(landed.y, UPSTAIRS - 1.8f) << "he stands on the upper floor, not in the air";
+    leave();
+
+    // The map's button for the upper floor opens it.
+    restart();
+    showMap();
+    visit("WorkshopUpstairs");
+    EXPECT_EQ(commonArgs().floorManager->currentFloorIndex().value(), 1);
+    EXPECT_EQ(placeOf("inventor"), "UpstairsLabGround");
+    EXPECT_LT(glm::distance(thing("inventor").position2D(), landed), 0.01f);
+}
+
+} // namespace
+} // namespace dv::game

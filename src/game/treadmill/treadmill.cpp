@@ -56,7 +56,7 @@ TreadmillButton::TreadmillButton(ClickablePart& part, InteractableObjectBaseInit
 void Treadmill::describe(TypeBuilder<Treadmill>& type) {
     type.base<InteractableObjectBase>();
     type.field("_properties", &Treadmill::_properties).notNull();
-    type.field("_heartRateClipperSnapper", &Treadmill::_heartRateClipperSnapper).notNull();
+    type.field("_heartRateClipperSnapper", &Treadmill::_heartRateClipperSnapper);
     type.field("_characterHolderForwarder", &Treadmill::_characterHolderForwarder);
     type.field("_speedButton", &Treadmill::_speedButton).notNull();
     type.field("_pulseText", &Treadmill::_pulseText).notNull();
@@ -193,7 +193,8 @@ void TreadmillInit::applyIfChanged() {
     _textureMovingUV->SetSpeed(now._speed);
     _applied = Some(current);
 
-    const Handle<Snapper> clip = _backing->_heartRateClipperSnapper->GetProperty();
+    const Handle<Snapper> clip =
+        _backing->_heartRateClipperSnapper ? _backing->_heartRateClipperSnapper->GetProperty() : nullptr;
     if (!clip) {
         return;
     }

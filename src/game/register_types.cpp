@@ -5,6 +5,12 @@
 namespace dv::game {
 
 void registerActionsTypes(TypeRegistry& types);
+void registerObjectsDisplayTypes(TypeRegistry& types);
+void registerParallaxTypes(TypeRegistry& types);
+void registerGravityChamberTypes(TypeRegistry& types);
+void registerTreadmillTypes(TypeRegistry& types);
+void registerSnailRaceTypes(TypeRegistry& types);
+void registerBallGameTypes(TypeRegistry& types);
 void registerCameraTypes(TypeRegistry& types);
 void registerCharacterTypes(TypeRegistry& types);
 void registerCharacterEditorTypes(TypeRegistry& types);
@@ -67,6 +73,12 @@ void registerDeliveryTypes(TypeRegistry& types);
 void registerTypes(TypeRegistry& types) {
     services::registerTypes(types);
     registerActionsTypes(types);
+    registerObjectsDisplayTypes(types);
+    registerParallaxTypes(types);
+    registerGravityChamberTypes(types);
+    registerTreadmillTypes(types);
+    registerSnailRaceTypes(types);
+    registerBallGameTypes(types);
     registerCameraTypes(types);
     registerCharacterTypes(types);
     registerCharacterEditorTypes(types);

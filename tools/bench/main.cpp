@@ -15,6 +15,7 @@
 #include "engine/render/render_system.h"
 #include "figures.h"
 #include "neighbours_bench.h"
+#include "gravity_chamber_bench.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -249,6 +250,7 @@ int main(int argc, char** argv) {
 
     attempt(figures, {"character_editor_frame_p99_ms"}, measureCharacterEditor);
     attempt(figures, {"sprite_characters_ms"}, measureNeighbours);
+    attempt(figures, {"gravity_chamber_ms"}, measureGravityChamber);
 
     for (const auto& [text, count] : errors->counts) {
         std::cerr << "The game logged " << count << " times: " << text << '\n';

@@ -6,6 +6,7 @@
 #include "core/types/type_builder.h"
 #include "engine/loop/clocks.h"
 #include "game/clickables/clickable_part.h"
+#include "game/locks/door_records.h"
 #include "game/objects/init_parameters.h"
 #include "game/props/door.h"
 
@@ -99,20 +100,7 @@ void LockableDoorInit::SetSaveData() {
     if (!_maybeSaveData) {
         return;
     }
-    const std::span<const Owned<ClickablePartDoorInit>> doors = door().initDoors();
-    const std::vector<bool>& flags = _maybeSaveData->areDoorsOpened;
-    for (std::size_t index = 0; index < flags.size(); ++index) {
-        if (index >= doors.size()) {
-            Log::Error(format("[LockableDoor] The record has a flag for door {}, but there are only {} doors", index,
-                              doors.size()),
-                       this);
-            continue;
-        }
-        // A shut door is opened and shut again, so that both of its lists have settled its look.
-        for (int taps = flags[index] ? 1 : 2; taps > 0; --taps) {
-            doors[index]->InvokeAction(args, true).forget();
-        }
-    }
+    RestoreRecordedDoors(door(), _maybeSaveData->areDoorsOpened, args, *this);
 }
 
 void LockableDoorInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
@@ -150,9 +138,7 @@ RxVal<DoorIsLockedCondition> LockableDoorInit::isLocked() const {
 }
 
 SaveDataPtr LockableDoorInit::CreateSaveData() const {
-    return std::make_shared<LockableDoorSaveData>(
-        BaseSaveData::of(*this),
-        ToVector(door().initDoors(), [](const auto& leaf) { return leaf->IsOpened().value(); }));
+    return std::make_shared<LockableDoorSaveData>(BaseSaveData::of(*this), RecordDoors(door()));
 }
 
 SaveDataPtr LockableDoorSaveData::ReadFromJObject(const Json& obj) {

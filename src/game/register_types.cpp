@@ -45,6 +45,7 @@ void registerTicketTypes(TypeRegistry& types);
 void registerFloorTypes(TypeRegistry& types);
 void registerFoodTypes(TypeRegistry& types);
 void registerLiquidTypes(TypeRegistry& types);
+void registerLockTypes(TypeRegistry& types);
 void registerGameAudioTypes(TypeRegistry& types);
 void registerMotionTypes(TypeRegistry& types);
 void registerHouseTypes(TypeRegistry& types);
@@ -113,6 +114,7 @@ void registerTypes(TypeRegistry& types) {
     registerFloorTypes(types);
     registerFoodTypes(types);
     registerLiquidTypes(types);
+    registerLockTypes(types);
     registerGameAudioTypes(types);
     registerMotionTypes(types);
     registerHouseTypes(types);

@@ -31,11 +31,14 @@
 #include "game/health/diseases.h"
 #include "game/hud/ui_manager.h"
 #include "game/liquids/liquid_container.h"
+#include "game/locks/key_locked_item.h"
+#include "game/locks/lockable_door.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/poses/character_runtime.h"
 #include "game/poses/hands_state.h"
 #include "game/poses/non_hands_state.h"
+#include "game/props/door.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/save_data.h"
 #include "game/saving/spawning.h"
@@ -404,6 +407,68 @@ TEST_F(HomeTest, ThePlayroomsToysDoWhatTheyLookLike) {
 
     const Vector2 fish = thing("fish_orange").position2D();
     EXPECT_TRUE(stepUntil([&] { return glm::distance(thing("fish_orange").position2D(), fish) > 0.2f; }));
+}
+
+TEST_F(HomeTest, TheLockedPresentOpensWithItsKeyAndIsFoundOpenAfterARestart) {
+    open("HomeAttic", 1.75f);
+    const auto teddies = [] {
+        const auto* copies = commonArgs().resolver->spawnedInits().find({"playroom/teddy"});
+        return copies ? copies->size() : 0;
+    };
+    const std::size_t before = teddies();
+    const auto gift = [] { return &dynamic_cast<KeyLockedItemInit&>(thing("LockedGift")); };
+    const auto shows = [](std::string_view part) {
+        const SceneObject* found = thing("LockedGift").sceneObject().find(part);
+        return found && found->isActiveInHierarchy();
+    };
+    ASSERT_FALSE(gift()->WasUnlocked());
+    EXPECT_TRUE(shows("PadlockClosed"));
+
+    // The key's middle, once its tip is in the padlock.
+    carry("gift_key", thing("LockedGift").position2D() + Vector2(0.26f, 0.23f));
+    EXPECT_THAT(placeOf("gift_key"), testing::EndsWith("Keyhole"));
+    stepSeconds(1);
+    EXPECT_TRUE(gift()->WasUnlocked());
+    EXPECT_TRUE(shows("PadlockOpen"));
+    EXPECT_TRUE(shows("LidOpen"));
+    EXPECT_FALSE(shows("Lid"));
+    EXPECT_EQ(teddies(), before + 1) << "A teddy comes out";
+
+    expectInPlaceAfterRestart("HomeAttic", {"gift_key"});
+    EXPECT_TRUE(gift()->WasUnlocked());
+    EXPECT_TRUE(shows("PadlockOpen"));
+    EXPECT_TRUE(shows("LidOpen"));
+    EXPECT_FALSE(shows("PadlockClosed"));
+    EXPECT_EQ(teddies(), before + 1) << "It gives its teddy only once";
+}
+
+TEST_F(HomeTest, TheTreasureCabinetOpensForTheSilverKeyHeldAtItAndIsFoundOpenAfterARestart) {
+    open("HomeAttic", 1.9f);
+    const auto isOpen = [] {
+        return dynamic_cast<LockableDoorInit&>(thing("TreasureCabinet")).door().isAnyDoorOpened().value().isOpen;
+    };
+    ASSERT_FALSE(isOpen());
+    tap(middleOf("TreasureCabinet"));
+    EXPECT_FALSE(isOpen()) << "A finger alone does not open it";
+
+    // The key rides above its finger, so the key is steered to the cabinet, and held there.
+    Vector2 finger = middleOf("cabinet_key");
+    const Vector2 to = middleOf("TreasureCabinet");
+    player.down(0, screen(finger));
+    step(15);
+    for (int frame = 0; frame < 50; ++frame) {
+        finger += (to - middleOf("cabinet_key")) * 0.15f;
+        player.move(0, screen(finger));
+    }
+    EXPECT_TRUE(stepUntil(isOpen, 90));
+    player.up(0);
+    stepSeconds(1);
+    EXPECT_TRUE(isOpen());
+
+    restart();
+    showMap();
+    visit("HomeAttic");
+    EXPECT_TRUE(isOpen());
 }
 
 TEST_F(HomeTest, ASurpriseEggHatchesADucklingWhereItLay) {

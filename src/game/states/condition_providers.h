@@ -8,7 +8,7 @@
 
 namespace dv::game {
 
-// TODO(gameplay locks): the runtime object of `LockableDoor` implements this.
+/// A lockable door answers it, through the zone that it is to the touch.
 class ILockConditions {
 public:
     virtual ~ILockConditions() = default;

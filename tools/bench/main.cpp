@@ -14,8 +14,8 @@
 #include "engine/loop/application.h"
 #include "engine/render/render_system.h"
 #include "figures.h"
-#include "neighbours_bench.h"
 #include "gravity_chamber_bench.h"
+#include "neighbours_bench.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>

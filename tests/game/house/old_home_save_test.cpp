@@ -159,7 +159,22 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
             }
             return lists;
         };
-        EXPECT_EQ(held(was), held(is)) << id.ToString();
+        // A newer Home may ship more fixed things on a floor: they come after what the old save listed.
+        const auto heldNow = held(is);
+        for (const auto& [list, ids] : held(was)) {
+            const auto now = heldNow.find(list);
+            ASSERT_NE(now, heldNow.end()) << id.ToString() << " " << list;
+            const Json before = Json::parse(Json::parse(ids).asString());
+            const Json after = Json::parse(Json::parse(now->second).asString());
+            ASSERT_GE(after.elements().size(), before.elements().size()) << id.ToString();
+            for (std::size_t index = 0; index < after.elements().size(); ++index) {
+                if (index < before.elements().size()) {
+                    EXPECT_EQ(after.elements()[index].write(), before.elements()[index].write()) << id.ToString();
+                } else {
+                    EXPECT_EQ(after.elements()[index].at("t").asInt(), 1) << "only fixed things are added";
+                }
+            }
+        }
     }
     EXPECT_EQ(moved, 12u);
 }

@@ -111,6 +111,13 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
     const ObjectIdMapper renamed = [&](const IObjectId& id) -> IObjectId {
         const auto* scene = id.as<SceneObjectId>();
         const std::size_t slash = scene ? scene->v.find('/') : std::string::npos;
+        // The easel's top became the drawing board's tray.
+        if (scene && scene->v == "Easel/Top") {
+            return SceneObjectId("DrawingBoard/Tray");
+        }
+        if (scene && scene->v == "Easel") {
+            return SceneObjectId("DrawingBoard");
+        }
         const auto found = scene ? spawned.find(scene->v.substr(0, slash)) : spawned.end();
         if (found == spawned.end()) {
             return id;
@@ -129,6 +136,10 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
     ASSERT_GT(before.saveDatas.size(), 300u);
     std::size_t moved = 0;
     for (const SaveDataPtr& read : before.saveDatas) {
+        // The easel itself is gone, with nothing of its own to keep.
+        if (read->GetLocation().GetObjectId() == IObjectId(SceneObjectId("Easel"))) {
+            continue;
+        }
         const SaveDataPtr old = read->MapReferencedObjectIds(renamed);
         moved += old->GetLocation().GetObjectId() != read->GetLocation().GetObjectId();
         const IObjectId id = old->GetLocation().GetObjectId();
@@ -138,8 +149,10 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
         Json is = Json::object();
         old->WriteToJObject(was);
         found->second->WriteToJObject(is);
-        // The lift's cabin comes to whichever floor is opened.
-        const Json* place = id == IObjectId(SceneObjectId("Cabin")) ? nullptr : was.find("pos");
+        // The lift's cabin comes to whichever floor is opened; the board's tray is not where the easel's top was.
+        const bool placedAnew =
+            id == IObjectId(SceneObjectId("Cabin")) || id == IObjectId(SceneObjectId("DrawingBoard/Tray"));
+        const Json* place = placedAnew ? nullptr : was.find("pos");
         if (place) {
             const Json& now = is.at("pos");
             EXPECT_NEAR(place->at("x").asFloat(), now.at("x").asFloat(), 0.01f) << id.ToString();
@@ -176,7 +189,7 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
             }
         }
     }
-    EXPECT_EQ(moved, 12u);
+    EXPECT_EQ(moved, 13u);
 }
 
 TEST_F(BrokenFloorSaveTest, AFloorRecordThatNamesNoWallsIsRefusedAndTheFloorOpensAsShipped) {

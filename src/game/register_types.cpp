@@ -71,6 +71,7 @@ void registerSnappingTypes(TypeRegistry& types);
 void registerVisitorTypes(TypeRegistry& types);
 void registerDeliveryTypes(TypeRegistry& types);
 void registerMathBoardTypes(TypeRegistry& types);
+void registerDnaEditorTypes(TypeRegistry& types);
 
 void registerTypes(TypeRegistry& types) {
     services::registerTypes(types);
@@ -141,6 +142,7 @@ void registerTypes(TypeRegistry& types) {
     registerVisitorTypes(types);
     registerDeliveryTypes(types);
     registerMathBoardTypes(types);
+    registerDnaEditorTypes(types);
 }
 
 } // namespace dv::game

@@ -72,6 +72,7 @@ void registerVisitorTypes(TypeRegistry& types);
 void registerDeliveryTypes(TypeRegistry& types);
 void registerMathBoardTypes(TypeRegistry& types);
 void registerDnaEditorTypes(TypeRegistry& types);
+void registerBeeTypes(TypeRegistry& types);
 
 void registerTypes(TypeRegistry& types) {
     services::registerTypes(types);
@@ -143,6 +144,7 @@ void registerTypes(TypeRegistry& types) {
     registerDeliveryTypes(types);
     registerMathBoardTypes(types);
     registerDnaEditorTypes(types);
+    registerBeeTypes(types);
 }
 
 } // namespace dv::game

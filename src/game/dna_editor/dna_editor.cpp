@@ -132,13 +132,13 @@ void DnaEditorInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
     const Handle<DnaEditorInit> self(*this);
     snapperHolder().onSnap().Subscribe(sceneObjectTracker(), [self](const SnappedState& state) {
         if (self && state.holderData.snapperObject) {
-            self->mirrorVariantsOf(*state.holderData.snapperObject, self->sceneObjectTracker());
+            self->mirrorVariantsOf(*state.holderData.snapperObject);
         }
     });
     // A plant restored into the machine snapped before anyone listened: the display shows it all the same.
     for (const Handle<InteractableObjectBaseInit>& held : snapperHolder().TryGetSnappedInits()) {
         if (held) {
-            mirrorVariantsOf(*held, sceneObjectTracker());
+            mirrorVariantsOf(*held);
         }
     }
     commonArgs.resolver->preObjectDestroy().Subscribe(
@@ -159,10 +159,10 @@ void DnaEditorInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
             }
         });
     InteractableObjectBaseInit::PostLoad(commonArgs);
-    waitForLoadThenWatch(_commonArgs).forget();
+    waitForLoadThenWatch().forget();
 }
 
-void DnaEditorInit::mirrorVariantsOf(InteractableObjectBaseInit& plant, const ITracker&) {
+void DnaEditorInit::mirrorVariantsOf(InteractableObjectBaseInit& plant) {
     const Handle<ManyVariantsProperty> variants = plant.GetProperty<ManyVariantsProperty>();
     if (!variants || !_commonArgs) {
         return;
@@ -176,7 +176,7 @@ void DnaEditorInit::mirrorVariantsOf(InteractableObjectBaseInit& plant, const IT
     }
 }
 
-Task<> DnaEditorInit::waitForLoadThenWatch(CommonArgs commonArgs) {
+Task<> DnaEditorInit::waitForLoadThenWatch() {
     const CancellationToken lifetime = sceneObject().lifetime();
     while (isLoadingSave()) {
         co_await nextFrame(lifetime);

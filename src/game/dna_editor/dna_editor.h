@@ -162,8 +162,9 @@ protected:
 
 private:
     void UpdateIndicators(std::size_t spawned, std::size_t snapped) const;
-    void mirrorVariantsOf(InteractableObjectBaseInit& plant, const ITracker& tracker);
-    Task<> waitForLoadThenWatch(CommonArgs commonArgs);
+    /// The screen takes the looks of that plant at once.
+    void mirrorVariantsOf(InteractableObjectBaseInit& plant);
+    Task<> waitForLoadThenWatch();
     void StartSpawnCheck();
     void CancelSpawnCheck();
     Task<> SpawnCheck(CancellationToken token);

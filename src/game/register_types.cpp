@@ -70,6 +70,9 @@ void registerZoneTypes(TypeRegistry& types);
 void registerSnappingTypes(TypeRegistry& types);
 void registerVisitorTypes(TypeRegistry& types);
 void registerDeliveryTypes(TypeRegistry& types);
+void registerMathBoardTypes(TypeRegistry& types);
+void registerDnaEditorTypes(TypeRegistry& types);
+void registerBeeTypes(TypeRegistry& types);
 
 void registerTypes(TypeRegistry& types) {
     services::registerTypes(types);
@@ -139,6 +142,9 @@ void registerTypes(TypeRegistry& types) {
     registerSnappingTypes(types);
     registerVisitorTypes(types);
     registerDeliveryTypes(types);
+    registerMathBoardTypes(types);
+    registerDnaEditorTypes(types);
+    registerBeeTypes(types);
 }
 
 } // namespace dv::game

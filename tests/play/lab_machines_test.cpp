@@ -1,0 +1,186 @@
+// The workshop's DNA editor and math board, and the garden's beehive, played by fingers alone and found as they were
+// left after a restart.
+
+#include "engine/render/camera.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/text/text_mesh.h"
+#include "game/bees/bees.h"
+#include "game/camera/camera_controller.h"
+#include "game/dna_editor/dna_editor.h"
+#include "game/math_board/math_board.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/objects/type_assets.h"
+#include "game/props/many_variants.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/snapper_holder.h"
+#include "support/game/play_test.h"
+
+#include <filesystem>
+
+namespace dv::game {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+
+class LabMachinesTest : public test::PlayTest {
+protected:
+    static std::string nameOf(const Init& object) {
+        const auto spawned = object.objectId().AsSpawnableObjectId();
+        return spawned ? spawned->instanceId.v : object.holder().sceneObjectId().v;
+    }
+    static Init& thing(std::string_view name) {
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (nameOf(*object) == name) {
+                return *object;
+            }
+        }
+        throw std::runtime_error(format("The house has no {}.", name));
+    }
+    static Vector2 middleOf(std::string_view name) {
+        return thing(name).currentSortingData().WorldPosForCollisionCenter2D(thing(name).transform());
+    }
+    static Vector2 middleOfPart(std::string_view owner, std::string_view part) {
+        return XY(thing(owner).sceneObject().find(part)->transform().position());
+    }
+    static Vector2 screen(Vector2 world) {
+        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
+    }
+    void picture(std::string_view name) {
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) / format("LabMachines_{}.png", name));
+        }
+    }
+    void open(const std::string& floorButton, float x) {
+        showMap();
+        visit(floorButton);
+        lookAt(x);
+    }
+    /// Pans along the bottom edge, where nothing is in the way.
+    void lookAt(float x) {
+        const auto left = [x] { return x - commonArgs().cameraController().transform().position().x; };
+        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
+            const float half = std::clamp(left() * 50, -400.f, 400.f);
+            player.drag(Vector2(640 + half, 710), Vector2(640 - half, 710));
+        }
+    }
+    /// Picks it up, steers it until its middle is there, and lets go.
+    void carry(std::string_view name, Vector2 to) {
+        Vector2 finger = middleOf(name);
+        player.down(0, screen(finger));
+        step(15);
+        for (int frame = 0; frame < 50; ++frame) {
+            finger += (to - middleOf(name)) * 0.15f;
+            player.move(0, screen(finger));
+        }
+        step(15);
+        player.up(0);
+        stepSeconds(1);
+    }
+    void tapAt(Vector2 world) {
+        player.tap(screen(world));
+        stepSeconds(0.6f);
+    }
+
+    static DnaEditorInit& editor() { return dynamic_cast<DnaEditorInit&>(thing("DnaEditor")); }
+    static Handle<Init> inEditor() {
+        const auto held = editor().snapperHolder().TryGetSnappedInits();
+        return held.empty() ? Handle<Init>() : held[0];
+    }
+    static std::string look(const Init& object, std::string_view kind) {
+        for (const ManyVariantsProperty::Variant& variant : object.GetProperty<ManyVariantsProperty>()->variants()) {
+            if (variant.variantType()->debugName().find(kind) != std::string::npos) {
+                return variant.currentVariant().value();
+            }
+        }
+        return "-";
+    }
+    static std::string answer() {
+        const Init& board = thing("MathBoard");
+        if (board.sceneObject().find("IdleFace")->isActiveSelf()) {
+            return "idle";
+        }
+        return board.sceneObject().find("Answer")->component<engine::TextMesh>()->text();
+    }
+    static BeeHiveBuildingInit& hive() { return dynamic_cast<BeeHiveBuildingInit&>(thing("Hive")); }
+};
+
+TEST_F(LabMachinesTest, TheDnaEditorGrowsAFlowerWhoseLooksItsButtonsChangeAndBothAreKeptAfterARestart) {
+    open("WorkshopUpstairs", 3.5f);
+    ASSERT_TRUE(stepUntil([] { return static_cast<bool>(inEditor()); }, 180)) << "A flower grows on the stand.";
+    stepSeconds(1.2f);
+    const Handle<Init> first = inEditor();
+    const std::string petals = look(*first, "petals");
+    const std::string leaves = look(*first, "leaves");
+    tapAt(middleOfPart("DnaEditor", "PetalsButton"));
+    tapAt(middleOfPart("DnaEditor", "LeavesButton"));
+    const std::string newPetals = look(*first, "petals");
+    const std::string newLeaves = look(*first, "leaves");
+    EXPECT_NE(newPetals, petals);
+    EXPECT_NE(newLeaves, leaves);
+    EXPECT_EQ(look(editor(), "petals"), newPetals) << "The screen shows the flower's new petals.";
+    picture("edited");
+
+    carry(nameOf(*first), {6, 4.4f});
+    ASSERT_TRUE(stepUntil([&] { return inEditor() && inEditor() != first; }, 120)) << "The next one grows.";
+    stepSeconds(1.2f);
+    const IObjectId secondId = inEditor()->objectId();
+    const std::string secondPetals = look(*inEditor(), "petals");
+    const IObjectId firstId = first->objectId();
+
+    restart();
+    showMap();
+    visit("WorkshopUpstairs");
+    ASSERT_TRUE(inEditor());
+    EXPECT_EQ(inEditor()->objectId(), secondId);
+    EXPECT_EQ(look(*inEditor(), "petals"), secondPetals);
+    EXPECT_EQ(look(editor(), "petals"), secondPetals);
+    const Init& carried = thing(nameOf(*commonArgs().resolver->TryGetObjectById(firstId)));
+    EXPECT_EQ(look(carried, "petals"), newPetals) << "The edited flower keeps its looks.";
+    EXPECT_EQ(look(carried, "leaves"), newLeaves);
+    EXPECT_EQ(editor().spawnedObjects().value().size(), 2);
+}
+
+TEST_F(LabMachinesTest, SevenTakeAwayNineIsMinusTwoOnTheMathBoardAndTheSumIsStillThereAfterARestart) {
+    open("WorkshopGroundFloor", -6.3f);
+    EXPECT_EQ(answer(), "idle");
+    carry("math_token_seven", middleOfPart("MathBoard", "FirstSlot") + Vector2(0, 0.2f));
+    carry("math_token_minus", middleOfPart("MathBoard", "SignSlot") + Vector2(0, 0.2f));
+    EXPECT_EQ(answer(), "idle") << "Two tokens are not yet a sum.";
+    carry("math_token_nine", middleOfPart("MathBoard", "SecondSlot") + Vector2(0, 0.2f));
+    EXPECT_EQ(answer(), "-2");
+    picture("sum");
+
+    restart();
+    showMap();
+    visit("WorkshopGroundFloor");
+    EXPECT_EQ(answer(), "-2");
+    carry("math_token_nine", {-6.3f, -2.8f});
+    EXPECT_EQ(answer(), "idle") << "Taking a token away brings back the smile.";
+}
+
+TEST_F(LabMachinesTest, TheBeesFlyAboutTheirHiveWiderWhileItIsOpenAndARestartFindsItClosed) {
+    open("GardenLawn", -6.75f);
+    ASSERT_TRUE(stepUntil([] { return hive().beeMovementController()->bees().size() == 5; }, 120));
+    const float calm = hive().beeMovementController()->currentSpeed();
+    tapAt(middleOf("Hive"));
+    EXPECT_TRUE(hive().isOpened());
+    EXPECT_GT(hive().beeMovementController()->currentSpeed(), calm) << "The bees are irritated.";
+    stepSeconds(2);
+    picture("hive_open");
+    tapAt(middleOf("Hive") + Vector2(0, 1));
+    EXPECT_FALSE(hive().isOpened()) << "A tap on the lifted lid puts it back.";
+    tapAt(middleOf("Hive"));
+    ASSERT_TRUE(hive().isOpened());
+
+    restart();
+    showMap();
+    visit("GardenLawn");
+    EXPECT_FALSE(hive().isOpened());
+    EXPECT_FLOAT_EQ(hive().beeMovementController()->currentSpeed(), calm);
+    ASSERT_TRUE(stepUntil([] { return hive().beeMovementController()->bees().size() == 5; }, 120));
+}
+
+} // namespace
+} // namespace dv::game

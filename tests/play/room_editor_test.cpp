@@ -1,8 +1,10 @@
-// The room editor played by fingers alone on screens of three shapes: Home's ground floor rebuilt, and all of it found
-// again after the game was closed with the editor open.
+// The room editor played by fingers alone on screens of three shapes: Home's ground floor rebuilt, a light put out,
+// and all of it found again after the game was closed with the editor open.
 
 #include "drive/touchables.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "game/camera/camera_controller.h"
 #include "game/dragging/draggable_interface.h"
@@ -185,6 +187,13 @@ protected:
         player.up(0);
         step(60);
     }
+    /// The switch shows its off picture.
+    static bool isSwitchedOff(const std::string& id) {
+        const auto* picture =
+            spawned("room_editor/parts/room_switch", id)->getTransform().sceneObject().find("Picture");
+        const auto* renderer = picture ? picture->component<engine::SpriteRenderer>() : nullptr;
+        return renderer && renderer->sprite() && renderer->sprite()->name().ends_with("switch_off");
+    }
     static std::string paintOf(Init& wall) {
         const auto paintable = wall.GetProperty<PaintableUsingSpinePalette>();
         if (!paintable) {
@@ -257,6 +266,32 @@ TEST_P(RoomEditorPlayTest, HomesGroundFloorIsRebuiltByFingersAndFoundAgainAfterA
     EXPECT_EQ(spawnedOf("room_editor/parts/door").size(), doorsBefore + 1);
     const auto doors = spawnedOf("room_editor/parts/door");
 
+    // A light switch goes onto the wall; out of the editor, a tap on it puts the room's light out.
+    tapNamed("Lights", 60);
+    RoomEditorItemUI* lights = itemShowing("room_editor/parts/room_switch");
+    ASSERT_NE(lights, nullptr);
+    const Option<Vector2> lightsAt = reachOf(lights->sceneObject());
+    ASSERT_TRUE(lightsAt);
+    const auto switchesBefore = spawnedOf("room_editor/parts/room_switch");
+    pullOut(*lightsAt, Vector2(worldAt(0.3f, 0.5f).x, 0.8f));
+    std::string lightSwitch;
+    for (const auto& [id, object] : spawnedOf("room_editor/parts/room_switch")) {
+        if (!switchesBefore.contains(id)) {
+            lightSwitch = id;
+        }
+    }
+    ASSERT_FALSE(lightSwitch.empty());
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    const Option<Vector2> switchAt =
+        reachOf(spawned("room_editor/parts/room_switch", lightSwitch)->getTransform().sceneObject());
+    ASSERT_TRUE(switchAt);
+    player.tap(*switchAt);
+    step(30);
+    EXPECT_TRUE(isSwitchedOff(lightSwitch));
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+
     // Closed with the editor open: the next launch finds everything as it was left.
     step(30);
     restart();
@@ -271,6 +306,8 @@ TEST_P(RoomEditorPlayTest, HomesGroundFloorIsRebuiltByFingersAndFoundAgainAfterA
     for (const auto& [id, object] : doors) {
         EXPECT_TRUE(spawned("room_editor/parts/door", id)) << id;
     }
+    ASSERT_TRUE(spawned("room_editor/parts/room_switch", lightSwitch));
+    EXPECT_TRUE(isSwitchedOff(lightSwitch));
 }
 
 // 16:9, 4:3 and 21:9.

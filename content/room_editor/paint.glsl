@@ -1,7 +1,8 @@
 // A wall's or a floor's paint: its picture repeated across the surface, its light parts tinted with the first colour
 // and its dark parts with the second. While new paint spreads over the surface with the same id, that paint shows only
 // within the spread's circle. A paper whose picture runs straight up (`_Upright`) is read along one line of it, so that
-// no seam shows where the picture repeats upwards.
+// no seam shows where the picture repeats upwards. A banded paint (`_Banded`) shows below the line at `_BandV` in its v
+// the same picture a shade deeper, tinted with the second colour: the band ends where the paint's lower outline does.
 uniform sampler2D _MainTex;
 uniform rgba _Color1 = (1, 1, 1, 1);
 uniform rgba _Color2 = (0.8, 0.8, 0.8, 1);
@@ -10,6 +11,8 @@ uniform int _ColorOverlayTransparent = 0;
 uniform float _UvMulti = 1;
 uniform float _AspectRatio = 1;
 uniform float _Upright = 0;
+uniform int _Banded = 0;
+uniform float _BandV = 1.65;
 uniform int _PaintId = -2;
 uniform int _PaintIdGlobal = -1;
 uniform float _PaintRadius = 0;
@@ -19,7 +22,8 @@ vec4 shade() {
     vec2 uv = fract(v_uv);
     uv.y = mix(uv.y, 0.5, _Upright);
     float shade = picture(_MainTex, mapped(_MainTexMap, uv)).r;
-    vec4 color = mix(_Color2, _Color1, shade);
+    float lower = float(_Banded) * (1.0 - step(_BandV, v_uv.y));
+    vec4 color = mix(mix(_Color2, _Color1, shade), mix(_Color2 * vec4(0.9, 0.9, 0.9, 1.0), _Color2, shade), lower);
     color.rgb = mix(color.rgb, _ColorOverlay.rgb, _ColorOverlay.a);
     float spreading = float(_PaintId == _PaintIdGlobal);
     float inside = 1.0 - smoothstep(_PaintRadius - 0.05, _PaintRadius, distance(v_world, _PaintWorldPos.xy));

@@ -10,6 +10,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/property_restore.h"
 #include "game/room_editor/room_editor_state.h"
+#include "game/room_editor/room_parts.h"
 #include "game/saving/record_json.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/scheduling/async.h"
@@ -36,6 +37,8 @@ void Resizable::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     if (!roomEditor) {
         return;
     }
+    // The handle lies in the world: the touch pipeline sees it only through this caster, for as long as the thing is.
+    AddGraphicRaycasterForUI(commonArgs, _graphicRaycaster, owner().sceneObjectTracker());
     // An analytics zone is resized in the editor's zone mode; anything else in its hidden menu.
     const RxVal<bool> showsHandle = owner().GetProperty<IResizedInZoneMode>()
                                         ? roomEditor->analyticsZoneMode()

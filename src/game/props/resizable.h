@@ -32,7 +32,7 @@ public:
 
     RxVal<Vector2> sizeRx() const { return _sizeRx; }
     void setSize(Vector2 size) const { _sizeRx.setValue(size); }
-    // TODO(room editor): a location that has one asks this before it lets a touch reach the world.
+    /// Registered with the location's world-space casters while a room editor can show the handle.
     const Handle<RayCaster>& graphicRaycaster() const { return _graphicRaycaster; }
 
     InitialLookStep initialLookStep() const override { return InitialLookStep::ResizeControls; }

@@ -142,6 +142,7 @@ void RoomEditorItemUI::CommonSetup(const CommonArgs& args) {
     }
     const IData& icon = *args.icon;
     const ITracker& tracker = args.mainTracker;
+    _shownItem = icon.id();
 
     Option<std::string> hover;
     Option<RxVal<std::shared_ptr<const ColorButtonData>>> colorable;

@@ -131,6 +131,8 @@ public:
     const Handle<Label>& text() const { return _text; }
     const Handle<Label>& hoverText() const { return _hoverText; }
     const Handle<ColorButton>& colorButton() const { return _colorButton; }
+    /// The entry that the button shows since its last set-up; none before the first.
+    const ItemDataPtr& shownItem() const { return _shownItem; }
 
     /// Game time at which the shared appear state takes effect for this button.
     float stateChangeTime = 0;
@@ -142,6 +144,7 @@ protected:
     void onUpdate() override { AppearStep(); }
 
 private:
+    ItemDataPtr _shownItem;
     std::vector<Handle<RawImage>> _rawImages;
     std::vector<Handle<UiImage>> _images;
     Handle<ColorButton> _colorButton;

@@ -312,7 +312,11 @@ std::vector<std::string> AddShippedFloorsMissingFrom(SaveFile& saved, const Save
 namespace {
 
 // The scene ids of furniture that stood in the floors' templates before it could be moved in the room editor.
-constexpr std::array<std::string_view, 3> FURNITURE_ONCE_FIXED{"Sofa", "Bed", "ChildBed"};
+constexpr std::array<std::string_view, 22> FURNITURE_ONCE_FIXED{
+    "Sofa",        "Bed",         "ChildBed",       "KitchenChair", "Bookcase",          "SideTable",
+    "CoffeeTable", "Pouffe",      "BedsideTable",   "BigWardrobe",  "ChildBedsideTable", "ChestOfDrawers",
+    "ShoeRack",    "Tent",        "ToyShelf",       "ToyBox",       "RockingHorse",      "PlayTable",
+    "Stool",       "ClothesRail", "StandingMirror", "BeanBag"};
 
 } // namespace
 

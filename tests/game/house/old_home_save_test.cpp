@@ -106,8 +106,28 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
         SaveFile::ReadFromJsonSync(engine::dataFolder().read(GamePlaySaving::GetPath("home")).GetOrElse(""), "new");
     // Furniture that stood in the floors' templates is now spawned under its old name, and its parts are its nested
     // objects; the old save's records, and what mentions them, are read under those names.
-    const std::map<std::string, std::string> spawned{
-        {"Sofa", "living_room/sofa"}, {"Bed", "bedroom/bed"}, {"ChildBed", "bedroom/child_bed"}};
+    const std::map<std::string, std::string> spawned{{"Sofa", "living_room/sofa"},
+                                                     {"Bed", "bedroom/bed"},
+                                                     {"ChildBed", "bedroom/child_bed"},
+                                                     {"KitchenChair", "kitchen/chair"},
+                                                     {"Bookcase", "living_room/bookcase"},
+                                                     {"SideTable", "living_room/side_table"},
+                                                     {"CoffeeTable", "living_room/coffee_table"},
+                                                     {"Pouffe", "bedroom/pouffe"},
+                                                     {"BedsideTable", "bedroom/bedside_table"},
+                                                     {"ChildBedsideTable", "bedroom/bedside_table"},
+                                                     {"BigWardrobe", "bedroom/wardrobe"},
+                                                     {"ChestOfDrawers", "bedroom/chest_of_drawers"},
+                                                     {"ShoeRack", "bedroom/shoe_rack"},
+                                                     {"Tent", "playroom/play_tent"},
+                                                     {"ToyShelf", "playroom/toy_shelf"},
+                                                     {"ToyBox", "playroom/toy_box"},
+                                                     {"RockingHorse", "playroom/rocking_horse"},
+                                                     {"PlayTable", "playroom/play_table"},
+                                                     {"Stool", "playroom/stool"},
+                                                     {"ClothesRail", "bedroom/clothes_rail"},
+                                                     {"StandingMirror", "bedroom/standing_mirror"},
+                                                     {"BeanBag", "playroom/bean_bag"}};
     const ObjectIdMapper renamed = [&](const IObjectId& id) -> IObjectId {
         const auto* scene = id.as<SceneObjectId>();
         const std::size_t slash = scene ? scene->v.find('/') : std::string::npos;
@@ -125,7 +145,8 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
         if (slash == std::string::npos) {
             return SpawnableObjectId(TemplateAddress{found->second}, SpawnableInstanceId{found->first});
         }
-        return NestedObjectId{NestedId{scene->v.substr(slash + 1)}, SpawnableInstanceId{found->first}};
+        // A part is known by its own name within the piece, however deep it lies ("RockingHorse/Picture/Saddle").
+        return NestedObjectId{NestedId{scene->v.substr(scene->v.rfind('/') + 1)}, SpawnableInstanceId{found->first}};
     };
     std::map<IObjectId, SaveDataPtr> saved;
     for (const SaveDataPtr& record : after.saveDatas) {
@@ -189,7 +210,7 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
             }
         }
     }
-    EXPECT_EQ(moved, 13u);
+    EXPECT_EQ(moved, 69u);
 }
 
 TEST_F(BrokenFloorSaveTest, AFloorRecordThatNamesNoWallsIsRefusedAndTheFloorOpensAsShipped) {

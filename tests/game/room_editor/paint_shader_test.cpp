@@ -21,15 +21,23 @@ protected:
         text << file.rdbuf();
         return text.str();
     }
+    /// A white square painted in the two colours, in the middle of the picture.
+    Material& showPainted(Color first, Color second) {
+        _shader = makeOwned<Shader>("room_editor/paint", shaderSource());
+        _material = makeOwned<Material>(_shader.handle());
+        _material->setColor("_Color1", first);
+        _material->setColor("_Color2", second);
+        show(whitePicture(200, 200), {1, 1, 0}).setSharedMaterial(_material.handle());
+        return *_material;
+    }
+
+private:
+    Owned<Shader> _shader;
+    Owned<Material> _material;
 };
 
 TEST_F(PaintShaderTest, ASpreadingPaintShowsOnlyWithinItsCircleOnItsOwnSurface) {
-    const auto shader = makeOwned<Shader>("room_editor/paint", shaderSource());
-    const auto material = makeOwned<Material>(shader.handle());
-    material->setColor("_Color1", Color(1, 0, 0, 1));
-    material->setColor("_Color2", Color(1, 0, 0, 1));
-    material->setInt("_PaintId", 3);
-    show(whitePicture(200, 200), {1, 1, 0}).setSharedMaterial(material.handle());
+    showPainted(Color(1, 0, 0, 1), Color(1, 0, 0, 1)).setInt("_PaintId", 3);
 
     RoomEditorSettings::SetGlobalPaintEffectOff();
     EXPECT_THAT(capture().at(100, 100), Looks({1, 0, 0}));
@@ -45,6 +53,20 @@ TEST_F(PaintShaderTest, ASpreadingPaintShowsOnlyWithinItsCircleOnItsOwnSurface) 
     RoomEditorSettings::SetGlobalPaintEffectOn(4, 0.4f, {1, 1});
     EXPECT_THAT(capture().at(100, 10), Looks({1, 0, 0}));
     RoomEditorSettings::SetGlobalPaintEffectOff();
+}
+
+TEST_F(PaintShaderTest, ABandedPaintIsADeeperShadeOfItsSecondColourBelowItsBandLineOnly) {
+    Material& material = showPainted(Color(1, 0, 0, 1), Color(0, 0, 1, 1));
+    material.setFloat("_BandV", 0.5f);
+
+    // Unbanded, the white picture is the first colour all over, whatever the band line.
+    EXPECT_THAT(capture().at(100, 180), Looks({1, 0, 0}));
+    material.setInt("_Banded", 1);
+    const Image banded = capture();
+    EXPECT_FALSE(log.take("does not compile"));
+    // The picture's rows count up from its foot.
+    EXPECT_THAT(banded.at(100, 180), Looks({1, 0, 0}));
+    EXPECT_THAT(banded.at(100, 20), Looks({0, 0, 1}));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "game/floors/floor_manager.h"
 #include "game/house/room_editor_settings.h"
 #include "game/house/room_parts.h"
+#include "game/props/resizable.h"
 #include "game/room_editor/room_parts.h"
 #include "game/room_editor/scene_data.h"
 #include "game/room_editor/wall_parts.h"
@@ -265,6 +266,30 @@ TEST_F(RoomPartsInEditorTest, AZoneTakesTouchesOnItsFieldOnlyInTheZoneMode) {
     openEditorIn(RoomEditorMode::AnalyticsZoneEdit);
     EXPECT_EQ(casters.value().size(), before + 1);
     closeEditor();
+    EXPECT_EQ(casters.value().size(), before);
+}
+
+TEST_F(RoomPartsInEditorTest, AResizableThingsHandleIsTouchableForAsLongAsTheThingIsAndShowsOnlyInItsMode) {
+    addTemplate("editor/panel",
+                objectWith("test/toy", R"("Resizable": {"_resizeButton": "Handle", "_graphicRaycaster": "Canvas"})",
+                           R"("children": {"Canvas": {"Canvas": {}, "RayCaster": {}, "children": {
+                                  "Handle": {"UiRect": {"size": 40}, "UIButton": {}}}}})"));
+    const auto& casters = commonArgs().initParameters->graphicRaycastersForUI;
+    const std::size_t before = casters.value().size();
+    spawn("editor/panel", {0, GROUND_Y});
+    SceneObject& handle = *object("panel").sceneObject().find("Canvas/Handle");
+    ASSERT_EQ(casters.value().size(), before + 1);
+    EXPECT_EQ(casters.value().back(), property<Resizable>("panel").graphicRaycaster());
+    EXPECT_FALSE(handle.isActiveSelf());
+
+    // Its handle belongs to the hidden menu, not to the zone mode; the caster stays listed through mode changes.
+    openEditorIn(RoomEditorMode::AnalyticsZoneEdit);
+    EXPECT_FALSE(handle.isActiveSelf());
+    closeEditor();
+    EXPECT_EQ(casters.value().size(), before + 1);
+
+    Spawning::Destroy(object("panel"), resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+    step(2);
     EXPECT_EQ(casters.value().size(), before);
 }
 

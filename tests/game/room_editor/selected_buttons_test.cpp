@@ -122,6 +122,21 @@ protected:
         }
         return text;
     }
+    /// The shipped buttons above a selection, following `selected` until `tracker` ends.
+    RoomEditorSelectedItemButtons& selectedItemButtons(RxRef<Option<SelectedAssetInScene>>& selected,
+                                                       DisposableTracker& tracker) {
+        const auto buttonsTemplate = engine::assets().load<SceneObject>("room_editor/selected_item_buttons");
+        if (!buttonsTemplate) {
+            throw std::runtime_error("no selected item buttons");
+        }
+        auto& buttons = engine::instantiate(*buttonsTemplate, {}).requireComponent<RoomEditorSelectedItemButtons>();
+        buttons.Init({.tracker = tracker,
+                      .commonArgs = CommonArgs(&commonArgs()),
+                      .roomEditorSideBarExpandedRx = RxValStatic(true),
+                      .maybeSelectedAssetInScene = selected,
+                      .selectedPalettesRx = palettes});
+        return buttons;
+    }
     SelectableItemDataPtr entryOf(const std::string& address) const {
         const auto memo = CreteAssetLoadingMemo(commonArgs().bundleCache());
         return *(*memo)[InteractableObjectHolderBundleAssetRef(address)];
@@ -272,16 +287,9 @@ TEST_F(ColorChoicesTest, TheBarOffersTheSelectedThingsColoursMarksTheChosenOneAn
 
 TEST_F(ColorChoicesTest, TheButtonsFollowAThingChosenWhileItIsStillHiddenOverTheCatalogue) {
     InteractableObjectBaseInit& chest = spawn("editor/chest", {0, GROUND_Y});
-    const auto buttonsTemplate = engine::assets().load<SceneObject>("room_editor/selected_item_buttons");
-    ASSERT_TRUE(buttonsTemplate);
-    auto& buttons = engine::instantiate(*buttonsTemplate, {}).requireComponent<RoomEditorSelectedItemButtons>();
     RxRef<Option<SelectedAssetInScene>> selected{None};
     DisposableTracker tracker;
-    buttons.Init({.tracker = tracker,
-                  .commonArgs = CommonArgs(&commonArgs()),
-                  .roomEditorSideBarExpandedRx = RxValStatic(true),
-                  .maybeSelectedAssetInScene = selected,
-                  .selectedPalettesRx = palettes});
+    RoomEditorSelectedItemButtons& buttons = selectedItemButtons(selected, tracker);
     SceneObject& remove = *buttons.sceneObject().find("Canvas/Buttons/Delete");
     EXPECT_FALSE(buttons.sceneObject().isActiveSelf());
 
@@ -302,16 +310,9 @@ TEST_F(ColorChoicesTest, TheButtonsFollowAThingChosenWhileItIsStillHiddenOverThe
 TEST_F(ColorChoicesTest, AThingThatHangsOnAWallHasItsButtonsBelowIt) {
     InteractableObjectBaseInit& chest = spawn("editor/chest", {0, GROUND_Y});
     InteractableObjectBaseInit& lightSwitch = spawn("room_editor/parts/room_switch", {3, 0});
-    const auto buttonsTemplate = engine::assets().load<SceneObject>("room_editor/selected_item_buttons");
-    ASSERT_TRUE(buttonsTemplate);
-    auto& buttons = engine::instantiate(*buttonsTemplate, {}).requireComponent<RoomEditorSelectedItemButtons>();
     RxRef<Option<SelectedAssetInScene>> selected{None};
     DisposableTracker tracker;
-    buttons.Init({.tracker = tracker,
-                  .commonArgs = CommonArgs(&commonArgs()),
-                  .roomEditorSideBarExpandedRx = RxValStatic(true),
-                  .maybeSelectedAssetInScene = selected,
-                  .selectedPalettesRx = palettes});
+    RoomEditorSelectedItemButtons& buttons = selectedItemButtons(selected, tracker);
     selected.setValue(Some(SelectedAssetInScene(Handle(&lightSwitch), None)));
     step(30);
     EXPECT_LT(buttons.transform().position().y, lightSwitch.position2D().y);

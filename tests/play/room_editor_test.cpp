@@ -1,0 +1,321 @@
+// The room editor played by fingers alone on screens of three shapes: Home's ground floor rebuilt, a light put out,
+// and all of it found again after the game was closed with the editor open.
+
+#include "drive/touchables.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "game/camera/camera_controller.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/room_editor/item_data.h"
+#include "game/room_editor/item_ui.h"
+#include "game/room_editor/paintable.h"
+#include "game/room_editor/room_editor_state.h"
+#include "game/saving/object_resolver.h"
+#include "support/game/play_test.h"
+
+#include <gmock/gmock.h>
+
+namespace dv::game {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+
+class RoomEditorPlayTest : public test::PlayTest, public testing::WithParamInterface<Vector2Int> {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        PlayTest::configure(options);
+        options.screenSize = GetParam();
+    }
+
+    Vector2 screenSize() const { return Vector2(GetParam()); }
+    /// The point of the world at that part of the screen's width and height, from its bottom left.
+    Vector2 worldAt(float across, float up) const {
+        const Vector3 world = commonArgs().cameraController().MainCamera().screenToWorld(
+            Vector2(across * screenSize().x, up * screenSize().y));
+        return {world.x, world.y};
+    }
+    /// Pans along the ceiling, where nothing is in the way, until a finger reaches the named thing.
+    void bringIntoReach(const std::string& name) {
+        for (int pans = 0; pans < 4 && !player.reach(name); ++pans) {
+            const float top = screenSize().y - 10;
+            player.drag(Vector2(0.7f * screenSize().x, top), Vector2(0.45f * screenSize().x, top));
+            step(30);
+        }
+    }
+    static Vector2 screen(Vector2 world) {
+        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
+    }
+
+    /// The spawned things of a template, by their instance ids.
+    static std::map<std::string, Handle<Init>> spawnedOf(std::string_view templateAddress) {
+        std::map<std::string, Handle<Init>> found;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            const auto spawned = object->objectId().AsSpawnableObjectId();
+            if (spawned && spawned->v.starts_with(std::string(templateAddress) + "%")) {
+                found.emplace(spawned->instanceId.v, object);
+            }
+        }
+        return found;
+    }
+    static Handle<Init> spawned(std::string_view templateAddress, std::string_view instanceId) {
+        const auto all = spawnedOf(templateAddress);
+        const auto found = all.find(std::string(instanceId));
+        return found == all.end() ? Handle<Init>() : found->second;
+    }
+    static bool isEditorOpen() {
+        return commonArgs().initParameters->roomEditorStateForThisLocation &&
+               commonArgs().initParameters->roomEditorStateForThisLocation->isOpen().value();
+    }
+
+    void tapNamed(const std::string& name, int frames = 40) {
+        player.tap(name);
+        step(frames);
+    }
+    /// Where a finger reaches the object on the screen (y up), if it can.
+    Option<Vector2> reachOf(const engine::SceneObject& object) const {
+        for (const drive::Touchable& touchable : player.touchables()) {
+            if (touchable.object.get() == &object) {
+                return touchable.point;
+            }
+        }
+        return None;
+    }
+    /// The editor's category buttons, left to right: Home, the Clinic, the rooms' parts and paint.
+    std::vector<Vector2> categoryButtons() const {
+        std::vector<Vector2> buttons;
+        for (const drive::Touchable& touchable : player.touchables()) {
+            if (touchable.point && touchable.object && touchable.object->name() == "CategoryButton") {
+                buttons.push_back(*touchable.point);
+            }
+        }
+        std::ranges::sort(buttons, {}, [](Vector2 p) { return p.x; });
+        return buttons;
+    }
+    void tapCategory(std::size_t index) {
+        const auto buttons = categoryButtons();
+        ASSERT_GT(buttons.size(), index);
+        player.tap(buttons[index]);
+        step(60);
+    }
+
+    /// The catalogue's button that shows the template of `address`, or the paint of that name, while the list shows it.
+    static RoomEditorItemUI* itemShowing(std::string_view address) {
+        for (RoomEditorItemUI* item : app().scenes().components<RoomEditorItemUI>()) {
+            if (!item->sceneObject().isActiveInHierarchy()) {
+                continue;
+            }
+            const ItemDataPtr& shown = item->shownItem();
+            if (const auto* spawnable = dynamic_cast<const SpawnableItemEntry*>(shown.get())) {
+                if (spawnable->templateAddress.addressStr() == address) {
+                    return item;
+                }
+            } else if (const auto* paint = dynamic_cast<const RoomEditorPaintAssetTemplateEntry*>(shown.get())) {
+                if (paint->asset && paint->asset->name() == address) {
+                    return item;
+                }
+            }
+        }
+        return nullptr;
+    }
+    /// Scrolls the list by finger until a finger reaches the button of `address`.
+    Vector2 scrollTo(std::string_view address) {
+        for (int scrolls = 0; scrolls < 12; ++scrolls) {
+            step(20);
+            RoomEditorItemUI* item = itemShowing(address);
+            const Option<Vector2> at = item ? reachOf(item->sceneObject()) : None;
+            if (at && at->y > 0.15f * screenSize().y && at->y < 0.7f * screenSize().y) {
+                return *at;
+            }
+            // Up the screen brings the lower rows into sight.
+            const Vector2 from(0.9f * screenSize().x, 0.3f * screenSize().y);
+            player.drag(from, from + Vector2(0, 0.25f * screenSize().y));
+        }
+        throw std::runtime_error(format("The catalogue shows no {}.", address));
+    }
+    /// Pulls the button sideways out of the list and lets go at a point of the room.
+    void pullOut(Vector2 from, Vector2 world) {
+        const Vector2 to = screen(world);
+        player.down(0, from);
+        step(5);
+        for (int frame = 1; frame <= 40; ++frame) {
+            player.move(0, glm::mix(from, to, frame / 40.f));
+        }
+        step(20);
+        player.up(0);
+        step(60);
+    }
+    /// Carries a thing of the room, held where a finger reaches it clear of what stands in front, to a point of the
+    /// floor.
+    void carry(Init& thing, const std::string& name, Vector2 world) {
+        const Option<Vector2> reached = player.reach(name);
+        ASSERT_TRUE(reached) << name;
+        const Vector2 at = *reached;
+        const Vector2 offset = at - screen(thing.position2D());
+        player.down(0, at);
+        step(15);
+        for (int frame = 1; frame <= 40; ++frame) {
+            player.move(0, glm::mix(at, screen(world) + offset, frame / 40.f));
+        }
+        step(15);
+        player.up(0);
+        step(60);
+    }
+    /// Holds a thing of the room and lets go of it where its foot, which is what goes into the trash can, is over the
+    /// trash can. The trash can comes out where the top-left buttons are while a thing is held.
+    void throwAway(Init& thing, const std::string& name) {
+        const Option<Vector2> reached = player.reach(name);
+        ASSERT_TRUE(reached) << name;
+        const Vector2 at = *reached;
+        const Vector2 offset = at - screen(thing.position2D());
+        const Vector2 midway(0.3f * screenSize().x, 0.6f * screenSize().y);
+        player.down(0, at);
+        step(15);
+        for (int frame = 1; frame <= 30; ++frame) {
+            player.move(0, glm::mix(at, midway, frame / 30.f));
+        }
+        step(20);
+        const Vector2 foot = player.locate(std::string("trash_can")) - Vector2(0, 0.02f * screenSize().y);
+        const Vector2 to(foot.x + offset.x, std::min(foot.y + offset.y, screenSize().y - 4));
+        for (int frame = 1; frame <= 30; ++frame) {
+            player.move(0, glm::mix(midway, to, frame / 30.f));
+        }
+        step(30);
+        player.up(0);
+        step(60);
+    }
+    /// The switch shows its off picture.
+    static bool isSwitchedOff(const std::string& id) {
+        const auto* picture =
+            spawned("room_editor/parts/room_switch", id)->getTransform().sceneObject().find("Picture");
+        const auto* renderer = picture ? picture->component<engine::SpriteRenderer>() : nullptr;
+        return renderer && renderer->sprite() && renderer->sprite()->name().ends_with("switch_off");
+    }
+    static std::string paintOf(Init& wall) {
+        const auto paintable = wall.GetProperty<PaintableUsingSpinePalette>();
+        if (!paintable) {
+            return "none";
+        }
+        const auto state = paintable->GetCurrentState(wall.bundleCache(), false, wall.sceneObjectTracker());
+        return state->states.empty() ? "none" : state->states.begin()->second.asset->name();
+    }
+};
+
+TEST_P(RoomEditorPlayTest, HomesGroundFloorIsRebuiltByFingersAndFoundAgainAfterARestartInsideTheEditor) {
+    showMap();
+    visit("HomeGroundFloor");
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+
+    // The kitchen's chair, movable furniture now, goes into the trash can; the folded catalogue leaves it in reach.
+    ASSERT_TRUE(spawned("kitchen/chair", "KitchenChair"));
+    tapNamed("Fold");
+    // It stands behind the kitchen's table, which is moved aside first, with what stands on it.
+    const float here = commonArgs().cameraController().transform().position().x;
+    const Handle<Init> table = spawned("kitchen/dining_table", "dining_table");
+    ASSERT_TRUE(table);
+    const float tableWas = table->position2D().x;
+    carry(*table, "dining_table", Vector2(here - 3, -2.9f));
+    ASSERT_LT(table->position2D().x, tableWas - 2);
+    bringIntoReach("chair");
+    throwAway(*spawned("kitchen/chair", "KitchenChair"), "chair");
+    EXPECT_FALSE(spawned("kitchen/chair", "KitchenChair"));
+    tapNamed("Fold");
+
+    // A sofa comes out of the living room's page, and is turned the other way by its flip button.
+    tapCategory(0);
+    tapNamed("LivingRoom", 120);
+    const auto sofasBefore = spawnedOf("living_room/sofa");
+    const Vector2 floor(worldAt(0.3f, 0.5f).x, -2.6f);
+    pullOut(scrollTo("living_room/sofa"), floor);
+    auto sofas = spawnedOf("living_room/sofa");
+    ASSERT_EQ(sofas.size(), sofasBefore.size() + 1);
+    std::string sofa;
+    for (const auto& [id, object] : sofas) {
+        if (!sofasBefore.contains(id)) {
+            sofa = id;
+        }
+    }
+    const Vector2 sofaAt = spawned("living_room/sofa", sofa)->position2D();
+    EXPECT_NEAR(sofaAt.x, floor.x, 1.5f);
+    tapNamed("Flip");
+    EXPECT_TRUE(spawned("living_room/sofa", sofa)->GetProperty<IDraggable>()->isFlipped());
+
+    // The kitchen's wall takes the banded paint.
+    tapCategory(3);
+    tapNamed("WallPaint", 60);
+    const auto kitchen = spawnedOf("home/walls/kitchen");
+    ASSERT_EQ(kitchen.size(), 1u);
+    Init& wall = *kitchen.begin()->second;
+    ASSERT_LT(worldAt(0.2f, 0.75f).x, -2.5f) << "The kitchen is out of sight.";
+    pullOut(scrollTo("banded_wall"), Vector2(worldAt(0.2f, 0.75f).x, 2.2f));
+    EXPECT_EQ(paintOf(wall), "banded_wall");
+
+    // A door goes onto the kitchen's wall.
+    tapCategory(2);
+    tapNamed("Doors", 60);
+    const std::size_t doorsBefore = spawnedOf("room_editor/parts/door").size();
+    RoomEditorItemUI* door = itemShowing("room_editor/parts/door");
+    ASSERT_NE(door, nullptr);
+    const Option<Vector2> doorAt = reachOf(door->sceneObject());
+    ASSERT_TRUE(doorAt);
+    pullOut(*doorAt, Vector2(worldAt(0.15f, 0.5f).x, -1));
+    EXPECT_EQ(spawnedOf("room_editor/parts/door").size(), doorsBefore + 1);
+    const auto doors = spawnedOf("room_editor/parts/door");
+
+    // A light switch goes onto the wall; out of the editor, a tap on it puts the room's light out.
+    tapNamed("Lights", 60);
+    RoomEditorItemUI* lights = itemShowing("room_editor/parts/room_switch");
+    ASSERT_NE(lights, nullptr);
+    const Option<Vector2> lightsAt = reachOf(lights->sceneObject());
+    ASSERT_TRUE(lightsAt);
+    const auto switchesBefore = spawnedOf("room_editor/parts/room_switch");
+    pullOut(*lightsAt, Vector2(worldAt(0.3f, 0.5f).x, 0.8f));
+    std::string lightSwitch;
+    for (const auto& [id, object] : spawnedOf("room_editor/parts/room_switch")) {
+        if (!switchesBefore.contains(id)) {
+            lightSwitch = id;
+        }
+    }
+    ASSERT_FALSE(lightSwitch.empty());
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    const Option<Vector2> switchAt =
+        reachOf(spawned("room_editor/parts/room_switch", lightSwitch)->getTransform().sceneObject());
+    ASSERT_TRUE(switchAt);
+    player.tap(*switchAt);
+    step(30);
+    EXPECT_TRUE(isSwitchedOff(lightSwitch));
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+
+    // Closed with the editor open: the next launch finds everything as it was left.
+    step(30);
+    restart();
+    showMap();
+    visit("HomeGroundFloor");
+    EXPECT_FALSE(spawned("kitchen/chair", "KitchenChair"));
+    ASSERT_TRUE(spawned("living_room/sofa", sofa));
+    EXPECT_LT(glm::distance(spawned("living_room/sofa", sofa)->position2D(), sofaAt), 0.05f);
+    EXPECT_TRUE(spawned("living_room/sofa", sofa)->GetProperty<IDraggable>()->isFlipped());
+    EXPECT_EQ(paintOf(*spawnedOf("home/walls/kitchen").begin()->second), "banded_wall");
+    EXPECT_EQ(spawnedOf("room_editor/parts/door").size(), doors.size());
+    for (const auto& [id, object] : doors) {
+        EXPECT_TRUE(spawned("room_editor/parts/door", id)) << id;
+    }
+    ASSERT_TRUE(spawned("room_editor/parts/room_switch", lightSwitch));
+    EXPECT_TRUE(isSwitchedOff(lightSwitch));
+}
+
+// 16:9, 4:3 and 21:9.
+INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorPlayTest,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(960, 720), Vector2Int(1680, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
+} // namespace
+} // namespace dv::game

@@ -70,6 +70,7 @@ void registerZoneTypes(TypeRegistry& types);
 void registerSnappingTypes(TypeRegistry& types);
 void registerVisitorTypes(TypeRegistry& types);
 void registerDeliveryTypes(TypeRegistry& types);
+void registerXRayTypes(TypeRegistry& types);
 
 void registerTypes(TypeRegistry& types) {
     services::registerTypes(types);
@@ -139,6 +140,7 @@ void registerTypes(TypeRegistry& types) {
     registerSnappingTypes(types);
     registerVisitorTypes(types);
     registerDeliveryTypes(types);
+    registerXRayTypes(types);
 }
 
 } // namespace dv::game

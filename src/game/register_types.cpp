@@ -71,6 +71,8 @@ void registerSnappingTypes(TypeRegistry& types);
 void registerVisitorTypes(TypeRegistry& types);
 void registerDeliveryTypes(TypeRegistry& types);
 void registerXRayTypes(TypeRegistry& types);
+void registerBlackHoleTypes(TypeRegistry& types);
+void registerHologramTypes(TypeRegistry& types);
 
 void registerTypes(TypeRegistry& types) {
     services::registerTypes(types);
@@ -141,6 +143,8 @@ void registerTypes(TypeRegistry& types) {
     registerVisitorTypes(types);
     registerDeliveryTypes(types);
     registerXRayTypes(types);
+    registerBlackHoleTypes(types);
+    registerHologramTypes(types);
 }
 
 } // namespace dv::game

@@ -73,6 +73,9 @@ void registerDeliveryTypes(TypeRegistry& types);
 void registerMathBoardTypes(TypeRegistry& types);
 void registerDnaEditorTypes(TypeRegistry& types);
 void registerBeeTypes(TypeRegistry& types);
+void registerXRayTypes(TypeRegistry& types);
+void registerBlackHoleTypes(TypeRegistry& types);
+void registerHologramTypes(TypeRegistry& types);
 
 void registerTypes(TypeRegistry& types) {
     services::registerTypes(types);
@@ -145,6 +148,9 @@ void registerTypes(TypeRegistry& types) {
     registerMathBoardTypes(types);
     registerDnaEditorTypes(types);
     registerBeeTypes(types);
+    registerXRayTypes(types);
+    registerBlackHoleTypes(types);
+    registerHologramTypes(types);
 }
 
 } // namespace dv::game

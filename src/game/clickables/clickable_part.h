@@ -78,7 +78,8 @@ public:
     using Init = ClickablePartDoorInit;
 };
 
-class ClickablePartDoorInit final : public ClickablePartInit {
+/// A runtime that answers taps otherwise overrides `InvokeAction`, and opens and closes through `ChangeState`.
+class ClickablePartDoorInit : public ClickablePartInit {
 public:
     ClickablePartDoorInit(ClickablePartDoor& backing, InteractableObjectBaseInit& init)
         : ClickablePartInit(backing, init) {}

@@ -79,6 +79,8 @@ public:
     void Fall(const FallOptions& options) override;
     /// Slides it along x from where it is, as a throw of that inertia would, in place of any slide that runs.
     void SlideSideways(float inertiaX);
+    /// Lands it at `position`, as a throw of that inertia would, in place of the fall that runs.
+    void ReplaceFall(Vector2 position, float inertiaX);
     void TryCompleteFall() override;
     bool isFalling() const override { return _fallTweenX.isAlive() || _fallTweenY.isAlive(); }
     bool shouldFallDown() const override;

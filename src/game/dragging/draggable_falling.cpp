@@ -131,6 +131,13 @@ void Draggable::SlideSideways(float inertiaX) {
     _fallTweenX = FallX(XY(draggingTransform->position()), inertiaX);
 }
 
+void Draggable::ReplaceFall(Vector2 position, float inertiaX) {
+    _fallTweenX.kill();
+    _fallTweenY.kill();
+    _fallTweenX = FallX(position, inertiaX);
+    _fallTweenY = FallY(position);
+}
+
 Tween Draggable::FallX(Vector2 position, float inertiaX) {
     const FallDownSettings& settings = orDefault(_fallSettings);
     const Vector2 start = XY(draggingTransform->position());

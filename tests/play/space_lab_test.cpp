@@ -1,0 +1,144 @@
+// The hologram projector on the workshop's upper floor, played by fingers: the space projection comes on at a tap of
+// its switch, the star dropped on it spirals into the black hole and is swallowed, a restart finds it swallowed and the
+// projector on, a tap on the hole gives it back, and the sea projection then takes the planet.
+
+#include "engine/render/camera.h"
+#include "engine/scene/scene_object.h"
+#include "game/black_hole/black_hole.h"
+#include "game/camera/camera_controller.h"
+#include "game/holograms/hologram_board.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
+#include "support/game/play_test.h"
+
+namespace dv::game {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+
+constexpr auto STAR = "holograms/star%hologram_star";
+constexpr auto PLANET = "holograms/planet%hologram_planet";
+
+class SpaceLabTest : public test::PlayTest {
+protected:
+    static Handle<Init> find(std::string_view id) {
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            const auto spawned = object->objectId().AsSpawnableObjectId();
+            if ((spawned && spawned->v == id) || object->holder().sceneObjectId().v == id) {
+                return object;
+            }
+        }
+        return {};
+    }
+    static Init& thing(std::string_view id) {
+        const Handle<Init> found = find(id);
+        return found ? *found : throw std::runtime_error(format("The workshop has no {}.", id));
+    }
+    static HologramBoardInit& board() { return dynamic_cast<HologramBoardInit&>(thing("HologramBoard")); }
+    static BlackHoleInit& hole() { return *board().hologram(0).blackHole(); }
+    static bool swallowed(std::string_view id) {
+        const auto stored = hole().destroyedObjectsList().value();
+        return std::ranges::any_of(stored, [&](const auto& each) { return each == &thing(id); });
+    }
+    static Vector2 screen(Vector2 world) {
+        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
+    }
+    static Vector2 partOfBoard(std::string_view path) {
+        return Vector2(Handle(thing("HologramBoard").sceneObject().find(path))->transform().position());
+    }
+    void tapBoard(std::string_view path) { player.tap(screen(partOfBoard(path))); }
+    /// Carries a thing by its middle to a place in the world, and lets go.
+    void carry(std::string_view id, Vector2 to) {
+        Vector2 finger = Vector2(thing(id).positionAtTop()) - Vector2(0, 0.15f);
+        player.down(0, screen(finger));
+        step(15);
+        for (int frame = 0; frame < 40; ++frame) {
+            finger += (to - finger) * 0.2f;
+            player.move(0, screen(finger));
+        }
+        step(10);
+        player.up(0);
+        stepSeconds(0.5f);
+    }
+    void lookAt(float x) {
+        const auto left = [x] { return x - commonArgs().cameraController().transform().position().x; };
+        for (int pans = 0; pans < 6 && std::abs(left()) > 0.5f; ++pans) {
+            const float half = std::clamp(left() * 50, -400.f, 400.f);
+            player.drag(Vector2(640 + half, 30), Vector2(640 - half, 30));
+        }
+    }
+    void openUpstairs() {
+        visit("WorkshopGroundFloor");
+        player.tap("FloorUp");
+        stepSeconds(3);
+        lookAt(8.5f);
+        stepSeconds(1);
+    }
+    void shot(const std::string& name) {
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) / (name + ".png"));
+        }
+    }
+};
+
+TEST_F(SpaceLabTest, AStarDroppedIntoSpaceIsSwallowedUntilTheHoleIsTappedAndTheSeaTakesThePlanet) {
+    showMap();
+    openUpstairs();
+    EXPECT_FALSE(board().isOn());
+
+    tapBoard("SpaceSwitch");
+    ASSERT_TRUE(stepUntil([] { return board().hologram(0).isEnabled(); }, 60));
+    EXPECT_TRUE(board().isOn());
+    shot("space_lab_on");
+
+    carry(STAR, partOfBoard("Projection") + Vector2(0.8f, 0.6f));
+    ASSERT_TRUE(holderObjectOf(thing(STAR)));
+    ASSERT_TRUE(stepUntil([] { return swallowed(STAR); }, 10 * 60));
+    EXPECT_FALSE(thing(STAR).sceneObject().isActiveInHierarchy());
+    shot("space_lab_swallowed");
+    leave();
+
+    restart();
+    showMap();
+    openUpstairs();
+    EXPECT_TRUE(board().isOn());
+    EXPECT_TRUE(board().hologram(0).isEnabled());
+    ASSERT_TRUE(stepUntil([] { return swallowed(STAR); }, 60));
+
+    // The hole gives the star back, with fresh things, and all fall to the floor.
+    const auto made = [] { return hole().objectSpawners()[0]->spawnedObjects().value().size(); };
+    const std::size_t before = made();
+    tapBoard("Projection/Space/Hole");
+    step(2);
+    EXPECT_EQ(made(), before + 3);
+    stepSeconds(2);
+    EXPECT_FALSE(swallowed(STAR));
+    EXPECT_FALSE(holderObjectOf(thing(STAR)));
+    EXPECT_TRUE(thing(STAR).sceneObject().isActiveInHierarchy());
+    EXPECT_LT(thing(STAR).position2D().y, partOfBoard("Power").y);
+    shot("space_lab_spewed");
+
+    // The sea instead, which the planet then floats in; the power button hides it.
+    tapBoard("SeaSwitch");
+    ASSERT_TRUE(stepUntil([] { return board().hologram(1).isEnabled(); }, 60));
+    EXPECT_FALSE(board().hologram(0).isEnabled());
+    carry(PLANET, partOfBoard("Projection"));
+    EXPECT_TRUE(board().hologram(1).currentlySnapped().value().find(thing(PLANET)));
+    shot("space_lab_sea");
+    tapBoard("Power");
+    ASSERT_TRUE(stepUntil([] { return !board().isOn(); }, 60));
+    EXPECT_FALSE(board().hologram(1).isEnabled());
+    leave();
+
+    restart();
+    showMap();
+    openUpstairs();
+    EXPECT_FALSE(board().isOn());
+    EXPECT_TRUE(board().hologram(1).currentlySnapped().value().find(thing(PLANET)));
+    EXPECT_EQ(board().currentHologram(), Handle(board().hologram(1)));
+}
+
+} // namespace
+} // namespace dv::game

@@ -1,0 +1,158 @@
+// The x-ray above the pink bed in the Clinic's wards, played by fingers: switched on, it shows the nurse once she lies
+// in the bed, in x-ray skins and without her clothes; an illness adds its germs until it is cured; and after a restart
+// the screen is on again and shows her where she was left.
+
+#include "engine/scene/scene_object.h"
+#include "game/camera/camera_controller.h"
+#include "game/characters/character.h"
+#include "game/clickables/toggle_clickable.h"
+#include "game/clothing/body_part.h"
+#include "game/clothing/clothing_support.h"
+#include "game/health/diseases.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/x_ray/x_ray.h"
+#include "support/game/play_test.h"
+
+#include "engine/assets/asset_catalogue.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture.h"
+
+namespace dv::game {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+
+constexpr auto NURSE = "characters/grown_up%nurse";
+
+class XRayTest : public test::PlayTest {
+protected:
+    static Handle<Init> find(std::string_view id) {
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            const auto spawned = object->objectId().AsSpawnableObjectId();
+            if ((spawned && spawned->v == id) || object->holder().sceneObjectId().v == id) {
+                return object;
+            }
+        }
+        return {};
+    }
+    static Init& thing(std::string_view id) {
+        const Handle<Init> found = find(id);
+        return found ? *found : throw std::runtime_error(format("The clinic has no {}.", id));
+    }
+    static XRay& xRay() { return *thing("XRay").GetPropertyOrLog<XRay>(); }
+    static SpineCharacter& nurse() { return *thing(NURSE).GetPropertyOrLog<SpineCharacter>(); }
+    static std::string holderOf(std::string_view id) {
+        const auto holder = holderObjectOf(thing(id));
+        return holder ? holder->sceneObject().name() : "nothing";
+    }
+    static Vector2 screen(Vector2 world) {
+        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
+    }
+    static bool screenIsOff() { return Handle(thing("XRay").sceneObject().find("Off"))->isActiveSelf(); }
+    static std::string skinOf(const SpineCharacter& character, std::string_view slot) {
+        for (const auto& part : character.bodyParts()) {
+            if (part->slot() && part->slot()->name() == slot) {
+                return part->skin().value() ? part->skin().value()->address() : "none";
+            }
+        }
+        return "no such part";
+    }
+    static bool wearsAnything(const SpineCharacter& character) {
+        return std::ranges::any_of(character.bodyParts(), [](const auto& part) {
+            return part->clothing() && part->clothing()->equippedClothing();
+        });
+    }
+    /// Drags a person by the head until the hips are there, and lets go.
+    void move(std::string_view id, Vector2 to) {
+        const auto partOf = [&](std::string_view path) {
+            return Vector2(Handle(thing(id).sceneObject().find(path))->transform().position());
+        };
+        Vector2 finger = partOf("Figure/Head/Grip") + Vector2(0, 0.25f);
+        player.down(0, screen(finger));
+        step(15);
+        for (int frame = 0; frame < 50; ++frame) {
+            finger += (to - partOf("Hips")) * 0.15f;
+            player.move(0, screen(finger));
+        }
+        step(15);
+        player.up(0);
+        stepSeconds(1.5f);
+    }
+    void shot(const std::string& name) {
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) / (name + ".png"));
+        }
+    }
+    void openWards() {
+        visit("ClinicGroundFloor");
+        player.tap("FloorUp");
+        stepSeconds(3);
+    }
+};
+
+TEST_F(XRayTest, TheScreenShowsTheNurseInTheBedInXRaySkinsWithHerIllnessAndAgainAfterARestart) {
+    showMap();
+    openWards();
+    EXPECT_TRUE(screenIsOff());
+    EXPECT_TRUE(wearsAnything(nurse()));
+
+    // On, with nobody in the bed: the screen stays dark.
+    player.tap("XRay");
+    stepSeconds(0.5f);
+    EXPECT_TRUE(xRay().renderTexture());
+    EXPECT_FALSE(xRay().shownCopy());
+    EXPECT_TRUE(screenIsOff());
+
+    move(NURSE, Vector2(thing("PinkBed").sceneObject().find("Sleeper")->transform().position()));
+    ASSERT_EQ(holderOf(NURSE), "Sleeper");
+    stepSeconds(0.5f);
+    ASSERT_TRUE(xRay().shownCopy());
+    EXPECT_EQ(xRay().shownCharacter(), Handle(nurse()));
+    EXPECT_FALSE(screenIsOff());
+    const SpineCharacter& copy = *xRay().shownCopy();
+    EXPECT_EQ(skinOf(copy, "top"), "dolls/body/x_ray");
+    EXPECT_FALSE(wearsAnything(copy));
+    // The nurse herself keeps her clothes, and the copy is drawn only for the x-ray's camera.
+    EXPECT_TRUE(wearsAnything(nurse()));
+    EXPECT_EQ(copy.rootTransform().sceneObject().layer(), 12);
+    shot("x_ray_nurse");
+
+    // An illness shows its germs on the screen, and curing takes them away at once.
+    const Handle<DiseaseData> sniffles = engine::assets().load<DiseaseData>("health/diseases/sniffles");
+    ASSERT_TRUE(sniffles);
+    nurse().diseasesControllerInit()->SetDiseaseData(sniffles);
+    EXPECT_EQ(skinOf(*xRay().shownCopy(), "top"), "dolls/body/x_ray_cold");
+    nurse().diseasesControllerInit()->ForceCureCurrent();
+    EXPECT_EQ(skinOf(*xRay().shownCopy(), "top"), "dolls/body/x_ray");
+
+    // Off and on again: the copy goes with the show that made it.
+    const Handle<SceneObject> firstCopy(xRay().shownCopy()->rootTransform().sceneObject());
+    player.tap("XRay");
+    stepSeconds(0.5f);
+    EXPECT_FALSE(xRay().shownCopy());
+    EXPECT_TRUE(screenIsOff());
+    EXPECT_FALSE(firstCopy);
+    player.tap("XRay");
+    stepSeconds(0.5f);
+    EXPECT_TRUE(xRay().shownCopy());
+    leave();
+
+    restart();
+    showMap();
+    openWards();
+    EXPECT_EQ(holderOf(NURSE), "Sleeper");
+    ASSERT_TRUE(xRay().shownCopy());
+    EXPECT_FALSE(screenIsOff());
+
+    // She gets up, and the screen goes dark.
+    move(NURSE, Vector2(-9.5f, 4.6f));
+    EXPECT_NE(holderOf(NURSE), "Sleeper");
+    EXPECT_FALSE(xRay().shownCopy());
+    EXPECT_TRUE(screenIsOff());
+}
+
+} // namespace
+} // namespace dv::game

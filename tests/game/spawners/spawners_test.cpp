@@ -224,6 +224,22 @@ TEST_F(SpawnersTest, ASpawnerThatCannotBeSetUpIsLoggedAndAnswersNoTouch) {
     EXPECT_TRUE(objects("toy").empty());
 }
 
+TEST_F(SpawnersTest, AMissingGarmentIsLoggedAndCountsForNothing) {
+    addTemplate("test/wardrobe", R"({"extends": "test/thing",
+      "InteractableObjectHolder": {"interactableObject": {"ObjectSpawner": {
+        "spawnerBehaviour": {"ClickAndDrag": {"objectsToSpawn": [["test/no_such_hat", "SpineCharacterClothingItem"]]}},
+        "spawnTransform": ".",
+        "limitData": {"count": 1, "onLimitReachedActions": [{"EnablerDisablerAction": {"objects": {"enableObjects": ["Full"]}}}]}}}},
+      "children": {"Full": {"active": false}}})");
+    open(R"({"Spawner": {"extends": "test/wardrobe", "position": [0, -2.5]}})");
+    player.tap(screen({0, -2}));
+    player.wait(3);
+    EXPECT_GE(log.take("Clothing asset `BundleAssetRef(_address: test/no_such_hat)` not found!"), 1);
+    log.takeErrors();
+    EXPECT_TRUE(spawner().spawnedObjects().empty());
+    EXPECT_FALSE(isActive("Full")) << "Nothing came out, so the limit is not reached.";
+}
+
 /// A sack that a tap makes drop one of its toys beside it, twice at most.
 constexpr auto SACK = R"({"extends": "test/toy",
   "InteractableObjectHolder": {"interactableObject": {"properties": {"Draggable": null,

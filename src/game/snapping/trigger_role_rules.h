@@ -11,7 +11,6 @@ class ZoneEntering;
 enum class RoleRule { Clicking, ToggledColliders, Food, LiquidContainer, Clothing, Consumer };
 
 /// A property, or a whole object, whose kind gives colliders a role.
-// TODO(object spawners): a spawner that can be tapped or dragged from gives `Click` to all.
 class ITriggerRoleSource {
 public:
     virtual ~ITriggerRoleSource() = default;

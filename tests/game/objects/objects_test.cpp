@@ -116,8 +116,8 @@ TEST_F(ObjectsTest, ARecordOfAKindThatIsNotBuiltIsKeptAndAnUnassignedKindIsRefus
         EXPECT_EQ(SaveDataConverter::WriteJson(*SaveDataConverter::ReadFromJObject(Json::parse(text))).write(), text);
     };
     read(24, 1);
-    read(1, 38);
-    EXPECT_ANY_THROW(read(40, 38));
+    read(1, 10);
+    EXPECT_ANY_THROW(read(40, 10));
     EXPECT_ANY_THROW(read(1, 14));
 }
 

@@ -1,0 +1,207 @@
+// The workshop's spawners and robot arm upstairs, and the garden's theatre, played by touch and found as they were
+// left after a restart.
+
+#include "engine/render/camera.h"
+#include "game/camera/camera_controller.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/spawners/object_spawner_draggable.h"
+#include "game/stage/stage_controller.h"
+#include "game/surfaces/surface_interface.h"
+#include "support/game/play_test.h"
+
+namespace dv::game {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+
+constexpr float UPSTAIRS = 7.8f;
+
+class SpawnersPlayTest : public test::PlayTest {
+protected:
+    static std::string nameOf(const Init& object) {
+        const auto spawned = object.objectId().AsSpawnableObjectId();
+        return spawned ? spawned->instanceId.v : object.holder().sceneObjectId().v;
+    }
+    /// The live objects of a template, whatever their names.
+    static std::vector<Handle<Init>> made(std::string_view address) {
+        std::vector<Handle<Init>> found;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            const auto template_ = object->maybeTemplateAddress();
+            if (template_ && template_->v == address && !object->wasDestroyed()) {
+                found.push_back(object);
+            }
+        }
+        return found;
+    }
+    static Init& thing(std::string_view name) {
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (nameOf(*object) == name) {
+                return *object;
+            }
+        }
+        throw std::runtime_error(format("The location has no {}.", name));
+    }
+    static std::string placeOf(std::string_view name) {
+        if (const auto holder = holderObjectOf(thing(name))) {
+            return nameOf(*holder);
+        }
+        const auto surface = thing(name).IsSnappedToSurface();
+        return surface ? nameOf(surface->GetInit()) : "nothing";
+    }
+    static Vector2 middleOf(const Init& object) {
+        return object.currentSortingData().WorldPosForCollisionCenter2D(object.transform());
+    }
+    static Vector2 screen(Vector2 world) {
+        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
+    }
+    static Vector2 at(std::string_view object, std::string_view part) {
+        return XY(thing(object).sceneObject().find(part)->transform().position());
+    }
+    static std::size_t spawned(std::string_view spawner) {
+        return dynamic_cast<ObjectSpawnerInit&>(thing(spawner)).spawnedObjects().size();
+    }
+    static StageControllerInit& stage() { return dynamic_cast<StageControllerInit&>(thing("GardenStage")); }
+    static std::vector<int> decorations() {
+        std::vector<int> numbers;
+        for (const auto& changer : stage().stateChangers()) {
+            numbers.push_back(changer->currentDecoration());
+        }
+        return numbers;
+    }
+    static bool shows(std::string_view part) { return thing("GardenStage").sceneObject().find(part)->isActiveSelf(); }
+    /// How far the arm's claw is from the grip of its ball.
+    static float reachGap() { return glm::distance(at("RobotArm", "Shoulder/Elbow/Hand"), at("ArmOrb", "Grip")); }
+
+    void open(const std::string& floorButton, float x) {
+        showMap();
+        visit(floorButton);
+        lookAt(x);
+    }
+    /// Pans along the ceiling, where nothing is in the way.
+    void lookAt(float x) {
+        const auto left = [x] { return x - commonArgs().cameraController().transform().position().x; };
+        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
+            const float half = std::clamp(left() * 50, -400.f, 400.f);
+            player.drag(Vector2(640 + half, 710), Vector2(640 - half, 710));
+        }
+    }
+    /// A finger comes down at one place in the world, goes to another a little each frame, and lifts.
+    void pull(Vector2 from, Vector2 to) {
+        player.down(0, screen(from));
+        step(15);
+        for (int frame = 1; frame <= 40; ++frame) {
+            player.move(0, screen(from + (to - from) * (frame / 40.f)));
+        }
+        step(5);
+        player.up(0);
+        stepSeconds(0.8f);
+    }
+    void carry(const Init& object, Vector2 to) { pull(middleOf(object), to); }
+    void tapAt(Vector2 world, float seconds = 1) {
+        player.tap(screen(world));
+        stepSeconds(seconds);
+    }
+    void picture(std::string_view name) {
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) / format("Spawners_{}.png", name));
+        }
+    }
+};
+
+TEST_F(SpawnersPlayTest, ThingsComeOutOfTheWorkshopsSpawnersTheArmFollowsItsBallAndAllIsAsLeftAfterARestart) {
+    open("WorkshopUpstairs", -2.5f);
+    ASSERT_EQ(spawned("LabFlaskCabinet"), 0u);
+
+    // A finger on the cabinet comes away with a flask, and sets it down on the floor.
+    pull(middleOf(thing("LabFlaskCabinet")), {-4.6f, UPSTAIRS - 2.9f});
+    ASSERT_EQ(spawned("LabFlaskCabinet"), 1u);
+    const auto& flask = *dynamic_cast<ObjectSpawnerInit&>(thing("LabFlaskCabinet")).spawnedObjects().front();
+    EXPECT_NEAR(flask.position2D().x, -4.6f, 0.5f);
+    EXPECT_LT(flask.position2D().y, UPSTAIRS - 1.8f) << "It has come down to the floor.";
+    const std::string flaskName = nameOf(flask);
+    const Vector2 flaskAt = flask.position2D();
+
+    // The red button lets a red capsule into the tray once the machine has shaken.
+    tapAt(at("CapsuleMachine", "RedButton"), 0.2f);
+    EXPECT_TRUE(made("spawners/capsule_red").empty());
+    stepSeconds(1);
+    ASSERT_EQ(made("spawners/capsule_red").size(), 1u);
+    EXPECT_EQ(spawned("CapsuleMachine"), 1u);
+
+    // A tap on the party box drops something to wear beside it.
+    const auto box = thing("party_box").GetProperty<ObjectSpawnerDraggable>();
+    tapAt(middleOf(thing("party_box")));
+    ASSERT_EQ(box->spawnedObjects().size(), 1u);
+    const auto& worn = *box->spawnedObjects().front();
+    EXPECT_LT(glm::distance(worn.position2D(), thing("party_box").position2D()), 1.2f);
+    picture("left");
+
+    // The choosing machine: the arrow turns its screen to the magnet, and the big button lets one out.
+    lookAt(5);
+    tapAt(at("ChoosingMachine", "Next"));
+    tapAt(at("ChoosingMachine", "Go"));
+    EXPECT_TRUE(made("spawners/rocket").empty());
+    ASSERT_EQ(made("spawners/magnet").size(), 1u);
+
+    // The ball is carried to the other side of the arm, and the claw follows it there.
+    carry(thing("ArmOrb"), {5.2f, UPSTAIRS - 3.1f});
+    const Vector2 ballAt = thing("ArmOrb").position2D();
+    EXPECT_LT(ballAt.x, 5.6f);
+    EXPECT_LT(reachGap(), 0.2f);
+    picture("right");
+    leave();
+
+    restart();
+    open("WorkshopUpstairs", 5);
+    EXPECT_LT(glm::distance(thing(flaskName).position2D(), flaskAt), 0.01f);
+    EXPECT_EQ(spawned("LabFlaskCabinet"), 1u);
+    EXPECT_EQ(spawned("CapsuleMachine"), 1u);
+    EXPECT_EQ(spawned("ChoosingMachine"), 1u);
+    EXPECT_EQ(thing("party_box").GetProperty<ObjectSpawnerDraggable>()->spawnedObjects().size(), 1u);
+    EXPECT_EQ(made("spawners/magnet").size(), 1u);
+    EXPECT_LT(glm::distance(thing("ArmOrb").position2D(), ballAt), 0.01f);
+    EXPECT_LT(reachGap(), 0.2f) << "The arm reaches for the ball where it was left.";
+    picture("after_restart");
+}
+
+TEST_F(SpawnersPlayTest, ANeighbourStandsOnTheStageItsButtonsChangeItAndItIsAsLeftAfterARestart) {
+    open("GardenLawn", 1);
+    EXPECT_EQ(decorations(), (std::vector{0, 0, 0}));
+    EXPECT_TRUE(shows("Scene/Castle"));
+
+    carry(thing("kenji"), {-2.1f, 0.1f});
+    picture("carried");
+    EXPECT_EQ(placeOf("kenji"), "StagePlatform/Top");
+
+    tapAt(at("GardenStage", "Panel/BackdropButton"));
+    tapAt(at("GardenStage", "Panel/SceneryButton"));
+    tapAt(at("GardenStage", "Panel/SpotButton"));
+    EXPECT_EQ(decorations(), (std::vector{1, 1, 1}));
+    EXPECT_TRUE(shows("Scene/Forest"));
+    EXPECT_FALSE(shows("Scene/Castle")) << "The first tap hides what the first visit showed.";
+    EXPECT_NEAR(at("GardenStage", "Scene/Spot").x, at("GardenStage", "Scene/SpotMarkLeft").x, 0.01f);
+    const float wavesUp = at("GardenStage", "Scene/Waves").y;
+    EXPECT_GT(wavesUp, at("GardenStage", "Scene/Bushes").y + 0.3f) << "The waves have risen and the bushes gone down.";
+    picture("stage");
+    leave();
+
+    restart();
+    open("GardenLawn", 1);
+    EXPECT_EQ(decorations(), (std::vector{1, 1, 1}));
+    EXPECT_TRUE(shows("Scene/Forest"));
+    EXPECT_FALSE(shows("Scene/Castle"));
+    EXPECT_FALSE(shows("Scene/Sea"));
+    EXPECT_NEAR(at("GardenStage", "Scene/Waves").y, wavesUp, 0.01f);
+    EXPECT_NEAR(at("GardenStage", "Scene/Spot").x, at("GardenStage", "Scene/SpotMarkLeft").x, 0.01f);
+    EXPECT_EQ(placeOf("kenji"), "StagePlatform/Top");
+    tapAt(at("GardenStage", "Panel/BackdropButton"));
+    EXPECT_TRUE(shows("Scene/Sea"));
+    EXPECT_FALSE(shows("Scene/Forest"));
+    picture("stage_after_restart");
+}
+
+} // namespace
+} // namespace dv::game

@@ -18,9 +18,11 @@
 #include "game/clothing/clothes_settings.h"
 #include "game/clothing/clothing_support.h"
 #include "game/emotions/emotions_settings.h"
+#include "game/figures/skin_assets.h"
 #include "game/figures/skin_templates.h"
 #include "game/health/diseases.h"
 #include "game/objects/init_parameters.h"
+#include "game/saving/property_save_data.h"
 #include "services/bundles/bundle_cache.h"
 #include "services/popups/popup_manager.h"
 #include "support/game/play_test.h"
@@ -159,6 +161,42 @@ TEST_F(CharacterEditorWindowTest, AnEmptySlotStartsAChildWhoseItemsShowHerWearin
     EXPECT_FALSE(slots.value().characters[0].isEmpty());
     step(30);
     shot("character_editor_saved_phone");
+}
+
+TEST_F(CharacterEditorWindowTest, TheMouthTabBesideTheEyesGivesAnotherMouthThatTheRecordKeeps) {
+    CharacterEditorUI& ui = open();
+    CharacterEditorUIInit& screen = *ui.screen();
+    screen.strip.ScrollTo(0);
+    screen.ClickEntry(0);
+    step(3);
+    screen.subCategoryIdx.setValue(3);
+    step(20);
+    const auto items = screen.mainRx().value()->items.value();
+    ASSERT_EQ(items.size(), 4U) << "the plain mouth and three more";
+    EXPECT_EQ(picturedItems(ui), 4);
+    shot("character_editor_mouths_phone");
+
+    const Handle<SpineCharacter> shown = screen.instantiatedVisualRx.value()->instance;
+    ASSERT_TRUE(shown);
+    const auto mouthOf = [](const SpineCharacter& character) {
+        for (const auto& bodyPart : character.bodyParts()) {
+            if (bodyPart->name() == "Mouth") {
+                const auto skin = bodyPart->skin().value();
+                return skin ? skin->address() : std::string("none");
+            }
+        }
+        return std::string("no mouth");
+    };
+    EXPECT_EQ(mouthOf(*shown), "dolls/mouths/plain");
+    items[1]->button.onClick();
+    step(5);
+    EXPECT_EQ(mouthOf(*shown), "dolls/mouths/rosy");
+    const std::string record =
+        SerializedInteractableConverter::WriteJson(shown->CreateSaveData2(false, true).ToSaveData()).write();
+    EXPECT_THAT(record, ::testing::HasSubstr(R"("mouth":{"s":"dolls/mouths/rosy")"));
+    screen.Undo();
+    step(5);
+    EXPECT_EQ(mouthOf(*shown), "dolls/mouths/plain");
 }
 
 TEST_F(CharacterEditorWindowTest, TheDiceDressAGrownUpInItsOwnBuildWithItsSkinColoured) {

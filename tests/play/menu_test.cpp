@@ -60,6 +60,23 @@ TEST_F(MenuTest, TheGameQuitsQuietlyWhileTheTitlesCharacterEditorIsOpen) {
     // The game ends here, with the editor open: the window closes with the title, and nothing is logged as an error.
 }
 
+TEST_F(MenuTest, TheTitlesCharacterEditorClosesOnAFullDiskAndTheTitleComesBack) {
+    play("wait 90 \n dismiss IntroPrivacyPopup/Window/Close \n until CharacterMenu \n wait 150 \n tap CharacterMenu \n "
+         "wait 240");
+    ASSERT_TRUE(player.reach("Close"));
+    engine::dataFolder().setStepHook([](engine::FileStep step, const std::string& name) {
+        if (step == engine::FileStep::Write && name.starts_with("Save_CharacterEditorV2")) {
+            throw std::system_error(std::make_error_code(std::errc::no_space_on_device));
+        }
+    });
+    play("tap Close \n wait 240");
+    engine::dataFolder().setStepHook({});
+    EXPECT_GE(log.take("No space left"), 1);
+    EXPECT_TRUE(player.reach("Play")) << "the title, with its buttons";
+    EXPECT_FALSE(player.reach("Close"));
+    EXPECT_FALSE(engine::dataFolder().exists("Save_CharacterEditorV2.dat"));
+}
+
 TEST_F(MenuTest, AVisitEndsOnTheMapAndTheResetButtonForgetsIt) {
     showMap();
     visit("HomeAttic");

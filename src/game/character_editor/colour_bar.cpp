@@ -127,20 +127,20 @@ RxVal<MaybeCharacterEditorPaletteData> forSimple(const ClothesEntrySimple& entry
         if (!palette) {
             return None;
         }
-        return made(palettes, *palette, CharacterEditorItemId(entry.asset),
-                    [cs, palette = *palette, instance, editing](const TovoAnimationColorsPaletteIndex& idx) {
-                        const Option<EquipState> current = cs->equippedClothing();
-                        if (!current) {
-                            return;
-                        }
-                        if (const auto* chosen = current->thisSlotColorPalettes.find(palette);
-                            chosen && *chosen == idx) {
-                            return;
-                        }
-                        PaletteChoices choices = current->thisSlotColorPalettes;
-                        choices.set(palette, idx);
-                        recorded(instance, editing, [&] { cs->SetState(Some(current->WithPalettes(choices))); });
-                    });
+        return made(
+            palettes, *palette, CharacterEditorItemId(entry.asset),
+            [cs, palette = *palette, instance, editing](const TovoAnimationColorsPaletteIndex& idx) {
+                const Option<EquipState> current = cs->equippedClothing();
+                if (!current) {
+                    return;
+                }
+                if (const auto* chosen = current->thisSlotColorPalettes.find(palette); chosen && *chosen == idx) {
+                    return;
+                }
+                PaletteChoices choices = current->thisSlotColorPalettes;
+                choices.set(palette, idx);
+                recorded(instance, editing, [&] { cs->SetState(Some(current->WithPalettes(choices)), "char editor"); });
+            });
     });
 }
 
@@ -184,7 +184,7 @@ RxVal<MaybeCharacterEditorPaletteData> forMultiSlot(const ClothesEntryMultiSlot&
                                 if (const Option<EquipState> state = cs->equippedClothing()) {
                                     PaletteChoices choices = state->thisSlotColorPalettes;
                                     choices.set(palette, idx);
-                                    cs->SetState(Some(state->WithPalettes(choices)));
+                                    cs->SetState(Some(state->WithPalettes(choices)), "clothing editor");
                                 }
                             }
                         });

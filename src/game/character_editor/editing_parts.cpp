@@ -769,12 +769,14 @@ void CharacterEditorScreenParts::SetupItemButton(CharacterEditorUIInit& screen,
     const Handle<SpineCharacter> live = instance ? instance->instance : Handle<SpineCharacter>();
     CharacterEditorUIInit* const owner = &screen;
     const std::string debugText = data.id.ToString();
+    const CharacterEditorItemId id = data.id;
+    const bool logStates = view.editorLogStates();
     const std::string key = format("{}#{}", data.id.ToPrefStr(), ++_pictureRequests);
     view.ApplyModel(
         data, viewTracker, screen.anythingChangedSubj,
         [this, key](std::function<void()> render) { _pictures.Request(key, std::move(render)); },
-        [this, owner, previewData, applyToPreview, templatesCache, form, live,
-         debugText](const ITracker& pictureTracker) -> Handle<RenderTexture> {
+        [this, owner, previewData, applyToPreview, templatesCache, form, live, debugText, id,
+         logStates](const ITracker& pictureTracker) -> Handle<RenderTexture> {
             if (!_screenshots || !previewData || !templatesCache || !form) {
                 return {};
             }
@@ -790,8 +792,8 @@ void CharacterEditorScreenParts::SetupItemButton(CharacterEditorUIInit& screen,
             } else {
                 return {};
             }
-            return RenderItemPicture(*_screenshots, *model, *previewData, *base, applyToPreview, *templatesCache,
-                                     debugText, pictureTracker);
+            return RenderItemPicture(*_screenshots, *model, *previewData, *base, applyToPreview, id, logStates,
+                                     *templatesCache, debugText, pictureTracker);
         });
 }
 

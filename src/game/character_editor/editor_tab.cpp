@@ -176,7 +176,7 @@ void CharacterEditorTab::Save() const {
         }
     }
     const std::string sceneAddress = commonArgs.gameSceneSettings().sceneAddress().value;
-    _charsStateRx->value().ToSaveFile(sceneAddress, transporterInits).SaveCharacterEditorSaveFile();
+    _charsStateRx->value().ToSaveFile(sceneAddress, transporterInits).SaveCharacterEditorSaveFileWithNextSave();
 }
 
 } // namespace dv::game

@@ -1,8 +1,8 @@
 #pragma once
 
 // The drawer's tab of the characters made in the editor, inside a location. It owns the slots there: it reads the
-// editor's file when the location is set up, follows where each character goes, writes the file whenever the location
-// saves, and opens the editor with the slots and a way to change them.
+// editor's file when the location is set up, follows where each character goes, writes the file with each save of the
+// location, and opens the editor with the slots and a way to change them.
 
 #include "game/character_editor/editing_data.h"
 #include "game/character_editor/screen_args.h"
@@ -46,7 +46,8 @@ public:
     Option<ShowWindowArgs> ShowPopupArgs() const;
     /// Both buttons of the tab open the editor on the first free slot.
     Future<Unit> OpenEditor() const;
-    /// Writes the editor's file, with the characters that ride in the transporter.
+    /// Gives the editor's file, with the characters that ride in the transporter, to the location's save that is
+    /// starting.
     void Save() const;
 
     /// None before the post-load.

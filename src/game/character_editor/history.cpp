@@ -179,7 +179,7 @@ void CharacterEditorHistory::ResolveClothingConflicts(SpineCharacter& character,
         for (const Handle<TovoSpineAnimationSkinPartsGroup>& group : support->overridesSlots()) {
             const Handle<BodyPart> covered = firstFor(group);
             if (covered && covered->clothing() && covered->clothing()->equippedClothing()) {
-                covered->clothing()->SetRandomDefault(templatesCache);
+                covered->clothing()->SetRandomDefault(templatesCache, covering->name());
                 character.skinsAreDirty = true;
             }
         }

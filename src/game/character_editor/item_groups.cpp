@@ -284,7 +284,7 @@ void IItemsToShow::ClothingGroup::ApplyThisItemPropertiesStatic(SpineCharacter& 
         const TovoAnimationColorsPaletteIndex* kept = wearsThis ? worn->thisSlotColorPalettes.find(palette) : nullptr;
         colors.set(palette, kept ? *kept : getPaletteIdx(asset, palette));
     }
-    bodyPart->clothing()->SetState(EquipState{asset, std::move(colors), 0});
+    bodyPart->clothing()->SetState(EquipState{asset, std::move(colors), 0}, "char editor");
 }
 
 // Garments of several slots
@@ -377,7 +377,7 @@ void IItemsToShow::ClothingMultiSlotGroup::ApplyThisItemProperties(
         }
         const Handle<BodyPart> bodyPart = bodyPartFor(f, parts[k]->group());
         if (bodyPart && bodyPart->clothing()) {
-            bodyPart->clothing()->SetState(EquipState{multiSlotAsset, colors, static_cast<int>(k)});
+            bodyPart->clothing()->SetState(EquipState{multiSlotAsset, colors, static_cast<int>(k)}, bodyPart->name());
         }
     }
 }

@@ -339,7 +339,7 @@ private:
             core->RecordBeforeChange();
             if (wears()) {
                 if (!preventDeEquip) {
-                    s->SetState(None);
+                    s->SetState(None, "char editor");
                 }
             } else {
                 for (const auto& part : sc->bodyParts()) {
@@ -347,7 +347,7 @@ private:
                     if (other && other->equippedClothing() &&
                         std::ranges::find(other->overridesSlots(), c->asset() ? c->asset()->group() : nullptr) !=
                             other->overridesSlots().end()) {
-                        other->SetState(None);
+                        other->SetState(None, part->name());
                     }
                 }
                 core->SetAsSeen(id);
@@ -358,7 +358,7 @@ private:
                 for (const auto& palette : palettes) {
                     choices.set(palette, core->ctx.colorMemory->get(Handle<ClothingLibraryAssetSpineBase>(c), palette));
                 }
-                s->SetState(Some(EquipState{c, std::move(choices), 0}));
+                s->SetState(Some(EquipState{c, std::move(choices), 0}), "char editor");
             }
             core->RecordAfterChange();
             select();
@@ -389,7 +389,7 @@ private:
                                               : Some(ItemButtonClick{[core = core, s, wears, select] {
                                                                          core->RecordBeforeChange();
                                                                          if (wears()) {
-                                                                             s->SetState(None);
+                                                                             s->SetState(None, "char editor");
                                                                          }
                                                                          core->RecordAfterChange();
                                                                          select();
@@ -466,9 +466,9 @@ private:
                 const Option<EquipState> worn = support->equippedClothing();
                 if (worn && worn->clothingAsset == Handle<ClothingLibraryAssetSpineBase>(m) &&
                     worn->equippedSkinAssetIdx == int(k)) {
-                    support->SetState(None);
+                    support->SetState(None, "char editor");
                 } else {
-                    support->SetState(Some(EquipState{m, choices, int(k)}));
+                    support->SetState(Some(EquipState{m, choices, int(k)}), "char editor");
                 }
             }
             core->RecordAfterChange();
@@ -518,7 +518,7 @@ private:
                           const Option<EquipState> worn = supports[k] ? supports[k]->equippedClothing() : None;
                           if (worn && worn->clothingAsset == Handle<ClothingLibraryAssetSpineBase>(m) &&
                               worn->equippedSkinAssetIdx == int(k)) {
-                              supports[k]->SetState(None);
+                              supports[k]->SetState(None, "char editor");
                           }
                       }
                       core->RecordAfterChange();

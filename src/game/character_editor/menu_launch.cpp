@@ -95,7 +95,12 @@ void close(const std::shared_ptr<Launch>& launch) {
     setLoading(*launch, true);
     ASync::NextFrame([launch] {
         destroyStage(*launch);
-        WriteMenuSlots(launch->savedCharsRx.value());
+        // A file that cannot be written (a full disk) keeps its last slots, and the title still comes back.
+        try {
+            WriteMenuSlots(launch->savedCharsRx.value());
+        } catch (...) {
+            Log::Exception(std::current_exception());
+        }
         launch->written = true;
         launch->subTracker.Dispose();
         if (const Handle<Component>& owner = launch->args.owner) {

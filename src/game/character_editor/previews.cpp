@@ -11,11 +11,15 @@
 #include "engine/text/text_mesh.h"
 #include "game/character_editor/editing_data.h"
 #include "game/character_editor/form_data.h"
+#include "game/character_editor/item_id.h"
 #include "game/characters/character.h"
 #include "game/clothing/body_part.h"
+#include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_support.h"
 #include "game/figures/figure.h"
 #include "game/figures/figure_runtime.h"
+#include "game/figures/skin_assets.h"
+#include "game/figures/skin_templates.h"
 #include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/objects/references.h"
@@ -227,7 +231,8 @@ Handle<RenderTexture> SpineCharacterScreenshotMaker::TakeScreenshotOfPreviewMode
 
 namespace dv::game {
 
-void ApplyCommonSkinEditsForPreview(SpineCharacter& spineCharacter, const ItemPreviewUsingSpineRig& previewData,
+void ApplyCommonSkinEditsForPreview(const CharacterEditorItemId& id, SpineCharacter& spineCharacter,
+                                    const ItemPreviewUsingSpineRig& previewData, bool editorLogStates,
                                     ITemplatesCache& templatesCache, const ITracker& mainTracker) {
     for (const auto& group : previewData.groupBlacklist()) {
         for (const auto& bp : spineCharacter.bodyParts()) {
@@ -244,7 +249,34 @@ void ApplyCommonSkinEditsForPreview(SpineCharacter& spineCharacter, const ItemPr
     for (const auto& locator : previewData.GetShowAttachmentsWhitelist(templatesCache)) {
         whitelist.insert(locator);
     }
-    SkinUpdateOptions options{.materialsBatchingOverride = MaterialBatchSetting::DontBatch};
+    if (previewData.addLocatorsFromAssetItself()) {
+        // What the item itself would touch on this model now: nothing counts as worn, so that a condition on another
+        // skin does not hold.
+        TovoSpineAnimationInit& animation = spineCharacter.animationInit();
+        const TovoSpineConditions::Data data{.variables = animation.variables(),
+                                             .skinsPresent = TovoSpineConditions::IContainsSkinAsset::NoOp(),
+                                             .animationNames = animation.animationNames(),
+                                             .animationController = &animation.animationsController(),
+                                             .templatesCache = &templatesCache};
+        const auto addFrom = [&](const auto& skin) {
+            if (skin) {
+                for (const auto& locator : skin->AllLocatorsWithCheckedConditions(data)) {
+                    whitelist.insert(locator);
+                }
+            }
+        };
+        if (const auto single = id.AsSingleClothing(); single && *single) {
+            addFrom((*single)->asset());
+        } else if (const auto multi = id.AsMultiSlotAsset(); multi && *multi) {
+            for (const auto& skin : (*multi)->assets()) {
+                addFrom(skin);
+            }
+        } else if (const auto skin = id.AsSkin()) {
+            addFrom(*skin);
+        }
+    }
+    SkinUpdateOptions options{.materialsBatchingOverride = MaterialBatchSetting::DontBatch,
+                              .logState = editorLogStates};
     if (!whitelist.empty()) {
         options.locatorsWhitelist = Some(std::move(whitelist));
     }
@@ -258,6 +290,7 @@ Handle<RenderTexture> RenderItemPicture(SpineCharacterScreenshotMaker& maker, Sp
                                         const ICharacterEditorFormItemPreview& previewData,
                                         const CharacterSaveDataResolved& baseRecord,
                                         const std::function<void(SpineCharacter&)>& applyToPreview,
+                                        const CharacterEditorItemId& id, bool editorLogStates,
                                         ITemplatesCache& templatesCache, const std::string& debugText,
                                         const ITracker& pictureTracker) {
     const bool centred = previewData.kind() == ICharacterEditorFormItemPreview::Case::SpineRigCentered;
@@ -276,11 +309,12 @@ Handle<RenderTexture> RenderItemPicture(SpineCharacterScreenshotMaker& maker, Sp
         }
     } const keepGameDice;
     model.SetStateFromSave(baseRecord, {.applyJustAppearanceProperties = true});
-    rig.previewItemVariablesChange().Invoke(model, true, true);
+    // The item first, then the rig's pose for the picture.
     if (applyToPreview) {
         applyToPreview(model);
     }
-    ApplyCommonSkinEditsForPreview(model, rig, templatesCache, pictureTracker);
+    rig.previewItemVariablesChange().Invoke(model, true, true);
+    ApplyCommonSkinEditsForPreview(id, model, rig, editorLogStates, templatesCache, pictureTracker);
     Option<std::string> bone;
     if (!centred) {
         if (const auto& named =

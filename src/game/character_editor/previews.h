@@ -98,16 +98,20 @@ namespace dv::game {
 
 class ItemPreviewUsingSpineRig;
 
-/// Readies the preview model for the picture of one item: the blacklisted groups show a random default look, and only
-/// the whitelisted attachments are shown, when there are any.
-void ApplyCommonSkinEditsForPreview(SpineCharacter& spineCharacter, const ItemPreviewUsingSpineRig& previewData,
+/// Readies the preview model for the picture of item `id`: the blacklisted groups show a random default look, and only
+/// the whitelisted attachments are shown, when there are any. With `addLocatorsFromAssetItself`, so are those that the
+/// item's own skin assets touch through operations whose conditions hold on the model.
+void ApplyCommonSkinEditsForPreview(const CharacterEditorItemId& id, SpineCharacter& spineCharacter,
+                                    const ItemPreviewUsingSpineRig& previewData, bool editorLogStates,
                                     ITemplatesCache& templatesCache, const ITracker& mainTracker);
 
-/// Renders one item's picture: the model takes the base record, the item, and the group's edits. None for an icon.
+/// Renders the picture of item `id`: the model takes the base record, the item, and the group's edits. None for an
+/// icon.
 Handle<engine::RenderTexture> RenderItemPicture(SpineCharacterScreenshotMaker& maker, SpineCharacter& model,
                                                 const ICharacterEditorFormItemPreview& previewData,
                                                 const CharacterSaveDataResolved& baseRecord,
                                                 const std::function<void(SpineCharacter&)>& applyToPreview,
+                                                const CharacterEditorItemId& id, bool editorLogStates,
                                                 ITemplatesCache& templatesCache, const std::string& debugText,
                                                 const ITracker& pictureTracker);
 

@@ -242,7 +242,7 @@ void randomizeClothing(const Run& run, const IItemsToShow::ClothingGroup& group)
     for (const auto& palette : *palettes) {
         colors.set(palette, run.getCachedColorPalette(group.group(), palette));
     }
-    support->SetState(EquipState{chosen, std::move(colors), 0});
+    support->SetState(EquipState{chosen, std::move(colors), 0}, group.group() ? group.group()->name() : "");
 }
 
 void randomizeMultiSlot(const Run& run, const IItemsToShow::ClothingMultiSlotGroup& group) {
@@ -289,7 +289,8 @@ void randomizeMultiSlot(const Run& run, const IItemsToShow::ClothingMultiSlotGro
         const bool wearsThisPart = worn && worn->clothingAsset == Handle<ClothingLibraryAssetSpineBase>(chosen) &&
                                    worn->equippedSkinAssetIdx == static_cast<int>(k);
         (*support)->SetState(wearsThisPart ? Option<EquipState>()
-                                           : Some(EquipState{chosen, colors, static_cast<int>(k)}));
+                                           : Some(EquipState{chosen, colors, static_cast<int>(k)}),
+                             "char editor");
     }
 }
 

@@ -227,12 +227,24 @@ CharacterEditorSaveFile CharacterEditorSaveFile::LoadCharacterEditorSaveFile() {
     return file;
 }
 
-void CharacterEditorSaveFile::SaveCharacterEditorSaveFile() const {
+namespace {
+
+std::vector<Option<Json>> slotsOf(const CharacterEditorSaveFile& file) {
     std::vector<Option<Json>> slots;
-    for (const Option<CharacterEditorSaveEntry>& value : values) {
+    for (const Option<CharacterEditorSaveEntry>& value : file.values) {
         slots.push_back(value.Map([](const CharacterEditorSaveEntry& entry) { return entry.toJson(); }));
     }
-    GamePlaySaving::SaveCharacterEditorSaveFile(slots);
+    return slots;
+}
+
+} // namespace
+
+void CharacterEditorSaveFile::SaveCharacterEditorSaveFile() const {
+    GamePlaySaving::SaveCharacterEditorSaveFile(slotsOf(*this));
+}
+
+void CharacterEditorSaveFile::SaveCharacterEditorSaveFileWithNextSave() const {
+    GamePlaySaving::SaveCharacterEditorSaveFileWithNextSave(slotsOf(*this));
 }
 
 SpawnableObjectId CharacterEditorSaveFile::CharacterId(int idx, const TemplateAddress& templateAddress) {

@@ -101,6 +101,8 @@ public:
     static CharacterEditorSaveFile LoadCharacterEditorSaveFile();
     /// Replaces the whole file, now. Throws when it cannot be written.
     void SaveCharacterEditorSaveFile() const;
+    /// Inside a location: the whole file goes in with the location's save that is starting, in the same step.
+    void SaveCharacterEditorSaveFileWithNextSave() const;
 
     /// The id that the character of slot `idx` always carries: the template's address and "character-editor-{idx}".
     static SpawnableObjectId CharacterId(int idx, const TemplateAddress& templateAddress);

@@ -114,6 +114,12 @@ void ClothingSupport::SetState(Option<EquipState> equippedClothing) {
     _character->skinsAreDirty = true;
 }
 
+void ClothingSupport::SetState(Option<EquipState> equippedClothing, std::string_view bodyPartNameForDebug) {
+    Log::Debug(format("ClothingSupport ({}): {}", bodyPartNameForDebug,
+                      equippedClothing ? equippedClothing->ToString() : std::string("nothing worn")));
+    SetState(std::move(equippedClothing));
+}
+
 Option<EquipState> ClothingSupport::GetRandomState(ITemplatesCache& templatesCache) const {
     return RandomItemSafe(_defaultClothing).Map([&](const Handle<ClothingLibrarySingleSpineAsset>& garment) {
         return EquipState{garment, choosePalettes(thisSlotPalettesOf(*garment->asset(), templatesCache))};

@@ -118,10 +118,15 @@ public:
     // These change the look, and run no actions.
 
     void SetState(Option<EquipState> equippedClothing);
+    /// The same, told in the debug log with the name of whoever changes it.
+    void SetState(Option<EquipState> equippedClothing, std::string_view bodyPartNameForDebug);
     void SetStateFromSave(Option<EquipState> saveData) { SetState(std::move(saveData)); }
     /// None without default garments.
     Option<EquipState> GetRandomState(ITemplatesCache& templatesCache) const;
     void SetRandomDefault(ITemplatesCache& templatesCache) { SetState(GetRandomState(templatesCache)); }
+    void SetRandomDefault(ITemplatesCache& templatesCache, std::string_view bodyPartNameForDebug) {
+        SetState(GetRandomState(templatesCache), bodyPartNameForDebug);
+    }
     /// False when it has nothing to show in that slot.
     bool UpdateSkins(TovoSpineAnimationInit& init, const Handle<TovoSpineAnimationSkinPartsGroup>& slot) const;
 

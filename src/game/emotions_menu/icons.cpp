@@ -11,6 +11,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/character_editor/form_data.h"
 #include "game/character_editor/item_groups.h"
+#include "game/character_editor/item_id.h"
 #include "game/character_editor/previews.h"
 #include "game/characters/character.h"
 #include "game/clothing/clothing_assets.h"
@@ -32,6 +33,19 @@ using TweenAction = kit::FlowTweenManagerV2::Action;
 constexpr float POOF_SECONDS = 1;
 /// How far in front of the character the poof shows.
 constexpr float POOF_IN_FRONT = 7;
+
+/// The editor's item that a worn thing is, for its picture.
+CharacterEditorItemId itemIdOf(const AllSupportedIconGroupsDorDeEquippingClothing& worn) {
+    switch (worn.group.kind) {
+    case TakeOffGroup::Kind::SingleSpineAsset:
+        return {worn.item.as<ClothingLibrarySingleSpineAsset>()};
+    case TakeOffGroup::Kind::MultiSlotAsset:
+        return {worn.item.as<ClothingLibrarySpineMultiSlotAsset>()};
+    case TakeOffGroup::Kind::SkinAsset:
+        return {worn.item.as<TovoSpineAnimationSkinAssetBase>()};
+    }
+    throw UnmatchedCase(worn.group.kind);
+}
 
 struct ShowEmotionIconsRegistration {
     std::function<Option<bool>()> showEmotionIcons;
@@ -341,7 +355,8 @@ private:
             }
             throw UnmatchedCase(item.group.kind);
         };
-        return RenderItemPicture(*maker, *model, preview, *source.saveData, apply, cache, "", tracker);
+        return RenderItemPicture(*maker, *model, preview, *source.saveData, apply, itemIdOf(item), false, cache, "",
+                                 tracker);
     }
 
     CategoryPtr _category;

@@ -60,7 +60,7 @@ public:
     /// the editor asks for it. `openDrawer` opens the drawer, if it can be.
     virtual void Bind(Handle<UIButton> charEditorButton, CharacterSelectionInit& drawer,
                       std::function<bool()> openDrawer) = 0;
-    /// Writes the editor's file. The location asks for it at each of its saves, before its own files are written.
+    /// Gives the editor's file to the location's save that is starting, whose files it goes in with.
     virtual void SaveCharactersToDisk() = 0;
     /// When the editor has just made a character, opens the drawer on its tab a little later.
     virtual void OpenCharacterEditorTabIfNeeded() = 0;

@@ -30,6 +30,8 @@ public:
     void keepAside(const std::string& name);
     /// Files that exist but were not used. Whoever replaces one must keep it aside first.
     std::set<std::string> unusedFiles;
+    /// The character editor's file as a location has just given it, which goes in with that location's next save.
+    Option<std::string> characterEditorForNextSave;
 
 private:
     struct Write {

@@ -106,15 +106,27 @@ Task<bool> startSave(SaveFiles saveFiles, const GameSceneSettings& gameSceneSett
     std::ranges::copy_if(names, std::inserter(keepAside, keepAside.end()),
                          [&](const std::string& name) { return device.unusedFiles.contains(name); });
     const int assetsVersion = requiredAssetsSaveFileVersion();
+    // The editor's slots go in with the location's files, so that the two always tell of the same world.
+    Option<SaveStore::File> characterEditor =
+        std::exchange(device.characterEditorForNextSave, None).Map([](std::string bytes) {
+            return SaveStore::File{GetPath(FILE_NAME_CHARACTER_EDITOR), std::move(bytes)};
+        });
+    if (characterEditor && device.unusedFiles.contains(characterEditor->name)) {
+        keepAside.insert(characterEditor->name);
+    }
 
-    auto write = [files = std::move(saveFiles), names, keepAside, assetsVersion](const SaveStore& store) mutable {
+    auto write = [files = std::move(saveFiles), names, keepAside, assetsVersion,
+                  characterEditor = std::move(characterEditor)](const SaveStore& store) mutable {
         constexpr bool INDENT = ShouldIndentSaveFiles();
-        const SaveStore::File texts[] = {{names[0], files.mainSave.WriteToJsonString(INDENT)},
-                                         {names[1], files.characterSelection.WriteToJsonString(INDENT)},
-                                         {names[2], files.transporter.WriteToJsonString(INDENT)},
-                                         {names[3], files.timers ? files.timers->WriteToJsonString(INDENT) : "[]"},
-                                         {names[4], files.patients.WriteToJsonString(INDENT)},
-                                         {STAMPS_FILE, stampsText(assetsVersion, RIZIRIZID_CODE_SAVE_FILE_VERSION)}};
+        std::vector<SaveStore::File> texts{{names[0], files.mainSave.WriteToJsonString(INDENT)},
+                                           {names[1], files.characterSelection.WriteToJsonString(INDENT)},
+                                           {names[2], files.transporter.WriteToJsonString(INDENT)},
+                                           {names[3], files.timers ? files.timers->WriteToJsonString(INDENT) : "[]"},
+                                           {names[4], files.patients.WriteToJsonString(INDENT)},
+                                           {STAMPS_FILE, stampsText(assetsVersion, RIZIRIZID_CODE_SAVE_FILE_VERSION)}};
+        if (characterEditor) {
+            texts.push_back(std::move(*characterEditor));
+        }
         store.replace(texts, keepAside);
         // Written: the records are let go here, on the writer's thread.
         files = {};
@@ -245,18 +257,37 @@ void Delete(std::span<const std::string> allSceneAddresses, std::span<const Hand
     Log::Debug("GamePlaySaving: file cleaned.");
 }
 
-void SaveCharacterEditorSaveFile(std::span<const Option<Json>> values) {
+namespace {
+
+std::string characterEditorText(std::span<const Option<Json>> values) {
     Json slots = Json::array();
     for (const Option<Json>& value : values) {
         slots.push(value ? *value : Json());
     }
+    return slots.write();
+}
+
+} // namespace
+
+void SaveCharacterEditorSaveFile(std::span<const Option<Json>> values) {
     const std::string name = GetPath(FILE_NAME_CHARACTER_EDITOR);
-    std::set<std::string>& unusedFiles = DeviceSave::instance().unusedFiles;
-    if (unusedFiles.contains(name) && dataFolder().exists(name)) {
-        dataFolder().moveAside(name);
+    DeviceSave& device = DeviceSave::instance();
+    // It goes through the journal as a location's files do, so that a kill at any moment leaves the old slots or the
+    // new ones, and the write that is under way is finished first: one writer at a time.
+    const SaveStore store = device.settledStore();
+    // What a location gave for its next save is older than this.
+    device.characterEditorForNextSave = None;
+    std::set<std::string> keepAside;
+    if (device.unusedFiles.contains(name)) {
+        keepAside.insert(name);
     }
-    unusedFiles.erase(name);
-    dataFolder().write(name, slots.write());
+    const SaveStore::File file{name, characterEditorText(values)};
+    store.replace(std::span(&file, 1), keepAside);
+    device.unusedFiles.erase(name);
+}
+
+void SaveCharacterEditorSaveFileWithNextSave(std::span<const Option<Json>> values) {
+    DeviceSave::instance().characterEditorForNextSave = characterEditorText(values);
 }
 
 } // namespace dv::game::GamePlaySaving

@@ -89,8 +89,11 @@ void Delete(std::span<const std::string> allSceneAddresses, std::span<const Hand
 
 // The character editor's file: an array with an entry, or null, for each slot.
 
-/// Throws when it cannot be written.
+/// Replaces the file now, through the journal, once the write that is under way has ended. Throws when it cannot be
+/// written.
 void SaveCharacterEditorSaveFile(std::span<const Option<Json>> values);
+/// For a location: the file goes in with the next `SaveASync`, in the same step as the location's files.
+void SaveCharacterEditorSaveFileWithNextSave(std::span<const Option<Json>> values);
 /// Gives no slots when there is no file, or it is unreadable. `checkEntry` throws for an entry that is.
 std::vector<Option<Json>> LoadCharacterEditorSaveFile(const std::function<void(const Json&)>& checkEntry = {});
 

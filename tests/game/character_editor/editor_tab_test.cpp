@@ -111,7 +111,10 @@ TEST_F(CharacterEditorTabTest, OpeningTheEditorAimsAtTheFirstFreeSlotAndTheFileK
     EXPECT_THAT(targets, ElementsAre(CharacterSelectionData::Target(CharacterSelectionData::Target::EmptySlot{})));
 
     tab->SetSlot(2, ICharacterSlotResult::NotSpawned{recordAt(3)});
+    // The file goes in with the location's files.
     tab->Save();
+    EXPECT_TRUE(CharacterEditorSaveFile::LoadCharacterEditorSaveFile().values.empty());
+    save();
     const CharacterEditorSaveFile file = CharacterEditorSaveFile::LoadCharacterEditorSaveFile();
     ASSERT_EQ(file.values.size(), 3u);
     EXPECT_FALSE(file.values[0]);

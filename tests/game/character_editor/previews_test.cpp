@@ -6,7 +6,11 @@
 #include "engine/render/drawable.h"
 #include "engine/render/texture.h"
 #include "engine/scene/transform.h"
+#include "game/character_editor/form_data.h"
+#include "game/character_editor/item_id.h"
 #include "game/characters/character.h"
+#include "game/figures/figure_runtime.h"
+#include "game/figures/skin_assets.h"
 #include "game/objects/init_parameters.h"
 #include "support/game/character_editor_test.h"
 
@@ -16,6 +20,8 @@ namespace dv::game {
 namespace {
 
 using namespace dv::test;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 TEST(CharacterEditorPreviewTest, CentringFillsTheCameraWithTheLargerSideAndLeavesEmptyBoundsAlone) {
     // Orthographic size 5, bounds 2 wide and 4 high, zoom 1.
@@ -95,6 +101,59 @@ TEST_F(CharacterEditorScreenshotTest, OneModelServesEveryPictureOfAFormAndTextur
     tracker.Dispose();
     late.Dispose();
     EXPECT_EQ(maker.idleTextures(), 0U);
+}
+
+// A picture that asks for the item's own attachments gets those whose conditions hold on the model, and no others.
+TEST_F(CharacterEditorScreenshotTest, AnItemCanAddTheAttachmentsThatItTouchesNowToWhatThePictureShows) {
+    addFile("test/doll/marks.assets.json", R"({
+      "mark": {"TovoSpineAnimationSkinAsset": {"forGroup": "wardrobe/test_lap", "skins": [
+        {"RemoveAttachment": {"locator": "lap/always"}},
+        {"RemoveAttachment": {"locator": "lap/freckles", "conditions": [{"BoolCondition": "test/doll/variables/freckled"}]}}]}}
+    })");
+    // Two forms whose only group pictures its items with and without the item's own attachments.
+    const auto formWith = [](const std::string& preview) {
+        return format(R"({{"CharacterEditorFormData": {{"characterTemplateMesh": "test/doll", "categories": [
+          {{"label": "Look", "subCategories": [{{"label": "Lap", "groupFilter": [
+            {{"SkinPartsGroup": {{"group": "test/doll/wardrobe/test_lap",
+                                "itemPreviewData": {{"ItemPreviewUsingSpineRigCenteredData": {}}}}}}}]}}]}}]}}}})",
+                      preview);
+    };
+    addFile("editor/pictures.assets.json",
+            format(R"({{"pictures": {}, "listedOnly": {}}})",
+                   formWith(R"({"addLocatorsFromAssetItself": true, "showAttachmentsWhitelist": ["hand/listed"]})"),
+                   formWith(R"({"showAttachmentsWhitelist": ["hand/listed"]})")));
+    open();
+    const auto previewOf = [](const std::string& name) {
+        const Handle<CharacterEditorFormData> form = assets().load<CharacterEditorFormData>("editor/pictures/" + name);
+        return form->categoriesThisOnly()[0]
+            .subCategories()[0]
+            .groupFilter()[0]
+            ->maybeItemPreviewData()
+            .as<ItemPreviewUsingSpineRig>();
+    };
+    SpineCharacter& model = spawnDoll();
+    DisposableTracker tracker;
+    const CharacterEditorItemId mark(dollAsset<TovoSpineAnimationSkinAssetBase>("marks/mark"));
+    const auto shownWith = [&](const std::string& preview, bool freckled) {
+        model.animationInit().SetBool(dollAsset<TovoSpineBoolAsset>("variables/freckled"), freckled);
+        ApplyCommonSkinEditsForPreview(mark, model, *previewOf(preview), true,
+                                       *commonArgs().initParameters->templatesCache, tracker);
+        for (const std::string& error : log.takeErrors()) {
+            if (error.starts_with("locatorsWhitelist:")) {
+                return error;
+            }
+        }
+        return std::string("no whitelist logged");
+    };
+    const std::string freckled = shownWith("pictures", true);
+    EXPECT_THAT(freckled, HasSubstr("listed"));
+    EXPECT_THAT(freckled, HasSubstr("always"));
+    EXPECT_THAT(freckled, HasSubstr("freckles"));
+    const std::string plain = shownWith("pictures", false);
+    EXPECT_THAT(plain, HasSubstr("always"));
+    EXPECT_THAT(plain, Not(HasSubstr("freckles")));
+    EXPECT_THAT(shownWith("listedOnly", true), Not(HasSubstr("always")));
+    tracker.Dispose();
 }
 
 TEST_F(CharacterEditorScreenshotTest, TheCameraSeesTheModelInAWindowOfAnyScale) {

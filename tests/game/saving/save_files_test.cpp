@@ -24,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace GamePlaySaving;
+using ::testing::Contains;
 using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -442,6 +443,73 @@ TEST_F(SaveFilesTest, TheCharacterEditorKeepsItsEmptySlotsAndADamagedFile) {
     EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("loading empty. Save_CharacterEditorV2.dat cannot be read")));
     SaveCharacterEditorSaveFile({});
     EXPECT_EQ(textOf("Save_CharacterEditorV2.dat.damaged"), R"([{"a":1},null,{}])");
+}
+
+// The editor's file goes through the journal too: a kill at any step of its write, or right after it, leaves the old
+// slots or the new ones, and the location's files as they were.
+TEST_F(SaveFilesTest, AKillAtAnyStepOfTheCharacterEditorsWriteLeavesItsOldSlotsOrItsNew) {
+    ASSERT_TRUE(save(older));
+    const std::vector<Option<Json>> oldSlots{Some(Json::object({{"a", 1}})), None};
+    const std::vector<Option<Json>> newSlots{None, Some(Json::object({{"b", 2}})), None};
+    SaveCharacterEditorSaveFile(oldSlots);
+
+    const fs::path data = app().dataFolder();
+    const std::string name = GetPath(FILE_NAME_CHARACTER_EDITOR);
+    std::vector<fs::path> remains;
+    // Before each step: the step, and whether the new slots count already.
+    std::vector<std::tuple<FileStep, std::string, bool>> steps;
+    bool isLooking = false;
+    dataFolder().setStepHook([&](FileStep step, const std::string& file) {
+        if (isLooking) {
+            return;
+        }
+        isLooking = true;
+        const bool isNew = SaveStore(dataFolder()).read(name) == Some(std::string(R"([null,{"b":2},null])"));
+        isLooking = false;
+        steps.emplace_back(step, file, isNew);
+        remains.push_back(scratchFolder() / std::to_string(remains.size()));
+        fs::copy(data, remains.back());
+    });
+    SaveCharacterEditorSaveFile(newSlots);
+    dataFolder().setStepHook({});
+    remains.push_back(scratchFolder() / "after");
+    fs::copy(data, remains.back());
+    // The new slots count from the moment the journal goes in, as a location's files do, and not before.
+    const auto firstNew = std::ranges::find_if(steps, [](const auto& step) { return std::get<2>(step); });
+    ASSERT_NE(firstNew, steps.begin());
+    ASSERT_NE(firstNew, steps.end());
+    EXPECT_EQ(std::get<0>(*std::prev(firstNew)), FileStep::Rename);
+    EXPECT_EQ(std::get<1>(*std::prev(firstNew)), "Save.journal");
+
+    std::vector<std::vector<Option<Json>>> loaded;
+    for (const fs::path& folder : remains) {
+        stop();
+        fs::remove_all(data);
+        fs::rename(folder, data);
+        start();
+        loaded.push_back(LoadCharacterEditorSaveFile());
+        EXPECT_EQ(load(), older);
+        EXPECT_THAT(dataFolder().list(), Each(Not(HasSubstr(".next"))));
+    }
+    EXPECT_TRUE(log.takeErrors().empty());
+    loaded.erase(std::unique(loaded.begin(), loaded.end()), loaded.end());
+    EXPECT_THAT(loaded, ElementsAre(oldSlots, newSlots));
+}
+
+TEST_F(SaveFilesTest, FromALocationTheEditorsFileGoesInWithTheLocationsFiles) {
+    ASSERT_TRUE(save(older));
+    const std::vector<Option<Json>> oldSlots{Some(Json::object({{"a", 1}}))};
+    const std::vector<Option<Json>> newSlots{None, Some(Json::object({{"b", 2}}))};
+    SaveCharacterEditorSaveFile(oldSlots);
+    SaveCharacterEditorSaveFileWithNextSave(newSlots);
+    EXPECT_EQ(LoadCharacterEditorSaveFile(), oldSlots);
+    const std::vector<World> loaded = killAtEachStep(newer, [&](const World& world) {
+        EXPECT_EQ(LoadCharacterEditorSaveFile(), world == newer ? newSlots : oldSlots);
+    });
+    EXPECT_THAT(loaded, Contains(newer));
+    // It went with that save alone.
+    ASSERT_TRUE(save(older));
+    EXPECT_EQ(LoadCharacterEditorSaveFile(), loaded.back() == newer ? newSlots : oldSlots);
 }
 
 SaveDataPtr recordOf(const IObjectId& id) {

@@ -11,6 +11,19 @@
 namespace dv::game {
 namespace {
 
+/// Whether `line` shows `code` as a number of its own: timings and ids in the log hold digits too, and "12.1234 ms"
+/// says nothing of a code 1234.
+bool showsCode(std::string_view line, std::string_view code) {
+    const auto digitOrPoint = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
+    for (std::size_t at = line.find(code); at != std::string_view::npos; at = line.find(code, at + 1)) {
+        const std::size_t end = at + code.size();
+        if ((at == 0 || !digitOrPoint(line[at - 1])) && (end == line.size() || !digitOrPoint(line[end]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 using KeypadState = PasswordInput::UIKeypadInput::State;
 
 class KeypadTest : public test::LocationTest {
@@ -151,8 +164,8 @@ TEST_F(KeypadTest, InTheRoomEditorANewCodeIsTakenAndKeptWithoutEverBeingLogged) 
     EXPECT_EQ(log.take("Password is: "), 2);
     for (const LogT level : {LogT::Debug, LogT::Info, LogT::Warning}) {
         for (const std::string& line : log.lines(level)) {
-            EXPECT_EQ(line.find(code), std::string::npos) << line;
-            EXPECT_EQ(line.find(before), std::string::npos) << line;
+            EXPECT_FALSE(showsCode(line, code)) << line;
+            EXPECT_FALSE(showsCode(line, before)) << line;
         }
     }
 

@@ -50,7 +50,9 @@ struct ParallaxSizes {
 /// Moves its object's backdrop layers with the game camera, so that they seem to lie at different depths. The area is
 /// the object's footprint: where the camera stands in the range from which it sees that area decides each layer's
 /// shift. The layers move just before the game camera draws. Nothing is saved.
-class Parallax final : public ISerializedInteractable, public IAllFloorsBackdrop {
+class Parallax final : public ISerializedInteractable,
+                       public IAllFloorsBackdrop,
+                       public ISerializedInteractableForRoomEditorCannotSnapToSurfaces {
 public:
     static void describe(TypeBuilder<Parallax>& type);
 

@@ -13,6 +13,7 @@
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/snapper_holder.h"
+#include "game/sorting/sorting_manager.h"
 #include "support/game/play_test.h"
 
 namespace dv::game {
@@ -143,6 +144,48 @@ TEST_F(GardenPlayTest, ASeedGrowsIntoATomatoPlantThatIsPickedAndABallGoesThrough
     EXPECT_EQ(dynamic_cast<GardenSeedBagInit&>(thing("seed_bag_tomato")).usesOfSeeds(), 1);
     EXPECT_LT(glm::distance(thing("ball").position2D(), ballLanded), 0.01f);
     picture("after_restart");
+}
+
+TEST_F(GardenPlayTest, TheSkyAndTheHillsDriftSlowerThanTheLawnAsTheViewPansAndStayOneBackdropAfterARestart) {
+    const auto backdrops = [] {
+        std::vector<Handle<Init>> found;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            const auto id = object->objectId().AsSpawnableObjectId();
+            if (id && id->templateAddress.v == "garden/backdrop" && !object->wasDestroyed()) {
+                found.push_back(object);
+            }
+        }
+        return found;
+    };
+    const auto layerX = [](const Init& backdrop, std::string_view layer) {
+        return Handle(backdrop.sceneObject().find(layer))->transform().position().x;
+    };
+    const auto cameraX = [] { return commonArgs().cameraController().transform().position().x; };
+    for (int visit = 0; visit < 2; ++visit) {
+        showMap();
+        this->visit("GardenLawn");
+        player.wait(60);
+        const auto found = backdrops();
+        ASSERT_EQ(found.size(), 1U);
+        const Init& backdrop = *found.front();
+        // It lies behind everything, and spans the lawn less a view to each side.
+        EXPECT_EQ(commonArgs().sortingManager->parallax(), found.front());
+        EXPECT_GT(backdrop.currentSortingData().collisionSize().x, 10);
+        const float hedgeZ = Handle(thing("Backdrop").sceneObject().find("Rooms/Hedge"))->transform().position().z;
+        EXPECT_GT(Handle(backdrop.sceneObject().find("Hills"))->transform().position().z, hedgeZ);
+        const float sky = layerX(backdrop, "Sky");
+        const float hills = layerX(backdrop, "Hills");
+        const float from = cameraX();
+        player.drag(Vector2(900, 712), Vector2(300, 712));
+        player.wait(60);
+        const float panned = cameraX() - from;
+        ASSERT_GT(panned, 2);
+        EXPECT_NEAR(layerX(backdrop, "Sky") - sky, 0.85f * panned, 0.05f);
+        EXPECT_NEAR(layerX(backdrop, "Hills") - hills, 0.6f * panned, 0.05f);
+        picture(visit == 0 ? "backdrop" : "backdrop_after_restart");
+        leave();
+        restart();
+    }
 }
 
 } // namespace

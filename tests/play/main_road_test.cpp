@@ -101,10 +101,13 @@ TEST_F(MainRoadTest, TheScriptOpensHomeOnAFirstStartAndOnALaterOne) {
 
 TEST_F(MainRoadTest, EachHouseIsExploredLeftAndFoundUnchangedAfterARestart) {
     showMap();
-    for (const auto& [button, floors] :
-         {std::pair("HomeGroundFloor", 3), std::pair("ClinicGroundFloor", 2), std::pair("WorkshopGroundFloor", 2)}) {
+    for (const auto& [button, floors] : {std::pair("HomeGroundFloor", 3), std::pair("ClinicGroundFloor", 2),
+                                         std::pair("WorkshopGroundFloor", 2), std::pair("GardenLawn", 1)}) {
         SCOPED_TRACE(button);
         visit(button);
+        // A save made while the wagon still drives in keeps it where it was on the way; the garden's tour of one floor
+        // is over before the wagon has arrived.
+        stepSeconds(3);
         tour(floors);
         const std::size_t objects = commonArgs().resolver->idToHolder().size();
         leave();
@@ -123,9 +126,9 @@ TEST_F(MainRoadTest, EachHouseIsExploredLeftAndFoundUnchangedAfterARestart) {
     using testing::Key;
     EXPECT_THAT(saveFiles(),
                 testing::UnorderedElementsAre(Key("Save_home.dat"), Key("Save_clinic.dat"), Key("Save_workshop.dat"),
-                                              Key("Save_CharacterSelection.dat"), Key("Save_Timers.dat"),
-                                              Key("Save_Transporter.dat"), Key("Save_Patients.dat"),
-                                              Key("Save_CharacterEditorV2.dat")));
+                                              Key("Save_garden.dat"), Key("Save_CharacterSelection.dat"),
+                                              Key("Save_Timers.dat"), Key("Save_Transporter.dat"),
+                                              Key("Save_Patients.dat"), Key("Save_CharacterEditorV2.dat")));
 }
 
 TEST_F(MainRoadTest, OnAWideScreenAFloorOpensAtItsWallAndNotPastIt) {

@@ -2,12 +2,14 @@
 // visitor carried home in the wagon for good.
 
 #include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
 #include "game/camera/camera_controller.h"
 #include "game/clickables/toggle_clickable.h"
 #include "game/delivery/truck.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/patients/patients_init.h"
+#include "game/props/wire_element.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
@@ -237,13 +239,31 @@ TEST_F(VisitorsTest, TheAmbulanceBringsAPatientAndOnceSheIsOutComesBackWithTheNe
     stepSeconds(5);
     EXPECT_FALSE(sirenIsOn());
     shot("ambulance_arrived");
+    // The mask's hose swings while the ambulance stands, and rides along as it hangs while it drives.
+    const Handle<WireElement> hose = thing("AmbulanceMask").GetProperty<WireElement>();
+    ASSERT_TRUE(hose);
+    EXPECT_TRUE(hose->isEnabled());
 
     // Out of the bed with her: it drives off, and comes back with the next.
     ASSERT_TRUE(stepUntil([&] { return !thing(first).wasDestroyed(); }));
     move(first, {1, -2.8f});
     EXPECT_EQ(holderOf(first), "nothing");
     ASSERT_TRUE(stepUntil([&] { return ambulance() == S::DrivingOut; }, 60));
+    stepSeconds(0.5f);
+    EXPECT_FALSE(hose->isEnabled());
     ASSERT_TRUE(stepUntil([&] { return ambulance() == S::ArrivedFull && !patientInBed().empty(); }, 60 * 60));
+    const auto hoseStart = [] {
+        return Vector2(Handle(thing("AmbulanceMask").sceneObject().find("HoseStart"))->transform().position());
+    };
+    const auto hoseDrawnFrom = [] {
+        return Vector2(
+            Handle(thing("AmbulanceMask").sceneObject().find("Hose"))->requireComponent<LineRenderer>().points().at(0));
+    };
+    lookAt(hoseStart().x);
+    stepSeconds(1);
+    shot("ambulance_hose");
+    EXPECT_TRUE(hose->isEnabled());
+    EXPECT_LT(glm::distance(hoseStart(), hoseDrawnFrom()), 0.01f);
     const std::string second = patientInBed();
     EXPECT_FALSE(second.empty());
     EXPECT_NE(second, first);

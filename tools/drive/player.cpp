@@ -90,6 +90,25 @@ void Player::until(const std::string& name, int mostFrames) {
     }
 }
 
+void Player::untilOnMap(const std::string& name, int mostFrames) {
+    constexpr int MOST_SLIDES = 4;
+    for (int frame = 0; !place(name); ++frame) {
+        requireRunning();
+        if (frame >= mostFrames) {
+            throw PlayError(format("Gave up after {} frames. {}", mostFrames, notThere(name).what()));
+        }
+        wait(1);
+    }
+    // The houses past the screen's edge come into view as the map slides towards them.
+    for (int slides = 0; slides < MOST_SLIDES && !reach(name); ++slides) {
+        const Option<Vector2> at = place(name);
+        const float towards = at && at->x < 0 ? 1.f : -1.f;
+        drag(Vector2(640 - towards * 350, 360), Vector2(640 + towards * 350, 360));
+        wait(30);
+    }
+    until(name, mostFrames);
+}
+
 void Player::tap(const Target& target) {
     const int finger = freeFinger();
     down(finger, target);

@@ -32,6 +32,9 @@ public:
     void wait(int frames);
     /// Waits until there is an active object of that name and, if it has anything touchable, a finger can reach it.
     void until(const std::string& name, int mostFrames = PATIENCE_FRAMES);
+    /// For a button of the house map, which slides sideways: waits until the button is there, and slides the map
+    /// until a finger can reach it.
+    void untilOnMap(const std::string& name, int mostFrames = PATIENCE_FRAMES);
 
     void tap(const Target& target);
     /// For the button of a popup that may not have come: taps it once it is within reach, and waits until it has gone.

@@ -45,8 +45,9 @@ saves. The next such round must find that thing exactly once: kept out of sight 
 still in the room.
 )";
 
-constexpr std::array FLOOR_BUTTONS{"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "ClinicGroundFloor",
-                                   "ClinicWards"};
+constexpr std::array FLOOR_BUTTONS{
+    "HomeGroundFloor",     "HomeFirstFloor",   "HomeAttic",  "ClinicGroundFloor",   "ClinicWards",
+    "NewHouseGroundFloor", "NewHouseUpstairs", "GardenLawn", "WorkshopGroundFloor", "WorkshopUpstairs"};
 constexpr auto LEAVE_BUTTON = "BackToMap";
 constexpr auto JOURNAL = "Save.journal";
 constexpr auto NEXT = ".next";
@@ -304,7 +305,7 @@ int playGame(const std::filesystem::path& root, std::uint64_t seed, Mode mode, c
         const std::string floor =
             mode == Mode::Bin ? std::string(BIN_FLOOR) : FLOOR_BUTTONS[between(0, FLOOR_BUTTONS.size() - 1)];
         player.wait(70);
-        player.until(floor);
+        player.untilOnMap(floor);
         player.tap(floor);
         player.until(LEAVE_BUTTON);
         player.wait(30);

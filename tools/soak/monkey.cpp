@@ -12,8 +12,9 @@ namespace {
 using namespace dv::engine;
 
 constexpr int SECOND = 60;
-constexpr std::array FLOOR_BUTTONS{"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "ClinicGroundFloor",
-                                   "ClinicWards"};
+constexpr std::array FLOOR_BUTTONS{
+    "HomeGroundFloor",     "HomeFirstFloor",   "HomeAttic",  "ClinicGroundFloor",   "ClinicWards",
+    "NewHouseGroundFloor", "NewHouseUpstairs", "GardenLawn", "WorkshopGroundFloor", "WorkshopUpstairs"};
 constexpr auto LEAVE_BUTTON = "BackToMap";
 /// The buttons that close the room editor and the character editor, which cover the way back to the map while open.
 constexpr std::array EDITOR_CLOSE_BUTTONS{"TopLeft/Exit", "Close"};
@@ -71,7 +72,7 @@ void Monkey::enterLocation() {
         _floorButton = FLOOR_BUTTONS[between(0, FLOOR_BUTTONS.size() - 1)];
     }
     _player.wait(70);
-    _player.until(_floorButton);
+    _player.untilOnMap(_floorButton);
     note("taps " + _floorButton);
     _player.tap(_floorButton);
     _player.until(LEAVE_BUTTON);

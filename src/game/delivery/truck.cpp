@@ -7,6 +7,7 @@
 #include "game/culling/object_culling_manager.h"
 #include "game/delivery/order_delivery_button.h"
 #include "game/objects/init_parameters.h"
+#include "game/props/wire_element.h"
 #include "game/saving/packed_objects_json.h"
 #include "game/snapping/holder_data.h"
 #include "game/snapping/object_group.h"
@@ -24,6 +25,19 @@ using S = TruckController::State;
 
 /// Where spawned goods wait until a load space takes them.
 const Vector3 OUT_OF_SIGHT{9999, 9999, 9999};
+
+bool isArrived(S state) {
+    switch (state) {
+    case S::ArrivedFull:
+    case S::ArrivedEmpty:
+        return true;
+    case S::AwayFull:
+    case S::DrivingIn:
+    case S::DrivingOut:
+        return false;
+    }
+    throw UnmatchedCase(state);
+}
 
 } // namespace
 
@@ -139,6 +153,22 @@ void TruckControllerInit::SetupStateChange(const PostLoadInitCommonArgs& commonA
     order.Initialize(params, tracker);
     if (panel) {
         panel->Hide();
+    }
+
+    // Its cords hang and swing only while it stands arrived.
+    if (commonArgs.resolver) {
+        const std::vector<Handle<WireElement>> wires =
+            WireElement::AllBelow(transform().sceneObject(), *commonArgs.resolver);
+        if (!wires.empty()) {
+            _state.Map([](const TruckState& state) { return isArrived(state.state); })
+                .Subscribe(tracker, [wires](bool arrived) {
+                    for (const Handle<WireElement>& wire : wires) {
+                        if (wire) {
+                            wire->setIsEnabled(arrived);
+                        }
+                    }
+                });
+        }
     }
 
     const Handle<TruckControllerInit> self(*this);

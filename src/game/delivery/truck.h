@@ -91,7 +91,7 @@ public:
     void SetStateFromSave(const TruckState& saved, const PostLoadInitCommonArgs& commonArgs);
 
     /// Whether it stands arrived; surfaces ask it.
-    bool hasArrived() const { return _isArrivedRx.value(); }
+    bool hasArrived() const override { return _isArrivedRx.value(); }
     const RxVal<TruckState>& state() const { return _state; }
     /// Plays a drive without changing the state, as the room editor does while the truck's place is edited.
     void ForcePlayDriveInAnim(bool isImmediate) override;

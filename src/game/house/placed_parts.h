@@ -74,7 +74,7 @@ public:
 };
 
 /// The spot that ties the location's delivery truck to the editor.
-class RoomEditorTruckController : public ISerializedInteractable {
+class RoomEditorTruckController : public ISerializedInteractable, public IBringsCutouts {
 public:
     /// The truck's runtime object. Throws when the location has none.
     virtual InteractableObjectBaseInit& truckController() const = 0;

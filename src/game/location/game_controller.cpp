@@ -112,6 +112,7 @@ void GameController::describe(TypeBuilder<GameController>& type) {
     type.field("_defaultFreezeData", &GameController::_defaultFreezeData);
     type.field("_characterSelectionSettings", &GameController::_characterSelectionSettings).notNull();
     type.field("_transporterForwarder", &GameController::_transporterForwarder);
+    type.field("_parallaxForAllFloorsTemplate", &GameController::_parallaxForAllFloorsTemplate);
     type.field("_defaultSpriteMaterial", &GameController::_defaultSpriteMaterial);
     type.field("_defaultSpriteRendererShaderWithZBufferWriteOn",
                &GameController::_defaultSpriteRendererShaderWithZBufferWriteOn);

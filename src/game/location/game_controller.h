@@ -165,7 +165,8 @@ private:
     Handle<CharacterSelectionSettings> _characterSelectionSettings;
     /// Without one, the transporter's file stays as it is.
     Handle<TransporterForwarder> _transporterForwarder;
-    // TODO(parallax): `_parallaxForAllFloorsTemplate`.
+    /// A template with a backdrop that spans all floors, spread behind them once the objects are made.
+    Option<BundleAssetRef<InteractableObjectHolder>> _parallaxForAllFloorsTemplate;
     /// Without one, nothing freezes.
     Handle<IDefaultFreezeData> _defaultFreezeData;
     /// Its tutorials, which the manager runs once the location has loaded.
@@ -240,6 +241,9 @@ private:
     /// The parts of the interface that take a touch before the world does.
     std::vector<Handle<RayCaster>> graphicRaycasters() const;
     Task<> createObjects(SaveLoader::LoadStaticsAndDynamicObjectsResult save);
+    /// The backdrop of all floors, found among the spawned objects or spawned, sized to span every floor and put
+    /// behind them. Empty when the location has none.
+    Handle<InteractableObjectBaseInit> SpawnParallax(const PostLoadInitCommonArgs& commonArgs) const;
     Task<> completeLoading();
     void replaceShadersOfObjects() const;
     /// Opens the menu on the character and emotion set that the location was opened for, if they are there.

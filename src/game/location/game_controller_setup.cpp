@@ -27,6 +27,7 @@
 #include "game/hud/character_editor_hooks.h"
 #include "game/hud/emotions_menu_hooks.h"
 #include "game/hud/ui_manager.h"
+#include "game/location/all_floors_backdrop.h"
 #include "game/location/game_controller.h"
 #include "game/location/loading_screen.h"
 #include "game/location/preloader.h"
@@ -39,6 +40,7 @@
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/snap_references.h"
 #include "game/sorting/sorting_event_handler.h"
+#include "game/sorting/sorting_manager.h"
 #include "game/touch/interactions_manager.h"
 #include "game/transporter/transporter.h"
 #include "kit/scheduling/async.h"
@@ -107,7 +109,12 @@ Task<> GameControllerInit::setUp() {
     co_await ObjectResolver::CommonAwaitForHelpingAnrs();
 
     co_await createObjects(*save);
-    // TODO(parallax): find or spawn the parallax that spans all floors, and hand it to the sorting manager.
+    {
+        const CommonArgs commonArgs = *commonArgsFtr().value();
+        if (const Handle<InteractableObjectBaseInit> backdrop = SpawnParallax(*commonArgs)) {
+            commonArgs->sortingManager->setParallax(backdrop);
+        }
+    }
     _dropAllDraggedObjects.Subscribe(_mainGameTracker, [this] { _interactionManager->DropAllDraggedObjects(true); });
     Log::Info("Setup is done.");
     _lastRecurringSaveAt = clocks().gameTime();
@@ -116,6 +123,65 @@ Task<> GameControllerInit::setUp() {
 
     co_await delayFrames(3);
     co_await completeLoading();
+}
+
+Handle<InteractableObjectBaseInit> GameControllerInit::SpawnParallax(const PostLoadInitCommonArgs& commonArgs) const {
+    const Option<BundleAssetRef<InteractableObjectHolder>>& reference = _backing->_parallaxForAllFloorsTemplate;
+    if (!reference) {
+        return {};
+    }
+    const Camera& camera = commonArgs.cameraController().MainCamera();
+    const float viewHeight = 2 * camera.orthographicSize();
+    const float viewWidth = viewHeight * camera.aspect();
+
+    // What all floors span together.
+    Vector2 low(0);
+    Vector2 high(0);
+    for (const Owned<FloorInit>& floor : commonArgs.floorManager->floors()) {
+        const FloorBorders& borders = floor->floorBorders();
+        if (!borders.leftEnd || !borders.rightEnd || !borders.floorBottomPt || !borders.floorTopPt) {
+            continue;
+        }
+        const Vector2 a(borders.leftEnd->position().x, borders.floorBottomPt->position().y);
+        const Vector2 b(borders.rightEnd->position().x, borders.floorTopPt->position().y);
+        const Vector2 size = high - low;
+        if (glm::dot(size, size) < 9.9999994e-11f) {
+            low = glm::min(a, b);
+            high = glm::max(a, b);
+        } else {
+            low = glm::min(low, glm::min(a, b));
+            high = glm::max(high, glm::max(a, b));
+        }
+    }
+
+    const Vector3 cameraPosition = camera.transform().position();
+    const TemplateAddress& address = reference->address();
+    Handle<InteractableObjectBaseInit> backdrop;
+    const auto& spawned = commonArgs.resolver->spawnedInits();
+    if (const auto* found = spawned.find(address);
+        found && found->size() == 1 && (*found->begin())->HasProperty<IAllFloorsBackdrop>()) {
+        backdrop = *found->begin();
+    } else {
+        backdrop = spawnInPlace(address, cameraPosition, commonArgs);
+    }
+    const Handle<IAllFloorsBackdrop> layers =
+        backdrop ? backdrop->GetProperty<IAllFloorsBackdrop>() : Handle<IAllFloorsBackdrop>();
+    if (!layers) {
+        if (backdrop) {
+            Log::Error(format("GameController: `{}` has no parallax.", address.v), backdrop);
+        }
+        return {};
+    }
+
+    SortingData* tagged = backdrop->GetSortingDataByTag(backdrop->sortingDataTagRx().value());
+    SortingData& footprint = tagged ? *tagged : backdrop->backing().sortingDataDefault();
+    footprint.setCollisionSize2D(high - low - Vector2(2 * viewWidth, 2 * viewHeight));
+    footprint.setLocalCollisionCenterOffset2D((low + high) / 2.f - Vector2(cameraPosition));
+    const Vector3 behindAll(cameraPosition.x, cameraPosition.y, cameraPosition.z + camera.farClip() - 0.01f);
+    backdrop->getTransform().SetPosition3D(behindAll);
+    layers->SetupPositions(false);
+    backdrop->getTransform().SetParentAdvanced(&commonArgs.floorManager->backing().transform());
+    return backdrop;
 }
 
 void GameControllerInit::buildRoomEditorData() {

@@ -2,6 +2,7 @@
 
 #include "core/reactive/tracker.h"
 #include "engine/scene/component.h"
+#include "game/location/all_floors_backdrop.h"
 #include "game/objects/property.h"
 
 namespace dv::engine {
@@ -49,13 +50,15 @@ struct ParallaxSizes {
 /// Moves its object's backdrop layers with the game camera, so that they seem to lie at different depths. The area is
 /// the object's footprint: where the camera stands in the range from which it sees that area decides each layer's
 /// shift. The layers move just before the game camera draws. Nothing is saved.
-class Parallax final : public ISerializedInteractable {
+class Parallax final : public ISerializedInteractable,
+                       public IAllFloorsBackdrop,
+                       public ISerializedInteractableForRoomEditorCannotSnapToSurfaces {
 public:
     static void describe(TypeBuilder<Parallax>& type);
 
     void PostLoadInit(const PostLoadInitCommonArgs& commonArgs) override;
     /// Again whenever the object has moved or changed its size; only the first takes the layers' places.
-    void SetupPositions(bool isInitial);
+    void SetupPositions(bool isInitial) override;
     void UpdateLayerPositions(Vector3 cameraPosition);
 
     std::span<const ParallaxLayer> layers() const { return _layers; }

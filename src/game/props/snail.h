@@ -10,8 +10,7 @@ class Animator;
 
 namespace dv::game {
 
-/// A racing snail. Whoever runs the race moves `MoveRoot`, between these two calls.
-// TODO(snail race): the race itself, which starts the snails and moves them to the finish.
+/// A racing snail. The snail race starts it, moves `MoveRoot` along its trail to the finish, and stops it.
 class Snail final : public ISerializedInteractable {
 public:
     static void describe(TypeBuilder<Snail>& type);

@@ -9,8 +9,11 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/transform.h"
+#include "game/objects/custom_interactable.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/saving/object_resolver.h"
 #include "game/sorting/sorting_event_handler.h"
 #include "kit/scheduling/async.h"
 
@@ -114,7 +117,7 @@ void WireElement::Simulate(float deltaTime) {
 }
 
 bool WireElement::ShouldSimulate() const {
-    return !_points.empty() &&
+    return _isEnabled && !_points.empty() &&
            (_isTouchedUntilSeconds > clocks().gameTime() || std::ranges::any_of(_points, [](const Point& point) {
                 return distanceSquared(point.position, point.previous) > MIN_DELTA_THRESHOLD_SQR;
             }));
@@ -134,6 +137,9 @@ void WireElement::Update() {
     if (_points.empty()) {
         return;
     }
+    if (!_isEnabled) {
+        return Carry();
+    }
     const Vector2 start(_dragTransform->position());
     const Vector2 end(_endTransform->position());
     const bool hasJumped = glm::distance(start, _points.front().position) > JUMP_DISTANCE ||
@@ -147,6 +153,37 @@ void WireElement::Update() {
     if (ShouldSimulate()) {
         SetLinePositions();
     }
+}
+
+void WireElement::Carry() {
+    const Vector2 by = Vector2(_dragTransform->position()) - _points.front().position;
+    const Vector2 endBy = Vector2(_endTransform->position()) - _points.back().position;
+    if (distanceSquared(by, Vector2(0)) <= MIN_DELTA_THRESHOLD_SQR &&
+        distanceSquared(endBy, Vector2(0)) <= MIN_DELTA_THRESHOLD_SQR) {
+        return;
+    }
+    for (Point& point : _points) {
+        point.position += by;
+        point.previous += by;
+    }
+    _points.back().position = Vector2(_endTransform->position());
+    SetLinePositions();
+}
+
+std::vector<Handle<WireElement>> WireElement::AllBelow(SceneObject& root, const ObjectResolver& resolver) {
+    std::vector<Handle<WireElement>> wires;
+    for (InteractableObjectHolder* holder : root.componentsInChildren<InteractableObjectHolder>(Inactive::Include)) {
+        if (!holder->hasInteractableObject()) {
+            continue;
+        }
+        const auto init = resolver.TryGetObjectInit(Handle(&holder->interactableObject()), true);
+        if (const auto custom = init.as<CustomInteractableInit>()) {
+            for (const Handle<WireElement>& wire : custom->HasProperties<WireElement>()) {
+                wires.push_back(wire);
+            }
+        }
+    }
+    return wires;
 }
 
 float WireElement::depthAt(float fraction) const {

@@ -11,6 +11,8 @@ class Mesh;
 
 namespace dv::game {
 
+class ObjectResolver;
+
 /// A cord that hangs between a dragged end and a far end: a chain of points under gravity. At rest it costs nothing.
 class WireElement final : public ISerializedInteractable,
                           public IWireElement,
@@ -39,6 +41,14 @@ public:
     void FixedUpdate() override;
     bool ShouldSimulate() const;
 
+    /// Off, the cord neither sags nor swings: it is carried along with its dragged end as it hangs. Vehicles switch
+    /// their cords off while they drive.
+    bool isEnabled() const { return _isEnabled; }
+    void setIsEnabled(bool enabled) { _isEnabled = enabled; }
+
+    /// The cords of every registered custom object below `root`, inactive ones included.
+    static std::vector<Handle<WireElement>> AllBelow(SceneObject& root, const ObjectResolver& resolver);
+
     InitialLookStep initialLookStep() const override { return InitialLookStep::Wire; }
     /// Lets it hang for a second. Screenshots leave lines out, so for one it becomes a mesh.
     void showInitialLook(Transform& tr, const InitialLookArgs& args) override;
@@ -55,6 +65,8 @@ private:
     void SetInitialPositions();
     void Simulate(float deltaTime);
     void SetLinePositions() const;
+    /// Moves every point with the dragged end, keeping the shape.
+    void Carry();
     float depthAt(float fraction) const;
 
     Handle<Transform> _dragTransform;
@@ -73,6 +85,7 @@ private:
     /// The segments in the random order in which they are solved.
     std::vector<std::size_t> _order;
     float _isTouchedUntilSeconds = 0;
+    bool _isEnabled = true;
     Owned<Mesh> _screenshotMesh;
 };
 

@@ -570,19 +570,35 @@ void RoomEditorTruckControllerProperty::describe(TypeBuilder<RoomEditorTruckCont
     type.field("_truck", &RoomEditorTruckControllerProperty::_truck);
 }
 
-InteractableObjectBaseInit& RoomEditorTruckControllerProperty::truckController() const {
+Handle<InteractableObjectBaseInit> RoomEditorTruckControllerProperty::maybeTruckController() const {
     if (_truckInit) {
-        return *_truckInit;
+        return _truckInit;
     }
     const Option<CommonArgs> args = hasOwner() ? owner().initParameters().commonArgsFtr.value() : None;
     if (args && *args && _truck && (*args)->resolver) {
         const auto init = (*args)->resolver->TryGetObjectInit(_truck, true);
         if (init && dynamic_cast<IRoomEditorTruck*>(init.get())) {
             _truckInit = init;
-            return *_truckInit;
         }
     }
+    return _truckInit;
+}
+
+InteractableObjectBaseInit& RoomEditorTruckControllerProperty::truckController() const {
+    if (const Handle<InteractableObjectBaseInit> truck = maybeTruckController()) {
+        return *truck;
+    }
     throw std::runtime_error(NO_TRUCK_ERROR);
+}
+
+std::vector<Handle<InteractableObjectBaseInit>> RoomEditorTruckControllerProperty::broughtCutoutObjects() const {
+    const Handle<InteractableObjectBaseInit> truck =
+        _truck ? maybeTruckController() : Handle<InteractableObjectBaseInit>();
+    const auto* driven = truck ? dynamic_cast<const IRoomEditorTruck*>(truck.get()) : nullptr;
+    if (!driven || !driven->hasArrived() || truck->wasDestroyed()) {
+        return {};
+    }
+    return {truck};
 }
 
 void RoomEditorTruckControllerProperty::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {

@@ -32,6 +32,8 @@ public:
 
     virtual void ForcePlayDriveInAnim(bool immediate) = 0;
     virtual void ForcePlayDriveOutAnim(bool immediate) = 0;
+    /// Whether it stands arrived, full or empty.
+    virtual bool hasArrived() const = 0;
 };
 
 /// Tells the house which of the things on a floor are the editor's backgrounds, lift openings and spots.
@@ -190,6 +192,11 @@ public:
 
     void PostLoadInit(const PostLoadInitCommonArgs& commonArgs) override;
     InteractableObjectBaseInit& truckController() const override;
+    /// The same, or empty when the location has none.
+    Handle<InteractableObjectBaseInit> maybeTruckController() const;
+    std::vector<Handle<Collider>> broughtCutoutColliders() const override { return {}; }
+    /// The truck, while it stands arrived: nothing lands behind it then.
+    std::vector<Handle<InteractableObjectBaseInit>> broughtCutoutObjects() const override;
 
 private:
     StateToggleBool _activeToggle;

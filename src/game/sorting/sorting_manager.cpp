@@ -87,6 +87,7 @@ void SortingManager::SortGroupsV2() {
     const FloorManagerInit& floors = *_args.floorManager;
     const Camera& camera = _args.cameraController->MainCamera();
     float z = camera.transform().position().z + camera.farClip() - SortingHelpers::DEPTH_PADDING;
+    const float parallaxFrom = z;
     if (_parallax) {
         z = _parallax->SortItself(0, z);
     }
@@ -121,6 +122,9 @@ void SortingManager::SortGroupsV2() {
         if (layer) {
             layer->SortItself(0, from);
         }
+    }
+    if (_parallax) {
+        _parallax->SortItself(0, parallaxFrom);
     }
     logFailureOf([this] { alignElevatorSurface(); });
 

@@ -47,9 +47,9 @@ public:
     /// The next free z in front of the scene; None before the first sort.
     Option<float> lastZAfterSortingEverything() const { return _lastZAfterSortingEverything; }
 
-    /// The backdrop that is drawn behind everything else.
-    // TODO(parallax): the location calls this once it has spawned its parallax.
+    /// The backdrop that is drawn behind everything else. The location hands it over once it has spread it.
     void setParallax(Handle<InteractableObjectBaseInit> parallax) { _parallax = parallax; }
+    const Handle<InteractableObjectBaseInit>& parallax() const { return _parallax; }
 
     /// Puts the object on the surface below it, into the drawer, or else on the nearest ground, and starts its fall.
     void Drop(const EndInteractionData& data);

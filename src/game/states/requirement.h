@@ -4,6 +4,8 @@
 #include "game/objects/references.h"
 #include "game/states/condition_records.h"
 
+#include <algorithm>
+#include <ranges>
 #include <span>
 
 namespace dv::game {
@@ -49,6 +51,12 @@ public:
 using Requirements = std::span<const Owned<IRequirement>>;
 
 namespace RequirementsUtils {
+
+/// Whether anything that is present is also listed: how a requirement, or a filter, matches kinds and types.
+template <std::ranges::forward_range Present, std::ranges::forward_range Listed>
+bool sharesAny(const Present& present, const Listed& listed) {
+    return std::ranges::find_first_of(present, listed) != std::ranges::end(present);
+}
 
 /// How the change is to be applied, if the list holds. An empty list holds unless `useOrLogic` is set, and nothing
 /// after the deciding requirement is read. Throws for a null requirement.

@@ -12,10 +12,7 @@ namespace {
 
 enum class ComparisonType { MoreThan = 0, LessThan = 1, MoreThanOrEquals = 2, LessThanOrEquals = 3, Equals = 4 };
 
-template <class Present, class Listed>
-bool sharesAny(const Present& present, const Listed& listed) {
-    return std::ranges::find_first_of(present, listed) != present.end();
-}
+using RequirementsUtils::sharesAny;
 
 template <class Type>
 struct TypeListRequirement : IRequirement {

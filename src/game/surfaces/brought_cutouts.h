@@ -12,6 +12,8 @@ class Collider;
 
 namespace dv::game {
 
+class InteractableObjectBaseInit;
+
 /// A property of a thing lying on a surface: the colliders of what it brings with it (a spot's vehicle), which cut
 /// into the surface as the thing's own do.
 class IBringsCutouts {
@@ -19,6 +21,8 @@ public:
     virtual ~IBringsCutouts() = default;
 
     virtual std::vector<Handle<engine::Collider>> broughtCutoutColliders() const = 0;
+    /// Objects that cut into the surface by their own rules, as if they lay on it themselves.
+    virtual std::vector<Handle<InteractableObjectBaseInit>> broughtCutoutObjects() const { return {}; }
 };
 
 } // namespace dv::game

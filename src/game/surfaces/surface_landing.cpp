@@ -65,13 +65,17 @@ struct CutoutCollector {
         for (const Handle<Collider>& collider : lying.backing().additionalCutoutColliders()) {
             results.emplace_back(collider);
         }
-        // A transporter spot cuts out its transporter's vehicle as well.
+        // A transporter spot cuts out its transporter's vehicle as well, and a truck spot its truck while it stands.
         if (const auto bringer = lying.GetProperty<IBringsCutouts>()) {
             for (const Handle<Collider>& collider : bringer->broughtCutoutColliders()) {
                 results.emplace_back(collider);
             }
+            for (const Handle<InteractableObjectBaseInit>& brought : bringer->broughtCutoutObjects()) {
+                if (brought && brought.get() != &lying) {
+                    addFor(*brought);
+                }
+            }
         }
-        // TODO(delivery truck): also add for the truck of a truck controller, once it has arrived.
 
         const Behavior theirs = lying.backing().surfaceCutoutsBehavior();
         if (isFurniture(theirs)) {

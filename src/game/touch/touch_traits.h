@@ -37,8 +37,8 @@ public:
     virtual ~IInterfaceCollider() = default;
 };
 
-/// An object that lets things enter its zones although no finger holds them, as a goal does with a rolling ball.
-// TODO(football): the football field and the foosball table implement this.
+/// An object that lets things enter its zones although no finger holds them, as a goal does with a rolling ball. The
+/// football and the drawing board answer it.
 class IHasZonesForNonDraggedInteractions {
 public:
     virtual ~IHasZonesForNonDraggedInteractions() = default;

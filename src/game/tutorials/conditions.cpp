@@ -76,25 +76,13 @@ bool ItemFilter::CheckRequirements(const InteractableObjectBaseInit& item,
 
 bool ItemFilter::CheckSnapType(const InteractableObjectBaseInit& item) const {
     const Handle<ICustomSnapper> snapper = item.GetProperty<ICustomSnapper>();
-    if (!snapper) {
-        return false;
-    }
-    for (const auto& [snapType, _] : snapper->GetDefaultSnapTypes_RuntimeCached()) {
-        if (std::ranges::find(_snapTypes, snapType) != _snapTypes.end()) {
-            return true;
-        }
-    }
-    return false;
+    return snapper &&
+           RequirementsUtils::sharesAny(snapper->GetDefaultSnapTypes_RuntimeCached() | std::views::keys, _snapTypes);
 }
 
 bool ItemFilter::CheckZoneTypes(const InteractableObjectBaseInit& item) const {
     const Handle<IZoneEntering> zones = item.GetProperty<IZoneEntering>();
-    if (!zones) {
-        return false;
-    }
-    return std::ranges::any_of(zones->GetZoneTypes(), [&](const Handle<ZoneTypeObject>& zoneType) {
-        return std::ranges::find(_zoneEnteringTypes, zoneType) != _zoneEnteringTypes.end();
-    });
+    return zones && RequirementsUtils::sharesAny(zones->GetZoneTypes(), _zoneEnteringTypes);
 }
 
 void ItemFilter::CheckAllOptimized(const void* data, FindById findObjectsById, GetAll getAllObjects,
@@ -455,15 +443,16 @@ DV_EVENT_NOT(
 
 #undef DV_EVENT_NOT
 
-struct ItemAboutToBeDestroyed final : ITutorialConditionItemAboutToBeDestroyedEvent {
-    static void describe(TypeBuilder<ItemAboutToBeDestroyed>& type) {
-        type.base<ITutorialConditionItemAboutToBeDestroyedEvent>();
-        type.field("_itemFilter", &ItemAboutToBeDestroyed::_itemFilter);
-        type.field("_copyLocationTo", &ItemAboutToBeDestroyed::_copyLocationTo);
+/// An event about one item: it holds for an item that passes the filter, whose location it keeps where it is told.
+template <class Event, class Self>
+struct FilteredItemEvent : Event {
+    static void describe(TypeBuilder<Self>& type) {
+        type.template base<Event>();
+        type.field("_itemFilter", &Self::_itemFilter);
+        type.field("_copyLocationTo", &Self::_copyLocationTo);
     }
     bool CheckWithSampling() const override { return false; }
-    bool CheckWithInGameLogicItemAboutToBeDestroyed(const InGameInits& inits, const InteractableObjectBaseInit& item,
-                                                    LocationsStorage& storage) const override {
+    bool passes(const InGameInits& inits, const InteractableObjectBaseInit& item, LocationsStorage& storage) const {
         if (!_itemFilter.CheckOne(item, *inits.conditionsSamplable)) {
             return false;
         }
@@ -472,6 +461,14 @@ struct ItemAboutToBeDestroyed final : ITutorialConditionItemAboutToBeDestroyedEv
     }
     ItemFilter _itemFilter;
     OIP _copyLocationTo = OIP::None;
+};
+
+struct ItemAboutToBeDestroyed final
+    : FilteredItemEvent<ITutorialConditionItemAboutToBeDestroyedEvent, ItemAboutToBeDestroyed> {
+    bool CheckWithInGameLogicItemAboutToBeDestroyed(const InGameInits& inits, const InteractableObjectBaseInit& item,
+                                                    LocationsStorage& storage) const override {
+        return passes(inits, item, storage);
+    }
 };
 
 struct SimpleEventCondition final : ITutorialConditionSimpleEvent {
@@ -523,23 +520,11 @@ struct UiButtonClicked final : ITutorialConditionUiButtonClickEvent {
     Handle<kit::UIButton> _button;
 };
 
-struct ClickedOnItem final : ITutorialConditionItemClickedEvent {
-    static void describe(TypeBuilder<ClickedOnItem>& type) {
-        type.base<ITutorialConditionItemClickedEvent>();
-        type.field("_itemFilter", &ClickedOnItem::_itemFilter);
-        type.field("_copyLocationTo", &ClickedOnItem::_copyLocationTo);
-    }
-    bool CheckWithSampling() const override { return false; }
+struct ClickedOnItem final : FilteredItemEvent<ITutorialConditionItemClickedEvent, ClickedOnItem> {
     bool CheckWithInGameLogicItemClicked(const InGameInits& inits, const InteractableObjectBaseInit& item,
                                          LocationsStorage& storage) const override {
-        if (!_itemFilter.CheckOne(item, *inits.conditionsSamplable)) {
-            return false;
-        }
-        copyTo(storage, item, _copyLocationTo);
-        return true;
+        return passes(inits, item, storage);
     }
-    ItemFilter _itemFilter;
-    OIP _copyLocationTo = OIP::None;
 };
 
 } // namespace

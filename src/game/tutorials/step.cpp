@@ -59,45 +59,75 @@ template <class Case>
 
 // Point locations
 
+namespace {
+
+/// Both kinds of point location are one of four cases, whose fields stand in this order.
+template <class Location>
+void describeCases(TypeBuilder<Location>& type) {
+    type.field("_objectIdentifier", &Location::_objectIdentifier);
+    type.field("_worldSpacePoint", &Location::_worldSpacePoint);
+    type.field("_screenSpaceRect", &Location::_screenSpaceRect);
+    type.field("_itemFilter", &Location::_itemFilter);
+    type.field("__case", &Location::_case);
+}
+
+template <class Case>
+Case nextCase(Case value) {
+    return static_cast<Case>((static_cast<int>(value) + 1) % 4);
+}
+
+/// The fields of the three cases that are not chosen, which the validator passes over.
+template <class Case>
+std::vector<std::string> fieldsOfOtherCases(Case chosen) {
+    std::vector<std::string> fields{"_objectIdentifier", "_worldSpacePoint", "_screenSpaceRect", "_itemFilter"};
+    fields.erase(fields.begin() + static_cast<int>(chosen));
+    return fields;
+}
+
+/// A point on each of the objects.
+template <class Point, class Make>
+std::vector<std::shared_ptr<Point>> pointsOn(const std::vector<InitHandle>& objects, Make make) {
+    std::vector<std::shared_ptr<Point>> points;
+    for (const InitHandle& init : objects) {
+        points.push_back(make(*init));
+    }
+    return points;
+}
+
+/// The objects of the location that pass the filter; only a location in play has any.
+template <class Case>
+std::vector<InitHandle> filteredIn(const LocationState& location, const ItemFilter& filter, std::string_view what,
+                                   Case value) {
+    const InGameInits* inits = location.inGame();
+    if (!inits) {
+        unknownCase(format("{} outside a location", what), value);
+    }
+    return filtered(filter, *inits);
+}
+
+} // namespace
+
 void CutoutPointLocation::describe(TypeBuilder<CutoutPointLocation>& type) {
-    type.field("_objectIdentifier", &CutoutPointLocation::_objectIdentifier);
-    type.field("_worldSpacePoint", &CutoutPointLocation::_worldSpacePoint);
-    type.field("_screenSpaceRect", &CutoutPointLocation::_screenSpaceRect);
-    type.field("_itemFilter", &CutoutPointLocation::_itemFilter);
-    type.field("__case", &CutoutPointLocation::_case);
+    describeCases(type);
 }
 
 void CutoutPointLocation::ChangeVariant() {
-    _case = static_cast<Case>((static_cast<int>(_case) + 1) % 4);
+    _case = nextCase(_case);
 }
 
 std::vector<std::string> CutoutPointLocation::BlacklistedValidationFields() const {
-    std::vector<std::string> fields{"_objectIdentifier", "_worldSpacePoint", "_screenSpaceRect", "_itemFilter"};
-    fields.erase(fields.begin() + static_cast<int>(_case));
-    return fields;
+    return fieldsOfOtherCases(_case);
 }
 
 std::vector<std::shared_ptr<CutoutPoint>> CutoutPointLocation::Resolve(const LocationState& location,
                                                                        const LocationsStorage& storage) const {
     switch (_case) {
-    case Case::ObjectIdentifier: {
-        std::vector<std::shared_ptr<CutoutPoint>> points;
-        for (const InitHandle& init : storage.alive(_objectIdentifier._identifier)) {
-            points.push_back(cutoutPointOn(*init, _objectIdentifier._offset));
-        }
-        return points;
-    }
-    case Case::ItemFilter: {
-        const InGameInits* inits = location.inGame();
-        if (!inits) {
-            unknownCase("CutoutPointLocation outside a location", _case);
-        }
-        std::vector<std::shared_ptr<CutoutPoint>> points;
-        for (const InitHandle& init : filtered(_itemFilter, *inits)) {
-            points.push_back(cutoutPointOn(*init, {}));
-        }
-        return points;
-    }
+    case Case::ObjectIdentifier:
+        return pointsOn<CutoutPoint>(storage.alive(_objectIdentifier._identifier),
+                                     [&](const auto& init) { return cutoutPointOn(init, _objectIdentifier._offset); });
+    case Case::ItemFilter:
+        return pointsOn<CutoutPoint>(filteredIn(location, _itemFilter, "CutoutPointLocation", _case),
+                                     [](const auto& init) { return cutoutPointOn(init, {}); });
     // A copy of its own, so that the hole is known by a point that nobody else holds.
     case Case::WorldSpacePoint:
         return {std::make_shared<CutoutWorldSpacePointData>(_worldSpacePoint)};
@@ -114,45 +144,29 @@ void ArrowPointLocation::ItemFilterData::describe(TypeBuilder<ItemFilterData>& t
 }
 
 void ArrowPointLocation::describe(TypeBuilder<ArrowPointLocation>& type) {
-    type.field("_objectIdentifier", &ArrowPointLocation::_objectIdentifier);
-    type.field("_worldSpacePoint", &ArrowPointLocation::_worldSpacePoint);
-    type.field("_screenSpaceRect", &ArrowPointLocation::_screenSpaceRect);
-    type.field("_itemFilter", &ArrowPointLocation::_itemFilter);
-    type.field("__case", &ArrowPointLocation::_case);
+    describeCases(type);
 }
 
 void ArrowPointLocation::ChangeVariant() {
-    _case = static_cast<Case>((static_cast<int>(_case) + 1) % 4);
+    _case = nextCase(_case);
 }
 
 std::vector<std::string> ArrowPointLocation::BlacklistedValidationFields() const {
-    std::vector<std::string> fields{"_objectIdentifier", "_worldSpacePoint", "_screenSpaceRect", "_itemFilter"};
-    fields.erase(fields.begin() + static_cast<int>(_case));
-    return fields;
+    return fieldsOfOtherCases(_case);
 }
 
 std::vector<std::shared_ptr<ArrowPoint>> ArrowPointLocation::Resolve(const LocationState& location,
                                                                      const LocationsStorage& storage) const {
     switch (_case) {
-    case Case::ObjectIdentifier: {
-        std::vector<std::shared_ptr<ArrowPoint>> points;
-        for (const InitHandle& init : storage.alive(_objectIdentifier._identifier)) {
-            points.push_back(
-                arrowPointOn(*init, _objectIdentifier._offset, _objectIdentifier._offsetTowardsOtherPoint));
-        }
-        return points;
-    }
-    case Case::ItemFilter: {
-        const InGameInits* inits = location.inGame();
-        if (!inits) {
-            unknownCase("ArrowPointLocation outside a location", _case);
-        }
-        std::vector<std::shared_ptr<ArrowPoint>> points;
-        for (const InitHandle& init : filtered(_itemFilter._itemFilter, *inits)) {
-            points.push_back(arrowPointOn(*init, _itemFilter._offset, _itemFilter._offsetTowardsOtherPoint));
-        }
-        return points;
-    }
+    case Case::ObjectIdentifier:
+        return pointsOn<ArrowPoint>(storage.alive(_objectIdentifier._identifier), [&](const auto& init) {
+            return arrowPointOn(init, _objectIdentifier._offset, _objectIdentifier._offsetTowardsOtherPoint);
+        });
+    case Case::ItemFilter:
+        return pointsOn<ArrowPoint>(
+            filteredIn(location, _itemFilter._itemFilter, "ArrowPointLocation", _case), [&](const auto& init) {
+                return arrowPointOn(init, _itemFilter._offset, _itemFilter._offsetTowardsOtherPoint);
+            });
     case Case::WorldSpacePoint:
         return {std::make_shared<ArrowWorldSpacePointData>(_worldSpacePoint)};
     case Case::ScreenSpaceRect:

@@ -171,6 +171,7 @@ void AmbulanceControllerInit::SetupStateChange(const PostLoadInitCommonArgs& com
                                      }
                                  }});
     VisitorVehicle::UpdateCullingWhileMoving(*this, commonArgs, number, bedHolder);
+    VisitorVehicle::EnableWiresWhileArrived(*this, commonArgs, number);
 
     // The bed: whether a patient lies in it settles where the ambulance is.
     const auto isInitial = std::make_shared<bool>(true);

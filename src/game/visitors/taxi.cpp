@@ -195,6 +195,9 @@ void TaxiControllerInit::SetupStateChange(const PostLoadInitCommonArgs& commonAr
         });
     }
 
+    VisitorVehicle::EnableWiresWhileArrived(*this, commonArgs,
+                                            _state.Map([](const TaxiState& state) { return state.state; }));
+
     const Handle<TaxiControllerInit> self(*this);
     const auto isInitial = std::make_shared<bool>(true);
     sampleOnEvent(RxVal<TaxiState>(_state), tracker, ASync::onUpdate())

@@ -12,6 +12,8 @@
 #include "game/culling/object_culling_manager.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
+#include "game/props/wire_element.h"
+#include "game/saving/object_resolver.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapping.h"
 #include "kit/scheduling/async.h"
@@ -67,6 +69,39 @@ Look ScreenButtonLook(bool nextVisitorExists, bool characterSeated, VisitorVehic
         return nextVisitorExists ? Look() : Look(Override::Disabled);
     }
     throw UnmatchedCase(state);
+}
+
+bool isStanding(VisitorVehicleState state) {
+    switch (state) {
+    case VisitorVehicleState::ArrivedFull:
+    case VisitorVehicleState::ArrivedEmpty:
+        return true;
+    case VisitorVehicleState::Away:
+    case VisitorVehicleState::DrivingIn:
+    case VisitorVehicleState::DrivingOut:
+    case VisitorVehicleState::WaitingForLuggageToBeEmpty:
+        return false;
+    }
+    throw UnmatchedCase(state);
+}
+
+void EnableWiresWhileArrived(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& commonArgs,
+                             const RxVal<VisitorVehicleState>& state) {
+    if (!commonArgs.resolver) {
+        return;
+    }
+    const std::vector<Handle<WireElement>> wires =
+        WireElement::AllBelow(init.transform().sceneObject(), *commonArgs.resolver);
+    if (wires.empty()) {
+        return;
+    }
+    state.Map(&isStanding).Subscribe(init.sceneObjectTracker(), [wires](bool standing) {
+        for (const Handle<WireElement>& wire : wires) {
+            if (wire) {
+                wire->setIsEnabled(standing);
+            }
+        }
+    });
 }
 
 void ListRayCaster(SceneObject& canvasObject, const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker) {

@@ -58,6 +58,11 @@ void SetUpScreen(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs&
 void UpdateCullingWhileMoving(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& commonArgs,
                               const RxVal<VisitorVehicleState>& state, Handle<SnapperHolder> seat);
 
+/// The cords among the vehicle's parts hang and swing only while it stands arrived, full or empty.
+void EnableWiresWhileArrived(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& commonArgs,
+                             const RxVal<VisitorVehicleState>& state);
+bool isStanding(VisitorVehicleState state);
+
 /// A world canvas's ray caster takes fingers before the world while `tracker` lasts.
 void ListRayCaster(SceneObject& canvasObject, const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker);
 

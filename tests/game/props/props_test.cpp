@@ -227,6 +227,38 @@ TEST_F(PropsTest, ACordSagsComesToRestAndFollowsAJump) {
     EXPECT_NEAR(points[6].y, points[0].y, 0.05);
 }
 
+TEST_F(PropsTest, ACordSwitchedOffIsCarriedAsItHangsAndSwingsAgainOnceSwitchedOn) {
+    openWith(R"("WireElement": {"dragTransform": "Plug", "endTransform": "End", "lineRendererBack": "Cord"})",
+             R"("children": {"Plug": {"position": [0.8, 0]}, "End": {}, "Cord": {"LineRenderer": {}}})");
+    stepSeconds(8);
+    WireElement& cord = property<WireElement>("Prop");
+    const std::vector<Vector3>& points = sceneObject("Cord").requireComponent<LineRenderer>().points();
+    const std::vector<Vector3> hanging = points;
+    ASSERT_LT(hanging[6].y, hanging[0].y - 0.2f);
+
+    // Both ends move together, as on a car that drives off: the cord keeps its shape and comes along.
+    cord.setIsEnabled(false);
+    for (int frame = 1; frame <= 20; ++frame) {
+        sceneObject("Plug").transform().setLocalPosition({0.8f + 0.1f * frame, 0, 0});
+        sceneObject("End").transform().setLocalPosition({0.1f * frame, 0, 0});
+        step();
+        EXPECT_FALSE(cord.ShouldSimulate());
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EXPECT_NEAR(points[i].x, hanging[i].x + 2, 1e-3) << i;
+        EXPECT_NEAR(points[i].y, hanging[i].y, 1e-3) << i;
+    }
+
+    // Switched on, it swings again when its plug is moved.
+    cord.setIsEnabled(true);
+    sceneObject("Plug").transform().setLocalPosition({1.8f, 1, 0});
+    step();
+    EXPECT_TRUE(cord.ShouldSimulate());
+    stepSeconds(8);
+    EXPECT_NEAR(points[0].y, hanging[0].y + 1, 0.01);
+    EXPECT_LT(points[6].y, points[0].y - 0.5f);
+}
+
 TEST_F(PropsTest, AButtonCatchesUpWithAReleaseThatCameWhileItWasBusy) {
     openWith(R"("UiButtonInterface": {"button": "Knob", "actions": {
                     "forward": [{"TriggeredDelay": 0.5}], "backward": [{"SetLocalPosition": ["Mark", 1, 0, 0]}]}})",

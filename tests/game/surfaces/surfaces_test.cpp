@@ -1,7 +1,10 @@
 #include "core/collections/sequences.h"
+#include "core/types/type_builder.h"
+#include "core/types/type_registry.h"
 #include "engine/collision/collider.h"
 #include "engine/storage/data_folder.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/room_editor/room_parts.h"
 #include "game/saving/gameplay_saving.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper_holder.h"
@@ -17,8 +20,37 @@ namespace {
 
 using namespace dv::game;
 
+/// A truck that stands arrived when it is told to, and does nothing else.
+class ParkedTruck final : public InteractableObjectBase {
+public:
+    class Init final : public InteractableObjectBaseInit, public IRoomEditorTruck {
+    public:
+        Init(ParkedTruck& backing, const Args& args) : InteractableObjectBaseInit(args) {
+            SetupSimpleTriggers_FromDerivedClassConstructorEnd();
+        }
+        SaveDataPtr CreateSaveData() const override {
+            return std::make_shared<EmptySceneObjectSaveData>(objectLocation());
+        }
+        void ForcePlayDriveInAnim(bool) override {}
+        void ForcePlayDriveOutAnim(bool) override {}
+        bool hasArrived() const override { return arrived; }
+
+        bool arrived = false;
+    };
+
+    static void describe(TypeBuilder<ParkedTruck>& type) { type.base<InteractableObjectBase>(); }
+    Owned<InteractableObjectBaseInit> Initialize(const InteractableObjectArgs& args) override {
+        return makeOwned<Init>(*this, args);
+    }
+};
+
 class SurfacesTest : public LocationTest {
 protected:
+    void registerTypes(TypeRegistry& types) override {
+        LocationTest::registerTypes(types);
+        types.add<ParkedTruck>("ParkedTruck");
+    }
+
     /// "Table" stands at x = 3, with these fields on its surface.
     void openWithTable(const std::string& fields = "") {
         open(R"({"Table": )" + objectWith("test/table", R"("Surface": {)" + fields + "}", R"("position": [3, -2.5])") +
@@ -222,6 +254,44 @@ TEST_F(SurfacesTest, ThingsLandClearOfFurnitureButCarpetsDoNotCount) {
     ASSERT_EQ(inFront.size(), 3U);
     EXPECT_TRUE(near(inFront[1].size, {0.01f, 1.8f}));
     EXPECT_TRUE(near(inFront[1].offset, {0, -0.7f}));
+}
+
+TEST_F(SurfacesTest, NothingLandsBehindATruckWhileItStandsAtItsSpot) {
+    // The truck stands in the room without lying on its floor; the spot that lies there brings it along.
+    locationMembers = R"("children": {
+        "House/Lower/Room/Ground": {"InteractableObjectHolder": {"interactableObject": {"properties":
+            {"Surface": {"autoIncludeAlreadySnappedObjectsForCutouts": true, "surfacesToConsiderForCutouts": ["Area"]}}}}},
+        "House/Lower/Room/Truck": {"position": [0, -2.5], "InteractableObjectHolder": {"addressType": "StaticObjectId",
+            "sceneObjectId": "Truck", "interactableObject": {"ParkedTruck": {
+            "surfaceCutoutsBehavior": "ItemsLikeBigFurniture",
+            "sortingData": {"size": [3, 2, 0.1], "centerOffset": [0, 1, 0], "bottomAreaYSize": 0.2}}}}}})";
+    addFurniture("doll", "ItemsLikeCharacter", {1, 1.5f});
+    open(R"({"Spot": {"extends": "test/toy", "position": [4, -2.5], "InteractableObjectHolder": {
+        "addressType": "StaticObjectId", "sceneObjectId": "Spot", "interactableObject": {"properties": {
+        "RoomEditorTruckController": {"truck": "../../Truck"}}}}}})");
+    auto& truck = dynamic_cast<ParkedTruck::Init&>(object("Truck"));
+    auto& ground = property<Surface>("Ground");
+    const auto patchesFor = [&](Vector2 size) {
+        std::vector<Cutout> cutouts;
+        ground.getCutoutsList()(size, 0.2f, SurfaceCutoutsBehavior::ItemsLikeCharacter, cutouts);
+        return ToVector(cutouts, [](const Cutout& cutout) { return cutout.GetRightOrThrow(); });
+    };
+    // Away, the spot brings nothing: what is cut out then is the truck lying on this floor itself.
+    const std::size_t own = patchesFor({1, 1.5f}).size();
+
+    // Arrived, its front and bottom are kept clear, as for furniture that lies on the floor.
+    truck.arrived = true;
+    const auto standing = patchesFor({1, 1.5f});
+    ASSERT_EQ(standing.size(), own + 2);
+    EXPECT_TRUE(near(standing[0].size, {2, 0.8f}));
+    EXPECT_TRUE(near(standing[0].offset, {0, 0.6f}));
+    EXPECT_TRUE(near(standing[1].size, {3, 0.2f}));
+    EXPECT_TRUE(near(standing[0].wp, {0, -2.5f}));
+    EXPECT_TRUE(near(spawn("doll", {0, -2}).position2D(), {0, -2.71f}, 0.02f));
+
+    // A truck that has gone again brings nothing.
+    truck.arrived = false;
+    EXPECT_EQ(patchesFor({1, 1.5f}).size(), own);
 }
 
 TEST_F(SurfacesTest, AToyThatCoversASpawnedTrolleyIsAboutToFallOntoIt) {

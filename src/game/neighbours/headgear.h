@@ -29,6 +29,8 @@ public:
 
     const Handle<ClothingLibraryAsset>& clothingLibraryAsset() const { return _clothingLibraryAsset; }
     ClothingSlots clothingSlots() const { return _clothingSlots; }
+    /// What wearing the piece heals, kept with it while it is worn.
+    const std::vector<DiseaseSymptoms::DiseaseType>& healsSelectedDiseases() const { return _healsSelectedDiseases; }
     /// Only a piece with a bottom can draw its trousers over shoes.
     bool pantsOnTopOfShoes() const { return hasSlot(_clothingSlots, ClothingSlots::Bottom) && _pantsOnTopOfShoes; }
 
@@ -37,6 +39,7 @@ private:
 
     /// A `Draggable` and a `Snapper`, in that order.
     std::vector<Owned<ISerializedInteractable>> _properties;
+    std::vector<DiseaseSymptoms::DiseaseType> _healsSelectedDiseases;
     Handle<ClothingLibraryAsset> _clothingLibraryAsset;
     ClothingSlots _clothingSlots = ClothingSlots::None;
     bool _pantsOnTopOfShoes = false;

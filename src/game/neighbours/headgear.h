@@ -37,7 +37,7 @@ public:
 private:
     friend class ClothingInit;
 
-    /// A `Draggable` and a `Snapper`, in that order.
+    /// A `Draggable` and a `Snapper`, in that order, and any object states or zone reactions authored after them.
     std::vector<Owned<ISerializedInteractable>> _properties;
     std::vector<DiseaseSymptoms::DiseaseType> _healsSelectedDiseases;
     Handle<ClothingLibraryAsset> _clothingLibraryAsset;
@@ -182,7 +182,7 @@ public:
 private:
     friend class HeadgearInit;
 
-    /// A `Draggable` and a `Snapper`, in that order.
+    /// A `Draggable` and a `Snapper`, in that order, and any object states or zone reactions authored after them.
     std::vector<Owned<ISerializedInteractable>> _properties;
     /// The item's reference point, from which it is fitted. Its own transform unless authored.
     Handle<Transform> _dragTransform;

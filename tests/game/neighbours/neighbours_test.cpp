@@ -12,6 +12,7 @@
 #include "game/saving/spawning.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "support/game/location_test.h"
+#include "support/game/near.h"
 
 #include <gmock/gmock.h>
 
@@ -330,6 +331,24 @@ TEST_F(NeighbourTest, BootsDraggedIntoABallOnThePitchKickItAndSwellWhileTheyDo) 
     EXPECT_GT(largest, 1.25f) << "They swelled in the ball's zone.";
     player.up(0);
     EXPECT_TRUE(stepUntil([&] { return std::abs(rig.localScale().x - 1.2f) < 1e-3f; }, 120)) << "And shrank back.";
+}
+
+TEST_F(NeighbourTest, ASunHatsBrimFlexesWhileItIsCarriedAndTheHatStillGoesOn) {
+    openWithNia();
+    spawn("neighbours/headgear/sun_hat", {3, GROUND_Y});
+    settle();
+    const Transform& brim = object("sun_hat").sceneObject().find("Front")->transform();
+    EXPECT_EQ(brim.localScale(), Vector3(1, 1, 1));
+    player.down(0, screen(object("sun_hat").position2D() + Vector2(0, 0.1f)));
+    stepSeconds(0.5f);
+    EXPECT_GT(brim.localScale().x, 1.05f);
+    EXPECT_LT(brim.localScale().y, 0.97f);
+    player.move(0, screen(head()));
+    step(6);
+    player.up(0);
+    stepSeconds(1.5f);
+    EXPECT_EQ(nameOf(nia().head().maybeHat()), "sun_hat");
+    EXPECT_TRUE(near(XY(brim.localScale()), {1, 1}, 1e-3f)) << "Let go, it rests.";
 }
 
 } // namespace

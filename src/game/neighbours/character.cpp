@@ -84,8 +84,9 @@ std::uint32_t CharacterPartTrigger::hash() const {
     const std::uint32_t characterForwarder = h(object1.forwarder.serial());
     const std::uint32_t otherObject = h(object2.init.serial());
     const std::uint32_t otherForwarder = h(object2.forwarder.serial());
-    // The side whose object hashes lower comes first, so that the hash is the same from either side.
-    const bool otherFirst = otherObject < characterObject;
+    // The side whose object hashes lower comes first, so that the hash is the same from either side; on a tie
+    // the character's side goes second.
+    const bool otherFirst = otherObject <= characterObject;
     const std::uint32_t firstObject = otherFirst ? otherObject : characterObject;
     const std::uint32_t firstForwarder = otherFirst ? otherForwarder : characterForwarder;
     const std::uint32_t secondObject = otherFirst ? characterObject : otherObject;

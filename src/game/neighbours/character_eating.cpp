@@ -226,7 +226,8 @@ void CharacterInit::AddClothing(ClothingInit& clothing) {
             .forget();
     }
     if (const Option<SpawnableLocation> spawned = clothing.objectLocation().asSpawnable()) {
-        worn.push_back({clothing.clothing().pantsOnTopOfShoes(), spawned->templateAddress(), slots});
+        worn.push_back({clothing.clothing().pantsOnTopOfShoes(), spawned->templateAddress(), slots,
+                        clothing.clothing().healsSelectedDiseases()});
         _appliedClothes.setValue(worn);
         skeleton().ApplyClothing(slots, clothing.clothing().clothingLibraryAsset(), false);
     } else {
@@ -256,7 +257,8 @@ bool CharacterInit::ApplyClothingTemplate(const TemplateAddress& address) {
     }
     skeleton().ApplyClothing(clothing->clothingSlots(), clothing->clothingLibraryAsset(), false);
     std::vector<ClothingPiece> worn = _appliedClothes.value();
-    worn.push_back({clothing->pantsOnTopOfShoes(), address, clothing->clothingSlots()});
+    worn.push_back(
+        {clothing->pantsOnTopOfShoes(), address, clothing->clothingSlots(), clothing->healsSelectedDiseases()});
     _appliedClothes.setValue(std::move(worn));
     return true;
 }

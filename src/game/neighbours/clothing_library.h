@@ -6,6 +6,7 @@
 #include "engine/assets/asset.h"
 #include "engine/scene/component.h"
 #include "game/forward.h"
+#include "game/health/limb_cures.h"
 #include "services/bundles/addresses.h"
 
 namespace dv::engine {
@@ -110,6 +111,8 @@ struct ClothingPiece {
     bool pantsOnTopOfShoes = false;
     TemplateAddress templateAddress;
     ClothingSlots clothingSlots = ClothingSlots::None;
+    /// What wearing the piece heals.
+    std::vector<DiseaseSymptoms::DiseaseType> healsSelectedDiseases;
 
     bool operator==(const ClothingPiece&) const = default;
 };

@@ -41,6 +41,7 @@ void moveMount(Transform& mount, Vector2 by) {
 void Clothing::describe(TypeBuilder<Clothing>& type) {
     type.base<InteractableObjectBase>();
     type.field("_properties", &Clothing::_properties).notNull();
+    type.field("_healsSelectedDiseases", &Clothing::_healsSelectedDiseases);
     type.field("_clothingLibraryAsset", &Clothing::_clothingLibraryAsset).notNull();
     type.field("_clothingSlots", &Clothing::_clothingSlots);
     type.field("_pantsOnTopOfShoes", &Clothing::_pantsOnTopOfShoes);

@@ -29,14 +29,17 @@ public:
 
     const Handle<ClothingLibraryAsset>& clothingLibraryAsset() const { return _clothingLibraryAsset; }
     ClothingSlots clothingSlots() const { return _clothingSlots; }
+    /// What wearing the piece heals, kept with it while it is worn.
+    const std::vector<DiseaseSymptoms::DiseaseType>& healsSelectedDiseases() const { return _healsSelectedDiseases; }
     /// Only a piece with a bottom can draw its trousers over shoes.
     bool pantsOnTopOfShoes() const { return hasSlot(_clothingSlots, ClothingSlots::Bottom) && _pantsOnTopOfShoes; }
 
 private:
     friend class ClothingInit;
 
-    /// A `Draggable` and a `Snapper`, in that order.
+    /// A `Draggable` and a `Snapper`, in that order, and any object states or zone reactions authored after them.
     std::vector<Owned<ISerializedInteractable>> _properties;
+    std::vector<DiseaseSymptoms::DiseaseType> _healsSelectedDiseases;
     Handle<ClothingLibraryAsset> _clothingLibraryAsset;
     ClothingSlots _clothingSlots = ClothingSlots::None;
     bool _pantsOnTopOfShoes = false;
@@ -179,7 +182,7 @@ public:
 private:
     friend class HeadgearInit;
 
-    /// A `Draggable` and a `Snapper`, in that order.
+    /// A `Draggable` and a `Snapper`, in that order, and any object states or zone reactions authored after them.
     std::vector<Owned<ISerializedInteractable>> _properties;
     /// The item's reference point, from which it is fitted. Its own transform unless authored.
     Handle<Transform> _dragTransform;

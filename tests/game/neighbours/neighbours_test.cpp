@@ -4,6 +4,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
+#include "game/ball_games/football.h"
 #include "game/liquids/liquid_container.h"
 #include "game/neighbours/character.h"
 #include "game/saving/object_resolver.h"
@@ -11,6 +12,7 @@
 #include "game/saving/spawning.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "support/game/location_test.h"
+#include "support/game/near.h"
 
 #include <gmock/gmock.h>
 
@@ -282,6 +284,71 @@ TEST_F(NeighbourTest, AContactHashesAlikeFromEitherSide) {
     EXPECT_FALSE(a.sameAs(b)) << "Equality still compares side by side.";
     EXPECT_TRUE(
         a.sameAs(CharacterPartTrigger(CharacterTouchType::WholeCharacter, nia(), own, {object("flower"), other})));
+}
+
+TEST_F(NeighbourTest, APieceKeepsWhatItHealsWhileWornAndAfterARestart) {
+    addTemplate("test/healing_jumper", R"({"extends": "neighbours/clothes/jumper_lilac", "InteractableObjectHolder":
+        {"interactableObject": {"Clothing": {"healsSelectedDiseases": ["BrokenLeftArm", "BrokenRightArm"]}}}})");
+    openWithNia();
+    spawn("test/healing_jumper", {3, GROUND_Y});
+    drag("healing_jumper", whole());
+    const std::vector<DiseaseSymptoms::DiseaseType> heals{DiseaseSymptoms::DiseaseType::BrokenLeftArm,
+                                                          DiseaseSymptoms::DiseaseType::BrokenRightArm};
+    const auto healedBy = [&](const std::string& address) {
+        for (const ClothingPiece& piece : nia().appliedClothes().value()) {
+            if (piece.templateAddress.v == address) {
+                return piece.healsSelectedDiseases;
+            }
+        }
+        return std::vector<DiseaseSymptoms::DiseaseType>{DiseaseSymptoms::DiseaseType::None};
+    };
+    EXPECT_EQ(healedBy("test/healing_jumper"), heals);
+    EXPECT_TRUE(healedBy("neighbours/clothes/shorts_green").empty());
+    reopen();
+    EXPECT_EQ(healedBy("test/healing_jumper"), heals) << "Taken back from its template.";
+}
+
+TEST_F(NeighbourTest, BootsDraggedIntoABallOnThePitchKickItAndSwellWhileTheyDo) {
+    open(R"({"Field": {"extends": "ball_games/football_field", "position": [0, -3.4],
+                 "InteractableObjectHolder": {"interactableObject": {"FootballGameController": {"balls": ["../Ball"]}}}},
+             "Ball": {"extends": "ball_games/football", "position": [0, -2.6],
+                 "InteractableObjectHolder": {"addressType": "StaticObjectId", "overrideSurfaceToSnapTo": "../Field/Pitch"}}})");
+    spawn("neighbours/clothes/boots", {-5, GROUND_Y});
+    settle();
+    auto& football = dynamic_cast<FootballInit&>(object("Ball"));
+    const Transform& rig = object("boots").sceneObject().find("Rig")->transform();
+    EXPECT_NEAR(rig.localScale().x, 1.2f, 1e-3f);
+    const Vector2 start = football.position2D();
+    player.down(0, screen(object("boots").position2D() + Vector2(0, 0.1f)));
+    step(12);
+    float largest = 0;
+    for (float x = -4.8f; x < start.x + 1; x += 0.08f) {
+        player.move(0, screen({x, start.y - 0.3f}));
+        step(1);
+        largest = std::max(largest, rig.localScale().x);
+    }
+    EXPECT_TRUE(stepUntil([&] { return football.speed() > 0; }, 30)) << "The boots kicked it.";
+    EXPECT_GT(largest, 1.25f) << "They swelled in the ball's zone.";
+    player.up(0);
+    EXPECT_TRUE(stepUntil([&] { return std::abs(rig.localScale().x - 1.2f) < 1e-3f; }, 120)) << "And shrank back.";
+}
+
+TEST_F(NeighbourTest, ASunHatsBrimFlexesWhileItIsCarriedAndTheHatStillGoesOn) {
+    openWithNia();
+    spawn("neighbours/headgear/sun_hat", {3, GROUND_Y});
+    settle();
+    const Transform& brim = object("sun_hat").sceneObject().find("Front")->transform();
+    EXPECT_EQ(brim.localScale(), Vector3(1, 1, 1));
+    player.down(0, screen(object("sun_hat").position2D() + Vector2(0, 0.1f)));
+    stepSeconds(0.5f);
+    EXPECT_GT(brim.localScale().x, 1.05f);
+    EXPECT_LT(brim.localScale().y, 0.97f);
+    player.move(0, screen(head()));
+    step(6);
+    player.up(0);
+    stepSeconds(1.5f);
+    EXPECT_EQ(nameOf(nia().head().maybeHat()), "sun_hat");
+    EXPECT_TRUE(near(XY(brim.localScale()), {1, 1}, 1e-3f)) << "Let go, it rests.";
 }
 
 } // namespace

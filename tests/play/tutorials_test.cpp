@@ -1,5 +1,7 @@
-// The garden's first-visit tutorial, followed by fingers alone: from the seed stand to the bed, the seeds dropped too
-// early once, then the watering until the plant has grown; it goes on after a restart and never comes back once done.
+// The tutorials of a first start, followed by fingers alone. The title's play button and the map's ground floor lead to
+// Home, where the apple goes onto the plate; in the garden the seeds go from the stand into a bed, which is watered
+// until the plant has grown. Each goes on after a restart until it is done, and never comes back until the save is
+// cleared.
 
 #include "engine/render/camera.h"
 #include "engine/storage/preferences.h"
@@ -94,6 +96,144 @@ protected:
         }
     }
 };
+
+/// The title of the active step of a tutorial, "" when none is active, and "another tutorial" when one is.
+std::string activeStepOf(const TutorialBehavior& tutorial) {
+    const auto manager = tutorial.registeredManager;
+    if (!manager || !manager->state().activeTutorial) {
+        return "";
+    }
+    const auto& active = *manager->state().activeTutorial;
+    return active.tutorial.get() == &tutorial ? active.step()._title : "another tutorial";
+}
+
+class FirstStartTutorialTest : public test::PlayTest {
+protected:
+    FirstStartTutorialTest() { showTutorials = true; }
+
+    static TutorialBehavior& tutorial(std::string_view name) {
+        const auto* object = app().scenes().findObject(name);
+        if (!object || !object->component<TutorialBehavior>()) {
+            throw std::runtime_error(format("There is no tutorial {}.", name));
+        }
+        return *object->component<TutorialBehavior>();
+    }
+    static std::string menuStep() { return activeStepOf(tutorial("MenuFirstStart")); }
+    static std::string homeStep() { return activeStepOf(tutorial("HomeFirstVisit")); }
+    static Init& thing(std::string_view name) {
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (object->sceneObject().name() == name && !object->wasDestroyed()) {
+                return *object;
+            }
+        }
+        throw std::runtime_error(format("Home has no {}.", name));
+    }
+    static float viewX() { return commonArgs().cameraController().transform().position().x; }
+    void toFloor(const std::string& button) {
+        player.tap("BackToMap");
+        player.until(button);
+        player.wait(90);
+        player.tap(button);
+        player.until("BackToMap");
+        player.wait(120);
+    }
+};
+
+TEST_F(FirstStartTutorialTest, FingersAloneAreLedFromTheTitleThroughTheAppleUntilTheSaveIsCleared) {
+    player.wait(90);
+    player.dismiss("IntroPrivacyPopup/Window/Close");
+    player.until("Play");
+    player.wait(60);
+    ASSERT_EQ(menuStep(), "Press play");
+
+    // Outside the hole the dim takes the touch, and the title stays; inside it the play button works.
+    player.tap(Vector2(420, 560));
+    player.wait(60);
+    EXPECT_EQ(menuStep(), "Press play");
+    player.tap("Play");
+    player.wait(120);
+    EXPECT_EQ(menuStep(), "Open the ground floor");
+    player.tap(Vector2(640, 350));
+    player.wait(60);
+    EXPECT_EQ(menuStep(), "Open the ground floor") << "The first floor's button lies outside the hole";
+    player.tap("HomeGroundFloor");
+    player.until("BackToMap");
+    player.wait(120);
+    EXPECT_EQ(engine::preferences().getInt("totalTimesShown_MainMenuFirstStart"), 1);
+    ASSERT_EQ(homeStep(), "Pick up the apple");
+
+    // The tomato beside the apple cannot be moved; the apple is picked up, and let go too early it falls back.
+    Init& tomato = thing("tomato");
+    const Vector2 tomatoAt = tomato.position2D();
+    player.drag(std::string("tomato"), Vector2(300, 600));
+    player.wait(30);
+    EXPECT_LT(glm::distance(tomato.position2D(), tomatoAt), 0.01f);
+    player.down(0, std::string("apple"));
+    player.move(0, Vector2(500, 400));
+    player.wait(30);
+    EXPECT_EQ(homeStep(), "Carry it to the plate");
+    player.move(0, Vector2(520, 640));
+    player.wait(20);
+    player.up(0);
+    player.wait(40);
+    EXPECT_EQ(homeStep(), "Pick up the apple");
+
+    // Leaving in the middle of it leaves nothing locked on another floor: the camera pans there.
+    toFloor("HomeFirstFloor");
+    EXPECT_EQ(homeStep(), "");
+    const float before = viewX();
+    player.drag(Vector2(900, 712), Vector2(60, 712));
+    player.wait(60);
+    EXPECT_GT(viewX() - before, 3);
+    toFloor("HomeGroundFloor");
+    EXPECT_EQ(homeStep(), "Pick up the apple");
+
+    // Over the plate only the plate's hole is left, and letting go there finishes the tutorial.
+    player.down(0, std::string("apple"));
+    player.move(0, Vector2(600, 450));
+    player.wait(20);
+    player.move(0, std::string("plate_sky"));
+    player.wait(30);
+    EXPECT_EQ(homeStep(), "Let go over the plate");
+    player.up(0);
+    player.wait(60);
+    EXPECT_EQ(homeStep(), "");
+    EXPECT_EQ(tutorial("HomeFirstVisit").timesTutorialWasShown(), 1);
+    leave();
+
+    // After a restart neither comes back: the first floor opens from the map, and the tomato moves.
+    restart();
+    showMap();
+    visit("HomeFirstFloor");
+    leave();
+    visit("HomeGroundFloor");
+    EXPECT_FALSE(tutorial("HomeFirstVisit").registeredManager);
+    Init& tomatoAgain = thing("tomato");
+    const Vector2 tomatoNow = tomatoAgain.position2D();
+    player.drag(std::string("tomato"), Vector2(300, 600));
+    player.wait(60);
+    EXPECT_GT(glm::distance(tomatoAgain.position2D(), tomatoNow), 0.5f);
+
+    // Clearing the save from the title brings them back.
+    player.tap("BackToMap");
+    player.until("HomeGroundFloor");
+    player.wait(90);
+    player.tap("BackToTitle");
+    player.wait(150);
+    player.tap("Menu/Reset");
+    player.wait(90);
+    player.tap("Window/Reset");
+    player.wait(240);
+    EXPECT_EQ(engine::preferences().getInt("totalTimesShown_MainMenuFirstStart"), 0);
+    EXPECT_EQ(engine::preferences().getInt("totalTimesShown_HomeFirstVisit"), 0);
+    EXPECT_EQ(engine::preferences().getInt("totalTimesShown_GardenFirstSeed"), 0);
+    player.tap("Play");
+    player.wait(120);
+    player.tap("HomeGroundFloor");
+    player.until("BackToMap");
+    player.wait(120);
+    EXPECT_EQ(homeStep(), "Pick up the apple");
+}
 
 TEST_F(GardenTutorialTest, ItLeadsFromTheSeedsToAGrownPlantGoesOnAfterARestartAndNeverComesBack) {
     showMap();

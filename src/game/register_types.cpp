@@ -11,6 +11,7 @@ void registerCharacterEditorTypes(TypeRegistry& types);
 void registerClothingTypes(TypeRegistry& types);
 void registerConsumerTypes(TypeRegistry& types);
 void registerEmotionTypes(TypeRegistry& types);
+void registerExaminationTypes(TypeRegistry& types);
 void registerEmotionsMenuTypes(TypeRegistry& types);
 void registerHealthTypes(TypeRegistry& types);
 void registerPoseTypes(TypeRegistry& types);
@@ -55,6 +56,7 @@ void registerTypes(TypeRegistry& types) {
     registerClothingTypes(types);
     registerConsumerTypes(types);
     registerEmotionTypes(types);
+    registerExaminationTypes(types);
     registerEmotionsMenuTypes(types);
     registerHealthTypes(types);
     registerPoseTypes(types);

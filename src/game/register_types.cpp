@@ -34,6 +34,7 @@ void registerHudTypes(TypeRegistry& types);
 void registerLocationTypes(TypeRegistry& types);
 void registerMenuTypes(TypeRegistry& types);
 void registerObjectTypes(TypeRegistry& types);
+void registerPackingTypes(TypeRegistry& types);
 void registerParticlesTypes(TypeRegistry& types);
 void registerPolygonTypes(TypeRegistry& types);
 void registerPropTypes(TypeRegistry& types);
@@ -79,6 +80,7 @@ void registerTypes(TypeRegistry& types) {
     registerLocationTypes(types);
     registerMenuTypes(types);
     registerObjectTypes(types);
+    registerPackingTypes(types);
     registerParticlesTypes(types);
     registerPolygonTypes(types);
     registerPropTypes(types);

@@ -1,0 +1,155 @@
+// The machines of the Clinic and of the workshop, played by touch and found as they were left after a restart.
+
+#include "engine/render/camera.h"
+#include "engine/scene/scene_object.h"
+#include "engine/text/text_mesh.h"
+#include "game/camera/camera_controller.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/snapping/custom_snapper_holder.h"
+#include "game/surfaces/surface_interface.h"
+#include "support/game/play_test.h"
+
+namespace dv::game {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+
+class MachinesTest : public test::PlayTest {
+protected:
+    static std::string nameOf(const Init& object) {
+        const auto spawned = object.objectId().AsSpawnableObjectId();
+        return spawned ? spawned->instanceId.v : object.holder().sceneObjectId().v;
+    }
+    static std::vector<Handle<Init>> things(const std::function<bool(const Init&)>& which) {
+        std::vector<Handle<Init>> found;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (which(*object)) {
+                found.push_back(object);
+            }
+        }
+        return found;
+    }
+    static Init& thing(std::string_view name) {
+        const auto found = things([&](const Init& object) { return nameOf(object) == name; });
+        if (found.empty()) {
+            throw std::runtime_error(format("The location has no {}.", name));
+        }
+        return *found.front();
+    }
+    static std::string placeOf(std::string_view name) {
+        if (const auto holder = holderObjectOf(thing(name))) {
+            return nameOf(*holder);
+        }
+        return "nothing";
+    }
+    static Vector2 screen(Vector2 world) {
+        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
+    }
+    static float cameraX() { return commonArgs().cameraController().transform().position().x; }
+    static Vector2 partOf(std::string_view name, std::string_view path) {
+        return Vector2(Handle(thing(name).sceneObject().find(path))->transform().position());
+    }
+
+    void lookAt(float x) {
+        const auto left = [x] { return x - cameraX(); };
+        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
+            const float half = std::clamp(left() * 50, -400.f, 400.f);
+            player.drag(Vector2(640 + half, 700), Vector2(640 - half, 700));
+        }
+    }
+    /// Carries somebody by the head until the hips are at `to`, and lets go.
+    void carry(std::string_view name, Vector2 to) {
+        Vector2 finger = partOf(name, "Figure/Head/Grip") + Vector2(0, 0.25f);
+        player.down(0, screen(finger));
+        step(15);
+        for (int frame = 0; frame < 50; ++frame) {
+            finger += (to - partOf(name, "Hips")) * 0.15f;
+            player.move(0, screen(finger));
+        }
+        step(15);
+        player.up(0);
+        stepSeconds(2);
+    }
+    /// Drags a loose thing by its middle onto a place in the world.
+    void drop(std::string_view name, Vector2 to) {
+        const Init& object = thing(name);
+        const Vector2 middle = object.position2D() + Vector2(0, object.currentSortingData().collisionSize().y / 2);
+        player.down(0, screen(middle));
+        step(10);
+        for (int frame = 1; frame <= 30; ++frame) {
+            player.move(0, screen(middle + (to - middle) * (frame / 30.f)));
+        }
+        step(15);
+        player.up(0);
+        stepSeconds(1.5f);
+    }
+    static std::string readout() {
+        return thing("Scales").sceneObject().find("Readout/Weight")->component<engine::TextMesh>()->text();
+    }
+    static std::vector<std::string> heldBy(const Init& holder) {
+        std::vector<std::string> names;
+        for (const SnappedState& state : holder.GetProperty<ICustomSnapperHolder>()->currentlySnapped().value()) {
+            names.push_back(nameOf(*state.holderData.snapperObject));
+        }
+        std::ranges::sort(names);
+        return names;
+    }
+    static std::vector<Handle<Init>> boxes() {
+        return things([](const Init& object) -> bool {
+            const auto address = object.maybeTemplateAddress();
+            return address && address->v.starts_with("packing/box_");
+        });
+    }
+};
+
+TEST_F(MachinesTest, MumIsWeighedOnTheClinicsScalesAndStillStandsThereAfterARestart) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(3);
+    EXPECT_EQ(readout(), "0");
+    carry("mum", partOf("Scales", "Plate/Stand"));
+    ASSERT_EQ(placeOf("mum"), "Scales");
+    stepSeconds(2);
+    EXPECT_EQ(readout(), "64") << "a grown-up's weight";
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicWards");
+    EXPECT_EQ(placeOf("mum"), "Scales");
+    stepSeconds(2.5f);
+    EXPECT_EQ(readout(), "64");
+}
+
+TEST_F(MachinesTest, TwoToysArePackedIntoABoxThatKeepsThemAfterARestart) {
+    showMap();
+    visit("WorkshopGroundFloor");
+    lookAt(6.5f);
+    stepSeconds(1);
+    const Vector2 belt = partOf("PackingMachine", "Belt");
+    drop("workshop_block_sun", belt + Vector2(0, -0.3f));
+    EXPECT_EQ(placeOf("workshop_block_sun"), "PackingMachine");
+    drop("workshop_dinosaur", belt + Vector2(0.3f, -0.3f));
+    ASSERT_EQ(heldBy(thing("PackingMachine")), (std::vector<std::string>{"workshop_block_sun", "workshop_dinosaur"}));
+    EXPECT_TRUE(boxes().empty());
+
+    player.tap(screen(thing("PackingMachine").position2D() + Vector2(-0.3f, 0.6f)));
+    stepSeconds(2);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0]->maybeTemplateAddress()->v, "packing/box_big") << "the dinosaur is wider than a small box";
+    EXPECT_EQ(heldBy(*boxes()[0]), (std::vector<std::string>{"workshop_block_sun", "workshop_dinosaur"}));
+    EXPECT_TRUE(heldBy(thing("PackingMachine")).empty());
+    leave();
+
+    restart();
+    showMap();
+    visit("WorkshopGroundFloor");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(heldBy(*boxes()[0]), (std::vector<std::string>{"workshop_block_sun", "workshop_dinosaur"}));
+}
+
+} // namespace
+} // namespace dv::game

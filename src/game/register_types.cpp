@@ -17,6 +17,7 @@ void registerHealthTypes(TypeRegistry& types);
 void registerPoseTypes(TypeRegistry& types);
 void registerClickableTypes(TypeRegistry& types);
 void registerControlTypes(TypeRegistry& types);
+void registerDeliveryRoomTypes(TypeRegistry& types);
 void registerDraggingTypes(TypeRegistry& types);
 void registerFigureTypes(TypeRegistry& types);
 void registerDrawerTypes(TypeRegistry& types);
@@ -63,6 +64,7 @@ void registerTypes(TypeRegistry& types) {
     registerPoseTypes(types);
     registerClickableTypes(types);
     registerControlTypes(types);
+    registerDeliveryRoomTypes(types);
     registerDraggingTypes(types);
     registerFigureTypes(types);
     registerDrawerTypes(types);

@@ -87,7 +87,7 @@ protected:
         stepSeconds(1.5f);
     }
     static std::string readout() {
-        return thing("Scales").sceneObject().find("Readout/Weight")->component<engine::TextMesh>()->text();
+        return thing("ExaminationScales").sceneObject().find("Readout/Weight")->component<engine::TextMesh>()->text();
     }
     static std::vector<std::string> heldBy(const Init& holder) {
         std::vector<std::string> names;
@@ -105,23 +105,23 @@ protected:
     }
 };
 
-TEST_F(MachinesTest, MumIsWeighedOnTheClinicsScalesAndStillStandsThereAfterARestart) {
+TEST_F(MachinesTest, AnaIsWeighedOnTheClinicsScalesAndStillStandsThereAfterARestart) {
     showMap();
-    visit("ClinicWards");
-    lookAt(3);
+    visit("ClinicGroundFloor");
+    lookAt(-2.5f);
     EXPECT_EQ(readout(), "0");
-    carry("mum", partOf("Scales", "Plate/Stand"));
-    ASSERT_EQ(placeOf("mum"), "Scales");
+    carry("ana", partOf("ExaminationScales", "Plate/Stand"));
+    ASSERT_EQ(placeOf("ana"), "ExaminationScales");
     stepSeconds(2);
-    EXPECT_EQ(readout(), "64") << "a grown-up's weight";
+    EXPECT_EQ(readout(), "27") << "a child's weight";
     leave();
 
     restart();
     showMap();
-    visit("ClinicWards");
-    EXPECT_EQ(placeOf("mum"), "Scales");
+    visit("ClinicGroundFloor");
+    EXPECT_EQ(placeOf("ana"), "ExaminationScales");
     stepSeconds(2.5f);
-    EXPECT_EQ(readout(), "64");
+    EXPECT_EQ(readout(), "27");
 }
 
 TEST_F(MachinesTest, TwoToysArePackedIntoABoxThatKeepsThemAfterARestart) {

@@ -5,7 +5,7 @@ find_package(Boost 1.81 CONFIG REQUIRED COMPONENTS json)
 find_library(BOX2D_LIBRARY box2d REQUIRED)
 
 pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_image)
-pkg_check_modules(PLATFORM REQUIRED IMPORTED_TARGET glesv2 freetype2 openal libcurl)
+pkg_check_modules(PLATFORM REQUIRED IMPORTED_TARGET glesv2 freetype2 openal libcurl libjpeg)
 # The packer's own: it links none of the engine's other libraries.
 pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)

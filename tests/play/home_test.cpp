@@ -7,7 +7,11 @@
 #include "engine/collision/box_collider.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/image.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/skeleton/track_mixer.h"
 #include "engine/skeleton/world_skeleton.h"
 #include "engine/storage/data_folder.h"
@@ -27,11 +31,14 @@
 #include "game/health/diseases.h"
 #include "game/hud/ui_manager.h"
 #include "game/liquids/liquid_container.h"
+#include "game/locks/key_locked_item.h"
+#include "game/locks/lockable_door.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/poses/character_runtime.h"
 #include "game/poses/hands_state.h"
 #include "game/poses/non_hands_state.h"
+#include "game/props/door.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/save_data.h"
 #include "game/saving/spawning.h"
@@ -402,6 +409,68 @@ TEST_F(HomeTest, ThePlayroomsToysDoWhatTheyLookLike) {
     EXPECT_TRUE(stepUntil([&] { return glm::distance(thing("fish_orange").position2D(), fish) > 0.2f; }));
 }
 
+TEST_F(HomeTest, TheLockedPresentOpensWithItsKeyAndIsFoundOpenAfterARestart) {
+    open("HomeAttic", 1.75f);
+    const auto teddies = [] {
+        const auto* copies = commonArgs().resolver->spawnedInits().find({"playroom/teddy"});
+        return copies ? copies->size() : 0;
+    };
+    const std::size_t before = teddies();
+    const auto gift = [] { return &dynamic_cast<KeyLockedItemInit&>(thing("LockedGift")); };
+    const auto shows = [](std::string_view part) {
+        const SceneObject* found = thing("LockedGift").sceneObject().find(part);
+        return found && found->isActiveInHierarchy();
+    };
+    ASSERT_FALSE(gift()->WasUnlocked());
+    EXPECT_TRUE(shows("PadlockClosed"));
+
+    // The key's middle, once its tip is in the padlock.
+    carry("gift_key", thing("LockedGift").position2D() + Vector2(0.26f, 0.23f));
+    EXPECT_THAT(placeOf("gift_key"), testing::EndsWith("Keyhole"));
+    stepSeconds(1);
+    EXPECT_TRUE(gift()->WasUnlocked());
+    EXPECT_TRUE(shows("PadlockOpen"));
+    EXPECT_TRUE(shows("LidOpen"));
+    EXPECT_FALSE(shows("Lid"));
+    EXPECT_EQ(teddies(), before + 1) << "A teddy comes out";
+
+    expectInPlaceAfterRestart("HomeAttic", {"gift_key"});
+    EXPECT_TRUE(gift()->WasUnlocked());
+    EXPECT_TRUE(shows("PadlockOpen"));
+    EXPECT_TRUE(shows("LidOpen"));
+    EXPECT_FALSE(shows("PadlockClosed"));
+    EXPECT_EQ(teddies(), before + 1) << "It gives its teddy only once";
+}
+
+TEST_F(HomeTest, TheTreasureCabinetOpensForTheSilverKeyHeldAtItAndIsFoundOpenAfterARestart) {
+    open("HomeAttic", 1.9f);
+    const auto isOpen = [] {
+        return dynamic_cast<LockableDoorInit&>(thing("TreasureCabinet")).door().isAnyDoorOpened().value().isOpen;
+    };
+    ASSERT_FALSE(isOpen());
+    tap(middleOf("TreasureCabinet"));
+    EXPECT_FALSE(isOpen()) << "A finger alone does not open it";
+
+    // The key rides above its finger, so the key is steered to the cabinet, and held there.
+    Vector2 finger = middleOf("cabinet_key");
+    const Vector2 to = middleOf("TreasureCabinet");
+    player.down(0, screen(finger));
+    step(15);
+    for (int frame = 0; frame < 50; ++frame) {
+        finger += (to - middleOf("cabinet_key")) * 0.15f;
+        player.move(0, screen(finger));
+    }
+    EXPECT_TRUE(stepUntil(isOpen, 90));
+    player.up(0);
+    stepSeconds(1);
+    EXPECT_TRUE(isOpen());
+
+    restart();
+    showMap();
+    visit("HomeAttic");
+    EXPECT_TRUE(isOpen());
+}
+
 TEST_F(HomeTest, ASurpriseEggHatchesADucklingWhereItLay) {
     open("HomeAttic", 7.6f);
     const auto ducks = [] {
@@ -424,6 +493,63 @@ TEST_F(HomeTest, ASurpriseEggHatchesADucklingWhereItLay) {
     const Init& duckling = *ducks().back();
     EXPECT_LT(glm::distance(duckling.position2D(), egg), 0.3f);
     EXPECT_TRUE(duckling.IsSnappedToSurface());
+}
+
+TEST_F(HomeTest, APhotoOfTheoIsTakenDownstairsAndFoundAfterARestart) {
+    const auto rideDown = [&] {
+        player.tap("FloorDown");
+        ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
+        stepSeconds(4);
+    };
+    open("HomeAttic", 2);
+    carry("photo_camera", {0, ATTIC - 0.6f});
+    ASSERT_EQ(placeOf("photo_camera"), "Cabin");
+    rideDown();
+    rideDown();
+    lookAt(4);
+    carry("photo_camera", {3.6f, -2.9f});
+    const auto& lens = *thing("photo_camera").sceneObject().find("Capture")->component<Camera>();
+    EXPECT_TRUE(lens.visibleRect().contains(middleOf("theo"))) << "Theo is in the picture.";
+
+    tap(middleOf("photo_camera"));
+    stepSeconds(1);
+    const auto photos = commonArgs().resolver->spawnedInits().find(TemplateAddress{"photos/photo"});
+    ASSERT_TRUE(photos && photos->size() == 1);
+    const std::string photo = nameOf(**photos->begin());
+    const auto text = [&] { return SaveDataConverter::WriteJson(*thing(photo).CreateSaveData()).at("tex").asString(); };
+    const std::string taken = text();
+    EXPECT_FALSE(taken.empty());
+    expectInPlaceAfterRestart("HomeGroundFloor", {photo, "photo_camera"});
+    EXPECT_EQ(text(), taken) << "The same picture, as it was saved.";
+}
+
+TEST_F(HomeTest, WhatAFingerDrawsOnTheBoardIsThereAfterARestart) {
+    open("HomeAttic", 3);
+    const Vector2 paper = thing("DrawingBoard").position2D() + Vector2(0, 1.79f);
+    const auto pictureAt = [&](Vector2 world) {
+        const auto& mesh = *thing("DrawingBoard").sceneObject().find("Paper")->component<MeshRenderer>();
+        const Image image = mesh.sharedMaterial().texture()->readPixels();
+        const Vector2 at = (world - paper) / Vector2(2.47f, 1.545f) + 0.5f;
+        return image.at(static_cast<int>(at.x * image.width()), static_cast<int>(at.y * image.height()));
+    };
+    const Vector2 from = paper + Vector2(-0.8f, 0.5f);
+    player.down(0, screen(from));
+    step(2);
+    for (int at = 1; at <= 16; ++at) {
+        player.move(0, screen(from + Vector2(0.1f * at, 0)));
+        step();
+    }
+    player.up(0);
+    stepSeconds(0.5f);
+    const Color32 drawn = pictureAt(from + Vector2(0.8f, 0));
+    EXPECT_LT(drawn.r, 120) << "Plum where the finger went.";
+    EXPECT_GT(pictureAt(from + Vector2(0.8f, -0.5f)).r, 230) << "Paper elsewhere.";
+
+    restart();
+    showMap();
+    visit("HomeAttic");
+    EXPECT_LT(pictureAt(from + Vector2(0.8f, 0)).r, 130);
+    EXPECT_GT(pictureAt(from + Vector2(0.8f, -0.5f)).r, 225);
 }
 
 class ClinicTest : public HomeTest {
@@ -909,7 +1035,10 @@ TEST_F(PeopleTest, AChildEatsDrinksAndIsUndressedAndDressedAgainByHand) {
 
     // A pair of mittens goes on both hands, and comes off as a pair.
     foldEmotionsMenu();
-    give("clothes/garment%loose_mittens", [] { return partOf("mia", "Figure/HoldLeft/Hand"); });
+    // Held at the hand for a moment: a contact counts only once the next look at contacts has seen it.
+    bring("clothes/garment%loose_mittens", [] { return partOf("mia", "Figure/HoldLeft/Hand"); }, 20);
+    player.up(0);
+    stepSeconds(1.5f);
     EXPECT_EQ(wornOn("mia", "glove_left"), "mitten");
     EXPECT_EQ(wornOn("mia", "glove_right"), "mitten");
     picture("mittens");

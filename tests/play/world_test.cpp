@@ -147,6 +147,14 @@ protected:
     }
 
     /// Touches everything within reach on one floor of the open location, from its left end to its right.
+    /// A tap on the delivery truck's order button opens its choice of goods over the café: a child shuts it again.
+    void closeChoicePanel() {
+        if (const Option<Vector2> close = player.place("Choice/Canvas/Close")) {
+            player.tap(*close);
+            step(30);
+        }
+    }
+
     void touchFloor(const Floor& floor, std::map<std::string, Found>& found) {
         // Each until it answers a tap: then it may look different.
         std::vector<Handle<SceneObject>> tried;
@@ -198,6 +206,7 @@ protected:
                 if (tapped()) {
                     entry.answer = Answer::Tap;
                     tried.push_back(thing);
+                    closeChoicePanel();
                     continue;
                 }
                 if (thing && answers(*thing, [&] {

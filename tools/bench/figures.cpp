@@ -45,7 +45,9 @@ Figures::Figures() {
                 {"catalogue_frame_p99_ms", 16},
                 {"editor_open_ms", 200},
                 {"character_editor_frame_p99_ms", 16},
-                {"character_editor_open_ms", 300}};
+                {"character_editor_open_ms", 300},
+                {"sprite_characters_ms", 1},
+                {"gravity_chamber_ms", 0.5}};
     for (Figure& figure : _figures) {
         figure.missingBecause = "not measured";
     }

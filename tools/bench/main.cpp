@@ -14,6 +14,8 @@
 #include "engine/loop/application.h"
 #include "engine/render/render_system.h"
 #include "figures.h"
+#include "gravity_chamber_bench.h"
+#include "neighbours_bench.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -247,6 +249,8 @@ int main(int argc, char** argv) {
     attempt(figures, {"wall_rebuild_ms"}, measureWallRebuild);
 
     attempt(figures, {"character_editor_frame_p99_ms"}, measureCharacterEditor);
+    attempt(figures, {"sprite_characters_ms"}, measureNeighbours);
+    attempt(figures, {"gravity_chamber_ms"}, measureGravityChamber);
 
     for (const auto& [text, count] : errors->counts) {
         std::cerr << "The game logged " << count << " times: " << text << '\n';

@@ -7,7 +7,10 @@
 #include "drive/tutorials.h"
 #include "engine/loop/application.h"
 #include "engine/render/screen.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/storage/data_folder.h"
+#include "game/consumers/object_consumer.h"
+#include "game/objects/interactable_object_holder.h"
 #include "game/saving/save_store.h"
 
 #include <chrono>
@@ -36,6 +39,10 @@ counted before the kill. It fails on the first restart that does not.
 
 Some rounds start on a save that another version of the game wrote, which the game does not use, and are killed just
 as their first save has gone in. The next start must then find that save current, and use it.
+
+Some rounds throw a thing into the kitchen's bin and save while it is still on its way in, and are killed around those
+saves. The next such round must find that thing exactly once: kept out of sight in the bin and listed there once, or
+still in the room.
 )";
 
 constexpr std::array FLOOR_BUTTONS{"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "ClinicGroundFloor",
@@ -48,6 +55,12 @@ constexpr auto PREFERENCES = "preferences.json";
 constexpr auto STAMPS = "Save.stamps";
 /// A round that starts on a save of another version comes this often.
 constexpr int STALE_START_EVERY = 7;
+/// Two rounds in a row of every so many throw a thing into the kitchen's bin, and the second checks the first's.
+constexpr int BIN_EVERY = 5;
+constexpr auto BIN_FLOOR = "HomeGroundFloor";
+constexpr auto BIN = "KitchenBin";
+/// What a bin round throws in: the first of these that a finger can reach.
+constexpr std::array BIN_FOOD{"tomato", "apple", "pear", "banana", "carrot", "cheese", "bread"};
 
 class KillsFailure : public std::runtime_error {
 public:
@@ -180,7 +193,80 @@ const char* stepName(engine::FileStep step) {
 
 /// Plays and saves until it is killed, telling each file step before it is taken. With `openOnly` it opens one
 /// location and quits.
-int playGame(const std::filesystem::path& root, std::uint64_t seed, bool openOnly) {
+/// How a child plays its round.
+enum class Mode { Play, Open, Bin };
+
+std::vector<game::InteractableObjectBaseInit*> objectsOfLocation() {
+    std::vector<game::InteractableObjectBaseInit*> objects;
+    for (auto* holder : engine::app().scenes().components<game::InteractableObjectHolder>(engine::Inactive::Include)) {
+        if (const auto init = holder->interactableObject().init(); init && !init->wasDestroyed()) {
+            objects.push_back(init.get());
+        }
+    }
+    return objects;
+}
+
+/// The thing that the last bin round threw in is there exactly once: parked in a bin and listed there once, or in the
+/// room. Anything else is told as an error.
+void checkBinned(const std::string& binnedId) {
+    int copies = 0;
+    bool shows = false;
+    int listings = 0;
+    for (game::InteractableObjectBaseInit* object : objectsOfLocation()) {
+        if (object->objectId().ToString() == binnedId) {
+            ++copies;
+            shows = object->sceneObject().isActiveInHierarchy();
+        }
+        if (const auto consumer = object->GetProperty<game::ObjectConsumerV2>()) {
+            if (const auto buffer = consumer->destructionBuffer()) {
+                for (const auto& kept : buffer->bufferedObjects()) {
+                    listings += kept->objectId().ToString() == binnedId ? 1 : 0;
+                }
+            }
+        }
+    }
+    if (copies != 1) {
+        tell(format("error The thing thrown into the bin, {}, is there {} times.", binnedId, copies));
+    } else if (listings > 1) {
+        tell(format("error The bin lists {} {} times.", binnedId, listings));
+    } else if (listings == 1 && shows) {
+        tell(format("error {} is kept in the bin, and shows in the room.", binnedId));
+    } else if (listings == 0 && !shows) {
+        tell(format("error {} is neither in the bin nor in the room.", binnedId));
+    }
+}
+
+/// Throws a thing into the kitchen's bin and, while it is still on its way in, goes to the background and back, which
+/// saves; then again and again, until it is killed.
+void bin(drive::Player& player, const std::function<int(int, int)>& between) {
+    for (const char* food : BIN_FOOD) {
+        if (!player.reach(food)) {
+            continue;
+        }
+        for (game::InteractableObjectBaseInit* object : objectsOfLocation()) {
+            if (object->sceneObject().name() == food && object->sceneObject().isActiveInHierarchy()) {
+                tell("binning " + object->objectId().ToString());
+                break;
+            }
+        }
+        player.down(0, std::string(food));
+        player.wait(15);
+        player.move(0, player.locate(BIN) - Vector2(0, 60));
+        player.wait(40);
+        player.up(0);
+        player.wait(between(0, 20));
+        break;
+    }
+    for (;;) {
+        player.pause();
+        player.wait(between(1, 5));
+        player.resume();
+        player.wait(between(0, 30));
+    }
+}
+
+int playGame(const std::filesystem::path& root, std::uint64_t seed, Mode mode, const std::string& binnedId) {
+    const bool openOnly = mode == Mode::Open;
     Log::setPrintedLevel(LogT::Exception);
     Log::consoleEvent().add([](const Log::Entry& entry) {
         if (entry.level >= LogT::Error) {
@@ -215,7 +301,8 @@ int playGame(const std::filesystem::path& root, std::uint64_t seed, bool openOnl
     player.until("Play");
     player.tap("Play");
     for (bool isFirst = true;; isFirst = false) {
-        const std::string floor = FLOOR_BUTTONS[between(0, FLOOR_BUTTONS.size() - 1)];
+        const std::string floor =
+            mode == Mode::Bin ? std::string(BIN_FLOOR) : FLOOR_BUTTONS[between(0, FLOOR_BUTTONS.size() - 1)];
         player.wait(70);
         player.until(floor);
         player.tap(floor);
@@ -225,6 +312,12 @@ int playGame(const std::filesystem::path& root, std::uint64_t seed, bool openOnl
             tell("opened");
             if (openOnly) {
                 return 0;
+            }
+            if (mode == Mode::Bin) {
+                if (binnedId != "-") {
+                    checkBinned(binnedId);
+                }
+                bin(player, between);
             }
         }
         for (int pause = between(1, 4); pause > 0; --pause) {
@@ -265,7 +358,7 @@ struct Child {
     int output;
 };
 
-Child startGame(const std::filesystem::path& root, std::uint64_t seed, bool openOnly) {
+Child startGame(const std::filesystem::path& root, std::uint64_t seed, Mode mode, const std::string& binnedId = "-") {
     int pipe[2];
     if (::pipe(pipe) != 0) {
         throw KillsFailure("No pipe for the game.");
@@ -279,8 +372,9 @@ Child startGame(const std::filesystem::path& root, std::uint64_t seed, bool open
         ::close(pipe[0]);
         ::close(pipe[1]);
         const std::string seedText = std::to_string(seed);
-        const char* arguments[] = {"dollvista-kills", openOnly ? "--open" : "--play", root.c_str(), seedText.c_str(),
-                                   nullptr};
+        const char* modeText = mode == Mode::Open ? "--open" : mode == Mode::Bin ? "--bin" : "--play";
+        const char* arguments[] = {"dollvista-kills", modeText,         root.c_str(),
+                                   seedText.c_str(),  binnedId.c_str(), nullptr};
         ::execv("/proc/self/exe", const_cast<char* const*>(arguments));
         _exit(127);
     }
@@ -305,6 +399,8 @@ struct Tally {
     /// Of the first saves after a stale start, those that had gone in when the game was killed, and whose stamps the
     /// preferences did not have yet. The next start has found each of them current.
     int killedBeforeNoted = 0;
+    /// Rounds that threw a thing into the bin just before they were killed.
+    int binned = 0;
     std::array<int, MOMENT_NAMES.size()> moments{};
 };
 
@@ -361,7 +457,11 @@ public:
         // in: before the game has taken note of it, which is the moment when it could pass for stale itself.
         const bool startsStale = number % STALE_START_EVERY == STALE_START_EVERY / 2 && makeStale(_root);
         _isStale = _isStale || startsStale;
-        Round round(startGame(_root, _seed * 1000 + number, false));
+        const bool bins = !startsStale && number % BIN_EVERY >= 3;
+        Round round(startGame(_root, _seed * 1000 + number, bins ? Mode::Bin : Mode::Play, bins ? _binnedId : "-"));
+        if (!bins) {
+            _binnedId = "-";
+        }
         // Most kills are aimed at one step of one of the first saves, a few microseconds late; the rest fall at a
         // moment of play, wherever that is.
         const int aim = between(0, 99);
@@ -391,7 +491,10 @@ public:
             if (line.starts_with("error ")) {
                 throw KillsFailure(format("Kill {}: the game logged an error: {}", number, line.substr(6)));
             }
-            if (line == "stale") {
+            if (line.starts_with("binning ")) {
+                _binnedId = line.substr(8);
+                ++_tally.binned;
+            } else if (line == "stale") {
                 if (!_isStale) {
                     throw KillsFailure(
                         format("Kill {}: the game found the last save stale, and would set it aside.", number));
@@ -476,7 +579,7 @@ public:
     }
 
     void openLast() {
-        Round round(startGame(_root, _seed * 1000 + 999, true));
+        Round round(startGame(_root, _seed * 1000 + 999, Mode::Open));
         bool isOpen = false;
         while (!round.isClosed()) {
             for (const std::string& line : round.read(1000)) {
@@ -537,6 +640,8 @@ private:
     std::vector<std::uint64_t> _saves;
     /// The save that counts was written by another version, and the next start must pass it over.
     bool _isStale = false;
+    /// What the last round threw into the bin, if it was a bin round; else "-".
+    std::string _binnedId = "-";
     Tally _tally;
 };
 
@@ -546,8 +651,15 @@ private:
 int main(int argc, char** argv) {
     using namespace dv::kills;
     try {
-        if (argc == 4 && (std::string_view(argv[1]) == "--play" || std::string_view(argv[1]) == "--open")) {
-            return playGame(argv[2], std::stoull(argv[3]), std::string_view(argv[1]) == "--open");
+        if (argc == 5) {
+            const std::string_view mode = argv[1];
+            if (mode == "--play" || mode == "--open" || mode == "--bin") {
+                return playGame(argv[2], std::stoull(argv[3]),
+                                mode == "--open"  ? Mode::Open
+                                : mode == "--bin" ? Mode::Bin
+                                                  : Mode::Play,
+                                argv[4]);
+            }
         }
         std::uint64_t seed = 1;
         int count = 200;
@@ -578,12 +690,14 @@ int main(int argc, char** argv) {
         for (std::size_t moment = 0; moment < MOMENT_NAMES.size(); ++moment) {
             moments += dv::format("{}{} {}", moment ? ", " : "", tally.moments[moment], MOMENT_NAMES[moment]);
         }
-        std::cout << dv::format("Seed {}: {} kills ({}), {} restarts; they found the last save {} times, the one "
-                                "before {} times, and the last of an earlier run {} times. {} starts found a stale "
-                                "save; {} saves after one were killed after they had gone in but before the "
-                                "preferences had their stamps, and were found current.\n",
-                                seed, tally.kills, moments, tally.restarts, tally.foundLast, tally.foundOneBefore,
-                                tally.foundEarlierRun, tally.staleStarts, tally.killedBeforeNoted);
+        std::cout << dv::format(
+            "Seed {}: {} kills ({}), {} restarts; they found the last save {} times, the one "
+            "before {} times, and the last of an earlier run {} times. {} starts found a stale "
+            "save; {} saves after one were killed after they had gone in but before the "
+            "preferences had their stamps, and were found current. {} rounds threw a thing into the bin as they "
+            "were killed.\n",
+            seed, tally.kills, moments, tally.restarts, tally.foundLast, tally.foundOneBefore, tally.foundEarlierRun,
+            tally.staleStarts, tally.killedBeforeNoted, tally.binned);
         return 0;
     } catch (const dv::game::UsageError& error) {
         std::cerr << error.what() << "\n\n" << USAGE;

@@ -76,6 +76,10 @@ void Monkey::enterLocation() {
     _player.tap(_floorButton);
     _player.until(LEAVE_BUTTON);
     _player.wait(SECOND / 2);
+    // Every character of the house is in one place, by the saves and by the location that has just opened.
+    const auto characters = requireEveryCharacterOnce();
+    note(format("finds {} characters in the saves", characters.size()));
+    requireVisitorsOnce(resolver());
     _world = inspect(resolver());
     if (_saved) {
         requireSameWorld(*_saved, _world);
@@ -185,6 +189,7 @@ void Monkey::liftFingers() {
 
 void Monkey::check() {
     const World before = std::exchange(_world, inspect(resolver()));
+    requireVisitorsOnce(resolver());
     for (const auto& [id, now] : _world) {
         const auto was = before.find(id);
         snaps += was != before.end() && !now.holder.empty() && now.holder != was->second.holder ? 1 : 0;

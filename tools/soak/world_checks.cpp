@@ -1,6 +1,8 @@
 #include "soak/world_checks.h"
 
+#include "core/json/json.h"
 #include "engine/scene/transform.h"
+#include "engine/storage/data_folder.h"
 #include "game/objects/interactable_object.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
@@ -24,7 +26,86 @@ std::string describe(const Whereabouts& object) {
                   object.holder, object.surface);
 }
 
+constexpr std::string_view SAVE_PREFIX = "Save_";
+constexpr std::string_view SAVE_SUFFIX = ".dat";
+constexpr std::string_view PATIENTS_FILE = "Save_Patients.dat";
+constexpr std::string_view CHARACTER_TEMPLATES = "characters/";
+
+bool isCharacter(const std::string& id) {
+    return id.starts_with(CHARACTER_TEMPLATES) && id.find('%') != std::string::npos;
+}
+
+/// The file that a place of the patients file stands for.
+std::string fileOfPlace(const std::string& place) {
+    return format("{}{}{}", SAVE_PREFIX, place == "CharacterMenu" ? "CharacterSelection" : place, SAVE_SUFFIX);
+}
+
 } // namespace
+
+std::map<std::string, std::string> requireEveryCharacterOnce() {
+    engine::DataFolder& folder = engine::dataFolder();
+    // Where each character is, by the file that holds its record.
+    std::map<std::string, std::string> fileOf;
+    for (const std::string& name : folder.list()) {
+        if (!name.starts_with(SAVE_PREFIX) || !name.ends_with(SAVE_SUFFIX) || name == PATIENTS_FILE) {
+            continue;
+        }
+        const Option<std::string> text = folder.read(name);
+        if (!text) {
+            continue;
+        }
+        const Json json = Json::parse(*text);
+        const Json* records = json.isObject() ? json.find("saveDatas") : nullptr;
+        if (!records || !records->isArray()) {
+            continue;
+        }
+        for (const Json& record : records->elements()) {
+            const Json* location = record.isObject() ? record.find("loc") : nullptr;
+            const Json* id = location && location->isObject() ? location->find("id") : nullptr;
+            if (!id || !id->isString() || !isCharacter(id->asString())) {
+                continue;
+            }
+            const auto [was, isNew] = fileOf.emplace(id->asString(), name);
+            if (!isNew) {
+                throw SoakFailure(format("{} is saved twice: in {} and in {}.", id->asString(), was->second, name));
+            }
+        }
+    }
+    if (const Option<std::string> patients = folder.read(std::string(PATIENTS_FILE))) {
+        const Json file = Json::parse(*patients);
+        for (const auto& [id, entry] : file.members()) {
+            const Json* place = entry.find("currentScene");
+            const auto found = fileOf.find(id);
+            if (place && place->isString() && !place->asString().empty()) {
+                const std::string expected = fileOfPlace(place->asString());
+                if (found == fileOf.end()) {
+                    throw SoakFailure(format(
+                        "The visitor {} is lost: the patients file has her in {}, which lacks her.", id, expected));
+                }
+                if (found->second != expected) {
+                    throw SoakFailure(format("The patients file has the visitor {} in {}, but {} holds her.", id,
+                                             expected, found->second));
+                }
+            } else if (found != fileOf.end()) {
+                throw SoakFailure(
+                    format("The patients file has the visitor {} nowhere, but {} holds her.", id, found->second));
+            }
+        }
+    }
+    return fileOf;
+}
+
+void requireVisitorsOnce(const ObjectResolver& resolver) {
+    std::map<std::string, int> count;
+    for (const auto& [object, holder] : resolver.initToHolder()) {
+        if (object && !object->wasDestroyed()) {
+            const std::string id = object->objectId().AsSpawnableObjectId().Map(&SpawnableObjectId::v).GetOrElse("");
+            if (isCharacter(id) && ++count[id] > 1) {
+                throw SoakFailure(format("{} is in the location twice.", id));
+            }
+        }
+    }
+}
 
 World inspect(const ObjectResolver& resolver) {
     World world;

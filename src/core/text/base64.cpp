@@ -2,8 +2,32 @@
 
 namespace dv {
 
+namespace {
+
+constexpr std::string_view DIGITS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+} // namespace
+
+std::string encodeBase64(std::span<const unsigned char> bytes) {
+    std::string text;
+    text.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t at = 0; at < bytes.size(); at += 3) {
+        const std::size_t left = std::min<std::size_t>(3, bytes.size() - at);
+        std::uint32_t group = static_cast<std::uint32_t>(bytes[at]) << 16;
+        if (left > 1) {
+            group |= static_cast<std::uint32_t>(bytes[at + 1]) << 8;
+        }
+        if (left > 2) {
+            group |= bytes[at + 2];
+        }
+        for (std::size_t digit = 0; digit < 4; ++digit) {
+            text.push_back(digit <= left ? DIGITS[group >> (18 - 6 * digit) & 63] : '=');
+        }
+    }
+    return text;
+}
+
 std::vector<unsigned char> decodeBase64(std::string text) {
-    constexpr std::string_view DIGITS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::erase_if(text, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
     const bool whole = text.size() % 4 == 0;
     text.resize(text.size() - text.ends_with('=') - text.ends_with("=="));

@@ -2,6 +2,7 @@
 #include "engine/collision/body.h"
 #include "engine/collision/box_collider.h"
 #include "engine/collision/circle_collider.h"
+#include "engine/collision/floating_body.h"
 #include "engine/collision/polygon_collider.h"
 
 namespace dv::engine {
@@ -9,6 +10,7 @@ namespace dv::engine {
 void registerCollisionTypes(TypeRegistry& types) {
     types.add<Body>("Body");
     types.add<BoxCollider>("BoxCollider");
+    types.add<FloatingBody>("FloatingBody");
     types.add<CircleCollider>("CircleCollider");
     types.add<PolygonCollider>("PolygonCollider");
 }

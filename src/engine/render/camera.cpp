@@ -3,6 +3,7 @@
 #include "core/types/type_builder.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 #include "engine/scene/transform.h"
 
 namespace dv::engine {
@@ -52,12 +53,18 @@ void Camera::setClipRange(float nearClip, float farClip) {
     _farClip = farClip;
 }
 
+void Camera::setTargetTexture(Handle<RenderTexture> target) {
+    _targetTexture = target;
+    _drawnFrame = -1;
+}
+
 Vector2Int Camera::pixelSize() const {
-    return screen().size();
+    return _targetTexture ? _targetTexture->size() : screen().size();
 }
 
 float Camera::aspect() const {
-    return screen().aspect();
+    const Vector2Int size = pixelSize();
+    return static_cast<float>(size.x) / static_cast<float>(size.y);
 }
 
 Vector2 Camera::halfExtent(Vector2Int targetSize) const {

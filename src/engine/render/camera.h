@@ -17,7 +17,8 @@ enum class ClearMode {
 };
 
 /// An orthographic camera that looks towards greater z; it may be turned about that axis. Every enabled camera draws
-/// the whole screen each frame, in rising `order`.
+/// the whole screen each frame, in rising `order`, unless it has a target texture: then it draws into that, and only
+/// that, before the screen is drawn.
 ///
 /// Screen points are pixels from the bottom left corner, and viewport points run from (0, 0) there to (1, 1). The z of
 /// both is the distance in front of the camera. Conversions follow a move or a resize at once.
@@ -58,6 +59,11 @@ public:
     Vector3 screenToWorld(Vector3 screenPoint) const;
     Vector3 screenToWorld(Vector2 screenPoint) const { return screenToWorld(Vector3(screenPoint, 0)); }
 
+    /// A live picture of what it sees, kept up to date every frame while the camera is enabled. With `ClearMode::Keep`
+    /// each frame paints over the last, so that what it once saw stays. Null draws on the screen again.
+    const Handle<RenderTexture>& targetTexture() const { return _targetTexture; }
+    void setTargetTexture(Handle<RenderTexture> target);
+
     /// What it would see on a target of that many pixels.
     View view(Vector2Int targetSize) const;
     /// Draws what it sees into the texture now, in the texture's proportions. The camera need not be enabled.
@@ -80,6 +86,11 @@ private:
     Color _background{0, 0, 0, 1};
     float _order = 0;
     bool _isMain = false;
+    Handle<RenderTexture> _targetTexture;
+    /// The frame whose picture is in the target texture; -1 for none.
+    int _drawnFrame = -1;
+
+    friend class RenderSystem;
 };
 
 } // namespace dv::engine

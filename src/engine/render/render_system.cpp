@@ -1,10 +1,13 @@
 #include "engine/render/render_system.h"
 
+#include "engine/loop/clocks.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_drawing.h"
 #include "engine/render/texture.h"
 
 namespace dv::engine {
@@ -62,6 +65,7 @@ void RenderSystem::onBeforeRender(AnyHandle owner, std::function<void(Camera&)> 
 void RenderSystem::finishFrame() {
     const std::vector<Handle<Camera>> cameras = announceCameras();
     reportVisibility();
+    drawLiveCameras(cameras, screen().hasWindow());
     if (screen().hasWindow()) {
         drawScreen(cameras, nullptr);
         screen().device().context().present();
@@ -72,7 +76,54 @@ void RenderSystem::drawOffscreen() {
     if (!_offscreen || _offscreen->size() != screen().size()) {
         _offscreen = makeOwned<RenderTexture>(screen().size());
     }
-    drawScreen(announceCameras(), _offscreen.get());
+    const std::vector<Handle<Camera>> cameras = announceCameras();
+    drawLiveCameras(cameras, true);
+    drawScreen(cameras, _offscreen.get());
+}
+
+void RenderSystem::drawLiveCameras(const std::vector<Handle<Camera>>& cameras, bool all) {
+    for (const Handle<Camera>& camera : cameras) {
+        if (camera && camera->isActiveAndEnabled() && camera->_targetTexture &&
+            (all || camera->clearMode() == ClearMode::Keep)) {
+            drawLive(*camera);
+        }
+    }
+}
+
+void RenderSystem::drawLive(Camera& camera) {
+    if (camera._drawnFrame == clocks().frame()) {
+        return;
+    }
+    camera._drawnFrame = clocks().frame();
+    GlDevice& device = screen().device();
+    device.begin(camera._targetTexture.get());
+    if (camera.clearMode() == ClearMode::Color) {
+        device.clear(camera.background());
+    }
+    drawPass(camera.view(camera._targetTexture->size()));
+    device.end();
+}
+
+void RenderSystem::refresh(const RenderTexture& target) {
+    for (const Handle<Camera>& camera : std::vector(_cameras)) {
+        if (camera && camera->isActiveAndEnabled() && camera->_targetTexture.get() == &target) {
+            drawLive(*camera);
+        }
+    }
+}
+
+void RenderSystem::blit(const Texture& source, RenderTexture& target) {
+    const Sprite sprite(Handle<Texture>(const_cast<Texture&>(source)),
+                        Rect{0, 0, static_cast<float>(source.width()), static_cast<float>(source.height())}, Vector2());
+    GlDevice& device = screen().device();
+    device.begin(&target);
+    device.clear(Color(0, 0, 0, 0));
+    _list.begin(View::overlay(target.size()));
+    drawSprite(_list, sprite,
+               {.area = {0, 0, static_cast<float>(target.width()), static_cast<float>(target.height())}});
+    device.draw(_list, *_defaultMaterial, _globals);
+    _list.popAll();
+    device.end();
 }
 
 Image RenderSystem::capture() {
@@ -113,7 +164,9 @@ void RenderSystem::reportVisibility() {
 }
 
 void RenderSystem::drawScreen(std::vector<Handle<Camera>> cameras, const RenderTexture* target) {
-    std::erase_if(cameras, [](const Handle<Camera>& camera) { return !camera || !camera->isActiveAndEnabled(); });
+    std::erase_if(cameras, [](const Handle<Camera>& camera) {
+        return !camera || !camera->isActiveAndEnabled() || camera->targetTexture();
+    });
     // Nothing that is drawn before the last clearing camera would be seen.
     Color background = Color::black();
     auto first = cameras.begin();

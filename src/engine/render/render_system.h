@@ -42,6 +42,11 @@ public:
     Shader& defaultShader() { return *_defaultShader; }
     Material& defaultMaterial() { return *_defaultMaterial; }
 
+    /// Fills the whole target with the texture, stretched to its size. What was in the target is lost.
+    void blit(const Texture& source, RenderTexture& target);
+    /// Brings the picture of the live camera that draws into the texture, if any, up to this frame.
+    void refresh(const RenderTexture& target);
+
     /// Draws the scene as it is now and gives the screen's pixels, with or without a window.
     Image capture();
     /// Draws the scene as it is now without showing or reading it.
@@ -69,6 +74,10 @@ private:
     void reportVisibility();
     void drawScreen(std::vector<Handle<Camera>> cameras, const RenderTexture* target);
     void drawCamera(Camera& camera, RenderTexture& target);
+    /// Draws each enabled camera that has a target texture. Headless, only those that keep their picture must draw
+    /// every frame; the others draw when their picture is looked at (`refresh`).
+    void drawLiveCameras(const std::vector<Handle<Camera>>& cameras, bool all);
+    void drawLive(Camera& camera);
     void drawPass(const View& view);
 
     std::vector<Drawable*> _drawables;

@@ -2,6 +2,7 @@
 
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/gl/gl_texture.h"
+#include "engine/render/render_system.h"
 #include "engine/render/svg_picture.h"
 
 namespace dv::engine {
@@ -57,6 +58,7 @@ void RenderTexture::clear(const Color& color) {
 }
 
 Image RenderTexture::readPixels() const {
+    renderSystem().refresh(*this);
     Image image = screen().device().read(*this);
     image.unpremultiply();
     return image;

@@ -173,6 +173,11 @@ Option<ResolvedInteractions> SpineCharacter::ResolveClothingInteractions(const T
     if (specific && specific != query.triggerEvaluation.mainObject.forwarder) {
         return None;
     }
+    // As with things offered to a hand, the trash-can box at the garment's foot offers it to nobody: a hand or body
+    // part that moves as it reaches would leave that small box and end the offer while the garment is still there.
+    if (!query.triggerEvaluation.mainObject.hasRole(TriggerForwarderType::Clothing)) {
+        return None;
+    }
     const auto fitting =
         fitDragged(*this, *item, trigger.maybeBodyParts, query.triggerEvaluation.secondaryObject.forwarder);
     if (!fitting) {

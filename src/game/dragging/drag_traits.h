@@ -20,11 +20,17 @@ public:
 };
 
 /// May hold its object rigid, so that a stack which stands on that does not sway.
-// TODO(freezing): implement this for what has a freeze level.
 class IMayBeFrozen {
 public:
     virtual ~IMayBeFrozen() = default;
     virtual bool isFrozen() const = 0;
+};
+
+/// Turns faster than the finger swings it while it floats in a gravity chamber: by this factor of the swing.
+class ISpinsInGravityChamber {
+public:
+    virtual ~ISpinsInGravityChamber() = default;
+    virtual float gravityChamberSpin() const = 0;
 };
 
 /// Marks a piece of wire. With a home holder, it goes back there and not to where it was taken from.

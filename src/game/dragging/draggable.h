@@ -77,6 +77,8 @@ public:
     Vector2 currentOffset() const { return _currentOffset; }
 
     void Fall(const FallOptions& options) override;
+    /// Slides it along x from where it is, as a throw of that inertia would, in place of any slide that runs.
+    void SlideSideways(float inertiaX);
     void TryCompleteFall() override;
     bool isFalling() const override { return _fallTweenX.isAlive() || _fallTweenY.isAlive(); }
     bool shouldFallDown() const override;

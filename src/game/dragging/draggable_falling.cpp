@@ -126,6 +126,11 @@ void Draggable::FallAction(Vector2 position) {
     _fallTweenY = FallY(position);
 }
 
+void Draggable::SlideSideways(float inertiaX) {
+    _fallTweenX.kill();
+    _fallTweenX = FallX(XY(draggingTransform->position()), inertiaX);
+}
+
 Tween Draggable::FallX(Vector2 position, float inertiaX) {
     const FallDownSettings& settings = orDefault(_fallSettings);
     const Vector2 start = XY(draggingTransform->position());

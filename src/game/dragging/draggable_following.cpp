@@ -211,8 +211,8 @@ void Draggable::UpdateRotationWhenInGravityChamber(Vector2 finger, Vector2 targe
         turn = angle * Sign(from.x * to.y - from.y * to.x) * leverage * leverage;
         RotateAroundAdvanced(transform, Vector3(center, 0), {0, 0, 1}, turn);
     }
-    // TODO(sprite-rig characters): three times the turn for one of those.
-    _torqueData.Add(turn);
+    const Handle<ISpinsInGravityChamber> spins = owner().GetProperty<ISpinsInGravityChamber>();
+    _torqueData.Add(spins ? turn * spins->gravityChamberSpin() : turn);
     transform.setPosition({target - XY(transform.transformDirection(Vector3(_currentOffset, 0))), start.z});
 }
 

@@ -85,7 +85,7 @@ void EmotionsMenuParticles::showPicture(SceneObject& particle, const IconPicture
     }
 }
 
-Future<FlightResult> EmotionsMenuParticles::Spawn(ParticleSpawn spawn) {
+Future<FlightResult> EmotionsMenuParticles::Spawn(MenuParticleSpawn spawn) {
     _flight.Dispose();
     destroyIfThere(std::exchange(_particle, {}));
 

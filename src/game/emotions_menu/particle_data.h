@@ -45,7 +45,7 @@ struct ParticleData {
 };
 
 /// What one flight needs besides the authored data.
-struct ParticleSpawn {
+struct MenuParticleSpawn {
     /// What the particle flies to or from; none when the character has no transform.
     Option<MovableAbstraction> characterTr;
     /// Whether the character or held thing is still there. The menu's own end is checked as well.
@@ -70,7 +70,7 @@ public:
 
     /// Cuts off the flight before. A flight that cannot start logs why and completes at once with `CutShort`, so
     /// that what it stands for happens now.
-    Future<FlightResult> Spawn(ParticleSpawn spawn);
+    Future<FlightResult> Spawn(MenuParticleSpawn spawn);
     void Update(float deltaTime);
 
     /// False from the menu's end on: what waits for a flight then does nothing.

@@ -37,14 +37,20 @@ CancellationToken cancelledWith(const ITracker& tracker) {
 void IFood::Landed(Vector2 position, float fallDistance) {
     const InteractableObjectBaseInit& init = GetInit();
     StainData& stains = foodSettingsOf(init).stainData();
-    // TODO(freezing): frozen food has a second chance, and stains in the colour of the ice.
-    const bool isStaining = stains.ApplyChanceMultiplier(stainChance(), fallDistance).checkRandomChance();
+    // Frozen food has a second chance, and stains in the colour of the ice.
+    const auto ice = init.GetProperty<IMayBeFrozen>();
+    const Handle<IDefaultFreezeData> iceSettings = init.initParameters().defaultFreezeData;
+    const bool isFrozen = ice && ice->isFrozen() && iceSettings;
+    const bool isStaining =
+        stains.ApplyChanceMultiplier(stainChance(), fallDistance).checkRandomChance() ||
+        (isFrozen && stains.ApplyChanceMultiplier(iceSettings->frozenStainChance(), fallDistance).checkRandomChance());
     const Handle<ISurface> surface = init.IsSnappedToSurface();
     const CommonArgs commonArgs = init.maybeCommonArgs();
     if (!isStaining || !surface || !commonArgs) {
         return;
     }
-    if (const auto stain = stains.MaybeSpawnStain(Vector3(position, init.position3D().z), *commonArgs, GetColor(),
+    const Color color = isFrozen ? iceSettings->frozenParticlesColor() : GetColor();
+    if (const auto stain = stains.MaybeSpawnStain(Vector3(position, init.position3D().z), *commonArgs, color,
                                                   fallDistance, *surface)) {
         surface->SnapSomethingToIt(stain->interactableInit(), true);
         stain->GetTransform().setLocalPosition(WithZ(stain->GetTransform().localPosition(), 0));

@@ -73,7 +73,6 @@ struct SliceData {
 
 /// Makes its object food. With slice data it is sliced by a knife, by lying on some surfaces, and by being stacked with
 /// other food.
-// TODO(freezing): it depends on `Freezable`.
 class Food final : public ISerializedInteractable, public IFood, public IFoodConditions {
 public:
     using SaveData = FoodSaveData;

@@ -20,6 +20,7 @@
 #include "game/location/loading_screen.h"
 #include "game/location/size_unifier_link.h"
 #include "game/particles/particles_pool.h"
+#include "game/patients/patients_init.h"
 #include "game/polygons/polygon_builder.h"
 #include "game/saving/gameplay_saving.h"
 #include "game/saving/spawning.h"
@@ -108,6 +109,7 @@ void GameController::describe(TypeBuilder<GameController>& type) {
     type.field("_defaultFoodStainData", &GameController::_defaultFoodStainData).notNull();
     type.field("_burnableSettings", &GameController::_burnableSettings).notNull();
     type.field("_floatersInLiquidTypeSettings", &GameController::_floatersInLiquidTypeSettings).notNull();
+    type.field("_defaultFreezeData", &GameController::_defaultFreezeData);
     type.field("_characterSelectionSettings", &GameController::_characterSelectionSettings).notNull();
     type.field("_transporterForwarder", &GameController::_transporterForwarder);
     type.field("_defaultSpriteMaterial", &GameController::_defaultSpriteMaterial);

@@ -166,7 +166,8 @@ private:
     /// Without one, the transporter's file stays as it is.
     Handle<TransporterForwarder> _transporterForwarder;
     // TODO(parallax): `_parallaxForAllFloorsTemplate`.
-    // TODO(freezing): `_defaultFreezeData`.
+    /// Without one, nothing freezes.
+    Handle<IDefaultFreezeData> _defaultFreezeData;
     /// Its tutorials, which the manager runs once the location has loaded.
     std::vector<Handle<Component>> _tutorials;
     Handle<Sprite> _roomEditorPresetsSprite;
@@ -272,6 +273,8 @@ private:
     Owned<InteractionsManagerInit> _interactionManager;
     /// Made for every location; handed out only where it supports the editor.
     Owned<RoomEditorDataForCurrentScene> _roomEditorData;
+    /// Made with the common arguments, before any object is restored.
+    Owned<PatientsInit> _patients;
     Handle<RoomEditorDataForCurrentScene> _roomEditorDataOpt;
     bool _areObjectsMade = false;
 

@@ -32,6 +32,7 @@
 #include "game/location/preloader.h"
 #include "game/objects/forwarders.h"
 #include "game/particles/particles_pool.h"
+#include "game/patients/patients_init.h"
 #include "game/room_editor/room_editor_state.h"
 #include "game/saving/gameplay_saving.h"
 #include "game/saving/object_resolver.h"
@@ -87,7 +88,6 @@ Task<> GameControllerInit::setUp() {
         _initCameraController->fullScreenWorldCanvasInit().rt(), _args.characterEditorIsVisibleRx);
     _spineMaterialsCache = makeOwned<SpineMaterialsCache>(_mainGameTracker);
     _templatesCache = makeOwned<TemplatesCache>();
-    // TODO(patients): their arguments from before the save.
     co_await ObjectResolver::CommonAwaitForHelpingAnrs();
 
     buildHud();
@@ -96,7 +96,9 @@ Task<> GameControllerInit::setUp() {
     _backing->_recipes->Init(*_initAudioManager);
     _backing->_defaultFoodStainData->Init(*_initAudioManager);
     _backing->_burnableSettings->Init(*_initAudioManager);
-    // TODO(freezing): the same for the default freeze data.
+    if (const Handle<IDefaultFreezeData> ice = _backing->_defaultFreezeData) {
+        ice->Init(*_initAudioManager);
+    }
     const Option<SaveLoader::LoadStaticsAndDynamicObjectsResult> save = co_await loadSave();
     if (!save) {
         giveUp();
@@ -297,6 +299,7 @@ void GameControllerInit::fillInitParameters() {
     parameters.foodSettings = _backing->_defaultFoodStainData;
     parameters.burnableSettings = _backing->_burnableSettings;
     parameters.floatersInLiquidTypeSettings = _backing->_floatersInLiquidTypeSettings;
+    parameters.defaultFreezeData = _backing->_defaultFreezeData;
     parameters.characterSelectionSettings = _drawer.settings;
     parameters.roomEditorSettings = _args.roomEditorSettings;
     parameters.roomEditorStateForThisLocation = _roomEditorDataOpt;
@@ -335,19 +338,31 @@ Task<> GameControllerInit::createObjects(SaveLoader::LoadStaticsAndDynamicObject
         .onLateUpdateObs = _backing->onLateUpdateSubject,
         .postLoadDrawer =
             [hud](const PostLoadInitCommonArgs& commonArgs) { hud->characterSelection().PostLoad(commonArgs); },
+        .postLoadCharacterTab =
+            [](const PostLoadInitCommonArgs& commonArgs) {
+                if (commonArgs.patientsInit) {
+                    commonArgs.patientsInit->ApplyToLocation();
+                }
+            },
         .postLoadHud =
             [hud](const PostLoadInitCommonArgs& commonArgs) {
                 hud->PostLoad(commonArgs, commonArgs.initParameters->mainGameTracker);
             },
         .sortCharacterSelectionObjects = [hud](int, float z) { return hud->characterSelection().SortItself(z); }});
 
-    const auto fillCommonArgs = [hud, backing = _backing](PostLoadInitCommonArgs& commonArgs) {
+    const auto fillCommonArgs = [this, hud, backing = _backing,
+                                 patientsFile = save.saveFiles.patients](PostLoadInitCommonArgs& commonArgs) {
         commonArgs.uiManager = hud;
         commonArgs.recipes = backing->_recipes;
         if (const auto& station = backing->_transporterForwarder) {
             commonArgs.transporter = station->GetInteractableObject();
         }
-        // TODO(patients): patientsInit, from the loaded save files.
+        _patients = makeOwned<PatientsInit>(
+            PatientsInit::InitArgs{.characterSelectionChanged = _drawer.characterSelectionChanged,
+                                   .mainTracker = _mainGameTracker,
+                                   .initialSaveFile = patientsFile},
+            commonArgs);
+        commonArgs.patientsInit = _patients.handle();
     };
     co_await _interactionManager->Create({.spawnResults = std::move(save),
                                           .sceneHolders = InitialHolders(),

@@ -3,6 +3,7 @@
 #include "core/async/future.h"
 #include "core/reactive/rx_ref.h"
 #include "core/reactive/subject.h"
+#include "core/values/percentage.h"
 #include "game/forward.h"
 
 #include <set>
@@ -14,6 +15,18 @@ class RayCaster;
 namespace dv::game {
 
 class ITutorialManager;
+
+/// The ice that all freezable things share, as far as the rest of the game needs to know of it.
+class IDefaultFreezeData {
+public:
+    virtual ~IDefaultFreezeData() = default;
+
+    /// Readies its effects, once the location has its sound.
+    virtual void Init(AudioManagerInit& audio) = 0;
+    /// What frozen food that falls stains with: a chance of its own, and the colour of the ice.
+    virtual Percentage frozenStainChance() const = 0;
+    virtual Color frozenParticlesColor() const = 0;
+};
 
 /// The objects that fingers hold, in the order in which they were picked up.
 using PickedUpObjects = std::vector<Handle<InteractableObjectBaseInit>>;
@@ -83,7 +96,8 @@ public:
     Handle<RoomEditorSettingsInit> roomEditorSettings;
     /// The floors of the house that the room editor changes, as they start.
     RxRef<std::vector<Handle<RoomEditorWholeFloor>>> wholeFloorsRx;
-    // TODO(freezing): the default freeze data.
+    /// Empty where nothing freezes.
+    Handle<IDefaultFreezeData> defaultFreezeData;
 };
 
 /// What an object may use once every object of the location exists. The registry makes one for each visit, and owns

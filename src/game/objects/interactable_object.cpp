@@ -123,6 +123,18 @@ void InteractableObjectBaseInit::useProperties(std::span<const Owned<ISerialized
     _propertyIndex.seal();
 }
 
+void InteractableObjectBaseInit::useProperties(std::span<const Owned<ISerializedInteractable>> properties,
+                                               Object& self) {
+    std::vector<Object*> candidates{&self};
+    for (const auto& property : properties) {
+        if (property) {
+            candidates.push_back(property.get());
+        }
+    }
+    _propertyIndex.setCandidates(std::move(candidates));
+    _propertyIndex.seal();
+}
+
 void InteractableObjectBaseInit::logMissingProperty(const std::type_info& type) {
     Log::Error(format("Could not find property of type {}.", shortTypeName(type)));
 }

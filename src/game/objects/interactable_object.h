@@ -280,6 +280,8 @@ protected:
 
     /// Makes `GetProperty` search these in place of the object itself.
     void useProperties(std::span<const Owned<ISerializedInteractable>> properties);
+    /// The same, with the object itself asked first: for one that stands in for some of its own properties.
+    void useProperties(std::span<const Owned<ISerializedInteractable>> properties, Object& self);
     /// Gives the colliders their roles, and adds the one that trash cans look for.
     void SetupSimpleTriggers_FromDerivedClassConstructorEnd();
     void onExpire() override;

@@ -14,6 +14,10 @@ constexpr int GAME = 7;
 constexpr int SURFACE = 8;
 /// The colliders of what a finger holds.
 constexpr int DRAGGED = 9;
+/// Paint, which only the cameras of drawing boards see.
+constexpr int PAINT = 12;
+/// Pictures that a camera draws live, which that camera must not see.
+constexpr int LIVE_PICTURE = 13;
 /// Colliders that can react to what is being dragged.
 constexpr int REACTS_TO_DRAGGED = 21;
 /// Colliders that meet others whether or not anything is dragged.

@@ -38,7 +38,7 @@ struct ICharacterEntryAccordingToPatientsSaveFile {
     Whereabouts where;
     /// None for a character that belongs nowhere.
     Option<SceneAddress> initialSceneAddress;
-    // TODO(patients): resolve the record against the template's character, for the runtime that spawns visitors.
+    /// As written; the patients runtime resolves it against `characterTemplate`.
     PropertySaveDataPtr data;
     Handle<InteractableObjectHolder> characterTemplate;
     /// 0 for a character that is nowhere.

@@ -577,7 +577,6 @@ InteractableObjectBaseInit& RoomEditorTruckControllerProperty::truckController()
     const Option<CommonArgs> args = hasOwner() ? owner().initParameters().commonArgsFtr.value() : None;
     if (args && *args && _truck && (*args)->resolver) {
         const auto init = (*args)->resolver->TryGetObjectInit(_truck, true);
-        // TODO(delivery truck): the truck's runtime object implements `IRoomEditorTruck`.
         if (init && dynamic_cast<IRoomEditorTruck*>(init.get())) {
             _truckInit = init;
             return *_truckInit;

@@ -316,6 +316,47 @@ constexpr std::array<std::string_view, 3> FURNITURE_ONCE_FIXED{"Sofa", "Bed", "C
 
 } // namespace
 
+namespace {
+
+// The attic's easel became the drawing board: what lay on the easel's top lies on the board's tray, and the board
+// stands where the easel stood. The easel's own record had nothing to keep.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> SCENE_OBJECTS_REPLACED{
+    {{"Easel/Top", "DrawingBoard/Tray"}, {"Easel", "DrawingBoard"}}};
+constexpr std::array<std::string_view, 1> SCENE_OBJECTS_GONE{"Easel"};
+
+} // namespace
+
+std::vector<std::string> RenameReplacedSceneObjects(SaveFile& saved) {
+    std::vector<std::string> met;
+    const ObjectIdMapper successor = [&](const IObjectId& id) -> IObjectId {
+        const auto* scene = id.as<SceneObjectId>();
+        if (!scene) {
+            return id;
+        }
+        for (const auto& [old, now] : SCENE_OBJECTS_REPLACED) {
+            if (scene->v == old) {
+                return SceneObjectId(std::string(now));
+            }
+        }
+        return id;
+    };
+    std::vector<SaveDataPtr> kept;
+    for (const SaveDataPtr& record : saved.saveDatas) {
+        const auto* scene = record->GetLocation().GetObjectId().as<SceneObjectId>();
+        if (scene && std::ranges::find(SCENE_OBJECTS_GONE, scene->v) != SCENE_OBJECTS_GONE.end()) {
+            met.push_back(scene->v);
+            continue;
+        }
+        if (scene &&
+            std::ranges::any_of(SCENE_OBJECTS_REPLACED, [&](const auto& pair) { return pair.first == scene->v; })) {
+            met.push_back(scene->v);
+        }
+        kept.push_back(record->MapReferencedObjectIds(successor));
+    }
+    saved.saveDatas = std::move(kept);
+    return met;
+}
+
 std::vector<std::string> MoveFixedFurnitureToSpawnedIn(SaveFile& saved, const SaveFile& shipped, bool knewNoFloors) {
     // The shipped pieces by their old scene id, which is their instance id.
     std::map<std::string, SpawnableObjectId> moved;
@@ -427,6 +468,9 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
         if (!added.empty()) {
             Log::Info(format("GamePlaySaving: the save has no record of the floors {}; they open as shipped.",
                              MkStr(added, ", ")));
+        }
+        if (const auto replaced = RenameReplacedSceneObjects(files.mainSave); !replaced.empty()) {
+            Log::Info(format("GamePlaySaving: the save's {} open as what replaced them.", MkStr(replaced, ", ")));
         }
         if (const auto renamed = MoveFixedFurnitureToSpawnedIn(files.mainSave, shipped, !added.empty());
             !renamed.empty()) {

@@ -56,6 +56,9 @@ std::vector<std::string> AddShippedFloorsMissingFrom(SaveFile& saved, const Save
 /// knew the pieces as fixed furniture, or knew no floors at all, and lacks a record of such a piece is given the
 /// shipped one, with its parts' records when nothing they hold is already in the save. Gives the old ids renamed.
 std::vector<std::string> MoveFixedFurnitureToSpawnedIn(SaveFile& saved, const SaveFile& shipped, bool knewNoFloors);
+/// Reads the records of scene objects that a newer Home replaced as records of their successors, and drops those that
+/// have none; answers the old names it met.
+std::vector<std::string> RenameReplacedSceneObjects(SaveFile& saved);
 
 /// The timers are those of the running controller.
 Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerController> timerController);

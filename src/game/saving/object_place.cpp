@@ -1,6 +1,7 @@
 // The parts of records and locations that look at live objects, and so belong to the main thread.
 
 #include "game/objects/interactable_object.h"
+#include "game/saving/floating_objects_host.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/save_data.h"
 
@@ -16,8 +17,17 @@ void BaseSaveData::ApplyPosition(InteractableObjectBaseInit& init, ObjectResolve
     } else if (const auto nested = position.AsNestedPosition()) {
         init.getTransform().SetLocalPosition(nested->position);
     } else if (const auto chamber = position.AsGravityChamberId()) {
-        // TODO(gravity chamber): look the chamber up, let it take the object back, and restore position and rotation.
-        Log::Error(format("Gravity chamber `{}` was not found for `{}`!", chamber->id, init.AsString()));
+        const Handle<InteractableObjectBaseInit> host = resolver.TryGetObjectById(IObjectId(chamber->id));
+        const Handle<IFloatingObjectsHost> floating = host ? host->GetProperty<IFloatingObjectsHost>() : nullptr;
+        if (!floating) {
+            Log::Error(format("Gravity chamber `{}` was not found for `{}`!", chamber->id, init.AsString()));
+            return;
+        }
+        floating->AddObjectFromSave(init);
+        Transform& transform = init.transform();
+        transform.setLocalPosition(chamber->localPosition);
+        const Vector3 euler = transform.localEulerAngles();
+        transform.setLocalEulerAngles({euler.x, euler.y, chamber->localRotation});
     }
 }
 

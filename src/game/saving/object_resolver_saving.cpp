@@ -6,7 +6,9 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/patients/patients_init.h"
 #include "game/timers/timer_controller.h"
+#include "services/bundles/game_scene_settings.h"
 
 namespace dv::game {
 namespace {
@@ -132,8 +134,9 @@ SaveFiles ObjectResolver::CreateSaveFiles() {
 
     const Handle<TimerController>& timers = initParameters().timerController;
     files.timers = timers ? std::make_shared<TimerControllerSaveFile>(timers->CreateSaveFile()) : _loadedFiles.timers;
-    // TODO(patients): ask `patientsInit` to prepare the file for this scene.
-    files.patients = _loadedFiles.patients;
+    const Handle<PatientsInit>& patients = _commonArgs ? _commonArgs->patientsInit : Handle<PatientsInit>();
+    files.patients =
+        patients ? patients->PrepareSaveFile(_commonArgs->gameSceneSettings().sceneAddress()) : _loadedFiles.patients;
     return files;
 }
 

@@ -31,7 +31,6 @@ enum class InitialLookStep {
 
 /// A property, or the configuration of a whole object, that can show its initial state on a copy that has no runtime
 /// object. Of several properties with the same step, only the first is asked.
-// TODO(machines): a washing machine is closed.
 class IInitialLook {
 public:
     virtual ~IInitialLook() = default;

@@ -92,7 +92,6 @@ public:
 };
 
 /// An object that can be frozen into a cube of ice together with what is on it.
-// TODO(freezing): derive `IFreezable` from this.
 class IFreezesWithSnapped {
 public:
     virtual ~IFreezesWithSnapped() = default;

@@ -4,10 +4,11 @@
 
 #include "core/reactive/rx_val.h"
 #include "game/states/condition_records.h"
+#include "services/bundles/addresses.h"
 
 namespace dv::game {
 
-// TODO(gameplay locks): the runtime object of `LockableDoor` implements this.
+/// A lockable door answers it, through the zone that it is to the touch.
 class ILockConditions {
 public:
     virtual ~ILockConditions() = default;
@@ -29,11 +30,12 @@ public:
     virtual void setShouldPerformInteraction(bool should) = 0;
 };
 
-/// Marks the runtime object of a seed bag.
-// TODO(garden): the seed bag implements this.
+/// The runtime object of a seed bag.
 class IGardenSeedBag {
 public:
     virtual ~IGardenSeedBag() = default;
+    /// One seed, as the template of the plant that it grows into; None once the bag is empty.
+    virtual Option<TemplateAddress> TakeSingleSeedFromBag() = 0;
 };
 
 } // namespace dv::game

@@ -40,13 +40,14 @@ public:
 };
 
 /// Something that swallows what is dropped on it, as a bin does.
-// TODO(consumers): the consumer that is a whole object of its own implements this too.
 class IObjectConsumer {
 public:
     virtual ~IObjectConsumer() = default;
 
     /// Asked only of a whole object, not of a property.
     virtual bool isBusy() const = 0;
+    /// A whole object offers nothing while it is busy.
+    virtual bool isWholeObject() const { return false; }
     /// Its mouth; empty for any collider.
     virtual Handle<TriggerForwarder> specificTriggerForwarder() const = 0;
     /// For one that can drink from the dragged container in place of swallowing it.

@@ -167,8 +167,7 @@ Option<ResolvedInteractions> TryResolveTrashcan(const InteractionQuery& query) {
         return None;
     }
     const Handle<TriggerForwarder> mouth = consumer->specificTriggerForwarder();
-    if ((dynamic_cast<IObjectConsumer*>(&other) && consumer->isBusy()) ||
-        (mouth && mouth != evaluation.secondaryObject.forwarder)) {
+    if ((consumer->isWholeObject() && consumer->isBusy()) || (mouth && mouth != evaluation.secondaryObject.forwarder)) {
         return None;
     }
 

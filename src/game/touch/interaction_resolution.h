@@ -48,7 +48,6 @@ Option<ResolvedInteractions> TryResolveZoneInteraction(const InteractionQuery& q
                                                        const ZoneSide& secondary);
 
 /// An object that decides by itself, in place of the resolvers, what something dragged onto it does: a character.
-// TODO(sprite-rig characters): they implement this too, and answer by the body part that is touched.
 class IInteractionReceiver {
 public:
     virtual ~IInteractionReceiver() = default;

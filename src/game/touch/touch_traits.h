@@ -16,15 +16,15 @@ public:
 };
 
 /// A property whose object goes on interacting while it rides on something dragged.
-// TODO(drawing board): its tools implement this.
 class IDrawingTool {
 public:
     virtual ~IDrawingTool() = default;
+
+    /// Switches its paint on or off.
+    virtual void SetActive(bool active) = 0;
 };
 
 /// A property whose object keeps its finger even while its draggable says that it is not dragged.
-// TODO(photo camera): the camera and its photos implement this.
-// TODO(music): the music speaker implements this.
 // TODO(clothing hangers): the hangers implement this.
 class IKeepsFinger {
 public:
@@ -39,7 +39,6 @@ public:
 
 /// An object that lets things enter its zones although no finger holds them, as a goal does with a rolling ball.
 // TODO(football): the football field and the foosball table implement this.
-// TODO(drawing board): the board implements this.
 class IHasZonesForNonDraggedInteractions {
 public:
     virtual ~IHasZonesForNonDraggedInteractions() = default;

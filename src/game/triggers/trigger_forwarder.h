@@ -79,6 +79,4 @@ private:
     bool _postLoadCalled = false;
 };
 
-// TODO(gravity chamber): `CollisionEnterForwarder`, which does the same for the collisions of 3D bodies.
-
 } // namespace dv::game

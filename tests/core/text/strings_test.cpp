@@ -1,3 +1,4 @@
+#include "core/text/base64.h"
 #include "core/text/strings.h"
 #include "core/text/utf16.h"
 
@@ -50,6 +51,17 @@ TEST(Strings, DecodesBase64) {
     EXPECT_EQ(ConvertFromURL("qjA=\n"), "オ");
     for (const char* bad : {"aABpAA", "a!==", "a===", "aA==aA=="}) {
         EXPECT_THROW(ConvertFromURL(bad), std::invalid_argument) << bad;
+    }
+}
+
+TEST(Strings, EncodesBase64WithFillingAndReadsItBack) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+        {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {std::string("\xff\xfe\0", 3), "//4A"}};
+    for (const auto& [plain, text] : cases) {
+        const std::vector<unsigned char> bytes(plain.begin(), plain.end());
+        EXPECT_EQ(encodeBase64(bytes), text);
+        EXPECT_EQ(decodeBase64(text), bytes);
     }
 }
 

@@ -132,6 +132,72 @@ TEST_F(CameraTest, AFarCameraPhotographsIntoATextureThatCanBeReadSavedAndShown) 
     EXPECT_THAT(capture().at(64, 16), Looks(GREEN));
 }
 
+TEST_F(CameraTest, ALiveCameraKeepsItsTargetUpToDateAndLeavesTheScreenAlone) {
+    auto& live = spawn<Camera>();
+    live.setOrthographicSize(0.5f);
+    live.setBackground(GREEN);
+    live.transform().setPosition({500, 0, -10});
+    const auto target = makeOwned<RenderTexture>(Vector2Int(40, 20));
+    live.setTargetTexture(target.handle());
+    auto& spot = show(whitePicture(10, 10), {500, 0, 0}, RED);
+    camera->setBackground(BLUE);
+
+    EXPECT_THAT(capture().at(100, 100), Looks(BLUE)) << "It draws on its target only.";
+    EXPECT_THAT(target->readPixels().at(20, 10), Looks(RED));
+    spot.transform().setPosition({600, 0, 0});
+    step();
+    EXPECT_THAT(target->readPixels().at(20, 10), Looks(GREEN)) << "Read in a later frame, it shows that frame.";
+    EXPECT_FLOAT_EQ(live.aspect(), 2) << "Its proportions are its target's.";
+    EXPECT_LT(glm::distance(live.viewportToWorld({1, 1, 0}), Vector3(501, 0.5f, -10)), 1e-4f);
+
+    // One that keeps its picture paints over what it drew before, every frame, headless too.
+    live.setClearMode(ClearMode::Keep);
+    renderSystem().blit(*makeOwned<Texture>(Image({2, 1}, std::vector<Color32>{{0, 0, 255, 255}, {255, 255, 0, 255}})),
+                        *target);
+    EXPECT_THAT(target->readPixels().at(5, 10), Looks(BLUE)) << "A blit stretches the texture over the target.";
+    EXPECT_THAT(target->readPixels().at(35, 10), Looks({1, 1, 0}));
+    spot.transform().setPosition({499.7f, 0, 0});
+    step();
+    spot.transform().setPosition({500.3f, 0, 0});
+    step();
+    spot.setEnabled(false);
+    step();
+    const Image kept = target->readPixels();
+    EXPECT_THAT(kept.at(14, 10), Looks(RED));
+    EXPECT_THAT(kept.at(26, 10), Looks(RED));
+    EXPECT_THAT(kept.at(2, 10), Looks(BLUE));
+
+    live.setTargetTexture({});
+    spot.setEnabled(true);
+    spot.transform().setPosition({500, 0, 0});
+    const Image screenAgain = capture();
+    EXPECT_THAT(screenAgain.at(100, 100), Looks(RED)) << "Without a target it draws on the screen again.";
+    EXPECT_THAT(screenAgain.at(10, 10), Looks(BLUE));
+}
+
+TEST_F(CameraTest, APictureBecomesAJpegTheRightWayUpAndAnythingElseIsRefused) {
+    Image picture({64, 32}, Color32{255, 255, 255, 255});
+    for (int x = 0; x < 64; ++x) {
+        for (int y = 0; y < 8; ++y) {
+            picture.set(x, y, {200, 30, 40, 255});
+        }
+    }
+    const std::vector<std::uint8_t> bytes = picture.encodeJpeg(80);
+    ASSERT_GT(bytes.size(), 100u);
+    const Image back = Image::decodeJpeg(bytes);
+    ASSERT_EQ(back.size(), picture.size());
+    EXPECT_THAT(back.at(10, 2), Looks({200 / 255.f, 30 / 255.f, 40 / 255.f}, 12))
+        << "The bottom rows stay at the bottom.";
+    EXPECT_THAT(back.at(10, 28), Looks(Color::white(), 12));
+    EXPECT_EQ(Image::decode(bytes).size(), picture.size());
+
+    EXPECT_THROW(Image::decodeJpeg(bytes, 64 * 31), std::invalid_argument) << "Too many pixels are refused unread.";
+    EXPECT_THROW(Image::decodeJpeg(std::array<std::uint8_t, 4>{1, 2, 3, 4}), std::invalid_argument);
+    const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + 20);
+    EXPECT_THROW(Image::decodeJpeg(cut), std::runtime_error);
+    EXPECT_THROW(Image().encodeJpeg(80), std::invalid_argument);
+}
+
 TEST_F(CameraTest, NoticesComeEveryFrameWithoutAnyPicture) {
     auto& toy = show(whitePicture(20, 20), {5, 1, 0});
     std::vector<bool> seen;

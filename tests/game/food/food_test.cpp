@@ -1,5 +1,7 @@
 // Slicing, bags, recipes, washing and burning, on the game's own food and dishes.
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/collision/box_collider.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -16,6 +18,7 @@
 #include "game/saving/spawning.h"
 #include "game/snapping/snapping.h"
 #include "game/zones/interaction_zone.h"
+#include "kit/tweening/flow_tween_manager.h"
 #include "support/game/character_test.h"
 #include "support/game/finger_test.h"
 
@@ -449,6 +452,32 @@ TEST_F(FoodTest, TheTillGivesEachThingItsOwnLastingPrice) {
     EXPECT_GT(prices.size(), 1u);
     EXPECT_THAT(prices, testing::Each(testing::MatchesRegex("[0-8]\\.[0-8]9")));
     EXPECT_EQ(scan(apple), first);
+}
+
+TEST_F(FoodTest, TheTillBeepsAndJumpsAtATapOnItsKeysAndPricesWhatIsDroppedOnItsScanner) {
+    open(R"({"Till": {"extends": "cafe/till", "position": [0, -2.5]}})");
+    const auto beeping = [] {
+        return std::ranges::any_of(app().scenes().components<AudioSource>(), [](const AudioSource* source) {
+            return source->isPlaying() && source->clip() && source->clip()->address().ends_with("beep");
+        });
+    };
+    auto& picture = sceneObject("Picture").requireComponent<kit::FlowTweenManagerV2>();
+    const auto jumping = [&] { return picture.manager().isPlaying(); };
+    player.tap(screen({0, -2.5f + 0.45f}));
+    step(2);
+    EXPECT_TRUE(beeping());
+    EXPECT_TRUE(jumping());
+    stepSeconds(1);
+
+    // Dropped on the keys, it is not priced; on the scanner, it is.
+    const TextMesh& price = *sceneObject("Price").component<TextMesh>();
+    lay("food/apple", 3);
+    drag("apple", {0.2f, -2.5f + 0.3f});
+    stepSeconds(0.6f);
+    EXPECT_EQ(price.text(), "");
+    drag("apple", {-0.88f, -2.5f + 0.4f});
+    stepSeconds(0.6f);
+    EXPECT_THAT(price.text(), testing::MatchesRegex("[0-8]\\.[0-8]9"));
 }
 
 } // namespace

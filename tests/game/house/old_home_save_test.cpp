@@ -111,6 +111,13 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
     const ObjectIdMapper renamed = [&](const IObjectId& id) -> IObjectId {
         const auto* scene = id.as<SceneObjectId>();
         const std::size_t slash = scene ? scene->v.find('/') : std::string::npos;
+        // The easel's top became the drawing board's tray.
+        if (scene && scene->v == "Easel/Top") {
+            return SceneObjectId("DrawingBoard/Tray");
+        }
+        if (scene && scene->v == "Easel") {
+            return SceneObjectId("DrawingBoard");
+        }
         const auto found = scene ? spawned.find(scene->v.substr(0, slash)) : spawned.end();
         if (found == spawned.end()) {
             return id;
@@ -129,6 +136,10 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
     ASSERT_GT(before.saveDatas.size(), 300u);
     std::size_t moved = 0;
     for (const SaveDataPtr& read : before.saveDatas) {
+        // The easel itself is gone, with nothing of its own to keep.
+        if (read->GetLocation().GetObjectId() == IObjectId(SceneObjectId("Easel"))) {
+            continue;
+        }
         const SaveDataPtr old = read->MapReferencedObjectIds(renamed);
         moved += old->GetLocation().GetObjectId() != read->GetLocation().GetObjectId();
         const IObjectId id = old->GetLocation().GetObjectId();
@@ -138,8 +149,10 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
         Json is = Json::object();
         old->WriteToJObject(was);
         found->second->WriteToJObject(is);
-        // The lift's cabin comes to whichever floor is opened.
-        const Json* place = id == IObjectId(SceneObjectId("Cabin")) ? nullptr : was.find("pos");
+        // The lift's cabin comes to whichever floor is opened; the board's tray is not where the easel's top was.
+        const bool placedAnew =
+            id == IObjectId(SceneObjectId("Cabin")) || id == IObjectId(SceneObjectId("DrawingBoard/Tray"));
+        const Json* place = placedAnew ? nullptr : was.find("pos");
         if (place) {
             const Json& now = is.at("pos");
             EXPECT_NEAR(place->at("x").asFloat(), now.at("x").asFloat(), 0.01f) << id.ToString();
@@ -159,9 +172,24 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
             }
             return lists;
         };
-        EXPECT_EQ(held(was), held(is)) << id.ToString();
+        // A newer Home may ship more fixed things on a floor: they come after what the old save listed.
+        const auto heldNow = held(is);
+        for (const auto& [list, ids] : held(was)) {
+            const auto now = heldNow.find(list);
+            ASSERT_NE(now, heldNow.end()) << id.ToString() << " " << list;
+            const Json before = Json::parse(Json::parse(ids).asString());
+            const Json after = Json::parse(Json::parse(now->second).asString());
+            ASSERT_GE(after.elements().size(), before.elements().size()) << id.ToString();
+            for (std::size_t index = 0; index < after.elements().size(); ++index) {
+                if (index < before.elements().size()) {
+                    EXPECT_EQ(after.elements()[index].write(), before.elements()[index].write()) << id.ToString();
+                } else {
+                    EXPECT_EQ(after.elements()[index].at("t").asInt(), 1) << "only fixed things are added";
+                }
+            }
+        }
     }
-    EXPECT_EQ(moved, 12u);
+    EXPECT_EQ(moved, 13u);
 }
 
 TEST_F(BrokenFloorSaveTest, AFloorRecordThatNamesNoWallsIsRefusedAndTheFloorOpensAsShipped) {

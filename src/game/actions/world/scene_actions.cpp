@@ -146,8 +146,6 @@ private:
     bool _open = false;
 };
 
-// TODO(drawing board): `BakeTextureIntoDrawingBoard`, which puts one of its textures, at random, on the board.
-
 } // namespace
 
 void registerSceneActions(TypeRegistry& types) {

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "game/actions/triggered_actions.h"
+#include "game/objects/interactable_object.h"
+#include "game/saving/save_data.h"
+#include "game/snapping/holder_data.h"
+
+namespace dv::game {
+
+class BasketballGameInit;
+class SnapperHolder;
+
+/// A basketball hoop. A ball let go over it does not stay: it flies in a high arc to the end point of the hoop's curve
+/// animation, through the ring, and then falls to the ground below. The hoop saves nothing but itself.
+class BasketballGame final : public InteractableObjectBase {
+public:
+    using Init = BasketballGameInit;
+
+    static void describe(TypeBuilder<BasketballGame>& type);
+
+    BasketballGame();
+    ~BasketballGame() override;
+
+    Owned<InteractableObjectBaseInit> Initialize(const InteractableObjectArgs& args) override;
+    std::span<const Owned<ISerializedInteractable>> properties() const override { return {&_snapperHolder, 1}; }
+
+private:
+    friend class BasketballGameInit;
+
+    Handle<TriggerForwarder> _forwarder;
+    /// A `SnapperHolder` whose snap animation is a `MoveCurveAnimation`.
+    Owned<ISerializedInteractable> _snapperHolder;
+    TriggeredActions _actionsOnSnap;
+};
+
+class BasketballGameInit final : public InteractableObjectBaseInit {
+public:
+    /// How much higher than the ring the ball flies.
+    static constexpr float ARC_HEIGHT = 3;
+
+    BasketballGameInit(BasketballGame& backing, const Args& args);
+
+    void PostLoad(const PostLoadInitCommonArgs& commonArgs) override;
+    SaveDataPtr CreateSaveData() const override;
+    SnapperHolder& hoop() const;
+
+private:
+    void shoot(const SnappedState& state);
+
+    Handle<BasketballGame> _backing;
+};
+
+} // namespace dv::game

@@ -1,0 +1,86 @@
+#include "game/garden/seed_bag.h"
+
+#include "core/json/json.h"
+#include "core/types/type_builder.h"
+#include "game/objects/init_parameters.h"
+#include "game/saving/object_resolver.h"
+#include "game/saving/spawning.h"
+
+namespace dv::game {
+
+void GardenSeedBag::describe(TypeBuilder<GardenSeedBag>& type) {
+    type.base<InteractableObjectBase>();
+    type.field("_gardenPlantBush", &GardenSeedBag::_gardenPlantBush).notNull();
+    type.field("_properties", &GardenSeedBag::_properties).notNull();
+    type.field("_limit", &GardenSeedBag::_limit);
+}
+
+Owned<InteractableObjectBaseInit> GardenSeedBag::Initialize(const InteractableObjectArgs& args) {
+    return makeOwned<GardenSeedBagInit>(*this, args);
+}
+
+GardenSeedBagInit::GardenSeedBagInit(GardenSeedBag& backing, const Args& args)
+    : InteractableObjectBaseInit(args), _backing(backing) {
+    useProperties(backing.properties());
+    for (const auto& property : backing.properties()) {
+        if (property) {
+            property->initializeFor(*this);
+        }
+    }
+    SetupSimpleTriggers_FromDerivedClassConstructorEnd();
+}
+
+void GardenSeedBagInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
+    _resolver = commonArgs.resolver;
+    for (const auto& property : _backing->properties()) {
+        if (property) {
+            property->PostLoadInit(commonArgs);
+        }
+    }
+    InteractableObjectBaseInit::PostLoad(commonArgs);
+}
+
+Option<TemplateAddress> GardenSeedBagInit::TakeSingleSeedFromBag() {
+    const TemplateAddress seed = _backing->_gardenPlantBush.address();
+    if (!_backing->_limit) {
+        return seed;
+    }
+    const int taken = ++_usesOfSeeds;
+    const int limit = *_backing->_limit;
+    if (taken < limit) {
+        return seed;
+    }
+    if (taken == limit) {
+        if (_resolver) {
+            Spawning::Destroy(*this, *_resolver, Spawning::DeletePurpose::ForceDestroy, 0.5f, 0);
+        }
+        return seed;
+    }
+    return None;
+}
+
+SaveDataPtr GardenSeedBagInit::CreateSaveData() const {
+    return std::make_shared<GardenSeedBagSaveData>(BaseSaveData::of(*this), _usesOfSeeds);
+}
+
+SaveDataPtr GardenSeedBagSaveData::ReadFromJObject(const Json& obj) {
+    return std::make_shared<GardenSeedBagSaveData>(BaseSaveData::ReadFromJObject(obj), obj.at(USES).asInt());
+}
+
+void GardenSeedBagSaveData::WriteToJObject(Json& obj) const {
+    baseSaveData.WriteToJObject(obj);
+    obj[USES] = seedUses;
+}
+
+SaveDataPtr GardenSeedBagSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
+    return std::make_shared<GardenSeedBagSaveData>(baseSaveData.MapReferencedObjectIds(mapper), seedUses);
+}
+
+void GardenSeedBagSaveData::restore(const RestoreArgs& args) const {
+    if (auto* bag = expect<GardenSeedBagInit>(args.init, "GardenSeedBag")) {
+        baseSaveData.ApplyPosition(*bag, *args.commonArgs.resolver);
+        bag->SetStateFromSave(seedUses);
+    }
+}
+
+} // namespace dv::game

@@ -1,0 +1,551 @@
+#include "game/gravity_chamber/gravity_chamber.h"
+
+#include "core/math/random.h"
+#include "core/types/type_builder.h"
+#include "engine/assets/instantiate.h"
+#include "engine/render/camera.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ray_caster.h"
+#include "game/camera/camera_controller.h"
+#include "game/controls/joystick.h"
+#include "game/culling/object_culling_manager.h"
+#include "game/dragging/drag_traits.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/objects/init_parameters.h"
+#include "game/saving/record_json.h"
+#include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/default_snap_types.h"
+#include "game/snapping/snapping.h"
+#include "game/snapping/visit.h"
+#include "game/touch/interactions.h"
+#include "game/triggers/trigger_forwarder.h"
+#include "kit/scheduling/async.h"
+#include "kit/transforms/placement.h"
+
+namespace dv::game {
+namespace {
+
+constexpr float RESTING_SPEED = 0.025f;
+constexpr float KICK_CHANCE = 0.03f;
+constexpr float TORQUE_KICK = 0.1f;
+constexpr float ROTATE_BACK_SECONDS = 0.25f;
+constexpr float DRAW_IN_STOP_DISTANCE = 2;
+constexpr float BOUNDS_CLAMP = 0.8f;
+
+// Depth here is the order of drawing, which sorting changes as it likes: the boxes move in x and y, and only those
+// two decide whether a box is inside.
+bool inUnitBounds(Vector3 point) {
+    return std::abs(point.x) <= 0.5f && std::abs(point.y) <= 0.5f;
+}
+
+Vector2 clampToUnitBounds(Vector3 point) {
+    return glm::clamp(Vector2(point), Vector2(-0.5f), Vector2(0.5f));
+}
+
+} // namespace
+
+void CollisionEnterForwarder::describe(TypeBuilder<CollisionEnterForwarder>& type) {
+    type.base<Component>();
+}
+
+Observable<FloatingCollision> CollisionEnterForwarder::onCollisionEnter() const {
+    const Handle<FloatingBody> body = sceneObject().component<FloatingBody>();
+    return body ? body->onCollisionEnter() : Observable<FloatingCollision>();
+}
+
+void GravityChamber::describe(TypeBuilder<GravityChamber>& type) {
+    type.base<InteractableObjectBase>();
+    type.field("_template", &GravityChamber::_template).notNull();
+    type.field("_triggerForwarder", &GravityChamber::_triggerForwarder).notNull();
+    type.field("_joystick", &GravityChamber::_joystick).notNull();
+    type.field("_objectSuckInSpeed", &GravityChamber::_objectSuckInSpeed);
+    type.field("_onCollisionObjects", &GravityChamber::_onCollisionObjects);
+    type.field("_colliderEffects", &GravityChamber::_colliderEffects);
+    type.field("_forceMultiplier", &GravityChamber::_forceMultiplier);
+    type.field("_randomForceMultiplier", &GravityChamber::_randomForceMultiplier);
+    type.field("_zScale", &GravityChamber::_zScale);
+    type.field("_torqueMultiplier", &GravityChamber::_torqueMultiplier);
+    type.field("_canvas", &GravityChamber::_canvas);
+    type.field("_boundsTr", &GravityChamber::_boundsTr).notNull();
+    type.field("_2dObjectsParent", &GravityChamber::_2dObjectsParent).notNull();
+    type.field("_unsnapSnapTypesBlackList", &GravityChamber::_unsnapSnapTypesBlackList);
+}
+
+Owned<InteractableObjectBase::Init> GravityChamber::Initialize(const InteractableObjectArgs& args) {
+    return makeOwned<GravityChamberInit>(*this, args);
+}
+
+GravityChamberInit::GravityChamberInit(GravityChamber& backing, const Args& args)
+    : InteractableObjectBaseInit(args), _backing(backing) {
+    backing._triggerForwarder->Init(*this, false);
+    backing._template->sceneObject().setActive(false);
+    if (backing._canvas) {
+        backing._canvas->setCamera(args.initParameters.gameCamera->MainCamera());
+    }
+    _directionRx = backing._joystick->direction().Map(
+        [](Vector2 direction) { return Vector2(std::pow(direction.x, 5.f), std::pow(direction.y, 5.f)); });
+    // A derived value follows its source only while somebody listens.
+    const Handle<GravityChamberInit> self(*this);
+    _directionRx.Subscribe(sceneObjectTracker(), [self](Vector2 push) {
+        if (self) {
+            self->_push = push;
+        }
+    });
+    SetupSimpleTriggers_FromDerivedClassConstructorEnd();
+    // The area meets whatever rests or is carried, dragged or not.
+    if (TriggerForwarderType* roles = triggerForwarders().find(Handle<TriggerForwarder>(backing._triggerForwarder))) {
+        *roles |= TriggerForwarderType::Other;
+    }
+}
+
+GravityChamberInit::~GravityChamberInit() = default;
+
+Joystick& GravityChamberInit::joystick() const {
+    return *_backing->_joystick;
+}
+
+void GravityChamberInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
+    _commonArgs = CommonArgs(commonArgs);
+    InteractableObjectBaseInit::PostLoad(commonArgs);
+    _backing->_joystick->PostLoadInit(commonArgs);
+    // A finger on the stick is the stick's, not the camera's or the object's below it.
+    if (const Handle<RayCaster> caster =
+            _backing->_canvas ? _backing->_canvas->sceneObject().component<RayCaster>() : nullptr) {
+        const RxRef<std::vector<Handle<RayCaster>>>& list = commonArgs.initParameters->graphicRaycastersForUI;
+        auto casters = list.value();
+        casters.push_back(caster);
+        list.setValue(std::move(casters));
+        sceneObjectTracker().Track([caster, list] {
+            auto casters = list.value();
+            std::erase(casters, caster);
+            list.setValue(std::move(casters));
+        });
+    }
+
+    const auto* scene = objectLocation().GetObjectId().as<SceneObjectId>();
+    if (!scene) {
+        Log::Error("Gravity chamber id is not set");
+        return;
+    }
+    _chamberId = *scene;
+
+    const Handle<GravityChamberInit> self(*this);
+    for (const auto& [forwarder, effect] : _backing->_colliderEffects) {
+        if (!forwarder || !effect.hasActions()) {
+            continue;
+        }
+        auto* list = const_cast<TriggeredActionsWithTarget*>(&effect);
+        list->Initialize(*this);
+        const Handle<FloatingBody> own = forwarder->sceneObject().component<FloatingBody>();
+        forwarder->onCollisionEnter().Subscribe(sceneObjectTracker(), [self, list, own](const FloatingCollision& hit) {
+            if (self) {
+                self->runCollisionActions(*list, hit, own);
+            }
+        });
+    }
+    if (_backing->_onCollisionObjects.hasActions()) {
+        _backing->_onCollisionObjects.Initialize(*this);
+    }
+
+    TriggerForwarder& area = *_backing->_triggerForwarder;
+    area.GetTriggerObservableAndInitReInitParentIfNeeded(*this, false, sceneObjectTracker())
+        .Subscribe(area.GetParentObjectTracker(sceneObjectTracker()), [self](const TriggerEventData& event) {
+            if (self) {
+                self->onTrigger(event);
+            }
+        });
+    area.PostLoad();
+    CollidersStateChange();
+    ASync::onUpdate().Subscribe(sceneObjectTracker(), [self] {
+        if (self) {
+            self->UpdateEntries();
+        }
+    });
+    // Entries and draw-ins end with the chamber, and never move what it no longer holds.
+    sceneObjectTracker().Track([self] {
+        if (!self) {
+            return;
+        }
+        for (auto& [init, animation] : self->runningSuckInAnimations) {
+            animation.Unsubscribe();
+        }
+        self->runningSuckInAnimations.clear();
+        auto entries = std::exchange(self->objs, {});
+        entries.clear();
+    });
+    _isPostLoaded = true;
+}
+
+void GravityChamberInit::runCollisionActions(TriggeredActionsWithTarget& actions, const FloatingCollision& collision,
+                                             const Handle<FloatingBody>& own) {
+    Vector3 point;
+    if (collision.point) {
+        point = Vector3(*collision.point, own ? own->transform().position().z : 0.f);
+    } else if (collision.other) {
+        point = collision.other->transform().position();
+    }
+    actions.InvokeAction(ActionTarget(point), TriggerActionsParams(_commonArgs)).forget();
+}
+
+void GravityChamberInit::onTrigger(const TriggerEventData& event) {
+    const Handle<InteractableObjectBaseInit> other = event.otherObject;
+    if (!other || other.get() == this || !sceneObject().isActiveInHierarchy()) {
+        return;
+    }
+    const Handle<IDraggable> draggable = other->GetProperty<IDraggable>();
+    if (!draggable) {
+        return;
+    }
+    if (!objs.contains(other)) {
+        // Made before it is stored: making it may already unsnap what the object carries, and so report more.
+        auto entry = std::make_unique<Entry>(*this, *other, *draggable);
+        objs.insert(other, std::move(entry));
+    }
+    if (event.triggerEnter) {
+        return;
+    }
+    const Handle<IHasDefaultRotation> rotation = other->GetProperty<IHasDefaultRotation>();
+    if (!rotation || !rotation->HasDefaultRotation()) {
+        tweenLocalRotation(other->transform(), {}, ROTATE_BACK_SECONDS).linkTo(other->sceneObject());
+    }
+    removeEntry(other);
+}
+
+void GravityChamberInit::removeEntry(const Handle<InteractableObjectBaseInit>& init) {
+    if (auto* entry = objs.find(init)) {
+        std::unique_ptr<Entry> gone = std::move(*entry);
+        objs.erase(init);
+        gone.reset();
+    }
+    stopDrawIn(init);
+}
+
+const GravityChamberInit::Entry* GravityChamberInit::entryOf(const Handle<InteractableObjectBaseInit>& init) const {
+    const auto* entry = objs.find(init);
+    return entry ? entry->get() : nullptr;
+}
+
+std::size_t GravityChamberInit::floatingCount() const {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(objs, [](const auto& pair) { return pair.second && pair.second->floats(); }));
+}
+
+void GravityChamberInit::UpdateEntries() {
+    if (!sceneObject().isActiveInHierarchy()) {
+        return;
+    }
+    std::vector<Handle<InteractableObjectBaseInit>> gone;
+    for (const auto& [init, entry] : objs) {
+        if (!init || init->wasDestroyed()) {
+            gone.push_back(init);
+        }
+    }
+    for (const auto& init : gone) {
+        removeEntry(init);
+    }
+    // A handler may change the map meanwhile: the entries of this frame are those at its start.
+    std::vector<Handle<InteractableObjectBaseInit>> keys;
+    keys.reserve(objs.size());
+    for (const auto& [init, entry] : objs) {
+        keys.push_back(init);
+    }
+    for (const auto& init : keys) {
+        if (auto* entry = objs.find(init)) {
+            (*entry)->update();
+        }
+    }
+}
+
+void GravityChamberInit::UnsnapEverything(InteractableObjectBaseInit& entering) {
+    std::vector<Handle<InteractableObjectBaseInit>> collected;
+    const auto& blackList = _backing->_unsnapSnapTypesBlackList;
+    RunActionOnThisAndAllSnappedObjectsRecursive(entering, [&](InteractableObjectBaseInit& visited) {
+        if (visited.objectGroupData()) {
+            return VisitResult::Continue;
+        }
+        if (const auto holder = visited.GetProperty<ICustomSnapperHolder>()) {
+            const auto& types = holder->GetSnapperHolderDefaultSnapTypes_RuntimeCached();
+            if (std::ranges::any_of(blackList, [&](const Handle<SnapType>& type) { return types.contains(type); })) {
+                return VisitResult::Continue;
+            }
+        }
+        collected.push_back(visited);
+        return VisitResult::Continue;
+    });
+    for (const Handle<InteractableObjectBaseInit>& object : collected) {
+        if (!object) {
+            continue;
+        }
+        // Unsnapping would also end the drag of what a finger brings in, which has nothing else to leave.
+        const Handle<IDraggable> draggable = object->GetProperty<IDraggable>();
+        if (object.get() != &entering || !draggable || !draggable->IsDragged()) {
+            SnappingExts::UnsnapThisFromEverything(*object, false, true);
+        }
+        if (const auto holder = object->GetProperty<ICustomSnapperHolder>()) {
+            for (auto snapped = holder->TryGetSnappedInits(); !snapped.empty();
+                 snapped = holder->TryGetSnappedInits()) {
+                if (!snapped.front()) {
+                    break;
+                }
+                SnappingExts::UnsnapThisFromEverything(*snapped.front(), false, true);
+            }
+        }
+        if (object.get() == &entering) {
+            continue;
+        }
+        if (_commonArgs && _commonArgs->interactedObjects) {
+            _commonArgs->interactedObjects->TryRemoveTriggerForObject(*object);
+            _commonArgs->interactedObjects->StopInteractionForObject(object);
+        }
+        startDrawIn(object);
+    }
+}
+
+void GravityChamberInit::startDrawIn(const Handle<InteractableObjectBaseInit>& init) {
+    stopDrawIn(init);
+    const float speed = _backing->_objectSuckInSpeed.Random();
+    const Vector2 target = XY(_backing->_boundsTr->position()) + rng().insideUnitCircle();
+    const Handle<GravityChamberInit> self(*this);
+    const auto slot = std::make_shared<Subscription>();
+    *slot = ASync::onUpdate().Subscribe(sceneObjectTracker(), [self, init, speed, target, slot] {
+        const auto stop = [&] {
+            slot->Unsubscribe();
+            if (self) {
+                self->runningSuckInAnimations.erase(init);
+            }
+        };
+        if (!self || !init || init->wasDestroyed()) {
+            stop();
+            return;
+        }
+        const Vector2 position = init->getTransform().position2D();
+        const Vector2 toTarget = target - position;
+        const float distance = glm::length(toTarget);
+        const float step = speed * clocks().deltaTime();
+        init->getTransform().SetPosition2D(distance <= step ? target : position + toTarget / distance * step);
+        if (distance <= DRAW_IN_STOP_DISTANCE) {
+            stop();
+        }
+    });
+    runningSuckInAnimations.insert(init, *slot);
+}
+
+void GravityChamberInit::stopDrawIn(const Handle<InteractableObjectBaseInit>& init) {
+    if (auto* animation = runningSuckInAnimations.find(init)) {
+        animation->Unsubscribe();
+        runningSuckInAnimations.erase(init);
+    }
+}
+
+void GravityChamberInit::AddObjectFromSave(InteractableObjectBaseInit& init) {
+    SetParentAdvanced(init.transform(), _backing->_2dObjectsParent.get());
+}
+
+void GravityChamberInit::SetStateFromSave(Vector2 direction) {
+    _backing->_joystick->SetDataFromSave(direction);
+}
+
+SaveDataPtr GravityChamberInit::CreateSaveData() const {
+    return std::make_shared<GravityChamberSaveData>(_backing->_joystick->direction().value(), objectLocation());
+}
+
+GravityChamberInit::Entry::Entry(GravityChamberInit& chamber, InteractableObjectBaseInit& init, IDraggable& draggable)
+    : _chamber(chamber), _init(init), _draggable(init.GetProperty<IDraggable>()) {
+    (void)draggable;
+    Entry* self = this;
+    const Handle<InteractableObjectBaseInit> object(init);
+    _subscription = init.maybeSpecialLocationRx().Subscribe(
+        NoOpDisposableTracker::instance(), [self, object](const Option<ItemPositionRuntime>& place) {
+            if (!object) {
+                return;
+            }
+            self->onMayFloat(!place || place->AsGravityChamberId().isSome());
+        });
+}
+
+GravityChamberInit::Entry::~Entry() {
+    _subscription.Unsubscribe();
+    disposeProxy();
+    if (_chamber) {
+        _chamber->stopDrawIn(_init);
+    }
+    if (!_init || _init->wasDestroyed()) {
+        return;
+    }
+    if (const auto place = _init->maybeSpecialLocationRx().value(); place && place->AsGravityChamberId()) {
+        _init->maybeSpecialLocationRx().setValue(None);
+        if (!_draggable || !_draggable->IsDragged()) {
+            _init->TryFalling({.fallIfNoDraggable = true, .ignoreCharacterSelection = true});
+        }
+    }
+    _init->EnableInteractions(std::string(GravityChamber::DISABLE_INTERACTIONS_TAG));
+}
+
+void GravityChamberInit::Entry::onMayFloat(bool mayFloat) {
+    if (_mayFloat == Some(mayFloat)) {
+        return;
+    }
+    _mayFloat = Some(mayFloat);
+    if (!_chamber || !_chamber->_chamberId) {
+        return;
+    }
+    if (mayFloat) {
+        _chamber->UnsnapEverything(*_init);
+        _init->maybeSpecialLocationRx().setValue(Some(ItemPositionRuntime(*_chamber->_chamberId)));
+        if (!_proxy) {
+            createProxy();
+        }
+        _init->DisableInteractions(std::string(GravityChamber::DISABLE_INTERACTIONS_TAG));
+    } else {
+        if (const auto place = _init->maybeSpecialLocationRx().value(); place && place->AsGravityChamberId()) {
+            _init->maybeSpecialLocationRx().setValue(None);
+        }
+        disposeProxy();
+        _init->EnableInteractions(std::string(GravityChamber::DISABLE_INTERACTIONS_TAG));
+    }
+}
+
+void GravityChamberInit::Entry::createProxy() {
+    GravityChamber& backing = *_chamber->_backing;
+    FloatingBody& original = *backing._template;
+    Transform* parent = original.transform().parent();
+    const Vector3 largest = backing._boundsTr->localScale();
+    const Vector3 size = _init->currentSortingData().collisionSize();
+    const float limit = std::max(largest.x, largest.y) - 0.1f;
+    const float depthLimit = largest.z - 0.1f;
+
+    SceneObject& copy = instantiate(original.sceneObject(), {.parent = parent ? &parent->sceneObject() : nullptr});
+    copy.transform().setLocalScale(
+        {std::min(size.x, limit), std::min(size.y, limit), std::min(size.x * backing._zScale, depthLimit)});
+    const Vector2 p = _init->getTransform().position2D();
+    const Vector3 c = _init->currentSortingData().localCollisionCenterOffset();
+    const Vector3 l = _init->transform().lossyScale();
+    copy.transform().setPosition({p.x + c.x * l.x, p.y + c.y * l.y, original.transform().position().z});
+    copy.setActive(true);
+
+    ColliderInstance proxy;
+    proxy.rb = copy.component<FloatingBody>();
+    if (!proxy.rb) {
+        proxy.rb = copy.addComponent<FloatingBody>();
+    }
+    const Handle<GravityChamberInit> chamber = _chamber;
+    if (backing._onCollisionObjects.hasActions()) {
+        if (const Handle<CollisionEnterForwarder> forwarder = copy.component<CollisionEnterForwarder>()) {
+            const Handle<FloatingBody> own = proxy.rb;
+            proxy.collisionDisposable = forwarder->onCollisionEnter().Subscribe(
+                NoOpDisposableTracker::instance(), [chamber, own](const FloatingCollision& hit) {
+                    if (chamber) {
+                        chamber->runCollisionActions(chamber->_backing->_onCollisionObjects, hit, own);
+                    }
+                });
+        }
+    }
+    if (chamber->_commonArgs) {
+        chamber->_commonArgs->cullingManager().UnregisterAllObjectsOnItRecursively(
+            *_init, ObjectCullingManager::RemoveReason::Unregister);
+    }
+    proxy.lastPos = p;
+    SetParentAdvanced(_init->transform(), backing._2dObjectsParent.get());
+    _proxy = std::move(proxy);
+}
+
+void GravityChamberInit::Entry::disposeProxy() {
+    if (!_proxy) {
+        return;
+    }
+    ColliderInstance proxy = std::move(*_proxy);
+    _proxy = None;
+    proxy.collisionDisposable.Unsubscribe();
+    if (proxy.rb) {
+        proxy.rb->sceneObject().destroy();
+    }
+    if (!_init || _init->wasDestroyed()) {
+        return;
+    }
+    SetParentAdvanced(_init->transform(), nullptr);
+    if (_chamber && _chamber->_commonArgs) {
+        _chamber->_commonArgs->cullingManager().RegisterAllObjectsOnItRecursively(*_init);
+    }
+}
+
+void GravityChamberInit::Entry::update() {
+    if (!_proxy || !_proxy->rb || !_init || !_draggable) {
+        return;
+    }
+    GravityChamber& backing = *_chamber->_backing;
+    FloatingBody& rb = *_proxy->rb;
+    Transform& proxy = rb.transform();
+    const Vector3 start = proxy.position();
+    const Vector3 q = backing._boundsTr->inverseTransformPoint(start);
+    const bool inside = inUnitBounds(q);
+    const bool dragged = _draggable->IsDragged();
+    const float templateZ = backing._template->transform().position().z;
+    const Vector3 centre = _init->currentSortingData().localCollisionCenterOffset();
+
+    if (!dragged && !_chamber->isDrawingIn(_init) && !_draggable->isFalling() && inside) {
+        if (_proxy->lastPos) {
+            const float force = backing._forceMultiplier;
+            const Vector2 inertia = _draggable->inertia();
+            rb.setVelocity({});
+            rb.addImpulse({inertia.x * force, inertia.y * force, (templateZ - start.z) * force});
+            rb.addTorque({0, 0, _draggable->torque() * backing._torqueMultiplier});
+            _proxy->lastPos = None;
+        }
+        const Vector3 world = start + proxy.rotation() * -centre;
+        _init->getTransform().SetPosition3D({world.x, world.y, _init->transform().position().z});
+        _init->transform().setLocalEulerAngles(proxy.localEulerAngles());
+
+        const Vector3 velocity = rb.velocity();
+        if (glm::dot(velocity, velocity) < RESTING_SPEED && rng().fraction() < KICK_CHANCE) {
+            rb.addImpulse(Vector3(rng().range(-1.f, 1.f), rng().range(-1.f, 1.f), rng().range(-1.f, 1.f)) *
+                          backing._randomForceMultiplier);
+        }
+        const Vector3 spin = rb.angularVelocity();
+        if (glm::dot(spin, spin) < RESTING_SPEED && rng().fraction() < KICK_CHANCE) {
+            rb.addTorqueImpulse({0, 0, rng().range(-TORQUE_KICK, TORQUE_KICK) * backing._randomForceMultiplier});
+        }
+        const Vector2 push = _chamber->_push;
+        if (glm::dot(push, push) >= 1e-10f) {
+            rb.addImpulse({push.x, push.y, 0});
+        }
+        return;
+    }
+
+    const Vector3 followed = _init->transform().transformPoint(centre);
+    proxy.setPosition({followed.x, followed.y, templateZ});
+    if (dragged || !inside) {
+        const Vector3 local = backing._boundsTr->inverseTransformPoint(proxy.position());
+        const Vector2 inside2D = clampToUnitBounds(local) * BOUNDS_CLAMP;
+        proxy.setPosition(WithZ(XY(backing._boundsTr->transformPoint(Vector3(inside2D, local.z))), proxy.position().z));
+    }
+    _proxy->lastPos = _init->getTransform().position2D();
+    rb.setAngularVelocity({});
+    proxy.setLocalEulerAngles({0, 0, _init->transform().localEulerAngles().z});
+}
+
+SaveDataPtr GravityChamberSaveData::ReadFromJObject(const Json& obj) {
+    return std::make_shared<GravityChamberSaveData>(readVector2(obj.at(DIR)),
+                                                    IObjectLocation::read(obj.at(OBJECT_LOCATION)));
+}
+
+void GravityChamberSaveData::WriteToJObject(Json& obj) const {
+    obj[DIR] = toJson(direction);
+    obj[OBJECT_LOCATION] = _location.toJson();
+}
+
+SaveDataPtr GravityChamberSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
+    return std::make_shared<GravityChamberSaveData>(direction, _location.MapReferencedObjectIds(mapper));
+}
+
+void GravityChamberSaveData::restore(const RestoreArgs& args) const {
+    if (expect<GravityChamberInit>(args.init, "GravityChamber")) {
+        dynamic_cast<GravityChamberInit&>(args.init).SetStateFromSave(direction);
+    }
+}
+
+std::string GravityChamberSaveData::ToString() const {
+    return format("[dir={}, loc={}]", direction, _location.ToString());
+}
+
+} // namespace dv::game

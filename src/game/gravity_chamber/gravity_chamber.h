@@ -1,0 +1,167 @@
+#pragma once
+
+#include "core/collections/ordered_map.h"
+#include "core/collections/serializable_dictionary.h"
+#include "core/reactive/rx_val.h"
+#include "core/values/min_max.h"
+#include "engine/collision/floating_body.h"
+#include "game/actions/triggered_actions.h"
+#include "game/objects/interactable_object.h"
+#include "game/saving/floating_objects_host.h"
+#include "game/saving/save_data.h"
+
+namespace dv::engine {
+class Canvas;
+}
+
+namespace dv::game {
+
+class GravityChamberInit;
+class IDraggable;
+class Joystick;
+class SnapType;
+
+/// Tells of the collisions of the floating body beside it.
+class CollisionEnterForwarder final : public Component {
+public:
+    static void describe(TypeBuilder<CollisionEnterForwarder>& type);
+
+    /// Never emits without a floating body.
+    Observable<FloatingCollision> onCollisionEnter() const;
+};
+
+/// A machine in which things float. Whatever is dragged into its area gets an invisible box in the floating world,
+/// which moves and turns it until it leaves again; the joystick pushes everything inside, small kicks keep resting
+/// things drifting, and what was carried in is unsnapped and drawn in. The joystick's direction is saved, and each
+/// floating object saves its place inside.
+class GravityChamber final : public InteractableObjectBase {
+public:
+    using Init = GravityChamberInit;
+    static constexpr std::string_view DISABLE_INTERACTIONS_TAG = "GravityChamber";
+
+    static void describe(TypeBuilder<GravityChamber>& type);
+
+    Owned<InteractableObjectBaseInit> Initialize(const InteractableObjectArgs& args) override;
+
+private:
+    friend class GravityChamberInit;
+
+    /// The box that each floating object gets a copy of, under the same parent and at its depth.
+    Handle<FloatingBody> _template;
+    Handle<TriggerForwarder> _triggerForwarder;
+    Handle<Joystick> _joystick;
+    /// Units a second.
+    MinMaxFloat _objectSuckInSpeed{3, 5};
+    TriggeredActionsWithTarget _onCollisionObjects;
+    SerializableDictionary<Handle<CollisionEnterForwarder>, TriggeredActionsWithTarget> _colliderEffects;
+    float _forceMultiplier = 1;
+    float _randomForceMultiplier = 1;
+    /// The depth of a box, as a multiple of its object's width.
+    float _zScale = 3;
+    float _torqueMultiplier = 1;
+    Handle<Canvas> _canvas;
+    /// The unit cube around it is the inside; its scale is also the largest box.
+    Handle<Transform> _boundsTr;
+    Handle<Transform> _2dObjectsParent;
+    /// What holds these is neither unsnapped nor drawn in.
+    std::vector<Handle<SnapType>> _unsnapSnapTypesBlackList;
+};
+
+class GravityChamberInit final : public InteractableObjectBaseInit, public IFloatingObjectsHost {
+public:
+    /// One object inside.
+    class Entry {
+    public:
+        Entry(GravityChamberInit& chamber, InteractableObjectBaseInit& init, IDraggable& draggable);
+        ~Entry();
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
+
+        void update();
+        bool floats() const { return _proxy.isSome(); }
+        Handle<FloatingBody> proxy() const { return _proxy ? _proxy->rb : nullptr; }
+        const Handle<InteractableObjectBaseInit>& init() const { return _init; }
+
+    private:
+        struct ColliderInstance {
+            Handle<FloatingBody> rb;
+            Subscription collisionDisposable;
+            /// Set while the object, not the floating world, placed the box last.
+            Option<Vector2> lastPos;
+        };
+
+        void onMayFloat(bool mayFloat);
+        void createProxy();
+        void disposeProxy();
+
+        Handle<GravityChamberInit> _chamber;
+        Handle<InteractableObjectBaseInit> _init;
+        Handle<IDraggable> _draggable;
+        Subscription _subscription;
+        Option<bool> _mayFloat;
+        Option<ColliderInstance> _proxy;
+    };
+
+    GravityChamberInit(GravityChamber& backing, const Args& args);
+    ~GravityChamberInit() override;
+
+    void PostLoad(const PostLoadInitCommonArgs& commonArgs) override;
+    SaveDataPtr CreateSaveData() const override;
+    void SetStateFromSave(Vector2 direction);
+    void AddObjectFromSave(InteractableObjectBaseInit& init) override;
+
+    /// Each component of the joystick's direction to the fifth power.
+    RxVal<Vector2> directionRx() const { return _directionRx; }
+    const Entry* entryOf(const Handle<InteractableObjectBaseInit>& init) const;
+    std::size_t floatingCount() const;
+    bool isDrawingIn(const Handle<InteractableObjectBaseInit>& init) const {
+        return runningSuckInAnimations.contains(init);
+    }
+    const Option<SceneObjectId>& chamberId() const { return _chamberId; }
+    Joystick& joystick() const;
+    /// The update of every entry, which the frame loop calls.
+    void UpdateEntries();
+
+private:
+    void onTrigger(const TriggerEventData& event);
+    void removeEntry(const Handle<InteractableObjectBaseInit>& init);
+    void UnsnapEverything(InteractableObjectBaseInit& entering);
+    void startDrawIn(const Handle<InteractableObjectBaseInit>& init);
+    void stopDrawIn(const Handle<InteractableObjectBaseInit>& init);
+    void runCollisionActions(TriggeredActionsWithTarget& actions, const FloatingCollision& collision,
+                             const Handle<FloatingBody>& own);
+
+    Handle<GravityChamber> _backing;
+    OrderedMap<Handle<InteractableObjectBaseInit>, std::unique_ptr<Entry>> objs;
+    OrderedMap<Handle<InteractableObjectBaseInit>, Subscription> runningSuckInAnimations;
+    RxVal<Vector2> _directionRx;
+    Vector2 _push{};
+    Option<SceneObjectId> _chamberId;
+    CommonArgs _commonArgs;
+    bool _isPostLoaded = false;
+};
+
+class GravityChamberSaveData final : public ISaveData {
+public:
+    static constexpr std::string_view DIR = "dir";
+    static constexpr std::string_view OBJECT_LOCATION = "loc";
+
+    GravityChamberSaveData(Vector2 direction, IObjectLocation location)
+        : direction(direction), _location(std::move(location)) {}
+    static SaveDataPtr ReadFromJObject(const Json& obj);
+
+    const Vector2 direction;
+
+    SaveDataType GetDataType() const override { return SaveDataType::GravityChamber; }
+    const IObjectLocation& GetLocation() const override { return _location; }
+    void WriteToJObject(Json& obj) const override;
+    SaveDataPtr MapReferencedObjectIds(const ObjectIdMapper& mapper) const override;
+    Option<ItemPositionSaveData> GetObjectWorldPosition() const override { return None; }
+    void restore(const RestoreArgs& args) const override;
+    std::string ToString() const override;
+
+private:
+    IObjectLocation _location;
+};
+
+} // namespace dv::game

@@ -1,0 +1,118 @@
+#include "game/locks/toilet_door.h"
+
+#include "core/collections/sequences.h"
+#include "core/json/json.h"
+#include "core/types/type_builder.h"
+#include "engine/scene/scene_object.h"
+#include "game/clickables/clickable_part.h"
+#include "game/locks/door_records.h"
+#include "game/objects/init_parameters.h"
+#include "game/props/door.h"
+#include "game/snapping/snap_references.h"
+#include "game/snapping/snapper_holder.h"
+#include "game/snapping/visit.h"
+#include "game/surfaces/surface.h"
+
+namespace dv::game {
+
+void WCDoor::describe(TypeBuilder<WCDoor>& type) {
+    type.base<InteractableObjectBase>();
+    type.field("_characterSnapperHolders", &WCDoor::_characterSnapperHolders);
+    type.field("_surfaces", &WCDoor::_surfaces);
+    type.field("_properties", &WCDoor::_properties).notNull();
+    type.field("_redSign", &WCDoor::_redSign).notNull();
+    type.field("_greenSign", &WCDoor::_greenSign).notNull();
+}
+
+WCDoor::WCDoor() {
+    _properties.push_back(makeOwned<Door>());
+}
+WCDoor::~WCDoor() = default;
+
+Owned<InteractableObjectBaseInit> WCDoor::Initialize(const InteractableObjectArgs& args) {
+    return makeOwned<WCDoorInit>(*this, args);
+}
+
+Door& WCDoor::door() const {
+    for (const auto& property : _properties) {
+        if (auto* door = dynamic_cast<Door*>(property.get())) {
+            return *door;
+        }
+    }
+    throw std::runtime_error("A toilet door has no Door");
+}
+
+WCDoorInit::WCDoorInit(WCDoor& backing, const Args& args) : InteractableObjectBaseInit(args), _backing(backing) {
+    useProperties(backing.properties());
+    for (const auto& property : backing.properties()) {
+        property->initializeFor(*this);
+    }
+    SetupSimpleTriggers_FromDerivedClassConstructorEnd();
+}
+
+void WCDoorInit::SetStateFromSave(const WCDoorSaveData& saveData) {
+    // Applied at the post-load: what the doors run may reach objects that are restored after this one.
+    _maybeSaveData.emplace(saveData);
+}
+
+void WCDoorInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
+    if (_maybeSaveData) {
+        RestoreRecordedDoors(door(), _maybeSaveData->areDoorsOpened, CommonArgs(commonArgs), *this);
+    }
+    door().PostLoadInit(commonArgs);
+    CheckForCharacter();
+    InteractableObjectBaseInit::PostLoad(commonArgs);
+}
+
+void WCDoorInit::CheckForCharacter() {
+    bool isOccupied = false;
+    const ObjectVisitor look = [&isOccupied](InteractableObjectBaseInit& visited) {
+        isOccupied = isOccupied || visited.isCharacter();
+        return VisitResult::Continue;
+    };
+    for (const Handle<SnapperHolderForwarder>& forwarder : _backing->_characterSnapperHolders) {
+        if (const Handle<SnapperHolder> holder = forwarder ? forwarder->GetProperty() : nullptr) {
+            holder->RunActionOnSnappedObjectsRecursive(look, 0);
+        }
+    }
+    for (const Handle<SurfaceForwarder>& forwarder : _backing->_surfaces) {
+        if (const Handle<Surface> surface = forwarder ? forwarder->GetProperty() : nullptr) {
+            surface->RunActionOnSnappedObjectsRecursive(look, 0);
+        }
+    }
+    _isOccupied = isOccupied;
+    _backing->_redSign->setActive(isOccupied);
+    _backing->_greenSign->setActive(!isOccupied);
+}
+
+std::vector<ClickableData> WCDoorInit::GetActiveClickableParts(const PostLoadInitCommonArgs& commonArgs) {
+    CheckForCharacter();
+    return door().GetActiveClickableParts(commonArgs);
+}
+
+SaveDataPtr WCDoorInit::CreateSaveData() const {
+    return std::make_shared<WCDoorSaveData>(BaseSaveData::of(*this), RecordDoors(door()));
+}
+
+SaveDataPtr WCDoorSaveData::ReadFromJObject(const Json& obj) {
+    return std::make_shared<WCDoorSaveData>(BaseSaveData::ReadFromJObject(obj),
+                                            ToVector(obj.at(ARE_DOORS_OPENED).elements(), &Json::asBool));
+}
+
+void WCDoorSaveData::WriteToJObject(Json& obj) const {
+    baseSaveData.WriteToJObject(obj);
+    obj[ARE_DOORS_OPENED] = Json::array(ToVector(areDoorsOpened, [](bool isOpened) { return Json(isOpened); }));
+}
+
+SaveDataPtr WCDoorSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
+    return std::make_shared<WCDoorSaveData>(baseSaveData.MapReferencedObjectIds(mapper), areDoorsOpened);
+}
+
+void WCDoorSaveData::restore(const RestoreArgs& args) const {
+    if (auto* door = expect<WCDoorInit>(args.init, "WCDoor")) {
+        baseSaveData.ApplyPosition(args.init, *args.commonArgs.resolver);
+        door->SetStateFromSave(*this);
+    }
+}
+
+} // namespace dv::game

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "game/objects/interactable_object.h"
+#include "game/saving/save_data.h"
+
+namespace dv::engine {
+class SceneObject;
+}
+
+namespace dv::game {
+
+class Door;
+class SurfaceForwarder;
+class SnapperHolderForwarder;
+class WCDoorInit;
+
+/// The door of a toilet cubicle, with a sign that is red while someone is inside and green while it is free. Who is
+/// inside is looked at once the location has loaded and whenever a finger reaches for the door.
+class WCDoor final : public InteractableObjectBase {
+public:
+    using Init = WCDoorInit;
+
+    static void describe(TypeBuilder<WCDoor>& type);
+
+    WCDoor();
+    ~WCDoor() override;
+
+    Owned<InteractableObjectBaseInit> Initialize(const InteractableObjectArgs& args) override;
+    std::span<const Owned<ISerializedInteractable>> properties() const override { return _properties; }
+
+    Door& door() const;
+
+private:
+    friend class WCDoorInit;
+
+    /// Someone sitting in one of these is inside.
+    std::vector<Handle<SnapperHolderForwarder>> _characterSnapperHolders;
+    /// Someone standing on one of these, or on what lies there, is inside.
+    std::vector<Handle<SurfaceForwarder>> _surfaces;
+    /// The `Door`.
+    std::vector<Owned<ISerializedInteractable>> _properties;
+    Handle<SceneObject> _redSign;
+    Handle<SceneObject> _greenSign;
+};
+
+class WCDoorSaveData final : public ISaveData {
+public:
+    static constexpr std::string_view ARE_DOORS_OPENED = "drs";
+
+    WCDoorSaveData(BaseSaveData base, std::vector<bool> areDoorsOpened)
+        : baseSaveData(std::move(base)), areDoorsOpened(std::move(areDoorsOpened)) {}
+    static SaveDataPtr ReadFromJObject(const Json& obj);
+
+    const BaseSaveData baseSaveData;
+    const std::vector<bool> areDoorsOpened;
+
+    SaveDataType GetDataType() const override { return SaveDataType::WCDoor; }
+    const IObjectLocation& GetLocation() const override { return baseSaveData.objectLocation; }
+    void WriteToJObject(Json& obj) const override;
+    SaveDataPtr MapReferencedObjectIds(const ObjectIdMapper& mapper) const override;
+    Option<ItemPositionSaveData> GetObjectWorldPosition() const override { return Some(baseSaveData.position); }
+    void restore(const RestoreArgs& args) const override;
+};
+
+class WCDoorInit final : public InteractableObjectBaseInit {
+public:
+    WCDoorInit(WCDoor& backing, const Args& args);
+
+    void SetStateFromSave(const WCDoorSaveData& saveData);
+    void PostLoad(const PostLoadInitCommonArgs& commonArgs) override;
+    std::vector<ClickableData> GetActiveClickableParts(const PostLoadInitCommonArgs& commonArgs) override;
+    SaveDataPtr CreateSaveData() const override;
+
+    /// Looks who is inside, and shows the sign that says so.
+    void CheckForCharacter();
+    bool isOccupied() const { return _isOccupied; }
+    Door& door() const { return _backing->door(); }
+
+private:
+    Handle<WCDoor> _backing;
+    bool _isOccupied = false;
+    /// The restored record, until the post-load applies it.
+    std::optional<WCDoorSaveData> _maybeSaveData;
+};
+
+} // namespace dv::game

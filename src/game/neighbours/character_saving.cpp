@@ -1,0 +1,165 @@
+#include "core/types/enum_values.h"
+#include "game/neighbours/character.h"
+#include "game/objects/init_parameters.h"
+#include "game/saving/object_resolver.h"
+
+namespace dv::game {
+
+namespace {
+
+using HandIds = Character::SaveData::HandIds;
+
+Json handsToJson(const HandIds& ids) {
+    Json object = Json::object();
+    for (const auto& [hand, id] : ids) {
+        object[enumName(hand)] = id.toJson();
+    }
+    return object;
+}
+
+HandIds handsFromJson(const Json& json) {
+    HandIds ids;
+    for (const CharacterTouchType hand : {CharacterTouchType::LeftHand, CharacterTouchType::RightHand}) {
+        if (const Json* member = json.find(enumName(hand))) {
+            if (const Option<IObjectId> id = IObjectId::read(*member)) {
+                ids.emplace(hand, *id);
+            }
+        }
+    }
+    return ids;
+}
+
+HandIds mapHands(const HandIds& ids, const ObjectIdMapper& mapper) {
+    HandIds mapped;
+    for (const auto& [hand, id] : ids) {
+        mapped.emplace(hand, mapper(id));
+    }
+    return mapped;
+}
+
+} // namespace
+
+SaveDataPtr CharacterInit::CreateSaveData() const {
+    const SnapperHolderSaveData holderData = head().CreateSaveData2();
+    const auto hands = [this](HandHeldType type) {
+        HandIds ids;
+        const Option<HandHeldData> left = TryGetHandHeldData(true, type);
+        const Option<HandHeldData> right = TryGetHandHeldData(false, type);
+        const auto idOf = [](const Option<HandHeldData>& data) -> Option<IObjectId> {
+            return data && data->interactableObject ? Some(data->interactableObject->objectId()) : None;
+        };
+        const Option<IObjectId> leftId = idOf(left);
+        const Option<IObjectId> rightId = idOf(right);
+        if (leftId) {
+            ids.emplace(TouchType::LeftHand, *leftId);
+        }
+        // What both hands hold is kept once, under the left. The ids themselves are compared, not their hashes.
+        if (rightId && !(leftId && *leftId == *rightId)) {
+            ids.emplace(TouchType::RightHand, *rightId);
+        }
+        return ids;
+    };
+    std::vector<TemplateAddress> clothes;
+    for (const ClothingPiece& piece : _appliedClothes.value()) {
+        clothes.push_back(piece.templateAddress);
+    }
+    return std::make_shared<Character::SaveData>(BaseSaveData::of(*this), holderData, std::move(clothes),
+                                                 hands(HandHeldType::HandHeld), hands(HandHeldType::Glove));
+}
+
+void CharacterInit::SetStateFromSave(const Character::SaveData& saveData, const RestoreArgs& args) {
+    saveData.baseSaveData.ApplyPosition(*this, *args.commonArgs.resolver);
+    _restoredRecord = std::static_pointer_cast<const Character::SaveData>(saveData.shared_from_this());
+    saveData.holderData.SetStateFromSave(head(), objectId().ToString(), args, false);
+
+    // The items are taken once every object of the group has its own record, so that nothing moves them later.
+    const Handle<CharacterInit> self = this;
+    const Handle<ObjectResolver> resolver = args.commonArgs.resolver;
+    const auto take = [self, resolver](const IObjectId& id, TouchType hand, bool isGlove) {
+        const Handle<InteractableObjectBaseInit> object = resolver ? resolver->TryGetObjectById(id) : nullptr;
+        const Handle<IHandHeld> item = object ? object->GetProperty<IHandHeld>() : nullptr;
+        if (!item) {
+            Log::Error(format("Could not resolve HandHeld for {}.", id.ToString()));
+            return;
+        }
+        if (self->IsHandDisabledBySnapperHolder(hand) && !isGlove) {
+            Log::Error(format("Hand of type {} was not available. This should not happen!", enumName(hand)));
+            return;
+        }
+        self->HoldInHand(*object, *item, hand == TouchType::LeftHand, true);
+    };
+    for (const auto& [ids, isGlove] :
+         {std::pair{&saveData.handHeldData, false}, std::pair{&saveData.glovesData, true}}) {
+        for (const TouchType hand : {TouchType::LeftHand, TouchType::RightHand}) {
+            if (const auto found = ids->find(hand); found != ids->end()) {
+                args.setStateFromSaveResults.Add(
+                    [self, take, id = found->second, hand, isGlove](int) {
+                        if (self) {
+                            take(id, hand, isGlove);
+                        }
+                        return true;
+                    },
+                    "Could not hold the saved items", Handle(transform()));
+            }
+        }
+    }
+}
+
+void CharacterInit::applySavedClothes() {
+    std::vector<TemplateAddress> addresses = _backing->_defaultClothes;
+    if (const std::shared_ptr<const Character::SaveData> record = std::exchange(_restoredRecord, nullptr)) {
+        addresses = record->appliedClothes;
+    }
+    for (const TemplateAddress& address : addresses) {
+        ApplyClothingTemplate(address);
+    }
+}
+
+void Character::SaveData::WriteToJObject(Json& obj) const {
+    baseSaveData.WriteToJObject(obj);
+    holderData.WriteToJObject(obj);
+    Json clothes = Json::array();
+    for (const TemplateAddress& address : appliedClothes) {
+        clothes.push(Json::object({{"v", address.v}}));
+    }
+    obj[CLOTHES_LIST] = std::move(clothes);
+    obj[HANDHELD] = handsToJson(handHeldData);
+    obj[GLOVES] = handsToJson(glovesData);
+}
+
+SaveDataPtr Character::SaveData::ReadFromJObject(const Json& obj) {
+    std::vector<TemplateAddress> clothes;
+    for (const Json& piece : obj.at(CLOTHES_LIST).elements()) {
+        clothes.push_back({piece.at("v").asString()});
+    }
+    const Json* gloves = obj.find(GLOVES);
+    return std::make_shared<Character::SaveData>(
+        BaseSaveData::ReadFromJObject(obj), SnapperHolderSaveData::ReadFromJObject(obj), std::move(clothes),
+        handsFromJson(obj.at(HANDHELD)), gloves && !gloves->isNull() ? handsFromJson(*gloves) : HandIds());
+}
+
+std::vector<IObjectId> Character::SaveData::GetReferencedObjectIds() const {
+    std::vector<IObjectId> ids = holderData.snapperSnappers;
+    // What it holds goes wherever it goes.
+    for (const HandIds* hands : {&handHeldData, &glovesData}) {
+        for (const auto& [hand, id] : *hands) {
+            ids.push_back(id);
+        }
+    }
+    ids.push_back(baseSaveData.objectLocation.GetObjectId());
+    return ids;
+}
+
+SaveDataPtr Character::SaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
+    return std::make_shared<Character::SaveData>(baseSaveData.MapReferencedObjectIds(mapper),
+                                                 holderData.MapReferencedObjectIdsTyped(mapper), appliedClothes,
+                                                 mapHands(handHeldData, mapper), mapHands(glovesData, mapper));
+}
+
+void Character::SaveData::restore(const RestoreArgs& args) const {
+    if (auto* character = expect<CharacterInit>(args.init, "Character")) {
+        character->SetStateFromSave(*this, args);
+    }
+}
+
+} // namespace dv::game

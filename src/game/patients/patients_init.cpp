@@ -1,0 +1,290 @@
+#include "game/patients/patients_init.h"
+
+#include "core/values/unmatched_case.h"
+#include "engine/loop/clocks.h"
+#include "game/character_editor/slots.h"
+#include "game/characters/character.h"
+#include "game/characters/character_save_data.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/snapping.h"
+#include "game/snapping/visit.h"
+#include "game/transporter/transporter.h"
+#include "kit/calendar/calendar.h"
+#include "kit/scheduling/async.h"
+#include "services/bundles/game_scene_settings.h"
+
+namespace dv::game {
+namespace {
+
+using Patients::SaveEntry;
+using Patients::Whereabouts;
+using Entry = Patients::ICharacterEntryResult;
+
+std::int64_t nowTicks() {
+    return (kit::DateTime(clocks().utcNow()) - kit::FIRST_MOMENT).count();
+}
+
+/// Before the location is matched with the file: a visitor that the file has here counts as here, so that the queue
+/// is the same as it will be.
+Patients::CharactersState fromFileAlone(const Patients::SaveFile& file, const PostLoadInitCommonArgs& commonArgs) {
+    const SceneAddress& here = commonArgs.gameSceneSettings().sceneAddress();
+    Patients::CharactersState state;
+    for (const auto& [id, saved] : file.values) {
+        Entry entry;
+        entry.id = id;
+        entry.initialSceneAddress = saved.initialScene.Map([](const std::string& text) { return SceneAddress{text}; });
+        entry.order = saved.order;
+        entry.maybeLuggage = saved.maybeLuggage.GetOrElse({});
+        const Whereabouts where = Whereabouts::of(saved.currentScene, here);
+        if (where.kind == Whereabouts::Kind::InOtherScene) {
+            entry = entry.AsInOtherScene(where.currentSceneAddress.value, saved.spawnedInTimestamp);
+        } else if (where.kind != Whereabouts::Kind::NotSpawnedIn) {
+            entry = entry.AsInObjectResolver({}, {}, saved.spawnedInTimestamp);
+        }
+        state.patients.set(id, std::move(entry));
+    }
+    return state;
+}
+
+Option<std::string> placeOf(const Option<SaveEntry::ObjectSaveLocation>& location, const SceneAddress& here) {
+    return SaveEntry::placeText(location, here);
+}
+
+} // namespace
+
+std::string PatientsInit::IEvent::ToString() const {
+    return format("IEvent(kind: {}, id: {}, newData: {}, data: {})", static_cast<int>(kind), id.v,
+                  newData ? newData->ToString() : "None", data ? data->ToString() : "None");
+}
+
+PatientsInit::PatientsInit(InitArgs args, const PostLoadInitCommonArgs& commonArgs)
+    : _args(std::move(args)),
+      _commonArgs(commonArgs),
+      _sceneAddress(commonArgs.gameSceneSettings().sceneAddress()),
+      _savedCharsRx(fromFileAlone(_args.initialSaveFile, commonArgs)) {
+    const Handle<PatientsInit> self(*this);
+    _savedCharsRx.Subscribe(_args.mainTracker, [self](const Patients::CharactersState& state) {
+        if (self) {
+            self->chooseNextVisitor(state);
+        }
+    });
+    _args.mainTracker.Track([self] {
+        if (self) {
+            self->_availablePatientsState.setValue({.serial = ++self->_serial});
+        }
+    });
+}
+
+void PatientsInit::ApplyToLocation() {
+    if (_applied || !_commonArgs) {
+        return;
+    }
+    _applied = true;
+    const Patients::SaveFile::LogError logError = [](const std::string& text, ErrorCategory) { Log::Error(text); };
+    _savedCharsRx.setValue(Patients::CharactersState::Create(*_commonArgs, _args.initialSaveFile, logError));
+
+    // Objects come and go, and the drawer takes them in and gives them out: the visitors follow once a frame.
+    const Handle<PatientsInit> self(*this);
+    const auto ask = [self] {
+        if (self) {
+            self->_changePending = true;
+        }
+    };
+    const ObjectResolver& resolver = *_commonArgs->resolver;
+    resolver.objectWasAdded().Subscribe(_args.mainTracker, ask);
+    resolver.objectWasRemoved().Subscribe(_args.mainTracker, ask);
+    _args.characterSelectionChanged.Subscribe(_args.mainTracker, ask);
+    ASync::onUpdate().Subscribe(_args.mainTracker, [self] {
+        if (self && std::exchange(self->_changePending, false)) {
+            self->_eventsSubj.Push({.kind = IEvent::Kind::AnyCharacterRemoved});
+        }
+    });
+    _eventsSubj.Subscribe(_args.mainTracker, [self](const IEvent& event) {
+        if (self) {
+            self->onEvent(event);
+        }
+    });
+}
+
+void PatientsInit::onEvent(const IEvent& event) {
+    Patients::CharactersState state = _savedCharsRx.value();
+    switch (event.kind) {
+    case IEvent::Kind::AnyCharacterRemoved:
+    case IEvent::Kind::AnyCharacterSpawned:
+    case IEvent::Kind::CharacterSelectionChanged:
+        break;
+    case IEvent::Kind::DeleteCharacter:
+        state.patients.erase(event.id);
+        break;
+    case IEvent::Kind::EditorSpawnNewChar:
+        if (event.newData) {
+            state.patients.set(event.id, *event.newData);
+        }
+        break;
+    case IEvent::Kind::UpdateCharacter:
+        if (event.newData) {
+            state.patients.set(event.newData->id, *event.newData);
+        }
+        break;
+    case IEvent::Kind::OrderChanged:
+        if (event.data) {
+            _savedCharsRx.setValue(*event.data);
+        }
+        return;
+    default:
+        throw UnmatchedCase(event.kind);
+    }
+    _savedCharsRx.setValue(_applied ? state.ResolveNewState(*_commonArgs) : state);
+}
+
+void PatientsInit::chooseNextVisitor(const Patients::CharactersState& state) {
+    const Entry* next = nullptr;
+    const auto key = [](const Entry& entry) {
+        return std::pair(entry.maybeSpawnedInTimestamp().GetOrElse(0), entry.order);
+    };
+    for (const auto& [id, entry] : state.patients) {
+        if (entry.initialSceneAddress == _sceneAddress && (!next || key(entry) < key(*next))) {
+            next = &entry;
+        }
+    }
+    AvailablePatientsState available{.serial = ++_serial};
+    if (next) {
+        // The action holds the visitor as it is now, and brings it with the record of this moment.
+        const Handle<PatientsInit> self(*this);
+        available.nextCharacter = next->id;
+        available.actionToSpawnNextCharacter = ActionToSpawn(
+            [self, id = next->id, entry = *next](Vector3 worldPosition, Handle<ICustomSnapperHolder> luggagePlace) {
+                return self ? self->spawn(id, entry, worldPosition, std::move(luggagePlace))
+                            : Handle<InteractableObjectBaseInit>();
+            });
+    }
+    _availablePatientsState.setValue(std::move(available));
+}
+
+Handle<InteractableObjectBaseInit> PatientsInit::spawn(const SpawnableObjectId& id, const Entry& entry,
+                                                       Vector3 worldPosition,
+                                                       Handle<ICustomSnapperHolder> luggagePlace) {
+    if (!_commonArgs) {
+        return {};
+    }
+    const PostLoadInitCommonArgs& commonArgs = *_commonArgs;
+    // Whatever has the visitor's id now goes, not the object that it had when the action was made: that one may be
+    // gone, and another may have taken its id since.
+    if (const Handle<InteractableObjectBaseInit> present = commonArgs.resolver->TryGetObjectById(id);
+        present && !present->wasDestroyed()) {
+        CharacterEditorTabData::Instance::UnsnapAndDestroy(*present, commonArgs, Spawning::DeletePurpose::ForceDestroy);
+    }
+    const Handle<InteractableObjectHolderInit> holder = Spawning::Spawn(
+        worldPosition, id.templateAddress, commonArgs, {.locationOverride = SpawnableLocation{id}, .fall = false});
+    if (!holder) {
+        Log::Error(format("Failed spawning character: `{}`", id.templateAddress.v));
+        return {};
+    }
+    InteractableObjectBaseInit& init = holder->interactableInit();
+    if (const Handle<SpineCharacter> character = init.GetProperty<SpineCharacter>()) {
+        if (entry.data) {
+            character->SetStateFromSave(*entry.data, {.gameplayArgs = nullptr,
+                                                      .applyJustAppearanceProperties = false,
+                                                      .addCustomizableEnums = true,
+                                                      .setPregnancy = true});
+            character->skinsAreDirty = true;
+        }
+        Patients::CharactersState state = _savedCharsRx.value();
+        if (const Entry* present = state.patients.find(id)) {
+            state.patients.set(id, present->WithMaybeSpawnedInTimestamp(nowTicks()));
+            _savedCharsRx.setValue(std::move(state));
+        }
+        spawnLuggage(entry, worldPosition, std::move(luggagePlace));
+    }
+    return init;
+}
+
+void PatientsInit::spawnLuggage(const Entry& entry, Vector3 worldPosition,
+                                Handle<ICustomSnapperHolder> luggagePlace) const {
+    if (entry.maybeLuggage.empty()) {
+        return;
+    }
+    const PostLoadInitCommonArgs& commonArgs = *_commonArgs;
+    const Vector3 at = luggagePlace ? luggagePlace->GetSnapParent().position() : worldPosition;
+    const Option<Spawning::SpawnedGroup> spawned = entry.TrySpawnLuggage(at, commonArgs);
+    if (!spawned || !spawned->main) {
+        Log::Error(format("Failed spawning luggage for character: `{}`", entry.id));
+        return;
+    }
+    if (luggagePlace && !SnappingExts::TrySnappingSomethingOnIt(
+                            *luggagePlace, *spawned->main, commonArgs,
+                            {.isUserAction = false, .isImmediate = true, .debugLog = false, .force = true})) {
+        Log::Error(format("Failed snapping luggage for character: `{}`", entry.id));
+    }
+}
+
+Patients::SaveFile PatientsInit::PrepareSaveFile(const SceneAddress& sceneAddress) const {
+    if (!_applied || !_commonArgs) {
+        return _args.initialSaveFile;
+    }
+    const PostLoadInitCommonArgs& commonArgs = *_commonArgs;
+    std::set<Handle<InteractableObjectBaseInit>> inTransporter;
+    if (const Handle<Transporter>& station = commonArgs.transporter) {
+        if (const auto stationInit = commonArgs.resolver->TryGetObjectInit(station, true)) {
+            RunActionOnThisAndAllSnappedObjectsRecursive(*stationInit, [&](InteractableObjectBaseInit& object) {
+                inTransporter.insert(Handle(object));
+                return VisitResult::Continue;
+            });
+        }
+    }
+    const auto placeOfObject = [&](const Handle<InteractableObjectBaseInit>& init) -> Option<std::string> {
+        if (!init || init->wasDestroyed()) {
+            return None;
+        }
+        return placeOf(SaveEntry::DetermineLocation(commonArgs, *init, inTransporter), sceneAddress);
+    };
+
+    Patients::SaveFile file;
+    for (const auto& [id, entry] : _savedCharsRx.value().patients) {
+        SaveEntry saved;
+        saved.initialScene = entry.initialSceneAddress.Map(&SceneAddress::value);
+        switch (entry.kind) {
+        case Entry::Kind::InObjectResolver:
+            saved.currentScene = placeOfObject(entry.init);
+            break;
+        case Entry::Kind::InOtherScene:
+            saved.currentScene = entry.sceneAddress;
+            break;
+        case Entry::Kind::NotSpawned:
+            break;
+        }
+        saved.data = entry.data ? entry.data->ToSaveData() : nullptr;
+        saved.spawnedInTimestamp = entry.maybeSpawnedInTimestamp().GetOrElse(0);
+        saved.order = entry.order;
+        saved.relatedObjects.emplace();
+        for (const auto& [relatedId, related] : entry.relatedObjects) {
+            Option<std::string> place;
+            switch (related.kind) {
+            case Patients::ICharacterRelatedObjectResult::Kind::InObjectResolver:
+                place = placeOfObject(related.init);
+                break;
+            case Patients::ICharacterRelatedObjectResult::Kind::InOtherScene:
+                place = related.sceneAddress;
+                break;
+            case Patients::ICharacterRelatedObjectResult::Kind::NotSpawned:
+                break;
+            }
+            saved.relatedObjects->set(relatedId.v, {place});
+        }
+        if (!entry.maybeLuggage.empty()) {
+            saved.maybeLuggage = entry.maybeLuggage;
+        }
+        file.values.set(id, std::move(saved));
+    }
+    // A visitor whose template is missing is still in the file, untouched, until the template is back.
+    for (const auto& [id, saved] : _args.initialSaveFile.values) {
+        if (!file.values.contains(id)) {
+            file.values.set(id, saved);
+        }
+    }
+    return file;
+}
+
+} // namespace dv::game

@@ -1,0 +1,538 @@
+#include "game/patients/patients_state.h"
+
+#include "core/values/unmatched_case.h"
+#include "engine/loop/clocks.h"
+#include "game/character_editor/slots.h"
+#include "game/characters/character.h"
+#include "game/characters/character_save_data.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/saving/object_location.h"
+#include "game/saving/object_resolver.h"
+#include "kit/calendar/calendar.h"
+#include "services/bundles/game_scene_settings.h"
+
+namespace dv::game::Patients {
+namespace {
+
+using Tab = CharacterEditorTabData::Instance;
+using Related = ICharacterRelatedObjectResult;
+using Entry = ICharacterEntryResult;
+using FileKind = Whereabouts::Kind;
+using RelatedMap = OrderedMap<SpawnableObjectId, Related>;
+
+std::int64_t nowTicks() {
+    return (kit::DateTime(clocks().utcNow()) - kit::FIRST_MOMENT).count();
+}
+
+void destroy(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& commonArgs) {
+    if (!init.wasDestroyed()) {
+        Tab::UnsnapAndDestroy(init, commonArgs, Spawning::DeletePurpose::ForceDestroy);
+    }
+}
+
+/// Gives a visitor that stays where it is the look of its record.
+void refresh(const Entry& entry, InteractableObjectBaseInit& init, SpineCharacter& sc,
+             const PostLoadInitCommonArgs& commonArgs) {
+    if (entry.data) {
+        Tab::UpdateCharacterInSceneOrCharSelectMenu(sc, *entry.data, IObjectLocation(SpawnableLocation{entry.id}),
+                                                    commonArgs.clothesSettings(), &init.sceneObject(),
+                                                    commonArgs.templatesCache(), false);
+    }
+}
+
+CharacterData resolveRecord(const ICharacterEntryAccordingToPatientsSaveFile& entry,
+                            const PostLoadInitCommonArgs& commonArgs, const CharactersState::LogError& logError) {
+    const auto raw = std::dynamic_pointer_cast<const CharacterSaveData>(entry.data);
+    const Handle<SpineCharacter> character =
+        entry.characterTemplate
+            ? GetProperty<SpineCharacter>(entry.characterTemplate->interactableObject().properties())
+            : Handle<SpineCharacter>();
+    if (!raw || !character) {
+        logError(format("The patients file has no character record for `{}`.", entry.id.v),
+                 ErrorCategory::Critical_SaveError);
+        return nullptr;
+    }
+    const CharacterResolveArgs args{.bundlesCache = commonArgs.bundleCache(),
+                                    .templatesCache = commonArgs.templatesCache(),
+                                    .logError = logError,
+                                    .characterIdForDebug = IObjectLocation(SpawnableLocation{entry.id}),
+                                    .limitToDefaults = false,
+                                    .logErrorIfValueWereNotSet = true,
+                                    .addCustomizableEnums = true};
+    return std::make_shared<const CharacterSaveDataResolved>(raw->Resolve(*character, args));
+}
+
+/// The object tied to a visitor, when a location is built: rule by rule, what it was saved as against what the
+/// registry holds. None drops it from the visitor.
+Option<Related> relatedOnBuild(const SpawnableObjectId& id, const Whereabouts& saved, bool stillRelated, bool deleted,
+                               const PostLoadInitCommonArgs& commonArgs) {
+    const Handle<InteractableObjectBaseInit> init =
+        CharactersState::GetSceneStateForObjectRelatedToCharacter(id, *commonArgs.resolver);
+    const bool inDrawer = init && init->isInCharacterSelection();
+    const auto nowhereIfRelated = [&]() -> Option<Related> {
+        return stillRelated ? Some(Related::notSpawned(id)) : None;
+    };
+    switch (saved.kind) {
+    case FileKind::InTransporter:
+        if (init && inDrawer) {
+            Log::Error("Related object saved in transporter cannot be also in character selection!",
+                       &init->sceneObject());
+            destroy(*init, commonArgs);
+            return nowhereIfRelated();
+        }
+        [[fallthrough]];
+    case FileKind::InThisScene:
+        if (!init) {
+            return nowhereIfRelated();
+        }
+        if (!inDrawer && stillRelated && !deleted) {
+            return Related::inObjectResolver(id, init);
+        }
+        destroy(*init, commonArgs);
+        return nowhereIfRelated();
+    case FileKind::InCharacterSelection:
+        if (!init) {
+            return nowhereIfRelated();
+        }
+        if (stillRelated && !deleted) {
+            if (!inDrawer) {
+                Tab::MoveToCharSelectionMenu(*init, commonArgs);
+            }
+            return Related::inObjectResolver(id, init);
+        }
+        destroy(*init, commonArgs);
+        return nowhereIfRelated();
+    case FileKind::InOtherScene:
+        if (init) {
+            destroy(*init, commonArgs);
+        }
+        return Related::inOtherScene(id, saved.currentSceneAddress.value);
+    case FileKind::NotSpawnedIn:
+        if (init) {
+            destroy(*init, commonArgs);
+        }
+        return nowhereIfRelated();
+    }
+    throw UnmatchedCase(saved.kind);
+}
+
+/// The object tied to a visitor, after the location has changed.
+Option<Related> relatedOnChange(const Related& before, bool stillRelated, bool deleted,
+                                const PostLoadInitCommonArgs& commonArgs) {
+    const Handle<InteractableObjectBaseInit> init =
+        CharactersState::GetSceneStateForObjectRelatedToCharacter(before.id, *commonArgs.resolver);
+    const bool inDrawer = init && init->isInCharacterSelection();
+    switch (before.kind) {
+    case Related::Kind::InObjectResolver:
+        if (!init) {
+            return stillRelated ? Some(Related::notSpawned(before.id)) : None;
+        }
+        if (stillRelated && !deleted) {
+            return Related::inObjectResolver(before.id, init);
+        }
+        if (deleted && (stillRelated || !inDrawer)) {
+            destroy(*init, commonArgs);
+            return Related::notSpawned(before.id);
+        }
+        return None;
+    case Related::Kind::InOtherScene:
+        if (init && stillRelated) {
+            if (!deleted) {
+                return Related::inObjectResolver(before.id, init);
+            }
+            destroy(*init, commonArgs);
+        }
+        return before;
+    case Related::Kind::NotSpawned:
+        if (!init) {
+            return stillRelated ? Some(before) : None;
+        }
+        if (!stillRelated) {
+            return None;
+        }
+        if (!deleted) {
+            return Related::inObjectResolver(before.id, init);
+        }
+        destroy(*init, commonArgs);
+        return Related::notSpawned(before.id);
+    }
+    throw std::out_of_range(format("Patients: cannot update {}.", before.AsString()));
+}
+
+/// Those that are needed and were not listed come last, as if they had been nowhere.
+template <class Saved, class Resolve>
+RelatedMap matchRelated(const OrderedMap<SpawnableObjectId, Saved>& saved, const std::vector<SpawnableObjectId>& needed,
+                        const Resolve& resolve, const std::function<Saved(const SpawnableObjectId&)>& nowhere) {
+    RelatedMap result;
+    const auto keep = [&](const SpawnableObjectId& id, const Option<Related>& related) {
+        if (related) {
+            result.set(id, *related);
+        }
+    };
+    for (const auto& [id, before] : saved) {
+        keep(id, resolve(id, before, std::ranges::find(needed, id) != needed.end()));
+    }
+    for (const SpawnableObjectId& id : needed) {
+        if (!saved.contains(id)) {
+            keep(id, resolve(id, nowhere(id), true));
+        }
+    }
+    return result;
+}
+
+template <class K, class V>
+bool sameMaps(const OrderedMap<K, V>& a, const OrderedMap<K, V>& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (const auto& [key, value] : a) {
+        const V* other = b.find(key);
+        if (!other || !(*other == value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// One object tied to a visitor
+
+std::string ICharacterRelatedObjectResult::AsString() const {
+    switch (kind) {
+    case Kind::InObjectResolver:
+        return "InObjectResolver(" + (init ? init->name() : std::string("gone")) + ")";
+    case Kind::InOtherScene:
+        return "InOtherScene(" + sceneAddress + ")";
+    case Kind::NotSpawned:
+        return "NotSpawned()";
+    }
+    throw UnmatchedCase(kind);
+}
+
+// One visitor
+
+Entry ICharacterEntryResult::WithOrder(int value) const {
+    Entry copy = *this;
+    copy.order = value;
+    return copy;
+}
+
+Entry ICharacterEntryResult::WithMaybeLuggage(std::vector<SaveDataPtr> value) const {
+    Entry copy = *this;
+    copy.maybeLuggage = std::move(value);
+    return copy;
+}
+
+Entry ICharacterEntryResult::WithMaybeSpawnedInTimestamp(Option<std::int64_t> value) const {
+    Entry copy = *this;
+    if (kind != Kind::NotSpawned) {
+        copy.spawnedInTimestamp = value.GetOrElse(0);
+    }
+    return copy;
+}
+
+Entry ICharacterEntryResult::AsInObjectResolver(Handle<InteractableObjectBaseInit> found,
+                                                Handle<SpineCharacter> character, std::int64_t timestamp) const {
+    Entry copy = *this;
+    copy.kind = Kind::InObjectResolver;
+    copy.init = std::move(found);
+    copy.sc = std::move(character);
+    copy.sceneAddress.clear();
+    copy.spawnedInTimestamp = timestamp;
+    return copy;
+}
+
+Entry ICharacterEntryResult::AsInOtherScene(std::string address, std::int64_t timestamp) const {
+    Entry copy = *this;
+    copy.kind = Kind::InOtherScene;
+    copy.init = {};
+    copy.sc = {};
+    copy.sceneAddress = std::move(address);
+    copy.spawnedInTimestamp = timestamp;
+    return copy;
+}
+
+Entry ICharacterEntryResult::AsNotSpawned() const {
+    Entry copy = *this;
+    copy.kind = Kind::NotSpawned;
+    copy.init = {};
+    copy.sc = {};
+    copy.sceneAddress.clear();
+    copy.spawnedInTimestamp = 0;
+    return copy;
+}
+
+Option<Spawning::SpawnedGroup> ICharacterEntryResult::TrySpawnLuggage(Vector3 worldPosition,
+                                                                      const PostLoadInitCommonArgs& commonArgs,
+                                                                      Handle<Transform> uiParent) const {
+    if (maybeLuggage.empty()) {
+        return None;
+    }
+    Spawning::GroupOptions options;
+    if (uiParent) {
+        options.uiSettingsOpt = Spawning::UiSettings{uiParent, true};
+        options.generateNewIds = true;
+    } else {
+        // The luggage keeps its ids, so whatever still lives under them, such as the luggage of an earlier visit,
+        // goes first: the registry would refuse the new objects, and unregistered copies would stay behind.
+        for (const SaveDataPtr& record : maybeLuggage) {
+            if (const auto found = commonArgs.resolver->TryGetObjectById(record->GetLocation().GetObjectId())) {
+                destroy(*found, commonArgs);
+            }
+        }
+    }
+    return Spawning::SpawnObjectWithSnappedObjects(maybeLuggage, worldPosition, commonArgs, options);
+}
+
+Entry ICharacterEntryResult::WithSaveData_editorOnly(const CharacterData& saveData,
+                                                     const PostLoadInitCommonArgs* commonArgs,
+                                                     const TemplateAddress& templateAddress) const {
+    Entry copy = *this;
+    copy.data = saveData;
+    if (kind != Kind::InObjectResolver) {
+        return copy;
+    }
+    if (!commonArgs) {
+        Log::Error("commonArgs not provided, cannot update character in scene. This should not happen!");
+        return *this;
+    }
+    if (id.templateAddress == templateAddress) {
+        if (init && sc && saveData) {
+            Tab::UpdateCharacterInSceneOrCharSelectMenu(*sc, *saveData, IObjectLocation(SpawnableLocation{id}),
+                                                        commonArgs->clothesSettings(), &init->sceneObject(),
+                                                        commonArgs->templatesCache(), true);
+        }
+        return copy;
+    }
+    const bool wasInDrawer = init && init->isInCharacterSelection();
+    const Vector3 position = init ? init->position3D() : Vector3();
+    if (init) {
+        destroy(*init, *commonArgs);
+    }
+    const auto spawned = Tab::SpawnInScene(templateAddress, id, *commonArgs);
+    if (!spawned) {
+        return copy.AsNotSpawned();
+    }
+    if (wasInDrawer) {
+        Tab::MoveToCharSelectionMenu(*spawned->init, *commonArgs);
+    } else {
+        spawned->init->getTransform().SetPosition3D(position);
+    }
+    return copy.AsInObjectResolver(spawned->init, spawned->sc, spawnedInTimestamp);
+}
+
+std::string ICharacterEntryResult::AsString() const {
+    switch (kind) {
+    case Kind::InObjectResolver:
+        return "InObjectResolver(" + (init ? init->name() : std::string("gone")) + ")";
+    case Kind::InOtherScene:
+        return "InOtherScene(" + sceneAddress + ")";
+    case Kind::NotSpawned:
+        return "NotSpawned()";
+    }
+    throw UnmatchedCase(kind);
+}
+
+std::string ICharacterEntryResult::ToString() const {
+    std::string related;
+    for (const auto& [relatedId, object] : relatedObjects) {
+        related += (related.empty() ? "" : ", ") + relatedId.v + ": " + object.AsString();
+    }
+    return format("{}(initialSceneAddress: {}, id: {}, order: {}, luggage: {}, spawnedInTimestamp: {}, "
+                  "relatedObjects: {{{}}})",
+                  AsString(), initialSceneAddress ? initialSceneAddress->value : "null", id.v, order,
+                  maybeLuggage.size(), spawnedInTimestamp, related);
+}
+
+bool ICharacterEntryResult::operator==(const ICharacterEntryResult& other) const {
+    return kind == other.kind && initialSceneAddress == other.initialSceneAddress && id == other.id &&
+           init == other.init && sc == other.sc && sceneAddress == other.sceneAddress &&
+           (data == other.data || (data && other.data && *data == *other.data)) && order == other.order &&
+           maybeLuggage == other.maybeLuggage && spawnedInTimestamp == other.spawnedInTimestamp &&
+           sameMaps(relatedObjects, other.relatedObjects);
+}
+
+// All of them
+
+std::size_t CharactersState::spawnedCount() const {
+    std::size_t count = 0;
+    for (const auto& [id, entry] : patients) {
+        count += entry.maybeSpawnedInTimestamp().isSome() ? 1 : 0;
+    }
+    return count;
+}
+
+CharactersState CharactersState::Create(const PostLoadInitCommonArgs& postLoadArgs, const SaveFile& saveFile,
+                                        const LogError& logError) {
+    const SceneAddress& here = postLoadArgs.gameSceneSettings().sceneAddress();
+    CharactersState state;
+    for (const ICharacterEntryAccordingToPatientsSaveFile& file :
+         saveFile.All(postLoadArgs.bundleCache(), logError, here)) {
+        Entry entry;
+        entry.initialSceneAddress = file.initialSceneAddress;
+        entry.id = file.id;
+        entry.data = resolveRecord(file, postLoadArgs, logError);
+        if (!entry.data) {
+            continue;
+        }
+        entry.order = file.order;
+        entry.maybeLuggage = file.maybeLuggage;
+
+        const auto found = GetSceneStateForCharacter(file.id, *postLoadArgs.resolver);
+        const bool inDrawer = found && found->first->isInCharacterSelection();
+        const auto standing = [&] {
+            return entry.AsInObjectResolver(found->first, found->second, file.spawnedInTicks);
+        };
+        bool deleted = true;
+        switch (file.where.kind) {
+        case FileKind::InThisScene:
+            if (found && !inDrawer) {
+                refresh(entry, *found->first, *found->second, postLoadArgs);
+                entry = standing();
+                deleted = false;
+            } else if (found) {
+                destroy(*found->first, postLoadArgs);
+            }
+            break;
+        case FileKind::InCharacterSelection:
+            if (found) {
+                refresh(entry, *found->first, *found->second, postLoadArgs);
+                if (!inDrawer) {
+                    Tab::MoveToCharSelectionMenu(*found->first, postLoadArgs);
+                }
+                entry = standing();
+                deleted = false;
+            } else if (const auto spawned = Tab::SpawnInScene(file.id.templateAddress, file.id, postLoadArgs)) {
+                // The drawer's own file lost it: it comes back as the patients file has it.
+                refresh(entry, *spawned->init, *spawned->sc, postLoadArgs);
+                Tab::MoveToCharSelectionMenu(*spawned->init, postLoadArgs);
+                entry = entry.AsInObjectResolver(spawned->init, spawned->sc, file.spawnedInTicks);
+                deleted = false;
+            }
+            break;
+        case FileKind::InTransporter:
+            if (found && inDrawer) {
+                Log::Error("Character saved in transporter cannot be also in character selection!",
+                           &found->first->sceneObject());
+                entry = standing();
+                deleted = false;
+            } else if (found) {
+                refresh(entry, *found->first, *found->second, postLoadArgs);
+                entry = standing();
+                deleted = false;
+            }
+            break;
+        case FileKind::InOtherScene:
+            if (found) {
+                destroy(*found->first, postLoadArgs);
+            }
+            entry = entry.AsInOtherScene(file.where.currentSceneAddress.value, file.spawnedInTicks);
+            deleted = found.isSome();
+            break;
+        case FileKind::NotSpawnedIn:
+            if (found) {
+                destroy(*found->first, postLoadArgs);
+            }
+            break;
+        default:
+            throw UnmatchedCase(file.where.kind);
+        }
+
+        entry.relatedObjects = matchRelated<ICharacterRelatedObjectAccordingToPatientsSaveFile>(
+            file.relatedObjects, GetNeededRelatedObjects(entry.maybeLuggage, entry.data),
+            [&](const SpawnableObjectId& id, const ICharacterRelatedObjectAccordingToPatientsSaveFile& saved,
+                bool stillRelated) { return relatedOnBuild(id, saved.where, stillRelated, deleted, postLoadArgs); },
+            [](const SpawnableObjectId& id) { return ICharacterRelatedObjectAccordingToPatientsSaveFile{id, {}}; });
+        state.patients.set(file.id, std::move(entry));
+    }
+    return state;
+}
+
+CharactersState CharactersState::ResolveNewState(const PostLoadInitCommonArgs& commonArgs) const {
+    CharactersState next;
+    for (const auto& [id, before] : patients) {
+        const auto found = GetSceneStateForCharacter(id, *commonArgs.resolver);
+        Entry entry = before;
+        bool deleted = false;
+        switch (before.kind) {
+        case Entry::Kind::InObjectResolver:
+            if (found) {
+                entry = before.AsInObjectResolver(found->first, found->second, before.spawnedInTimestamp);
+            } else {
+                entry = before.AsNotSpawned();
+                deleted = true;
+            }
+            break;
+        case Entry::Kind::InOtherScene:
+            if (found) {
+                entry = before.AsInObjectResolver(found->first, found->second, before.spawnedInTimestamp);
+            }
+            break;
+        case Entry::Kind::NotSpawned:
+            if (found) {
+                entry = before.AsInObjectResolver(found->first, found->second, nowTicks());
+            } else {
+                deleted = true;
+            }
+            break;
+        default:
+            throw std::out_of_range(format("Patients: cannot update {}.", before.AsString()));
+        }
+        entry.relatedObjects = matchRelated<Related>(
+            before.relatedObjects, GetNeededRelatedObjects(entry.maybeLuggage, entry.data),
+            [&](const SpawnableObjectId&, const Related& previous, bool stillRelated) {
+                return relatedOnChange(previous, stillRelated, deleted, commonArgs);
+            },
+            [](const SpawnableObjectId& relatedId) { return Related::notSpawned(relatedId); });
+        next.patients.set(id, std::move(entry));
+    }
+    return next;
+}
+
+Option<std::pair<Handle<InteractableObjectBaseInit>, Handle<SpineCharacter>>>
+CharactersState::GetSceneStateForCharacter(const SpawnableObjectId& id, const ObjectResolver& objectResolver) {
+    const Handle<InteractableObjectBaseInit> found = objectResolver.TryGetObjectById(id);
+    if (!found || found->wasDestroyed()) {
+        return None;
+    }
+    const Handle<SpineCharacter> character = found->GetProperty<SpineCharacter>();
+    return character ? Some(std::pair(found, character)) : None;
+}
+
+Handle<InteractableObjectBaseInit>
+CharactersState::GetSceneStateForObjectRelatedToCharacter(const SpawnableObjectId& id, const ObjectResolver& resolver) {
+    const Handle<InteractableObjectBaseInit> found = resolver.TryGetObjectById(id);
+    return found && !found->wasDestroyed() ? found : Handle<InteractableObjectBaseInit>();
+}
+
+std::vector<SpawnableObjectId> CharactersState::GetNeededRelatedObjects(std::span<const SaveDataPtr> maybeLuggage,
+                                                                        const CharacterData& data) {
+    std::vector<SpawnableObjectId> needed;
+    for (const SaveDataPtr& record : maybeLuggage) {
+        if (const Option<SpawnableObjectId> id = record->GetLocation().GetObjectId().AsSpawnableObjectId()) {
+            needed.push_back(*id);
+        }
+    }
+    if (data && data->maybeBaby) {
+        needed.emplace_back(data->maybeBaby->babyTemplate.address(), data->maybeBaby->instanceId);
+    }
+    return needed;
+}
+
+bool CharactersState::operator==(const CharactersState& other) const {
+    return sameMaps(patients, other.patients);
+}
+
+std::string CharactersState::ToString() const {
+    std::string text = "CharactersState(";
+    bool first = true;
+    for (const auto& [id, entry] : patients) {
+        text += (std::exchange(first, false) ? "" : ", ") + id.v + ": " + entry.AsString();
+    }
+    return text + ")";
+}
+
+} // namespace dv::game::Patients

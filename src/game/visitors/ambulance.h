@@ -1,0 +1,128 @@
+#pragma once
+
+#include "core/reactive/tracker.h"
+#include "game/objects/references.h"
+#include "game/saving/save_data.h"
+#include "game/visitors/visitor_vehicle.h"
+#include "kit/toggles/state_toggle.h"
+
+namespace dv::game {
+
+class AmbulanceControllerInit;
+class Door;
+class DoorForwarder;
+class DraggableForwarder;
+class ObjectGroup;
+class SnapperForwarder;
+class SnapperHolderForwarder;
+class SnapType;
+class ToggleClickableForwarder;
+
+/// The ambulance, which brings patients one at a time: once a patient has been taken out of its bed it drives away,
+/// and comes back a while later with the next, its siren sounding. It carries a defibrillator and a gas mask.
+class AmbulanceController final : public InteractableObjectBase {
+public:
+    using Init = AmbulanceControllerInit;
+    using State = VisitorVehicleState;
+
+    static void describe(TypeBuilder<AmbulanceController>& type);
+
+    AmbulanceController();
+    ~AmbulanceController() override;
+
+    Owned<InteractableObjectBaseInit> Initialize(const InteractableObjectArgs& args) override;
+    std::span<const Owned<ISerializedInteractable>> properties() const override { return _properties; }
+
+private:
+    friend class AmbulanceControllerInit;
+
+    /// The car's `ObjectGroup`.
+    std::vector<Owned<ISerializedInteractable>> _properties;
+    Handle<SnapperHolderForwarder> _characterHolder;
+    Handle<SnapperForwarder> _gasMaskSnapper;
+    Handle<SnapType> _snapTypeForMaskHolder;
+    Handle<DraggableForwarder> _gasMaskDraggable;
+    Handle<DraggableForwarder> _defibrillator;
+    Handle<ToggleClickableForwarder> _siren;
+    std::vector<Handle<kit::UIButton>> _screenButtons;
+    std::vector<Handle<Canvas>> _screenCanvases;
+    Handle<AudioContainer> _buttonEnableSound;
+    Handle<DoorForwarder> _ambulanceDoor;
+    float _newPatientDelay = 20;
+    TriggeredActions _carDriveAwayAction;
+    TriggeredActions _carDriveInAction;
+    TriggeredActions _characterSpawnActions;
+    TriggeredActionsWithSpineCharacter _characterActions;
+    kit::StateToggleEnum<VisitorVehicleState> _stateToggle;
+};
+
+/// A state of the ambulance. The shared states are equal to each other; every other one is new.
+struct AmbulanceState {
+    VisitorVehicleState state = VisitorVehicleState::ArrivedFull;
+    /// For `Away` and `DrivingOut`: the patient that it fetches.
+    Option<PatientsInit::ActionToSpawn> actionToSpawnNextCharacter;
+    bool isImmediate = false;
+    /// For `Away`: when it comes back, on the game clock.
+    float willArriveAt = 0;
+    std::uint64_t serial = 0;
+
+    static AmbulanceState shared(VisitorVehicleState state) { return {.state = state}; }
+    bool operator==(const AmbulanceState& other) const { return state == other.state && serial == other.serial; }
+};
+
+class AmbulanceControllerInit final : public InteractableObjectBaseInit {
+public:
+    static constexpr float SIREN_SECONDS = 5;
+
+    AmbulanceControllerInit(AmbulanceController& backing, const Args& args);
+
+    void PostLoad(const PostLoadInitCommonArgs& commonArgs) override;
+    /// It keeps no state: each visit finds it by whether a patient lies in its bed.
+    SaveDataPtr CreateSaveData() const override;
+    void SetStateFromSave(const AmbulanceState& saved, const PostLoadInitCommonArgs& commonArgs);
+
+    const RxVal<AmbulanceState>& state() const { return _state; }
+    ObjectGroup& objectGroup() const;
+
+private:
+    void SetupStateChange(const PostLoadInitCommonArgs& commonArgs);
+    void onStateUpdated(const AmbulanceState& state);
+    void setState(AmbulanceState state) { _state.setValue(std::move(state)); }
+    AmbulanceState newState(VisitorVehicleState state) { return {.state = state, .serial = ++_serial}; }
+    AmbulanceState awayNow(const PatientsInit::ActionToSpawn& next);
+    void setBedBlocked(bool blocked) const;
+    void pressScreenButton();
+
+    Handle<SnapperHolder> bed() const;
+    Handle<Door> door() const;
+
+    Handle<AmbulanceController> _backing;
+    CommonArgs _commonArgs;
+    RxRef<AmbulanceState> _state{AmbulanceState::shared(VisitorVehicleState::ArrivedFull)};
+    DisposableTracker _stateTracker;
+    std::uint64_t _serial = 0;
+    bool _stateChangeWasInitialized = false;
+};
+
+/// The record that older saves have of an ambulance. It is read, and never written.
+class AmbulanceSaveData final : public ISaveData {
+public:
+    static constexpr std::string_view STATE = "s";
+    static constexpr std::string_view TIME = "t";
+
+    AmbulanceSaveData(BaseSaveData baseSaveData, VisitorVehicleState state)
+        : baseSaveData(std::move(baseSaveData)), state(state) {}
+    static SaveDataPtr ReadFromJObject(const Json& obj);
+
+    const BaseSaveData baseSaveData;
+    const VisitorVehicleState state;
+
+    SaveDataType GetDataType() const override { return SaveDataType::Ambulance; }
+    const IObjectLocation& GetLocation() const override { return baseSaveData.objectLocation; }
+    Option<ItemPositionSaveData> GetObjectWorldPosition() const override { return baseSaveData.position; }
+    void WriteToJObject(Json& obj) const override;
+    SaveDataPtr MapReferencedObjectIds(const ObjectIdMapper& mapper) const override;
+    void restore(const RestoreArgs& args) const override;
+};
+
+} // namespace dv::game

@@ -1,0 +1,168 @@
+#include "game/visitors/visitor_vehicle.h"
+
+#include "core/reactive/zip.h"
+#include "core/values/unmatched_case.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ray_caster.h"
+#include "game/audio/audio_container.h"
+#include "game/audio/audio_manager.h"
+#include "game/camera/camera_controller.h"
+#include "game/characters/character.h"
+#include "game/culling/object_culling_manager.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object.h"
+#include "game/snapping/snapper_holder.h"
+#include "game/snapping/snapping.h"
+#include "kit/scheduling/async.h"
+
+namespace dv::game::VisitorVehicle {
+namespace {
+
+using Look = Option<kit::UIButton::StateOverride>;
+using Override = kit::UIButton::StateOverride;
+
+constexpr float INVITING_DELAY_SECONDS = 2;
+
+} // namespace
+
+void SpawnCharacter(const PostLoadInitCommonArgs& commonArgs, SnapperHolder& characterHolder,
+                    TriggeredActionsWithSpineCharacter& characterActions, TriggeredActions&,
+                    Handle<ICustomSnapperHolder> maybeLuggagePlace,
+                    const PatientsInit::ActionToSpawn& actionToSpawnNextCharacter) {
+    if (!characterHolder.TryGetSnappedObjects().empty()) {
+        return;
+    }
+    const Handle<InteractableObjectBaseInit> spawned =
+        actionToSpawnNextCharacter(characterHolder.GetSnapParent().position(), std::move(maybeLuggagePlace));
+    const Handle<SpineCharacter> character =
+        spawned ? spawned->GetProperty<SpineCharacter>() : Handle<SpineCharacter>();
+    if (!character) {
+        Log::Error("Failed to spawn character");
+        return;
+    }
+    commonArgs.cullingManager().UpdateObject(*spawned, false, false);
+    characterActions.InvokeAction(character, commonArgs, {.isImmediate = false}).forget();
+    if (!SnappingExts::TrySnappingSomethingOnIt(
+            characterHolder, *spawned, commonArgs,
+            {.isUserAction = false, .isImmediate = true, .debugLog = false, .force = true})) {
+        Log::Error("Failed to snap character");
+    }
+}
+
+Look ScreenButtonLook(bool nextVisitorExists, bool characterSeated, VisitorVehicleState state) {
+    if (characterSeated) {
+        return Override::Disabled;
+    }
+    switch (state) {
+    case VisitorVehicleState::WaitingForLuggageToBeEmpty:
+        return None;
+    case VisitorVehicleState::Away:
+    case VisitorVehicleState::DrivingIn:
+    case VisitorVehicleState::DrivingOut:
+        return Override::Disabled;
+    case VisitorVehicleState::ArrivedEmpty:
+        return nextVisitorExists ? Look(Override::Alternative) : Look(Override::Disabled);
+    case VisitorVehicleState::ArrivedFull:
+        return nextVisitorExists ? Look() : Look(Override::Disabled);
+    }
+    throw UnmatchedCase(state);
+}
+
+void ListRayCaster(SceneObject& canvasObject, const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker) {
+    const Handle<RayCaster> caster = canvasObject.component<RayCaster>();
+    if (!caster) {
+        return;
+    }
+    const RxRef<std::vector<Handle<RayCaster>>>& list = commonArgs.initParameters->graphicRaycastersForUI;
+    auto casters = list.value();
+    casters.push_back(caster);
+    list.setValue(std::move(casters));
+    tracker.Track([caster, list] {
+        auto remaining = list.value();
+        std::erase(remaining, caster);
+        list.setValue(std::move(remaining));
+    });
+}
+
+void SetUpScreen(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& commonArgs, ScreenArgs args) {
+    const ITracker& tracker = init.sceneObjectTracker();
+    for (const Handle<Canvas>& canvas : args.canvases) {
+        if (canvas) {
+            canvas->setCamera(commonArgs.cameraController().MainCamera());
+            ListRayCaster(canvas->sceneObject(), commonArgs, tracker);
+        }
+    }
+    const RxVal<Look> look = Zip(nextVisitorExists(commonArgs), args.seated, args.state,
+                                 [](bool next, const Handle<SpineCharacter>& seated, VisitorVehicleState state) {
+                                     return ScreenButtonLook(next, static_cast<bool>(seated), state);
+                                 });
+    // The inviting look comes 2 seconds after the one before it; every other look at once.
+    const RxRef<Look> delayed(Look{});
+    const auto pending = std::make_shared<DisposableTracker>();
+    tracker.Track([pending] { pending->Dispose(); });
+    const auto hasPrevious = std::make_shared<bool>(false);
+    look.Subscribe(tracker, [delayed, pending, hasPrevious](const Look& value) {
+        pending->Dispose();
+        if (std::exchange(*hasPrevious, true) && value == Look(Override::Alternative)) {
+            ASync::WithDelayTracked(INVITING_DELAY_SECONDS, [delayed, value] { delayed.setValue(value); }, *pending);
+        } else {
+            delayed.setValue(value);
+        }
+    });
+    AudioTrack sound;
+    if (args.buttonEnableSound) {
+        sound = commonArgs.audioManager().CreateAudio(init.transform(), *args.buttonEnableSound);
+    }
+    delayed.Subscribe(tracker, [sound](const Look& value) {
+        if (value == Look(Override::Alternative) && sound) {
+            sound->PlayOnce().forget();
+        }
+    });
+    for (const Handle<kit::UIButton>& button : args.buttons) {
+        if (!button) {
+            continue;
+        }
+        button->SetStateOverride(RxVal<Look>(delayed), true);
+        button->onClick().Subscribe(tracker, [onPress = args.onPress, delayed] {
+            if (delayed.value() != Look(Override::Disabled) && onPress) {
+                onPress();
+            }
+        });
+    }
+}
+
+void UpdateCullingWhileMoving(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& commonArgs,
+                              const RxVal<VisitorVehicleState>& state, Handle<SnapperHolder> seat) {
+    const Handle<ObjectCullingManager> culling = commonArgs.initParameters->objectCullingManager;
+    ASync::onUpdate().Subscribe(init.sceneObjectTracker(), [state, seat, culling] {
+        const VisitorVehicleState now = state.value();
+        if ((now != VisitorVehicleState::Away && now != VisitorVehicleState::DrivingIn) || !seat || !culling) {
+            return;
+        }
+        culling->UpdateObject(seat->owner(), false, false);
+        for (const Handle<InteractableObjectBaseInit>& seated : seat->TryGetSnappedInits()) {
+            if (seated) {
+                culling->UpdateObject(*seated, false, false);
+            }
+        }
+    });
+}
+
+Option<PatientsInit::ActionToSpawn> nextVisitor(const PostLoadInitCommonArgs& commonArgs) {
+    return commonArgs.patientsInit
+               ? commonArgs.patientsInit->availablePatientsState().value().actionToSpawnNextCharacter
+               : None;
+}
+
+RxVal<bool> nextVisitorExists(const PostLoadInitCommonArgs& commonArgs) {
+    if (!commonArgs.patientsInit) {
+        return RxRef<bool>(false);
+    }
+    return commonArgs.patientsInit->availablePatientsState().Map(
+        [](const PatientsInit::AvailablePatientsState& available) {
+            return available.actionToSpawnNextCharacter.isSome();
+        });
+}
+
+} // namespace dv::game::VisitorVehicle

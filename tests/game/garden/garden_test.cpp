@@ -1,0 +1,226 @@
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/storage/data_folder.h"
+#include "game/garden/garden_plant.h"
+#include "game/garden/garden_zone.h"
+#include "game/garden/gardening_step.h"
+#include "game/garden/seed_bag.h"
+#include "game/saving/gameplay_saving.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/snapping/snapper.h"
+#include "game/snapping/snapping.h"
+#include "support/core/log_watcher.h"
+#include "support/game/finger_test.h"
+
+namespace dv::game {
+namespace {
+
+using namespace dv::test;
+
+constexpr Vector2 BED{2, -2.5f};
+
+constexpr auto STEPS = R"({
+  "mound": {"GardeningStep": {"animatorParameter": "EmptyMound", "duration": 1,
+    "actionsOnStart": [{"Note": "mound"}]}},
+  "seeded": {"GardeningStep": {"animatorParameter": "MoundWithSeed", "duration": 1,
+    "actionsOnStart": [{"Note": "seeded"}]}},
+  "grown": {"GardeningStep": {"animatorParameter": "FullyGrown", "actionsOnStart": [{"Note": "grown"}]}},
+  "seed": "ZoneTypeObject",
+  "water": "ZoneTypeObject"
+})";
+
+constexpr auto BED_TEMPLATE = R"({
+  "InteractableObjectHolder": {"interactableObject": {"GardenZone": {
+    "sortingData": {"size": [2, 0.5, 0.01], "centerOffset": [0, 0.25, 0], "bottomAreaYSize": 0.1},
+    "properties": {"GardenBedHolder": {"snapTypes": [{"DefaultHolderType": "snap/types/Standing"}]}},
+    "snapParent": "Plant", "firstStep": "tg/steps/mound", "plantZone": "tg/steps/seed",
+    "gardeningStepDataMap": [
+      {"step": "tg/steps/mound", "ways": [{"nextGardeningStep": "tg/steps/seeded", "zoneTypes": ["tg/steps/seed"]}]},
+      {"step": "tg/steps/seeded", "ways": [{"nextGardeningStep": "tg/steps/grown", "zoneTypes": ["tg/steps/water"]}]},
+      {"step": "tg/steps/grown", "ways": [{"nextGardeningStep": "tg/steps/mound"}]}
+    ]
+  }}},
+  "BoxCollider": {"size": [2, 0.6], "offset": [0, 0.3]},
+  "TriggerForwarder": {},
+  "children": {"Plant": {"position": [0, 0.2]}}
+})";
+
+constexpr auto BUSH_TEMPLATE = R"({
+  "InteractableObjectHolder": {"addressType": "SpawnableObjectId", "interactableObject": {"GardenPlant": {
+    "sortingData": {"size": [1.4, 1.4, 0.01], "centerOffset": [0, 0.7, 0], "bottomAreaYSize": 0.1},
+    "properties": {
+      "Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Standing"}], "snapTransform": "Bush"},
+      "GardenPlantFruits": {"snapTypes": [{"DefaultHolderType": "snap/types/Small"}]}
+    },
+    "spawnDatas": [
+      {"positionTransform": "Bush/A", "animation": {"MoveAnimation": {}}},
+      {"positionTransform": "Bush/B", "animation": {"MoveAnimation": {}}},
+      {"positionTransform": "Bush/C", "animation": {"MoveAnimation": {}}}
+    ],
+    "gardenPlantFruit": "berry", "snapParent": "Bush"
+  }}},
+  "BoxCollider": {"size": [1.4, 1.4], "offset": [0, 0.7]},
+  "TriggerForwarder": {},
+  "children": {"Bush": {"children": {
+    "A": {"position": [-1.2, 0.9]}, "B": {"position": [0, 1.3]}, "C": {"position": [1.2, 0.9]}
+  }}}
+})";
+
+constexpr auto BAG_TEMPLATE = R"({
+  "InteractableObjectHolder": {"addressType": "SpawnableObjectId", "interactableObject": {"GardenSeedBag": {
+    "sortingData": {"size": [0.6, 0.8, 0.01], "centerOffset": [0, 0.4, 0], "bottomAreaYSize": 0.1},
+    "gardenPlantBush": "bush", "limit": 3,
+    "properties": {"Draggable": {}, "ZoneEntering": {"zoneData": [{"zones": ["tg/steps/seed"]}]}}
+  }}},
+  "BoxCollider": {"size": [0.6, 0.8], "offset": [0, 0.4]},
+  "TriggerForwarder": {},
+  "Body": {}
+})";
+
+class GardenTest : public FingerTest {
+protected:
+    void SetUp() override {
+        FingerTest::SetUp();
+        addFile("tg/steps.assets.json", STEPS);
+        addTemplate("bed", BED_TEMPLATE);
+        addTemplate("bush", BUSH_TEMPLATE);
+        addTemplate("bag", BAG_TEMPLATE);
+        addTemplate("berry", objectWith("test/toy",
+                                        R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Small"}]})"));
+        addTemplate("can", objectWith("test/toy", R"("ZoneEntering": {"zoneData": [{"zones": ["tg/steps/water"]}]})"));
+    }
+
+    void openGarden() { open(fmt::format(R"({{"Bed": {{"extends": "bed", "position": [{}, {}]}}}})", BED.x, BED.y)); }
+
+    GardenZoneInit& bed() { return dynamic_cast<GardenZoneInit&>(object("Bed")); }
+    std::string step() { return bed().currentStep().backing().name(); }
+
+    /// Picks a thing up, holds it over the bed for that long, and takes it away again.
+    void work(const std::string& name, float seconds) {
+        player.down(0, name);
+        hover(0, BED + Vector2(-0.5f, 2));
+        player.move(0, screen(BED + Vector2(0.2f, 0.8f)));
+        stepSeconds(seconds);
+        hover(0, BED + Vector2(-5, 2));
+        player.up(0);
+        stepSeconds(0.5f);
+    }
+
+    GardenPlantInit* plant() {
+        const SnappedList snapped = bed().holder().currentlySnapped().value();
+        return snapped.empty() ? nullptr : dynamic_cast<GardenPlantInit*>(snapped[0].holderData.snapperObject.get());
+    }
+
+    /// Takes a fruit off its point and carries it away.
+    void pick(InteractableObjectBaseInit& fruit) {
+        player.down(0, screen(fruit.position2D() + Vector2(0, 0.3f)));
+        hover(0, fruit.position2D() + Vector2(0, 0.8f));
+        hover(0, {-4, -1});
+        player.up(0);
+        stepSeconds(0.5f);
+    }
+};
+
+TEST_F(GardenTest, ASeedGrowsIntoAPlantWithThreeFruitsThatStayWhereTheyArePickedAcrossAReopen) {
+    openGarden();
+    EXPECT_EQ(notes(), "mound!");
+    spawn("bag", {-4, -2.5f});
+    spawn("can", {-2, -2.5f});
+
+    // A tool that the step does not take does nothing, and one taken away early loses its work.
+    work("can", 1.5f);
+    EXPECT_EQ(step(), "mound");
+    work("bag", 0.6f);
+    EXPECT_EQ(step(), "mound");
+    EXPECT_EQ(bed().currentStep().progress(), 0);
+
+    work("bag", 1.5f);
+    EXPECT_EQ(step(), "seeded");
+    EXPECT_EQ(bed().plantAddress(), "bush");
+    EXPECT_EQ(dynamic_cast<GardenSeedBagInit&>(object("bag")).usesOfSeeds(), 1);
+    EXPECT_EQ(notes(), "seeded");
+
+    work("can", 1.5f);
+    EXPECT_EQ(step(), "grown");
+    EXPECT_EQ(notes(), "grown");
+    ASSERT_NE(plant(), nullptr);
+    EXPECT_EQ(plant()->snappedIndexes(), (std::vector{0, 1, 2}));
+    EXPECT_TRUE(bed().plantAddress().empty());
+    EXPECT_EQ(objects("berry").size(), 3u);
+
+    const auto berries = objects("berry");
+    pick(*berries[1]);
+    ASSERT_NE(plant(), nullptr);
+    EXPECT_EQ(plant()->snappedIndexes(), (std::vector{0, 2}));
+
+    reopen();
+    EXPECT_NE(savedText().find(R"("msk":[0,2])"), std::string::npos);
+    EXPECT_EQ(step(), "grown");
+    ASSERT_NE(plant(), nullptr);
+    EXPECT_EQ(plant()->snappedIndexes(), (std::vector{0, 2}));
+    const SnappedList hanging = plant()->fruits().currentlySnapped().value();
+    ASSERT_EQ(hanging.size(), 2u);
+    Transform& bush = plant()->snapper().GetSnappingTransform();
+    EXPECT_EQ(hanging[0].holderData.snapperObject->transform().parent(), &bush.sceneObject().find("A")->transform());
+    EXPECT_EQ(hanging[1].holderData.snapperObject->transform().parent(), &bush.sceneObject().find("C")->transform());
+
+    // The last fruit takes the plant with it, and the bed starts again.
+    const Handle<InteractableObjectBaseInit> bushObject(*plant());
+    for (const SnappedState& state : hanging) {
+        pick(*state.holderData.snapperObject);
+    }
+    stepSeconds(0.5f);
+    EXPECT_FALSE(bushObject);
+    EXPECT_EQ(step(), "mound");
+}
+
+TEST_F(GardenTest, ABagGivesItsLastSeedAsItGoesAndThenNone) {
+    openGarden();
+    auto& bag = dynamic_cast<GardenSeedBagInit&>(spawn("bag", {-4, -2.5f}));
+    const Handle<InteractableObjectBaseInit> handle(bag);
+    EXPECT_TRUE(bag.TakeSingleSeedFromBag());
+    EXPECT_TRUE(bag.TakeSingleSeedFromBag());
+    reopen();
+    auto& again = dynamic_cast<GardenSeedBagInit&>(object("bag"));
+    EXPECT_EQ(again.usesOfSeeds(), 2);
+    EXPECT_EQ(again.TakeSingleSeedFromBag(), Some(TemplateAddress{"bush"}));
+    EXPECT_EQ(again.TakeSingleSeedFromBag(), None);
+    stepSeconds(0.6f);
+    EXPECT_TRUE(objects("bag").empty());
+}
+
+TEST_F(GardenTest, AFullyGrownStepWithoutASeedSaysSoAndStaysOpenToTools) {
+    openGarden();
+    bed().AdvanceToNextStep(None);
+    EXPECT_EQ(step(), "seeded");
+    spawn("can", {-2, -2.5f});
+    work("can", 1.5f);
+    EXPECT_EQ(log.take("Failed to spawn plant at"), 1);
+    EXPECT_EQ(step(), "grown");
+    EXPECT_EQ(plant(), nullptr);
+}
+
+TEST_F(GardenTest, ASavedListOfPointsThatFitsNoFruitIsLoggedAndTheRestStay) {
+    openGarden();
+    bed().AdvanceToNextStep(None);
+    bed().SetStateFromSave("seeded", "bush");
+    spawn("can", {-2, -2.5f});
+    work("can", 1.5f);
+    ASSERT_NE(plant(), nullptr);
+    save();
+    std::string text = savedText();
+    const auto at = text.find(R"("msk":[0,1,2])");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 13, R"("msk":[0,7])");
+    close();
+    restart();
+    dataFolder().write(GamePlaySaving::GetPath(SCENE_ADDRESS), text);
+    open();
+    EXPECT_EQ(log.take("has no saved point"), 2) << "One names no point, and one has no entry";
+    ASSERT_NE(plant(), nullptr);
+    EXPECT_EQ(plant()->snappedIndexes(), (std::vector{0}));
+    EXPECT_EQ(plant()->fruits().currentlySnapped().value().size(), 1u);
+}
+
+} // namespace
+} // namespace dv::game

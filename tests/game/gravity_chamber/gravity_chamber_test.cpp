@@ -1,0 +1,127 @@
+#include "core/json/json.h"
+#include "engine/collision/body.h"
+#include "engine/collision/collider.h"
+#include "engine/collision/collision_world.h"
+#include "engine/collision/floating_body.h"
+#include "game/controls/joystick.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/gravity_chamber/gravity_chamber.h"
+#include "game/saving/save_data.h"
+#include "game/triggers/trigger_forwarder.h"
+#include "support/game/location_test.h"
+#include "support/game/near.h"
+
+namespace dv::game {
+namespace {
+
+using namespace dv::test;
+
+class GravityChamberTest : public LocationTest {
+protected:
+    void openChamber() {
+        open(R"({"Chamber": {"extends": "gravity_chamber/chamber", "position": [0, -3.2]}})");
+        settle();
+    }
+    GravityChamberInit& chamber() const { return dynamic_cast<GravityChamberInit&>(object("Chamber")); }
+    bool floats(InteractableObjectBaseInit& init) const {
+        const auto* entry = chamber().entryOf(Handle<InteractableObjectBaseInit>(init));
+        return entry && entry->floats();
+    }
+    /// Carries it by finger into the middle of the chamber, and lets go there.
+    void throwIn(InteractableObjectBaseInit& init) {
+        const Vector2 at = init.position2D() + Vector2(0, 0.3f);
+        player.down(0, screen(at));
+        step(15);
+        const Vector2 target{0, -1.9f};
+        for (int i = 1; i <= 20; ++i) {
+            player.move(0, screen(at + (target - at) * (static_cast<float>(i) / 20)));
+            step(1);
+        }
+        step(10);
+        player.up(0);
+        step(5);
+    }
+};
+
+TEST_F(GravityChamberTest, FiveThingsFloatTumbleAndFallWhenTakenOut) {
+    openChamber();
+    std::vector<Handle<InteractableObjectBaseInit>> things;
+    for (int i = 0; i < 5; ++i) {
+        things.push_back(spawn("test/toy", {-5.5f + static_cast<float>(i) * 0.8f, GROUND_Y}));
+    }
+    settle();
+    for (const auto& thing : things) {
+        throwIn(*thing);
+        EXPECT_TRUE(floats(*thing)) << thing->name();
+        EXPECT_TRUE(thing->AreInteractionsBlockedBy(std::string(GravityChamber::DISABLE_INTERACTIONS_TAG)));
+        ASSERT_TRUE(thing->maybeSpecialLocationRx().value());
+        EXPECT_EQ(thing->maybeSpecialLocationRx().value()->AsGravityChamberId(), chamber().chamberId());
+    }
+    EXPECT_EQ(chamber().floatingCount(), 5U);
+    const Vector2 before = things[0]->position2D();
+    stepSeconds(3);
+    bool moved = false;
+    for (const auto& thing : things) {
+        moved = moved || glm::distance(thing->position2D(), before) > 0.05f;
+        EXPECT_LT(std::abs(thing->position2D().x), 1.7f) << "The walls keep it in.";
+    }
+    EXPECT_TRUE(moved) << "They drift.";
+}
+
+TEST_F(GravityChamberTest, AThingDraggedOutTurnsUprightAndFalls) {
+    openChamber();
+    const Handle<InteractableObjectBaseInit> first = spawn("test/toy", {-4, GROUND_Y});
+    settle();
+    throwIn(*first);
+    ASSERT_TRUE(floats(*first));
+    stepSeconds(1);
+    // Dragged out, a thing stands upright again, falls and is no longer in the chamber.
+    const Vector2 at = first->position2D() + Vector2(0, 0.2f);
+    player.down(0, screen(at));
+    step(15);
+    for (int i = 1; i <= 30; ++i) {
+        player.move(0, screen(at + (Vector2(5, -1.5f) - at) * (static_cast<float>(i) / 30)));
+        step(1);
+    }
+    step(20);
+    player.up(0);
+    ASSERT_TRUE(stepUntil([&] { return !first->GetProperty<IDraggable>()->isFalling(); }, 120));
+    step(20);
+    EXPECT_FALSE(chamber().entryOf(first));
+    EXPECT_FALSE(first->hasSpecialLocation());
+    EXPECT_NEAR(first->transform().localEulerAngles().z, 0, 0.5f);
+    EXPECT_LT(first->position2D().y, -1.5f) << "It fell to the ground.";
+}
+
+TEST_F(GravityChamberTest, TheStickPushesWithTheFifthPowerAndKeepsItsDirectionAndTheFloatersTheirPlaces) {
+    openChamber();
+    chamber().joystick().SetDataFromSave({0.5f, 0});
+    EXPECT_FLOAT_EQ(chamber().directionRx().value().x, 0.03125f);
+    auto& thing = spawn("test/toy", {-4, GROUND_Y});
+    settle();
+    throwIn(thing);
+    ASSERT_TRUE(floats(thing));
+    stepSeconds(1);
+    chamber().joystick().SetDataFromSave({1, 0});
+    stepSeconds(2);
+    EXPECT_GT(thing.position2D().x, 0.5f) << "Pushed to the right.";
+
+    const Json record = SaveDataConverter::WriteJson(*chamber().CreateSaveData());
+    EXPECT_EQ(record.at("t").asInt(), 21);
+    EXPECT_EQ(record.at("dir").at("x").asFloat(), 1);
+    chamber().joystick().SetDataFromSave({0, 0.25f});
+    step(2);
+    const Vector2 place = thing.position2D();
+    reopen();
+    EXPECT_EQ(chamber().joystick().direction().value(), Vector2(0, 0.25f));
+    ASSERT_EQ(objects("toy").size(), 1U);
+    InteractableObjectBaseInit& again = *objects("toy").front();
+    EXPECT_EQ(again.transform().parent(), &object("Chamber").sceneObject().find("Floating")->transform());
+    // Its box is made afresh around it, and the walls may nudge it on the first steps.
+    EXPECT_TRUE(near(again.position2D(), place, 0.6f)) << ToString(again.position2D()) << " " << ToString(place);
+    step(5);
+    EXPECT_TRUE(floats(again)) << "Back afloat.";
+}
+
+} // namespace
+} // namespace dv::game

@@ -1,0 +1,288 @@
+#include "core/json/json.h"
+#include "core/types/enum_names.h"
+#include "engine/animation/animator.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "game/liquids/liquid_container.h"
+#include "game/neighbours/character.h"
+#include "game/saving/object_resolver.h"
+#include "game/saving/save_data.h"
+#include "game/saving/spawning.h"
+#include "game/triggers/trigger_forwarder.h"
+#include "support/game/location_test.h"
+
+#include <gmock/gmock.h>
+
+namespace dv::game {
+namespace {
+
+using namespace dv::test;
+
+constexpr const char* TORSO = "Figure/Root/rig_Pelvis/rig_Torso/";
+
+class NeighbourTest : public LocationTest {
+protected:
+    CharacterInit& nia() const { return dynamic_cast<CharacterInit&>(object("nia")); }
+    Vector2 partOf(std::string_view path) const {
+        return Vector2(Handle(nia().sceneObject().find(path))->transform().position());
+    }
+    Vector2 head() const { return partOf(std::string(TORSO) + "Head/Grip"); }
+    Vector2 whole() const { return partOf("Whole"); }
+    std::vector<std::string> worn() const {
+        std::vector<std::string> names;
+        for (const ClothingPiece& piece : nia().appliedClothes().value()) {
+            names.push_back(piece.templateAddress.v);
+        }
+        return names;
+    }
+    static std::string nameOf(const Option<SnappedState>& slot) {
+        return slot && slot->holderData.snapperObject ? slot->holderData.snapperObject->name() : "";
+    }
+    /// Carries it there and lets go, and gives it time to land or to be put on.
+    void give(const std::string& name, Vector2 to) {
+        player.drag(name, screen(to));
+        stepSeconds(1.5f);
+    }
+    void openWithNia() {
+        open();
+        spawn("neighbours/nia", {0, GROUND_Y});
+        settle();
+    }
+};
+
+TEST_F(NeighbourTest, ClothesGoOnOverTheUndergarmentsAndWhatTheyReplaceIsDropped) {
+    openWithNia();
+    EXPECT_EQ(worn(), (std::vector<std::string>{"neighbours/clothes/tee_coral", "neighbours/clothes/shorts_green"}));
+    spawn("neighbours/clothes/sundress", {3, GROUND_Y});
+    drag("sundress", whole());
+    EXPECT_EQ(worn(), std::vector<std::string>{"neighbours/clothes/sundress"});
+    // The top and the shorts that the dress replaced lie beside her as new loose pieces.
+    EXPECT_EQ(objects("tee_coral").size(), 1u);
+    EXPECT_EQ(objects("shorts_green").size(), 1u);
+    EXPECT_LT(std::abs(object("tee_coral").position2D().x - nia().position2D().x), 0.26f);
+
+    spawn("neighbours/clothes/striped_top", {3, GROUND_Y});
+    drag("striped_top", whole());
+    EXPECT_EQ(worn(), std::vector<std::string>{"neighbours/clothes/striped_top"}) << "The dress goes off.";
+    EXPECT_EQ(objects("sundress").size(), 1u);
+    // The legs, which the dress covered, show the underpants now.
+    const auto& pants = nia().skeleton().bottomClothingLayer().clothesLibraryAsset();
+    ASSERT_TRUE(pants);
+    EXPECT_EQ(pants->name(), "undergarments");
+
+    spawn("neighbours/clothes/trousers", {3, GROUND_Y});
+    drag("trousers", whole());
+    spawn("neighbours/clothes/trainers", {3, GROUND_Y});
+    drag("trainers", whole());
+    EXPECT_EQ(worn(), (std::vector<std::string>{"neighbours/clothes/striped_top", "neighbours/clothes/trousers",
+                                                "neighbours/clothes/trainers"}));
+    // The trousers go over the shoes.
+    const float shin = Handle(nia().skeleton().legs()._rLeg2Pants)->position().z;
+    const float shoe = Handle(nia().skeleton().legs()._rLeg3AClothing)->position().z;
+    EXPECT_LT(shin, shoe);
+
+    reopen();
+    EXPECT_EQ(worn(), (std::vector<std::string>{"neighbours/clothes/striped_top", "neighbours/clothes/trousers",
+                                                "neighbours/clothes/trainers"}));
+}
+
+TEST_F(NeighbourTest, AHelmetHidesTheHairAndTakesOffTheGlassesAndASecondHatKnocksTheFirstOff) {
+    openWithNia();
+    // A head that wears something breathes it up and down, so nothing would come to rest after that.
+    spawn("neighbours/headgear/glasses", {3, GROUND_Y});
+    spawn("neighbours/headgear/helmet", {-3, GROUND_Y});
+    spawn("neighbours/headgear/top_hat", {5, GROUND_Y});
+    give("glasses", head());
+    EXPECT_EQ(nameOf(nia().head().maybeGlasses()), "glasses");
+
+    give("helmet", head());
+    EXPECT_EQ(nameOf(nia().head().maybeHat()), "helmet");
+    EXPECT_EQ(nameOf(nia().head().maybeGlasses()), "") << "The helmet took the glasses off.";
+    EXPECT_EQ(object("glasses").IsSnappedToSurface().isEmpty(), false) << "They fell to the ground.";
+    stepSeconds(0.5f);
+    EXPECT_FALSE(nia().sceneObject().find(std::string(TORSO) + "Head/HairPivot/Hair")->isActiveInHierarchy());
+
+    give("top_hat", head());
+    EXPECT_EQ(nameOf(nia().head().maybeHat()), "top_hat");
+    EXPECT_TRUE(object("helmet").IsSnappedToSurface());
+    stepSeconds(0.5f);
+    EXPECT_TRUE(nia().sceneObject().find(std::string(TORSO) + "Head/HairPivot/Hair")->isActiveInHierarchy());
+}
+
+TEST_F(NeighbourTest, AnItemInBothHandsIsSavedOnceAndHeldSoAgainAndTheRecordMapsTheIdsOfWhatTheHandsHold) {
+    openWithNia();
+    spawn("neighbours/things/beach_ball", {3, GROUND_Y});
+    drag("beach_ball", partOf(std::string(TORSO) + "rig_LArm1/rig_LArm2/rig_LArm3/Grip"));
+    const auto left = nia().TryGetHandHeldData(true, HandHeldType::HandHeld);
+    const auto right = nia().TryGetHandHeldData(false, HandHeldType::HandHeld);
+    ASSERT_TRUE(left);
+    ASSERT_TRUE(right) << "Both hands hold it.";
+    EXPECT_EQ(left->interactableObject, right->interactableObject);
+
+    const auto record = std::dynamic_pointer_cast<const Character::SaveData>(nia().CreateSaveData());
+    ASSERT_TRUE(record);
+    const Json json = SaveDataConverter::WriteJson(*record);
+    EXPECT_EQ(json.at("t").asInt(), 0);
+    EXPECT_EQ(json.at("hh").members().size(), 1u);
+    EXPECT_TRUE(json.at("hh").contains("LeftHand"));
+    EXPECT_EQ(json.at("gl").members().size(), 0u);
+    ASSERT_EQ(json.at("cl").size(), 2u);
+    EXPECT_EQ(json.at("cl").at(0).at("v").asString(), "neighbours/clothes/tee_coral");
+
+    // Copies of the records get new ids, and what the hands hold is mapped with the rest.
+    const IObjectId ball = left->interactableObject->objectId();
+    const std::vector<IObjectId> ids = record->GetReferencedObjectIds();
+    EXPECT_THAT(ids, ::testing::Contains(ball));
+    const IObjectId replacement{SpawnableObjectId::Generate({"neighbours/things/beach_ball"})};
+    const auto mapped = std::dynamic_pointer_cast<const Character::SaveData>(
+        record->MapReferencedObjectIds([&](const IObjectId& id) { return id == ball ? replacement : id; }));
+    EXPECT_EQ(mapped->handHeldData.at(CharacterTouchType::LeftHand), replacement);
+
+    reopen();
+    EXPECT_TRUE(nia().TryGetHandHeldData(true, HandHeldType::HandHeld));
+    EXPECT_TRUE(nia().TryGetHandHeldData(false, HandHeldType::HandHeld)) << "Both hands hold it again.";
+}
+
+TEST_F(NeighbourTest, ARecordWithoutGlovesReadsAndTwoItemsAreSavedInTheirOwnHands) {
+    const Json old = Json::parse(R"({"t": 0, "loc": {"t": 1, "id": "neighbours/nia%nia"}, "pos": {"x": 0, "y": -2.5},
+                                      "snp": "[]", "cl": [], "hh": {}})");
+    const auto record = std::dynamic_pointer_cast<const Character::SaveData>(SaveDataConverter::ReadFromJObject(old));
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->glovesData.empty());
+
+    openWithNia();
+    spawn("neighbours/things/flower", {3, GROUND_Y});
+    spawn("neighbours/things/windmill", {-3, GROUND_Y});
+    nia().HoldInHand(object("flower"), *object("flower").GetProperty<IHandHeld>(), true, false);
+    nia().HoldInHand(object("windmill"), *object("windmill").GetProperty<IHandHeld>(), false, false);
+    const Json json = SaveDataConverter::WriteJson(*nia().CreateSaveData());
+    EXPECT_EQ(json.at("hh").members().size(), 2u);
+    reopen();
+    ASSERT_TRUE(nia().TryGetHandHeldData(true, HandHeldType::HandHeld));
+    ASSERT_TRUE(nia().TryGetHandHeldData(false, HandHeldType::HandHeld));
+    EXPECT_EQ(nia().TryGetHandHeldData(true, HandHeldType::HandHeld)->interactableObject->name(), "flower");
+    EXPECT_EQ(nia().TryGetHandHeldData(false, HandHeldType::HandHeld)->interactableObject->name(), "windmill");
+}
+
+TEST_F(NeighbourTest, AnItemWithoutAHoldForThatHandIsNotTakenAndFallsAndTheHandStopsReaching) {
+    addTemplate("test/left_only", R"({"extends": "neighbours/things/flower", "InteractableObjectHolder": {
+        "interactableObject": {"properties": {"HandHeld": {"characterAnimations": [
+            {"holdingHand": "Left", "holdingAnimations": ["LeftArm/Hold"]}]}}}}})");
+    openWithNia();
+    spawn("test/left_only", {3, GROUND_Y});
+    const std::string hand = std::string(TORSO) + "rig_RArm1/rig_RArm2/rig_RArm3/Grip";
+    drag("left_only", partOf(hand));
+    EXPECT_FALSE(nia().TryGetHandHeldData(false, HandHeldType::HandHeld));
+    EXPECT_TRUE(object("left_only").IsSnappedToSurface()) << "It fell rather than hang in the air.";
+    EXPECT_EQ(nia().sceneObject().find(hand)->transform().localScale(), Vector3(1, 1, 1));
+}
+
+TEST_F(NeighbourTest, FoodThatMayNotBeEatenFallsAndTheFaceStaysAsItWas) {
+    addTemplate("test/sealed_cake", R"({"extends": "food/cake", "InteractableObjectHolder": {"interactableObject":
+        {"properties": {"FoodBag": {"preventFromEatingWholeBag": true}}}}})");
+    openWithNia();
+    spawn("test/sealed_cake", {3, GROUND_Y});
+    drag("sealed_cake", head());
+    EXPECT_EQ(objects("sealed_cake").size(), 1u);
+    EXPECT_TRUE(object("sealed_cake").IsSnappedToSurface()) << "It fell rather than hang at her mouth.";
+    EXPECT_NE(nia().head().emotionsController().shownType(), ExpressionType::Eat);
+
+    spawn("food/cookie", {-3, GROUND_Y});
+    player.drag("cookie", screen(head()));
+    step(3);
+    EXPECT_EQ(nia().head().emotionsController().shownType(), ExpressionType::Eat);
+    EXPECT_TRUE(
+        stepUntil([&] { return nia().head().emotionsController().shownType() == ExpressionType::Positive; }, 120))
+        << "A smile follows.";
+    EXPECT_TRUE(objects("cookie").empty()) << "A biscuit is eaten.";
+}
+
+TEST_F(NeighbourTest, ASpongeInTheZoneFoamsAndItsLoopEndsWhenTheSpongeIsDestroyed) {
+    openWithNia();
+    spawn("bathroom/soap", {3, GROUND_Y});
+    const Handle<TriggerForwarder> torso =
+        nia().sceneObject().find(std::string(TORSO) + "TorsoZone")->component<TriggerForwarder>();
+    nia().OnEnterInteractionZone(object("soap"), torso);
+    nia().OnEnterInteractionZone(object("soap"), torso);
+    EXPECT_EQ(nia().foamLoops(), 1u) << "One loop for each thing in the zone.";
+    stepSeconds(0.3f);
+    Spawning::Destroy(object("soap"), resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+    step(3);
+    EXPECT_EQ(nia().foamLoops(), 0u) << "The loop of a destroyed sponge ends, and its entry goes.";
+}
+
+TEST_F(NeighbourTest, TheFaceShowsEachFeelingAndABackgroundAskedForOnceStillEndsItsPlays) {
+    openWithNia();
+    CharacterEmotionsController& face = nia().head().emotionsController();
+    EXPECT_EQ(face.shownType(), ExpressionType::NeutralBackground);
+    face.Emote(ExpressionType::Positive, CharacterEmotionsLoop::NoLoop, 0.2f);
+    stepSeconds(0.1f);
+    EXPECT_EQ(face.shownType(), ExpressionType::NeutralBackground) << "It waits for its delay.";
+    stepSeconds(0.2f);
+    EXPECT_EQ(face.shownType(), ExpressionType::Positive);
+    EXPECT_TRUE(stepUntil([&] { return face.lastType() == ExpressionType::Null; }, 600)) << "Its sound ends.";
+    EXPECT_EQ(face.shownType(), ExpressionType::NeutralBackground);
+
+    // A background asked for as a one-off is kept as one that plays its sound once, so the loop ends.
+    face.Emote(ExpressionType::TalkBackground, CharacterEmotionsLoop::NoLoop, 0);
+    EXPECT_EQ(face.lastBackgroundType(),
+              std::pair(ExpressionType::TalkBackground, CharacterEmotionsLoop::LoopOnlyAnimation));
+    stepSeconds(0.5f);
+    EXPECT_EQ(face.shownType(), ExpressionType::TalkBackground);
+    const Handle<SpriteRenderer> mouth =
+        nia().sceneObject().find(std::string(TORSO) + "Head/Face/Mouth")->component<SpriteRenderer>();
+    const Handle<Sprite> before = mouth->sprite();
+    stepSeconds(0.12f);
+    EXPECT_NE(mouth->sprite(), before) << "The mouths take turns.";
+}
+
+TEST_F(NeighbourTest, ATalkWithoutMouthsDoesNotHangTheGame) {
+    addTemplate("test/mute", R"({"extends": "neighbours/nia", "InteractableObjectHolder": {"interactableObject":
+        {"Character": {"characterHead": {"emotionsController": {"talk": {"EmotionMultipleMouths": {"mouthSprites": []}}}}}}}})");
+    open();
+    spawn("test/mute", {0, GROUND_Y});
+    auto& mute = dynamic_cast<CharacterInit&>(object("mute"));
+    mute.head().Emote(ExpressionType::TalkBackground, CharacterEmotionsLoop::LoopOnlyAnimation, 0);
+    stepSeconds(0.5f);
+    EXPECT_EQ(mute.head().emotionsController().shownType(), ExpressionType::TalkBackground);
+}
+
+TEST_F(NeighbourTest, TheDrawOrderHasFiftyEightEntriesAndTrousersGoOverShoesOnlyWhenAskedTo) {
+    openWithNia();
+    std::vector<Skeleton::Sortable> list;
+    const Skeleton& rig = nia().skeleton();
+    const auto indexOf = [&](const Handle<Transform>& transform) {
+        return std::ranges::find(list, transform, &Skeleton::Sortable::maybeTransform) - list.begin();
+    };
+    for (const auto order : {Skeleton::LayerOrder::BodyInFront, Skeleton::LayerOrder::ElbowsInFront,
+                             Skeleton::LayerOrder::RightInFront, Skeleton::LayerOrder::LeftInFront}) {
+        list.clear();
+        Skeleton copy = rig;
+        copy.layerOrder = order;
+        copy.GetLayerOrder(false, None, None, None, None, None, None, None, None, list);
+        EXPECT_EQ(list.size(), 58u) << enumName(order);
+    }
+    list.clear();
+    rig.GetLayerOrder(false, None, None, None, None, None, None, None, None, list);
+    EXPECT_LT(indexOf(rig.legs()._rLeg2Pants), indexOf(rig.legs()._rLeg3AClothing)) << "Shoes over trousers.";
+    list.clear();
+    rig.GetLayerOrder(true, None, None, None, None, None, None, None, None, list);
+    EXPECT_GT(indexOf(rig.legs()._rLeg2Pants), indexOf(rig.legs()._rLeg3AClothing)) << "Trousers over shoes.";
+}
+
+TEST_F(NeighbourTest, AContactHashesAlikeFromEitherSide) {
+    openWithNia();
+    spawn("neighbours/things/flower", {3, GROUND_Y});
+    const Handle<TriggerForwarder> own = nia().sceneObject().find("Whole")->component<TriggerForwarder>();
+    const Handle<TriggerForwarder> other = object("flower").sceneObject().component<TriggerForwarder>();
+    const CharacterPartTrigger a(CharacterTouchType::WholeCharacter, nia(), own, {object("flower"), other});
+    const CharacterPartTrigger b(CharacterTouchType::WholeCharacter, object("flower"), other, {nia(), own});
+    EXPECT_EQ(a.hash(), b.hash());
+    EXPECT_FALSE(a.sameAs(b)) << "Equality still compares side by side.";
+    EXPECT_TRUE(
+        a.sameAs(CharacterPartTrigger(CharacterTouchType::WholeCharacter, nia(), own, {object("flower"), other})));
+}
+
+} // namespace
+} // namespace dv::game

@@ -1,0 +1,236 @@
+// The visitors of the patients file against what a location holds, the next visitor of a location, and the file that
+// a save writes.
+
+#include "game/characters/character_save_data.h"
+#include "game/patients/patients_init.h"
+#include "game/saving/object_resolver.h"
+#include "support/game/character_test.h"
+
+#include <gmock/gmock.h>
+
+namespace dv::game {
+namespace {
+
+using namespace dv::test;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using Entry = Patients::ICharacterEntryResult;
+
+constexpr auto VISITOR = "test/doll%visitor";
+constexpr auto OTHER = "test/doll%other";
+constexpr auto BAG = "test/trinket%bag";
+
+class PatientsTest : public CharacterTest {
+protected:
+    void SetUp() override {
+        CharacterTest::SetUp();
+        for (const char* file : {"CharacterSelection", "Transporter"}) {
+            addFile(format("resources/DefaultSaveFiles/{}.json", file), R"({"saveDatas": []})");
+        }
+        open();
+        SpineCharacter& model = spawnDoll(-5);
+        record = SerializedInteractableConverter::WriteJson(model.CreateSaveData());
+        destroy(model.init());
+    }
+
+    void destroy(InteractableObjectBaseInit& init) {
+        Spawning::UnsnapEverythingAndDestroy(init, commonArgs(), Spawning::DeletePurpose::ForceDestroy);
+        step(2);
+    }
+
+    /// An entry of the file; an empty `currentScene` leaves it out.
+    Json entry(const std::string& currentScene, int order = 0, std::int64_t timestamp = 0, bool withBag = false,
+               const std::string& bagScene = "") const {
+        Json json = Json::object({{"initialScene", SCENE_ADDRESS}});
+        if (!currentScene.empty()) {
+            json["currentScene"] = currentScene;
+        }
+        json["data"] = record;
+        json["spawnedInTimestamp"] = timestamp;
+        json["order"] = order;
+        json["relatedObjects"] = Json::object();
+        if (withBag) {
+            json["maybeLuggage"] =
+                Json::parse(format(R"([{{"t": 1, "loc": {{"t": 1, "id": "{}"}}, "pos": {{"x": 0, "y": 0}},
+                "prs": []}}])",
+                                   BAG));
+            if (!bagScene.empty()) {
+                json["relatedObjects"][BAG] = Json::object({{"currentScene", bagScene}});
+            }
+        }
+        return json;
+    }
+
+    static Patients::SaveFile fileOf(std::vector<std::pair<std::string, Json>> entries) {
+        Json::Members members;
+        for (auto& [id, json] : entries) {
+            members.push_back({id, std::move(json)});
+        }
+        return Patients::SaveFile::fromJson(Json::object(std::move(members)));
+    }
+
+    /// A runtime as a location makes it, matched with the location at once.
+    PatientsInit& patients(const Patients::SaveFile& file) {
+        _patients =
+            makeOwned<PatientsInit>(PatientsInit::InitArgs{.characterSelectionChanged = Subject2<Unit>(),
+                                                           .mainTracker = commonArgs().initParameters->mainGameTracker,
+                                                           .initialSaveFile = file},
+                                    commonArgs());
+        _patients->ApplyToLocation();
+        settle();
+        return *_patients;
+    }
+
+    Handle<InteractableObjectBaseInit> byId(const std::string& id) const {
+        return resolver().TryGetObjectById(SpawnableObjectId(id));
+    }
+
+    std::size_t countOf(const std::string& id) const {
+        std::size_t count = 0;
+        for (const auto& [init, holder] : resolver().initToHolder()) {
+            count += init && init->objectId() == IObjectId(SpawnableObjectId(id)) ? 1 : 0;
+        }
+        return count;
+    }
+
+    Entry state(const std::string& id) const {
+        return *_patients->savedCharsRx().value().patients.find(SpawnableObjectId(id));
+    }
+
+    Json saved(const std::string& id) const {
+        return _patients->PrepareSaveFile({SCENE_ADDRESS}).values.find(SpawnableObjectId(id))->toJson();
+    }
+
+    Handle<InteractableObjectBaseInit> bringNext(Vector2 at = {2, GROUND_Y}) {
+        const auto action = _patients->availablePatientsState().value().actionToSpawnNextCharacter;
+        EXPECT_TRUE(action);
+        const Handle<InteractableObjectBaseInit> brought = action ? (*action)(Vector3(at, 0), {}) : nullptr;
+        settle();
+        return brought;
+    }
+
+    Json record;
+    Owned<PatientsInit> _patients;
+};
+
+TEST_F(PatientsTest, ABuiltLocationPutsRightWhatStandsWhereTheFileSaysItMustNot) {
+    struct Case {
+        std::string currentScene;
+        bool present;
+        Entry::Kind kind;
+        bool staysHere;
+    };
+    for (const Case& c : std::vector<Case>{{SCENE_ADDRESS, true, Entry::Kind::InObjectResolver, true},
+                                           {SCENE_ADDRESS, false, Entry::Kind::NotSpawned, false},
+                                           {"Cellar", true, Entry::Kind::InOtherScene, false},
+                                           {"", true, Entry::Kind::NotSpawned, false},
+                                           {"Transporter", false, Entry::Kind::NotSpawned, false}}) {
+        SCOPED_TRACE(c.currentScene + (c.present ? " present" : " absent"));
+        if (c.present) {
+            // A doll with the visitor's id, as one brought earlier would have it.
+            Spawning::Spawn({1, GROUND_Y, 0}, TemplateAddress{"test/doll"}, commonArgs(),
+                            {.locationOverride = SpawnableLocation{SpawnableObjectId(VISITOR)}});
+        }
+        settle();
+        patients(fileOf({{VISITOR, entry(c.currentScene)}}));
+        EXPECT_EQ(state(VISITOR).kind, c.kind);
+        EXPECT_EQ(static_cast<bool>(byId(VISITOR)), c.staysHere);
+        for (const auto& doll : objects("doll")) {
+            destroy(*doll);
+        }
+    }
+}
+
+TEST_F(PatientsTest, AVisitorThatTheFileHasInTheDrawerButTheDrawerLacksIsSpawnedIntoIt) {
+    patients(fileOf({{VISITOR, entry("CharacterMenu", 0, 42)}}));
+    const Handle<InteractableObjectBaseInit> visitor = byId(VISITOR);
+    ASSERT_TRUE(visitor);
+    EXPECT_TRUE(visitor->isInCharacterSelection());
+    EXPECT_EQ(state(VISITOR).kind, Entry::Kind::InObjectResolver);
+    EXPECT_EQ(state(VISITOR).spawnedInTimestamp, 42);
+    EXPECT_EQ(saved(VISITOR).at("currentScene").asString(), "CharacterMenu");
+}
+
+TEST_F(PatientsTest, TheNextVisitorIsTheOneNeverBroughtWithTheSmallestOrderAndThenTheOneBroughtLongestAgo) {
+    patients(fileOf({{VISITOR, entry("", 2)}, {OTHER, entry("", 1)}}));
+    const auto next = [&] {
+        return _patients->availablePatientsState().value().nextCharacter.Map(&SpawnableObjectId::v);
+    };
+    EXPECT_EQ(next(), Some(std::string(OTHER)));
+    bringNext();
+    EXPECT_EQ(next(), Some(std::string(VISITOR)));
+    bringNext({-2, GROUND_Y});
+    // Both have come: the one brought first comes again.
+    EXPECT_EQ(next(), Some(std::string(OTHER)));
+    EXPECT_GT(state(OTHER).spawnedInTimestamp, 0);
+
+    // A location without visitors of its own offers none, and neither does one that has ended.
+    Json foreign = entry("");
+    foreign["initialScene"] = "Cellar";
+    patients(fileOf({{VISITOR, foreign}}));
+    EXPECT_FALSE(_patients->availablePatientsState().value().actionToSpawnNextCharacter);
+}
+
+TEST_F(PatientsTest, BringingAVisitorAgainReplacesHerAndHerLuggageInsteadOfDoublingThem) {
+    patients(fileOf({{VISITOR, entry("", 0, 0, true)}}));
+    const auto action = *_patients->availablePatientsState().value().actionToSpawnNextCharacter;
+    ASSERT_TRUE(action(Vector3(2, GROUND_Y, 0), {}));
+    settle();
+    ASSERT_TRUE(byId(BAG));
+    EXPECT_EQ(state(VISITOR).relatedObjects.find(SpawnableObjectId(BAG))->kind,
+              Patients::ICharacterRelatedObjectResult::Kind::InObjectResolver);
+
+    // The action made before she came still brings her: the object that has her id now goes, whatever it is, and
+    // so does the luggage that lies about.
+    const Handle<InteractableObjectBaseInit> again = action(Vector3(-2, GROUND_Y, 0), {});
+    settle();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(byId(VISITOR), again);
+    EXPECT_EQ(countOf(VISITOR), 1U);
+    EXPECT_EQ(countOf(BAG), 1U);
+    EXPECT_EQ(objects("trinket").size(), 1U);
+}
+
+TEST_F(PatientsTest, AVisitorWhoIsThrownAwayTakesHerLuggageAlongAndIsWrittenAsNowhere) {
+    patients(fileOf({{VISITOR, entry("", 0, 0, true)}}));
+    bringNext();
+    ASSERT_TRUE(byId(BAG));
+    EXPECT_EQ(saved(VISITOR).at("currentScene").asString(), SCENE_ADDRESS);
+    EXPECT_EQ(saved(VISITOR).at("relatedObjects").at(BAG).at("currentScene").asString(), SCENE_ADDRESS);
+
+    destroy(*byId(VISITOR));
+    settle();
+    EXPECT_EQ(state(VISITOR).kind, Entry::Kind::NotSpawned);
+    EXPECT_FALSE(byId(BAG));
+    const Json written = saved(VISITOR);
+    EXPECT_FALSE(written.contains("currentScene"));
+    EXPECT_EQ(written.at("spawnedInTimestamp").asInt64(), 0);
+    EXPECT_EQ(written.at("relatedObjects").at(BAG), Json::object());
+    EXPECT_EQ(written.at("maybeLuggage").size(), 1U);
+}
+
+TEST_F(PatientsTest, LuggageLeftInAnotherLocationStaysListedThereAndAStrayCopyHereGoes) {
+    spawn("test/trinket", {3, GROUND_Y});
+    Spawning::Spawn({3, GROUND_Y, 0}, TemplateAddress{"test/trinket"}, commonArgs(),
+                    {.locationOverride = SpawnableLocation{SpawnableObjectId(BAG)}});
+    settle();
+    ASSERT_TRUE(byId(BAG));
+    patients(fileOf({{VISITOR, entry("Cellar", 0, 5, true, "Cellar")}}));
+    EXPECT_FALSE(byId(BAG));
+    EXPECT_EQ(state(VISITOR).kind, Entry::Kind::InOtherScene);
+    EXPECT_EQ(saved(VISITOR).at("currentScene").asString(), "Cellar");
+    EXPECT_EQ(saved(VISITOR).at("spawnedInTimestamp").asInt64(), 5);
+    EXPECT_EQ(saved(VISITOR).at("relatedObjects").at(BAG).at("currentScene").asString(), "Cellar");
+}
+
+TEST_F(PatientsTest, AVisitorWhoseTemplateIsMissingIsReportedAndStillWritten) {
+    Json lost = entry("");
+    patients(fileOf({{"test/gone%lost", lost}, {VISITOR, entry("")}}));
+    EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("test/gone")));
+    const Patients::SaveFile file = _patients->PrepareSaveFile({SCENE_ADDRESS});
+    EXPECT_EQ(file.values.size(), 2U);
+    EXPECT_TRUE(file.values.find(SpawnableObjectId("test/gone%lost")));
+}
+
+} // namespace
+} // namespace dv::game

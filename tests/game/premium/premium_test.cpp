@@ -1,0 +1,66 @@
+#include "game/premium/premium_item_spawner.h"
+#include "game/snapping/snapper_holder.h"
+#include "support/game/finger_test.h"
+
+namespace dv::game {
+namespace {
+
+using namespace dv::test;
+
+class PremiumSpawnerTest : public FingerTest {
+protected:
+    void SetUp() override {
+        FingerTest::SetUp();
+        for (const std::string name : {"one", "two", "three"}) {
+            addTemplate(name, objectWith("test/toy",
+                                         R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Small"}]})"));
+        }
+        addTemplate("spawner", R"({
+          "InteractableObjectHolder": {"interactableObject": {"PremiumItemSpawner": {
+            "sortingData": {"size": [1, 1, 0.01], "centerOffset": [0, 0.5, 0], "bottomAreaYSize": 0.1},
+            "objectsToSpawn": ["one", "two", "three"],
+            "properties": {"SnapperHolder": {"snapTypes": [{"DefaultHolderType": "snap/types/Small"}], "snapParent": "Slot"}}
+          }}},
+          "BoxCollider": {"size": [1, 1], "offset": [0, 0.5]},
+          "TriggerForwarder": {},
+          "children": {"Slot": {"position": [0, 0.6]}}
+        })");
+    }
+
+    PremiumItemSpawnerInit& spawner() { return dynamic_cast<PremiumItemSpawnerInit&>(object("Spawner")); }
+    std::string held() {
+        const auto inits = spawner().holder().TryGetSnappedInits();
+        return inits.empty() ? "" : inits[0]->name();
+    }
+    void takeOut() {
+        player.down(0, screen(Vector2(spawner().holder().GetSnapParent().position())));
+        hover(0, {-3, 0});
+        player.up(0);
+        stepSeconds(0.5f);
+    }
+};
+
+TEST_F(PremiumSpawnerTest, ItHandsOutItsRowOneAtATimeAndGoesOnWhereItStoppedAfterAReopen) {
+    open(R"({"Spawner": {"extends": "spawner", "position": [2, -2.5]}})");
+    step(2);
+    EXPECT_EQ(held(), "one");
+    takeOut();
+    EXPECT_EQ(held(), "two");
+
+    reopen();
+    EXPECT_NE(savedText().find(R"("indx":2)"), std::string::npos);
+    EXPECT_EQ(held(), "two");
+    EXPECT_EQ(objects("one").size(), 1u);
+    takeOut();
+    EXPECT_EQ(held(), "three");
+    takeOut();
+    EXPECT_EQ(held(), "") << "The row is used up";
+    EXPECT_EQ(spawner().spawnedObjectsCount(), 3);
+    reopen();
+    step(2);
+    EXPECT_EQ(held(), "");
+    EXPECT_EQ(objects("three").size(), 1u);
+}
+
+} // namespace
+} // namespace dv::game

@@ -1,0 +1,215 @@
+// The freezer, the stove, the mud and the sponge, the washing machine, the music box and the drinks machines, played
+// by fingers alone and found as they were left after a restart.
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/camera.h"
+#include "game/camera/camera_controller.h"
+#include "game/dirt/dirt.h"
+#include "game/drinks_machines/liquid_machine.h"
+#include "game/food/washable.h"
+#include "game/freezing/freezable.h"
+#include "game/laundry/washing_machine.h"
+#include "game/liquids/liquid_container.h"
+#include "game/music/music_speaker.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/snapping/snapper_holder.h"
+#include "game/surfaces/surface_interface.h"
+#include "support/game/play_test.h"
+
+#include <filesystem>
+
+namespace dv::game {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+
+class AppliancesTest : public test::PlayTest {
+protected:
+    static std::string nameOf(const Init& object) {
+        const auto spawned = object.objectId().AsSpawnableObjectId();
+        return spawned ? spawned->instanceId.v : object.holder().sceneObjectId().v;
+    }
+    static Handle<Init> find(std::string_view name) {
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (nameOf(*object) == name) {
+                return object;
+            }
+        }
+        return {};
+    }
+    static Init& thing(std::string_view name) {
+        const Handle<Init> found = find(name);
+        return found ? *found : throw std::runtime_error(format("The house has no {}.", name));
+    }
+    template <class T>
+    static T& property(std::string_view name) {
+        return *thing(name).GetProperty<T>();
+    }
+    static std::string placeOf(std::string_view name) {
+        if (const auto holder = holderObjectOf(thing(name))) {
+            return nameOf(*holder);
+        }
+        const auto surface = thing(name).IsSnappedToSurface();
+        return surface ? nameOf(surface->GetInit()) : "nothing";
+    }
+    static Vector2 middleOf(std::string_view name) {
+        return thing(name).currentSortingData().WorldPosForCollisionCenter2D(thing(name).transform());
+    }
+    static bool isSounding(std::string_view clipEnd) {
+        return std::ranges::any_of(app().scenes().components<AudioSource>(), [clipEnd](const AudioSource* source) {
+            return source->isPlaying() && source->clip() && source->clip()->name().ends_with(clipEnd);
+        });
+    }
+    static Vector2 screen(Vector2 world) {
+        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
+    }
+    void picture(std::string_view name) {
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) / format("Appliances_{}.png", name));
+        }
+    }
+
+    void open(const std::string& floorButton, float x) {
+        showMap();
+        visit(floorButton);
+        lookAt(x);
+    }
+    /// Pans along the ceiling, where nothing is in the way.
+    void lookAt(float x) {
+        const auto left = [x] { return x - commonArgs().cameraController().transform().position().x; };
+        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
+            const float half = std::clamp(left() * 50, -400.f, 400.f);
+            player.drag(Vector2(640 + half, 710), Vector2(640 - half, 710));
+        }
+    }
+    /// Picks it up, steers it until its middle is there, and lets go.
+    void carry(std::string_view name, Vector2 to, float wiggle = 0) {
+        Vector2 finger = middleOf(name);
+        player.down(0, screen(finger));
+        step(15);
+        for (int frame = 0; frame < 50; ++frame) {
+            finger += (to - middleOf(name)) * 0.15f;
+            player.move(0, screen(finger));
+        }
+        for (int frame = 0; frame < static_cast<int>(wiggle * 60); ++frame) {
+            player.move(0, screen(finger + Vector2(frame % 12 < 6 ? 0.12f : -0.12f, 0)));
+        }
+        step(15);
+        player.up(0);
+        stepSeconds(1);
+    }
+    void tap(Vector2 world) {
+        player.tap(screen(world));
+        stepSeconds(1);
+    }
+    static float freezeLevel(std::string_view name) {
+        const Option<Percentage> level = property<Freezable>(name).freezeLevel().value();
+        return level ? level->value() : 0;
+    }
+    static bool isClean(std::string_view name) { return property<Washable>(name).IsClean(); }
+};
+
+TEST_F(AppliancesTest, JuiceFreezesInTheFreezerMeltsOnTheStoveAndTheSpongeWipesTheMudForGood) {
+    open("HomeGroundFloor", -9.6f);
+    const Vector2 fridge = thing("Fridge").position2D();
+    tap(fridge + Vector2(0, 1.7f));
+    picture("fridge_open");
+    carry("juice_pop", fridge + Vector2(0.36f, 2.5f + 0.35f));
+    ASSERT_EQ(placeOf("juice_pop"), "IceTray");
+    stepSeconds(1.5f);
+    EXPECT_EQ(freezeLevel("juice_pop"), 1) << "It freezes in a second.";
+    ASSERT_TRUE(property<Freezable>("juice_pop").iceCube());
+    picture("juice_frozen");
+
+    const Vector2 hob = thing("LeftHob").position2D();
+    carry("juice_pop", hob + Vector2(0, 0.35f));
+    ASSERT_EQ(placeOf("juice_pop"), "LeftHob");
+    stepSeconds(1);
+    EXPECT_FALSE(property<Freezable>("juice_pop").isFrozen()) << "The stove melts it in half a second.";
+    EXPECT_FALSE(property<Freezable>("juice_pop").iceCube());
+
+    auto& mud = dynamic_cast<DirtInit&>(thing("KitchenDirt"));
+    ASSERT_TRUE(mud.isDirtEnabled());
+    carry("sponge", mud.position2D() + Vector2(0, 0.3f), 2);
+    EXPECT_FALSE(mud.isDirtEnabled());
+    picture("mud_wiped");
+
+    restart();
+    showMap();
+    visit("HomeGroundFloor");
+    EXPECT_EQ(placeOf("juice_pop"), "LeftHob");
+    EXPECT_FALSE(property<Freezable>("juice_pop").isFrozen());
+    EXPECT_FALSE(dynamic_cast<DirtInit&>(thing("KitchenDirt")).isDirtEnabled()) << "Wiped mud stays wiped.";
+}
+
+TEST_F(AppliancesTest, TheWashingMachineWashesTheLaundryAndTheMusicBoxPlaysItsSecondTuneAfterARestart) {
+    open("HomeFirstFloor", 5.3f);
+    auto& machine = dynamic_cast<WashingMachineInit&>(thing("WashingMachine"));
+    const Vector2 porthole = machine.position2D() + Vector2(0, 0.5f);
+    ASSERT_FALSE(isClean("dirty_sock"));
+    tap(porthole);
+    ASSERT_TRUE(machine.door().IsOpened().value());
+    carry("dirty_sock", porthole);
+    carry("dirty_tshirt", porthole);
+    ASSERT_EQ(placeOf("dirty_sock"), "WashingMachine");
+    ASSERT_EQ(placeOf("dirty_tshirt"), "WashingMachine");
+    tap(porthole + Vector2(-0.56f, 0));
+    EXPECT_TRUE(machine.isCleaning());
+    picture("washing");
+    ASSERT_TRUE(stepUntil([&] { return !machine.isCleaning(); }, 400));
+    EXPECT_TRUE(isClean("dirty_sock"));
+    EXPECT_TRUE(isClean("dirty_tshirt"));
+
+    lookAt(-3.3f);
+    for (int taps = 0; taps < 2; ++taps) {
+        player.tap(screen(middleOf("music_box")));
+        stepSeconds(0.5f);
+    }
+    EXPECT_EQ(property<MusicSpeaker>("music_box").currentState(), 2);
+    EXPECT_TRUE(isSounding("lullaby"));
+
+    restart();
+    showMap();
+    visit("HomeFirstFloor");
+    EXPECT_EQ(placeOf("dirty_sock"), "WashingMachine");
+    EXPECT_TRUE(isClean("dirty_sock"));
+    EXPECT_TRUE(isClean("dirty_tshirt"));
+    EXPECT_FALSE(dynamic_cast<WashingMachineInit&>(thing("WashingMachine")).door().IsOpened().value());
+    EXPECT_EQ(property<MusicSpeaker>("music_box").currentState(), 2);
+    lookAt(-3.3f);
+    EXPECT_TRUE(isSounding("lullaby"));
+}
+
+TEST_F(AppliancesTest, BothDrinksMachinesFillACupAndTheCupsAreStillFullAfterARestart) {
+    open("WorkshopGroundFloor", 7);
+    const auto cupIn = [](std::string_view machine) -> Init& {
+        const auto cups = dynamic_cast<LiquidMachineInit&>(thing(machine)).snapperHolder().TryGetSnappedInits();
+        return cups.empty() ? throw std::runtime_error(format("{} has no cup.", machine)) : *cups[0];
+    };
+    const auto fill = [](Init& cup) { return cup.GetProperty<LiquidContainer>()->fillAmount(); };
+    ASSERT_TRUE(stepUntil([&] { return fill(cupIn("JuiceMachine")) > 0.99f; }, 300)) << "It fills its cup by itself.";
+    EXPECT_EQ(fill(cupIn("SodaFountain")), 0);
+    player.tap(screen(Vector2(thing("SodaFountain").sceneObject().find("LemonadeButton")->transform().position())));
+    ASSERT_TRUE(stepUntil([&] { return fill(cupIn("SodaFountain")) > 0.99f; }, 300));
+    stepSeconds(1);
+    picture("drinks");
+    const IObjectId juice = cupIn("JuiceMachine").objectId();
+    const IObjectId lemonade = cupIn("SodaFountain").objectId();
+
+    restart();
+    showMap();
+    visit("WorkshopGroundFloor");
+    EXPECT_EQ(cupIn("JuiceMachine").objectId(), juice);
+    EXPECT_EQ(cupIn("SodaFountain").objectId(), lemonade);
+    EXPECT_GT(fill(cupIn("JuiceMachine")), 0.99f);
+    EXPECT_GT(fill(cupIn("SodaFountain")), 0.99f);
+    EXPECT_TRUE(isSameColor(cupIn("SodaFountain").GetProperty<LiquidContainer>()->state().liquids.drink1->color,
+                            Color::fromHex(0xffe45e)));
+}
+
+} // namespace
+} // namespace dv::game

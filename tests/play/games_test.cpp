@@ -1,0 +1,137 @@
+// The garden's football, the attic's foosball and snail race and the workshop's gravity chamber, played by fingers.
+
+#include "engine/render/camera.h"
+#include "engine/text/text_mesh.h"
+#include "game/ball_games/ball_game_controller.h"
+#include "game/ball_games/football.h"
+#include "game/camera/camera_controller.h"
+#include "game/dragging/draggable.h"
+#include "game/gravity_chamber/gravity_chamber.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/saving/object_resolver.h"
+#include "game/snail_race/snail_race.h"
+#include "support/game/play_test.h"
+
+namespace dv::game {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+
+class GamesTest : public test::PlayTest {
+protected:
+    static std::string nameOf(const Init& object) {
+        const auto spawned = object.objectId().AsSpawnableObjectId();
+        return spawned ? spawned->instanceId.v : object.holder().sceneObjectId().v;
+    }
+    static Init& thing(std::string_view name) {
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (nameOf(*object) == name) {
+                return *object;
+            }
+        }
+        throw std::runtime_error(format("The location has no {}.", name));
+    }
+    static Vector2 middleOf(std::string_view name) {
+        return thing(name).currentSortingData().WorldPosForCollisionCenter2D(thing(name).transform());
+    }
+    static Vector2 screen(Vector2 world) {
+        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
+    }
+    static std::string text(std::string_view object, std::string_view path) {
+        return thing(object).sceneObject().find(path)->component<engine::TextMesh>()->text();
+    }
+    void open(const std::string& floorButton, float x) {
+        showMap();
+        visit(floorButton);
+        lookAt(x);
+    }
+    /// Pans along the ceiling, where nothing is in the way.
+    void lookAt(float x) {
+        const auto left = [x] { return x - commonArgs().cameraController().transform().position().x; };
+        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
+            const float half = std::clamp(left() * 50, -400.f, 400.f);
+            player.drag(Vector2(640 + half, 710), Vector2(640 - half, 710));
+        }
+    }
+    /// A finger takes the thing up by its middle and steers it along the way, a little each frame.
+    void carry(std::string_view name, const std::vector<Vector2>& way, float pull = 0.15f, int frames = 40) {
+        Vector2 finger = middleOf(name);
+        player.down(0, screen(finger));
+        step(15);
+        for (const Vector2& to : way) {
+            for (int frame = 0; frame < frames; ++frame) {
+                finger += (to - middleOf(name)) * pull;
+                player.move(0, screen(finger));
+            }
+        }
+        step(5);
+        player.up(0);
+        stepSeconds(0.5f);
+    }
+    /// A finger sweeps the thing along a straight line at an even pace, slowly enough for what it meets to notice.
+    void sweep(std::string_view name, Vector2 to) {
+        Vector2 finger = middleOf(name);
+        player.down(0, screen(finger));
+        step(15);
+        const Vector2 offset = middleOf(name) - finger;
+        const Vector2 start = finger;
+        const Vector2 end = to - offset;
+        const int frames = static_cast<int>(glm::distance(start, end) / 0.07f);
+        for (int frame = 1; frame <= frames; ++frame) {
+            player.move(0, screen(start + (end - start) * (static_cast<float>(frame) / frames)));
+            step(1);
+        }
+        player.up(0);
+        stepSeconds(0.5f);
+    }
+    void tapPart(std::string_view object, std::string_view part) {
+        const Vector2 at = XY(thing(object).sceneObject().find(part)->transform().position());
+        player.tap(screen(at));
+        stepSeconds(0.5f);
+    }
+};
+
+TEST_F(GamesTest, TheBootScoresOnTheGardenFieldAndTheButtonSetsTheScoreBack) {
+    open("GardenLawn", 4);
+    auto& ball = dynamic_cast<FootballInit&>(thing("FieldBall"));
+    ASSERT_TRUE(ball.IsPlayable());
+    const Vector2 at = middleOf("FieldBall");
+    // The boot comes from the right, and runs through the ball towards the red goal.
+    carry("field_boot", {at + Vector2(0.9f, 0)});
+    sweep("field_boot", at + Vector2(-2.5f, 0));
+    ASSERT_TRUE(stepUntil([&] { return text("FootballField", "Scoreboard/Blue") == "1"; }, 60 * 8))
+        << "The red goal gives blue a point.";
+    ASSERT_TRUE(stepUntil([&] { return ball.draggable().IsInteractable(); }, 60 * 3)) << "It is back for the kick-off.";
+    tapPart("FootballField", "ResetButton");
+    EXPECT_EQ(text("FootballField", "Scoreboard/Blue"), "0");
+}
+
+TEST_F(GamesTest, TwoSnailsRaceInTheAttic) {
+    open("HomeAttic", 9.4f);
+    const Transform& track = thing("SnailTrack").transform();
+    carry("snail_pink", {XY(track.sceneObject().find("StartFront")->transform().position()) + Vector2(0, 0.25f)});
+    carry("snail_mint", {XY(track.sceneObject().find("StartBack")->transform().position()) + Vector2(0, 0.25f)});
+    auto& race = dynamic_cast<SnailRaceControllerInit&>(thing("SnailTrack"));
+    tapPart("SnailTrack", "FlagButton");
+    ASSERT_TRUE(race.isRaceInProgress()) << "Both wait at their starts, and race.";
+    ASSERT_TRUE(stepUntil([&] { return !race.isRaceInProgress(); }, 60 * 8));
+    EXPECT_TRUE(race.hasFinished(thing("snail_pink")));
+    EXPECT_FALSE(race.isGateOpened());
+}
+
+TEST_F(GamesTest, FiveBlocksTumbleInTheGravityChamber) {
+    open("WorkshopGroundFloor", -7);
+    auto& chamber = dynamic_cast<GravityChamberInit&>(thing("GravityChamber"));
+    const Vector2 inside = XY(chamber.sceneObject().find("Inside")->transform().position());
+    for (const char* block : {"chamber_block_coral", "chamber_block_sky", "chamber_block_sun", "chamber_block_leaf",
+                              "chamber_block_lilac"}) {
+        lookAt((middleOf(block).x + inside.x) / 2);
+        carry(block, {inside});
+        EXPECT_TRUE(chamber.entryOf(thing(block)) && chamber.entryOf(thing(block))->floats()) << block;
+    }
+    EXPECT_EQ(chamber.floatingCount(), 5U);
+}
+
+} // namespace
+} // namespace dv::game

@@ -1,0 +1,149 @@
+// The garden's beds, seed stand, watering can and hoop, played by touch and found as they were left.
+
+#include "engine/render/camera.h"
+#include "game/basketball/basketball_game.h"
+#include "game/camera/camera_controller.h"
+#include "game/garden/garden_plant.h"
+#include "game/garden/garden_zone.h"
+#include "game/garden/gardening_step.h"
+#include "game/garden/seed_bag.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/premium/premium_item_spawner.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/snapping/snapper_holder.h"
+#include "support/game/play_test.h"
+
+namespace dv::game {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+
+class GardenPlayTest : public test::PlayTest {
+protected:
+    static std::vector<Handle<Init>> all(std::string_view name) {
+        std::vector<Handle<Init>> found;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (object->sceneObject().name() == name && !object->wasDestroyed()) {
+                found.push_back(object);
+            }
+        }
+        return found;
+    }
+    static Init& thing(std::string_view name) {
+        const auto found = all(name);
+        if (found.empty()) {
+            throw std::runtime_error(format("The garden has no {}.", name));
+        }
+        return *found.front();
+    }
+    static GardenZoneInit& bed() { return dynamic_cast<GardenZoneInit&>(thing("BedLeft")); }
+    static std::string step() { return bed().currentStep().backing().name(); }
+    static GardenPlantInit* plant() {
+        const auto snapped = bed().holder().TryGetSnappedInits();
+        return snapped.empty() ? nullptr : dynamic_cast<GardenPlantInit*>(snapped[0].get());
+    }
+    static PremiumItemSpawnerInit& stand() { return dynamic_cast<PremiumItemSpawnerInit&>(thing("SeedStand")); }
+    static Vector2 middleOf(const Init& object) {
+        return object.currentSortingData().WorldPosForCollisionCenter2D(object.transform());
+    }
+    static Vector2 screen(Vector2 world) {
+        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
+    }
+
+    /// Picks a thing up, carries it to a place in the world in small steps, holds it there, and puts it down there or
+    /// somewhere else.
+    void carry(Init& object, Vector2 to, int holdFrames, Option<Vector2> putDownAt = None) {
+        Vector2 finger = middleOf(object);
+        player.down(0, screen(finger));
+        player.wait(15);
+        for (int frame = 0; frame < 40; ++frame) {
+            finger += (to - middleOf(object)) * 0.2f;
+            player.move(0, screen(finger));
+        }
+        player.wait(holdFrames);
+        if (putDownAt) {
+            for (int frame = 0; frame < 30; ++frame) {
+                finger += (*putDownAt - middleOf(object)) * 0.2f;
+                player.move(0, screen(finger));
+            }
+            player.wait(10);
+        }
+        player.up(0);
+        player.wait(60);
+    }
+    /// Holds a tool over the bed for a while, and sets it down in front of it, at `putDownX` from its middle.
+    void work(Init& tool, int frames, float putDownX) {
+        const Vector2 over = bed().position2D() + Vector2(0.3f, 0.9f);
+        carry(tool, over, frames, Some(bed().position2D() + Vector2(putDownX, -0.9f)));
+    }
+    void picture(std::string_view name) {
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) / format("Garden_{}.png", name));
+        }
+    }
+};
+
+TEST_F(GardenPlayTest, ASeedGrowsIntoATomatoPlantThatIsPickedAndABallGoesThroughTheHoopAndAllStaysAfterARestart) {
+    showMap();
+    visit("GardenLawn");
+    player.wait(60);
+    picture("arrived");
+    ASSERT_EQ(step(), "mound");
+    ASSERT_EQ(stand().spawnedObjectsCount(), 1) << "The stand holds out the tomato seeds";
+
+    // The seeds go from the stand into the bed, and the stand holds out the next packet.
+    Init& seeds = thing("seed_bag_tomato");
+    work(seeds, 90, 2.2f);
+    EXPECT_EQ(step(), "seeded");
+    EXPECT_EQ(bed().plantAddress(), "garden/tomato_plant");
+    EXPECT_EQ(dynamic_cast<GardenSeedBagInit&>(seeds).usesOfSeeds(), 1);
+    EXPECT_EQ(stand().spawnedObjectsCount(), 2);
+    picture("seeded");
+
+    // Watered twice, it grows into a plant with three tomatoes.
+    Init& can = thing("watering_can");
+    work(can, 90, 0.9f);
+    EXPECT_EQ(step(), "watered");
+    picture("watered");
+    work(can, 90, 0.9f);
+    EXPECT_EQ(step(), "grown");
+    ASSERT_NE(plant(), nullptr);
+    player.wait(60);
+    picture("grown");
+    EXPECT_EQ(plant()->snappedIndexes(), (std::vector{0, 1, 2}));
+
+    // The middle tomato is picked.
+    const auto hanging = plant()->fruits().TryGetSnappedInits();
+    ASSERT_EQ(hanging.size(), 3u);
+    carry(*hanging[1], bed().position2D() + Vector2(2.2f, 1.2f), 10, Some(bed().position2D() + Vector2(2.4f, -0.8f)));
+    EXPECT_EQ(plant()->snappedIndexes(), (std::vector{0, 2}));
+    picture("picked");
+
+    // A ball let go at the ring flies through it and lands below.
+    Init& ball = thing("ball");
+    Init& hoop = thing("Hoop");
+    carry(ball, hoop.position2D() + Vector2(0.2f, 2.6f), 5);
+    player.wait(90);
+    picture("shot");
+    EXPECT_FALSE(ball.GetProperty<ICustomSnapper>()->IsSnapped());
+    EXPECT_NEAR(ball.position2D().x, hoop.position2D().x, 0.6f) << "It has come down under the ring";
+    const Vector2 ballLanded = ball.position2D();
+    leave();
+
+    restart();
+    showMap();
+    visit("GardenLawn");
+    EXPECT_EQ(step(), "grown");
+    ASSERT_NE(plant(), nullptr);
+    EXPECT_EQ(plant()->snappedIndexes(), (std::vector{0, 2}));
+    EXPECT_EQ(plant()->fruits().TryGetSnappedInits().size(), 2u);
+    EXPECT_EQ(stand().spawnedObjectsCount(), 2);
+    EXPECT_EQ(dynamic_cast<GardenSeedBagInit&>(thing("seed_bag_tomato")).usesOfSeeds(), 1);
+    EXPECT_LT(glm::distance(thing("ball").position2D(), ballLanded), 0.01f);
+    picture("after_restart");
+}
+
+} // namespace
+} // namespace dv::game

@@ -1,0 +1,280 @@
+// The neighbours, who are built of sprites, played with by fingers alone.
+
+#include "engine/render/camera.h"
+#include "game/camera/camera_controller.h"
+#include "game/liquids/liquid_container.h"
+#include "game/neighbours/character.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/surfaces/surface_interface.h"
+#include "support/game/play_test.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace dv::game {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+
+constexpr const char* HEAD = "Figure/Root/rig_Pelvis/rig_Torso/Head/Grip";
+constexpr const char* PELVIS = "Figure/Root/rig_Pelvis";
+constexpr const char* RIGHT_HAND = "Figure/Root/rig_Pelvis/rig_Torso/rig_RArm1/rig_RArm2/rig_RArm3/Grip";
+constexpr const char* HAIR = "Figure/Root/rig_Pelvis/rig_Torso/Head/HairPivot/Hair";
+
+class NeighboursTest : public test::PlayTest {
+protected:
+    static std::string nameOf(const Init& object) {
+        const auto spawned = object.objectId().AsSpawnableObjectId();
+        return spawned ? spawned->instanceId.v : object.holder().sceneObjectId().v;
+    }
+    static Handle<Init> find(std::string_view name) {
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (object && !object->wasDestroyed() && nameOf(*object) == name) {
+                return object;
+            }
+        }
+        return {};
+    }
+    static Init& thing(std::string_view name) {
+        const Handle<Init> found = find(name);
+        return found ? *found : throw std::runtime_error(format("There is no {}.", name));
+    }
+    static CharacterInit& neighbour(std::string_view name) { return dynamic_cast<CharacterInit&>(thing(name)); }
+    static std::string placeOf(std::string_view name) {
+        if (const auto holder = holderObjectOf(thing(name))) {
+            return nameOf(*holder);
+        }
+        const auto surface = thing(name).IsSnappedToSurface();
+        return surface ? nameOf(surface->GetInit()) : "nothing";
+    }
+    static Vector2 middleOf(std::string_view name) {
+        return thing(name).currentSortingData().WorldPosForCollisionCenter2D(thing(name).transform());
+    }
+    static Vector2 partOf(std::string_view name, std::string_view path) {
+        return Vector2(Handle(thing(name).sceneObject().find(path))->transform().position());
+    }
+    static Vector2 screen(Vector2 world) {
+        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
+    }
+    static std::vector<std::string> wornBy(std::string_view name) {
+        std::vector<std::string> names;
+        for (const ClothingPiece& piece : neighbour(name).appliedClothes().value()) {
+            names.push_back(piece.templateAddress.v.substr(std::string_view("neighbours/clothes/").size()));
+        }
+        return names;
+    }
+    static std::string wornOnHead(const Option<SnappedState>& slot) {
+        return slot && slot->holderData.snapperObject ? nameOf(*slot->holderData.snapperObject) : "";
+    }
+    /// How many loose pieces of that garment there are.
+    static std::size_t objectsOf(std::string_view garment) {
+        std::size_t count = 0;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            const Option<TemplateAddress> address = object ? object->maybeTemplateAddress() : None;
+            count += address && !object->wasDestroyed() && address->v == format("neighbours/clothes/{}", garment);
+        }
+        return count;
+    }
+    static ExpressionType face(std::string_view name) {
+        return neighbour(name).head().emotionsController().shownType();
+    }
+
+    void open(const std::string& floorButton, float x) {
+        showMap();
+        visit(floorButton);
+        lookAt(x);
+    }
+    void lookAt(float x) {
+        const auto left = [x] { return x - commonArgs().cameraController().transform().position().x; };
+        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
+            const float half = std::clamp(left() * 50, -400.f, 400.f);
+            player.drag(Vector2(640 + half, 710), Vector2(640 - half, 710));
+        }
+    }
+    /// Takes the thing there with a finger, and holds it there for some frames more. The finger stays down.
+    Vector2 bring(std::string_view name, const std::function<Vector2()>& to, int framesThere = 0,
+                  Vector2 grip = {0, 0}) {
+        Vector2 finger = middleOf(name) + grip;
+        player.down(0, screen(finger));
+        step(15);
+        for (int frame = 0; frame < 90 + framesThere && find(name); ++frame) {
+            finger += (to() - middleOf(name)) * 0.15f;
+            player.move(0, screen(finger));
+        }
+        return finger;
+    }
+    void give(std::string_view name, const std::function<Vector2()>& to, Vector2 grip = {0, 0}) {
+        bring(name, to, 0, grip);
+        player.up(0);
+        stepSeconds(1.5f);
+    }
+    /// Carries a neighbour by the head, or by another part, until the hips are there, and lets go.
+    void move(std::string_view name, Vector2 to, std::string_view grip = HEAD) {
+        Vector2 finger = partOf(name, grip);
+        player.down(0, screen(finger));
+        step(15);
+        // Straight up first: out of the drawer, a finger that goes sideways scrolls it.
+        for (int frame = 0; frame < 10; ++frame) {
+            finger.y += 0.08f;
+            player.move(0, screen(finger));
+        }
+        for (int frame = 0; frame < 60; ++frame) {
+            finger += (to - partOf(name, PELVIS)) * 0.15f;
+            player.move(0, screen(finger));
+        }
+        step(10);
+        player.up(0);
+        stepSeconds(1.5f);
+    }
+    /// With DV_PICTURES set to a folder, the screen is saved there.
+    void picture(const std::string& what) {
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) / format("Neighbours_{}.png", what));
+        }
+    }
+};
+
+TEST_F(NeighboursTest, NiaIsDressedDrinksEatsLiesDownAndGoesHomeInTheDrawerAndIsFoundSoAfterARestart) {
+    open("GardenLawn", 10.0f);
+    EXPECT_EQ(wornBy("nia"), (std::vector<std::string>{"tee_coral", "shorts_green", "trainers"}));
+    EXPECT_EQ(face("nia"), ExpressionType::NeutralBackground);
+    picture("neutral");
+
+    // Picked up, she dangles; let go, she lands upright.
+    Vector2 finger = partOf("nia", "Whole");
+    player.down(0, screen(finger));
+    step(20);
+    for (int frame = 0; frame < 20; ++frame) {
+        finger += Vector2(-0.04f, 0.03f);
+        player.move(0, screen(finger));
+    }
+    EXPECT_TRUE(neighbour("nia").IsDragged());
+    picture("lifted");
+    player.up(0);
+    stepSeconds(1.5f);
+    EXPECT_FALSE(neighbour("nia").IsDragged());
+    EXPECT_NEAR(thing("nia").sceneObject().find("Figure")->transform().localEulerAngles().z, 0, 0.5f);
+
+    give("neighbours_glasses", [] { return partOf("nia", HEAD); });
+    EXPECT_EQ(wornOnHead(neighbour("nia").head().maybeGlasses()), "neighbours_glasses");
+
+    bring("neighbours_striped_top", [] { return partOf("nia", "Whole"); });
+    player.up(0);
+    step(12);
+    EXPECT_EQ(face("nia"), ExpressionType::Positive);
+    picture("positive");
+    stepSeconds(1.5f);
+    give("neighbours_trousers", [] { return partOf("nia", "Whole"); });
+    EXPECT_EQ(wornBy("nia"), (std::vector<std::string>{"trainers", "striped_top", "trousers"}));
+    EXPECT_EQ(find("neighbours_striped_top"), Handle<Init>()) << "What she put on is hers now.";
+    EXPECT_EQ(objectsOf("tee_coral"), 1u) << "What the top replaced lies beside her.";
+
+    give("neighbours_helmet", [] { return partOf("nia", HEAD) + Vector2(0, 0.3f); });
+    EXPECT_EQ(wornOnHead(neighbour("nia").head().maybeHat()), "neighbours_helmet");
+    EXPECT_EQ(wornOnHead(neighbour("nia").head().maybeGlasses()), "") << "The helmet takes the glasses off.";
+    EXPECT_FALSE(thing("nia").sceneObject().find(HAIR)->isActiveInHierarchy()) << "It hides her hair.";
+    picture("dressed");
+
+    // A cup of lemonade into her hand, and from there to her mouth.
+    give("neighbours_lemonade", [] { return partOf("nia", RIGHT_HAND); });
+    const Option<NeighbourHandHeldData> held = neighbour("nia").TryGetHandHeldData(false, HandHeldType::HandHeld);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->interactableObject, find("neighbours_lemonade"));
+    const auto lemonade = [] {
+        return thing("neighbours_lemonade").GetProperty<LiquidContainer>()->state().liquids.fillAmount();
+    };
+    EXPECT_FLOAT_EQ(lemonade(), 1);
+    // Taken by its rim, which is in front of her hand.
+    bring("neighbours_lemonade", [] { return partOf("nia", HEAD) + Vector2(0.05f, 0.1f); }, 60, {0.05f, 0.12f});
+    ASSERT_EQ(placeOf("nia"), "LawnGround") << "The finger took the cup, not her.";
+    EXPECT_TRUE(neighbour("nia").isDrinking());
+    EXPECT_EQ(face("nia"), ExpressionType::Drink);
+    picture("drink");
+    EXPECT_LT(lemonade(), 1) << "She drinks it.";
+    player.up(0);
+    stepSeconds(1);
+    EXPECT_FALSE(neighbour("nia").isDrinking());
+
+    // A biscuit: her mouth opens for it, and she eats it.
+    bring("neighbours_cookie", [] { return partOf("nia", HEAD); }, 10);
+    EXPECT_TRUE(neighbour("nia").mouthIsOpenForEating());
+    EXPECT_EQ(face("nia"), ExpressionType::Open);
+    picture("open");
+    player.up(0);
+    step(6);
+    EXPECT_EQ(face("nia"), ExpressionType::Eat);
+    picture("eat");
+    stepSeconds(2);
+    EXPECT_EQ(find("neighbours_cookie"), Handle<Init>());
+
+    // She lies back on the sun lounger, with her hands behind her head.
+    move("nia", partOf("neighbours_sun_lounger", "Rest"));
+    EXPECT_EQ(placeOf("nia"), "neighbours_sun_lounger");
+    EXPECT_TRUE(neighbour("nia").IsHandDisabledBySnapperHolder(CharacterTouchType::LeftHand));
+    picture("lying");
+
+    // Into the drawer, to Home, and out of the drawer into the kitchen.
+    player.tap("DrawerButton");
+    stepSeconds(1);
+    picture("drawer_open");
+    move("nia", {11.7f, -3.0f});
+    EXPECT_TRUE(thing("nia").hasSpecialLocation());
+    player.tap("DrawerButton");
+    stepSeconds(1);
+    leave();
+    visit("HomeGroundFloor");
+    lookAt(-7.6f);
+    player.tap("DrawerButton");
+    stepSeconds(1);
+    picture("home_drawer");
+    // The drawer is drawn by the interface's camera: where to touch her there, the player knows.
+    const Option<Vector2> inDrawer = player.reach("nia");
+    ASSERT_TRUE(inDrawer);
+    player.down(0, *inDrawer);
+    step(15);
+    for (int frame = 1; frame <= 30; ++frame) {
+        player.move(0, Lerp(*inDrawer, Vector2(700, 450), static_cast<float>(frame) / 30));
+    }
+    step(10);
+    player.up(0);
+    stepSeconds(1.5f);
+    player.tap("DrawerButton");
+    stepSeconds(1);
+    EXPECT_FALSE(thing("nia").hasSpecialLocation());
+    const Vector2 there = thing("nia").position2D();
+    picture("at_home");
+
+    restart();
+    showMap();
+    visit("HomeGroundFloor");
+    EXPECT_LT(glm::distance(thing("nia").position2D(), there), 0.01f);
+    EXPECT_EQ(wornBy("nia"), (std::vector<std::string>{"trainers", "striped_top", "trousers"}));
+    EXPECT_EQ(wornOnHead(neighbour("nia").head().maybeHat()), "neighbours_helmet");
+    stepSeconds(0.5f);
+    EXPECT_FALSE(thing("nia").sceneObject().find(HAIR)->isActiveInHierarchy());
+}
+
+TEST_F(NeighboursTest, AWindmillInTheHandKeepsOmarChatteringUntilAFlowerTakesItsPlace) {
+    open("GardenLawn", 14.5f);
+    give("neighbours_windmill", [] { return partOf("omar", RIGHT_HAND); });
+    ASSERT_TRUE(neighbour("omar").TryGetHandHeldData(false, HandHeldType::HandHeld));
+    stepSeconds(0.5f);
+    EXPECT_EQ(face("omar"), ExpressionType::TalkBackground);
+    picture("talk");
+
+    // The flower goes into the same hand, and the windmill falls.
+    give("neighbours_flower", [] { return partOf("omar", RIGHT_HAND); });
+    const Option<NeighbourHandHeldData> held = neighbour("omar").TryGetHandHeldData(false, HandHeldType::HandHeld);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->interactableObject, find("neighbours_flower"));
+    EXPECT_NE(placeOf("neighbours_windmill"), "nothing") << "It has landed.";
+    EXPECT_TRUE(stepUntil([] { return face("omar") == ExpressionType::NeutralBackground; }, 300))
+        << "With the windmill gone, so is the chatter.";
+}
+
+} // namespace
+} // namespace dv::game

@@ -1,0 +1,254 @@
+// The taxi of the Clinic, played by fingers: ordered, waited for across a restart, claimed and emptied, and its
+// visitor carried home in the wagon for good.
+
+#include "engine/render/camera.h"
+#include "game/camera/camera_controller.h"
+#include "game/clickables/toggle_clickable.h"
+#include "game/delivery/truck.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/patients/patients_init.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/surfaces/surface_interface.h"
+#include "game/visitors/ambulance.h"
+#include "game/visitors/taxi.h"
+#include "support/game/play_test.h"
+
+#include <gmock/gmock.h>
+
+namespace dv::game {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+using S = VisitorVehicleState;
+
+constexpr auto ZOE = "characters/child%zoe";
+constexpr auto SUITCASE = "visitors/suitcase%zoe_suitcase";
+
+class VisitorsTest : public test::PlayTest {
+protected:
+    static Handle<Init> find(std::string_view id) {
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            const auto spawned = object->objectId().AsSpawnableObjectId();
+            if ((spawned && spawned->v == id) || object->holder().sceneObjectId().v == id) {
+                return object;
+            }
+        }
+        return {};
+    }
+    static Init& thing(std::string_view id) {
+        const Handle<Init> found = find(id);
+        return found ? *found : throw std::runtime_error(format("The house has no {}.", id));
+    }
+    static TaxiControllerInit& taxi() { return dynamic_cast<TaxiControllerInit&>(thing("Taxi")); }
+    static S taxiState() { return taxi().state().value().state; }
+    static std::string holderOf(std::string_view id) {
+        const auto holder = holderObjectOf(thing(id));
+        return holder ? holder->sceneObject().name() : "nothing";
+    }
+    static Vector2 screen(Vector2 world) {
+        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
+    }
+    /// The visitors anywhere in the house, by the files of the last save and the location that is open.
+    static std::size_t countInLocation(std::string_view id) {
+        std::size_t count = 0;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            const auto spawned = object->objectId().AsSpawnableObjectId();
+            count += spawned && spawned->v == id && !object->wasDestroyed() ? 1 : 0;
+        }
+        return count;
+    }
+    /// Drags a person by the head until the hips are there, and lets go.
+    void move(std::string_view id, Vector2 to, float secondsAfter = 1.5f) {
+        const auto partOf = [&](std::string_view path) {
+            return Vector2(Handle(thing(id).sceneObject().find(path))->transform().position());
+        };
+        Vector2 finger = partOf("Figure/Head/Grip") + Vector2(0, 0.25f);
+        player.down(0, screen(finger));
+        step(15);
+        for (int frame = 0; frame < 50; ++frame) {
+            finger += (to - partOf("Hips")) * 0.15f;
+            player.move(0, screen(finger));
+        }
+        step(15);
+        player.up(0);
+        stepSeconds(secondsAfter);
+    }
+    /// Pans along the ceiling, where nothing is in the way.
+    void lookAt(float x) {
+        const auto left = [x] { return x - commonArgs().cameraController().transform().position().x; };
+        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
+            const float half = std::clamp(left() * 50, -400.f, 400.f);
+            player.drag(Vector2(640 + half, 710), Vector2(640 - half, 710));
+        }
+    }
+    static TruckControllerInit& truck() { return dynamic_cast<TruckControllerInit&>(thing("Truck")); }
+    static TruckController::State truckState() { return truck().state().value().state; }
+    void shot(const std::string& name) {
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) / (name + ".png"));
+        }
+    }
+};
+
+TEST_F(VisitorsTest, ATaxiOrderedBeforeARestartBringsZoeWhoRidesHomeInTheWagonForGood) {
+    showMap();
+    visit("ClinicGroundFloor");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }));
+    EXPECT_FALSE(find(ZOE));
+    player.tap("Taxi/Order/Button");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::Away; }, 120));
+    // She waits in the car, out of sight, until it comes.
+    EXPECT_EQ(holderOf(ZOE), "Seat");
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicGroundFloor");
+    // The taxi comes back as leaving; the wait goes on, and ends with the panel's button.
+    EXPECT_NE(taxiState(), S::ArrivedFull);
+    player.until("Taxi/Panel/Bubble/Claim", 40 * 60);
+    shot("taxi_claim");
+    player.tap("Taxi/Panel/Bubble/Claim");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::ArrivedFull; }, 400));
+    EXPECT_EQ(holderOf(ZOE), "Seat");
+    EXPECT_EQ(holderOf(SUITCASE), "Trunk");
+    EXPECT_EQ(countInLocation(ZOE), 1U);
+    shot("taxi_arrived");
+
+    // The door opens, she gets out, and her suitcase falls out of the trunk 3 seconds later as the taxi leaves.
+    player.tap("Taxi/Car/CharacterDoor/Leaf");
+    stepSeconds(0.5f);
+    move(ZOE, {-1.8f, -2.9f}, 0.1f);
+    EXPECT_EQ(holderOf(ZOE), "nothing");
+    EXPECT_EQ(taxiState(), S::WaitingForLuggageToBeEmpty);
+    EXPECT_EQ(holderOf(SUITCASE), "Trunk");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }, 3 * 60));
+    stepSeconds(1);
+    EXPECT_EQ(holderOf(SUITCASE), "nothing");
+    shot("taxi_left");
+
+    // Into the wagon, and home.
+    lookAt(-1);
+    move(ZOE, {2.7f, 0});
+    ASSERT_TRUE(thing(ZOE).IsSnappedToSurface());
+    EXPECT_EQ(thing(ZOE).IsSnappedToSurface()->GetInit().sceneObject().name(), "Bed");
+    leave();
+    visit("HomeGroundFloor");
+    lookAt(0);
+    stepSeconds(3); // The wagon drives in.
+    EXPECT_EQ(countInLocation(ZOE), 1U);
+    move(ZOE, {-3, -2.6f});
+    leave();
+
+    restart();
+    showMap();
+    visit("HomeGroundFloor");
+    EXPECT_EQ(countInLocation(ZOE), 1U);
+    EXPECT_FALSE(thing(ZOE).IsSnappedToSurface() &&
+                 thing(ZOE).IsSnappedToSurface()->GetInit().sceneObject().name() == "Bed");
+    leave();
+    visit("ClinicGroundFloor");
+    EXPECT_EQ(countInLocation(ZOE), 0U);
+    // Her suitcase stayed where it fell.
+    EXPECT_EQ(countInLocation(SUITCASE), 1U);
+}
+
+TEST_F(VisitorsTest, VegetablesOrderedBeforeAReloadComeOnTheTruckWhichLeavesOnceTheyAreTaken) {
+    using T = TruckController::State;
+    showMap();
+    visit("ClinicGroundFloor");
+    lookAt(9);
+    ASSERT_TRUE(stepUntil([] { return truckState() == T::DrivingOut; }));
+    player.until("Truck/Order/Button");
+    player.tap("Truck/Order/Button");
+    stepSeconds(0.5f);
+    player.tap("Vegetables");
+    ASSERT_TRUE(stepUntil([] { return truckState() == T::AwayFull; }, 60));
+    leave();
+
+    visit("ClinicGroundFloor");
+    lookAt(9);
+    EXPECT_EQ(truckState(), T::AwayFull);
+    player.until("Truck/Panel/Bubble/Claim", 45 * 60);
+    player.tap("Truck/Panel/Bubble/Claim");
+    ASSERT_TRUE(stepUntil([] { return truckState() == T::ArrivedFull; }, 400));
+    shot("truck_arrived");
+    std::vector<std::string> goods;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        const auto id = object->objectId().AsSpawnableObjectId();
+        if (id && holderObjectOf(*object) && holderObjectOf(*object)->sceneObject().name().starts_with("Crate")) {
+            goods.push_back(id->templateAddress.v);
+        }
+    }
+    std::ranges::sort(goods);
+    EXPECT_EQ(goods, (std::vector<std::string>{"food/broccoli", "food/carrot", "food/tomato"}));
+
+    // The child takes them all to the café's table, and the truck drives off.
+    for (const std::string& food : goods) {
+        const Handle<Init> item = [&] {
+            for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+                const auto id = object->objectId().AsSpawnableObjectId();
+                if (id && id->templateAddress.v == food) {
+                    return object;
+                }
+            }
+            return Handle<Init>();
+        }();
+        ASSERT_TRUE(item);
+        player.drag(screen(item->currentSortingData().WorldPosForCollisionCenter2D(item->transform())),
+                    screen({5.4f, -1.6f}));
+        stepSeconds(1);
+    }
+    ASSERT_TRUE(stepUntil([] { return truckState() == T::DrivingOut; }, 120));
+    EXPECT_FALSE(truck().hasArrived());
+}
+
+TEST_F(VisitorsTest, TheAmbulanceBringsAPatientAndOnceSheIsOutComesBackWithTheNextItsSirenSounding) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(4);
+    const auto ambulance = [] {
+        return dynamic_cast<AmbulanceControllerInit&>(thing("Ambulance")).state().value().state;
+    };
+    const auto patientInBed = []() -> std::string {
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            const auto bed = holderObjectOf(*object);
+            const auto id = object->objectId().AsSpawnableObjectId();
+            if (bed && id && bed->sceneObject().name() == "Bed" && id->templateAddress.v.starts_with("characters/")) {
+                return id->v;
+            }
+        }
+        return "";
+    };
+    const auto sirenIsOn = [] { return Handle(thing("Ambulance").sceneObject().find("Car/Siren/On"))->isActiveSelf(); };
+    // With an empty bed it fetches the first patient, and comes with its siren on.
+    bool sirenSounded = false;
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            sirenSounded = sirenSounded || (ambulance() == S::DrivingIn && sirenIsOn());
+            return ambulance() == S::ArrivedFull && !patientInBed().empty();
+        },
+        60 * 60));
+    EXPECT_TRUE(sirenSounded);
+    const std::string first = patientInBed();
+    EXPECT_EQ(first, ZOE);
+    stepSeconds(5);
+    EXPECT_FALSE(sirenIsOn());
+    shot("ambulance_arrived");
+
+    // Out of the bed with her: it drives off, and comes back with the next.
+    ASSERT_TRUE(stepUntil([&] { return !thing(first).wasDestroyed(); }));
+    move(first, {1, -2.8f});
+    EXPECT_EQ(holderOf(first), "nothing");
+    ASSERT_TRUE(stepUntil([&] { return ambulance() == S::DrivingOut; }, 60));
+    ASSERT_TRUE(stepUntil([&] { return ambulance() == S::ArrivedFull && !patientInBed().empty(); }, 60 * 60));
+    const std::string second = patientInBed();
+    EXPECT_FALSE(second.empty());
+    EXPECT_NE(second, first);
+    EXPECT_EQ(countInLocation(first), 1U);
+}
+
+} // namespace
+} // namespace dv::game

@@ -28,6 +28,7 @@ void registerPoseTypes(TypeRegistry& types);
 void registerClickableTypes(TypeRegistry& types);
 void registerClockTypes(TypeRegistry& types);
 void registerControlTypes(TypeRegistry& types);
+void registerConveyorBeltTypes(TypeRegistry& types);
 void registerDeliveryRoomTypes(TypeRegistry& types);
 void registerDraggingTypes(TypeRegistry& types);
 void registerFigureTypes(TypeRegistry& types);
@@ -100,6 +101,7 @@ void registerTypes(TypeRegistry& types) {
     registerClickableTypes(types);
     registerClockTypes(types);
     registerControlTypes(types);
+    registerConveyorBeltTypes(types);
     registerDeliveryRoomTypes(types);
     registerDraggingTypes(types);
     registerFigureTypes(types);

@@ -45,6 +45,11 @@ protected:
         }
         return "nothing";
     }
+    /// The name of the surface that it lies on, or "nothing".
+    static std::string lyingOn(std::string_view name) {
+        const Handle<ISurface> surface = thing(name).IsSnappedToSurface();
+        return surface ? nameOf(surface->GetInit()) : "nothing";
+    }
     static Vector2 screen(Vector2 world) {
         return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
     }
@@ -124,23 +129,22 @@ TEST_F(MachinesTest, AnaIsWeighedOnTheClinicsScalesAndStillStandsThereAfterARest
     EXPECT_EQ(readout(), "27");
 }
 
-TEST_F(MachinesTest, TwoToysArePackedIntoABoxThatKeepsThemAfterARestart) {
+TEST_F(MachinesTest, ABlockIsPackedIntoABoxThatKeepsItAfterARestart) {
     showMap();
     visit("WorkshopGroundFloor");
-    lookAt(6.5f);
+    lookAt(-6);
     stepSeconds(1);
     const Vector2 belt = partOf("PackingMachine", "Belt");
-    drop("workshop_block_sun", belt + Vector2(0, -0.3f));
-    EXPECT_EQ(placeOf("workshop_block_sun"), "PackingMachine");
-    drop("workshop_dinosaur", belt + Vector2(0.3f, -0.3f));
-    ASSERT_EQ(heldBy(thing("PackingMachine")), (std::vector<std::string>{"workshop_block_sun", "workshop_dinosaur"}));
+    drop("chamber_block_sky", belt + Vector2(0, -0.3f));
+    EXPECT_EQ(placeOf("chamber_block_sky"), "PackingMachine");
+    ASSERT_EQ(heldBy(thing("PackingMachine")), (std::vector<std::string>{"chamber_block_sky"}));
     EXPECT_TRUE(boxes().empty());
 
-    player.tap(screen(thing("PackingMachine").position2D() + Vector2(-0.3f, 0.6f)));
+    player.tap(screen(thing("PackingMachine").position2D() + Vector2(0.2f, 0.6f)));
     stepSeconds(2);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0]->maybeTemplateAddress()->v, "packing/box_big") << "the dinosaur is wider than a small box";
-    EXPECT_EQ(heldBy(*boxes()[0]), (std::vector<std::string>{"workshop_block_sun", "workshop_dinosaur"}));
+    EXPECT_EQ(boxes()[0]->maybeTemplateAddress()->v, "packing/box_small") << "a block fits a small box";
+    EXPECT_EQ(heldBy(*boxes()[0]), (std::vector<std::string>{"chamber_block_sky"}));
     EXPECT_TRUE(heldBy(thing("PackingMachine")).empty());
     leave();
 
@@ -148,7 +152,30 @@ TEST_F(MachinesTest, TwoToysArePackedIntoABoxThatKeepsThemAfterARestart) {
     showMap();
     visit("WorkshopGroundFloor");
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(heldBy(*boxes()[0]), (std::vector<std::string>{"workshop_block_sun", "workshop_dinosaur"}));
+    EXPECT_EQ(heldBy(*boxes()[0]), (std::vector<std::string>{"chamber_block_sky"}));
+}
+
+TEST_F(MachinesTest, TheBeltCarriesABlockToItsEndAndStillRunsAfterARestart) {
+    showMap();
+    visit("WorkshopGroundFloor");
+    lookAt(-6.5f);
+    stepSeconds(1);
+    const Vector2 top = partOf("ConveyorBelt", "Top");
+    drop("chamber_block_leaf", top + Vector2(-0.6f, 0.5f));
+    ASSERT_THAT(lyingOn("chamber_block_leaf"), testing::HasSubstr("ConveyorBelt"));
+    const float start = thing("chamber_block_leaf").position2D().x;
+    player.tap(screen(partOf("ConveyorBelt", "Switch")));
+    stepSeconds(4);
+    const float end = thing("chamber_block_leaf").position2D().x;
+    EXPECT_GT(end, start + 0.5f);
+    EXPECT_NEAR(end, top.x + 1.05f - 0.29f, 0.05f) << "Packed against the right end, by the machine.";
+    leave();
+
+    restart();
+    showMap();
+    visit("WorkshopGroundFloor");
+    EXPECT_THAT(lyingOn("chamber_block_leaf"), testing::HasSubstr("ConveyorBelt"));
+    EXPECT_NEAR(thing("chamber_block_leaf").position2D().x, end, 0.05f);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/props/door.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
@@ -176,6 +177,36 @@ TEST_F(MachinesTest, TheBeltCarriesABlockToItsEndAndStillRunsAfterARestart) {
     visit("WorkshopGroundFloor");
     EXPECT_THAT(lyingOn("chamber_block_leaf"), testing::HasSubstr("ConveyorBelt"));
     EXPECT_NEAR(thing("chamber_block_leaf").position2D().x, end, 0.05f);
+}
+
+TEST_F(MachinesTest, TheExpectingMumHasHerBabyInTheDeliveryRoomAndItSleepsInACotAfterARestart) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(5);
+    stepSeconds(1);
+    const Door& door = *thing("DeliveryDoor").GetProperty<Door>();
+    carry("mum", partOf("DeliveryBed", "Sleeper"));
+    ASSERT_EQ(placeOf("mum"), "DeliveryBed/Sleeper");
+    stepSeconds(4);
+    EXPECT_TRUE(door.isBlocked()) << "Locked while she is delivering.";
+    EXPECT_FALSE(door.isAnyDoorOpened().value().isOpen);
+
+    // The clock runs for half a minute, and then its reward is taken.
+    stepSeconds(31);
+    player.tap("Claim");
+    stepSeconds(3);
+    EXPECT_EQ(placeOf("newborn"), "LeftCot/Sleeper");
+    EXPECT_FALSE(door.isBlocked());
+    EXPECT_TRUE(door.isAnyDoorOpened().value().isOpen);
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicWards");
+    EXPECT_EQ(placeOf("newborn"), "LeftCot/Sleeper");
+    EXPECT_EQ(placeOf("mum"), "DeliveryBed/Sleeper");
+    stepSeconds(2);
+    EXPECT_FALSE(thing("DeliveryDoor").GetProperty<Door>()->isBlocked()) << "She is no longer expecting.";
 }
 
 } // namespace

@@ -190,6 +190,11 @@ TEST_F(MachinesTest, TheExpectingMumHasHerBabyInTheDeliveryRoomAndItSleepsInACot
     stepSeconds(4);
     EXPECT_TRUE(door.isBlocked()) << "Locked while she is delivering.";
     EXPECT_FALSE(door.isAnyDoorOpened().value().isOpen);
+    // Taken off the bed and laid back, she starts no second delivery beside the first, which would find her no
+    // longer expecting and log its failure.
+    carry("mum", partOf("DeliveryBed", "Sleeper") + Vector2(-2.5f, -1.5f));
+    carry("mum", partOf("DeliveryBed", "Sleeper"));
+    ASSERT_EQ(placeOf("mum"), "DeliveryBed/Sleeper");
 
     // The clock runs for half a minute, and then its reward is taken.
     stepSeconds(31);

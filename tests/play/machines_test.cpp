@@ -4,6 +4,9 @@
 #include "engine/scene/scene_object.h"
 #include "engine/text/text_mesh.h"
 #include "game/camera/camera_controller.h"
+#include "game/dragging/draggable.h"
+#include "game/examination/testing_machine.h"
+#include "game/examination/ultrasound.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/props/door.h"
@@ -103,6 +106,30 @@ protected:
         std::ranges::sort(names);
         return names;
     }
+    /// Carries the ultrasound's probe over whoever lies on the delivery bed, and says whether the monitor showed the
+    /// picture for an expecting mother, or the other one, while it did.
+    bool scan(bool expecting) {
+        const Init& probe = thing("UltrasoundProbe");
+        const Vector2 from = *player.reach("UltrasoundProbe");
+        const Vector2 tummy = screen(partOf("DeliveryBed", "Sleeper") + Vector2(0.2f, 0.3f));
+        player.down(0, from);
+        step(15);
+        for (int frame = 1; frame <= 30; ++frame) {
+            player.move(0, from + (tummy - from) * (frame / 30.f));
+        }
+        step(10);
+        const auto& ultrasound = dynamic_cast<const UltrasoundInit&>(thing("Ultrasound"));
+        EXPECT_TRUE(probe.GetProperty<IDraggable>()->IsDragged()) << "The finger has the probe.";
+        const bool shown = ultrasound.isScanning() &&
+                           ultrasound.sceneObject().find("Screen/Working/Picture/Baby")->isActiveSelf() == expecting &&
+                           ultrasound.sceneObject().find("Screen/Working/Picture/Tummy")->isActiveSelf() != expecting;
+        player.move(0, from);
+        step(5);
+        player.up(0);
+        stepSeconds(1.5f);
+        EXPECT_FALSE(ultrasound.isScanning()) << "Let go, the probe scans no more.";
+        return shown;
+    }
     static std::vector<Handle<Init>> boxes() {
         return things([](const Init& object) -> bool {
             const auto address = object.maybeTemplateAddress();
@@ -196,6 +223,9 @@ TEST_F(MachinesTest, TheExpectingMumHasHerBabyInTheDeliveryRoomAndItSleepsInACot
     carry("mum", partOf("DeliveryBed", "Sleeper"));
     ASSERT_EQ(placeOf("mum"), "DeliveryBed/Sleeper");
 
+    // The ultrasound shows her baby while the probe is carried over her tummy.
+    EXPECT_TRUE(scan(true)) << "the baby";
+
     // The clock runs for half a minute, and then its reward is taken.
     stepSeconds(31);
     player.tap("Claim");
@@ -203,6 +233,7 @@ TEST_F(MachinesTest, TheExpectingMumHasHerBabyInTheDeliveryRoomAndItSleepsInACot
     EXPECT_EQ(placeOf("newborn"), "LeftCot/Sleeper");
     EXPECT_FALSE(door.isBlocked());
     EXPECT_TRUE(door.isAnyDoorOpened().value().isOpen);
+    EXPECT_TRUE(scan(false)) << "Now only her tummy.";
     leave();
 
     restart();
@@ -212,6 +243,28 @@ TEST_F(MachinesTest, TheExpectingMumHasHerBabyInTheDeliveryRoomAndItSleepsInACot
     EXPECT_EQ(placeOf("mum"), "DeliveryBed/Sleeper");
     stepSeconds(2);
     EXPECT_FALSE(thing("DeliveryDoor").GetProperty<Door>()->isBlocked()) << "She is no longer expecting.";
+}
+
+TEST_F(MachinesTest, TheSampleShowsItsGermsInTheTestingMachineAndStaysThereAfterARestart) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(10);
+    stepSeconds(1);
+    carry("midwife", Vector2(9.1f, -3.1f + 7.8f));
+    const auto germs = [] { return thing("TestingMachine").sceneObject().find("Screen/Germs")->isActiveSelf(); };
+    EXPECT_FALSE(germs());
+    drop("sample_tube", partOf("TestingMachine", "Slot") + Vector2(0, -0.2f));
+    ASSERT_EQ(placeOf("sample_tube"), "TestingMachine");
+    stepSeconds(1);
+    EXPECT_TRUE(germs());
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicWards");
+    EXPECT_EQ(placeOf("sample_tube"), "TestingMachine");
+    stepSeconds(1);
+    EXPECT_TRUE(germs());
 }
 
 } // namespace

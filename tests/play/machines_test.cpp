@@ -7,6 +7,7 @@
 #include "game/dragging/draggable.h"
 #include "game/examination/testing_machine.h"
 #include "game/examination/ultrasound.h"
+#include "game/liquids/liquid_container.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/props/door.h"
@@ -92,6 +93,22 @@ protected:
             player.move(0, screen(middle + (to - middle) * (frame / 30.f)));
         }
         step(15);
+        player.up(0);
+        stepSeconds(1.5f);
+    }
+    /// Steers a loose thing by its middle onto somebody's part, which may move meanwhile, and lets go.
+    void give(std::string_view name, std::string_view who, std::string_view part) {
+        const auto middle = [&] {
+            const Init& object = thing(name);
+            return object.position2D() + Vector2(0, object.currentSortingData().collisionSize().y / 2);
+        };
+        Vector2 finger = middle();
+        player.down(0, screen(finger));
+        step(15);
+        for (int frame = 0; frame < 90; ++frame) {
+            finger += (partOf(who, part) - middle()) * 0.15f;
+            player.move(0, screen(finger));
+        }
         player.up(0);
         stepSeconds(1.5f);
     }
@@ -265,6 +282,50 @@ TEST_F(MachinesTest, TheSampleShowsItsGermsInTheTestingMachineAndStaysThereAfter
     EXPECT_EQ(placeOf("sample_tube"), "TestingMachine");
     stepSeconds(1);
     EXPECT_TRUE(germs());
+}
+
+TEST_F(MachinesTest, TheDripStandsNeedleOnTheNurseFillsTheBagAndShowsHerPulse) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(-10);
+    stepSeconds(1);
+    const auto monitorOn = [] { return thing("DripStand").sceneObject().find("Monitor/On")->isActiveSelf(); };
+    const auto pulse = [] {
+        return thing("DripStand").sceneObject().find("Monitor/On/Pulse")->component<engine::TextMesh>()->text();
+    };
+    const auto blood = [] { return thing("blood_bag").GetProperty<LiquidContainer>()->fillAmount(); };
+    EXPECT_FALSE(monitorOn());
+
+    drop("blood_bag", partOf("DripStand", "Hook"));
+    ASSERT_EQ(placeOf("blood_bag"), "DripStand/Hook");
+    stepSeconds(1);
+    EXPECT_EQ(blood(), 0) << "Nobody is on the needle yet.";
+
+    give("DripNeedle", "nurse", "Figure/Head/Perch");
+    ASSERT_EQ(placeOf("DripNeedle"), "nurse");
+    const float before = blood();
+    EXPECT_GT(before, 0);
+    stepSeconds(2);
+    EXPECT_TRUE(monitorOn());
+    const int shown = std::stoi(pulse());
+    EXPECT_GE(shown, 68);
+    EXPECT_LE(shown, 88);
+    EXPECT_NEAR(blood() - before, 0.2f, 0.02f) << "A tenth of the bag a second.";
+
+    drop("DripNeedle", partOf("DripStand", "Hook") + Vector2(0.2f, -1.5f));
+    EXPECT_NE(placeOf("DripNeedle"), "nurse");
+    const float kept = blood();
+    stepSeconds(1);
+    EXPECT_FALSE(monitorOn());
+    EXPECT_EQ(pulse(), "---");
+    EXPECT_FLOAT_EQ(blood(), kept) << "The filling stops where it was.";
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicWards");
+    EXPECT_EQ(placeOf("blood_bag"), "DripStand/Hook");
+    EXPECT_NEAR(blood(), kept, 1e-3f);
 }
 
 } // namespace

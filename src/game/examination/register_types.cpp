@@ -1,4 +1,5 @@
 #include "core/types/type_registry.h"
+#include "game/examination/drip_holder.h"
 #include "game/examination/holder_machine_save_data.h"
 #include "game/examination/scales.h"
 #include "game/examination/testing_machine.h"
@@ -13,6 +14,7 @@ void registerExaminationTypes(TypeRegistry& types) {
     types.add<TestingProcessVirus>("TestingProcessVirus");
     types.add<TestingProcessVirus::SpriteColorPreset>("SpriteColorPreset");
     types.add<Ultrasound>("Ultrasound");
+    types.add<DripHolder>("DripHolder");
     types.add<UltrasoundMonitorImage>("UltrasoundMonitorImage");
     types.add<HandHeldForwarder>("HandHeldForwarder");
     SaveDataConverter::add(SaveDataType::Scale,

@@ -1,9 +1,11 @@
 #include "core/json/json.h"
+#include "engine/loop/clocks.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/text/text_mesh.h"
 #include "game/dragging/draggable.h"
+#include "game/examination/drip_holder.h"
 #include "game/examination/scales.h"
 #include "game/examination/testing_machine.h"
 #include "game/examination/ultrasound.h"
@@ -272,6 +274,26 @@ TEST_F(UltrasoundFixtureTest, WithoutItsChairOrProbeItSaysSoOnce) {
     openScanner(false);
     EXPECT_EQ(log.take("Ultrasound machine doesn't have link to the chair, or chair is not yet initialized"), 1);
     EXPECT_TRUE(shows("MonitorIdle"));
+}
+
+class DripFillTest : public LocationTest {};
+
+TEST_F(DripFillTest, TheBagFillsWithBloodAtTheRateUntilItIsFull) {
+    open();
+    step();
+    const Color blood(0.8f, 0.1f, 0.2f, 1);
+    const float dt = clocks().deltaTime();
+    ASSERT_GT(dt, 0);
+    // An empty bag takes at most the rate's share of a full one in a frame.
+    auto [next, changed] = DripHolder::FillStep({}, blood, 0.2f);
+    EXPECT_TRUE(changed);
+    EXPECT_NEAR(next.liquids.fillAmount(), 0.2f * dt, 0.2f * dt * 0.01f);
+    EXPECT_TRUE(next.liquids.hasDrinkOf(blood));
+    // A full bag of blood stays as it is, and the filling stops.
+    const LiquidContainerState full{LiquidsState::fullOf(blood)};
+    const auto [same, more] = DripHolder::FillStep(full, blood, 0.2f);
+    EXPECT_FALSE(more);
+    EXPECT_EQ(same, full);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "game/objects/interactable_object_holder.h"
 #include "game/props/door.h"
 #include "game/saving/object_resolver.h"
+#include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/surfaces/surface_interface.h"
@@ -326,6 +327,47 @@ TEST_F(MachinesTest, TheDripStandsNeedleOnTheNurseFillsTheBagAndShowsHerPulse) {
     visit("ClinicWards");
     EXPECT_EQ(placeOf("blood_bag"), "DripStand/Hook");
     EXPECT_NEAR(blood(), kept, 1e-3f);
+}
+
+TEST_F(MachinesTest, LeavingDuringADeliveryEndsItAndItGoesOnAtTheNextVisit) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(5);
+    stepSeconds(1);
+    carry("mum", partOf("DeliveryBed", "Sleeper"));
+    ASSERT_EQ(placeOf("mum"), "DeliveryBed/Sleeper");
+    stepSeconds(4);
+    ASSERT_TRUE(thing("DeliveryDoor").GetProperty<Door>()->isBlocked());
+    // Away from the Clinic for longer than the clock runs: the delivery of that visit is gone with its room.
+    leave();
+    visit("ClinicGroundFloor");
+    stepSeconds(40);
+    leave();
+
+    visit("ClinicWards");
+    lookAt(5);
+    stepSeconds(2);
+    EXPECT_TRUE(thing("DeliveryDoor").GetProperty<Door>()->isBlocked())
+        << "Still expecting on the bed: it starts again.";
+    player.tap("Claim");
+    stepSeconds(3);
+    EXPECT_EQ(placeOf("newborn"), "LeftCot/Sleeper");
+    EXPECT_FALSE(thing("DeliveryDoor").GetProperty<Door>()->isBlocked());
+}
+
+TEST_F(MachinesTest, AMotherWhoIsGoneEndsTheDeliveryWithTheDoorOpen) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(5);
+    stepSeconds(1);
+    carry("mum", partOf("DeliveryBed", "Sleeper"));
+    stepSeconds(4);
+    const Door& door = *thing("DeliveryDoor").GetProperty<Door>();
+    ASSERT_TRUE(door.isBlocked());
+    Spawning::Destroy(thing("mum"), *commonArgs().resolver, Spawning::DeletePurpose::ForceDestroy, 0);
+    stepSeconds(2);
+    EXPECT_FALSE(door.isBlocked());
+    EXPECT_TRUE(door.isAnyDoorOpened().value().isOpen);
 }
 
 } // namespace

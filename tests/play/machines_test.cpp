@@ -296,7 +296,6 @@ TEST_F(MachinesTest, TheDripStandsNeedleOnTheNurseFillsTheBagAndShowsHerPulse) {
     };
     const auto blood = [] { return thing("blood_bag").GetProperty<LiquidContainer>()->fillAmount(); };
     EXPECT_FALSE(monitorOn());
-
     drop("blood_bag", partOf("DripStand", "Hook"));
     ASSERT_EQ(placeOf("blood_bag"), "DripStand/Hook");
     stepSeconds(1);

@@ -175,7 +175,7 @@ TEST_F(MachinesTest, AnaIsWeighedOnTheClinicsScalesAndStillStandsThereAfterARest
     EXPECT_EQ(readout(), "27");
 }
 
-TEST_F(MachinesTest, ABlockIsPackedIntoABoxThatKeepsItAfterARestart) {
+TEST_F(MachinesTest, TwoBlocksArePackedIntoABoxThatKeepsThemAfterARestart) {
     showMap();
     visit("WorkshopGroundFloor");
     lookAt(-6);
@@ -183,14 +183,16 @@ TEST_F(MachinesTest, ABlockIsPackedIntoABoxThatKeepsItAfterARestart) {
     const Vector2 belt = partOf("PackingMachine", "Belt");
     drop("chamber_block_sky", belt + Vector2(0, -0.3f));
     EXPECT_EQ(placeOf("chamber_block_sky"), "PackingMachine");
-    ASSERT_EQ(heldBy(thing("PackingMachine")), (std::vector<std::string>{"chamber_block_sky"}));
+    // Clear of the first, or it would stack on it.
+    drop("chamber_block_leaf", belt + Vector2(0.9f, -0.6f));
+    ASSERT_EQ(heldBy(thing("PackingMachine")), (std::vector<std::string>{"chamber_block_leaf", "chamber_block_sky"}));
     EXPECT_TRUE(boxes().empty());
 
     player.tap(screen(thing("PackingMachine").position2D() + Vector2(0.2f, 0.6f)));
     stepSeconds(2);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0]->maybeTemplateAddress()->v, "packing/box_small") << "a block fits a small box";
-    EXPECT_EQ(heldBy(*boxes()[0]), (std::vector<std::string>{"chamber_block_sky"}));
+    EXPECT_EQ(boxes()[0]->maybeTemplateAddress()->v, "packing/box_small") << "blocks fit a small box";
+    EXPECT_EQ(heldBy(*boxes()[0]), (std::vector<std::string>{"chamber_block_leaf", "chamber_block_sky"}));
     EXPECT_TRUE(heldBy(thing("PackingMachine")).empty());
     leave();
 
@@ -198,7 +200,7 @@ TEST_F(MachinesTest, ABlockIsPackedIntoABoxThatKeepsItAfterARestart) {
     showMap();
     visit("WorkshopGroundFloor");
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(heldBy(*boxes()[0]), (std::vector<std::string>{"chamber_block_sky"}));
+    EXPECT_EQ(heldBy(*boxes()[0]), (std::vector<std::string>{"chamber_block_leaf", "chamber_block_sky"}));
 }
 
 TEST_F(MachinesTest, TheBeltCarriesABlockToItsEndAndStillRunsAfterARestart) {

@@ -4,6 +4,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/text/text_mesh.h"
 #include "game/camera/camera_controller.h"
+#include "game/characters/character.h"
+#include "game/characters/character_save_data.h"
 #include "game/dragging/draggable.h"
 #include "game/examination/testing_machine.h"
 #include "game/examination/ultrasound.h"
@@ -369,6 +371,31 @@ TEST_F(MachinesTest, AMotherWhoIsGoneEndsTheDeliveryWithTheDoorOpen) {
     stepSeconds(2);
     EXPECT_FALSE(door.isBlocked());
     EXPECT_TRUE(door.isAnyDoorOpened().value().isOpen);
+}
+
+TEST_F(MachinesTest, ABirthThatGivesNoBabyEndsWithTheDoorUnlockedAndOpen) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(5);
+    stepSeconds(1);
+    carry("mum", partOf("DeliveryBed", "Sleeper"));
+    stepSeconds(4);
+    const Door& door = *thing("DeliveryDoor").GetProperty<Door>();
+    ASSERT_TRUE(door.isBlocked());
+    // Her baby's template has gone missing meanwhile.
+    SpineCharacter& mum = *thing("mum").GetProperty<SpineCharacter>();
+    auto lost = std::make_shared<BabySaveDataResolved>(*mum.pregnancyBabyData());
+    lost->babyTemplate = SpineCharacterAddressableRef("characters/no_such_baby");
+    mum.SetPregnancyData(lost);
+
+    stepSeconds(31);
+    player.tap("Claim");
+    stepSeconds(3);
+    EXPECT_FALSE(door.isBlocked());
+    EXPECT_TRUE(door.isAnyDoorOpened().value().isOpen);
+    EXPECT_EQ(log.take("Something went wrong, baby is null."), 1);
+    EXPECT_GE(log.take("Failed to spawn baby from"), 1);
+    log.takeErrors();
 }
 
 } // namespace

@@ -808,7 +808,7 @@ TEST_F(PeopleTest, AMotherToBeGivesBirthToTheBabyOfHerRecord) {
     EXPECT_NEAR(waist(), 1.12f, 0.01f);
     shot("mum_expecting");
 
-    // The delivery room would ask her once she is brought there. Until it is built, she is asked directly.
+    // Asked directly here; the delivery room asks her once she lies on its bed.
     const Handle<SpineCharacter> baby =
         mum.GiveBirth(Vector3(partOf("mum", "Hips") + Vector2(1.2f, 0), 0), commonArgs());
     ASSERT_TRUE(baby);

@@ -58,6 +58,7 @@ void registerObjectTypes(TypeRegistry& types);
 void registerParticlesTypes(TypeRegistry& types);
 void registerPolygonTypes(TypeRegistry& types);
 void registerPropTypes(TypeRegistry& types);
+void registerPaletteSpriteTypes(TypeRegistry& types);
 void registerSavingTypes(TypeRegistry& types);
 void registerStateTypes(TypeRegistry& types);
 void registerSurfaceTypes(TypeRegistry& types);
@@ -127,6 +128,7 @@ void registerTypes(TypeRegistry& types) {
     registerParticlesTypes(types);
     registerPolygonTypes(types);
     registerPropTypes(types);
+    registerPaletteSpriteTypes(types);
     registerSavingTypes(types);
     registerStateTypes(types);
     registerSurfaceTypes(types);

@@ -59,6 +59,7 @@ void registerParticlesTypes(TypeRegistry& types);
 void registerPolygonTypes(TypeRegistry& types);
 void registerPropTypes(TypeRegistry& types);
 void registerPaletteSpriteTypes(TypeRegistry& types);
+void registerBookTypes(TypeRegistry& types);
 void registerSavingTypes(TypeRegistry& types);
 void registerStateTypes(TypeRegistry& types);
 void registerSurfaceTypes(TypeRegistry& types);
@@ -129,6 +130,7 @@ void registerTypes(TypeRegistry& types) {
     registerPolygonTypes(types);
     registerPropTypes(types);
     registerPaletteSpriteTypes(types);
+    registerBookTypes(types);
     registerSavingTypes(types);
     registerStateTypes(types);
     registerSurfaceTypes(types);

@@ -60,6 +60,7 @@ void registerPolygonTypes(TypeRegistry& types);
 void registerPropTypes(TypeRegistry& types);
 void registerPaletteSpriteTypes(TypeRegistry& types);
 void registerBookTypes(TypeRegistry& types);
+void registerClothingHangerTypes(TypeRegistry& types);
 void registerSavingTypes(TypeRegistry& types);
 void registerStateTypes(TypeRegistry& types);
 void registerSurfaceTypes(TypeRegistry& types);
@@ -131,6 +132,7 @@ void registerTypes(TypeRegistry& types) {
     registerPropTypes(types);
     registerPaletteSpriteTypes(types);
     registerBookTypes(types);
+    registerClothingHangerTypes(types);
     registerSavingTypes(types);
     registerStateTypes(types);
     registerSurfaceTypes(types);

@@ -61,6 +61,7 @@ void registerPropTypes(TypeRegistry& types);
 void registerPaletteSpriteTypes(TypeRegistry& types);
 void registerBookTypes(TypeRegistry& types);
 void registerClothingHangerTypes(TypeRegistry& types);
+void registerGiftProgressBarTypes(TypeRegistry& types);
 void registerSavingTypes(TypeRegistry& types);
 void registerStateTypes(TypeRegistry& types);
 void registerSurfaceTypes(TypeRegistry& types);
@@ -133,6 +134,7 @@ void registerTypes(TypeRegistry& types) {
     registerPaletteSpriteTypes(types);
     registerBookTypes(types);
     registerClothingHangerTypes(types);
+    registerGiftProgressBarTypes(types);
     registerSavingTypes(types);
     registerStateTypes(types);
     registerSurfaceTypes(types);

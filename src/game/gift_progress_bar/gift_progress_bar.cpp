@@ -90,6 +90,15 @@ void ChristmasProgressBar::PostLoadInit(const PostLoadInitCommonArgs& commonArgs
 
 Task<> ChristmasProgressBar::PostLoadInitAsync(CommonArgs commonArgs) {
     _commonArgs = commonArgs;
+    if (_button) {
+        // While the bar celebrates, a tap on it gives the key to the final present.
+        const Handle<ChristmasProgressBar> self(*this);
+        _button->onClick().Subscribe(_tracker, [self] {
+            if (self && std::exchange(self->_isCelebrating, false)) {
+                self->SpawnKey();
+            }
+        });
+    }
     const CancellationToken token = CancellationToken::anyOf({sceneObject().lifetime(), app().quitToken()});
     const auto& sceneInits = commonArgs->resolver->sceneInits();
     for (const auto& [gift, sprite] : _giftLinks) {
@@ -119,12 +128,14 @@ Task<> ChristmasProgressBar::PostLoadInitAsync(CommonArgs commonArgs) {
     if (locked && !locked->WasUnlocked()) {
         co_await celebrate();
     } else {
+        _isCelebrating = false;
         run(_hideAciton, Action::StopAndResetToEnd);
     }
     StartReminder(_currentGifts);
 }
 
 Task<> ChristmasProgressBar::celebrate() {
+    _isCelebrating = true;
     run(_collectedEverythingTween, Action::PlayForwards);
     co_await delay(BOUNCE_DELAY_SECONDS, lifetime());
     run(_bounceFinalTween, Action::PlayForwards);
@@ -202,6 +213,7 @@ void ChristmasProgressBar::StartReminder(int currentGifts) {
 
 void ChristmasProgressBar::onDestroy() {
     _reminderDisposable.Dispose();
+    _tracker.Dispose();
 }
 
 } // namespace dv::game

@@ -3,6 +3,7 @@
 #include "core/async/gate.h"
 #include "core/async/task.h"
 #include "core/collections/serializable_dictionary.h"
+#include "core/reactive/tracker.h"
 #include "core/validation/validation.h"
 #include "engine/scene/component.h"
 #include "game/actions/presentation/gift_bar_target.h"
@@ -77,6 +78,9 @@ private:
     CommonArgs _commonArgs;
     Disposable _reminderDisposable;
     Gate _semaphore;
+    /// All presents are in, and the final one is shut.
+    bool _isCelebrating = false;
+    DisposableTracker _tracker;
 };
 
 } // namespace dv::game

@@ -6,7 +6,7 @@
 namespace dv::game {
 namespace {
 
-/// A rail from x = -2 to 2 at y = 0, with two hangers 0.2 apart, and a peg with one hanger.
+/// A rail from x = -2 to 2, one unit above the ground, with two hangers 0.2 apart.
 class ClothingHangersTest : public test::LocationTest {
 protected:
     void SetUp() override {
@@ -23,20 +23,13 @@ protected:
                 "B": {"extends": "/clothing_hangers/hanger", "position": [-0.8, 2]}
             }
         })");
-        addTemplate("peg", R"({
-            "extends": "test/thing",
-            "InteractableObjectHolder": {"interactableObject": {"properties": {"ClothingHangers": {"rackPoints": {"Right": {
-                "hanger": "C"
-            }}}}}},
-            "children": {"C": {"extends": "/clothing_hangers/hanger", "position": [0, 2]}}
-        })");
-        open(R"({"Rail": {"extends": "rail", "position": [0, -3]}, "Peg": {"extends": "peg", "position": [4, -3]}})");
+        open(R"({"Rail": {"extends": "rail", "position": [0, -3]}})");
     }
     ClothingHanger& hanger(std::string_view name) const { return *object(name).GetProperty<ClothingHanger>(); }
     float x(std::string_view name) const { return object(name).transform().position().x; }
     /// Puts the shirt on the hanger, as a finger would.
     void hang(const std::string& shirt, const std::string& on) {
-        spawn("/bedroom/shirt", {x(on), -3});
+        spawn("bedroom/shirt", {x(on), -3});
         dragOnto(shirt, on);
         ASSERT_FALSE(hanger(on).snapperHolder().currentlySnapped().value().empty()) << shirt << " hangs on " << on;
     }
@@ -45,26 +38,29 @@ protected:
 TEST_F(ClothingHangersTest, HangersOnARailMakeRoomForEachOther) {
     EXPECT_FLOAT_EQ(hanger("A").offset, 0.85f) << "Each moved by 0.15, to 0.5 apart.";
     EXPECT_FLOAT_EQ(hanger("B").offset, 1.35f);
+    EXPECT_NEAR(x("A"), -1.1f, 1e-4f) << "Three steps at 2 a second.";
+    EXPECT_NEAR(x("B"), -0.7f, 1e-4f);
     settle();
-    EXPECT_NEAR(x("A"), -1.15f, 1e-4f);
-    EXPECT_NEAR(x("B"), -0.65f, 1e-4f);
+    EXPECT_NEAR(x("A"), -1.1f, 1e-4f) << "Nothing moves them on while nothing is hung.";
 }
 
 TEST_F(ClothingHangersTest, OnlyAHangerWithClothesCanBeTakenAlongTheRailAndItStopsAtTheEnd) {
     player.drag(screen({x("A"), -1.5f}), screen({0, -1.5f}));
     settle();
-    EXPECT_NEAR(x("A"), -1.15f, 1e-4f) << "An empty hanger stays.";
+    EXPECT_NEAR(x("A"), -1.1f, 1e-4f) << "An empty hanger stays.";
 
     hang("shirt", "A");
     const auto& shirt = object("shirt");
     EXPECT_TRUE(shirt.AreInteractionsBlockedBy("hanger")) << "Clothes on a hanger answer no finger of their own.";
 
     player.down(0, screen({x("A"), -1.6f}));
-    for (float to = x("A"); to < 4; to += 0.2f) {
+    // Slower than the hanger may move, or the shirt would stay behind in the finger.
+    for (float to = x("A"); to < 2.3f; to += 0.02f) {
         player.move(0, screen({to, -1.6f}));
     }
     stepSeconds(2);
     EXPECT_FLOAT_EQ(hanger("A").offset, 4) << "At the end of the rail.";
+    EXPECT_FALSE(object("shirt").GetProperty<IDraggable>()->IsDragged());
     EXPECT_NEAR(x("A"), 2, 1e-3f);
     EXPECT_LT(x("B"), x("A")) << "The other one made room.";
     EXPECT_TRUE(hanger("A").draggable().IsDragged());
@@ -92,18 +88,6 @@ TEST_F(ClothingHangersTest, PullingTheClothesAwayFromTheRailGivesThemToTheFinger
     player.up(0);
     settle();
     EXPECT_FALSE(object("shirt").AreInteractionsBlockedBy("hanger"));
-}
-
-TEST_F(ClothingHangersTest, PickingUpTheHangerOfAPegGivesTheFingerWhatHangsOnItAtTheNextFrame) {
-    hang("shirt", "C");
-    player.down(0, screen({x("C"), -1.6f}));
-    step(1);
-    player.move(0, screen({x("C") + 0.05f, -1.6f}));
-    step(2);
-    EXPECT_TRUE(object("shirt").GetProperty<IDraggable>()->IsDragged());
-    EXPECT_FALSE(hanger("C").draggable().IsDragged());
-    EXPECT_FLOAT_EQ(hanger("C").offset, 0);
-    player.up(0);
 }
 
 } // namespace

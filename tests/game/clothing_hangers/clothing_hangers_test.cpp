@@ -68,6 +68,14 @@ TEST_F(ClothingHangersTest, OnlyAHangerWithClothesCanBeTakenAlongTheRailAndItSto
     settle();
     EXPECT_NEAR(x("A"), 2, 1e-3f);
     EXPECT_EQ(&object("A").transform().parent()->sceneObject(), &sceneObject("Rail")) << "Back on its rack.";
+
+    player.down(0, screen({x("A"), -1.6f}));
+    for (float to = x("A"); to > 1.5f; to -= 0.02f) {
+        player.move(0, screen({to, -1.6f}));
+    }
+    step(2);
+    EXPECT_TRUE(hanger("A").draggable().IsDragged()) << "It can be taken along again.";
+    player.up(0);
 }
 
 TEST_F(ClothingHangersTest, PullingTheClothesAwayFromTheRailGivesThemToTheFinger) {

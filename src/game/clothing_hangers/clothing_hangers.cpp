@@ -260,8 +260,10 @@ void ClothingHangers::UpdateMultiplePositions(const RackPoints& points) {
         hanger->offset = std::clamp(hanger->offset, 0.f, lineLength);
         // A rail without length has its hangers at its start, rather than nowhere.
         const Vector3 target = lineLength > 0 ? startWp + vec / lineLength * hanger->offset : startWp;
+        // Along the rail in x and y; the depth is the sorting's.
         const MovableAbstraction& movable = hanger->init().getTransform();
-        movable.SetPosition3D(MoveTowards(movable.position3D(), target, maxStep));
+        const Vector3 now = movable.position3D();
+        movable.SetPosition3D(Vector3(MoveTowards(Vector2(now), Vector2(target), maxStep), now.z));
         moveHangingClothes(*hanger, maxStep);
     }
 }
@@ -280,10 +282,10 @@ void ClothingHangers::moveHangingClothes(ClothingHanger& hanger, float maxStep) 
     const Vector3 snapPoint = hanger.snapPoint();
     for (const Handle<InteractableObjectBaseInit>& clothes :
          hangingOn(hanger.snapperHolder().currentlySnapped().value())) {
-        const Vector3 top = clothes->positionAtTop();
-        const Vector3 moved = MoveTowards(top, snapPoint, maxStep);
+        const Vector2 top(clothes->positionAtTop());
+        const Vector2 step = MoveTowards(top, Vector2(snapPoint), maxStep) - top;
         const MovableAbstraction& movable = clothes->getTransform();
-        movable.SetPosition3D(movable.position3D() + (moved - top));
+        movable.SetPosition3D(movable.position3D() + Vector3(step, 0));
     }
 }
 

@@ -1895,9 +1895,9 @@ TEST_F(HomeTest, TheWardrobesHangersSlideAndADressComesOffAndGoesBackOnToBeFound
 
     // A finger on the dress takes its hanger along the rail, and the hanger on the right makes room.
     // Slowly, or the hanger could not keep up with the finger, and the dress would come off.
-    play("down 0 785,320 \n wait 10 \n move 0 795,320 \n wait 5 \n move 0 805,320 \n wait 5 \n move 0 815,320 \n"
-         "wait 5 \n move 0 825,320 \n wait 5 \n move 0 835,320 \n wait 5 \n move 0 845,320 \n wait 5 \n"
-         "move 0 855,320 \n wait 5 \n move 0 860,320 \n wait 30");
+    play("down 0 785,300 \n wait 10 \n move 0 795,300 \n wait 5 \n move 0 805,300 \n wait 5 \n move 0 815,300 \n"
+         "wait 5 \n move 0 825,300 \n wait 5 \n move 0 835,300 \n wait 5 \n move 0 845,300 \n wait 5 \n"
+         "move 0 855,300 \n wait 5 \n move 0 860,300 \n wait 30");
     EXPECT_GT(hangerX("BigWardrobe/Middle"), thing("BigWardrobe").position2D().x + 0.2f);
     EXPECT_GT(hangerX("BigWardrobe/Right"), right) << "Pushed along.";
     EXPECT_EQ(placeOf("w_flower_dress"), "BigWardrobe/Middle");
@@ -1912,7 +1912,7 @@ TEST_F(HomeTest, TheWardrobesHangersSlideAndADressComesOffAndGoesBackOnToBeFound
     EXPECT_FALSE(thing("w_flower_dress").AreInteractionsBlockedBy("hanger"));
 
     // Carried back, it hangs on the empty hanger, and is found there after a restart.
-    carry("w_flower_dress", thing("BigWardrobe/Middle").position2D() + Vector2(0, -0.75f));
+    carry("w_flower_dress", thing("BigWardrobe/Middle").position2D() + Vector2(0, -0.45f));
     stepSeconds(2);
     EXPECT_EQ(placeOf("w_flower_dress"), "BigWardrobe/Middle");
     restart();

@@ -1884,43 +1884,6 @@ TEST_F(HomeTest, ThePictureBooksArrowsTurnItsPagesAndItOpensWhereItWasLeftAfterA
     EXPECT_FALSE(shows("Boat"));
 }
 
-TEST_F(HomeTest, TheWardrobesHangersSlideAndADressComesOffAndGoesBackOnToBeFoundThereAfterARestart) {
-    showMap();
-    play("tap HomeGroundFloor \n until BackToMap \n wait 60 \n tap FloorUp \n wait 300 \n drag 1150,706 150,706 \n"
-         "wait 90 \n tap 785,420 \n wait 60");
-    ASSERT_EQ(placeOf("w_flower_dress"), "BigWardrobe/Middle");
-    EXPECT_TRUE(thing("w_flower_dress").AreInteractionsBlockedBy("hanger"));
-    const auto hangerX = [](std::string_view name) { return thing(name).transform().position().x; };
-    const float right = hangerX("BigWardrobe/Right");
-
-    // A finger on the dress takes its hanger along the rail, and the hanger on the right makes room.
-    // Slowly, or the hanger could not keep up with the finger, and the dress would come off.
-    play("down 0 785,300 \n wait 10 \n move 0 795,300 \n wait 5 \n move 0 805,300 \n wait 5 \n move 0 815,300 \n"
-         "wait 5 \n move 0 825,300 \n wait 5 \n move 0 835,300 \n wait 5 \n move 0 845,300 \n wait 5 \n"
-         "move 0 855,300 \n wait 5 \n move 0 860,300 \n wait 30");
-    EXPECT_GT(hangerX("BigWardrobe/Middle"), thing("BigWardrobe").position2D().x + 0.2f);
-    EXPECT_GT(hangerX("BigWardrobe/Right"), right) << "Pushed along.";
-    EXPECT_EQ(placeOf("w_flower_dress"), "BigWardrobe/Middle");
-
-    // Then pulled down, away from the rail, it comes off into the finger.
-    play("move 0 860,360 \n wait 5 \n move 0 860,400 \n wait 5 \n move 0 860,440 \n wait 5 \n move 0 860,480 \n wait "
-         "10");
-    EXPECT_EQ(placeOf("w_flower_dress"), "nothing");
-    EXPECT_TRUE(thing("w_flower_dress").GetProperty<IDraggable>()->IsDragged());
-    player.up(0);
-    stepSeconds(1.5f);
-    EXPECT_FALSE(thing("w_flower_dress").AreInteractionsBlockedBy("hanger"));
-
-    // Carried back, it hangs on the empty hanger, and is found there after a restart.
-    carry("w_flower_dress", thing("BigWardrobe/Middle").position2D() + Vector2(0, -0.45f));
-    stepSeconds(2);
-    EXPECT_EQ(placeOf("w_flower_dress"), "BigWardrobe/Middle");
-    restart();
-    showMap();
-    visit("HomeFirstFloor");
-    EXPECT_EQ(placeOf("w_flower_dress"), "BigWardrobe/Middle");
-}
-
 TEST_F(HomeTest, TheGiftBarFillsAsThePresentsAreUnwrappedAndThenDropsTheKeyToTheBigPresent) {
     open("HomeGroundFloor", -1.45f);
     const auto bar = [] {

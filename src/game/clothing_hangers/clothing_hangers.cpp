@@ -172,7 +172,9 @@ void ClothingHangers::followHanger(const Handle<ClothingHanger>& hanger) {
                 return;
             }
             if (!dragged.isDragged) {
-                SetParentAdvanced(hanger->init().transform(), &owner().transform());
+                if (Transform& own = hanger->init().transform(); own.parent() != &owner().transform()) {
+                    SetParentAdvanced(own, &owner().transform());
+                }
                 return;
             }
             onDragged(hanger, whileDragged);
@@ -263,7 +265,9 @@ void ClothingHangers::UpdateMultiplePositions(const RackPoints& points) {
         // Along the rail in x and y; the depth is the sorting's.
         const MovableAbstraction& movable = hanger->init().getTransform();
         const Vector3 now = movable.position3D();
-        movable.SetPosition3D(Vector3(MoveTowards(Vector2(now), Vector2(target), maxStep), now.z));
+        if (Vector2(now) != Vector2(target)) {
+            movable.SetPosition3D(Vector3(MoveTowards(Vector2(now), Vector2(target), maxStep), now.z));
+        }
         moveHangingClothes(*hanger, maxStep);
     }
 }
@@ -284,6 +288,9 @@ void ClothingHangers::moveHangingClothes(ClothingHanger& hanger, float maxStep) 
          hangingOn(hanger.snapperHolder().currentlySnapped().value())) {
         const Vector2 top(clothes->positionAtTop());
         const Vector2 step = MoveTowards(top, Vector2(snapPoint), maxStep) - top;
+        if (step == Vector2(0, 0)) {
+            continue;
+        }
         const MovableAbstraction& movable = clothes->getTransform();
         movable.SetPosition3D(movable.position3D() + Vector3(step, 0));
     }

@@ -115,9 +115,9 @@ TEST_F(ObjectsTest, ARecordOfAKindThatIsNotBuiltIsKeptAndAnUnassignedKindIsRefus
                    type, propertyType);
         EXPECT_EQ(SaveDataConverter::WriteJson(*SaveDataConverter::ReadFromJObject(Json::parse(text))).write(), text);
     };
+    // Every kind of property has its record now, so only a whole object's kind is still left unbuilt.
     read(24, 1);
-    read(1, 10);
-    EXPECT_ANY_THROW(read(40, 10));
+    EXPECT_ANY_THROW(read(40, 1));
     EXPECT_ANY_THROW(read(1, 14));
 }
 

@@ -33,10 +33,15 @@ void runForObjects(const ObjectActions& actions, const LocationsStorage& storage
         if (!list.hasActions()) {
             continue;
         }
+        // Objects that were remembered but are gone since (eaten, trashed) are left out, and with none left nothing
+        // runs; only a slot that never held anything is a fault of the step.
         const std::vector<InitHandle> objects = storage.alive(key);
-        if (objects.empty()) {
+        if (!storage.has(key)) {
             Log::Error(format("Tutorial {} state {} has {} for key ", tutorial.ToString(), index, which) +
                        format("{} but no objects are stored for that key in locationsStorage.", enumName(key)));
+            continue;
+        }
+        if (objects.empty()) {
             continue;
         }
         auto& mutableList = const_cast<TriggeredActionsWithInteractableObjectBaseInit&>(list);

@@ -1,6 +1,7 @@
 // Tutorials in a location: what a step locks, how a drop falls back to the step before, and that nothing stays locked
 // once the location has been left.
 
+#include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/saving/spawning.h"
@@ -74,6 +75,68 @@ constexpr auto UNTIL_GONE = R"(
   ]
 }}})";
 
+/// The cup and the ball remembered together, with holes and arrows towards a slot that holds nothing, and a marker
+/// that follows a part of the interface.
+constexpr auto REMEMBERED = R"(
+"GameController": {"tutorials": ["Guide"]},
+"children": {
+  "Guide": {"TutorialBehavior": {
+    "tutorialIdentifier": "guide",
+    "states": [{
+      "conditions": [
+        {"CheckLocation": {"location": {"case": "InGame"}}},
+        {"ItemStateExists": {"itemFilter": {"objectIds": [{"address": "ball"}]}, "copyLocationTo": "Object1"}},
+        {"ItemStateExists": {"itemFilter": {"objectIds": [{"address": "cup"}]}, "copyLocationTo": "Object1"}}
+      ],
+      "exitStateIfConditionsNotMet": false,
+      "overlayCutouts": [
+        {"cutouts": "Overlay/Holes", "firstPoint": {"objectIdentifier": {"identifier": "Object1"}, "case": "ObjectIdentifier"}},
+        {"cutouts": "Overlay/Holes",
+         "firstPoint": {"objectIdentifier": {"identifier": "Object1"}, "case": "ObjectIdentifier"},
+         "maybeSecondPoint": {"objectIdentifier": {"identifier": "Object2"}, "case": "ObjectIdentifier"}}
+      ],
+      "overlayArrows": [{
+        "arrows": "Overlay/Arrows",
+        "firstPoint": {"objectIdentifier": {"identifier": "Object1"}, "case": "ObjectIdentifier"},
+        "secondPoint": {"objectIdentifier": {"identifier": "Object2"}, "case": "ObjectIdentifier"}
+      }],
+      "mimicPositions": {
+        "mimicPositions": [
+          [{"screenSpaceRect": {"transformToSamplePositionFrom": "Overlay/Target"}, "case": "ScreenSpaceRect"}, []],
+          [{"screenSpaceRect": {"transformToSamplePositionFrom": "Overlay/Target"}, "case": "ScreenSpaceRect"},
+           ["Overlay/Gone", "Overlay/Marker"]]
+        ],
+        "canvas": "Overlay"
+      },
+      "onEndForObject": [
+        ["Object1", [{"ChangeLocalScaleOverTime": {"scaleAtStart": 1, "scaleAtEnd": 2, "duration": 0}}]],
+        ["Object2", [{"ChangeLocalScaleOverTime": {"scaleAtStart": 1, "scaleAtEnd": 3, "duration": 0}}]]
+      ]
+    }]
+  }},
+  "Overlay": {
+    "UiRect": {"anchor": "Fill"}, "Canvas": {}, "RayCaster": {},
+    "children": {
+      "Holes": {
+        "active": false, "UiRect": {"anchor": "Fill"},
+        "OverlayCutouts": {"cutoutTemplate": "Hole", "overlayImage": "Dim", "raycaster": "..", "canvas": ".."},
+        "children": {
+          "Dim": {"UiRect": {"anchor": "Fill"}, "OverlayCutoutsImage": {}},
+          "Hole": {"UiRect": {"anchor": "BottomLeft", "pivot": 0.5, "size": 100}, "UiImage": {"touchTarget": false}}
+        }
+      },
+      "Arrows": {
+        "active": false, "UiRect": {"anchor": "Fill"},
+        "OverlayArrows": {"template": "Arrow", "canvas": ".."},
+        "children": {"Arrow": {"UiRect": {"anchor": "BottomLeft", "pivot": 0.5, "size": [120, 60]}, "UiImage": {}}}
+      },
+      "Target": {"UiRect": {"anchor": "BottomLeft", "position": [300, 200], "size": 10}},
+      "Gone": {"UiRect": {"anchor": "BottomLeft", "size": 10}},
+      "Marker": {"UiRect": {"anchor": "BottomLeft", "size": 10}}
+    }
+  }
+})";
+
 class TutorialsInGameTest : public test::LocationTest {
 protected:
     void SetUp() override {
@@ -95,6 +158,8 @@ protected:
         const auto& active = manager().state().activeTutorial;
         return active ? Some(active->index) : None;
     }
+
+    SceneObject& overlayPart(std::string_view name) const { return *sceneObject("Overlay").find(name); }
 
     bool blocked(std::string_view name) const {
         return property<IDraggable>(name).IsDraggingBlockedBy(TutorialManager::BLOCKING_KEY);
@@ -198,6 +263,51 @@ TEST_F(TutorialsInGameTest, AHelperGrowsOnTheMarkedPartAndShrinksAwayWhenTheStep
     EXPECT_GT(helper.transform().localScale().x, 0);
     stepSeconds(0.3f);
     EXPECT_EQ(hold.childCount(), 0);
+}
+
+TEST_F(TutorialsInGameTest, WhatIsGoneOrWasNeverThereIsLeftOut) {
+    locationMembers = REMEMBERED;
+    open();
+    spawn("cup", {-2, GROUND_Y});
+    spawn("ball", {2, GROUND_Y});
+    stepSeconds(0.6f);
+    ASSERT_EQ(activeIndex(), Some(0));
+    const OverlayCutouts& holes = *overlayPart("Holes").component<OverlayCutouts>();
+    // A slot that holds nothing gives the first points no partner: those entries show nothing.
+    EXPECT_EQ(holes.overlays().size(), 2U);
+    EXPECT_TRUE(overlayPart("Arrows").component<OverlayArrows>()->overlays().empty());
+    // A followed part of the interface that is gone is passed over; the others still follow.
+    const Vector2 target(overlayPart("Target").component<UiRect>()->transform().position());
+    overlayPart("Gone").destroy();
+    step(2);
+    EXPECT_EQ(Vector2(overlayPart("Marker").component<UiRect>()->anchoredPosition()), target);
+
+    // The cup goes: its hole goes with it, and when the step ends only the ball is told, without a word of the cup.
+    Spawning::Destroy(object("cup"), resolver(), Spawning::DeletePurpose::Destroy, 0);
+    step(2);
+    EXPECT_EQ(holes.overlays().size(), 1U);
+    TutorialBehavior& guide = *sceneObject("Guide").component<TutorialBehavior>();
+    manager().Remove(guide);
+    EXPECT_EQ(activeIndex(), None);
+    EXPECT_TRUE(holes.overlays().empty());
+    step(2);
+    EXPECT_FLOAT_EQ(object("ball").transform().localScale().x, 2);
+    // A slot that never held anything is the step's fault, and is said so.
+    EXPECT_EQ(log.take("has onEndForObject for key Object2 but no objects are stored"), 1);
+
+    // When everything that a slot remembered has gone, the step ends without a word.
+    Spawning::Destroy(object("ball"), resolver(), Spawning::DeletePurpose::Destroy, 0);
+    spawn("cup", {-2, GROUND_Y});
+    spawn("ball", {2, GROUND_Y});
+    manager().Add(guide);
+    stepSeconds(0.6f);
+    ASSERT_EQ(activeIndex(), Some(0));
+    Spawning::Destroy(object("cup"), resolver(), Spawning::DeletePurpose::Destroy, 0);
+    Spawning::Destroy(object("ball"), resolver(), Spawning::DeletePurpose::Destroy, 0);
+    step(2);
+    manager().Remove(guide);
+    EXPECT_EQ(log.take("has onEndForObject for key Object2"), 1);
+    EXPECT_EQ(log.take("has onEndForObject for key Object1"), 0);
 }
 
 } // namespace

@@ -20,12 +20,12 @@ namespace dv::game {
 
 void DrawingTool::describe(TypeBuilder<DrawingTool>& type) {
     type.base<ISerializedInteractable>();
-    type.field("_paintEmitter", &DrawingTool::_paintEmitter).notNull();
+    type.field("_particleEmitter", &DrawingTool::_particleEmitter).notNull();
 }
 
 void DrawingTool::SetActive(bool active) {
-    if (_paintEmitter) {
-        _paintEmitter->sceneObject().setActive(active);
+    if (_particleEmitter) {
+        _particleEmitter->sceneObject().setActive(active);
     }
 }
 

@@ -25,11 +25,12 @@ class DrawingTool final : public ISerializedInteractable, public IDrawingTool {
 public:
     static void describe(TypeBuilder<DrawingTool>& type);
 
+    const Handle<engine::ParticleSystem>& particleEmitter() const { return _particleEmitter; }
     /// Switches the emitter's scene object on or off.
     void SetActive(bool active) override;
 
 private:
-    Handle<engine::ParticleSystem> _paintEmitter;
+    Handle<engine::ParticleSystem> _particleEmitter;
 };
 
 /// The kinds of zone that a drawing board offers to what meets it while it is not dragged.

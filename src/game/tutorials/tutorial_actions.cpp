@@ -30,18 +30,18 @@ class CompleteTutorialAsset final : public TriggeredAction {
 public:
     static void describe(TypeBuilder<CompleteTutorialAsset>& type) {
         type.base<TriggeredAction>();
-        type.field("_tutorialId", &CompleteTutorialAsset::_tutorialId).notNull();
+        type.field("_tutorial", &CompleteTutorialAsset::_tutorial).notNull();
     }
 
 private:
     Task<> PlayAction_CallFromBaseOnly(ActionRun) override {
-        if (_tutorialId) {
-            _tutorialId->CompleteTutorialOnce();
+        if (_tutorial) {
+            _tutorial->CompleteTutorialOnce();
         }
         co_return;
     }
 
-    Handle<TutorialId> _tutorialId;
+    Handle<TutorialId> _tutorial;
 };
 
 class EmitTutorialSimpleGameEvent final : public TriggeredAction {

@@ -391,10 +391,13 @@ void InstantiateObjectData::Setup(const LocationState& location, const ITracker&
     const SceneObject& original = _templateWithAppearAnimation->sceneObject();
     switch (_targetPoint._case) {
     case Case::ObjectIdentifier: {
-        const InitHandle first = storage.first(_targetPoint._objectIdentifier._identifier);
+        const ObjectIdentifier slot = _targetPoint._objectIdentifier._identifier;
+        const InitHandle first = storage.first(slot);
         if (!first) {
-            Log::Error(
-                format("Could not find object identifier {}", enumName(_targetPoint._objectIdentifier._identifier)));
+            // Objects that the slot remembered and that are gone since take their helper with them, quietly.
+            if (!storage.has(slot)) {
+                Log::Error(format("Could not find object identifier {}", enumName(slot)));
+            }
             return;
         }
         copy = Handle(&instantiate(*_templateWithAppearAnimation, {.parent = &parentFor(*first).sceneObject()}));

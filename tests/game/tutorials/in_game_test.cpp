@@ -1,11 +1,13 @@
 // Tutorials in a location: what a step locks, how a drop falls back to the step before, and that nothing stays locked
 // once the location has been left.
 
+#include "engine/assets/asset_catalogue.h"
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/saving/spawning.h"
 #include "game/tutorials/manager.h"
+#include "kit/tweening/flow_tween_manager.h"
 #include "support/game/location_test.h"
 #include "support/services/services_test.h"
 
@@ -308,6 +310,25 @@ TEST_F(TutorialsInGameTest, WhatIsGoneOrWasNeverThereIsLeftOut) {
     manager().Remove(guide);
     EXPECT_EQ(log.take("has onEndForObject for key Object2"), 1);
     EXPECT_EQ(log.take("has onEndForObject for key Object1"), 0);
+}
+
+TEST_F(TutorialsInGameTest, AHelperForAnObjectThatHasGoneIsLeftOutQuietly) {
+    open();
+    spawn("cup", {-2, GROUND_Y});
+    InstantiateObjectData helper;
+    helper._templateWithAppearAnimation = assets().load<SceneObject>("helper")->component<kit::FlowTweenManagerV2>();
+    helper._targetPoint._case = CutoutPointLocation::Case::ObjectIdentifier;
+    LocationsStorage storage;
+    storage.Add(&object("cup"), ObjectIdentifier::Object1);
+    Spawning::Destroy(object("cup"), resolver(), Spawning::DeletePurpose::Destroy, 0);
+    step();
+    DisposableTracker tracker;
+    helper.Setup(manager().location(), tracker, storage);
+    EXPECT_TRUE(log.takeErrors().empty());
+    // A slot that never held anything is a fault of the step, and is said so.
+    helper.Setup(manager().location(), tracker, LocationsStorage());
+    EXPECT_EQ(log.take("Could not find object identifier Object1"), 1);
+    tracker.Dispose();
 }
 
 } // namespace

@@ -11,25 +11,33 @@ class ChoicePanelTest : public test::LocationTest {
 protected:
     ~ChoicePanelTest() override { _tracker.Dispose(); }
 
-    /// A panel of two goods, with a close button in its corner and a shade behind it that closes it as well.
-    void openWithPanel() {
-        open(format(R"({{"Panel": {}}})", objectWith("test/thing", R"(
-            "EnumInput": {
-                "_inputMechanism": {"_uiButtons": [
-                    {"_button": "Canvas/Fruits", "_value": "Fruits"}, {"_button": "Canvas/Dairy", "_value": "Dairy"}
-                ]},
-                "_raycaster": "Canvas",
+    /// A panel of two goods, with a close button in its corner and a shade behind it that closes it as well. With a
+    /// tween, it grows in and shrinks away over a fifth of a second.
+    void openWithPanel(bool withTween = false) {
+        const std::string tween = withTween ? R"("_maybeFlowTweenManager": "Canvas",)" : "";
+        const std::string timeline = withTween ? R"("FlowTweenManagerV2": {"timeline": [
+            {"LocalScale": {"target": ".", "start": 0, "end": 0.01, "duration": 0.2, "ease": "Linear"}}]},)"
+                                               : "";
+        open(format(R"({{"Panel": {}}})", objectWith("test/thing",
+                                                     format(R"(
+            "EnumInput": {{
+                "_inputMechanism": {{"_uiButtons": [
+                    {{"_button": "Canvas/Fruits", "_value": "Fruits"}}, {{"_button": "Canvas/Dairy", "_value": "Dairy"}}
+                ]}},
+                "_raycaster": "Canvas", {}
                 "_closeButtons": ["Canvas/Close", "Canvas/Shade"]
-            })",
-                                                     R"("position": [0, -2.5], "children": {"Canvas": {
-                "scale": 0.01, "UiRect": {"size": [400, 200]}, "Canvas": {"mode": "World"}, "RayCaster": {},
-                "children": {
-                    "Shade": {"UiRect": {"anchor": "Fill"}, "UiImage": {}, "UIButton": {}},
-                    "Fruits": {"UiRect": {"size": 80}, "UiImage": {}, "UIButton": {}},
-                    "Dairy": {"UiRect": {"size": 80}, "UiImage": {}, "UIButton": {}},
-                    "Close": {"UiRect": {"size": 40}, "UiImage": {}, "UIButton": {}}
-                }
-            }})")));
+            }})",
+                                                            tween),
+                                                     format(R"("position": [0, -2.5], "children": {{"Canvas": {{
+                "scale": 0.01, "UiRect": {{"size": [400, 200]}}, "Canvas": {{"mode": "World"}}, "RayCaster": {{}}, {}
+                "children": {{
+                    "Shade": {{"UiRect": {{"anchor": "Fill"}}, "UiImage": {{}}, "UIButton": {{}}}},
+                    "Fruits": {{"UiRect": {{"size": 80}}, "UiImage": {{}}, "UIButton": {{}}}},
+                    "Dairy": {{"UiRect": {{"size": 80}}, "UiImage": {{}}, "UIButton": {{}}}},
+                    "Close": {{"UiRect": {{"size": 40}}, "UiImage": {{}}, "UIButton": {{}}}}
+                }}
+            }}}})",
+                                                            timeline))));
     }
     EnumInput& panel() const { return property<EnumInput>("Panel"); }
     void click(std::string_view button) const {
@@ -69,6 +77,26 @@ TEST_F(ChoicePanelTest, EachCloseButtonClosesItAndAChoiceIsReportedBeforeTheButt
     // Without a tween it goes at once, and takes its ray caster with it.
     panel().Hide();
     EXPECT_FALSE(panel().isVisible().value());
+    EXPECT_FALSE(sceneObject("Panel").isActiveSelf());
+    EXPECT_EQ(listedCasters(), 0);
+}
+
+TEST_F(ChoicePanelTest, ShowingItAgainWhileItShrinksAwayKeepsItUp) {
+    openWithPanel(true);
+    panel().Show();
+    stepSeconds(0.3f);
+    panel().Hide();
+    EXPECT_TRUE(panel().isVisible().value()) << "It stays up while it shrinks away.";
+    stepSeconds(0.1f);
+    panel().Show();
+    stepSeconds(0.5f);
+    EXPECT_TRUE(panel().isVisible().value());
+    EXPECT_TRUE(sceneObject("Panel").isActiveSelf());
+    EXPECT_EQ(listedCasters(), 1);
+
+    // Left alone, a hide ends with the panel gone.
+    panel().Hide();
+    ASSERT_TRUE(stepUntil([&] { return !panel().isVisible().value(); }));
     EXPECT_FALSE(sceneObject("Panel").isActiveSelf());
     EXPECT_EQ(listedCasters(), 0);
 }

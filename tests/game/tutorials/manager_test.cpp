@@ -56,6 +56,8 @@ TEST_F(TutorialsTest, AMenuTutorialFollowsTheScreensAndFinishesOnce) {
     stepSeconds(0.6f);
     EXPECT_EQ(activeIndex(*manager), Some(0));
     ASSERT_EQ(test::analyticsEvents("Tutorial_start").size(), 1U);
+    EXPECT_EQ(test::analyticsEvents("Tutorial_start").at(0).parameters,
+              (Analytics::Parameters{{"name", "menu_first"}, {"timesTutorialWasShown", 0}}));
 
     // A transition is no screen of its own: the step ends, and nothing else holds.
     manager->EnteredMenu(State::InitialToFloorSelection);
@@ -64,7 +66,9 @@ TEST_F(TutorialsTest, AMenuTutorialFollowsTheScreensAndFinishesOnce) {
     EXPECT_EQ(activeIndex(*manager), None);
     EXPECT_EQ(tutorial.timesTutorialWasShown(), 1);
     EXPECT_EQ(test::analyticsEvents("Tutorial_start").size(), 2U);
-    EXPECT_EQ(test::analyticsEvents("Tutorial_complete").size(), 1U);
+    ASSERT_EQ(test::analyticsEvents("Tutorial_complete").size(), 1U);
+    EXPECT_EQ(test::analyticsEvents("Tutorial_complete").at(0).parameters,
+              (Analytics::Parameters{{"name", "menu_first"}}));
     EXPECT_FALSE(tutorial.ShouldBeShown());
 
     // With the limit reached it is not even registered again, until the counter is reset.

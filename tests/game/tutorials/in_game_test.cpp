@@ -16,7 +16,8 @@
 namespace dv::game::tutorials {
 namespace {
 
-/// Pick up the cup, and only the cup, which the first step keeps the camera still for.
+/// Pick up the cup, and only the cup, which the first step keeps the camera still for. Carrying it moves a flag, and
+/// letting it go moves the flag again.
 constexpr auto GUIDE = R"(
 "GameController": {"tutorials": ["Guide"]},
 "children": {"Guide": {"TutorialBehavior": {
@@ -37,10 +38,12 @@ constexpr auto GUIDE = R"(
         {"CheckLocation": {"location": {"case": "InGame"}}},
         {"PickedUpItem": {"itemFilter": {"objectIds": [{"address": "cup"}]}, "copyLocationTo": "Object1"}}
       ],
+      "onStart": [{"SetLocalPosition": {"target": "Flag", "x": 1}}],
+      "onEnd": [{"SetLocalPosition": {"target": "Flag", "x": 2}}],
       "draggableWhitelist": [{"objectIdentifier": "Object1", "case": "ObjectIdentifier"}]
     }
   ]
-}}})";
+}}, "Flag": {}})";
 
 /// A helper that grows in over a fifth of a second, attached to the cup's marked part.
 constexpr auto HELPER = R"(
@@ -191,11 +194,13 @@ TEST_F(TutorialsInGameTest, AStepLocksWhatItDoesNotListAndAnEarlyDropFallsBack) 
     EXPECT_FALSE(object("ball").AreInteractionsBlockedBy(TutorialManager::BLOCKING_KEY));
     EXPECT_TRUE(blocked("ball"));
     EXPECT_EQ(test::analyticsEvents("Tutorial_start").size(), 2U);
+    EXPECT_EQ(sceneObject("Flag").transform().localPosition().x, 1);
 
     // Dropping it anywhere goes back to the first step.
     player.up(0);
     stepSeconds(0.15f);
     EXPECT_EQ(activeIndex(), Some(0));
+    EXPECT_EQ(sceneObject("Flag").transform().localPosition().x, 2);
 
     // The block of another key stays when the tutorial's goes.
     manager().Remove(*sceneObject("Guide").component<TutorialBehavior>());

@@ -80,8 +80,8 @@ constexpr auto UNTIL_GONE = R"(
   ]
 }}})";
 
-/// The cup and the ball remembered together, with holes and arrows towards a slot that holds nothing, and a marker
-/// that follows a part of the interface.
+/// The cup and the ball remembered together, which the camera comes to the middle of, with holes and arrows towards a
+/// slot that holds nothing, and a marker that follows a part of the interface.
 constexpr auto REMEMBERED = R"(
 "GameController": {"tutorials": ["Guide"]},
 "children": {
@@ -94,6 +94,7 @@ constexpr auto REMEMBERED = R"(
         {"ItemStateExists": {"itemFilter": {"objectIds": [{"address": "cup"}]}, "copyLocationTo": "Object1"}}
       ],
       "exitStateIfConditionsNotMet": false,
+      "scrollToMiddleOfObjects": true,
       "overlayCutouts": [
         {"cutouts": "Overlay/Holes", "firstPoint": {"objectIdentifier": {"identifier": "Object1"}, "case": "ObjectIdentifier"}},
         {"cutouts": "Overlay/Holes",
@@ -276,9 +277,12 @@ TEST_F(TutorialsInGameTest, WhatIsGoneOrWasNeverThereIsLeftOut) {
     locationMembers = REMEMBERED;
     open();
     spawn("cup", {-2, GROUND_Y});
-    spawn("ball", {2, GROUND_Y});
+    spawn("ball", {6, GROUND_Y});
     stepSeconds(0.6f);
     ASSERT_EQ(activeIndex(), Some(0));
+    // The camera comes to the middle of what the step remembered.
+    EXPECT_TRUE(
+        stepUntil([&] { return std::abs(commonArgs().cameraController().transform().position().x - 2) < 0.01f; }));
     const OverlayCutouts& holes = *overlayPart("Holes").component<OverlayCutouts>();
     // A slot that holds nothing gives the first points no partner: those entries show nothing.
     EXPECT_EQ(holes.overlays().size(), 2U);

@@ -3,6 +3,9 @@
 #include "core/types/type_builder.h"
 #include "engine/assets/instantiate.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ray_caster.h"
@@ -13,6 +16,13 @@ namespace dv::game::tutorials {
 namespace {
 
 constexpr float RAD_TO_DEG = 57.29578f;
+
+// What the dim's shader is told of the holes.
+constexpr PropertyId HOLE_COUNT = "_HoleCount";
+constexpr PropertyId HOLES[OverlayCutouts::MAX_CLEARED_HOLES] = {"_Hole0", "_Hole1", "_Hole2", "_Hole3",
+                                                                 "_Hole4", "_Hole5", "_Hole6", "_Hole7"};
+constexpr PropertyId HOLE_RADII[2] = {"_HoleRadii0", "_HoleRadii1"};
+constexpr PropertyId HOLE_SOFTNESS = "_Softness";
 
 template <class Instance>
 void destroyVisual(const Instance& instance) {
@@ -127,6 +137,10 @@ void OverlayCutouts::describe(TypeBuilder<OverlayCutouts>& type) {
 
 void OverlayCutouts::onWake() {
     _cutoutTemplate->sceneObject().setActive(false);
+    if (const Handle<Material>& dim = _overlayImage->material(); dim && dim->hasProperty(HOLE_COUNT)) {
+        _dimMaterial = dim->copy();
+        _overlayImage->setMaterial(_dimMaterial.handle());
+    }
     _overlayImage->raycastCallback = [self = Handle(this)](Vector2 screenPoint, const Camera* eventCamera) {
         return !self || self->takesTouch(screenPoint, eventCamera);
     };
@@ -140,10 +154,18 @@ void OverlayCutouts::AddOverlay(std::shared_ptr<CutoutPoint> p1, std::shared_ptr
     UiRect& visual = UiRect::of(copy);
     visual.setSize(AXIS_Y, size);
     visual.setSize(AXIS_X, size);
+    // A sliced picture keeps its ends as round as the band that it stands for: its slices meet across its height.
+    if (UiImage* image = copy.component<UiImage>(); image && image->sprite()) {
+        const SpriteBorder& border = image->sprite()->border();
+        if (border.top + border.bottom > 0) {
+            image->setBorderScale(size / (border.top + border.bottom));
+        }
+    }
     copy.setActive(true);
     _overlays.push_back({Handle(&visual), std::move(p1), std::move(p2), size});
     sceneObject().setActive(true);
     update(_overlays.back());
+    clearHolesInDim();
 }
 
 void OverlayCutouts::RemoveOverlay(const std::shared_ptr<CutoutPoint>& p1, const std::shared_ptr<CutoutPoint>& p2) {
@@ -155,6 +177,7 @@ void OverlayCutouts::RemoveOverlay(const std::shared_ptr<CutoutPoint>& p1, const
     destroyVisual(*found);
     _overlays.erase(found);
     showWhileAny();
+    clearHolesInDim();
 }
 
 bool OverlayCutouts::takesTouch(Vector2 screenPoint, const Camera* eventCamera) const {
@@ -172,6 +195,38 @@ void OverlayCutouts::refresh() {
     }
     refreshAll(_overlays, [this](CutoutImageInstance& hole) { update(hole); });
     showWhileAny();
+    clearHolesInDim();
+}
+
+void OverlayCutouts::clearHolesInDim() {
+    if (!_dimMaterial) {
+        return;
+    }
+    // A hole's picture lies along its segment, centred on it, as long as the segment plus its own height: the ends
+    // of the segment and the radius, in the world where the dim is drawn, follow from the picture's transform.
+    int count = 0;
+    Vector4 radii[2]{};
+    for (const CutoutImageInstance& hole : _overlays) {
+        if (count == MAX_CLEARED_HOLES) {
+            break;
+        }
+        const Handle<UiRect>& visual = hole.instantiatedVisual;
+        if (!visual) {
+            continue;
+        }
+        const Transform& place = visual->transform();
+        const float half = std::max(visual->width() - visual->height(), 0.f) / 2;
+        const Vector3 from = place.transformPoint({-half, 0, 0});
+        const Vector3 to = place.transformPoint({half, 0, 0});
+        _dimMaterial->setVector(HOLES[count], {from.x, from.y, to.x, to.y});
+        radii[count / 4][count % 4] = visual->height() / 2 * std::abs(place.lossyScale().x);
+        ++count;
+    }
+    _dimMaterial->setInt(HOLE_COUNT, count);
+    _dimMaterial->setVector(HOLE_RADII[0], radii[0]);
+    _dimMaterial->setVector(HOLE_RADII[1], radii[1]);
+    // Two units of the canvas soften the edge, as its pictures are.
+    _dimMaterial->setFloat(HOLE_SOFTNESS, 2 * std::abs(_overlayImage ? _overlayImage->transform().lossyScale().x : 1));
 }
 
 void OverlayCutouts::update(CutoutImageInstance& instance) const {

@@ -10,6 +10,7 @@
 namespace dv::engine {
 class Camera;
 class Canvas;
+class Material;
 class RayCaster;
 class UiRect;
 } // namespace dv::engine
@@ -91,8 +92,12 @@ public:
     Callback raycastCallback = [](Vector2, const Camera*) { return true; };
 };
 
+/// Draws the dim, and clears it inside the holes when its image's material has a shader that can (that of
+/// "tutorials/dim", for up to `MAX_CLEARED_HOLES` holes). Beyond those a hole still lets touches through.
 class OverlayCutouts final : public Component {
 public:
+    static constexpr int MAX_CLEARED_HOLES = 8;
+
     struct CutoutImageInstance {
         Handle<UiRect> instantiatedVisual;
         std::shared_ptr<CutoutPoint> p1, p2;
@@ -117,6 +122,8 @@ private:
     void onAfterUpdate() override { refresh(); }
     void update(CutoutImageInstance& instance) const;
     void showWhileAny();
+    /// Tells the dim's shader where the holes are now.
+    void clearHolesInDim();
 
     Handle<UiRect> _cutoutTemplate;
     Handle<OverlayCutoutsImage> _overlayImage;
@@ -124,6 +131,8 @@ private:
     Handle<Canvas> _canvas;
     Handle<Camera> _camera;
     std::vector<CutoutImageInstance> _overlays;
+    /// The dim's own copy of its material, which holds the holes.
+    Owned<Material> _dimMaterial;
 };
 
 /// One end of an arrow, which stays `offsetTowardsOtherPoint` away from it.

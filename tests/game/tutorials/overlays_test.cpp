@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset_catalogue.h"
 #include "engine/assets/instantiate.h"
+#include "engine/render/material.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "game/register_types.h"
@@ -38,7 +39,7 @@ constexpr auto OVERLAY = R"({
       "active": false, "UiRect": {"anchor": "Fill"},
       "OverlayCutouts": {"cutoutTemplate": "Hole", "overlayImage": "Dim", "raycaster": "..", "canvas": ".."},
       "children": {
-        "Dim": {"UiRect": {"anchor": "Fill"}, "OverlayCutoutsImage": {}},
+        "Dim": {"UiRect": {"anchor": "Fill"}, "OverlayCutoutsImage": {"material": "/tutorials/dim"}},
         "Hole": {"UiRect": {"anchor": "BottomLeft", "pivot": 0.5, "size": 100}, "UiImage": {"touchTarget": false}}
       }
     },
@@ -114,6 +115,33 @@ TEST_F(OverlaysTest, AnArrowHidesWhileItsEndsAreTooCloseAndStopsShortOfBoth) {
 
     arrows->RemoveArrow(from, to);
     EXPECT_FALSE(arrows->sceneObject().isActiveSelf());
+}
+
+TEST_F(OverlaysTest, TheDimIsClearedAlongEachHoleAndNoWhereOnceTheyHaveGone) {
+    const auto p = std::make_shared<FixedCutoutPoint>(Vector2(300, 300));
+    const auto q = std::make_shared<FixedCutoutPoint>(Vector2(600, 300));
+    holes->AddOverlay(p, q, 60);
+    // The dim has a copy of its own, since the holes are its own.
+    const Material& dim = *root->find("Holes/Dim")->component<OverlayCutoutsImage>()->material();
+    ASSERT_NE(&dim, assets().load<Material>("/tutorials/dim").get());
+    ASSERT_EQ(dim.integer("_HoleCount"), 1);
+    // The segment's ends and the radius, in the world where the dim is drawn: centred on the hole's picture, and as
+    // long against the radius as the hole is against its size.
+    const Vector4 ends = dim.vector("_Hole0");
+    const float radius = dim.vector("_HoleRadii0").x;
+    const Vector3 centre = holes->overlays().front().instantiatedVisual->transform().position();
+    EXPECT_NEAR((ends.x + ends.z) / 2, centre.x, 0.01f);
+    EXPECT_NEAR((ends.y + ends.w) / 2, centre.y, 0.01f);
+    EXPECT_NEAR(glm::distance(Vector2(ends.x, ends.y), Vector2(ends.z, ends.w)) / radius, 300.f / 30, 0.01f);
+
+    // No more holes are cleared than the dim's shader can take.
+    for (int i = 0; i < OverlayCutouts::MAX_CLEARED_HOLES + 2; ++i) {
+        holes->AddOverlay(p, p, 100);
+    }
+    EXPECT_EQ(dim.integer("_HoleCount"), OverlayCutouts::MAX_CLEARED_HOLES);
+    p->valid = false;
+    step();
+    EXPECT_EQ(dim.integer("_HoleCount"), 0);
 }
 
 } // namespace

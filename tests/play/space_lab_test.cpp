@@ -23,19 +23,6 @@ constexpr auto PLANET = "holograms/planet%hologram_planet";
 
 class SpaceLabTest : public test::PlayTest {
 protected:
-    static Handle<Init> find(std::string_view id) {
-        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-            const auto spawned = object->objectId().AsSpawnableObjectId();
-            if ((spawned && spawned->v == id) || object->holder().sceneObjectId().v == id) {
-                return object;
-            }
-        }
-        return {};
-    }
-    static Init& thing(std::string_view id) {
-        const Handle<Init> found = find(id);
-        return found ? *found : throw std::runtime_error(format("The workshop has no {}.", id));
-    }
     static HologramBoardInit& board() { return dynamic_cast<HologramBoardInit&>(thing("HologramBoard")); }
     static BlackHoleInit& hole() { return *board().hologram(0).blackHole(); }
     static bool swallowed(std::string_view id) {

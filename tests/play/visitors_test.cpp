@@ -30,19 +30,6 @@ constexpr auto SUITCASE = "visitors/suitcase%zoe_suitcase";
 
 class VisitorsTest : public test::PlayTest {
 protected:
-    static Handle<Init> find(std::string_view id) {
-        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-            const auto spawned = object->objectId().AsSpawnableObjectId();
-            if ((spawned && spawned->v == id) || object->holder().sceneObjectId().v == id) {
-                return object;
-            }
-        }
-        return {};
-    }
-    static Init& thing(std::string_view id) {
-        const Handle<Init> found = find(id);
-        return found ? *found : throw std::runtime_error(format("The house has no {}.", id));
-    }
     static TaxiControllerInit& taxi() { return dynamic_cast<TaxiControllerInit&>(thing("Taxi")); }
     static S taxiState() { return taxi().state().value().state; }
     static std::string holderOf(std::string_view id) {

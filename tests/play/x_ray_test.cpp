@@ -29,19 +29,6 @@ constexpr auto NURSE = "characters/grown_up%nurse";
 
 class XRayTest : public test::PlayTest {
 protected:
-    static Handle<Init> find(std::string_view id) {
-        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-            const auto spawned = object->objectId().AsSpawnableObjectId();
-            if ((spawned && spawned->v == id) || object->holder().sceneObjectId().v == id) {
-                return object;
-            }
-        }
-        return {};
-    }
-    static Init& thing(std::string_view id) {
-        const Handle<Init> found = find(id);
-        return found ? *found : throw std::runtime_error(format("The clinic has no {}.", id));
-    }
     static XRay& xRay() { return *thing("XRay").GetPropertyOrLog<XRay>(); }
     static SpineCharacter& nurse() { return *thing(NURSE).GetPropertyOrLog<SpineCharacter>(); }
     static std::string holderOf(std::string_view id) {

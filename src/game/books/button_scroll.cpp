@@ -104,19 +104,7 @@ const std::vector<Vector2>& ButtonScroll::positions() {
 
 void ButtonScroll::listenToCanvasTouches(const PostLoadInitCommonArgs& commonArgs) {
     // A finger on the buttons is theirs, and not the camera's or that of the object behind them.
-    const Handle<RayCaster> caster = _canvas->sceneObject().component<RayCaster>();
-    if (!caster) {
-        return;
-    }
-    const RxRef<std::vector<Handle<RayCaster>>>& list = commonArgs.initParameters->graphicRaycastersForUI;
-    auto casters = list.value();
-    casters.push_back(caster);
-    list.setValue(std::move(casters));
-    owner().sceneObjectTracker().Track([caster, list] {
-        auto rest = list.value();
-        std::erase(rest, caster);
-        list.setValue(std::move(rest));
-    });
+    AddGraphicRaycasterForUI(commonArgs, _canvas->sceneObject().component<RayCaster>(), owner().sceneObjectTracker());
 }
 
 void ButtonScroll::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {

@@ -5,6 +5,7 @@
 #include "game/character_editor/item_groups.h"
 #include "game/character_editor/menu_launch.h"
 #include "game/character_editor/openers.h"
+#include "game/character_editor/slots.h"
 #include "game/character_editor/window.h"
 
 namespace dv::game {
@@ -13,6 +14,7 @@ void registerCharacterEditorTypes(TypeRegistry& types) {
     RegisterHudCharacterEditor(CharacterEditorHudOpener::Create);
     RegisterMenuCharacterEditorLaunch(LaunchCharacterEditorInMenu);
     RegisterCharacterRandomizer(RandomizeSpawnedCharacter);
+    RegisterSlotsAsPatientCharacters();
     types.add<CharacterEditorFormData>("CharacterEditorFormData");
     types.add<CharacterEditorUI>("CharacterEditorUI");
     types.add<CategoryButton>("CategoryButton");

@@ -283,4 +283,7 @@ void KeepRecordsOfLeavingCharacters(const RxVal<CharactersState>& charsStateRx, 
 
 } // namespace CharacterEditorTabData
 
+/// Lets the patients file move and dress its visitors the way the slots do theirs.
+void RegisterSlotsAsPatientCharacters();
+
 } // namespace dv::game

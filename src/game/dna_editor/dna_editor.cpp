@@ -344,65 +344,6 @@ void DnaEditorSaveData::restore(const RestoreArgs& args) const {
 
 // The holder's questions
 
-Transform& DnaEditorInit::GetSnapParent(const InteractableObjectBaseInit* maybeSnapperInit) const {
-    return snapperHolder().GetSnapParent(maybeSnapperInit);
-}
-Handle<TriggerForwarder> DnaEditorInit::specificTriggerForwarder() const {
-    return snapperHolder().specificTriggerForwarder();
-}
-Option<std::uint32_t> DnaEditorInit::simultaneouslySnappedLimit() const {
-    return snapperHolder().simultaneouslySnappedLimit();
-}
-bool DnaEditorInit::excludeFromBagValidation() const {
-    return snapperHolder().excludeFromBagValidation();
-}
-bool DnaEditorInit::allowStackingOnChildren() const {
-    return snapperHolder().allowStackingOnChildren();
-}
-void DnaEditorInit::SetObjectInFront(Handle<Transform> newObjInFront) {
-    snapperHolder().SetObjectInFront(newObjInFront);
-}
-const HolderTypeTables& DnaEditorInit::snapTypeTables() const {
-    return snapperHolder().snapTypeTables();
-}
-void DnaEditorInit::AddSnapType(IHolderSnapType& type) {
-    snapperHolder().AddSnapType(type);
-}
-void DnaEditorInit::RemoveSnapType(const IHolderSnapType& type) {
-    snapperHolder().RemoveSnapType(type);
-}
-std::span<const Handle<SnapType>> DnaEditorInit::snapTypesBlacklist() const {
-    return snapperHolder().snapTypesBlacklist();
-}
-bool DnaEditorInit::IsBlockedBySnapType(Handle<SnapType> snapTypeToCheck) const {
-    return snapperHolder().IsBlockedBySnapType(snapTypeToCheck);
-}
-void DnaEditorInit::SetInteractionsBlockState(const std::string& objectId, bool blocked, Handle<SnapType> snapType) {
-    snapperHolder().SetInteractionsBlockState(objectId, blocked, snapType);
-}
-std::string DnaEditorInit::GetBlockingTag() const {
-    return snapperHolder().GetBlockingTag();
-}
-void DnaEditorInit::TryChangeChildrenInteractionState(InteractableObjectBaseInit& snappedItem, bool applyRestrictions,
-                                                      const std::string& blockingTag) {
-    snapperHolder().TryChangeChildrenInteractionState(snappedItem, applyRestrictions, blockingTag);
-}
-RxVal<SnappedList> DnaEditorInit::currentlySnapped() const {
-    return snapperHolder().currentlySnapped();
-}
-Observable<SnappedState> DnaEditorInit::onSnap() const {
-    return snapperHolder().onSnap();
-}
-Observable<SnappedState> DnaEditorInit::onUnSnap() const {
-    return snapperHolder().onUnSnap();
-}
-CanSnapSomethingOnItResult DnaEditorInit::CanSnapSomethingOnIt(InteractableObjectBaseInit& snapperObject,
-                                                               const IResolvedSnapTypePair& resolvedPair,
-                                                               ISizeRestrictionFitsCache& sizeRestrictionFitsCache,
-                                                               bool checkRelatives) {
-    return snapperHolder().CanSnapSomethingOnIt(snapperObject, resolvedPair, sizeRestrictionFitsCache, checkRelatives);
-}
-
 void DnaEditorInit::SnapSomethingOnIt(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
                                       KeepLocal) {
     if (_commonArgs) {
@@ -415,33 +356,8 @@ void DnaEditorInit::SnapSomethingOnIt(const HolderData& holderData, ActionApplyT
     snapperHolder().SnapSomethingOnIt(holderData, applyType, proof, KeepLocal{});
 }
 
-void DnaEditorInit::ChangeSnappedObjectsSnapPoints(const HolderData& holderData, ActionApplyType applyType,
-                                                   const CanSnap& proof, KeepLocal keep) {
-    snapperHolder().ChangeSnappedObjectsSnapPoints(holderData, applyType, proof, keep);
-}
-void DnaEditorInit::UnSnap_FromSnapperOnly(ICustomSnapper& snapper) {
-    snapperHolder().UnSnap_FromSnapperOnly(snapper);
-}
-InteractableObjectBaseInit& DnaEditorInit::GetInit() const {
-    return snapperHolder().GetInit();
-}
-Option<ObjectInFront> DnaEditorInit::objectInFront() const {
-    return snapperHolder().objectInFront();
-}
-SizeRestriction* DnaEditorInit::sizeRestriction() {
-    return snapperHolder().sizeRestriction();
-}
-float DnaEditorInit::SortItself(int recursionDepth, float zSoFar) {
-    return snapperHolder().SortItself(recursionDepth, zSoFar);
-}
-void DnaEditorInit::RunActionOnSnappedObjectsRecursive(const ObjectVisitor& actionOnVisit, int recursionDepth) {
-    snapperHolder().RunActionOnSnappedObjectsRecursive(actionOnVisit, recursionDepth);
-}
-void DnaEditorInit::GetAllRelatedObjects(int recursionDepth, RelatedObjects& dictToPopulate) {
-    snapperHolder().GetAllRelatedObjects(recursionDepth, dictToPopulate);
-}
-std::vector<Handle<InteractableObjectHolder>> DnaEditorInit::getObjectsInGroupForEditorValidation() const {
-    return snapperHolder().getObjectsInGroupForEditorValidation();
+ICustomSnapperHolder& DnaEditorInit::forwardedHolder() const {
+    return snapperHolder();
 }
 
 } // namespace dv::game

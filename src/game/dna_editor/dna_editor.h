@@ -8,6 +8,7 @@
 #include "game/objects/references.h"
 #include "game/saving/save_data.h"
 #include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/forwarding_snapper_holder.h"
 #include "game/snapping/snapper_holder_save_data.h"
 
 namespace dv::engine {
@@ -74,7 +75,7 @@ private:
     float _period = 0.3f;
 };
 
-class DnaEditorInit final : public InteractableObjectBaseInit, public ICustomSnapperHolder {
+class DnaEditorInit final : public InteractableObjectBaseInit, public ForwardingSnapperHolder {
 public:
     static constexpr float SPAWN_CHECK_DELAY_SECONDS = 1;
     static constexpr float REPLACED_SHRINK_SECONDS = 0.25f;
@@ -120,45 +121,15 @@ public:
 
     // The holder's questions, which all go to the machine's holder but for what happens to an occupied one.
 
-    Transform& GetSnapParent(const InteractableObjectBaseInit* maybeSnapperInit = nullptr) const override;
-    Handle<TriggerForwarder> specificTriggerForwarder() const override;
-    Option<std::uint32_t> simultaneouslySnappedLimit() const override;
-    bool excludeFromBagValidation() const override;
-    bool allowStackingOnChildren() const override;
-    void SetObjectInFront(Handle<Transform> newObjInFront) override;
-    const HolderTypeTables& snapTypeTables() const override;
-    void AddSnapType(IHolderSnapType& type) override;
-    void RemoveSnapType(const IHolderSnapType& type) override;
-    std::span<const Handle<SnapType>> snapTypesBlacklist() const override;
-    bool IsBlockedBySnapType(Handle<SnapType> snapTypeToCheck) const override;
-    void SetInteractionsBlockState(const std::string& objectId, bool blocked, Handle<SnapType> snapType) override;
-    std::string GetBlockingTag() const override;
-    void TryChangeChildrenInteractionState(InteractableObjectBaseInit& snappedItem, bool applyRestrictions,
-                                           const std::string& blockingTag) override;
-    RxVal<SnappedList> currentlySnapped() const override;
-    Observable<SnappedState> onSnap() const override;
-    Observable<SnappedState> onUnSnap() const override;
-    CanSnapSomethingOnItResult CanSnapSomethingOnIt(InteractableObjectBaseInit& snapperObject,
-                                                    const IResolvedSnapTypePair& resolvedPair,
-                                                    ISizeRestrictionFitsCache& sizeRestrictionFitsCache,
-                                                    bool checkRelatives) override;
     /// The object already in it is destroyed first, once the location is loaded.
     void SnapSomethingOnIt(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
                            KeepLocal keep = {}) override;
-    void ChangeSnappedObjectsSnapPoints(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
-                                        KeepLocal keep = {}) override;
-    void UnSnap_FromSnapperOnly(ICustomSnapper& snapper) override;
-
-    InteractableObjectBaseInit& GetInit() const override;
-    Option<ObjectInFront> objectInFront() const override;
-    SizeRestriction* sizeRestriction() override;
-    float SortItself(int recursionDepth, float zSoFar) override;
-    void RunActionOnSnappedObjectsRecursive(const ObjectVisitor& actionOnVisit, int recursionDepth) override;
-    void GetAllRelatedObjects(int recursionDepth, RelatedObjects& dictToPopulate) override;
-    std::vector<Handle<InteractableObjectHolder>> getObjectsInGroupForEditorValidation() const override;
 
 protected:
     void onExpire() override;
+
+protected:
+    ICustomSnapperHolder& forwardedHolder() const override;
 
 private:
     void UpdateIndicators(std::size_t spawned, std::size_t snapped) const;

@@ -217,111 +217,6 @@ InteractableObjectBaseInit& HologramInit::GetInit() const {
     return init();
 }
 
-Option<ObjectInFront> HologramInit::objectInFront() const {
-    return _backing->_snapperHolder->objectInFront();
-}
-
-SizeRestriction* HologramInit::sizeRestriction() {
-    return _backing->_snapperHolder->sizeRestriction();
-}
-
-ObjectGroup* HologramInit::asObjectGroup() {
-    return _backing->_snapperHolder->asObjectGroup();
-}
-
-float HologramInit::SortItself(int recursionDepth, float zSoFar) {
-    return _backing->_snapperHolder->SortItself(recursionDepth, zSoFar);
-}
-
-void HologramInit::RunActionOnSnappedObjectsRecursive(const ObjectVisitor& actionOnVisit, int recursionDepth) {
-    _backing->_snapperHolder->RunActionOnSnappedObjectsRecursive(actionOnVisit, recursionDepth);
-}
-
-void HologramInit::GetAllRelatedObjects(int recursionDepth, RelatedObjects& dictToPopulate) {
-    _backing->_snapperHolder->GetAllRelatedObjects(recursionDepth, dictToPopulate);
-}
-
-std::vector<Handle<InteractableObjectHolder>> HologramInit::getObjectsInGroupForEditorValidation() const {
-    return _backing->_snapperHolder->getObjectsInGroupForEditorValidation();
-}
-
-Transform& HologramInit::GetSnapParent(const InteractableObjectBaseInit* maybeSnapperInit) const {
-    return _backing->_snapperHolder->GetSnapParent(maybeSnapperInit);
-}
-
-Handle<TriggerForwarder> HologramInit::specificTriggerForwarder() const {
-    return _backing->_snapperHolder->specificTriggerForwarder();
-}
-
-Option<std::uint32_t> HologramInit::simultaneouslySnappedLimit() const {
-    return _backing->_snapperHolder->simultaneouslySnappedLimit();
-}
-
-bool HologramInit::excludeFromBagValidation() const {
-    return _backing->_snapperHolder->excludeFromBagValidation();
-}
-
-bool HologramInit::allowStackingOnChildren() const {
-    return _backing->_snapperHolder->allowStackingOnChildren();
-}
-
-void HologramInit::SetObjectInFront(Handle<Transform> newObjInFront) {
-    _backing->_snapperHolder->SetObjectInFront(newObjInFront);
-}
-
-const HolderTypeTables& HologramInit::snapTypeTables() const {
-    return _backing->_snapperHolder->snapTypeTables();
-}
-
-void HologramInit::AddSnapType(IHolderSnapType& type) {
-    _backing->_snapperHolder->AddSnapType(type);
-}
-
-void HologramInit::RemoveSnapType(const IHolderSnapType& type) {
-    _backing->_snapperHolder->RemoveSnapType(type);
-}
-
-std::span<const Handle<SnapType>> HologramInit::snapTypesBlacklist() const {
-    return _backing->_snapperHolder->snapTypesBlacklist();
-}
-
-bool HologramInit::IsBlockedBySnapType(Handle<SnapType> snapTypeToCheck) const {
-    return _backing->_snapperHolder->IsBlockedBySnapType(snapTypeToCheck);
-}
-
-void HologramInit::SetInteractionsBlockState(const std::string& objectId, bool blocked, Handle<SnapType> snapType) {
-    _backing->_snapperHolder->SetInteractionsBlockState(objectId, blocked, snapType);
-}
-
-std::string HologramInit::GetBlockingTag() const {
-    return _backing->_snapperHolder->GetBlockingTag();
-}
-
-void HologramInit::TryChangeChildrenInteractionState(InteractableObjectBaseInit& snappedItem, bool applyRestrictions,
-                                                     const std::string& blockingTag) {
-    _backing->_snapperHolder->TryChangeChildrenInteractionState(snappedItem, applyRestrictions, blockingTag);
-}
-
-RxVal<SnappedList> HologramInit::currentlySnapped() const {
-    return _backing->_snapperHolder->currentlySnapped();
-}
-
-Observable<SnappedState> HologramInit::onSnap() const {
-    return _backing->_snapperHolder->onSnap();
-}
-
-Observable<SnappedState> HologramInit::onUnSnap() const {
-    return _backing->_snapperHolder->onUnSnap();
-}
-
-CanSnapSomethingOnItResult HologramInit::CanSnapSomethingOnIt(InteractableObjectBaseInit& snapperObject,
-                                                              const IResolvedSnapTypePair& resolvedPair,
-                                                              ISizeRestrictionFitsCache& sizeRestrictionFitsCache,
-                                                              bool checkRelatives) {
-    return _backing->_snapperHolder->CanSnapSomethingOnIt(snapperObject, resolvedPair, sizeRestrictionFitsCache,
-                                                          checkRelatives);
-}
-
 void HologramInit::SnapSomethingOnIt(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
                                      KeepLocal) {
     if (holderData.snapperObject) {
@@ -331,11 +226,6 @@ void HologramInit::SnapSomethingOnIt(const HolderData& holderData, ActionApplyTy
     _backing->_snapperHolder->SnapSomethingOnIt(holderData, applyType, proof, KeepLocal{});
 }
 
-void HologramInit::ChangeSnappedObjectsSnapPoints(const HolderData& holderData, ActionApplyType applyType,
-                                                  const CanSnap& proof, KeepLocal keep) {
-    _backing->_snapperHolder->ChangeSnappedObjectsSnapPoints(holderData, applyType, proof, keep);
-}
-
 void HologramInit::UnSnap_FromSnapperOnly(ICustomSnapper& snapper) {
     if (const Handle<InteractableObjectBaseInit> object = snapper.snapData().value()
                                                               ? snapper.snapData().value()->snapperObject
@@ -343,6 +233,10 @@ void HologramInit::UnSnap_FromSnapperOnly(ICustomSnapper& snapper) {
         init().initParameters().objectCullingManager->RegisterObjectIfNeeded(*object);
     }
     _backing->_snapperHolder->UnSnap_FromSnapperOnly(snapper);
+}
+
+ICustomSnapperHolder& HologramInit::forwardedHolder() const {
+    return _backing->snapperHolder();
 }
 
 } // namespace dv::game

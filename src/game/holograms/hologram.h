@@ -5,6 +5,7 @@
 #include "game/clickables/clickable_part.h"
 #include "game/saving/save_data.h"
 #include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/forwarding_snapper_holder.h"
 
 namespace dv::game {
 
@@ -60,7 +61,7 @@ public:
 
 /// A hologram at play. It is the holder that the rest of the game sees: it passes every question to its own holder,
 /// and takes what it holds out of the culling. A tap on its switch only reports the click; the board decides.
-class HologramInit final : public ClickablePartDoorInit, public ICustomSnapperHolder {
+class HologramInit final : public ClickablePartDoorInit, public ForwardingSnapperHolder {
 public:
     using SaveData = HologramSaveData;
 
@@ -92,45 +93,17 @@ public:
     Handle<BlackHoleInit> blackHole() const { return _blackHoleInit.handle(); }
     Handle<ClickablePartInit> clickableHologram() const { return _clickableHologram.handle(); }
 
-    // As a holder, and as a group: all of it goes to its own holder.
+    // As a holder, and as a group, it is its own holder but for these.
 
     InteractableObjectBaseInit& GetInit() const override;
-    Option<ObjectInFront> objectInFront() const override;
-    SizeRestriction* sizeRestriction() override;
-    ObjectGroup* asObjectGroup() override;
-    float SortItself(int recursionDepth, float zSoFar) override;
-    void RunActionOnSnappedObjectsRecursive(const ObjectVisitor& actionOnVisit, int recursionDepth) override;
-    void GetAllRelatedObjects(int recursionDepth, RelatedObjects& dictToPopulate) override;
-    std::vector<Handle<InteractableObjectHolder>> getObjectsInGroupForEditorValidation() const override;
-    Transform& GetSnapParent(const InteractableObjectBaseInit* maybeSnapperInit = nullptr) const override;
-    Handle<TriggerForwarder> specificTriggerForwarder() const override;
-    Option<std::uint32_t> simultaneouslySnappedLimit() const override;
-    bool excludeFromBagValidation() const override;
-    bool allowStackingOnChildren() const override;
-    void SetObjectInFront(Handle<Transform> newObjInFront) override;
-    const HolderTypeTables& snapTypeTables() const override;
-    void AddSnapType(IHolderSnapType& type) override;
-    void RemoveSnapType(const IHolderSnapType& type) override;
-    std::span<const Handle<SnapType>> snapTypesBlacklist() const override;
-    bool IsBlockedBySnapType(Handle<SnapType> snapTypeToCheck) const override;
-    void SetInteractionsBlockState(const std::string& objectId, bool blocked, Handle<SnapType> snapType) override;
-    std::string GetBlockingTag() const override;
-    void TryChangeChildrenInteractionState(InteractableObjectBaseInit& snappedItem, bool applyRestrictions,
-                                           const std::string& blockingTag) override;
-    RxVal<SnappedList> currentlySnapped() const override;
-    Observable<SnappedState> onSnap() const override;
-    Observable<SnappedState> onUnSnap() const override;
-    CanSnapSomethingOnItResult CanSnapSomethingOnIt(InteractableObjectBaseInit& snapperObject,
-                                                    const IResolvedSnapTypePair& resolvedPair,
-                                                    ISizeRestrictionFitsCache& sizeRestrictionFitsCache,
-                                                    bool checkRelatives) override;
     /// Out of the culling first; the object always takes the holder's scale and turn.
     void SnapSomethingOnIt(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
                            KeepLocal keep = {}) override;
-    void ChangeSnappedObjectsSnapPoints(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
-                                        KeepLocal keep = {}) override;
     /// Back into the culling first.
     void UnSnap_FromSnapperOnly(ICustomSnapper& snapper) override;
+
+protected:
+    ICustomSnapperHolder& forwardedHolder() const override;
 
 private:
     Handle<Hologram> _backing;

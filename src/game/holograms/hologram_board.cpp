@@ -311,10 +311,6 @@ Handle<HologramInit> HologramBoardInit::holding(const InteractableObjectBaseInit
     return {};
 }
 
-Option<ObjectInFront> HologramBoardInit::objectInFront() const {
-    return answering().objectInFront();
-}
-
 float HologramBoardInit::SortItself(int recursionDepth, float zSoFar) {
     for (const auto& [type, hologram] : _hologramInits) {
         zSoFar = hologram->SortItself(recursionDepth, zSoFar);
@@ -334,42 +330,6 @@ void HologramBoardInit::GetAllRelatedObjects(int recursionDepth, RelatedObjects&
     }
 }
 
-Transform& HologramBoardInit::GetSnapParent(const InteractableObjectBaseInit* maybeSnapperInit) const {
-    return answering().GetSnapParent(maybeSnapperInit);
-}
-
-Handle<TriggerForwarder> HologramBoardInit::specificTriggerForwarder() const {
-    return answering().specificTriggerForwarder();
-}
-
-Option<std::uint32_t> HologramBoardInit::simultaneouslySnappedLimit() const {
-    return answering().simultaneouslySnappedLimit();
-}
-
-bool HologramBoardInit::allowStackingOnChildren() const {
-    return answering().allowStackingOnChildren();
-}
-
-const HolderTypeTables& HologramBoardInit::snapTypeTables() const {
-    return answering().snapTypeTables();
-}
-
-void HologramBoardInit::AddSnapType(IHolderSnapType& type) {
-    answering().AddSnapType(type);
-}
-
-void HologramBoardInit::RemoveSnapType(const IHolderSnapType& type) {
-    answering().RemoveSnapType(type);
-}
-
-std::span<const Handle<SnapType>> HologramBoardInit::snapTypesBlacklist() const {
-    return answering().snapTypesBlacklist();
-}
-
-bool HologramBoardInit::IsBlockedBySnapType(Handle<SnapType> snapTypeToCheck) const {
-    return answering().IsBlockedBySnapType(snapTypeToCheck);
-}
-
 void HologramBoardInit::SetInteractionsBlockState(const std::string& objectId, bool blocked,
                                                   Handle<SnapType> snapType) {
     for (const auto& [type, hologram] : _hologramInits) {
@@ -377,26 +337,10 @@ void HologramBoardInit::SetInteractionsBlockState(const std::string& objectId, b
     }
 }
 
-std::string HologramBoardInit::GetBlockingTag() const {
-    return answering().GetBlockingTag();
-}
-
 void HologramBoardInit::TryChangeChildrenInteractionState(InteractableObjectBaseInit& snappedItem,
                                                           bool applyRestrictions, const std::string& blockingTag) {
     const Handle<HologramInit> holder = holding(snappedItem);
     (holder ? *holder : answering()).TryChangeChildrenInteractionState(snappedItem, applyRestrictions, blockingTag);
-}
-
-RxVal<SnappedList> HologramBoardInit::currentlySnapped() const {
-    return answering().currentlySnapped();
-}
-
-Observable<SnappedState> HologramBoardInit::onSnap() const {
-    return answering().onSnap();
-}
-
-Observable<SnappedState> HologramBoardInit::onUnSnap() const {
-    return answering().onUnSnap();
 }
 
 CanSnapSomethingOnItResult HologramBoardInit::CanSnapSomethingOnIt(InteractableObjectBaseInit& snapperObject,
@@ -433,6 +377,10 @@ void HologramBoardInit::UnSnap_FromSnapperOnly(ICustomSnapper& snapper) {
     const auto snapped = snapper.snapData().value();
     const Handle<HologramInit> holder = snapped && snapped->snapperObject ? holding(*snapped->snapperObject) : nullptr;
     (holder ? *holder : answering()).UnSnap_FromSnapperOnly(snapper);
+}
+
+ICustomSnapperHolder& HologramBoardInit::forwardedHolder() const {
+    return answering();
 }
 
 } // namespace dv::game

@@ -5,6 +5,7 @@
 #include "game/holograms/hologram.h"
 #include "game/objects/interactable_object.h"
 #include "game/saving/property_save_data.h"
+#include "game/snapping/forwarding_snapper_holder.h"
 
 namespace dv::game {
 
@@ -71,7 +72,7 @@ public:
     void restore(const RestoreArgs& args) const override;
 };
 
-class HologramBoardInit final : public InteractableObjectBaseInit, public IClickable, public ICustomSnapperHolder {
+class HologramBoardInit final : public InteractableObjectBaseInit, public IClickable, public ForwardingSnapperHolder {
 public:
     HologramBoardInit(HologramBoard& backing, const Args& args);
     ~HologramBoardInit() override;
@@ -107,26 +108,12 @@ public:
     // As a holder, the current hologram; before any is current, the first. Only one that is on takes anything.
 
     InteractableObjectBaseInit& GetInit() const override { return const_cast<HologramBoardInit&>(*this); }
-    Option<ObjectInFront> objectInFront() const override;
     float SortItself(int recursionDepth, float zSoFar) override;
     void RunActionOnSnappedObjectsRecursive(const ObjectVisitor& actionOnVisit, int recursionDepth) override;
     void GetAllRelatedObjects(int recursionDepth, RelatedObjects& dictToPopulate) override;
-    Transform& GetSnapParent(const InteractableObjectBaseInit* maybeSnapperInit = nullptr) const override;
-    Handle<TriggerForwarder> specificTriggerForwarder() const override;
-    Option<std::uint32_t> simultaneouslySnappedLimit() const override;
-    bool allowStackingOnChildren() const override;
-    const HolderTypeTables& snapTypeTables() const override;
-    void AddSnapType(IHolderSnapType& type) override;
-    void RemoveSnapType(const IHolderSnapType& type) override;
-    std::span<const Handle<SnapType>> snapTypesBlacklist() const override;
-    bool IsBlockedBySnapType(Handle<SnapType> snapTypeToCheck) const override;
     void SetInteractionsBlockState(const std::string& objectId, bool blocked, Handle<SnapType> snapType) override;
-    std::string GetBlockingTag() const override;
     void TryChangeChildrenInteractionState(InteractableObjectBaseInit& snappedItem, bool applyRestrictions,
                                            const std::string& blockingTag) override;
-    RxVal<SnappedList> currentlySnapped() const override;
-    Observable<SnappedState> onSnap() const override;
-    Observable<SnappedState> onUnSnap() const override;
     CanSnapSomethingOnItResult CanSnapSomethingOnIt(InteractableObjectBaseInit& snapperObject,
                                                     const IResolvedSnapTypePair& resolvedPair,
                                                     ISizeRestrictionFitsCache& sizeRestrictionFitsCache,
@@ -136,6 +123,9 @@ public:
     void ChangeSnappedObjectsSnapPoints(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
                                         KeepLocal keep = {}) override;
     void UnSnap_FromSnapperOnly(ICustomSnapper& snapper) override;
+
+protected:
+    ICustomSnapperHolder& forwardedHolder() const override;
 
 private:
     void onHologramClicked(HologramInit& hologram);

@@ -418,119 +418,6 @@ void RoomEditorWholeFloorSaveData::restore(const PropertyRestore& restore) const
     }
 }
 
-// The holder and the group
-
-Option<ObjectInFront> RoomEditorWholeFloor::objectInFront() const {
-    return _snapperHolder->objectInFront();
-}
-
-SizeRestriction* RoomEditorWholeFloor::sizeRestriction() {
-    return _snapperHolder->sizeRestriction();
-}
-
-void RoomEditorWholeFloor::RunActionOnSnappedObjectsRecursive(const ObjectVisitor& actionOnVisit, int recursionDepth) {
-    _snapperHolder->RunActionOnSnappedObjectsRecursive(actionOnVisit, recursionDepth);
-}
-
-void RoomEditorWholeFloor::GetAllRelatedObjects(int recursionDepth, RelatedObjects& dictToPopulate) {
-    _snapperHolder->GetAllRelatedObjects(recursionDepth, dictToPopulate);
-}
-
-std::vector<Handle<InteractableObjectHolder>> RoomEditorWholeFloor::getObjectsInGroupForEditorValidation() const {
-    return _snapperHolder->getObjectsInGroupForEditorValidation();
-}
-
-Transform& RoomEditorWholeFloor::GetSnapParent(const InteractableObjectBaseInit* maybeSnapperInit) const {
-    return _snapperHolder->GetSnapParent(maybeSnapperInit);
-}
-
-Handle<TriggerForwarder> RoomEditorWholeFloor::specificTriggerForwarder() const {
-    return _snapperHolder->specificTriggerForwarder();
-}
-
-Option<std::uint32_t> RoomEditorWholeFloor::simultaneouslySnappedLimit() const {
-    return _snapperHolder->simultaneouslySnappedLimit();
-}
-
-bool RoomEditorWholeFloor::excludeFromBagValidation() const {
-    return _snapperHolder->excludeFromBagValidation();
-}
-
-bool RoomEditorWholeFloor::allowStackingOnChildren() const {
-    return _snapperHolder->allowStackingOnChildren();
-}
-
-void RoomEditorWholeFloor::SetObjectInFront(Handle<Transform> newObjInFront) {
-    _snapperHolder->SetObjectInFront(std::move(newObjInFront));
-}
-
-const HolderTypeTables& RoomEditorWholeFloor::snapTypeTables() const {
-    return _snapperHolder->snapTypeTables();
-}
-
-void RoomEditorWholeFloor::AddSnapType(IHolderSnapType& type) {
-    _snapperHolder->AddSnapType(type);
-}
-
-void RoomEditorWholeFloor::RemoveSnapType(const IHolderSnapType& type) {
-    _snapperHolder->RemoveSnapType(type);
-}
-
-std::span<const Handle<SnapType>> RoomEditorWholeFloor::snapTypesBlacklist() const {
-    return _snapperHolder->snapTypesBlacklist();
-}
-
-bool RoomEditorWholeFloor::IsBlockedBySnapType(Handle<SnapType> snapTypeToCheck) const {
-    return _snapperHolder->IsBlockedBySnapType(std::move(snapTypeToCheck));
-}
-
-void RoomEditorWholeFloor::SetInteractionsBlockState(const std::string& objectId, bool blocked,
-                                                     Handle<SnapType> snapType) {
-    _snapperHolder->SetInteractionsBlockState(objectId, blocked, std::move(snapType));
-}
-
-std::string RoomEditorWholeFloor::GetBlockingTag() const {
-    return _snapperHolder->GetBlockingTag();
-}
-
-void RoomEditorWholeFloor::TryChangeChildrenInteractionState(InteractableObjectBaseInit& snappedItem,
-                                                             bool applyRestrictions, const std::string& blockingTag) {
-    _snapperHolder->TryChangeChildrenInteractionState(snappedItem, applyRestrictions, blockingTag);
-}
-
-RxVal<SnappedList> RoomEditorWholeFloor::currentlySnapped() const {
-    return _snapperHolder->currentlySnapped();
-}
-
-Observable<SnappedState> RoomEditorWholeFloor::onSnap() const {
-    return _snapperHolder->onSnap();
-}
-
-Observable<SnappedState> RoomEditorWholeFloor::onUnSnap() const {
-    return _snapperHolder->onUnSnap();
-}
-
-CanSnapSomethingOnItResult
-RoomEditorWholeFloor::CanSnapSomethingOnIt(InteractableObjectBaseInit& snapperObject,
-                                           const IResolvedSnapTypePair& resolvedPair,
-                                           ISizeRestrictionFitsCache& sizeRestrictionFitsCache, bool checkRelatives) {
-    return _snapperHolder->CanSnapSomethingOnIt(snapperObject, resolvedPair, sizeRestrictionFitsCache, checkRelatives);
-}
-
-void RoomEditorWholeFloor::SnapSomethingOnIt(const HolderData& holderData, ActionApplyType applyType,
-                                             const CanSnap& proof, KeepLocal keep) {
-    _snapperHolder->SnapSomethingOnIt(holderData, applyType, proof, keep);
-}
-
-void RoomEditorWholeFloor::ChangeSnappedObjectsSnapPoints(const HolderData& holderData, ActionApplyType applyType,
-                                                          const CanSnap& proof, KeepLocal keep) {
-    _snapperHolder->ChangeSnappedObjectsSnapPoints(holderData, applyType, proof, keep);
-}
-
-void RoomEditorWholeFloor::UnSnap_FromSnapperOnly(ICustomSnapper& snapper) {
-    _snapperHolder->UnSnap_FromSnapperOnly(snapper);
-}
-
 // A room item
 
 std::int32_t RoomEditorRoomItem::GetHashCode() const {
@@ -565,6 +452,10 @@ RxVal<Handle<RoomEditorWholeFloor>> PostLoadInitCommonArgs::currentWholeFloorRx(
                    }
                    return shown;
                });
+}
+
+ICustomSnapperHolder& RoomEditorWholeFloor::forwardedHolder() const {
+    return *_snapperHolder;
 }
 
 } // namespace dv::game

@@ -7,6 +7,7 @@
 #include "game/saving/object_id.h"
 #include "game/saving/property_save_data.h"
 #include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/forwarding_snapper_holder.h"
 #include "game/snapping/snapper_holder_save_data.h"
 #include "game/sorting/landing.h"
 #include "game/sorting/room_layers.h"
@@ -97,7 +98,7 @@ private:
 class RoomEditorWholeFloor final : public ISerializedInteractable,
                                    public IUpdatable,
                                    public ISerializedInteractableForRoomEditorAll,
-                                   public ICustomSnapperHolder,
+                                   public ForwardingSnapperHolder,
                                    public IHouseStructure,
                                    public IHasRoomLayers {
 public:
@@ -183,39 +184,10 @@ public:
     // The holder and the group, which are its snapper holder's
 
     InteractableObjectBaseInit& GetInit() const override { return owner(); }
-    Option<ObjectInFront> objectInFront() const override;
-    SizeRestriction* sizeRestriction() override;
     float SortItself(int recursionDepth, float zSoFar) override;
-    void RunActionOnSnappedObjectsRecursive(const ObjectVisitor& actionOnVisit, int recursionDepth) override;
-    void GetAllRelatedObjects(int recursionDepth, RelatedObjects& dictToPopulate) override;
-    std::vector<Handle<InteractableObjectHolder>> getObjectsInGroupForEditorValidation() const override;
-    Transform& GetSnapParent(const InteractableObjectBaseInit* maybeSnapperInit = nullptr) const override;
-    Handle<TriggerForwarder> specificTriggerForwarder() const override;
-    Option<std::uint32_t> simultaneouslySnappedLimit() const override;
-    bool excludeFromBagValidation() const override;
-    bool allowStackingOnChildren() const override;
-    void SetObjectInFront(Handle<Transform> newObjInFront) override;
-    const HolderTypeTables& snapTypeTables() const override;
-    void AddSnapType(IHolderSnapType& type) override;
-    void RemoveSnapType(const IHolderSnapType& type) override;
-    std::span<const Handle<SnapType>> snapTypesBlacklist() const override;
-    bool IsBlockedBySnapType(Handle<SnapType> snapTypeToCheck) const override;
-    void SetInteractionsBlockState(const std::string& objectId, bool blocked, Handle<SnapType> snapType) override;
-    std::string GetBlockingTag() const override;
-    void TryChangeChildrenInteractionState(InteractableObjectBaseInit& snappedItem, bool applyRestrictions,
-                                           const std::string& blockingTag) override;
-    RxVal<SnappedList> currentlySnapped() const override;
-    Observable<SnappedState> onSnap() const override;
-    Observable<SnappedState> onUnSnap() const override;
-    CanSnapSomethingOnItResult CanSnapSomethingOnIt(InteractableObjectBaseInit& snapperObject,
-                                                    const IResolvedSnapTypePair& resolvedPair,
-                                                    ISizeRestrictionFitsCache& sizeRestrictionFitsCache,
-                                                    bool checkRelatives) override;
-    void SnapSomethingOnIt(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
-                           KeepLocal keep = {}) override;
-    void ChangeSnappedObjectsSnapPoints(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
-                                        KeepLocal keep = {}) override;
-    void UnSnap_FromSnapperOnly(ICustomSnapper& snapper) override;
+
+protected:
+    ICustomSnapperHolder& forwardedHolder() const override;
 
 private:
     friend class RoomEditorWholeFloorRebuild;

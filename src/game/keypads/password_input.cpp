@@ -5,7 +5,6 @@
 #include "engine/ui/ray_caster.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
-#include "game/room_editor/room_parts.h"
 #include "game/saving/spawning.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/tweening/flow_tween_manager.h"

@@ -10,7 +10,6 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/property_restore.h"
 #include "game/room_editor/room_editor_state.h"
-#include "game/room_editor/room_parts.h"
 #include "game/saving/spawning.h"
 #include "kit/buttons/button_with_text.h"
 #include "kit/buttons/ui_button.h"

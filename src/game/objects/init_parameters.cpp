@@ -12,4 +12,25 @@ RxVal<bool> PostLoadInitCommonArgs::roomEditorIsOpenRx() const {
     return editor ? editor->isOpen() : _neverOpen;
 }
 
+void AddGraphicRaycasterForUI(const PostLoadInitCommonArgs& commonArgs, const Handle<RayCaster>& caster,
+                              const ITracker& tracker) {
+    if (!caster) {
+        return;
+    }
+    const RxRef<std::vector<Handle<RayCaster>>>& list = commonArgs.initParameters->graphicRaycastersForUI;
+    auto casters = list.value();
+    casters.push_back(caster);
+    list.setValue(std::move(casters));
+    tracker.Track([caster, list] {
+        if (caster) {
+            auto casters = list.value();
+            // One registration, one removal: the same caster may be listed by another set-up as well.
+            if (const auto found = std::ranges::find(casters, caster); found != casters.end()) {
+                casters.erase(found);
+                list.setValue(std::move(casters));
+            }
+        }
+    });
+}
+
 } // namespace dv::game

@@ -142,4 +142,8 @@ private:
     RxVal<bool> _neverOpen;
 };
 
+/// Adds the canvas's ray caster to those that touches reach, and takes it away again when the tracker ends.
+void AddGraphicRaycasterForUI(const PostLoadInitCommonArgs& commonArgs, const Handle<RayCaster>& caster,
+                              const ITracker& tracker);
+
 } // namespace dv::game

@@ -2,11 +2,11 @@
 
 #include "core/values/unmatched_case.h"
 #include "engine/loop/clocks.h"
-#include "game/character_editor/slots.h"
 #include "game/characters/character.h"
 #include "game/characters/character_save_data.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
+#include "game/patients/character_handling.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/snapping.h"
 #include "game/snapping/visit.h"
@@ -174,7 +174,7 @@ Handle<InteractableObjectBaseInit> PatientsInit::spawn(const SpawnableObjectId& 
     // gone, and another may have taken its id since.
     if (const Handle<InteractableObjectBaseInit> present = commonArgs.resolver->TryGetObjectById(id);
         present && !present->wasDestroyed()) {
-        CharacterEditorTabData::Instance::UnsnapAndDestroy(*present, commonArgs, Spawning::DeletePurpose::ForceDestroy);
+        PatientCharacters().UnsnapAndDestroy(*present, commonArgs, Spawning::DeletePurpose::ForceDestroy);
     }
     const Handle<InteractableObjectHolderInit> holder = Spawning::Spawn(
         worldPosition, id.templateAddress, commonArgs, {.locationOverride = SpawnableLocation{id}, .fall = false});

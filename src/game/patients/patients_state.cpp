@@ -2,12 +2,12 @@
 
 #include "core/values/unmatched_case.h"
 #include "engine/loop/clocks.h"
-#include "game/character_editor/slots.h"
 #include "game/characters/character.h"
 #include "game/characters/character_save_data.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/patients/character_handling.h"
 #include "game/saving/object_location.h"
 #include "game/saving/object_resolver.h"
 #include "kit/calendar/calendar.h"
@@ -16,7 +16,6 @@
 namespace dv::game::Patients {
 namespace {
 
-using Tab = CharacterEditorTabData::Instance;
 using Related = ICharacterRelatedObjectResult;
 using Entry = ICharacterEntryResult;
 using FileKind = Whereabouts::Kind;
@@ -28,7 +27,7 @@ std::int64_t nowTicks() {
 
 void destroy(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& commonArgs) {
     if (!init.wasDestroyed()) {
-        Tab::UnsnapAndDestroy(init, commonArgs, Spawning::DeletePurpose::ForceDestroy);
+        PatientCharacters().UnsnapAndDestroy(init, commonArgs, Spawning::DeletePurpose::ForceDestroy);
     }
 }
 
@@ -36,9 +35,9 @@ void destroy(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& com
 void refresh(const Entry& entry, InteractableObjectBaseInit& init, SpineCharacter& sc,
              const PostLoadInitCommonArgs& commonArgs) {
     if (entry.data) {
-        Tab::UpdateCharacterInSceneOrCharSelectMenu(sc, *entry.data, IObjectLocation(SpawnableLocation{entry.id}),
-                                                    commonArgs.clothesSettings(), &init.sceneObject(),
-                                                    commonArgs.templatesCache(), false);
+        PatientCharacters().UpdateCharacterInSceneOrCharSelectMenu(
+            sc, *entry.data, IObjectLocation(SpawnableLocation{entry.id}), commonArgs.clothesSettings(),
+            &init.sceneObject(), commonArgs.templatesCache(), false);
     }
 }
 
@@ -98,7 +97,7 @@ Option<Related> relatedOnBuild(const SpawnableObjectId& id, const Whereabouts& s
         }
         if (stillRelated && !deleted) {
             if (!inDrawer) {
-                Tab::MoveToCharSelectionMenu(*init, commonArgs);
+                PatientCharacters().MoveToCharSelectionMenu(*init, commonArgs);
             }
             return Related::inObjectResolver(id, init);
         }
@@ -301,9 +300,9 @@ Entry ICharacterEntryResult::WithSaveData_editorOnly(const CharacterData& saveDa
     }
     if (id.templateAddress == templateAddress) {
         if (init && sc && saveData) {
-            Tab::UpdateCharacterInSceneOrCharSelectMenu(*sc, *saveData, IObjectLocation(SpawnableLocation{id}),
-                                                        commonArgs->clothesSettings(), &init->sceneObject(),
-                                                        commonArgs->templatesCache(), true);
+            PatientCharacters().UpdateCharacterInSceneOrCharSelectMenu(
+                *sc, *saveData, IObjectLocation(SpawnableLocation{id}), commonArgs->clothesSettings(),
+                &init->sceneObject(), commonArgs->templatesCache(), true);
         }
         return copy;
     }
@@ -312,12 +311,12 @@ Entry ICharacterEntryResult::WithSaveData_editorOnly(const CharacterData& saveDa
     if (init) {
         destroy(*init, *commonArgs);
     }
-    const auto spawned = Tab::SpawnInScene(templateAddress, id, *commonArgs);
+    const auto spawned = PatientCharacters().SpawnInScene(templateAddress, id, *commonArgs);
     if (!spawned) {
         return copy.AsNotSpawned();
     }
     if (wasInDrawer) {
-        Tab::MoveToCharSelectionMenu(*spawned->init, *commonArgs);
+        PatientCharacters().MoveToCharSelectionMenu(*spawned->init, *commonArgs);
     } else {
         spawned->init->getTransform().SetPosition3D(position);
     }
@@ -401,14 +400,15 @@ CharactersState CharactersState::Create(const PostLoadInitCommonArgs& postLoadAr
             if (found) {
                 refresh(entry, *found->first, *found->second, postLoadArgs);
                 if (!inDrawer) {
-                    Tab::MoveToCharSelectionMenu(*found->first, postLoadArgs);
+                    PatientCharacters().MoveToCharSelectionMenu(*found->first, postLoadArgs);
                 }
                 entry = standing();
                 deleted = false;
-            } else if (const auto spawned = Tab::SpawnInScene(file.id.templateAddress, file.id, postLoadArgs)) {
+            } else if (const auto spawned =
+                           PatientCharacters().SpawnInScene(file.id.templateAddress, file.id, postLoadArgs)) {
                 // The drawer's own file lost it: it comes back as the patients file has it.
                 refresh(entry, *spawned->init, *spawned->sc, postLoadArgs);
-                Tab::MoveToCharSelectionMenu(*spawned->init, postLoadArgs);
+                PatientCharacters().MoveToCharSelectionMenu(*spawned->init, postLoadArgs);
                 entry = entry.AsInObjectResolver(spawned->init, spawned->sc, file.spawnedInTicks);
                 deleted = false;
             }

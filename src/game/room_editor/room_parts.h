@@ -42,10 +42,6 @@ void RegisterRoomPartsForHouse();
 /// Marks the whole floor that is shown for a rebuild. False when there is none.
 bool SetCurrentWholeFloorDirty(const PostLoadInitCommonArgs& commonArgs);
 
-/// Adds the canvas's ray caster to those that touches reach, and takes it away again when the tracker ends.
-void AddGraphicRaycasterForUI(const PostLoadInitCommonArgs& commonArgs, const Handle<RayCaster>& caster,
-                              const ITracker& tracker);
-
 class RoomEditorAnalyticsZoneProperty final : public RoomEditorAnalyticsZone {
 public:
     static void describe(TypeBuilder<RoomEditorAnalyticsZoneProperty>& type);

@@ -37,29 +37,18 @@ constexpr float AT_ONCE_SECONDS = 0.001f;
 } // namespace
 
 void AmbulanceController::describe(TypeBuilder<AmbulanceController>& type) {
-    type.base<InteractableObjectBase>();
-    type.field("_properties", &AmbulanceController::_properties).notNull();
+    type.base<VisitorVehicleController>();
     type.field("_characterHolder", &AmbulanceController::_characterHolder).notNull();
     type.field("_gasMaskSnapper", &AmbulanceController::_gasMaskSnapper);
     type.field("_snapTypeForMaskHolder", &AmbulanceController::_snapTypeForMaskHolder);
     type.field("_gasMaskDraggable", &AmbulanceController::_gasMaskDraggable);
     type.field("_defibrillator", &AmbulanceController::_defibrillator);
     type.field("_siren", &AmbulanceController::_siren);
-    type.field("_screenButtons", &AmbulanceController::_screenButtons);
-    type.field("_screenCanvases", &AmbulanceController::_screenCanvases);
-    type.field("_buttonEnableSound", &AmbulanceController::_buttonEnableSound);
     type.field("_ambulanceDoor", &AmbulanceController::_ambulanceDoor).notNull();
     type.field("_newPatientDelay", &AmbulanceController::_newPatientDelay);
-    type.field("_carDriveAwayAction", &AmbulanceController::_carDriveAwayAction);
-    type.field("_carDriveInAction", &AmbulanceController::_carDriveInAction);
-    type.field("_characterSpawnActions", &AmbulanceController::_characterSpawnActions);
-    type.field("_characterActions", &AmbulanceController::_characterActions);
-    type.field("_stateToggle", &AmbulanceController::_stateToggle);
 }
 
-AmbulanceController::AmbulanceController() {
-    _properties.push_back(makeOwned<ObjectGroup>());
-}
+AmbulanceController::AmbulanceController() = default;
 
 AmbulanceController::~AmbulanceController() = default;
 
@@ -68,19 +57,8 @@ Owned<InteractableObjectBaseInit> AmbulanceController::Initialize(const Interact
 }
 
 AmbulanceControllerInit::AmbulanceControllerInit(AmbulanceController& backing, const Args& args)
-    : InteractableObjectBaseInit(args), _backing(backing) {
-    useProperties(backing.properties());
-    objectGroup().initializeFor(*this);
-    backing._carDriveAwayAction.Initialize(*this);
-    backing._carDriveInAction.Initialize(*this);
-    backing._characterSpawnActions.Initialize(*this);
-    backing._characterActions.Initialize(*this);
-    sceneObjectTracker().Track([tracker = _stateTracker] { tracker.Dispose(); });
+    : VisitorVehicleControllerInit(backing, args), _backing(backing) {
     SetupSimpleTriggers_FromDerivedClassConstructorEnd();
-}
-
-ObjectGroup& AmbulanceControllerInit::objectGroup() const {
-    return dynamic_cast<ObjectGroup&>(*_backing->_properties.at(0));
 }
 
 Handle<SnapperHolder> AmbulanceControllerInit::bed() const {

@@ -20,7 +20,7 @@ class ToggleClickableForwarder;
 
 /// The ambulance, which brings patients one at a time: once a patient has been taken out of its bed it drives away,
 /// and comes back a while later with the next, its siren sounding. It carries a defibrillator and a gas mask.
-class AmbulanceController final : public InteractableObjectBase {
+class AmbulanceController final : public VisitorVehicleController {
 public:
     using Init = AmbulanceControllerInit;
     using State = VisitorVehicleState;
@@ -31,29 +31,18 @@ public:
     ~AmbulanceController() override;
 
     Owned<InteractableObjectBaseInit> Initialize(const InteractableObjectArgs& args) override;
-    std::span<const Owned<ISerializedInteractable>> properties() const override { return _properties; }
 
 private:
     friend class AmbulanceControllerInit;
 
-    /// The car's `ObjectGroup`.
-    std::vector<Owned<ISerializedInteractable>> _properties;
     Handle<SnapperHolderForwarder> _characterHolder;
     Handle<SnapperForwarder> _gasMaskSnapper;
     Handle<SnapType> _snapTypeForMaskHolder;
     Handle<DraggableForwarder> _gasMaskDraggable;
     Handle<DraggableForwarder> _defibrillator;
     Handle<ToggleClickableForwarder> _siren;
-    std::vector<Handle<kit::UIButton>> _screenButtons;
-    std::vector<Handle<Canvas>> _screenCanvases;
-    Handle<AudioContainer> _buttonEnableSound;
     Handle<DoorForwarder> _ambulanceDoor;
     float _newPatientDelay = 20;
-    TriggeredActions _carDriveAwayAction;
-    TriggeredActions _carDriveInAction;
-    TriggeredActions _characterSpawnActions;
-    TriggeredActionsWithSpineCharacter _characterActions;
-    kit::StateToggleEnum<VisitorVehicleState> _stateToggle;
 };
 
 /// A state of the ambulance. The shared states are equal to each other; every other one is new.
@@ -70,7 +59,7 @@ struct AmbulanceState {
     bool operator==(const AmbulanceState& other) const { return state == other.state && serial == other.serial; }
 };
 
-class AmbulanceControllerInit final : public InteractableObjectBaseInit {
+class AmbulanceControllerInit final : public VisitorVehicleControllerInit {
 public:
     static constexpr float SIREN_SECONDS = 5;
 
@@ -82,7 +71,6 @@ public:
     void SetStateFromSave(const AmbulanceState& saved, const PostLoadInitCommonArgs& commonArgs);
 
     const RxVal<AmbulanceState>& state() const { return _state; }
-    ObjectGroup& objectGroup() const;
 
 private:
     void SetupStateChange(const PostLoadInitCommonArgs& commonArgs);
@@ -97,9 +85,7 @@ private:
     Handle<Door> door() const;
 
     Handle<AmbulanceController> _backing;
-    CommonArgs _commonArgs;
     RxRef<AmbulanceState> _state{AmbulanceState::shared(VisitorVehicleState::ArrivedFull)};
-    DisposableTracker _stateTracker;
     std::uint64_t _serial = 0;
     bool _stateChangeWasInitialized = false;
 };

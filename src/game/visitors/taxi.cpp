@@ -39,25 +39,15 @@ constexpr std::int64_t TICKS_PER_SECOND = 10'000'000;
 // The configuration
 
 void TaxiController::describe(TypeBuilder<TaxiController>& type) {
-    type.base<InteractableObjectBase>();
-    type.field("_properties", &TaxiController::_properties).notNull();
+    type.base<VisitorVehicleController>();
     type.field("_characterSnapperHolder", &TaxiController::_characterSnapperHolder).notNull();
     type.field("_trunkSnapperHolder", &TaxiController::_trunkSnapperHolder).notNull();
     type.field("_characterDoor", &TaxiController::_characterDoor).notNull();
     type.field("_trunkDoor", &TaxiController::_trunkDoor).notNull();
-    type.field("_screenButtons", &TaxiController::_screenButtons);
-    type.field("_screenCanvases", &TaxiController::_screenCanvases);
-    type.field("_buttonEnableSound", &TaxiController::_buttonEnableSound);
     type.field("_orderMomDeliveryUI", &TaxiController::_orderMomDeliveryUI).notNull();
-    type.field("_carDriveAwayAction", &TaxiController::_carDriveAwayAction);
-    type.field("_carDriveInAction", &TaxiController::_carDriveInAction);
-    type.field("_characterActions", &TaxiController::_characterActions);
-    type.field("_characterSpawnActions", &TaxiController::_characterSpawnActions);
-    type.field("_stateToggle", &TaxiController::_stateToggle);
 }
 
 TaxiController::TaxiController() {
-    _properties.push_back(makeOwned<ObjectGroup>());
     _properties.push_back(makeOwned<Timer>());
 }
 
@@ -70,20 +60,9 @@ Owned<InteractableObjectBaseInit> TaxiController::Initialize(const InteractableO
 // The runtime object
 
 TaxiControllerInit::TaxiControllerInit(TaxiController& backing, const Args& args)
-    : InteractableObjectBaseInit(args), _backing(backing) {
-    useProperties(backing.properties());
+    : VisitorVehicleControllerInit(backing, args), _backing(backing) {
     timer().Initialize(*this, TIMERS_TAXI, *args.initParameters.timerController);
-    objectGroup().initializeFor(*this);
-    backing._carDriveAwayAction.Initialize(*this);
-    backing._carDriveInAction.Initialize(*this);
-    backing._characterSpawnActions.Initialize(*this);
-    backing._characterActions.Initialize(*this);
-    sceneObjectTracker().Track([tracker = _stateTracker] { tracker.Dispose(); });
     SetupSimpleTriggers_FromDerivedClassConstructorEnd();
-}
-
-ObjectGroup& TaxiControllerInit::objectGroup() const {
-    return dynamic_cast<ObjectGroup&>(*_backing->_properties.at(0));
 }
 
 Timer& TaxiControllerInit::timer() const {

@@ -17,7 +17,7 @@ class TaxiControllerInit;
 class Timer;
 
 /// The car that brings a visitor to the location, with her luggage in the trunk, after a wait on the wall clock.
-class TaxiController final : public InteractableObjectBase {
+class TaxiController final : public VisitorVehicleController {
 public:
     using Init = TaxiControllerInit;
     using State = VisitorVehicleState;
@@ -28,26 +28,15 @@ public:
     ~TaxiController() override;
 
     Owned<InteractableObjectBaseInit> Initialize(const InteractableObjectArgs& args) override;
-    std::span<const Owned<ISerializedInteractable>> properties() const override { return _properties; }
 
 private:
     friend class TaxiControllerInit;
 
-    /// The car's `ObjectGroup` and its `Timer`, in that order.
-    std::vector<Owned<ISerializedInteractable>> _properties;
     Handle<SnapperHolderForwarder> _characterSnapperHolder;
     Handle<SnapperHolderForwarder> _trunkSnapperHolder;
     Handle<DoorForwarder> _characterDoor;
     Handle<DoorForwarder> _trunkDoor;
-    std::vector<Handle<kit::UIButton>> _screenButtons;
-    std::vector<Handle<Canvas>> _screenCanvases;
-    Handle<AudioContainer> _buttonEnableSound;
     Handle<OrderDeliveryButton> _orderMomDeliveryUI;
-    TriggeredActions _carDriveAwayAction;
-    TriggeredActions _carDriveInAction;
-    TriggeredActionsWithSpineCharacter _characterActions;
-    TriggeredActions _characterSpawnActions;
-    kit::StateToggleEnum<VisitorVehicleState> _stateToggle;
 };
 
 /// A state of the taxi. The shared states are equal to each other; every other one is new.
@@ -65,7 +54,7 @@ struct TaxiState {
     bool operator==(const TaxiState& other) const { return state == other.state && serial == other.serial; }
 };
 
-class TaxiControllerInit final : public InteractableObjectBaseInit {
+class TaxiControllerInit final : public VisitorVehicleControllerInit {
 public:
     static constexpr const char* TIMERS_TAXI = "Timers_Taxi";
     /// How long it waits for the luggage once the seat is empty.
@@ -80,7 +69,6 @@ public:
 
     const RxVal<TaxiState>& state() const { return _state; }
     bool stateChangeWasInitialized() const { return _stateChangeWasInitialized; }
-    ObjectGroup& objectGroup() const;
     Timer& timer() const;
 
 private:
@@ -101,10 +89,8 @@ private:
     Handle<Door> trunkDoor() const;
 
     Handle<TaxiController> _backing;
-    CommonArgs _commonArgs;
     RxRef<TaxiState> _state{TaxiState::shared(VisitorVehicleState::DrivingOut)};
     RxRef<bool> _hasArrived{false};
-    DisposableTracker _stateTracker;
     std::uint64_t _serial = 0;
     bool _stateChangeWasInitialized = false;
 };

@@ -1,6 +1,7 @@
 #include "game/visitors/visitor_vehicle.h"
 
 #include "core/reactive/zip.h"
+#include "core/types/type_builder.h"
 #include "core/values/unmatched_case.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -14,9 +15,48 @@
 #include "game/objects/interactable_object.h"
 #include "game/props/wire_element.h"
 #include "game/saving/object_resolver.h"
+#include "game/snapping/object_group.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapping.h"
 #include "kit/scheduling/async.h"
+
+namespace dv::game {
+
+void VisitorVehicleController::describe(TypeBuilder<VisitorVehicleController>& type) {
+    type.base<InteractableObjectBase>();
+    type.field("_properties", &VisitorVehicleController::_properties).notNull();
+    type.field("_screenButtons", &VisitorVehicleController::_screenButtons);
+    type.field("_screenCanvases", &VisitorVehicleController::_screenCanvases);
+    type.field("_buttonEnableSound", &VisitorVehicleController::_buttonEnableSound);
+    type.field("_carDriveAwayAction", &VisitorVehicleController::_carDriveAwayAction);
+    type.field("_carDriveInAction", &VisitorVehicleController::_carDriveInAction);
+    type.field("_characterSpawnActions", &VisitorVehicleController::_characterSpawnActions);
+    type.field("_characterActions", &VisitorVehicleController::_characterActions);
+    type.field("_stateToggle", &VisitorVehicleController::_stateToggle);
+}
+
+VisitorVehicleController::VisitorVehicleController() {
+    _properties.push_back(makeOwned<ObjectGroup>());
+}
+
+VisitorVehicleController::~VisitorVehicleController() = default;
+
+VisitorVehicleControllerInit::VisitorVehicleControllerInit(VisitorVehicleController& vehicle, const Args& args)
+    : InteractableObjectBaseInit(args), _vehicle(vehicle) {
+    useProperties(vehicle.properties());
+    objectGroup().initializeFor(*this);
+    vehicle._carDriveAwayAction.Initialize(*this);
+    vehicle._carDriveInAction.Initialize(*this);
+    vehicle._characterSpawnActions.Initialize(*this);
+    vehicle._characterActions.Initialize(*this);
+    sceneObjectTracker().Track([tracker = _stateTracker] { tracker.Dispose(); });
+}
+
+ObjectGroup& VisitorVehicleControllerInit::objectGroup() const {
+    return dynamic_cast<ObjectGroup&>(*_vehicle->_properties.at(0));
+}
+
+} // namespace dv::game
 
 namespace dv::game::VisitorVehicle {
 namespace {
@@ -105,19 +145,7 @@ void EnableWiresWhileArrived(InteractableObjectBaseInit& init, const PostLoadIni
 }
 
 void ListRayCaster(SceneObject& canvasObject, const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker) {
-    const Handle<RayCaster> caster = canvasObject.component<RayCaster>();
-    if (!caster) {
-        return;
-    }
-    const RxRef<std::vector<Handle<RayCaster>>>& list = commonArgs.initParameters->graphicRaycastersForUI;
-    auto casters = list.value();
-    casters.push_back(caster);
-    list.setValue(std::move(casters));
-    tracker.Track([caster, list] {
-        auto remaining = list.value();
-        std::erase(remaining, caster);
-        list.setValue(std::move(remaining));
-    });
+    AddGraphicRaycasterForUI(commonArgs, canvasObject.component<RayCaster>(), tracker);
 }
 
 void SetUpScreen(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& commonArgs, ScreenArgs args) {

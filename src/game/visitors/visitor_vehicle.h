@@ -6,8 +6,10 @@
 #include "core/reactive/rx_val.h"
 #include "game/actions/triggered_actions.h"
 #include "game/audio/audio_track.h"
+#include "game/objects/interactable_object.h"
 #include "game/patients/patients_init.h"
 #include "kit/buttons/ui_button.h"
+#include "kit/toggles/state_toggle.h"
 
 namespace dv::engine {
 class Canvas;
@@ -16,6 +18,7 @@ class Canvas;
 namespace dv::game {
 
 class ICustomSnapperHolder;
+class ObjectGroup;
 class SnapperHolder;
 
 /// The states of both vehicles, by the numbers of their records.
@@ -26,6 +29,48 @@ enum class VisitorVehicleState : std::int32_t {
     DrivingOut = 3,
     ArrivedEmpty = 4,
     WaitingForLuggageToBeEmpty = 5,
+};
+
+/// What the taxi and the ambulance are both made of: the car's group (the first of its properties), its screen, what
+/// it does as it drives, what the visitor does on arriving, and the toggle of its states. Each adds its own seat, doors
+/// and parts.
+class VisitorVehicleController : public InteractableObjectBase {
+public:
+    static void describe(TypeBuilder<VisitorVehicleController>& type);
+
+    std::span<const Owned<ISerializedInteractable>> properties() const override { return _properties; }
+
+protected:
+    VisitorVehicleController();
+    ~VisitorVehicleController() override;
+
+    friend class VisitorVehicleControllerInit;
+
+    std::vector<Owned<ISerializedInteractable>> _properties;
+    std::vector<Handle<kit::UIButton>> _screenButtons;
+    std::vector<Handle<Canvas>> _screenCanvases;
+    Handle<AudioContainer> _buttonEnableSound;
+    TriggeredActions _carDriveAwayAction;
+    TriggeredActions _carDriveInAction;
+    TriggeredActions _characterSpawnActions;
+    TriggeredActionsWithSpineCharacter _characterActions;
+    kit::StateToggleEnum<VisitorVehicleState> _stateToggle;
+};
+
+/// Either vehicle at play: its group and actions are set up for it, and its state's tasks end with it.
+class VisitorVehicleControllerInit : public InteractableObjectBaseInit {
+public:
+    ObjectGroup& objectGroup() const;
+
+protected:
+    VisitorVehicleControllerInit(VisitorVehicleController& vehicle, const Args& args);
+
+    CommonArgs _commonArgs;
+    /// What the current state runs.
+    DisposableTracker _stateTracker;
+
+private:
+    Handle<VisitorVehicleController> _vehicle;
 };
 
 namespace VisitorVehicle {

@@ -6,7 +6,10 @@
 #include "engine/loop/application.h"
 #include "game/emotions_menu/menu_ui.h"
 #include "game/location/game_controller.h"
+#include "game/objects/interactable_object.h"
+#include "game/objects/interactable_object_holder.h"
 #include "game/register_types.h"
+#include "game/saving/object_resolver.h"
 
 #include <sstream>
 
@@ -55,6 +58,21 @@ game::GameControllerInit& PlayTest::location() {
 
 const game::PostLoadInitCommonArgs& PlayTest::commonArgs() {
     return **location().commonArgsFtr().value();
+}
+
+Handle<game::InteractableObjectBaseInit> PlayTest::find(std::string_view id) {
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        const auto spawned = object->objectId().AsSpawnableObjectId();
+        if ((spawned && spawned->v == id) || object->holder().sceneObjectId().v == id) {
+            return object;
+        }
+    }
+    return {};
+}
+
+game::InteractableObjectBaseInit& PlayTest::thing(std::string_view id) {
+    const Handle<game::InteractableObjectBaseInit> found = find(id);
+    return found ? *found : throw std::runtime_error(format("The location has no {}.", id));
 }
 
 void PlayTest::registerTypes(TypeRegistry& types) {

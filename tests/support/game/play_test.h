@@ -6,7 +6,8 @@
 
 namespace dv::game {
 class GameControllerInit;
-}
+class InteractableObjectBaseInit;
+} // namespace dv::game
 
 namespace dv::test {
 
@@ -35,6 +36,10 @@ protected:
     /// The location that is open or opening. Both throw when it is not that far.
     static game::GameControllerInit& location();
     static const game::PostLoadInitCommonArgs& commonArgs();
+    /// The thing of the open location with that spawned id or scene id; empty when there is none.
+    static Handle<game::InteractableObjectBaseInit> find(std::string_view id);
+    /// The same, and throws when there is none.
+    static game::InteractableObjectBaseInit& thing(std::string_view id);
 
     void registerTypes(TypeRegistry& types) override;
     void onStarted() override;

@@ -12,8 +12,8 @@
 #include "game/camera/camera_controller.h"
 #include "game/motion/item_animation.h"
 #include "game/saving/object_resolver.h"
+#include "game/screen_points/screen_points.h"
 #include "game/triggers/trigger_forwarder.h"
-#include "game/tutorials/overlays.h"
 #include "kit/tweening/serialized_ease.h"
 #include "kit/tweening/tween_manager.h"
 #include "kit/tweening/tweener.h"
@@ -337,7 +337,7 @@ private:
         }
     }
 
-    tutorials::CutoutWorldSpacePointData _source;
+    CutoutWorldSpacePointData _source;
     Handle<Component> _target;
     Handle<SceneObject> _particlePrefab;
     SerializedEaseV2 _ease;

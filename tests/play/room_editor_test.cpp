@@ -7,11 +7,13 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/label.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/room_editor/group_header.h"
 #include "game/room_editor/item_data.h"
 #include "game/room_editor/item_ui.h"
 #include "game/room_editor/paintable.h"
@@ -230,6 +232,14 @@ TEST_P(RoomEditorPlayTest, HomesGroundFloorIsRebuiltByFingersAndFoundAgainAfterA
     // A sofa comes out of the living room's page, and is turned the other way by its flip button.
     tapCategory(0);
     tapNamed("LivingRoom", 120);
+    // Its packed things stand under their pack's name.
+    std::vector<std::string> headers;
+    for (const RoomEditorLayoutGroupUI* header : app().scenes().components<RoomEditorLayoutGroupUI>()) {
+        if (header->sceneObject().isActiveInHierarchy()) {
+            headers.push_back(header->sceneObject().find("Title")->requireComponent<engine::Label>().text());
+        }
+    }
+    EXPECT_THAT(headers, testing::Contains("Cosy Home"));
     const auto sofasBefore = spawnedOf("living_room/sofa");
     const Vector2 floor(worldAt(0.3f, 0.5f).x, -2.6f);
     pullOut(scrollTo("living_room/sofa"), floor);

@@ -1,15 +1,19 @@
 // The room editor played by fingers alone on screens of three shapes: Home's ground floor rebuilt, a light put out,
-// and all of it found again after the game was closed with the editor open.
+// and all of it found again after the game was closed with the editor open; and the new house's floor emptied and
+// furnished by its presets with a grown-up standing on it, and found furnished after a restart.
 
 #include "drive/touchables.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/label.h"
 #include "game/camera/camera_controller.h"
+#include "game/characters/character.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/room_editor/group_header.h"
 #include "game/room_editor/item_data.h"
 #include "game/room_editor/item_ui.h"
 #include "game/room_editor/paintable.h"
@@ -228,6 +232,14 @@ TEST_P(RoomEditorPlayTest, HomesGroundFloorIsRebuiltByFingersAndFoundAgainAfterA
     // A sofa comes out of the living room's page, and is turned the other way by its flip button.
     tapCategory(0);
     tapNamed("LivingRoom", 120);
+    // Its packed things stand under their pack's name.
+    std::vector<std::string> headers;
+    for (const RoomEditorLayoutGroupUI* header : app().scenes().components<RoomEditorLayoutGroupUI>()) {
+        if (header->sceneObject().isActiveInHierarchy()) {
+            headers.push_back(header->sceneObject().find("Title")->requireComponent<engine::Label>().text());
+        }
+    }
+    EXPECT_THAT(headers, testing::Contains("Cosy Home"));
     const auto sofasBefore = spawnedOf("living_room/sofa");
     const Vector2 floor(worldAt(0.3f, 0.5f).x, -2.6f);
     pullOut(scrollTo("living_room/sofa"), floor);
@@ -308,6 +320,70 @@ TEST_P(RoomEditorPlayTest, HomesGroundFloorIsRebuiltByFingersAndFoundAgainAfterA
     }
     ASSERT_TRUE(spawned("room_editor/parts/room_switch", lightSwitch));
     EXPECT_TRUE(isSwitchedOff(lightSwitch));
+}
+
+TEST_P(RoomEditorPlayTest, TheNewHousesFloorTakesOnePresetAfterTheOtherWithAGrownUpOnItAndKeepsTheLast) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    // A grown-up comes out of the drawer and stands in the left room.
+    tapNamed("DrawerButton", 60);
+    const Vector2 dropped = worldAt(0.35f, 0.62f);
+    player.drag(std::string("grown_up"), Vector2(0.35f * screenSize().x, 0.62f * screenSize().y));
+    step(60);
+    tapNamed("DrawerButton", 60);
+    Handle<Init> grownUp;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        if (object->HasProperty<SpineCharacter>() && object->sceneObject().isActiveInHierarchy() &&
+            std::abs(object->position2D().x - dropped.x) < 1.5f) {
+            grownUp = object;
+        }
+    }
+    ASSERT_TRUE(grownUp);
+    ASSERT_TRUE(grownUp->IsSnappedToSurface());
+    const std::string grownUpId = grownUp->objectId().ToString();
+    ASSERT_TRUE(spawned("new_house/wall", "ground-left-room"));
+
+    // Each choice rebuilds the floor behind the loading screen, and the presets stay on offer for the next one.
+    const auto bunniesBefore = spawnedOf("playroom/bunny");
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    for (const char* choice : {"Panel/Empty", "Panel/Furnished"}) {
+        SCOPED_TRACE(choice);
+        tapNamed("TopLeft/Presets", 60);
+        tapNamed(choice, 90);
+        EXPECT_FALSE(spawned("new_house/wall", "ground-left-room"))
+            << "The walls are the preset's, with ids of their own.";
+        EXPECT_FALSE(spawnedOf("new_house/wall").empty());
+        ASSERT_TRUE(grownUp) << "The grown-up is not thrown away with the floor.";
+        EXPECT_TRUE(grownUp->IsSnappedToSurface()) << "The grown-up lands on the new floor.";
+    }
+    // The furnished floor brought its own bunny, beside any kept elsewhere in the house.
+    std::string bunny;
+    for (const auto& [id, object] : spawnedOf("playroom/bunny")) {
+        if (!bunniesBefore.contains(id)) {
+            bunny = id;
+        }
+    }
+    ASSERT_FALSE(bunny.empty());
+    EXPECT_TRUE(spawned("playroom/bunny", bunny)->IsSnappedToSurface()) << "What the preset lays down lands too.";
+    const Vector2 bunnyAt = spawned("playroom/bunny", bunny)->position2D();
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+
+    restart();
+    showMap();
+    visit("NewHouseGroundFloor");
+    ASSERT_TRUE(spawned("playroom/bunny", bunny));
+    EXPECT_LT(glm::distance(spawned("playroom/bunny", bunny)->position2D(), bunnyAt), 0.05f);
+    EXPECT_FALSE(spawned("new_house/wall", "ground-left-room"));
+    bool grownUpFound = false;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        grownUpFound = grownUpFound || object->objectId().ToString() == grownUpId;
+    }
+    EXPECT_TRUE(grownUpFound);
+    // The floor that the presets made offers them again.
+    tapNamed("RoomEditor", 60);
+    EXPECT_TRUE(player.reach("TopLeft/Presets"));
 }
 
 // 16:9, 4:3 and 21:9.

@@ -2,6 +2,7 @@
 
 #include "game/objects/init_parameters.h"
 #include "game/saving/spawning.h"
+#include "game/snapping/object_queries.h"
 #include "game/snapping/snapping.h"
 #include "game/snapping/visit.h"
 #include "kit/scheduling/async.h"
@@ -50,6 +51,16 @@ Inits unsnapWhatStays(InteractableObjectBaseInit& floor) {
 void fall(const Inits& objects) {
     for (const Handle<InteractableObjectBaseInit>& object : objects) {
         if (object && !object->wasDestroyed()) {
+            object->TryFalling(FALL_BACK);
+        }
+    }
+}
+
+/// What a preset lays down lies on nothing, since its records name no surface: a thing that falls lands on the new
+/// floor, so that it is found in the same place after a restart. Walls and whatever sits in a holder stay as they are.
+void landLoose(const Inits& objects) {
+    for (const Handle<InteractableObjectBaseInit>& object : objects) {
+        if (object && !object->wasDestroyed() && object->isDraggableAbleToFall() && !IsSnappedToSomething(*object)) {
             object->TryFalling(FALL_BACK);
         }
     }
@@ -134,8 +145,11 @@ void RoomEditorWholeFloor::LoadSaveDatasForThisFloorOnly(const PostLoadInitCommo
                                             id.v, PLACEHOLDER_SCENE_ID.v));
         });
     const Inits staying = ClearFloor(args);
-    Spawning::SpawnObjectsFromSavedStates(renumbered, Vector3(0), args);
-    ASync::AfterXFrames(2, [staying] { fall(staying); });
+    const Inits laid = Spawning::SpawnObjectsFromSavedStates(renumbered, Vector3(0), args);
+    ASync::AfterXFrames(2, [staying, laid] {
+        fall(staying);
+        landLoose(laid);
+    });
 }
 
 } // namespace dv::game

@@ -7,6 +7,7 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
+#include "game/ball_games/football.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/house/room_editor_assets.h"
 #include "game/house/room_editor_settings.h"
@@ -14,6 +15,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/photos/photo_camera.h"
 #include "game/room_editor/scene_data.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/initial_look.h"
@@ -123,6 +125,15 @@ bool isCustom(const InteractableObjectHolder& holder) {
     return holder.hasInteractableObject() && dynamic_cast<const CustomInteractable*>(&holder.interactableObject());
 }
 
+/// The camera and the football are objects of their own kind that take no paint: their pictures need no excuse.
+bool pictureNeedsNoPalette(const InteractableObjectHolder* holder) {
+    if (!holder || !holder->hasInteractableObject()) {
+        return false;
+    }
+    const InteractableObjectBase& object = holder->interactableObject();
+    return dynamic_cast<const PhotoCamera*>(&object) || dynamic_cast<const Football*>(&object);
+}
+
 std::string addressOfPaint(const PaintableUsingSpinePaletteAsset& asset) {
     return asset.assetIdBaseGuid();
 }
@@ -147,8 +158,11 @@ CatalogueEntrySetups::loadDefault(const PaintableUsingSpinePaletteAssets& set) c
     return bundleCache().Load(set.defaultAsset());
 }
 
-std::pair<RxVal<CatalogueEntrySetups::StatePtr>, RxVal<ColorButtonDataPtr>>
+Option<std::pair<RxVal<CatalogueEntrySetups::StatePtr>, RxVal<ColorButtonDataPtr>>>
 CatalogueEntrySetups::SetupObjectPalette(const SelectedPalettesKey& key, const PaintableUsingSpinePalette& paintable) {
+    if (paintable.entries().empty()) {
+        return None;
+    }
     const RxVal<Option<AssetPaintDataPtr>> stored = _selectedPalettesRx.Get(key);
     const Option<AssetPaintDataPtr> current = stored.value();
     RoomEditorAssetPaintData::Assets assets =
@@ -181,7 +195,7 @@ CatalogueEntrySetups::SetupObjectPalette(const SelectedPalettesKey& key, const P
         return ObjectStateFor(*p, assets, value ? *value : AssetPaintDataPtr(),
                               [this](const PaintableUsingSpinePaletteAssets& set) { return loadDefault(set); });
     });
-    return {state, indicator};
+    return Some(std::make_pair(state, indicator));
 }
 
 Option<std::pair<RxVal<CatalogueEntrySetups::StatePtr>, RxVal<ColorButtonDataPtr>>>
@@ -370,7 +384,7 @@ void CatalogueEntrySetups::previewObject(std::shared_ptr<const IItemData> entry,
                 if (const Handle<PaintableUsingSpinePalette> paintable = paintableOf(*holder)) {
                     paintable->SetStateAndApplyIfDifferent(state, true, painting);
                 }
-            } else {
+            } else if (!isSpawnable || !pictureNeedsNoPalette(holder)) {
                 // A spawnable entry names itself by its palette key, an editor entry by its address.
                 const auto spawnable = std::dynamic_pointer_cast<const SpawnableItemEntry>(entry);
                 Log::Error(format("Furniture `{0}` is not a `{1}`!",
@@ -459,10 +473,11 @@ void CatalogueEntrySetups::SetupSpawnableTemplateEntry(const std::shared_ptr<con
     RxVal<StatePtr> states = RxValStatic(StatePtr(std::make_shared<EntriesState>()));
     Option<RxVal<ColorButtonDataPtr>> indicator;
     if (entry->templatePaintableUsingSpinePaletteOpt) {
-        auto [state, swatch] =
-            SetupObjectPalette(entry->selectedPalettesKey(), **entry->templatePaintableUsingSpinePaletteOpt);
-        states = state;
-        indicator = Some(swatch);
+        if (auto streams =
+                SetupObjectPalette(entry->selectedPalettesKey(), **entry->templatePaintableUsingSpinePaletteOpt)) {
+            states = streams->first;
+            indicator = Some(streams->second);
+        }
     }
     const Handle<RoomEditorItemUI> handle(&button);
     states.SubscribeWithSubTracker(tracker, [this, entry, handle, indicator](const StatePtr& state,
@@ -482,7 +497,10 @@ void CatalogueEntrySetups::SetupEditorAssetTemplateEntry(const std::shared_ptr<c
                _list.getCustomRectSize(size.y, size.x, itemsPerRow, Some(entry->holderTemplate), entry->subCat()));
     RxVal<StatePtr> states = RxValStatic(StatePtr(std::make_shared<EntriesState>()));
     if (entry->templatePaintableUsingSpinePaletteOpt) {
-        states = SetupObjectPalette(entry->selectedPalettesKey(), **entry->templatePaintableUsingSpinePaletteOpt).first;
+        if (auto streams =
+                SetupObjectPalette(entry->selectedPalettesKey(), **entry->templatePaintableUsingSpinePaletteOpt)) {
+            states = streams->first;
+        }
     }
     const InteractableObjectHolderBundleAssetRef address(entry->templateAddress.addressStr());
     const Handle<RoomEditorItemUI> handle(&button);

@@ -60,8 +60,9 @@ public:
 
     // Colour choices
 
-    /// Stores the object's choices under its key, and gives its state and swatch streams.
-    std::pair<RxVal<StatePtr>, RxVal<ColorButtonDataPtr>>
+    /// Stores the object's choices under its key, and gives its state and swatch streams; none, with nothing stored,
+    /// for a paintable without surfaces.
+    Option<std::pair<RxVal<StatePtr>, RxVal<ColorButtonDataPtr>>>
     SetupObjectPalette(const SelectedPalettesKey& key, const PaintableUsingSpinePalette& paintable);
     /// None when the paint has no palette, or its preview has no surfaces.
     Option<std::pair<RxVal<StatePtr>, RxVal<ColorButtonDataPtr>>>

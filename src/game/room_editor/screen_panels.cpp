@@ -254,14 +254,17 @@ void RoomEditorUIInit::SetupPacksMenu() {
                 title->setText(text);
             }
         });
-    packRx
-        .Map([](const PackSelectionPtr& pack) {
-            return dynamic_cast<const IPackSelection::UserIsChoosingPack*>(pack.get()) != nullptr;
-        })
-        .Subscribe(_tracker, [tween = screen.tweenPacks()](bool choosing) {
-            RunTween(tween, choosing ? kit::FlowTweenManagerV2::Action::PlayForwards
-                                     : kit::FlowTweenManagerV2::Action::PlayBackwards);
-        });
+    // The menu opens closed. Playing its tween backwards from the end now would flash it open at every opening, so
+    // only a change of the choice plays it.
+    const RxVal<bool> choosingRx = packRx.Map([](const PackSelectionPtr& pack) {
+        return dynamic_cast<const IPackSelection::UserIsChoosingPack*>(pack.get()) != nullptr;
+    });
+    RunTween(screen.tweenPacks(), choosingRx.value() ? kit::FlowTweenManagerV2::Action::StopAndResetToEnd
+                                                     : kit::FlowTweenManagerV2::Action::StopAndResetToStart);
+    choosingRx.SubscribeWithoutEmit(_tracker, [tween = screen.tweenPacks()](bool choosing) {
+        RunTween(tween, choosing ? kit::FlowTweenManagerV2::Action::PlayForwards
+                                 : kit::FlowTweenManagerV2::Action::PlayBackwards);
+    });
 
     const Handle<kit::UIButtonWithTextAndImage> buttonTemplate = screen.buttonTemplatePack();
     buttonTemplate->sceneObject().setActive(false);

@@ -186,6 +186,9 @@ protected:
                 "Picture": {"SpriteRenderer": {"sprite": "/ui/badge"}},
                 "Face": {"PaintableUsingSpinePaletteEntry": {"assets": "paints/walls", "useType": "paints/wall"}},
                 "Trim": {"PaintableUsingSpinePaletteEntry": {"assets": "paints/walls", "useType": "paints/wall"}}}})");
+        addTemplate("editor/bare", R"({"extends": "test/toy", "InteractableObjectHolder": {"interactableObject":
+            {"properties": {"PaintableUsingSpinePalette": {"entries": []}}}},
+            "children": {"Picture": {"SpriteRenderer": {"sprite": "/ui/badge"}}}})");
         addFile("editor/catalogue.asset.json", R"({"RoomEditorAssets": {"categories": [
             {"analyticsName": "Furniture", "subCategories": [
                 {"analyticsName": "Living", "buttonLinkId": "living", "showDatas": [
@@ -629,6 +632,41 @@ TEST_F(CatalogueListTest, AnotherColourForAShownEntryMakesANewPictureAndSpawnsIn
         ASSERT_TRUE(surface->applied());
         EXPECT_EQ(surface->applied()->index, Some(TovoAnimationColorsPaletteIndex(other)));
     }
+}
+
+TEST_F(CatalogueListTest, AnEntryWithNothingToPaintStoresNoColoursAndAFootballIsPicturedWithoutAComplaint) {
+    std::vector<std::shared_ptr<const RoomEditorItemUI::IData>> icons;
+    RoomEditorItemUI::behaviours().wireDragging =
+        [&](RoomEditorItemUI&, const RoomEditorItemUI::CommonArgs& common, const RoomEditorItemUI::DragArgs&,
+            const RoomEditorItemUI::DragSubjects&) { icons.push_back(common.icon); };
+    const auto memo = CreteAssetLoadingMemo(commonArgs().bundleCache());
+    std::vector<std::shared_ptr<const SpawnableItemEntry>> entries;
+    std::vector<kit::IDynamicLayoutEntry::Ref> layoutEntries;
+    for (const char* address : {"editor/bare", "ball_games/football"}) {
+        const auto item = (*memo)[InteractableObjectHolderBundleAssetRef(address)];
+        ASSERT_TRUE(item) << address;
+        entries.push_back(std::make_shared<const SpawnableItemEntry>((*item)->holderTemplate, (*item)->templateAddress,
+                                                                     (*item)->templatePaintableUsingSpinePaletteOpt,
+                                                                     Handle<RoomEditorSubCategoryData>(), false));
+        layoutEntries.push_back(_list->factories().furnitureToEntry(entries.back(), 2));
+    }
+    ASSERT_TRUE(entries[0]->templatePaintableUsingSpinePaletteOpt);
+    _groups.setValue(listOf({std::make_shared<const SubCategoryEntriesGroupResolved>(layoutEntries, None)}));
+    select(0);
+    stepSeconds(1);
+    RoomEditorItemUI::behaviours().wireDragging = {};
+    ASSERT_EQ(icons.size(), 2u);
+
+    // A paintable without surfaces chooses no colour, so nothing is kept for it and its button shows no swatch.
+    EXPECT_FALSE(_palettes.Get(entries[0]->selectedPalettesKey()).value());
+    for (const auto& icon : icons) {
+        const auto* item = dynamic_cast<const RoomEditorItemUI::RegularItem*>(icon.get());
+        ASSERT_TRUE(item);
+        EXPECT_TRUE(item->texture);
+        EXPECT_FALSE(item->colorableDataRx);
+    }
+    // The football is an object of its own kind that takes no paint: that is no fault of its picture.
+    EXPECT_EQ(log.take("is not a `CustomInteractable`"), 0);
 }
 
 TEST_F(CatalogueListTest, APaintIsDraggedAsACopyOfItsButtonAndSpawnsInTheColourChosenAtThatMoment) {

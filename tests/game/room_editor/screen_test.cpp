@@ -217,6 +217,12 @@ TEST_F(RoomEditorScreenTest, ThePacksMenuHasAButtonForAllItemsAndOneForEachPackA
     RoomEditorUIInit& screen = openScreen();
     const Label& title = *screen.backing().packNameTitle();
     EXPECT_EQ(title.text(), "All Items");
+    // The menu opens closed, and shows nothing of itself on the way.
+    const Transform& menu = *screen.backing().packsBg();
+    for (int frame = 0; frame < 20; ++frame) {
+        ASSERT_NEAR(menu.localScale().x, 0, 1e-4f) << frame;
+        step(1);
+    }
 
     const auto packButtons = screen.backing().buttonTemplatePack()->sceneObject().parent()->children();
     std::vector<std::string> labels;

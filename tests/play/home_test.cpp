@@ -1901,6 +1901,15 @@ TEST_F(HomeTest, TheGiftBarFillsAsThePresentsAreUnwrappedAndThenDropsTheKeyToThe
     EXPECT_EQ(bar()->currentGifts(), 1);
     EXPECT_EQ(test::analyticsEvents("christmas_gift_opened").size(), 1U);
 
+    // An unwrapped present stays unwrapped, and its slot is filled again without a sound or an event.
+    restart();
+    showMap();
+    visit("HomeGroundFloor");
+    stepSeconds(1);
+    EXPECT_FALSE(find("PresentCoral"));
+    EXPECT_EQ(bar()->currentGifts(), 1);
+    EXPECT_TRUE(test::analyticsEvents("christmas_gift_opened").empty());
+
     player.tap(std::string("FloorUp"));
     stepSeconds(3);
     lookAt(10.75f);

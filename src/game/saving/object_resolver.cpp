@@ -216,6 +216,7 @@ void ObjectResolver::DeleteObject(InteractableObjectBaseInit& init) {
 
     if (const auto* scene = id.as<SceneObjectId>(); scene && ownsItsId) {
         _sceneInits.erase(*scene);
+        _destroyedSceneObjects.insert(*scene);
     } else if (const auto* spawnable = id.as<SpawnableObjectId>()) {
         OrderedSet<InitHandle>& copies = _spawnedInits[spawnable->templateAddress];
         copies.erase(init);

@@ -5,6 +5,7 @@
 #include "core/reactive/subject.h"
 #include "game/saving/save_loader.h"
 
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -118,7 +119,8 @@ public:
     bool AddNested(InteractableObjectHolderInit& holderInit);
     /// Announces that the object is about to go. It is in no save from now on.
     void PreObjectDestroy(InteractableObjectBaseInit& init);
-    /// Forgets the object and ends what it runs; its scene object is left to the caller. May be repeated.
+    /// Forgets the object and ends what it runs; its scene object is left to the caller. May be repeated. A scene
+    /// object stays gone after the next load.
     void DeleteObject(InteractableObjectBaseInit& init);
     void DeleteObject(InteractableObjectHolderInit& holderInit);
 
@@ -167,6 +169,9 @@ private:
     /// What each object was last loaded or saved as, in case its next record cannot be made.
     std::unordered_map<IObjectId, SaveDataPtr> _lastRecords;
     std::unordered_set<IObjectId> _announcedForDestruction;
+    /// The scene objects that are gone, since they were loaded or since they were destroyed in play. The scene would
+    /// bring each back, so every save says that it is gone.
+    std::set<SceneObjectId> _destroyedSceneObjects;
 
     // Kept only so that a frame allocates nothing.
     std::vector<Handle<IUpdatable>> _updating;

@@ -182,6 +182,10 @@ private:
         if (const auto* nested = id.as<NestedObjectId>(); nested && _failedCopies.contains(nested->parentInstanceId)) {
             return;
         }
+        if (record->GetDataType() == SaveDataType::DestroyedSceneObject) {
+            destroyAgain(*holder, id);
+            return;
+        }
         try {
             const auto specialLocation = record->GetObjectWorldPosition().FlatMap(&ItemPositionSaveData::ToRuntime);
             InteractableObjectHolderInit& holderInit = create(*holder, location, specialLocation);
@@ -199,6 +203,21 @@ private:
                 DestroySafeSceneObject(holder);
             }
         }
+    }
+
+    /// An object that the player has done away with, which the scene or its template brought back. What lies within
+    /// it and is not gone itself is kept, in its place.
+    void destroyAgain(InteractableObjectHolder& holder, const IObjectId& id) {
+        if (const auto* scene = id.as<SceneObjectId>()) {
+            _resolver._destroyedSceneObjects.insert(*scene);
+        }
+        SceneObject& gone = holder.sceneObject();
+        for (auto* inside : gone.componentsInChildren<InteractableObjectHolder>(Inactive::Include)) {
+            if (inside != &holder && inside->sceneObject().isWithin(gone)) {
+                inside->transform().setParent(gone.transform().parent());
+            }
+        }
+        gone.destroy();
     }
 
     void createUnsaved(InteractableObjectHolder& holder, const IObjectLocation& location) {

@@ -117,13 +117,20 @@ SaveFiles ObjectResolver::CreateSaveFiles() {
 
     files.mainSave.saveDatas.reserve(files.mainSave.saveDatas.size() + _idToHolder.size());
     files.replaced.reserve(_lastRecords.size());
+    const auto sayGone = [&](const SceneObjectId& id) {
+        files.mainSave.saveDatas.push_back(std::make_shared<DestroyedSceneObjectSaveData>(SceneLocation{id}));
+    };
     for (const auto& [id, holderInit] : _idToHolder) {
         const bool doomed = !_announcedForDestruction.empty() && _announcedForDestruction.contains(id);
         SaveFile* file = doomed ? nullptr : destinations.of(id);
         if (SaveDataPtr record = file ? recordOf(id, holderInit, files.replaced) : nullptr) {
             file->saveDatas.push_back(std::move(record));
+        } else if (const auto* scene = doomed ? id.as<SceneObjectId>() : nullptr) {
+            // Shrinking away: a save made now is loaded without it.
+            sayGone(*scene);
         }
     }
+    std::ranges::for_each(_destroyedSceneObjects, sayGone);
     sortById(files.mainSave.saveDatas);
     if (_drawer) {
         sortById(files.characterSelection.saveDatas);

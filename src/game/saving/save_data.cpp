@@ -86,6 +86,18 @@ SaveDataPtr EmptySceneObjectSaveData::MapReferencedObjectIds(const ObjectIdMappe
     return std::make_shared<EmptySceneObjectSaveData>(_location.MapReferencedObjectIds(mapper));
 }
 
+SaveDataPtr DestroyedSceneObjectSaveData::ReadFromJObject(const Json& obj) {
+    return std::make_shared<DestroyedSceneObjectSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)));
+}
+
+void DestroyedSceneObjectSaveData::WriteToJObject(Json& obj) const {
+    obj[OBJECT_LOCATION] = _location.toJson();
+}
+
+SaveDataPtr DestroyedSceneObjectSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
+    return std::make_shared<DestroyedSceneObjectSaveData>(_location.MapReferencedObjectIds(mapper));
+}
+
 void SaveDataConverter::add(SaveDataType type, Reader reader) {
     readers().add(type, reader);
 }
@@ -100,6 +112,9 @@ SaveDataPtr SaveDataConverter::ReadFromJObject(const Json& obj) {
     const auto type = static_cast<SaveDataType>(obj.at(TYPE_KEY).asInt());
     if (type == SaveDataType::Empty || type == SaveDataType::AdjustableChair) {
         return EmptySceneObjectSaveData::ReadFromJObject(obj);
+    }
+    if (type == SaveDataType::DestroyedSceneObject) {
+        return DestroyedSceneObjectSaveData::ReadFromJObject(obj);
     }
     if (const Reader read = readers().find(type)) {
         return read(obj);

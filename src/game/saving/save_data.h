@@ -52,6 +52,7 @@ enum class SaveDataType {
     TransportVehicle = 38,
     Truck = 39,
     Empty = 100,
+    DestroyedSceneObject = 101,
 };
 
 /// Records never change once made and point at nothing alive, so that a worker can write them while play goes on.
@@ -157,6 +158,25 @@ public:
     const IObjectLocation& GetLocation() const override { return _location; }
     void WriteToJObject(Json& obj) const override;
     SaveDataPtr MapReferencedObjectIds(const ObjectIdMapper& mapper) const override;
+    void restore(const RestoreArgs&) const override {}
+
+private:
+    IObjectLocation _location;
+};
+
+/// What stands in for a scene object that the player has done away with. The scene brings the object back at every
+/// load, so the load destroys it again, and every save passes this on. Should an old id be mapped onto an object of
+/// another kind, the load destroys that object once, and the record goes with it.
+class DestroyedSceneObjectSaveData final : public ISaveData {
+public:
+    explicit DestroyedSceneObjectSaveData(IObjectLocation location) : _location(std::move(location)) {}
+    static SaveDataPtr ReadFromJObject(const Json& obj);
+
+    SaveDataType GetDataType() const override { return SaveDataType::DestroyedSceneObject; }
+    const IObjectLocation& GetLocation() const override { return _location; }
+    void WriteToJObject(Json& obj) const override;
+    SaveDataPtr MapReferencedObjectIds(const ObjectIdMapper& mapper) const override;
+    /// The object is not built at all.
     void restore(const RestoreArgs&) const override {}
 
 private:

@@ -95,6 +95,24 @@ TEST_F(GiftBarTest, PresentsOpenedBeforeFillTheirSlotsAtOnceWithoutAReport) {
               (Analytics::Parameters{{"gift", std::string("3")}}));
 }
 
+TEST_F(GiftBarTest, APresentUnwrappedOnAnEarlierVisitStaysUnwrappedAndFillsItsSlotAtOnce) {
+    openWith(0);
+    tap("G2");
+    stepSeconds(1.5f);
+    ASSERT_EQ(filledSlots(), 1);
+
+    relaunch();
+    step(2);
+    EXPECT_TRUE(objects("G2").empty());
+    EXPECT_EQ(objects("G1").size() + objects("G3").size(), 2U);
+    EXPECT_EQ(filledSlots(), 1);
+    EXPECT_TRUE(test::analyticsEvents("christmas_gift_opened").empty());
+    tap("G1");
+    stepSeconds(1.5f);
+    EXPECT_EQ(test::analyticsEvents("christmas_gift_opened").at(0).parameters,
+              (Analytics::Parameters{{"gift", std::string("2")}}));
+}
+
 TEST_F(GiftBarTest, AtMostTwoRemindersEverFire) {
     openWith(0);
     stepSeconds(21);

@@ -1,4 +1,5 @@
 #include "core/json/json.h"
+#include "engine/loop/clocks.h"
 #include "game/dragging/draggable.h"
 #include "game/locks/key_locked_item.h"
 #include "game/saving/save_data.h"
@@ -99,6 +100,21 @@ TEST_F(KeyLockedItemTest, SavedWhileItOpensItFindsTheKeyInTheKeyholeAndOpensAgai
     EXPECT_TRUE(gift().WasUnlocked());
     EXPECT_EQ(notes(), "open open");
     EXPECT_TRUE(object("key1").GetProperty<IDraggable>()->IsDraggingBlockedBy("unlock_animation"));
+}
+
+TEST_F(KeyLockedItemTest, AKeyFoundInTheKeyholeInAFrameInWhichNoTimePassesStillOpensIt) {
+    openGift();
+    spawn("key1", {-4, GROUND_Y});
+    putIntoKeyhole("key1");
+    ASSERT_TRUE(gift().isUnlockInProgress());
+    // The game is paused while it loads again, so that its post-load comes in a frame of no time.
+    clocks().setTimeScale(0);
+    reopen();
+    ASSERT_TRUE(isInKeyhole("key1"));
+    EXPECT_TRUE(gift().isUnlockInProgress());
+    clocks().setTimeScale(1);
+    stepSeconds(1.1f);
+    EXPECT_TRUE(gift().WasUnlocked());
 }
 
 } // namespace

@@ -355,6 +355,44 @@ TEST_F(RegistryTest, AnObjectIsUnregisteredOnceHoweverItsShrinkingEnds) {
     EXPECT_TRUE(objects("box").empty());
 }
 
+TEST_F(RegistryTest, ASceneObjectThatIsDestroyedStaysGoneAfterARestart) {
+    open(R"({"Lamp": {"extends": "test/thing", "position": [3, -2.5]},
+             "Stool": {"extends": "test/thing", "position": [-3, -2.5]}})");
+    Spawning::Destroy(object("Lamp"), resolver(), DeletePurpose::ForceDestroy, 1);
+    stepSeconds(0.2f);
+    // Killed while it shrinks: it is gone all the same.
+    save();
+    constexpr auto GONE = R"({"t":101,"loc":{"t":0,"id":"Lamp"}})";
+    EXPECT_THAT(savedText(), HasSubstr(GONE));
+    stepSeconds(1);
+    Spawning::Destroy(object("Stool"), resolver(), DeletePurpose::ForceDestroy, 0);
+
+    relaunch();
+    EXPECT_TRUE(objects("Lamp").empty() && objects("Stool").empty());
+    EXPECT_FALSE(resolver().sceneInits().contains(SceneObjectId{"Lamp"}));
+    step(2);
+    EXPECT_THROW(sceneObject("Lamp"), std::exception);
+    save();
+    const std::string bytes = savedText();
+    EXPECT_THAT(bytes, AllOf(HasSubstr(GONE), HasSubstr(R"({"t":101,"loc":{"t":0,"id":"Stool"}})")));
+    relaunch();
+    EXPECT_TRUE(objects("Lamp").empty() && objects("Stool").empty());
+    save();
+    EXPECT_EQ(savedText(), bytes);
+}
+
+TEST_F(RegistryTest, WhatLiesWithinADestroyedSceneObjectIsKeptInItsPlace) {
+    dataFolder().write(GamePlaySaving::GetPath(SCENE_ADDRESS),
+                       R"({"saveDatas":[{"t":101,"loc":{"t":0,"id":"Stool"}}]})");
+    open(format(R"({{"Stool": {{"extends": "test/thing", "position": [-3, -2.5], "children": {{"Cushion": {}}}}}}})",
+                objectWith("test/thing", R"("Probe": {})", R"("position": [0, 1])")));
+    EXPECT_TRUE(objects("Stool").empty());
+    EXPECT_EQ(object("Cushion").position2D(), Vector2(-3, -1.5f));
+    step(2);
+    EXPECT_EQ(object("Cushion").position2D(), Vector2(-3, -1.5f));
+    EXPECT_TRUE(object("Cushion").sceneObject().isActiveInHierarchy());
+}
+
 TEST_F(RegistryTest, AnObjectThatDestroysNoChildrenLetsThemAllFall) {
     addTemplate("stand",
                 R"({"extends": "tray", "InteractableObjectHolder": {"destroyMode": "DoNotDestroyAnyChildren"}})");

@@ -1,6 +1,8 @@
 // The machines of the Clinic and of the workshop, played by touch and found as they were left after a restart.
 
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/text/text_mesh.h"
 #include "game/camera/camera_controller.h"
@@ -214,7 +216,19 @@ TEST_F(MachinesTest, TheBeltCarriesABlockToItsEndAndStillRunsAfterARestart) {
     drop("chamber_block_leaf", top + Vector2(-0.6f, 0.5f));
     ASSERT_THAT(lyingOn("chamber_block_leaf"), testing::HasSubstr("ConveyorBelt"));
     const float start = thing("chamber_block_leaf").position2D().x;
+    // How far the chevrons on the belt have run round in a fifth of a second.
+    const auto treadRuns = [this] {
+        const auto scroll = [] {
+            const engine::SceneObject& tread = *Handle(thing("ConveyorBelt").sceneObject().find("Tread"));
+            return tread.requireComponent<engine::SpriteRenderer>().sharedMaterial().textureSlot().offset.x;
+        };
+        const float before = scroll();
+        stepSeconds(0.2f);
+        return std::abs(std::remainder(scroll() - before, 1.f));
+    };
+    EXPECT_EQ(treadRuns(), 0) << "Its chevrons stand still until it is switched on.";
     player.tap(screen(partOf("ConveyorBelt", "Switch")));
+    EXPECT_NEAR(treadRuns(), 0.3f, 0.03f) << "A length and a half of a chevron a second.";
     stepSeconds(4);
     const float end = thing("chamber_block_leaf").position2D().x;
     EXPECT_GT(end, start + 0.5f);
@@ -226,6 +240,10 @@ TEST_F(MachinesTest, TheBeltCarriesABlockToItsEndAndStillRunsAfterARestart) {
     visit("WorkshopGroundFloor");
     EXPECT_THAT(lyingOn("chamber_block_leaf"), testing::HasSubstr("ConveyorBelt"));
     EXPECT_NEAR(thing("chamber_block_leaf").position2D().x, end, 0.05f);
+    EXPECT_NEAR(treadRuns(), 0.3f, 0.03f) << "Still switched on, its chevrons run.";
+    player.tap(screen(partOf("ConveyorBelt", "Switch")));
+    step(2);
+    EXPECT_EQ(treadRuns(), 0);
 }
 
 TEST_F(MachinesTest, TheExpectingMumHasHerBabyInTheDeliveryRoomAndItSleepsInACotAfterARestart) {

@@ -6,12 +6,14 @@
 #include "game/camera/camera_controller.h"
 #include "game/clickables/toggle_clickable.h"
 #include "game/delivery/truck.h"
+#include "game/motion/cutouts.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/patients/patients_init.h"
 #include "game/props/wire_element.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/surfaces/surface.h"
 #include "game/surfaces/surface_interface.h"
 #include "game/visitors/ambulance.h"
 #include "game/visitors/taxi.h"
@@ -192,6 +194,87 @@ TEST_F(VisitorsTest, VegetablesOrderedBeforeAReloadComeOnTheTruckWhichLeavesOnce
     }
     ASSERT_TRUE(stepUntil([] { return truckState() == T::DrivingOut; }, 120));
     EXPECT_FALSE(truck().hasArrived());
+}
+
+TEST_F(VisitorsTest, NothingDroppedWhereTheTruckStandsGoesBehindItUntilItHasLeftEvenAfterARestart) {
+    using T = TruckController::State;
+    // On the floor where the truck stands, clear of its crates.
+    const Vector2 behind(10.0f, -3.1f);
+    const float truckX = 11.3f;
+    const float halfTruck = 4.3f / 2;
+    const auto goodsOnTheTruck = [] {
+        std::vector<Handle<Init>> goods;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            const auto holderObject = holderObjectOf(*object);
+            if (holderObject && holderObject->sceneObject().name().starts_with("Crate")) {
+                goods.push_back(object);
+            }
+        }
+        return goods;
+    };
+    const auto carry = [this](const Init& item, Vector2 to) {
+        player.drag(screen(item.currentSortingData().WorldPosForCollisionCenter2D(item.transform())), screen(to));
+        stepSeconds(1);
+    };
+    const auto clearOfTheTruck = [&](const Init& item) {
+        return item.IsSnappedToSurface() && std::abs(item.position2D().x - truckX) > halfTruck - 0.1f;
+    };
+    // Whether the café's floor keeps a small thing clear of the place where the truck stands.
+    const auto floorKeepsTheTruckClear = [&] {
+        std::vector<Cutout> cutouts;
+        thing("GroundFloorGround")
+            .GetProperty<Surface>()
+            ->getCutoutsList()({0.5f, 0.5f}, 0.1f, SurfaceCutoutsBehavior::RegularItem, cutouts);
+        return std::ranges::any_of(cutouts, [&](const Cutout& cutout) {
+            return cutout.isRight() && std::abs(cutout.GetRightOrThrow().wp.x - truckX) < 0.01f;
+        });
+    };
+
+    showMap();
+    visit("ClinicGroundFloor");
+    lookAt(9);
+    Init& spot = thing("CafeTruckSpot");
+    EXPECT_TRUE(spot.IsSnappedToSurface()) << "The spot lies on the café's floor.";
+    EXPECT_FALSE(Handle(spot.sceneObject().find("Picture"))->isActiveSelf()) << "Its picture is for the room editor.";
+    ASSERT_TRUE(stepUntil([] { return truckState() == T::DrivingOut; }));
+    EXPECT_FALSE(floorKeepsTheTruckClear());
+    player.until("Truck/Order/Button");
+    player.tap("Truck/Order/Button");
+    stepSeconds(0.5f);
+    player.tap("Vegetables");
+    ASSERT_TRUE(stepUntil([] { return truckState() == T::AwayFull; }, 60));
+    EXPECT_FALSE(floorKeepsTheTruckClear());
+    player.until("Truck/Panel/Bubble/Claim", 45 * 60);
+    player.tap("Truck/Panel/Bubble/Claim");
+    ASSERT_TRUE(stepUntil([] { return truckState() == T::ArrivedFull && truck().hasArrived(); }, 400));
+    EXPECT_TRUE(floorKeepsTheTruckClear());
+
+    // Arrived, the truck keeps what is let go where it stands from going behind it.
+    std::vector<Handle<Init>> goods = goodsOnTheTruck();
+    ASSERT_EQ(goods.size(), 3u);
+    carry(*goods[0], behind);
+    EXPECT_TRUE(clearOfTheTruck(*goods[0])) << goods[0]->position2D().x;
+    shot("truck_spot_arrived");
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicGroundFloor");
+    lookAt(9);
+    ASSERT_TRUE(stepUntil([] { return truckState() == T::ArrivedFull && truck().hasArrived(); }, 120))
+        << "It stands there again at once.";
+    stepSeconds(2);
+    EXPECT_TRUE(floorKeepsTheTruckClear());
+    goods = goodsOnTheTruck();
+    ASSERT_EQ(goods.size(), 2u);
+    carry(*goods[0], behind);
+    EXPECT_TRUE(clearOfTheTruck(*goods[0])) << goods[0]->position2D().x;
+
+    // Once it has driven off with the last of them taken, the place is free again.
+    carry(*goods[1], {5.4f, -1.6f});
+    ASSERT_TRUE(stepUntil([] { return truckState() == T::DrivingOut && !truck().hasArrived(); }, 120));
+    EXPECT_FALSE(floorKeepsTheTruckClear());
+    shot("truck_spot_left");
 }
 
 TEST_F(VisitorsTest, TheAmbulanceBringsAPatientAndOnceSheIsOutComesBackWithTheNextItsSirenSounding) {

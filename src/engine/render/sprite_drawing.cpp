@@ -16,6 +16,16 @@ struct Span {
     float to;
     float spriteFrom;
     float spriteTo;
+    /// Whether it is of the part that repeats or stretches, between the borders, which a scroll moves.
+    bool isMiddle = true;
+};
+
+/// How a material moves and repeats the sprite's picture along one axis: `coordinate * scale + offset`.
+struct AxisMapping {
+    float scale = 1;
+    float offset = 0;
+
+    bool isIdentity() const { return scale == 1 && offset == 0; }
 };
 
 /// Cuts one axis into its two borders and what lies between. The sprite's length and borders are in local units.
@@ -40,6 +50,9 @@ std::vector<Span> cutAxis(float start, float length, float spriteLength, float l
         }
     };
     add(0, middleStart, 0, spriteLow);
+    if (!spans.empty()) {
+        spans.back().isMiddle = false;
+    }
     if (tiled && spriteHigh > spriteLow) {
         const float tile = std::max(spriteLength - lowBorder - highBorder, length / MOST_TILES);
         for (float from = middleStart; from < middleEnd; from += tile) {
@@ -49,8 +62,66 @@ std::vector<Span> cutAxis(float start, float length, float spriteLength, float l
     } else {
         add(middleStart, middleEnd, spriteLow, spriteHigh);
     }
-    add(middleEnd, length, spriteHigh, 1);
+    if (middleEnd < length) {
+        add(middleEnd, length, spriteHigh, 1);
+        spans.back().isMiddle = false;
+    }
     return spans;
+}
+
+/// Moves the picture within the middle of the sprite, between `low` and `high`, and cuts a span wherever the moved
+/// picture wraps round, so that it repeats inside the sprite and never reaches into its neighbours in the atlas.
+std::vector<Span> mapAxis(const std::vector<Span>& spans, float low, float high, AxisMapping mapping) {
+    if (mapping.isIdentity() || !(high > low)) {
+        return spans;
+    }
+    const float range = high - low;
+    std::vector<Span> mapped;
+    for (const Span& span : spans) {
+        const float start = (span.spriteFrom - low) / range * mapping.scale + mapping.offset;
+        const float end = (span.spriteTo - low) / range * mapping.scale + mapping.offset;
+        if (!span.isMiddle || !std::isfinite(start) || !std::isfinite(end) || std::abs(end - start) > MOST_TILES) {
+            mapped.push_back(span);
+            continue;
+        }
+        // The points where the moved coordinate crosses a whole number, in the order of the span.
+        std::vector<float> cuts{start};
+        const float step = end > start ? 1.f : -1.f;
+        for (float whole = end > start ? std::floor(start) + 1 : std::ceil(start) - 1; (whole - end) * step < 0;
+             whole += step) {
+            cuts.push_back(whole);
+        }
+        cuts.push_back(end);
+        for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+            const float a = cuts[i];
+            const float b = cuts[i + 1];
+            if (a == b) {
+                continue;
+            }
+            const float wrap = std::floor((a + b) / 2);
+            const auto at = [&](float value) { return Lerp(span.from, span.to, (value - start) / (end - start)); };
+            mapped.push_back({at(a), at(b), low + (a - wrap) * range, low + (b - wrap) * range, true});
+        }
+    }
+    return mapped;
+}
+
+/// A main-texture slot without a picture of its own maps the sprite's picture; one with a picture maps that picture,
+/// which the sprite replaces.
+Vector4 spriteMapping(const Paint& paint) {
+    const PropertyValue* value = paint.properties ? paint.properties->find(MAIN_TEXTURE) : nullptr;
+    Option<TextureSlot> slot;
+    if (value) {
+        if (const auto* given = std::get_if<TextureSlot>(value)) {
+            slot = *given;
+        }
+    } else if (paint.material) {
+        slot = paint.material->textureSlot(MAIN_TEXTURE);
+    }
+    if (!slot || slot->texture) {
+        return {1, 1, 0, 0};
+    }
+    return Vector4(slot->scale, slot->offset);
 }
 
 } // namespace
@@ -81,17 +152,30 @@ void drawSprite(DrawList& list, const Sprite& sprite, const SpriteDrawing& drawi
     };
 
     const Rect& area = drawing.area;
+    const Vector4 mapping = spriteMapping(paint);
+    const AxisMapping alongX{mapping.x, mapping.z};
+    const AxisMapping alongY{mapping.y, mapping.w};
     if (drawing.mode == SpriteDrawMode::Simple) {
-        addCell({area.xMin(), area.xMax(), 0, 1}, {area.yMin(), area.yMax(), 0, 1});
+        const std::vector<Span> columns = mapAxis({{area.xMin(), area.xMax(), 0, 1}}, 0, 1, alongX);
+        for (const Span& row : mapAxis({{area.yMin(), area.yMax(), 0, 1}}, 0, 1, alongY)) {
+            for (const Span& column : columns) {
+                addCell(column, row);
+            }
+        }
         return;
     }
     const float unit = drawing.unitsPerPixel;
-    const Vector2 size = sprite.pixelSize() * unit;
+    const Vector2 pixels = sprite.pixelSize();
+    const Vector2 size = pixels * unit;
     const SpriteBorder& border = sprite.border();
     const bool tiled = drawing.mode == SpriteDrawMode::Tiled;
     const std::vector<Span> columns =
-        cutAxis(area.x, area.width, size.x, border.left * unit, border.right * unit, tiled);
-    for (const Span& row : cutAxis(area.y, area.height, size.y, border.bottom * unit, border.top * unit, tiled)) {
+        mapAxis(cutAxis(area.x, area.width, size.x, border.left * unit, border.right * unit, tiled),
+                border.left / pixels.x, 1 - border.right / pixels.x, alongX);
+    const std::vector<Span> rows =
+        mapAxis(cutAxis(area.y, area.height, size.y, border.bottom * unit, border.top * unit, tiled),
+                border.bottom / pixels.y, 1 - border.top / pixels.y, alongY);
+    for (const Span& row : rows) {
         for (const Span& column : columns) {
             addCell(column, row);
         }

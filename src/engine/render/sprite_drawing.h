@@ -28,7 +28,10 @@ struct SpriteDrawing {
     Paint paint;
 };
 
-/// Adds the sprite's quads. A sprite whose texture is gone adds nothing.
+/// Adds the sprite's quads. A sprite whose texture is gone adds nothing. A main-texture slot without a texture of its
+/// own, in the paint's block or else its material, moves and repeats the picture within the sprite (or within the
+/// middle of a sliced or tiled one): an offset of 0.25 along x starts the picture a quarter of its width in.
+/// The quads carry that in their coordinates, so the device applies no mapping of its own to them.
 void drawSprite(DrawList& list, const Sprite& sprite, const SpriteDrawing& drawing);
 
 } // namespace dv::engine

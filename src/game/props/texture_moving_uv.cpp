@@ -26,8 +26,9 @@ void TextureMovingUV::onWake() {
 TextureMovingUVInit& TextureMovingUV::GetInit(const ITracker& tracker) {
     if (!_init) {
         _init = makeOwned<TextureMovingUVInit>(_renderer->ownMaterial(), _moveDirection);
+        // Like any behaviour, it rests while it is switched off or its object is inactive.
         ASync::onUpdate().Subscribe(tracker, [self = Handle(this)] {
-            if (self && self->_renderer) {
+            if (self && self->_renderer && self->isActiveAndEnabled()) {
                 self->_init->CustomUpdate();
             }
         });

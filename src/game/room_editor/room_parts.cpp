@@ -65,6 +65,12 @@ void RegisterRoomPartsForHouse() {
                 riders.emplace_back(transporter->cachedTransportVehicleInit());
             }
         }
+        if (const auto spot = init.GetProperty<RoomEditorTruckControllerProperty>()) {
+            if (const Handle<InteractableObjectBaseInit> truck = spot->maybeTruckController();
+                truck && !truck->wasDestroyed()) {
+                riders.push_back(truck);
+            }
+        }
         return riders;
     };
 }

@@ -234,9 +234,38 @@ void AnimationTestingUI::spawnAllRoomEditorItems() {
         Log::Error("The test scene has no room editor catalogue to lay out.", this);
         return;
     }
+    spawnRowOnItsFloor(this, settings).forget();
+}
+
+Task<bool> AnimationTestingUI::GoToRowFloor(const PostLoadInitCommonArgs& commonArgs) {
+    const Handle<FloorManagerInit> floors = commonArgs.floorManager;
+    const Handle<CameraControllerInit> camera = commonArgs.initParameters->gameCamera;
+    if (!floors || floors->floors().empty() || !camera) {
+        co_return false;
+    }
+    const int row = floors->GetFloorByPosition(ROW_Y).thisFloorIdx;
+    if (floors->currentFloorIndex().value() == row && !floors->isChangingFloor()) {
+        co_return true;
+    }
+    co_await floors->ChangeCurrentFloor(
+        row, [camera] { return camera->DelayCameraMovement(); },
+        [camera](FloorInit& floor) { return camera->SwitchFloor(floor, false); });
+    co_return floors && floors->currentFloorIndex().value() == row;
+}
+
+Task<> AnimationTestingUI::spawnRowOnItsFloor(Handle<AnimationTestingUI> self,
+                                              Handle<RoomEditorSettingsInit> settings) {
+    // Floors that are not shown are inactive, and a fall looks only at the floor that is shown: the row is laid out
+    // from the floor it lies on, as the clothing row is.
+    co_await GoToRowFloor(*self->_commonArgs);
+    if (!self || !settings) {
+        co_return;
+    }
+    const CommonArgs& commonArgs = self->_commonArgs;
+    std::vector<Handle<InteractableObjectBaseInit>>& items = self->_roomEditorItems;
     const std::vector<InteractableObjectHolderBundleAssetRef> assets = settings->currentAssets().allAssets();
     const std::set<std::string> lifts = LiftAddresses(settings->currentAssets());
-    const Handle<FloorManagerInit> floors = _commonArgs->floorManager;
+    const Handle<FloorManagerInit> floors = commonArgs->floorManager;
     for (std::size_t i = 0; i < assets.size(); ++i) {
         // A location keeps one lift and removes any other at once, with an error: once there is one, the other lifts
         // are left out of the row, as items that cannot be spawned are.
@@ -245,25 +274,22 @@ void AnimationTestingUI::spawnAllRoomEditorItems() {
         }
         const Vector3 position(static_cast<float>(i) + ROW_START_X, ROW_Y, 0);
         if (const Handle<InteractableObjectHolderInit> spawned =
-                Spawning::Spawn(position, TemplateAddress{assets[i].addressStr()}, *_commonArgs)) {
-            _roomEditorItems.emplace_back(&spawned->interactableInit());
+                Spawning::Spawn(position, TemplateAddress{assets[i].addressStr()}, *commonArgs)) {
+            items.emplace_back(&spawned->interactableInit());
         }
     }
-    for (const Handle<InteractableObjectBaseInit>& item : _roomEditorItems) {
+    for (const Handle<InteractableObjectBaseInit>& item : std::vector(items)) {
         if (existsStill(item)) {
-            DropOrSnap(*item, *_commonArgs);
+            DropOrSnap(*item, *commonArgs);
         }
     }
-    [](Handle<AnimationTestingUI> self) -> Task<> {
-        for (int frame = 0; frame < 3; ++frame) {
-            co_await nextFrame();
-        }
-        if (self) {
-            self->_sorting.Subscribe(self->_tracker,
-                                     [raw = self.get()](Sorting sorting) { raw->layOutRoomEditorItems(sorting); });
-        }
-    }(this)
-                                               .forget();
+    for (int frame = 0; frame < 3; ++frame) {
+        co_await nextFrame();
+    }
+    if (self) {
+        self->_sorting.Subscribe(self->_tracker,
+                                 [raw = self.get()](Sorting sorting) { raw->layOutRoomEditorItems(sorting); });
+    }
 }
 
 void AnimationTestingUI::SortItems(std::vector<Handle<InteractableObjectBaseInit>>& items, Sorting sorting,
@@ -293,9 +319,17 @@ void AnimationTestingUI::SortItems(std::vector<Handle<InteractableObjectBaseInit
 }
 
 void AnimationTestingUI::layOutRoomEditorItems(Sorting sorting) {
-    if (_commonArgs) {
-        LayOutItems(_roomEditorItems, sorting, *_commonArgs);
+    if (!_commonArgs) {
+        return;
     }
+    // A new order chosen from another floor is laid out once the row's floor is shown.
+    [](Handle<AnimationTestingUI> self, Sorting sorting) -> Task<> {
+        co_await GoToRowFloor(*self->_commonArgs);
+        if (self && self->_sorting.value() == sorting) {
+            LayOutItems(self->_roomEditorItems, sorting, *self->_commonArgs);
+        }
+    }(this, sorting)
+                                                                .forget();
 }
 
 void AnimationTestingUI::LayOutItems(std::vector<Handle<InteractableObjectBaseInit>>& items, Sorting sorting,

@@ -22,6 +22,7 @@ namespace dv::game {
 class ClothingLibraryAssetSpineBase;
 class ClothesCatalogue;
 class GlobalDraggableSettings;
+class RoomEditorSettingsInit;
 class RoomEditorAssets;
 class SpineCharacterForwarder;
 class TovoSpineAnimationSkinPartsGroup;
@@ -85,8 +86,13 @@ public:
     /// surface below.
     static void DropOrSnap(InteractableObjectBaseInit& item, const PostLoadInitCommonArgs& commonArgs);
 
+    /// Takes the player to the floor that the catalogue row lies on, unless it is shown already. False when there is no
+    /// such floor to go to, or the change was cut short.
+    static Task<bool> GoToRowFloor(const PostLoadInitCommonArgs& commonArgs);
+
 private:
     void spawnAllRoomEditorItems();
+    static Task<> spawnRowOnItsFloor(Handle<AnimationTestingUI> self, Handle<RoomEditorSettingsInit> settings);
     void layOutRoomEditorItems(RoomEditorItemsSorting sorting);
     void spawnAllClothes();
     static Task<> showClothes(Handle<AnimationTestingUI> self,

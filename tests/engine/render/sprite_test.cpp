@@ -1,3 +1,4 @@
+#include "engine/render/material.h"
 #include "engine/render/sprite_mask.h"
 #include "support/engine/picture_test.h"
 
@@ -172,6 +173,58 @@ TEST_F(SpriteTest, AlternatingTexturesShareDrawCallsWithoutChangingThePicture) {
     }
     EXPECT_TRUE(capture() == Image({200, 200}, expected));
     EXPECT_LT(renderSystem().stats().drawCalls, 30);
+}
+
+TEST_F(SpriteTest, AMaterialsTextureOffsetScrollsThePictureWithinItsSpriteAndKeepsItsDrawCall) {
+    // Red and green halves, with blue on either side in the texture as an atlas has the neighbours of a sprite.
+    Image sheet({40, 40});
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const bool inside = x >= 10 && x < 30 && y >= 10 && y < 30;
+            sheet.set(x, y, Color32::from(!inside ? BLUE : (x < 20) == (y < 20) ? RED : GREEN));
+        }
+    }
+    const auto texture = makeOwned<Texture>(std::move(sheet), TextureSettings{.verbatim = true});
+    const auto square = makeOwned<Sprite>(texture.handle(), Rect{10, 10, 20, 20}, Vector2(0));
+    const auto material = makeOwned<Material>();
+    auto& single = show(*square, {0.2f, 0.2f, 0});
+    auto& belt = show(*square, {0.2f, 1.2f, 0});
+    belt.setDrawMode(SpriteDrawMode::Tiled);
+    belt.setSize({1.2f, 0.2f});
+    single.setSharedMaterial(material);
+    belt.setSharedMaterial(material);
+
+    const auto text = [](Vector2 point) { return fmt::format("({}, {})", point.x, point.y); };
+    // The colour of the picture at a point of the sprite, in its own coordinates, moved by the offset.
+    const auto expected = [](Vector2 at, Vector2 offset) {
+        const Vector2 moved = glm::fract(at + offset);
+        return (moved.x < 0.5f) == (moved.y < 0.5f) ? RED : GREEN;
+    };
+    for (const Vector2& offset : {Vector2(0.25f, 0), Vector2(-0.75f, 0), Vector2(1.25f, 0.5f), Vector2(0, -0.25f)}) {
+        material->setTextureOffset(MAIN_TEXTURE, offset);
+        const Image image = capture();
+        EXPECT_EQ(renderSystem().stats().drawCalls, 1) << "The belt's six tiles and the single sprite share one call.";
+        for (const float u : {0.1f, 0.35f, 0.65f, 0.9f}) {
+            for (const float v : {0.1f, 0.35f, 0.65f, 0.9f}) {
+                const Vector2 at(u, v);
+                EXPECT_THAT(image.at(20 + RoundToInt(20 * u), 20 + RoundToInt(20 * v)), Looks(expected(at, offset)))
+                    << text(offset) << " at " << text(at);
+                for (const int tile : {0, 3, 5}) {
+                    EXPECT_THAT(image.at(20 + 20 * tile + RoundToInt(20 * u), 120 + RoundToInt(20 * v)),
+                                Looks(expected(at, offset)))
+                        << text(offset) << " in tile " << tile << " at " << text(at);
+                }
+            }
+        }
+    }
+
+    // A block of the renderer's own overrides the material, and a slot with a picture of its own moves nothing here.
+    single.properties().set(MAIN_TEXTURE, TextureSlot{.offset = {0.5f, 0}});
+    material->setTexture(MAIN_TEXTURE, texture.handle());
+    material->setTextureOffset(MAIN_TEXTURE, {0.25f, 0});
+    const Image image = capture();
+    EXPECT_THAT(image.at(22, 22), Looks(GREEN));
+    EXPECT_THAT(image.at(22, 122), Looks(RED));
 }
 
 TEST_F(SpriteTest, MalformedRootsAreRefused) {

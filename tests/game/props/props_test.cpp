@@ -304,6 +304,10 @@ TEST_F(PropsTest, ABeltScrollsOnlyOnceAskedAndNeverAWholeLength) {
     stepSeconds(3);
     EXPECT_EQ(offset().x, 0);
     EXPECT_NEAR(offset().y, -0.25f, 0.03f);
+    belt.setEnabled(false);
+    stepSeconds(1);
+    EXPECT_NEAR(offset().y, -0.25f, 0.03f) << "Switched off, it rests.";
+    belt.setEnabled(true);
     runtime.SetSpeed(-40);
     for (int frame = 0; frame < 30; ++frame) {
         step();

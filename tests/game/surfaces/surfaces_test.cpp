@@ -4,6 +4,7 @@
 #include "engine/collision/collider.h"
 #include "engine/storage/data_folder.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/house/room_parts.h"
 #include "game/room_editor/room_parts.h"
 #include "game/saving/gameplay_saving.h"
 #include "game/saving/spawning.h"
@@ -292,6 +293,11 @@ TEST_F(SurfacesTest, NothingLandsBehindATruckWhileItStandsAtItsSpot) {
     // A truck that has gone again brings nothing.
     truck.arrived = false;
     EXPECT_EQ(patchesFor({1, 1.5f}).size(), own);
+
+    // The house draws the truck among what lies on the floor, where it stands, arrived or not.
+    const auto riders = roomEditorRoomParts().ridersOf(object("Spot"));
+    ASSERT_EQ(riders.size(), 1u);
+    EXPECT_EQ(riders.front().get(), &truck);
 }
 
 TEST_F(SurfacesTest, AToyThatCoversASpawnedTrolleyIsAboutToFallOntoIt) {

@@ -298,12 +298,13 @@ void GlDevice::applyPaint(const Shader& shader, const Paint& paint, const Proper
         bool clamp = false;
         if (property.id == MAIN_TEXTURE) {
             if (paint.texture) {
-                // The mapping of the material's own picture means nothing to the paint's; a bare offset scrolls it.
-                if (texture) {
+                // The mapping of the material's own picture means nothing to the paint's; a bare offset scrolls it,
+                // unless the triangles are a sprite's, which has already been moved within its part of the atlas.
+                if (texture || paint.clampTexture) {
                     slot = {};
                 }
                 texture = paint.texture;
-                clamp = paint.clampTexture && slot == TextureSlot();
+                clamp = paint.clampTexture;
             }
             mainMap = Vector4(slot.scale, slot.offset);
         }

@@ -1,0 +1,113 @@
+// The animation test scene's catalogue row, opened from the developer console: the whole row, its light switches on
+// the walls, lies on the upper floor whichever floor the button is pressed on.
+
+#include "engine/scene/scene_manager.h"
+#include "game/floors/floor_manager.h"
+#include "game/objects/init_parameters.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/surfaces/surface_interface.h"
+#include "game/test_scenes/animation_testing_ui.h"
+#include "services/console/dev_console.h"
+#include "services/settings/settings.h"
+#include "support/game/play_test.h"
+
+namespace dv::game {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+
+class TestScenePlayTest : public test::PlayTest {
+protected:
+    static constexpr std::string_view SERIES = "0132013201";
+
+    void onStarted() override {
+        services::settings().set(services::DevConsole::SWIPE_SETTING, std::string(SERIES));
+        services::settings().set(services::DevConsole::PIN_SETTING, "2580");
+        PlayTest::onStarted();
+    }
+
+    void openTheTestScene() {
+        play("wait 90 \n dismiss IntroPrivacyPopup/Window/Close \n until Play \n wait 30");
+        const auto middleOf = [](char quadrant) {
+            return Vector2((quadrant - '0') % 2 * 640 + 320, (quadrant - '0') / 2 * 360 + 180);
+        };
+        player.down(0, middleOf(SERIES.front()));
+        for (const char quadrant : SERIES) {
+            player.move(0, middleOf(quadrant));
+        }
+        player.up(0);
+        // The developer scenes come after the languages, further down the console's list.
+        play("until Keys/2 \n tap Keys/2 \n tap Keys/5 \n tap Keys/8 \n tap Keys/0 \n wait 30 \n"
+             "drag 640,600 640,100 \n drag 640,600 640,100 \n wait 20 \n"
+             "until \"Animation test scene\" \n tap \"Animation test scene\" \n wait 120 \n"
+             "tap Close \n until Content/Catalogue \n wait 30");
+    }
+
+    static int currentFloor() { return commonArgs().floorManager->currentFloorIndex().value(); }
+
+    static std::vector<Handle<Init>> named(std::string_view name) {
+        std::vector<Handle<Init>> found;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (object && object->name() == name) {
+                found.push_back(object);
+            }
+        }
+        return found;
+    }
+
+    /// Presses the catalogue button, and checks that the row lies on the upper floor, which is then shown.
+    void layOutTheCatalogueRow() {
+        play("tap Content/Catalogue \n wait 240");
+        layOutTheCatalogueRowChecks();
+    }
+    void layOutTheCatalogueRowChecks() {
+        EXPECT_EQ(currentFloor(), 1);
+        for (const char* name : {"room_switch", "floor_switch"}) {
+            const std::vector<Handle<Init>> switches = named(name);
+            ASSERT_EQ(switches.size(), 1u) << name;
+            const Handle<Init> wall = holderObjectOf(*switches[0]);
+            EXPECT_TRUE(wall) << name << " hangs on a wall.";
+            EXPECT_GT(switches[0]->position2D().y, 3) << name;
+        }
+        // Everything else of the row has landed on the upper floor, and none of it has fallen to the ground floor.
+        int lying = 0;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (object && object->position2D().x > 8.5f && object->IsSnappedToSurface()) {
+                ++lying;
+                EXPECT_GT(object->position2D().y, 3) << object->name();
+            }
+        }
+        EXPECT_GT(lying, 50);
+    }
+};
+
+TEST_F(TestScenePlayTest, TheCatalogueRowPressedOnTheGroundFloorIsLaidOutOnTheUpperOne) {
+    openTheTestScene();
+    ASSERT_EQ(currentFloor(), 0);
+    layOutTheCatalogueRow();
+}
+
+TEST_F(TestScenePlayTest, TheCatalogueRowPressedOnTheUpperFloorStaysThere) {
+    openTheTestScene();
+    play("tap FloorUp \n wait 150");
+    ASSERT_EQ(currentFloor(), 1);
+    layOutTheCatalogueRow();
+
+    // An order chosen on the ground floor is laid out upstairs, by height.
+    play("tap FloorDown \n wait 150");
+    ASSERT_EQ(currentFloor(), 0);
+    play("tap Content/Sorting \n wait 20 \n tap \"Row 1\" \n wait 240");
+    EXPECT_EQ(currentFloor(), 1);
+    const std::vector<AnimationTestingUI*> tools = engine::app().scenes().components<AnimationTestingUI>();
+    ASSERT_EQ(tools.size(), 1u);
+    const auto& items = tools[0]->roomEditorItems();
+    ASSERT_GT(items.size(), 50u);
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        EXPECT_LE(items[i - 1]->currentSortingData().collisionSize2D().y,
+                  items[i]->currentSortingData().collisionSize2D().y);
+    }
+    layOutTheCatalogueRowChecks();
+}
+} // namespace
+} // namespace dv::game

@@ -26,8 +26,9 @@ float DeltaAngle(float from, float to) {
 }
 
 bool Approximately(float a, float b) {
+    // Near zero the floor is a few of the smallest denormals, so that a tiny fraction is still told from none.
     const float tolerance = 1e-6f * std::max(std::abs(a), std::abs(b));
-    return std::abs(b - a) <= std::max(tolerance, std::numeric_limits<float>::min());
+    return std::abs(b - a) < std::max(tolerance, 8 * std::numeric_limits<float>::denorm_min());
 }
 
 int RoundToInt(float value) {

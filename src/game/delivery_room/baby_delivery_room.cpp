@@ -149,8 +149,8 @@ Task<> BabyDeliveryRoom::RunDeliveringAnimations(Handle<SpineCharacter> mother, 
         co_return;
     }
 
-    door().SetBlockedState(std::string(DOOR_BLOCKER), true);
     const Task<> closing = door().ChangeState(false, args, *isImmediate);
+    door().SetBlockedState(std::string(DOOR_BLOCKER), true);
     for (float waited = 0; !closing.isDone() && waited < DOOR_CLOSING_LIMIT; waited += clocks().deltaTime()) {
         co_await nextFrame();
         if (roomIsGone()) {

@@ -2,6 +2,7 @@
 
 #include "core/reactive/zip.h"
 #include "core/types/type_builder.h"
+#include "core/values/unmatched_case.h"
 #include "engine/scene/scene_object.h"
 #include "engine/text/text_mesh.h"
 #include "game/objects/property.h"
@@ -43,7 +44,7 @@ int MathBoard::CalculateResult(int firstNumber, int secondNumber, MathSign sign)
     case MathSign::Add:
         return firstNumber + secondNumber;
     }
-    throw std::logic_error(format("MathBoard: no such sign: {}", static_cast<int>(sign)));
+    throw UnmatchedCase(static_cast<int>(sign));
 }
 
 MathBoardInit::MathBoardInit(MathBoard& backing, const Args& args)

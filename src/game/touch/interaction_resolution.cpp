@@ -113,9 +113,10 @@ Option<ResolvedInteractions> TryResolveWeighing(const InteractionQuery& query) {
     if (!query.triggerEvaluation.isBeingDragged || !scale || !weighable) {
         return None;
     }
+    // The scale keeps nothing of what is let go over it, so that goes on to fall as it would anywhere else.
     return ResolvedInteractions{.type = InteractionType::Weighting, .onRelease = [scale, weighable] {
                                     scale->AddWeight(*weighable);
-                                    return OnReleaseResult::Handled;
+                                    return OnReleaseResult::ShouldDrop;
                                 }};
 }
 

@@ -1,4 +1,5 @@
 #include "core/math/color_converter.h"
+#include "core/math/scalar.h"
 #include "core/text/debug_text.h"
 
 namespace dv {
@@ -15,6 +16,24 @@ TEST(Remap, ExtrapolatesClampsAndSurvivesAnEmptyRange) {
                     "Can't remap source range [2..2] to target range [7..9] because the source range is empty!"));
     EXPECT_FALSE(Approx(1, 1.0001f));
     EXPECT_TRUE(Approx(1, 1.00005f));
+}
+
+TEST(Approximately, AllowsAMillionthOfTheLargerAndNearZeroOnlyAFewDenormals) {
+    constexpr float denormal = std::numeric_limits<float>::denorm_min();
+    const std::vector<std::tuple<float, float, bool>> cases{
+        {1, 1, true},
+        {1000, 1000.0005f, true},
+        {1000, 1000.002f, false},
+        {0, 7 * denormal, true},
+        {0, 8 * denormal, false},
+        {0, 1e-40f, false},
+        {0, std::numeric_limits<float>::min(), false},
+        {-3e-45f, 3e-45f, true},
+    };
+    for (const auto& [a, b, same] : cases) {
+        EXPECT_EQ(Approximately(a, b), same) << a << " and " << b;
+        EXPECT_EQ(Approximately(b, a), same) << b << " and " << a;
+    }
 }
 
 TEST(ColorConverter, PacksAlphaFirst) {

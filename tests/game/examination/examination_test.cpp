@@ -108,6 +108,23 @@ TEST_F(ScalesTest, WhatLiesOnItIsFoundThereAgainAndWeighedAnew) {
     EXPECT_NEAR(panY(), -0.5f, 1e-4f);
 }
 
+TEST_F(ScalesTest, AThingLetGoOverTheWeighingScaleFallsAsAnywhereElseAndTheScaleKeepsNothing) {
+    // A tall scale, so that the thing is over it while it is held high above the ground.
+    addTemplate("weighing", R"({
+      "InteractableObjectHolder": {"interactableObject": {"WeighingScale": {
+        "sortingData": {"size": [2, 0.4, 0.01], "centerOffset": [0, 0.2, 0]}}}},
+      "BoxCollider": {"size": [2, 5], "offset": [0, 2.5]},
+      "TriggerForwarder": {}
+    })");
+    open(R"({"Weighing": {"extends": "weighing", "position": [2, -2.5]}})");
+    spawn("weight25", {-3, -2.5});
+    drag("weight25", {2, 1.5f});
+    stepSeconds(2);
+    EXPECT_LT(object("weight25").position2D().y, -1.5f) << "It does not hang in the air over the scale.";
+    EXPECT_NEAR(object("weight25").position2D().x, 2, 0.3f);
+    EXPECT_EQ(SaveDataConverter::WriteJson(*object("Weighing").CreateSaveData()).at("t").asInt(), 100);
+}
+
 TEST(ScalesDisplayTest, AHalfGoesToTheEvenNumber) {
     const std::vector<std::pair<float, std::string>> cases{
         {2.5f, "2"}, {3.5f, "4"}, {0.49f, "0"}, {24.6f, "25"}, {-0.5f, "0"}};

@@ -1,3 +1,6 @@
+#include "engine/animation/animator.h"
+#include "engine/assets/asset_catalogue.h"
+#include "engine/loop/clocks.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/storage/data_folder.h"
@@ -10,6 +13,7 @@
 #include "game/snapping/snapper.h"
 #include "game/snapping/snapping.h"
 #include "support/core/log_watcher.h"
+#include "support/engine/inline_content.h"
 #include "support/game/finger_test.h"
 
 namespace dv::game {
@@ -26,7 +30,8 @@ constexpr auto STEPS = R"({
     "actionsOnStart": [{"Note": "seeded"}]}},
   "grown": {"GardeningStep": {"animatorParameter": "FullyGrown", "actionsOnStart": [{"Note": "grown"}]}},
   "seed": "ZoneTypeObject",
-  "water": "ZoneTypeObject"
+  "water": "ZoneTypeObject",
+  "graph": {"AnimatorGraph": {"parameters": {"EmptyMound": false, "FullyGrown": false}}}
 })";
 
 constexpr auto BED_TEMPLATE = R"({
@@ -172,6 +177,50 @@ TEST_F(GardenTest, ASeedGrowsIntoAPlantWithThreeFruitsThatStayWhereTheyArePicked
     stepSeconds(0.5f);
     EXPECT_FALSE(bushObject);
     EXPECT_EQ(step(), "mound");
+}
+
+TEST_F(GardenTest, AStepSetsItsFlagPlaysItsActionsOnceReadyAndIsDoneAfterItsWorkTime) {
+    openGarden();
+    notes();
+    engine::Animator& animator =
+        test::makeObject(R"({"Animator": {"graph": "tg/steps/graph"}})").requireComponent<engine::Animator>();
+    const auto load = [](std::string_view name) { return engine::assets().load<GardeningStep>(name); };
+    const Owned<GardeningStepInit> grown = load("tg/steps/grown")->Initialize(bed());
+    const Owned<GardeningStepInit> mound = load("tg/steps/mound")->Initialize(bed());
+    const auto frame = [this] { FingerTest::step(); };
+
+    // Before its post-load a step only sets the flag and starts afresh.
+    frame();
+    EXPECT_FALSE(mound->TryAdvanceProgress());
+    EXPECT_GT(mound->progress(), 0);
+    grown->Toggle(&animator, true, false);
+    mound->Toggle(&animator, true, false);
+    EXPECT_TRUE(animator.getBool("FullyGrown"));
+    EXPECT_TRUE(animator.getBool("EmptyMound"));
+    EXPECT_EQ(mound->progress(), 0);
+    stepSeconds(0.1f);
+    EXPECT_EQ(notes(), "");
+
+    grown->PostLoad(commonArgs());
+    grown->Toggle(&animator, false, false);
+    EXPECT_FALSE(animator.getBool("FullyGrown"));
+    grown->Toggle(&animator, true, false);
+    stepSeconds(0.1f);
+    EXPECT_EQ(notes(), "grown") << "Only the start has actions.";
+
+    // One call a frame: the step of a second is done when the frames add up to it; one without a duration never is.
+    int calls = 1;
+    for (; !mound->TryAdvanceProgress() && calls < 1000; ++calls) {
+        frame();
+    }
+    ASSERT_FLOAT_EQ(engine::clocks().deltaTime(), 1 / 60.f);
+    EXPECT_GE(calls, 60);
+    EXPECT_LE(calls, 61) << "Sixty frames, or one more for the rounding of their sum.";
+    for (int frames = 0; frames < 300; ++frames) {
+        frame();
+        EXPECT_FALSE(grown->TryAdvanceProgress());
+    }
+    EXPECT_EQ(grown->progress(), 0);
 }
 
 TEST_F(GardenTest, ABagGivesItsLastSeedAsItGoesAndThenNone) {

@@ -1,5 +1,6 @@
 // The math board: it adds and takes away whatever tokens are in its slots, and shows its idle face otherwise.
 
+#include "core/values/unmatched_case.h"
 #include "engine/scene/scene_object.h"
 #include "engine/text/text_mesh.h"
 #include "game/math_board/math_board.h"
@@ -88,7 +89,7 @@ TEST_F(MathBoardTest, RemovingOneTokenHidesTheResultAndTheSumIsBackAfterARestart
 TEST(MathBoardSums, AnUnknownSignIsRefused) {
     EXPECT_EQ(MathBoard::CalculateResult(7, 9, MathBoard::MathSign::Subtract), -2);
     EXPECT_EQ(MathBoard::CalculateResult(7, 9, MathBoard::MathSign::Add), 16);
-    EXPECT_THROW(MathBoard::CalculateResult(1, 2, static_cast<MathBoard::MathSign>(5)), std::logic_error);
+    EXPECT_THROW(MathBoard::CalculateResult(1, 2, static_cast<MathBoard::MathSign>(5)), UnmatchedCase);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "engine/skeleton/track_mixer.h"
 #include "engine/skeleton/world_skeleton.h"
 #include "engine/storage/data_folder.h"
+#include "game/books/button_scroll.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/body_part_supports.h"
 #include "game/characters/character.h"
@@ -28,6 +29,7 @@
 #include "game/emotions/hand_emotions.h"
 #include "game/figures/names.h"
 #include "game/floors/floor_manager.h"
+#include "game/gift_progress_bar/gift_progress_bar.h"
 #include "game/health/diseases.h"
 #include "game/hud/ui_manager.h"
 #include "game/liquids/liquid_container.h"
@@ -808,7 +810,7 @@ TEST_F(PeopleTest, AMotherToBeGivesBirthToTheBabyOfHerRecord) {
     EXPECT_NEAR(waist(), 1.12f, 0.01f);
     shot("mum_expecting");
 
-    // The delivery room would ask her once she is brought there. Until it is built, she is asked directly.
+    // Asked directly here; the delivery room asks her once she lies on its bed.
     const Handle<SpineCharacter> baby =
         mum.GiveBirth(Vector3(partOf("mum", "Hips") + Vector2(1.2f, 0), 0), commonArgs());
     ASSERT_TRUE(baby);
@@ -1848,6 +1850,80 @@ TEST_P(DestroyedMeanwhileTest, LeavesSomebodyWhoUsedItWholeAndSoAfterARestart) {
 
 INSTANTIATE_TEST_SUITE_P(PeopleTest, DestroyedMeanwhileTest, ::testing::ValuesIn(DestroyedMeanwhileTest::names()),
                          [](const auto& info) { return info.param; });
+
+TEST_F(HomeTest, ThePictureBooksArrowsTurnItsPagesAndItOpensWhereItWasLeftAfterARestart) {
+    open("HomeFirstFloor", -1.95f);
+    const auto book = [] { return thing("PictureBook").GetProperty<ButtonScroll>(); };
+    const auto arrow = [](std::string_view name) {
+        return Vector2(thing("PictureBook").sceneObject().find("Arrows/" + std::string(name))->transform().position());
+    };
+    const auto shows = [](std::string_view page) {
+        return thing("PictureBook").sceneObject().findDescendant(page)->isActiveInHierarchy();
+    };
+    ASSERT_EQ(book()->index(), 0);
+    EXPECT_TRUE(shows("Hills"));
+    tap(arrow("Next"));
+    tap(arrow("Next"));
+    EXPECT_EQ(book()->index(), 2);
+    EXPECT_TRUE(shows("Boat"));
+    tap(arrow("Next"));
+    EXPECT_EQ(book()->index(), 0) << "After the last page comes the first.";
+    tap(arrow("Previous"));
+    EXPECT_EQ(book()->index(), 2) << "And back again.";
+    tap(arrow("Previous"));
+    EXPECT_EQ(book()->index(), 1);
+    EXPECT_TRUE(shows("Cat"));
+    EXPECT_FALSE(shows("Boat"));
+
+    restart();
+    showMap();
+    visit("HomeFirstFloor");
+    EXPECT_EQ(book()->index(), 1);
+    EXPECT_TRUE(shows("Cat"));
+    EXPECT_FALSE(shows("Hills"));
+    EXPECT_FALSE(shows("Boat"));
+}
+
+TEST_F(HomeTest, TheGiftBarFillsAsThePresentsAreUnwrappedAndThenDropsTheKeyToTheBigPresent) {
+    open("HomeGroundFloor", -1.45f);
+    const auto bar = [] {
+        return &app()
+                    .scenes()
+                    .components<ChristmasProgressBar>()
+                    .at(0)
+                    ->sceneObject()
+                    .requireComponent<ChristmasProgressBar>();
+    };
+    ASSERT_EQ(bar()->currentGifts(), 0);
+    tap(middleOf("PresentCoral"));
+    stepSeconds(1);
+    EXPECT_FALSE(find("PresentCoral"));
+    EXPECT_EQ(bar()->currentGifts(), 1);
+    EXPECT_EQ(test::analyticsEvents("christmas_gift_opened").size(), 1U);
+
+    player.tap(std::string("FloorUp"));
+    stepSeconds(3);
+    lookAt(10.75f);
+    tap(middleOf("PresentMint"));
+    stepSeconds(1);
+    EXPECT_EQ(bar()->currentGifts(), 2);
+
+    player.tap(std::string("FloorUp"));
+    stepSeconds(3);
+    lookAt(1.7f);
+    tap(middleOf("PresentLilac"));
+    stepSeconds(2);
+    EXPECT_EQ(bar()->currentGifts(), 3);
+
+    const auto keys = [] {
+        const auto* copies = commonArgs().resolver->spawnedInits().find({"locks/key"});
+        return copies ? copies->size() : 0;
+    };
+    const std::size_t before = keys();
+    player.tap(std::string("GiftBar"));
+    stepSeconds(3);
+    EXPECT_EQ(keys(), before + 1) << "A key fell into the attic.";
+}
 
 } // namespace
 } // namespace dv::game

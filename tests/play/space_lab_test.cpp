@@ -73,7 +73,7 @@ protected:
         visit("WorkshopGroundFloor");
         player.tap("FloorUp");
         stepSeconds(3);
-        lookAt(8.5f);
+        lookAt(9.2f);
         stepSeconds(1);
     }
     void shot(const std::string& name) {

@@ -147,9 +147,9 @@ TEST_F(SpawnersPlayTest, ThingsComeOutOfTheWorkshopsSpawnersTheArmFollowsItsBall
     ASSERT_EQ(made("spawners/magnet").size(), 1u);
 
     // The ball is carried to the other side of the arm, and the claw follows it there.
-    carry(thing("ArmOrb"), {5.2f, UPSTAIRS - 3.1f});
+    carry(thing("ArmOrb"), {5.9f, UPSTAIRS - 3.1f});
     const Vector2 ballAt = thing("ArmOrb").position2D();
-    EXPECT_LT(ballAt.x, 5.6f);
+    EXPECT_LT(ballAt.x, 6.3f);
     EXPECT_LT(reachGap(), 0.2f);
     picture("right");
     leave();

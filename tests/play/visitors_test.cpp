@@ -122,7 +122,7 @@ TEST_F(VisitorsTest, ATaxiOrderedBeforeARestartBringsZoeWhoRidesHomeInTheWagonFo
     // The door opens, she gets out, and her suitcase falls out of the trunk 3 seconds later as the taxi leaves.
     player.tap("Taxi/Car/CharacterDoor/Leaf");
     stepSeconds(0.5f);
-    move(ZOE, {-1.8f, -2.9f}, 0.1f);
+    move(ZOE, {-0.5f, -3.1f}, 0.1f); // in front of the lift, clear of the scales
     EXPECT_EQ(holderOf(ZOE), "nothing");
     EXPECT_EQ(taxiState(), S::WaitingForLuggageToBeEmpty);
     EXPECT_EQ(holderOf(SUITCASE), "Trunk");

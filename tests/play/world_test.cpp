@@ -188,6 +188,9 @@ protected:
                 if (picture.empty()) {
                     continue; // a seat or a shelf: what is on it is what a finger finds
                 }
+                if (picture.starts_with("dirt/")) {
+                    continue; // mud answers the sponge that is rubbed over it, not a bare finger
+                }
                 Found& entry = found[picture];
                 if (entry.floor.empty()) {
                     entry.floor = floor.button;

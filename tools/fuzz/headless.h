@@ -1,6 +1,6 @@
 #pragma once
 
-// What both fuzzing programs share: a headless game to read in, and a way to wait for its tasks.
+// What the fuzzing programs share: a headless game to read in, and a way to wait for its tasks.
 
 #include "core/async/task.h"
 #include "engine/input/device.h"

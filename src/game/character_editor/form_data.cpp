@@ -146,7 +146,12 @@ void CharacterEditorFormDataWithCharacterRef::describe(TypeBuilder<CharacterEdit
 std::shared_ptr<const CharacterSaveData>
 CharacterEditorFormDataWithCharacterRef::parseDefaultCharacterSaveData() const {
     try {
-        return CharacterSaveData::ReadFromJObject(Json::parse(_defaultCharacterSaveData));
+        const Json json = Json::parse(_defaultCharacterSaveData);
+        if (!json.isObject()) {
+            // Read as a record, a list or a number would pass as a character with nothing set.
+            throw std::runtime_error("A character's record is a JSON object, not " + _defaultCharacterSaveData);
+        }
+        return CharacterSaveData::ReadFromJObject(json);
     } catch (const std::exception&) {
         Log::Error("Failed to parse default character save data! See next exception.");
         Log::Exception(std::current_exception());
@@ -209,6 +214,14 @@ void ItemPreviewUsingSpineRigPannedData::describe(TypeBuilder<ItemPreviewUsingSp
 
 void ItemPreviewUsingSpineRigCenteredData::describe(TypeBuilder<ItemPreviewUsingSpineRigCenteredData>& type) {
     type.base<ItemPreviewUsingSpineRig>();
+}
+
+void ItemPreviewUsingSpineRigCenteredData::editor_addLocatorsFrom(const TovoSpineAnimationSkinAssetBase& skin) {
+    for (const AttachmentLocator& locator : skin.GetAllLocators(NoOpTemplatesCache::instance())) {
+        if (std::ranges::find(_showAttachmentsWhitelist, locator) == _showAttachmentsWhitelist.end()) {
+            _showAttachmentsWhitelist.push_back(locator);
+        }
+    }
 }
 
 // The clothes settings hold the forms that the editor offers; only this folder knows what a form is.

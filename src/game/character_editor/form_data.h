@@ -204,6 +204,10 @@ class CharacterEditorFormDataWithCharacterRef {
 public:
     static void describe(TypeBuilder<CharacterEditorFormDataWithCharacterRef>& type);
 
+    CharacterEditorFormDataWithCharacterRef() = default;
+    explicit CharacterEditorFormDataWithCharacterRef(std::string defaultCharacterSaveData)
+        : _defaultCharacterSaveData(std::move(defaultCharacterSaveData)) {}
+
     const SpineCharacterAddressableRef& characterTemplateMesh() const { return _characterTemplateMesh; }
     const BundleAssetRef<CharacterEditorFormData>& formRef() const { return _formRef; }
     /// The record of a new character; none, after two errors in the log, when the text is not one.
@@ -303,6 +307,11 @@ public:
     static void describe(TypeBuilder<ItemPreviewUsingSpineRigCenteredData>& type);
 
     Case kind() const override { return Case::SpineRigCentered; }
+
+    /// An authoring aid: it reads as nothing, and setting a skin lists every attachment that the skin touches
+    /// (its templates expanded afresh) after those already listed, leaving out the ones listed before.
+    Option<Handle<TovoSpineAnimationSkinAssetBase>> editor_addLocatorsFrom() const { return None; }
+    void editor_addLocatorsFrom(const TovoSpineAnimationSkinAssetBase& skin);
 };
 
 } // namespace dv::game

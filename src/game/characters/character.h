@@ -237,7 +237,7 @@ public:
     const Baby& pregnancyBabyData() const { return _pregnancyBabyData; }
     void SetPregnancyData(Baby value);
     /// Empty, after an error in the log, when it carries none or the baby cannot be spawned.
-    // TODO(delivery room): the room that asks a mother brought to it to give birth, the only caller in play.
+    /// The delivery room asks a mother brought to it for her baby.
     Handle<SpineCharacter> GiveBirth(Vector3 worldPositionTarget, const PostLoadInitCommonArgs& commonArgs);
 
     // Its record (character_save_data.h)

@@ -88,8 +88,11 @@ void EnumInput::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     };
     _isVisible.Subscribe(tracker, setListed);
     tracker.Track([setListed] { setListed(false); });
-    if (!_closeButtons.empty() && _closeButtons.front()) {
-        _closeButtons.front()->onClick().Subscribe(tracker, [self] { close(self).forget(); });
+    // Each of the close buttons closes the panel.
+    for (const Handle<kit::UIButton>& button : _closeButtons) {
+        if (button) {
+            button->onClick().Subscribe(tracker, [self] { close(self).forget(); });
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "core/types/type_registry.h"
+#include "game/garden/bed_step_requirement.h"
 #include "game/garden/garden_plant.h"
 #include "game/garden/garden_zone.h"
 #include "game/garden/gardening_step.h"
@@ -18,6 +19,7 @@ void registerGardenTypes(TypeRegistry& types) {
     types.add<GardenPlantFruits>("GardenPlantFruits");
     SaveDataConverter::add(SaveDataType::GardenPlant, GardenPlantSaveData::ReadFromJObject);
     types.add<GardenSeedBag>("GardenSeedBag");
+    types.addKind<IRequirement, GardenBedStepRequirement>("GardenBedStepRequirement");
     SaveDataConverter::add(SaveDataType::GardenSeedBag, GardenSeedBagSaveData::ReadFromJObject);
 }
 

@@ -17,7 +17,7 @@ namespace dv::game {
 
 /// Plays the arrival of a new gift at a place of the seasonal gift bar: the gift's picture, animated by the spawner's
 /// own tween. The bar awaits it, resets it, and then shows the gift in its slot.
-// TODO(gift progress bar): the bar calls `SpawnGift` at its next slot, and `Reset` once it has ended.
+/// The gift bar calls `SpawnGift` at its next slot, and `Reset` once it has ended.
 class ChristmasGiftSpawner final : public Component {
 public:
     static void describe(TypeBuilder<ChristmasGiftSpawner>& type);

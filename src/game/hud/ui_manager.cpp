@@ -9,6 +9,7 @@
 #include "game/floors/floor_manager.h"
 #include "game/hud/character_editor_hooks.h"
 #include "game/hud/emotions_menu_hooks.h"
+#include "game/hud/hud_parts.h"
 #include "game/hud/ui_overlay_effect.h"
 #include "game/location/loading_screen.h"
 #include "game/room_editor/room_editor_state.h"
@@ -146,6 +147,9 @@ void UIManagerInit::PostLoad(const PostLoadInitCommonArgs& commonArgs, const ITr
     });
     backing()._canvasFullHeightScaling->setEnabled(true);
     backing()._canvasFullWidthScaling->setEnabled(true);
+    for (IHudPart* part : backing().sceneObject().componentsInChildren<IHudPart>(Inactive::Include)) {
+        part->PostLoadInit(commonArgs);
+    }
 }
 
 void UIManagerInit::bindRoomEditorButton(const RxVal<bool>& isObstructed) {

@@ -7,12 +7,14 @@
 
 namespace dv::game {
 
-/// A paging control that can choose an entry.
-// TODO(books): `ButtonScroll` implements this.
+/// A paging control that can choose an entry: a book's `ButtonScroll`.
 class IButtonScroll {
 public:
     virtual ~IButtonScroll() = default;
     virtual RxVal<int> pageIndex() const = 0;
+    /// Turns to that page, which may be none: the control decides what that shows.
+    virtual void setPageIndex(int page) = 0;
+    virtual int pageCount() const = 0;
 };
 
 /// Shows one of several entries, chosen by the clock, by a fixed period or by the player: the dish of the day.

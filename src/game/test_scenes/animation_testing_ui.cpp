@@ -22,9 +22,11 @@
 #include "game/floors/floor_manager.h"
 #include "game/house/room_editor_assets.h"
 #include "game/house/room_editor_settings.h"
+#include "game/objects/drag_reactions.h"
 #include "game/objects/game_settings.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
+#include "game/objects/layers.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/snapper.h"
@@ -54,6 +56,55 @@ constexpr float HANGERS_Y = 9.5f;
 constexpr float HANGERS_Z = -20;
 constexpr int CARDS_A_LINE = 1000;
 constexpr const char* HIDDEN_MARK = " [hideInCharacterEditor]";
+
+/// While nothing is dragged, every holder rests on a layer that the wall search does not look at. For the search the
+/// item is treated as if a finger dragged it: the holders that would take it come to the layer a drag would give them,
+/// seen or not, and go back to rest when the search ends.
+class HoldersWokenForSearch {
+public:
+    HoldersWokenForSearch(const InteractableObjectBaseInit& item, const ObjectResolver& resolver) {
+        DraggedObjectsState dragged;
+        for (const auto& [forwarder, roles] : item.triggerForwarders()) {
+            dragged.flags |= roles;
+        }
+        if (const auto snapper = item.GetProperty<ICustomSnapper>()) {
+            for (const auto& entry : snapper->GetDefaultSnapTypes_RuntimeCached()) {
+                dragged.snapTypes.insert(entry.first);
+            }
+            for (const auto& entry : snapper->GetCharacterSnapTypes_RuntimeCached()) {
+                dragged.characterSnapTypes.insert(entry.first);
+            }
+        }
+        if (!hasRole(dragged.flags, TriggerForwarderType::Snapper)) {
+            return;
+        }
+        for (const auto& [init, holder] : resolver.initToHolder()) {
+            if (!init || init.get() == &item || init->shouldBlockInteractions()) {
+                continue;
+            }
+            for (const auto& [forwarder, roles] : init->triggerForwarders()) {
+                if (forwarder && forwarder->layer() == Layers::NO_INTERACTION &&
+                    hasRole(roles, TriggerForwarderType::SnapperHolder) && hasHolderFor(*init, *forwarder, dragged)) {
+                    forwarder->setLayer(Layers::REACTS_TO_DRAGGED);
+                    _woken.emplace_back(forwarder);
+                }
+            }
+        }
+    }
+    ~HoldersWokenForSearch() {
+        for (const Handle<TriggerForwarder>& forwarder : _woken) {
+            // One that something else has moved meanwhile keeps its new layer.
+            if (forwarder && forwarder->layer() == Layers::REACTS_TO_DRAGGED) {
+                forwarder->setLayer(Layers::NO_INTERACTION);
+            }
+        }
+    }
+    HoldersWokenForSearch(const HoldersWokenForSearch&) = delete;
+    HoldersWokenForSearch& operator=(const HoldersWokenForSearch&) = delete;
+
+private:
+    std::vector<Handle<TriggerForwarder>> _woken;
+};
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -288,6 +339,7 @@ void AnimationTestingUI::DropOrSnap(InteractableObjectBaseInit& item, const Post
         return;
     }
     SnappingExts::UnsnapThisFromEverything(item, true);
+    const HoldersWokenForSearch woken(item, *commonArgs.resolver);
     const SnappingExts::SnapOptions options{
         .isUserAction = false, .isImmediate = false, .debugLog = false, .force = false, .logErrors = true};
     for (int r = 0; r < WALL_SNAP_ATTEMPTS; ++r) {

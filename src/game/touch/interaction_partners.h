@@ -9,7 +9,7 @@ namespace dv::game {
 class IWeighable;
 class LiquidContainerType;
 
-// TODO(machines): the weighing scale implements this.
+/// The weighing scale, on which a weighable thing is let go.
 class IWeighingScale {
 public:
     virtual ~IWeighingScale() = default;

@@ -24,8 +24,8 @@ public:
     virtual void SetActive(bool active) = 0;
 };
 
-/// A property whose object keeps its finger even while its draggable says that it is not dragged.
-// TODO(clothing hangers): the hangers implement this.
+/// A property whose object keeps its finger even while its draggable says that it is not dragged: a coat hanger, whose
+/// draggable is blocked while it is empty.
 class IKeepsFinger {
 public:
     virtual ~IKeepsFinger() = default;

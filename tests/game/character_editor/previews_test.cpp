@@ -190,5 +190,54 @@ TEST_F(CharacterEditorScreenshotTest, TheCameraSeesTheModelInAWindowOfAnyScale) 
     }
 }
 
+// What a picture shows: the listed attachments, then those of the listed skins, with duplicates kept; the authoring
+// aid adds a skin's attachments only once however often it is given the skin.
+TEST_F(CharacterEditorScreenshotTest, AWhitelistKeepsItsDuplicatesAndTheAuthoringAidAddsOnlyWhatIsMissing) {
+    addFile("test/doll/marks.assets.json", R"({
+      "mark": {"TovoSpineAnimationSkinAsset": {"forGroup": "wardrobe/test_lap", "skins": [
+        {"RemoveAttachment": {"locator": "lap/always"}}, {"RemoveAttachment": {"locator": "lap/freckles"}}]}}
+    })");
+    addFile("editor/lists.assets.json", R"({"twice": {"CharacterEditorFormData": {"categories": [
+      {"label": "Look", "subCategories": [{"label": "Lap", "groupFilter": [
+        {"SkinPartsGroup": {"group": "test/doll/wardrobe/test_lap", "itemPreviewData": {
+          "ItemPreviewUsingSpineRigCenteredData": {"showAttachmentsWhitelist": ["lap/freckles"],
+                                                   "showAttachmentsWhitelistCopyFrom": ["test/doll/marks/mark"]}}}}
+      ]}]}]}}})");
+    open();
+    ITemplatesCache& templatesCache = *commonArgs().initParameters->templatesCache;
+    const auto labelsOf = [](const std::vector<AttachmentLocator>& locators) {
+        return ToVector(locators, [](const AttachmentLocator& locator) { return locator.labelText(); });
+    };
+    const Handle<CharacterEditorFormData> form = assets().load<CharacterEditorFormData>("editor/lists/twice");
+    const auto listed = form->categoriesThisOnly()[0]
+                            .subCategories()[0]
+                            .groupFilter()[0]
+                            ->maybeItemPreviewData()
+                            .as<ItemPreviewUsingSpineRig>();
+    ASSERT_TRUE(listed);
+    EXPECT_THAT(labelsOf(listed->GetShowAttachmentsWhitelist(templatesCache)),
+                ::testing::ElementsAre("lap/freckles", "lap/always", "lap/freckles"));
+
+    ItemPreviewUsingSpineRigCenteredData aided;
+    const auto& mark = *dollAsset<TovoSpineAnimationSkinAssetBase>("marks/mark");
+    aided.editor_addLocatorsFrom(mark);
+    aided.editor_addLocatorsFrom(mark);
+    EXPECT_FALSE(aided.editor_addLocatorsFrom());
+    EXPECT_THAT(labelsOf(aided.GetShowAttachmentsWhitelist(templatesCache)),
+                ::testing::ElementsAre("lap/always", "lap/freckles"));
+}
+
+// A form whose default record is missing or is no record starts its new characters from the empty record.
+TEST(CharacterEditorFormRefTest, ADefaultRecordThatIsNoRecordLogsTwiceAndGivesNothing) {
+    for (const char* text : {"", "{\"broken", "[1, 2]"}) {
+        SCOPED_TRACE(text);
+        LogWatcher log;
+        const CharacterEditorFormDataWithCharacterRef entry(text);
+        EXPECT_FALSE(entry.parseDefaultCharacterSaveData());
+        EXPECT_EQ(log.take("Failed to parse default character save data! See next exception."), 1);
+        EXPECT_EQ(log.takeErrors().size(), 1U);
+    }
+}
+
 } // namespace
 } // namespace dv::game

@@ -108,16 +108,15 @@ TEST_F(ObjectsTest, TwoPropertiesOfOneKindEachGetTheirOwnRecordBack) {
     EXPECT_TRUE(switches.at(1)->isOn());
 }
 
-TEST_F(ObjectsTest, ARecordOfAKindThatIsNotBuiltIsKeptAndAnUnassignedKindIsRefused) {
+TEST_F(ObjectsTest, ARecordOfAnUnassignedKindIsRefused) {
+    // Every assigned kind of object and property has its record now; a number that names none is refused.
     const auto read = [](int type, int propertyType) {
         const std::string text =
             format(R"({{"t":{},"loc":{{"t":0,"id":"A"}},"pos":{{"x":0.5,"y":0.5,"z":0.5}},"prs":[{{"t":{},"k":1}}]}})",
                    type, propertyType);
-        EXPECT_EQ(SaveDataConverter::WriteJson(*SaveDataConverter::ReadFromJObject(Json::parse(text))).write(), text);
+        std::ignore = SaveDataConverter::ReadFromJObject(Json::parse(text));
     };
-    read(24, 1);
-    read(1, 10);
-    EXPECT_ANY_THROW(read(40, 10));
+    EXPECT_ANY_THROW(read(40, 1));
     EXPECT_ANY_THROW(read(1, 14));
 }
 

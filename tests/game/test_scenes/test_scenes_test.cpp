@@ -3,13 +3,17 @@
 #include "engine/ui/label.h"
 #include "engine/ui/toggle.h"
 #include "game/objects/game_settings.h"
+#include "game/objects/interactable_object.h"
+#include "game/objects/layers.h"
 #include "game/register_types.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/character_snap_types.h"
+#include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface.h"
 #include "game/test_scenes/animation_testing.h"
 #include "game/test_scenes/animation_testing_ui.h"
 #include "game/test_scenes/vfx_loader.h"
+#include "game/triggers/trigger_forwarder.h"
 #include "kit/buttons/button_with_text.h"
 #include "support/engine/app_test.h"
 #include "support/engine/inline_content.h"
@@ -153,6 +157,42 @@ TEST_F(CatalogueRowTest, AnItemHangsOnWallsByASnapTypeNamedForWallsOrPostersInAn
     EXPECT_TRUE(AnimationTestingUI::HangsOnWalls(spawn("poster", {-2, GROUND_Y})));
     EXPECT_FALSE(AnimationTestingUI::HangsOnWalls(spawn("hanger", {2, GROUND_Y})));
     EXPECT_FALSE(AnimationTestingUI::HangsOnWalls(spawn("plain", {4, GROUND_Y})));
+}
+
+TEST_F(CatalogueRowTest, WallItemsHangOnAHolderThatTakesThemAndTheHolderGoesBackToRest) {
+    addFile("test/kinds.assets.json", R"({"ON_THE_WALL": "SnapType", "BigPoster": "SnapType"})");
+    addItem("switch", {2, 0.4f}, "test/kinds/ON_THE_WALL");
+    addItem("poster", {0.4f, 0.4f}, "test/kinds/BigPoster");
+    // A wall behind each place of the row, at rest like every holder while nothing is dragged. They take only switches,
+    // one each.
+    const auto wall = [](float x) {
+        return objectWith("test/thing",
+                          R"("SnapperHolder": {"snapParent": "Hook", "snapTypes": [
+                               {"DefaultHolderType": {"snapType": "test/kinds/ON_THE_WALL"}}]})",
+                          format(R"("position": [{}, 0], "BoxCollider": {{"size": [1.5, 30], "offset": [0, 8]}},
+                                    "children": {{"Hook": {{"position": [0, 9]}}}})",
+                                 x));
+    };
+    open(format(R"({{"WallA": {}, "WallB": {}}})", wall(9), wall(11.1f)));
+    std::vector<Handle<InteractableObjectBaseInit>> switches;
+    for (float x : {-3.f, -1.f}) {
+        switches.emplace_back(&spawn("switch", {x, GROUND_Y}));
+    }
+    AnimationTestingUI::LayOutItems(switches, Sorting::BySizeX, commonArgs());
+    EXPECT_EQ(holderObjectOf(*switches[0]).get(), &object("WallA"));
+    EXPECT_EQ(holderObjectOf(*switches[1]).get(), &object("WallB"));
+    for (const char* name : {"WallA", "WallB"}) {
+        for (const auto& [forwarder, roles] : object(name).triggerForwarders()) {
+            EXPECT_EQ(forwarder->layer(), Layers::NO_INTERACTION) << name;
+        }
+    }
+
+    // What no holder takes stays where it is, and says so.
+    std::vector<Handle<InteractableObjectBaseInit>> posters{Handle(&spawn("poster", {1, GROUND_Y}))};
+    AnimationTestingUI::LayOutItems(posters, Sorting::BySizeX, commonArgs());
+    EXPECT_EQ(log.take("Failed to snap item to anything after 150 tries!"), 1);
+    EXPECT_FALSE(holderObjectOf(*posters[0]));
+    EXPECT_NEAR(posters[0]->position2D().x, 9, 1e-4f);
 }
 
 class TestSurfaceTest : public test::LocationTest {

@@ -2,13 +2,18 @@
 #include "core/values/unmatched_case.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/clip_player.h"
+#include "engine/assets/instantiate.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "game/actions/action_kinds.h"
+#include "game/actions/presentation/gift_bar_target.h"
 #include "game/camera/camera_controller.h"
 #include "game/motion/item_animation.h"
 #include "game/saving/object_resolver.h"
 #include "game/triggers/trigger_forwarder.h"
+#include "game/tutorials/overlays.h"
 #include "kit/tweening/serialized_ease.h"
 #include "kit/tweening/tween_manager.h"
 #include "kit/tweening/tweener.h"
@@ -268,13 +273,86 @@ private:
     bool _zoomStatic = true;
 };
 
-// TODO(gift progress bar): `FlyParticleInUI`, which flies an effect from a tutorial's point to the bar's next gift.
+/// Flies an effect of the interface from a point in the world to the slot that the gift bar fills next.
+class FlyParticleInUI final : public TriggeredAction {
+public:
+    static void describe(TypeBuilder<FlyParticleInUI>& type) {
+        type.base<TriggeredAction>();
+        type.field("_source", &FlyParticleInUI::_source);
+        type.field("_target", &FlyParticleInUI::_target).notNull();
+        type.field("_particlePrefab", &FlyParticleInUI::_particlePrefab).notNull();
+        type.field("_ease", &FlyParticleInUI::_ease);
+        type.field("_duration", &FlyParticleInUI::_duration);
+        type.field("_uiCanvas", &FlyParticleInUI::_uiCanvas).notNull();
+        type.field("_scaleEase", &FlyParticleInUI::_scaleEase);
+        type.field("_startScale", &FlyParticleInUI::_startScale);
+        type.field("_endScale", &FlyParticleInUI::_endScale);
+    }
+
+    AnyHandle ObjectForLogging() const override { return _target; }
+
+private:
+    Task<> PlayAction_CallFromBaseOnly(ActionRun run) override {
+        if (run.isImmediate) {
+            return {};
+        }
+        const auto* target = dynamic_cast<const IGiftBarTarget*>(_target.get());
+        if (!target) {
+            throw std::runtime_error("FlyParticleInUI: the target is no gift bar.");
+        }
+        Transform& canvas = _uiCanvas->transform();
+        SceneObject& instance = instantiate(*_particlePrefab, {.parent = &canvas.sceneObject()});
+        const Handle<UiRect> rect = instance.component<UiRect>();
+        if (!rect) {
+            return {};
+        }
+        const Handle<UiRect> canvasRect = canvas.sceneObject().component<UiRect>();
+        const Vector2 size = canvasRect ? canvasRect->size() : Vector2(0, 0);
+        if (!run.args.commonArgs) {
+            throw std::runtime_error("FlyParticleInUI: it flies only in a location.");
+        }
+        const Camera& camera = run.args.commonArgs->cameraController().MainCamera();
+        const Vector3 viewport = camera.worldToViewport(Vector3(_source.WorldPosition(), 0));
+        const Vector2 start = Vector2(viewport) * size - size / 2.f;
+        const Vector2 end = Vector2(canvas.inverseTransformPoint(target->currentGiftTransform()->position()));
+
+        Transform& flying = instance.transform();
+        const auto show = [flying = Handle(flying), start, end, ease = _ease, scaleEase = _scaleEase,
+                           from = _startScale, to = _endScale](float t) {
+            const float moved = std::clamp(ease(t), 0.f, 1.f);
+            const float grown = std::clamp(scaleEase(t), 0.f, 1.f);
+            flying->setLocalPosition(Vector3(start + (end - start) * moved, 0));
+            flying->setLocalScale(Vector3(1, 1, 1) * (from + (to - from) * grown));
+        };
+        const TweenManager tween = managed(Tweener::tweenFloat(0, 1, Eases::linear, _duration.totalSeconds(), show),
+                                           TweenManagerLifetime::fromSceneObjectAndToken(instance, run.token));
+        tween.play();
+        return flyThenDestroy(tween, Handle(instance), run.token);
+    }
+
+    static Task<> flyThenDestroy(TweenManager tween, Handle<SceneObject> instance, CancellationToken token) {
+        co_await waitWhile([tween, token] { return tween.isPlaying() && !token.isCancelled(); });
+        if (instance) {
+            instance->destroy();
+        }
+    }
+
+    tutorials::CutoutWorldSpacePointData _source;
+    Handle<Component> _target;
+    Handle<SceneObject> _particlePrefab;
+    SerializedEaseV2 _ease;
+    Duration _duration = 1_s;
+    Handle<Canvas> _uiCanvas;
+    SerializedEaseV2 _scaleEase;
+    float _startScale = 1;
+    float _endScale = 1;
+};
 
 } // namespace
 
 void registerAnimationActions(TypeRegistry& types) {
     addActions<RunIAnimation, AnimationAction, TriggeredAnimation, TriggeredAnimatorParameter, ChangeLocalScaleOverTime,
-               EnlargeObjectToFitScreen>(types);
+               EnlargeObjectToFitScreen, FlyParticleInUI>(types);
 }
 
 } // namespace dv::game

@@ -7,6 +7,9 @@
 #include "engine/text/text_mesh.h"
 #include "engine/ui/label.h"
 #include "game/actions/action_kinds.h"
+#include "game/objects/custom_interactable.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/props/timed_interactable.h"
 
 namespace dv::game {
 namespace {
@@ -204,13 +207,58 @@ private:
     std::string _tag;
 };
 
-// TODO(books): `ScrollToPage`, which sets the page of a holder's `ButtonScroll`.
+/// Turns a book, or any other paged scroller, to a page.
+class ScrollToPage final : public TriggeredAction, public ICustomValidation {
+public:
+    static void describe(TypeBuilder<ScrollToPage>& type) {
+        type.base<TriggeredAction>();
+        type.field("_holder", &ScrollToPage::_holder).notNull();
+        type.field("_pageIndex", &ScrollToPage::_pageIndex);
+    }
+
+    AnyHandle ObjectForLogging() const override { return _holder; }
+
+    ValidationErrors Validate() const override {
+        if (!_holder || !dynamic_cast<const CustomInteractable*>(&_holder->interactableObject())) {
+            return {{"Holder should be a CustomInteractable", ErrorCategory::Critical_BadSetup}};
+        }
+        const Handle<IButtonScroll> scroll = scrollOf(*_holder);
+        if (!scroll) {
+            return {{"Holder should have a ButtonScroll component", ErrorCategory::Critical_BadSetup}};
+        }
+        if (_pageIndex >= scroll->pageCount()) {
+            return {{format("Page index {} is out of bounds", _pageIndex), ErrorCategory::Critical_BadReferenceById}};
+        }
+        return {};
+    }
+
+private:
+    static Handle<IButtonScroll> scrollOf(const InteractableObjectHolder& holder) {
+        return GetProperty<IButtonScroll>(holder.interactableObject().properties());
+    }
+
+    Task<> PlayAction_CallFromBaseOnly(ActionRun) override {
+        if (!dynamic_cast<const CustomInteractable*>(&_holder->interactableObject())) {
+            Log::Error("Holder should be a CustomInteractable", _holder);
+            return {};
+        }
+        if (const Handle<IButtonScroll> scroll = scrollOf(*_holder)) {
+            scroll->setPageIndex(_pageIndex);
+        } else {
+            Log::Error("Holder should have a ButtonScroll component", _holder);
+        }
+        return {};
+    }
+
+    Handle<InteractableObjectHolder> _holder;
+    int _pageIndex = 0;
+};
 
 } // namespace
 
 void registerLookActions(TypeRegistry& types) {
     addActions<ChangeText, ChangeLegacyText, ChangeMaterial, ChangeMaterialBlockProperty,
-               SetSpriteRendererColorFromCode, ChangeBoxCollider2DSize, ChangeSortingData>(types);
+               SetSpriteRendererColorFromCode, ChangeBoxCollider2DSize, ChangeSortingData, ScrollToPage>(types);
 }
 
 } // namespace dv::game

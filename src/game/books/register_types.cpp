@@ -1,0 +1,13 @@
+#include "core/types/type_registry.h"
+#include "game/books/button_scroll.h"
+
+namespace dv::game {
+
+void registerBookTypes(TypeRegistry& types) {
+    types.add<ButtonScroll>("ButtonScroll");
+    types.add<ButtonScrollPage>("ButtonScrollPage");
+    types.add<Book>("Book");
+    SerializedInteractableConverter::add(SerializedPropertyType::ButtonScroll, ButtonScrollSaveData::ReadFromJObject);
+}
+
+} // namespace dv::game

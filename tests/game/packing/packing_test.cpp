@@ -1,0 +1,114 @@
+#include "core/json/json.h"
+#include "game/packing/packing_machine.h"
+#include "game/saving/save_data.h"
+#include "game/snapping/snapper_holder.h"
+#include "support/game/location_test.h"
+
+namespace dv::game {
+namespace {
+
+using namespace dv::test;
+
+class PackingMachineTest : public LocationTest {
+protected:
+    void SetUp() override {
+        LocationTest::SetUp();
+        // Boxes by width: one kind for the narrowest things, three that take turns for the middle width.
+        addTemplate("machine", R"({
+          "InteractableObjectHolder": {"interactableObject": {"PackingMachine": {
+            "sortingData": {"size": [2, 1, 0.01], "centerOffset": [0, 0.5, 0]},
+            "boxTemplatesByWidth": {"1": ["small"], "1.5": ["first", "second", "third"], "2": ["big"]},
+            "spawnTransform": "Chute",
+            "customSnapperHolder": {"snapTypes": [{"DefaultHolderType": "snap/types/Small"}], "snapParent": "Top",
+                                    "simultaneouslySnapped": 3},
+            "objectStateController": {}
+          }}},
+          "BoxCollider": {"size": [2, 1], "offset": [0, 0.5]},
+          "TriggerForwarder": {},
+          "children": {"Top": {"position": [0, 1]}, "Chute": {"position": [2, 0]}}
+        })");
+        for (const char* box : {"small", "first", "second", "third", "big"}) {
+            addTemplate(box, objectWith("test/toy", ""));
+        }
+        const auto item = [](float width) {
+            return format(R"({{"extends": "test/toy", "InteractableObjectHolder": {{"interactableObject": {{
+                               "sortingData": {{"size": [{}, 0.5, 0.01], "centerOffset": [0, 0.25, 0]}},
+                               "properties": {{"Snapper": {{"snapTypes": [{{"DefaultSnapperType": "snap/types/Small"}}]}}}}
+                             }}}}}})",
+                          width);
+        };
+        addTemplate("narrow", item(0.8f));
+        addTemplate("middle", item(1.3f));
+        addTemplate("wide", item(2.4f));
+    }
+    void openMachine() { open(R"({"Machine": {"extends": "machine", "position": [2, -2.5]}})"); }
+    PackingMachineInit& machine() const { return dynamic_cast<PackingMachineInit&>(object("Machine")); }
+    void load(const std::string& item, float x) {
+        spawn(item, {x, -2.5f});
+        drag(item, machine().position2D() + Vector2{0, 1.2f});
+    }
+    /// Taps the machine and waits until its cycle is over; gives what it answered.
+    bool pack() {
+        Task<bool> cycle = machine().InvokeAction(commonArgs());
+        EXPECT_TRUE(stepUntil([&] { return cycle.isDone(); }));
+        step(2);
+        return cycle.result();
+    }
+    std::size_t count(std::string_view name) const { return objects(name).size(); }
+};
+
+TEST(PackingWidthTest, TheFirstKeyAsWideAsTheThingsElseTheWidest) {
+    const std::vector<float> keys{2, 1, 1.5f};
+    const std::vector<std::pair<float, float>> cases{{1.3f, 1.5f}, {1.5f, 1.5f}, {0.2f, 1}, {2.4f, 2}, {1, 1}};
+    for (const auto& [width, key] : cases) {
+        EXPECT_EQ(PackingMachineInit::ChooseWidth(keys, width), Some(key)) << width;
+    }
+    EXPECT_EQ(PackingMachineInit::ChooseWidth({}, 1), None);
+}
+
+TEST_F(PackingMachineTest, TheBoxFitsTheWidestThingAndTheKindsOfAWidthTakeTurns) {
+    openMachine();
+    EXPECT_FALSE(pack()) << "With nothing to measure there is no box.";
+    EXPECT_EQ(count("small") + count("first") + count("big"), 0u);
+
+    load("narrow", -2);
+    load("middle", -3);
+    ASSERT_EQ(machine().snapperHolder().currentlySnapped().value().size(), 2u);
+    EXPECT_TRUE(pack());
+    EXPECT_EQ(count("first"), 1u) << "The widest, 1.3, takes the key 1.5.";
+    EXPECT_NEAR(object("first").position2D().x, machine().position2D().x + 2, 0.01f) << "It comes out of the chute.";
+    EXPECT_TRUE(pack());
+    EXPECT_EQ(count("second"), 1u);
+
+    // A cycle of another width still moves the one count on.
+    load("wide", -4);
+    EXPECT_TRUE(pack());
+    EXPECT_EQ(count("big"), 1u) << "Wider than every key: the widest box.";
+    EXPECT_EQ(machine().boxIndex, 3u);
+    EXPECT_TRUE(pack());
+    EXPECT_EQ(count("big"), 2u);
+    EXPECT_EQ(count("first"), 1u);
+
+    // Leaving and coming back starts the count again; what the holder held is kept.
+    reopen();
+    EXPECT_EQ(machine().boxIndex, 0u);
+    EXPECT_EQ(machine().snapperHolder().currentlySnapped().value().size(), 3u);
+}
+
+TEST_F(PackingMachineTest, ItsRecordNeedsItsPlaceAndWhatItHolds) {
+    openMachine();
+    load("narrow", -2);
+    ASSERT_EQ(machine().snapperHolder().currentlySnapped().value().size(), 1u);
+    const Json record = SaveDataConverter::WriteJson(*machine().CreateSaveData());
+    EXPECT_EQ(record.at("t").asInt(), 35);
+    for (const char* key : {"loc", "snp"}) {
+        Json without = record;
+        without.erase(key);
+        EXPECT_ANY_THROW(SaveDataConverter::ReadFromJObject(without)) << key;
+    }
+    const SaveDataPtr read = SaveDataConverter::ReadFromJObject(record);
+    EXPECT_EQ(read->GetReferencedObjectIds().size(), 2u) << "What it holds, and itself.";
+}
+
+} // namespace
+} // namespace dv::game

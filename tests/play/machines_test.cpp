@@ -1,0 +1,402 @@
+// The machines of the Clinic and of the workshop, played by touch and found as they were left after a restart.
+
+#include "engine/render/camera.h"
+#include "engine/scene/scene_object.h"
+#include "engine/text/text_mesh.h"
+#include "game/camera/camera_controller.h"
+#include "game/characters/character.h"
+#include "game/characters/character_save_data.h"
+#include "game/dragging/draggable.h"
+#include "game/examination/testing_machine.h"
+#include "game/examination/ultrasound.h"
+#include "game/liquids/liquid_container.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/props/door.h"
+#include "game/saving/object_resolver.h"
+#include "game/saving/spawning.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/snapping/custom_snapper_holder.h"
+#include "game/surfaces/surface_interface.h"
+#include "support/game/play_test.h"
+
+namespace dv::game {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+
+class MachinesTest : public test::PlayTest {
+protected:
+    static std::string nameOf(const Init& object) {
+        const auto spawned = object.objectId().AsSpawnableObjectId();
+        return spawned ? spawned->instanceId.v : object.holder().sceneObjectId().v;
+    }
+    static std::vector<Handle<Init>> things(const std::function<bool(const Init&)>& which) {
+        std::vector<Handle<Init>> found;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (which(*object)) {
+                found.push_back(object);
+            }
+        }
+        return found;
+    }
+    static Init& thing(std::string_view name) {
+        const auto found = things([&](const Init& object) { return nameOf(object) == name; });
+        if (found.empty()) {
+            throw std::runtime_error(format("The location has no {}.", name));
+        }
+        return *found.front();
+    }
+    static std::string placeOf(std::string_view name) {
+        if (const auto holder = holderObjectOf(thing(name))) {
+            return nameOf(*holder);
+        }
+        return "nothing";
+    }
+    /// The name of the surface that it lies on, or "nothing".
+    static std::string lyingOn(std::string_view name) {
+        const Handle<ISurface> surface = thing(name).IsSnappedToSurface();
+        return surface ? nameOf(surface->GetInit()) : "nothing";
+    }
+    static Vector2 screen(Vector2 world) {
+        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
+    }
+    static float cameraX() { return commonArgs().cameraController().transform().position().x; }
+    static Vector2 partOf(std::string_view name, std::string_view path) {
+        return Vector2(Handle(thing(name).sceneObject().find(path))->transform().position());
+    }
+
+    void lookAt(float x) {
+        const auto left = [x] { return x - cameraX(); };
+        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
+            const float half = std::clamp(left() * 50, -400.f, 400.f);
+            player.drag(Vector2(640 + half, 700), Vector2(640 - half, 700));
+        }
+    }
+    /// Carries somebody by the head until the hips are at `to`, and lets go.
+    void carry(std::string_view name, Vector2 to) {
+        Vector2 finger = partOf(name, "Figure/Head/Grip") + Vector2(0, 0.25f);
+        player.down(0, screen(finger));
+        step(15);
+        for (int frame = 0; frame < 50; ++frame) {
+            finger += (to - partOf(name, "Hips")) * 0.15f;
+            player.move(0, screen(finger));
+        }
+        step(15);
+        player.up(0);
+        stepSeconds(2);
+    }
+    /// Drags a loose thing by its middle onto a place in the world.
+    void drop(std::string_view name, Vector2 to) {
+        const Init& object = thing(name);
+        const Vector2 middle = object.position2D() + Vector2(0, object.currentSortingData().collisionSize().y / 2);
+        player.down(0, screen(middle));
+        step(10);
+        for (int frame = 1; frame <= 30; ++frame) {
+            player.move(0, screen(middle + (to - middle) * (frame / 30.f)));
+        }
+        step(15);
+        player.up(0);
+        stepSeconds(1.5f);
+    }
+    /// Steers a loose thing by its middle onto somebody's part, which may move meanwhile, and lets go.
+    void give(std::string_view name, std::string_view who, std::string_view part) {
+        const auto middle = [&] {
+            const Init& object = thing(name);
+            return object.position2D() + Vector2(0, object.currentSortingData().collisionSize().y / 2);
+        };
+        Vector2 finger = middle();
+        player.down(0, screen(finger));
+        step(15);
+        for (int frame = 0; frame < 90; ++frame) {
+            finger += (partOf(who, part) - middle()) * 0.15f;
+            player.move(0, screen(finger));
+        }
+        player.up(0);
+        stepSeconds(1.5f);
+    }
+    static std::string readout() {
+        return thing("ExaminationScales").sceneObject().find("Readout/Weight")->component<engine::TextMesh>()->text();
+    }
+    static std::vector<std::string> heldBy(const Init& holder) {
+        std::vector<std::string> names;
+        for (const SnappedState& state : holder.GetProperty<ICustomSnapperHolder>()->currentlySnapped().value()) {
+            names.push_back(nameOf(*state.holderData.snapperObject));
+        }
+        std::ranges::sort(names);
+        return names;
+    }
+    /// Carries the ultrasound's probe over whoever lies on the delivery bed, and says whether the monitor showed the
+    /// picture for an expecting mother, or the other one, while it did.
+    bool scan(bool expecting) {
+        const Init& probe = thing("UltrasoundProbe");
+        const Vector2 from = *player.reach("UltrasoundProbe");
+        const Vector2 tummy = screen(partOf("DeliveryBed", "Sleeper") + Vector2(0.2f, 0.3f));
+        player.down(0, from);
+        step(15);
+        for (int frame = 1; frame <= 30; ++frame) {
+            player.move(0, from + (tummy - from) * (frame / 30.f));
+        }
+        step(10);
+        const auto& ultrasound = dynamic_cast<const UltrasoundInit&>(thing("Ultrasound"));
+        EXPECT_TRUE(probe.GetProperty<IDraggable>()->IsDragged()) << "The finger has the probe.";
+        const bool shown = ultrasound.isScanning() &&
+                           ultrasound.sceneObject().find("Screen/Working/Picture/Baby")->isActiveSelf() == expecting &&
+                           ultrasound.sceneObject().find("Screen/Working/Picture/Tummy")->isActiveSelf() != expecting;
+        player.move(0, from);
+        step(5);
+        player.up(0);
+        stepSeconds(1.5f);
+        EXPECT_FALSE(ultrasound.isScanning()) << "Let go, the probe scans no more.";
+        return shown;
+    }
+    static std::vector<Handle<Init>> boxes() {
+        return things([](const Init& object) -> bool {
+            const auto address = object.maybeTemplateAddress();
+            return address && address->v.starts_with("packing/box_");
+        });
+    }
+};
+
+TEST_F(MachinesTest, AnaIsWeighedOnTheClinicsScalesAndStillStandsThereAfterARestart) {
+    showMap();
+    visit("ClinicGroundFloor");
+    lookAt(-2.5f);
+    EXPECT_EQ(readout(), "0");
+    carry("ana", partOf("ExaminationScales", "Plate/Stand"));
+    ASSERT_EQ(placeOf("ana"), "ExaminationScales");
+    stepSeconds(2);
+    EXPECT_EQ(readout(), "27") << "a child's weight";
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicGroundFloor");
+    EXPECT_EQ(placeOf("ana"), "ExaminationScales");
+    stepSeconds(2.5f);
+    EXPECT_EQ(readout(), "27");
+}
+
+TEST_F(MachinesTest, TwoBlocksArePackedIntoABoxThatKeepsThemAfterARestart) {
+    showMap();
+    visit("WorkshopGroundFloor");
+    lookAt(-6);
+    stepSeconds(1);
+    const Vector2 belt = partOf("PackingMachine", "Belt");
+    drop("chamber_block_sky", belt + Vector2(0, -0.3f));
+    EXPECT_EQ(placeOf("chamber_block_sky"), "PackingMachine");
+    // Clear of the first, or it would stack on it.
+    drop("chamber_block_leaf", belt + Vector2(0.9f, -0.6f));
+    ASSERT_EQ(heldBy(thing("PackingMachine")), (std::vector<std::string>{"chamber_block_leaf", "chamber_block_sky"}));
+    EXPECT_TRUE(boxes().empty());
+
+    player.tap(screen(thing("PackingMachine").position2D() + Vector2(0.2f, 0.6f)));
+    stepSeconds(2);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0]->maybeTemplateAddress()->v, "packing/box_small") << "blocks fit a small box";
+    EXPECT_EQ(heldBy(*boxes()[0]), (std::vector<std::string>{"chamber_block_leaf", "chamber_block_sky"}));
+    EXPECT_TRUE(heldBy(thing("PackingMachine")).empty());
+    leave();
+
+    restart();
+    showMap();
+    visit("WorkshopGroundFloor");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(heldBy(*boxes()[0]), (std::vector<std::string>{"chamber_block_leaf", "chamber_block_sky"}));
+}
+
+TEST_F(MachinesTest, TheBeltCarriesABlockToItsEndAndStillRunsAfterARestart) {
+    showMap();
+    visit("WorkshopGroundFloor");
+    lookAt(-6.5f);
+    stepSeconds(1);
+    const Vector2 top = partOf("ConveyorBelt", "Top");
+    drop("chamber_block_leaf", top + Vector2(-0.6f, 0.5f));
+    ASSERT_THAT(lyingOn("chamber_block_leaf"), testing::HasSubstr("ConveyorBelt"));
+    const float start = thing("chamber_block_leaf").position2D().x;
+    player.tap(screen(partOf("ConveyorBelt", "Switch")));
+    stepSeconds(4);
+    const float end = thing("chamber_block_leaf").position2D().x;
+    EXPECT_GT(end, start + 0.5f);
+    EXPECT_NEAR(end, top.x + 1.05f - 0.29f, 0.05f) << "Packed against the right end, by the machine.";
+    leave();
+
+    restart();
+    showMap();
+    visit("WorkshopGroundFloor");
+    EXPECT_THAT(lyingOn("chamber_block_leaf"), testing::HasSubstr("ConveyorBelt"));
+    EXPECT_NEAR(thing("chamber_block_leaf").position2D().x, end, 0.05f);
+}
+
+TEST_F(MachinesTest, TheExpectingMumHasHerBabyInTheDeliveryRoomAndItSleepsInACotAfterARestart) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(5);
+    stepSeconds(1);
+    const Door& door = *thing("DeliveryDoor").GetProperty<Door>();
+    carry("mum", partOf("DeliveryBed", "Sleeper"));
+    ASSERT_EQ(placeOf("mum"), "DeliveryBed/Sleeper");
+    stepSeconds(4);
+    EXPECT_TRUE(door.isBlocked()) << "Locked while she is delivering.";
+    EXPECT_FALSE(door.isAnyDoorOpened().value().isOpen);
+    // Taken off the bed and laid back, she starts no second delivery beside the first, which would find her no
+    // longer expecting and log its failure.
+    carry("mum", partOf("DeliveryBed", "Sleeper") + Vector2(-2.5f, -1.5f));
+    carry("mum", partOf("DeliveryBed", "Sleeper"));
+    ASSERT_EQ(placeOf("mum"), "DeliveryBed/Sleeper");
+
+    // The ultrasound shows her baby while the probe is carried over her tummy.
+    EXPECT_TRUE(scan(true)) << "the baby";
+
+    // The clock runs for half a minute, and then its reward is taken.
+    stepSeconds(31);
+    player.tap("Claim");
+    stepSeconds(3);
+    EXPECT_EQ(placeOf("newborn"), "LeftCot/Sleeper");
+    EXPECT_FALSE(door.isBlocked());
+    EXPECT_TRUE(door.isAnyDoorOpened().value().isOpen);
+    EXPECT_TRUE(scan(false)) << "Now only her tummy.";
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicWards");
+    EXPECT_EQ(placeOf("newborn"), "LeftCot/Sleeper");
+    EXPECT_EQ(placeOf("mum"), "DeliveryBed/Sleeper");
+    stepSeconds(2);
+    EXPECT_FALSE(thing("DeliveryDoor").GetProperty<Door>()->isBlocked()) << "She is no longer expecting.";
+}
+
+TEST_F(MachinesTest, TheSampleShowsItsGermsInTheTestingMachineAndStaysThereAfterARestart) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(10);
+    stepSeconds(1);
+    carry("midwife", Vector2(9.1f, -3.1f + 7.8f));
+    const auto germs = [] { return thing("TestingMachine").sceneObject().find("Screen/Germs")->isActiveSelf(); };
+    EXPECT_FALSE(germs());
+    drop("sample_tube", partOf("TestingMachine", "Slot") + Vector2(0, -0.2f));
+    ASSERT_EQ(placeOf("sample_tube"), "TestingMachine");
+    stepSeconds(1);
+    EXPECT_TRUE(germs());
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicWards");
+    EXPECT_EQ(placeOf("sample_tube"), "TestingMachine");
+    stepSeconds(1);
+    EXPECT_TRUE(germs());
+}
+
+TEST_F(MachinesTest, TheDripStandsNeedleOnTheNurseFillsTheBagAndShowsHerPulse) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(-10);
+    stepSeconds(1);
+    const auto monitorOn = [] { return thing("DripStand").sceneObject().find("Monitor/On")->isActiveSelf(); };
+    const auto pulse = [] {
+        return thing("DripStand").sceneObject().find("Monitor/On/Pulse")->component<engine::TextMesh>()->text();
+    };
+    const auto blood = [] { return thing("blood_bag").GetProperty<LiquidContainer>()->fillAmount(); };
+    EXPECT_FALSE(monitorOn());
+    drop("blood_bag", partOf("DripStand", "Hook"));
+    ASSERT_EQ(placeOf("blood_bag"), "DripStand/Hook");
+    stepSeconds(1);
+    EXPECT_EQ(blood(), 0) << "Nobody is on the needle yet.";
+
+    give("DripNeedle", "nurse", "Figure/Head/Perch");
+    ASSERT_EQ(placeOf("DripNeedle"), "nurse");
+    const float before = blood();
+    EXPECT_GT(before, 0);
+    stepSeconds(2);
+    EXPECT_TRUE(monitorOn());
+    const int shown = std::stoi(pulse());
+    EXPECT_GE(shown, 68);
+    EXPECT_LE(shown, 88);
+    EXPECT_NEAR(blood() - before, 0.2f, 0.02f) << "A tenth of the bag a second.";
+
+    drop("DripNeedle", partOf("DripStand", "Hook") + Vector2(0.2f, -1.5f));
+    EXPECT_NE(placeOf("DripNeedle"), "nurse");
+    const float kept = blood();
+    stepSeconds(1);
+    EXPECT_FALSE(monitorOn());
+    EXPECT_EQ(pulse(), "---");
+    EXPECT_FLOAT_EQ(blood(), kept) << "The filling stops where it was.";
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicWards");
+    EXPECT_EQ(placeOf("blood_bag"), "DripStand/Hook");
+    EXPECT_NEAR(blood(), kept, 1e-3f);
+}
+
+TEST_F(MachinesTest, LeavingDuringADeliveryEndsItAndItGoesOnAtTheNextVisit) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(5);
+    stepSeconds(1);
+    carry("mum", partOf("DeliveryBed", "Sleeper"));
+    ASSERT_EQ(placeOf("mum"), "DeliveryBed/Sleeper");
+    stepSeconds(4);
+    ASSERT_TRUE(thing("DeliveryDoor").GetProperty<Door>()->isBlocked());
+    // Away from the Clinic for longer than the clock runs: the delivery of that visit is gone with its room.
+    leave();
+    visit("ClinicGroundFloor");
+    stepSeconds(40);
+    leave();
+
+    visit("ClinicWards");
+    lookAt(5);
+    stepSeconds(2);
+    EXPECT_TRUE(thing("DeliveryDoor").GetProperty<Door>()->isBlocked())
+        << "Still expecting on the bed: it starts again.";
+    player.tap("Claim");
+    stepSeconds(3);
+    EXPECT_EQ(placeOf("newborn"), "LeftCot/Sleeper");
+    EXPECT_FALSE(thing("DeliveryDoor").GetProperty<Door>()->isBlocked());
+}
+
+TEST_F(MachinesTest, AMotherWhoIsGoneEndsTheDeliveryWithTheDoorOpen) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(5);
+    stepSeconds(1);
+    carry("mum", partOf("DeliveryBed", "Sleeper"));
+    stepSeconds(4);
+    const Door& door = *thing("DeliveryDoor").GetProperty<Door>();
+    ASSERT_TRUE(door.isBlocked());
+    Spawning::Destroy(thing("mum"), *commonArgs().resolver, Spawning::DeletePurpose::ForceDestroy, 0);
+    stepSeconds(2);
+    EXPECT_FALSE(door.isBlocked());
+    EXPECT_TRUE(door.isAnyDoorOpened().value().isOpen);
+}
+
+TEST_F(MachinesTest, ABirthThatGivesNoBabyEndsWithTheDoorUnlockedAndOpen) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(5);
+    stepSeconds(1);
+    carry("mum", partOf("DeliveryBed", "Sleeper"));
+    stepSeconds(4);
+    const Door& door = *thing("DeliveryDoor").GetProperty<Door>();
+    ASSERT_TRUE(door.isBlocked());
+    // Her baby's template has gone missing meanwhile.
+    SpineCharacter& mum = *thing("mum").GetProperty<SpineCharacter>();
+    auto lost = std::make_shared<BabySaveDataResolved>(*mum.pregnancyBabyData());
+    lost->babyTemplate = SpineCharacterAddressableRef("characters/no_such_baby");
+    mum.SetPregnancyData(lost);
+
+    stepSeconds(31);
+    player.tap("Claim");
+    stepSeconds(3);
+    EXPECT_FALSE(door.isBlocked());
+    EXPECT_TRUE(door.isAnyDoorOpened().value().isOpen);
+    EXPECT_EQ(log.take("Something went wrong, baby is null."), 1);
+    EXPECT_GE(log.take("Failed to spawn baby from"), 1);
+    log.takeErrors();
+}
+
+} // namespace
+} // namespace dv::game

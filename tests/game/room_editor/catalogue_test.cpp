@@ -271,6 +271,26 @@ TEST_F(CatalogueTest, APaintsPageGroupsItsPaintsByPackAndLeavesOutOneThatDoesNot
     log.takeErrors();
 }
 
+TEST_F(CatalogueTest, APaintWhosePreviewCannotBeMadeIsLeftOutWithWhatItLacks) {
+    addTemplate("editor/bare", R"({"UiRect": {}})");
+    addFile("editor/previews.asset.json", R"({"RoomEditorAssets": {"categories": [
+        {"analyticsName": "Furniture", "subCategories": [
+            {"analyticsName": "Lost", "buttonLinkId": "lost", "showDatas": [{"ShowPaintsData": {
+                "paints": "paints/walls", "previewTemplate": "nowhere", "draggedTemplate": "panel",
+                "assetsV2": ["paints/blue"]}}]},
+            {"analyticsName": "Bare", "buttonLinkId": "bare", "showDatas": [{"ShowPaintsData": {
+                "paints": "paints/walls", "previewTemplate": "bare", "draggedTemplate": "panel",
+                "assetsV2": ["paints/blue"]}}]}]}]}})");
+    open();
+    const auto& previews = *assets().load<RoomEditorAssets>("editor/previews");
+    EXPECT_EQ(groupsOf(*previews.categories()[0]->subCategories()[0], None), "-:");
+    EXPECT_EQ(log.take("nowhere` does not have `IDraggableForwarder`!"), 1);
+    log.takeErrors();
+    EXPECT_EQ(groupsOf(*previews.categories()[0]->subCategories()[1], None), "-:");
+    EXPECT_EQ(log.take("bare` does not have `InteractableObjectHolder` component!"), 1);
+    EXPECT_EQ(log.take("does not have `IDraggableForwarder`!"), 0);
+}
+
 TEST_F(CatalogueTest, TheShippedCataloguesOfferOnlyWhatCanBeSpawnedAndDraggedOnEveryKindOfPage) {
     open();
     const auto memo = CreteAssetLoadingMemo(commonArgs().bundleCache());

@@ -198,6 +198,29 @@ protected:
         const auto* renderer = picture ? picture->component<engine::SpriteRenderer>() : nullptr;
         return renderer && renderer->sprite() && renderer->sprite()->name().ends_with("switch_off");
     }
+    /// The colour that the thing's first painted set wears; "none" when nothing paints it.
+    static std::string colourOf(Init& thing) {
+        const auto paintable = thing.GetProperty<PaintableUsingSpinePalette>();
+        if (!paintable) {
+            return "none";
+        }
+        const auto state = paintable->GetCurrentState(thing.bundleCache(), false, thing.sceneObjectTracker());
+        if (state->states.empty() || !state->states.begin()->second.index) {
+            return "none";
+        }
+        return state->states.begin()->second.index->paletteId();
+    }
+    /// The buttons of the colour bar beside the selected thing, left to right.
+    std::vector<Vector2> colourButtons() const {
+        std::vector<Vector2> buttons;
+        for (const drive::Touchable& touchable : player.touchables()) {
+            if (touchable.point && touchable.object && touchable.object->name() == "Color") {
+                buttons.push_back(*touchable.point);
+            }
+        }
+        std::ranges::sort(buttons, {}, [](Vector2 p) { return p.x; });
+        return buttons;
+    }
     static std::string paintOf(Init& wall) {
         const auto paintable = wall.GetProperty<PaintableUsingSpinePalette>();
         if (!paintable) {
@@ -256,6 +279,25 @@ TEST_P(RoomEditorPlayTest, HomesGroundFloorIsRebuiltByFingersAndFoundAgainAfterA
     tapNamed("Flip");
     EXPECT_TRUE(spawned("living_room/sofa", sofa)->GetProperty<IDraggable>()->isFlipped());
 
+    // Its cloth starts lilac; the second colour of the bar above it makes it coral, and the next sofa out of the
+    // catalogue comes coral too.
+    EXPECT_EQ(colourOf(*spawned("living_room/sofa", sofa)), "lilac");
+    const std::vector<Vector2> colours = colourButtons();
+    ASSERT_GE(colours.size(), 5u);
+    player.tap(colours[1]);
+    step(40);
+    EXPECT_EQ(colourOf(*spawned("living_room/sofa", sofa)), "coral");
+    const auto withFirst = spawnedOf("living_room/sofa");
+    pullOut(scrollTo("living_room/sofa"), Vector2(worldAt(0.3f, 0.5f).x + 4, -2.6f));
+    std::string secondSofa;
+    for (const auto& [id, object] : spawnedOf("living_room/sofa")) {
+        if (!withFirst.contains(id)) {
+            secondSofa = id;
+        }
+    }
+    ASSERT_FALSE(secondSofa.empty());
+    EXPECT_EQ(colourOf(*spawned("living_room/sofa", secondSofa)), "coral");
+
     // The kitchen's wall takes the banded paint.
     tapCategory(3);
     tapNamed("WallPaint", 60);
@@ -313,6 +355,7 @@ TEST_P(RoomEditorPlayTest, HomesGroundFloorIsRebuiltByFingersAndFoundAgainAfterA
     ASSERT_TRUE(spawned("living_room/sofa", sofa));
     EXPECT_LT(glm::distance(spawned("living_room/sofa", sofa)->position2D(), sofaAt), 0.05f);
     EXPECT_TRUE(spawned("living_room/sofa", sofa)->GetProperty<IDraggable>()->isFlipped());
+    EXPECT_EQ(colourOf(*spawned("living_room/sofa", sofa)), "coral");
     EXPECT_EQ(paintOf(*spawnedOf("home/walls/kitchen").begin()->second), "banded_wall");
     EXPECT_EQ(spawnedOf("room_editor/parts/door").size(), doors.size());
     for (const auto& [id, object] : doors) {

@@ -150,8 +150,9 @@ Option<MaybePaletteRx> PaletteSource(const SelectableItemDataPtr& thing, bool on
                     }
                     assets.set(paints, e.asset);
                 }
-                selectedPalettesRx.Set(
-                    key, std::make_shared<const RoomEditorAssetPaintData>(std::move(palettes), std::move(assets)));
+                StorePaintChoice(
+                    selectedPalettesRx, key,
+                    std::make_shared<const RoomEditorAssetPaintData>(std::move(palettes), std::move(assets)));
             }
         }
         return Some(paletteOfStoredAsset(selectedPalettesRx, key, set));
@@ -172,7 +173,7 @@ void Pick(const RoomEditorColorEntryData& entry, const Option<SelectableItemData
         return;
     }
     const SelectedPalettesKey key = (*thing)->selectedPalettesKey();
-    selectedPalettesRx.Set(key, WithChoice(selectedPalettesRx.Get(key).value(), entry));
+    StorePaintChoice(selectedPalettesRx, key, WithChoice(selectedPalettesRx.Get(key).value(), entry));
     SetSelectedItemColor(entry, thing, selected, bundleCache);
 }
 

@@ -56,6 +56,22 @@ bool packHoldsPaint(const RoomEditorPack& pack, const PaintableUsingSpinePalette
     return std::ranges::any_of(pack.paintAssets(), [&id](const PaintAssetRef& ref) { return ref.addressStr() == id; });
 }
 
+/// The holder of a paint page's preview template, or none with a word on what it lacks: the template itself, or its
+/// holder.
+Handle<InteractableObjectHolder> loadPreviewHolder(const IBundleCache& cache, const std::string& address) {
+    const Handle<SceneObject> root = cache.Load<SceneObject>(TemplateAddress{address});
+    if (!root) {
+        Log::Error(format("Paint `{0}` does not have `{1}`!", address, "IDraggableForwarder"));
+        return {};
+    }
+    InteractableObjectHolder* holder = root->component<InteractableObjectHolder>();
+    if (!holder) {
+        Log::Error(format("Paint `{0}` does not have `{1}` component!", address, "InteractableObjectHolder"));
+        return {};
+    }
+    return Handle(holder);
+}
+
 /// Turns one sub-category's pages into groups of entry makers.
 class PageBuilder {
 public:
@@ -195,10 +211,8 @@ private:
             return [=]() -> Option<kit::IDynamicLayoutEntry::Ref> {
                 const auto& page = *pageHandle;
                 const std::string previewAddress = page.previewTemplate().addressStr();
-                const Handle<InteractableObjectHolder> preview =
-                    cache->Load<InteractableObjectHolder>(TemplateAddress{previewAddress});
+                const Handle<InteractableObjectHolder> preview = loadPreviewHolder(*cache, previewAddress);
                 if (!preview) {
-                    Log::Error(format("Paint `{0}` does not have `{1}`!", previewAddress, "IDraggableForwarder"));
                     return None;
                 }
                 const Handle<PaintableUsingSpinePaletteAsset> asset = cache->Load(ref);
@@ -240,10 +254,8 @@ private:
             preview = MultiPaintPreview::Right(*sprite);
         } else {
             const auto& ref = *page.previewTemplate().ifLeft();
-            const Handle<InteractableObjectHolder> holder =
-                _in.bundleCache->Load<InteractableObjectHolder>(TemplateAddress{ref.addressStr()});
+            const Handle<InteractableObjectHolder> holder = loadPreviewHolder(*_in.bundleCache, ref.addressStr());
             if (!holder) {
-                Log::Error(format("Paint `{0}` does not have `{1}`!", ref.addressStr(), "IDraggableForwarder"));
                 return Empty();
             }
             preview = MultiPaintPreview::Left(std::make_tuple(holder, ref, page.addToPreviewScale()));

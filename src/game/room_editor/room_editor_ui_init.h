@@ -56,6 +56,11 @@ struct SameAssetPaintData {
 /// The colours last chosen for each template and each wall or floor paint, for one opening of the editor.
 using SelectedPalettesDict = ReactiveDict<SelectedPalettesKey, AssetPaintDataPtr>;
 
+/// Stores a choice under its key. A choice equal to the stored one changes nothing: what follows the key (a catalogue
+/// button with its picture, and the drag that the button may be running) is not made again for it.
+void StorePaintChoice(const SelectedPalettesDict& selectedPalettesRx, const SelectedPalettesKey& key,
+                      AssetPaintDataPtr choice);
+
 /// A template's entry in the catalogue, once it is loaded: none for one that cannot be spawned and dragged.
 using SpawnableItemsMemo =
     Memo<InteractableObjectHolderBundleAssetRef, Option<std::shared_ptr<const SpawnableItemWithNoSubCategoryEntry>>>;

@@ -43,6 +43,15 @@ bool SameAssetPaintData::operator()(const AssetPaintDataPtr& a, const AssetPaint
     return a == b || (a && b && *a == *b);
 }
 
+void StorePaintChoice(const SelectedPalettesDict& selectedPalettesRx, const SelectedPalettesKey& key,
+                      AssetPaintDataPtr choice) {
+    const Option<AssetPaintDataPtr> stored = selectedPalettesRx.Get(key).value();
+    if (stored && SameAssetPaintData()(*stored, choice)) {
+        return;
+    }
+    selectedPalettesRx.Set(key, std::move(choice));
+}
+
 SeenItemsStorage::SeenItemsStorage() : _seen(kit::PrefVal::StringSet(PREFERENCE_KEY, {})) {}
 
 void SeenItemsStorage::SetAsSeen(const std::string& key) const {

@@ -200,8 +200,8 @@ void RoomEditorStateReducer::CopyPalettes(
         }
         assets.set(set, entry.asset);
     }
-    _context.selectedPalettesRx.Set(
-        key, std::make_shared<const RoomEditorAssetPaintData>(std::move(palettes), std::move(assets)));
+    StorePaintChoice(_context.selectedPalettesRx, key,
+                     std::make_shared<const RoomEditorAssetPaintData>(std::move(palettes), std::move(assets)));
 }
 
 SelectionStatePtr RoomEditorStateReducer::HandleClickedOrDraggedItem(InteractableObjectBaseInit& item,

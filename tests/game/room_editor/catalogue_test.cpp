@@ -14,6 +14,7 @@
 #include "game/room_editor/page_entries.h"
 #include "game/room_editor/paint_assets.h"
 #include "game/room_editor/scene_data.h"
+#include "game/room_editor/state_reducer.h"
 #include "game/saving/spawning.h"
 #include "kit/lists/dynamic_layout.h"
 #include "services/bundles/bundle_cache.h"
@@ -271,6 +272,26 @@ TEST_F(CatalogueTest, APaintsPageGroupsItsPaintsByPackAndLeavesOutOneThatDoesNot
     log.takeErrors();
     EXPECT_EQ(groupsOf(sub(2), Some(pack("Red"))), "Red things: paint coralPaint");
     log.takeErrors();
+}
+
+TEST_F(CatalogueTest, APaintWhosePreviewCannotBeMadeIsLeftOutWithWhatItLacks) {
+    addTemplate("editor/bare", R"({"UiRect": {}})");
+    addFile("editor/previews.asset.json", R"({"RoomEditorAssets": {"categories": [
+        {"analyticsName": "Furniture", "subCategories": [
+            {"analyticsName": "Lost", "buttonLinkId": "lost", "showDatas": [{"ShowPaintsData": {
+                "paints": "paints/walls", "previewTemplate": "nowhere", "draggedTemplate": "panel",
+                "assetsV2": ["paints/blue"]}}]},
+            {"analyticsName": "Bare", "buttonLinkId": "bare", "showDatas": [{"ShowPaintsData": {
+                "paints": "paints/walls", "previewTemplate": "bare", "draggedTemplate": "panel",
+                "assetsV2": ["paints/blue"]}}]}]}]}})");
+    open();
+    const auto& previews = *assets().load<RoomEditorAssets>("editor/previews");
+    EXPECT_EQ(groupsOf(*previews.categories()[0]->subCategories()[0], None), "-:");
+    EXPECT_EQ(log.take("nowhere` does not have `IDraggableForwarder`!"), 1);
+    log.takeErrors();
+    EXPECT_EQ(groupsOf(*previews.categories()[0]->subCategories()[1], None), "-:");
+    EXPECT_EQ(log.take("bare` does not have `InteractableObjectHolder` component!"), 1);
+    EXPECT_EQ(log.take("does not have `IDraggableForwarder`!"), 0);
 }
 
 TEST_F(CatalogueTest, TheShippedCataloguesOfferOnlyWhatCanBeSpawnedAndDraggedOnEveryKindOfPage) {
@@ -616,7 +637,33 @@ TEST_F(CatalogueListTest, AnotherColourForAShownEntryMakesANewPictureAndSpawnsIn
     const std::string first = (*stored)->palettes.find(colours)->paletteId();
     const std::string other = first == "mint" ? "sky" : "mint";
 
-    const std::size_t pictures = _list->previewQueue().rendered();
+    // Picking up what the entry spawns copies its colours into the same key: they are the ones stored, so the entry
+    // is not set up again, which would end the drag that is pulling the thing out of the list.
+    std::size_t pictures = _list->previewQueue().rendered();
+    {
+        const auto spawned = spawns[0](Vector3(-2, 0, 0), false);
+        ASSERT_TRUE(spawned.isRight()) << *spawned.ifLeft();
+        InteractableObjectBaseInit& panel = (*spawned.ifRight())->GetInit();
+        const RoomEditorStateReducer reducer({.settings = _settings.handle(),
+                                              .bundleCache = Handle(&commonArgs().bundleCache()),
+                                              .allSpawnableItemsMemo = memo,
+                                              .itemsLayout = _list.get(),
+                                              .selectedPalettesRx = _palettes,
+                                              .now = [] { return 0.f; }});
+        int notified = 0;
+        const DisposableTracker watching;
+        _palettes.Get(key).SubscribeWithoutEmit(watching, [&](const auto&) { ++notified; });
+        reducer.HandleStateChange(IStateEvent::HasPickedUpItem{Handle(&panel)}, reducer.InitialState());
+        stepSeconds(0.5f);
+        EXPECT_EQ(notified, 0);
+        EXPECT_EQ(_list->previewQueue().rendered(), pictures);
+        EXPECT_EQ(spawns.size(), 1u);
+        watching.Dispose();
+        Spawning::Destroy(panel, resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+        step(2);
+    }
+
+    pictures = _list->previewQueue().rendered();
     RoomEditorAssetPaintData::Palettes chosen = (*stored)->palettes;
     chosen.set(colours, TovoAnimationColorsPaletteIndex(other));
     _palettes.Set(key, std::make_shared<const RoomEditorAssetPaintData>(chosen, (*stored)->assets));

@@ -1,4 +1,5 @@
 #include "engine/assets/asset_catalogue.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
@@ -7,6 +8,7 @@
 #include "game/house/room_editor_settings.h"
 #include "game/objects/init_parameters.h"
 #include "game/room_editor/outline_helper.h"
+#include "game/room_editor/paintable.h"
 #include "game/room_editor/scene_data.h"
 #include "support/game/location_test.h"
 
@@ -95,6 +97,27 @@ TEST_F(OutlineTest, ADraggedSofaShowsTheIllegalColourFromTheSecondTickOverAPlace
     _tracker.Dispose();
     step();
     EXPECT_TRUE(copiesUnder(picture).empty());
+}
+
+TEST_F(OutlineTest, TheShippedHelperOutlinesTheClothOfFurnitureThatTakesColours) {
+    const auto helperObject = assets().load<SceneObject>("room_editor/outline_helper");
+    ASSERT_TRUE(helperObject);
+    OutlineMonoHelper& helper = *helperObject->component<OutlineMonoHelper>();
+    for (const char* address : {"living_room/sofa", "bedroom/bed", "bedroom/child_bed", "bedroom/wardrobe"}) {
+        SCOPED_TRACE(address);
+        InteractableObjectBaseInit& thing = spawn(address, {0, -2.5f});
+        settle();
+        std::vector<OutlineRenderer> cloth;
+        for (MeshRenderer* mesh : thing.sceneObject().componentsInChildren<MeshRenderer>()) {
+            if (mesh->isEnabled() && mesh->sceneObject().component<PaintableUsingSpinePaletteEntry>()) {
+                cloth.push_back(OutlineRenderer::FromB(Handle(*mesh)));
+            }
+        }
+        ASSERT_FALSE(cloth.empty());
+        const auto copies = helper.BakeWithRenderers(cloth, thing.transform(), 0, "", None, None, _tracker);
+        EXPECT_EQ(copies.size(), cloth.size() * static_cast<std::size_t>(helper.count()));
+    }
+    EXPECT_EQ(log.take("different shader than the outline material"), 0);
 }
 
 TEST_F(OutlineTest, TheValidatorNamesAPictureThatAFlatParentWouldOutlineAtTheWrongDepth) {

@@ -23,6 +23,8 @@
 #include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_item.h"
 #include "game/clothing/clothing_support.h"
+#include "game/clothing_hangers/clothing_hangers.h"
+#include "game/dragging/draggable.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/drawer/character_selection.h"
 #include "game/emotions/body_emotions.h"
@@ -41,8 +43,10 @@
 #include "game/poses/hands_state.h"
 #include "game/poses/non_hands_state.h"
 #include "game/props/door.h"
+#include "game/saving/gameplay_saving.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/save_data.h"
+#include "game/saving/save_file.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
@@ -1882,6 +1886,101 @@ TEST_F(HomeTest, ThePictureBooksArrowsTurnItsPagesAndItOpensWhereItWasLeftAfterA
     EXPECT_TRUE(shows("Cat"));
     EXPECT_FALSE(shows("Hills"));
     EXPECT_FALSE(shows("Boat"));
+}
+
+TEST_F(HomeTest, TheWardrobesHangersSlideTakeAFingerAgainAndADressComesOffAndGoesBackOnToBeFoundThereAfterARestart) {
+    showMap();
+    visit("HomeFirstFloor");
+    lookAt(thing("BigWardrobe").position2D().x);
+    // Its doors open.
+    tap(thing("BigWardrobe").position2D() + Vector2(0, 1.95f));
+    ASSERT_EQ(placeOf("w_flower_dress"), "BigWardrobe/Middle");
+    EXPECT_TRUE(thing("w_flower_dress").AreInteractionsBlockedBy("hanger"));
+    const auto hanger = [](std::string_view name) { return Vector2(thing(name).transform().position()); };
+    const float middle = hanger("BigWardrobe/Middle").x;
+    const float right = hanger("BigWardrobe/Right").x;
+    // A finger on the top of the dress, slower than the hanger may move or the dress would come off.
+    const auto glide = [&](Vector2 from, Vector2 by) {
+        const int steps = static_cast<int>(glm::length(by) / 0.02f);
+        for (int i = 1; i <= steps; ++i) {
+            player.move(0, screen(from + by * (static_cast<float>(i) / static_cast<float>(steps))));
+        }
+        step(30);
+    };
+    const auto slide = [&](Vector2 from, Vector2 by) {
+        player.down(0, screen(from));
+        step(10);
+        glide(from, by);
+    };
+
+    // The finger takes the hanger along the rail, and the hanger on the right makes room.
+    slide(hanger("BigWardrobe/Middle") + Vector2(0, -0.3f), {0.5f, 0});
+    EXPECT_NEAR(hanger("BigWardrobe/Middle").x, middle + 0.5f, 0.05f);
+    EXPECT_GT(hanger("BigWardrobe/Right").x, right) << "Pushed along.";
+    EXPECT_EQ(placeOf("w_flower_dress"), "BigWardrobe/Middle");
+    player.up(0);
+    stepSeconds(1);
+
+    // Let go, it takes a finger again, and again.
+    for (const float by : {-0.3f, 0.2f}) {
+        const float was = hanger("BigWardrobe/Middle").x;
+        slide(hanger("BigWardrobe/Middle") + Vector2(0, -0.3f), {by, 0});
+        EXPECT_NEAR(hanger("BigWardrobe/Middle").x, was + by, 0.05f) << "Taken along by " << by;
+        player.up(0);
+        stepSeconds(1);
+    }
+
+    // Pulled down, away from the rail, the dress comes off into the finger.
+    const Vector2 pulled = hanger("BigWardrobe/Middle") + Vector2(0, -1.5f);
+    slide(pulled + Vector2(0, 1.2f), {0, -1.2f});
+    EXPECT_EQ(placeOf("w_flower_dress"), "nothing");
+    EXPECT_TRUE(thing("w_flower_dress").GetProperty<IDraggable>()->IsDragged());
+    // And is let go on the floor beside the wardrobe.
+    glide(pulled, {-2.5f, -2.5f});
+    player.up(0);
+    stepSeconds(1.5f);
+    EXPECT_FALSE(thing("w_flower_dress").AreInteractionsBlockedBy("hanger"));
+    slide(hanger("BigWardrobe/Middle") + Vector2(0, -0.3f), {0.3f, 0});
+    EXPECT_FALSE(thing("BigWardrobe/Middle").GetProperty<IDraggable>()->IsDragged()) << "An empty hanger stays.";
+    player.up(0);
+
+    // Carried back, it hangs on the empty hanger, and is found there after a restart, with everything in the wardrobe
+    // as it was saved.
+    carry("w_flower_dress", hanger("BigWardrobe/Middle") + Vector2(0, -0.45f));
+    stepSeconds(2);
+    EXPECT_EQ(placeOf("w_flower_dress"), "BigWardrobe/Middle");
+    // Its hanger, which handed the dress to a finger, takes one itself again.
+    const float was = hanger("BigWardrobe/Middle").x;
+    slide(hanger("BigWardrobe/Middle") + Vector2(0, -0.3f), {-0.3f, 0});
+    EXPECT_NEAR(hanger("BigWardrobe/Middle").x, was - 0.3f, 0.05f);
+    player.up(0);
+    stepSeconds(1);
+    const auto wardrobe = [] {
+        GamePlaySaving::FinishPendingWrite();
+        std::vector<std::string> records;
+        const SaveFile file = SaveFile::ReadFromJsonSync(*dataFolder().read("Save_home.dat"), "home");
+        for (const SaveDataPtr& record : file.saveDatas) {
+            Json json = Json::object();
+            record->WriteToJObject(json);
+            const std::string text = json.write();
+            if (text.find("BigWardrobe") != std::string::npos || text.find("garment%w_cardigan") != std::string::npos ||
+                text.find("garment%w_flower_dress") != std::string::npos ||
+                text.find("garment%w_checked_shirt") != std::string::npos) {
+                records.push_back(text);
+            }
+        }
+        return records;
+    };
+    leave();
+    const auto saved = wardrobe();
+    ASSERT_FALSE(saved.empty());
+    restart();
+    showMap();
+    visit("HomeFirstFloor");
+    EXPECT_EQ(placeOf("w_flower_dress"), "BigWardrobe/Middle");
+    EXPECT_TRUE(thing("w_flower_dress").AreInteractionsBlockedBy("hanger"));
+    leave();
+    EXPECT_EQ(wardrobe(), saved);
 }
 
 TEST_F(HomeTest, TheGiftBarFillsAsThePresentsAreUnwrappedAndThenDropsTheKeyToTheBigPresent) {

@@ -22,6 +22,8 @@ constexpr auto HANGER_KEY = "hanger";
 constexpr auto EMPTY_KEY = "hack";
 /// How long the hangers go on moving after clothes were hung.
 constexpr int FRAMES_AFTER_HANGING = 100;
+/// Clothes this near their place are there, even in a frame without time: a restart puts them back about this near.
+constexpr float ARRIVED = 1e-3f;
 
 std::vector<Handle<InteractableObjectBaseInit>> hangingOn(const SnappedList& snapped) {
     std::vector<Handle<InteractableObjectBaseInit>> objects;
@@ -127,6 +129,14 @@ void ClothingHangers::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     }
     for (int i = 0; i < 3; ++i) {
         UpdatePositions();
+    }
+    // What hung there when the location was saved hangs there again from the start, rather than sliding up to the
+    // hanger's bar from where its holder put it back: it is then where loading left it, which keeps its depth in the
+    // next save for as long as its floor is not shown.
+    for (const Handle<ClothingHanger>& hanger : _hangers) {
+        if (hanger) {
+            moveHangingClothes(*hanger, std::numeric_limits<float>::infinity());
+        }
     }
 }
 
@@ -286,13 +296,31 @@ void ClothingHangers::moveHangingClothes(ClothingHanger& hanger, float maxStep) 
     const Vector3 snapPoint = hanger.snapPoint();
     for (const Handle<InteractableObjectBaseInit>& clothes :
          hangingOn(hanger.snapperHolder().currentlySnapped().value())) {
+        const MovableAbstraction& movable = clothes->getTransform();
+        const Vector3 now = movable.position3D();
         const Vector2 top(clothes->positionAtTop());
-        const Vector2 step = MoveTowards(top, Vector2(snapPoint), maxStep) - top;
-        if (step == Vector2(0, 0)) {
+        if (glm::distance(top, Vector2(snapPoint)) > std::max(maxStep, ARRIVED)) {
+            movable.SetPosition3D(now + Vector3(MoveTowards(top, Vector2(snapPoint), maxStep) - top, 0));
             continue;
         }
-        const MovableAbstraction& movable = clothes->getTransform();
-        movable.SetPosition3D(movable.position3D() + Vector3(step, 0));
+        // Arrived: at the one place that follows from the hanger's bar alone, and not from where the clothes came
+        // from or from the last bits of the world's coordinates, so that they hang there exactly as they do after a
+        // restart. The depth stays the sorting's.
+        const SortingData& footprint = clothes->currentSortingData();
+        const Vector3 fromPivotToTop =
+            Vector3(footprint.localCollisionCenterOffset2D(), 0) * movable.GetScaleForXFlipping() +
+            Vector3(0, footprint.collisionSize().y / 2, 0);
+        const Transform& bar = hanger.snapperHolder().GetSnapParent();
+        const Option<Handle<Transform>> transform = movable.AsUnsafeGetTransform();
+        if (transform && (*transform)->parent() == &bar) {
+            const Vector3 local = (*transform)->localPosition();
+            const Vector2 place(bar.inverseTransformVector(-fromPivotToTop));
+            if (Vector2(local) != place) {
+                (*transform)->setLocalPosition(Vector3(place, local.z));
+            }
+        } else {
+            movable.SetPosition3D(Vector3(Vector2(snapPoint) - Vector2(fromPivotToTop), now.z));
+        }
     }
 }
 

@@ -155,6 +155,15 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
     // No piece comes twice.
     EXPECT_EQ(saved.size(), after.saveDatas.size());
     ASSERT_GT(before.saveDatas.size(), 300u);
+    std::set<IObjectId> hungInTheWardrobe;
+    for (const SaveDataPtr& read : before.saveDatas) {
+        const auto* holder = read->GetLocation().GetObjectId().as<SceneObjectId>();
+        if (holder && holder->v.starts_with("BigWardrobe/")) {
+            for (const IObjectId& held : read->GetReferencedObjectIds()) {
+                hungInTheWardrobe.insert(held);
+            }
+        }
+    }
     std::size_t moved = 0;
     for (const SaveDataPtr& read : before.saveDatas) {
         // The easel itself is gone, with nothing of its own to keep.
@@ -170,9 +179,10 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
         Json is = Json::object();
         old->WriteToJObject(was);
         found->second->WriteToJObject(is);
-        // The lift's cabin comes to whichever floor is opened; the board's tray is not where the easel's top was.
-        const bool placedAnew =
-            id == IObjectId(SceneObjectId("Cabin")) || id == IObjectId(SceneObjectId("DrawingBoard/Tray"));
+        // The lift's cabin comes to whichever floor is opened; the board's tray is not where the easel's top was. What
+        // hung from the wardrobe's hooks hangs from its hangers now, by its top.
+        const bool placedAnew = id == IObjectId(SceneObjectId("Cabin")) ||
+                                id == IObjectId(SceneObjectId("DrawingBoard/Tray")) || hungInTheWardrobe.contains(id);
         const Json* place = placedAnew ? nullptr : was.find("pos");
         if (place) {
             const Json& now = is.at("pos");

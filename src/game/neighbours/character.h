@@ -331,6 +331,8 @@ private:
     DisposableTracker _cureTracker;
     std::unique_ptr<DiseaseHospital> _disease;
     void heal();
+    /// What the face shows between its one-off feelings, when it has that face.
+    void setBackgroundFace(ExpressionType type, float delay);
 };
 
 /// What a neighbour keeps: where it is, what is on its head and in its hands, and what it wears.

@@ -20,6 +20,12 @@ void NeighbourInjury::describe(TypeBuilder<NeighbourInjury>& type) {
     type.field("_fallDistance", &NeighbourInjury::_fallDistance).nonNegative();
 }
 
+void CharacterInit::setBackgroundFace(ExpressionType type, float delay) {
+    if (head().emotionsController().canShow(type)) {
+        head().Emote(type, CharacterEmotionsLoop::LoopOnlyAnimation, delay);
+    }
+}
+
 void CharacterInit::Landed(Vector2, float fallDistance) {
     const Option<NeighbourInjury>& injury = _backing->_injury;
     if (injury && fallDistance >= injury->_fallDistance && !isInGravityChamber()) {
@@ -39,6 +45,8 @@ void CharacterInit::FallIll(bool isImmediately) {
     if (!isImmediately) {
         head().Emote(ExpressionType::Open, CharacterEmotionsLoop::NoLoop, REACTION_DELAY);
     }
+    // Sad while it hurts, once the cry is over.
+    setBackgroundFace(ExpressionType::SickBackground, isImmediately ? 0 : REACTION_DELAY);
 
     // It is watched as a hospital watches a cast: for what it holds and what it wears.
     _cureTracker.Dispose();
@@ -78,6 +86,7 @@ void CharacterInit::heal() {
     if (injury._signs) {
         injury._signs->setActive(false);
     }
+    setBackgroundFace(ExpressionType::NeutralBackground, 0);
     head().Emote(ExpressionType::Positive, CharacterEmotionsLoop::NoLoop, REACTION_DELAY);
     Analytics::instance().LogEvent("illness_healed",
                                    {{"item", std::string(enumName(injury._disease))}, {"character", GetObjectName()}});

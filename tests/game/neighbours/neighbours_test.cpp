@@ -328,11 +328,13 @@ TEST_F(NeighbourTest, ALongTumbleHurtsTheArmUntilAMittenComesOnThatHandAndAResta
     give("nia", whole() + Vector2(0, 4));
     EXPECT_TRUE(nia().isHurt().value());
     EXPECT_TRUE(castShows());
+    EXPECT_EQ(nia().head().emotionsController().shownType(), ExpressionType::SickBackground) << "Sad once she cried.";
     EXPECT_TRUE(record().at(Character::SaveData::IS_HURT).asBool());
 
     reopen();
     EXPECT_TRUE(nia().isHurt().value()) << "She is still hurt after a restart.";
     EXPECT_TRUE(castShows());
+    EXPECT_EQ(nia().head().emotionsController().shownType(), ExpressionType::SickBackground);
     // Another tumble changes nothing.
     give("nia", whole() + Vector2(0, 4));
     EXPECT_TRUE(nia().isHurt().value());
@@ -348,6 +350,10 @@ TEST_F(NeighbourTest, ALongTumbleHurtsTheArmUntilAMittenComesOnThatHandAndAResta
     ASSERT_TRUE(nia().TryGetHandHeldData(true, HandHeldType::Glove));
     EXPECT_FALSE(nia().isHurt().value());
     EXPECT_FALSE(castShows());
+    step(6);
+    EXPECT_EQ(nia().head().emotionsController().shownType(), ExpressionType::Positive);
+    stepSeconds(3);
+    EXPECT_EQ(nia().head().emotionsController().shownType(), ExpressionType::NeutralBackground);
     ASSERT_EQ(analyticsEvents("illness_healed").size(), 1u);
     EXPECT_EQ(analyticsEvents("illness_healed")[0].parameters,
               (Analytics::Parameters{{"item", std::string("BrokenLeftArm")}, {"character", nia().GetObjectName()}}));

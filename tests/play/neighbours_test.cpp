@@ -10,6 +10,7 @@
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
 #include "support/game/play_test.h"
+#include "support/services/services_test.h"
 
 #include <gmock/gmock.h>
 
@@ -24,6 +25,8 @@ constexpr const char* HEAD = "Figure/Root/rig_Pelvis/rig_Torso/Head/Grip";
 constexpr const char* PELVIS = "Figure/Root/rig_Pelvis";
 constexpr const char* RIGHT_HAND = "Figure/Root/rig_Pelvis/rig_Torso/rig_RArm1/rig_RArm2/rig_RArm3/Grip";
 constexpr const char* HAIR = "Figure/Root/rig_Pelvis/rig_Torso/Head/HairPivot/Hair";
+constexpr const char* LEFT_HAND = "Figure/Root/rig_Pelvis/rig_Torso/rig_LArm1/rig_LArm2/rig_LArm3/Grip";
+constexpr const char* CAST = "Figure/Root/rig_Pelvis/rig_Torso/rig_LArm1/rig_LArm2/LArm2/Cast";
 
 class NeighboursTest : public test::PlayTest {
 protected:
@@ -214,6 +217,10 @@ TEST_F(NeighboursTest, NiaIsDressedDrinksEatsLiesDownAndGoesHomeInTheDrawerAndIs
     // She lies back on the sun lounger, with her hands behind her head.
     move("nia", partOf("neighbours_sun_lounger", "Rest"));
     EXPECT_EQ(placeOf("nia"), "neighbours_sun_lounger");
+    // Her hips come down onto its bed rather than float above it.
+    const float overTheBed = partOf("nia", PELVIS).y - partOf("neighbours_sun_lounger", "Rest").y;
+    EXPECT_GT(overTheBed, 0.15f);
+    EXPECT_LT(overTheBed, 0.3f);
     EXPECT_TRUE(neighbour("nia").IsHandDisabledBySnapperHolder(CharacterTouchType::LeftHand));
     picture("lying");
 
@@ -274,6 +281,44 @@ TEST_F(NeighboursTest, AWindmillInTheHandKeepsOmarChatteringUntilAFlowerTakesIts
     EXPECT_NE(placeOf("neighbours_windmill"), "nothing") << "It has landed.";
     EXPECT_TRUE(stepUntil([] { return face("omar") == ExpressionType::NeutralBackground; }, 300))
         << "With the windmill gone, so is the chatter.";
+}
+
+TEST_F(NeighboursTest, KenjiHurtsHisArmInATumbleIsStillHurtAfterARestartAndAMittenOnThatHandMakesItBetter) {
+    open("GardenLawn", -3.0f);
+    const auto hurt = [] { return neighbour("kenji").isHurt().value(); };
+    const auto castShows = [] { return thing("kenji").sceneObject().find(CAST)->isActiveInHierarchy(); };
+    EXPECT_FALSE(hurt());
+    EXPECT_FALSE(castShows());
+
+    // Lifted high above the lawn and let go, he tumbles down and hurts his left arm.
+    move("kenji", partOf("kenji", PELVIS) + Vector2(0, 5));
+    EXPECT_TRUE(hurt());
+    EXPECT_TRUE(castShows());
+    picture("hurt");
+
+    restart();
+    showMap();
+    visit("GardenLawn");
+    lookAt(-3.0f);
+    EXPECT_TRUE(hurt()) << "He is still hurt after a restart.";
+    EXPECT_TRUE(castShows());
+
+    // The warm mitten on his hurt hand makes it better.
+    give("neighbours_mitten", [] { return partOf("kenji", LEFT_HAND); });
+    ASSERT_TRUE(neighbour("kenji").TryGetHandHeldData(true, HandHeldType::Glove));
+    EXPECT_FALSE(hurt());
+    EXPECT_FALSE(castShows());
+    ASSERT_EQ(test::analyticsEvents("illness_healed").size(), 1u);
+    EXPECT_EQ(test::analyticsEvents("illness_healed")[0].parameters,
+              (Analytics::Parameters{{"item", std::string("BrokenLeftArm")},
+                                     {"character", neighbour("kenji").GetObjectName()}}));
+    picture("healed");
+
+    restart();
+    showMap();
+    visit("GardenLawn");
+    EXPECT_FALSE(hurt());
+    EXPECT_FALSE(castShows());
 }
 
 } // namespace

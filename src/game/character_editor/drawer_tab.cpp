@@ -20,6 +20,7 @@
 #include "game/saving/object_resolver.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "kit/buttons/ui_button.h"
+#include "services/bundles/bundle_cache.h"
 
 namespace dv::game {
 namespace {
@@ -232,15 +233,19 @@ Option<CharacterEditorDrawerTab::Picture> CharacterEditorDrawerTab::makePicture(
     const CharacterEditorSaveDataResolved saveData = entry.data.entry();
     const TemplateAddress address = templateOf(saveData);
     Handle<InteractableObjectHolder> templateHolder;
+    bool found = false;
     try {
-        if (const auto loaded = saveData.template_.LoadCustomInteractableTemplate(commonArgs.bundleCache())) {
-            templateHolder = loaded->second;
-        }
+        found = !commonArgs.bundleCache().Load<Transform>(address).isEmpty();
+        templateHolder = found ? commonArgs.bundleCache().Load<InteractableObjectHolder>(address) : nullptr;
     } catch (...) {
         Log::Exception(std::current_exception());
     }
-    if (!templateHolder) {
+    if (!found) {
         Log::Error(format("Failed loading prefab: {}", address.v));
+        return None;
+    }
+    if (!templateHolder) {
+        Log::Error(format("Prefab {} does not have InteractableObjectHolder component.", address.v));
         return None;
     }
 
@@ -307,9 +312,11 @@ Option<CharacterEditorDrawerTab::Picture> CharacterEditorDrawerTab::makePicture(
         }
     });
 
-    const Handle<SpineCharacter> sc = GetProperty<SpineCharacter>(holder.interactableObject().properties());
+    const Handle<SpineCharacter> sc = holder.hasInteractableObject()
+                                          ? GetProperty<SpineCharacter>(holder.interactableObject().properties())
+                                          : Handle<SpineCharacter>();
     if (!sc) {
-        Log::Error(format("Prefab {} does not have InteractableObjectHolder component.", address.v));
+        Log::Error(format("Prefab {} does not have a SpineCharacter.", address.v));
         picture.tracker.Dispose();
         return None;
     }

@@ -1,6 +1,7 @@
 #include "game/character_editor/editor_tab.h"
 
 #include "game/character_editor/form_data.h"
+#include "game/characters/character.h"
 #include "game/clothing/clothes_settings.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
@@ -70,8 +71,12 @@ void CharacterEditorTab::PostPostLoad(CommonArgs commonArgs, Handle<UiRect> worl
     // the frame's work is done.
     const ObjectResolver& resolver = *commonArgs->resolver;
     const auto ask = [this] { _reevaluationPending = true; };
-    resolver.objectWasAdded().Subscribe(_mainTracker, ask);
-    resolver.objectWasRemoved().Subscribe(_mainTracker, ask);
+    // Only skeletal characters can be the editor's. One that is gone already may have been.
+    const auto mayBeMade = [](const ObjectResolver::InitHandle& init) {
+        return !init || init->HasProperty<SpineCharacter>();
+    };
+    resolver.objectWasAdded().Filter(mayBeMade).Subscribe(_mainTracker, ask);
+    resolver.objectWasRemoved().Filter(mayBeMade).Subscribe(_mainTracker, ask);
     _ced->characterSelectionChanged.Subscribe(_mainTracker, ask);
     ASync::onLateUpdate().Subscribe(_mainTracker, [this] {
         if (std::exchange(_reevaluationPending, false)) {
@@ -167,13 +172,12 @@ void CharacterEditorTab::Save() const {
     }
     const PostLoadInitCommonArgs& commonArgs = *_commonArgs;
     std::vector<Handle<InteractableObjectBaseInit>> transporterInits;
-    if (const Handle<Transporter>& transporter = commonArgs.transporter) {
-        if (const auto init = commonArgs.resolver->TryGetObjectInit(transporter, true)) {
-            RunActionOnThisAndAllSnappedObjectsRecursive(*init, [&](InteractableObjectBaseInit& object) {
-                transporterInits.emplace_back(object);
-                return VisitResult::Continue;
-            });
-        }
+    // A location without a transporter is told of by the registry, and its characters are saved all the same.
+    if (const auto init = commonArgs.resolver->TryGetObjectInit(commonArgs.transporter, true)) {
+        RunActionOnThisAndAllSnappedObjectsRecursive(*init, [&](InteractableObjectBaseInit& object) {
+            transporterInits.emplace_back(object);
+            return VisitResult::Continue;
+        });
     }
     const std::string sceneAddress = commonArgs.gameSceneSettings().sceneAddress().value;
     _charsStateRx->value().ToSaveFile(sceneAddress, transporterInits).SaveCharacterEditorSaveFileWithNextSave();

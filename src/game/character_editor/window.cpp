@@ -153,9 +153,6 @@ void CharacterEditorUI::bind(CharacterEditorUIInit& screen, const ITracker& trac
     }
 
     const Handle<CharacterEditorUI> self = this;
-    setupWorldSpaceCanvasPart(screen, tracker);
-    setupSlider(screen, tracker);
-    setupEntries(screen, tracker);
     screen.isTabletRx().Subscribe(tracker, [self](bool isTablet) {
         if (self) {
             self->_stateToggleForTabletMode.SetInstant(isTablet);
@@ -169,6 +166,13 @@ void CharacterEditorUI::bind(CharacterEditorUIInit& screen, const ITracker& trac
         self->_categoriesScrollInStartedAt =
             state == CharacterEditorUIState::Editor ? Some(engine::clocks().unscaledTime()) : None;
     });
+    setupWorldSpaceCanvasPart(screen, tracker);
+    // With no form to make a character of, the window shows only its layout, and only its close button answers.
+    if (screen.services().formDatas.empty()) {
+        return;
+    }
+    setupSlider(screen, tracker);
+    setupEntries(screen, tracker);
 
     CharacterEditorUIInit* const owner = &screen;
     _undoButton->Apply(UIButton::Data([owner] { owner->Undo(); }, screen.history.undoDisabled().Map([](bool disabled) {

@@ -67,6 +67,7 @@ void Character::describe(TypeBuilder<Character>& type) {
     type.field("_foamZoneType", &Character::_foamZoneType);
     type.field("_footballZoneType", &Character::_footballZoneType);
     type.field("_drinkLiquidSpeed", &Character::_drinkLiquidSpeed).nonNegative();
+    type.field("_injury", &Character::_injury);
 }
 
 Character::Character() : _draggable(makeOwned<Draggable>()), _interactionZone(makeOwned<InteractionZone>()) {}
@@ -155,6 +156,12 @@ CharacterInit::CharacterInit(Character& backing, const Args& args)
         _animationController->SetAnimationPlayed(animation, zones.currentZones->contains(_backing->_footballZoneType));
     });
 
+    // Well until a tumble.
+    sceneObjectTracker().Track(_cureTracker);
+    if (backing._injury && backing._injury->_signs) {
+        backing._injury->_signs->setActive(false);
+    }
+
     SetupSimpleTriggers_FromDerivedClassConstructorEnd();
     TriggerRoles& roles = triggerForwarders();
     AddToTriggerForwarderStatic(Role::HandHeldReceiver, roles, backing._leftHand._forwarder);
@@ -240,6 +247,9 @@ void CharacterInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
         .Subscribe(sceneObjectTracker(), [this](bool isDragged) { OnCharacterDragged(isDragged); });
     head().PostLoadInit(commonArgs);
     InteractableObjectBaseInit::PostLoad(commonArgs);
+    if (std::exchange(_restoredHurt, false)) {
+        FallIll(true);
+    }
 }
 
 void CharacterInit::OnCharacterDragged(bool isDragged) {

@@ -8,6 +8,7 @@
 #include "game/dragging/drag_traits.h"
 #include "game/dragging/forwarding_draggable.h"
 #include "game/dragging/hand_held_interface.h"
+#include "game/health/limb_cures.h"
 #include "game/neighbours/character_head.h"
 #include "game/neighbours/headgear.h"
 #include "game/neighbours/rig_animator.h"
@@ -38,6 +39,20 @@ enum class CharacterTouchType {
     Pelvis = 4,
     Foot = 5,
     Torso = 6
+};
+
+/// How a neighbour hurts an arm or a leg in a tumble, and what makes it better, as a hospital would tell.
+struct NeighbourInjury {
+    static void describe(TypeBuilder<NeighbourInjury>& type);
+
+    /// The limb that hurts.
+    DiseaseSymptoms::DiseaseType _disease = DiseaseSymptoms::DiseaseType::BrokenLeftArm;
+    /// A curing glove or clothing that heals the arm, a crutch or clothing that heals the leg.
+    Owned<IDiseaseCureSettings> _cure;
+    /// Shown while it hurts, such as a cast.
+    Handle<SceneObject> _signs;
+    /// A fall at least this long hurts.
+    float _fallDistance = 3;
 };
 
 class Character final : public InteractableObjectBase {
@@ -89,6 +104,7 @@ private:
     Handle<ZoneTypeObject> _foamZoneType;
     Handle<ZoneTypeObject> _footballZoneType;
     float _drinkLiquidSpeed = 0.25f;
+    Option<NeighbourInjury> _injury;
 };
 
 /// A contact between a part of a neighbour and another object.
@@ -116,7 +132,8 @@ class CharacterInit final : public InteractableObjectBaseInit,
                             public ICharacterProperty,
                             public IHandOwner,
                             public IWeighable,
-                            public ISpinsInGravityChamber {
+                            public ISpinsInGravityChamber,
+                            public ILandingListener {
 public:
     using TouchType = CharacterTouchType;
     using HandHeldData = NeighbourHandHeldData;
@@ -257,6 +274,15 @@ public:
     float SortItself(int recursionDepth, float zSoFar) override;
     void RunActionOnSnappedObjectsRecursive(const ObjectVisitor& actionOnVisit, int recursionDepth) override;
 
+    // Hurt in a tumble (character_injury.cpp)
+
+    /// A long enough fall hurts it, unless it hurts already.
+    void Landed(Vector2 position, float fallDistance) override;
+    /// Shows the signs and waits for what heals it. Not immediately, it also cries out.
+    void FallIll(bool isImmediately);
+    /// From a tumble, until it is healed.
+    RxVal<bool> isHurt() const { return _isHurt; }
+
     // For tests and tools
 
     bool mouthIsOpenForEating() const { return _hasOpenMouthForStartingEating; }
@@ -285,6 +311,8 @@ private:
     Owned<AnimationStateControllerInit> _animationController;
     CommonArgs _commonArgs;
     std::shared_ptr<const Character::SaveData> _restoredRecord;
+    /// It was hurt when it was saved.
+    bool _restoredHurt = false;
     Option<AudioTrack> _applyClothingTrack;
     /// Ordered by serial, so that the loops start and stop alike in every run.
     std::map<Handle<InteractableObjectBaseInit>, CancellationSource> _foam;
@@ -298,6 +326,13 @@ private:
     Option<IResolvedSnapTypePair> _maybeCurrentSnapTypePair;
     std::vector<std::pair<Handle<TriggerForwarder>, TouchType>> _regions;
     std::vector<Skeleton::Sortable> _sortables;
+    RxRef<bool> _isHurt{false};
+    /// Watches for the cure while it hurts.
+    DisposableTracker _cureTracker;
+    std::unique_ptr<DiseaseHospital> _disease;
+    void heal();
+    /// What the face shows between its one-off feelings, when it has that face.
+    void setBackgroundFace(ExpressionType type, float delay);
 };
 
 /// What a neighbour keeps: where it is, what is on its head and in its hands, and what it wears.
@@ -308,13 +343,17 @@ public:
     static constexpr const char* GLOVES = "gl";
     using HandIds = std::map<CharacterTouchType, IObjectId>;
 
+    /// Only a neighbour who is hurt says so.
+    static constexpr const char* IS_HURT = "ill";
+
     SaveData(BaseSaveData base, SnapperHolderSaveData holderData, std::vector<TemplateAddress> appliedClothes,
-             HandIds handHeldData, HandIds glovesData)
+             HandIds handHeldData, HandIds glovesData, bool isHurt = false)
         : baseSaveData(std::move(base)),
           holderData(std::move(holderData)),
           appliedClothes(std::move(appliedClothes)),
           handHeldData(std::move(handHeldData)),
-          glovesData(std::move(glovesData)) {}
+          glovesData(std::move(glovesData)),
+          isHurt(isHurt) {}
     static SaveDataPtr ReadFromJObject(const Json& obj);
 
     const BaseSaveData baseSaveData;
@@ -322,6 +361,7 @@ public:
     const std::vector<TemplateAddress> appliedClothes;
     const HandIds handHeldData;
     const HandIds glovesData;
+    const bool isHurt;
 
     SaveDataType GetDataType() const override { return SaveDataType::Character; }
     const IObjectLocation& GetLocation() const override { return baseSaveData.objectLocation; }

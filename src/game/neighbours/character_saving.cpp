@@ -64,12 +64,14 @@ SaveDataPtr CharacterInit::CreateSaveData() const {
         clothes.push_back(piece.templateAddress);
     }
     return std::make_shared<Character::SaveData>(BaseSaveData::of(*this), holderData, std::move(clothes),
-                                                 hands(HandHeldType::HandHeld), hands(HandHeldType::Glove));
+                                                 hands(HandHeldType::HandHeld), hands(HandHeldType::Glove),
+                                                 _isHurt.value());
 }
 
 void CharacterInit::SetStateFromSave(const Character::SaveData& saveData, const RestoreArgs& args) {
     saveData.baseSaveData.ApplyPosition(*this, *args.commonArgs.resolver);
     _restoredRecord = std::static_pointer_cast<const Character::SaveData>(saveData.shared_from_this());
+    _restoredHurt = saveData.isHurt;
     saveData.holderData.SetStateFromSave(head(), objectId().ToString(), args, false);
 
     // The items are taken once every object of the group has its own record, so that nothing moves them later.
@@ -125,6 +127,9 @@ void Character::SaveData::WriteToJObject(Json& obj) const {
     obj[CLOTHES_LIST] = std::move(clothes);
     obj[HANDHELD] = handsToJson(handHeldData);
     obj[GLOVES] = handsToJson(glovesData);
+    if (isHurt) {
+        obj[IS_HURT] = true;
+    }
 }
 
 SaveDataPtr Character::SaveData::ReadFromJObject(const Json& obj) {
@@ -133,9 +138,11 @@ SaveDataPtr Character::SaveData::ReadFromJObject(const Json& obj) {
         clothes.push_back({piece.at("v").asString()});
     }
     const Json* gloves = obj.find(GLOVES);
+    const Json* isHurt = obj.find(IS_HURT);
     return std::make_shared<Character::SaveData>(
         BaseSaveData::ReadFromJObject(obj), SnapperHolderSaveData::ReadFromJObject(obj), std::move(clothes),
-        handsFromJson(obj.at(HANDHELD)), gloves && !gloves->isNull() ? handsFromJson(*gloves) : HandIds());
+        handsFromJson(obj.at(HANDHELD)), gloves && !gloves->isNull() ? handsFromJson(*gloves) : HandIds(),
+        isHurt && isHurt->isBool() && isHurt->asBool());
 }
 
 std::vector<IObjectId> Character::SaveData::GetReferencedObjectIds() const {
@@ -153,7 +160,7 @@ std::vector<IObjectId> Character::SaveData::GetReferencedObjectIds() const {
 SaveDataPtr Character::SaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
     return std::make_shared<Character::SaveData>(baseSaveData.MapReferencedObjectIds(mapper),
                                                  holderData.MapReferencedObjectIdsTyped(mapper), appliedClothes,
-                                                 mapHands(handHeldData, mapper), mapHands(glovesData, mapper));
+                                                 mapHands(handHeldData, mapper), mapHands(glovesData, mapper), isHurt);
 }
 
 void Character::SaveData::restore(const RestoreArgs& args) const {

@@ -258,10 +258,11 @@ void CharacterEmotionsController::describe(TypeBuilder<CharacterEmotionsControll
     type.field("_eat", &CharacterEmotionsController::_eat);
     type.field("_open", &CharacterEmotionsController::_open);
     type.field("_talk", &CharacterEmotionsController::_talk);
+    type.field("_sick", &CharacterEmotionsController::_sick);
 }
 
 void CharacterEmotionsController::PostLoadInit(AudioManagerInit& audio) {
-    for (const Owned<IEmotion>* emotion : {&_idle, &_smile, &_eat, &_open, &_talk}) {
+    for (const Owned<IEmotion>* emotion : {&_idle, &_smile, &_eat, &_open, &_talk, &_sick}) {
         if (!*emotion || !_spriteRenderer) {
             continue;
         }

@@ -157,6 +157,8 @@ public:
     std::pair<ExpressionType, CharacterEmotionsLoop> lastBackgroundType() const { return _lastBackgroundType; }
     /// The feeling that is shown now; `Null` before the first.
     ExpressionType shownType() const { return _shownType; }
+    /// Once post-loaded: whether the face has that feeling.
+    bool canShow(ExpressionType type) const { return _emotionDictionary.contains(type); }
 
 private:
     Task<> play(ExpressionType type, CharacterEmotionsLoop loop, float delay);
@@ -169,6 +171,8 @@ private:
     Owned<IEmotion> _eat;
     Owned<IEmotion> _open;
     Owned<IEmotion> _talk;
+    /// The face of a neighbour who is hurt.
+    Owned<IEmotion> _sick;
 
     std::map<ExpressionType, Handle<EmotionData>> _emotionDictionary;
     bool _lock = false;

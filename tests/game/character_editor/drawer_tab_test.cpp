@@ -51,9 +51,17 @@ protected:
             addFile(format("resources/DefaultSaveFiles/{}.json", file), R"({"saveDatas": []})");
         }
         addFile("editor/settings.assets.json", SETTINGS_WITH_TAB);
+        // A template that is no object of a location.
+        addFile("test/plain.template.json", R"({"SpriteRenderer": {}})");
         open();
         settle();
         model = spawnDoll(-3).init();
+    }
+
+    void TearDown() override {
+        CharacterEditorTest::TearDown();
+        // This location has no transporter, and each of its saves says so.
+        log.take("objectBase is null!");
     }
 
     CharacterSelectionInit& drawer() const { return commonArgs().uiManager->characterSelection(); }
@@ -103,6 +111,29 @@ TEST_F(CharacterEditorDrawerTabTest, TheRowIsTheOpenButtonTheNewestCharactersFir
     settle();
     EXPECT_FALSE(first);
     EXPECT_THAT(row(), ElementsAre("OpenEditor", "EditedCharacter0", "EditedCharacter2", "EmptySlotButton"));
+}
+
+TEST_F(CharacterEditorDrawerTabTest, ASlotWhosePictureCannotBeMadeIsLeftOutOfTheRowAndKept) {
+    using ::testing::ElementsAre;
+    using ::testing::HasSubstr;
+    struct Case {
+        std::string templateAddress;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {"test/missing", "Failed loading prefab: test/missing"},
+        {"test/plain", "Prefab test/plain does not have InteractableObjectHolder component."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templateAddress);
+        tab().slots().SetSlot(
+            1, ICharacterSlotResult::NotSpawned{recordOf(*model->GetProperty<SpineCharacter>(), 3, c.templateAddress)});
+        settle();
+        const std::vector<std::string> errors = log.takeErrors();
+        EXPECT_THAT(errors.back(), HasSubstr(c.error));
+        EXPECT_THAT(row(), ElementsAre("OpenEditor", "EmptySlotButton"));
+        EXPECT_EQ(tab().slots().stateRx().value()->characters[1].kind(), ICharacterSlotResult::Case::NotSpawned);
+    }
 }
 
 /// Fingers that no one follows.

@@ -13,6 +13,7 @@ namespace {
 
 using namespace dv::test;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using Kind = CharacterEditorTab::RowItem::Kind;
 using Row = std::vector<CharacterEditorTab::RowItem>;
 
@@ -111,8 +112,10 @@ TEST_F(CharacterEditorTabTest, OpeningTheEditorAimsAtTheFirstFreeSlotAndTheFileK
     EXPECT_THAT(targets, ElementsAre(CharacterSelectionData::Target(CharacterSelectionData::Target::EmptySlot{})));
 
     tab->SetSlot(2, ICharacterSlotResult::NotSpawned{recordAt(3)});
-    // The file goes in with the location's files.
+    // The file goes in with the location's files. This location has no transporter: the registry tells of it, and
+    // the characters are saved all the same.
     tab->Save();
+    EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("objectBase is null!")));
     EXPECT_TRUE(CharacterEditorSaveFile::LoadCharacterEditorSaveFile().values.empty());
     save();
     const CharacterEditorSaveFile file = CharacterEditorSaveFile::LoadCharacterEditorSaveFile();

@@ -414,5 +414,35 @@ TEST_F(CharacterEditorUIInitTest, TheWindowShowsTheScreenAndItsButtonsCloseIt) {
     EXPECT_FALSE(object.isActiveSelf());
 }
 
+TEST_F(CharacterEditorUIInitTest, WithoutFormsTheWindowAnswersOnlyItsCloseButton) {
+    SceneObject& object = makeObject(R"({"CharacterEditorUI": {
+        "_randomizeButton": "Randomize", "_undoButton": "Undo", "_saveButton": "Save", "_closeButton": "Close",
+        "_confirmDeleteButton": "Yes", "_cancelDeleteButton": "No", "_mainCharacterTarget": "Target"},
+        "children": {"Randomize": {"UIButton": {}}, "Undo": {"UIButton": {}}, "Save": {"UIButton": {}},
+                     "Close": {"UIButton": {}}, "Yes": {"UIButton": {}}, "No": {"UIButton": {}}, "Target": {}}})");
+    CharacterEditorUI& ui = object.requireComponent<CharacterEditorUI>();
+    ShowWindowArgs args;
+    args.savedCharsRx = slots;
+    args.worldSpaceCanvasSize = canvasSize;
+    const PopupWrapper<Unit> popup = ui.AsWindow(args, None, None, {}, isVisible);
+    DisposableTracker whileVisible;
+    popup.ShowPopupWithoutPopupManager(whileVisible);
+    step(2);
+    EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("No character forms found")));
+
+    // Saving has nothing to save and closes nothing; randomizing has nothing to make.
+    for (const char* name : {"Save", "Randomize", "Undo"}) {
+        sceneObject(name).requireComponent<UIButton>().onPointerClick({});
+    }
+    step(2);
+    EXPECT_TRUE(log.takeErrors().empty());
+    EXPECT_FALSE(popup.finalResultFuture().isCompleted());
+
+    sceneObject("Close").requireComponent<UIButton>().onPointerClick({});
+    step(2);
+    EXPECT_TRUE(popup.finalResultFuture().isCompleted());
+    EXPECT_FALSE(isVisible.value());
+}
+
 } // namespace
 } // namespace dv::game

@@ -13,6 +13,7 @@
 #include "game/triggers/trigger_forwarder.h"
 #include "support/game/location_test.h"
 #include "support/game/near.h"
+#include "support/services/services_test.h"
 
 #include <gmock/gmock.h>
 
@@ -306,6 +307,61 @@ TEST_F(NeighbourTest, APieceKeepsWhatItHealsWhileWornAndAfterARestart) {
     EXPECT_TRUE(healedBy("neighbours/clothes/shorts_green").empty());
     reopen();
     EXPECT_EQ(healedBy("test/healing_jumper"), heals) << "Taken back from its template.";
+}
+
+TEST_F(NeighbourTest, ALongTumbleHurtsTheArmUntilAMittenComesOnThatHandAndARestartKeepsTheHurt) {
+    openWithNia();
+    spawn("neighbours/things/mitten", {3, GROUND_Y});
+    settle();
+    const std::string cast = std::string(TORSO) + "rig_LArm1/rig_LArm2/LArm2/Cast";
+    const auto castShows = [&] { return nia().sceneObject().find(cast)->isActiveInHierarchy(); };
+    const auto record = [&] {
+        Json json = Json::object();
+        nia().CreateSaveData()->WriteToJObject(json);
+        return json;
+    };
+    EXPECT_FALSE(castShows());
+
+    // Carried along and let go near the ground, she is well; dropped from high up, her left arm hurts.
+    give("nia", whole() + Vector2(1, 0.5f));
+    EXPECT_FALSE(nia().isHurt().value());
+    give("nia", whole() + Vector2(0, 4));
+    EXPECT_TRUE(nia().isHurt().value());
+    EXPECT_TRUE(castShows());
+    EXPECT_EQ(nia().head().emotionsController().shownType(), ExpressionType::SickBackground) << "Sad once she cried.";
+    EXPECT_TRUE(record().at(Character::SaveData::IS_HURT).asBool());
+
+    reopen();
+    EXPECT_TRUE(nia().isHurt().value()) << "She is still hurt after a restart.";
+    EXPECT_TRUE(castShows());
+    EXPECT_EQ(nia().head().emotionsController().shownType(), ExpressionType::SickBackground);
+    // Another tumble changes nothing.
+    give("nia", whole() + Vector2(0, 4));
+    EXPECT_TRUE(nia().isHurt().value());
+
+    // The curing mitten on her right hand does not heal her left arm; on her left hand it does.
+    IHandHeld& mitten = *object("mitten").GetProperty<IHandHeld>();
+    nia().HoldInHand(object("mitten"), mitten, false, false);
+    ASSERT_TRUE(nia().TryGetHandHeldData(false, HandHeldType::Glove));
+    EXPECT_TRUE(nia().isHurt().value());
+    EXPECT_TRUE(analyticsEvents("illness_healed").empty());
+    nia().TryDropItem(mitten);
+    nia().HoldInHand(object("mitten"), mitten, true, false);
+    ASSERT_TRUE(nia().TryGetHandHeldData(true, HandHeldType::Glove));
+    EXPECT_FALSE(nia().isHurt().value());
+    EXPECT_FALSE(castShows());
+    step(6);
+    EXPECT_EQ(nia().head().emotionsController().shownType(), ExpressionType::Positive);
+    stepSeconds(3);
+    EXPECT_EQ(nia().head().emotionsController().shownType(), ExpressionType::NeutralBackground);
+    ASSERT_EQ(analyticsEvents("illness_healed").size(), 1u);
+    EXPECT_EQ(analyticsEvents("illness_healed")[0].parameters,
+              (Analytics::Parameters{{"item", std::string("BrokenLeftArm")}, {"character", nia().GetObjectName()}}));
+    EXPECT_EQ(record().find(Character::SaveData::IS_HURT), nullptr);
+
+    reopen();
+    EXPECT_FALSE(nia().isHurt().value());
+    EXPECT_FALSE(castShows());
 }
 
 TEST_F(NeighbourTest, BootsDraggedIntoABallOnThePitchKickItAndSwellWhileTheyDo) {

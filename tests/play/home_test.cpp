@@ -37,6 +37,7 @@
 #include "game/liquids/liquid_container.h"
 #include "game/locks/key_locked_item.h"
 #include "game/locks/lockable_door.h"
+#include "game/moving_toys/moving_robot.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/poses/character_runtime.h"
@@ -527,6 +528,27 @@ TEST_F(HomeTest, APhotoOfTheoIsTakenDownstairsAndFoundAfterARestart) {
     EXPECT_FALSE(taken.empty());
     expectInPlaceAfterRestart("HomeGroundFloor", {photo, "photo_camera"});
     EXPECT_EQ(text(), taken) << "The same picture, as it was saved.";
+}
+
+TEST_F(HomeTest, TwoQuickTapsOnTheRobotsArrowSwitchItTwiceOneAfterTheOther) {
+    open("HomeAttic", -3);
+    const auto robot = []() -> MovingRobotInit& {
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (auto* found = dynamic_cast<MovingRobotInit*>(object.get())) {
+                return *found;
+            }
+        }
+        throw std::runtime_error("The attic has no robot.");
+    };
+    ASSERT_EQ(robot().currentFunctionIndex(), 0);
+    player.tap("MovingRobot/ArrowRight");
+    step(8);
+    player.tap("MovingRobot/ArrowRight");
+    // The second switch waits for the first: the ring passes through following on its way to cleaning.
+    ASSERT_TRUE(stepUntil([&] { return robot().currentFunctionIndex() == 1; }, 120));
+    ASSERT_TRUE(stepUntil([&] { return robot().currentFunctionIndex() == 2; }, 180));
+    EXPECT_TRUE(robot().HasFunction<MovingRobot::Cleaning>());
+    EXPECT_EQ(&robot().currentFunction(), robot().HasFunction<MovingRobot::Cleaning>().get());
 }
 
 TEST_F(HomeTest, WhatAFingerDrawsOnTheBoardIsThereAfterARestart) {

@@ -3,6 +3,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/storage/data_folder.h"
 #include "game/camera/camera_controller.h"
 #include "game/clickables/toggle_clickable.h"
 #include "game/delivery/truck.h"
@@ -275,6 +276,73 @@ TEST_F(VisitorsTest, NothingDroppedWhereTheTruckStandsGoesBehindItUntilItHasLeft
     ASSERT_TRUE(stepUntil([] { return truckState() == T::DrivingOut && !truck().hasArrived(); }, 120));
     EXPECT_FALSE(floorKeepsTheTruckClear());
     shot("truck_spot_left");
+}
+
+TEST_F(VisitorsTest, AWaitThatIsSkippedBringsTheTaxiWithoutAClaim) {
+    // A negative wait is over before it starts: the timer presents its reward at once, and no claim button shows.
+    dataFolder().write("remote_config.json", R"({"Timers_Taxi": [{"durationSeconds": -30}]})");
+    restart();
+    showMap();
+    visit("ClinicGroundFloor");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }));
+    player.until("Taxi/Order/Button");
+    player.tap("Taxi/Order/Button");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::ArrivedFull; }, 600));
+    EXPECT_EQ(holderOf(ZOE), "Seat");
+    EXPECT_EQ(holderOf(SUITCASE), "Trunk");
+}
+
+TEST_F(VisitorsTest, ATruckAwayWhoseTimerWasLostStartsAnotherWaitAndComes) {
+    using T = TruckController::State;
+    showMap();
+    visit("ClinicGroundFloor");
+    lookAt(9);
+    ASSERT_TRUE(stepUntil([] { return truckState() == T::DrivingOut; }));
+    player.until("Truck/Order/Button");
+    player.tap("Truck/Order/Button");
+    stepSeconds(0.5f);
+    player.tap("Fruits");
+    ASSERT_TRUE(stepUntil([] { return truckState() == T::AwayFull; }, 60));
+    leave();
+
+    // The timers' file is gone by the next launch; the truck's own record still says it is away with fruit.
+    stop();
+    for (const auto& file : std::filesystem::recursive_directory_iterator(scratchFolder())) {
+        if (file.path().filename() == "Save_Timers.dat") {
+            std::filesystem::remove(file.path());
+        }
+    }
+    start();
+    showMap();
+    visit("ClinicGroundFloor");
+    lookAt(9);
+    EXPECT_EQ(truckState(), T::AwayFull);
+    player.until("Truck/Panel/Bubble/Claim", 45 * 60);
+    player.tap("Truck/Panel/Bubble/Claim");
+    ASSERT_TRUE(stepUntil([] { return truckState() == T::ArrivedFull; }, 400));
+    std::vector<std::string> goods;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        const auto id = object->objectId().AsSpawnableObjectId();
+        if (id && holderObjectOf(*object) && holderObjectOf(*object)->sceneObject().name().starts_with("Crate")) {
+            goods.push_back(id->templateAddress.v);
+        }
+    }
+    std::ranges::sort(goods);
+    EXPECT_EQ(goods, (std::vector<std::string>{"food/apple", "food/banana", "food/grapes"}));
+
+    // Another load while every crate is full: no load space takes it, and nothing of it is left out of sight.
+    truck().FindAndSpawnTruckContents(TruckContentsType::Fruits);
+    EXPECT_EQ(log.take("is not empty! Skipping this snapper holder."), 3);
+    std::map<std::string, int> fruit;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        const auto id = object->objectId().AsSpawnableObjectId();
+        if (id && !object->wasDestroyed() && id->templateAddress.v.starts_with("food/")) {
+            ++fruit[id->templateAddress.v];
+        }
+    }
+    EXPECT_EQ(fruit["food/apple"], 1);
+    EXPECT_EQ(fruit["food/banana"], 1);
+    EXPECT_EQ(fruit["food/grapes"], 1);
 }
 
 TEST_F(VisitorsTest, TheAmbulanceBringsAPatientAndOnceSheIsOutComesBackWithTheNextItsSirenSounding) {

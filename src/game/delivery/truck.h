@@ -99,13 +99,14 @@ public:
 
     ObjectGroup& objectGroup() const;
     Timer& timer() const;
+    /// Spawns the goods of a kind into the empty load spaces; whatever none of them takes is destroyed.
+    void FindAndSpawnTruckContents(TruckContentsType kind);
 
 private:
     void SetupStateChange(const PostLoadInitCommonArgs& commonArgs);
     void OnStateUpdated(const TruckState& state);
     /// Completes only when the drive has finished; a newer drive ends this one's completion.
     Task<bool> PlayAnim(bool arrive, bool immediately);
-    void FindAndSpawnTruckContents(TruckContentsType kind);
     std::vector<Handle<SnapperHolder>> holders() const;
     bool AreAllSnapperHoldersEmpty() const;
     TruckState newState(TruckController::State state) { return {.state = state, .serial = ++_serial}; }

@@ -1,5 +1,7 @@
-// The garden's football, the attic's foosball and snail race and the workshop's gravity chamber, played by fingers.
+// The garden's football, the attic's snail race, and the workshop's foosball, ticket machine and gravity chamber,
+// played by fingers.
 
+#include "engine/collision/collider.h"
 #include "engine/render/camera.h"
 #include "engine/text/text_mesh.h"
 #include "game/ball_games/ball_game_controller.h"
@@ -11,6 +13,7 @@
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_resolver.h"
 #include "game/snail_race/snail_race.h"
+#include "game/tickets/ticket_printer.h"
 #include "support/game/play_test.h"
 
 namespace dv::game {
@@ -120,7 +123,7 @@ TEST_F(GamesTest, TwoSnailsRaceInTheAttic) {
     EXPECT_FALSE(race.isGateOpened());
 }
 
-TEST_F(GamesTest, FiveBlocksTumbleInTheGravityChamber) {
+TEST_F(GamesTest, FiveBlocksTumbleInTheGravityChamberAndOneIsTakenOutAgain) {
     open("WorkshopGroundFloor", -7);
     auto& chamber = dynamic_cast<GravityChamberInit&>(thing("GravityChamber"));
     const Vector2 inside = XY(chamber.sceneObject().find("Inside")->transform().position());
@@ -131,6 +134,55 @@ TEST_F(GamesTest, FiveBlocksTumbleInTheGravityChamber) {
         EXPECT_TRUE(chamber.entryOf(thing(block)) && chamber.entryOf(thing(block))->floats()) << block;
     }
     EXPECT_EQ(chamber.floatingCount(), 5U);
+
+    // Taken out again, a block lands on the floor and floats no more. A floating block is turned, so the finger
+    // takes it by its box.
+    const Vector2 grip(
+        thing("chamber_block_lilac").sceneObject().componentsInChildren<engine::Collider>().front()->bounds().center);
+    player.down(0, screen(grip));
+    step(15);
+    ASSERT_TRUE(thing("chamber_block_lilac").GetProperty<IDraggable>()->IsDragged());
+    const Vector2 out = inside + Vector2(3.5f, -1.2f);
+    for (int frame = 1; frame <= 40; ++frame) {
+        player.move(0, screen(grip + (out - grip) * (static_cast<float>(frame) / 40)));
+        step(1);
+    }
+    player.up(0);
+    stepSeconds(1.5f);
+    EXPECT_FALSE(chamber.entryOf(thing("chamber_block_lilac")));
+    EXPECT_TRUE(thing("chamber_block_lilac").IsSnappedToSurface());
+    EXPECT_EQ(chamber.floatingCount(), 4U);
+}
+
+TEST_F(GamesTest, TheBootScoresOnTheFoosballTableAndTheButtonSetsTheScoreBack) {
+    open("WorkshopGroundFloor", 11.3f);
+    auto& ball = dynamic_cast<FootballInit&>(thing("FoosballBall"));
+    ASSERT_TRUE(ball.IsPlayable());
+    const Vector2 at = middleOf("FoosballBall");
+    // The boot goes round the table's left end, clear of the ball, and runs through it towards the blue goal.
+    carry("foosball_boot", {at + Vector2(-2.2f, -1.2f), at + Vector2(-2.2f, 0), at - Vector2(0.7f, 0)});
+    sweep("foosball_boot", at + Vector2(2, 0));
+    ASSERT_TRUE(stepUntil([&] { return text("Foosball", "Red") == "1"; }, 60 * 8))
+        << "The blue goal gives red a point.";
+    ASSERT_TRUE(stepUntil([&] { return ball.draggable().IsInteractable(); }, 60 * 3)) << "It is served again.";
+    tapPart("Foosball", "ResetButton");
+    EXPECT_EQ(text("Foosball", "Red"), "0");
+    EXPECT_EQ(text("Foosball", "Blue"), "0");
+}
+
+TEST_F(GamesTest, TheTicketMachinePrintsATicketWithItsNumber) {
+    open("WorkshopGroundFloor", -3.2f);
+    auto& machine = dynamic_cast<ObjectPrinterInit&>(thing("TicketMachine"));
+    ASSERT_EQ(machine.currentlySnappedCount(), 0U);
+    player.tap(screen(middleOf("TicketMachine")));
+    ASSERT_TRUE(stepUntil([&] { return machine.currentlySnappedCount() == 1; }, 60 * 3))
+        << "A ticket sits in the slot.";
+    EXPECT_EQ(text("TicketMachine", "Screen"), "1");
+    // While it sits there, the machine prints no other.
+    player.tap(screen(middleOf("TicketMachine")));
+    stepSeconds(1.5f);
+    EXPECT_EQ(machine.currentlySnappedCount(), 1U);
+    EXPECT_EQ(text("TicketMachine", "Screen"), "1");
 }
 
 } // namespace

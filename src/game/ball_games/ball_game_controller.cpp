@@ -98,6 +98,10 @@ bool FootballBoundary::SegmentIntersection(Vector2 p1, Vector2 p2, Vector2 p3, V
     return true;
 }
 
+void SpawnerBag::describe(TypeBuilder<SpawnerBag>& type) {
+    type.base<BagPropertyBase>();
+}
+
 void BallGameController::describe(TypeBuilder<BallGameController>& type) {
     type.base<InteractableObjectBase>();
     type.field("_properties", &BallGameController::_properties);

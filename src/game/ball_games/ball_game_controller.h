@@ -3,6 +3,7 @@
 #include "core/reactive/subject.h"
 #include "game/actions/triggered_actions.h"
 #include "game/audio/audio_track.h"
+#include "game/food/food_bag.h"
 #include "game/objects/interactable_object.h"
 #include "game/saving/save_data.h"
 
@@ -50,6 +51,12 @@ private:
     Vector3 _endPosition{};
     Vector3 _boundary{};
     Vector2 _clockwisePerp{};
+};
+
+/// A net or a bag of things that are no food, such as balls: a tap opens it into them.
+class SpawnerBag final : public BagPropertyBase {
+public:
+    static void describe(TypeBuilder<SpawnerBag>& type);
 };
 
 /// A ball game: its boundaries bounce the balls and count goals, two texts show the scores, and a button sets both

@@ -10,6 +10,7 @@ void registerBallGameTypes(TypeRegistry& types) {
     types.add<FootballForwarder>("FootballForwarder");
     types.add<FootballGameController>("FootballGameController");
     types.add<FoosballGameController>("FoosballGameController");
+    types.add<SpawnerBag>("SpawnerBag");
 }
 
 } // namespace dv::game

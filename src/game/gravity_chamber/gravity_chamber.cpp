@@ -12,6 +12,8 @@
 #include "game/culling/object_culling_manager.h"
 #include "game/dragging/drag_traits.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/neighbours/character.h"
+#include "game/neighbours/headgear.h"
 #include "game/objects/init_parameters.h"
 #include "game/saving/record_json.h"
 #include "game/snapping/custom_snapper_holder.h"
@@ -41,6 +43,16 @@ bool inUnitBounds(Vector3 point) {
 
 Vector2 clampToUnitBounds(Vector3 point) {
     return glm::clamp(Vector2(point), Vector2(-0.5f), Vector2(0.5f));
+}
+
+/// A hat, glasses and the like that a neighbour wears stay on: they float with the one who wears them.
+bool isWornHeadgear(InteractableObjectBaseInit& object) {
+    if (!dynamic_cast<HeadgearInit*>(&object)) {
+        return false;
+    }
+    const Handle<ICustomSnapper> snapper = object.GetProperty<ICustomSnapper>();
+    const Option<SnapperData> data = snapper ? snapper->snapData().value() : None;
+    return data && dynamic_cast<CharacterInit*>(data->holderObject().get());
 }
 
 } // namespace
@@ -197,6 +209,10 @@ void GravityChamberInit::onTrigger(const TriggerEventData& event) {
     if (!draggable) {
         return;
     }
+    // Worn, it goes where its wearer goes, and is no thing of its own here.
+    if (!objs.contains(other) && isWornHeadgear(*other)) {
+        return;
+    }
     if (!objs.contains(other)) {
         // Made before it is stored: making it may already unsnap what the object carries, and so report more.
         auto entry = std::make_unique<Entry>(*this, *other, *draggable);
@@ -261,7 +277,7 @@ void GravityChamberInit::UnsnapEverything(InteractableObjectBaseInit& entering) 
     std::vector<Handle<InteractableObjectBaseInit>> collected;
     const auto& blackList = _backing->_unsnapSnapTypesBlackList;
     RunActionOnThisAndAllSnappedObjectsRecursive(entering, [&](InteractableObjectBaseInit& visited) {
-        if (visited.objectGroupData()) {
+        if (visited.objectGroupData() || isWornHeadgear(visited)) {
             return VisitResult::Continue;
         }
         if (const auto holder = visited.GetProperty<ICustomSnapperHolder>()) {

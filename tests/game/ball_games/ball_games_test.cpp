@@ -202,5 +202,31 @@ TEST_F(BallGamesTest, TheFoosballTableWatchesItsOneBallAndServesItFromTheMiddle)
     EXPECT_TRUE(stepUntil([&] { return ball().speed() > 0; }, 200)) << "And it is served again.";
 }
 
+TEST_F(BallGamesTest, ATappedNetOfBallsTurnsIntoItsBalls) {
+    addTemplate("test/ball_net", R"({
+      "InteractableObjectHolder": {"addressType": "SpawnableObjectId", "interactableObject": {
+        "sortingData": {"size": [0.7, 0.6, 0.01], "centerOffset": [0, 0.3, 0]},
+        "properties": {
+          "ClickDraggable": {},
+          "SpawnerBag": {"items": ["ball_games/football"], "itemsToSpawn": 3}
+        }
+      }},
+      "BoxCollider": {"size": [0.7, 0.6], "offset": [0, 0.3]},
+      "TriggerForwarder": {},
+      "Body": {}
+    })");
+    open();
+    spawn("test/ball_net", {2, GROUND_Y});
+    settle();
+    ASSERT_EQ(property<SpawnerBag>("ball_net").items().size(), 1U);
+    tap("ball_net");
+    stepSeconds(1.5f);
+    EXPECT_TRUE(objects("ball_net").empty()) << "It opened.";
+    EXPECT_EQ(objects("football").size(), 3U);
+    for (const auto& ball : objects("football")) {
+        EXPECT_TRUE(dynamic_cast<FootballInit*>(ball.get())) << ball->name();
+    }
+}
+
 } // namespace
 } // namespace dv::game

@@ -6,7 +6,9 @@
 #include "game/controls/joystick.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/gravity_chamber/gravity_chamber.h"
+#include "game/neighbours/character.h"
 #include "game/saving/save_data.h"
+#include "game/snapping/snapping.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "support/game/location_test.h"
 #include "support/game/near.h"
@@ -121,6 +123,29 @@ TEST_F(GravityChamberTest, TheStickPushesWithTheFifthPowerAndKeepsItsDirectionAn
     EXPECT_TRUE(near(again.position2D(), place, 0.6f)) << ToString(again.position2D()) << " " << ToString(place);
     step(5);
     EXPECT_TRUE(floats(again)) << "Back afloat.";
+}
+
+TEST_F(GravityChamberTest, ANeighbourFloatsInWithHerHatOn) {
+    openChamber();
+    spawn("neighbours/nia", {4.5f, GROUND_Y});
+    spawn("neighbours/headgear/top_hat", {6.5f, GROUND_Y});
+    settle();
+    CharacterInit& nia = dynamic_cast<CharacterInit&>(object("nia"));
+    const auto wornHat = [&] {
+        const Option<SnappedState>& hat = nia.head().maybeHat();
+        return hat && hat->holderData.snapperObject == Handle<InteractableObjectBaseInit>(object("top_hat"));
+    };
+    ASSERT_TRUE(
+        SnappingExts::TrySnappingSomethingOnIt(nia.head(), object("top_hat"), commonArgs(), {.isImmediate = true}));
+    step(5);
+    ASSERT_TRUE(wornHat());
+
+    throwIn(nia);
+    ASSERT_TRUE(floats(nia));
+    EXPECT_TRUE(wornHat()) << "What a neighbour wears stays on.";
+    EXPECT_FALSE(chamber().entryOf(object("top_hat"))) << "It is no floating thing of its own.";
+    stepSeconds(1);
+    EXPECT_TRUE(wornHat());
 }
 
 } // namespace

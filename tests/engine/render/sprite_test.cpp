@@ -174,6 +174,29 @@ TEST_F(SpriteTest, AlternatingTexturesShareDrawCallsWithoutChangingThePicture) {
     EXPECT_LT(renderSystem().stats().drawCalls, 30);
 }
 
+TEST_F(SpriteTest, ARowOfButtonsCloseTogetherButApartTakesOneDrawCallForEachTexture) {
+    // Each button lies a pixel from the next, nearer than the cells of the coverage are wide.
+    const std::array pictures{&whitePicture(8, 8), &whitePicture(8, 6)};
+    std::vector<Color32> expected(200 * 200, Color32::from(BLACK));
+    for (int i = 0; i < 20; ++i) {
+        Sprite& sprite = *pictures[i % 2];
+        const Vector2Int center(10 + 9 * i, 100);
+        const Color color = Color::fromHex(0x204060u + 0x0b0907u * i);
+        show(sprite, Vector3(Vector2(center) / 100.f, -0.01f * i), color);
+        const Vector2Int half(sprite.pixelSize() / 2.f);
+        for (int y = center.y - half.y; y < center.y + half.y; ++y) {
+            std::fill_n(&expected[y * 200 + center.x - half.x], half.x * 2, Color32::from(color));
+        }
+    }
+    // And one over two of them, which must stay in front of both.
+    show(*pictures[0], {0.15f, 1, -1}, RED);
+    for (int y = 96; y < 104; ++y) {
+        std::fill_n(&expected[y * 200 + 11], 8, Color32::from(RED));
+    }
+    EXPECT_TRUE(capture() == Image({200, 200}, expected));
+    EXPECT_EQ(renderSystem().stats().drawCalls, 3);
+}
+
 TEST_F(SpriteTest, MalformedRootsAreRefused) {
     for (const char* document :
          {"", "<svg", "<svg/>", R"(<svg width="10" height="0"/>)", R"(<svg width="100%" height="10"/>)",

@@ -1,4 +1,6 @@
+#include "engine/render/gl/gl_device.h"
 #include "engine/render/sprite_mask.h"
+#include "engine/render/texture.h"
 #include "support/engine/picture_test.h"
 
 #include <random>
@@ -195,6 +197,31 @@ TEST_F(SpriteTest, ARowOfButtonsCloseTogetherButApartTakesOneDrawCallForEachText
     }
     EXPECT_TRUE(capture() == Image({200, 200}, expected));
     EXPECT_EQ(renderSystem().stats().drawCalls, 3);
+}
+
+TEST_F(SpriteTest, PicturesLongUnseenComeBackAndPicturesDrawnIntoAreKept) {
+    Sprite& square = whitePicture(20, 20);
+    SpriteRenderer& shown = show(square, {0.5f, 1, 0}, GREEN);
+    // A picture that was drawn into once: it has nothing to load its pixels from again.
+    Owned<RenderTexture> target = makeOwned<RenderTexture>(Vector2Int(20, 20));
+    Owned<Texture> blue = makeOwned<Texture>(Image({20, 20}, Color32::from(BLUE)));
+    renderSystem().blit(*blue, *target);
+    Sprite drawnInto(target.handle(), Rect{0, 0, 20, 20}, Vector2(0.5f, 0.5f));
+    SpriteRenderer& fromTarget = show(drawnInto, {1.5f, 1, 0});
+    EXPECT_THAT(capture().at(50, 100), Looks(GREEN));
+
+    // Out of sight for longer than the device keeps what is not drawn, with pictures taken meanwhile.
+    shown.sceneObject().setActive(false);
+    fromTarget.sceneObject().setActive(false);
+    for (int i = 0; i < 3; ++i) {
+        step(GlDevice::RELEASE_AFTER_FRAMES / 2 + 1);
+        capture();
+    }
+    shown.sceneObject().setActive(true);
+    fromTarget.sceneObject().setActive(true);
+    const Image image = capture();
+    EXPECT_THAT(image.at(50, 100), Looks(GREEN));
+    EXPECT_THAT(image.at(150, 100), Looks(BLUE));
 }
 
 TEST_F(SpriteTest, MalformedRootsAreRefused) {

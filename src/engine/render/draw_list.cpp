@@ -8,6 +8,55 @@ constexpr float PUSHED_MASK_CUTOFF = 0.5f;
 /// How many batches back to look for one to join.
 constexpr std::size_t SEARCH_DEPTH = 24;
 
+/// Past so many triangles in a batch, sharing a cell of the coverage counts as overlapping.
+constexpr std::size_t MOST_TRIANGLES_LOOKED_AT = 64;
+
+/// Whether a triangle of the batch overlaps the box. The coverage found that they share a cell, which things that lie
+/// close together but apart, such as a row of buttons, do.
+bool touchesBox(const DrawList& list, const DrawList::Batch& batch, Vector2 min, Vector2 max) {
+    const std::span<const std::uint32_t> indices = list.indices(batch);
+    if (indices.size() > 3 * MOST_TRIANGLES_LOOKED_AT || std::isnan(min.x + min.y + max.x + max.y)) {
+        return true;
+    }
+    const std::span<const Vertex> vertices = list.vertices().subspan(batch.firstVertex);
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        Vector2 low(INFINITY);
+        Vector2 high(-INFINITY);
+        for (std::size_t corner = i; corner < i + 3; ++corner) {
+            const Vector2 position(vertices[indices[corner]].position);
+            low = glm::min(low, position);
+            high = glm::max(high, position);
+        }
+        // Boxes that only touch count as overlapping.
+        if (!(high.x < min.x || max.x < low.x || high.y < min.y || max.y < low.y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr std::size_t NONE = SIZE_MAX;
+
+/// Searches back as `findBatch` does, but past batches that only lie near the triangles: their coverage shares a cell
+/// with them, but none of their own triangles comes as close. Gives the index of the batch to join, or `NONE`.
+std::size_t batchBeyondNeighbours(const DrawList& list, std::size_t firstOpen, const Paint& paint, bool hasChannels,
+                                  const Coverage::Patch& patch, Vector2 min, Vector2 max) {
+    const std::span<const DrawList::Batch> batches = list.batches();
+    const std::size_t depth = std::min(batches.size() - firstOpen, SEARCH_DEPTH);
+    for (std::size_t back = 1; back <= depth; ++back) {
+        const DrawList::Batch& batch = batches[batches.size() - back];
+        // Channels must stay in step with their vertices.
+        const bool inStep = list.vertices().size() - batch.firstVertex == list.channels().size() - batch.firstChannels;
+        if (batch.hasChannels == hasChannels && (inStep || !hasChannels) && batch.paint == paint) {
+            return batches.size() - back;
+        }
+        if (batch.coverage.overlaps(patch) && touchesBox(list, batch, min, max)) {
+            return NONE;
+        }
+    }
+    return NONE;
+}
+
 } // namespace
 
 void DrawList::begin(const View& view) {
@@ -64,6 +113,13 @@ DrawList::addVertices(const Paint& paint, std::span<const Vertex> vertices, std:
 
     const Coverage::Patch patch(_view, min, max);
     Batch* found = findBatch(paint, !channels.empty(), patch);
+    if (!found) {
+        if (const std::size_t nearby =
+                batchBeyondNeighbours(*this, _firstOpenBatch, paint, !channels.empty(), patch, min, max);
+            nearby != NONE) {
+            found = &_batches[nearby];
+        }
+    }
     Batch& batch = found ? *found : startBatch(paint, !channels.empty());
     batch.coverage.add(patch);
     batch.hasColors |= hasColors;

@@ -186,6 +186,7 @@ void RenderSystem::drawScreen(std::vector<Handle<Camera>> cameras, const RenderT
     }
     drawPass(View::overlay(screen().size()));
     device.end();
+    device.releaseUnused();
 }
 
 void RenderSystem::drawCamera(Camera& camera, RenderTexture& target) {

@@ -1,5 +1,7 @@
+#include "engine/render/gl/gl_device.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_mask.h"
+#include "engine/render/texture.h"
 #include "support/engine/picture_test.h"
 
 #include <random>
@@ -225,6 +227,54 @@ TEST_F(SpriteTest, AMaterialsTextureOffsetScrollsThePictureWithinItsSpriteAndKee
     const Image image = capture();
     EXPECT_THAT(image.at(22, 22), Looks(GREEN));
     EXPECT_THAT(image.at(22, 122), Looks(RED));
+}
+
+TEST_F(SpriteTest, ARowOfButtonsCloseTogetherButApartTakesOneDrawCallForEachTexture) {
+    // Each button lies a pixel from the next, nearer than the cells of the coverage are wide.
+    const std::array pictures{&whitePicture(8, 8), &whitePicture(8, 6)};
+    std::vector<Color32> expected(200 * 200, Color32::from(BLACK));
+    for (int i = 0; i < 20; ++i) {
+        Sprite& sprite = *pictures[i % 2];
+        const Vector2Int center(10 + 9 * i, 100);
+        const Color color = Color::fromHex(0x204060u + 0x0b0907u * i);
+        show(sprite, Vector3(Vector2(center) / 100.f, -0.01f * i), color);
+        const Vector2Int half(sprite.pixelSize() / 2.f);
+        for (int y = center.y - half.y; y < center.y + half.y; ++y) {
+            std::fill_n(&expected[y * 200 + center.x - half.x], half.x * 2, Color32::from(color));
+        }
+    }
+    // And one over two of them, which must stay in front of both.
+    show(*pictures[0], {0.15f, 1, -1}, RED);
+    for (int y = 96; y < 104; ++y) {
+        std::fill_n(&expected[y * 200 + 11], 8, Color32::from(RED));
+    }
+    EXPECT_TRUE(capture() == Image({200, 200}, expected));
+    EXPECT_EQ(renderSystem().stats().drawCalls, 3);
+}
+
+TEST_F(SpriteTest, PicturesLongUnseenComeBackAndPicturesDrawnIntoAreKept) {
+    Sprite& square = whitePicture(20, 20);
+    SpriteRenderer& shown = show(square, {0.5f, 1, 0}, GREEN);
+    // A picture that was drawn into once: it has nothing to load its pixels from again.
+    Owned<RenderTexture> target = makeOwned<RenderTexture>(Vector2Int(20, 20));
+    Owned<Texture> blue = makeOwned<Texture>(Image({20, 20}, Color32::from(BLUE)));
+    renderSystem().blit(*blue, *target);
+    Sprite drawnInto(target.handle(), Rect{0, 0, 20, 20}, Vector2(0.5f, 0.5f));
+    SpriteRenderer& fromTarget = show(drawnInto, {1.5f, 1, 0});
+    EXPECT_THAT(capture().at(50, 100), Looks(GREEN));
+
+    // Out of sight for longer than the device keeps what is not drawn, with pictures taken meanwhile.
+    shown.sceneObject().setActive(false);
+    fromTarget.sceneObject().setActive(false);
+    for (int i = 0; i < 3; ++i) {
+        step(GlDevice::RELEASE_AFTER_FRAMES / 2 + 1);
+        capture();
+    }
+    shown.sceneObject().setActive(true);
+    fromTarget.sceneObject().setActive(true);
+    const Image image = capture();
+    EXPECT_THAT(image.at(50, 100), Looks(GREEN));
+    EXPECT_THAT(image.at(150, 100), Looks(BLUE));
 }
 
 TEST_F(SpriteTest, MalformedRootsAreRefused) {

@@ -1,12 +1,14 @@
 #include "engine/render/gl/gl_device.h"
 
 #include "core/log/log.h"
+#include "engine/loop/clocks.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_texture.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 
 #include <GLES3/gl3.h>
+#include <malloc.h>
 
 namespace dv::engine {
 namespace {
@@ -141,9 +143,13 @@ GlTexture& GlDevice::onDevice(const Texture& texture) {
         if (const auto* target = dynamic_cast<const RenderTexture*>(&texture)) {
             made->allocateTarget(target->size(), target->samples());
         }
+        if (texture._source && !dynamic_cast<const RenderTexture*>(&texture)) {
+            _reloadable.emplace_back(made.get(), &texture);
+        }
         texture._onDevice = std::move(made);
         texture._isStale = true;
     }
+    texture._onDevice->markUsed(clocks().frame());
     if (std::exchange(texture._isStale, false) && texture._source) {
         try {
             Image image = texture._source();
@@ -186,6 +192,29 @@ void GlDevice::end() {
     if (const GlTexture* target = std::exchange(_target, nullptr)) {
         target->resolve();
     }
+}
+
+void GlDevice::releaseUnused() {
+    const int now = clocks().frame();
+    std::vector<const Texture*> unused;
+    for (const auto& [copy, texture] : _reloadable) {
+        if (now - copy->lastUsedFrame() > RELEASE_AFTER_FRAMES) {
+            unused.push_back(texture);
+        }
+    }
+    // Each copy takes itself off the list as it ends.
+    for (const Texture* texture : unused) {
+        texture->_onDevice.reset();
+        texture->_isStale = true;
+    }
+    if (!unused.empty()) {
+        // The pixels lay in the middle of the heap, which keeps the pages they were on unless told otherwise.
+        malloc_trim(0);
+    }
+}
+
+void GlDevice::forget(const GlTexture& copy) {
+    std::erase_if(_reloadable, [&](const auto& entry) { return entry.first == &copy; });
 }
 
 Image GlDevice::read(const RenderTexture& texture) {

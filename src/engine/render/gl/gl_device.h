@@ -30,6 +30,14 @@ public:
     /// With colours multiplied by their alpha.
     Image read(const RenderTexture& texture);
 
+    /// Lets go of the copies of the textures that no batch has drawn with for `RELEASE_AFTER_FRAMES` and that can load
+    /// their pixels again, as the atlas pages of a location that was left do. One that is drawn again comes back.
+    void releaseUnused();
+    /// A copy that ends leaves the device's list.
+    void forget(const GlTexture& copy);
+
+    static constexpr int RELEASE_AFTER_FRAMES = 600;
+
 private:
     /// The blocks that a property is looked up in, first to last. Some may be null.
     using PropertySources = std::array<const PropertyBlock*, 3>;
@@ -46,6 +54,8 @@ private:
     unsigned _channelBuffer = 0;
     unsigned _indexBuffer = 0;
     std::vector<std::uint32_t> _indices;
+    /// The copies that `releaseUnused` may let go of, and the textures that they belong to.
+    std::vector<std::pair<const GlTexture*, const Texture*>> _reloadable;
     Owned<Texture> _white;
     Owned<Shader> _maskShader;
     Owned<Shader> _untintedShader;

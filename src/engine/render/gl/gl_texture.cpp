@@ -1,5 +1,6 @@
 #include "engine/render/gl/gl_texture.h"
 
+#include "engine/render/gl/gl_device.h"
 #include "engine/render/screen.h"
 
 #include <GLES3/gl3.h>
@@ -32,9 +33,11 @@ GlTexture::GlTexture(std::weak_ptr<GlDevice> device, const TextureSettings& sett
 }
 
 GlTexture::~GlTexture() {
-    if (!isOnDevice()) {
+    const std::shared_ptr<GlDevice> device = _device.lock();
+    if (!device) {
         return;
     }
+    device->forget(*this);
     glDeleteFramebuffers(1, &_framebuffer);
     glDeleteFramebuffers(1, &_sampledFramebuffer);
     glDeleteRenderbuffers(1, &_stencil);

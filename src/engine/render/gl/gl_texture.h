@@ -28,6 +28,10 @@ public:
     void resolve() const;
     Image read() const;
 
+    /// The frame in which a batch last drew with it.
+    int lastUsedFrame() const { return _lastUsedFrame; }
+    void markUsed(int frame) { _lastUsedFrame = frame; }
+
 private:
     std::weak_ptr<GlDevice> _device;
     TextureSettings _settings;
@@ -38,6 +42,7 @@ private:
     unsigned _stencil = 0;
     unsigned _sampledFramebuffer = 0;
     unsigned _sampledColor = 0;
+    int _lastUsedFrame = 0;
 };
 
 } // namespace dv::engine

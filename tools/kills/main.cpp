@@ -307,6 +307,10 @@ void keepBusy(drive::Player& player, const Busy& busy, const std::function<int(i
             player.wait(1);
         }
     }
+    // The interface may still be coming in.
+    for (int frame = 0; frame < 120 && !isAmbulance && !player.reach(busy.button); ++frame) {
+        player.wait(1);
+    }
     if (isAmbulance && isAmbulanceDriving()) {
         tell(format("busy {}", busy.name));
     } else if (player.reach(busy.button)) {

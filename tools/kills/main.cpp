@@ -12,6 +12,7 @@
 #include "game/consumers/object_consumer.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/save_store.h"
+#include "game/visitors/ambulance.h"
 
 #include <chrono>
 #include <csignal>
@@ -43,6 +44,9 @@ as their first save has gone in. The next start must then find that save current
 Some rounds throw a thing into the kitchen's bin and save while it is still on its way in, and are killed around those
 saves. The next such round must find that thing exactly once: kept out of sight in the bin and listed there once, or
 still in the room.
+
+Some rounds are killed while something is busy: the room editor or the character editor open and played in, the
+taxi or the truck ordered, or the ambulance on its way.
 )";
 
 constexpr std::array FLOOR_BUTTONS{
@@ -62,6 +66,24 @@ constexpr auto BIN_FLOOR = "HomeGroundFloor";
 constexpr auto BIN = "KitchenBin";
 /// What a bin round throws in: the first of these that a finger can reach.
 constexpr std::array BIN_FOOD{"tomato", "apple", "pear", "banana", "carrot", "cheese", "bread"};
+/// Two rounds of every `BIN_EVERY`, those before the bin's, are killed while something is busy.
+constexpr int BUSY_FROM = 1;
+
+/// What a busy round sets going, on which floor (any when empty), by tapping which button.
+struct Busy {
+    const char* name;
+    const char* floor;
+    const char* button;
+};
+constexpr std::array BUSY{
+    Busy{"room editor", "", "RoomEditor"},
+    Busy{"character editor", "", "CharacterEditor"},
+    Busy{"taxi", "ClinicGroundFloor", "Taxi/Order/Button"},
+    Busy{"truck", "ClinicGroundFloor", "Truck/Order/Button"},
+    // The ambulance drives in by itself for a patient while the bed is empty; its button sends it away again.
+    Busy{"ambulance", "ClinicWards", "Ambulance/Car/Screen/Go"},
+};
+constexpr std::array TRUCK_GOODS{"Meats", "Fruits", "Vegetables", "Dairy", "Drinks", "Snacks"};
 
 class KillsFailure : public std::runtime_error {
 public:
@@ -192,10 +214,8 @@ const char* stepName(engine::FileStep step) {
     return "?";
 }
 
-/// Plays and saves until it is killed, telling each file step before it is taken. With `openOnly` it opens one
-/// location and quits.
 /// How a child plays its round.
-enum class Mode { Play, Open, Bin };
+enum class Mode { Play, Open, Bin, Busy };
 
 std::vector<game::InteractableObjectBaseInit*> objectsOfLocation() {
     std::vector<game::InteractableObjectBaseInit*> objects;
@@ -266,6 +286,73 @@ void bin(drive::Player& player, const std::function<int(int, int)>& between) {
     }
 }
 
+bool isAmbulanceDriving() {
+    using State = game::VisitorVehicleState;
+    for (game::InteractableObjectBaseInit* object : objectsOfLocation()) {
+        if (const auto* ambulance = dynamic_cast<game::AmbulanceControllerInit*>(object)) {
+            const State state = ambulance->state().value().state;
+            return state == State::DrivingIn || state == State::DrivingOut;
+        }
+    }
+    return false;
+}
+
+/// Sets going what a busy round is about and, while it goes on, drags things about and goes to the background and back,
+/// which saves; again and again, until it is killed.
+void keepBusy(drive::Player& player, const Busy& busy, const std::function<int(int, int)>& between) {
+    const bool isAmbulance = std::string_view(busy.name) == "ambulance";
+    if (isAmbulance && !player.reach(busy.button)) {
+        // Without its button, it is busy while it drives in or out.
+        for (int frame = 0; frame < 240 && !isAmbulanceDriving(); ++frame) {
+            player.wait(1);
+        }
+    }
+    // The interface may still be coming in.
+    for (int frame = 0; frame < 120 && !isAmbulance && !player.reach(busy.button); ++frame) {
+        player.wait(1);
+    }
+    if (isAmbulance && isAmbulanceDriving()) {
+        tell(format("busy {}", busy.name));
+    } else if (player.reach(busy.button)) {
+        player.tap(std::string(busy.button));
+        tell(format("busy {}", busy.name));
+        player.wait(between(30, 90));
+        if (std::string_view(busy.name) == "truck") {
+            const std::string goods = format("Choice/Canvas/Row/{}", TRUCK_GOODS[between(0, TRUCK_GOODS.size() - 1)]);
+            if (player.reach(goods)) {
+                player.tap(goods);
+            }
+        }
+    } else {
+        tell(format("missed {}", busy.name));
+    }
+    for (;;) {
+        for (int drag = between(0, 2); drag > 0; --drag) {
+            const std::vector<drive::Touchable> things = player.touchables();
+            if (things.empty()) {
+                break;
+            }
+            const drive::Touchable& thing = things[between(0, static_cast<int>(things.size()) - 1)];
+            if (!thing.point) {
+                continue;
+            }
+            try {
+                player.drag(*thing.point, Vector2(between(100, engine::screen().width() - 100),
+                                                  between(100, engine::screen().height() - 100)));
+            } catch (const drive::PlayError&) {
+                // Whatever was there may have gone.
+            }
+            player.wait(between(5, 30));
+        }
+        player.pause();
+        player.wait(between(1, 5));
+        player.resume();
+        player.wait(between(0, 30));
+    }
+}
+
+/// Plays and saves until it is killed, telling each file step before it is taken. `Mode::Open` opens one location
+/// and quits.
 int playGame(const std::filesystem::path& root, std::uint64_t seed, Mode mode, const std::string& binnedId) {
     const bool openOnly = mode == Mode::Open;
     Log::setPrintedLevel(LogT::Exception);
@@ -301,9 +388,12 @@ int playGame(const std::filesystem::path& root, std::uint64_t seed, Mode mode, c
     player.dismiss("IntroPrivacyPopup/Window/Close");
     player.until("Play");
     player.tap("Play");
+    const Busy& busy = BUSY[between(0, BUSY.size() - 1)];
     for (bool isFirst = true;; isFirst = false) {
-        const std::string floor =
-            mode == Mode::Bin ? std::string(BIN_FLOOR) : FLOOR_BUTTONS[between(0, FLOOR_BUTTONS.size() - 1)];
+        const std::string floor = mode == Mode::Bin ? std::string(BIN_FLOOR)
+                                  : mode == Mode::Busy && *busy.floor != '\0'
+                                      ? std::string(busy.floor)
+                                      : FLOOR_BUTTONS[between(0, FLOOR_BUTTONS.size() - 1)];
         player.wait(70);
         player.untilOnMap(floor);
         player.tap(floor);
@@ -319,6 +409,9 @@ int playGame(const std::filesystem::path& root, std::uint64_t seed, Mode mode, c
                     checkBinned(binnedId);
                 }
                 bin(player, between);
+            }
+            if (mode == Mode::Busy) {
+                keepBusy(player, busy, between);
             }
         }
         for (int pause = between(1, 4); pause > 0; --pause) {
@@ -373,7 +466,10 @@ Child startGame(const std::filesystem::path& root, std::uint64_t seed, Mode mode
         ::close(pipe[0]);
         ::close(pipe[1]);
         const std::string seedText = std::to_string(seed);
-        const char* modeText = mode == Mode::Open ? "--open" : mode == Mode::Bin ? "--bin" : "--play";
+        const char* modeText = mode == Mode::Open   ? "--open"
+                               : mode == Mode::Bin  ? "--bin"
+                               : mode == Mode::Busy ? "--busy"
+                                                    : "--play";
         const char* arguments[] = {"dollvista-kills", modeText,         root.c_str(),
                                    seedText.c_str(),  binnedId.c_str(), nullptr};
         ::execv("/proc/self/exe", const_cast<char* const*>(arguments));
@@ -402,6 +498,9 @@ struct Tally {
     int killedBeforeNoted = 0;
     /// Rounds that threw a thing into the bin just before they were killed.
     int binned = 0;
+    /// Busy rounds by what they set going, and those whose button was out of reach.
+    std::map<std::string, int> busy;
+    std::map<std::string, int> missed;
     std::array<int, MOMENT_NAMES.size()> moments{};
 };
 
@@ -459,7 +558,12 @@ public:
         const bool startsStale = number % STALE_START_EVERY == STALE_START_EVERY / 2 && makeStale(_root);
         _isStale = _isStale || startsStale;
         const bool bins = !startsStale && number % BIN_EVERY >= 3;
-        Round round(startGame(_root, _seed * 1000 + number, bins ? Mode::Bin : Mode::Play, bins ? _binnedId : "-"));
+        const bool isBusy = !startsStale && !bins && number % BIN_EVERY >= BUSY_FROM;
+        Round round(startGame(_root, _seed * 1000 + number,
+                              bins     ? Mode::Bin
+                              : isBusy ? Mode::Busy
+                                       : Mode::Play,
+                              bins ? _binnedId : "-"));
         if (!bins) {
             _binnedId = "-";
         }
@@ -495,6 +599,10 @@ public:
             if (line.starts_with("binning ")) {
                 _binnedId = line.substr(8);
                 ++_tally.binned;
+            } else if (line.starts_with("busy ")) {
+                ++_tally.busy[line.substr(5)];
+            } else if (line.starts_with("missed ")) {
+                ++_tally.missed[line.substr(7)];
             } else if (line == "stale") {
                 if (!_isStale) {
                     throw KillsFailure(
@@ -654,11 +762,12 @@ int main(int argc, char** argv) {
     try {
         if (argc == 5) {
             const std::string_view mode = argv[1];
-            if (mode == "--play" || mode == "--open" || mode == "--bin") {
+            if (mode == "--play" || mode == "--open" || mode == "--bin" || mode == "--busy") {
                 return playGame(argv[2], std::stoull(argv[3]),
-                                mode == "--open"  ? Mode::Open
-                                : mode == "--bin" ? Mode::Bin
-                                                  : Mode::Play,
+                                mode == "--open"   ? Mode::Open
+                                : mode == "--bin"  ? Mode::Bin
+                                : mode == "--busy" ? Mode::Busy
+                                                   : Mode::Play,
                                 argv[4]);
             }
         }
@@ -699,6 +808,14 @@ int main(int argc, char** argv) {
             "were killed.\n",
             seed, tally.kills, moments, tally.restarts, tally.foundLast, tally.foundOneBefore, tally.foundEarlierRun,
             tally.staleStarts, tally.killedBeforeNoted, tally.binned);
+        for (const Busy& busy : BUSY) {
+            const auto count = [&](const std::map<std::string, int>& counts) {
+                const auto found = counts.find(busy.name);
+                return found == counts.end() ? 0 : found->second;
+            };
+            std::cout << dv::format("  killed while the {} was busy: {} times; its button out of reach: {} times\n",
+                                    busy.name, count(tally.busy), count(tally.missed));
+        }
         return 0;
     } catch (const dv::game::UsageError& error) {
         std::cerr << error.what() << "\n\n" << USAGE;

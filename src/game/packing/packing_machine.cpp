@@ -137,8 +137,10 @@ Task<bool> PackingMachineInit::InvokeAction(TriggerActionsParams args, ClickOpti
     const InteractableObjectHolderBundleAssetRef& box = templates[boxIndex % templates.size()];
     ++boxIndex;
 
+    // The box drops onto whatever is below the chute, as a thing let go would, so that it is saved lying there.
     const Vector3 position = machine._spawnTransform->position();
-    const Handle<InteractableObjectHolderInit> spawned = Spawning::Spawn(position, box.address(), *args.commonArgs);
+    const Handle<InteractableObjectHolderInit> spawned =
+        Spawning::Spawn(position, box.address(), *args.commonArgs, {.fall = true});
     if (!spawned) {
         Log::Error(format("Failed to spawn object `{}`", box.addressStr()));
         co_return false;

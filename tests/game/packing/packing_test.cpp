@@ -95,6 +95,20 @@ TEST_F(PackingMachineTest, TheBoxFitsTheWidestThingAndTheKindsOfAWidthTakeTurns)
     EXPECT_EQ(machine().snapperHolder().currentlySnapped().value().size(), 3u);
 }
 
+TEST_F(PackingMachineTest, TheBoxLandsOnTheFloorBelowTheChuteAndIsFoundThereAgain) {
+    openMachine();
+    load("narrow", -2);
+    EXPECT_TRUE(pack());
+    stepSeconds(2);
+    // Left where it came out, it would drop to the floor only when the location is next opened.
+    ASSERT_TRUE(object("small").IsSnappedToSurface()) << "It is on the floor.";
+    const Vector2 landed = object("small").position2D();
+    EXPECT_NEAR(landed.x, machine().position2D().x + 2, 0.01f);
+    reopen();
+    ASSERT_TRUE(object("small").IsSnappedToSurface());
+    EXPECT_LT(glm::distance(object("small").position2D(), landed), 0.05f);
+}
+
 TEST_F(PackingMachineTest, ItsRecordNeedsItsPlaceAndWhatItHolds) {
     openMachine();
     load("narrow", -2);

@@ -197,6 +197,11 @@ TEST_F(CatalogueRowTest, WallItemsHangOnAHolderThatTakesThemAndTheHolderGoesBack
 
 class TestSurfaceTest : public test::LocationTest {
 protected:
+    // The test location has no transporter, and each save of the characters made in the editor says so.
+    void TearDown() override {
+        LocationTest::TearDown();
+        log.take("objectBase is null!");
+    }
     /// A table whose own component offers these emotions; the test scene's pair unless given others.
     void openWithTable(const std::string& surfaceFields) {
         addFile("test/poses.assets.json", R"({"wave": {"TovoSpineCharacterNonHandsEmotionMain": {}}})");
@@ -267,6 +272,11 @@ TEST_F(TestSurfaceTest, AChildPutOnTheSurfaceSitsAndItsAnimationsAreListedOneALi
 
 class AnimationRowsTest : public test::LocationTest {
 protected:
+    // The test location has no transporter, and each save of the characters made in the editor says so.
+    void TearDown() override {
+        LocationTest::TearDown();
+        log.take("objectBase is null!");
+    }
     void onStarted() override {
         LocationTest::onStarted();
         const auto cases = [](std::initializer_list<std::pair<const char*, const char*>> list) {

@@ -5,7 +5,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/ui/ui_image.h"
-#include "game/screen_points/screen_points.h"
+#include "game/camera/screen_points.h"
 #include "game/tutorials/locations.h"
 
 namespace dv::engine {

@@ -1,4 +1,4 @@
-#include "game/screen_points/screen_points.h"
+#include "game/camera/screen_points.h"
 
 #include "core/types/type_builder.h"
 #include "engine/render/camera.h"

@@ -270,6 +270,39 @@ TEST_F(CharacterEditorWindowTest, TheVoiceTabSetsThePitchOfTheVoiceAndTheSavedCh
     EXPECT_FLOAT_EQ(*saved.data->ToSaveData()->floats.find("voice_pitch"), 1.2f);
 }
 
+// A child taps whatever shows. Save stands on the window in its first frames, before there is a character to save:
+// it answers only once there is one. Closed at any moment of its opening, the window gives the location back its way
+// to the map.
+TEST_F(CharacterEditorWindowTest, SaveTappedWhileTheHudsEditorOpensWaitsForTheCharacterAndTheWayBackReturns) {
+    showMap();
+    visit("HomeGroundFloor");
+    player.tap("CharacterEditor");
+    int tapsOnSave = 0;
+    for (int frame = 0; frame < 240 && tapsOnSave < 3; ++frame) {
+        if (player.reach("Save")) {
+            player.tap("Save");
+            ++tapsOnSave;
+        } else {
+            player.wait(1);
+        }
+    }
+    EXPECT_EQ(tapsOnSave, 3) << "Save was in reach while the window opened";
+    stepSeconds(1);
+    ASSERT_TRUE(player.reach("Close")) << "the taps on Save closed nothing";
+    player.tap("Close");
+    player.until("BackToMap", 300);
+
+    // Closed as soon as its button can be reached, and closed again while it disappears.
+    player.tap("CharacterEditor");
+    player.until("Close", 300);
+    player.tap("Close");
+    if (player.reach("Close")) {
+        player.tap("Close");
+    }
+    player.until("BackToMap", 300);
+    leave();
+}
+
 class CharacterEditorTabletWindowTest : public CharacterEditorWindowTest {
 protected:
     CharacterEditorTabletWindowTest() { screenSize = {1590, 1000}; }

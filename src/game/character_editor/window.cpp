@@ -21,13 +21,15 @@ namespace dv::game {
 
 namespace {
 
-/// Completes when the tween reaches the end it plays to, at once without one.
+/// Completes when the tween reaches the end it plays to, at once without one. The end is told in the next frame, not
+/// within the tween's own end event: what follows plays the same tween again (a window closed while it still appears
+/// begins to close there), and a play begun within that event would be stopped with the one that ended.
 Future<Unit> playToEnd(const Handle<FlowTweenManagerV2>& tween, bool forwards) {
     if (!tween) {
         return Future<Unit>(Unit());
     }
     const Promise<Unit> ended;
-    tween->manager().addOnEndCallback([ended] { ended.TryComplete({}); });
+    tween->manager().addOnEndCallback([ended] { ASync::NextFrame([ended] { ended.TryComplete({}); }); });
     tween->Run(forwards ? FlowTweenManagerV2::Action::PlayForwards : FlowTweenManagerV2::Action::PlayBackwards);
     if (!tween->manager().isPlaying()) {
         ended.TryComplete({});
@@ -179,8 +181,14 @@ void CharacterEditorUI::bind(CharacterEditorUIInit& screen, const ITracker& trac
                            return disabled ? Some(UIButton::StateOverride::Disabled) : None;
                        })),
                        tracker);
-    _randomizeButton->Apply(UIButton::Data([owner] { owner->Randomize(); }), tracker);
-    _saveButton->Apply(UIButton::Data([owner] { owner->Save(); }), tracker);
+    // Randomize and Save work on the character shown, so they wait for it: the editing screen still shows in the
+    // first frames of an opening, before there is one.
+    const UIButton::OverrideVal needsCharacter = screen.instantiatedVisualRx.Map(
+        [](const Option<CharacterEditorInstance>& visual) -> Option<UIButton::StateOverride> {
+            return visual && visual->instance ? None : Some(UIButton::StateOverride::Disabled);
+        });
+    _randomizeButton->Apply(UIButton::Data([owner] { owner->Randomize(); }, needsCharacter), tracker);
+    _saveButton->Apply(UIButton::Data([owner] { owner->Save(); }, needsCharacter), tracker);
 }
 
 float CharacterEditorUI::BackgroundRightOffset(float markerX, float leftX, float rightX, float canvasWidth) {

@@ -16,8 +16,9 @@ namespace {
 constexpr const char* USAGE = R"(usage: dollvista-soak [--seed N] [--minutes M] [--data-dir DIR]
 
 A monkey plays M minutes of game time (1 by default) with up to five fingers. It fails on a crash, a hang, a leak, a
-logged error, a place that is not a number, an object that is owned twice, or a world that differs after saving and
-loading. Then it says at which frame, and what its fingers did just before the first error. The same seed and saves
+logged error, a place that is not a number, an object that is owned twice, a character or thing that is in two places,
+or a world that differs after saving and loading. Now and then it opens the room editor, the character editor, the
+drawer's editor tab or the emotions menu, or orders the taxi, the truck or the ambulance. Then it says at which frame, and what its fingers did just before the first error. The same seed and saves
 play the same again.
 )";
 
@@ -83,6 +84,14 @@ void soak(Monkey& player, std::uint64_t minutes, const std::filesystem::path& da
     }
     std::cout << format("Seed {}: {} frames, {} drags, {} snaps, {} saves.\n", seed, frame.load(), player.drags,
                         player.snaps, tally->saves.load());
+    for (const std::string& errand : Monkey::errandNames()) {
+        const auto count = [&](const std::string& key) {
+            const auto found = player.errands.find(key);
+            return found == player.errands.end() ? 0 : found->second;
+        };
+        std::cout << format("  the {}: set out for {} times, opened or ordered {} times\n", errand, count(errand),
+                            count(errand + " in reach"));
+    }
 }
 
 } // namespace

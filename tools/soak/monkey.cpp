@@ -1,10 +1,12 @@
 #include "soak/monkey.h"
 
 #include "drive/game_things.h"
+#include "drive/touchables.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "game/location/game_controller.h"
 #include "game/objects/init_parameters.h"
+#include "game/saving/object_resolver.h"
 
 namespace dv::soak {
 namespace {
@@ -19,6 +21,17 @@ constexpr auto LEAVE_BUTTON = "BackToMap";
 /// The buttons that close the room editor and the character editor, which cover the way back to the map while open.
 constexpr std::array EDITOR_CLOSE_BUTTONS{"TopLeft/Exit", "Close"};
 constexpr float CLEAR_OF_LEAVING = 90;
+/// How likely an errand is in a frame of play: about one every seven seconds.
+constexpr float ERRAND_CHANCE = 0.0025f;
+constexpr auto ROOM_EDITOR = "RoomEditor";
+constexpr auto CHARACTER_EDITOR = "CharacterEditor";
+constexpr auto DRAWER = "DrawerButton";
+constexpr auto EDITOR_TAB = "Tab_characterEditorTab";
+constexpr auto EMOTIONS = "EmotionsMain";
+constexpr auto TAXI = "Taxi/Order/Button";
+constexpr auto TRUCK = "Truck/Order/Button";
+constexpr auto AMBULANCE = "Ambulance/Car/Screen/Go";
+constexpr std::array TRUCK_GOODS{"Meats", "Fruits", "Vegetables", "Dairy", "Drinks", "Snacks"};
 
 /// A place on the screen, and what it was aimed at.
 std::string describe(const Vector2& point, const std::string& thing) {
@@ -77,10 +90,11 @@ void Monkey::enterLocation() {
     _player.tap(_floorButton);
     _player.until(LEAVE_BUTTON);
     _player.wait(SECOND / 2);
-    // Every character of the house is in one place, by the saves and by the location that has just opened.
-    const auto characters = requireEveryCharacterOnce();
-    note(format("finds {} characters in the saves", characters.size()));
-    requireVisitorsOnce(resolver());
+    // Every character and thing of the house is in one place, by the saves and by the location that has just opened.
+    const auto things = requireEveryThingOnce();
+    note(
+        format("finds {} spawned things, {} of them characters, in the saves", things.size(), countCharacters(things)));
+    requireEveryThingOnceIn(resolver());
     _world = inspect(resolver());
     if (_saved) {
         requireSameWorld(*_saved, _world);
@@ -90,21 +104,171 @@ void Monkey::enterLocation() {
 void Monkey::romp(int frames) {
     const int fingers = between(1, FINGERS);
     for (int frame = 0; frame < frames; ++frame) {
-        if (const int finger = between(0, fingers - 1); !_gestures[finger] && chance(0.15f)) {
-            startGesture(finger);
-        }
-        moveFingers();
-        _player.wait(1);
+        playFrame(fingers);
         if (frame % 20 == 0) {
             check();
         }
         if (chance(0.0005f)) {
             interrupt();
         }
+        if (chance(ERRAND_CHANCE)) {
+            runErrand();
+        }
     }
     liftFingers();
     // Long enough for a change of floor, and for whatever the last touch set going.
     _player.wait(6 * SECOND);
+    check();
+}
+
+void Monkey::playFrame(int fingers) {
+    if (const int finger = between(0, fingers - 1); !_gestures[finger] && chance(0.15f)) {
+        startGesture(finger);
+    }
+    moveFingers();
+    _player.wait(1);
+}
+
+void Monkey::playAWhile() {
+    const int fingers = between(1, 3);
+    for (int frame = between(3, 12) * SECOND; frame > 0; --frame) {
+        playFrame(fingers);
+        if (frame % 20 == 0) {
+            check();
+        }
+    }
+    liftFingers();
+    _player.wait(SECOND / 2);
+}
+
+const std::vector<std::string>& Monkey::errandNames() {
+    static const std::vector<std::string> names{
+        "room editor", "character editor", "drawer's editor tab", "emotions menu", "taxi", "truck", "ambulance"};
+    return names;
+}
+
+bool Monkey::tapIfInReach(const std::string& name) {
+    if (!_player.reach(name)) {
+        return false;
+    }
+    note("taps " + name);
+    _player.tap(name);
+    return true;
+}
+
+Option<Vector2> Monkey::aCharacter() {
+    std::vector<Vector2> points;
+    for (const auto& [object, holder] : resolver().initToHolder()) {
+        if (!object || object->wasDestroyed()) {
+            continue;
+        }
+        const auto id = object->objectId().AsSpawnableObjectId();
+        if (!id || !id->templateAddress.v.starts_with("characters/")) {
+            continue;
+        }
+        if (const Option<Vector2> point = drive::screenPlaceOf(object->sceneObject());
+            point && drive::isOnScreen(*point)) {
+            points.push_back(*point);
+        }
+    }
+    if (points.empty()) {
+        return None;
+    }
+    return points[between(0, static_cast<int>(points.size()) - 1)];
+}
+
+void Monkey::closeEditors() {
+    for (int tries = 0; tries < 3 && !_player.reach(LEAVE_BUTTON); ++tries) {
+        for (const char* close : EDITOR_CLOSE_BUTTONS) {
+            if (_player.reach(close)) {
+                note(format("taps {}", close));
+                _player.tap(std::string(close));
+            }
+        }
+        _player.wait(2 * SECOND);
+    }
+}
+
+void Monkey::runErrand() {
+    liftFingers();
+    // Only an errand whose button is in reach now, or a character for the emotions menu.
+    const std::map<std::string, const char*> buttons{{"room editor", ROOM_EDITOR},
+                                                     {"character editor", CHARACTER_EDITOR},
+                                                     {"drawer's editor tab", DRAWER},
+                                                     {"emotions menu", EMOTIONS},
+                                                     {"taxi", TAXI},
+                                                     {"truck", TRUCK},
+                                                     {"ambulance", AMBULANCE}};
+    std::vector<std::string> possible;
+    for (const std::string& name : errandNames()) {
+        if (_player.reach(buttons.at(name)) || (name == "emotions menu" && aCharacter())) {
+            possible.push_back(name);
+        }
+    }
+    if (possible.empty()) {
+        return;
+    }
+    const std::string errand = possible[between(0, static_cast<int>(possible.size()) - 1)];
+    note("sets out for the " + errand);
+    ++errands[errand];
+    bool reached = false;
+    if (errand == "room editor" || errand == "character editor") {
+        reached = tapIfInReach(errand == "room editor" ? ROOM_EDITOR : CHARACTER_EDITOR);
+        if (reached) {
+            _player.wait(4 * SECOND);
+            playAWhile();
+            // The character editor is saved now and then before it is closed.
+            if (errand == "character editor" && chance(0.5f) && tapIfInReach("Save")) {
+                _player.wait(2 * SECOND);
+            }
+            // Sometimes it stays open, to be closed on the way out.
+            if (chance(0.8f)) {
+                closeEditors();
+            }
+        }
+    } else if (errand == "drawer's editor tab") {
+        reached = tapIfInReach(DRAWER);
+        if (reached) {
+            _player.wait(SECOND);
+            tapIfInReach(EDITOR_TAB);
+            _player.wait(SECOND / 2);
+            playAWhile();
+            // An open drawer shows its tabs; a tap on its button folds it again.
+            if (_player.reach(EDITOR_TAB) && chance(0.8f)) {
+                tapIfInReach(DRAWER);
+                _player.wait(SECOND);
+            }
+        }
+    } else if (errand == "emotions menu") {
+        // A character that is picked up and set down again is the one that the menu is for.
+        if (const Option<Vector2> character = _player.reach(EMOTIONS) ? Option<Vector2>() : aCharacter()) {
+            note(format("lifts the character at {}", describe(*character, "")));
+            input().press(0, *character);
+            _player.wait(12);
+            input().move(0, *character + Vector2(between(-60, 60), between(-40, 40)));
+            _player.wait(12);
+            input().release(0);
+            _player.wait(SECOND);
+        }
+        reached = tapIfInReach(EMOTIONS);
+        if (reached) {
+            _player.wait(SECOND);
+            playAWhile();
+        }
+    } else if (errand == "truck") {
+        reached = tapIfInReach(TRUCK);
+        if (reached) {
+            _player.wait(SECOND);
+            const std::string goods = TRUCK_GOODS[between(0, TRUCK_GOODS.size() - 1)];
+            tapIfInReach("Choice/Canvas/Row/" + goods);
+        }
+    } else {
+        reached = tapIfInReach(errand == "taxi" ? TAXI : AMBULANCE);
+    }
+    if (reached) {
+        ++errands[errand + " in reach"];
+    }
+    _player.wait(SECOND);
     check();
 }
 
@@ -190,7 +354,7 @@ void Monkey::liftFingers() {
 
 void Monkey::check() {
     const World before = std::exchange(_world, inspect(resolver()));
-    requireVisitorsOnce(resolver());
+    requireEveryThingOnceIn(resolver());
     for (const auto& [id, now] : _world) {
         const auto was = before.find(id);
         snaps += was != before.end() && !now.holder.empty() && now.holder != was->second.holder ? 1 : 0;
@@ -207,15 +371,7 @@ void Monkey::leaveLocation() {
         _player.wait(SECOND);
     }
     // An editor that a finger opened is closed first, with its own button, as a child would.
-    for (int tries = 0; tries < 3 && !_player.reach(LEAVE_BUTTON); ++tries) {
-        for (const char* close : EDITOR_CLOSE_BUTTONS) {
-            if (_player.reach(close)) {
-                note(format("taps {}", close));
-                _player.tap(std::string(close));
-            }
-        }
-        _player.wait(2 * SECOND);
-    }
+    closeEditors();
     _player.until(LEAVE_BUTTON);
     if (_saved) {
         _saved = inspect(resolver());

@@ -25,6 +25,11 @@ public:
 
     int drags = 0;
     int snaps = 0;
+    /// How often it set out on each errand, and how often the errand's button took the tap (as "<errand> in reach").
+    std::map<std::string, int> errands;
+
+    /// The errands that it sets out on now and then, each named as a child would.
+    static const std::vector<std::string>& errandNames();
 
 private:
     static constexpr int FINGERS = 5;
@@ -55,6 +60,19 @@ private:
 
     void enterLocation();
     void romp(int frames);
+    /// One frame of random touches with the first `fingers` fingers.
+    void playFrame(int fingers);
+    /// A few seconds of random touches, and every finger lifted after.
+    void playAWhile();
+    /// Sets out on one of the errands whose button is in reach: an editor, the drawer's editor tab, the emotions menu
+    /// or a vehicle's button.
+    void runErrand();
+    /// Taps the named object if a finger can reach it.
+    bool tapIfInReach(const std::string& name);
+    /// Where a finger reaches one of the location's characters, if any is on the screen.
+    Option<Vector2> aCharacter();
+    /// Closes an open editor with its own button.
+    void closeEditors();
     void interrupt();
     void startGesture(int finger);
     void moveFingers();

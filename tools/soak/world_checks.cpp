@@ -4,6 +4,7 @@
 #include "engine/scene/transform.h"
 #include "engine/storage/data_folder.h"
 #include "game/objects/interactable_object.h"
+#include "game/saving/object_location.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
@@ -42,9 +43,9 @@ std::string fileOfPlace(const std::string& place) {
 
 } // namespace
 
-std::map<std::string, std::string> requireEveryCharacterOnce() {
+std::map<std::string, std::string> requireEveryThingOnce() {
     engine::DataFolder& folder = engine::dataFolder();
-    // Where each character is, by the file that holds its record.
+    // Where each spawned thing is, characters among them, by the file that holds its record.
     std::map<std::string, std::string> fileOf;
     for (const std::string& name : folder.list()) {
         if (!name.starts_with(SAVE_PREFIX) || !name.ends_with(SAVE_SUFFIX) || name == PATIENTS_FILE) {
@@ -59,10 +60,20 @@ std::map<std::string, std::string> requireEveryCharacterOnce() {
         if (!records || !records->isArray()) {
             continue;
         }
+        // A thing of the scene is known by its name only within its location, and so is counted only within its file.
+        std::set<std::string> inThisFile;
         for (const Json& record : records->elements()) {
             const Json* location = record.isObject() ? record.find("loc") : nullptr;
-            const Json* id = location && location->isObject() ? location->find("id") : nullptr;
-            if (!id || !id->isString() || !isCharacter(id->asString())) {
+            if (!location || !location->isObject()) {
+                continue;
+            }
+            if (!inThisFile.insert(location->write()).second) {
+                throw SoakFailure(format("{} holds two records of {}.", name, location->write()));
+            }
+            const Json* type = location->find("t");
+            const Json* id = location->find("id");
+            if (!type || !type->isNumber() || type->asDouble() != static_cast<double>(LocationType::SpawnableObject) ||
+                !id || !id->isString()) {
                 continue;
             }
             const auto [was, isNew] = fileOf.emplace(id->asString(), name);
@@ -76,6 +87,9 @@ std::map<std::string, std::string> requireEveryCharacterOnce() {
         for (const auto& [id, entry] : file.members()) {
             const Json* place = entry.find("currentScene");
             const auto found = fileOf.find(id);
+            if (!isCharacter(id)) {
+                continue;
+            }
             if (place && place->isString() && !place->asString().empty()) {
                 const std::string expected = fileOfPlace(place->asString());
                 if (found == fileOf.end()) {
@@ -95,16 +109,20 @@ std::map<std::string, std::string> requireEveryCharacterOnce() {
     return fileOf;
 }
 
-void requireVisitorsOnce(const ObjectResolver& resolver) {
+void requireEveryThingOnceIn(const ObjectResolver& resolver) {
     std::map<std::string, int> count;
     for (const auto& [object, holder] : resolver.initToHolder()) {
         if (object && !object->wasDestroyed()) {
             const std::string id = object->objectId().AsSpawnableObjectId().Map(&SpawnableObjectId::v).GetOrElse("");
-            if (isCharacter(id) && ++count[id] > 1) {
+            if (!id.empty() && ++count[id] > 1) {
                 throw SoakFailure(format("{} is in the location twice.", id));
             }
         }
     }
+}
+
+int countCharacters(const std::map<std::string, std::string>& things) {
+    return static_cast<int>(std::ranges::count_if(things, [](const auto& thing) { return isCharacter(thing.first); }));
 }
 
 World inspect(const ObjectResolver& resolver) {

@@ -28,12 +28,15 @@ World inspect(const game::ObjectResolver& resolver);
 /// Throws unless the same objects are on the same things, and those on surfaces in the same places.
 void requireSameWorld(const World& saved, const World& loaded);
 
-/// Reads the saves in the data folder, and throws for a character that two of them hold, or two records of one file,
-/// and for a visitor whom the patients file places where no file has her, or nowhere while a file has her. Gives the
-/// number of characters found, by their ids.
-std::map<std::string, std::string> requireEveryCharacterOnce();
+/// Reads the saves in the data folder, and throws for a spawned thing or character that two of them hold, for two
+/// records of one object in one file, and for a visitor whom the patients file places where no file has her, or
+/// nowhere while a file has her. Gives the file of each spawned thing found, by its id.
+std::map<std::string, std::string> requireEveryThingOnce();
 
-/// Throws for a visitor whom the location holds twice.
-void requireVisitorsOnce(const game::ObjectResolver& resolver);
+/// Throws for a spawned thing or character that the location holds twice.
+void requireEveryThingOnceIn(const game::ObjectResolver& resolver);
+
+/// How many of those things are characters.
+int countCharacters(const std::map<std::string, std::string>& things);
 
 } // namespace dv::soak

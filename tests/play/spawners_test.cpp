@@ -130,6 +130,11 @@ TEST_F(SpawnersPlayTest, ThingsComeOutOfTheWorkshopsSpawnersTheArmFollowsItsBall
     stepSeconds(1);
     ASSERT_EQ(made("spawners/capsule_red").size(), 1u);
     EXPECT_EQ(spawned("CapsuleMachine"), 1u);
+    const Init& capsule = *made("spawners/capsule_red").front();
+    const std::string capsuleName = nameOf(capsule);
+    const Vector2 capsuleAt = capsule.position2D();
+    const std::string capsuleOn = placeOf(capsuleName);
+    EXPECT_EQ(capsuleOn, "UpstairsLabGround") << "It has settled in the tray, on the floor below it.";
 
     // A tap on the party box drops something to wear beside it.
     const auto box = thing("party_box").GetProperty<ObjectSpawnerDraggable>();
@@ -145,6 +150,9 @@ TEST_F(SpawnersPlayTest, ThingsComeOutOfTheWorkshopsSpawnersTheArmFollowsItsBall
     tapAt(at("ChoosingMachine", "Go"));
     EXPECT_TRUE(made("spawners/rocket").empty());
     ASSERT_EQ(made("spawners/magnet").size(), 1u);
+    const std::string magnetName = nameOf(*made("spawners/magnet").front());
+    const Vector2 magnetAt = made("spawners/magnet").front()->position2D();
+    const std::string magnetOn = placeOf(magnetName);
 
     // The ball is carried to the other side of the arm, and the claw follows it there.
     carry(thing("ArmOrb"), {5.9f, UPSTAIRS - 3.1f});
@@ -159,9 +167,13 @@ TEST_F(SpawnersPlayTest, ThingsComeOutOfTheWorkshopsSpawnersTheArmFollowsItsBall
     EXPECT_LT(glm::distance(thing(flaskName).position2D(), flaskAt), 0.01f);
     EXPECT_EQ(spawned("LabFlaskCabinet"), 1u);
     EXPECT_EQ(spawned("CapsuleMachine"), 1u);
+    EXPECT_LT(glm::distance(thing(capsuleName).position2D(), capsuleAt), 0.01f) << "The capsule waits in its tray.";
+    EXPECT_EQ(placeOf(capsuleName), capsuleOn);
     EXPECT_EQ(spawned("ChoosingMachine"), 1u);
     EXPECT_EQ(thing("party_box").GetProperty<ObjectSpawnerDraggable>()->spawnedObjects().size(), 1u);
     EXPECT_EQ(made("spawners/magnet").size(), 1u);
+    EXPECT_LT(glm::distance(thing(magnetName).position2D(), magnetAt), 0.01f) << "The magnet waits where it came out.";
+    EXPECT_EQ(placeOf(magnetName), magnetOn);
     EXPECT_LT(glm::distance(thing("ArmOrb").position2D(), ballAt), 0.01f);
     EXPECT_LT(reachGap(), 0.2f) << "The arm reaches for the ball where it was left.";
     picture("after_restart");

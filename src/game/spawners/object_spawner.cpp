@@ -9,6 +9,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/touch_result.h"
 #include "game/photos/photo_camera.h"
+#include "game/saving/arrival_anchor.h"
 #include "game/saving/record_json.h"
 #include "game/saving/spawning.h"
 #include "services/bundles/bundle_cache.h"
@@ -106,6 +107,11 @@ Handle<InteractableObjectBaseInit> ObjectSpawnerRules::SpawnObjectStatic(
 
     Transform& transform = spawned->transform();
     const Detach former{spawned, transform.localScale(), transform.localRotation()};
+    // A thing that waits at the spawn point, as a capsule in its machine's tray, is saved where it stands: under the
+    // spawn point its own place is the spawn point's origin, which a restart would put at the location's.
+    if (address.AsInteractableObjectHolder() && !spawnTransform.sceneObject().component<ArrivalAnchor>()) {
+        spawnTransform.sceneObject().addComponent<ArrivalAnchor>();
+    }
     transform.setParent(&spawnTransform);
     transform.setRotation({});
     spawnedObjects.push_back(spawned);

@@ -6,6 +6,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects_display/objects_display.h"
+#include "game/saving/spawning.h"
 
 namespace dv::game {
 
@@ -142,7 +143,10 @@ Task<> SelectAndSpawnInit::SpawnSequence(CommonArgs commonArgs) {
         co_return;
     }
     if (const auto chosen = GetSpawnObject()) {
-        objectSpawner->SpawnObject(*chosen);
+        // It settles onto whatever lies under the spawn point, as a thing let go would, so that it is saved there.
+        if (const Handle<InteractableObjectBaseInit> spawned = objectSpawner->SpawnObject(*chosen)) {
+            spawned->TryFalling(Spawning::FALL_ANYWAY);
+        }
     }
     co_await playInOrder(pinned(_backing->_afterSpawnActions), commonArgs);
 }

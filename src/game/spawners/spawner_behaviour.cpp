@@ -8,6 +8,7 @@
 #include "game/dragging/draggable_interface.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/touch_result.h"
+#include "game/saving/spawning.h"
 
 namespace dv::game {
 
@@ -201,7 +202,10 @@ Task<> ClickAndSpawnInit::SpawnSequence(Handle<ClickablePartInit> clicked, Commo
     if (!owner || owner->wasDestroyed() || !objectSpawner) {
         co_return;
     }
-    objectSpawner->SpawnObject(objectToSpawn);
+    // It settles onto whatever lies under the spawn point, as a thing let go would, so that it is saved lying there.
+    if (const Handle<InteractableObjectBaseInit> spawned = objectSpawner->SpawnObject(objectToSpawn)) {
+        spawned->TryFalling(Spawning::FALL_ANYWAY);
+    }
     if (_backing->_maybeTriggerActionsAfterSpawn) {
         co_await _backing->_maybeTriggerActionsAfterSpawn->InvokeAction(TriggerActionsParams(commonArgs), options);
     }

@@ -3,10 +3,15 @@
 #include "drive/game_things.h"
 #include "drive/touchables.h"
 #include "engine/input/input.h"
+#include "engine/loop/application.h"
 #include "engine/render/screen.h"
+#include "engine/scene/scene_manager.h"
+#include "game/emotions_menu/menu_ui.h"
 #include "game/location/game_controller.h"
 #include "game/objects/init_parameters.h"
 #include "game/saving/object_resolver.h"
+
+#include <set>
 
 namespace dv::soak {
 namespace {
@@ -157,24 +162,37 @@ bool Monkey::tapIfInReach(const std::string& name) {
 }
 
 Option<Vector2> Monkey::aCharacter() {
-    std::vector<Vector2> points;
+    // Where a finger really reaches one: a character's middle may lie behind a table or the interface.
+    std::set<const SceneObject*> characters;
     for (const auto& [object, holder] : resolver().initToHolder()) {
         if (!object || object->wasDestroyed()) {
             continue;
         }
-        const auto id = object->objectId().AsSpawnableObjectId();
-        if (!id || !id->templateAddress.v.starts_with("characters/")) {
-            continue;
+        if (const auto id = object->objectId().AsSpawnableObjectId();
+            id && id->templateAddress.v.starts_with("characters/")) {
+            characters.insert(&object->sceneObject());
         }
-        if (const Option<Vector2> point = drive::screenPlaceOf(object->sceneObject());
-            point && drive::isOnScreen(*point)) {
-            points.push_back(*point);
+    }
+    std::vector<Vector2> points;
+    for (const drive::Touchable& touchable : _player.touchables()) {
+        if (touchable.point && touchable.object && characters.contains(touchable.object.get())) {
+            points.push_back(*touchable.point);
         }
     }
     if (points.empty()) {
         return None;
     }
     return points[between(0, static_cast<int>(points.size()) - 1)];
+}
+
+bool Monkey::emotionsMenuIsOpen() {
+    for (const game::EmotionsMenuUI* menu : app().scenes().components<game::EmotionsMenuUI>()) {
+        const Handle<game::EmotionsMenuUIInit>& init = menu->init();
+        if (init && init->runtime().stateRx().value().kind == game::EmotionsMenuState::Kind::Expanded) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Monkey::closeEditors() {
@@ -240,19 +258,26 @@ void Monkey::runErrand() {
             }
         }
     } else if (errand == "emotions menu") {
-        // A character that is picked up and set down again is the one that the menu is for.
-        if (const Option<Vector2> character = _player.reach(EMOTIONS) ? Option<Vector2>() : aCharacter()) {
-            note(format("lifts the character at {}", describe(*character, "")));
-            input().press(0, *character);
-            _player.wait(12);
-            input().move(0, *character + Vector2(between(-60, 60), between(-40, 40)));
-            _player.wait(12);
-            input().release(0);
-            _player.wait(SECOND);
+        // The menu is for the character last tapped or lifted. It comes up open the first few times, and folded onto
+        // its button after that, which a tap opens.
+        if (!_player.reach(EMOTIONS)) {
+            if (const Option<Vector2> character = aCharacter(); character && chance(0.5f)) {
+                note(format("taps the character at {}", describe(*character, "")));
+                _player.tap(*character);
+            } else if (character) {
+                const Vector2 to = *character + Vector2(between(-80, 80), between(-40, 40));
+                note(format("lifts the character at {} to {}", describe(*character, ""), describe(to, "")));
+                _player.drag(*character, to);
+            }
+            for (int frame = 0; frame < SECOND && !_player.reach(EMOTIONS); ++frame) {
+                _player.wait(1);
+            }
         }
-        reached = tapIfInReach(EMOTIONS);
+        if (!emotionsMenuIsOpen() && tapIfInReach(EMOTIONS)) {
+            _player.wait(SECOND / 2);
+        }
+        reached = emotionsMenuIsOpen();
         if (reached) {
-            _player.wait(SECOND);
             playAWhile();
         }
     } else if (errand == "truck") {

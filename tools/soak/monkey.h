@@ -25,7 +25,8 @@ public:
 
     int drags = 0;
     int snaps = 0;
-    /// How often it set out on each errand, and how often the errand's button took the tap (as "<errand> in reach").
+    /// How often it set out on each errand, and how often the errand's button took the tap (as "<errand> in reach"; for
+    /// the emotions menu, how often the menu opened).
     std::map<std::string, int> errands;
 
     /// The errands that it sets out on now and then, each named as a child would.
@@ -71,6 +72,8 @@ private:
     bool tapIfInReach(const std::string& name);
     /// Where a finger reaches one of the location's characters, if any is on the screen.
     Option<Vector2> aCharacter();
+    /// Whether the emotions menu shows its feelings, not only its button.
+    static bool emotionsMenuIsOpen();
     /// Closes an open editor with its own button.
     void closeEditors();
     void interrupt();

@@ -10,9 +10,12 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/data_folder.h"
 #include "game/consumers/object_consumer.h"
+#include "game/delivery/truck.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/save_store.h"
+#include "game/snapping/custom_snapper.h"
 #include "game/visitors/ambulance.h"
+#include "game/visitors/taxi.h"
 
 #include <chrono>
 #include <csignal>
@@ -46,7 +49,8 @@ saves. The next such round must find that thing exactly once: kept out of sight 
 still in the room.
 
 Some rounds are killed while something is busy: the room editor or the character editor open and played in, the
-taxi or the truck ordered, or the ambulance on its way.
+taxi or the truck ordered (a vehicle that waits is unloaded first), the ambulance on its way, or the kitchen's toy
+monster chomping what was held to its mouth. What is out of reach gives way to another busy thing of the floor.
 )";
 
 constexpr std::array FLOOR_BUTTONS{
@@ -69,19 +73,28 @@ constexpr std::array BIN_FOOD{"tomato", "apple", "pear", "banana", "carrot", "ch
 /// Two rounds of every `BIN_EVERY`, those before the bin's, are killed while something is busy.
 constexpr int BUSY_FROM = 1;
 
-/// What a busy round sets going, on which floor (any when empty), by tapping which button.
+/// What a busy round sets going, on which floors (any when empty), by tapping which button.
 struct Busy {
     const char* name;
-    const char* floor;
+    std::vector<const char*> floors;
     const char* button;
 };
-constexpr std::array BUSY{
-    Busy{"room editor", "", "RoomEditor"},
-    Busy{"character editor", "", "CharacterEditor"},
-    Busy{"taxi", "ClinicGroundFloor", "Taxi/Order/Button"},
-    Busy{"truck", "ClinicGroundFloor", "Truck/Order/Button"},
+/// The door of the taxi's seat, which a visitor gets out of.
+constexpr auto TAXI_DOOR = "Taxi/Car/CharacterDoor";
+/// The kitchen's toy monster, which chomps what is held to its mouth.
+constexpr auto MUNCH = "munch";
+const std::array BUSY{
+    // The room editor is offered in the houses that a child furnishes.
+    Busy{"room editor",
+         {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "NewHouseGroundFloor", "NewHouseUpstairs"},
+         "RoomEditor"},
+    Busy{"character editor", {}, "CharacterEditor"},
+    Busy{"taxi", {"ClinicGroundFloor"}, "Taxi/Order/Button"},
+    Busy{"truck", {"ClinicGroundFloor"}, "Truck/Order/Button"},
     // The ambulance drives in by itself for a patient while the bed is empty; its button sends it away again.
-    Busy{"ambulance", "ClinicWards", "Ambulance/Car/Screen/Go"},
+    Busy{"ambulance", {"ClinicWards"}, "Ambulance/Car/Screen/Go"},
+    // A consumer at work: the monster chomping a thing held to its mouth.
+    Busy{"consumer", {"HomeGroundFloor"}, MUNCH},
 };
 constexpr std::array TRUCK_GOODS{"Meats", "Fruits", "Vegetables", "Dairy", "Drinks", "Snacks"};
 
@@ -297,34 +310,208 @@ bool isAmbulanceDriving() {
     return false;
 }
 
+/// Takes out of the taxi and the truck what they have brought and wait to be rid of, the visitor, her luggage or the
+/// goods, as a child would: a vehicle that has come shows its order button again only once it is empty and gone.
+void unloadVehicles(drive::Player& player, const std::function<int(int, int)>& between) {
+    std::vector<const engine::SceneObject*> vehicles;
+    for (game::InteractableObjectBaseInit* object : objectsOfLocation()) {
+        if (dynamic_cast<game::TruckControllerInit*>(object) || dynamic_cast<game::TaxiControllerInit*>(object)) {
+            vehicles.push_back(&object->sceneObject());
+        }
+    }
+    // The seat and the trunk are things of their own inside the car.
+    const auto isInAVehicle = [&](const engine::SceneObject& object) {
+        for (const engine::SceneObject* at = &object; at; at = at->parent()) {
+            if (std::ranges::find(vehicles, at) != vehicles.end()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto loads = [&] {
+        std::set<const engine::SceneObject*> found;
+        for (game::InteractableObjectBaseInit* object : objectsOfLocation()) {
+            const Handle<game::InteractableObjectBaseInit> holder = game::holderObjectOf(*object);
+            // Its own parts have ids of their own kind; what it brought was spawned.
+            if (holder && isInAVehicle(holder->sceneObject()) && object->objectId().AsSpawnableObjectId()) {
+                found.insert(&object->sceneObject());
+            }
+        }
+        return found;
+    };
+    // The visitor gets out once her door is open.
+    if (player.reach(TAXI_DOOR)) {
+        tell("unloading");
+        player.tap(std::string(TAXI_DOOR));
+        player.wait(40);
+    }
+    for (int tries = 0; tries < 12; ++tries) {
+        const std::set<const engine::SceneObject*> inside = loads();
+        Option<Vector2> from;
+        for (const drive::Touchable& touchable : player.touchables()) {
+            if (touchable.point && touchable.object && inside.contains(touchable.object.get())) {
+                from = touchable.point;
+                break;
+            }
+        }
+        if (!from) {
+            return;
+        }
+        tell("unloading");
+        try {
+            player.drag(*from, Vector2(between(150, engine::screen().width() - 150),
+                                       between(120, engine::screen().height() / 2)));
+        } catch (const drive::PlayError&) {
+            // It may have gone meanwhile.
+        }
+        player.wait(20);
+    }
+}
+
+/// A thing that the monster may chomp, where a finger reaches it.
+Option<std::string> foodInReach(drive::Player& player) {
+    for (const char* food : BIN_FOOD) {
+        if (player.reach(food)) {
+            return std::string(food);
+        }
+    }
+    return None;
+}
+
+bool isAConsumerBusy() {
+    for (game::InteractableObjectBaseInit* object : objectsOfLocation()) {
+        if (const auto consumer = object->GetProperty<game::ObjectConsumerV2>(); consumer && consumer->isBusy()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Whether what a busy round is about can be set going now, where it is.
+bool canStart(drive::Player& player, const Busy& busy) {
+    const std::string_view name = busy.name;
+    if (name == "ambulance") {
+        return player.reach(busy.button) || isAmbulanceDriving();
+    }
+    if (name == "consumer") {
+        return player.reach(std::string(MUNCH) + "/Mouth") && foodInReach(player);
+    }
+    return player.reach(busy.button).isSome();
+}
+
+/// Sets it going; false when it did not take.
+bool start(drive::Player& player, const Busy& busy, const std::function<int(int, int)>& between) {
+    const std::string_view name = busy.name;
+    if (name == "ambulance" && isAmbulanceDriving()) {
+        return true;
+    }
+    if (name == "consumer") {
+        const Option<std::string> food = foodInReach(player);
+        const std::string mouth = std::string(MUNCH) + "/Mouth";
+        if (!food || !player.reach(mouth)) {
+            return false;
+        }
+        // A small thing floats a little above the finger that holds it.
+        player.down(0, *food);
+        player.wait(15);
+        player.move(0, player.locate(mouth) - Vector2(0, 60));
+        player.wait(45);
+        player.up(0);
+        // It chomps for a moment, and the saves come while it does.
+        for (int frame = 0; frame < 60; ++frame) {
+            if (isAConsumerBusy()) {
+                return true;
+            }
+            player.wait(1);
+        }
+        return false;
+    }
+    if (!player.reach(busy.button)) {
+        return false;
+    }
+    player.tap(std::string(busy.button));
+    player.wait(between(30, 90));
+    if (name == "truck") {
+        const std::string goods = format("Choice/Canvas/Row/{}", TRUCK_GOODS[between(0, TRUCK_GOODS.size() - 1)]);
+        if (player.reach(goods)) {
+            player.tap(goods);
+        }
+    }
+    return true;
+}
+
+/// Where the vehicle of a busy round stands on the screen, if it has one: its button may be hidden.
+Option<Vector2> vehiclePlace(const Busy& busy) {
+    const std::string_view name = busy.name;
+    for (game::InteractableObjectBaseInit* object : objectsOfLocation()) {
+        if ((name == "truck" && dynamic_cast<game::TruckControllerInit*>(object)) ||
+            (name == "taxi" && dynamic_cast<game::TaxiControllerInit*>(object))) {
+            return drive::screenPlaceOf(object->sceneObject());
+        }
+    }
+    return None;
+}
+
+/// Pans the floor, by dragging along its ceiling, until what the round is about is in sight: a floor is wider than
+/// the screen, and a vehicle out of sight stands still until the view comes near.
+void bringIntoView(drive::Player& player, const Busy& busy) {
+    const float width = static_cast<float>(engine::screen().width());
+    const float top = static_cast<float>(engine::screen().height()) - 12;
+    for (int pans = 0; pans < 4; ++pans) {
+        const std::string target =
+            std::string_view(busy.name) == "consumer" ? std::string(MUNCH) + "/Mouth" : std::string(busy.button);
+        Option<Vector2> place = player.reach(target) ? None : player.place(target);
+        if (!place && !player.reach(target)) {
+            place = vehiclePlace(busy);
+        }
+        if (!place || (place->x > 80 && place->x < width - 80)) {
+            return;
+        }
+        const float half = std::clamp((place->x - width / 2) / 2, -width / 3, width / 3);
+        player.drag(Vector2(width / 2 + half, top), Vector2(width / 2 - half, top));
+        player.wait(30);
+    }
+}
+
 /// Sets going what a busy round is about and, while it goes on, drags things about and goes to the background and back,
-/// which saves; again and again, until it is killed.
-void keepBusy(drive::Player& player, const Busy& busy, const std::function<int(int, int)>& between) {
-    const bool isAmbulance = std::string_view(busy.name) == "ambulance";
-    if (isAmbulance && !player.reach(busy.button)) {
+/// which saves; again and again, until it is killed. What is out of reach is made reachable where a child could (a
+/// vehicle that waits is unloaded), or else another busy thing of this floor is chosen.
+void keepBusy(drive::Player& player, const Busy& chosen, const std::string& floor,
+              const std::function<int(int, int)>& between) {
+    const bool isAmbulance = std::string_view(chosen.name) == "ambulance";
+    if (isAmbulance && !player.reach(chosen.button)) {
         // Without its button, it is busy while it drives in or out.
         for (int frame = 0; frame < 240 && !isAmbulanceDriving(); ++frame) {
             player.wait(1);
         }
     }
+    bringIntoView(player, chosen);
     // The interface may still be coming in.
-    for (int frame = 0; frame < 120 && !isAmbulance && !player.reach(busy.button); ++frame) {
+    for (int frame = 0; frame < 120 && !canStart(player, chosen); ++frame) {
         player.wait(1);
     }
-    if (isAmbulance && isAmbulanceDriving()) {
-        tell(format("busy {}", busy.name));
-    } else if (player.reach(busy.button)) {
-        player.tap(std::string(busy.button));
-        tell(format("busy {}", busy.name));
-        player.wait(between(30, 90));
-        if (std::string_view(busy.name) == "truck") {
-            const std::string goods = format("Choice/Canvas/Row/{}", TRUCK_GOODS[between(0, TRUCK_GOODS.size() - 1)]);
-            if (player.reach(goods)) {
-                player.tap(goods);
+    const std::string_view name = chosen.name;
+    if ((name == "taxi" || name == "truck") && !canStart(player, chosen)) {
+        unloadVehicles(player, between);
+        for (int frame = 0; frame < 600 && !canStart(player, chosen); ++frame) {
+            player.wait(1);
+        }
+    }
+    const Busy* busy = &chosen;
+    if (!canStart(player, chosen)) {
+        tell(format("missed {}", chosen.name));
+        std::vector<const Busy*> others;
+        for (const Busy& other : BUSY) {
+            if (&other != &chosen &&
+                (other.floors.empty() || std::ranges::find(other.floors, floor) != other.floors.end()) &&
+                canStart(player, other)) {
+                others.push_back(&other);
             }
         }
-    } else {
-        tell(format("missed {}", busy.name));
+        busy = others.empty() ? nullptr : others[between(0, static_cast<int>(others.size()) - 1)];
+    }
+    if (busy && start(player, *busy, between)) {
+        tell(format("busy {}", busy->name));
     }
     for (;;) {
         for (int drag = between(0, 2); drag > 0; --drag) {
@@ -391,8 +578,8 @@ int playGame(const std::filesystem::path& root, std::uint64_t seed, Mode mode, c
     const Busy& busy = BUSY[between(0, BUSY.size() - 1)];
     for (bool isFirst = true;; isFirst = false) {
         const std::string floor = mode == Mode::Bin ? std::string(BIN_FLOOR)
-                                  : mode == Mode::Busy && *busy.floor != '\0'
-                                      ? std::string(busy.floor)
+                                  : mode == Mode::Busy && !busy.floors.empty()
+                                      ? std::string(busy.floors[between(0, static_cast<int>(busy.floors.size()) - 1)])
                                       : FLOOR_BUTTONS[between(0, FLOOR_BUTTONS.size() - 1)];
         player.wait(70);
         player.untilOnMap(floor);
@@ -411,7 +598,7 @@ int playGame(const std::filesystem::path& root, std::uint64_t seed, Mode mode, c
                 bin(player, between);
             }
             if (mode == Mode::Busy) {
-                keepBusy(player, busy, between);
+                keepBusy(player, busy, floor, between);
             }
         }
         for (int pause = between(1, 4); pause > 0; --pause) {

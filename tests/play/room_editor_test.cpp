@@ -1,6 +1,6 @@
-// The room editor played by fingers alone on screens of three shapes: Home's ground floor rebuilt, a light put out,
-// and all of it found again after the game was closed with the editor open; and the new house's floor emptied and
-// furnished by its presets with a grown-up standing on it, and found furnished after a restart.
+// The room editor played by fingers alone on screens of three shapes: Home's ground floor rebuilt, repainted and its
+// walls edited, a light put out, then the new house's floor emptied and furnished by its presets with a grown-up
+// standing on it, and all of it found again after the game was closed with the editor open.
 
 #include "drive/touchables.h"
 #include "engine/render/camera.h"
@@ -11,6 +11,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/house/wall.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/room_editor/group_header.h"
@@ -18,6 +19,7 @@
 #include "game/room_editor/item_ui.h"
 #include "game/room_editor/paintable.h"
 #include "game/room_editor/room_editor_state.h"
+#include "game/room_editor/wall_parts.h"
 #include "game/saving/object_resolver.h"
 #include "support/game/play_test.h"
 
@@ -229,9 +231,51 @@ protected:
         const auto state = paintable->GetCurrentState(wall.bundleCache(), false, wall.sceneObjectTracker());
         return state->states.empty() ? "none" : state->states.begin()->second.asset->name();
     }
+    /// Screen pixels to a unit of the world.
+    static float pixelsPerUnit() { return screen(Vector2(1, 0)).x - screen(Vector2(0, 0)).x; }
+    /// Pans along the ceiling until a finger reaches the object well inside the screen.
+    Vector2 panTo(const engine::SceneObject& object) {
+        for (int pans = 0; pans < 10; ++pans) {
+            const Option<Vector2> at = reachOf(object);
+            if (at && at->x > 0.15f * screenSize().x && at->x < 0.85f * screenSize().x) {
+                return *at;
+            }
+            const Vector3 world = const_cast<engine::SceneObject&>(object).transform().position();
+            const float towards = screen(Vector2(world.x, world.y)).x > 0.5f * screenSize().x ? 1.f : -1.f;
+            const float top = screenSize().y - 10;
+            player.drag(Vector2((0.5f + 0.2f * towards) * screenSize().x, top),
+                        Vector2((0.5f - 0.2f * towards) * screenSize().x, top));
+            step(30);
+        }
+        throw std::runtime_error(format("No finger reaches {}.", object.name()));
+    }
+    /// Holds a button of a wall's edit panel and moves the finger by so many pixels.
+    void holdAndMove(const engine::SceneObject& button, Vector2 by) {
+        const Vector2 at = panTo(button);
+        player.down(0, at);
+        step(10);
+        for (int frame = 1; frame <= 30; ++frame) {
+            player.move(0, at + by * (frame / 30.f));
+        }
+        step(10);
+        player.up(0);
+        step(40);
+    }
+    static engine::SceneObject& panelButton(Init& wall, std::string_view name) {
+        const auto canvas = wall.GetProperty<RoomEditorWall>()->uiFuture().value();
+        if (!canvas || !*canvas) {
+            throw std::runtime_error("The wall has no edit panel.");
+        }
+        engine::SceneObject* button = (*canvas)->sceneObject().find(name);
+        if (!button) {
+            throw std::runtime_error(format("The wall's edit panel has no {}.", name));
+        }
+        return *button;
+    }
 };
 
-TEST_P(RoomEditorPlayTest, HomesGroundFloorIsRebuiltByFingersAndFoundAgainAfterARestartInsideTheEditor) {
+TEST_P(RoomEditorPlayTest,
+       HomesGroundFloorIsRebuiltAndTheNewHousesFloorTakesItsPresetsAndAllIsFoundAgainAfterARestart) {
     showMap();
     visit("HomeGroundFloor");
     tapNamed("RoomEditor", 60);
@@ -308,6 +352,15 @@ TEST_P(RoomEditorPlayTest, HomesGroundFloorIsRebuiltByFingersAndFoundAgainAfterA
     pullOut(scrollTo("banded_wall"), Vector2(worldAt(0.2f, 0.75f).x, 2.2f));
     EXPECT_EQ(paintOf(wall), "banded_wall");
 
+    // Its floor, the kitchen's own tiles until now, takes the tiles of the floor paints.
+    const Handle<Init> kitchenFloor = spawned("home/floor_visual", "ground-kitchen-floor");
+    ASSERT_TRUE(kitchenFloor);
+    EXPECT_EQ(paintOf(*kitchenFloor), "kitchen_floor");
+    tapNamed("FloorPaint", 60);
+    pullOut(scrollTo("tiles"), Vector2(worldAt(0.2f, 0.5f).x, -3.1f));
+    EXPECT_EQ(paintOf(*kitchenFloor), "tiles");
+    EXPECT_EQ(paintOf(*spawned("home/floor_visual", "ground-living-room-floor")), "living_room_floor");
+
     // A door goes onto the kitchen's wall.
     tapCategory(2);
     tapNamed("Doors", 60);
@@ -346,29 +399,30 @@ TEST_P(RoomEditorPlayTest, HomesGroundFloorIsRebuiltByFingersAndFoundAgainAfterA
     tapNamed("RoomEditor", 60);
     ASSERT_TRUE(isEditorOpen());
 
-    // Closed with the editor open: the next launch finds everything as it was left.
-    step(30);
-    restart();
-    showMap();
-    visit("HomeGroundFloor");
-    EXPECT_FALSE(spawned("kitchen/chair", "KitchenChair"));
-    ASSERT_TRUE(spawned("living_room/sofa", sofa));
-    EXPECT_LT(glm::distance(spawned("living_room/sofa", sofa)->position2D(), sofaAt), 0.05f);
-    EXPECT_TRUE(spawned("living_room/sofa", sofa)->GetProperty<IDraggable>()->isFlipped());
-    EXPECT_EQ(colourOf(*spawned("living_room/sofa", sofa)), "coral");
-    EXPECT_EQ(paintOf(*spawnedOf("home/walls/kitchen").begin()->second), "banded_wall");
-    EXPECT_EQ(spawnedOf("room_editor/parts/door").size(), doors.size());
-    for (const auto& [id, object] : doors) {
-        EXPECT_TRUE(spawned("room_editor/parts/door", id)) << id;
-    }
-    ASSERT_TRUE(spawned("room_editor/parts/room_switch", lightSwitch));
-    EXPECT_TRUE(isSwitchedOff(lightSwitch));
-}
+    // Wall edit: the living room's wall is widened by its panel's width button, and the kitchen's lowered by its
+    // height button.
+    tapCategory(3);
+    tapNamed("Walls", 60);
+    ASSERT_TRUE(commonArgs().initParameters->roomEditorStateForThisLocation->wallEditMode().value());
+    Init& livingRoomWall = *spawnedOf("home/walls/living_room").begin()->second;
+    Init& kitchenWall = *spawnedOf("home/walls/kitchen").begin()->second;
+    const float livingRoomWidth = livingRoomWall.GetProperty<RoomEditorWall>()->width();
+    const float kitchenHeight = kitchenWall.GetProperty<RoomEditorWall>()->height();
+    holdAndMove(panelButton(livingRoomWall, "Width"), Vector2(0.6f * pixelsPerUnit(), 0));
+    const float widened = livingRoomWall.GetProperty<RoomEditorWall>()->width();
+    EXPECT_GT(widened, livingRoomWidth + 0.3f);
+    EXPECT_LT(widened, livingRoomWidth + 0.9f);
+    holdAndMove(panelButton(kitchenWall, "Height"), Vector2(0, 0.5f * pixelsPerUnit()));
+    const float lowered = kitchenWall.GetProperty<RoomEditorWall>()->height();
+    EXPECT_LT(lowered, kitchenHeight - 0.2f);
+    EXPECT_GT(lowered, kitchenHeight - 0.8f);
+    EXPECT_NEAR(livingRoomWall.GetProperty<RoomEditorWall>()->width(), widened, 1e-4f);
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    leave();
 
-TEST_P(RoomEditorPlayTest, TheNewHousesFloorTakesOnePresetAfterTheOtherWithAGrownUpOnItAndKeepsTheLast) {
-    showMap();
+    // On the new house's floor, a grown-up comes out of the drawer and stands in the left room.
     visit("NewHouseGroundFloor");
-    // A grown-up comes out of the drawer and stands in the left room.
     tapNamed("DrawerButton", 60);
     const Vector2 dropped = worldAt(0.35f, 0.62f);
     player.drag(std::string("grown_up"), Vector2(0.35f * screenSize().x, 0.62f * screenSize().y));
@@ -386,7 +440,7 @@ TEST_P(RoomEditorPlayTest, TheNewHousesFloorTakesOnePresetAfterTheOtherWithAGrow
     const std::string grownUpId = grownUp->objectId().ToString();
     ASSERT_TRUE(spawned("new_house/wall", "ground-left-room"));
 
-    // Each choice rebuilds the floor behind the loading screen, and the presets stay on offer for the next one.
+    // Each preset rebuilds the floor behind the loading screen, and the presets stay on offer for the next one.
     const auto bunniesBefore = spawnedOf("playroom/bunny");
     tapNamed("RoomEditor", 60);
     ASSERT_TRUE(isEditorOpen());
@@ -410,11 +464,32 @@ TEST_P(RoomEditorPlayTest, TheNewHousesFloorTakesOnePresetAfterTheOtherWithAGrow
     ASSERT_FALSE(bunny.empty());
     EXPECT_TRUE(spawned("playroom/bunny", bunny)->IsSnappedToSurface()) << "What the preset lays down lands too.";
     const Vector2 bunnyAt = spawned("playroom/bunny", bunny)->position2D();
-    tapNamed("Exit", 60);
-    ASSERT_FALSE(isEditorOpen());
 
+    // Closed with the editor open: the next launch finds everything as it was left, on both floors.
+    step(30);
     restart();
     showMap();
+    visit("HomeGroundFloor");
+    EXPECT_FALSE(spawned("kitchen/chair", "KitchenChair"));
+    ASSERT_TRUE(spawned("living_room/sofa", sofa));
+    EXPECT_LT(glm::distance(spawned("living_room/sofa", sofa)->position2D(), sofaAt), 0.05f);
+    EXPECT_TRUE(spawned("living_room/sofa", sofa)->GetProperty<IDraggable>()->isFlipped());
+    EXPECT_EQ(colourOf(*spawned("living_room/sofa", sofa)), "coral");
+    EXPECT_EQ(paintOf(*spawnedOf("home/walls/kitchen").begin()->second), "banded_wall");
+    EXPECT_EQ(paintOf(*spawned("home/floor_visual", "ground-kitchen-floor")), "tiles");
+    EXPECT_EQ(paintOf(*spawned("home/floor_visual", "ground-living-room-floor")), "living_room_floor");
+    EXPECT_NEAR(spawnedOf("home/walls/living_room").begin()->second->GetProperty<RoomEditorWall>()->width(), widened,
+                0.01f);
+    EXPECT_NEAR(spawnedOf("home/walls/kitchen").begin()->second->GetProperty<RoomEditorWall>()->height(), lowered,
+                0.01f);
+    EXPECT_EQ(spawnedOf("room_editor/parts/door").size(), doors.size());
+    for (const auto& [id, object] : doors) {
+        EXPECT_TRUE(spawned("room_editor/parts/door", id)) << id;
+    }
+    ASSERT_TRUE(spawned("room_editor/parts/room_switch", lightSwitch));
+    EXPECT_TRUE(isSwitchedOff(lightSwitch));
+
+    leave();
     visit("NewHouseGroundFloor");
     ASSERT_TRUE(spawned("playroom/bunny", bunny));
     EXPECT_LT(glm::distance(spawned("playroom/bunny", bunny)->position2D(), bunnyAt), 0.05f);

@@ -449,6 +449,142 @@ std::vector<std::string> MoveFixedFurnitureToSpawnedIn(SaveFile& saved, const Sa
     return {renamed.begin(), renamed.end()};
 }
 
+namespace {
+
+constexpr std::string_view FLOOR_PIECE_BEFORE = "new_house/floor_visual";
+constexpr std::string_view FLOOR_PIECE_NOW = "home/floor_visual";
+// What a piece of floor wore when nobody had painted it.
+constexpr std::string_view FLOOR_PAINTS = "room_editor/paints/floors";
+constexpr std::string_view UNTOUCHED_BOARDS = "room_editor/paints/boards";
+constexpr std::string_view UNTOUCHED_COLOURS = "oak";
+
+/// The ids that a floor's own record holds, if the record is of a floor.
+Option<std::vector<IObjectId>> floorPiecesOf(const SaveDataPtr& record) {
+    const auto* custom = dynamic_cast<const CustomInteractableSaveData*>(record.get());
+    if (!custom) {
+        return None;
+    }
+    for (const PropertySaveDataPtr& state : custom->propertyStates) {
+        if (state && state->GetDataType() == SerializedPropertyType::RoomEditorWholeFloor) {
+            return state->GetReferencedObjectIds();
+        }
+    }
+    return None;
+}
+
+bool isPieceOf(const IObjectId& id, std::string_view templateAddress) {
+    const auto* spawned = id.as<SpawnableObjectId>();
+    return spawned && spawned->templateAddress.v == templateAddress;
+}
+
+float xOf(const SaveDataPtr& record) {
+    Json json = Json::object();
+    record->WriteToJObject(json);
+    const Json* position = json.find("pos");
+    const Json* x = position ? position->find("x") : nullptr;
+    return x && x->isNumber() ? x->asFloat() : 0.f;
+}
+
+/// Whether the piece's record shows no floor paint but the one that every piece started with.
+bool wearsUntouchedBoards(const SaveDataPtr& record) {
+    Json json = Json::object();
+    record->WriteToJObject(json);
+    const Json* properties = json.find("prs");
+    if (!properties || !properties->isArray()) {
+        return true;
+    }
+    for (const Json& property : properties->elements()) {
+        const Json* type = property.find("t");
+        const Json* entries = property.find("d");
+        if (!type || !type->isInteger() ||
+            type->asInt() != static_cast<int>(SerializedPropertyType::PaintableUsingSpinePalette) || !entries ||
+            !entries->isArray()) {
+            continue;
+        }
+        for (const Json& entry : entries->elements()) {
+            const Json* key = entry.find("Key");
+            const Json* value = entry.find("Value");
+            if (!key || !key->isString() || key->asString() != FLOOR_PAINTS || !value) {
+                continue;
+            }
+            const Json* paint = value->find("i");
+            const Json* colours = value->find("p");
+            return paint && paint->isString() && paint->asString() == UNTOUCHED_BOARDS && colours &&
+                   colours->isString() && colours->asString() == UNTOUCHED_COLOURS;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> GiveFloorsTheirOwnBoards(SaveFile& saved, const SaveFile& shipped) {
+    std::map<IObjectId, SaveDataPtr> shippedById;
+    for (const SaveDataPtr& record : shipped.saveDatas) {
+        shippedById.emplace(record->GetLocation().GetObjectId(), record);
+    }
+    std::map<IObjectId, SaveDataPtr> savedById;
+    for (const SaveDataPtr& record : saved.saveDatas) {
+        savedById.emplace(record->GetLocation().GetObjectId(), record);
+    }
+    std::map<IObjectId, IObjectId> renamed;
+    std::map<IObjectId, SaveDataPtr> replaced;
+    std::vector<std::string> floors;
+    for (const SaveDataPtr& shippedFloor : shipped.saveDatas) {
+        const Option<std::vector<IObjectId>> shippedPieces = floorPiecesOf(shippedFloor);
+        const auto savedFloor = savedById.find(shippedFloor->GetLocation().GetObjectId());
+        if (!shippedPieces || savedFloor == savedById.end()) {
+            continue;
+        }
+        std::vector<std::pair<float, SaveDataPtr>> own;
+        for (const IObjectId& id : *shippedPieces) {
+            const auto found = shippedById.find(id);
+            if (isPieceOf(id, FLOOR_PIECE_NOW) && found != shippedById.end()) {
+                own.emplace_back(xOf(found->second), found->second);
+            }
+        }
+        const Option<std::vector<IObjectId>> savedPieces = floorPiecesOf(savedFloor->second);
+        if (own.empty() || !savedPieces) {
+            continue;
+        }
+        bool changed = false;
+        for (const IObjectId& id : *savedPieces) {
+            const auto found = savedById.find(id);
+            if (!isPieceOf(id, FLOOR_PIECE_BEFORE) || found == savedById.end()) {
+                continue;
+            }
+            const IObjectId now(SpawnableObjectId(TemplateAddress{std::string(FLOOR_PIECE_NOW)},
+                                                  id.as<SpawnableObjectId>()->instanceId));
+            renamed.emplace(id, now);
+            changed = true;
+            if (!wearsUntouchedBoards(found->second)) {
+                continue;
+            }
+            const float x = xOf(found->second);
+            const auto nearest = std::ranges::min_element(
+                own, {}, [x](const std::pair<float, SaveDataPtr>& piece) { return std::abs(piece.first - x); });
+            const IObjectId shippedId = nearest->second->GetLocation().GetObjectId();
+            replaced.emplace(id, nearest->second->MapReferencedObjectIds(
+                                     [&](const IObjectId& held) { return held == shippedId ? now : held; }));
+        }
+        if (changed) {
+            floors.push_back(savedFloor->first.ToString());
+        }
+    }
+    if (renamed.empty()) {
+        return floors;
+    }
+    const ObjectIdMapper mapper = [&](const IObjectId& id) {
+        const auto found = renamed.find(id);
+        return found == renamed.end() ? id : found->second;
+    };
+    for (SaveDataPtr& record : saved.saveDatas) {
+        const auto found = replaced.find(record->GetLocation().GetObjectId());
+        record = found != replaced.end() ? found->second : record->MapReferencedObjectIds(mapper);
+    }
+    return floors;
+}
+
 Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerController> timerController) {
     const LogTimeScope scope("GamePlaySaving.Load", true);
     co_await DeviceSave::instance().writingHasEnded();
@@ -475,6 +611,9 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
         }
         if (const auto replaced = RenameReplacedSceneObjects(files.mainSave); !replaced.empty()) {
             Log::Info(format("GamePlaySaving: the save's {} open as what replaced them.", MkStr(replaced, ", ")));
+        }
+        if (const auto floors = GiveFloorsTheirOwnBoards(files.mainSave, shipped); !floors.empty()) {
+            Log::Info(format("GamePlaySaving: the floors {} wear their rooms' own boards.", MkStr(floors, ", ")));
         }
         if (const auto renamed = MoveFixedFurnitureToSpawnedIn(files.mainSave, shipped, !added.empty());
             !renamed.empty()) {

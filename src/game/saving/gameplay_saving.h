@@ -60,6 +60,13 @@ std::vector<std::string> MoveFixedFurnitureToSpawnedIn(SaveFile& saved, const Sa
 /// have none; answers the old names it met.
 std::vector<std::string> RenameReplacedSceneObjects(SaveFile& saved);
 
+/// The pieces of floor in front of Home's rooms once all wore the oak boards that every new floor starts with. Each
+/// room's own boards are now a floor paint, and Home's pieces of floor are of a template of their own, chosen by the
+/// shipped file. A piece of the former template, on a floor whose shipped record holds pieces of Home's, becomes one
+/// of Home's under its own instance id; while it still wears the untouched oak boards, it wears the paint of the
+/// shipped piece nearest to it. A piece that a child painted keeps its paint. Gives the floors changed.
+std::vector<std::string> GiveFloorsTheirOwnBoards(SaveFile& saved, const SaveFile& shipped);
+
 /// The timers are those of the running controller.
 Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerController> timerController);
 Task<SaveFiles> LoadDefaultSavesAsync(Handle<GameSceneSettings> gameSceneSettings);

@@ -86,6 +86,19 @@ protected:
     }
 };
 
+/// The same save, with a record of the kitchen's wall whose width no wall can have.
+class BrokenWallSaveTest : public OldHomeSaveTest, public testing::WithParamInterface<const char*> {
+protected:
+    std::string changed(std::string text) const override {
+        const std::size_t end = text.rfind(']');
+        return text.substr(0, end) +
+               format(R"(,{{"t":1,"loc":{{"t":1,"id":"home/walls/kitchen%ground-kitchen"}},"pos":{{"x":-8.1,"y":3.6}},)"
+                      R"("prs":[{{"t":30,"w":{},"h":5.4}}]}})",
+                      GetParam()) +
+               text.substr(end);
+    }
+};
+
 TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
     showMap();
     visit("HomeGroundFloor");
@@ -230,6 +243,21 @@ TEST_F(BrokenFloorSaveTest, AFloorRecordThatNamesNoWallsIsRefusedAndTheFloorOpen
     log.take("Float `voice_pitch` not found");
     EXPECT_EQ(wallWidths().at("GroundFloorWalls"), (std::vector<float>{11.8f, 4.4f, 11.8f}));
 }
+
+TEST_P(BrokenWallSaveTest, IsRefusedWithOneErrorAndHomeOpensAsShipped) {
+    showMap();
+    visit("HomeGroundFloor");
+    EXPECT_EQ(log.take("Save_home.dat cannot be read"), 1);
+    // The people of the save's other files are older than the voice's pitch.
+    log.take("Float `voice_pitch` not found");
+    EXPECT_EQ(wallWidths().at("GroundFloorWalls"), (std::vector<float>{11.8f, 4.4f, 11.8f}));
+}
+
+const char* const BROKEN_WIDTH_NAMES[] = {"NaN", "Negative", "Huge"};
+INSTANTIATE_TEST_SUITE_P(Widths, BrokenWallSaveTest, testing::Values(R"("NaN")", "-1", "1e30"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(BROKEN_WIDTH_NAMES[info.index]);
+                         });
 
 } // namespace
 } // namespace dv::game

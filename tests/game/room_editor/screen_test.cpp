@@ -414,6 +414,13 @@ TEST_F(RoomEditorScreenTest, APresetLoadsBehindTheLoadingScreenWhichGoesAlsoWhen
     room_editor_presets::Load(pair, "[]", commonArgs(), Handle(&loading));
     EXPECT_EQ(log.take("No valid preset for empty data found in file `small`!"), 1);
     EXPECT_FALSE(loading.enabledRx().value()) << "Nothing to load shows no loading screen.";
+    // A preset that is not JSON is refused with one error, and the floor keeps what stands on it.
+    const Handle<InteractableObjectBaseInit> kept(sofa);
+    room_editor_presets::Load(pair, "not json", commonArgs(), Handle(&loading));
+    EXPECT_EQ(log.take("is not a JSON array of records"), 1);
+    EXPECT_FALSE(loading.enabledRx().value());
+    step(3);
+    EXPECT_TRUE(kept);
 
     room_editor_presets::Load(pair, records, commonArgs(), Handle(&loading));
     EXPECT_TRUE(loading.enabledRx().value());

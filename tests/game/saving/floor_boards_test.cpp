@@ -1,0 +1,144 @@
+// The pieces of floor before Home's rooms once all wore the oak boards of a new floor. A save from then opens with
+// each room's own boards where nobody painted the floor, and with a child's paint where one did.
+
+#include "core/json/json.h"
+#include "core/text/strings.h"
+#include "game/register_types.h"
+#include "game/saving/gameplay_saving.h"
+#include "game/saving/save_file.h"
+#include "support/engine/app_test.h"
+
+#include <gmock/gmock.h>
+
+namespace dv::game {
+namespace {
+
+using namespace GamePlaySaving;
+using ::testing::ElementsAre;
+
+/// A floor that holds the pieces named by `pieces`, and a wall.
+std::string floorRecord(const std::string& id, const std::vector<std::string>& pieces) {
+    std::string held = R"({\"t\":0,\"v\":\"home/walls/kitchen%kitchen\"})";
+    for (const std::string& piece : pieces) {
+        held += format(R"(,{{\"t\":0,\"v\":\"{}\"}})", piece);
+    }
+    return format(R"({{"t":1,"loc":{{"t":0,"id":"{}"}},"pos":{{"x":0,"y":0}},"prs":[{{"t":32,"x":-14.0,"clx":-15.0,)"
+                  R"("crx":15.0,"sh":{{"snp":"[{}]"}},"fp":[],"bfv1":-5.0,"bfv2":5.0}}]}})",
+                  id, held);
+}
+
+/// A piece of floor at `x` wearing `paint` in `colours`, or wearing nothing that its record says.
+std::string pieceRecord(const std::string& id, float x, const std::string& paint = "",
+                        const std::string& colours = "") {
+    const std::string worn = paint.empty()
+                                 ? ""
+                                 : format(R"({{"t":29,"d":[{{"Key":"room_editor/paints/floors","Value":{{"p":"{}","i":)"
+                                          R"("room_editor/paints/{}"}}}}]}})",
+                                          colours, paint);
+    return format(R"({{"t":1,"loc":{{"t":1,"id":"{}"}},"pos":{{"x":{},"y":3.6}},"prs":[{}]}})", id, x, worn);
+}
+
+SaveFile file(const std::vector<std::string>& records) {
+    return SaveFile::ReadFromJsonSync(format(R"({{"saveDatas":[{}]}})", MkStr(records, ",")), "test");
+}
+
+// As shipped: the kitchen's tiles and the living room's boards on the ground floor.
+SaveFile shipped() {
+    return file({
+        floorRecord("GroundFloorWalls", {"home/floor_visual%kitchen-floor", "home/floor_visual%living-room-floor"}),
+        pieceRecord("home/floor_visual%kitchen-floor", -8.1f, "kitchen_floor", "kitchen"),
+        pieceRecord("home/floor_visual%living-room-floor", 8.1f, "living_room_floor", "living_room"),
+    });
+}
+
+Json recordOf(const SaveFile& saved, const std::string& id) {
+    for (const SaveDataPtr& data : saved.saveDatas) {
+        if (data->GetLocation().GetObjectId().ToString() == IObjectId(SpawnableObjectId(id)).ToString()) {
+            Json json = Json::object();
+            data->WriteToJObject(json);
+            return json;
+        }
+    }
+    throw std::runtime_error("no record of " + id);
+}
+
+/// "paint/colours" of the piece's record, or "none".
+std::string paintOf(const SaveFile& saved, const std::string& id) {
+    const Json json = recordOf(saved, id);
+    for (const Json& property : json.at("prs").elements()) {
+        if (property.at("t").asInt() == 29) {
+            const Json& value = property.at("d").at(0).at("Value");
+            return value.at("i").asString() + "/" + value.at("p").asString();
+        }
+    }
+    return "none";
+}
+
+std::vector<std::string> heldBy(const SaveFile& saved, const std::string& floor) {
+    for (const SaveDataPtr& data : saved.saveDatas) {
+        if (data->GetLocation().GetObjectId() == IObjectId(SceneObjectId(floor))) {
+            std::vector<std::string> held;
+            for (const IObjectId& id : data->GetReferencedObjectIds()) {
+                if (id == data->GetLocation().GetObjectId()) {
+                    continue;
+                }
+                held.push_back(id.ToString());
+            }
+            return held;
+        }
+    }
+    throw std::runtime_error("no record of " + floor);
+}
+
+std::string spawned(const std::string& id) {
+    return IObjectId(SpawnableObjectId(id)).ToString();
+}
+
+class FloorBoardsTest : public test::AppTest {
+protected:
+    void registerTypes(TypeRegistry& types) override { game::registerTypes(types); }
+};
+
+TEST_F(FloorBoardsTest, UntouchedOakBoardsBecomeTheRoomsOwnAndAChildsPaintStays) {
+    SaveFile saved = file({
+        floorRecord("GroundFloorWalls", {"new_house/floor_visual%a", "new_house/floor_visual%b",
+                                         "new_house/floor_visual%c", "playroom/ball%ball"}),
+        // Left untouched in the kitchen, painted rose in the living room, and one that says nothing of its paint.
+        pieceRecord("new_house/floor_visual%a", -8.0f, "boards", "oak"),
+        pieceRecord("new_house/floor_visual%b", 8.2f, "tiles", "rose"),
+        pieceRecord("new_house/floor_visual%c", 6.0f),
+        pieceRecord("playroom/ball%ball", 1.0f),
+        // A floor that is not shipped so is left alone.
+        floorRecord("Elsewhere", {"new_house/floor_visual%d"}),
+        pieceRecord("new_house/floor_visual%d", 0.0f, "boards", "oak"),
+    });
+
+    EXPECT_THAT(GiveFloorsTheirOwnBoards(saved, shipped()),
+                ElementsAre(IObjectId(SceneObjectId("GroundFloorWalls")).ToString()));
+
+    EXPECT_EQ(paintOf(saved, "home/floor_visual%a"), "room_editor/paints/kitchen_floor/kitchen");
+    EXPECT_EQ(paintOf(saved, "home/floor_visual%b"), "room_editor/paints/tiles/rose");
+    EXPECT_EQ(paintOf(saved, "home/floor_visual%c"), "room_editor/paints/living_room_floor/living_room");
+    EXPECT_EQ(paintOf(saved, "new_house/floor_visual%d"), "room_editor/paints/boards/oak");
+    // The pieces keep where they were; the floor names them by their new template, and the rest as it did.
+    EXPECT_NEAR(recordOf(saved, "home/floor_visual%a").at("pos").at("x").asFloat(), -8.1f, 0.2f);
+    EXPECT_NEAR(recordOf(saved, "home/floor_visual%b").at("pos").at("x").asFloat(), 8.2f, 1e-4f);
+    EXPECT_THAT(heldBy(saved, "GroundFloorWalls"),
+                ElementsAre(spawned("home/walls/kitchen%kitchen"), spawned("home/floor_visual%a"),
+                            spawned("home/floor_visual%b"), spawned("home/floor_visual%c"),
+                            spawned("playroom/ball%ball")));
+    EXPECT_THAT(heldBy(saved, "Elsewhere"),
+                ElementsAre(spawned("home/walls/kitchen%kitchen"), spawned("new_house/floor_visual%d")));
+    EXPECT_EQ(saved.saveDatas.size(), 7u);
+
+    // Once given, the boards are the child's to change: oak boards chosen now stay oak.
+    SaveFile again = file({
+        floorRecord("GroundFloorWalls", {"home/floor_visual%a"}),
+        pieceRecord("home/floor_visual%a", -8.0f, "boards", "oak"),
+    });
+    EXPECT_TRUE(GiveFloorsTheirOwnBoards(again, shipped()).empty());
+    EXPECT_EQ(paintOf(again, "home/floor_visual%a"), "room_editor/paints/boards/oak");
+}
+
+} // namespace
+} // namespace dv::game

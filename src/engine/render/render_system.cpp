@@ -178,6 +178,8 @@ void RenderSystem::drawScreen(std::vector<Handle<Camera>> cameras, const RenderT
     }
 
     GlDevice& device = screen().device();
+    // Before drawing, so that what the last scene left goes before what the next one needs comes.
+    device.releaseUnused();
     _stats = {};
     device.begin(target);
     device.clear(background);
@@ -186,7 +188,6 @@ void RenderSystem::drawScreen(std::vector<Handle<Camera>> cameras, const RenderT
     }
     drawPass(View::overlay(screen().size()));
     device.end();
-    device.releaseUnused();
 }
 
 void RenderSystem::drawCamera(Camera& camera, RenderTexture& target) {

@@ -73,12 +73,23 @@ public:
     explicit RenderTexture(Vector2Int size, int samples = 1, TextureFilter filter = TextureFilter::Smooth);
 
     int samples() const { return _samples; }
+    /// For a texture that each drawing starts afresh, as a snapshot's: its extra samples, which take several times the
+    /// room of the picture, are then let go after each drawing. What is drawn into it without clearing first lies
+    /// over transparency, not over the last picture.
+    void setSamplesOnlyWhileDrawing(bool onlyWhileDrawing) { _samplesOnlyWhileDrawing = onlyWhileDrawing; }
+    bool samplesOnlyWhileDrawing() const { return _samplesOnlyWhileDrawing; }
+    /// Counts the clearings and the drawings that put anything into it: while the count stays, so does the picture.
+    std::uint64_t drawings() const { return _drawings; }
 
     void clear(const Color& color);
     Image readPixels() const override;
 
 private:
+    friend class GlDevice;
+
     int _samples;
+    bool _samplesOnlyWhileDrawing = false;
+    mutable std::uint64_t _drawings = 0;
 };
 
 } // namespace dv::engine

@@ -1,5 +1,7 @@
 #include "engine/scene/scene_manager.h"
 
+#include "engine/loop/clocks.h"
+
 #include <stdexcept>
 
 namespace dv::engine {
@@ -53,6 +55,7 @@ void SceneManager::unloadNow(Scene& scene) {
     if (scene.isLoaded()) {
         scene.unload();
         std::erase_if(_scenes, [&](const auto& owned) { return owned.get() == &scene; });
+        _lastUnloadFrame = clocks().frame();
     }
 }
 

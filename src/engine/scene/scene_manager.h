@@ -48,6 +48,8 @@ public:
     /// At the end of the frame, cancels the scene's tasks and then destroys its objects.
     Task<> unload(Scene& scene);
     void unloadNow(Scene& scene);
+    /// The frame in which a scene was last unloaded, or -1 before any.
+    int lastUnloadFrame() const { return _lastUnloadFrame; }
 
 private:
     friend class Application;
@@ -75,6 +77,7 @@ private:
     std::vector<Handle<Component>> _doomedComponents;
     std::vector<Handle<SceneObject>> _doomedObjects;
     std::vector<Unloading> _unloading;
+    int _lastUnloadFrame = -1;
 };
 
 } // namespace dv::engine

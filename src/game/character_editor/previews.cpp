@@ -112,7 +112,9 @@ std::size_t SpineCharacterScreenshotMaker::idleTextures() const {
 RenderTexture& SpineCharacterScreenshotMaker::borrow(const ITracker& tracker) const {
     Pool& pool = *_pool;
     if (pool.idle.empty()) {
+        // Each preview clears it first.
         pool.idle.push_back(makeOwned<RenderTexture>(pool.size, Pool::SAMPLES));
+        pool.idle.back()->setSamplesOnlyWhileDrawing(true);
     }
     const auto lent = std::make_shared<Owned<RenderTexture>>(std::move(pool.idle.back()));
     pool.idle.pop_back();

@@ -216,9 +216,19 @@ void DrawingBoardInit::lift(int fingerId) {
 }
 
 SaveDataPtr DrawingBoardInit::CreateSaveData() const {
-    return std::make_shared<DrawingBoardSaveData>(
-        BaseSaveData::of(*this),
-        _restoredText ? *_restoredText : PictureText::FromTexture(*_backing->_drawingCamera->targetTexture()));
+    return std::make_shared<DrawingBoardSaveData>(BaseSaveData::of(*this),
+                                                  _restoredText ? *_restoredText : pictureText());
+}
+
+std::string DrawingBoardInit::pictureText() const {
+    const Handle<engine::RenderTexture>& picture = _backing->_drawingCamera->targetTexture();
+    // What the camera would add now counts as drawn, as it does when the picture is read.
+    engine::renderSystem().refresh(*picture);
+    if (!_encoded || _encoded->texture != picture || _encoded->drawings != picture->drawings()) {
+        std::string text = PictureText::FromTexture(*picture);
+        _encoded = Encoded{picture, picture->drawings(), std::move(text)};
+    }
+    return _encoded->text;
 }
 
 void DrawingBoardInit::SetPictureFromSave(const std::string& text) {

@@ -106,6 +106,8 @@ public:
 
 private:
     void paintWith(int fingerId, Vector2 at);
+    /// The picture as a saved text.
+    std::string pictureText() const;
     float emitterDepth() const;
 
     Handle<DrawingBoard> _backing;
@@ -124,6 +126,14 @@ private:
     /// The text that the picture was restored from, written back until anything paints: a picture that is encoded
     /// again loses a little each time, and an unchanged board keeps an unchanged record.
     Option<std::string> _restoredText;
+    /// The text of the picture as it was last encoded, kept while nothing draws into it: encoding takes a good part of
+    /// a save's time on the main thread.
+    struct Encoded {
+        Handle<engine::RenderTexture> texture;
+        std::uint64_t drawings = 0;
+        std::string text;
+    };
+    mutable Option<Encoded> _encoded;
 };
 
 class DrawingBoardSaveData final : public ISaveData {

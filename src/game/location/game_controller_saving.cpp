@@ -54,7 +54,7 @@ Task<> GameControllerInit::save(SaveReason reason) {
     const Finally done([this] { _isSaving = false; });
     _interactionManager->DropAllDraggedObjects(true);
     landFallingObjects(*(*commonArgs)->resolver);
-    SaveFiles saveFiles = (*commonArgs)->resolver->CreateSaveFiles();
+    SaveFiles saveFiles = (*commonArgs)->resolver->CreateUnsortedSaveFiles();
     SaveOtherSaveFiles(**commonArgs);
     if (co_await GamePlaySaving::SaveASync(std::move(saveFiles), _backing->gameSceneSettings())) {
         _lastSaveAt = clocks().gameTime();

@@ -118,6 +118,7 @@ Task<bool> startSave(SaveFiles saveFiles, const GameSceneSettings& gameSceneSett
     auto write = [files = std::move(saveFiles), names, keepAside, assetsVersion,
                   characterEditor = std::move(characterEditor)](const SaveStore& store) mutable {
         constexpr bool INDENT = ShouldIndentSaveFiles();
+        files.SortRecords();
         std::vector<SaveStore::File> texts{{names[0], files.mainSave.WriteToJsonString(INDENT)},
                                            {names[1], files.characterSelection.WriteToJsonString(INDENT)},
                                            {names[2], files.transporter.WriteToJsonString(INDENT)},

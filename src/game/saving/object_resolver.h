@@ -133,6 +133,9 @@ public:
 
     /// The records are in the order of their ids, so that the same world always gives the same bytes.
     SaveFiles CreateSaveFiles();
+    /// The same, with the records still to be put in order (`SaveFiles::SortRecords`), which the writer does off the
+    /// main thread.
+    SaveFiles CreateUnsortedSaveFiles();
 
 private:
     class Builder;

@@ -17,18 +17,6 @@ const IObjectId& idOf(const SaveDataPtr& record) {
     return record->GetLocation().GetObjectId();
 }
 
-/// Orders the records by id, keeping the order of equal ones. Each id is looked up once, not at every comparison.
-void sortById(std::vector<SaveDataPtr>& records) {
-    std::vector<std::pair<const IObjectId*, SaveDataPtr>> keyed;
-    keyed.reserve(records.size());
-    for (SaveDataPtr& record : records) {
-        const IObjectId* id = &idOf(record);
-        keyed.emplace_back(id, std::move(record));
-    }
-    std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) { return *a.first < *b.first; });
-    std::ranges::transform(keyed, records.begin(), [](auto& entry) { return std::move(entry.second); });
-}
-
 /// Says for each object which file takes its record.
 class Destinations {
 public:
@@ -70,6 +58,12 @@ private:
 } // namespace
 
 SaveFiles ObjectResolver::CreateSaveFiles() {
+    SaveFiles files = CreateUnsortedSaveFiles();
+    files.SortRecords();
+    return files;
+}
+
+SaveFiles ObjectResolver::CreateUnsortedSaveFiles() {
     const LogTimeScope scope("ObjectResolver.CreateSaveFiles", true);
     SaveFiles files;
     Destinations destinations(files.mainSave);
@@ -131,13 +125,7 @@ SaveFiles ObjectResolver::CreateSaveFiles() {
         }
     }
     std::ranges::for_each(_destroyedSceneObjects, sayGone);
-    sortById(files.mainSave.saveDatas);
-    if (_drawer) {
-        sortById(files.characterSelection.saveDatas);
-    }
-    if (cargo) {
-        sortById(files.transporter.saveDatas);
-    }
+    files.unsorted = {.mainSave = true, .characterSelection = bool(_drawer), .transporter = bool(cargo)};
 
     const Handle<TimerController>& timers = initParameters().timerController;
     files.timers = timers ? std::make_shared<TimerControllerSaveFile>(timers->CreateSaveFile()) : _loadedFiles.timers;

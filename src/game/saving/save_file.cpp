@@ -88,6 +88,33 @@ std::string SaveFile::WriteToJsonString(bool indent) const {
     return text;
 }
 
+namespace {
+
+/// Each id is looked up once, not at every comparison.
+void sortById(std::vector<SaveDataPtr>& records) {
+    std::vector<std::pair<const IObjectId*, SaveDataPtr>> keyed;
+    keyed.reserve(records.size());
+    for (SaveDataPtr& record : records) {
+        const IObjectId* id = &record->GetLocation().GetObjectId();
+        keyed.emplace_back(id, std::move(record));
+    }
+    std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    std::ranges::transform(keyed, records.begin(), [](auto& entry) { return std::move(entry.second); });
+}
+
+} // namespace
+
+void SaveFiles::SortRecords() {
+    for (const auto& [file, needed] : {std::pair{&mainSave, unsorted.mainSave},
+                                       {&characterSelection, unsorted.characterSelection},
+                                       {&transporter, unsorted.transporter}}) {
+        if (needed) {
+            sortById(file->saveDatas);
+        }
+    }
+    unsorted = {};
+}
+
 std::vector<SaveDataPtr> SaveFiles::all() const {
     std::vector<SaveDataPtr> records;
     for (const SaveFile* file : {&mainSave, &characterSelection, &transporter}) {

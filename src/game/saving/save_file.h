@@ -41,6 +41,16 @@ struct SaveFiles {
     /// The records that these ones took the place of as the objects' last good ones. They go with the files, so
     /// that freeing them is the writer's work and not the frame's.
     std::vector<SaveDataPtr> replaced;
+    /// Which of the first three still have their records to be put in the order of their ids. A file that is written
+    /// back as it was loaded keeps its order.
+    struct Unsorted {
+        bool mainSave = false;
+        bool characterSelection = false;
+        bool transporter = false;
+    } unsorted;
+
+    /// Orders the records of the files that `unsorted` names by id, keeping the order of equal ones, and clears it.
+    void SortRecords();
 
     /// The records of the first three, in that order.
     std::vector<SaveDataPtr> all() const;

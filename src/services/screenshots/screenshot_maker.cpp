@@ -107,7 +107,9 @@ ScreenshotMakerWithPooledRenderTextures::ScreenshotMakerWithPooledRenderTextures
 RenderTexture& ScreenshotMakerWithPooledRenderTextures::borrow(const ITracker& tracker) const {
     Pool& pool = *_renderTexturesPool;
     if (pool.idle.empty()) {
+        // Each shot clears it first.
         pool.idle.push_back(makeOwned<RenderTexture>(pool.size, Pool::SAMPLES));
+        pool.idle.back()->setSamplesOnlyWhileDrawing(true);
     }
     const auto lent = std::make_shared<Owned<RenderTexture>>(std::move(pool.idle.back()));
     pool.idle.pop_back();

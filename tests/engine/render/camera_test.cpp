@@ -132,6 +132,42 @@ TEST_F(CameraTest, AFarCameraPhotographsIntoATextureThatCanBeReadSavedAndShown) 
     EXPECT_THAT(capture().at(64, 16), Looks(GREEN));
 }
 
+TEST_F(CameraTest, ATextureThatLetsGoOfItsSamplesShowsWhatOneThatKeepsThemShows) {
+    auto& photographer = spawn<Camera>();
+    photographer.setEnabled(false);
+    photographer.setOrthographicSize(0.25f);
+    photographer.setBackground({0.18f, 0.52f, 1, 0});
+    photographer.transform().setPosition(Vector3(10000));
+    SpriteRenderer& subject = show(whitePicture(50, 25), {10000, 10000.125f, 10050}, RED.withAlpha(0.5f));
+    subject.transform().setLocalEulerAngles({0, 0, 20});
+
+    const auto keeping = makeOwned<RenderTexture>(Vector2Int(128, 64), 4);
+    const auto letting = makeOwned<RenderTexture>(Vector2Int(128, 64), 4);
+    letting->setSamplesOnlyWhileDrawing(true);
+    const auto shoot = [&] {
+        photographer.renderInto(*keeping);
+        photographer.renderInto(*letting);
+        const Image kept = keeping->readPixels();
+        EXPECT_EQ(letting->readPixels(), kept);
+        return kept;
+    };
+    const Image first = shoot();
+    EXPECT_THAT(first.at(64, 48), Looks(RED.withAlpha(0.5f)));
+    subject.transform().setLocalEulerAngles({0, 0, -35});
+    subject.setColor(GREEN);
+    EXPECT_NE(shoot(), first) << "Drawn again, it shows the new picture, smooth edges and all.";
+
+    // Drawn without clearing, it starts from transparency rather than from the last picture.
+    photographer.setClearMode(ClearMode::Keep);
+    subject.transform().setPosition({10000.2f, 10000.125f, 10050});
+    photographer.renderInto(*letting);
+    photographer.renderInto(*keeping);
+    const Image over = letting->readPixels();
+    EXPECT_THAT(over.at(40, 48), Looks(Color::clear()));
+    EXPECT_THAT(over.at(100, 48), Looks(GREEN));
+    EXPECT_THAT(keeping->readPixels().at(40, 48), Looks(GREEN)) << "Where the last picture lay.";
+}
+
 TEST_F(CameraTest, ALiveCameraKeepsItsTargetUpToDateAndLeavesTheScreenAlone) {
     auto& live = spawn<Camera>();
     live.setOrthographicSize(0.5f);

@@ -2,6 +2,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/texture.h"
+#include "engine/scene/scene_manager.h"
 #include "support/engine/picture_test.h"
 
 #include <random>
@@ -275,6 +276,35 @@ TEST_F(SpriteTest, PicturesLongUnseenComeBackAndPicturesDrawnIntoAreKept) {
     const Image image = capture();
     EXPECT_THAT(image.at(50, 100), Looks(GREEN));
     EXPECT_THAT(image.at(150, 100), Looks(BLUE));
+}
+
+TEST_F(SpriteTest, PicturesLeftUndrawnWhenASceneWentAreLetGoSoonAfterAndComeBackWhenShown) {
+    SpriteRenderer& left = show(whitePicture(20, 20), {0.5f, 1, 0}, GREEN);
+    show(whitePicture(30, 30), {1.5f, 1, 0}, BLUE);
+    capture();
+    GlDevice& device = screen().device();
+    const std::size_t both = device.reloadableCount();
+
+    left.sceneObject().setActive(false);
+    step();
+    app().scenes().unloadNow(app().scenes().create("Left"));
+    step(GlDevice::RELEASE_AFTER_UNLOAD_FRAMES / 2);
+    capture();
+    EXPECT_EQ(device.reloadableCount(), both) << "Too soon after the scene went.";
+
+    step(GlDevice::RELEASE_AFTER_UNLOAD_FRAMES);
+    const Image shownOnly = capture();
+    EXPECT_EQ(device.reloadableCount(), both - 1)
+        << "The one still shown is drawn again at once; the other stays away.";
+    EXPECT_THAT(shownOnly.at(150, 100), Looks(BLUE));
+    capture();
+    EXPECT_EQ(device.reloadableCount(), both - 1);
+
+    left.sceneObject().setActive(true);
+    const Image again = capture();
+    EXPECT_THAT(again.at(50, 100), Looks(GREEN));
+    EXPECT_THAT(again.at(150, 100), Looks(BLUE));
+    EXPECT_EQ(device.reloadableCount(), both);
 }
 
 TEST_F(SpriteTest, MalformedRootsAreRefused) {

@@ -2,6 +2,7 @@
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
 #include "game/drawing_board/drawing_board.h"
+#include "game/photos/picture_text.h"
 #include "game/saving/save_data.h"
 #include "support/engine/picture_test.h"
 #include "support/game/location_test.h"
@@ -70,6 +71,40 @@ TEST_F(DrawingBoardTest, AFingerDrawsWhereItGoesAndWhatIsDrawnComesBackAfterARes
     EXPECT_EQ(SaveDataConverter::WriteJson(*board().CreateSaveData()).at("tex"), record.at("tex"))
         << "An unchanged board writes back what it was given.";
     EXPECT_THAT(pictureAt(PAPER_MIDDLE + Vector2(0, -0.4f)), Looks(PAPER, 12));
+}
+
+TEST_F(DrawingBoardTest, ItsPictureIsEncodedAgainOnlyAfterSomethingDrewIntoItAndAlwaysMatchesAFreshEncoding) {
+    openWithBoards();
+    const auto saved = [&] { return SaveDataConverter::WriteJson(*board().CreateSaveData()).at("tex").asString(); };
+    const auto fresh = [&] { return PictureText::FromTexture(board().renderTexture()); };
+    const std::string paper = saved();
+    EXPECT_EQ(saved(), paper);
+    EXPECT_EQ(paper, fresh());
+
+    // Saved while the finger is still down, again after it lifted, and again once the last of the paint has landed.
+    const Vector2 left = PAPER_MIDDLE + Vector2(-0.6f, 0.2f);
+    stroke(0, left, PAPER_MIDDLE + Vector2(0.6f, 0.2f));
+    const std::string drawing = saved();
+    EXPECT_NE(drawing, paper);
+    EXPECT_EQ(drawing, fresh());
+    player.up(0);
+    for (int frame = 0; frame < 4; ++frame) {
+        step();
+        EXPECT_EQ(saved(), fresh()) << frame;
+    }
+    const std::string lifted = saved();
+    stroke(1, PAPER_MIDDLE + Vector2(0, -0.5f), PAPER_MIDDLE + Vector2(0.3f, 0.4f));
+    player.up(1);
+    step(3);
+    EXPECT_NE(saved(), lifted);
+    EXPECT_EQ(saved(), fresh());
+    EXPECT_EQ(SaveDataConverter::WriteJson(*board("Other").CreateSaveData()).at("tex").asString(), paper)
+        << "The other board keeps its own.";
+
+    // A picture put onto it counts as drawn too.
+    board().PutTextureOntoDrawingBoard(*makeOwned<engine::Texture>(engine::Image({8, 8}, Color32::from(PLUM))));
+    EXPECT_EQ(saved(), fresh());
+    EXPECT_NE(saved(), lifted);
 }
 
 TEST_F(DrawingBoardTest, TwoFingersDrawTwoStrokesAndLiftingOneStopsOnlyItsOwn) {

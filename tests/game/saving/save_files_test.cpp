@@ -218,6 +218,28 @@ TEST_F(SaveFilesTest, ASaveIsFiveStampedFilesThatReadBackAsTheyWere) {
     EXPECT_EQ(load(), (World{older[0], older[1], shipped[2], older[3], older[4]}));
 }
 
+TEST_F(SaveFilesTest, TheWriterPutsInOrderTheFilesLeftUnsortedAndNoOther) {
+    const std::vector<IObjectId> mixed{SceneObjectId{"pear"}, SceneObjectId{"apple"}, SceneObjectId{"fig"},
+                                       SceneObjectId{"apple"}};
+    const std::string sorted =
+        recordsFile({SceneObjectId{"apple"}, SceneObjectId{"apple"}, SceneObjectId{"fig"}, SceneObjectId{"pear"}});
+    World world = worldNamed("new");
+    world[0] = world[1] = world[2] = recordsFile(mixed);
+    SaveFiles files = filesOf(world);
+    files.unsorted = {.mainSave = true, .characterSelection = false, .transporter = true};
+    ASSERT_TRUE(finish(SaveASync(std::move(files), *attic())));
+    EXPECT_EQ(textOf("Save_Attic.dat"), sorted);
+    EXPECT_EQ(textOf("Save_CharacterSelection.dat"), world[1]) << "A file written back as it was keeps its order.";
+    EXPECT_EQ(textOf("Save_Transporter.dat"), sorted);
+
+    SaveFiles again = filesOf(world);
+    again.unsorted = {.mainSave = true, .characterSelection = true, .transporter = false};
+    again.SortRecords();
+    EXPECT_EQ(textsOf(again)[1], sorted);
+    EXPECT_EQ(textsOf(again)[2], world[2]);
+    EXPECT_FALSE(again.unsorted.mainSave || again.unsorted.characterSelection) << "Sorted once, it says so.";
+}
+
 TEST_F(SaveFilesTest, ADamagedFileIsKeptAsideAndCostsNoOtherFile) {
     ASSERT_TRUE(save(older));
     for (std::size_t file = 0; file < KEYS.size(); ++file) {

@@ -1,11 +1,13 @@
 #include "engine/render/gl/gl_device.h"
 
 #include "core/log/log.h"
+#include "engine/loop/application.h"
 #include "engine/loop/clocks.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_texture.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
+#include "engine/scene/scene_manager.h"
 
 #include <GLES3/gl3.h>
 #include <malloc.h>
@@ -124,6 +126,14 @@ const PropertyValue& lookUp(const Shader::Property& property, std::span<const Pr
 
 } // namespace
 
+namespace {
+
+/// Pictures come and go in blocks of megabytes. Given back to the system as soon as they are freed, they leave no holes
+/// in the heap that would hold its pages: otherwise the allocator raises this bound to the largest block freed so far.
+const bool PICTURES_ARE_MAPPED = [] { return mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1; }();
+
+} // namespace
+
 GlDevice::GlDevice(const Option<WindowSettings>& window)
     : _context(window),
       _white(makeOwned<Texture>(Image({1, 1}, OPAQUE_WHITE))),
@@ -174,7 +184,9 @@ const GlProgram& GlDevice::onDevice(const Shader& shader) {
 
 void GlDevice::begin(const RenderTexture* target) {
     _target = target ? &onDevice(*target) : nullptr;
+    _targetTexture = target;
     _targetSize = target ? target->size() : _context.sizeInPixels();
+    _targetSamplesWhileDrawing = target && target->samplesOnlyWhileDrawing();
     if (_target) {
         _target->bindForDrawing();
     } else {
@@ -184,21 +196,30 @@ void GlDevice::begin(const RenderTexture* target) {
 }
 
 void GlDevice::clear(const Color& color) {
+    if (_targetTexture) {
+        ++_targetTexture->_drawings;
+    }
     glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlDevice::end() {
-    if (const GlTexture* target = std::exchange(_target, nullptr)) {
+    _targetTexture = nullptr;
+    if (GlTexture* target = std::exchange(_target, nullptr)) {
         target->resolve();
+        if (_targetSamplesWhileDrawing) {
+            target->releaseSamples();
+        }
     }
 }
 
 void GlDevice::releaseUnused() {
     const int now = clocks().frame();
+    const int unloaded = app().scenes().lastUnloadFrame();
+    const bool settled = unloaded >= 0 && now - unloaded > RELEASE_AFTER_UNLOAD_FRAMES;
     std::vector<const Texture*> unused;
     for (const auto& [copy, texture] : _reloadable) {
-        if (now - copy->lastUsedFrame() > RELEASE_AFTER_FRAMES) {
+        if (now - copy->lastUsedFrame() > RELEASE_AFTER_FRAMES || (settled && copy->lastUsedFrame() < unloaded)) {
             unused.push_back(texture);
         }
     }
@@ -224,6 +245,9 @@ Image GlDevice::read(const RenderTexture& texture) {
 void GlDevice::draw(const DrawList& list, const Material& defaultMaterial, const PropertyBlock& globals) {
     if (list.batches().empty()) {
         return;
+    }
+    if (_targetTexture) {
+        ++_targetTexture->_drawings;
     }
     upload(list);
     glEnable(GL_BLEND);

@@ -30,13 +30,18 @@ public:
     /// With colours multiplied by their alpha.
     Image read(const RenderTexture& texture);
 
-    /// Lets go of the copies of the textures that no batch has drawn with for `RELEASE_AFTER_FRAMES` and that can load
-    /// their pixels again, as the atlas pages of a location that was left do. One that is drawn again comes back.
+    /// Lets go of the copies of the textures that can load their pixels again and that no batch has drawn with for
+    /// `RELEASE_AFTER_FRAMES`, or not since a scene was unloaded `RELEASE_AFTER_UNLOAD_FRAMES` ago: the atlas pages of
+    /// a location that was left go soon after the next one shows, rather than both being held at once. One that is
+    /// drawn again comes back.
     void releaseUnused();
     /// A copy that ends leaves the device's list.
     void forget(const GlTexture& copy);
+    /// How many copies of textures that can load their pixels again are on the device.
+    std::size_t reloadableCount() const { return _reloadable.size(); }
 
     static constexpr int RELEASE_AFTER_FRAMES = 600;
+    static constexpr int RELEASE_AFTER_UNLOAD_FRAMES = 60;
 
 private:
     /// The blocks that a property is looked up in, first to last. Some may be null.
@@ -59,7 +64,10 @@ private:
     Owned<Texture> _white;
     Owned<Shader> _maskShader;
     Owned<Shader> _untintedShader;
-    const GlTexture* _target = nullptr;
+    GlTexture* _target = nullptr;
+    const RenderTexture* _targetTexture = nullptr;
+    /// Whether the target's extra samples go once it is resolved.
+    bool _targetSamplesWhileDrawing = false;
     Vector2Int _targetSize;
 };
 

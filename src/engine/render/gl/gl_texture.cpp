@@ -92,17 +92,12 @@ void GlTexture::allocateTarget(Vector2Int size, int samples) {
 
     GLint mostSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &mostSamples);
-    samples = samples > 1 ? std::min(samples, mostSamples) : 0;
-    if (samples > 0) {
-        glGenFramebuffers(1, &_sampledFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, _sampledFramebuffer);
-        _sampledColor = attachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, size, samples);
-        constexpr GLfloat TRANSPARENT[4] = {};
-        glDisable(GL_SCISSOR_TEST);
-        glColorMask(true, true, true, true);
-        glClearBufferfv(GL_COLOR, 0, TRANSPARENT);
+    _samples = samples > 1 ? std::min(samples, mostSamples) : 0;
+    if (_samples > 0) {
+        allocateSamples();
+    } else {
+        _stencil = attachRenderbuffer(GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, size, 0);
     }
-    _stencil = attachRenderbuffer(GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, size, samples);
 
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, previous);
@@ -111,7 +106,31 @@ void GlTexture::allocateTarget(Vector2Int size, int samples) {
     }
 }
 
-void GlTexture::bindForDrawing() const {
+void GlTexture::allocateSamples() {
+    glGenFramebuffers(1, &_sampledFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _sampledFramebuffer);
+    _sampledColor = attachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, _size, _samples);
+    constexpr GLfloat TRANSPARENT[4] = {};
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(true, true, true, true);
+    glClearBufferfv(GL_COLOR, 0, TRANSPARENT);
+    _stencil = attachRenderbuffer(GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, _size, _samples);
+}
+
+void GlTexture::releaseSamples() {
+    if (!_sampledFramebuffer) {
+        return;
+    }
+    glDeleteFramebuffers(1, &_sampledFramebuffer);
+    glDeleteRenderbuffers(1, &_sampledColor);
+    glDeleteRenderbuffers(1, &_stencil);
+    _sampledFramebuffer = _sampledColor = _stencil = 0;
+}
+
+void GlTexture::bindForDrawing() {
+    if (_samples > 0 && !_sampledFramebuffer) {
+        allocateSamples();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, _sampledFramebuffer ? _sampledFramebuffer : _framebuffer);
 }
 

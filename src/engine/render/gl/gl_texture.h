@@ -23,9 +23,13 @@ public:
 
     /// Makes it something to draw into, transparent at first.
     void allocateTarget(Vector2Int size, int samples);
-    void bindForDrawing() const;
+    /// Makes the extra samples anew if `releaseSamples` let them go: transparent, as at first.
+    void bindForDrawing();
     /// Brings what was drawn with several samples into the texture.
     void resolve() const;
+    /// Lets go of the extra samples and their depth and stencil, which only drawing needs; the texture keeps the
+    /// resolved picture.
+    void releaseSamples();
     Image read() const;
 
     /// The frame in which a batch last drew with it.
@@ -33,6 +37,9 @@ public:
     void markUsed(int frame) { _lastUsedFrame = frame; }
 
 private:
+    /// The sampled buffers for drawing, transparent; leaves them bound.
+    void allocateSamples();
+
     std::weak_ptr<GlDevice> _device;
     TextureSettings _settings;
     Vector2Int _size;
@@ -42,6 +49,8 @@ private:
     unsigned _stencil = 0;
     unsigned _sampledFramebuffer = 0;
     unsigned _sampledColor = 0;
+    /// How many samples drawing uses, beyond one; zero for none.
+    int _samples = 0;
     int _lastUsedFrame = 0;
 };
 

@@ -42,6 +42,11 @@ if(DV_SHARED_LAYERS)
     # Every test process relocates the libraries as it starts. Calls within a library then need no lookup, and the
     # relocations that are left are packed.
     add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:-Bsymbolic-functions,-z,pack-relative-relocs>)
+    # A program finds the libraries' symbols by name as it runs, so one that has changed inside needs no relinking of
+    # what uses it: a change of one source relinks one library, and not every program above it. What a changed header
+    # touches is compiled and linked again as ever; a symbol taken away while its header stays shows when a program
+    # starts or calls it, instead of when it links.
+    set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 else()
     set(DV_LAYER_TYPE STATIC)
 endif()

@@ -9,6 +9,8 @@
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/ray_caster.h"
 
+#include <map>
+
 namespace dv::drive {
 
 using namespace engine;
@@ -41,12 +43,27 @@ std::vector<Vector2> samplesIn(std::span<const Vector2> corners) {
     return samples;
 }
 
+/// What the interface has under each point, cast at most once in a search: nothing moves while it looks.
+class Casts {
+public:
+    const std::vector<UiHit>& at(Vector2 screenPoint) {
+        const auto [known, isNew] = _hits.try_emplace({screenPoint.x, screenPoint.y});
+        if (isNew) {
+            known->second = RayCaster::castAll(screenPoint);
+        }
+        return known->second;
+    }
+
+private:
+    std::map<std::pair<float, float>, std::vector<UiHit>> _hits;
+};
+
 SceneObject* receiverOf(const Graphic& graphic) {
     SceneObject* pressed = PointerRouter::pressTargetOf(&graphic.sceneObject());
     return pressed ? pressed : PointerRouter::dragTargetOf(&graphic.sceneObject());
 }
 
-Option<Vector2> reach(const Graphic& graphic, const SceneObject& receiver) {
+Option<Vector2> reach(const Graphic& graphic, const SceneObject& receiver, Casts& casts) {
     const Canvas* canvas = graphic.canvas();
     if (!canvas || !app().local<PointerRouter>().isOn()) {
         return None;
@@ -57,7 +74,7 @@ Option<Vector2> reach(const Graphic& graphic, const SceneObject& receiver) {
         corner = graphic.uiRect().localToScreen(corner, canvas->eventCamera());
     }
     for (const Vector2& sample : samplesIn(corners)) {
-        const std::vector<UiHit> hits = RayCaster::castAll(sample);
+        const std::vector<UiHit>& hits = casts.at(sample);
         SceneObject* hit = hits.empty() ? nullptr : &hits.front().graphic->sceneObject();
         // A list can be dragged by its buttons.
         if (PointerRouter::pressTargetOf(hit) == &receiver || PointerRouter::dragTargetOf(hit) == &receiver) {
@@ -67,8 +84,8 @@ Option<Vector2> reach(const Graphic& graphic, const SceneObject& receiver) {
     return None;
 }
 
-bool isBehindInterface(Vector2 screenPoint, float z) {
-    return std::ranges::any_of(RayCaster::castAll(screenPoint), [z](const UiHit& hit) {
+bool isBehindInterface(Vector2 screenPoint, float z, Casts& casts) {
+    return std::ranges::any_of(casts.at(screenPoint), [z](const UiHit& hit) {
         return hit.graphic->canvas()->mode() != CanvasMode::World || hit.graphic->transform().position().z < z;
     });
 }
@@ -82,7 +99,8 @@ SceneObject* foremostThing(Vector2 worldPoint, const ThingOfCollider& thingOf) {
     return nullptr;
 }
 
-Option<Vector2> reach(const Collider& collider, const SceneObject& thing, const ThingOfCollider& thingOf) {
+Option<Vector2> reach(const Collider& collider, const SceneObject& thing, const ThingOfCollider& thingOf,
+                      Casts& casts) {
     const Handle<Camera> camera = Camera::main();
     if (!camera) {
         return None;
@@ -94,7 +112,7 @@ Option<Vector2> reach(const Collider& collider, const SceneObject& thing, const 
     Option<Vector2> covered;
     for (const Vector2& sample : samplesIn(corners)) {
         const Vector2 world(camera->screenToWorld(sample));
-        if (!collider.contains(world) || isBehindInterface(sample, bounds.center.z)) {
+        if (!collider.contains(world) || isBehindInterface(sample, bounds.center.z, casts)) {
             continue;
         }
         if (foremostThing(world, thingOf) == &thing) {
@@ -109,6 +127,7 @@ Option<Vector2> reach(const Collider& collider, const SceneObject& thing, const 
 
 std::vector<Touchable> findTouchables(SceneObject& root, const ThingOfCollider& thingOf) {
     std::vector<Touchable> found;
+    Casts casts;
     const auto note = [&](SceneObject* thing, auto findPoint) {
         if (!thing || !thing->isWithin(root)) {
             return;
@@ -125,9 +144,9 @@ std::vector<Touchable> findTouchables(SceneObject& root, const ThingOfCollider& 
             continue;
         }
         if (auto* collider = dynamic_cast<Collider*>(component)) {
-            note(thingOf(*collider), [&](SceneObject& thing) { return reach(*collider, thing, thingOf); });
+            note(thingOf(*collider), [&](SceneObject& thing) { return reach(*collider, thing, thingOf, casts); });
         } else if (const auto* graphic = dynamic_cast<Graphic*>(component); graphic && graphic->isTouchTarget()) {
-            note(receiverOf(*graphic), [&](SceneObject& receiver) { return reach(*graphic, receiver); });
+            note(receiverOf(*graphic), [&](SceneObject& receiver) { return reach(*graphic, receiver, casts); });
         }
     }
     return found;

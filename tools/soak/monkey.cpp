@@ -307,10 +307,14 @@ void Monkey::interrupt() {
     _player.resume();
 }
 
-Monkey::Aim Monkey::aim() {
+Monkey::Aim Monkey::aim(Option<std::vector<drive::Touchable>>& touchables) {
     // An open editor hides the way back to the map, and the fingers play in the editor instead.
     const Option<Vector2> leave = _player.place(LEAVE_BUTTON);
-    const std::vector<drive::Touchable> things = chance(0.8f) ? _player.touchables() : std::vector<drive::Touchable>();
+    const bool looks = chance(0.8f);
+    if (looks && !touchables) {
+        touchables.emplace(_player.touchables());
+    }
+    const std::vector<drive::Touchable> things = looks ? *touchables : std::vector<drive::Touchable>();
     for (;;) {
         Aim aim;
         if (!things.empty() && chance(0.9f)) {
@@ -326,7 +330,8 @@ Monkey::Aim Monkey::aim() {
 }
 
 void Monkey::startGesture(int finger) {
-    const Aim from = aim();
+    Option<std::vector<drive::Touchable>> touchables;
+    const Aim from = aim(touchables);
     if (chance(0.3f)) {
         const int length = between(1, 8);
         _gestures[finger] = Gesture{from.point, from.point, length, length, length, from.thing};
@@ -334,7 +339,7 @@ void Monkey::startGesture(int finger) {
     } else {
         const int movesAt = between(0, 14);
         const int arrivesAt = movesAt + between(2, 50);
-        const Aim to = aim();
+        const Aim to = aim(touchables);
         _gestures[finger] =
             Gesture{from.point, to.point, movesAt, arrivesAt, arrivesAt + (chance(0.1f) ? 3 * SECOND : between(0, 20)),
                     from.thing};

@@ -55,8 +55,9 @@ private:
 
     bool chance(float probability);
     int between(int low, int high);
-    /// Mostly a real thing. It stays clear of the button that leaves.
-    Aim aim();
+    /// Mostly a real thing. It stays clear of the button that leaves. What can be touched is looked for at most once
+    /// a gesture, in `touchables`: both ends of a drag are chosen in the same frame, and finding it is costly.
+    Aim aim(Option<std::vector<drive::Touchable>>& touchables);
     void note(std::string action);
 
     void enterLocation();

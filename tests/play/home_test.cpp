@@ -395,13 +395,12 @@ TEST_F(HomeTest, TheTelevisionAndTheRadioAreFoundAsTheyWereLeft) {
 }
 
 TEST_F(HomeTest, ThePlayroomsToysDoWhatTheyLookLike) {
-    open("HomeAttic", -2);
+    open("HomeAttic", 7.6f);
     tap(middleOf("party_balloon") + Vector2(0, 0.4f));
     EXPECT_FALSE(find("party_balloon"));
     tap(middleOf("BalloonPump"));
     player.until("party_balloon", 1);
 
-    lookAt(7.6f);
     carry("wooden_egg3", middleOf("paint_pot_coral"));
     EXPECT_EQ(placeOf("wooden_egg3"), "paint_pot_coral");
     const Color paint = thing("wooden_egg3").sceneObject().componentInChildren<SpriteRenderer>()->color();
@@ -479,7 +478,7 @@ TEST_F(HomeTest, TheTreasureCabinetOpensForTheSilverKeyHeldAtItAndIsFoundOpenAft
 }
 
 TEST_F(HomeTest, ASurpriseEggHatchesADucklingWhereItLay) {
-    open("HomeAttic", 7.6f);
+    open("HomeAttic", 2);
     const auto ducks = [] {
         const auto* copies = commonArgs().resolver->spawnedInits().find({"bathroom/rubber_duck"});
         return copies ? std::vector<Handle<Init>>(copies->begin(), copies->end()) : std::vector<Handle<Init>>();

@@ -1007,7 +1007,10 @@ TEST_F(PeopleTest, AThermometerRisesInTheHandOfANurseWhoHasCaughtACold) {
 }
 
 TEST_F(PeopleTest, AChildEatsDrinksAndIsUndressedAndDressedAgainByHand) {
-    open("HomeGroundFloor", -12);
+    // Mia is fetched from beside the lift to the kitchen's far end, and walked back into the kitchen from there.
+    open("HomeGroundFloor", -5);
+    move("mia", {-12.6f, -2.8f});
+    lookAt(-12);
     move("mia", {-9.8f, -2.8f});
     picture("kitchen");
     const auto mouth = [] { return partOf("mia", "Figure/Mouth"); };
@@ -1791,7 +1794,7 @@ protected:
               },
               false, true}},
             {"ADressBeingPulledOff",
-             {"HomeGroundFloor", -12, "mia", [] { return idOf(garmentOf("dotty_dress")->GetInit()); },
+             {"HomeGroundFloor", -5, "mia", [] { return idOf(garmentOf("dotty_dress")->GetInit()); },
               [](DestroyedMeanwhileTest& test) {
                   const Vector2 dress = partOf("mia", "Figure/Body/Dress");
                   test.player.down(0, test.screen(dress));

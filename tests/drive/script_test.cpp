@@ -96,6 +96,23 @@ TEST_F(ScriptTest, ListsWhatAFingerCanReachAndAimsPastWhatIsInFront) {
     EXPECT_THAT(play("list"), testing::Not(HasSubstr("Free")));
 }
 
+TEST_F(ScriptTest, ANumberAfterANameCountsThoseInReachRowByRowFromTheTopLeft) {
+    // Made out of order: the count goes by where they are on the screen.
+    addButton("Tab", {120, 150, 30, 30});
+    addButton("Tab", {20, 40, 30, 30});
+    addButton("Tab", {20, 155, 30, 30});
+    addButton("Tab", {80, 40, 30, 30});
+    addButton("Covered", {150, 0, 30, 30});
+    addButton("Covered", {80, 0, 30, 30});
+    addPanel(*canvas, "Lid", {140, 0, 60, 40});
+    const auto& seen = spawn<TouchLog>();
+    play("tap Tab@1 \n tap Tab@2 \n tap Tab@3 \n tap Tab@4 \n tap Covered@1");
+    EXPECT_EQ(seen.text, "+0@35,170 -0@35,170 +0@135,165 -0@135,165 +0@35,55 -0@35,55 +0@95,55 -0@95,55 "
+                         "+0@95,15 -0@95,15 ");
+    EXPECT_THAT(failureOf("tap Covered@2"), HasSubstr("out of reach"));
+    EXPECT_THAT(failureOf("tap Tab@5"), HasSubstr("out of reach"));
+}
+
 TEST_F(ScriptTest, UntilWaitsForAButtonToComeWithinReach) {
     addButton("Play", {0, 0, 50, 50});
     const Handle<SceneObject> splash = addPanel(*canvas, "Splash", {0, 0, 200, 200}).sceneObject();

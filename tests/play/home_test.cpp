@@ -395,13 +395,12 @@ TEST_F(HomeTest, TheTelevisionAndTheRadioAreFoundAsTheyWereLeft) {
 }
 
 TEST_F(HomeTest, ThePlayroomsToysDoWhatTheyLookLike) {
-    open("HomeAttic", -2);
+    open("HomeAttic", 7.6f);
     tap(middleOf("party_balloon") + Vector2(0, 0.4f));
     EXPECT_FALSE(find("party_balloon"));
     tap(middleOf("BalloonPump"));
     player.until("party_balloon", 1);
 
-    lookAt(7.6f);
     carry("wooden_egg3", middleOf("paint_pot_coral"));
     EXPECT_EQ(placeOf("wooden_egg3"), "paint_pot_coral");
     const Color paint = thing("wooden_egg3").sceneObject().componentInChildren<SpriteRenderer>()->color();
@@ -479,7 +478,7 @@ TEST_F(HomeTest, TheTreasureCabinetOpensForTheSilverKeyHeldAtItAndIsFoundOpenAft
 }
 
 TEST_F(HomeTest, ASurpriseEggHatchesADucklingWhereItLay) {
-    open("HomeAttic", 7.6f);
+    open("HomeAttic", 2);
     const auto ducks = [] {
         const auto* copies = commonArgs().resolver->spawnedInits().find({"bathroom/rubber_duck"});
         return copies ? std::vector<Handle<Init>>(copies->begin(), copies->end()) : std::vector<Handle<Init>>();
@@ -1008,7 +1007,10 @@ TEST_F(PeopleTest, AThermometerRisesInTheHandOfANurseWhoHasCaughtACold) {
 }
 
 TEST_F(PeopleTest, AChildEatsDrinksAndIsUndressedAndDressedAgainByHand) {
-    open("HomeGroundFloor", -12);
+    // Mia is fetched from beside the lift to the kitchen's far end, and walked back into the kitchen from there.
+    open("HomeGroundFloor", -5);
+    move("mia", {-12.6f, -2.8f});
+    lookAt(-12);
     move("mia", {-9.8f, -2.8f});
     picture("kitchen");
     const auto mouth = [] { return partOf("mia", "Figure/Mouth"); };
@@ -1792,7 +1794,7 @@ protected:
               },
               false, true}},
             {"ADressBeingPulledOff",
-             {"HomeGroundFloor", -12, "mia", [] { return idOf(garmentOf("dotty_dress")->GetInit()); },
+             {"HomeGroundFloor", -5, "mia", [] { return idOf(garmentOf("dotty_dress")->GetInit()); },
               [](DestroyedMeanwhileTest& test) {
                   const Vector2 dress = partOf("mia", "Figure/Body/Dress");
                   test.player.down(0, test.screen(dress));

@@ -1,6 +1,7 @@
 // The taxi of the Clinic, played by fingers: ordered, waited for across a restart, claimed and emptied, and its
 // visitor carried home in the wagon for good.
 
+#include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/storage/data_folder.h"
@@ -8,6 +9,8 @@
 #include "game/clickables/toggle_clickable.h"
 #include "game/delivery/truck.h"
 #include "game/motion/cutouts.h"
+#include "game/moving_toys/moving_robot.h"
+#include "game/moving_toys/remote_car.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/patients/patients_init.h"
@@ -406,6 +409,79 @@ TEST_F(VisitorsTest, TheAmbulanceBringsAPatientAndOnceSheIsOutComesBackWithTheNe
     EXPECT_FALSE(second.empty());
     EXPECT_NE(second, first);
     EXPECT_EQ(countInLocation(first), 1U);
+}
+
+TEST_F(VisitorsTest, TheRemoteCarDrivesToItsShelfsEndAndTheRobotSwitchesTwiceAndBothAreFoundSoAfterARestart) {
+    const auto car = [] { return &dynamic_cast<RemoteCarInit&>(thing("moving_toys/remote_car%remote_car")); };
+    const auto robot = []() -> MovingRobotInit& {
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (auto* found = dynamic_cast<MovingRobotInit*>(object.get())) {
+                return *found;
+            }
+        }
+        throw std::runtime_error("The attic has no robot.");
+    };
+    const auto arrow = [&](const char* side) {
+        for (const drive::Touchable& part : drive::findTouchables(car()->sceneObject(), drive::gameThingOf)) {
+            if (part.object && part.object->name() == side && part.point) {
+                return *part.point;
+            }
+        }
+        throw std::runtime_error(format("The car's {} arrow is out of reach.", side));
+    };
+    showMap();
+    visit("HomeAttic");
+    lookAt(-3);
+    shot("attic_car");
+    const auto shelf = [] { return thing("CarShelf").sceneObject().find("Top/Area")->component<Collider>(); };
+    const auto onShelf = [&] {
+        const Handle<ISurface> surface = car()->IsSnappedToSurface();
+        return surface && &surface->cachedCollider() == shelf();
+    };
+    ASSERT_TRUE(onShelf());
+    const float halfWidth = car()->currentSortingData().collisionSize().x / 2;
+
+    // Held, the right arrow drives the car to the shelf's end, where it bumps to a stop.
+    player.down(0, arrow("Right"));
+    step(3);
+    EXPECT_GT(car()->currentSpeed(), 0);
+    ASSERT_TRUE(stepUntil([&] { return car()->currentSpeed() == 0; }, 600));
+    shot("attic_car_at_end");
+    EXPECT_TRUE(car()->sceneObject().find("CrashRight")->component<engine::ParticleSystem>()->isPlaying());
+    const float end = car()->position2D().x;
+    const float shelfEnd = shelf()->bounds().max().x;
+    EXPECT_LE(end + halfWidth, shelfEnd);
+    EXPECT_GT(end + halfWidth, shelfEnd - 0.1f) << "It stops at the end, not before it.";
+    player.up(0);
+    step(2);
+
+    // Then back a little way with the left one.
+    player.down(0, arrow("Left"));
+    stepSeconds(0.5f);
+    player.up(0);
+    step(2);
+    EXPECT_EQ(car()->currentSpeed(), 0);
+    const float parked = car()->position2D().x;
+    EXPECT_LT(parked, end - 0.5f);
+
+    // The robot's arrow twice: from resting to following the view, and on to cleaning with its duster.
+    ASSERT_EQ(robot().currentFunctionIndex(), 0);
+    player.tap("MovingRobot/ArrowRight");
+    ASSERT_TRUE(stepUntil([&] { return robot().currentFunctionIndex() == 1; }, 120));
+    stepSeconds(1.5f);
+    player.tap("MovingRobot/ArrowRight");
+    ASSERT_TRUE(stepUntil([&] { return robot().currentFunctionIndex() == 2; }, 180));
+    stepSeconds(1.5f);
+    shot("attic_robot_cleaning");
+    leave();
+
+    restart();
+    showMap();
+    visit("HomeAttic");
+    EXPECT_NEAR(car()->position2D().x, parked, 0.01f);
+    EXPECT_TRUE(onShelf());
+    EXPECT_EQ(robot().currentFunctionIndex(), 2);
+    EXPECT_EQ(&robot().currentFunction(), robot().HasFunction<MovingRobot::Cleaning>().get());
 }
 
 } // namespace

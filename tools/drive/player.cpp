@@ -6,6 +6,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
 
+#include <charconv>
+
 namespace dv::drive {
 
 using namespace engine;
@@ -17,7 +19,23 @@ constexpr int HOLD_FRAMES = 12;
 constexpr int CARRY_FRAMES = 24;
 constexpr int REST_FRAMES = 18;
 
-std::vector<SceneObject*> objectsNamed(const std::string& name) {
+/// "Name@3" is the third of the objects of that name that a finger can reach, in reading order. It gives the name
+/// and the number, or none for a plain name.
+std::pair<std::string, Option<int>> countedName(const std::string& name) {
+    const std::size_t at = name.rfind('@');
+    if (at == std::string::npos || at == 0 || at + 1 == name.size()) {
+        return {name, None};
+    }
+    int number = 0;
+    const auto [end, error] = std::from_chars(name.data() + at + 1, name.data() + name.size(), number);
+    if (error != std::errc() || end != name.data() + name.size() || number < 1) {
+        return {name, None};
+    }
+    return {name.substr(0, at), Some(number)};
+}
+
+std::vector<SceneObject*> objectsNamed(const std::string& counted) {
+    const std::string name = countedName(counted).first;
     std::vector<SceneObject*> found;
     for (const Transform* transform : app().scenes().components<Transform>()) {
         SceneObject& object = transform->sceneObject();
@@ -226,12 +244,26 @@ bool Player::isReady(SceneObject& object) const {
 }
 
 Option<Vector2> Player::reach(const std::string& name) const {
+    const Option<int> number = countedName(name).second;
+    std::vector<Vector2> points;
     for (SceneObject* object : objectsNamed(name)) {
         if (const Option<Vector2> point = reach(*object)) {
-            return point;
+            if (!number) {
+                return point;
+            }
+            points.push_back(*point);
         }
     }
-    return None;
+    // Row by row from the top (the screen counts from the bottom), and from the left within a row.
+    constexpr float ROW_HEIGHT = 24;
+    std::ranges::sort(points, std::greater(), &Vector2::y);
+    for (auto row = points.begin(); row != points.end();) {
+        const auto next = std::ranges::find_if(row, points.end(),
+                                               [top = row->y](Vector2 point) { return top - point.y >= ROW_HEIGHT; });
+        std::ranges::sort(row, next, {}, &Vector2::x);
+        row = next;
+    }
+    return number && *number <= static_cast<int>(points.size()) ? Some(points[*number - 1]) : None;
 }
 
 Vector2 Player::locate(const Target& target) const {

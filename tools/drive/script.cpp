@@ -148,7 +148,8 @@ std::string_view scriptHelp() {
   shot FILE.png   save a picture of the screen
   list            print each touchable thing on the screen as `x,y name`
 
-T is a scene object's name (or the end of its path), or x,y in pixels from the top left.
+T is a scene object's name (or the end of its path), or x,y in pixels from the top left. NAME@N is the Nth of
+those named so that a finger can reach, counted in rows from the top left.
 A name with spaces needs "quotes" unless it ends the line. # starts a comment.
 )";
 }

@@ -193,9 +193,11 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
         old->WriteToJObject(was);
         found->second->WriteToJObject(is);
         // The lift's cabin comes to whichever floor is opened; the board's tray is not where the easel's top was. What
-        // hung from the wardrobe's hooks hangs from its hangers now, by its top.
+        // hung from the wardrobe's hooks hangs from its hangers now, by its top. The kitchen's drinks shelf and the
+        // attic's swing, which no finger moves, hang where the house has them now.
         const bool placedAnew = id == IObjectId(SceneObjectId("Cabin")) ||
-                                id == IObjectId(SceneObjectId("DrawingBoard/Tray")) || hungInTheWardrobe.contains(id);
+                                id == IObjectId(SceneObjectId("DrawingBoard/Tray")) || hungInTheWardrobe.contains(id) ||
+                                id == IObjectId(SceneObjectId("DrinksShelf")) || id == IObjectId(SceneObjectId("Swing"));
         const Json* place = placedAnew ? nullptr : was.find("pos");
         if (place) {
             const Json& now = is.at("pos");

@@ -1,13 +1,20 @@
-// Every floor of Home and the Clinic, touched thing by thing as a child would.
+// Every floor of every house on the map, touched thing by thing as a child would.
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/collision/collider.h"
+#include "engine/collision/collision_world.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/camera/camera_controller.h"
+#include "game/clothing/clothing_item.h"
 #include "game/floors/floor_manager.h"
+#include "game/house/side_wall.h"
+#include "game/house/wall.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/saving/object_resolver.h"
 #include "support/game/play_test.h"
 
 #include <gmock/gmock.h>
@@ -27,30 +34,58 @@ class WorldTest : public test::PlayTest {
 protected:
     struct Floor {
         const char* button;
-        float height;
+        /// Where the view is taken, from the floor's left end to its right.
+        std::vector<float> views;
+    };
+    struct Location {
+        const char* name;
+        std::vector<Floor> floors;
     };
     struct Found {
+        std::string location;
         std::string floor;
         Answer answer = Answer::None;
     };
 
-    /// A thing is told apart from others by the picture it shows, so that two copies of one template count once.
+    /// Whether an object is of the thing itself or of a part that comes with it (a chair's seat, a wardrobe's
+    /// hangers), and not of another thing that it holds (an apple on a shelf, somebody on a seat).
+    static bool isOwn(const SceneObject& object, const SceneObject& thing) {
+        for (const SceneObject* up = &object; up != &thing; up = up->parent()) {
+            const auto* holder = up ? up->component<InteractableObjectHolder>() : nullptr;
+            if (!up || (holder && holder->addressType() != ObjectIdType::NestedObjectId)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// A floor's walls are the house, not things in it: they are painted in the room editor.
+    static bool isWall(const SceneObject& thing) {
+        const auto* holder = thing.component<InteractableObjectHolder>();
+        return holder && std::ranges::any_of(holder->interactableObject().properties(), [](const auto& property) {
+                   return dynamic_cast<const RoomEditorWall*>(property.get()) ||
+                          dynamic_cast<const RoomEditorWallSide*>(property.get());
+               });
+    }
+
+    /// A thing is told apart from others by the picture it shows, so that two copies of one template count once. A
+    /// garment is drawn from the skin that it gives whoever wears it.
     static std::string pictureOf(SceneObject& thing) {
-        const auto isOwn = [&](const SceneObject& object) {
-            for (const SceneObject* up = &object; up != &thing; up = up->parent()) {
-                if (up->component<InteractableObjectHolder>()) {
-                    return false;
+        if (const auto* holder = thing.component<InteractableObjectHolder>()) {
+            for (const auto& property : holder->interactableObject().properties()) {
+                const auto* garment = dynamic_cast<const SpineCharacterClothingItem*>(property.get());
+                if (garment && garment->skinAsset()) {
+                    return garment->skinAsset()->address();
                 }
             }
-            return true;
-        };
+        }
         if (SceneObject* picture = thing.find("Picture")) {
             if (const auto* renderer = picture->component<SpriteRenderer>(); renderer && renderer->sprite()) {
                 return renderer->sprite()->address();
             }
         }
         for (const SpriteRenderer* renderer : thing.componentsInChildren<SpriteRenderer>(Inactive::Include)) {
-            if (renderer->sprite() && isOwn(renderer->sceneObject()) &&
+            if (renderer->sprite() && isOwn(renderer->sceneObject(), thing) &&
                 !renderer->sprite()->address().ends_with("shadow")) {
                 return renderer->sprite()->address();
             }
@@ -58,7 +93,8 @@ protected:
         return {};
     }
 
-    /// What moves, shows or hides within the thing, as one comparable list.
+    /// What moves, shows or hides within the thing and its parts, as one comparable list. What it holds is left
+    /// out: somebody sitting on a chair breathes whether or not the chair was touched.
     static std::vector<float> lookOf(SceneObject& thing) {
         std::vector<float> look;
         const auto add = [&](SceneObject& object) {
@@ -74,59 +110,81 @@ protected:
                                renderer->color().a * 8);
             }
         };
+        // Where it is in the world too: what hangs from a part that a finger slides goes along with it.
+        const Vector3 place = thing.transform().position();
+        look.insert(look.end(), {place.x, place.y});
         std::vector<SceneObject*> open{&thing};
         while (!open.empty()) {
             SceneObject* object = open.back();
             open.pop_back();
             add(*object);
             for (SceneObject* child : object->children()) {
-                open.push_back(child);
+                if (isOwn(*child, thing)) {
+                    open.push_back(child);
+                }
             }
         }
         return look;
     }
 
-    static std::set<std::pair<const AudioSource*, const AudioClip*>> sounding() {
+    /// The part of the front of the world that the thing covers, by its own pictures and colliders.
+    static Option<Rect> extentOf(SceneObject& thing) {
+        Option<Bounds> extent;
+        const auto enclose = [&](const Bounds& bounds) {
+            if (extent) {
+                extent->enclose(bounds);
+            } else {
+                extent = Some(bounds);
+            }
+        };
+        for (const SpriteRenderer* renderer : thing.componentsInChildren<SpriteRenderer>()) {
+            if (renderer->sprite() && isOwn(renderer->sceneObject(), thing)) {
+                enclose(renderer->bounds());
+            }
+        }
+        for (const Collider* collider : thing.componentsInChildren<Collider>()) {
+            if (isOwn(collider->sceneObject(), thing)) {
+                enclose(collider->bounds());
+            }
+        }
+        return extent.Map([](const Bounds& bounds) { return bounds.rect(); });
+    }
+
+    /// The sounds that the thing or its parts play: from a source of their own, or from a sound left at a place
+    /// that lies within the thing. Somebody speaking nearby, or a machine across the room, is not the thing.
+    static std::set<std::pair<const AudioSource*, const AudioClip*>> soundsOf(SceneObject& thing,
+                                                                              const Option<Rect>& extent) {
         std::set<std::pair<const AudioSource*, const AudioClip*>> playing;
         for (const AudioSource* source : app().scenes().components<AudioSource>()) {
-            if (source->isPlaying()) {
+            if (!source->isPlaying()) {
+                continue;
+            }
+            const SceneObject& object = source->sceneObject();
+            const bool own = object.isWithin(thing) && isOwn(object, thing);
+            const bool placed = !object.componentInParents<InteractableObjectHolder>() && extent &&
+                                extent->contains(Vector2(object.transform().position()));
+            if (own || placed) {
                 playing.emplace(source, source->clip().get());
             }
         }
         return playing;
     }
 
-    /// Whether, within a second of the finger's deed, the thing moves or changes or a new sound starts.
-    /// The piece of furniture that a seat, a shelf or a drawer belongs to, if any: a tap may go on to it.
-    static SceneObject* ownerOf(SceneObject& thing) {
-        for (SceneObject* up = thing.parent(); up; up = up->parent()) {
-            if (up->component<InteractableObjectHolder>()) {
-                return up->find("Picture") ? up : nullptr;
-            }
-        }
-        return nullptr;
-    }
-    static std::vector<float> lookAround(SceneObject& thing) {
-        std::vector<float> look = lookOf(thing);
-        if (SceneObject* owner = ownerOf(thing)) {
-            std::ranges::copy(lookOf(*owner), std::back_inserter(look));
-        }
-        return look;
-    }
-
+    /// Whether, within a second of the finger's deed, the thing moves or changes or starts a sound of its own.
     bool answers(SceneObject& thing, const std::function<void()>& deed) {
         const Handle<SceneObject> held(&thing);
-        const std::vector<float> before = lookAround(thing);
-        const auto soundsBefore = sounding();
+        const std::vector<float> before = lookOf(thing);
+        const Option<Rect> extent = extentOf(thing);
+        const auto soundsBefore = soundsOf(thing, extent);
         bool answered = false;
         const auto check = [&] {
             if (!held || held->isDoomed()) {
                 answered = true; // it became something else
                 return;
             }
-            const auto now = sounding();
-            answered = answered || lookAround(*held) != before ||
-                       std::ranges::any_of(now, [&](const auto& sound) { return !soundsBefore.contains(sound); });
+            answered = answered || lookOf(*held) != before ||
+                       std::ranges::any_of(soundsOf(*held, extent),
+                                           [&](const auto& sound) { return !soundsBefore.contains(sound); });
         };
         deed();
         for (int frame = 0; frame < 40 && !answered; ++frame) {
@@ -146,7 +204,6 @@ protected:
         }
     }
 
-    /// Touches everything within reach on one floor of the open location, from its left end to its right.
     /// A tap on the delivery truck's order button opens its choice of goods over the café: a child shuts it again.
     void closeChoicePanel() {
         if (const Option<Vector2> close = player.place("Choice/Canvas/Close")) {
@@ -155,10 +212,72 @@ protected:
         }
     }
 
-    void touchFloor(const Floor& floor, std::map<std::string, Found>& found) {
+    /// Whether nothing else is in front of the thing at that place, so that a finger there is the thing's.
+    static bool isClear(SceneObject& thing, Vector2 place) {
+        const Vector2 world(Camera::main()->screenToWorld(place));
+        for (const Handle<Collider>& collider : collisionWorld().overlapPoint(world)) {
+            if (SceneObject* foremost = drive::gameThingOf(*collider)) {
+                return foremost == &thing || (foremost->isWithin(thing) && isOwn(*foremost, thing));
+            }
+        }
+        return false;
+    }
+
+    /// Where a finger can reach the thing: first where it reaches the whole, then each of its parts that takes a
+    /// finger of its own (a machine's buttons), then its middle. The places where nothing is in front come first. A
+    /// finger near the screen's sides pans instead.
+    static std::vector<Vector2> placesToTap(SceneObject& thing) {
+        // Each collider of the thing is a part of its own; a part that comes with it is found as a whole.
+        const auto partOf = [&thing](Collider& collider) -> SceneObject* {
+            SceneObject* owner = drive::gameThingOf(collider);
+            return owner == &thing ? &collider.sceneObject() : owner;
+        };
+        std::vector<Vector2> places;
+        const auto add = [&](const Option<Vector2>& place) {
+            if (place && place->x >= 120 && place->x <= 1160 && drive::isOnScreen(*place) &&
+                std::ranges::none_of(places, [&](Vector2 known) { return glm::distance(known, *place) < 12; })) {
+                places.push_back(*place);
+            }
+        };
+        for (const drive::Touchable& whole : drive::findTouchables(thing, drive::gameThingOf)) {
+            if (whole.object == &thing) {
+                add(whole.point);
+            }
+        }
+        if (places.empty()) {
+            return places; // out of reach as a whole: it is tried from another view
+        }
+        for (const drive::Touchable& part : drive::findTouchables(thing, partOf)) {
+            if (part.object && isOwn(*part.object, thing)) {
+                add(part.point);
+            }
+        }
+        add(drive::screenPlaceOf(thing));
+        std::ranges::stable_partition(places, [&](Vector2 place) { return isClear(thing, place); });
+        return places;
+    }
+
+    /// The places to tap, where nothing else is in front of the thing. Where something is in front of it everywhere,
+    /// such as a cupboard's door, a tap may open that, or go through to the thing; `answered` tells whether the thing
+    /// answered it. Empty when it stays hidden.
+    std::vector<Vector2> uncover(SceneObject& thing, bool& answered) {
+        std::vector<Vector2> places = placesToTap(thing);
+        if (places.empty() || isClear(thing, places.front())) {
+            return places;
+        }
+        const Handle<SceneObject> held(&thing);
+        answered = answers(thing, [&] { player.tap(places.front()); }) || answered;
+        places = held ? placesToTap(*held) : std::vector<Vector2>();
+        return !places.empty() && isClear(*held, places.front()) ? places : std::vector<Vector2>();
+    }
+
+    /// Touches everything within reach on one floor of the open location, from its left end to its right. What is
+    /// hidden behind other things wherever a finger could reach it is noted in `hidden`.
+    void touchFloor(const char* location, const Floor& floor, std::map<std::string, Found>& found,
+                    std::set<std::string>& hidden) {
         // Each until it answers a tap: then it may look different.
         std::vector<Handle<SceneObject>> tried;
-        for (const float x : {-12.f, -8.f, -4.f, 0.f, 4.f, 8.f, 12.f}) {
+        for (const float x : floor.views) {
             lookAt(x);
             std::vector<Handle<SceneObject>> inView;
             for (const drive::Touchable& touchable : player.touchables()) {
@@ -175,53 +294,72 @@ protected:
                 // What was touched may have given somebody the emotions menu, whose strip covers the floor's front.
                 foldEmotionsMenu();
                 // Found afresh, for what was touched before may have moved, opened or shut.
-                Option<Vector2> reach;
-                for (const drive::Touchable& part : drive::findTouchables(*thing, drive::gameThingOf)) {
-                    reach = part.object == thing ? part.point : reach;
-                }
-                // A finger near the screen's sides pans instead.
-                if (!reach || reach->x < 120 || reach->x > 1160) {
+                std::vector<Vector2> places = placesToTap(*thing);
+                const std::string picture = pictureOf(*thing);
+                if (places.empty() || isWall(*thing)) {
                     continue;
                 }
-                const Vector2 point = *reach;
-                const std::string picture = pictureOf(*thing);
                 if (picture.empty()) {
                     continue; // a seat or a shelf: what is on it is what a finger finds
                 }
                 if (picture.starts_with("dirt/")) {
                     continue; // mud answers the sponge that is rubbed over it, not a bare finger
                 }
-                Found& entry = found[picture];
-                if (entry.floor.empty()) {
-                    entry.floor = floor.button;
-                }
-                if (entry.answer == Answer::Tap) {
+                if (found.contains(picture) && found[picture].answer == Answer::Tap) {
                     continue;
                 }
-                // Where a finger finds it first may be a part that only takes what is dropped, such as a till's
-                // scanner, so its middle is tried too.
-                const Option<Vector2> middle = drive::screenPlaceOf(*thing);
-                const auto tapped = [&] {
-                    return answers(*thing, [&] { player.tap(point); }) ||
-                           (middle && thing && drive::isOnScreen(*middle) &&
-                            answers(*thing, [&] { player.tap(*middle); }));
-                };
-                if (tapped()) {
+                // Held where it takes no finger of its own, such as a garment on a hanger, whose hanger takes it.
+                const auto init = commonArgs().resolver->TryGetObjectInit(
+                    Handle(&thing->component<InteractableObjectHolder>()->interactableObject()), false);
+                if (init && init->shouldBlockInteractions()) {
+                    continue;
+                }
+                bool tapped = false;
+                places = uncover(*thing, tapped);
+                if (places.empty() && !tapped) {
+                    hidden.insert(picture);
+                    continue;
+                }
+                Found& entry = found[picture];
+                if (entry.floor.empty()) {
+                    entry.location = location;
+                    entry.floor = floor.button;
+                }
+                tapped = tapped || std::ranges::any_of(places, [&](Vector2 place) {
+                             return thing && answers(*thing, [&] { player.tap(place); });
+                         });
+                if (tapped) {
                     entry.answer = Answer::Tap;
                     tried.push_back(thing);
                     closeChoicePanel();
                     continue;
                 }
-                if (thing && answers(*thing, [&] {
-                        player.down(0, point);
-                        step(20);
-                        player.move(0, point + Vector2(0, 30));
-                        step(10);
-                    })) {
-                    entry.answer = Answer::Drag;
+                // Found afresh once more: a tap may have opened or shut what was in front.
+                places = thing ? uncover(*thing, tapped) : std::vector<Vector2>();
+                if (tapped) {
+                    entry.answer = Answer::Tap;
+                    tried.push_back(thing);
+                    continue;
                 }
-                player.up(0);
-                step(30);
+                if (places.empty() || !thing) {
+                    continue;
+                }
+                // Each place in turn, for a finger on some part of it may be taken by another.
+                for (const Vector2& point : places) {
+                    if (thing && answers(*thing, [&] {
+                            player.down(0, point);
+                            step(20);
+                            player.move(0, point + Vector2(0, 30));
+                            step(10);
+                        })) {
+                        entry.answer = Answer::Drag;
+                    }
+                    player.up(0);
+                    step(30);
+                    if (entry.answer == Answer::Drag) {
+                        break;
+                    }
+                }
             }
         }
     }
@@ -229,28 +367,39 @@ protected:
 
 TEST_F(WorldTest, EveryFloorIsFullOfDifferentThingsAndEachAnswersAFinger) {
     showMap();
+    const std::vector<float> house{-12, -8, -4, 0, 4, 8, 12};
+    // The garden is one wide floor: its view is carried from the gate to the shed.
+    const std::vector<float> garden{-16, -12, -8, -4, 0, 4, 8, 12, 16};
+    const std::vector<Location> locations{
+        {"Home", {{"HomeGroundFloor", house}, {"HomeFirstFloor", house}, {"HomeAttic", house}}},
+        {"Clinic", {{"ClinicGroundFloor", house}, {"ClinicWards", house}}},
+        {"NewHouse", {{"NewHouseGroundFloor", house}, {"NewHouseUpstairs", house}}},
+        {"Garden", {{"GardenLawn", garden}}},
+        {"Workshop", {{"WorkshopGroundFloor", house}, {"WorkshopUpstairs", house}}},
+    };
     std::map<std::string, Found> found;
-    for (const auto& floors :
-         {std::vector<Floor>{{"HomeGroundFloor", 0}, {"HomeFirstFloor", 7.8f}, {"HomeAttic", 15.6f}},
-          std::vector<Floor>{{"ClinicGroundFloor", 0}, {"ClinicWards", 7.8f}}}) {
-        visit(floors.front().button);
-        for (std::size_t index = 0; index < floors.size(); ++index) {
+    std::set<std::string> hidden;
+    for (const Location& location : locations) {
+        visit(location.floors.front().button);
+        for (std::size_t index = 0; index < location.floors.size(); ++index) {
             if (index > 0) {
                 player.tap("FloorUp");
                 ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
                 stepSeconds(1);
             }
-            touchFloor(floors[index], found);
+            touchFloor(location.name, location.floors[index], found, hidden);
         }
         leave();
     }
 
     std::map<std::string, std::vector<std::string>> byFloor;
+    std::map<std::string, std::size_t> byLocation;
     std::vector<std::string> silent;
     std::size_t tapped = 0;
     for (const auto& [picture, entry] : found) {
         const char* mark = entry.answer == Answer::Tap ? "" : entry.answer == Answer::Drag ? " (drag)" : " (none)";
         byFloor[entry.floor].push_back(picture + mark);
+        ++byLocation[entry.location];
         tapped += entry.answer == Answer::Tap;
         if (entry.answer == Answer::None) {
             silent.push_back(picture);
@@ -263,8 +412,20 @@ TEST_F(WorldTest, EveryFloorIsFullOfDifferentThingsAndEachAnswersAFinger) {
         }
         std::printf("%s, %zu: %s\n", floor.c_str(), pictures.size(), list.c_str());
     }
+    for (const Location& location : locations) {
+        std::printf("%s: %zu first found there\n", location.name, byLocation[location.name]);
+    }
+    std::string behind;
+    for (const std::string& picture : hidden) {
+        behind += found.contains(picture) ? "" : (behind.empty() ? "" : ", ") + picture;
+    }
+    std::printf("Hidden behind others wherever a finger reaches: %s\n", behind.empty() ? "nothing" : behind.c_str());
     std::printf("%zu different things, %zu answer a tap\n", found.size(), tapped);
-    EXPECT_GE(found.size(), 150u);
+    // Every house has things of its own.
+    for (const Location& location : locations) {
+        EXPECT_GE(byLocation[location.name], 10u) << location.name;
+    }
+    EXPECT_GE(found.size(), 350u);
     EXPECT_THAT(silent, ::testing::IsEmpty());
 }
 

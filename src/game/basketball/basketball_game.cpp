@@ -4,6 +4,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tweens.h"
+#include "game/clickables/clickable_part.h"
 #include "game/motion/bezier.h"
 #include "game/motion/item_animation.h"
 #include "game/motion/move_animations.h"
@@ -19,12 +20,24 @@ namespace dv::game {
 void BasketballGame::describe(TypeBuilder<BasketballGame>& type) {
     type.base<InteractableObjectBase>();
     type.field("_forwarder", &BasketballGame::_forwarder).notNull();
-    type.field("_snapperHolder", &BasketballGame::_snapperHolder).notNull();
+    type.field("_properties", &BasketballGame::_properties).notNull();
     type.field("_actionsOnSnap", &BasketballGame::_actionsOnSnap);
 }
 
-BasketballGame::BasketballGame() : _snapperHolder(makeOwned<SnapperHolder>()) {}
+BasketballGame::BasketballGame() {
+    _properties.push_back(makeOwned<SnapperHolder>());
+}
 BasketballGame::~BasketballGame() = default;
+
+ValidationErrors BasketballGame::Validate() const {
+    const auto isRing = [](const Owned<ISerializedInteractable>& property) {
+        return dynamic_cast<const SnapperHolder*>(property.get()) != nullptr;
+    };
+    if (std::ranges::any_of(_properties, isRing)) {
+        return {};
+    }
+    return {{"BasketballGame: its properties have no SnapperHolder for the ring.", ErrorCategory::Critical_BadSetup}};
+}
 
 Owned<InteractableObjectBaseInit> BasketballGame::Initialize(const InteractableObjectArgs& args) {
     return makeOwned<BasketballGameInit>(*this, args);
@@ -33,17 +46,26 @@ Owned<InteractableObjectBaseInit> BasketballGame::Initialize(const InteractableO
 BasketballGameInit::BasketballGameInit(BasketballGame& backing, const Args& args)
     : InteractableObjectBaseInit(args), _backing(backing) {
     useProperties(backing.properties());
-    hoop().initializeFor(*this);
+    for (const Owned<ISerializedInteractable>& property : backing.properties()) {
+        property->initializeFor(*this);
+    }
     backing._actionsOnSnap.Initialize(*this);
     SetupSimpleTriggers_FromDerivedClassConstructorEnd();
 }
 
 SnapperHolder& BasketballGameInit::hoop() const {
-    return dynamic_cast<SnapperHolder&>(*_backing->_snapperHolder);
+    for (const Owned<ISerializedInteractable>& property : _backing->_properties) {
+        if (auto* holder = dynamic_cast<SnapperHolder*>(property.get())) {
+            return *holder;
+        }
+    }
+    throw std::logic_error("BasketballGame: a hoop without its SnapperHolder. This should not happen!");
 }
 
 void BasketballGameInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
-    hoop().PostLoadInit(commonArgs);
+    for (const Owned<ISerializedInteractable>& property : _backing->_properties) {
+        property->PostLoadInit(commonArgs);
+    }
     hoop().onSnap().Subscribe(sceneObjectTracker(), [self = Handle(this)](const SnappedState& state) {
         if (self) {
             self->shoot(state);
@@ -121,6 +143,14 @@ void BasketballGameInit::shoot(const SnappedState& state) {
                                      .linkTo(point.sceneObject())
                                      .onComplete(land);
     ball->sceneObjectTracker().Track([flight] { flight.kill(); });
+}
+
+std::vector<ClickableData> BasketballGameInit::GetActiveClickableParts(const PostLoadInitCommonArgs& commonArgs) {
+    std::vector<ClickableData> parts;
+    for (const auto& property : HasProperties<IClickablePartSerializedInteractable>()) {
+        std::ranges::move(property->GetActiveClickableParts(commonArgs), std::back_inserter(parts));
+    }
+    return parts;
 }
 
 SaveDataPtr BasketballGameInit::CreateSaveData() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/validation/validation.h"
 #include "game/actions/triggered_actions.h"
 #include "game/objects/interactable_object.h"
 #include "game/saving/save_data.h"
@@ -12,7 +13,7 @@ class SnapperHolder;
 
 /// A basketball hoop. A ball let go over it does not stay: it flies in a high arc to the end point of the hoop's curve
 /// animation, through the ring, and then falls to the ground below. The hoop saves nothing but itself.
-class BasketballGame final : public InteractableObjectBase {
+class BasketballGame final : public InteractableObjectBase, public ICustomValidation {
 public:
     using Init = BasketballGameInit;
 
@@ -22,14 +23,15 @@ public:
     ~BasketballGame() override;
 
     Owned<InteractableObjectBaseInit> Initialize(const InteractableObjectArgs& args) override;
-    std::span<const Owned<ISerializedInteractable>> properties() const override { return {&_snapperHolder, 1}; }
+    std::span<const Owned<ISerializedInteractable>> properties() const override { return _properties; }
+    ValidationErrors Validate() const override;
 
 private:
     friend class BasketballGameInit;
 
     Handle<TriggerForwarder> _forwarder;
-    /// A `SnapperHolder` whose snap animation is a `MoveCurveAnimation`.
-    Owned<ISerializedInteractable> _snapperHolder;
+    /// The first is a `SnapperHolder` whose snap animation is a `MoveCurveAnimation`.
+    std::vector<Owned<ISerializedInteractable>> _properties;
     TriggeredActions _actionsOnSnap;
 };
 
@@ -42,6 +44,8 @@ public:
 
     void PostLoad(const PostLoadInitCommonArgs& commonArgs) override;
     SaveDataPtr CreateSaveData() const override;
+    /// Those of its properties, such as the ring of a `ClickableParts`.
+    std::vector<ClickableData> GetActiveClickableParts(const PostLoadInitCommonArgs& commonArgs) override;
     SnapperHolder& hoop() const;
 
 private:

@@ -70,6 +70,7 @@ void UltrasoundMonitorImage::SetImageRotation(float relativeRotation) const {
 
 void Ultrasound::describe(TypeBuilder<Ultrasound>& type) {
     type.base<InteractableObjectBase>();
+    type.field("_properties", &Ultrasound::_properties).notNull();
     type.field("_ultrasoundChairForwarder", &Ultrasound::_ultrasoundChairForwarder);
     type.field("_topRightUltrasoundZone", &Ultrasound::_topRightUltrasoundZone).notNull();
     type.field("_bottomLeftUltrasoundZone", &Ultrasound::_bottomLeftUltrasoundZone).notNull();
@@ -91,6 +92,10 @@ float Ultrasound::RelativeAlong(float probe, float topRight, float bottomLeft) {
 
 UltrasoundInit::UltrasoundInit(Ultrasound& backing, const Args& args)
     : InteractableObjectBaseInit(args), _backing(backing) {
+    useProperties(backing.properties(), *this);
+    for (const Owned<ISerializedInteractable>& property : backing.properties()) {
+        property->initializeFor(*this);
+    }
     SetupSimpleTriggers_FromDerivedClassConstructorEnd();
 }
 
@@ -99,6 +104,9 @@ SaveDataPtr UltrasoundInit::CreateSaveData() const {
 }
 
 void UltrasoundInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
+    for (const Owned<ISerializedInteractable>& property : _backing->_properties) {
+        property->PostLoadInit(commonArgs);
+    }
     link(commonArgs);
     InteractableObjectBaseInit::PostLoad(commonArgs);
 }

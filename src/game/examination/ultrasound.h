@@ -33,7 +33,8 @@ struct UltrasoundMonitorImage {
 };
 
 /// Shows a picture while somebody lies on its chair and its probe is dragged or held; the picture follows the probe
-/// across the scanning rectangle, and an expecting mother shows her baby. It saves only its place.
+/// across the scanning rectangle, and an expecting mother shows her baby. A template may give it properties of its own,
+/// such as a `Clickable` that blinks its screen when it is tapped. It saves only its place.
 class Ultrasound final : public InteractableObjectBase {
 public:
     using Init = UltrasoundInit;
@@ -41,6 +42,7 @@ public:
     static void describe(TypeBuilder<Ultrasound>& type);
 
     Owned<InteractableObjectBaseInit> Initialize(const InteractableObjectArgs& args) override;
+    std::span<const Owned<ISerializedInteractable>> properties() const override { return _properties; }
 
     /// Where the probe is between two corners of the rectangle, from 0 at the top right to 1 at the bottom left.
     static float RelativeAlong(float probe, float topRight, float bottomLeft);
@@ -48,6 +50,7 @@ public:
 private:
     friend class UltrasoundInit;
 
+    std::vector<Owned<ISerializedInteractable>> _properties;
     Handle<ISnapperHolderForwarder> _ultrasoundChairForwarder;
     Handle<Transform> _topRightUltrasoundZone;
     Handle<Transform> _bottomLeftUltrasoundZone;

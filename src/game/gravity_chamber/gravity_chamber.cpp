@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ray_caster.h"
 #include "game/camera/camera_controller.h"
+#include "game/clickables/clickable_part.h"
 #include "game/controls/joystick.h"
 #include "game/culling/object_culling_manager.h"
 #include "game/dragging/drag_traits.h"
@@ -68,6 +69,7 @@ Observable<FloatingCollision> CollisionEnterForwarder::onCollisionEnter() const 
 
 void GravityChamber::describe(TypeBuilder<GravityChamber>& type) {
     type.base<InteractableObjectBase>();
+    type.field("_properties", &GravityChamber::_properties).notNull();
     type.field("_template", &GravityChamber::_template).notNull();
     type.field("_triggerForwarder", &GravityChamber::_triggerForwarder).notNull();
     type.field("_joystick", &GravityChamber::_joystick).notNull();
@@ -90,6 +92,11 @@ Owned<InteractableObjectBase::Init> GravityChamber::Initialize(const Interactabl
 
 GravityChamberInit::GravityChamberInit(GravityChamber& backing, const Args& args)
     : InteractableObjectBaseInit(args), _backing(backing) {
+    // The chamber stands for the host of what floats in it.
+    useProperties(backing.properties(), *this);
+    for (const Owned<ISerializedInteractable>& property : backing.properties()) {
+        property->initializeFor(*this);
+    }
     backing._triggerForwarder->Init(*this, false);
     backing._template->sceneObject().setActive(false);
     if (backing._canvas) {
@@ -119,6 +126,9 @@ Joystick& GravityChamberInit::joystick() const {
 
 void GravityChamberInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
     _commonArgs = CommonArgs(commonArgs);
+    for (const Owned<ISerializedInteractable>& property : _backing->_properties) {
+        property->PostLoadInit(commonArgs);
+    }
     InteractableObjectBaseInit::PostLoad(commonArgs);
     _backing->_joystick->PostLoadInit(commonArgs);
     // A finger on the stick is the stick's, not the camera's or the object's below it.
@@ -360,6 +370,14 @@ void GravityChamberInit::AddObjectFromSave(InteractableObjectBaseInit& init) {
 
 void GravityChamberInit::SetStateFromSave(Vector2 direction) {
     _backing->_joystick->SetDataFromSave(direction);
+}
+
+std::vector<ClickableData> GravityChamberInit::GetActiveClickableParts(const PostLoadInitCommonArgs& commonArgs) {
+    std::vector<ClickableData> parts;
+    for (const auto& property : HasProperties<IClickablePartSerializedInteractable>()) {
+        std::ranges::move(property->GetActiveClickableParts(commonArgs), std::back_inserter(parts));
+    }
+    return parts;
 }
 
 SaveDataPtr GravityChamberInit::CreateSaveData() const {

@@ -33,7 +33,8 @@ public:
 /// A machine in which things float. Whatever is dragged into its area gets an invisible box in the floating world,
 /// which moves and turns it until it leaves again; the joystick pushes everything inside, small kicks keep resting
 /// things drifting, and what was carried in is unsnapped and drawn in. The joystick's direction is saved, and each
-/// floating object saves its place inside.
+/// floating object saves its place inside. A template may give it properties of its own, such as a `Clickable` that
+/// lights the glass when it is tapped.
 class GravityChamber final : public InteractableObjectBase {
 public:
     using Init = GravityChamberInit;
@@ -42,9 +43,12 @@ public:
     static void describe(TypeBuilder<GravityChamber>& type);
 
     Owned<InteractableObjectBaseInit> Initialize(const InteractableObjectArgs& args) override;
+    std::span<const Owned<ISerializedInteractable>> properties() const override { return _properties; }
 
 private:
     friend class GravityChamberInit;
+
+    std::vector<Owned<ISerializedInteractable>> _properties;
 
     /// The box that each floating object gets a copy of, under the same parent and at its depth.
     Handle<FloatingBody> _template;
@@ -107,6 +111,8 @@ public:
 
     void PostLoad(const PostLoadInitCommonArgs& commonArgs) override;
     SaveDataPtr CreateSaveData() const override;
+    /// Those of its properties, such as the glass of a `ClickableParts`.
+    std::vector<ClickableData> GetActiveClickableParts(const PostLoadInitCommonArgs& commonArgs) override;
     void SetStateFromSave(Vector2 direction);
     void AddObjectFromSave(InteractableObjectBaseInit& init) override;
 

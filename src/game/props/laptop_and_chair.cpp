@@ -18,7 +18,7 @@ constexpr std::string_view OBJECT_LOCATION = "loc";
 
 void LaptopAndChair::describe(TypeBuilder<LaptopAndChair>& type) {
     type.base<InteractableObjectBase>();
-    type.field("_snapperHolder", &LaptopAndChair::_snapperHolder).notNull();
+    type.field("_properties", &LaptopAndChair::_properties).notNull();
     type.field("_snapTypeIdle", &LaptopAndChair::_snapTypeIdle).notNull();
     type.field("_snapTypeActive", &LaptopAndChair::_snapTypeActive).notNull();
     type.field("_laptop", &LaptopAndChair::_laptop).notNull();
@@ -26,8 +26,20 @@ void LaptopAndChair::describe(TypeBuilder<LaptopAndChair>& type) {
     type.field("_laptopAnimator", &LaptopAndChair::_laptopAnimator).notNull();
 }
 
-LaptopAndChair::LaptopAndChair() : _snapperHolder(makeOwned<SnapperHolder>()) {}
+LaptopAndChair::LaptopAndChair() {
+    _properties.push_back(makeOwned<SnapperHolder>());
+}
 LaptopAndChair::~LaptopAndChair() = default;
+
+ValidationErrors LaptopAndChair::Validate() const {
+    const auto isChair = [](const Owned<ISerializedInteractable>& property) {
+        return dynamic_cast<const SnapperHolder*>(property.get()) != nullptr;
+    };
+    if (std::ranges::any_of(_properties, isChair)) {
+        return {};
+    }
+    return {{"LaptopAndChair: its properties have no SnapperHolder for the chair.", ErrorCategory::Critical_BadSetup}};
+}
 
 Owned<InteractableObjectBaseInit> LaptopAndChair::Initialize(const InteractableObjectArgs& args) {
     return makeOwned<LaptopAndChairInit>(*this, args);
@@ -36,16 +48,25 @@ Owned<InteractableObjectBaseInit> LaptopAndChair::Initialize(const InteractableO
 LaptopAndChairInit::LaptopAndChairInit(LaptopAndChair& backing, const Args& args)
     : InteractableObjectBaseInit(args), _desk(backing) {
     useProperties(backing.properties());
-    chair().initializeFor(*this);
+    for (const Owned<ISerializedInteractable>& property : backing.properties()) {
+        property->initializeFor(*this);
+    }
     SetupSimpleTriggers_FromDerivedClassConstructorEnd();
 }
 
 SnapperHolder& LaptopAndChairInit::chair() const {
-    return dynamic_cast<SnapperHolder&>(*_desk->_snapperHolder);
+    for (const Owned<ISerializedInteractable>& property : _desk->_properties) {
+        if (auto* holder = dynamic_cast<SnapperHolder*>(property.get())) {
+            return *holder;
+        }
+    }
+    throw std::logic_error("LaptopAndChair: a chair without its SnapperHolder. This should not happen!");
 }
 
 void LaptopAndChairInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
-    chair().PostLoadInit(commonArgs);
+    for (const Owned<ISerializedInteractable>& property : _desk->_properties) {
+        property->PostLoadInit(commonArgs);
+    }
     _typingAudio = audio().CreateAudio(_desk->_laptop->transform(), *_desk->_typingSound);
     ZipSubscribe(chair().conditionSnappedCharacters(), _desk->_laptop->GetProperty()->maybeToggleState(),
                  sceneObjectTracker(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/validation/validation.h"
 #include "game/audio/audio_track.h"
 #include "game/objects/interactable_object.h"
 #include "game/saving/save_data.h"
@@ -17,7 +18,7 @@ class SnapperHolder;
 class ToggleClickableForwarder;
 
 /// A desk: whoever sits on its chair types for as long as its laptop is open. To everything else it is that chair.
-class LaptopAndChair final : public InteractableObjectBase {
+class LaptopAndChair final : public InteractableObjectBase, public ICustomValidation {
 public:
     using Init = LaptopAndChairInit;
 
@@ -27,13 +28,14 @@ public:
     ~LaptopAndChair() override;
 
     Owned<InteractableObjectBaseInit> Initialize(const InteractableObjectArgs& args) override;
-    std::span<const Owned<ISerializedInteractable>> properties() const override { return {&_snapperHolder, 1}; }
+    std::span<const Owned<ISerializedInteractable>> properties() const override { return _properties; }
+    ValidationErrors Validate() const override;
 
 private:
     friend class LaptopAndChairInit;
 
-    /// A `SnapperHolder`.
-    Owned<ISerializedInteractable> _snapperHolder;
+    /// The first `SnapperHolder` among them is the chair's; a template may add others, such as a `Clickable`.
+    std::vector<Owned<ISerializedInteractable>> _properties;
     Owned<IHolderSnapType> _snapTypeIdle;
     Owned<IHolderSnapType> _snapTypeActive;
     Handle<ToggleClickableForwarder> _laptop;

@@ -57,8 +57,34 @@ void SortingManager::Drop(const EndInteractionData& data) {
         }
     }
 
+    // What lands on a surface is held to a floor too, but never off the surface, inside whatever it belongs to. A
+    // surface above the floor's top, such as the top of furniture piled up high, is out of the floor: the search
+    // starts again from the top. One that is only lower than the bottom of the floor nearest to it lies in the gap
+    // below that floor, on something of the floor underneath, and what lands there stays on it.
+    bool keepsItsHeight = false;
+    if (landing->fallResult.AsSurfaceForwarder()) {
+        const float height = landing->fallResult.resultTransformWorldPos.y;
+        const float clamped = clampToFloor(data, height);
+        if (clamped < height) {
+            const Option<ColliderPositionPair> within =
+                TryGetFallPosition(init, {.pos = Vector2(start.x, clamped),
+                                          .ignoreCharacterSelection = data.ignoreCharacterSelection,
+                                          .includeDeactivatedSurfaces = data.includeInactiveSurfaces,
+                                          .includeDisabledSurfaceSceneObjects = !data.isUserAction});
+            if (within && within->fallResult.resultTransformWorldPos.y <= clamped) {
+                landing = within;
+            } else {
+                keepsItsHeight = true; // nothing within the floor is in reach below: it stays on the top it found
+            }
+        } else if (clamped > height) {
+            keepsItsHeight = true;
+        }
+    }
+
     Vector2& position = landing->fallResult.resultTransformWorldPos;
-    position.y = clampToFloor(data, position.y);
+    if (!keepsItsHeight) {
+        position.y = clampToFloor(data, position.y);
+    }
     if (SnapAndSetPosition(data, *landing) && data.fallAction) {
         data.fallAction(position);
     }

@@ -32,6 +32,7 @@ TaskScope* SpawnerBehaviourBaseInit::taskScope() const {
 
 void ClickAndDrag::describe(TypeBuilder<ClickAndDrag>& type) {
     type.field("_objectsToSpawn", &ClickAndDrag::_objectsToSpawn).nonEmpty();
+    type.field("_maybeTriggerActionsAfterSpawn", &ClickAndDrag::_maybeTriggerActionsAfterSpawn);
 }
 
 Owned<SpawnerBehaviourBaseInit> ClickAndDrag::Initialize(Handle<IObjectSpawner> objectSpawner,
@@ -41,7 +42,11 @@ Owned<SpawnerBehaviourBaseInit> ClickAndDrag::Initialize(Handle<IObjectSpawner> 
 
 ClickAndDragInit::ClickAndDragInit(ClickAndDrag& backing, Handle<IObjectSpawner> objectSpawner,
                                    InteractableObjectBaseInit& init)
-    : SpawnerBehaviourBaseInit(std::move(objectSpawner), init), _backing(backing) {}
+    : SpawnerBehaviourBaseInit(std::move(objectSpawner), init), _backing(backing) {
+    if (backing._maybeTriggerActionsAfterSpawn) {
+        backing._maybeTriggerActionsAfterSpawn->Initialize(init);
+    }
+}
 
 Option<SpawnableItemBundleAssetRef> ClickAndDragInit::GetSpawnObject() const {
     const auto objects = _backing->objectsToSpawn();
@@ -63,6 +68,12 @@ Option<TouchResult> ClickAndDragInit::GetActiveDraggablePart(const TouchQuery& t
     const auto spawned = SpawnAndPickUpObject(*objectSpawner, *chosen, touch);
     if (!spawned) {
         return None;
+    }
+    if (_backing->_maybeTriggerActionsAfterSpawn) {
+        _backing->_maybeTriggerActionsAfterSpawn
+            ->InvokeAction(TriggerActionsParams(CommonArgs(touch.commonArgs)),
+                           {.isImmediate = false, .needToWaitForPreviousRunToRunAgain = false})
+            .forget();
     }
     if (const Handle<IDraggable>* draggable = spawned->ifRight()) {
         return TouchResult(TouchResult::Drag{*draggable, false});

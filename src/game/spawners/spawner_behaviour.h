@@ -66,7 +66,11 @@ public:
     std::span<const SpawnableItemBundleAssetRef> objectsToSpawn() const { return _objectsToSpawn; }
 
 private:
+    friend class ClickAndDragInit;
+
     std::vector<SpawnableItemBundleAssetRef> _objectsToSpawn;
+    /// Each time a touch has taken an object from it, such as a clink of the flasks left in a cabinet.
+    Option<TriggeredActions> _maybeTriggerActionsAfterSpawn;
 };
 
 class ClickAndDragInit final : public SpawnerBehaviourBaseInit {

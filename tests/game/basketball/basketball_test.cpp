@@ -17,13 +17,20 @@ protected:
           "InteractableObjectHolder": {{"interactableObject": {{"BasketballGame": {{
             "sortingData": {{"size": [1, 2.5, 0.01], "centerOffset": [0, 1.25, 0], "bottomAreaYSize": 0.1}},
             "forwarder": ".",
-            "snapperHolder": {{"snapTypes": [{{"DefaultHolderType": "snap/types/Small"}}], "snapParent": "Net",
-                               "snapAnimation": {}}},
+            "properties": {{
+              "SnapperHolder": {{"snapTypes": [{{"DefaultHolderType": "snap/types/Small"}}], "snapParent": "Net",
+                                 "snapAnimation": {}}},
+              "ClickableParts": {{"clickableParts": ["Net"]}}
+            }},
             "actionsOnSnap": [{{"Note": "swish"}}]
           }}}}}},
           "BoxCollider": {{"size": [1.2, 1], "offset": [0, 2.4]}},
           "TriggerForwarder": {{}},
-          "children": {{"Net": {{"position": [0, 2.4]}}, "Ring": {{"position": [0, 2.2, -0.5]}}}}
+          "children": {{
+            "Net": {{"position": [0, 2.4], "BoxCollider": {{"size": [0.6, 0.4]}}, "TriggerForwarder": {{}},
+                     "ClickablePart": {{"clickActions": {{"actions": [{{"Note": "twang"}}]}}}}}},
+            "Ring": {{"position": [0, 2.2, -0.5]}}
+          }}
         }})",
                                         animation));
         open(R"({"Hoop": {"extends": "hoop", "position": [2, -2.5]}})");
@@ -59,6 +66,19 @@ TEST_F(BasketballTest, ABallFliesHighThroughTheRingAndFallsToTheGround) {
     EXPECT_FALSE(ball.GetProperty<ICustomSnapper>()->IsSnapped());
     EXPECT_TRUE(ball.IsSnappedToSurface()) << "It has fallen to the ground below";
     EXPECT_NEAR(ball.position2D().x, 2, 0.3f);
+}
+
+TEST_F(BasketballTest, ATappedRingAnswersAndStillTakesTheNextBall) {
+    openHoop(R"({"MoveCurveAnimation": {"duration": 1, "endPoint": "Ring", "ease": "Linear"}})");
+    player.tap(screen(Vector2(2, -2.5f + 2.4f)));
+    step(3);
+    EXPECT_EQ(notes(), "twang");
+
+    InteractableObjectBaseInit& ball = spawn("ball", {-2, -2.5f});
+    shoot(ball);
+    step();
+    EXPECT_EQ(notes(), "swish") << "A ball let go over the ring is no tap";
+    EXPECT_TRUE(ball.GetProperty<ICustomSnapper>()->IsSnapped());
 }
 
 TEST_F(BasketballTest, WithoutACurveTheBallStaysWhereItWasLetGo) {

@@ -1,8 +1,11 @@
 #include "core/json/json.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/collision/body.h"
 #include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
 #include "engine/collision/floating_body.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/controls/joystick.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/gravity_chamber/gravity_chamber.h"
@@ -68,6 +71,35 @@ TEST_F(GravityChamberTest, FiveThingsFloatTumbleAndFallWhenTakenOut) {
         EXPECT_LT(std::abs(thing->position2D().x), 1.7f) << "The walls keep it in.";
     }
     EXPECT_TRUE(moved) << "They drift.";
+}
+
+TEST_F(GravityChamberTest, TappedItsGlassLightsUpAndHumsAndStillTakesWhatIsCarriedIn) {
+    openChamber();
+    const auto* glow = object("Chamber").sceneObject().find("Glow")->component<SpriteRenderer>();
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(glow->color().a, 0) << "Unlit until it is tapped";
+    const auto humming = [] {
+        return std::ranges::any_of(app().scenes().components<AudioSource>(), [](const AudioSource* source) {
+            return source->isPlaying() && source->clip() && source->clip()->address() == "sounds/lamp_hum";
+        });
+    };
+    player.tap(screen(Vector2(-0.8f, -3.2f + 1.5f)));
+    float brightest = 0;
+    bool hummed = false;
+    for (int frame = 0; frame < 40; ++frame) {
+        step();
+        brightest = std::max(brightest, glow->color().a);
+        hummed = hummed || humming();
+    }
+    EXPECT_GT(brightest, 0.9f);
+    EXPECT_TRUE(hummed);
+    stepSeconds(2);
+    EXPECT_EQ(glow->color().a, 0) << "It goes out again";
+
+    const Handle<InteractableObjectBaseInit> toy = spawn("test/toy", {-4, GROUND_Y});
+    settle();
+    throwIn(*toy);
+    EXPECT_TRUE(floats(*toy));
 }
 
 TEST_F(GravityChamberTest, AThingDraggedOutTurnsUprightAndFalls) {

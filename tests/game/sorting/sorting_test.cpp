@@ -9,6 +9,8 @@
 #include "game/surfaces/surface.h"
 #include "support/game/finger_test.h"
 
+#include <fstream>
+
 namespace dv::game {
 namespace {
 
@@ -191,6 +193,34 @@ TEST_F(LandingTest, WhatFallsByItselfFromAboveTheTopOfAFloorLiesOnThatFloorsGrou
     const float aboveTheTop = FLOOR_HEIGHT / 2 + 0.1f;
     EXPECT_EQ(drop({2, aboveTheTop}, false), "Ground");
     EXPECT_LT(object("Toy").position2D().y, -1.5f);
+    EXPECT_EQ(log.take("Could not find solid position"), 0);
+}
+
+TEST_F(LandingTest, ASurfaceThatStandsAboveTheTopOfAFloorIsPassedForOneWithinIt) {
+    // Furniture piled up so high that its top lies above the floor's: what falls onto it keeps to the floor.
+    openWith({toy, shelf("Pile", {2, 2.8f}), shelf("Low", {2, -2.5f})});
+    const float floorTop = FLOOR_HEIGHT / 2;
+    ASSERT_GT(object("Pile").position2D().y + 1, floorTop);
+    EXPECT_EQ(drop({2, floorTop + 1.5f}), "Low");
+    EXPECT_LT(object("Toy").position2D().y, floorTop);
+    EXPECT_EQ(log.take("Could not find solid position"), 0);
+}
+
+TEST_F(LandingTest, WhatFallsByItselfOntoATopInTheGapBelowTheNextFloorStaysOnIt) {
+    // A floor whose bottom lies above the top of the one below, as Home's do: between them is a gap, nearer to the
+    // upper floor, where a tall wardrobe of the lower one has its top.
+    std::ifstream file(std::string(DV_SOURCE_DIR) + "/tests/support/game/content/test/floor.template.json");
+    std::string floor((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bottom = R"("Bottom": {"position": [0, -3.6]})";
+    ASSERT_NE(floor.find(bottom), std::string::npos);
+    floor.replace(floor.find(bottom), bottom.size(), R"("Bottom": {"position": [0, -3.0]})");
+    addFile("test/floor.template.json", floor);
+    openWith({toy, shelf("Wardrobe", {2, 2.7f})});
+    const float top = object("Wardrobe").position2D().y + 1.2f;
+    ASSERT_GT(top, FLOOR_HEIGHT / 2);
+    ASSERT_LT(top, FLOOR_HEIGHT - 3.0f);
+    EXPECT_EQ(drop({2, top + 0.3f}, false), "Wardrobe");
+    EXPECT_NEAR(object("Toy").position2D().y, top - 0.1f, 0.11f) << "On the top, not above it";
     EXPECT_EQ(log.take("Could not find solid position"), 0);
 }
 

@@ -98,6 +98,25 @@ TEST_F(SpawnersTest, ItRemembersWhatStillExistsAcrossARestartAndStillCountsIt) {
     EXPECT_TRUE(isActive("Full"));
 }
 
+TEST_F(SpawnersTest, AnObjectTakenRunsTheActionsAfterASpawnButATouchOnAnEmptySpawnerDoesNot) {
+    addTemplate("test/spawner", R"({"extends": "test/thing",
+      "InteractableObjectHolder": {"interactableObject": {"ObjectSpawner": {
+        "spawnerBehaviour": {"ClickAndDrag": {"objectsToSpawn": ["test/toy"], "maybeTriggerActionsAfterSpawn": [
+          {"EnablerDisablerAction": {"objects": {"enableObjects": ["Clink"]}}}
+        ]}},
+        "spawnTransform": "Spout",
+        "limitData": {"count": 1}}}},
+      "children": {"Spout": {"position": [0, 0.5]}, "Clink": {"active": false}}})");
+    open(R"({"Spawner": {"extends": "test/spawner", "position": [-3, -2.5]}})");
+    takeOne(-1);
+    EXPECT_TRUE(isActive("Clink"));
+    object("Spawner").sceneObject().find("Clink")->setActive(false);
+    player.tap(screen({-3, -2}));
+    settle();
+    EXPECT_EQ(objects("toy").size(), 1u);
+    EXPECT_FALSE(isActive("Clink")) << "Nothing was taken";
+}
+
 TEST_F(SpawnersTest, ALimitThatDestroysTheSpawnerLeavesTheLastObjectInTheRoom) {
     addTemplate("test/spawner", R"({"extends": "test/thing",
       "InteractableObjectHolder": {"interactableObject": {"ObjectSpawner": {

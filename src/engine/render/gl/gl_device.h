@@ -59,6 +59,7 @@ private:
     Owned<Texture> _white;
     Owned<Shader> _maskShader;
     Owned<Shader> _untintedShader;
+    Owned<Shader> _picturesAndGlyphsShader;
     const GlTexture* _target = nullptr;
     Vector2Int _targetSize;
 };

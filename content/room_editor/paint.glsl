@@ -19,10 +19,12 @@ uniform float _PaintRadius = 0;
 uniform vec4 _PaintWorldPos = (0, 0, 0, 0);
 
 vec4 shade() {
-    vec2 uv = fract(v_uv);
+    // The coordinates arrive placed on the picture's page; the pattern repeats in the picture's own, wherever it lies.
+    vec2 own = (v_uv - _MainTexMap.zw) / _MainTexMap.xy;
+    vec2 uv = fract(own);
     uv.y = mix(uv.y, 0.5, _Upright);
     float shade = picture(_MainTex, mapped(_MainTexMap, uv)).r;
-    float lower = float(_Banded) * (1.0 - step(_BandV, v_uv.y));
+    float lower = float(_Banded) * (1.0 - step(_BandV, own.y));
     vec4 color = mix(mix(_Color2, _Color1, shade), mix(_Color2 * vec4(0.9, 0.9, 0.9, 1.0), _Color2, shade), lower);
     color.rgb = mix(color.rgb, _ColorOverlay.rgb, _ColorOverlay.a);
     float spreading = float(_PaintId == _PaintIdGlobal);

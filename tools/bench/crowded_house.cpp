@@ -34,6 +34,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <unordered_set>
@@ -478,21 +479,28 @@ void measureDrawCalls(Figures& figures) {
     const fs::path saves = fs::path(data.path()) / "saves";
     fs::create_directories(saves);
     Game game(saves);
-    int most = 0;
     int frame = 0;
-    std::string busiest;
+    // The most draw calls of the frames after each screenshot.
+    std::map<std::string, int> screens;
     const engine::FrameHook counter = game.application.addHook(engine::Phase::EndOfFrame, [&] {
         if (++frame % 10 == 0) {
             engine::renderSystem().drawOffscreen();
-            if (engine::renderSystem().stats().drawCalls > most) {
-                most = engine::renderSystem().stats().drawCalls;
-                busiest = lastShot(data.path());
-            }
+            int& most = screens[lastShot(data.path())];
+            most = std::max(most, engine::renderSystem().stats().drawCalls);
         }
     });
     game.play(tour);
-    report(format("The most draw calls came after the tour's {}.", busiest.empty() ? "start" : busiest));
-    figures.set("draw_calls", most);
+    std::vector<std::pair<int, std::string>> busiest;
+    for (const auto& [shot, most] : screens) {
+        busiest.emplace_back(most, shot.empty() ? "start" : shot);
+    }
+    std::ranges::sort(busiest, std::greater{});
+    std::string listed;
+    for (std::size_t i = 0; i < std::min<std::size_t>(busiest.size(), 8); ++i) {
+        listed += format("{}{} after {}", i == 0 ? "" : ", ", busiest[i].first, busiest[i].second);
+    }
+    report(format("The most draw calls of the tour's screens: {}.", listed));
+    figures.set("draw_calls", busiest.empty() ? 0 : busiest.front().first);
 }
 
 } // namespace dv::bench

@@ -148,6 +148,37 @@ void layOutFolder(const fs::path& folder, const Sources& sources, std::vector<Pa
     }
 }
 
+/// Folders whose pictures are shown over another's, and share its page as far as they fit on it: the room editor's
+/// buttons and tabs stand among the interface's.
+const std::map<fs::path, fs::path> SHOWN_OVER{{"room_editor", "ui"}};
+
+/// Moves pictures of the folders in `SHOWN_OVER` to the topic they are shown over: the folder's own first, then each
+/// subfolder's in order of name, as long as all that the topic then holds fits on one page.
+void shareWhatIsShownTogether(std::map<fs::path, Sources>& topics) {
+    for (const auto& [folder, over] : SHOWN_OVER) {
+        if (!topics.contains(folder) || !topics.contains(over) || fillPages(over, topics[over]).size() != 1) {
+            continue;
+        }
+        std::map<fs::path, Sources> groups;
+        for (const Source* source : topics[folder]) {
+            const fs::path below = source->path.lexically_relative(folder);
+            groups[below.has_parent_path() ? *below.begin() : fs::path()].push_back(source);
+        }
+        Sources staying;
+        for (const auto& [subfolder, inside] : groups) {
+            Sources together = topics[over];
+            together.insert(together.end(), inside.begin(), inside.end());
+            if (fillPages(over, together).size() == 1) {
+                topics[over] = together;
+            } else {
+                staying.insert(staying.end(), inside.begin(), inside.end());
+            }
+        }
+        topics[folder] = staying;
+    }
+    std::erase_if(topics, [](const auto& topic) { return topic.second.empty(); });
+}
+
 /// The folders at the top are the rooms, the town and the interface, which are seldom seen together: each keeps pages
 /// of its own, so that showing one never loads another's.
 void layOutContent(const Sources& sources, std::vector<PageLayout>& pages) {
@@ -156,6 +187,7 @@ void layOutContent(const Sources& sources, std::vector<PageLayout>& pages) {
     for (const Source* source : sources) {
         (source->path.has_parent_path() ? topics[*source->path.begin()] : own).push_back(source);
     }
+    shareWhatIsShownTogether(topics);
     for (const auto& [topic, inside] : topics) {
         layOutFolder(topic, inside, pages);
     }

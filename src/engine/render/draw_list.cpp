@@ -1,5 +1,8 @@
 #include "engine/render/draw_list.h"
 
+#include "engine/render/material.h"
+#include "engine/render/property_block.h"
+
 namespace dv::engine {
 namespace {
 
@@ -37,17 +40,70 @@ bool touchesBox(const DrawList& list, const DrawList::Batch& batch, Vector2 min,
 
 constexpr std::size_t NONE = SIZE_MAX;
 
+bool sameProperties(const PropertyBlock* a, const PropertyBlock* b) {
+    const bool aEmpty = !a || a->empty();
+    const bool bEmpty = !b || b->empty();
+    return a == b || (aEmpty && bEmpty) || (a && b && *a == *b);
+}
+
+/// Whether triangles of the two paints look the same drawn in one call as in two: renderers that each hold their own
+/// copy of one material share draw calls as long as the copies stay alike.
+bool drawsLike(const Paint& a, const Paint& b) {
+    if (a == b) {
+        return true;
+    }
+    return a.texture == b.texture && a.glyphs == b.glyphs && a.maskInteraction == b.maskInteraction &&
+           a.clampTexture == b.clampTexture && a.spriteRect == b.spriteRect &&
+           sameProperties(a.properties, b.properties) &&
+           (a.material == b.material || (a.material && b.material && a.material->drawsLike(*b.material)));
+}
+
+/// Pictures drawn as the engine's own shader draws them, with their colour in their vertices.
+bool isPlain(const Paint& paint) {
+    return !paint.material && sameProperties(paint.properties, nullptr) && !paint.glyphs;
+}
+
+/// Glyphs that take nothing from their material but the page.
+bool isPlainText(const Paint& paint) {
+    return paint.glyphs && sameProperties(paint.properties, nullptr);
+}
+
+/// The colour that a material of the engine's shader adds to its triangles, when that is all it does: such triangles
+/// then draw with no material and the colour in their vertices, and share draw calls with other plain ones.
+/// A material's own picture, drawn whole, moves to the paint.
+Option<Color> foldableTint(Paint& paint) {
+    if (!paint.material || !paint.material->usesDefaultShader() || !sameProperties(paint.properties, nullptr)) {
+        return None;
+    }
+    Color tint(1, 1, 1, 1);
+    const Texture* picture = paint.texture;
+    for (const auto& [id, value] : paint.material->properties().entries()) {
+        const auto* slot = std::get_if<TextureSlot>(&value);
+        if (const auto* color = std::get_if<Color>(&value); color && id == MAIN_COLOR) {
+            tint = *color;
+        } else if (!slot || id != MAIN_TEXTURE) {
+            return None;
+        } else if (slot->texture && !paint.texture && slot->scale == Vector2(1) && slot->offset == Vector2(0)) {
+            picture = slot->texture.get();
+        } else if (!(slot->texture && paint.texture) && *slot != TextureSlot()) {
+            // A scrolled picture, or the paint's scrolled by the material.
+            return None;
+        }
+    }
+    paint.texture = picture;
+    return tint;
+}
+
 /// Searches back as `findBatch` does, but past batches that only lie near the triangles: their coverage shares a cell
 /// with them, but none of their own triangles comes as close. Gives the index of the batch to join, or `NONE`.
-std::size_t batchBeyondNeighbours(const DrawList& list, std::size_t firstOpen, const Paint& paint, bool hasChannels,
+template <class Fits>
+std::size_t batchBeyondNeighbours(const DrawList& list, std::size_t firstOpen, const Fits& fits,
                                   const Coverage::Patch& patch, Vector2 min, Vector2 max) {
     const std::span<const DrawList::Batch> batches = list.batches();
     const std::size_t depth = std::min(batches.size() - firstOpen, SEARCH_DEPTH);
     for (std::size_t back = 1; back <= depth; ++back) {
         const DrawList::Batch& batch = batches[batches.size() - back];
-        // Channels must stay in step with their vertices.
-        const bool inStep = list.vertices().size() - batch.firstVertex == list.channels().size() - batch.firstChannels;
-        if (batch.hasChannels == hasChannels && (inStep || !hasChannels) && batch.paint == paint) {
+        if (fits(batch)) {
             return batches.size() - back;
         }
         if (batch.coverage.overlaps(patch) && touchesBox(list, batch, min, max)) {
@@ -70,12 +126,35 @@ void DrawList::begin(const View& view) {
     closeBatches();
 }
 
+bool DrawList::fits(const Batch& batch, const Paint& paint, bool hasChannels) const {
+    // Channels must stay in step with their vertices.
+    const bool inStep = _vertices.size() - batch.firstVertex == _channels.size() - batch.firstChannels;
+    if (batch.hasChannels != hasChannels || (hasChannels && !inStep)) {
+        return false;
+    }
+    if (!batch.glyphs && drawsLike(batch.paint, paint)) {
+        return true;
+    }
+    // Glyphs and plain pictures share a call only where no mask is being drawn, whose shader knows no glyphs.
+    if (hasChannels || _stencil != Stencil::Test || batch.stencil != Stencil::Test ||
+        batch.paint.maskInteraction != paint.maskInteraction) {
+        return false;
+    }
+    const Paint& pictures = batch.paint.glyphs ? paint : batch.paint;
+    const Texture* glyphs = batch.paint.glyphs ? batch.paint.texture : batch.glyphs;
+    if (paint.glyphs   ? batch.paint.glyphs || (glyphs && glyphs != paint.texture)
+        : batch.glyphs ? !drawsLike(batch.paint, paint)
+                       : !batch.paint.glyphs) {
+        return false;
+    }
+    return isPlain(pictures) && (!paint.glyphs || isPlainText(paint)) &&
+           (!batch.paint.glyphs || isPlainText(batch.paint));
+}
+
 DrawList::Batch* DrawList::findBatch(const Paint& paint, bool hasChannels, const Coverage::Patch& patch) {
     const std::size_t depth = std::min(_batches.size() - _firstOpenBatch, SEARCH_DEPTH);
     for (auto batch = _batches.rbegin(); batch != _batches.rbegin() + depth; ++batch) {
-        // Channels must stay in step with their vertices.
-        const bool inStep = _vertices.size() - batch->firstVertex == _channels.size() - batch->firstChannels;
-        if (batch->hasChannels == hasChannels && (inStep || !hasChannels) && batch->paint == paint) {
+        if (fits(*batch, paint, hasChannels)) {
             return &*batch;
         }
         if (batch->coverage.overlaps(patch)) {
@@ -112,30 +191,65 @@ DrawList::addVertices(const Paint& paint, std::span<const Vertex> vertices, std:
     }
 
     const Coverage::Patch patch(_view, min, max);
-    Batch* found = findBatch(paint, !channels.empty(), patch);
+    const bool hasChannels = !channels.empty();
+    Batch* found = findBatch(paint, hasChannels, patch);
     if (!found) {
-        if (const std::size_t nearby =
-                batchBeyondNeighbours(*this, _firstOpenBatch, paint, !channels.empty(), patch, min, max);
+        if (const std::size_t nearby = batchBeyondNeighbours(
+                *this, _firstOpenBatch, [&](const Batch& batch) { return fits(batch, paint, hasChannels); }, patch, min,
+                max);
             nearby != NONE) {
             found = &_batches[nearby];
         }
     }
-    Batch& batch = found ? *found : startBatch(paint, !channels.empty());
+    Batch& batch = found ? *found : startBatch(paint, hasChannels);
     batch.coverage.add(patch);
     batch.hasColors |= hasColors;
+    if (found && batch.paint.glyphs != paint.glyphs) {
+        // Glyphs and pictures meet: the batch draws the pictures' paint, with the glyphs beside it.
+        if (paint.glyphs) {
+            batch.glyphs = paint.texture;
+        } else {
+            batch.glyphs = batch.paint.texture;
+            batch.paint = paint;
+        }
+    }
 
     const auto first = static_cast<std::uint32_t>(_vertices.size() - batch.firstVertex);
+    const std::size_t start = _vertices.size();
     _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
+    if (paint.glyphs) {
+        for (std::size_t i = start; i < _vertices.size(); ++i) {
+            _vertices[i].position.z = GLYPH_DEPTH;
+        }
+    }
     _channels.insert(_channels.end(), channels.begin(), channels.end());
     return {_runs[batch.run], first};
 }
 
-void DrawList::addQuad(const Paint& paint, const std::array<Vertex, 4>& corners) {
-    const auto [run, first] = addVertices(paint, corners, {});
+std::span<const Vertex> DrawList::plainer(Paint& paint, std::span<const Vertex> vertices) {
+    // The shape of a mask is drawn for its alpha alone, and keeps the paint it was given.
+    Paint folded = paint;
+    const Option<Color> tint = _stencil == Stencil::Test ? foldableTint(folded) : None;
+    if (!tint) {
+        return vertices;
+    }
+    paint = folded;
+    paint.material = nullptr;
+    paint.properties = nullptr;
+    _tinted.assign(vertices.begin(), vertices.end());
+    for (Vertex& vertex : _tinted) {
+        vertex.color = Color32::from(vertex.color == OPAQUE_WHITE ? *tint : vertex.color.toColor() * *tint);
+    }
+    return _tinted;
+}
+
+void DrawList::addQuad(const Paint& given, const std::array<Vertex, 4>& corners) {
+    Paint paint = given;
+    const auto [run, first] = addVertices(paint, plainer(paint, corners), {});
     run.insert(run.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
-void DrawList::addTriangles(const Paint& paint, std::span<const Vertex> vertices, std::span<const int> indices,
+void DrawList::addTriangles(const Paint& given, std::span<const Vertex> vertices, std::span<const int> indices,
                             std::span<const VertexChannels> channels) {
     indices = indices.first(indices.size() / 3 * 3);
     if (indices.empty()) {
@@ -151,7 +265,8 @@ void DrawList::addTriangles(const Paint& paint, std::span<const Vertex> vertices
 
     // Submeshes share their vertices, and each needs only its own stretch of them.
     const std::size_t count = highest - lowest + 1;
-    const auto [run, first] = addVertices(paint, vertices.subspan(lowest, count),
+    Paint paint = given;
+    const auto [run, first] = addVertices(paint, plainer(paint, vertices.subspan(lowest, count)),
                                           channels.empty() ? channels : channels.subspan(lowest, count));
     for (const int index : indices) {
         run.push_back(first + (index - lowest));

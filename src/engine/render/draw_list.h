@@ -41,6 +41,9 @@ struct Paint {
     bool clampTexture = false;
     /// The sprite's part of the texture (u, v, width, height), for shaders that ask where in it a pixel lies.
     Vector4 spriteRect{0, 0, 1, 1};
+    /// The texture is a page of glyphs, drawn by the material's shader when alone; with no other material or
+    /// properties, such triangles can share a draw call with plain pictures.
+    bool glyphs = false;
 
     bool operator==(const Paint&) const = default;
 };
@@ -50,6 +53,10 @@ struct Paint {
 /// graphics device.
 class DrawList {
 public:
+    /// The depth of every vertex of a glyph. Nothing is drawn by depth, so this tells them from pictures drawn in the
+    /// same call.
+    static constexpr float GLYPH_DEPTH = 1e30f;
+
     /// What a batch does to the stencil that masks are kept in.
     enum class Stencil { Test, PushMask, PopMask, SpriteMask };
 
@@ -66,6 +73,9 @@ public:
         bool hasChannels = false;
         /// Whether any vertex is other than opaque white.
         bool hasColors = false;
+        /// The page of glyphs drawn in the same call as the plain pictures of `paint`, if any. The glyphs' vertices
+        /// then lie at `GLYPH_DEPTH`.
+        const Texture* glyphs = nullptr;
         std::size_t firstVertex = 0;
         std::size_t firstChannels = 0;
         /// Which of the runs of indices it draws; a popped mask draws the run of its push again.
@@ -116,7 +126,11 @@ private:
     /// Stores the vertices. Gives the indices of the batch that they join, and the index there of the first of them.
     std::pair<std::vector<std::uint32_t>&, std::uint32_t>
     addVertices(const Paint& paint, std::span<const Vertex> vertices, std::span<const VertexChannels> channels);
+    /// Takes the material off triangles that only need it for a colour, which their vertices then carry.
+    std::span<const Vertex> plainer(Paint& paint, std::span<const Vertex> vertices);
     Batch* findBatch(const Paint& paint, bool hasChannels, const Coverage::Patch& patch);
+    /// Whether the triangles can be drawn in the batch's call.
+    bool fits(const Batch& batch, const Paint& paint, bool hasChannels) const;
     Batch& startBatch(const Paint& paint, bool hasChannels);
     /// Keeps later triangles out of the batches so far, whose clip or mask is no longer the current one.
     void closeBatches() { _firstOpenBatch = _batches.size(); }
@@ -126,6 +140,8 @@ private:
     std::vector<Batch> _batches;
     std::vector<Vertex> _vertices;
     std::vector<VertexChannels> _channels;
+    /// The vertices of the last triangles whose colour was taken off their material.
+    std::vector<Vertex> _tinted;
     /// Those past the number of batches are spares from earlier passes.
     std::vector<std::vector<std::uint32_t>> _runs;
     std::vector<std::array<int, 4>> _clips;

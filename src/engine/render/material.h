@@ -22,6 +22,10 @@ public:
 
     Shader& shader() const;
     void setShader(Handle<Shader> shader) { _shader = shader; }
+    /// Whether it draws with the engine's own shader.
+    bool usesDefaultShader() const { return !_shader; }
+    /// Whether the two draw the same: one shader, the same values.
+    bool drawsLike(const Material& other) const { return _shader == other._shader && _properties == other._properties; }
 
     /// Whether the shader declares the property.
     bool hasProperty(PropertyId id) const;

@@ -6,6 +6,7 @@
 #include "core/values/option.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -78,6 +79,7 @@ public:
         return None;
     }
     bool empty() const { return _entries.empty(); }
+    std::span<const std::pair<PropertyId, PropertyValue>> entries() const { return _entries; }
 
     bool operator==(const PropertyBlock&) const = default;
 

@@ -12,17 +12,10 @@ namespace {
 constexpr int TEXELS_PER_EM = Typefaces::TEXELS_PER_EM;
 constexpr int PAGE_SIDE = 1024;
 
-// The distances are 128 on the outline, and 128 more or less at 8 texels inside or outside it.
 constexpr std::string_view GLYPH_SHADER = R"(
 uniform sampler2D _MainTex;
-vec4 shade() {
-    float texelsInside = (texture(_MainTex, v_uv).a * 255.0 - 128.0) / 16.0;
-    vec2 texel = v_uv * vec2(textureSize(_MainTex, 0));
-    float texelsPerPixel = 0.5 * (length(dFdx(texel)) + length(dFdy(texel)));
-    return v_color * clamp(texelsInside / min(texelsPerPixel, 15.0) + 0.5, 0.0, 1.0);
-}
+vec4 shade() { return glyph(_MainTex, v_uv); }
 )";
-
 GlyphBook readBook(const Typefaces& faces) {
     const std::filesystem::path folder = app().generatedFolder();
     return folder.empty() ? GlyphBook() : GlyphBook::read(folder / Font::BOOK_FILE, faces.fingerprint());

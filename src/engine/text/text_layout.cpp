@@ -216,7 +216,11 @@ void TextLayout::draw(DrawList& list, const Matrix4& boxToWorld, const Color& ti
         }
         const float em = _fontSize * character.scale;
         const Vector2 pen(cell.area.x, cell.baseline);
-        addQuad(cell, {.texture = glyph.page, .material = &typeface.material(), .maskInteraction = maskInteraction},
+        addQuad(cell,
+                {.texture = glyph.page,
+                 .material = &typeface.material(),
+                 .maskInteraction = maskInteraction,
+                 .glyphs = true},
                 Rect::fromMinMax(pen + glyph.area.min() * em, pen + glyph.area.max() * em), glyph.uv,
                 character.italic ? ITALIC_SLANT : 0);
     }

@@ -1,4 +1,6 @@
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/shader.h"
 #include "engine/render/sprite_renderer.h"
@@ -67,6 +69,46 @@ TEST_F(PaintShaderTest, ABandedPaintIsADeeperShadeOfItsSecondColourBelowItsBandL
     // The picture's rows count up from its foot.
     EXPECT_THAT(banded.at(100, 180), Looks({1, 0, 0}));
     EXPECT_THAT(banded.at(100, 20), Looks({0, 0, 1}));
+}
+
+TEST_F(PaintShaderTest, ThePatternRepeatsInThePicturesOwnCoordinatesWhereverItLiesOnItsPage) {
+    const Owned<Shader> shader = makeOwned<Shader>("room_editor/paint", shaderSource());
+    // The picture is white on its left half and black on its right, among grey neighbours on pages of two sizes.
+    for (const auto& [pageSize, corner] :
+         {std::pair(Vector2Int(16, 16), Vector2Int(0, 0)), std::pair(Vector2Int(64, 32), Vector2Int(40, 16))}) {
+        Image page(pageSize, Color32{128, 128, 128, 255});
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                page.set(corner.x + x, corner.y + y, x < 4 ? OPAQUE_WHITE : Color32{0, 0, 0, 255});
+            }
+        }
+        const auto texture = makeOwned<Texture>(std::move(page), TextureSettings{.filter = TextureFilter::Nearest});
+        const auto sprite = makeOwned<Sprite>(
+            texture.handle(), Rect{static_cast<float>(corner.x), static_cast<float>(corner.y), 8, 8}, Vector2(0));
+        const auto material = makeOwned<Material>(shader.handle());
+        material->setColor("_Color1", Color(1, 0, 0, 1));
+        material->setColor("_Color2", Color(0, 0, 1, 1));
+        material->properties().set(MAIN_TEXTURE, TextureSlot::of(*sprite));
+
+        // Four repeats across 1.6 of the world, which is 160 pixels of the screen.
+        const auto mesh = makeOwned<Mesh>();
+        mesh->setPositions(
+            std::array{Vector3(0.2f, 0.8f, 0), Vector3(1.8f, 0.8f, 0), Vector3(1.8f, 1.2f, 0), Vector3(0.2f, 1.2f, 0)});
+        mesh->setChannel(0, std::array{Vector2(0, 0), Vector2(4, 0), Vector2(4, 1), Vector2(0, 1)});
+        mesh->setTriangles(std::array{0, 1, 2, 0, 2, 3});
+        auto& surface = spawn<MeshRenderer>();
+        surface.setMesh(mesh.handle());
+        surface.setSharedMaterial(material.handle());
+
+        const Image image = capture();
+        EXPECT_FALSE(log.take("does not compile"));
+        for (int repeat = 0; repeat < 4; ++repeat) {
+            EXPECT_THAT(image.at(30 + 40 * repeat, 100), Looks({1, 0, 0})) << pageSize.x << " wide, repeat " << repeat;
+            EXPECT_THAT(image.at(50 + 40 * repeat, 100), Looks({0, 0, 1})) << pageSize.x << " wide, repeat " << repeat;
+        }
+        surface.sceneObject().destroy();
+        step();
+    }
 }
 
 } // namespace

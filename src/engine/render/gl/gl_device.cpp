@@ -37,6 +37,18 @@ uniform sampler2D _MainTex;
 vec4 shade() { return picture(_MainTex, v_uv); }
 )";
 
+// Plain pictures and glyphs in one call: the default shader without its tints, and the glyphs' own shader.
+constexpr PropertyId GLYPH_PAGE = "_Glyphs";
+constexpr std::string_view PICTURES_AND_GLYPHS_SHADER = R"(
+uniform sampler2D _MainTex;
+uniform sampler2D _Glyphs;
+vec4 shade() {
+    vec4 pictured = picture(_MainTex, v_uv) * v_color;
+    vec4 written = glyph(_Glyphs, v_uv);
+    return isGlyph() ? written : pictured;
+}
+)";
+
 const void* atOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
@@ -138,7 +150,8 @@ GlDevice::GlDevice(const Option<WindowSettings>& window)
     : _context(window),
       _white(makeOwned<Texture>(Image({1, 1}, OPAQUE_WHITE))),
       _maskShader(makeOwned<Shader>("Mask", MASK_SHADER)),
-      _untintedShader(makeOwned<Shader>("Untinted", UNTINTED_SHADER)) {
+      _untintedShader(makeOwned<Shader>("Untinted", UNTINTED_SHADER)),
+      _picturesAndGlyphsShader(makeOwned<Shader>("Pictures and glyphs", PICTURES_AND_GLYPHS_SHADER)) {
     glGenVertexArrays(1, &_vertexArray);
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_channelBuffer);
@@ -259,7 +272,12 @@ void GlDevice::draw(const DrawList& list, const Material& defaultMaterial, const
     const Shader& defaultShader = defaultMaterial.shader();
     std::size_t firstIndex = 0;
     for (const DrawList::Batch& batch : list.batches()) {
-        if (batch.stencil == Stencil::Test) {
+        if (batch.stencil == Stencil::Test && batch.glyphs) {
+            PropertyBlock page;
+            page.set(GLYPH_PAGE, TextureSlot{Handle<Texture>(const_cast<Texture&>(*batch.glyphs))});
+            applyPaint(*_picturesAndGlyphsShader, batch.paint, {&page, &defaultMaterial.properties(), &globals},
+                       list.view());
+        } else if (batch.stencil == Stencil::Test) {
             const Material& material = batch.paint.material ? *batch.paint.material : defaultMaterial;
             const PropertySources sources{batch.paint.properties, &material.properties(), &globals};
             const Shader* shader = onDevice(material.shader()).isValid() ? &material.shader() : &defaultShader;
@@ -308,7 +326,7 @@ void GlDevice::pointAttributes(const DrawList::Batch& batch) {
         glVertexAttribPointer(attribute, size, type, type == GL_UNSIGNED_BYTE, sizeof(Vertex),
                               atOffset(batch.firstVertex * sizeof(Vertex) + offset));
     };
-    point(GlProgram::POSITION, 2, GL_FLOAT, offsetof(Vertex, position));
+    point(GlProgram::POSITION, 3, GL_FLOAT, offsetof(Vertex, position));
     point(GlProgram::UV, 2, GL_FLOAT, offsetof(Vertex, uv));
     point(GlProgram::COLOR, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
 

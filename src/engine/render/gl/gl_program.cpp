@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_program.h"
 
 #include "core/log/log.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/shader.h"
 
 #include <GLES3/gl3.h>
@@ -18,7 +19,7 @@ vec4 premultiplied(vec4 color) { return vec4(color.rgb * color.a, color.a); }
 // The channels arrive as integers because a float attribute may lose the bit patterns that are no ordinary numbers.
 // The linker drops the outputs that a shader does not read.
 constexpr const char* VERTEX_STAGE = R"(
-layout(location = 0) in vec2 a_position;
+layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in uvec4 a_channel0;
@@ -31,10 +32,12 @@ uniform vec4 u_mainMap;
 out vec2 v_uv, v_world;
 out vec4 v_color, v_channel0, v_channel1, v_channel2, v_channel3;
 flat out uvec4 v_bits0, v_bits1, v_bits2, v_bits3;
+flat out int v_glyph;
 
 void main() {
-    gl_Position = vec4(u_projection * (a_position - u_center), 0.0, 1.0);
-    v_world = a_position;
+    gl_Position = vec4(u_projection * (a_position.xy - u_center), 0.0, 1.0);
+    v_world = a_position.xy;
+    v_glyph = a_position.z >= GLYPH_DEPTH ? 1 : 0;
     v_uv = a_uv * u_mainMap.xy + u_mainMap.zw;
     v_color = premultiplied(a_color);
     v_bits0 = a_channel0;
@@ -53,10 +56,20 @@ constexpr const char* FRAGMENT_STAGE = R"(
 in vec2 v_uv, v_world;
 in vec4 v_color, v_channel0, v_channel1, v_channel2, v_channel3;
 flat in uvec4 v_bits0, v_bits1, v_bits2, v_bits3;
+flat in int v_glyph;
 uniform vec4 u_spriteRect;
 out vec4 o_color;
 
 vec4 picture(sampler2D source, vec2 uv) { return texture(source, uv, -0.5); }
+// The distances are 128 on the outline, and 128 more or less at 8 texels inside or outside it.
+vec4 glyph(sampler2D page, vec2 uv) {
+    float texelsInside = (texture(page, uv).a * 255.0 - 128.0) / 16.0;
+    vec2 texel = uv * vec2(textureSize(page, 0));
+    float texelsPerPixel = 0.5 * (length(dFdx(texel)) + length(dFdy(texel)));
+    return v_color * clamp(texelsInside / min(texelsPerPixel, 15.0) + 0.5, 0.0, 1.0);
+}
+// Whether the pixel is of a glyph drawn in the same call as pictures.
+bool isGlyph() { return v_glyph != 0; }
 vec2 mapped(vec4 map, vec2 uv) { return uv * map.xy + map.zw; }
 vec2 spriteUv() { return (v_uv - u_spriteRect.xy) / u_spriteRect.zw; }
 
@@ -81,8 +94,9 @@ std::string attachStage(GLuint program, GLenum kind, std::initializer_list<const
 
 GlProgram::GlProgram(std::weak_ptr<GlDevice> device, const Shader& shader)
     : _device(std::move(device)), _program(glCreateProgram()) {
-    std::string complaints = attachStage(_program, GL_VERTEX_SHADER, {HEADER, VERTEX_STAGE});
-    complaints += attachStage(_program, GL_FRAGMENT_SHADER, {HEADER, FRAGMENT_STAGE, shader.code().c_str()});
+    const std::string header = fmt::format("{}#define GLYPH_DEPTH {:e}\n", HEADER, DrawList::GLYPH_DEPTH);
+    std::string complaints = attachStage(_program, GL_VERTEX_SHADER, {header.c_str(), VERTEX_STAGE});
+    complaints += attachStage(_program, GL_FRAGMENT_SHADER, {header.c_str(), FRAGMENT_STAGE, shader.code().c_str()});
     glLinkProgram(_program);
 
     GLint linked = 0;

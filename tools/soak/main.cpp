@@ -43,6 +43,17 @@ void sayWhere(const char* what) {
     }
 }
 
+void tellErrands(const Monkey& player, std::ostream& out) {
+    for (const std::string& errand : Monkey::errandNames()) {
+        const auto count = [&](const std::string& key) {
+            const auto found = player.errands.find(key);
+            return found == player.errands.end() ? 0 : found->second;
+        };
+        out << format("  the {}: set out for {} times, opened or ordered {} times\n", errand, count(errand),
+                      count(errand + " in reach"));
+    }
+}
+
 struct Tally {
     std::atomic<int> errors = 0;
     std::atomic<int> saves = 0;
@@ -84,14 +95,7 @@ void soak(Monkey& player, std::uint64_t minutes, const std::filesystem::path& da
     }
     std::cout << format("Seed {}: {} frames, {} drags, {} snaps, {} saves.\n", seed, frame.load(), player.drags,
                         player.snaps, tally->saves.load());
-    for (const std::string& errand : Monkey::errandNames()) {
-        const auto count = [&](const std::string& key) {
-            const auto found = player.errands.find(key);
-            return found == player.errands.end() ? 0 : found->second;
-        };
-        std::cout << format("  the {}: set out for {} times, opened or ordered {} times\n", errand, count(errand),
-                            count(errand + " in reach"));
-    }
+    tellErrands(player, std::cout);
 }
 
 } // namespace
@@ -137,6 +141,10 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         sayWhere("Failed");
+        // What the errands came to until then.
+        if (monkey) {
+            tellErrands(*monkey, std::cerr);
+        }
         return 1;
     }
 }

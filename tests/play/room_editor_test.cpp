@@ -200,6 +200,16 @@ protected:
         const auto* renderer = picture ? picture->component<engine::SpriteRenderer>() : nullptr;
         return renderer && renderer->sprite() && renderer->sprite()->name().ends_with("switch_off");
     }
+    /// How many of Home's rooms lie in the dark: the darkness overlays that show.
+    static int darkRooms() {
+        int dark = 0;
+        for (const auto& [id, overlay] : spawnedOf("new_house/darkness")) {
+            if (overlay->getTransform().sceneObject().isActiveInHierarchy()) {
+                ++dark;
+            }
+        }
+        return dark;
+    }
     /// The colour that the thing's first painted set wears; "none" when nothing paints it.
     static std::string colourOf(Init& thing) {
         const auto paintable = thing.GetProperty<PaintableUsingSpinePalette>();
@@ -393,11 +403,26 @@ TEST_P(RoomEditorPlayTest,
     const Option<Vector2> switchAt =
         reachOf(spawned("room_editor/parts/room_switch", lightSwitch)->getTransform().sceneObject());
     ASSERT_TRUE(switchAt);
+    // Every floor of Home is a room of its own, each lit.
+    EXPECT_EQ(spawnedOf("new_house/darkness").size(), 3u);
+    EXPECT_EQ(darkRooms(), 0);
     player.tap(*switchAt);
     step(30);
     EXPECT_TRUE(isSwitchedOff(lightSwitch));
+    EXPECT_EQ(darkRooms(), 1);
+    // Switched on again, the room is lit; then out again for the rest of the round.
+    player.tap(*switchAt);
+    step(30);
+    EXPECT_FALSE(isSwitchedOff(lightSwitch));
+    EXPECT_EQ(darkRooms(), 0);
+    player.tap(*switchAt);
+    step(30);
+    EXPECT_TRUE(isSwitchedOff(lightSwitch));
+    EXPECT_EQ(darkRooms(), 1);
     tapNamed("RoomEditor", 60);
     ASSERT_TRUE(isEditorOpen());
+    // While the editor is open no room is dark.
+    EXPECT_EQ(darkRooms(), 0);
 
     // Wall edit: the living room's wall is widened by its panel's width button, and the kitchen's lowered by its
     // height button.
@@ -419,6 +444,8 @@ TEST_P(RoomEditorPlayTest,
     EXPECT_NEAR(livingRoomWall.GetProperty<RoomEditorWall>()->width(), widened, 1e-4f);
     tapNamed("Exit", 60);
     ASSERT_FALSE(isEditorOpen());
+    // The lowered wall steps down at the floor's end, and the room is dark again now that the editor is closed.
+    EXPECT_EQ(darkRooms(), 1);
     leave();
 
     // On the new house's floor, a grown-up comes out of the drawer and stands in the left room.
@@ -488,6 +515,8 @@ TEST_P(RoomEditorPlayTest,
     }
     ASSERT_TRUE(spawned("room_editor/parts/room_switch", lightSwitch));
     EXPECT_TRUE(isSwitchedOff(lightSwitch));
+    ASSERT_FALSE(isEditorOpen());
+    EXPECT_EQ(darkRooms(), 1);
 
     leave();
     visit("NewHouseGroundFloor");

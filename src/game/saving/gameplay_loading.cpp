@@ -585,6 +585,140 @@ std::vector<std::string> GiveFloorsTheirOwnBoards(SaveFile& saved, const SaveFil
     return floors;
 }
 
+namespace {
+
+constexpr std::string_view END_WALL = "home/walls/end";
+constexpr std::string_view SIDE_WALL = "new_house/side_wall";
+constexpr int WALL_RECORD = 30;
+// A straight wall is never narrower than this.
+constexpr float NARROWEST_WALL = 0.1f;
+
+/// The wall record's width, if the record is of a straight wall.
+Json* wallRecordOf(Json& record) {
+    Json* properties = record.find("prs");
+    if (!properties || !properties->isArray()) {
+        return nullptr;
+    }
+    for (Json& property : properties->elements()) {
+        const Json* type = property.find("t");
+        const Json* width = property.find("w");
+        if (type && type->isInteger() && type->asInt() == WALL_RECORD && width && width->isNumber()) {
+            return &property;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<std::string> GiveFloorsTheirEnds(SaveFile& saved, const SaveFile& shipped) {
+    std::map<IObjectId, SaveDataPtr> shippedById;
+    for (const SaveDataPtr& record : shipped.saveDatas) {
+        shippedById.emplace(record->GetLocation().GetObjectId(), record);
+    }
+    std::map<IObjectId, std::size_t> savedAt;
+    for (std::size_t i = 0; i < saved.saveDatas.size(); ++i) {
+        savedAt.emplace(saved.saveDatas[i]->GetLocation().GetObjectId(), i);
+    }
+    std::vector<std::string> floors;
+    for (const SaveDataPtr& shippedFloor : shipped.saveDatas) {
+        const Option<std::vector<IObjectId>> shippedPieces = floorPiecesOf(shippedFloor);
+        const auto savedFloor = savedAt.find(shippedFloor->GetLocation().GetObjectId());
+        if (!shippedPieces || savedFloor == savedAt.end()) {
+            continue;
+        }
+        const Option<std::vector<IObjectId>> savedPieces = floorPiecesOf(saved.saveDatas[savedFloor->second]);
+        if (!savedPieces ||
+            std::ranges::any_of(*savedPieces, [](const IObjectId& id) { return isPieceOf(id, END_WALL); })) {
+            continue;
+        }
+        // Where each end stands, and how wide it is.
+        std::vector<std::pair<float, float>> ends;
+        for (const IObjectId& id : *shippedPieces) {
+            const auto found = shippedById.find(id);
+            if (!isPieceOf(id, END_WALL) || found == shippedById.end()) {
+                continue;
+            }
+            Json json = SaveDataConverter::WriteJson(*found->second);
+            if (const Json* wall = wallRecordOf(json)) {
+                ends.emplace_back(xOf(found->second), wall->at("w").asFloat());
+            }
+        }
+        std::ranges::sort(ends);
+        std::vector<float> endsAt;
+        for (const auto& end : ends) {
+            endsAt.push_back(end.first);
+        }
+        if (endsAt.empty()) {
+            continue;
+        }
+        // The ends, and the pieces of floor that stand before them.
+        std::vector<IObjectId> added;
+        for (const IObjectId& id : *shippedPieces) {
+            const auto found = shippedById.find(id);
+            if (found == shippedById.end() || savedAt.contains(id)) {
+                continue;
+            }
+            const float x = xOf(found->second);
+            const bool floorAtAnEnd = isPieceOf(id, FLOOR_PIECE_NOW) &&
+                                      std::ranges::any_of(endsAt, [x](float end) { return std::abs(end - x) < 1e-3f; });
+            if (id.as<SpawnableObjectId>() && (isPieceOf(id, END_WALL) || isPieceOf(id, SIDE_WALL) || floorAtAnEnd)) {
+                added.push_back(id);
+            }
+        }
+        // The outermost straight walls make room for them.
+        std::vector<std::pair<float, std::size_t>> walls;
+        for (const IObjectId& id : *savedPieces) {
+            const auto at = savedAt.find(id);
+            if (at == savedAt.end()) {
+                continue;
+            }
+            Json json = SaveDataConverter::WriteJson(*saved.saveDatas[at->second]);
+            if (wallRecordOf(json)) {
+                walls.emplace_back(xOf(saved.saveDatas[at->second]), at->second);
+            }
+        }
+        if (walls.empty()) {
+            continue;
+        }
+        std::ranges::stable_sort(walls, {}, &std::pair<float, std::size_t>::first);
+        const auto narrow = [&](std::size_t at, float towards, float endWidth) {
+            Json json = SaveDataConverter::WriteJson(*saved.saveDatas[at]);
+            Json& wall = *wallRecordOf(json);
+            const float width = wall.at("w").asFloat();
+            const float taken = std::min(endWidth, std::max(width - NARROWEST_WALL, 0.f));
+            wall["w"] = Json(width - taken);
+            Json& position = json["pos"];
+            position["x"] = Json(position.at("x").asFloat() + towards * taken / 2);
+            saved.saveDatas[at] = SaveDataConverter::ReadFromJObject(json);
+        };
+        narrow(walls.front().second, 1, ends.front().second);
+        if (walls.size() > 1 && ends.size() > 1) {
+            narrow(walls.back().second, -1, ends.back().second);
+        }
+        // The floor's own record holds them too.
+        Json floor = SaveDataConverter::WriteJson(*saved.saveDatas[savedFloor->second]);
+        for (Json& property : floor["prs"].elements()) {
+            Json* holder = property.find("sh");
+            Json* held = holder ? holder->find("snp") : nullptr;
+            if (!held || !held->isString()) {
+                continue;
+            }
+            Json list = Json::parse(held->asString());
+            for (const IObjectId& id : added) {
+                list.push(Json::object({{"t", Json(0)}, {"v", Json(id.as<SpawnableObjectId>()->v)}}));
+            }
+            *held = Json(list.write());
+        }
+        saved.saveDatas[savedFloor->second] = SaveDataConverter::ReadFromJObject(floor);
+        for (const IObjectId& id : added) {
+            saved.saveDatas.push_back(shippedById.at(id));
+        }
+        floors.push_back(shippedFloor->GetLocation().GetObjectId().ToString());
+    }
+    return floors;
+}
+
 Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerController> timerController) {
     const LogTimeScope scope("GamePlaySaving.Load", true);
     co_await DeviceSave::instance().writingHasEnded();
@@ -614,6 +748,9 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
         }
         if (const auto floors = GiveFloorsTheirOwnBoards(files.mainSave, shipped); !floors.empty()) {
             Log::Info(format("GamePlaySaving: the floors {} wear their rooms' own boards.", MkStr(floors, ", ")));
+        }
+        if (const auto floors = GiveFloorsTheirEnds(files.mainSave, shipped); !floors.empty()) {
+            Log::Info(format("GamePlaySaving: the floors {} end in edge walls, and make rooms.", MkStr(floors, ", ")));
         }
         if (const auto renamed = MoveFixedFurnitureToSpawnedIn(files.mainSave, shipped, !added.empty());
             !renamed.empty()) {

@@ -67,6 +67,13 @@ std::vector<std::string> RenameReplacedSceneObjects(SaveFile& saved);
 /// shipped piece nearest to it. A piece that a child painted keeps its paint. Gives the floors changed.
 std::vector<std::string> GiveFloorsTheirOwnBoards(SaveFile& saved, const SaveFile& shipped);
 
+/// Home's floors once ran from wall to wall with nothing at either end, so they made no room and their light switches
+/// darkened nothing. Each now ends in a narrow edge wall beside a side wall of no width, in the shipped file. A saved
+/// floor whose shipped record has such ends and whose own record has none gets the shipped ends and the pieces of
+/// floor before them, and its outermost straight walls give up the ends' width, so that the floor keeps its span.
+/// Gives the floors changed.
+std::vector<std::string> GiveFloorsTheirEnds(SaveFile& saved, const SaveFile& shipped);
+
 /// The timers are those of the running controller.
 Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerController> timerController);
 Task<SaveFiles> LoadDefaultSavesAsync(Handle<GameSceneSettings> gameSceneSettings);

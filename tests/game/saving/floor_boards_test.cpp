@@ -140,5 +140,87 @@ TEST_F(FloorBoardsTest, UntouchedOakBoardsBecomeTheRoomsOwnAndAChildsPaintStays)
     EXPECT_EQ(paintOf(again, "home/floor_visual%a"), "room_editor/paints/boards/oak");
 }
 
+/// A straight wall `width` wide, standing at `x`.
+std::string wallRecord(const std::string& id, float x, float width) {
+    return format(R"({{"t":1,"loc":{{"t":1,"id":"{}"}},"pos":{{"x":{},"y":3.6}},"prs":[{{"t":30,"w":{},"h":5.4,)"
+                  R"("b":-1,"e":true,"ed":false}}]}})",
+                  id, x, width);
+}
+
+/// The floor's record holding exactly `pieces`.
+std::string floorHolding(const std::string& id, const std::vector<std::string>& pieces) {
+    std::vector<std::string> held;
+    for (const std::string& piece : pieces) {
+        held.push_back(format(R"({{\"t\":0,\"v\":\"{}\"}})", piece));
+    }
+    return format(R"({{"t":1,"loc":{{"t":0,"id":"{}"}},"pos":{{"x":0,"y":0}},"prs":[{{"t":32,"x":-14.0,"clx":-15.0,)"
+                  R"("crx":15.0,"sh":{{"snp":"[{}]"}},"fp":[],"bfv1":-5.0,"bfv2":5.0}}]}})",
+                  id, MkStr(held, ","));
+}
+
+float widthOf(const SaveFile& saved, const std::string& id) {
+    return recordOf(saved, id).at("prs").at(0).at("w").asFloat();
+}
+
+TEST_F(FloorBoardsTest, AFloorSavedWithoutEndsGetsTheShippedOnesAndKeepsItsSpan) {
+    const std::vector<std::string> shippedEnds{"home/walls/end%left-end",          "new_house/side_wall%left-side",
+                                               "new_house/side_wall%right-side",   "home/walls/end%right-end",
+                                               "home/floor_visual%left-end-floor", "home/floor_visual%right-end-floor"};
+    std::vector<std::string> shippedPieces = shippedEnds;
+    shippedPieces.insert(shippedPieces.end(), {"home/walls/kitchen%kitchen", "home/walls/living_room%living"});
+    const SaveFile shippedFile = file({
+        floorHolding("GroundFloorWalls", shippedPieces),
+        wallRecord("home/walls/end%left-end", -13.95f, 0.1f),
+        R"({"t":1,"loc":{"t":1,"id":"new_house/side_wall%left-side"},"pos":{"x":-13.9,"y":3.6},"prs":[]})",
+        R"({"t":1,"loc":{"t":1,"id":"new_house/side_wall%right-side"},"pos":{"x":13.9,"y":3.6},"prs":[]})",
+        wallRecord("home/walls/end%right-end", 13.95f, 0.1f),
+        pieceRecord("home/floor_visual%left-end-floor", -13.95f, "kitchen_floor", "kitchen"),
+        pieceRecord("home/floor_visual%right-end-floor", 13.95f, "living_room_floor", "living_room"),
+        wallRecord("home/walls/kitchen%kitchen", -7.05f, 13.7f),
+        wallRecord("home/walls/living_room%living", 6.95f, 14.3f),
+        // A floor that ends in nothing as shipped is left alone.
+        floorHolding("Elsewhere", {"home/walls/kitchen%other"}),
+        wallRecord("home/walls/kitchen%other", 0, 28),
+    });
+    // As saved before the floors had ends: a child widened the living room and pulled a piece of wall out.
+    SaveFile saved = file({
+        floorHolding("GroundFloorWalls", {"home/walls/living_room%living", "home/walls/kitchen%kitchen",
+                                          "new_house/wall%spawned", "home/floor_visual%kitchen-floor"}),
+        wallRecord("home/walls/kitchen%kitchen", -8.1f, 11.8f),
+        wallRecord("new_house/wall%spawned", -1.2f, 2),
+        wallRecord("home/walls/living_room%living", 7.1f, 13.8f),
+        pieceRecord("home/floor_visual%kitchen-floor", -8.1f, "tiles", "rose"),
+        floorHolding("Elsewhere", {"home/walls/kitchen%other"}),
+        wallRecord("home/walls/kitchen%other", 0, 28),
+    });
+
+    EXPECT_THAT(GiveFloorsTheirEnds(saved, shippedFile),
+                ElementsAre(IObjectId(SceneObjectId("GroundFloorWalls")).ToString()));
+
+    // The outermost walls give up the ends' width on their outer side; the rest stay as they were.
+    EXPECT_NEAR(widthOf(saved, "home/walls/kitchen%kitchen"), 11.7f, 1e-4f);
+    EXPECT_NEAR(recordOf(saved, "home/walls/kitchen%kitchen").at("pos").at("x").asFloat(), -8.05f, 1e-4f);
+    EXPECT_NEAR(widthOf(saved, "home/walls/living_room%living"), 13.7f, 1e-4f);
+    EXPECT_NEAR(recordOf(saved, "home/walls/living_room%living").at("pos").at("x").asFloat(), 7.05f, 1e-4f);
+    EXPECT_NEAR(widthOf(saved, "new_house/wall%spawned"), 2, 1e-4f);
+    EXPECT_EQ(paintOf(saved, "home/floor_visual%kitchen-floor"), "room_editor/paints/tiles/rose");
+    // The floor holds the ends after what it held, and their records are the shipped ones.
+    std::vector<std::string> held{spawned("home/walls/living_room%living"), spawned("home/walls/kitchen%kitchen"),
+                                  spawned("new_house/wall%spawned"), spawned("home/floor_visual%kitchen-floor")};
+    for (const std::string& end : shippedEnds) {
+        held.push_back(spawned(end));
+    }
+    EXPECT_EQ(heldBy(saved, "GroundFloorWalls"), held);
+    EXPECT_NEAR(widthOf(saved, "home/walls/end%left-end"), 0.1f, 1e-4f);
+    EXPECT_EQ(paintOf(saved, "home/floor_visual%right-end-floor"), "room_editor/paints/living_room_floor/living_room");
+    EXPECT_NEAR(widthOf(saved, "home/walls/kitchen%other"), 28, 1e-4f);
+    EXPECT_EQ(saved.saveDatas.size(), 13u);
+
+    // Once they have ends, nothing changes again.
+    EXPECT_TRUE(GiveFloorsTheirEnds(saved, shippedFile).empty());
+    EXPECT_NEAR(widthOf(saved, "home/walls/kitchen%kitchen"), 11.7f, 1e-4f);
+    EXPECT_EQ(saved.saveDatas.size(), 13u);
+}
+
 } // namespace
 } // namespace dv::game

@@ -123,7 +123,6 @@ public:
     PropertySaveDataPtr CreateSaveData() const override;
     void SetStateFromSave(const RoomEditorWholeFloorSaveData& saveData, const RestoreArgs& args);
     void Update() override;
-    void RebuildIfDirty() override;
     /// It rebuilds on its next update.
     void SetDirty() { isDirty = true; }
     /// Whatever the order in which loading, restoring and the end of loading come, this runs once.

@@ -209,7 +209,11 @@ UIButtonData::UIButtonData(std::function<void()> onClick)
 
 UIButtonData::UIButtonData(std::function<void()> onClick, UIButton::OverrideVal stateVal)
     : setup([onClick = std::move(onClick), stateVal](UIButton& button, const ITracker& tracker) {
-          button.SetStateOverride(stateVal, true);
+          // The button follows a copy, which follows the value only while the tracker lasts: a list's view that goes
+          // back to its pool keeps its look, and stops reading what its old data read, which may be gone by then.
+          const RxRef<Option<StateOverride>> held(None);
+          stateVal.Subscribe(tracker, [held](const Option<StateOverride>& value) { held.setValue(value); });
+          button.SetStateOverride(held, true);
           button.onClick().Subscribe(tracker, onClick);
       }) {}
 

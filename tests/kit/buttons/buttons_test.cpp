@@ -1,3 +1,4 @@
+#include "core/reactive/to_rx_val.h"
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/ui/canvas.h"
@@ -72,6 +73,37 @@ TEST_F(Buttons, OverridesHoldFromTheMomentTheyAreBound) {
     UIButton::setPauseUpdates(true);
     player.down(0, "Home");
     EXPECT_EQ(button.currentState(), State::Normal);
+}
+
+TEST_F(Buttons, WiredDataFollowsItsOverrideOnlyWhileItsTrackerLasts) {
+    UIButton& button = addButton("Home", 0);
+    const Subject2<Unit> changed;
+    bool disabled = true;
+    int reads = 0;
+    const UIButton::OverrideVal stateVal = ToRxVal(changed, [&] {
+        ++reads;
+        return disabled ? Some(UIButton::StateOverride::Disabled) : None;
+    });
+    const DisposableTracker wiring;
+    button.Apply(UIButton::Data([this] { ++clicks; }, stateVal), wiring);
+    step();
+    EXPECT_EQ(button.currentState(), State::Disabled);
+    disabled = false;
+    changed.Push();
+    step();
+    EXPECT_EQ(button.currentState(), State::Normal);
+
+    // A list's view goes back to its pool when its tracker ends; what its old data read may be gone by then.
+    wiring.Dispose();
+    const int readsBefore = reads;
+    disabled = true;
+    changed.Push();
+    button.sceneObject().setActive(false);
+    button.sceneObject().setActive(true);
+    step();
+    EXPECT_EQ(reads, readsBefore);
+    EXPECT_EQ(button.currentState(), State::Normal) << "it keeps the look it had";
+    EXPECT_EQ(button.currentStateOverride(), None);
 }
 
 TEST_F(Buttons, AGroupIsDisabledUntilItsOperationOrItsScreenEnds) {

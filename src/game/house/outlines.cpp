@@ -29,6 +29,7 @@
 #include "game/sorting/sorting_manager.h"
 #include "game/touch/interactions.h"
 #include "kit/scheduling/async.h"
+#include "kit/transforms/hierarchy.h"
 
 namespace dv::game {
 namespace {
@@ -205,7 +206,10 @@ bool snappingIllegal(InteractableObjectBaseInit& init, const InteractionData& in
     const Handle<ICustomSnapper> snapper = init.GetProperty<ICustomSnapper>();
     Handle<ICustomSnapperHolder> holder;
     for (const TriggerObject* side : {&interaction.trigger.object1Init(), &interaction.trigger.object2Init()}) {
-        if (side->init && (holder = side->init->GetProperty<ICustomSnapperHolder>())) {
+        // A thing that is a holder itself (a loaf that takes food) meets others with its own trigger: its own holder,
+        // or one of what it carries, is never where it goes, and sorting it with that one would make a circle.
+        if (side->init && !IsParentOf(side->init->transform(), init.transform()) &&
+            (holder = side->init->GetProperty<ICustomSnapperHolder>())) {
             break;
         }
     }

@@ -304,6 +304,10 @@ void SnapperHolder::SetObjectInFront(Handle<Transform> newObjInFront) {
 }
 
 void SnapperHolder::AddObjectToSortAdditionally(InteractableObjectBaseInit& init) {
+    // Sorted with itself or with what it carries, the object would be sorted within itself without end.
+    if (refusesAsCircle(init)) {
+        return;
+    }
     _objectsToSortAdditionally.emplace_back(init);
     owner().initParameters().sortObjectsInScene();
 }

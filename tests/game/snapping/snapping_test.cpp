@@ -459,7 +459,13 @@ TEST_F(SnappingTest, NothingSnapsOntoItselfOrWhatItCarries) {
     EXPECT_FALSE(snap("bottom", "top", {.force = true}));
     snapDirectly("bottom", "middle");
     snapDirectly("middle", "middle");
-    EXPECT_EQ(log.take("which is itself or something that it carries"), 3);
+    // Nor is anything sorted with itself, or with what it carries, as the room editor does while it is dragged.
+    holderOf("middle").AddObjectToSortAdditionally(object("middle"));
+    holderOf("top").AddObjectToSortAdditionally(object("bottom"));
+    settle();
+    EXPECT_TRUE(holderOf("middle").objectsToSortAdditionally().empty());
+    EXPECT_TRUE(holderOf("top").objectsToSortAdditionally().empty());
+    EXPECT_EQ(log.take("which is itself or something that it carries"), 5);
     EXPECT_EQ(held("bottom"), Names{"middle"});
     EXPECT_EQ(held("middle"), Names{"top"});
     EXPECT_TRUE(object("bottom").IsSnappedToSurface());

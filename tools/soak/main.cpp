@@ -30,10 +30,9 @@ std::uint64_t seed = 1;
 std::atomic<std::uint64_t> frame = 0;
 const Monkey* monkey = nullptr;
 
-void sayWhere(const char* what) {
+void sayWhere(const char* what, std::uint64_t atFrame = frame.load()) {
     char line[120];
-    const auto end =
-        fmt::format_to_n(line, sizeof line, "{} with seed {} at frame {}.\n", what, seed, frame.load()).out;
+    const auto end = fmt::format_to_n(line, sizeof line, "{} with seed {} at frame {}.\n", what, seed, atFrame).out;
     std::ignore = write(STDERR_FILENO, line, end - line);
     if (monkey) {
         // A replay takes minutes, so this is what to look at first.
@@ -57,6 +56,17 @@ void tellErrands(const Monkey& player, std::ostream& out) {
 struct Tally {
     std::atomic<int> errors = 0;
     std::atomic<int> saves = 0;
+    /// The frame of the first error, until its report is out.
+    std::atomic<std::uint64_t> unreportedFrame = 0;
+    std::atomic<bool> isUnreported = false;
+
+    /// An error is often followed by the exception that it announces, and the report goes after that, so that the
+    /// two lines stay together.
+    void reportFirstError() {
+        if (isUnreported.exchange(false)) {
+            sayWhere("The first error came", unreportedFrame.load());
+        }
+    }
 };
 
 void soak(Monkey& player, std::uint64_t minutes, const std::filesystem::path& dataFolder) {
@@ -64,7 +74,11 @@ void soak(Monkey& player, std::uint64_t minutes, const std::filesystem::path& da
     const auto tally = std::make_shared<Tally>();
     Log::consoleEvent().add([tally](const Log::Entry& entry) {
         if (entry.level >= LogT::Error && tally->errors++ == 0) {
-            sayWhere("The first error came");
+            tally->unreportedFrame = frame.load();
+            tally->isUnreported = true;
+        }
+        if (entry.level == LogT::Exception) {
+            tally->reportFirstError();
         }
         tally->saves += entry.text.starts_with("GamePlaySaving: files saved") ? 1 : 0;
     });
@@ -76,7 +90,8 @@ void soak(Monkey& player, std::uint64_t minutes, const std::filesystem::path& da
         {
             engine::Application application(game::withInstalledContent(
                 {.headless = true, .dataFolder = dataFolder, .seed = seed + (launch << 32), .timeSource = timeSource}));
-            const engine::FrameHook watchdog = application.addHook(engine::Phase::Update, [] {
+            const engine::FrameHook watchdog = application.addHook(engine::Phase::Update, [tally] {
+                tally->reportFirstError();
                 ++frame;
                 alarm(HANG_SECONDS);
             });
@@ -85,6 +100,7 @@ void soak(Monkey& player, std::uint64_t minutes, const std::filesystem::path& da
             game::launch();
             player.playOneLaunch(isOver);
         }
+        tally->reportFirstError();
         if (const std::size_t leaked = allocatedObjectCount() - objectsBefore) {
             throw SoakFailure(format("{} objects outlived the game.", leaked));
         }

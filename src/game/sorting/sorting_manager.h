@@ -66,6 +66,8 @@ private:
 
     ColliderPositionPair GetClosestGround(const EndInteractionData& data, Vector2 start) const;
     float clampToFloor(const EndInteractionData& data, float y) const;
+    /// Drops it again once a floor is shown.
+    void dropWhenAFloorShows(const EndInteractionData& data);
     /// False when the landing has taken the object, so that it does not fall.
     bool SnapAndSetPosition(const EndInteractionData& data, ColliderPositionPair& landing);
     Vector2 fitIntoOutline(const EndInteractionData& data, const ColliderPositionPair& landing) const;

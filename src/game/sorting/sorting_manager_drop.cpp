@@ -2,13 +2,16 @@
 
 #include "engine/collision/polygon_collider.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/floors/floor.h"
 #include "game/floors/floor_manager.h"
 #include "game/objects/game_settings.h"
+#include "game/objects/log_failure.h"
 #include "game/saving/object_resolver.h"
 #include "game/sorting/closest_ground.h"
 #include "game/sorting/sorting_manager.h"
 #include "game/sorting/surface_outline.h"
 #include "game/surfaces/surface.h"
+#include "kit/scheduling/async.h"
 
 namespace dv::game {
 namespace {
@@ -31,6 +34,15 @@ float fitBetween(float left, float right, float center, float width) {
     return std::min(std::max(center, left + width / 2), right - width / 2);
 }
 
+constexpr float HIDDEN_FLOOR_RETRY_SECONDS = 0.1f;
+
+/// The character editor hides every floor while it is open, and with them every surface.
+bool isAFloorShown(const FloorManagerInit& floors) {
+    return std::ranges::any_of(floors.floors(), [](const Owned<FloorInit>& floor) {
+        return floor->backing().sceneObject().isActiveInHierarchy();
+    });
+}
+
 } // namespace
 
 void SortingManager::Drop(const EndInteractionData& data) {
@@ -45,6 +57,11 @@ void SortingManager::Drop(const EndInteractionData& data) {
                                   .includeDeactivatedSurfaces = data.includeInactiveSurfaces,
                                   .includeDisabledSurfaceSceneObjects = !data.isUserAction,
                                   .preferredWorldYPosition = data.preferredWorldYPosition});
+    if (!landing && !isAFloorShown(*_args.floorManager)) {
+        // Something that falls behind the editor, as a character it sends back does, has nothing to land on yet.
+        dropWhenAFloorShows(data);
+        return;
+    }
     if (!landing) {
         try {
             landing = GetClosestGround(data, start);
@@ -91,6 +108,19 @@ void SortingManager::Drop(const EndInteractionData& data) {
     if (!_args.disableSortingWhenDropped.value()) {
         _args.sortingEventHandler->Sort();
     }
+}
+
+void SortingManager::dropWhenAFloorShows(const EndInteractionData& data) {
+    ASync::EveryXSeconds(HIDDEN_FLOOR_RETRY_SECONDS, [self = Handle(this), data] {
+        if (!self || !data.init || data.init->IsSnappedToSurface()) {
+            return false;
+        }
+        if (!isAFloorShown(*self->_args.floorManager)) {
+            return true;
+        }
+        logFailureOf([&] { self->Drop(data); });
+        return false;
+    });
 }
 
 ColliderPositionPair SortingManager::GetClosestGround(const EndInteractionData& data, Vector2 start) const {

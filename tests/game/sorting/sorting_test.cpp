@@ -1,6 +1,8 @@
 #include "engine/collision/polygon_collider.h"
 #include "engine/render/camera.h"
 #include "game/camera/camera_controller.h"
+#include "game/floors/floor.h"
+#include "game/floors/floor_manager.h"
 #include "game/objects/game_settings.h"
 #include "game/snapping/object_group_interface.h"
 #include "game/sorting/sorting_helpers.h"
@@ -222,6 +224,24 @@ TEST_F(LandingTest, WhatFallsByItselfOntoATopInTheGapBelowTheNextFloorStaysOnIt)
     EXPECT_EQ(drop({2, top + 0.3f}, false), "Wardrobe");
     EXPECT_NEAR(object("Toy").position2D().y, top - 0.1f, 0.11f) << "On the top, not above it";
     EXPECT_EQ(log.take("Could not find solid position"), 0);
+}
+
+TEST_F(LandingTest, WhatFallsWhileEveryFloorIsHiddenLandsOnceItsFloorShowsAgain) {
+    // As behind the character editor, which hides every floor and sends the character it made into the house.
+    openWith({toy});
+    const FloorInit& floor = commonArgs().floorManager->currentFloor();
+    floor.SetEnabled(false);
+    EXPECT_EQ(drop({2, 1}, false), "nothing");
+    step(30);
+    EXPECT_EQ(log.take("closest ground"), 0);
+    EXPECT_FALSE(object("Toy").IsSnappedToSurface());
+
+    floor.SetEnabled(true);
+    step(30);
+    const Handle<ISurface> ground = object("Toy").IsSnappedToSurface();
+    ASSERT_TRUE(ground);
+    EXPECT_EQ(ground->GetInit().name(), "Ground");
+    EXPECT_LT(object("Toy").position2D().y, -1.5f);
 }
 
 } // namespace

@@ -533,6 +533,37 @@ TEST_P(RoomEditorPlayTest,
     EXPECT_TRUE(player.reach("TopLeft/Presets"));
 }
 
+// A child taps the presets question away while it still grows, on its close button or on the dimmed screen around
+// it: the question goes, and the editor and then the location give their ways out back.
+class RoomEditorPresetsPlayTest : public test::PlayTest {};
+
+TEST_F(RoomEditorPresetsPlayTest, ThePresetsQuestionTappedAwayWhileItStillGrowsGoesAndTheWaysOutComeBack) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    player.tap("RoomEditor");
+    player.until("TopLeft/Presets", 300);
+    const auto closedAtOnce = [&](const std::function<void()>& tapAway) {
+        player.tap("TopLeft/Presets");
+        player.until("Panel/Close", 300);
+        tapAway();
+        for (int frame = 0; frame < 120 && !player.reach("TopLeft/Exit"); ++frame) {
+            player.wait(1);
+        }
+        return player.reach("TopLeft/Exit").isSome() && !player.reach("Panel/Close");
+    };
+    // The close button grows out from the middle with the panel, so the first taps may slip off it.
+    ASSERT_TRUE(closedAtOnce([&] {
+        for (int frame = 0; frame < 20 && player.reach("Panel/Close") && !player.reach("TopLeft/Exit"); frame += 4) {
+            player.tap("Panel/Close");
+        }
+    })) << "closed with its button";
+    // The dimmed screen takes a finger from the first frame on; a corner lies far from the panel.
+    ASSERT_TRUE(closedAtOnce([&] { player.tap(Vector2(20, 20)); })) << "closed by the dimmed screen";
+    player.tap("TopLeft/Exit");
+    player.until("BackToMap", 300);
+    leave();
+}
+
 // 16:9, 4:3 and 21:9.
 INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorPlayTest,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(960, 720), Vector2Int(1680, 720)),

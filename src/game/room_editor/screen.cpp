@@ -32,7 +32,10 @@ Future<Unit> PlayTweenToEnd(const Handle<kit::FlowTweenManagerV2>& tween, bool f
         return Future<Unit>(Unit());
     }
     const Promise<Unit> ended;
-    tween->manager().addOnEndCallback([ended] { ended.TryComplete({}); });
+    // Told in the next frame, not within the tween's own end event: what follows may play the same tween again (a
+    // popup closed while it still appears begins to close there), and a play begun within that event is stopped
+    // together with the one that ended, so its own end would never come.
+    tween->manager().addOnEndCallback([ended] { ASync::NextFrame([ended] { ended.TryComplete({}); }); });
     tween->Run(forwards ? kit::FlowTweenManagerV2::Action::PlayForwards
                         : kit::FlowTweenManagerV2::Action::PlayBackwards);
     if (!tween->manager().isPlaying()) {

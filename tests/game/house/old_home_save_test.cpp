@@ -197,7 +197,8 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
         // attic's swing, which no finger moves, hang where the house has them now.
         const bool placedAnew = id == IObjectId(SceneObjectId("Cabin")) ||
                                 id == IObjectId(SceneObjectId("DrawingBoard/Tray")) || hungInTheWardrobe.contains(id) ||
-                                id == IObjectId(SceneObjectId("DrinksShelf")) || id == IObjectId(SceneObjectId("Swing"));
+                                id == IObjectId(SceneObjectId("DrinksShelf")) ||
+                                id == IObjectId(SceneObjectId("Swing"));
         const Json* place = placedAnew ? nullptr : was.find("pos");
         if (place) {
             const Json& now = is.at("pos");

@@ -119,6 +119,30 @@ EmotionsCategoryMainEmotions::EmotionsCategoryMainEmotions(Handle<TovoSpineChara
                                                            Emotions filteredEmotions)
     : set(std::move(set)), _emotions(std::move(filteredEmotions)) {}
 
+bool EmotionsCategoryMainEmotions::Allows(const ITovoSpineCharacterNonHandsEmotionMain& emotion,
+                                          const HandsState& handsState, const NonHandsState& nonHandsState) {
+    const auto snapperEmotion = nonHandsState.nullableSnapperEmotion();
+    const auto snapperSet = nonHandsState.nullableSnapperEmotionSet();
+    const bool seatAllowsMain =
+        snapperEmotion && (snapperEmotion->allowMainEmotion() || (snapperSet && snapperSet->defaultEmotion() &&
+                                                                  snapperSet->defaultEmotion()->allowMainEmotion()));
+    if (snapperEmotion && (!emotion.allowSnappingEmotion() || !seatAllowsMain)) {
+        return false;
+    }
+    if (handsState.hasSomethingInHands()) {
+        switch (emotion.allowHands()) {
+        case AllowHandsState::Disallow:
+            return false;
+        case AllowHandsState::Allow:
+        case AllowHandsState::AllowOnlyDefaultsAnimations_HoldingReach:
+            break;
+        default:
+            throw std::logic_error("Unknown AllowHandsState");
+        }
+    }
+    return true;
+}
+
 std::shared_ptr<EmotionsCategoryMainEmotions>
 EmotionsCategoryMainEmotions::Create(const Handle<TovoSpineCharacterNonHandsEmotionMainSet>& set,
                                      const HandsState& handsState, const NonHandsState& nonHandsState) {
@@ -126,31 +150,9 @@ EmotionsCategoryMainEmotions::Create(const Handle<TovoSpineCharacterNonHandsEmot
         return nullptr;
     }
     const bool showHidden = showHiddenEmotions();
-    const auto snapperEmotion = nonHandsState.nullableSnapperEmotion();
-    const auto snapperSet = nonHandsState.nullableSnapperEmotionSet();
-    const bool seatAllowsMain =
-        snapperEmotion && (snapperEmotion->allowMainEmotion() || (snapperSet && snapperSet->defaultEmotion() &&
-                                                                  snapperSet->defaultEmotion()->allowMainEmotion()));
     Emotions emotions;
     for (const auto& emotion : set->emotionsInSerializedOrder()) {
-        if (!emotion) {
-            continue;
-        }
-        if (snapperEmotion && (!emotion->allowSnappingEmotion() || !seatAllowsMain)) {
-            continue;
-        }
-        if (handsState.hasSomethingInHands()) {
-            switch (emotion->allowHands()) {
-            case AllowHandsState::Disallow:
-                continue;
-            case AllowHandsState::Allow:
-            case AllowHandsState::AllowOnlyDefaultsAnimations_HoldingReach:
-                break;
-            default:
-                throw std::logic_error("Unknown AllowHandsState");
-            }
-        }
-        if (passesHiddenRule(*emotion, showHidden)) {
+        if (emotion && Allows(*emotion, handsState, nonHandsState) && passesHiddenRule(*emotion, showHidden)) {
             emotions.emplace_back(emotion);
         }
     }

@@ -44,6 +44,10 @@ public:
     static std::shared_ptr<EmotionsCategoryMainEmotions>
     Create(const Handle<TovoSpineCharacterNonHandsEmotionMainSet>& set, const HandsState& handsState,
            const NonHandsState& nonHandsState);
+    /// Whether the character's seat and hands leave room for that feeling now (hidden ones aside). One that they
+    /// do not is never offered, and one chosen before they changed is not started.
+    static bool Allows(const ITovoSpineCharacterNonHandsEmotionMain& emotion, const HandsState& handsState,
+                       const NonHandsState& nonHandsState);
 
     const Handle<TovoSpineCharacterNonHandsEmotionMainSet> set;
 

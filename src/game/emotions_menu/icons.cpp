@@ -1,5 +1,7 @@
 #include "game/emotions_menu/icons.h"
 
+#include <algorithm>
+
 #include "core/types/type_registry.h"
 #include "core/values/unmatched_case.h"
 #include "engine/loop/application.h"
@@ -491,12 +493,27 @@ void EmotionsMenuButton::Setup(const IconDataPtr& iconData, const RxVal<IconsSta
             });
         });
 
-    _button->onClick().Subscribe(tracker, [this, iconData, clickContext, picture, selected] {
+    _button->onClick().Subscribe(tracker, [this, iconData, clickContext, picture, selected, iconsState] {
         IconClick context = clickContext();
+        if (!takesTaps(*iconData, context.state, iconsState.value())) {
+            return;
+        }
         context.buttonRt = Handle(sceneObject().requireComponent<engine::UiRect>());
         context.icon = picture;
         click(*iconData, context, *selected);
     });
+}
+
+bool EmotionsMenuButton::takesTaps(const IconData& iconData, const EmotionsMenuState& state, IconsState iconsState) {
+    // An icon still shows for a moment while the strip folds, or while it gives way to another group's icons: what it
+    // stood for may be gone by then (the character fell asleep, or the menu serves nobody), so it takes no taps.
+    if (iconsState == IconsState::Hiding || iconsState == IconsState::Hidden ||
+        state.kind != EmotionsMenuState::Kind::Expanded || !state.character || !state.selectedCategory) {
+        return false;
+    }
+    const Handle<ITovoSpineCharacterEmotion> emotion = iconData.emotionUntyped();
+    return std::ranges::any_of(state.selectedCategory->iEmotionsInSerializedOrder(),
+                               [&](const auto& offered) { return SameEmotion(offered, emotion); });
 }
 
 void EmotionsMenuButton::click(const IconData& iconData, const IconClick& context, bool selected) {

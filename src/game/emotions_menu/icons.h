@@ -76,6 +76,9 @@ public:
     const Handle<engine::RawImage>& icon2() const { return _icon2; }
     const Handle<Sprite>& defaultIcon() const { return _defaultIcon; }
 
+    /// Whether a tap on the icon acts: only while it shows and the open strip still offers its emotion.
+    static bool takesTaps(const IconData& iconData, const EmotionsMenuState& state, IconsState iconsState);
+
 private:
     void click(const IconData& iconData, const IconClick& context, bool selected);
 

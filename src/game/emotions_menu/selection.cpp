@@ -1,6 +1,7 @@
 #include "game/emotions_menu/selection.h"
 
 #include "game/characters/character.h"
+#include "game/emotions_menu/categories.h"
 #include "game/poses/character_runtime.h"
 
 namespace dv::game {
@@ -25,7 +26,11 @@ void SelectHandHeldEmotion(const EmotionsMenuState& state, ITovoSpineCharacterHa
 }
 
 void SelectBodyEmotionRegular(const EmotionsMenuState& state, ITovoSpineCharacterNonHandsEmotionMain& emotion) {
-    if (auto* controller = controllerOf(state)) {
+    auto* controller = controllerOf(state);
+    // The seat may have changed while the icon's picture flew (one tap sent the character to sleep, the next chose a
+    // feeling): what it no longer offers is not started, as its icon would be gone by now.
+    if (controller &&
+        EmotionsCategoryMainEmotions::Allows(emotion, controller->handsState(), controller->nonHandsState())) {
         controller->SetMainEmotion(emotion, false);
     }
 }

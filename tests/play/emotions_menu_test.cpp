@@ -1,0 +1,211 @@
+// The emotions menu played by fingers, on somebody asleep in a bed.
+
+#include "engine/render/camera.h"
+#include "engine/scene/scene_object.h"
+#include "game/camera/camera_controller.h"
+#include "game/characters/character.h"
+#include "game/emotions/emotion.h"
+#include "game/emotions_menu/menu_runtime.h"
+#include "game/emotions_menu/menu_state.h"
+#include "game/emotions_menu/menu_ui.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/poses/character_runtime.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
+#include "support/game/play_test.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+namespace dv::game {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+
+class EmotionsMenuTest : public test::PlayTest {
+protected:
+    static Vector2 screen(Vector2 world) {
+        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
+    }
+    static float cameraX() { return commonArgs().cameraController().transform().position().x; }
+    static Vector2 partOf(std::string_view name, std::string_view path) {
+        return Vector2(Handle(thing(name).sceneObject().find(path))->transform().position());
+    }
+    void lookAt(float x) {
+        const auto left = [x] { return x - cameraX(); };
+        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
+            const float half = std::clamp(left() * 50, -400.f, 400.f);
+            player.drag(Vector2(640 + half, 700), Vector2(640 - half, 700));
+        }
+    }
+    void carry(std::string_view name, Vector2 to) {
+        Vector2 finger = partOf(name, "Figure/Head/Grip") + Vector2(0, 0.25f);
+        player.down(0, screen(finger));
+        step(15);
+        for (int frame = 0; frame < 50; ++frame) {
+            finger += (to - partOf(name, "Hips")) * 0.15f;
+            player.move(0, screen(finger));
+        }
+        step(15);
+        player.up(0);
+        stepSeconds(2);
+    }
+    static EmotionsMenuState menuState() {
+        for (const EmotionsMenuUI* menu : engine::app().scenes().components<EmotionsMenuUI>()) {
+            if (const Handle<EmotionsMenuUIInit>& init = menu->init()) {
+                return init->runtime().stateRx().value();
+            }
+        }
+        return {};
+    }
+    /// The icons of the strip that a finger reaches now, in their order.
+    std::vector<Vector2> iconsAndGroups() const {
+        std::vector<Vector2> found;
+        for (const auto& touchable : player.touchables()) {
+            engine::SceneObject* parent = touchable.object ? touchable.object->parent() : nullptr;
+            if (touchable.point && parent &&
+                ((touchable.object->name() == "Icon" && parent->name() == "Row") ||
+                 touchable.object->name() == "Category" || touchable.object->name() == "Shortcut")) {
+                found.push_back(*touchable.point);
+            }
+        }
+        return found;
+    }
+    /// What the finger reaches of the strip's icons and of the group buttons above it.
+    std::vector<Vector2> named(std::string_view name) const {
+        std::vector<Vector2> found;
+        for (const auto& touchable : player.touchables()) {
+            engine::SceneObject* parent = touchable.object ? touchable.object->parent() : nullptr;
+            if (touchable.point && parent && touchable.object->name() == name &&
+                (name != "Icon" || parent->name() == "Row")) {
+                found.push_back(*touchable.point);
+            }
+        }
+        return found;
+    }
+    static std::string feeling(std::string_view name) {
+        const auto emotion =
+            thing(name).GetProperty<SpineCharacter>()->emotions()->nonHandsState().nullableMainEmotion();
+        return emotion ? emotion.as<Asset>()->name() : "";
+    }
+    /// The flying picture of a chosen emotion, while it is on its way over the interface.
+    static bool particleFlies() {
+        const std::function<bool(const engine::SceneObject&)> flies = [&](const engine::SceneObject& object) {
+            if (object.name() == "Particle" && object.isActiveInHierarchy()) {
+                return true;
+            }
+            return std::ranges::any_of(object.children(),
+                                       [&](const engine::SceneObject* child) { return flies(*child); });
+        };
+        for (const EmotionsMenuUI* menu : engine::app().scenes().components<EmotionsMenuUI>()) {
+            const engine::SceneObject* top = &menu->sceneObject();
+            while (top->parent()) {
+                top = top->parent();
+            }
+            if (flies(*top)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    /// The midwife lies down in the delivery bed, where she falls asleep, and the menu opens on her.
+    void putToBed() {
+        showMap();
+        visit("ClinicWards");
+        lookAt(8);
+        stepSeconds(1);
+        carry(MIDWIFE, partOf("DeliveryBed", "Sleeper"));
+        stepSeconds(2);
+        ASSERT_EQ(seated(MIDWIFE), "sleep");
+        if (menuState().kind != EmotionsMenuState::Kind::Expanded) {
+            player.tap("EmotionsMain");
+            stepSeconds(1);
+        }
+        ASSERT_EQ(menuState().kind, EmotionsMenuState::Kind::Expanded);
+    }
+    static constexpr std::string_view MIDWIFE = "characters/grown_up%midwife";
+
+    static std::string seated(std::string_view name) {
+        const auto emotion =
+            thing(name).GetProperty<SpineCharacter>()->emotions()->nonHandsState().nullableSnapperEmotion();
+        return emotion ? emotion.as<Asset>()->name() : "";
+    }
+};
+
+TEST_F(EmotionsMenuTest, EveryIconOnASleeperInTheDeliveryBedAnswersWithoutAFault) {
+    putToBed();
+    // Asleep, she is offered the bed's two ways of lying and no feelings. Each icon and group button is tapped in
+    // turn, quickly and slowly: she wakes to lie there, and sleeps again, and nothing is logged.
+    ASSERT_EQ(named("Icon").size(), 2u);
+    bool layAwake = false;
+    for (int round = 0; round < 40; ++round) {
+        const auto found = iconsAndGroups();
+        ASSERT_FALSE(found.empty()) << round;
+        player.tap(found[(round * 7) % found.size()]);
+        step(std::array{3, 20, 45, 8}[round % 4]);
+        layAwake = layAwake || seated(MIDWIFE) == "lie";
+        ASSERT_NE(seated(MIDWIFE), "") << "She stays in the bed, round " << round;
+    }
+    EXPECT_TRUE(layAwake);
+}
+
+TEST_F(EmotionsMenuTest, AFeelingChosenInTheOpenMenuFliesToHerAndStarts) {
+    putToBed();
+    player.tap(named("Icon")[1]);
+    stepSeconds(1.5f);
+    ASSERT_EQ(seated(MIDWIFE), "lie");
+    // Awake, her feelings come as another group, the first above the strip: its button opens them.
+    const auto groups = named("Category");
+    ASSERT_GE(groups.size(), 1u);
+    player.tap(groups.front());
+    stepSeconds(1);
+    const auto feelings = named("Icon");
+    ASSERT_GE(feelings.size(), 2u);
+    player.tap(feelings[0]);
+    step(3);
+    EXPECT_TRUE(particleFlies());
+    stepSeconds(1.5f);
+    EXPECT_FALSE(particleFlies());
+    EXPECT_NE(feeling(MIDWIFE), "");
+    EXPECT_EQ(seated(MIDWIFE), "lie");
+}
+
+TEST_F(EmotionsMenuTest, IconsOfAFoldingMenuTakeNoTaps) {
+    putToBed();
+    const auto icons = named("Icon");
+    ASSERT_EQ(icons.size(), 2u);
+    player.tap("EmotionsMain");
+    step(2);
+    // Still on the screen as the strip folds, the icon of lying awake is tapped: nothing flies, nothing changes.
+    player.tap(icons[1]);
+    step(3);
+    EXPECT_FALSE(particleFlies());
+    stepSeconds(1);
+    EXPECT_EQ(seated(MIDWIFE), "sleep");
+    EXPECT_EQ(menuState().kind, EmotionsMenuState::Kind::Collapsed);
+}
+
+TEST_F(EmotionsMenuTest, AFeelingThatArrivesAfterSheFellAsleepIsNotStarted) {
+    putToBed();
+    player.tap(named("Icon")[1]);
+    stepSeconds(1.5f);
+    player.tap(named("Category").front());
+    stepSeconds(1);
+    // A feeling is chosen, and while its picture flies she is sent to sleep again, which no feeling may join: she
+    // sleeps on in the bed, without the feeling, and nothing is logged.
+    player.tap(named("Icon")[0]);
+    step(3);
+    ASSERT_TRUE(particleFlies());
+    auto& runtime = *thing(MIDWIFE).GetProperty<SpineCharacter>()->emotions();
+    const auto set = runtime.nonHandsState().nullableSnapperEmotionSet();
+    ASSERT_TRUE(set);
+    runtime.SetSnapperEmotion(*set->firstEmotion(), set);
+    stepSeconds(1.5f);
+    EXPECT_EQ(seated(MIDWIFE), "sleep");
+    EXPECT_EQ(feeling(MIDWIFE), "");
+}
+
+} // namespace
+} // namespace dv::game

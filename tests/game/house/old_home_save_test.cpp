@@ -103,9 +103,9 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
     showMap();
     visit("HomeGroundFloor");
     EXPECT_EQ(wallWidths(), (std::map<std::string, std::vector<float>>{
-                                {"GroundFloorWalls", {11.8f, 4.4f, 11.8f}},
-                                {"FirstFloorWalls", {6.25f, 0.3f, 5.25f, 4.4f, 5.25f, 0.3f, 6.25f}},
-                                {"AtticWalls", {11.8f, 4.4f, 11.8f}},
+                                {"GroundFloorWalls", {0.1f, 11.7f, 4.4f, 11.7f, 0.1f}},
+                                {"FirstFloorWalls", {0.1f, 6.15f, 0.3f, 5.25f, 4.4f, 5.25f, 0.3f, 6.15f, 0.1f}},
+                                {"AtticWalls", {0.1f, 11.7f, 4.4f, 11.7f, 0.1f}},
                             }));
     EXPECT_EQ(log.take("the save has no record of the floors"), 1);
     // The save is older than the voice's pitch: each of its people is given the declared one, and says so.
@@ -244,7 +244,7 @@ TEST_F(BrokenFloorSaveTest, AFloorRecordThatNamesNoWallsIsRefusedAndTheFloorOpen
     visit("HomeGroundFloor");
     EXPECT_EQ(log.take("the save's record of the floor SceneObjectId(GroundFloorWalls) names no walls"), 1);
     log.take("Float `voice_pitch` not found");
-    EXPECT_EQ(wallWidths().at("GroundFloorWalls"), (std::vector<float>{11.8f, 4.4f, 11.8f}));
+    EXPECT_EQ(wallWidths().at("GroundFloorWalls"), (std::vector<float>{0.1f, 11.7f, 4.4f, 11.7f, 0.1f}));
 }
 
 TEST_P(BrokenWallSaveTest, IsRefusedWithOneErrorAndHomeOpensAsShipped) {
@@ -253,7 +253,7 @@ TEST_P(BrokenWallSaveTest, IsRefusedWithOneErrorAndHomeOpensAsShipped) {
     EXPECT_EQ(log.take("Save_home.dat cannot be read"), 1);
     // The people of the save's other files are older than the voice's pitch.
     log.take("Float `voice_pitch` not found");
-    EXPECT_EQ(wallWidths().at("GroundFloorWalls"), (std::vector<float>{11.8f, 4.4f, 11.8f}));
+    EXPECT_EQ(wallWidths().at("GroundFloorWalls"), (std::vector<float>{0.1f, 11.7f, 4.4f, 11.7f, 0.1f}));
 }
 
 const char* const BROKEN_WIDTH_NAMES[] = {"NaN", "Negative", "Huge"};

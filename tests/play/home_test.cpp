@@ -230,6 +230,15 @@ TEST_F(HomeTest, AThingRidesTheLiftToAnotherFloor) {
     expectInPlaceAfterRestart("HomeAttic", {"bunny"});
 }
 
+TEST_F(HomeTest, WhatStandsOnTheShoeRacksTopIsFoundThereAfterARestart) {
+    // The washing machine stands behind the rack, low enough to be taken up by its top, and is never saved with a place
+    // of its own; the trainers are.
+    open("HomeFirstFloor", 2);
+    ASSERT_EQ(placeOf("WashingMachine"), "ShoeRack/Top");
+    ASSERT_EQ(placeOf("w_trainers"), "ShoeRack/Top");
+    expectInPlaceAfterRestart("HomeFirstFloor", {"WashingMachine", "w_trainers", "ShoeRack"});
+}
+
 TEST_F(HomeTest, AThingLetGoDuringAChangeOfFloorArrivesOnTheNewOne) {
     open("HomeFirstFloor", 7.6f);
     player.tap("FloorUp");

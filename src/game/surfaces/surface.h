@@ -29,12 +29,17 @@ public:
     /// An object with its own record, which may be null; None for an unknown id.
     using SnapDataLookup =
         std::function<Option<std::pair<Handle<InteractableObjectBaseInit>, SaveDataPtr>>(const IObjectId&)>;
+    /// Runs a step once every object of the load has been restored to its place.
+    using AfterRestoring = std::function<void(std::function<void()>)>;
 
     static void describe(TypeBuilder<Surface>& type);
 
     void PostLoadInit(const PostLoadInitCommonArgs& commonArgs) override;
     PropertySaveDataPtr CreateSaveData() const override;
-    void SetStateFromSave(const SurfaceSaveData& saveData, const SnapDataLookup& getSnapData);
+    /// A thing whose record gives no place (one that stays where it is authored) keeps its authored place in the
+    /// world, which is known only once the surface's own object stands where it was saved.
+    void SetStateFromSave(const SurfaceSaveData& saveData, const SnapDataLookup& getSnapData,
+                          const AfterRestoring& later);
 
     InteractableObjectBaseInit& GetInit() const override { return owner(); }
     Transform& snapParent() const override { return *_snapParent; }

@@ -32,7 +32,8 @@ PropertySaveDataPtr Surface::CreateSaveData() const {
     return std::make_shared<SurfaceSaveData>(std::move(ids));
 }
 
-void Surface::SetStateFromSave(const SurfaceSaveData& saveData, const SnapDataLookup& getSnapData) {
+void Surface::SetStateFromSave(const SurfaceSaveData& saveData, const SnapDataLookup& getSnapData,
+                               const AfterRestoring& later) {
     if (!hasOwner()) {
         Log::Error("Surface was not initialized!");
     }
@@ -50,9 +51,18 @@ void Surface::SetStateFromSave(const SurfaceSaveData& saveData, const SnapDataLo
                        Handle(object->transform()));
             continue;
         }
+        // The surface may still stand where its own object was spawned, so keeping the world place while it is taken
+        // up would move a thing that has no saved place of its own by as much as the surface moves afterwards.
+        const Vector3 authored = object->position3D();
         SnapSomethingToIt(*object, true);
         if (const auto place = record ? record->GetObjectWorldPosition() : None; place && object) {
             putBack(object->getTransform(), *place);
+        } else if (object && later) {
+            later([object, authored] {
+                if (object) {
+                    object->transform().setPosition(authored);
+                }
+            });
         }
     }
 }
@@ -75,10 +85,13 @@ PropertySaveDataPtr SurfaceSaveData::MapReferencedObjectIds(const ObjectIdMapper
 void SurfaceSaveData::restore(const PropertyRestore& restore) const {
     if (const auto surface = restore.GetPropertyOrLog<Surface>()) {
         // The surface names what it cannot find, once.
-        surface->SetStateFromSave(*this, [&](const IObjectId& id) {
-            const auto object = restore.commonArgs.resolver->TryGetObjectById(id);
-            return object ? Some(std::pair(object, restore.getSaveData(id))) : None;
-        });
+        surface->SetStateFromSave(
+            *this,
+            [&](const IObjectId& id) {
+                const auto object = restore.commonArgs.resolver->TryGetObjectById(id);
+                return object ? Some(std::pair(object, restore.getSaveData(id))) : None;
+            },
+            [&](std::function<void()> step) { restore.defer("Surface: an authored place", std::move(step)); });
     }
 }
 

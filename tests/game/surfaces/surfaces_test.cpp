@@ -99,9 +99,10 @@ TEST_F(SurfacesTest, WhatLiesOnATableComesBackInItsOrderAndPlace) {
 TEST_F(SurfacesTest, AnUnknownIdInARecordCostsOnlyItself) {
     openWithTable();
     auto& toy = spawn("test/toy", {0, GROUND_Y});
-    table().SetStateFromSave(SurfaceSaveData({SceneObjectId{"Gone"}, toy.objectId()}), [&](const IObjectId& id) {
-        return id == toy.objectId() ? Some(std::pair(Handle(toy), SaveDataPtr())) : None;
-    });
+    table().SetStateFromSave(
+        SurfaceSaveData({SceneObjectId{"Gone"}, toy.objectId()}),
+        [&](const IObjectId& id) { return id == toy.objectId() ? Some(std::pair(Handle(toy), SaveDataPtr())) : None; },
+        {});
     EXPECT_EQ(log.take("could not be found"), 1);
     EXPECT_EQ(table().snappedObjects(), LyingObjects{toy});
     EXPECT_FALSE(Contains(property<Surface>("Ground").snappedObjects(), Handle(toy)))

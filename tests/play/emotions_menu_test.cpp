@@ -26,32 +26,6 @@ using Init = InteractableObjectBaseInit;
 
 class EmotionsMenuTest : public test::PlayTest {
 protected:
-    static Vector2 screen(Vector2 world) {
-        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
-    }
-    static float cameraX() { return commonArgs().cameraController().transform().position().x; }
-    static Vector2 partOf(std::string_view name, std::string_view path) {
-        return Vector2(Handle(thing(name).sceneObject().find(path))->transform().position());
-    }
-    void lookAt(float x) {
-        const auto left = [x] { return x - cameraX(); };
-        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
-            const float half = std::clamp(left() * 50, -400.f, 400.f);
-            player.drag(Vector2(640 + half, 700), Vector2(640 - half, 700));
-        }
-    }
-    void carry(std::string_view name, Vector2 to) {
-        Vector2 finger = partOf(name, "Figure/Head/Grip") + Vector2(0, 0.25f);
-        player.down(0, screen(finger));
-        step(15);
-        for (int frame = 0; frame < 50; ++frame) {
-            finger += (to - partOf(name, "Hips")) * 0.15f;
-            player.move(0, screen(finger));
-        }
-        step(15);
-        player.up(0);
-        stepSeconds(2);
-    }
     static EmotionsMenuState menuState() {
         for (const EmotionsMenuUI* menu : engine::app().scenes().components<EmotionsMenuUI>()) {
             if (const Handle<EmotionsMenuUIInit>& init = menu->init()) {
@@ -114,9 +88,9 @@ protected:
     void putToBed() {
         showMap();
         visit("ClinicWards");
-        lookAt(8);
+        lookAt(8, 700);
         stepSeconds(1);
-        carry(MIDWIFE, partOf("DeliveryBed", "Sleeper"));
+        carryByHead(MIDWIFE, partOf("DeliveryBed", "Sleeper"));
         stepSeconds(2);
         ASSERT_EQ(seated(MIDWIFE), "sleep");
         if (menuState().kind != EmotionsMenuState::Kind::Expanded) {

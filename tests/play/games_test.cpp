@@ -38,9 +38,6 @@ protected:
     static Vector2 middleOf(std::string_view name) {
         return thing(name).currentSortingData().WorldPosForCollisionCenter2D(thing(name).transform());
     }
-    static Vector2 screen(Vector2 world) {
-        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
-    }
     static std::string text(std::string_view object, std::string_view path) {
         return thing(object).sceneObject().find(path)->component<engine::TextMesh>()->text();
     }
@@ -50,13 +47,6 @@ protected:
         lookAt(x);
     }
     /// Pans along the ceiling, where nothing is in the way.
-    void lookAt(float x) {
-        const auto left = [x] { return x - commonArgs().cameraController().transform().position().x; };
-        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
-            const float half = std::clamp(left() * 50, -400.f, 400.f);
-            player.drag(Vector2(640 + half, 710), Vector2(640 - half, 710));
-        }
-    }
     /// A finger takes the thing up by its middle and steers it along the way, a little each frame.
     void carry(std::string_view name, const std::vector<Vector2>& way, float pull = 0.15f, int frames = 40) {
         Vector2 finger = middleOf(name);

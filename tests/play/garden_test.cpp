@@ -49,9 +49,6 @@ protected:
     static Vector2 middleOf(const Init& object) {
         return object.currentSortingData().WorldPosForCollisionCenter2D(object.transform());
     }
-    static Vector2 screen(Vector2 world) {
-        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
-    }
 
     /// Picks a thing up, carries it to a place in the world in small steps, holds it there, and puts it down there or
     /// somewhere else.

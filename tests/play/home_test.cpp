@@ -108,9 +108,6 @@ protected:
             return source->isPlaying() && source->clip() && source->clip()->name().ends_with(clipEnd);
         });
     }
-    static Vector2 screen(Vector2 world) {
-        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
-    }
 
     void open(const std::string& floorButton, float x) {
         showMap();
@@ -118,13 +115,6 @@ protected:
         lookAt(x);
     }
     /// Pans along the ceiling, where nothing is in the way.
-    void lookAt(float x) {
-        const auto left = [x] { return x - commonArgs().cameraController().transform().position().x; };
-        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
-            const float half = std::clamp(left() * 50, -400.f, 400.f);
-            player.drag(Vector2(640 + half, 710), Vector2(640 - half, 710));
-        }
-    }
     void carry(std::string_view name, Vector2 to) { carry({{std::string(name), to}}); }
     /// A finger for each. A small thing rides above its finger, so it is the thing that is steered to its place.
     void carry(const std::vector<std::pair<std::string, Vector2>>& moves) {
@@ -623,9 +613,6 @@ TEST_F(ClinicTest, MedicineGoesFromTheCabinetToABedAndIsPutAway) {
 class PeopleTest : public ClinicTest {
 protected:
     static SpineCharacter& person(std::string_view name) { return *thing(name).GetProperty<SpineCharacter>(); }
-    static Vector2 partOf(std::string_view name, std::string_view path) {
-        return Vector2(Handle(thing(name).sceneObject().find(path))->transform().position());
-    }
     static std::string hatOf(std::string_view name) {
         const auto state = TovoSpineBodyPartTag("hat").GetBodyPart(person(name))->clothing()->equippedClothing();
         return state ? state->clothingAsset->name() : "";

@@ -44,9 +44,6 @@ protected:
     static Vector2 middleOfPart(std::string_view owner, std::string_view part) {
         return XY(thing(owner).sceneObject().find(part)->transform().position());
     }
-    static Vector2 screen(Vector2 world) {
-        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
-    }
     void picture(std::string_view name) {
         if (const char* folder = std::getenv("DV_PICTURES")) {
             player.shot(std::filesystem::path(folder) / format("LabMachines_{}.png", name));
@@ -58,13 +55,6 @@ protected:
         lookAt(x);
     }
     /// Pans along the bottom edge, where nothing is in the way.
-    void lookAt(float x) {
-        const auto left = [x] { return x - commonArgs().cameraController().transform().position().x; };
-        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
-            const float half = std::clamp(left() * 50, -400.f, 400.f);
-            player.drag(Vector2(640 + half, 710), Vector2(640 - half, 710));
-        }
-    }
     /// Picks it up, steers it until its middle is there, and lets go.
     void carry(std::string_view name, Vector2 to) {
         Vector2 finger = middleOf(name);

@@ -60,34 +60,7 @@ protected:
         const Handle<ISurface> surface = thing(name).IsSnappedToSurface();
         return surface ? nameOf(surface->GetInit()) : "nothing";
     }
-    static Vector2 screen(Vector2 world) {
-        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
-    }
-    static float cameraX() { return commonArgs().cameraController().transform().position().x; }
-    static Vector2 partOf(std::string_view name, std::string_view path) {
-        return Vector2(Handle(thing(name).sceneObject().find(path))->transform().position());
-    }
 
-    void lookAt(float x) {
-        const auto left = [x] { return x - cameraX(); };
-        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
-            const float half = std::clamp(left() * 50, -400.f, 400.f);
-            player.drag(Vector2(640 + half, 700), Vector2(640 - half, 700));
-        }
-    }
-    /// Carries somebody by the head until the hips are at `to`, and lets go.
-    void carry(std::string_view name, Vector2 to) {
-        Vector2 finger = partOf(name, "Figure/Head/Grip") + Vector2(0, 0.25f);
-        player.down(0, screen(finger));
-        step(15);
-        for (int frame = 0; frame < 50; ++frame) {
-            finger += (to - partOf(name, "Hips")) * 0.15f;
-            player.move(0, screen(finger));
-        }
-        step(15);
-        player.up(0);
-        stepSeconds(2);
-    }
     /// Drags a loose thing by its middle onto a place in the world.
     void drop(std::string_view name, Vector2 to) {
         const Init& object = thing(name);
@@ -163,9 +136,9 @@ protected:
 TEST_F(MachinesTest, AnaIsWeighedOnTheClinicsScalesAndStillStandsThereAfterARestart) {
     showMap();
     visit("ClinicGroundFloor");
-    lookAt(-2.5f);
+    lookAt(-2.5f, 700);
     EXPECT_EQ(readout(), "0");
-    carry("ana", partOf("ExaminationScales", "Plate/Stand"));
+    carryByHead("ana", partOf("ExaminationScales", "Plate/Stand"));
     ASSERT_EQ(placeOf("ana"), "ExaminationScales");
     stepSeconds(2);
     EXPECT_EQ(readout(), "27") << "a child's weight";
@@ -182,7 +155,7 @@ TEST_F(MachinesTest, AnaIsWeighedOnTheClinicsScalesAndStillStandsThereAfterARest
 TEST_F(MachinesTest, TwoBlocksArePackedIntoABoxThatKeepsThemAfterARestart) {
     showMap();
     visit("WorkshopGroundFloor");
-    lookAt(-6);
+    lookAt(-6, 700);
     stepSeconds(1);
     const Vector2 belt = partOf("PackingMachine", "Belt");
     drop("chamber_block_sky", belt + Vector2(0, -0.3f));
@@ -210,7 +183,7 @@ TEST_F(MachinesTest, TwoBlocksArePackedIntoABoxThatKeepsThemAfterARestart) {
 TEST_F(MachinesTest, TheBeltCarriesABlockToItsEndAndStillRunsAfterARestart) {
     showMap();
     visit("WorkshopGroundFloor");
-    lookAt(-6.5f);
+    lookAt(-6.5f, 700);
     stepSeconds(1);
     const Vector2 top = partOf("ConveyorBelt", "Top");
     drop("chamber_block_leaf", top + Vector2(-0.6f, 0.5f));
@@ -249,18 +222,18 @@ TEST_F(MachinesTest, TheBeltCarriesABlockToItsEndAndStillRunsAfterARestart) {
 TEST_F(MachinesTest, TheExpectingMumHasHerBabyInTheDeliveryRoomAndItSleepsInACotAfterARestart) {
     showMap();
     visit("ClinicWards");
-    lookAt(5);
+    lookAt(5, 700);
     stepSeconds(1);
     const Door& door = *thing("DeliveryDoor").GetProperty<Door>();
-    carry("mum", partOf("DeliveryBed", "Sleeper"));
+    carryByHead("mum", partOf("DeliveryBed", "Sleeper"));
     ASSERT_EQ(placeOf("mum"), "DeliveryBed/Sleeper");
     stepSeconds(4);
     EXPECT_TRUE(door.isBlocked()) << "Locked while she is delivering.";
     EXPECT_FALSE(door.isAnyDoorOpened().value().isOpen);
     // Taken off the bed and laid back, she starts no second delivery beside the first, which would find her no
     // longer expecting and log its failure.
-    carry("mum", partOf("DeliveryBed", "Sleeper") + Vector2(-2.5f, -1.5f));
-    carry("mum", partOf("DeliveryBed", "Sleeper"));
+    carryByHead("mum", partOf("DeliveryBed", "Sleeper") + Vector2(-2.5f, -1.5f));
+    carryByHead("mum", partOf("DeliveryBed", "Sleeper"));
     ASSERT_EQ(placeOf("mum"), "DeliveryBed/Sleeper");
 
     // The ultrasound shows her baby while the probe is carried over her tummy.
@@ -288,9 +261,9 @@ TEST_F(MachinesTest, TheExpectingMumHasHerBabyInTheDeliveryRoomAndItSleepsInACot
 TEST_F(MachinesTest, TheSampleShowsItsGermsInTheTestingMachineAndStaysThereAfterARestart) {
     showMap();
     visit("ClinicWards");
-    lookAt(10);
+    lookAt(10, 700);
     stepSeconds(1);
-    carry("midwife", Vector2(9.1f, -3.1f + 7.8f));
+    carryByHead("midwife", Vector2(9.1f, -3.1f + 7.8f));
     const auto germs = [] { return thing("TestingMachine").sceneObject().find("Screen/Germs")->isActiveSelf(); };
     EXPECT_FALSE(germs());
     drop("sample_tube", partOf("TestingMachine", "Slot") + Vector2(0, -0.2f));
@@ -310,7 +283,7 @@ TEST_F(MachinesTest, TheSampleShowsItsGermsInTheTestingMachineAndStaysThereAfter
 TEST_F(MachinesTest, TheDripStandsNeedleOnTheNurseFillsTheBagAndShowsHerPulse) {
     showMap();
     visit("ClinicWards");
-    lookAt(-10);
+    lookAt(-10, 700);
     stepSeconds(1);
     const auto monitorOn = [] { return thing("DripStand").sceneObject().find("Monitor/On")->isActiveSelf(); };
     const auto pulse = [] {
@@ -353,9 +326,9 @@ TEST_F(MachinesTest, TheDripStandsNeedleOnTheNurseFillsTheBagAndShowsHerPulse) {
 TEST_F(MachinesTest, LeavingDuringADeliveryEndsItAndItGoesOnAtTheNextVisit) {
     showMap();
     visit("ClinicWards");
-    lookAt(5);
+    lookAt(5, 700);
     stepSeconds(1);
-    carry("mum", partOf("DeliveryBed", "Sleeper"));
+    carryByHead("mum", partOf("DeliveryBed", "Sleeper"));
     ASSERT_EQ(placeOf("mum"), "DeliveryBed/Sleeper");
     stepSeconds(4);
     ASSERT_TRUE(thing("DeliveryDoor").GetProperty<Door>()->isBlocked());
@@ -366,7 +339,7 @@ TEST_F(MachinesTest, LeavingDuringADeliveryEndsItAndItGoesOnAtTheNextVisit) {
     leave();
 
     visit("ClinicWards");
-    lookAt(5);
+    lookAt(5, 700);
     stepSeconds(2);
     EXPECT_TRUE(thing("DeliveryDoor").GetProperty<Door>()->isBlocked())
         << "Still expecting on the bed: it starts again.";
@@ -379,9 +352,9 @@ TEST_F(MachinesTest, LeavingDuringADeliveryEndsItAndItGoesOnAtTheNextVisit) {
 TEST_F(MachinesTest, AMotherWhoIsGoneEndsTheDeliveryWithTheDoorOpen) {
     showMap();
     visit("ClinicWards");
-    lookAt(5);
+    lookAt(5, 700);
     stepSeconds(1);
-    carry("mum", partOf("DeliveryBed", "Sleeper"));
+    carryByHead("mum", partOf("DeliveryBed", "Sleeper"));
     stepSeconds(4);
     const Door& door = *thing("DeliveryDoor").GetProperty<Door>();
     ASSERT_TRUE(door.isBlocked());
@@ -394,9 +367,9 @@ TEST_F(MachinesTest, AMotherWhoIsGoneEndsTheDeliveryWithTheDoorOpen) {
 TEST_F(MachinesTest, ABirthThatGivesNoBabyEndsWithTheDoorUnlockedAndOpen) {
     showMap();
     visit("ClinicWards");
-    lookAt(5);
+    lookAt(5, 700);
     stepSeconds(1);
-    carry("mum", partOf("DeliveryBed", "Sleeper"));
+    carryByHead("mum", partOf("DeliveryBed", "Sleeper"));
     stepSeconds(4);
     const Door& door = *thing("DeliveryDoor").GetProperty<Door>();
     ASSERT_TRUE(door.isBlocked());

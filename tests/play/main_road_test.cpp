@@ -132,7 +132,7 @@ TEST_F(MainRoadTest, EachHouseIsExploredLeftAndFoundUnchangedAfterARestart) {
 }
 
 TEST_F(MainRoadTest, OnAWideScreenAFloorOpensAtItsWallAndNotPastIt) {
-    screen().setSize({1720, 720});
+    engine::screen().setSize({1720, 720});
     showMap();
     visit("HomeGroundFloor");
     const float left = commonArgs().cameraController().ViewportBottomLeftWorldSpacePosition().x;

@@ -57,12 +57,6 @@ protected:
     static Vector2 middleOf(std::string_view name) {
         return thing(name).currentSortingData().WorldPosForCollisionCenter2D(thing(name).transform());
     }
-    static Vector2 partOf(std::string_view name, std::string_view path) {
-        return Vector2(Handle(thing(name).sceneObject().find(path))->transform().position());
-    }
-    static Vector2 screen(Vector2 world) {
-        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
-    }
     static std::vector<std::string> wornBy(std::string_view name) {
         std::vector<std::string> names;
         for (const ClothingPiece& piece : neighbour(name).appliedClothes().value()) {
@@ -90,13 +84,6 @@ protected:
         showMap();
         visit(floorButton);
         lookAt(x);
-    }
-    void lookAt(float x) {
-        const auto left = [x] { return x - commonArgs().cameraController().transform().position().x; };
-        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
-            const float half = std::clamp(left() * 50, -400.f, 400.f);
-            player.drag(Vector2(640 + half, 710), Vector2(640 - half, 710));
-        }
     }
     /// Takes the thing there with a finger, and holds it there for some frames more. The finger stays down.
     Vector2 bring(std::string_view name, const std::function<Vector2()>& to, int framesThere = 0,

@@ -40,19 +40,8 @@ protected:
         const auto surface = thing(name).IsSnappedToSurface();
         return surface ? nameOf(surface->GetInit()) : "nothing";
     }
-    static Vector2 screen(Vector2 world) {
-        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
-    }
-    static float cameraX() { return commonArgs().cameraController().transform().position().x; }
 
     /// Pans along the top of the screen, where nothing is in the way.
-    void lookAt(float x) {
-        const auto left = [x] { return x - cameraX(); };
-        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
-            const float half = std::clamp(left() * 50, -400.f, 400.f);
-            player.drag(Vector2(640 + half, 700), Vector2(640 - half, 700));
-        }
-    }
     /// The same, as far as it goes.
     void panRight() {
         for (int pans = 0; pans < 6; ++pans) {
@@ -63,6 +52,7 @@ protected:
             }
         }
     }
+    /// Found as this test finds things, by the name alone.
     static Vector2 partOf(std::string_view name, std::string_view path) {
         return Vector2(Handle(thing(name).sceneObject().find(path))->transform().position());
     }
@@ -118,7 +108,7 @@ TEST_F(PlacesTest, TheWorkshopsInventorRidesTheLiftUpstairsAndIsFoundThereAfterA
     dropFromHigh("inventor", -4.5f, 0);
     EXPECT_EQ(placeOf("inventor"), "LabGround");
 
-    lookAt(0);
+    lookAt(0, 700);
     carry("inventor", {0, -0.6f});
     ASSERT_EQ(placeOf("inventor"), "Cabin");
     player.tap("FloorUp");

@@ -52,9 +52,6 @@ protected:
             step(30);
         }
     }
-    static Vector2 screen(Vector2 world) {
-        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
-    }
 
     /// The spawned things of a template, by their instance ids.
     static std::map<std::string, Handle<Init>> spawnedOf(std::string_view templateAddress) {

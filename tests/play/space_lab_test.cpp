@@ -29,9 +29,6 @@ protected:
         const auto stored = hole().destroyedObjectsList().value();
         return std::ranges::any_of(stored, [&](const auto& each) { return each == &thing(id); });
     }
-    static Vector2 screen(Vector2 world) {
-        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
-    }
     static Vector2 partOfBoard(std::string_view path) {
         return Vector2(Handle(thing("HologramBoard").sceneObject().find(path))->transform().position());
     }

@@ -54,9 +54,6 @@ protected:
     static Vector2 middleOf(const Init& object) {
         return object.currentSortingData().WorldPosForCollisionCenter2D(object.transform());
     }
-    static Vector2 screen(Vector2 world) {
-        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
-    }
     static Vector2 at(std::string_view object, std::string_view part) {
         return XY(thing(object).sceneObject().find(part)->transform().position());
     }
@@ -81,13 +78,6 @@ protected:
         lookAt(x);
     }
     /// Pans along the ceiling, where nothing is in the way.
-    void lookAt(float x) {
-        const auto left = [x] { return x - commonArgs().cameraController().transform().position().x; };
-        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
-            const float half = std::clamp(left() * 50, -400.f, 400.f);
-            player.drag(Vector2(640 + half, 710), Vector2(640 - half, 710));
-        }
-    }
     /// A finger comes down at one place in the world, goes to another a little each frame, and lifts.
     void pull(Vector2 from, Vector2 to) {
         player.down(0, screen(from));

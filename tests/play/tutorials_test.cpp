@@ -66,9 +66,6 @@ protected:
     static Vector2 middleOf(const Init& object) {
         return object.currentSortingData().WorldPosForCollisionCenter2D(object.transform());
     }
-    static Vector2 screen(Vector2 world) {
-        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
-    }
     static Vector2 overBed() { return bed().position2D() + Vector2(0.3f, 0.9f); }
 
     /// Moves the held thing to a place in the world in small steps.

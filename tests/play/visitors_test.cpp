@@ -42,9 +42,6 @@ protected:
         const auto holder = holderObjectOf(thing(id));
         return holder ? holder->sceneObject().name() : "nothing";
     }
-    static Vector2 screen(Vector2 world) {
-        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
-    }
     /// The visitors anywhere in the house, by the files of the last save and the location that is open.
     static std::size_t countInLocation(std::string_view id) {
         std::size_t count = 0;
@@ -71,13 +68,6 @@ protected:
         stepSeconds(secondsAfter);
     }
     /// Pans along the ceiling, where nothing is in the way.
-    void lookAt(float x) {
-        const auto left = [x] { return x - commonArgs().cameraController().transform().position().x; };
-        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
-            const float half = std::clamp(left() * 50, -400.f, 400.f);
-            player.drag(Vector2(640 + half, 710), Vector2(640 - half, 710));
-        }
-    }
     static TruckControllerInit& truck() { return dynamic_cast<TruckControllerInit&>(thing("Truck")); }
     static TruckController::State truckState() { return truck().state().value().state; }
     void shot(const std::string& name) {

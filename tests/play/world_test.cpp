@@ -196,14 +196,6 @@ protected:
         return answered;
     }
 
-    void lookAt(float x) {
-        const auto left = [x] { return x - commonArgs().cameraController().transform().position().x; };
-        for (int pans = 0; pans < 4 && std::abs(left()) > 0.5f; ++pans) {
-            const float half = std::clamp(left() * 50, -400.f, 400.f);
-            player.drag(Vector2(640 + half, 710), Vector2(640 - half, 710));
-        }
-    }
-
     /// A tap on the delivery truck's order button opens its choice of goods over the café: a child shuts it again.
     void closeChoicePanel() {
         if (const Option<Vector2> close = player.place("Choice/Canvas/Close")) {

@@ -35,9 +35,6 @@ protected:
         const auto holder = holderObjectOf(thing(id));
         return holder ? holder->sceneObject().name() : "nothing";
     }
-    static Vector2 screen(Vector2 world) {
-        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
-    }
     static bool screenIsOff() { return Handle(thing("XRay").sceneObject().find("Off"))->isActiveSelf(); }
     static std::string skinOf(const SpineCharacter& character, std::string_view slot) {
         for (const auto& part : character.bodyParts()) {

@@ -4,6 +4,9 @@
 #include "drive/script.h"
 #include "drive/tutorials.h"
 #include "engine/loop/application.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene_object.h"
+#include "game/camera/camera_controller.h"
 #include "game/emotions_menu/menu_ui.h"
 #include "game/location/game_controller.h"
 #include "game/objects/interactable_object.h"
@@ -11,6 +14,8 @@
 #include "game/register_types.h"
 #include "game/saving/object_resolver.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace dv::test {
@@ -61,18 +66,55 @@ const game::PostLoadInitCommonArgs& PlayTest::commonArgs() {
 }
 
 Handle<game::InteractableObjectBaseInit> PlayTest::find(std::string_view id) {
+    Handle<game::InteractableObjectBaseInit> byInstance;
     for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
         const auto spawned = object->objectId().AsSpawnableObjectId();
         if ((spawned && spawned->v == id) || object->holder().sceneObjectId().v == id) {
             return object;
         }
+        if (spawned && spawned->instanceId.v == id && !byInstance) {
+            byInstance = object;
+        }
     }
-    return {};
+    return byInstance;
 }
 
 game::InteractableObjectBaseInit& PlayTest::thing(std::string_view id) {
     const Handle<game::InteractableObjectBaseInit> found = find(id);
     return found ? *found : throw std::runtime_error(format("The location has no {}.", id));
+}
+
+Vector2 PlayTest::screen(Vector2 world) {
+    return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
+}
+
+float PlayTest::cameraX() {
+    return commonArgs().cameraController().transform().position().x;
+}
+
+Vector2 PlayTest::partOf(std::string_view id, std::string_view path) {
+    return Vector2(Handle(thing(id).sceneObject().find(path))->transform().position());
+}
+
+void PlayTest::lookAt(float x, float fingerY, int pans) {
+    const auto left = [x] { return x - cameraX(); };
+    for (int pan = 0; pan < pans && std::abs(left()) > 0.5f; ++pan) {
+        const float half = std::clamp(left() * 50, -400.f, 400.f);
+        player.drag(Vector2(640 + half, fingerY), Vector2(640 - half, fingerY));
+    }
+}
+
+void PlayTest::carryByHead(std::string_view id, Vector2 to, float settleSeconds) {
+    Vector2 finger = partOf(id, "Figure/Head/Grip") + Vector2(0, 0.25f);
+    player.down(0, screen(finger));
+    step(15);
+    for (int frame = 0; frame < 50; ++frame) {
+        finger += (to - partOf(id, "Hips")) * 0.15f;
+        player.move(0, screen(finger));
+    }
+    step(15);
+    player.up(0);
+    stepSeconds(settleSeconds);
 }
 
 void PlayTest::registerTypes(TypeRegistry& types) {

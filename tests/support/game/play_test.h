@@ -36,10 +36,22 @@ protected:
     /// The location that is open or opening. Both throw when it is not that far.
     static game::GameControllerInit& location();
     static const game::PostLoadInitCommonArgs& commonArgs();
-    /// The thing of the open location with that spawned id or scene id; empty when there is none.
+    /// The thing of the open location with that spawned id or scene id, or else the first whose spawned id ends in
+    /// "%" and that name; empty when there is none.
     static Handle<game::InteractableObjectBaseInit> find(std::string_view id);
     /// The same, and throws when there is none.
     static game::InteractableObjectBaseInit& thing(std::string_view id);
+    /// Where a point of the world is on the screen now.
+    static Vector2 screen(Vector2 world);
+    static float cameraX();
+    /// Where a part of a thing is in the world, by its path below the thing, such as "Figure/Head/Grip".
+    static Vector2 partOf(std::string_view id, std::string_view path);
+
+    /// Pans by dragging along the screen at that height until x is in the middle, or the pans run out. The default
+    /// is a finger along the ceiling, where nothing is in the way.
+    void lookAt(float x, float fingerY = 710, int pans = 4);
+    /// Carries somebody by the head until the hips are at `to`, lets go, and waits while they settle.
+    void carryByHead(std::string_view id, Vector2 to, float settleSeconds = 2);
 
     void registerTypes(TypeRegistry& types) override;
     void onStarted() override;

@@ -9,6 +9,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
@@ -477,6 +478,17 @@ TEST_P(RoomEditorPlayTest,
     Init& kitchenWall = *spawnedOf("home/walls/kitchen").begin()->second;
     const float livingRoomWidth = livingRoomWall.GetProperty<RoomEditorWall>()->width();
     const float kitchenHeight = kitchenWall.GetProperty<RoomEditorWall>()->height();
+    // The walls' panels are the editor's, drawn in front of all that stands in the room: the sofa hides none of them.
+    for (Init* panelled : {&livingRoomWall, &kitchenWall}) {
+        const auto canvas = panelled->GetProperty<RoomEditorWall>()->uiFuture().value();
+        ASSERT_TRUE(canvas && *canvas);
+        const engine::Canvas* drawn = engine::Canvas::around((*canvas)->sceneObject());
+        ASSERT_NE(drawn, nullptr);
+        for (const auto* renderer :
+             spawned("living_room/sofa", sofa)->getTransform().sceneObject().componentsInChildren<engine::Renderer>()) {
+            EXPECT_TRUE(drawOrderOf(*renderer).isBehind(drawn->drawOrder())) << renderer->sceneObject().name();
+        }
+    }
     holdAndMove(panelButton(livingRoomWall, "Width"), Vector2(0.6f * pixelsPerUnit(), 0));
     const float widened = livingRoomWall.GetProperty<RoomEditorWall>()->width();
     EXPECT_GT(widened, livingRoomWidth + 0.3f);

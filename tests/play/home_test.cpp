@@ -221,11 +221,39 @@ TEST_F(HomeTest, AThingRidesTheLiftToAnotherFloor) {
 }
 
 TEST_F(HomeTest, WhatStandsOnTheShoeRacksTopIsFoundThereAfterARestart) {
-    // The washing machine stands behind the rack, low enough to be taken up by its top, and is never saved with a place
-    // of its own; the trainers are.
+    // The washing machine stands on the floor behind the rack, its foot just above the rack's top, and is never saved
+    // with a place of its own; the trainers on the rack's top are.
     open("HomeFirstFloor", 2);
-    ASSERT_EQ(placeOf("WashingMachine"), "ShoeRack/Top");
+    const Vector2 machineAt = thing("WashingMachine").position2D();
+    ASSERT_EQ(placeOf("WashingMachine"), "FirstFloorGround");
     ASSERT_EQ(placeOf("w_trainers"), "ShoeRack/Top");
+    expectInPlaceAfterRestart("HomeFirstFloor", {"WashingMachine", "w_trainers", "ShoeRack"});
+
+    // Carried away in the room editor, the rack takes its trainers along and leaves the machine where it stands.
+    lookAt(2);
+    player.tap("RoomEditor");
+    stepSeconds(1);
+    player.tap("Fold");
+    stepSeconds(1);
+    const Vector2 rackWas = thing("ShoeRack").position2D();
+    // Held where a finger reaches the rack itself, clear of the shoes on it.
+    const Option<Vector2> held = player.reach(thing("ShoeRack").sceneObject().name());
+    ASSERT_TRUE(held);
+    const Vector2 by = screen(rackWas + Vector2(-3, 0)) - screen(rackWas);
+    player.down(0, *held);
+    step(15);
+    for (int frame = 1; frame <= 40; ++frame) {
+        player.move(0, *held + by * (frame / 40.f));
+    }
+    step(15);
+    player.up(0);
+    stepSeconds(1);
+    EXPECT_LT(thing("ShoeRack").position2D().x, rackWas.x - 2);
+    EXPECT_EQ(placeOf("w_trainers"), "ShoeRack/Top");
+    EXPECT_EQ(placeOf("WashingMachine"), "FirstFloorGround");
+    EXPECT_LT(glm::distance(thing("WashingMachine").position2D(), machineAt), 0.01f);
+    player.tap("Exit");
+    stepSeconds(1);
     expectInPlaceAfterRestart("HomeFirstFloor", {"WashingMachine", "w_trainers", "ShoeRack"});
 }
 

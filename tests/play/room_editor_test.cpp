@@ -4,9 +4,12 @@
 
 #include "drive/touchables.h"
 #include "engine/render/camera.h"
+#include "engine/render/drawable.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
@@ -196,6 +199,42 @@ protected:
             spawned("room_editor/parts/room_switch", id)->getTransform().sceneObject().find("Picture");
         const auto* renderer = picture ? picture->component<engine::SpriteRenderer>() : nullptr;
         return renderer && renderer->sprite() && renderer->sprite()->name().ends_with("switch_off");
+    }
+    static engine::DrawOrder drawOrderOf(const engine::Renderer& renderer) {
+        return {renderer.sortingLayer(), renderer.sortingOrder(), renderer.bounds().center.z, renderer.serial()};
+    }
+    /// The wall that a thing hangs on: the nearest of its parents that is a straight wall.
+    static Init* wallUnder(Init& thing) {
+        for (const engine::Transform* at = thing.getTransform().parent(); at; at = at->parent()) {
+            for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+                if (object->getTransform().unsafeGetTransform().get() == at && object->GetProperty<RoomEditorWall>()) {
+                    return object.get();
+                }
+            }
+        }
+        return nullptr;
+    }
+    /// The names of what the wall draws in front of the thing that hangs on it: its paint, its band lines, its
+    /// wainscot and rails all belong behind.
+    static std::vector<std::string> drawnOverBy(Init& thing, Init& wall) {
+        const engine::SceneObject& own = thing.getTransform().sceneObject();
+        std::vector<std::string> over;
+        for (const engine::Renderer* mine : own.componentsInChildren<engine::Renderer>()) {
+            if (!mine->isActiveAndEnabled()) {
+                continue;
+            }
+            for (const engine::Renderer* other :
+                 wall.getTransform().sceneObject().componentsInChildren<engine::Renderer>()) {
+                bool isOwn = false;
+                for (const engine::Transform* at = &other->transform(); at && !isOwn; at = at->parent()) {
+                    isOwn = &at->sceneObject() == &own;
+                }
+                if (!isOwn && other->isActiveAndEnabled() && drawOrderOf(*mine).isBehind(drawOrderOf(*other))) {
+                    over.push_back(other->sceneObject().name());
+                }
+            }
+        }
+        return over;
     }
     /// How many of Home's rooms lie in the dark: the darkness overlays that show.
     static int darkRooms() {
@@ -395,6 +434,12 @@ TEST_P(RoomEditorPlayTest,
         }
     }
     ASSERT_FALSE(lightSwitch.empty());
+    // It hangs on the banded kitchen wall, in front of the paint and of the band's lines.
+    Init* hungOn = wallUnder(*spawned("room_editor/parts/room_switch", lightSwitch));
+    EXPECT_EQ(hungOn, &wall);
+    if (hungOn) {
+        EXPECT_THAT(drawnOverBy(*spawned("room_editor/parts/room_switch", lightSwitch), *hungOn), testing::IsEmpty());
+    }
     tapNamed("Exit", 60);
     ASSERT_FALSE(isEditorOpen());
     const Option<Vector2> switchAt =
@@ -430,6 +475,17 @@ TEST_P(RoomEditorPlayTest,
     Init& kitchenWall = *spawnedOf("home/walls/kitchen").begin()->second;
     const float livingRoomWidth = livingRoomWall.GetProperty<RoomEditorWall>()->width();
     const float kitchenHeight = kitchenWall.GetProperty<RoomEditorWall>()->height();
+    // The walls' panels are the editor's, drawn in front of all that stands in the room: the sofa hides none of them.
+    for (Init* panelled : {&livingRoomWall, &kitchenWall}) {
+        const auto canvas = panelled->GetProperty<RoomEditorWall>()->uiFuture().value();
+        ASSERT_TRUE(canvas && *canvas);
+        const engine::Canvas* drawn = engine::Canvas::around((*canvas)->sceneObject());
+        ASSERT_NE(drawn, nullptr);
+        for (const auto* renderer :
+             spawned("living_room/sofa", sofa)->getTransform().sceneObject().componentsInChildren<engine::Renderer>()) {
+            EXPECT_TRUE(drawOrderOf(*renderer).isBehind(drawn->drawOrder())) << renderer->sceneObject().name();
+        }
+    }
     holdAndMove(panelButton(livingRoomWall, "Width"), Vector2(0.6f * pixelsPerUnit(), 0));
     const float widened = livingRoomWall.GetProperty<RoomEditorWall>()->width();
     EXPECT_GT(widened, livingRoomWidth + 0.3f);

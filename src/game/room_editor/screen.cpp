@@ -34,11 +34,17 @@ Future<Unit> PlayTweenToEnd(const Handle<kit::FlowTweenManagerV2>& tween, bool f
     const Promise<Unit> ended;
     // Told in the next frame, not within the tween's own end event: what follows may play the same tween again (a
     // popup closed while it still appears begins to close there), and a play begun within that event is stopped
-    // together with the one that ended, so its own end would never come.
-    tween->manager().addOnEndCallback([ended] { ASync::NextFrame([ended] { ended.TryComplete({}); }); });
+    // together with the one that ended, so its own end would never come. The listener serves this play alone and
+    // leaves at the first end it hears, so that showing and closing again and again adds none that stay.
+    const Subscription listener = tween->manager().onEnd().Subscribe(
+        NoOpDisposableTracker::instance(), [ended](const kit::TweenManager::Event&, const Subscription& own) {
+            own.Unsubscribe();
+            ASync::NextFrame([ended] { ended.TryComplete({}); });
+        });
     tween->Run(forwards ? kit::FlowTweenManagerV2::Action::PlayForwards
                         : kit::FlowTweenManagerV2::Action::PlayBackwards);
     if (!tween->manager().isPlaying()) {
+        listener.Unsubscribe();
         ended.TryComplete({});
     }
     return ended.future();

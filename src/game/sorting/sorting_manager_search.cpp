@@ -2,6 +2,7 @@
 
 #include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/floors/elevator.h"
 #include "game/floors/floor_manager.h"
 #include "game/objects/layers.h"
@@ -134,19 +135,21 @@ private:
         const float sign = attempt.direction == UP ? 1 : -1;
         std::ranges::stable_sort(candidates, {}, [sign](const Candidate& candidate) { return sign * candidate.y(); });
         if (attempt.direction != UP) {
-            putWhatRestsOnASurfaceFirst(candidates);
+            putWhatRestsOnASurfaceFirst(candidates, _init.HasProperty<IDraggable>());
         }
         return candidates;
     }
 
     /// A surface that lies on another lies in front of it, even where the other reaches higher: what is let go over a
-    /// board on the floor goes onto the board, and not onto the floor behind it.
-    static void putWhatRestsOnASurfaceFirst(std::vector<Candidate>& candidates) {
+    /// board on the floor goes onto the board, and not onto the floor behind it. A thing that nobody carries stands
+    /// where it was put, on the surface under its foot: a board further down, in front of it, is not its place.
+    static void putWhatRestsOnASurfaceFirst(std::vector<Candidate>& candidates, bool isCarried) {
         for (std::size_t pass = 0; pass < candidates.size(); ++pass) {
             bool moved = false;
             for (std::size_t lower = 0; lower < candidates.size() && !moved; ++lower) {
                 for (std::size_t upper = lower + 1; upper < candidates.size() && !moved; ++upper) {
-                    if (restsOn(candidates[upper], candidates[lower])) {
+                    if ((isCarried || candidates[upper].hitPoint.y >= candidates[lower].hitPoint.y) &&
+                        restsOn(candidates[upper], candidates[lower])) {
                         std::rotate(candidates.begin() + static_cast<std::ptrdiff_t>(lower),
                                     candidates.begin() + static_cast<std::ptrdiff_t>(upper),
                                     candidates.begin() + static_cast<std::ptrdiff_t>(upper) + 1);

@@ -14,12 +14,14 @@
 #include "game/room_editor/floor_preset.h"
 #include "game/room_editor/presets.h"
 #include "game/room_editor/scene_data.h"
+#include "game/room_editor/screen_tweens.h"
 #include "game/room_editor/wall_parts.h"
 #include "game/saving/save_data.h"
 #include "game/saving/spawning.h"
 #include "kit/buttons/button_with_text.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/preferences/pref_val.h"
+#include "kit/tweening/flow_tween_manager.h"
 #include "support/game/location_test.h"
 #include "support/services/services_test.h"
 
@@ -167,6 +169,26 @@ TEST_F(RoomEditorScreenTest, OpeningPublishesTheEditorAndClosingEndsItOnceBefore
     EXPECT_TRUE(copy);
     stepSeconds(1);
     EXPECT_FALSE(copy);
+}
+
+TEST_F(RoomEditorScreenTest, APlayedTweenTellsItsEndInTheNextFrameAndKeepsNoListenerAfterwards) {
+    addTemplate("editor/growing", R"({"FlowTweenManagerV2": {"timeline": [
+        {"LocalScale": {"target": ".", "start": [0, 0, 1], "end": [1, 1, 1], "duration": 0.25}}]}})");
+    auto& tween = engine::instantiate(
+        assets().load<engine::SceneObject>("editor/growing")->requireComponent<kit::FlowTweenManagerV2>());
+    const Handle<kit::FlowTweenManagerV2> handle(&tween);
+    // Shown and closed again and again, as the editor's panels are.
+    for (int round = 0; round < 4; ++round) {
+        const Future<Unit> end = PlayTweenToEnd(handle, round % 2 == 0);
+        EXPECT_EQ(tween.manager().onEnd().subscriberCount(), 1) << round;
+        for (int frames = 0; frames < 600 && tween.manager().isPlaying(); ++frames) {
+            step();
+        }
+        ASSERT_FALSE(tween.manager().isPlaying()) << round;
+        EXPECT_EQ(tween.manager().onEnd().subscriberCount(), 0) << round;
+        step(2);
+        EXPECT_TRUE(end.isCompleted()) << round;
+    }
 }
 
 TEST_F(RoomEditorScreenTest, TheLastCategoryIsStoredAtClosingAndOpenedNextTime) {

@@ -226,6 +226,33 @@ TEST_F(LandingTest, WhatFallsByItselfOntoATopInTheGapBelowTheNextFloorStaysOnIt)
     EXPECT_EQ(log.take("Could not find solid position"), 0);
 }
 
+TEST_F(LandingTest, AFixedThingBehindALowRackStandsOnTheFloorWhileWhatIsLetGoThereGoesOntoTheRack) {
+    // A low rack stands at the front of the floor; its top lies within the floor's depth, as a shoe rack's does.
+    openWith({toy, thing("Rack", {2, -3.3f}, R"("Surface": {}, "Draggable": {})", R"("children": {"Top": {"layer": 8,
+            "PolygonCollider": {"points": [[-1.5, 1], [1.5, 1], [1.5, 1.2], [-1.5, 1.2]]},
+            "SurfaceForwarder": {"holder": ".."}}},)"),
+              thing("Machine", {5, -1.8f}, "")});
+    ASSERT_EQ(object("Rack").IsSnappedToSurface()->GetInit().name(), "Ground");
+    const auto landingOfMachine = [this](Vector2 foot) {
+        InteractableObjectBaseInit& machine = object("Machine");
+        machine.TrySurfaceUnsnap();
+        machine.getTransform().SetPosition2D(foot);
+        machine.TryFalling({.fallIfNoDraggable = true, .immediately = true});
+        step();
+        return machine.IsSnappedToSurface() ? machine.IsSnappedToSurface()->GetInit().name() : "nothing";
+    };
+    // Behind the rack, its foot above the rack's top: the fixed thing stays on the floor where it stands, and what a
+    // finger lets go at that very place goes onto the rack.
+    EXPECT_EQ(landingOfMachine({2, -1.8f}), "Ground");
+    EXPECT_NEAR(object("Machine").position2D().y, -1.8f, 0.05f);
+    EXPECT_EQ(drop({2, -1.8f}), "Rack");
+    // With its foot within the rack's top, it stands on the rack.
+    EXPECT_EQ(landingOfMachine({2, -2.15f}), "Rack");
+    // Clear of the rack, both stand on the floor.
+    EXPECT_EQ(landingOfMachine({5, -1.8f}), "Ground");
+    EXPECT_EQ(drop({5, -1.8f}), "Ground");
+}
+
 TEST_F(LandingTest, WhatFallsWhileEveryFloorIsHiddenLandsOnceItsFloorShowsAgain) {
     // As behind the character editor, which hides every floor and sends the character it made into the house.
     openWith({toy});

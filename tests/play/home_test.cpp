@@ -1410,7 +1410,15 @@ TEST_F(PeopleTest, WhoeverSitsAtTheLaptopTypesWhileItIsOpenAlsoAfterARestart) {
         return thing("ReceptionLaptop").sceneObject().requireComponent<Animator>().getBool("Play");
     };
     const auto seatedAs = [] { return poseRecordOf("doctor").find("sn")->asString(); };
+    // The doctor sits at the reception desk from the first start, clear of where the taxi stops and of its order
+    // button; with the laptop shut she only sits.
     open("ClinicGroundFloor", -7.6f);
+    ASSERT_EQ(placeOf("doctor"), "ReceptionChair");
+    EXPECT_EQ(seatedAs(), "emotions/seats/sit");
+    EXPECT_FALSE(isTyping());
+    move("doctor", thing("WaterCooler").position2D() + Vector2(1.2f, 0.5f));
+    ASSERT_NE(placeOf("doctor"), "ReceptionChair");
+
     const Vector2 laptop = middleOf("ReceptionLaptop");
     tap(laptop);
     EXPECT_TRUE(thing("ReceptionLaptop").sceneObject().find("Open")->isActiveSelf());

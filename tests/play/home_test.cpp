@@ -1971,6 +1971,23 @@ TEST_F(HomeTest, TheWardrobesHangersSlideTakeAFingerAgainAndADressComesOffAndGoe
         stepSeconds(1);
     }
 
+    // A finger low on the hung cardigan, well below the strip of it that its hanger covers and clear of the tops
+    // piled below, takes it too: pulled down, it comes off into the finger. Where a top of the pile lies under the
+    // finger as well, the top takes it, as it always did.
+    ASSERT_EQ(placeOf("w_cardigan"), "BigWardrobe/Left");
+    const auto grip = [](std::string_view name) {
+        return thing(name).sceneObject().find("Grip")->component<Collider>()->bounds().rect();
+    };
+    const Vector2 low = hanger("BigWardrobe/Left") + Vector2(-0.2f, -0.8f);
+    ASSERT_FALSE(thing("BigWardrobe/Left").sceneObject().component<Collider>()->bounds().rect().contains(low));
+    ASSERT_TRUE(grip("w_cardigan").contains(low));
+    ASSERT_FALSE(grip("w_stripes").contains(low));
+    slide(low, {0, -0.9f});
+    EXPECT_EQ(placeOf("w_cardigan"), "nothing");
+    EXPECT_TRUE(thing("w_cardigan").GetProperty<IDraggable>()->IsDragged());
+    player.up(0);
+    stepSeconds(1.5f);
+
     // Pulled down, away from the rail, the dress comes off into the finger.
     const Vector2 pulled = hanger("BigWardrobe/Middle") + Vector2(0, -1.5f);
     slide(pulled + Vector2(0, 1.2f), {0, -1.2f});

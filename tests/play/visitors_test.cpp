@@ -1,6 +1,8 @@
 // The taxi of the Clinic, played by fingers: ordered, waited for across a restart, claimed and emptied, and its
 // visitor carried home in the wagon for good.
 
+#include "engine/collision/collider.h"
+#include "engine/collision/collision_world.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
@@ -410,6 +412,44 @@ TEST_F(VisitorsTest, TheAmbulanceBringsAPatientAndOnceSheIsOutComesBackWithTheNe
     EXPECT_FALSE(second.empty());
     EXPECT_NE(second, first);
     EXPECT_EQ(countInLocation(first), 1U);
+}
+
+TEST_F(VisitorsTest, NobodyIsHiddenBehindTheAmbulanceWhileItStandsInTheNursery) {
+    constexpr auto MUM = "characters/grown_up%mum";
+    // Whether a finger can reach somebody there: at some place of theirs, nothing else lies in front.
+    const auto inReach = [](std::string_view id) {
+        for (const drive::Touchable& part : drive::findTouchables(thing(id).sceneObject(), drive::gameThingOf)) {
+            if (!part.point) {
+                continue;
+            }
+            const Vector2 world(engine::Camera::main()->screenToWorld(*part.point));
+            for (const Handle<engine::Collider>& collider : engine::collisionWorld().overlapPoint(world)) {
+                if (engine::SceneObject* foremost = drive::gameThingOf(*collider)) {
+                    if (foremost == &thing(id).sceneObject()) {
+                        return true;
+                    }
+                    break;
+                }
+            }
+        }
+        return false;
+    };
+    showMap();
+    visit("ClinicWards");
+    lookAt(2.5f);
+    const auto ambulance = [] {
+        return dynamic_cast<AmbulanceControllerInit&>(thing("Ambulance")).state().value().state;
+    };
+    ASSERT_TRUE(stepUntil([&] { return ambulance() == S::ArrivedFull; }, 60 * 60));
+    stepSeconds(2);
+    // Where she stands at first, beside the lift.
+    EXPECT_TRUE(inReach(MUM));
+    // Laid on the delivery bed, behind where the ambulance stands.
+    move(MUM, Vector2(Handle(thing("DeliveryBed").sceneObject().find("Sleeper"))->transform().position()));
+    ASSERT_EQ(holderOf(MUM), "Sleeper");
+    stepSeconds(1);
+    shot("ambulance_and_mum_in_the_delivery_bed");
+    EXPECT_TRUE(inReach(MUM));
 }
 
 TEST_F(VisitorsTest, TheRemoteCarDrivesToBothEndsOfItsShelfAndTheRobotSwitchesTwiceAndBothAreFoundSoAfterARestart) {

@@ -1425,7 +1425,15 @@ TEST_F(PeopleTest, WhoeverSitsAtTheLaptopTypesWhileItIsOpenAlsoAfterARestart) {
         return thing("ReceptionLaptop").sceneObject().requireComponent<Animator>().getBool("Play");
     };
     const auto seatedAs = [] { return poseRecordOf("doctor").find("sn")->asString(); };
+    // The doctor sits at the reception desk from the first start, clear of where the taxi stops and of its order
+    // button; with the laptop shut she only sits.
     open("ClinicGroundFloor", -7.6f);
+    ASSERT_EQ(placeOf("doctor"), "ReceptionChair");
+    EXPECT_EQ(seatedAs(), "emotions/seats/sit");
+    EXPECT_FALSE(isTyping());
+    move("doctor", thing("WaterCooler").position2D() + Vector2(1.2f, 0.5f));
+    ASSERT_NE(placeOf("doctor"), "ReceptionChair");
+
     const Vector2 laptop = middleOf("ReceptionLaptop");
     tap(laptop);
     EXPECT_TRUE(thing("ReceptionLaptop").sceneObject().find("Open")->isActiveSelf());
@@ -1977,6 +1985,23 @@ TEST_F(HomeTest, TheWardrobesHangersSlideTakeAFingerAgainAndADressComesOffAndGoe
         player.up(0);
         stepSeconds(1);
     }
+
+    // A finger low on the hung cardigan, well below the strip of it that its hanger covers and clear of the tops
+    // piled below, takes it too: pulled down, it comes off into the finger. Where a top of the pile lies under the
+    // finger as well, the top takes it, as it always did.
+    ASSERT_EQ(placeOf("w_cardigan"), "BigWardrobe/Left");
+    const auto grip = [](std::string_view name) {
+        return thing(name).sceneObject().find("Grip")->component<Collider>()->bounds().rect();
+    };
+    const Vector2 low = hanger("BigWardrobe/Left") + Vector2(-0.2f, -0.8f);
+    ASSERT_FALSE(thing("BigWardrobe/Left").sceneObject().component<Collider>()->bounds().rect().contains(low));
+    ASSERT_TRUE(grip("w_cardigan").contains(low));
+    ASSERT_FALSE(grip("w_stripes").contains(low));
+    slide(low, {0, -0.9f});
+    EXPECT_EQ(placeOf("w_cardigan"), "nothing");
+    EXPECT_TRUE(thing("w_cardigan").GetProperty<IDraggable>()->IsDragged());
+    player.up(0);
+    stepSeconds(1.5f);
 
     // Pulled down, away from the rail, the dress comes off into the finger.
     const Vector2 pulled = hanger("BigWardrobe/Middle") + Vector2(0, -1.5f);

@@ -1,6 +1,8 @@
 // The taxi of the Clinic, played by fingers: ordered, waited for across a restart, claimed and emptied, and its
 // visitor carried home in the wagon for good.
 
+#include "engine/collision/collider.h"
+#include "engine/collision/collision_world.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
@@ -8,6 +10,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/clickables/toggle_clickable.h"
 #include "game/delivery/truck.h"
+#include "game/floors/floor_manager.h"
 #include "game/motion/cutouts.h"
 #include "game/moving_toys/moving_robot.h"
 #include "game/moving_toys/remote_car.h"
@@ -401,7 +404,45 @@ TEST_F(VisitorsTest, TheAmbulanceBringsAPatientAndOnceSheIsOutComesBackWithTheNe
     EXPECT_EQ(countInLocation(first), 1U);
 }
 
-TEST_F(VisitorsTest, TheRemoteCarDrivesToItsShelfsEndAndTheRobotSwitchesTwiceAndBothAreFoundSoAfterARestart) {
+TEST_F(VisitorsTest, NobodyIsHiddenBehindTheAmbulanceWhileItStandsInTheNursery) {
+    constexpr auto MUM = "characters/grown_up%mum";
+    // Whether a finger can reach somebody there: at some place of theirs, nothing else lies in front.
+    const auto inReach = [](std::string_view id) {
+        for (const drive::Touchable& part : drive::findTouchables(thing(id).sceneObject(), drive::gameThingOf)) {
+            if (!part.point) {
+                continue;
+            }
+            const Vector2 world(engine::Camera::main()->screenToWorld(*part.point));
+            for (const Handle<engine::Collider>& collider : engine::collisionWorld().overlapPoint(world)) {
+                if (engine::SceneObject* foremost = drive::gameThingOf(*collider)) {
+                    if (foremost == &thing(id).sceneObject()) {
+                        return true;
+                    }
+                    break;
+                }
+            }
+        }
+        return false;
+    };
+    showMap();
+    visit("ClinicWards");
+    lookAt(2.5f);
+    const auto ambulance = [] {
+        return dynamic_cast<AmbulanceControllerInit&>(thing("Ambulance")).state().value().state;
+    };
+    ASSERT_TRUE(stepUntil([&] { return ambulance() == S::ArrivedFull; }, 60 * 60));
+    stepSeconds(2);
+    // Where she stands at first, beside the lift.
+    EXPECT_TRUE(inReach(MUM));
+    // Laid on the delivery bed, behind where the ambulance stands.
+    move(MUM, Vector2(Handle(thing("DeliveryBed").sceneObject().find("Sleeper"))->transform().position()));
+    ASSERT_EQ(holderOf(MUM), "Sleeper");
+    stepSeconds(1);
+    shot("ambulance_and_mum_in_the_delivery_bed");
+    EXPECT_TRUE(inReach(MUM));
+}
+
+TEST_F(VisitorsTest, TheRemoteCarDrivesToBothEndsOfItsShelfAndTheRobotSwitchesTwiceAndBothAreFoundSoAfterARestart) {
     const auto car = [] { return &dynamic_cast<RemoteCarInit&>(thing("moving_toys/remote_car%remote_car")); };
     const auto robot = []() -> MovingRobotInit& {
         for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
@@ -419,8 +460,15 @@ TEST_F(VisitorsTest, TheRemoteCarDrivesToItsShelfsEndAndTheRobotSwitchesTwiceAnd
         }
         throw std::runtime_error(format("The car's {} arrow is out of reach.", side));
     };
+    // Up to the playroom by the lift, as a child goes: the car must have been put back on its shelf, not on the
+    // floor behind it, also while the attic was not the floor that opened.
     showMap();
-    visit("HomeAttic");
+    visit("HomeGroundFloor");
+    for (int floor = 0; floor < 2; ++floor) {
+        player.tap("FloorUp");
+        ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }, 600));
+    }
+    stepSeconds(1);
     lookAt(-3);
     shot("attic_car");
     const auto shelf = [] { return thing("CarShelf").sceneObject().find("Top/Area")->component<Collider>(); };
@@ -445,14 +493,29 @@ TEST_F(VisitorsTest, TheRemoteCarDrivesToItsShelfsEndAndTheRobotSwitchesTwiceAnd
     player.up(0);
     step(2);
 
-    // Then back a little way with the left one.
+    // The left one drives it all along the shelf to its other end.
     player.down(0, arrow("Left"));
+    step(3);
+    EXPECT_LT(car()->currentSpeed(), 0);
+    ASSERT_TRUE(stepUntil([&] { return car()->currentSpeed() == 0; }, 600));
+    shot("attic_car_at_left_end");
+    EXPECT_TRUE(car()->sceneObject().find("CrashLeft")->component<engine::ParticleSystem>()->isPlaying());
+    const float leftEnd = car()->position2D().x;
+    const float shelfStart = shelf()->bounds().min().x;
+    EXPECT_GE(leftEnd - halfWidth, shelfStart);
+    EXPECT_LT(leftEnd - halfWidth, shelfStart + 0.1f) << "It stops at the end, not before it.";
+    EXPECT_TRUE(onShelf());
+    player.up(0);
+    step(2);
+
+    // Then back a little way with the right one.
+    player.down(0, arrow("Right"));
     stepSeconds(0.5f);
     player.up(0);
     step(2);
     EXPECT_EQ(car()->currentSpeed(), 0);
     const float parked = car()->position2D().x;
-    EXPECT_LT(parked, end - 0.5f);
+    EXPECT_GT(parked, leftEnd + 0.5f);
 
     // The robot's arrow twice: from resting to following the view, and on to cleaning with its duster.
     ASSERT_EQ(robot().currentFunctionIndex(), 0);

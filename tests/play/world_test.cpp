@@ -9,11 +9,13 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/camera/camera_controller.h"
 #include "game/clothing/clothing_item.h"
+#include "game/figures/textures_provider.h"
 #include "game/floors/floor_manager.h"
 #include "game/house/side_wall.h"
 #include "game/house/wall.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/palette_sprites/sprite_renderer_with_palette.h"
 #include "game/saving/object_resolver.h"
 #include "support/game/play_test.h"
 
@@ -88,6 +90,14 @@ protected:
             if (renderer->sprite() && isOwn(renderer->sceneObject(), thing) &&
                 !renderer->sprite()->address().ends_with("shadow")) {
                 return renderer->sprite()->address();
+            }
+        }
+        // A picture drawn in the colours of a palette, such as a present's wrapping, is the same picture in each
+        // colour: the palette's entry tells the coral present from the mint one.
+        for (const SpriteRendererWithPalette* renderer :
+             thing.componentsInChildren<SpriteRendererWithPalette>(Inactive::Include)) {
+            if (renderer->texture() && isOwn(renderer->sceneObject(), thing)) {
+                return format("{} ({})", renderer->texture()->address(), renderer->colorsPalette().index.paletteId());
             }
         }
         return {};

@@ -1,5 +1,7 @@
 // What an object makes of a finger that comes down on it.
 
+#include "engine/collision/collider.h"
+#include "engine/collision/collision_world.h"
 #include "game/clickables/click_draggable.h"
 #include "game/clickables/clickable_interface.h"
 #include "game/clickables/clickable_part.h"
@@ -46,6 +48,34 @@ void leaveHolder(const InteractableObjectBaseInit& init) {
     if (const auto snapper = init.GetProperty<ICustomSnapper>()) {
         snapper->TryUnsnap(false);
     }
+}
+
+/// Whether a collider behind the touched one is one by which another object, not `self` and not what carries it,
+/// takes a finger itself: its root, or a part that it is dragged by.
+bool takenBehind(const TouchQuery& touch, const InteractableObjectBaseInit& self,
+                 const InteractableObjectBaseInit& carrier) {
+    const auto hit = std::ranges::find_if(touch.raycastHits, [&](const RayHit& each) {
+        return each.collider && each.collider->sceneObject().component<TriggerForwarder>() == &touch.forwarder;
+    });
+    const auto takes = [&](const RayHit& behind) {
+        auto* forwarder = behind.collider ? behind.collider->sceneObject().component<TriggerForwarder>() : nullptr;
+        InteractableObjectBaseInit* other = forwarder ? forwarder->parentObject().get() : nullptr;
+        if (!other || other == &self || other == &carrier) {
+            return false;
+        }
+        const auto draggable = other->GetProperty<IDraggable>();
+        if (!draggable || !draggable->IsInteractable()) {
+            return false;
+        }
+        const auto specific = draggable->specificTriggerForwarders();
+        if (specific) {
+            return isOneOf(*forwarder, *specific);
+        }
+        const TriggerForwarderType* roles = draggable->GetInit().triggerForwarders().find(*forwarder);
+        return forwarder->sceneObject().component<InteractableObjectHolder>() ||
+               (roles && hasRole(*roles, TriggerForwarderType::Drag));
+    };
+    return hit != touch.raycastHits.end() && std::any_of(std::next(hit), touch.raycastHits.end(), takes);
 }
 
 } // namespace
@@ -185,7 +215,22 @@ Option<TouchResult> InteractableObjectBaseInit::GetTouchResult(const TouchQuery&
     }
     // What is locked in place hands the touch to whatever carries it.
     const auto carrier = carrierOf(*this);
-    return carrier ? carrier->TryHandleClickInternal(touch) : TouchResult(TouchResult::NotConsumed());
+    if (!carrier) {
+        return TouchResult(TouchResult::NotConsumed());
+    }
+    // A finger on a part of it, such as the body of a garment on a coat hanger, means the carrier as a whole: the
+    // carrier knows none of this object's parts, so it is asked as if touched on its own root. Whatever lies behind
+    // that part and takes a finger itself, such as the next hanger on the rail, goes first.
+    const bool onPart = !touch.forwarder.sceneObject().component<InteractableObjectHolder>();
+    auto* carriersOwn = carrier->sceneObject().component<TriggerForwarder>();
+    if (onPart && carriersOwn && !touch.commonArgs.roomEditorIsOpen()) {
+        if (takenBehind(touch, *this, *carrier)) {
+            return None;
+        }
+        return carrier->TryHandleClickInternal({touch.raycastHits, touch.commonArgs, touch.ray, *carriersOwn,
+                                                touch.fingerId, touch.inputManager, touch.doSideEffects});
+    }
+    return carrier->TryHandleClickInternal(touch);
 }
 
 void InteractableObjectBaseInit::pickUp(IDraggable& draggable, const TouchQuery& touch) {

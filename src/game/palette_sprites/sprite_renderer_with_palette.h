@@ -34,6 +34,10 @@ public:
     /// Empty before the first `Apply` that made one.
     Handle<Material> material() const;
 
+    /// The picture and the palette entry that it is shown in: together they tell one such picture from another.
+    Handle<TexturesProviderForTovo> texture() const { return _texture; }
+    const TovoAnimationColorsPaletteIndexReferenceSerialized& colorsPalette() const { return _colorsPalette; }
+
     void setTexture(Handle<TexturesProviderForTovo> texture) { _texture = texture; }
     void setColorsPalette(TovoAnimationColorsPaletteIndexReferenceSerialized colors) {
         _colorsPalette = std::move(colors);

@@ -148,9 +148,12 @@ void layOutFolder(const fs::path& folder, const Sources& sources, std::vector<Pa
     }
 }
 
-/// Folders whose pictures are shown over another's, and share its page as far as they fit on it: the room editor's
-/// buttons and tabs stand among the interface's.
-const std::map<fs::path, fs::path> SHOWN_OVER{{"room_editor", "ui"}};
+/// Folders whose pictures are shown over another's, and share its page as far as they fit on it, first come first: the
+/// room editor's buttons and tabs, the emotions menu's strip and its faces, the gift bar, the people button's toys and
+/// the locks' signs stand among the interface's buttons, which every location shows.
+const std::vector<std::pair<fs::path, fs::path>> SHOWN_OVER{{"room_editor", "ui"}, {"emotions_menu", "ui"},
+                                                            {"emotions", "ui"},    {"gift_progress_bar", "ui"},
+                                                            {"moving_toys", "ui"}, {"locks", "ui"}};
 
 /// Moves pictures of the folders in `SHOWN_OVER` to the topic they are shown over: the folder's own first, then each
 /// subfolder's in order of name, as long as all that the topic then holds fits on one page.

@@ -76,6 +76,16 @@ bool addsNothing(const Paint& paint, std::span<const Vertex> vertices) {
            std::ranges::all_of(vertices, [](const Vertex& vertex) { return vertex.color.a == 0; });
 }
 
+/// Whether the triangles cover no pixel at all, since all of them lie on one upright line, as those of a picture of no
+/// width do.
+bool coversNothing(std::span<const Vertex> vertices) {
+    const auto [left, right] =
+        std::ranges::minmax(vertices, {}, [](const Vertex& vertex) { return vertex.position.x; });
+    const auto [bottom, top] =
+        std::ranges::minmax(vertices, {}, [](const Vertex& vertex) { return vertex.position.y; });
+    return left.position.x == right.position.x || bottom.position.y == top.position.y;
+}
+
 /// The colour that a material of the engine's shader adds to its triangles, when that is all it does: such triangles
 /// then draw with no material and the colour in their vertices, and share draw calls with other plain ones.
 /// A material's own picture, drawn whole, moves to the paint.
@@ -256,6 +266,9 @@ std::span<const Vertex> DrawList::plainer(Paint& paint, std::span<const Vertex> 
 }
 
 void DrawList::addQuad(const Paint& given, const std::array<Vertex, 4>& corners) {
+    if (coversNothing(corners)) {
+        return;
+    }
     Paint paint = given;
     const std::span<const Vertex> vertices = plainer(paint, corners);
     if (_stencil == Stencil::Test && addsNothing(paint, vertices)) {
@@ -281,6 +294,9 @@ void DrawList::addTriangles(const Paint& given, std::span<const Vertex> vertices
 
     // Submeshes share their vertices, and each needs only its own stretch of them.
     const std::size_t count = highest - lowest + 1;
+    if (coversNothing(vertices.subspan(lowest, count))) {
+        return;
+    }
     Paint paint = given;
     const std::span<const Vertex> used = plainer(paint, vertices.subspan(lowest, count));
     if (_stencil == Stencil::Test && channels.empty() && addsNothing(paint, used)) {

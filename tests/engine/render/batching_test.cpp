@@ -107,15 +107,17 @@ TEST_F(BatchingTest, MaterialsOfTheEnginesShaderThatOnlyColourAndAlikeCopiesShar
     EXPECT_THAT(image.at(97, 35), Looks(shade(5)));
 }
 
-TEST_F(BatchingTest, AFadedOutHighlightOverEachButtonOfARowNoLongerKeepsTheButtonsApart) {
+TEST_F(BatchingTest, WhatDrawsNothingNoLongerKeepsARowOfButtonsApart) {
     Sprite& button = whitePicture(20, 20);
     Sprite& ring = whitePicture(28, 28);
+    Sprite& bar = whitePicture(4, 4);
     Color32 highlight = Color32::from(Color(1, 0.8f, 0.2f, 0));
     const Sketch row([&](DrawList& list) {
         for (int i = 0; i < 8; ++i) {
-            // Each highlight reaches over the next button, which is drawn after it.
+            // Each highlight reaches over the next button, which is drawn after it, and so does a bar of no width.
             drawSprite(list, button, {.area = {8 + 22.f * i, 90, 20, 20}, .color = Color32::from(shade(i))});
             list.addQuad({.texture = ring.texture().get()}, corners({4 + 22.f * i, 86, 28, 28}, {}, highlight));
+            drawSprite(list, bar, {.area = {26 + 22.f * i, 80, 0, 40}});
         }
     });
 
@@ -125,7 +127,7 @@ TEST_F(BatchingTest, AFadedOutHighlightOverEachButtonOfARowNoLongerKeepsTheButto
     for (int i = 0; i < 8; ++i) {
         EXPECT_THAT(faded.at(18 + 22 * i, 100), Looks(shade(i))) << "button " << i;
     }
-    // Barely seen, they are drawn, and in their order.
+    // Barely seen, the highlights are drawn, and in their order.
     highlight.a = 1;
     const Image shown = capture();
     EXPECT_EQ(renderSystem().stats().drawCalls, 16);

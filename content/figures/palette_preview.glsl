@@ -1,16 +1,14 @@
-// Shows one picture with colour channels on a preview quad, in the material's own colours.
+// Shows one picture with colour channels on a preview quad. Its eight colours come with its vertices, a byte each of
+// red, green, blue and alpha from the lowest up, so that previews of one page can share a draw call.
 uniform sampler2D _MainTex;
-uniform rgba _Color1 = (0, 0, 0, 0);
-uniform rgba _Color2 = (0, 0, 0, 0);
-uniform rgba _Color3 = (0, 0, 0, 0);
-uniform rgba _Color4 = (0, 0, 0, 0);
-uniform rgba _Color5 = (0, 0, 0, 0);
-uniform rgba _Color6 = (0, 0, 0, 0);
-uniform rgba _Color7 = (0, 0, 0, 0);
-uniform rgba _Color8 = (0, 0, 0, 0);
+
+vec4 unpackedColor(uint bits) {
+    return vec4(bits & 255u, (bits >> 8) & 255u, (bits >> 16) & 255u, bits >> 24) / 255.0;
+}
 
 // What a channel adds to the details, in which it is opaque black.
-vec4 added(vec4 color) {
+vec4 added(uint bits) {
+    vec4 color = unpackedColor(bits);
     return color.a == 0.0 ? vec4(1.0, 1.0, 1.0, 0.0) : vec4(color.rgb * color.a, color.a - 1.0);
 }
 
@@ -23,11 +21,11 @@ vec4 shade() {
 
     vec4 color = picture(_MainTex, uv);
     if (masks.x != 0.0) {
-        color += mat4(added(_Color1), added(_Color2), added(_Color3), added(_Color4)) *
+        color += mat4(added(v_bits2.z), added(v_bits2.w), added(v_bits3.x), added(v_bits3.y)) *
                  picture(_MainTex, uv + vec2(masks.x * sprite.x, 0.0));
     }
     if (masks.y != masks.x) {
-        color += mat4(added(_Color5), added(_Color6), added(_Color7), added(_Color8)) *
+        color += mat4(added(v_bits3.z), added(v_bits3.w), added(v_bits0.z), added(v_bits0.w)) *
                  picture(_MainTex, uv + vec2(masks.y * sprite.x, 0.0));
     }
     return color * v_color;

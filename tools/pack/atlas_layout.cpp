@@ -148,9 +148,17 @@ void layOutFolder(const fs::path& folder, const Sources& sources, std::vector<Pa
     }
 }
 
-/// Folders whose pictures are shown over another's, and share its page as far as they fit on it: the room editor's
-/// buttons and tabs stand among the interface's.
-const std::map<fs::path, fs::path> SHOWN_OVER{{"room_editor", "ui"}};
+/// Folders whose pictures are shown over another's, or among its pictures, and share its page as far as they fit on it,
+/// first come first. The room editor's buttons and tabs, the emotions menu's strip and its faces, the gift bar, the
+/// people button's toys and the locks' signs stand among the interface's buttons, which every location shows. The
+/// small folders of things that stand about the rooms, and the bathroom's, join the shadow that lies under each of
+/// them, and the playroom's toys the kitchen's furniture, which stands in every house.
+const std::vector<std::pair<fs::path, fs::path>> SHOWN_OVER{
+    {"room_editor", "ui"},  {"emotions_menu", "ui"}, {"emotions", "ui"},          {"gift_progress_bar", "ui"},
+    {"moving_toys", "ui"},  {"locks", "ui"},         {"drawing_board", "things"}, {"snail_race", "things"},
+    {"photos", "things"},   {"laundry", "things"},   {"timed_toggle", "things"},  {"transporter", "things"},
+    {"clocks", "things"},   {"books", "things"},     {"food", "things"},          {"bathroom", "things"},
+    {"playroom", "kitchen"}};
 
 /// Moves pictures of the folders in `SHOWN_OVER` to the topic they are shown over: the folder's own first, then each
 /// subfolder's in order of name, as long as all that the topic then holds fits on one page.
@@ -180,7 +188,8 @@ void shareWhatIsShownTogether(std::map<fs::path, Sources>& topics) {
 }
 
 /// The folders at the top are the rooms, the town and the interface, which are seldom seen together: each keeps pages
-/// of its own, so that showing one never loads another's.
+/// of its own, so that showing one never loads another's, but for those that `SHOWN_OVER` puts with what they are seen
+/// with.
 void layOutContent(const Sources& sources, std::vector<PageLayout>& pages) {
     std::map<fs::path, Sources> topics;
     Sources own;

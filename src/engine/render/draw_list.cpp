@@ -68,6 +68,24 @@ bool isPlainText(const Paint& paint) {
     return paint.glyphs && sameProperties(paint.properties, nullptr);
 }
 
+/// Whether triangles of the paint with these vertices leave every pixel as it was: the engine's own shaders multiply
+/// by the vertex colour with its alpha taken in, so a plain picture or text whose corners are all transparent adds
+/// nothing. Such triangles, as a faded-out highlight, are left out rather than keep the pictures around them apart.
+bool addsNothing(const Paint& paint, std::span<const Vertex> vertices) {
+    return (isPlain(paint) || isPlainText(paint)) &&
+           std::ranges::all_of(vertices, [](const Vertex& vertex) { return vertex.color.a == 0; });
+}
+
+/// Whether the triangles cover no pixel at all, since all of them lie on one upright line, as those of a picture of no
+/// width do.
+bool coversNothing(std::span<const Vertex> vertices) {
+    const auto [left, right] =
+        std::ranges::minmax(vertices, {}, [](const Vertex& vertex) { return vertex.position.x; });
+    const auto [bottom, top] =
+        std::ranges::minmax(vertices, {}, [](const Vertex& vertex) { return vertex.position.y; });
+    return left.position.x == right.position.x || bottom.position.y == top.position.y;
+}
+
 /// The colour that a material of the engine's shader adds to its triangles, when that is all it does: such triangles
 /// then draw with no material and the colour in their vertices, and share draw calls with other plain ones.
 /// A material's own picture, drawn whole, moves to the paint.
@@ -127,8 +145,9 @@ void DrawList::begin(const View& view) {
 }
 
 bool DrawList::fits(const Batch& batch, const Paint& paint, bool hasChannels) const {
-    // Channels must stay in step with their vertices.
-    const bool inStep = _vertices.size() - batch.firstVertex == _channels.size() - batch.firstChannels;
+    // Channels must stay in step with their vertices: those of a batch with channels start at the same index as its
+    // vertices, and the vertices of other batches that come between get channels that nothing reads.
+    const bool inStep = batch.firstVertex == batch.firstChannels;
     if (batch.hasChannels != hasChannels || (hasChannels && !inStep)) {
         return false;
     }
@@ -192,6 +211,9 @@ DrawList::addVertices(const Paint& paint, std::span<const Vertex> vertices, std:
 
     const Coverage::Patch patch(_view, min, max);
     const bool hasChannels = !channels.empty();
+    if (hasChannels) {
+        _channels.resize(_vertices.size());
+    }
     Batch* found = findBatch(paint, hasChannels, patch);
     if (!found) {
         if (const std::size_t nearby = batchBeyondNeighbours(
@@ -244,8 +266,15 @@ std::span<const Vertex> DrawList::plainer(Paint& paint, std::span<const Vertex> 
 }
 
 void DrawList::addQuad(const Paint& given, const std::array<Vertex, 4>& corners) {
+    if (coversNothing(corners)) {
+        return;
+    }
     Paint paint = given;
-    const auto [run, first] = addVertices(paint, plainer(paint, corners), {});
+    const std::span<const Vertex> vertices = plainer(paint, corners);
+    if (_stencil == Stencil::Test && addsNothing(paint, vertices)) {
+        return;
+    }
+    const auto [run, first] = addVertices(paint, vertices, {});
     run.insert(run.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
@@ -265,9 +294,15 @@ void DrawList::addTriangles(const Paint& given, std::span<const Vertex> vertices
 
     // Submeshes share their vertices, and each needs only its own stretch of them.
     const std::size_t count = highest - lowest + 1;
+    if (coversNothing(vertices.subspan(lowest, count))) {
+        return;
+    }
     Paint paint = given;
-    const auto [run, first] = addVertices(paint, plainer(paint, vertices.subspan(lowest, count)),
-                                          channels.empty() ? channels : channels.subspan(lowest, count));
+    const std::span<const Vertex> used = plainer(paint, vertices.subspan(lowest, count));
+    if (_stencil == Stencil::Test && channels.empty() && addsNothing(paint, used)) {
+        return;
+    }
+    const auto [run, first] = addVertices(paint, used, channels.empty() ? channels : channels.subspan(lowest, count));
     for (const int index : indices) {
         run.push_back(first + (index - lowest));
     }

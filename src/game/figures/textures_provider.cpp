@@ -8,12 +8,22 @@
 #include "engine/render/svg_picture.h"
 #include "game/figures/materials_cache.h"
 
+#include <bit>
+
 namespace dv::game {
 namespace {
 
 /// Half of each side, the longer one being 1.
 Vector2 fittedHalfSize(Vector2 size) {
     return size / std::max(size.x, size.y);
+}
+
+/// A colour in the bits of a float, red in the lowest byte, as the preview shader unpacks it. The float must then never
+/// be computed with.
+float packedColor(const Color& color) {
+    const Color32 bytes = Color32::from(color);
+    return std::bit_cast<float>(static_cast<std::uint32_t>(bytes.r) | static_cast<std::uint32_t>(bytes.g) << 8 |
+                                static_cast<std::uint32_t>(bytes.b) << 16 | static_cast<std::uint32_t>(bytes.a) << 24);
 }
 
 } // namespace
@@ -80,10 +90,15 @@ Owned<Material> TexturesProviderForTovo::CreateDataForMeshPreview(const Material
                                                                   Mesh& meshToFill) const {
     meshToFill.clear();
     Owned<Material> material = sourceMaterial.copy();
-    if (maybePalette) {
-        maybePalette->palette->ApplyPalette(maybePalette->paletteIndex, *material);
+    const ColorEntry* colors = maybePalette ? maybePalette->palette->Get(maybePalette->paletteIndex) : nullptr;
+    if (_splitResultTextures) {
+        if (colors) {
+            colors->applyTo(*material);
+        }
+        fillSplitPreview(*material, meshToFill);
+    } else {
+        fillPreview(*material, colors, meshToFill);
     }
-    _splitResultTextures ? fillSplitPreview(*material, meshToFill) : fillPreview(*material, meshToFill);
     return material;
 }
 
@@ -109,20 +124,32 @@ void TexturesProviderForTovo::fillSplitPreview(Material& material, Mesh& mesh) c
     mesh.setTriangles(std::array{0, 1, 2, 0, 3, 2});
 }
 
-void TexturesProviderForTovo::fillPreview(Material& material, Mesh& mesh) const {
+void TexturesProviderForTovo::fillPreview(Material& material, const ColorEntry* colors, Mesh& mesh) const {
     material.setTexture(MAIN_TEXTURE, _sprite->texture());
     const Vector2 size = _sprite->pixelSize();
     const Vector2 half = fittedHalfSize(areaSize(size));
     mesh.setPositions(std::array{Vector3(-half.x, -half.y, 0), Vector3(half.x, -half.y, 0), Vector3(half.x, half.y, 0),
                                  Vector3(-half.x, half.y, 0)});
-    mesh.setChannel(0, std::array{RemapAndEncodeUvs({1, 1}, {}), RemapAndEncodeUvs({0, 1}, {}),
-                                  RemapAndEncodeUvs({0, 0}, {}), RemapAndEncodeUvs({1, 0}, {})});
+    // The colours ride in the vertices, not in the material, so that previews of one page share a draw call: colours 1
+    // and 2 after the masks' offsets, 3 to 6 in the last channel, 7 and 8 after the coordinate.
+    std::array<float, 8> packed{};
+    if (colors) {
+        std::ranges::transform(ColorEntry::CHANNELS, packed.begin(),
+                               [&](ColorEntry::ChannelId channel) { return packedColor(colors->GetColor(channel)); });
+    }
+    std::vector<Vector4> coordinates;
+    for (const Vector2& corner : {Vector2(1, 1), Vector2(0, 1), Vector2(0, 0), Vector2(1, 0)}) {
+        coordinates.emplace_back(RemapAndEncodeUvs(corner, {}), packed[6], packed[7]);
+    }
+    mesh.setChannel(0, coordinates);
 
     const AtlasRegion place = AtlasRegion::of(*_sprite, {});
     const ExtraChannels common =
         CalcCommonData(place.u, place.v, place.u2 - place.u, place.v2 - place.v, {}, 0, size.x / size.y);
-    for (std::size_t i = 0; i < common.size(); ++i) {
-        mesh.setChannel(i + 1, std::vector(mesh.vertexCount(), common[i]));
+    const std::array<Vector4, 3> channels{common[0], Vector4(common[1].x, common[1].y, packed[0], packed[1]),
+                                          Vector4(packed[2], packed[3], packed[4], packed[5])};
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        mesh.setChannel(i + 1, std::vector(mesh.vertexCount(), channels[i]));
     }
     mesh.setTriangles(std::array{0, 1, 2, 0, 2, 3});
 }

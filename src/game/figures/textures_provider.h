@@ -44,7 +44,8 @@ public:
     float heightRatio() const override { return _heightRatio; }
 
     /// Shows the picture without a figure: makes the mesh a quad whose longer side runs from -1 to 1, and gives a
-    /// coloured copy of a material such as "figures/palette_preview". Throws without a sprite, unless it is split.
+    /// copy of a material such as "figures/palette_preview". The palette's colours go into the mesh's channels, or for
+    /// a split picture into the copy. Throws without a sprite, unless it is split.
     Owned<Material> CreateDataForMeshPreview(const Material& sourceMaterial,
                                              const Option<PaletteSettings>& maybePalette, Mesh& meshToFill) const;
 
@@ -52,7 +53,7 @@ private:
     /// Of one area, given that of the sprite.
     Vector2 areaSize(Vector2 spriteSize) const;
     void fillSplitPreview(Material& material, Mesh& mesh) const;
-    void fillPreview(Material& material, Mesh& mesh) const;
+    void fillPreview(Material& material, const ColorEntry* colors, Mesh& mesh) const;
 
     Handle<Sprite> _sprite;
     Handle<Sprite> _sprite2;

@@ -4,6 +4,8 @@
 #include "engine/text/font.h"
 #include "support/engine/picture_test.h"
 
+#include <bit>
+
 namespace dv::test {
 namespace {
 
@@ -103,6 +105,76 @@ TEST_F(BatchingTest, MaterialsOfTheEnginesShaderThatOnlyColourAndAlikeCopiesShar
     EXPECT_THAT(image.at(100, 135), Looks(Color(0.2f, 0.8f, 0.4f)));
     EXPECT_THAT(image.at(82, 35), Looks(shade(4)));
     EXPECT_THAT(image.at(97, 35), Looks(shade(5)));
+}
+
+TEST_F(BatchingTest, WhatDrawsNothingNoLongerKeepsARowOfButtonsApart) {
+    Sprite& button = whitePicture(20, 20);
+    Sprite& ring = whitePicture(28, 28);
+    Sprite& bar = whitePicture(4, 4);
+    Color32 highlight = Color32::from(Color(1, 0.8f, 0.2f, 0));
+    const Sketch row([&](DrawList& list) {
+        for (int i = 0; i < 8; ++i) {
+            // Each highlight reaches over the next button, which is drawn after it, and so does a bar of no width.
+            drawSprite(list, button, {.area = {8 + 22.f * i, 90, 20, 20}, .color = Color32::from(shade(i))});
+            list.addQuad({.texture = ring.texture().get()}, corners({4 + 22.f * i, 86, 28, 28}, {}, highlight));
+            drawSprite(list, bar, {.area = {26 + 22.f * i, 80, 0, 40}});
+        }
+    });
+
+    const Image faded = capture();
+    EXPECT_EQ(renderSystem().stats().drawCalls, 1);
+    EXPECT_EQ(renderSystem().stats().triangles, 16);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_THAT(faded.at(18 + 22 * i, 100), Looks(shade(i))) << "button " << i;
+    }
+    // Barely seen, the highlights are drawn, and in their order.
+    highlight.a = 1;
+    const Image shown = capture();
+    EXPECT_EQ(renderSystem().stats().drawCalls, 16);
+    EXPECT_FALSE(faded == shown);
+    highlight.a = 0;
+    EXPECT_TRUE(capture() == faded);
+}
+
+TEST_F(BatchingTest, MeshesWithChannelsShareADrawCallAcrossPicturesDrawnBetweenThem) {
+    // The shader takes its colour from the bits of a channel, as the figures' palette shaders do.
+    const auto channelled = makeOwned<Shader>("Channelled", "vec4 shade() {\n"
+                                                            "    return vec4(vec3(v_bits1.xyz & 255u) / 255.0, 1.0);\n"
+                                                            "}\n");
+    const auto material = makeOwned<Material>(channelled.handle());
+    Sprite& tag = whitePicture(10, 10);
+    bool overlaps = false;
+    const Sketch row([&](DrawList& list) {
+        for (int i = 0; i < 6; ++i) {
+            const Color32 colour = Color32::from(shade(i));
+            const Rect place{10 + 30.f * i, 50, 20, 40};
+            const std::array<Vertex, 4> quad = corners(place);
+            const VertexChannels bits{Vector4(0),
+                                      Vector4(std::bit_cast<float>(std::uint32_t{colour.r}),
+                                              std::bit_cast<float>(std::uint32_t{colour.g}),
+                                              std::bit_cast<float>(std::uint32_t{colour.b}), 0.f),
+                                      Vector4(0), Vector4(0)};
+            const std::array channels{bits, bits, bits, bits};
+            list.addTriangles({.material = material.get()}, quad, std::array{0, 1, 2, 0, 2, 3}, channels);
+            // A plain picture beside each or, where the test asks, one that lies over it and under the next mesh.
+            const Rect beside = overlaps ? Rect{place.xMax() - 3, 60, 16, 10} : Rect{place.xMax() + 2, 60, 5, 10};
+            drawSprite(list, tag, {.area = beside, .color = Color32::from(shade(9))});
+        }
+    });
+
+    const Image joined = capture();
+    EXPECT_EQ(renderSystem().stats().drawCalls, 2);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_THAT(joined.at(20 + 30 * i, 80), Looks(shade(i))) << "mesh " << i;
+    }
+    EXPECT_THAT(joined.at(34, 65), Looks(shade(9)));
+    overlaps = true;
+    const Image overlapping = capture();
+    EXPECT_EQ(renderSystem().stats().drawCalls, 12) << "Each picture lies between two meshes, so the order is kept.";
+    for (int i = 0; i + 1 < 6; ++i) {
+        EXPECT_THAT(overlapping.at(28 + 30 * i, 65), Looks(shade(9))) << "picture " << i << " over its mesh";
+        EXPECT_THAT(overlapping.at(41 + 30 * i, 65), Looks(shade(i + 1))) << "mesh " << i + 1 << " over the picture";
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/collections/sequences.h"
 #include "engine/collision/box_collider.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/skeleton/track_mixer.h"
 #include "game/clothing/body_part.h"
@@ -13,6 +14,8 @@
 #include "services/bundles/bundle_cache.h"
 #include "support/engine/picture_test.h"
 #include "support/game/character_test.h"
+
+#include <bit>
 
 namespace dv::test {
 namespace {
@@ -387,9 +390,12 @@ TEST_F(ClothingTest, EachLookShowsItsOwnPictures) {
     };
     Item& beret = lay("Beret", 0, "coral");
     EXPECT_EQ(shown(beret), (Names{"Textures/Left", "Textures/Right"}));
-    const Material& material =
-        beret.GetInit().sceneObject().find("Textures/Right")->component<Renderer>()->sharedMaterial();
-    EXPECT_EQ(material.color("_Color1"), palette("cloth")->GetMainColor(TovoAnimationColorsPaletteIndex("coral")));
+    // Its colours ride in the preview's vertices, a byte each from red up.
+    const auto* preview = beret.GetInit().sceneObject().find("Textures/Right")->component<MeshRenderer>();
+    const auto bits = std::bit_cast<std::uint32_t>(preview->mesh()->channel(2)[0].z);
+    const Color32 first{static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+                        static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
+    EXPECT_EQ(first, Color32::from(palette("cloth")->GetMainColor(TovoAnimationColorsPaletteIndex("coral"))));
     carryItem(beret, {0, 0});
     EXPECT_EQ(shown(beret), (Names{"Sprites/Left", "Sprites/Right"}));
     letGo();

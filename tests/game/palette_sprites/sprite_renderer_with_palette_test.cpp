@@ -5,6 +5,8 @@
 #include "game/palette_sprites/sprite_renderer_with_palette.h"
 #include "support/game/location_test.h"
 
+#include <bit>
+
 namespace dv::game {
 namespace {
 
@@ -30,8 +32,15 @@ protected:
         return sceneObject(name).requireComponent<SpriteRendererWithPalette>();
     }
     MeshRenderer& renderer(std::string_view name) const { return sceneObject(name).requireComponent<MeshRenderer>(); }
-    static Color channel(const Material& material, int index) {
-        return material.color("_Color" + std::to_string(index));
+    /// The colour of a palette channel, from 1 to 8, as the preview's first vertex carries it.
+    Color channel(std::string_view name, int index) const {
+        const Mesh& mesh = *renderer(name).mesh();
+        const Vector4 carrying = index <= 2 ? mesh.channel(2)[0] : index <= 6 ? mesh.channel(3)[0] : mesh.channel(0)[0];
+        const std::array places{2, 3, 0, 1, 2, 3, 2, 3};
+        const auto bits = std::bit_cast<std::uint32_t>(carrying[places.at(index - 1)]);
+        return Color32{static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+                       static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)}
+            .toColor();
     }
 };
 
@@ -40,7 +49,7 @@ TEST_F(SpriteRendererWithPaletteTest, StartingShowsThePictureInTheEntrysColoursA
     ASSERT_TRUE(first);
     EXPECT_EQ(Handle(renderer("Dress").sharedMaterial()), first);
     EXPECT_EQ(renderer("Dress").mesh()->vertexCount(), 4U) << "One quad for the picture.";
-    EXPECT_EQ(channel(*first, 1), Color::fromHex(0x7fd0bb)) << "Mint's first colour.";
+    EXPECT_EQ(channel("Dress", 1), Color::fromHex(0x7fd0bb)) << "Mint's first colour.";
 
     painter("Dress").setColorsPalette(
         {assets().load<TovoAnimationColorsPalette>("dolls/palettes/cloth"), TovoAnimationColorsPaletteIndex("coral")});
@@ -49,7 +58,7 @@ TEST_F(SpriteRendererWithPaletteTest, StartingShowsThePictureInTheEntrysColoursA
     EXPECT_FALSE(first) << "The old material is destroyed.";
     ASSERT_TRUE(second);
     EXPECT_EQ(Handle(renderer("Dress").sharedMaterial()), second);
-    EXPECT_EQ(channel(*second, 1), Color::fromHex(0xf47c6a));
+    EXPECT_EQ(channel("Dress", 1), Color::fromHex(0xf47c6a));
 
     sceneObject("Dress").destroyNow();
     EXPECT_FALSE(second) << "Its material goes with it.";

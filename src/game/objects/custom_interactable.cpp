@@ -161,6 +161,7 @@ SaveDataPtr CustomInteractableInit::CreateSaveData() const {
     }
     BaseSaveData base{objectLocation(), position};
     std::vector<PropertySaveDataPtr> states;
+    states.reserve(properties().size() + _foreignStates.size());
     for (const auto& property : properties()) {
         if (PropertySaveDataPtr state = property ? property->CreateSaveData() : nullptr) {
             states.push_back(std::move(state));

@@ -17,13 +17,22 @@ const IObjectId& idOf(const SaveDataPtr& record) {
     return record->GetLocation().GetObjectId();
 }
 
-/// Says for each object which file takes its record.
+/// Says for each registered object which file takes its record. An object is known here by its entry in the
+/// registry, so that the one look-up for each object of a save hashes a pointer and no id.
 class Destinations {
 public:
-    explicit Destinations(SaveFile& byDefault) : _byDefault(byDefault) {}
+    using Registered = OrderedMap<IObjectId, Handle<InteractableObjectHolderInit>>;
+    using Entry = Handle<InteractableObjectHolderInit>;
 
-    /// Null for none. The first call for an object holds.
-    void send(const IObjectId& id, SaveFile* file) { _files.emplace(id, file); }
+    Destinations(SaveFile& byDefault, const Registered& registered) : _byDefault(byDefault), _registered(registered) {}
+
+    /// Null for none. The first call for an object holds. An object that is not registered makes no record anyway.
+    void send(const IObjectId& id, SaveFile* file) {
+        if (const Entry* entry = _registered.find(id)) {
+            _files.emplace(entry, file);
+        }
+    }
+    void send(const Entry& entry, SaveFile* file) { _files.emplace(&entry, file); }
 
     /// For a file that is written back as it is: its objects go nowhere else, nor do nested ones that they have gained.
     void leaveOut(const SaveFile& file, const SaveFile& mainSave) {
@@ -39,9 +48,10 @@ public:
         }
     }
 
-    SaveFile* of(const IObjectId& id) const {
-        // Most saves send nothing anywhere else: then no id needs hashing.
-        if (const auto found = _files.empty() ? _files.end() : _files.find(id); found != _files.end()) {
+    /// `entry` is the object's entry in the registry.
+    SaveFile* of(const IObjectId& id, const Entry& entry) const {
+        // Most saves send nothing anywhere else: then nothing needs hashing.
+        if (const auto found = _files.empty() ? _files.end() : _files.find(&entry); found != _files.end()) {
             return found->second;
         }
         const auto* nested = id.as<NestedObjectId>();
@@ -51,7 +61,8 @@ public:
 
 private:
     SaveFile& _byDefault;
-    std::unordered_map<IObjectId, SaveFile*> _files;
+    const Registered& _registered;
+    std::unordered_map<const Entry*, SaveFile*> _files;
     std::unordered_set<SpawnableInstanceId> _parentsLeftOut;
 };
 
@@ -66,7 +77,7 @@ SaveFiles ObjectResolver::CreateSaveFiles() {
 SaveFiles ObjectResolver::CreateUnsortedSaveFiles() {
     const LogTimeScope scope("ObjectResolver.CreateSaveFiles", true);
     SaveFiles files;
-    Destinations destinations(files.mainSave);
+    Destinations destinations(files.mainSave, _idToHolder);
     const auto passOnUnbuilt = [&](SaveFile SaveFiles::* file) {
         std::ranges::copy_if((_loadedFiles.*file).saveDatas, std::back_inserter((files.*file).saveDatas),
                              [&](const SaveDataPtr& record) { return _unbuilt.contains(idOf(record)); });
@@ -103,7 +114,7 @@ SaveFiles ObjectResolver::CreateUnsortedSaveFiles() {
         if (const Handle<Transform> trashCan = editor->trashCanTr()) {
             for (const auto& [id, holderInit] : _idToHolder) {
                 if (holderInit && &holderInit->interactableInit().sceneObject().transform() == trashCan.get()) {
-                    destinations.send(id, nullptr);
+                    destinations.send(holderInit, nullptr);
                 }
             }
         }
@@ -116,7 +127,7 @@ SaveFiles ObjectResolver::CreateUnsortedSaveFiles() {
     };
     for (const auto& [id, holderInit] : _idToHolder) {
         const bool doomed = !_announcedForDestruction.empty() && _announcedForDestruction.contains(id);
-        SaveFile* file = doomed ? nullptr : destinations.of(id);
+        SaveFile* file = doomed ? nullptr : destinations.of(id, holderInit);
         if (SaveDataPtr record = file ? recordOf(id, holderInit, files.replaced) : nullptr) {
             file->saveDatas.push_back(std::move(record));
         } else if (const auto* scene = doomed ? id.as<SceneObjectId>() : nullptr) {

@@ -24,6 +24,7 @@ void putBack(const MovableAbstraction& object, const ItemPositionSaveData& place
 
 PropertySaveDataPtr Surface::CreateSaveData() const {
     std::vector<IObjectId> ids;
+    ids.reserve(_lying.size());
     for (const auto& object : _lying) {
         if (object) {
             ids.push_back(object->objectId());

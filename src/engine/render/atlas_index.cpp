@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 namespace dv::engine {
 namespace {
@@ -79,39 +80,95 @@ void AtlasIndex::savePage(const Image& pixels, const std::filesystem::path& file
     }
 }
 
-Image AtlasIndex::loadPage(const std::filesystem::path& file) {
-    const auto fail = [&](std::string_view why) {
-        return std::runtime_error(fmt::format("Cannot read `{}`: {}", file.string(), why));
-    };
+namespace {
+
+/// A page file's compressed pixels, once its header has been checked; `size` is the page's size that it gives.
+struct PageFile {
+    std::string bytes;
+    Vector2Int size;
+
+    std::string_view packed() const { return std::string_view(bytes).substr(HEADER_SIZE); }
+};
+
+std::runtime_error pageError(const std::filesystem::path& file, std::string_view why) {
+    return std::runtime_error(fmt::format("Cannot read `{}`: {}", file.string(), why));
+}
+
+PageFile openPage(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
-        throw fail("there is no such file");
+        throw pageError(file, "there is no such file");
     }
-    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-    in.seekg(0).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    PageFile page{std::string(static_cast<std::size_t>(in.tellg()), '\0'), {}};
+    in.seekg(0).read(page.bytes.data(), static_cast<std::streamsize>(page.bytes.size()));
     if (!in) {
-        throw fail("it cannot be read");
+        throw pageError(file, "it cannot be read");
     }
-    if (bytes.size() < HEADER_SIZE || std::memcmp(bytes.data(), PAGE_MAGIC.data(), PAGE_MAGIC.size()) != 0) {
-        throw fail("it is no atlas page");
+    if (page.bytes.size() < HEADER_SIZE || std::memcmp(page.bytes.data(), PAGE_MAGIC.data(), PAGE_MAGIC.size()) != 0) {
+        throw pageError(file, "it is no atlas page");
     }
-    const std::uint32_t width = numberAt(bytes, PAGE_MAGIC.size());
-    const std::uint32_t height = numberAt(bytes, PAGE_MAGIC.size() + 4);
+    const std::uint32_t width = numberAt(page.bytes, PAGE_MAGIC.size());
+    const std::uint32_t height = numberAt(page.bytes, PAGE_MAGIC.size() + 4);
     if (width == 0 || height == 0 || width > LARGEST_SIDE || height > LARGEST_SIDE) {
-        throw fail("its size is out of range");
+        throw pageError(file, "its size is out of range");
     }
-
-    Image page({static_cast<int>(width), static_cast<int>(height)});
-    const std::span<Color32> texels = page.pixels();
-    const std::string_view packed = std::string_view(bytes).substr(HEADER_SIZE);
-    if (ZSTD_getFrameContentSize(packed.data(), packed.size()) != texels.size_bytes()) {
-        throw fail("it does not hold its whole size");
-    }
-    const std::size_t unpacked = ZSTD_decompress(texels.data(), texels.size_bytes(), packed.data(), packed.size());
-    if (ZSTD_isError(unpacked) || unpacked != texels.size_bytes()) {
-        throw fail(ZSTD_isError(unpacked) ? ZSTD_getErrorName(unpacked) : "it is cut short");
+    page.size = {static_cast<int>(width), static_cast<int>(height)};
+    const std::string_view packed = page.packed();
+    if (ZSTD_getFrameContentSize(packed.data(), packed.size()) !=
+        static_cast<std::size_t>(page.size.x) * page.size.y * sizeof(Color32)) {
+        throw pageError(file, "it does not hold its whole size");
     }
     return page;
+}
+
+} // namespace
+
+Image AtlasIndex::loadPage(const std::filesystem::path& file) {
+    const PageFile opened = openPage(file);
+    Image page(opened.size);
+    const std::span<Color32> texels = page.pixels();
+    const std::string_view packed = opened.packed();
+    const std::size_t unpacked = ZSTD_decompress(texels.data(), texels.size_bytes(), packed.data(), packed.size());
+    if (ZSTD_isError(unpacked) || unpacked != texels.size_bytes()) {
+        throw pageError(file, ZSTD_isError(unpacked) ? ZSTD_getErrorName(unpacked) : "it is cut short");
+    }
+    return page;
+}
+
+void AtlasIndex::loadPageInBands(const std::filesystem::path& file, Vector2Int size, int bandRows,
+                                 const std::function<void(int firstRow, std::span<const Color32> rows)>& band) {
+    const PageFile opened = openPage(file);
+    if (opened.size != size) {
+        throw pageError(file, "it is not of the size that the index gives");
+    }
+    if (bandRows <= 0) {
+        throw std::invalid_argument("A band needs at least one row.");
+    }
+    const std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> stream(ZSTD_createDCtx(), ZSTD_freeDCtx);
+    if (!stream) {
+        throw pageError(file, "there is no memory to unpack it");
+    }
+    const std::string_view packed = opened.packed();
+    ZSTD_inBuffer in{packed.data(), packed.size(), 0};
+    std::vector<Color32> rows(static_cast<std::size_t>(size.x) * std::min(bandRows, size.y));
+    for (int first = 0; first < size.y; first += bandRows) {
+        const int count = std::min(bandRows, size.y - first);
+        const std::size_t wanted = static_cast<std::size_t>(size.x) * count * sizeof(Color32);
+        ZSTD_outBuffer out{rows.data(), wanted, 0};
+        while (out.pos < wanted) {
+            const std::size_t read = in.pos;
+            const std::size_t written = out.pos;
+            const std::size_t result = ZSTD_decompressStream(stream.get(), &out, &in);
+            if (ZSTD_isError(result)) {
+                throw pageError(file, ZSTD_getErrorName(result));
+            }
+            // The frame ended, or it needs input that the file does not have.
+            if (out.pos < wanted && (result == 0 || (in.pos == read && out.pos == written))) {
+                throw pageError(file, "it is cut short");
+            }
+        }
+        band(first, std::span<const Color32>(rows.data(), static_cast<std::size_t>(size.x) * count));
+    }
 }
 
 } // namespace dv::engine

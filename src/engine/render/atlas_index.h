@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,11 @@ struct AtlasIndex {
     static void savePage(const Image& pixels, const std::filesystem::path& file);
     /// Throws when the file is missing or is not a whole page.
     static Image loadPage(const std::filesystem::path& file);
+    /// Reads a page of the given size a few rows at a time, bottom first, and hands each band of `bandRows` rows (the
+    /// last may have fewer) to `band` with the index of its lowest row: the whole page never lies in memory at once.
+    /// Throws as `loadPage` does, also when the page has another size; a page cut short throws after its first bands.
+    static void loadPageInBands(const std::filesystem::path& file, Vector2Int size, int bandRows,
+                                const std::function<void(int firstRow, std::span<const Color32> rows)>& band);
 
     /// A missing file is an empty index.
     static AtlasIndex read(const std::filesystem::path& file);

@@ -33,8 +33,12 @@ public:
         const auto [number, position] = found->second;
         if (!_textures[number]) {
             const AtlasIndex::Page& page = _index.pages[number];
+            const std::filesystem::path file = _folder / page.file;
             _textures[number] = makeOwned<Texture>(
-                page.size, [file = _folder / page.file] { return AtlasIndex::loadPage(file); },
+                page.size, [file] { return AtlasIndex::loadPage(file); },
+                [file, size = page.size](int bandRows, const RowBand& band) {
+                    AtlasIndex::loadPageInBands(file, size, bandRows, band);
+                },
                 TextureSettings::of(picture));
             _textures[number]->setName(page.file);
         }

@@ -27,6 +27,14 @@ Texture::Texture(Vector2Int size, std::function<Image()> load, TextureSettings s
     _source = std::move(load);
 }
 
+Texture::Texture(Vector2Int size, std::function<Image()> load, BandedLoad loadInBands, TextureSettings settings)
+    : Texture(size, std::move(load), settings) {
+    if (!settings.verbatim) {
+        throw std::invalid_argument("Only a verbatim texture loads its pixels in bands.");
+    }
+    _bands = std::move(loadInBands);
+}
+
 Texture::~Texture() = default;
 
 Owned<Texture> Texture::fromSvg(const SvgPicture& picture) {
@@ -40,6 +48,7 @@ void Texture::setPixels(Image image) {
     }
     _size = image.size();
     _source = [image = std::move(image)] { return image; };
+    _bands = nullptr;
     reload();
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace dv::engine {
 
@@ -28,6 +29,11 @@ struct TextureSettings {
     static TextureSettings of(const SvgPicture& picture);
 };
 
+/// Hands a picture over a band of rows at a time, bottom first: the index of the band's lowest row, and whole rows.
+using RowBand = std::function<void(int firstRow, std::span<const Color32> rows)>;
+/// Gives a picture's rows to the band, in bands of the given number of rows (the last may have fewer).
+using BandedLoad = std::function<void(int bandRows, const RowBand& band)>;
+
 /// A picture that shaders can sample; (0, 0) is its bottom left corner and (1, 1) its top right.
 /// Making, changing and measuring one needs no graphics device: the pixels go there when they are first drawn.
 class Texture : public Asset {
@@ -35,6 +41,9 @@ public:
     explicit Texture(Image image, TextureSettings settings = {});
     /// Calls `load` whenever the pixels are needed, and keeps no copy of them.
     Texture(Vector2Int size, std::function<Image()> load, TextureSettings settings = {});
+    /// The same, and the device takes its pixels from `loadInBands`, so that a large picture never lies whole in main
+    /// memory beside its copy on the device. Both must give the same pixels, of this size; for a verbatim texture only.
+    Texture(Vector2Int size, std::function<Image()> load, BandedLoad loadInBands, TextureSettings settings = {});
     ~Texture() override;
 
     /// The picture by itself, outside any atlas. This is what an SVG's address gives when a texture is asked for.
@@ -62,6 +71,8 @@ private:
     TextureSettings _settings;
     /// Empty for a render texture.
     std::function<Image()> _source;
+    /// Empty unless the pixels can also be had a band at a time.
+    BandedLoad _bands;
     mutable std::unique_ptr<GlTexture> _onDevice;
     mutable bool _isStale = true;
 };

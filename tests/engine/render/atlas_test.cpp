@@ -1,7 +1,10 @@
 #include "engine/render/atlas_index.h"
+#include "engine/render/svg_picture.h"
+#include "engine/render/texture.h"
 #include "support/engine/picture_test.h"
 
 #include <fstream>
+#include <random>
 
 namespace dv::test {
 namespace {
@@ -112,6 +115,75 @@ TEST_F(AtlasTest, TheSubfoldersOfAFolderShareAsFewPagesAsFitButTopFoldersKeepThe
     EXPECT_TRUE(shoeSprite->texture() == hairSprite->texture() || shoeSprite->texture() == bodySprite->texture());
     for (const Owned<Sprite>& sprite : {std::cref(hairSprite), std::cref(bodySprite), std::cref(shoeSprite)}) {
         EXPECT_NE(cloudSprite->texture(), sprite.get()->texture());
+    }
+}
+
+/// A texture of the image that the device takes a band at a time, or whole.
+Owned<Texture> textureOf(const Image& image, bool inBands) {
+    const TextureSettings settings{.reductions = SvgPicture::REDUCTIONS, .verbatim = true};
+    const auto whole = [image] { return image; };
+    if (!inBands) {
+        return makeOwned<Texture>(image.size(), whole, settings);
+    }
+    const auto bands = [image](int bandRows, const RowBand& band) {
+        for (int first = 0; first < image.height(); first += bandRows) {
+            const int count = std::min(bandRows, image.height() - first);
+            band(first, image.pixels().subspan(static_cast<std::size_t>(first) * image.width(),
+                                               static_cast<std::size_t>(count) * image.width()));
+        }
+    };
+    return makeOwned<Texture>(image.size(), whole, bands, settings);
+}
+
+TEST_F(AtlasTest, APageReadInBandsIsThePageWholeAndDrawsAlikeAtEverySize) {
+    write("toys/target.svg", R"(<svg width="90" height="70"><rect width="90" height="70" fill="#248"/>)"
+                             R"(<circle cx="40" cy="30" r="25" fill="#fc3"/><rect x="7" y="5" width="3" height="60"/>)"
+                             R"(</svg>)");
+    write("toys/stripe.svg", plainPicture(37, "#e31"));
+    ASSERT_TRUE(pack());
+    const AtlasIndex::Page indexed = AtlasIndex::read(atlases() / AtlasIndex::FILE_NAME).pages.at(0);
+    const fs::path file = atlases() / indexed.file;
+    const Image whole = AtlasIndex::loadPage(file);
+    ASSERT_EQ(whole.size(), indexed.size);
+
+    std::vector<Color32> joined;
+    std::vector<int> firsts;
+    AtlasIndex::loadPageInBands(file, indexed.size, 7, [&](int first, std::span<const Color32> rows) {
+        firsts.push_back(first);
+        EXPECT_EQ(rows.size() % static_cast<std::size_t>(whole.width()), 0u);
+        EXPECT_LE(rows.size(), static_cast<std::size_t>(whole.width()) * 7);
+        joined.insert(joined.end(), rows.begin(), rows.end());
+    });
+    EXPECT_EQ(firsts.size(), static_cast<std::size_t>((whole.height() + 6) / 7));
+    EXPECT_EQ(firsts.back(), (whole.height() - 1) / 7 * 7);
+    EXPECT_TRUE(Image(whole.size(), joined) == whole);
+    EXPECT_THROW(AtlasIndex::loadPageInBands(file, indexed.size + Vector2Int(4, 0), 7, [](int, auto) {}),
+                 std::runtime_error)
+        << "A page of another size than the index gives.";
+
+    // Drawn large and small, so that each reduction is sampled; also a picture whose sides do not halve.
+    std::mt19937 random(5);
+    Image odd({45, 27});
+    for (Color32& texel : odd.pixels()) {
+        texel = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+                 static_cast<std::uint8_t>(random()), 255};
+    }
+    for (const Image* image : std::array<const Image*, 2>{&whole, &odd}) {
+        std::array<Image, 2> drawn[4];
+        for (const bool inBands : {false, true}) {
+            const Owned<Texture> texture = textureOf(*image, inBands);
+            Sprite sprite(texture.handle(), Rect::fromMinMax({}, Vector2(image->size())), Vector2(0.5f));
+            SpriteRenderer& shown = show(sprite, {1, 1, 0});
+            for (int i = 0; i < 4; ++i) {
+                shown.transform().setLocalScale(Vector3(std::array{1.3f, 0.6f, 0.3f, 0.17f}[i]));
+                drawn[i][inBands] = capture();
+            }
+            shown.sceneObject().destroyNow();
+        }
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NE(inkedArea(drawn[i][0]), Rect()) << i;
+            EXPECT_TRUE(drawn[i][0] == drawn[i][1]) << image->width() << " at size " << i;
+        }
     }
 }
 

@@ -175,11 +175,15 @@ GlTexture& GlDevice::onDevice(const Texture& texture) {
     texture._onDevice->markUsed(clocks().frame());
     if (std::exchange(texture._isStale, false) && texture._source) {
         try {
-            Image image = texture._source();
-            if (!texture.settings().verbatim) {
-                image.premultiply();
+            if (texture._bands) {
+                texture._onDevice->upload(texture.size(), texture._bands);
+            } else {
+                Image image = texture._source();
+                if (!texture.settings().verbatim) {
+                    image.premultiply();
+                }
+                texture._onDevice->upload(image);
             }
-            texture._onDevice->upload(image);
         } catch (const std::exception&) {
             Log::Exception(std::current_exception());
             texture._onDevice->upload(Image({1, 1}));

@@ -5,6 +5,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <bit>
+
 namespace dv::engine {
 namespace {
 
@@ -21,8 +23,14 @@ GLuint attachRenderbuffer(GLenum attachment, GLenum format, Vector2Int size, int
 
 GlTexture::GlTexture(std::weak_ptr<GlDevice> device, const TextureSettings& settings)
     : _device(std::move(device)), _settings(settings) {
+    makeName();
+}
+
+void GlTexture::makeName() {
     glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
+    _repeatsNow = true;
+    const TextureSettings& settings = _settings;
     const bool smooth = settings.filter == TextureFilter::Smooth;
     const GLint enlarging = smooth ? GL_LINEAR : GL_NEAREST;
     // Blending two reductions would double the cost of each pixel in software.
@@ -45,7 +53,15 @@ GlTexture::~GlTexture() {
     glDeleteTextures(1, &_texture);
 }
 
+void GlTexture::renewIfFixed() {
+    if (std::exchange(_fixedStorage, false)) {
+        glDeleteTextures(1, &_texture);
+        makeName();
+    }
+}
+
 void GlTexture::upload(const Image& image) {
+    renewIfFixed();
     _size = image.size();
     glBindTexture(GL_TEXTURE_2D, _texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _size.x, _size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels().data());
@@ -66,6 +82,44 @@ void GlTexture::upload(const Image& image) {
         if (level < _settings.reductions) {
             reduced = reduced.halved();
         }
+    }
+}
+
+void GlTexture::upload(Vector2Int size, const BandedLoad& load) {
+    renewIfFixed();
+    _size = size;
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    const int step = 1 << _settings.reductions;
+    // As in the whole upload: exact halves are made here, band by band, and the device makes the others at the end.
+    const bool halves = _settings.reductions > 0 && size.x % step == 0 && size.y % step == 0;
+    const int levels = halves ? _settings.reductions : 0;
+    // The storage of every level at once, before the first band arrives.
+    const int possible = static_cast<int>(std::bit_width(static_cast<unsigned>(std::max(size.x, size.y))));
+    glTexStorage2D(GL_TEXTURE_2D, std::min(_settings.reductions + 1, possible), GL_RGBA8, size.x, size.y);
+    _fixedStorage = true;
+    // A whole number of the smallest reduction's rows in each band, so that every band halves by itself.
+    constexpr int BAND_ROWS = 64;
+    load(BAND_ROWS, [&](int firstRow, std::span<const Color32> rows) {
+        const int count = static_cast<int>(rows.size() / static_cast<std::size_t>(size.x));
+        if (firstRow < 0 || firstRow + count > size.y || rows.size() != static_cast<std::size_t>(size.x) * count ||
+            (halves && (firstRow % step != 0 || count % step != 0))) {
+            throw std::invalid_argument("A band of rows does not fit the texture.");
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, size.x, count, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        if (!halves) {
+            return;
+        }
+        Image reduced = Image({size.x, count}, std::vector<Color32>(rows.begin(), rows.end())).halved();
+        for (int level = 1; level <= levels; ++level) {
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, firstRow >> level, reduced.width(), reduced.height(), GL_RGBA,
+                            GL_UNSIGNED_BYTE, reduced.pixels().data());
+            if (level < levels) {
+                reduced = reduced.halved();
+            }
+        }
+    });
+    if (_settings.reductions > 0 && !halves) {
+        glGenerateMipmap(GL_TEXTURE_2D);
     }
 }
 

@@ -18,6 +18,8 @@ public:
     bool isOnDevice() const { return !_device.expired(); }
 
     void upload(const Image& image);
+    /// The same pixels as `upload` would take from the whole picture, a band of rows at a time.
+    void upload(Vector2Int size, const BandedLoad& load);
     /// Binds it to the active texture unit.
     void bind(bool forceClamp);
 
@@ -39,11 +41,17 @@ public:
 private:
     /// The sampled buffers for drawing, transparent; leaves them bound.
     void allocateSamples();
+    /// A new name for the texture, with the filtering of its settings, bound.
+    void makeName();
+    /// Storage that is fixed cannot be defined again: the texture then takes a new name.
+    void renewIfFixed();
 
     std::weak_ptr<GlDevice> _device;
     TextureSettings _settings;
     Vector2Int _size;
     bool _repeatsNow = true;
+    /// Whether its storage was made once for all its levels.
+    bool _fixedStorage = false;
     unsigned _texture = 0;
     unsigned _framebuffer = 0;
     unsigned _stencil = 0;

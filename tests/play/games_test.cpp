@@ -144,6 +144,48 @@ TEST_F(GamesTest, FiveBlocksTumbleInTheGravityChamberAndOneIsTakenOutAgain) {
     EXPECT_EQ(chamber.floatingCount(), 4U);
 }
 
+TEST_F(GamesTest, TheInventorCarriedIntoTheGravityChamberStillFloatsThereAfterARestart) {
+    open("WorkshopGroundFloor", -6);
+    const auto chamber = [] { return &dynamic_cast<GravityChamberInit&>(thing("GravityChamber")); };
+    const auto floats = [&] {
+        const auto* entry = chamber()->entryOf(thing("inventor"));
+        return entry && entry->floats();
+    };
+    // A finger takes her by the head, and steers her by the hips into the middle of the chamber.
+    const auto part = [](const char* path) {
+        return XY(Handle(thing("inventor").sceneObject().find(path))->transform().position());
+    };
+    Vector2 finger = part("Figure/Head/Grip") + Vector2(0, 0.25f);
+    player.down(0, screen(finger));
+    step(15);
+    const Vector2 inside = XY(chamber()->sceneObject().find("Inside")->transform().position());
+    for (int frame = 0; frame < 60; ++frame) {
+        finger += (inside - part("Hips")) * 0.15f;
+        player.move(0, screen(finger));
+    }
+    step(5);
+    player.up(0);
+    ASSERT_TRUE(stepUntil(floats, 60));
+    // Tumbling about, she floats on, and nothing puts her down on the floor.
+    for (int frame = 0; frame < 600; ++frame) {
+        ASSERT_TRUE(floats()) << "frame " << frame;
+        ASSERT_FALSE(thing("inventor").IsSnappedToSurface()) << "frame " << frame;
+        step(1);
+    }
+    leave();
+
+    restart();
+    showMap();
+    visit("WorkshopGroundFloor");
+    // From the first frame on she floats where she was left, and is never put down on the floor meanwhile.
+    for (int frame = 0; frame < 90; ++frame) {
+        ASSERT_FALSE(thing("inventor").IsSnappedToSurface()) << "frame " << frame;
+        step(1);
+    }
+    EXPECT_TRUE(floats());
+    EXPECT_EQ(chamber()->floatingCount(), 1U);
+}
+
 TEST_F(GamesTest, TheBootScoresOnTheFoosballTableAndTheButtonSetsTheScoreBack) {
     open("WorkshopGroundFloor", 11.3f);
     auto& ball = dynamic_cast<FootballInit&>(thing("FoosballBall"));

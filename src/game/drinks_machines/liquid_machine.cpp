@@ -17,6 +17,7 @@
 #include "game/snapping/size_restriction.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/triggers/trigger_forwarder.h"
+#include "kit/scheduling/async.h"
 
 namespace dv::game {
 namespace {
@@ -178,7 +179,13 @@ void LiquidMachineInit::onSnapped(const SnappedList& list, const ITracker& track
         return;
     }
     if (list.empty()) {
-        TrySpawningNewContainer();
+        // The tray is also empty for a moment while a cup put into it pushes out the one there: a fresh cup then
+        // waits a frame, and comes only if nothing else has arrived meanwhile, or the tray would hold two.
+        tracker.Track(ASync::NextFrame([self = Handle(this)] {
+            if (self && self->snapperHolder().currentlySnapped().value().empty()) {
+                self->TrySpawningNewContainer();
+            }
+        }));
         return;
     }
     const Handle<InteractableObjectBaseInit> container = list[0].holderData.snapperObject;

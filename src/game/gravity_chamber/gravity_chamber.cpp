@@ -195,6 +195,7 @@ void GravityChamberInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
         self->runningSuckInAnimations.clear();
         auto entries = std::exchange(self->objs, {});
         entries.clear();
+        self->_contacts.clear();
     });
     _isPostLoaded = true;
 }
@@ -219,6 +220,18 @@ void GravityChamberInit::onTrigger(const TriggerEventData& event) {
     if (!draggable) {
         return;
     }
+    // A figure meets the area with its hands, head and body apart: it is inside while any of them is, and leaves
+    // only with the last. Else a hand poking out would let the whole figure fall, and the next part in take it again.
+    bool stillInside = false;
+    if (event.triggerEnter) {
+        _contacts[other].insert(event.otherForwarder);
+    } else if (auto found = _contacts.find(other); found != _contacts.end()) {
+        found->second.erase(event.otherForwarder);
+        stillInside = !found->second.empty();
+        if (!stillInside) {
+            _contacts.erase(found);
+        }
+    }
     // Worn, it goes where its wearer goes, and is no thing of its own here.
     if (!objs.contains(other) && isWornHeadgear(*other)) {
         return;
@@ -228,7 +241,7 @@ void GravityChamberInit::onTrigger(const TriggerEventData& event) {
         auto entry = std::make_unique<Entry>(*this, *other, *draggable);
         objs.insert(other, std::move(entry));
     }
-    if (event.triggerEnter) {
+    if (event.triggerEnter || stillInside) {
         return;
     }
     const Handle<IHasDefaultRotation> rotation = other->GetProperty<IHasDefaultRotation>();
@@ -270,6 +283,7 @@ void GravityChamberInit::UpdateEntries() {
     for (const auto& init : gone) {
         removeEntry(init);
     }
+    std::erase_if(_contacts, [](const auto& contact) { return !contact.first || contact.first->wasDestroyed(); });
     // A handler may change the map meanwhile: the entries of this frame are those at its start.
     std::vector<Handle<InteractableObjectBaseInit>> keys;
     keys.reserve(objs.size());

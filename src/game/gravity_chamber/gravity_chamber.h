@@ -140,6 +140,8 @@ private:
     Handle<GravityChamber> _backing;
     OrderedMap<Handle<InteractableObjectBaseInit>, std::unique_ptr<Entry>> objs;
     OrderedMap<Handle<InteractableObjectBaseInit>, Subscription> runningSuckInAnimations;
+    /// Which of each object's colliders are in the area now.
+    std::map<Handle<InteractableObjectBaseInit>, std::set<Handle<TriggerForwarder>>> _contacts;
     RxVal<Vector2> _directionRx;
     Vector2 _push{};
     Option<SceneObjectId> _chamberId;

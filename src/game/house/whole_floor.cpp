@@ -272,8 +272,9 @@ void RoomEditorWholeFloor::ActualInit(const PostLoadInitCommonArgs& commonArgs) 
         }
     };
     // While a location loads, the registry restores every record before anything is post-loaded; the first rebuild
-    // then waits for the end of loading, so that it sees every piece post-loaded and comes before the first sort. A
-    // floor made later rebuilds at once.
+    // then waits until every piece is post-loaded: the landing of what was loaded on this floor asks for it first
+    // (`RebuildIfDirty`), and the end of loading brings the other floors up to date. A floor made later rebuilds at
+    // once.
     if (loaded.isCompleted() || !commonArgs.isLoadingSave().value()) {
         onUpdate();
     } else {
@@ -293,6 +294,12 @@ void RoomEditorWholeFloor::RecalculateState(const PostLoadInitCommonArgs& common
     rebuild.WallChainPass();
     rebuild.OutlinePass();
     rebuild.RoomsAndHandOver();
+}
+
+void RoomEditorWholeFloor::RebuildIfDirty() {
+    if (onUpdate) {
+        onUpdate();
+    }
 }
 
 void RoomEditorWholeFloor::Update() {

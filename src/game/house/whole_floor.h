@@ -123,6 +123,7 @@ public:
     PropertySaveDataPtr CreateSaveData() const override;
     void SetStateFromSave(const RoomEditorWholeFloorSaveData& saveData, const RestoreArgs& args);
     void Update() override;
+    void RebuildIfDirty() override;
     /// It rebuilds on its next update.
     void SetDirty() { isDirty = true; }
     /// Whatever the order in which loading, restoring and the end of loading come, this runs once.

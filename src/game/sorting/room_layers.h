@@ -18,6 +18,9 @@ public:
 
     /// None is a fault.
     virtual Option<RoomLayers> roomLayers() const = 0;
+    /// Rebuilds the floor at once when a change still waits for its next update, so that what lands next finds the
+    /// floor's own areas.
+    virtual void RebuildIfDirty() = 0;
 };
 
 } // namespace dv::game

@@ -203,6 +203,11 @@ void SortingManager::HandleObjectsInGivenFloorAndRegisterSorting(FloorInit& floo
 }
 
 void SortingManager::settle(FloorInit& floor) {
+    // An editable floor makes its floor areas when it rebuilds: what was loaded onto no surface lands only after
+    // that, or it would find nothing but the strip along the screen's bottom edge.
+    if (const Handle<IHasRoomLayers> wholeFloor = wholeFloorOf(floor)) {
+        wholeFloor->RebuildIfDirty();
+    }
     std::set<InitHandle> staying;
     for (const Owned<FloorInit>& anyFloor : _args.floorManager->floors()) {
         for (const Handle<ObjectGroup>& group : anyFloor->rootObjectGroups) {

@@ -57,6 +57,32 @@ TEST_F(DrinksMachinesTest, TheJuiceMachineFillsItsOwnCupAndPutsOutAnotherWhenItI
     EXPECT_GE(liquidOf(first).fillAmount(), 0.99f);
 }
 
+TEST_F(DrinksMachinesTest, ACupPutBackPushesOutTheFreshOneAndTheTrayHoldsOneCupAlsoAfterAReopen) {
+    open(R"({"Juice": {"extends": "drinks_machines/juice_machine", "position": [0, -2.2]}})");
+    ASSERT_EQ(inTray("Juice").size(), 1);
+    Init& first = *inTray("Juice")[0];
+    ASSERT_TRUE(stepUntil([&] { return !machine("Juice").isPouring() && liquidOf(first).fillAmount() > 0.99f; }, 400));
+    SnappingExts::UnsnapThisFromEverything(first, true);
+    first.getTransform().SetPosition3D({-3, 0, 0});
+    first.TryFalling(Spawning::FALL_ANYWAY);
+    settle();
+    ASSERT_EQ(inTray("Juice").size(), 1);
+    const Handle<Init> fresh = inTray("Juice")[0];
+    ASSERT_NE(fresh, Handle<Init>(first));
+
+    // The full cup goes back in: the fresh one makes way, and no third cup comes.
+    putIn("Juice", first);
+    settle();
+    ASSERT_EQ(inTray("Juice").size(), 1);
+    EXPECT_EQ(inTray("Juice")[0], Handle<Init>(first));
+    EXPECT_EQ(objects("paper_cup").size(), 2U);
+    const IObjectId kept = first.objectId();
+    reopen();
+    ASSERT_EQ(inTray("Juice").size(), 1);
+    EXPECT_EQ(inTray("Juice")[0]->objectId(), kept);
+    EXPECT_EQ(objects("paper_cup").size(), 2U);
+}
+
 TEST_F(DrinksMachinesTest, APourLastsAtLeastItsShortestTime) {
     open(R"({"Juice": {"extends": "drinks_machines/juice_machine", "position": [0, -2.2]}})");
     ASSERT_TRUE(stepUntil([&] { return streams("Juice"); }, 30));

@@ -1,0 +1,99 @@
+// The new house: the moving-in things of both floors lie where its first save lays them out, and where a finger puts
+// one it is found again after a restart.
+
+#include "engine/render/camera.h"
+#include "game/camera/camera_controller.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/saving/object_resolver.h"
+#include "game/surfaces/surface_interface.h"
+#include "support/game/play_test.h"
+
+#include <gmock/gmock.h>
+
+namespace dv::game {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+
+class NewHousePlayTest : public test::PlayTest {
+protected:
+    static Vector2 screen(Vector2 world) {
+        return Vector2(commonArgs().cameraController().MainCamera().worldToScreen(Vector3(world, 0)));
+    }
+    /// The scene id of the surface that the thing lies on; empty when it lies on none.
+    static std::string surfaceOf(const Init& object) {
+        const Handle<ISurface> surface = object.IsSnappedToSurface();
+        return surface ? surface->GetInit().holder().sceneObjectId().v : std::string();
+    }
+    /// It lies where it was put, on one of the floor's areas, and not on the strip along the screen's bottom edge.
+    static void expectLying(std::string_view id, Vector2 at) {
+        SCOPED_TRACE(std::string(id));
+        const Init& object = thing(id);
+        EXPECT_LT(glm::distance(object.position2D(), at), 0.05f)
+            << "at (" << object.position2D().x << ", " << object.position2D().y << ")";
+        EXPECT_FALSE(surfaceOf(object).empty());
+        EXPECT_NE(surfaceOf(object), "NewHouseGroundGround");
+        EXPECT_NE(surfaceOf(object), "NewHouseUpstairsGround");
+    }
+};
+
+TEST_F(NewHousePlayTest, TheMovingInThingsLieWhereTheFirstSaveLaysThemOutAlsoAfterARestart) {
+    struct LaidOut {
+        const char* floor;
+        const char* id;
+        Vector2 at;
+    };
+    const LaidOut laidOut[] = {
+        {"NewHouseGroundFloor", "packing/box_big%moving_box_big", {-11.0f, -2.3f}},
+        {"NewHouseGroundFloor", "packing/box_small%moving_box_small", {-9.7f, -2.3f}},
+        {"NewHouseGroundFloor", "visitors/suitcase%moving_suitcase", {-8.6f, -2.3f}},
+        {"NewHouseGroundFloor", "visitors/hatbox%moving_hatbox", {-7.6f, -2.3f}},
+        {"NewHouseGroundFloor", "visitors/backpack%moving_backpack", {-6.8f, -2.3f}},
+        {"NewHouseGroundFloor", "living_room/book_sun%moving_book_sun", {-5.9f, -2.3f}},
+        {"NewHouseGroundFloor", "bedroom/table_lamp%moving_table_lamp", {5.6f, -2.3f}},
+        // Upstairs, the first meal at the back of the left room, and clothes in two rows in the right one.
+        {"NewHouseUpstairs", "playroom/surprise_egg%moving_surprise_egg", {-11.5f, 5.1f}},
+        {"NewHouseUpstairs", "food/pizza%moving_pizza", {-10.4f, 5.1f}},
+        {"NewHouseUpstairs", "cafe/teapot%moving_teapot", {-2.5f, 5.1f}},
+        {"NewHouseUpstairs", "neighbours/clothes/sundress%moving_sundress", {8.2f, 5.4f}},
+        {"NewHouseUpstairs", "neighbours/clothes/tee_mint%moving_tee_mint", {3.8f, 4.9f}},
+        {"NewHouseUpstairs", "neighbours/headgear/top_hat%moving_top_hat", {10.05f, 4.9f}},
+    };
+    // Each floor is opened first once, from the map, and then again after a restart.
+    for (const char* floor : {"NewHouseGroundFloor", "NewHouseUpstairs"}) {
+        for (const bool restarted : {false, true}) {
+            SCOPED_TRACE(format("{}, {}", floor, restarted ? "after a restart" : "first opened"));
+            showMap();
+            visit(floor);
+            for (const LaidOut& thing : laidOut) {
+                if (std::string_view(thing.floor) == floor) {
+                    expectLying(thing.id, thing.at);
+                }
+            }
+            leave();
+            restart();
+        }
+    }
+}
+
+TEST_F(NewHousePlayTest, AThingPutInTheMiddleOfTheFloorIsFoundThereAfterARestart) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    const char* suitcase = "visitors/suitcase%moving_suitcase";
+    const Vector2 from = thing(suitcase).position2D();
+    player.drag(screen(from + Vector2(0, 0.3f)), screen(Vector2(from.x, -1.3f)));
+    step(60);
+    const Vector2 put = thing(suitcase).position2D();
+    ASSERT_GT(put.y, from.y + 0.3f) << "The finger carried it back into the room.";
+    expectLying(suitcase, put);
+
+    leave();
+    restart();
+    showMap();
+    visit("NewHouseGroundFloor");
+    expectLying(suitcase, put);
+}
+
+} // namespace
+} // namespace dv::game

@@ -8,6 +8,10 @@ namespace {
 
 constexpr float PUSHED_MASK_CUTOFF = 0.5f;
 
+/// The depth of every vertex of plain triangles with no picture, filled with their colour alone, which share the draw
+/// call of plain pictures of any page. Nothing is drawn by depth, so the shader tells them apart by it.
+constexpr float BLANK_DEPTH = -DrawList::GLYPH_DEPTH;
+
 /// How many batches back to look for one to join.
 constexpr std::size_t SEARCH_DEPTH = 24;
 
@@ -61,6 +65,11 @@ bool drawsLike(const Paint& a, const Paint& b) {
 /// Pictures drawn as the engine's own shader draws them, with their colour in their vertices.
 bool isPlain(const Paint& paint) {
     return !paint.material && sameProperties(paint.properties, nullptr) && !paint.glyphs;
+}
+
+/// Plain triangles with no picture, which take nothing from the page of a call.
+bool isBlank(const Paint& paint) {
+    return isPlain(paint) && !paint.texture;
 }
 
 /// Glyphs that take nothing from their material but the page.
@@ -154,10 +163,14 @@ bool DrawList::fits(const Batch& batch, const Paint& paint, bool hasChannels) co
     if (!batch.glyphs && drawsLike(batch.paint, paint)) {
         return true;
     }
-    // Glyphs and plain pictures share a call only where no mask is being drawn, whose shader knows no glyphs.
+    // Glyphs and plain pictures share a call only where no mask is being drawn, whose shader knows no glyphs; so do
+    // plain pictures of a page and plain triangles with none.
     if (hasChannels || _stencil != Stencil::Test || batch.stencil != Stencil::Test ||
         batch.paint.maskInteraction != paint.maskInteraction) {
         return false;
+    }
+    if ((isBlank(paint) && isPlain(batch.paint)) || (isBlank(batch.paint) && isPlain(paint))) {
+        return true;
     }
     const Paint& pictures = batch.paint.glyphs ? paint : batch.paint;
     const Texture* glyphs = batch.paint.glyphs ? batch.paint.texture : batch.glyphs;
@@ -226,7 +239,10 @@ DrawList::addVertices(const Paint& paint, std::span<const Vertex> vertices, std:
     Batch& batch = found ? *found : startBatch(paint, hasChannels);
     batch.coverage.add(patch);
     batch.hasColors |= hasColors;
-    if (found && batch.paint.glyphs != paint.glyphs) {
+    if (found && isBlank(batch.paint) && isPlain(paint)) {
+        // The blank triangles so far are told apart by their depth, and the batch draws the picture's page.
+        batch.paint = paint;
+    } else if (found && batch.paint.glyphs != paint.glyphs) {
         // Glyphs and pictures meet: the batch draws the pictures' paint, with the glyphs beside it.
         if (paint.glyphs) {
             batch.glyphs = paint.texture;
@@ -239,9 +255,9 @@ DrawList::addVertices(const Paint& paint, std::span<const Vertex> vertices, std:
     const auto first = static_cast<std::uint32_t>(_vertices.size() - batch.firstVertex);
     const std::size_t start = _vertices.size();
     _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
-    if (paint.glyphs) {
+    if (paint.glyphs || (_stencil == Stencil::Test && isBlank(paint))) {
         for (std::size_t i = start; i < _vertices.size(); ++i) {
-            _vertices[i].position.z = GLYPH_DEPTH;
+            _vertices[i].position.z = paint.glyphs ? GLYPH_DEPTH : BLANK_DEPTH;
         }
     }
     _channels.insert(_channels.end(), channels.begin(), channels.end());

@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view DEFAULT_SHADER = R"(
 uniform sampler2D _MainTex;
 uniform rgba _Color = (1, 1, 1, 1);
-vec4 shade() { return picture(_MainTex, v_uv) * v_color * premultiplied(_Color); }
+vec4 shade() { return pictureOrBlank(_MainTex, v_uv) * v_color * premultiplied(_Color); }
 )";
 
 template <class Function>

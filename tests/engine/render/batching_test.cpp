@@ -51,15 +51,15 @@ TEST_F(BatchingTest, LabelsOnARowOfButtonsShareTheButtonsDrawCallAndLookAsIfDraw
             list.addQuad(text,
                          corners({place.x + 2, place.y + 2, 18, 18}, letter.uv, Color32::from(Color(1, 1, 0.9f))));
         }
-        // Underlines and other plain shapes have no texture at all, and stay apart from the page of glyphs.
+        // Underlines and other plain shapes have no texture at all, and join the buttons' call too.
         list.addQuad({}, corners({8, 60, 150, 2}, {}, Color32::from(shade(9))));
     });
 
     const Image joined = capture();
-    EXPECT_EQ(renderSystem().stats().drawCalls, 2);
+    EXPECT_EQ(renderSystem().stats().drawCalls, 1);
     together = false;
     const Image apart = capture();
-    EXPECT_EQ(renderSystem().stats().drawCalls, 17);
+    EXPECT_EQ(renderSystem().stats().drawCalls, 16) << "Eight buttons, the underline among them, and eight labels.";
     EXPECT_TRUE(joined == apart) << "Glyphs drawn among the pictures look exactly as they do drawn on their own.";
     EXPECT_GT(inkedArea(joined).width, 140) << "The row was drawn.";
 }
@@ -134,6 +134,33 @@ TEST_F(BatchingTest, WhatDrawsNothingNoLongerKeepsARowOfButtonsApart) {
     EXPECT_FALSE(faded == shown);
     highlight.a = 0;
     EXPECT_TRUE(capture() == faded);
+}
+
+TEST_F(BatchingTest, PlainShapesWithoutAPictureJoinThePicturesOfAnyPageAndKeepTheirOwnColour) {
+    // Two pages whose pictures are not white, so that a shape that took its colour from a page would show it.
+    Sprite& red = picture(R"(width="20" height="20")", R"(<rect width="20" height="20" fill="#f00"/>)");
+    Sprite& blue = picture(R"(width="20" height="20")", R"(<rect width="20" height="20" fill="#00f"/>)");
+    ASSERT_NE(red.texture().get(), blue.texture().get());
+    const Color rail(0.9f, 0.8f, 0.3f);
+    const Sketch wall([&](DrawList& list) {
+        for (int i = 0; i < 6; ++i) {
+            // A panel of either page, a rail across its foot, and the next panel over the end of the rail.
+            const Rect place{10 + 25.f * i, 50, 30, 40};
+            drawSprite(list, i % 2 == 0 ? red : blue, {.area = place});
+            list.addQuad({}, corners({place.x + 10, 45, 20, 10}, {}, Color32::from(rail)));
+        }
+        // A shape that overlaps nothing joins the call of the last panel, whichever page that is.
+        list.addQuad({}, corners({10, 150, 180, 10}, {}, Color32::from(shade(3))));
+    });
+
+    const Image image = capture();
+    EXPECT_EQ(renderSystem().stats().drawCalls, 6) << "Each rail shares its panel's call; the order is kept.";
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_THAT(image.at(30 + 25 * i, 52), Looks(rail)) << "rail " << i << " over its panel";
+        EXPECT_THAT(image.at(20 + 25 * i, 70), Looks(i % 2 == 0 ? Color(1, 0, 0) : Color(0, 0, 1))) << "panel " << i;
+    }
+    EXPECT_THAT(image.at(37, 52), Looks(Color(0, 0, 1))) << "The second panel lies over the first rail.";
+    EXPECT_THAT(image.at(100, 155), Looks(shade(3)));
 }
 
 TEST_F(BatchingTest, MeshesWithChannelsShareADrawCallAcrossPicturesDrawnBetweenThem) {

@@ -34,7 +34,7 @@ vec4 shade() {
 // The default shader without its tints. Most batches have none, and in software each multiplication shows.
 constexpr std::string_view UNTINTED_SHADER = R"(
 uniform sampler2D _MainTex;
-vec4 shade() { return picture(_MainTex, v_uv); }
+vec4 shade() { return pictureOrBlank(_MainTex, v_uv); }
 )";
 
 // Plain pictures and glyphs in one call: the default shader without its tints, and the glyphs' own shader.
@@ -43,7 +43,7 @@ constexpr std::string_view PICTURES_AND_GLYPHS_SHADER = R"(
 uniform sampler2D _MainTex;
 uniform sampler2D _Glyphs;
 vec4 shade() {
-    vec4 pictured = picture(_MainTex, v_uv) * v_color;
+    vec4 pictured = pictureOrBlank(_MainTex, v_uv) * v_color;
     vec4 written = glyph(_Glyphs, v_uv);
     return isGlyph() ? written : pictured;
 }

@@ -37,7 +37,7 @@ flat out int v_glyph;
 void main() {
     gl_Position = vec4(u_projection * (a_position.xy - u_center), 0.0, 1.0);
     v_world = a_position.xy;
-    v_glyph = a_position.z >= GLYPH_DEPTH ? 1 : 0;
+    v_glyph = a_position.z >= GLYPH_DEPTH ? 1 : a_position.z <= -GLYPH_DEPTH ? 2 : 0;
     v_uv = a_uv * u_mainMap.xy + u_mainMap.zw;
     v_color = premultiplied(a_color);
     v_bits0 = a_channel0;
@@ -69,7 +69,12 @@ vec4 glyph(sampler2D page, vec2 uv) {
     return v_color * clamp(texelsInside / min(texelsPerPixel, 15.0) + 0.5, 0.0, 1.0);
 }
 // Whether the pixel is of a glyph drawn in the same call as pictures.
-bool isGlyph() { return v_glyph != 0; }
+bool isGlyph() { return v_glyph == 1; }
+// The page's picture, or white for plain triangles that have none but share the call of those that have.
+vec4 pictureOrBlank(sampler2D source, vec2 uv) {
+    vec4 texel = picture(source, uv);
+    return v_glyph == 2 ? vec4(1.0) : texel;
+}
 vec2 mapped(vec4 map, vec2 uv) { return uv * map.xy + map.zw; }
 vec2 spriteUv() { return (v_uv - u_spriteRect.xy) / u_spriteRect.zw; }
 

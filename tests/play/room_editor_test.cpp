@@ -667,6 +667,29 @@ TEST_P(HomesWallThingsPlayTest, APictureIsHungOnAnotherWallAndARugLaidElsewhereA
     visit("HomeGroundFloor");
     step(60);
     expectInPlace({{"BoatPicture", boatAt}, {"LivingRoomRug", rugAt}});
+
+    // The furnished preset hangs the floor's pictures and clocks on its own walls, and lays its rug, where Home has
+    // them.
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapNamed("TopLeft/Presets", 60);
+    tapNamed("Panel/Furnished", 90);
+    for (const Placed& placed : shipped()) {
+        if (placed.at.y > 3) {
+            continue;
+        }
+        SCOPED_TRACE(placed.id);
+        // What hung on the walls goes with them; the rug the child laid stays where it lies, beside the preset's.
+        EXPECT_EQ(bool(spawned(placed.templateAddress, placed.id)), !placed.onAWall);
+        int found = 0;
+        for (const auto& [id, object] : spawnedOf(placed.templateAddress)) {
+            if (glm::distance(object->position2D(), placed.at) < 0.05f) {
+                ++found;
+                EXPECT_EQ(bool(wallOf(*object)), placed.onAWall);
+            }
+        }
+        EXPECT_EQ(found, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Wide, HomesWallThingsPlayTest, ::testing::Values(Vector2Int(1280, 720)),

@@ -24,6 +24,7 @@
 #include "game/room_editor/room_editor_state.h"
 #include "game/room_editor/wall_parts.h"
 #include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
 #include "support/game/play_test.h"
 
 #include <gmock/gmock.h>
@@ -616,6 +617,138 @@ TEST_F(RoomEditorPresetsPlayTest, ThePresetsQuestionTappedAwayWhileItStillGrowsG
     player.until("BackToMap", 300);
     leave();
 }
+
+// Home's pictures, clocks, bathroom shelf and rugs are the room editor's to move: each stands where Home has always had
+// it, a picture goes from one wall to another and a rug across the floor, and both are found there after a restart.
+class HomesWallThingsPlayTest : public RoomEditorPlayTest {
+protected:
+    struct Placed {
+        std::string templateAddress;
+        std::string id;
+        Vector2 at;
+        bool onAWall;
+    };
+    /// Where Home has them in the world: the first floor lies 7.8 above the ground floor, the attic 15.6.
+    static std::vector<Placed> shipped() {
+        return {{"home/picture_boat", "BoatPicture", {3.55f, 1.95f}, true},
+                {"home/picture_flower", "FlowerPicture", {9.95f, 2.1f}, true},
+                {"home/movable/wall_clock", "LivingRoomClock", {11.2f, 2.15f}, true},
+                {"clocks/digital_clock", "KitchenClock", {-6.35f, 2.35f}, true},
+                {"living_room/rug_pink", "LivingRoomRug", {7.3f, -2.95f}, false},
+                {"home/picture_cat", "CatPicture", {-8.45f, 9.3f}, true},
+                {"home/picture_rocket", "RocketPicture", {-2.76f, 8.7f}, true},
+                {"home/movable/wall_shelf", "BathroomShelf", {12.9f, 8.27f}, true},
+                {"bedroom/rug_lilac", "BedroomRug", {-10.8f, 4.85f}, false},
+                {"bedroom/rug_sky", "ChildRug", {-5.f, 4.85f}, false},
+                {"bathroom/bath_mat", "BathMat", {12.1f, 4.95f}, false},
+                {"home/movable/picture_rainbow", "RainbowPicture", {-9.3f, 17.5f}, true},
+                {"home/movable/wall_clock", "AtticClock", {4.6f, 17.2f}, true},
+                {"home/movable/rug_rainbow", "RainbowRug", {-6.6f, 12.65f}, false}};
+    }
+    /// What the thing hangs on: a wall of the room editor's, or nothing.
+    static Handle<Init> wallOf(Init& thing) {
+        const auto snapper = thing.GetProperty<ICustomSnapper>();
+        const Option<SnapperData> snapped = snapper ? snapper->IsSnapped() : None;
+        const Handle<Init> holder = snapped ? snapped->holderObject() : Handle<Init>();
+        return holder && holder->HasProperty<RoomEditorWall>() ? holder : Handle<Init>();
+    }
+    /// Each is there once, on its wall or lying on the floor, at its place unless `moved` gives it another.
+    static void expectInPlace(const std::map<std::string, Vector2>& moved = {}) {
+        for (const Placed& placed : shipped()) {
+            SCOPED_TRACE(placed.id);
+            int found = 0;
+            for (const auto& [id, object] : spawnedOf(placed.templateAddress)) {
+                found += id == placed.id;
+            }
+            ASSERT_EQ(found, 1);
+            Init& thing = *spawned(placed.templateAddress, placed.id);
+            const auto to = moved.find(placed.id);
+            const Vector2 at = to == moved.end() ? placed.at : to->second;
+            EXPECT_LT(glm::distance(thing.position2D(), at), 0.05f)
+                << thing.position2D().x << ", " << thing.position2D().y;
+            if (placed.onAWall) {
+                EXPECT_TRUE(wallOf(thing));
+            } else if (placed.at.y < 0) {
+                // The floors above land what stands on them when they are played, as their furniture does.
+                EXPECT_TRUE(thing.IsSnappedToSurface());
+            }
+        }
+    }
+};
+
+TEST_P(HomesWallThingsPlayTest, APictureIsHungOnAnotherWallAndARugLaidElsewhereAndBothAreFoundThereAfterARestart) {
+    showMap();
+    visit("HomeGroundFloor");
+    step(60);
+    expectInPlace();
+    // What stands on the bathroom's shelf stands on it still.
+    EXPECT_LT(glm::distance(thing("bathroom/shampoo%shampoo").position2D(), Vector2(12.9f, 8.27f)), 1.f);
+
+    // A tap answers as it always has, and moves nothing.
+    bringIntoReach("picture_boat");
+    Init& boat = *spawned("home/picture_boat", "BoatPicture");
+    tapNamed("picture_boat");
+    EXPECT_LT(glm::distance(boat.position2D(), Vector2(3.55f, 1.95f)), 0.01f);
+
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapNamed("Fold");
+    // The boat comes off the living room's wall and goes onto the kitchen's, by the lift.
+    const Handle<Init> livingRoomWall = wallOf(boat);
+    ASSERT_TRUE(livingRoomWall);
+    const Vector2 kitchen(-3.6f, 1.7f);
+    carry(boat, "picture_boat", kitchen);
+    EXPECT_LT(glm::distance(boat.position2D(), kitchen), 0.3f) << boat.position2D().x << ", " << boat.position2D().y;
+    ASSERT_TRUE(wallOf(boat));
+    EXPECT_NE(wallOf(boat), livingRoomWall);
+    const Vector2 boatAt = boat.position2D();
+    // The living room's rug is laid nearer the lift.
+    Init& rug = *spawned("living_room/rug_pink", "LivingRoomRug");
+    panTo(rug.getTransform().sceneObject());
+    const Vector2 floor(rug.position2D().x - 2.5f, -3.1f);
+    ASSERT_GT(screen(floor).x, 0.05f * screenSize().x);
+    carry(rug, "rug_pink", floor);
+    EXPECT_TRUE(rug.IsSnappedToSurface());
+    EXPECT_GT(glm::distance(rug.position2D(), Vector2(7.3f, -2.95f)), 1.f);
+    const Vector2 rugAt = rug.position2D();
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    leave();
+
+    restart();
+    showMap();
+    visit("HomeGroundFloor");
+    step(60);
+    expectInPlace({{"BoatPicture", boatAt}, {"LivingRoomRug", rugAt}});
+
+    // The furnished preset hangs the floor's pictures and clocks on its own walls, and lays its rug, where Home has
+    // them.
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapNamed("TopLeft/Presets", 60);
+    tapNamed("Panel/Furnished", 90);
+    for (const Placed& placed : shipped()) {
+        if (placed.at.y > 3) {
+            continue;
+        }
+        SCOPED_TRACE(placed.id);
+        // What hung on the walls goes with them; the rug the child laid stays where it lies, beside the preset's.
+        EXPECT_EQ(bool(spawned(placed.templateAddress, placed.id)), !placed.onAWall);
+        int found = 0;
+        for (const auto& [id, object] : spawnedOf(placed.templateAddress)) {
+            if (glm::distance(object->position2D(), placed.at) < 0.05f) {
+                ++found;
+                EXPECT_EQ(bool(wallOf(*object)), placed.onAWall);
+            }
+        }
+        EXPECT_EQ(found, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Wide, HomesWallThingsPlayTest, ::testing::Values(Vector2Int(1280, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
 
 // 16:9, 4:3 and 21:9.
 INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorPlayTest,

@@ -318,6 +318,21 @@ constexpr std::array<std::string_view, 22> FURNITURE_ONCE_FIXED{
     "ShoeRack",    "Tent",        "ToyShelf",       "ToyBox",       "RockingHorse",      "PlayTable",
     "Stool",       "ClothesRail", "StandingMirror", "BeanBag"};
 
+// What hung on Home's walls, and the rugs on its floors, before the room editor could move them. A fixed thing's record
+// gave its place on its floor, which is no place for a spawned one: these open where Home ships them.
+constexpr std::array<std::string_view, 9> WALL_THINGS_ONCE_FIXED{"BoatPicture",   "FlowerPicture",  "LivingRoomClock",
+                                                                 "KitchenClock",  "CatPicture",     "RocketPicture",
+                                                                 "BathroomShelf", "RainbowPicture", "AtticClock"};
+constexpr std::array<std::string_view, 5> RUGS_ONCE_FIXED{"LivingRoomRug", "BedroomRug", "ChildRug", "BathMat",
+                                                          "RainbowRug"};
+
+bool isOnceFixed(std::string_view id) {
+    const auto listed = [id](const auto& list) { return std::ranges::find(list, id) != list.end(); };
+    return listed(FURNITURE_ONCE_FIXED) || listed(WALL_THINGS_ONCE_FIXED) || listed(RUGS_ONCE_FIXED);
+}
+
+void placeAsShipped(SaveFile& saved, const SaveFile& shipped, const std::set<std::string>& renamed);
+
 } // namespace
 
 namespace {
@@ -367,7 +382,7 @@ std::vector<std::string> MoveFixedFurnitureToSpawnedIn(SaveFile& saved, const Sa
     for (const SaveDataPtr& record : shipped.saveDatas) {
         const IObjectId id = record->GetLocation().GetObjectId();
         const auto* spawned = id.as<SpawnableObjectId>();
-        if (spawned && std::ranges::find(FURNITURE_ONCE_FIXED, spawned->instanceId.v) != FURNITURE_ONCE_FIXED.end()) {
+        if (spawned && isOnceFixed(spawned->instanceId.v)) {
             moved.emplace(spawned->instanceId.v, *spawned);
         }
     }
@@ -375,19 +390,24 @@ std::vector<std::string> MoveFixedFurnitureToSpawnedIn(SaveFile& saved, const Sa
     for (const SaveDataPtr& record : saved.saveDatas) {
         known.insert(record->GetLocation().GetObjectId());
     }
-    // A piece that the save has already spawned is never renamed onto: a lingering old record of it stays as it is.
+    // A piece or part that the save has already spawned is never renamed onto: a lingering old record of it stays as it
+    // is. A piece that came in with a floor opened as shipped has no records of its parts yet, and takes the old ones.
     std::set<std::string> renamed;
     const auto pieceOf = [&](const SceneObjectId& scene) -> std::pair<const SpawnableObjectId*, std::string> {
         const std::size_t slash = scene.v.find('/');
         const auto found = moved.find(scene.v.substr(0, slash));
-        if (found == moved.end() || known.contains(IObjectId(found->second))) {
+        if (found == moved.end()) {
             return {nullptr, {}};
         }
         if (slash == std::string::npos) {
-            return {&found->second, {}};
+            return {known.contains(IObjectId(found->second)) ? nullptr : &found->second, {}};
         }
         // A part is known by its own name within the piece.
-        return {&found->second, scene.v.substr(scene.v.rfind('/') + 1)};
+        const std::string part = scene.v.substr(scene.v.rfind('/') + 1);
+        if (known.contains(IObjectId(NestedObjectId{NestedId{part}, found->second.instanceId}))) {
+            return {nullptr, {}};
+        }
+        return {&found->second, part};
     };
     const ObjectIdMapper mapper = [&](const IObjectId& id) -> IObjectId {
         const auto* scene = id.as<SceneObjectId>();
@@ -407,6 +427,7 @@ std::vector<std::string> MoveFixedFurnitureToSpawnedIn(SaveFile& saved, const Sa
     for (SaveDataPtr& record : saved.saveDatas) {
         record = record->MapReferencedObjectIds(mapper);
     }
+    placeAsShipped(saved, shipped, renamed);
     if (renamed.empty() && !knewNoFloors) {
         return {};
     }
@@ -718,6 +739,150 @@ std::vector<std::string> GiveFloorsTheirEnds(SaveFile& saved, const SaveFile& sh
     }
     return floors;
 }
+
+namespace {
+
+constexpr int SNAPPER_HOLDER_RECORD = 3;
+
+Json jsonOf(const SaveDataPtr& record) {
+    return SaveDataConverter::WriteJson(*record);
+}
+
+Vector2 placeOf(const Json& record) {
+    const Json* position = record.find("pos");
+    const auto coordinate = [&](const char* axis) {
+        const Json* value = position ? position->find(axis) : nullptr;
+        return value && value->isNumber() ? value->asFloat() : 0.f;
+    };
+    return {coordinate("x"), coordinate("y")};
+}
+
+/// Hangs the piece on the saved wall of its shipped floor that spans its shipped place, at that place; the nearest
+/// wall when none spans it. False when the save has no such floor or no wall on it.
+bool hangAsShipped(SaveFile& saved, const SaveFile& shipped, std::size_t pieceAt, const IObjectId& piece) {
+    const auto shippedRecordOf = [&](const std::function<bool(const SaveDataPtr&)>& matches) -> SaveDataPtr {
+        const auto found = std::ranges::find_if(shipped.saveDatas, matches);
+        return found == shipped.saveDatas.end() ? nullptr : *found;
+    };
+    const SaveDataPtr shippedPiece =
+        shippedRecordOf([&](const SaveDataPtr& record) { return record->GetLocation().GetObjectId() == piece; });
+    const SaveDataPtr shippedWall = shippedRecordOf([&](const SaveDataPtr& record) {
+        if (record->GetLocation().GetObjectId() == piece) {
+            return false;
+        }
+        const std::vector<IObjectId> held = record->GetReferencedObjectIds();
+        return std::ranges::find(held, piece) != held.end();
+    });
+    if (!shippedPiece || !shippedWall) {
+        return false;
+    }
+    const IObjectId wallId = shippedWall->GetLocation().GetObjectId();
+    const SaveDataPtr shippedFloor = shippedRecordOf([&](const SaveDataPtr& record) {
+        const Option<std::vector<IObjectId>> pieces = floorPiecesOf(record);
+        return pieces && std::ranges::find(*pieces, wallId) != pieces->end();
+    });
+    if (!shippedFloor) {
+        return false;
+    }
+    // Its place on its floor, which the walls' places are given in too.
+    const Vector2 place = placeOf(jsonOf(shippedWall)) + placeOf(jsonOf(shippedPiece));
+    const auto savedFloor = std::ranges::find_if(saved.saveDatas, [&](const SaveDataPtr& record) {
+        return record->GetLocation().GetObjectId() == shippedFloor->GetLocation().GetObjectId();
+    });
+    const Option<std::vector<IObjectId>> pieces =
+        savedFloor == saved.saveDatas.end() ? None : floorPiecesOf(*savedFloor);
+    if (!pieces) {
+        return false;
+    }
+    Option<std::size_t> best;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < saved.saveDatas.size(); ++i) {
+        const IObjectId id = saved.saveDatas[i]->GetLocation().GetObjectId();
+        if (std::ranges::find(*pieces, id) == pieces->end() || isPieceOf(id, END_WALL)) {
+            continue;
+        }
+        Json json = jsonOf(saved.saveDatas[i]);
+        const Json* wall = wallRecordOf(json);
+        if (!wall) {
+            continue;
+        }
+        // Inside a wall's span counts as no distance at all.
+        const float distance = std::max(std::abs(placeOf(json).x - place.x) - wall->at("w").asFloat() / 2, 0.f);
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    if (!best) {
+        return false;
+    }
+    Json wall = jsonOf(saved.saveDatas[*best]);
+    const Vector2 onWall = place - placeOf(wall);
+    Json record = jsonOf(shippedPiece);
+    record["pos"] = Json::object({{"x", Json(onWall.x)}, {"y", Json(onWall.y)}});
+    saved.saveDatas[pieceAt] = SaveDataConverter::ReadFromJObject(record);
+    Json* holder = nullptr;
+    for (Json& property : wall["prs"].elements()) {
+        const Json* type = property.find("t");
+        if (type && type->isInteger() && type->asInt() == SNAPPER_HOLDER_RECORD && property.find("snp")) {
+            holder = &property;
+        }
+    }
+    if (!holder) {
+        wall["prs"].push(Json::object({{"t", Json(SNAPPER_HOLDER_RECORD)}, {"snp", Json("[]")}}));
+        holder = &wall["prs"].elements().back();
+    }
+    Json list = Json::parse((*holder)["snp"].asString());
+    if (!list.isArray()) {
+        list = Json::array();
+    }
+    list.push(Json::object({{"t", Json(0)}, {"v", Json(piece.as<SpawnableObjectId>()->v)}}));
+    (*holder)["snp"] = Json(list.write());
+    saved.saveDatas[*best] = SaveDataConverter::ReadFromJObject(wall);
+    return true;
+}
+
+void placeAsShipped(SaveFile& saved, const SaveFile& shipped, const std::set<std::string>& renamed) {
+    for (std::size_t i = 0; i < saved.saveDatas.size(); ++i) {
+        const IObjectId id = saved.saveDatas[i]->GetLocation().GetObjectId();
+        const auto* spawned = id.as<SpawnableObjectId>();
+        if (!spawned || !renamed.contains(spawned->instanceId.v)) {
+            continue;
+        }
+        const std::string& name = spawned->instanceId.v;
+        if (std::ranges::find(RUGS_ONCE_FIXED, name) != RUGS_ONCE_FIXED.end()) {
+            // A rug lies where Home ships it, and lands on the floor there.
+            const auto found = std::ranges::find_if(shipped.saveDatas, [&](const SaveDataPtr& record) {
+                return record->GetLocation().GetObjectId() == id;
+            });
+            if (found != shipped.saveDatas.end()) {
+                saved.saveDatas[i] = *found;
+            }
+        } else if (std::ranges::find(WALL_THINGS_ONCE_FIXED, name) != WALL_THINGS_ONCE_FIXED.end()) {
+            const bool hung = std::ranges::any_of(saved.saveDatas, [&](const SaveDataPtr& record) {
+                if (record->GetLocation().GetObjectId() == id) {
+                    return false;
+                }
+                const std::vector<IObjectId> held = record->GetReferencedObjectIds();
+                return std::ranges::find(held, id) != held.end();
+            });
+            // A floor that opened as shipped has its walls as shipped, with the piece on one of them already.
+            if (hung) {
+                const auto found = std::ranges::find_if(shipped.saveDatas, [&](const SaveDataPtr& record) {
+                    return record->GetLocation().GetObjectId() == id;
+                });
+                if (found != shipped.saveDatas.end()) {
+                    saved.saveDatas[i] = *found;
+                }
+            } else if (!hangAsShipped(saved, shipped, i, id)) {
+                Log::Warning(
+                    format("GamePlaySaving: the save has no wall to hang {} on; it drops to the floor.", name));
+            }
+        }
+    }
+}
+
+} // namespace
 
 Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerController> timerController) {
     const LogTimeScope scope("GamePlaySaving.Load", true);

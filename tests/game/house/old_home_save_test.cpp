@@ -10,6 +10,7 @@
 #include "game/saving/gameplay_saving.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/save_file.h"
+#include "game/snapping/custom_snapper.h"
 #include "game/snapping/snapping.h"
 #include "support/game/play_test.h"
 
@@ -68,6 +69,42 @@ protected:
         return found;
     }
 
+    /// Home's pictures, clocks, bathroom shelf and rugs, which stood fixed when the save was made, are each there once,
+    /// where they stood: on a wall, or on the floor.
+    static void expectWallThingsWhereTheyStood() {
+        const std::vector<std::tuple<std::string, Vector2, bool>> stood{
+            {"home/picture_boat%BoatPicture", {3.55f, 1.95f}, true},
+            {"home/picture_flower%FlowerPicture", {9.95f, 2.1f}, true},
+            {"home/movable/wall_clock%LivingRoomClock", {11.2f, 2.15f}, true},
+            {"clocks/digital_clock%KitchenClock", {-6.35f, 2.35f}, true},
+            {"home/picture_cat%CatPicture", {-8.45f, 9.3f}, true},
+            {"home/picture_rocket%RocketPicture", {-2.76f, 8.7f}, true},
+            {"home/movable/wall_shelf%BathroomShelf", {12.9f, 8.27f}, true},
+            {"home/movable/picture_rainbow%RainbowPicture", {-9.3f, 17.5f}, true},
+            {"home/movable/wall_clock%AtticClock", {4.6f, 17.2f}, true},
+            {"living_room/rug_pink%LivingRoomRug", {7.3f, -2.95f}, false},
+            {"bedroom/rug_lilac%BedroomRug", {-10.8f, 4.85f}, false},
+            {"bedroom/rug_sky%ChildRug", {-5.f, 4.85f}, false},
+            {"bathroom/bath_mat%BathMat", {12.1f, 4.95f}, false},
+            {"home/movable/rug_rainbow%RainbowRug", {-6.6f, 12.65f}, false}};
+        for (const auto& [id, at, onAWall] : stood) {
+            SCOPED_TRACE(id);
+            int found = 0;
+            for (const auto& init : commonArgs().resolver->initToHolder() | std::views::keys) {
+                const auto spawned = init ? init->objectId().AsSpawnableObjectId() : None;
+                found += spawned && spawned->v == id;
+            }
+            EXPECT_EQ(found, 1);
+            const Handle<InteractableObjectBaseInit> thing = find(id);
+            ASSERT_TRUE(thing);
+            EXPECT_LT(glm::distance(thing->position2D(), at), 0.05f);
+            const auto snapper = thing->GetProperty<ICustomSnapper>();
+            const Option<SnapperData> snapped = snapper ? snapper->IsSnapped() : None;
+            const Handle<InteractableObjectBaseInit> holder = snapped ? snapped->holderObject() : nullptr;
+            EXPECT_EQ(holder && holder->HasProperty<RoomEditorWall>(), onAWall);
+        }
+    }
+
     /// Gives the copied save's text of Home a change before the first start.
     virtual std::string changed(std::string text) const { return text; }
 
@@ -110,6 +147,7 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
     EXPECT_EQ(log.take("the save has no record of the floors"), 1);
     // The save is older than the voice's pitch: each of its people is given the declared one, and says so.
     EXPECT_GT(log.take("Float `voice_pitch` not found"), 0);
+    expectWallThingsWhereTheyStood();
     leave();
     GamePlaySaving::FinishPendingWrite();
 
@@ -140,7 +178,26 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
                                                      {"Stool", "playroom/stool"},
                                                      {"ClothesRail", "bedroom/clothes_rail"},
                                                      {"StandingMirror", "bedroom/standing_mirror"},
-                                                     {"BeanBag", "playroom/bean_bag"}};
+                                                     {"BeanBag", "playroom/bean_bag"},
+                                                     {"BoatPicture", "home/picture_boat"},
+                                                     {"FlowerPicture", "home/picture_flower"},
+                                                     {"LivingRoomClock", "home/movable/wall_clock"},
+                                                     {"KitchenClock", "clocks/digital_clock"},
+                                                     {"CatPicture", "home/picture_cat"},
+                                                     {"RocketPicture", "home/picture_rocket"},
+                                                     {"BathroomShelf", "home/movable/wall_shelf"},
+                                                     {"RainbowPicture", "home/movable/picture_rainbow"},
+                                                     {"AtticClock", "home/movable/wall_clock"},
+                                                     {"LivingRoomRug", "living_room/rug_pink"},
+                                                     {"BedroomRug", "bedroom/rug_lilac"},
+                                                     {"ChildRug", "bedroom/rug_sky"},
+                                                     {"BathMat", "bathroom/bath_mat"},
+                                                     {"RainbowRug", "home/movable/rug_rainbow"}};
+    // What hung on the walls hangs on them still, and its record gives its place on its wall; a rug lies on its floor.
+    const std::set<std::string> hungOrLaid{"BoatPicture", "FlowerPicture", "LivingRoomClock", "KitchenClock",
+                                           "CatPicture",  "RocketPicture", "BathroomShelf",   "RainbowPicture",
+                                           "AtticClock",  "LivingRoomRug", "BedroomRug",      "ChildRug",
+                                           "BathMat",     "RainbowRug"};
     const ObjectIdMapper renamed = [&](const IObjectId& id) -> IObjectId {
         const auto* scene = id.as<SceneObjectId>();
         const std::size_t slash = scene ? scene->v.find('/') : std::string::npos;
@@ -195,10 +252,11 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
         // The lift's cabin comes to whichever floor is opened; the board's tray is not where the easel's top was. What
         // hung from the wardrobe's hooks hangs from its hangers now, by its top. The kitchen's drinks shelf and the
         // attic's swing, which no finger moves, hang where the house has them now.
-        const bool placedAnew = id == IObjectId(SceneObjectId("Cabin")) ||
-                                id == IObjectId(SceneObjectId("DrawingBoard/Tray")) || hungInTheWardrobe.contains(id) ||
-                                id == IObjectId(SceneObjectId("DrinksShelf")) ||
-                                id == IObjectId(SceneObjectId("Swing"));
+        const bool placedAnew =
+            id == IObjectId(SceneObjectId("Cabin")) || id == IObjectId(SceneObjectId("DrawingBoard/Tray")) ||
+            hungInTheWardrobe.contains(id) || id == IObjectId(SceneObjectId("DrinksShelf")) ||
+            id == IObjectId(SceneObjectId("Swing")) ||
+            (id.as<SpawnableObjectId>() && hungOrLaid.contains(id.as<SpawnableObjectId>()->instanceId.v));
         const Json* place = placedAnew ? nullptr : was.find("pos");
         if (place) {
             const Json& now = is.at("pos");
@@ -231,12 +289,18 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
                 if (index < before.elements().size()) {
                     EXPECT_EQ(after.elements()[index].write(), before.elements()[index].write()) << id.ToString();
                 } else {
-                    EXPECT_EQ(after.elements()[index].at("t").asInt(), 1) << "only fixed things are added";
+                    // Fixed things, and the rugs that now lie on the floors.
+                    const Json& added = after.elements()[index];
+                    const bool rug =
+                        added.at("t").asInt() == 0 &&
+                        hungOrLaid.contains(added.at("v").asString().substr(added.at("v").asString().find('%') + 1));
+                    EXPECT_TRUE(added.at("t").asInt() == 1 || rug) << "only fixed things are added";
                 }
             }
         }
     }
-    EXPECT_EQ(moved, 69u);
+    // The save is older than the kitchen's clock, which comes as shipped.
+    EXPECT_EQ(moved, 83u);
 }
 
 TEST_F(BrokenFloorSaveTest, AFloorRecordThatNamesNoWallsIsRefusedAndTheFloorOpensAsShipped) {

@@ -1,6 +1,7 @@
 // Furniture that stood in a floor's template and is now spawned: a save that knew it as fixed furniture opens with it
 // as the spawned piece, holding what it held, and a save that never recorded it gets the shipped one.
 
+#include "core/json/json.h"
 #include "core/text/strings.h"
 #include "game/register_types.h"
 #include "game/saving/gameplay_saving.h"
@@ -114,6 +115,115 @@ TEST_F(FixedFurnitureTest, ASaveOfTodaysHouseIsLeftAsItIs) {
     saved = file({record(R"({"t":1,"id":"living_room/sofa%Sofa"})"), record(R"({"t":0,"id":"Sofa"})")});
     EXPECT_THAT(MoveFixedFurnitureToSpawnedIn(saved, shipped(), false), ElementsAre());
     EXPECT_THAT(idsOf(saved), UnorderedElementsAre(SOFA, IObjectId(SceneObjectId{"Sofa"})));
+}
+
+const IObjectId BOAT = SpawnableObjectId("home/picture_boat%BoatPicture");
+const IObjectId RUG = SpawnableObjectId("bedroom/rug_lilac%BedroomRug");
+const IObjectId SWITCH = SpawnableObjectId("room_editor/parts/room_switch%switch");
+
+/// A straight wall at `x`, `width` wide, with the things named by `hung` hanging on it.
+std::string wall(const std::string& id, float x, float width, const std::string& hung = "") {
+    std::string quoted;
+    for (const char c : hung) {
+        quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
+    }
+    const std::string holder = hung.empty() ? "" : format(R"(,{{"t":3,"snp":"[{}]"}})", quoted);
+    return format(R"({{"t":1,"loc":{{"t":1,"id":"{}"}},"pos":{{"x":{},"y":3.6}},)"
+                  R"("prs":[{{"t":30,"w":{},"h":5.4,"b":-1,"e":true,"ed":false}}{}]}})",
+                  id, x, width, holder);
+}
+
+/// The ground floor, built of the walls named by `walls`.
+std::string groundFloor(const std::vector<std::string>& walls) {
+    std::string held;
+    for (const std::string& id : walls) {
+        held += format(R"({}{{\"t\":0,\"v\":\"{}\"}})", held.empty() ? "" : ",", id);
+    }
+    return format(R"({{"t":1,"loc":{{"t":0,"id":"GroundFloorWalls"}},"pos":{{"x":0,"y":0}},"prs":[{{"t":32,)"
+                  R"("x":-14.0,"clx":-15.0,"crx":15.0,"sh":{{"snp":"[{}]"}},"fp":[],"bfv1":-5.0,"bfv2":5.0}}]}})",
+                  held);
+}
+
+std::string placed(const std::string& location, float x, float y) {
+    return format(R"({{"t":1,"loc":{},"pos":{{"x":{},"y":{}}},"prs":[]}})", location, x, y);
+}
+
+// As shipped: the boat hangs on the living room's wall, 4.5 left of its middle, and the bedroom's rug lies upstairs.
+SaveFile shippedWallThings() {
+    return file({
+        groundFloor({"home/walls/kitchen%kitchen", "home/walls/living_room%living-room"}),
+        wall("home/walls/kitchen%kitchen", -8.05f, 11.7f),
+        placed(R"({"t":1,"id":"home/picture_boat%BoatPicture"})", -4.5f, -1.65f),
+        wall("home/walls/living_room%living-room", 8.05f, 11.7f, R"({"t":0,"v":"home/picture_boat%BoatPicture"})"),
+        placed(R"({"t":1,"id":"bedroom/rug_lilac%BedroomRug"})", -10.8f, 4.85f),
+    });
+}
+
+Vector2 placeOf(const SaveFile& saved, const IObjectId& id) {
+    for (const SaveDataPtr& data : saved.saveDatas) {
+        if (data->GetLocation().GetObjectId() == id) {
+            Json json = Json::object();
+            data->WriteToJObject(json);
+            return {json.at("pos").at("x").asFloat(), json.at("pos").at("y").asFloat()};
+        }
+    }
+    throw std::runtime_error("no record of " + id.ToString());
+}
+
+TEST_F(FixedFurnitureTest, APictureThatHungFixedHangsOnTheWallAtItsPlaceAndARugLiesWhereHomeShipsIt) {
+    // The old records give their places on their floors: the boat's on the ground floor, the rug's on the first.
+    const std::vector<std::string> old{
+        placed(R"({"t":0,"id":"BoatPicture"})", 3.55f, 1.95f),
+        placed(R"({"t":0,"id":"BedroomRug"})", -10.8f, -2.95f),
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> walls;
+        std::string livingRoom;
+        std::vector<IObjectId> hung;
+        Vector2 onTheWall;
+    };
+    const IObjectId livingRoom = SpawnableObjectId("home/walls/living_room%living-room");
+    const IObjectId preset = SpawnableObjectId("home/walls/living_room%spId-2");
+    const std::vector<Case> cases{
+        // A switch that a child hung on the wall stays, and the boat comes after it.
+        {"walls as shipped",
+         {groundFloor({"home/walls/kitchen%kitchen", "home/walls/living_room%living-room"}),
+          wall("home/walls/kitchen%kitchen", -8.05f, 11.7f),
+          wall("home/walls/living_room%living-room", 8.05f, 11.7f,
+               R"({"t":0,"v":"room_editor/parts/room_switch%switch"})")},
+         "living-room",
+         {SWITCH, BOAT},
+         {-4.5f, -1.65f}},
+        // A preset's walls have ids of their own, and stand a little apart: the boat keeps its place in the room.
+        {"walls of a preset",
+         {groundFloor({"home/walls/kitchen%spId-0", "home/walls/living_room%spId-2"}),
+          wall("home/walls/kitchen%spId-0", -8.1f, 11.8f), wall("home/walls/living_room%spId-2", 8.1f, 11.8f)},
+         "spId-2",
+         {BOAT},
+         {-4.55f, -1.65f}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<std::string> records = test.walls;
+        records.insert(records.end(), old.begin(), old.end());
+        SaveFile saved = file(records);
+        EXPECT_THAT(MoveFixedFurnitureToSpawnedIn(saved, shippedWallThings(), false),
+                    UnorderedElementsAre("BoatPicture", "BedroomRug"));
+        const IObjectId wallId = test.livingRoom == "spId-2" ? preset : livingRoom;
+        EXPECT_EQ(heldBy(saved, wallId), test.hung);
+        const Vector2 boat = placeOf(saved, BOAT);
+        EXPECT_NEAR(boat.x, test.onTheWall.x, 1e-4f);
+        EXPECT_NEAR(boat.y, test.onTheWall.y, 1e-4f);
+        EXPECT_NEAR(placeOf(saved, RUG).y, 4.85f, 1e-4f);
+        for (const IObjectId& id : idsOf(saved)) {
+            EXPECT_FALSE(id.as<SceneObjectId>() && id.as<SceneObjectId>()->v != "GroundFloorWalls") << id.ToString();
+        }
+        // Opened again, the save is left as it is: nothing twice.
+        const std::string once = saved.WriteToJsonString(false);
+        EXPECT_THAT(MoveFixedFurnitureToSpawnedIn(saved, shippedWallThings(), false), ElementsAre());
+        EXPECT_EQ(saved.WriteToJsonString(false), once);
+    }
 }
 
 } // namespace

@@ -323,6 +323,38 @@ TEST_F(MachinesTest, TheDripStandsNeedleOnTheNurseFillsTheBagAndShowsHerPulse) {
     EXPECT_NEAR(blood(), kept, 1e-3f);
 }
 
+TEST_F(MachinesTest, TheDripStandCarriedOntoTheCabinetIsFoundThereAfterARestart) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(-10);
+    stepSeconds(1);
+    const Vector2 authored = thing("DripStand").position2D();
+    const Vector2 top = partOf("WardCabinet", "Top");
+    // Taken where a finger reaches it, and carried until its foot is over the cabinet's top.
+    const Vector2 from = *player.reach("DripStand");
+    const Vector2 by = screen(top + Vector2(0, 0.3f)) - screen(authored);
+    player.down(0, from);
+    step(15);
+    for (int frame = 1; frame <= 40; ++frame) {
+        player.move(0, from + by * (frame / 40.f));
+    }
+    step(15);
+    player.up(0);
+    stepSeconds(1.5f);
+    ASSERT_EQ(lyingOn("DripStand"), "WardCabinet/Top");
+    const Vector2 left = thing("DripStand").position2D();
+    ASSERT_GT(glm::distance(left, authored), 1) << "It was carried away from where it stood.";
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicWards");
+    EXPECT_EQ(lyingOn("DripStand"), "WardCabinet/Top");
+    const Vector2 found = thing("DripStand").position2D();
+    EXPECT_LT(glm::distance(found, left), 0.05f)
+        << "left at (" << left.x << ", " << left.y << "), found at (" << found.x << ", " << found.y << ")";
+}
+
 TEST_F(MachinesTest, LeavingDuringADeliveryEndsItAndItGoesOnAtTheNextVisit) {
     showMap();
     visit("ClinicWards");

@@ -442,6 +442,34 @@ TEST_F(VisitorsTest, NobodyIsHiddenBehindTheAmbulanceWhileItStandsInTheNursery) 
     EXPECT_TRUE(inReach(MUM));
 }
 
+TEST_F(VisitorsTest, ThePatientsSuitcaseComesInTheAmbulanceAndLiesWhereItLandedAfterARestart) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(4);
+    const auto ambulance = [] {
+        return dynamic_cast<AmbulanceControllerInit&>(thing("Ambulance")).state().value().state;
+    };
+    ASSERT_TRUE(stepUntil([&] { return ambulance() == S::ArrivedFull && holderOf(ZOE) == "Bed"; }, 60 * 60));
+    stepSeconds(2);
+    const auto whereIs = [](std::string_view id) {
+        const Handle<ISurface> surface = thing(id).IsSnappedToSurface();
+        const Vector2 origin = surface ? surface->GetInit().position2D() : Vector2();
+        return std::pair(surface ? surface->GetInit().objectId().ToString() : "nothing",
+                         thing(id).position2D() - origin);
+    };
+    const auto [surface, place] = whereIs(SUITCASE);
+    ASSERT_NE(surface, "nothing") << "The suitcase hangs in the air at (" << thing(SUITCASE).position2D().x << ", "
+                                  << thing(SUITCASE).position2D().y << ").";
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicWards");
+    const auto [surfaceAfter, placeAfter] = whereIs(SUITCASE);
+    EXPECT_EQ(surfaceAfter, surface);
+    EXPECT_LT(glm::distance(placeAfter, place), 0.05f);
+}
+
 TEST_F(VisitorsTest, TheRemoteCarDrivesToBothEndsOfItsShelfAndTheRobotSwitchesTwiceAndBothAreFoundSoAfterARestart) {
     const auto car = [] { return &dynamic_cast<RemoteCarInit&>(thing("moving_toys/remote_car%remote_car")); };
     const auto robot = []() -> MovingRobotInit& {

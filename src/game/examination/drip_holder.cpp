@@ -59,7 +59,8 @@ DripHolderInit::DripHolderInit(DripHolder& backing, const Args& args)
 }
 
 SaveDataPtr DripHolderInit::CreateSaveData() const {
-    return std::make_shared<EmptySceneObjectSaveData>(objectLocation());
+    // A stand carried about is found where it was left.
+    return std::make_shared<EmptySceneObjectSaveData>(objectLocation(), GetPosition());
 }
 
 void DripHolderInit::StartPulseUpdate(Option<MinMaxInt> range) {

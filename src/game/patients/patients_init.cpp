@@ -213,9 +213,13 @@ void PatientsInit::spawnLuggage(const Entry& entry, Vector3 worldPosition,
         Log::Error(format("Failed spawning luggage for character: `{}`", entry.id));
         return;
     }
-    if (luggagePlace && !SnappingExts::TrySnappingSomethingOnIt(
-                            *luggagePlace, *spawned->main, commonArgs,
-                            {.isUserAction = false, .isImmediate = true, .debugLog = false, .force = true})) {
+    if (!luggagePlace) {
+        // Nothing keeps it where it was made, so it drops onto what lies under it: left in the air it would be saved
+        // on nothing, and land elsewhere at the next visit.
+        spawned->main->TryFalling(Spawning::FALL_ANYWAY);
+    } else if (!SnappingExts::TrySnappingSomethingOnIt(
+                   *luggagePlace, *spawned->main, commonArgs,
+                   {.isUserAction = false, .isImmediate = true, .debugLog = false, .force = true})) {
         Log::Error(format("Failed snapping luggage for character: `{}`", entry.id));
     }
 }

@@ -125,6 +125,8 @@ struct SetupState {
 
     PressState press;
     Option<StartedDragging> startedDraggingActualInit;
+    /// The finger that pressed the button last: its press and its drag follow that finger alone.
+    int finger = 0;
 };
 
 using StatePtr = std::shared_ptr<SetupState>;
@@ -137,6 +139,7 @@ struct Drag {
     Handle<Canvas> canvas;
     Handle<SceneObject> image;
     bool buttonCopy = false;
+    int finger = 0;
 };
 
 using DragPtr = std::shared_ptr<Drag>;
@@ -166,8 +169,28 @@ std::array<Vector3, 4> viewportCornersOf(const Drag& drag) {
     return drag.scrollView ? drag.scrollView->viewport().worldCorners() : std::array<Vector3, 4>{};
 }
 
-/// The list's drag follows the first finger and hands what it spawns to that finger: while a thing is carried (by a
-/// finger that pressed the room before the list), nothing is spawned for it.
+/// The finger of a touch that has just come down, else of the first that is down: the one that pressed a button.
+int fingerThatPressed() {
+    const auto& touches = input().touches();
+    auto found = std::ranges::find(touches, TouchPhase::Began, &Touch::phase);
+    if (found == touches.end()) {
+        found = std::ranges::find_if(touches, &Touch::isDown);
+    }
+    return found != touches.end() ? found->fingerId : 0;
+}
+
+/// Where the finger is while it is down. Another finger that is down meanwhile takes nothing over from it.
+Option<Vector2> placeOfFinger(int finger) {
+    for (const Touch& touch : input().touches()) {
+        if (touch.fingerId == finger && touch.isDown()) {
+            return touch.position;
+        }
+    }
+    return None;
+}
+
+/// The list's drag follows the finger that began it and hands what it spawns to that finger: while a thing is carried
+/// (by a finger that pressed the room before the list), nothing is spawned for it.
 bool aFingerCarriesSomething(const Args& args) {
     const auto fingersDown =
         std::ranges::count_if(input().touches(), [](const Touch& touch) { return touch.isDown(); });
@@ -178,23 +201,24 @@ bool aFingerCarriesSomething(const Args& args) {
 /// A drag whose picture could not be made goes by the finger: it leaves the list where the finger crosses the left edge
 /// of its view. Without a view there is no list to stay in.
 DraggingUpdateResult ViewportTestOfFinger(const Drag& drag) {
-    if (!input().isPointerHeld()) {
+    const Option<Vector2> finger = placeOfFinger(drag.finger);
+    if (!finger) {
         return DraggingUpdateResult::ReleasedMouseButton;
     }
     if (!drag.scrollView) {
         return DraggingUpdateResult::MovedOutsideOfViewport;
     }
     const UiRect& viewport = drag.scrollView->viewport();
-    const Option<Vector2> local =
-        viewport.screenToLocal(input().pointerPosition(), drag.canvas ? drag.canvas->eventCamera() : nullptr);
+    const Option<Vector2> local = viewport.screenToLocal(*finger, drag.canvas ? drag.canvas->eventCamera() : nullptr);
     return !local || local->x <= viewport.rect().xMin() ? DraggingUpdateResult::MovedOutsideOfViewport
                                                         : DraggingUpdateResult::StillDragging;
 }
 
 /// Places the copy of the button under the finger, and tests where it is.
 DraggingUpdateResult followWithButtonCopy(const Drag& drag, const ButtonParts& parts) {
-    const Vector2 pointer = input().pointerPosition();
-    const bool held = input().isPointerHeld();
+    const Option<Vector2> finger = placeOfFinger(drag.finger);
+    const Vector2 pointer = finger.GetOrElse(input().pointerPosition());
+    const bool held = finger.isSome();
     if (drag.image) {
         UiRect& rect = UiRect::of(*drag.image);
         Vector2 local = pointer;
@@ -211,7 +235,7 @@ DraggingUpdateResult followWithButtonCopy(const Drag& drag, const ButtonParts& p
 
 /// Places the picture of the hidden object where the object is on screen, at the object's scale.
 DraggingUpdateResult followWithScreenshot(const Drag& drag, const CommonArgs& commonArgs, const IDraggable& draggable) {
-    const bool held = input().isPointerHeld();
+    const bool held = placeOfFinger(drag.finger).isSome();
     if (!drag.image) {
         return ViewportTestOfFinger(drag);
     }
@@ -480,8 +504,9 @@ void startDrag(const ButtonParts& parts, const Args& args, const StatePtr& state
     Log::Debug("start dragging item button");
     *args.allowDraggingRef = false;
     const auto drag = std::make_shared<Drag>();
+    drag->finger = state->finger;
     const Camera& camera = args.commonArgs->cameraController().MainCamera();
-    const Vector3 onScreen = camera.screenToWorld(input().pointerPosition());
+    const Vector3 onScreen = camera.screenToWorld(placeOfFinger(drag->finger).GetOrElse(input().pointerPosition()));
     drag->spawnPos = Vector3(Vector2(onScreen), camera.transform().position().z + SPAWN_DISTANCE);
     SceneObject& buttonObject = parts.item->sceneObject();
     drag->scrollView = Handle(buttonObject.componentInParents<ScrollView>(Inactive::Include));
@@ -531,11 +556,13 @@ void Setup(const ButtonParts& parts, const Args& args) {
     });
     parts.button->isPressed().SubscribeWithoutEmit(tracker, [state](bool pressed) {
         if (pressed) {
-            state->press.Pressed(input().pointerPosition());
+            state->finger = fingerThatPressed();
+            state->press.Pressed(placeOfFinger(state->finger).GetOrElse(input().pointerPosition()));
         }
     });
     kit::ASync::onUpdate().Subscribe(tracker, [state, parts, args] {
-        if (state->press.Update(input().pointerPosition(), input().isPointerHeld()) && parts.item) {
+        const Option<Vector2> finger = placeOfFinger(state->finger);
+        if (state->press.Update(finger.GetOrElse(input().pointerPosition()), finger.isSome()) && parts.item) {
             startDrag(parts, args, state);
         }
     });

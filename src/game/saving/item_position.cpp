@@ -113,6 +113,15 @@ ItemPositionSaveData ItemPositionSaveData::ReadFromJObject(const Json& record) {
     return readVector3(record.at(POSITION_KEY));
 }
 
+Option<ItemPositionSaveData> ItemPositionSaveData::ReadIfPresent(const Json& record) {
+    for (const char* key : {POSITION_KEY, LOC_POSITION_KEY, TAB_LOCATION, GRAV_CHAMBER_ID}) {
+        if (record.contains(key)) {
+            return ReadFromJObject(record);
+        }
+    }
+    return None;
+}
+
 std::string ItemPositionSaveData::ToString() const {
     return unionText("ItemPositionSaveData",
                      std::array{"RegularPosition", "NestedPosition", "LocationInTab", "GravityChamberId"}, _place);

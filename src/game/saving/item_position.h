@@ -95,6 +95,8 @@ public:
     /// Adds the one member of its form to a record: "pos", "lpos", "tab" or "gcid".
     void WriteToJObject(Json& record) const;
     static ItemPositionSaveData ReadFromJObject(const Json& record);
+    /// None when the record has none of those members.
+    static Option<ItemPositionSaveData> ReadIfPresent(const Json& record);
 
     std::string ToString() const;
     bool operator==(const ItemPositionSaveData&) const = default;

@@ -1,11 +1,20 @@
 // The parts of records and locations that look at live objects, and so belong to the main thread.
 
+#include "game/dragging/draggable_interface.h"
+#include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/saving/floating_objects_host.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/save_data.h"
 
 namespace dv::game {
+
+void EmptySceneObjectSaveData::restore(const RestoreArgs& args) const {
+    // What cannot be dragged stays where it is authored, so that a later version of the house may move it.
+    if (_position && args.init.getTransform() && args.init.HasProperty<IDraggable>()) {
+        BaseSaveData{_location, *_position}.ApplyPosition(args.init, *args.commonArgs.resolver);
+    }
+}
 
 BaseSaveData BaseSaveData::of(const InteractableObjectBaseInit& init) {
     return {init.objectLocation(), init.GetPosition()};

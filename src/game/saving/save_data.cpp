@@ -75,15 +75,19 @@ std::string BaseSaveData::ToString() const {
 }
 
 SaveDataPtr EmptySceneObjectSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<EmptySceneObjectSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)));
+    return std::make_shared<EmptySceneObjectSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)),
+                                                      ItemPositionSaveData::ReadIfPresent(obj));
 }
 
 void EmptySceneObjectSaveData::WriteToJObject(Json& obj) const {
     obj[OBJECT_LOCATION] = _location.toJson();
+    if (_position) {
+        _position->WriteToJObject(obj);
+    }
 }
 
 SaveDataPtr EmptySceneObjectSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<EmptySceneObjectSaveData>(_location.MapReferencedObjectIds(mapper));
+    return std::make_shared<EmptySceneObjectSaveData>(_location.MapReferencedObjectIds(mapper), _position);
 }
 
 SaveDataPtr DestroyedSceneObjectSaveData::ReadFromJObject(const Json& obj) {

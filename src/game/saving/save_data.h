@@ -148,20 +148,25 @@ struct BaseSaveData {
     std::string ToString() const;
 };
 
-/// The record of an object that has no state, but must be known to the save.
+/// The record of an object that has no state, but must be known to the save. One that a finger can carry about also
+/// keeps its place, in the members of `ItemPositionSaveData`; without one it stays where it is authored.
 class EmptySceneObjectSaveData final : public ISaveData {
 public:
-    explicit EmptySceneObjectSaveData(IObjectLocation location) : _location(std::move(location)) {}
+    explicit EmptySceneObjectSaveData(IObjectLocation location, Option<ItemPositionSaveData> position = None)
+        : _location(std::move(location)), _position(std::move(position)) {}
     static SaveDataPtr ReadFromJObject(const Json& obj);
 
     SaveDataType GetDataType() const override { return SaveDataType::Empty; }
     const IObjectLocation& GetLocation() const override { return _location; }
     void WriteToJObject(Json& obj) const override;
     SaveDataPtr MapReferencedObjectIds(const ObjectIdMapper& mapper) const override;
-    void restore(const RestoreArgs&) const override {}
+    Option<ItemPositionSaveData> GetObjectWorldPosition() const override { return _position; }
+    /// Puts a draggable object back in its place.
+    void restore(const RestoreArgs& args) const override;
 
 private:
     IObjectLocation _location;
+    Option<ItemPositionSaveData> _position;
 };
 
 /// What stands in for a scene object that the player has done away with. The scene brings the object back at every

@@ -251,5 +251,53 @@ TEST_F(ClickSpawnTest, AnEntryPulledSidewaysOutOfItsListIsPickedUpUnderTheFinger
     }
 }
 
+TEST_F(ClickSpawnTest, ADragOutOfTheListEndsWhenItsOwnFingerLiftsWhileAnotherIsDownInTheRoom) {
+    // Another finger that is down must not take the drag over: what came out of the list would go to it.
+    const float width = static_cast<float>(engine::screen().width());
+    const float height = static_cast<float>(engine::screen().height());
+    SceneObject& canvas = test::makeObject(R"({"Canvas": {"sortingOrder": 50}, "RayCaster": {}, "children": {
+        "List": {"UiRect": {"anchor": "RightEdge", "pivot": [1, 0.5], "size": [300, 0]}, "TouchArea": {},
+                 "Mask": {}, "ScrollView": {"content": "Content", "horizontal": false},
+                 "children": {"Content": {"UiRect": {"anchor": "Fill"}, "children": {
+            "Item": {"UiRect": {"size": 100}, "TouchArea": {}, "UIButton": {},
+                     "RoomEditorItemUI": {"button": ".", "imageTemplate": "DragImage"},
+                     "children": {"DragImage": {"active": false, "UiRect": {"size": 0}, "children": {
+                         "Picture": {"UiRect": {"size": 100}, "RawImage": {"touchTarget": false}}}}}}}}}}}})");
+    auto& item = canvas.find("List/Content/Item")->requireComponent<RoomEditorItemUI>();
+    const ButtonParts parts{
+        .item = Handle(&item), .button = Handle(&item.button()), .imageTemplate = item.imageTemplate()};
+    DisposableTracker setup;
+    auto args = argsSpawning("editor/stool");
+    args.mainTracker = setup;
+    RoomEditorItemDrag::Setup(parts, args);
+    step(2);
+
+    const Vector2 start = UiRect::of(item.sceneObject()).localToScreen(Vector2(0), nullptr);
+    player.down(0, start);
+    for (float x = start.x; x > start.x - 60; x -= 20) {
+        player.move(0, Vector2(x, start.y));
+    }
+    step(3);
+    ASSERT_FALSE(*args.allowDraggingRef) << "The drag has begun, inside the list.";
+    player.down(1, Vector2(0.2f * width, 0.4f * height));
+    step(3);
+    player.up(0);
+    step(3);
+    EXPECT_TRUE(*args.allowDraggingRef) << "The drag ended with its finger.";
+    player.move(1, Vector2(0.1f * width, 0.4f * height));
+    step(3);
+    settle();
+    EXPECT_TRUE(objects("stool").empty()) << "Nothing came out of the list for the other finger.";
+    player.up(1);
+    settle();
+    EXPECT_TRUE(objects("stool").empty());
+
+    setup.Dispose();
+    for (const Handle<InteractableObjectBaseInit>& left : objects("stool")) {
+        Spawning::Destroy(*left, resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+    }
+    canvas.destroy();
+}
+
 } // namespace
 } // namespace dv::game

@@ -4,6 +4,7 @@
 #include <zstd.h>
 
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -32,7 +33,50 @@ std::uint32_t numberAt(std::string_view bytes, std::size_t at) {
     return number;
 }
 
+/// A folder as the packing tool writes it at the start of a page's file name.
+std::string folderLabel(std::string_view address) {
+    const std::size_t slash = address.rfind('/');
+    std::string label(slash == std::string_view::npos ? std::string_view("content") : address.substr(0, slash));
+    for (char& letter : label) {
+        if (!std::isalnum(static_cast<unsigned char>(letter))) {
+            letter = '_';
+        }
+    }
+    return label;
+}
+
+/// How closely a page's file lies to a folder: the length of its folder's label when that is the folder or one above
+/// it, else 0.
+std::size_t closeness(std::string_view file, std::string_view folder) {
+    const std::size_t dash = file.rfind('-');
+    if (dash == std::string_view::npos || dash == 0) {
+        return 0;
+    }
+    const std::string_view label = file.substr(0, dash);
+    const bool within = folder.starts_with(label) && (folder.size() == label.size() || folder[label.size()] == '_');
+    return within ? label.size() : 0;
+}
+
 } // namespace
+
+std::size_t AtlasIndex::pageFor(std::span<const std::size_t> copies, std::string_view address,
+                                const std::function<bool(std::size_t page)>& loaded) const {
+    const std::string folder = folderLabel(address);
+    std::size_t best = copies.front();
+    std::size_t bestCloseness = 0;
+    bool bestLoaded = false;
+    for (const std::size_t page : copies) {
+        const std::size_t near = closeness(pages[page].file, folder);
+        if (near > bestCloseness) {
+            best = page;
+            bestCloseness = near;
+        } else if (near == bestCloseness && near == 0 && !bestLoaded && loaded(page)) {
+            best = page;
+            bestLoaded = true;
+        }
+    }
+    return best;
+}
 
 AtlasIndex AtlasIndex::read(const std::filesystem::path& file) {
     AtlasIndex index;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dv::engine {
@@ -43,6 +44,13 @@ struct AtlasIndex {
     /// Throws as `loadPage` does, also when the page has another size; a page cut short throws after its first bands.
     static void loadPageInBands(const std::filesystem::path& file, Vector2Int size, int bandRows,
                                 const std::function<void(int firstRow, std::span<const Color32> rows)>& band);
+
+    /// Of the pages that hold a copy of one picture (`copies`, in the index's order), the one to draw the picture at
+    /// `address` from: a page of the address's own folder or of a folder above it, so that a location never holds a
+    /// page of another folder for a picture that its own pages have; else one that is on the device already
+    /// (`loaded`); else the first. `copies` is not empty.
+    std::size_t pageFor(std::span<const std::size_t> copies, std::string_view address,
+                        const std::function<bool(std::size_t page)>& loaded) const;
 
     /// A missing file is an empty index.
     static AtlasIndex read(const std::filesystem::path& file);

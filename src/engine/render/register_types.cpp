@@ -19,7 +19,8 @@ void registerRenderTypes(TypeRegistry& types) {
     types.add<SpriteMask>("SpriteMask");
     types.add<SpriteRenderer>("SpriteRenderer");
 
-    addAssetLoader<Sprite>(types, ".svg", [](const AssetFile& file) { return Sprite::fromSvg(file.read()); });
+    addAssetLoader<Sprite>(types, ".svg",
+                           [](const AssetFile& file) { return Sprite::fromSvg(file.read(), file.address()); });
     addAssetLoader<Texture>(types, ".svg",
                             [](const AssetFile& file) { return Texture::fromSvg(SvgPicture(file.read())); });
     addAssetLoader<Shader>(types, ".glsl",

@@ -20,17 +20,28 @@ public:
         _textures.resize(_index.pages.size());
         for (std::size_t page = 0; page < _index.pages.size(); ++page) {
             for (const AtlasIndex::Placement& picture : _index.pages[page].pictures) {
-                _places.try_emplace(picture.fingerprint, page, picture.position);
+                _places[picture.fingerprint].push_back({page, picture.position});
             }
         }
     }
 
-    Option<Place> find(const SvgPicture& picture) {
+    /// An identical picture may lie on the pages of several folders; the one drawn is chosen by `AtlasIndex::pageFor`.
+    Option<Place> find(const SvgPicture& picture, std::string_view address) {
         const auto found = _places.find(picture.fingerprint());
         if (found == _places.end()) {
             return None;
         }
-        const auto [number, position] = found->second;
+        const std::vector<Copy>& copies = found->second;
+        std::size_t number = copies.front().page;
+        Vector2Int position = copies.front().position;
+        if (copies.size() > 1) {
+            std::vector<std::size_t> pages;
+            for (const Copy& copy : copies) {
+                pages.push_back(copy.page);
+            }
+            number = _index.pageFor(pages, address, [this](std::size_t page) { return bool(_textures[page]); });
+            position = std::ranges::find(copies, number, &Copy::page)->position;
+        }
         if (!_textures[number]) {
             const AtlasIndex::Page& page = _index.pages[number];
             const std::filesystem::path file = _folder / page.file;
@@ -46,10 +57,15 @@ public:
     }
 
 private:
+    struct Copy {
+        std::size_t page = 0;
+        Vector2Int position;
+    };
+
     std::filesystem::path _folder;
     AtlasIndex _index;
     std::vector<Owned<Texture>> _textures;
-    std::unordered_map<std::uint64_t, std::pair<std::size_t, Vector2Int>> _places;
+    std::unordered_map<std::uint64_t, std::vector<Copy>> _places;
 };
 
 } // namespace
@@ -72,7 +88,7 @@ Sprite::Sprite(Handle<Texture> texture, Rect region, Vector2 pivot, float pixels
 
 Sprite::~Sprite() = default;
 
-Owned<Sprite> Sprite::fromSvg(std::string_view document) {
+Owned<Sprite> Sprite::fromSvg(std::string_view document, std::string_view address) {
     const SvgPicture picture{std::string(document)};
     const Vector2 texels(picture.rasterSize());
     const Vector2 pivot = picture.pivot() / picture.size();
@@ -83,7 +99,7 @@ Owned<Sprite> Sprite::fromSvg(std::string_view document) {
                 .border = {left, top, right, bottom},
                 .areaCount = picture.areaCount()};
 
-    if (const Option<Atlases::Place> place = app().local<Atlases>().find(picture)) {
+    if (const Option<Atlases::Place> place = app().local<Atlases>().find(picture, address)) {
         shape.region = Rect::fromMinMax(Vector2(place->position), Vector2(place->position) + texels);
         return makeOwned<Sprite>(place->page, shape);
     }

@@ -46,8 +46,9 @@ public:
     ~Sprite() override;
 
     /// The sprite of an SVG document: from the atlas if the build has packed that very document, else rasterised, when
-    /// first drawn, into a texture of its own. Throws when its root is malformed.
-    static Owned<Sprite> fromSvg(std::string_view document);
+    /// first drawn, into a texture of its own. Where several folders' pages hold that document, the one of `address`'s
+    /// folder is preferred (`AtlasIndex::pageFor`). Throws when its root is malformed.
+    static Owned<Sprite> fromSvg(std::string_view document, std::string_view address = {});
 
     const Handle<Texture>& texture() const { return _texture; }
     const Rect& region() const { return _shape.region; }

@@ -118,6 +118,34 @@ TEST_F(AtlasTest, TheSubfoldersOfAFolderShareAsFewPagesAsFitButTopFoldersKeepThe
     }
 }
 
+TEST_F(AtlasTest, APictureThatSeveralFoldersHoldIsDrawnFromItsOwnFoldersPageOrFromOneOnTheDevice) {
+    const std::string needle = plainPicture(24, "#c80");
+    write("home/needle.svg", needle);
+    write("home/hall/lamp.svg", plainPicture(30, "#fff"));
+    write("clinic/needle.svg", needle);
+    write("clinic/bed.svg", plainPicture(30, "#00f"));
+    write("menu/icon.svg", plainPicture(30, "#0f0"));
+    ASSERT_TRUE(pack());
+
+    const auto pageOf = [](const Owned<Sprite>& sprite) {
+        const std::string& file = sprite->texture()->name();
+        return file.substr(0, file.rfind('-'));
+    };
+    // Both copies are found whichever loads first, each on its own folder's page, also from a folder below it.
+    const Owned<Sprite> home = Sprite::fromSvg(needle, "home/needle");
+    EXPECT_EQ(pageOf(home), "home");
+    // A folder with no copy of its own, nor above it (a name that merely starts alike is another folder), takes the
+    // page that is on the device already, though the clinic's comes first.
+    EXPECT_EQ(Sprite::fromSvg(needle, "homework/needle")->texture(), home->texture());
+    const Owned<Sprite> clinic = Sprite::fromSvg(needle, "clinic/needle");
+    EXPECT_EQ(pageOf(clinic), "clinic");
+    EXPECT_EQ(Sprite::fromSvg(needle, "home/hall/needle")->texture(), home->texture());
+    EXPECT_EQ(Sprite::fromSvg(needle, "home/needle")->texture(), home->texture());
+    EXPECT_EQ(home->size(), clinic->size());
+    // A picture that only one folder has is found from anywhere.
+    EXPECT_EQ(pageOf(Sprite::fromSvg(plainPicture(30, "#00f"), "menu/bed")), "clinic");
+}
+
 /// A texture of the image that the device takes a band at a time, or whole.
 Owned<Texture> textureOf(const Image& image, bool inBands) {
     const TextureSettings settings{.reductions = SvgPicture::REDUCTIONS, .verbatim = true};

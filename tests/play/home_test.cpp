@@ -628,7 +628,12 @@ TEST_F(ClinicTest, MedicineGoesFromTheCabinetToABedAndIsPutAway) {
     tap(cabinet + Vector2(0.5f, 1.1f));
     ASSERT_TRUE(thing("medicine_drops").sceneObject().isActiveInHierarchy());
 
-    carry("medicine_drops", {-4.9f, WARDS + 0.25f});
+    const float bed = thing("PinkBed").position2D().x;
+    carry("medicine_drops", {bed - 0.3f, WARDS + 0.25f});
+    // The bandage comes from the trolley by the delivery room's door, across the lift, by way of the bed.
+    lookAt(bed + 3);
+    carry("bandage", {bed + 0.6f, WARDS + 0.25f});
+    lookAt(-7.6f);
     carry("bandage", cabinet + Vector2(0.3f, 1.1f));
     EXPECT_EQ(placeOf("medicine_drops"), "PinkBed/Cover");
     EXPECT_EQ(placeOf("bandage"), "MedicineCabinet/Upper");
@@ -995,7 +1000,8 @@ TEST_F(PeopleTest, ACotTakesABabyAndNobodyElse) {
 }
 
 TEST_F(PeopleTest, ANurseCatchesAColdIsCuredAndHoldsAThermometer) {
-    open("ClinicWards", -7.6f);
+    // The nurse between the beds, the germ on the mint bed and the trolley by the lift, all in one view.
+    open("ClinicWards", -2);
     const Handle<IDiseasesController> health = person("nurse").diseasesControllerInit();
     give("germ", [] { return partOf("nurse", "Whole"); });
     const Handle<DiseaseData> illness = health->currentDiseaseData().value();
@@ -1016,7 +1022,7 @@ TEST_F(PeopleTest, ANurseCatchesAColdIsCuredAndHoldsAThermometer) {
 }
 
 TEST_F(PeopleTest, AThermometerRisesInTheHandOfANurseWhoHasCaughtACold) {
-    open("ClinicWards", -7.6f);
+    open("ClinicWards", -2);
     const auto column = [] {
         return thing("thermometer").sceneObject().find("Picture/Column")->transform().localScale().y;
     };
@@ -1723,6 +1729,8 @@ TEST_F(PeopleTest, GrannyIsLookedAfterFromHeadToToeAndFoundSoAfterARestart) {
     EXPECT_GT(std::abs(thing("germ").position2D().x - thing("granny").position2D().x), 1.5f);
     EXPECT_EQ(health->currentDiseaseData().value(), illness);
     picture("ill");
+    // The cures lie on the trolley by the lift.
+    lookAt(0.5f);
     give(illness->name() == "sniffles" ? "syrup" : "ice_pack", [] { return partOf("granny", "Figure/Mouth"); });
     EXPECT_FALSE(health->currentDiseaseData().value());
     picture("cured");

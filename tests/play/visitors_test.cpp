@@ -344,7 +344,7 @@ TEST_F(VisitorsTest, ATruckAwayWhoseTimerWasLostStartsAnotherWaitAndComes) {
 TEST_F(VisitorsTest, TheAmbulanceBringsAPatientAndOnceSheIsOutComesBackWithTheNextItsSirenSounding) {
     showMap();
     visit("ClinicWards");
-    lookAt(4);
+    lookAt(thing("Ambulance").position2D().x + 3);
     const auto ambulance = [] {
         return dynamic_cast<AmbulanceControllerInit&>(thing("Ambulance")).state().value().state;
     };
@@ -380,7 +380,7 @@ TEST_F(VisitorsTest, TheAmbulanceBringsAPatientAndOnceSheIsOutComesBackWithTheNe
 
     // Out of the bed with her: it drives off, and comes back with the next.
     ASSERT_TRUE(stepUntil([&] { return !thing(first).wasDestroyed(); }));
-    move(first, {1, -2.8f});
+    move(first, thing("Ambulance").position2D() + Vector2(3.6f, 0.1f));
     EXPECT_EQ(holderOf(first), "nothing");
     ASSERT_TRUE(stepUntil([&] { return ambulance() == S::DrivingOut; }, 60));
     stepSeconds(0.5f);
@@ -404,18 +404,18 @@ TEST_F(VisitorsTest, TheAmbulanceBringsAPatientAndOnceSheIsOutComesBackWithTheNe
     EXPECT_EQ(countInLocation(first), 1U);
 }
 
-TEST_F(VisitorsTest, NobodyIsHiddenBehindTheAmbulanceWhileItStandsInTheNursery) {
+TEST_F(VisitorsTest, NothingOfTheWardsIsHiddenBehindTheParkedAmbulanceNorTheMoonLampBehindTheMidwife) {
     constexpr auto MUM = "characters/grown_up%mum";
-    // Whether a finger can reach somebody there: at some place of theirs, nothing else lies in front.
-    const auto inReach = [](std::string_view id) {
-        for (const drive::Touchable& part : drive::findTouchables(thing(id).sceneObject(), drive::gameThingOf)) {
+    // Whether a finger can reach a thing: at some place of its, nothing else lies in front.
+    const auto inReach = [](Init& object) {
+        for (const drive::Touchable& part : drive::findTouchables(object.sceneObject(), drive::gameThingOf)) {
             if (!part.point) {
                 continue;
             }
             const Vector2 world(engine::Camera::main()->screenToWorld(*part.point));
             for (const Handle<engine::Collider>& collider : engine::collisionWorld().overlapPoint(world)) {
                 if (engine::SceneObject* foremost = drive::gameThingOf(*collider)) {
-                    if (foremost == &thing(id).sceneObject()) {
+                    if (foremost == &object.sceneObject()) {
                         return true;
                     }
                     break;
@@ -424,22 +424,81 @@ TEST_F(VisitorsTest, NobodyIsHiddenBehindTheAmbulanceWhileItStandsInTheNursery) 
         }
         return false;
     };
+    const auto hasPlaceOnScreen = [](Init& object) {
+        for (const drive::Touchable& part : drive::findTouchables(object.sceneObject(), drive::gameThingOf)) {
+            if (part.point) {
+                return true;
+            }
+        }
+        return false;
+    };
     showMap();
     visit("ClinicWards");
-    lookAt(2.5f);
+    Init& car = thing("Ambulance");
+    const float parkedAt = car.sceneObject().transform().position().x;
+    lookAt(parkedAt + 3);
     const auto ambulance = [] {
         return dynamic_cast<AmbulanceControllerInit&>(thing("Ambulance")).state().value().state;
     };
     ASSERT_TRUE(stepUntil([&] { return ambulance() == S::ArrivedFull; }, 60 * 60));
     stepSeconds(2);
-    // Where she stands at first, beside the lift.
-    EXPECT_TRUE(inReach(MUM));
-    // Laid on the delivery bed, behind where the ambulance stands.
+    shot("ambulance_parked_in_the_ward");
+    // Whatever stands, lies or hangs where the ambulance parks is still in reach, above its roof, or else is
+    // covered by something other than the ambulance (what lies on a shelf covers the shelf).
+    const auto within = [&](const engine::SceneObject& object) {
+        for (const engine::SceneObject* up = &object; up; up = up->parent()) {
+            if (up == &car.sceneObject()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto coveredByTheAmbulance = [&](Init& object) {
+        for (const drive::Touchable& part : drive::findTouchables(object.sceneObject(), drive::gameThingOf)) {
+            if (!part.point) {
+                continue;
+            }
+            const Vector2 world(engine::Camera::main()->screenToWorld(*part.point));
+            for (const Handle<engine::Collider>& collider : engine::collisionWorld().overlapPoint(world)) {
+                if (engine::SceneObject* foremost = drive::gameThingOf(*collider)) {
+                    if (within(*foremost)) {
+                        return true;
+                    }
+                    break;
+                }
+            }
+        }
+        return false;
+    };
+    std::vector<std::string> behind;
+    std::size_t looked = 0;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        const Vector3 at = object->sceneObject().transform().position();
+        if (within(object->sceneObject()) || std::abs(at.x - parkedAt) > 2.4f || std::abs(at.y - 7.8f) > 3.6f ||
+            !hasPlaceOnScreen(*object)) {
+            continue;
+        }
+        ++looked;
+        if (!inReach(*object) && coveredByTheAmbulance(*object)) {
+            behind.push_back(object->sceneObject().name());
+        }
+    }
+    EXPECT_GT(looked, 0u);
+    EXPECT_THAT(behind, ::testing::IsEmpty());
+
+    // Mum where she stands at first, beside the lift, and laid on the delivery bed.
+    lookAt(2.5f);
+    EXPECT_TRUE(inReach(thing(MUM)));
     move(MUM, Vector2(Handle(thing("DeliveryBed").sceneObject().find("Sleeper"))->transform().position()));
     ASSERT_EQ(holderOf(MUM), "Sleeper");
     stepSeconds(1);
     shot("ambulance_and_mum_in_the_delivery_bed");
-    EXPECT_TRUE(inReach(MUM));
+    EXPECT_TRUE(inReach(thing(MUM)));
+
+    // The moon lamp on the nursery's cupboard, and the midwife who stands in the nursery.
+    lookAt(thing("moon_lamp").sceneObject().transform().position().x);
+    EXPECT_TRUE(inReach(thing("moon_lamp")));
+    EXPECT_TRUE(inReach(thing("characters/grown_up%midwife")));
 }
 
 TEST_F(VisitorsTest, ThePatientsSuitcaseComesInTheAmbulanceAndLiesWhereItLandedAfterARestart) {

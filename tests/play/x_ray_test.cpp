@@ -132,7 +132,8 @@ TEST_F(XRayTest, TheScreenShowsTheNurseInTheBedInXRaySkinsWithHerIllnessAndAgain
     EXPECT_FALSE(screenIsOff());
 
     // She gets up, and the screen goes dark.
-    move(NURSE, Vector2(-9.5f, 4.6f));
+    lookAt(-7.6f);
+    move(NURSE, Vector2(-10.2f, 4.6f));
     EXPECT_NE(holderOf(NURSE), "Sleeper");
     EXPECT_FALSE(xRay().shownCopy());
     EXPECT_TRUE(screenIsOff());

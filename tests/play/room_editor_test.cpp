@@ -230,7 +230,10 @@ protected:
                 for (const engine::Transform* at = &other->transform(); at && !isOwn; at = at->parent()) {
                     isOwn = &at->sceneObject() == &own;
                 }
-                if (!isOwn && other->isActiveAndEnabled() && drawOrderOf(*mine).isBehind(drawOrderOf(*other))) {
+                // Only what meets it on the screen: another thing hung on the same wall, apart from it, may well
+                // be drawn after it.
+                if (!isOwn && other->isActiveAndEnabled() && mine->bounds().rect().overlaps(other->bounds().rect()) &&
+                    drawOrderOf(*mine).isBehind(drawOrderOf(*other))) {
                     over.push_back(other->sceneObject().name());
                 }
             }

@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "game/camera/camera_controller.h"
+#include "game/characters/character.h"
 #include "game/liquids/liquid_container.h"
 #include "game/neighbours/character.h"
 #include "game/objects/init_parameters.h"
@@ -306,6 +307,30 @@ TEST_F(NeighboursTest, KenjiHurtsHisArmInATumbleIsStillHurtAfterARestartAndAMitt
     visit("GardenLawn");
     EXPECT_FALSE(hurt());
     EXPECT_FALSE(castShows());
+}
+
+// The neighbours' mitten is a glove that a doll does not wear: a doll's hand takes it as it takes any other thing,
+// and still holds it after a restart.
+TEST_F(NeighboursTest, TheNeighboursMittenBroughtToADollsHandIsHeldAndStillHeldAfterARestart) {
+    // Carried along the lawn to Rosa, a view at a time.
+    open("GardenLawn", -4.0f);
+    for (const float x : {-8.0f, -12.0f}) {
+        player.drag(screen(middleOf("neighbours_mitten")), screen({x - 2, middleOf("neighbours_mitten").y}));
+        stepSeconds(1);
+        lookAt(x);
+    }
+    const auto holds = [] {
+        const auto items = thing("rosa").GetProperty<SpineCharacter>()->itemsInHands();
+        return items.size() == 1 && &items[0]->init() == &thing("neighbours_mitten");
+    };
+    give("neighbours_mitten", [] { return partOf("rosa", "Figure/HoldRight/Hand"); });
+    EXPECT_TRUE(holds());
+    picture("doll_holds_mitten");
+
+    restart();
+    showMap();
+    visit("GardenLawn");
+    EXPECT_TRUE(holds()) << "She still holds it after a restart.";
 }
 
 } // namespace

@@ -20,7 +20,6 @@ namespace dv::game {
 
 namespace {
 
-constexpr auto OUTDATED_GLOVE = "Outdated character glove part found!";
 constexpr float HELD_DEPTH = 0.001f;
 /// A hand whose two scales differ by more than this is being squashed by an animation, and is measured again later.
 constexpr float SQUASH_TOLERANCE = 0.1f;
@@ -136,10 +135,8 @@ Option<ResolvedInteractions> SpineCharacter::ResolveHandHeldInteractions(const T
     if (!emotions() || !_handHeldSnapType || !item) {
         return None;
     }
-    if (item->handHeldType() == HandHeldType::Glove) {
-        Log::Error(OUTDATED_GLOVE);
-        return None;
-    }
+    // A doll's gloves are garments. A glove made for the neighbours, who wear it on a hand, is held by a doll like any
+    // other thing: a child who brings a mitten to a doll's hand sees it taken.
     // Only the item's own colliders offer it to a hand. Its trash-can collider is a small box at its foot that a
     // reaching hand soon leaves, which would end the offer while the item is still held right at the hand.
     if (!query.triggerEvaluation.mainObject.hasRole(TriggerForwarderType::HandHeld)) {
@@ -209,9 +206,6 @@ Option<std::string> SpineCharacter::HoldInHand_fromInteractionsControllerOnly(
     IHandHeld& handHeld, HoldingHandTypeSpine_2 fallbackHand, bool isImmediately,
     TovoSpineCharacterHandHeldEmotionRegularBase& emotion, Handle<CharacterSnapType> handHeldSnapType,
     bool isDefaultAnim) {
-    if (handHeld.handHeldType() == HandHeldType::Glove) {
-        return std::string(OUTDATED_GLOVE);
-    }
     for (const auto& [side, name] : {std::pair(HoldingHandTypeSpine_2::CloserHand_Right, "closer"),
                                      std::pair(HoldingHandTypeSpine_2::FartherHand_Left, "farther")}) {
         if (!_handHeldBodyParts.contains(side)) {

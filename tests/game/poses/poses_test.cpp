@@ -100,6 +100,8 @@ protected:
         for (const std::string name : {"ball", "bear", "book"}) {
             addTemplate(name, objectWith("test/trinket", R"("HandHeld": {})"));
         }
+        // Another kind of character wears it on a hand.
+        addTemplate("mitten", objectWith("test/trinket", R"("HandHeld": {"handHeldType": "Glove"})"));
         addTemplate(
             "doll",
             objectWith(
@@ -207,6 +209,25 @@ TEST_F(PosesTest, AHandReachesForWhatComesNearAndTakesItInPlaceOfWhatItHeld) {
     destroy("bear");
     step(5);
     EXPECT_EQ(hands(), "-, -, -");
+}
+
+// A doll wears no glove made for the neighbours, so it holds one as it holds anything else, also after a restart.
+TEST_F(PosesTest, AGloveBroughtToAHandIsHeldLikeAnyThing) {
+    openWith({"mitten"});
+    carry("mitten", place("NearHand"));
+    EXPECT_EQ(runtime().handsState().rightType, Type::DefaultReaching);
+    player.up(0);
+    settle();
+    EXPECT_EQ(hands(), "-, mitten, -");
+    EXPECT_EQ(object("mitten").transform().parent(), &doll().handHeldBodyParts().find(RIGHT)->first->snapParent());
+
+    relaunch();
+    EXPECT_EQ(hands(), "-, mitten, -");
+    carry("mitten", {-4, GROUND_Y + 1});
+    player.up(0);
+    settle();
+    EXPECT_EQ(hands(), "-, -, -");
+    EXPECT_TRUE(object("mitten").IsSnappedToSurface());
 }
 
 TEST_F(PosesTest, HandEmotionsMoveOrDropWhatIsInTheirWay) {

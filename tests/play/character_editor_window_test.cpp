@@ -303,6 +303,42 @@ TEST_F(CharacterEditorWindowTest, SaveTappedWhileTheHudsEditorOpensWaitsForTheCh
     leave();
 }
 
+// The dice, the items and Save as a child taps them, again and again: each tap reaches the character shown then,
+// and none reads one that was shown before.
+TEST_F(CharacterEditorWindowTest, ItemsTappedAfterTheDiceAndAfterASavedSlotOpensAgainDressTheCharacterShown) {
+    CharacterEditorUI& ui = open();
+    CharacterEditorUIInit& screen = *ui.screen();
+    const auto tapAll = [&](const std::string& name, std::size_t most) {
+        std::size_t tapped = 0;
+        for (const drive::Touchable& touchable : player.touchables()) {
+            if (tapped < most && touchable.point && touchable.object && touchable.object->name() == name) {
+                player.tap(*touchable.point);
+                player.wait(4);
+                ++tapped;
+            }
+        }
+        return tapped;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        player.tap("Slot");
+        ASSERT_TRUE(stepUntil([&] { return player.reach("Randomize").isSome(); }));
+        step(30);
+        for (int tab = 0; tab < 3; ++tab) {
+            player.tap("Randomize");
+            player.wait(20);
+            const std::size_t edits = screen.history.historyStack.value().size();
+            EXPECT_GT(tapAll("Item", 6), 0U);
+            EXPECT_GT(screen.history.historyStack.value().size(), edits) << "the taps changed the character shown";
+            tapAll("Tab", std::size_t(tab + 1));
+            player.wait(10);
+        }
+        player.tap("Save");
+        ASSERT_TRUE(stepUntil([&] { return screen.stateRx.value() == CharacterEditorUIState::Entries; }));
+        step(30);
+    }
+}
+
 class CharacterEditorTabletWindowTest : public CharacterEditorWindowTest {
 protected:
     CharacterEditorTabletWindowTest() { screenSize = {1590, 1000}; }

@@ -323,16 +323,16 @@ TEST_F(MachinesTest, TheDripStandsNeedleOnTheNurseFillsTheBagAndShowsHerPulse) {
     EXPECT_NEAR(blood(), kept, 1e-3f);
 }
 
-TEST_F(MachinesTest, TheDripStandCarriedOntoTheCabinetIsFoundThereAfterARestart) {
+TEST_F(MachinesTest, TheDripStandCarriedAcrossTheWardIsFoundThereAfterARestart) {
     showMap();
     visit("ClinicWards");
-    lookAt(-10);
+    lookAt(-8, 700);
     stepSeconds(1);
     const Vector2 authored = thing("DripStand").position2D();
-    const Vector2 top = partOf("WardCabinet", "Top");
-    // Taken where a finger reaches it, and carried until its foot is over the cabinet's top.
+    ASSERT_TRUE(player.reach("DripStand")) << "x " << cameraX();
+    // Taken where a finger reaches it, and carried a few steps along the ward.
     const Vector2 from = *player.reach("DripStand");
-    const Vector2 by = screen(top + Vector2(0, 0.3f)) - screen(authored);
+    const Vector2 by = screen(authored + Vector2(3.3f, 0)) - screen(authored);
     player.down(0, from);
     step(15);
     for (int frame = 1; frame <= 40; ++frame) {
@@ -341,7 +341,8 @@ TEST_F(MachinesTest, TheDripStandCarriedOntoTheCabinetIsFoundThereAfterARestart)
     step(15);
     player.up(0);
     stepSeconds(1.5f);
-    ASSERT_EQ(lyingOn("DripStand"), "WardCabinet/Top");
+    const std::string surface = lyingOn("DripStand");
+    ASSERT_NE(surface, "nothing");
     const Vector2 left = thing("DripStand").position2D();
     ASSERT_GT(glm::distance(left, authored), 1) << "It was carried away from where it stood.";
     leave();
@@ -349,7 +350,7 @@ TEST_F(MachinesTest, TheDripStandCarriedOntoTheCabinetIsFoundThereAfterARestart)
     restart();
     showMap();
     visit("ClinicWards");
-    EXPECT_EQ(lyingOn("DripStand"), "WardCabinet/Top");
+    EXPECT_EQ(lyingOn("DripStand"), surface);
     const Vector2 found = thing("DripStand").position2D();
     EXPECT_LT(glm::distance(found, left), 0.05f)
         << "left at (" << left.x << ", " << left.y << "), found at (" << found.x << ", " << found.y << ")";

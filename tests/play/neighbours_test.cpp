@@ -47,6 +47,10 @@ protected:
         const Handle<Init> found = find(name);
         return found ? *found : throw std::runtime_error(format("There is no {}.", name));
     }
+    /// Found as this test finds things, by the name alone.
+    static Vector2 partOf(std::string_view name, std::string_view path) {
+        return Vector2(Handle(thing(name).sceneObject().find(path))->transform().position());
+    }
     static CharacterInit& neighbour(std::string_view name) { return dynamic_cast<CharacterInit&>(thing(name)); }
     static std::string placeOf(std::string_view name) {
         if (const auto holder = holderObjectOf(thing(name))) {

@@ -1,5 +1,9 @@
 // The machines of the Clinic and of the workshop, played by touch and found as they were left after a restart.
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/collision/collider.h"
+#include "engine/collision/collision_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
@@ -278,6 +282,47 @@ TEST_F(MachinesTest, TheSampleShowsItsGermsInTheTestingMachineAndStaysThereAfter
     EXPECT_EQ(placeOf("sample_tube"), "TestingMachine");
     stepSeconds(1);
     EXPECT_TRUE(germs());
+}
+
+// Seen whole above the midwife's head, the testing machine answers a bare finger: its screen jumps and it hums.
+TEST_F(MachinesTest, TheTestingMachineIsSeenWholeAndATapMakesItsScreenJumpAndHum) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(10, 700);
+    stepSeconds(1);
+    Init& machine = thing("TestingMachine");
+    const Vector2 middle = machine.position2D() + Vector2(0, machine.currentSortingData().collisionSize().y / 2);
+    // Nothing else takes a finger anywhere on it.
+    for (const Vector2& offset :
+         {Vector2(-0.5f, -0.4f), Vector2(0.5f, -0.4f), Vector2(-0.5f, 0.4f), Vector2(0.5f, 0.4f)}) {
+        const Vector2 corner = middle + offset;
+        ASSERT_TRUE(drive::isOnScreen(screen(corner))) << offset.x << "," << offset.y;
+        const auto touched = engine::collisionWorld().overlapPoint(corner);
+        const auto foremost = std::ranges::find_if(
+            touched, [](const Handle<engine::Collider>& collider) { return drive::gameThingOf(*collider) != nullptr; });
+        ASSERT_NE(foremost, touched.end()) << offset.x << "," << offset.y;
+        EXPECT_EQ(drive::gameThingOf(**foremost), &machine.sceneObject()) << offset.x << "," << offset.y;
+    }
+    engine::SceneObject& screenPart = *machine.sceneObject().find("Screen");
+    const auto humming = [] {
+        return std::ranges::any_of(
+            app().scenes().components<engine::AudioSource>(), [](const engine::AudioSource* source) {
+                return source->isPlaying() && source->clip() && source->clip()->address() == "examination/scan";
+            });
+    };
+    EXPECT_FALSE(humming());
+    player.tap(screen(middle));
+    float grewTo = 1;
+    bool hummed = false;
+    for (int frame = 0; frame < 30; ++frame) {
+        step();
+        grewTo = std::max(grewTo, screenPart.transform().localScale().x);
+        hummed = hummed || humming();
+    }
+    EXPECT_GT(grewTo, 1.05f);
+    EXPECT_TRUE(hummed);
+    stepSeconds(1);
+    EXPECT_NEAR(screenPart.transform().localScale().x, 1, 1e-3f) << "It settles back.";
 }
 
 TEST_F(MachinesTest, TheDripStandsNeedleOnTheNurseFillsTheBagAndShowsHerPulse) {

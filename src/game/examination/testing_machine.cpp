@@ -114,6 +114,7 @@ void TestingMachine::describe(TypeBuilder<TestingMachine>& type) {
     type.base<InteractableObjectBase>();
     type.field("_snapperHolder", &TestingMachine::_snapperHolder).notNull();
     type.field("_testActions", &TestingMachine::_testActions).notNull();
+    type.field("_properties", &TestingMachine::_properties).notNull();
 }
 
 TestingMachine::TestingMachine()
@@ -126,13 +127,17 @@ Owned<InteractableObjectBaseInit> TestingMachine::Initialize(const InteractableO
 
 TestingMachineInit::TestingMachineInit(TestingMachine& backing, const Args& args)
     : HolderMachineInit(args, SaveDataType::TestingMachine), _backing(backing) {
-    useProperties(backing.properties());
+    // The holder is asked first, then the machine's own properties.
+    useProperties(backing._properties, *backing._snapperHolder);
     sceneObjectTracker().Track([self = Handle(this)] {
         if (self && self->_testingPlateSubscription) {
             self->_testingPlateSubscription->Unsubscribe();
         }
     });
     snapperHolder().initializeFor(*this);
+    for (const Owned<ISerializedInteractable>& property : backing._properties) {
+        property->initializeFor(*this);
+    }
     backing._testActions->Initialize(audio());
     SetupSimpleTriggers_FromDerivedClassConstructorEnd();
 }
@@ -145,6 +150,9 @@ void TestingMachineInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
     InteractableObjectBaseInit::PostLoad(commonArgs);
     // The holder's own post-load finishes its snapping and unsnapping, its sound and the removal of what it replaces.
     snapperHolder().PostLoadInit(commonArgs);
+    for (const Owned<ISerializedInteractable>& property : _backing->_properties) {
+        property->PostLoadInit(commonArgs);
+    }
     snapperHolder().currentlySnapped().Subscribe(
         sceneObjectTracker(),
         [this, args = CommonArgs(commonArgs)](const SnappedList& snapped) { updateSample(snapped, *args); });

@@ -49,7 +49,8 @@ private:
     std::vector<SpriteColorPreset> _spriteColorPresets;
 };
 
-/// A holder for a sample, whose testing follows what is in the sample. Its record keeps what the holder holds.
+/// A holder for a sample, whose testing follows what is in the sample. Its record keeps what the holder holds. A
+/// template may give it properties of its own after the holder, such as a `Clickable` that beeps when it is tapped.
 class TestingMachine final : public InteractableObjectBase {
 public:
     using Init = TestingMachineInit;
@@ -68,6 +69,8 @@ private:
     /// A `SnapperHolder`.
     Owned<ISerializedInteractable> _snapperHolder;
     Owned<ITestingProcess> _testActions;
+    /// Asked after the holder. They keep nothing in the record.
+    std::vector<Owned<ISerializedInteractable>> _properties;
 };
 
 class TestingMachineInit final : public HolderMachineInit {

@@ -161,13 +161,15 @@ protected:
               "actionsEnable": [{"EnablerDisablerAction": {"objects": {"enableObjects": ["Germs"]}}}],
               "actionsDisable": [{"EnablerDisablerAction": {"objects": {"disableObjects": ["Germs"]}}}],
               "spriteColorPresets": [{"hueDifference": 0.5, "spriteRenderers": ["Germs"]}]
-            }}
+            }},
+            "properties": {"Clickable": {"actions": [{"EnablerDisablerAction": {"objects": {"enableObjects": ["Tapped"]}}}]}}
           }}},
           "BoxCollider": {"size": [2, 1], "offset": [0, 0.5]},
           "TriggerForwarder": {},
           "children": {
             "Slot": {"position": [0, 1]},
             "Light": {"active": false},
+            "Tapped": {"active": false},
             "Germs": {"active": false, "SpriteRenderer": {"color": "#ff8080"}}
           }
         })");
@@ -217,6 +219,18 @@ TEST_F(TestingMachineTest, TheGermsShowWhileTheSampleHoldsADrinkInItsColourAndTh
     EXPECT_EQ(record.at("t").asInt(), 24);
     EXPECT_EQ(SaveDataConverter::ReadFromJObject(record)->GetReferencedObjectIds().size(), 2u)
         << "Itself and the tube.";
+}
+
+TEST_F(TestingMachineTest, ATapRunsItsOwnPropertiesAndTheHolderStillTakesTheSample) {
+    openTester();
+    tap("Tester");
+    step(2);
+    EXPECT_TRUE(sceneObject("Tapped").isActiveSelf());
+
+    spawn("tube", {-3, -2.5});
+    drag("tube", tester().position2D() + Vector2{0, 1.2f});
+    EXPECT_EQ(tester().snapperHolder().currentlySnapped().value().size(), 1u);
+    EXPECT_TRUE(tester().HasProperty<SnapperHolder>());
 }
 
 TEST(UltrasoundTest, ThePictureFollowsTheProbeFromTheTopRightCorner) {

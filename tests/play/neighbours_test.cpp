@@ -313,6 +313,30 @@ TEST_F(NeighboursTest, KenjiHurtsHisArmInATumbleIsStillHurtAfterARestartAndAMitt
     EXPECT_FALSE(castShows());
 }
 
+// The arm sling is a top that heals a broken arm of either side: put on Kenji when his arm is in a cast, it makes the
+// arm better, and he still wears it after a restart.
+TEST_F(NeighboursTest, KenjisHurtArmIsMadeBetterByTheArmSlingPutOnHimAndHeStillWearsItAfterARestart) {
+    open("GardenLawn", -3.0f);
+    const auto hurt = [] { return neighbour("kenji").isHurt().value(); };
+    const auto castShows = [] { return thing("kenji").sceneObject().find(CAST)->isActiveInHierarchy(); };
+    move("kenji", partOf("kenji", PELVIS) + Vector2(0, 5));
+    ASSERT_TRUE(hurt());
+
+    give("neighbours_arm_sling", [] { return partOf("kenji", "Whole"); });
+    EXPECT_EQ(wornBy("kenji"), (std::vector<std::string>{"shorts_blue", "trainers", "arm_sling"}));
+    EXPECT_FALSE(hurt());
+    EXPECT_FALSE(castShows());
+    EXPECT_EQ(objectsOf("tee_mint"), 1u) << "The tee that the sling replaced lies beside him.";
+    ASSERT_EQ(test::analyticsEvents("illness_healed").size(), 1u);
+    picture("sling");
+
+    restart();
+    showMap();
+    visit("GardenLawn");
+    EXPECT_FALSE(hurt());
+    EXPECT_EQ(wornBy("kenji"), (std::vector<std::string>{"shorts_blue", "trainers", "arm_sling"}));
+}
+
 // The neighbours' mitten is a glove that a doll does not wear: a doll's hand takes it as it takes any other thing,
 // and still holds it after a restart.
 TEST_F(NeighboursTest, TheNeighboursMittenBroughtToADollsHandIsHeldAndStillHeldAfterARestart) {

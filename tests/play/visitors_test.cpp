@@ -1,6 +1,7 @@
 // The taxi of the Clinic, played by fingers: ordered, waited for across a restart, claimed and emptied, and its
 // visitor carried home in the wagon for good.
 
+#include "core/json/json.h"
 #include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
 #include "engine/particles/particle_system.h"
@@ -27,6 +28,9 @@
 #include "support/game/play_test.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace dv::game {
 namespace {
@@ -69,6 +73,27 @@ protected:
         step(15);
         player.up(0);
         stepSeconds(secondsAfter);
+    }
+    /// Whether a finger can reach a thing: at some place of its, nothing else lies in front.
+    static bool inReach(Init& object) {
+        for (const drive::Touchable& part : drive::findTouchables(object.sceneObject(), drive::gameThingOf)) {
+            if (!part.point) {
+                continue;
+            }
+            const Vector2 world(engine::Camera::main()->screenToWorld(*part.point));
+            for (const Handle<engine::Collider>& collider : engine::collisionWorld().overlapPoint(world)) {
+                if (engine::SceneObject* foremost = drive::gameThingOf(*collider)) {
+                    if (foremost == &object.sceneObject()) {
+                        return true;
+                    }
+                    break;
+                }
+            }
+        }
+        return false;
+    }
+    static S ambulanceState() {
+        return dynamic_cast<AmbulanceControllerInit&>(thing("Ambulance")).state().value().state;
     }
     /// Pans along the ceiling, where nothing is in the way.
     static TruckControllerInit& truck() { return dynamic_cast<TruckControllerInit&>(thing("Truck")); }
@@ -345,9 +370,6 @@ TEST_F(VisitorsTest, TheAmbulanceBringsAPatientAndOnceSheIsOutComesBackWithTheNe
     showMap();
     visit("ClinicWards");
     lookAt(thing("Ambulance").position2D().x + 3);
-    const auto ambulance = [] {
-        return dynamic_cast<AmbulanceControllerInit&>(thing("Ambulance")).state().value().state;
-    };
     const auto patientInBed = []() -> std::string {
         for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
             const auto bed = holderObjectOf(*object);
@@ -363,8 +385,8 @@ TEST_F(VisitorsTest, TheAmbulanceBringsAPatientAndOnceSheIsOutComesBackWithTheNe
     bool sirenSounded = false;
     ASSERT_TRUE(stepUntil(
         [&] {
-            sirenSounded = sirenSounded || (ambulance() == S::DrivingIn && sirenIsOn());
-            return ambulance() == S::ArrivedFull && !patientInBed().empty();
+            sirenSounded = sirenSounded || (ambulanceState() == S::DrivingIn && sirenIsOn());
+            return ambulanceState() == S::ArrivedFull && !patientInBed().empty();
         },
         60 * 60));
     EXPECT_TRUE(sirenSounded);
@@ -382,10 +404,10 @@ TEST_F(VisitorsTest, TheAmbulanceBringsAPatientAndOnceSheIsOutComesBackWithTheNe
     ASSERT_TRUE(stepUntil([&] { return !thing(first).wasDestroyed(); }));
     move(first, thing("Ambulance").position2D() + Vector2(3.6f, 0.1f));
     EXPECT_EQ(holderOf(first), "nothing");
-    ASSERT_TRUE(stepUntil([&] { return ambulance() == S::DrivingOut; }, 60));
+    ASSERT_TRUE(stepUntil([&] { return ambulanceState() == S::DrivingOut; }, 60));
     stepSeconds(0.5f);
     EXPECT_FALSE(hose->isEnabled());
-    ASSERT_TRUE(stepUntil([&] { return ambulance() == S::ArrivedFull && !patientInBed().empty(); }, 60 * 60));
+    ASSERT_TRUE(stepUntil([&] { return ambulanceState() == S::ArrivedFull && !patientInBed().empty(); }, 60 * 60));
     const auto hoseStart = [] {
         return Vector2(Handle(thing("AmbulanceMask").sceneObject().find("HoseStart"))->transform().position());
     };
@@ -406,24 +428,6 @@ TEST_F(VisitorsTest, TheAmbulanceBringsAPatientAndOnceSheIsOutComesBackWithTheNe
 
 TEST_F(VisitorsTest, NothingOfTheWardsIsHiddenBehindTheParkedAmbulanceNorTheMoonLampBehindTheMidwife) {
     constexpr auto MUM = "characters/grown_up%mum";
-    // Whether a finger can reach a thing: at some place of its, nothing else lies in front.
-    const auto inReach = [](Init& object) {
-        for (const drive::Touchable& part : drive::findTouchables(object.sceneObject(), drive::gameThingOf)) {
-            if (!part.point) {
-                continue;
-            }
-            const Vector2 world(engine::Camera::main()->screenToWorld(*part.point));
-            for (const Handle<engine::Collider>& collider : engine::collisionWorld().overlapPoint(world)) {
-                if (engine::SceneObject* foremost = drive::gameThingOf(*collider)) {
-                    if (foremost == &object.sceneObject()) {
-                        return true;
-                    }
-                    break;
-                }
-            }
-        }
-        return false;
-    };
     const auto hasPlaceOnScreen = [](Init& object) {
         for (const drive::Touchable& part : drive::findTouchables(object.sceneObject(), drive::gameThingOf)) {
             if (part.point) {
@@ -437,10 +441,7 @@ TEST_F(VisitorsTest, NothingOfTheWardsIsHiddenBehindTheParkedAmbulanceNorTheMoon
     Init& car = thing("Ambulance");
     const float parkedAt = car.sceneObject().transform().position().x;
     lookAt(parkedAt + 3);
-    const auto ambulance = [] {
-        return dynamic_cast<AmbulanceControllerInit&>(thing("Ambulance")).state().value().state;
-    };
-    ASSERT_TRUE(stepUntil([&] { return ambulance() == S::ArrivedFull; }, 60 * 60));
+    ASSERT_TRUE(stepUntil([&] { return ambulanceState() == S::ArrivedFull; }, 60 * 60));
     stepSeconds(2);
     shot("ambulance_parked_in_the_ward");
     // Whatever stands, lies or hangs where the ambulance parks is still in reach, above its roof, or else is
@@ -505,10 +506,7 @@ TEST_F(VisitorsTest, ThePatientsSuitcaseComesInTheAmbulanceAndLiesWhereItLandedA
     showMap();
     visit("ClinicWards");
     lookAt(4);
-    const auto ambulance = [] {
-        return dynamic_cast<AmbulanceControllerInit&>(thing("Ambulance")).state().value().state;
-    };
-    ASSERT_TRUE(stepUntil([&] { return ambulance() == S::ArrivedFull && holderOf(ZOE) == "Bed"; }, 60 * 60));
+    ASSERT_TRUE(stepUntil([&] { return ambulanceState() == S::ArrivedFull && holderOf(ZOE) == "Bed"; }, 60 * 60));
     stepSeconds(2);
     const auto whereIs = [](std::string_view id) {
         const Handle<ISurface> surface = thing(id).IsSnappedToSurface();
@@ -622,6 +620,72 @@ TEST_F(VisitorsTest, TheRemoteCarDrivesToBothEndsOfItsShelfAndTheRobotSwitchesTw
     EXPECT_TRUE(onShelf());
     EXPECT_EQ(robot().currentFunctionIndex(), 2);
     EXPECT_EQ(&robot().currentFunction(), robot().HasFunction<MovingRobot::Cleaning>().get());
+}
+
+/// The Clinic as a save left it before the ambulance parked at the ward's outer end, where the nurse, a blood bag and
+/// the drip stand with its needle stood then.
+class OldClinicSaveTest : public VisitorsTest {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        if (std::exchange(_copied, true)) {
+            return;
+        }
+        for (const auto& file : std::filesystem::directory_iterator(OLD_SAVE)) {
+            std::filesystem::copy_file(file.path(), options.dataFolder / file.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+
+    static inline const std::filesystem::path OLD_SAVE =
+        std::filesystem::path(DV_SOURCE_DIR) / "tests/play/fixtures/clinic_before_the_ambulance_parked_in_the_ward";
+
+    /// The spawned things of the old save's Clinic.
+    static std::vector<std::string> spawnedInTheOldSave() {
+        std::ifstream stream(OLD_SAVE / "Save_clinic.dat");
+        const Json save = Json::parse(std::string(std::istreambuf_iterator<char>(stream), {}));
+        std::vector<std::string> ids;
+        for (const Json& record : save.at("saveDatas").elements()) {
+            const Json& location = record.at("loc");
+            if (location.at("t").asInt() == 1) {
+                ids.push_back(location.at("id").asString());
+            }
+        }
+        return ids;
+    }
+
+private:
+    bool _copied = false;
+};
+
+TEST_F(OldClinicSaveTest, WhatStoodWhereTheAmbulanceParksNowOpensBesideItInReachAndNothingIsLost) {
+    showMap();
+    visit("ClinicWards");
+    const Init& car = thing("Ambulance");
+    const float parkedAt = car.sceneObject().transform().position().x;
+    const float bonnet = parkedAt + car.currentSortingData().collisionSize().x / 2;
+    lookAt(parkedAt + 3);
+    ASSERT_TRUE(
+        stepUntil([] { return ambulanceState() == S::ArrivedFull || ambulanceState() == S::ArrivedEmpty; }, 60 * 60));
+    stepSeconds(2);
+    shot("old_clinic_save_ambulance_parked");
+    for (const char* id : {"characters/grown_up%nurse", "clinic/blood_bag%blood_bag", "DripStand", "DripNeedle"}) {
+        EXPECT_GT(thing(id).position2D().x, bonnet) << id << " stands clear of the ambulance.";
+        EXPECT_TRUE(inReach(thing(id))) << id;
+    }
+    // Whatever the save had is there, once.
+    const std::vector<std::string> ids = spawnedInTheOldSave();
+    EXPECT_GT(ids.size(), 20u);
+    for (const std::string& id : ids) {
+        EXPECT_EQ(countInLocation(id), 1u) << id;
+    }
+
+    // Once opened beside it, they stay where they are.
+    const Vector2 nurse = thing("characters/grown_up%nurse").position2D();
+    leave();
+    restart();
+    showMap();
+    visit("ClinicWards");
+    EXPECT_LT(glm::distance(thing("characters/grown_up%nurse").position2D(), nurse), 1e-3f);
 }
 
 } // namespace

@@ -884,6 +884,110 @@ void placeAsShipped(SaveFile& saved, const SaveFile& shipped, const std::set<std
 
 } // namespace
 
+namespace {
+
+/// A stretch of a floor's ground that something stands on now which did not when older saves were made, in the frame of
+/// that ground, whose scene id is `ground`; and where along the ground what such a save has standing there goes, when
+/// the shipped file gives it no clear place.
+struct PlaceTaken {
+    std::string_view sceneAddress;
+    std::string_view ground;
+    /// Where the ground lies in the location, for the shipped file's things that stand by themselves.
+    Vector2 groundAt;
+    float left;
+    float right;
+    float bottom;
+    float top;
+    float besideX;
+
+    bool contains(Vector3 at) const { return at.x > left && at.x < right && at.y >= bottom && at.y < top; }
+};
+
+// The ambulance parked at the ward's outer end: its body, 4.7 wide and 2.4 high about x -11.6, from the front of the
+// wards' ground, where it stands, to its roof. The ground lies 2.7 below the wards, which stand 7.8 up. Beside it is
+// the ward, before the drip stand.
+constexpr std::array PLACES_TAKEN_SINCE{
+    PlaceTaken{"clinic", "WardsGround", {0, 5.1f}, -13.95f, -9.25f, -0.8f, 1.65f, -8.6f}};
+// Things moved beside a place stand this far apart, in the order of their records.
+constexpr float MOVED_APART = 0.35f;
+
+Option<Vector3> placeInRecord(const SaveDataPtr& record) {
+    const Option<ItemPositionSaveData> position = ItemPositionSaveData::ReadIfPresent(jsonOf(record));
+    return position ? position->AsRegularPosition() : None;
+}
+
+/// What the record of the scene object `name` holds or lists, other than itself; none without such a record.
+std::vector<IObjectId> heldBy(const SaveFile& file, std::string_view name) {
+    for (const SaveDataPtr& record : file.saveDatas) {
+        const IObjectId own = record->GetLocation().GetObjectId();
+        if (const auto* scene = own.as<SceneObjectId>(); scene && scene->v == name) {
+            std::vector<IObjectId> held = record->GetReferencedObjectIds();
+            std::erase(held, own);
+            return held;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::vector<std::string> MoveOutOfPlacesTakenSince(SaveFile& saved, const SaveFile& shipped,
+                                                   std::string_view sceneAddress) {
+    std::vector<std::string> moved;
+    for (const PlaceTaken& place : PLACES_TAKEN_SINCE) {
+        if (place.sceneAddress != sceneAddress) {
+            continue;
+        }
+        // Where the shipped file has each thing on that ground: held by it, or standing by itself in the location.
+        std::set<IObjectId> heldShipped;
+        for (const SaveDataPtr& record : shipped.saveDatas) {
+            const IObjectId own = record->GetLocation().GetObjectId();
+            for (const IObjectId& id : record->GetReferencedObjectIds()) {
+                if (id != own) {
+                    heldShipped.insert(id);
+                }
+            }
+        }
+        const std::vector<IObjectId> onShippedGround = heldBy(shipped, place.ground);
+        std::map<IObjectId, Vector3> shippedAt;
+        for (const SaveDataPtr& record : shipped.saveDatas) {
+            const IObjectId id = record->GetLocation().GetObjectId();
+            const Option<Vector3> at = placeInRecord(record);
+            if (at && std::ranges::find(onShippedGround, id) != onShippedGround.end()) {
+                shippedAt.emplace(id, *at);
+            } else if (at && !heldShipped.contains(id)) {
+                shippedAt.emplace(id, *at - Vector3(place.groundAt, 0));
+            }
+        }
+        // A scene object that cannot be dragged stands where its template has it, whatever its record says, so its
+        // record may be moved along with the rest and nothing changes.
+        const std::vector<IObjectId> onGround = heldBy(saved, place.ground);
+        float besideX = place.besideX;
+        for (SaveDataPtr& record : saved.saveDatas) {
+            const IObjectId id = record->GetLocation().GetObjectId();
+            const Option<Vector3> at = placeInRecord(record);
+            if (!at || !place.contains(*at) || std::ranges::find(onGround, id) == onGround.end()) {
+                continue;
+            }
+            Vector3 to(besideX, at->y, at->z);
+            if (const auto found = shippedAt.find(id); found != shippedAt.end() && !place.contains(found->second)) {
+                to = Vector3(found->second.x, found->second.y, at->z);
+            } else {
+                besideX += MOVED_APART;
+            }
+            Json json = jsonOf(record);
+            ItemPositionSaveData(to).WriteToJObject(json);
+            record = SaveDataConverter::ReadFromJObject(json);
+            if (const auto* spawned = id.as<SpawnableObjectId>()) {
+                moved.push_back(spawned->v);
+            } else if (const auto* scene = id.as<SceneObjectId>()) {
+                moved.push_back(scene->v);
+            }
+        }
+    }
+    return moved;
+}
+
 Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerController> timerController) {
     const LogTimeScope scope("GamePlaySaving.Load", true);
     co_await DeviceSave::instance().writingHasEnded();
@@ -921,6 +1025,10 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
             !renamed.empty()) {
             Log::Info(format("GamePlaySaving: the save's fixed furniture {} opens as movable furniture.",
                              MkStr(renamed, ", ")));
+        }
+        if (const auto moved = MoveOutOfPlacesTakenSince(files.mainSave, shipped, address); !moved.empty()) {
+            Log::Info(format("GamePlaySaving: the save's {} stood where something stands now; they open beside it.",
+                             MkStr(moved, ", ")));
         }
     }
     co_await nextFrame();

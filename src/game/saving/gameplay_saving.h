@@ -74,6 +74,13 @@ std::vector<std::string> GiveFloorsTheirOwnBoards(SaveFile& saved, const SaveFil
 /// Gives the floors changed.
 std::vector<std::string> GiveFloorsTheirEnds(SaveFile& saved, const SaveFile& shipped);
 
+/// The Clinic's ambulance once parked in the nursery, and parks now at the ward's outer end, where an older save may
+/// have somebody or something standing on the ground, to be hidden behind the ambulance once it is back. Whatever a
+/// save of such a location has standing there on the ground opens where the shipped file has it when that is clear of
+/// the ambulance, and else just past its bonnet, with the rest of its record as it was. Gives the ids moved.
+std::vector<std::string> MoveOutOfPlacesTakenSince(SaveFile& saved, const SaveFile& shipped,
+                                                   std::string_view sceneAddress);
+
 /// The timers are those of the running controller.
 Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerController> timerController);
 Task<SaveFiles> LoadDefaultSavesAsync(Handle<GameSceneSettings> gameSceneSettings);

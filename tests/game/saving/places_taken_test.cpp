@@ -1,0 +1,89 @@
+// Where the Clinic's ambulance parks now, an older save may have somebody or something standing: it opens where the
+// shipped file has it, or beside the ambulance, and nothing else of the save changes.
+
+#include "core/json/json.h"
+#include "core/text/strings.h"
+#include "game/register_types.h"
+#include "game/saving/gameplay_saving.h"
+#include "game/saving/item_position.h"
+#include "game/saving/object_location.h"
+#include "game/saving/save_file.h"
+#include "support/engine/app_test.h"
+
+#include <gmock/gmock.h>
+
+namespace dv::game {
+namespace {
+
+using namespace GamePlaySaving;
+using ::testing::ElementsAre;
+
+const std::string NURSE = R"({"t":1,"id":"characters/grown_up%nurse"})";
+const std::string BAG = R"({"t":1,"id":"clinic/blood_bag%blood_bag"})";
+const std::string DOLL = R"({"t":1,"id":"characters/child%ana"})";
+const std::string TEDDY = R"({"t":1,"id":"playroom/teddy%clinic_teddy"})";
+
+std::string standing(const std::string& location, float x, float y, const std::string& held = "") {
+    const std::string shelf = held.empty() ? "" : format(R"({{"t":12,"srf":"[{{\"t\":0,\"v\":\"{}\"}}]"}})", held);
+    return format(R"({{"t":1,"loc":{},"pos":{{"x":{},"y":{},"z":-0.5}},"prs":[{}]}})", location, x, y, shelf);
+}
+
+SaveFile file(const std::vector<std::string>& records) {
+    return SaveFile::ReadFromJsonSync(format(R"({{"saveDatas":[{}]}})", MkStr(records, ",")), "test");
+}
+
+Vector3 placeOf(const SaveFile& saved, const std::string& location) {
+    const IObjectId id = IObjectLocation::read(Json::parse(location)).GetObjectId();
+    for (const SaveDataPtr& record : saved.saveDatas) {
+        if (record->GetLocation().GetObjectId() == id) {
+            return *ItemPositionSaveData::ReadFromJObject(SaveDataConverter::WriteJson(*record)).AsRegularPosition();
+        }
+    }
+    throw std::runtime_error("no record of " + location);
+}
+
+class PlacesTakenTest : public test::AppTest {
+protected:
+    void registerTypes(TypeRegistry& types) override { game::registerTypes(types); }
+};
+
+TEST_F(PlacesTakenTest, WhatStoodWhereTheAmbulanceParksOpensWhereItIsShippedOrBesideTheAmbulance) {
+    // As shipped now: the nurse stands in the ward, the blood bag where the ambulance parks; the wards' ground lies
+    // 5.1 up in the Clinic.
+    const SaveFile shipped = file({standing(NURSE, -5.8f, 4.45f), standing(BAG, -10.35f, 4.9f)});
+    // An older save, in the frame of the ground: the nurse, the bag, a doll and the drip stand where the ambulance
+    // parks now, an apple in the ward, and a teddy on a shelf on the wall behind.
+    const std::string ground = R"({"t":0,"id":"WardsGround"})";
+    const std::string stand = R"({"t":0,"id":"DripStand"})";
+    const std::string apple = R"({"t":1,"id":"food/apple%apple"})";
+    const std::string shelf = R"({"t":0,"id":"Shelf"})";
+    const std::vector<std::string> onGround{
+        R"({\"t\":0,\"v\":\"characters/grown_up%nurse\"})", R"({\"t\":0,\"v\":\"clinic/blood_bag%blood_bag\"})",
+        R"({\"t\":0,\"v\":\"characters/child%ana\"})", R"({\"t\":1,\"v\":\"DripStand\"})",
+        R"({\"t\":0,\"v\":\"food/apple%apple\"})"};
+    SaveFile saved = file({format(R"({{"t":1,"loc":{},"pos":{{"x":0,"y":-2.7}},"prs":[{{"t":12,"srf":"[{}]"}}]}})",
+                                  ground, MkStr(onGround, ",")),
+                           standing(NURSE, -12, -0.65f), standing(BAG, -10.35f, -0.2f), standing(DOLL, -11, -0.7f),
+                           standing(stand, -9.85f, 0.2f), standing(apple, 2, -0.65f),
+                           standing(shelf, -12, 1, "playroom/teddy%clinic_teddy"), standing(TEDDY, 0.2f, -0.02f)});
+    EXPECT_THAT(
+        MoveOutOfPlacesTakenSince(saved, shipped, "clinic"),
+        ElementsAre("characters/grown_up%nurse", "clinic/blood_bag%blood_bag", "characters/child%ana", "DripStand"));
+    const auto near = [](Vector3 a, Vector3 b) { return glm::distance(a, b) < 1e-5f; };
+    EXPECT_PRED2(near, placeOf(saved, NURSE), Vector3(-5.8f, -0.65f, -0.5f)) << "Where she is shipped, at her depth.";
+    EXPECT_PRED2(near, placeOf(saved, BAG), Vector3(-8.6f, -0.2f, -0.5f)) << "Shipped where the ambulance parks too.";
+    EXPECT_PRED2(near, placeOf(saved, DOLL), Vector3(-8.25f, -0.7f, -0.5f)) << "Shipped nowhere: beside the bag.";
+    EXPECT_PRED2(near, placeOf(saved, stand), Vector3(-7.9f, 0.2f, -0.5f));
+    EXPECT_PRED2(near, placeOf(saved, apple), Vector3(2, -0.65f, -0.5f));
+    EXPECT_PRED2(near, placeOf(saved, shelf), Vector3(-12, 1, -0.5f)) << "Only what stands on the ground moves.";
+    EXPECT_PRED2(near, placeOf(saved, TEDDY), Vector3(0.2f, -0.02f, -0.5f)) << "What lies on something stays on it.";
+    EXPECT_EQ(saved.saveDatas.size(), 8u);
+
+    // Done once, there is nothing more to do; and another location is never touched.
+    EXPECT_THAT(MoveOutOfPlacesTakenSince(saved, shipped, "clinic"), ElementsAre());
+    SaveFile home = file({standing(ground, 0, -2.7f, "characters/child%ana"), standing(DOLL, -11, -0.7f)});
+    EXPECT_THAT(MoveOutOfPlacesTakenSince(home, shipped, "home"), ElementsAre());
+}
+
+} // namespace
+} // namespace dv::game

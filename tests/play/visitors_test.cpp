@@ -74,8 +74,8 @@ protected:
         player.up(0);
         stepSeconds(secondsAfter);
     }
-    /// Whether a finger can reach a thing: at some place of its, nothing else lies in front.
-    static bool inReach(Init& object) {
+    /// Whether at some place of a thing where a finger could touch it, what lies foremost there is accepted by `is`.
+    static bool foremostSomewhereOn(Init& object, const std::function<bool(const engine::SceneObject&)>& is) {
         for (const drive::Touchable& part : drive::findTouchables(object.sceneObject(), drive::gameThingOf)) {
             if (!part.point) {
                 continue;
@@ -83,7 +83,7 @@ protected:
             const Vector2 world(engine::Camera::main()->screenToWorld(*part.point));
             for (const Handle<engine::Collider>& collider : engine::collisionWorld().overlapPoint(world)) {
                 if (engine::SceneObject* foremost = drive::gameThingOf(*collider)) {
-                    if (foremost == &object.sceneObject()) {
+                    if (is(*foremost)) {
                         return true;
                     }
                     break;
@@ -91,6 +91,11 @@ protected:
             }
         }
         return false;
+    }
+    /// Whether a finger can reach a thing: at some place of its, nothing else lies in front.
+    static bool inReach(Init& object) {
+        return foremostSomewhereOn(
+            object, [&](const engine::SceneObject& foremost) { return &foremost == &object.sceneObject(); });
     }
     static S ambulanceState() {
         return dynamic_cast<AmbulanceControllerInit&>(thing("Ambulance")).state().value().state;
@@ -454,23 +459,7 @@ TEST_F(VisitorsTest, NothingOfTheWardsIsHiddenBehindTheParkedAmbulanceNorTheMoon
         }
         return false;
     };
-    const auto coveredByTheAmbulance = [&](Init& object) {
-        for (const drive::Touchable& part : drive::findTouchables(object.sceneObject(), drive::gameThingOf)) {
-            if (!part.point) {
-                continue;
-            }
-            const Vector2 world(engine::Camera::main()->screenToWorld(*part.point));
-            for (const Handle<engine::Collider>& collider : engine::collisionWorld().overlapPoint(world)) {
-                if (engine::SceneObject* foremost = drive::gameThingOf(*collider)) {
-                    if (within(*foremost)) {
-                        return true;
-                    }
-                    break;
-                }
-            }
-        }
-        return false;
-    };
+    const auto coveredByTheAmbulance = [&](Init& object) { return foremostSomewhereOn(object, within); };
     std::vector<std::string> behind;
     std::size_t looked = 0;
     for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
@@ -626,13 +615,12 @@ TEST_F(VisitorsTest, TheRemoteCarDrivesToBothEndsOfItsShelfAndTheRobotSwitchesTw
 /// the drip stand with its needle stood then.
 class OldClinicSaveTest : public VisitorsTest {
 protected:
+    /// Only the first start finds the old save: a restart finds what the game saved since.
     void configure(engine::ApplicationOptions& options) override {
-        if (std::exchange(_copied, true)) {
-            return;
-        }
-        for (const auto& file : std::filesystem::directory_iterator(OLD_SAVE)) {
-            std::filesystem::copy_file(file.path(), options.dataFolder / file.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
+        if (!std::exchange(_copied, true)) {
+            std::filesystem::copy(OLD_SAVE, options.dataFolder,
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
         }
     }
 

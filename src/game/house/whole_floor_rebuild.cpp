@@ -293,9 +293,14 @@ void RoomEditorWholeFloorRebuild::WallChainPass() {
             setWorldPos(sideObject, Vector3(newX, at.y, at.z));
             const float z = sideObject.transform().position().z;
             if (i == 0) {
-                // Always on the outer side, even when the side wall stands beyond the floor's limit already.
+                // Always on the outer side, even when the side wall stands beyond the floor's limit already. It is as
+                // high as the edge that it meets: at the template's height it could pass the side wall's other edge,
+                // and the side wall would refuse it.
                 const float x = std::min(0.5f * (leftLimitX + newX), newX) - END_WALL_MARGIN;
-                SpawnWall(Vector3(x, at.y, z));
+                if (const Handle<RoomEditorWall> wall = SpawnWall(Vector3(x, at.y, z))) {
+                    wall->setHeight(side.isFacingRight() ? side.biggerSideHeight_left()
+                                                         : side.smallerSideHeight_right());
+                }
             } else if (i == count - 1) {
                 const float x = std::max(0.5f * (rightLimitX + newX), newX) + END_WALL_MARGIN;
                 if (const Handle<RoomEditorWall> wall = SpawnWall(Vector3(x, at.y, z))) {
@@ -623,6 +628,11 @@ void RoomEditorWholeFloorRebuild::BindCanvasButtons(RoomEditorWall& wall, bool h
                     return;
                 }
                 side->setIsFacingRight(true);
+                // Its right edge meets the wall, and is never higher than its left one: the left edge of a new side
+                // wall rises first when the wall is taller than that.
+                if (side->biggerSideHeight_left() < self->height()) {
+                    side->setBiggerSideHeight_left(self->height());
+                }
                 side->setSmallerSideHeight_right(self->height());
                 dirtyNowAndLater();
             });
@@ -639,7 +649,12 @@ void RoomEditorWholeFloorRebuild::BindCanvasButtons(RoomEditorWall& wall, bool h
                     return;
                 }
                 side->setIsFacingRight(self->owner().position2D().x < floor->midX + 1);
-                side->setBiggerSideHeight_left(std::min(maxHeight - 0.1f, self->height()));
+                // Its left edge is never lower than its right one, which comes down first when it stands higher.
+                const float height = std::min(maxHeight - 0.1f, self->height());
+                if (side->smallerSideHeight_right() > height) {
+                    side->setSmallerSideHeight_right(height);
+                }
+                side->setBiggerSideHeight_left(height);
                 dirtyNowAndLater();
             });
         }

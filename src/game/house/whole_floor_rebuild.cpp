@@ -49,6 +49,13 @@
 namespace dv::game {
 namespace {
 
+/// A point of the floor's outline, and what it is told by.
+struct OutlinePoint {
+    Vector2 point;
+    int newIdx = 0;
+    int ruleId = 0;
+};
+
 /// Old items this close to where one is needed are moved there rather than replaced.
 constexpr float REUSE_DISTANCE = 3;
 /// `midX` until the outline settles it.
@@ -768,13 +775,15 @@ Option<int> RoomEditorWholeFloorRebuild::ExtractWallPaintIdx(const RoomEditorWal
 
 void RoomEditorWholeFloorRebuild::AddPointsUntilFloorBottom(Vector2 midPt, int newIdx, int ruleId, RoomEditorWall& wall,
                                                             bool addTopAndBottomPoints) {
-    if (midPt.y <= floorYMin || !addTopAndBottomPoints) {
+    if (!addTopAndBottomPoints) {
         return;
     }
+    // A point below the bottom edge lies on it.
+    const Vector2 point(midPt.x, std::max(midPt.y, floorYMin));
     const Option<int> paint = wall.floorPaintId.value();
-    _floor.topPoints.push_back({midPt, paint, ruleId, {}});
+    _floor.topPoints.push_back({point, paint, ruleId, {}});
     const float sigma = newIdx < wallIdxWhereWallsStartToFaceDifferentWay ? -1.f : 1.f;
-    const Vector2 foot(midPt.x + sigma * (midPt.y - floorYMin) * std::tan(angleA), floorYMin);
+    const Vector2 foot(point.x + sigma * (point.y - floorYMin) * std::tan(angleA), floorYMin);
     _floor.bottomPoints.push_back({foot, paint, ruleId, {}});
 }
 
@@ -847,31 +856,34 @@ void RoomEditorWholeFloorRebuild::OutlinePass() {
         }
 
         // The left point, then the right one.
+        OutlinePoint left{l, k, 2};
         if (std::abs(a.x - l.x) > GAP) {
-            AddPointsUntilFloorBottom(l, k - 1, 0, wall, addTopAndBottomPoints);
+            left = {l, k - 1, 0};
         } else if (l.y > a.y && k >= face) {
-            const Vector2 point(l.x - (l.y - a.y) / std::tan(std::numbers::pi_v<float> / 2 - angleA), l.y);
-            AddPointsUntilFloorBottom(point, k, 1, wall, addTopAndBottomPoints);
+            left = {Vector2(l.x - (l.y - a.y) / std::tan(std::numbers::pi_v<float> / 2 - angleA), l.y), k, 1};
         } else if (l.y > a.y) {
-            AddPointsUntilFloorBottom(l, k, 7, wall, addTopAndBottomPoints);
-        } else {
-            AddPointsUntilFloorBottom(l, k, 2, wall, addTopAndBottomPoints);
+            left = {l, k, 7};
         }
+        OutlinePoint right{b, k + 1, 6};
         if (std::abs(b.x - c.x) > GAP) {
             if (c.y < b.y) {
-                AddPointsUntilFloorBottom(c, k + 1, 3, wall, addTopAndBottomPoints);
+                right = {c, k + 1, 3};
             } else if (k + 1 >= face) {
-                AddPointsUntilFloorBottom(c, k + 1, 4, wall, addTopAndBottomPoints);
+                right = {c, k + 1, 4};
             } else {
-                AddPointsUntilFloorBottom(b, k + 1, 8, wall, addTopAndBottomPoints);
+                right = {b, k + 1, 8};
             }
         } else if (c.y > b.y) {
-            const Vector2 point(c.x + std::tan(angleA) * (c.y - b.y), c.y);
-            AddPointsUntilFloorBottom(point, k + 1, 5, wall, addTopAndBottomPoints);
+            right = {Vector2(c.x + std::tan(angleA) * (c.y - b.y), c.y), k + 1, 5};
         } else if (k + 1 >= face) {
-            AddPointsUntilFloorBottom(c, k + 1, 9, wall, addTopAndBottomPoints);
-        } else {
-            AddPointsUntilFloorBottom(b, k + 1, 6, wall, addTopAndBottomPoints);
+            right = {c, k + 1, 9};
+        }
+        // The two make one floor segment, so they go in together: one alone would pair every later point with the
+        // wrong one. A wall down to the floor's bottom edge has no floor in front of it, but beside a lower wall its
+        // point on that side is the lower wall's base, and its own point then lies on the bottom edge.
+        if (left.point.y > floorYMin || right.point.y > floorYMin) {
+            AddPointsUntilFloorBottom(left.point, left.newIdx, left.ruleId, wall, addTopAndBottomPoints);
+            AddPointsUntilFloorBottom(right.point, right.newIdx, right.ruleId, wall, addTopAndBottomPoints);
         }
 
         if (wall.addFloorEdge()) {

@@ -940,6 +940,31 @@ TEST_F(HouseTest, AWallAsNarrowAsItCanBeIsSortedWithTheFloorAtItsFeet) {
     step(2);
 }
 
+TEST_F(HouseTest, AWallDownToTheFloorsBottomBesideALowerOneLeavesTheFloorInFrontOfTheLowerOneWhole) {
+    open(FLOOR);
+    floor().floorStartX.setValue(-4);
+    const Handle<RoomEditorWall> tall = wallsOn(floor()).front();
+    const auto low = place("house/wall", nullptr, {20, 0}).GetProperty<RoomEditorWall>();
+    tall->setWidth(2);
+    tall->setHeight(5);
+    low->setWidth(4);
+    low->setHeight(2);
+    // Further on, the walls turn to face the other way, as in a room with a corner on its right.
+    place("house/wall", nullptr, {21, 0}).GetProperty<RoomEditorWall>()->setWidth(3);
+    place("house/side_wall", nullptr, {22, 0}).GetProperty<RoomEditorWallSide>()->setIsFacingRight(false);
+    settle();
+    ASSERT_FALSE(floor().isDirty);
+    // The tall wall's base lies on the floor's bottom edge, and the low wall's floor is one segment in front of it.
+    EXPECT_EQ(floor().topPoints.size() % 2, 0u);
+    const float lowX = low->owner().position2D().x;
+    EXPECT_TRUE(std::ranges::any_of(floor().currentFloorColliders, [&](const Handle<RoomEditorFloorColliders>& area) {
+        return area && std::abs(area->owner().position2D().x - lowX) < 1;
+    }));
+    // The log watcher fails the test on any "Not sorted" error.
+    commonArgs().ScheduleSceneSort();
+    step(2);
+}
+
 TEST_F(HouseTest, ASideWallThatEndsTheChainBeyondTheFloorsLimitGetsOneWallOnItsOuterSide) {
     open(FLOOR);
     // Laid out from here, the side wall after the floor's first wall stands beyond the right limit.

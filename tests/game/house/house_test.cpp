@@ -273,6 +273,30 @@ TEST_F(HouseTest, AStraightWallsHeightReshapesItsSideWallAndTheHouseComesBackThe
     }
 }
 
+TEST_F(HouseTest, AWallThatGrowsPastTheOtherEdgeOfItsSideWallTurnsTheSideWallAround) {
+    open(FLOOR);
+    const Handle<RoomEditorWall> left = wallsOn(floor()).at(0);
+    left->setHeight(3);
+    const auto side = place("house/side_wall", nullptr, {20, 0}).GetProperty<RoomEditorWallSide>();
+    side->setSmallerSideHeight_right(2);
+    const auto right = place("house/wall", nullptr, {30, 0}).GetProperty<RoomEditorWall>();
+    right->setHeight(2);
+    settle();
+    ASSERT_EQ(side->rightWall.value(), right);
+    ASSERT_TRUE(side->isFacingRight());
+
+    // The wall on its right is now the higher one, so the side wall faces the other way and meets both walls again;
+    // the log watcher fails the test on a refused height.
+    right->setHeight(4);
+    settle();
+    EXPECT_FALSE(side->isFacingRight());
+    EXPECT_EQ(log.take("Setting isFacingRight to False"), 1);
+    EXPECT_NEAR(side->biggerSideHeight_left(), 4, 1e-4);
+    EXPECT_NEAR(side->smallerSideHeight_right(), 3, 1e-4);
+    EXPECT_NEAR(side->leftSideBottomTr().position().y, right->leftSideBottomTr().position().y, 1e-3);
+    EXPECT_NEAR(side->rightSideBottomTr().position().y, left->rightSideBottomTr().position().y, 1e-3);
+}
+
 TEST_F(HouseTest, ASideWallRefusesARightEdgeHigherThanItsLeftAndFollowsItsFlip) {
     open(FLOOR);
     const auto side = place("house/side_wall").GetProperty<RoomEditorWallSide>();

@@ -173,6 +173,14 @@ protected:
         return object;
     }
 
+    /// The floor's own first wall, 3 high, then a side wall and a wall 2 high on its right, which the rebuild links.
+    struct Corner {
+        Handle<RoomEditorWall> left;
+        Handle<RoomEditorWallSide> side;
+        Handle<RoomEditorWall> right;
+    };
+    Corner placeCorner();
+
     bool isOnFloor(const InteractableObjectBaseInit& object) const {
         for (const SnappedState& state : floor().currentlySnapped().value()) {
             if (state.holderData.snapperObject == Handle(object)) {
@@ -207,15 +215,19 @@ std::vector<Handle<RoomEditorWall>> wallsOn(const RoomEditorWholeFloor& floor) {
     return walls;
 }
 
-TEST_F(HouseTest, AStraightWallsHeightReshapesItsSideWallAndTheHouseComesBackTheSameAfterAReload) {
-    open(FLOOR);
-    // The floor's own first wall, then a side wall and a wall to its right, which the rebuild links.
+HouseTest::Corner HouseTest::placeCorner() {
     const Handle<RoomEditorWall> left = wallsOn(floor()).at(0);
     left->setHeight(3);
     const auto side = place("house/side_wall", nullptr, {20, 0}).GetProperty<RoomEditorWallSide>();
     side->setSmallerSideHeight_right(2);
     const auto right = place("house/wall", nullptr, {30, 0}).GetProperty<RoomEditorWall>();
     right->setHeight(2);
+    return {left, side, right};
+}
+
+TEST_F(HouseTest, AStraightWallsHeightReshapesItsSideWallAndTheHouseComesBackTheSameAfterAReload) {
+    open(FLOOR);
+    const auto [left, side, right] = placeCorner();
     step(2);
     ASSERT_EQ(side->leftWall.value(), left);
     ASSERT_EQ(side->rightWall.value(), right);
@@ -275,12 +287,7 @@ TEST_F(HouseTest, AStraightWallsHeightReshapesItsSideWallAndTheHouseComesBackThe
 
 TEST_F(HouseTest, AWallThatGrowsPastTheOtherEdgeOfItsSideWallTurnsTheSideWallAround) {
     open(FLOOR);
-    const Handle<RoomEditorWall> left = wallsOn(floor()).at(0);
-    left->setHeight(3);
-    const auto side = place("house/side_wall", nullptr, {20, 0}).GetProperty<RoomEditorWallSide>();
-    side->setSmallerSideHeight_right(2);
-    const auto right = place("house/wall", nullptr, {30, 0}).GetProperty<RoomEditorWall>();
-    right->setHeight(2);
+    const auto [left, side, right] = placeCorner();
     settle();
     ASSERT_EQ(side->rightWall.value(), right);
     ASSERT_TRUE(side->isFacingRight());

@@ -29,10 +29,17 @@ void SelectBodyEmotionRegular(const EmotionsMenuState& state, ITovoSpineCharacte
     auto* controller = controllerOf(state);
     // The seat may have changed while the icon's picture flew (one tap sent the character to sleep, the next chose a
     // feeling): what it no longer offers is not started, as its icon would be gone by now.
-    if (controller &&
-        EmotionsCategoryMainEmotions::Allows(emotion, controller->handsState(), controller->nonHandsState())) {
-        controller->SetMainEmotion(emotion, false);
+    if (!controller ||
+        !EmotionsCategoryMainEmotions::Allows(emotion, controller->handsState(), controller->nonHandsState())) {
+        return;
     }
+    // Two quick taps on one icon send two pictures, and the second cuts the first short, which starts the feeling at
+    // once: when the second lands, the character already shows what the child asked for.
+    const NonHandsState body = controller->nonHandsState();
+    if (!body.maybeSnapperData() && body.nullableMainEmotion() == &emotion) {
+        return;
+    }
+    controller->SetMainEmotion(emotion, false);
 }
 
 void SelectBodyEmotionSnapper(const EmotionsMenuState& state, ITovoSpineCharacterNonHandsEmotionSnapper& emotion,

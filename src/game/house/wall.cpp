@@ -251,13 +251,28 @@ void RoomEditorWall::UpdateCommonThings(float maxHeight) {
     widthOrHeightChangedSubj.Push({});
 }
 
-void RoomEditorWall::pushHeightInto(RoomEditorWallSide& side, bool isOnTheLeft) const {
+void RoomEditorWall::pushHeightInto(RoomEditorWallSide& side, bool isOnTheLeft, bool mayTurnIt) const {
     // The side wall's left edge is its higher one, and a side wall that faces left is mirrored.
-    const bool meetsItsRightEdge = isOnTheLeft == side.isFacingRight();
+    bool meetsItsRightEdge = isOnTheLeft == side.isFacingRight();
+    // Grown past the side wall's other edge, as a wall is that a new side wall was put against, this wall is the
+    // higher of the two now, and the side wall turns to face the other way, as its flip button would turn it: else it
+    // would refuse the height and stand apart from this wall.
+    const float tolerance = RoomEditorWallSide::HEIGHT_TOLERANCE;
+    const bool turns = mayTurnIt && (meetsItsRightEdge ? height() - side.biggerSideHeight_left() > tolerance
+                                                       : side.smallerSideHeight_right() - height() > tolerance);
+    if (turns) {
+        side.setIsFacingRight(!side.isFacingRight());
+        meetsItsRightEdge = !meetsItsRightEdge;
+    }
     if (meetsItsRightEdge) {
         side.setSmallerSideHeight_right(height());
     } else {
         side.setBiggerSideHeight_left(height());
+    }
+    // Its other edge, which now lies where this one did, meets the wall on that side again.
+    if (const Handle<RoomEditorWall> other = isOnTheLeft ? side.leftWall.value() : side.rightWall.value();
+        turns && other && other.get() != this) {
+        other->pushHeightInto(side, !isOnTheLeft, false);
     }
 }
 

@@ -126,8 +126,9 @@ private:
     void SetWholeFloorDirty() const;
     void onWallPaintIdChanged(const IWallPaintSetting& setting);
     void onBaseboardChanged(const Option<int>& baseboard);
-    /// Into a side wall beside it, on the side that meets this wall.
-    void pushHeightInto(RoomEditorWallSide& side, bool isOnTheLeft) const;
+    /// Into a side wall beside it, on the side that meets this wall. Unless `mayTurnIt` is false, a side wall that
+    /// would refuse it turns to face the other way first.
+    void pushHeightInto(RoomEditorWallSide& side, bool isOnTheLeft, bool mayTurnIt = true) const;
     float leftEdgeLength() const;
     float rightEdgeLength() const;
     float baseboardOffset() const;

@@ -49,6 +49,13 @@
 namespace dv::game {
 namespace {
 
+/// A point of the floor's outline, and what it is told by.
+struct OutlinePoint {
+    Vector2 point;
+    int newIdx = 0;
+    int ruleId = 0;
+};
+
 /// Old items this close to where one is needed are moved there rather than replaced.
 constexpr float REUSE_DISTANCE = 3;
 /// `midX` until the outline settles it.
@@ -293,9 +300,14 @@ void RoomEditorWholeFloorRebuild::WallChainPass() {
             setWorldPos(sideObject, Vector3(newX, at.y, at.z));
             const float z = sideObject.transform().position().z;
             if (i == 0) {
-                // Always on the outer side, even when the side wall stands beyond the floor's limit already.
+                // Always on the outer side, even when the side wall stands beyond the floor's limit already. It is as
+                // high as the edge that it meets: at the template's height it could pass the side wall's other edge,
+                // and the side wall would refuse it.
                 const float x = std::min(0.5f * (leftLimitX + newX), newX) - END_WALL_MARGIN;
-                SpawnWall(Vector3(x, at.y, z));
+                if (const Handle<RoomEditorWall> wall = SpawnWall(Vector3(x, at.y, z))) {
+                    wall->setHeight(side.isFacingRight() ? side.biggerSideHeight_left()
+                                                         : side.smallerSideHeight_right());
+                }
             } else if (i == count - 1) {
                 const float x = std::max(0.5f * (rightLimitX + newX), newX) + END_WALL_MARGIN;
                 if (const Handle<RoomEditorWall> wall = SpawnWall(Vector3(x, at.y, z))) {
@@ -623,6 +635,11 @@ void RoomEditorWholeFloorRebuild::BindCanvasButtons(RoomEditorWall& wall, bool h
                     return;
                 }
                 side->setIsFacingRight(true);
+                // Its right edge meets the wall, and is never higher than its left one: the left edge of a new side
+                // wall rises first when the wall is taller than that.
+                if (side->biggerSideHeight_left() < self->height()) {
+                    side->setBiggerSideHeight_left(self->height());
+                }
                 side->setSmallerSideHeight_right(self->height());
                 dirtyNowAndLater();
             });
@@ -639,7 +656,12 @@ void RoomEditorWholeFloorRebuild::BindCanvasButtons(RoomEditorWall& wall, bool h
                     return;
                 }
                 side->setIsFacingRight(self->owner().position2D().x < floor->midX + 1);
-                side->setBiggerSideHeight_left(std::min(maxHeight - 0.1f, self->height()));
+                // Its left edge is never lower than its right one, which comes down first when it stands higher.
+                const float height = std::min(maxHeight - 0.1f, self->height());
+                if (side->smallerSideHeight_right() > height) {
+                    side->setSmallerSideHeight_right(height);
+                }
+                side->setBiggerSideHeight_left(height);
                 dirtyNowAndLater();
             });
         }
@@ -753,13 +775,15 @@ Option<int> RoomEditorWholeFloorRebuild::ExtractWallPaintIdx(const RoomEditorWal
 
 void RoomEditorWholeFloorRebuild::AddPointsUntilFloorBottom(Vector2 midPt, int newIdx, int ruleId, RoomEditorWall& wall,
                                                             bool addTopAndBottomPoints) {
-    if (midPt.y <= floorYMin || !addTopAndBottomPoints) {
+    if (!addTopAndBottomPoints) {
         return;
     }
+    // A point below the bottom edge lies on it.
+    const Vector2 point(midPt.x, std::max(midPt.y, floorYMin));
     const Option<int> paint = wall.floorPaintId.value();
-    _floor.topPoints.push_back({midPt, paint, ruleId, {}});
+    _floor.topPoints.push_back({point, paint, ruleId, {}});
     const float sigma = newIdx < wallIdxWhereWallsStartToFaceDifferentWay ? -1.f : 1.f;
-    const Vector2 foot(midPt.x + sigma * (midPt.y - floorYMin) * std::tan(angleA), floorYMin);
+    const Vector2 foot(point.x + sigma * (point.y - floorYMin) * std::tan(angleA), floorYMin);
     _floor.bottomPoints.push_back({foot, paint, ruleId, {}});
 }
 
@@ -832,31 +856,34 @@ void RoomEditorWholeFloorRebuild::OutlinePass() {
         }
 
         // The left point, then the right one.
+        OutlinePoint left{l, k, 2};
         if (std::abs(a.x - l.x) > GAP) {
-            AddPointsUntilFloorBottom(l, k - 1, 0, wall, addTopAndBottomPoints);
+            left = {l, k - 1, 0};
         } else if (l.y > a.y && k >= face) {
-            const Vector2 point(l.x - (l.y - a.y) / std::tan(std::numbers::pi_v<float> / 2 - angleA), l.y);
-            AddPointsUntilFloorBottom(point, k, 1, wall, addTopAndBottomPoints);
+            left = {Vector2(l.x - (l.y - a.y) / std::tan(std::numbers::pi_v<float> / 2 - angleA), l.y), k, 1};
         } else if (l.y > a.y) {
-            AddPointsUntilFloorBottom(l, k, 7, wall, addTopAndBottomPoints);
-        } else {
-            AddPointsUntilFloorBottom(l, k, 2, wall, addTopAndBottomPoints);
+            left = {l, k, 7};
         }
+        OutlinePoint right{b, k + 1, 6};
         if (std::abs(b.x - c.x) > GAP) {
             if (c.y < b.y) {
-                AddPointsUntilFloorBottom(c, k + 1, 3, wall, addTopAndBottomPoints);
+                right = {c, k + 1, 3};
             } else if (k + 1 >= face) {
-                AddPointsUntilFloorBottom(c, k + 1, 4, wall, addTopAndBottomPoints);
+                right = {c, k + 1, 4};
             } else {
-                AddPointsUntilFloorBottom(b, k + 1, 8, wall, addTopAndBottomPoints);
+                right = {b, k + 1, 8};
             }
         } else if (c.y > b.y) {
-            const Vector2 point(c.x + std::tan(angleA) * (c.y - b.y), c.y);
-            AddPointsUntilFloorBottom(point, k + 1, 5, wall, addTopAndBottomPoints);
+            right = {Vector2(c.x + std::tan(angleA) * (c.y - b.y), c.y), k + 1, 5};
         } else if (k + 1 >= face) {
-            AddPointsUntilFloorBottom(c, k + 1, 9, wall, addTopAndBottomPoints);
-        } else {
-            AddPointsUntilFloorBottom(b, k + 1, 6, wall, addTopAndBottomPoints);
+            right = {c, k + 1, 9};
+        }
+        // The two make one floor segment, so they go in together: one alone would pair every later point with the
+        // wrong one. A wall down to the floor's bottom edge has no floor in front of it, but beside a lower wall its
+        // point on that side is the lower wall's base, and its own point then lies on the bottom edge.
+        if (left.point.y > floorYMin || right.point.y > floorYMin) {
+            AddPointsUntilFloorBottom(left.point, left.newIdx, left.ruleId, wall, addTopAndBottomPoints);
+            AddPointsUntilFloorBottom(right.point, right.newIdx, right.ruleId, wall, addTopAndBottomPoints);
         }
 
         if (wall.addFloorEdge()) {

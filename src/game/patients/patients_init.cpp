@@ -215,8 +215,9 @@ void PatientsInit::spawnLuggage(const Entry& entry, Vector3 worldPosition,
     }
     if (!luggagePlace) {
         // Nothing keeps it where it was made, so it drops onto what lies under it: left in the air it would be saved
-        // on nothing, and land elsewhere at the next visit.
-        spawned->main->TryFalling(Spawning::FALL_ANYWAY);
+        // on nothing, and land elsewhere at the next visit. It lands at once, since what it lands on may be part of
+        // the vehicle that is still on its way in, and a fall aimed at where that stood would end beside it.
+        spawned->main->TryFalling({.fallIfNoDraggable = true, .immediately = true});
     } else if (!SnappingExts::TrySnappingSomethingOnIt(
                    *luggagePlace, *spawned->main, commonArgs,
                    {.isUserAction = false, .isImmediate = true, .debugLog = false, .force = true})) {

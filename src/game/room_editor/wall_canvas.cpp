@@ -24,6 +24,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace dv::game {
 namespace {
@@ -72,6 +73,18 @@ void removePiece(InteractableObjectBaseInit& init, ObjectResolver& resolver) {
 /// The width that a side wall takes up along the floor; 0 for none.
 float widthOf(const Handle<RoomEditorWallSide>& side) {
     return side ? side->actualWidth() : 0;
+}
+
+/// The lowest and highest heights at which a wall still meets the side wall beside it, whose other edge stays where it
+/// is: a side wall's left edge is its higher one, and one that faces left is mirrored. Any height without one.
+std::pair<float, float> heightsThatMeet(const Handle<RoomEditorWallSide>& side, bool isOnTheLeft) {
+    constexpr float ANY = std::numeric_limits<float>::max();
+    if (!side) {
+        return {0, ANY};
+    }
+    const bool meetsItsLowerEdge = isOnTheLeft == side->isFacingRight();
+    return meetsItsLowerEdge ? std::pair(0.f, side->biggerSideHeight_left())
+                             : std::pair(side->smallerSideHeight_right(), ANY);
 }
 
 } // namespace
@@ -521,8 +534,17 @@ void RoomEditorWallCanvas::bindHeightDrag(const RoomEditorWallCanvasBinding& bin
                 const Handle<RoomEditorWallSide> right = binding.rightWall.value();
                 // Measured before the wall moves, since a wall takes its side walls along as its height changes.
                 const float sidesBefore = widthOf(left) + widthOf(right);
-                // Dragging down makes the wall taller; it never gets lower than a wall can be narrow.
-                const float height = std::max(ToDragStep(binding.getHeight() - dy), MIN_DRAGGED_HEIGHT);
+                // Dragging down makes the wall taller; it never gets lower than a wall can be narrow. A side wall
+                // beside it would refuse a height past its other edge and stand apart from the wall, so the wall stops
+                // there: a side wall that is flipped lets it go on.
+                const auto [leftLowest, leftHighest] = heightsThatMeet(left, true);
+                const auto [rightLowest, rightHighest] = heightsThatMeet(right, false);
+                const float lowest = std::max({MIN_DRAGGED_HEIGHT, leftLowest, rightLowest});
+                const float highest = std::min(leftHighest, rightHighest);
+                if (lowest > highest) {
+                    return;
+                }
+                const float height = std::clamp(ToDragStep(binding.getHeight() - dy), lowest, highest);
                 binding.setHeight(height);
                 if (left) {
                     if (left->isFacingRight()) {

@@ -777,6 +777,17 @@ TEST_F(EmotionsMenuTest, ATappedIconFliesToTheCharacterAndItsEmotionPlaysWhenItL
     stepSeconds(1);
     EXPECT_EQ(playing(), "f3");
 
+    // Two quick taps on one feeling: it plays at the second tap, and the second particle lands on it quietly.
+    tap(5);
+    tap(5);
+    EXPECT_EQ(playing(), "f5");
+    stepSeconds(1);
+    EXPECT_FALSE(init->particles().isFlying());
+    EXPECT_EQ(playing(), "f5");
+    tap(3);
+    stepSeconds(1);
+    EXPECT_EQ(playing(), "f3");
+
     // A held cup's emotion flies to the cup; a cup that goes away in flight plays nothing, and no poof shows.
     give("cup", RIGHT);
     stepSeconds(1);

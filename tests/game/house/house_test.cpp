@@ -173,6 +173,14 @@ protected:
         return object;
     }
 
+    /// The floor's own first wall, 3 high, then a side wall and a wall 2 high on its right, which the rebuild links.
+    struct Corner {
+        Handle<RoomEditorWall> left;
+        Handle<RoomEditorWallSide> side;
+        Handle<RoomEditorWall> right;
+    };
+    Corner placeCorner();
+
     bool isOnFloor(const InteractableObjectBaseInit& object) const {
         for (const SnappedState& state : floor().currentlySnapped().value()) {
             if (state.holderData.snapperObject == Handle(object)) {
@@ -207,15 +215,19 @@ std::vector<Handle<RoomEditorWall>> wallsOn(const RoomEditorWholeFloor& floor) {
     return walls;
 }
 
-TEST_F(HouseTest, AStraightWallsHeightReshapesItsSideWallAndTheHouseComesBackTheSameAfterAReload) {
-    open(FLOOR);
-    // The floor's own first wall, then a side wall and a wall to its right, which the rebuild links.
+HouseTest::Corner HouseTest::placeCorner() {
     const Handle<RoomEditorWall> left = wallsOn(floor()).at(0);
     left->setHeight(3);
     const auto side = place("house/side_wall", nullptr, {20, 0}).GetProperty<RoomEditorWallSide>();
     side->setSmallerSideHeight_right(2);
     const auto right = place("house/wall", nullptr, {30, 0}).GetProperty<RoomEditorWall>();
     right->setHeight(2);
+    return {left, side, right};
+}
+
+TEST_F(HouseTest, AStraightWallsHeightReshapesItsSideWallAndTheHouseComesBackTheSameAfterAReload) {
+    open(FLOOR);
+    const auto [left, side, right] = placeCorner();
     step(2);
     ASSERT_EQ(side->leftWall.value(), left);
     ASSERT_EQ(side->rightWall.value(), right);
@@ -271,6 +283,25 @@ TEST_F(HouseTest, AStraightWallsHeightReshapesItsSideWallAndTheHouseComesBackThe
             EXPECT_TRUE(isOnFloor(*object)) << name;
         }
     }
+}
+
+TEST_F(HouseTest, AWallThatGrowsPastTheOtherEdgeOfItsSideWallTurnsTheSideWallAround) {
+    open(FLOOR);
+    const auto [left, side, right] = placeCorner();
+    settle();
+    ASSERT_EQ(side->rightWall.value(), right);
+    ASSERT_TRUE(side->isFacingRight());
+
+    // The wall on its right is now the higher one, so the side wall faces the other way and meets both walls again;
+    // the log watcher fails the test on a refused height.
+    right->setHeight(4);
+    settle();
+    EXPECT_FALSE(side->isFacingRight());
+    EXPECT_EQ(log.take("Setting isFacingRight to False"), 1);
+    EXPECT_NEAR(side->biggerSideHeight_left(), 4, 1e-4);
+    EXPECT_NEAR(side->smallerSideHeight_right(), 3, 1e-4);
+    EXPECT_NEAR(side->leftSideBottomTr().position().y, right->leftSideBottomTr().position().y, 1e-3);
+    EXPECT_NEAR(side->rightSideBottomTr().position().y, left->rightSideBottomTr().position().y, 1e-3);
 }
 
 TEST_F(HouseTest, ASideWallRefusesARightEdgeHigherThanItsLeftAndFollowsItsFlip) {
@@ -936,6 +967,31 @@ TEST_F(HouseTest, AWallAsNarrowAsItCanBeIsSortedWithTheFloorAtItsFeet) {
     EXPECT_TRUE(std::ranges::any_of(data.groups, [](const RoomEditorGroupData& group) {
         return group.maybeWallGroupIdx->contains(0) && group.maybeFloorVisualGroupIdx->contains(0);
     }));
+    commonArgs().ScheduleSceneSort();
+    step(2);
+}
+
+TEST_F(HouseTest, AWallDownToTheFloorsBottomBesideALowerOneLeavesTheFloorInFrontOfTheLowerOneWhole) {
+    open(FLOOR);
+    floor().floorStartX.setValue(-4);
+    const Handle<RoomEditorWall> tall = wallsOn(floor()).front();
+    const auto low = place("house/wall", nullptr, {20, 0}).GetProperty<RoomEditorWall>();
+    tall->setWidth(2);
+    tall->setHeight(5);
+    low->setWidth(4);
+    low->setHeight(2);
+    // Further on, the walls turn to face the other way, as in a room with a corner on its right.
+    place("house/wall", nullptr, {21, 0}).GetProperty<RoomEditorWall>()->setWidth(3);
+    place("house/side_wall", nullptr, {22, 0}).GetProperty<RoomEditorWallSide>()->setIsFacingRight(false);
+    settle();
+    ASSERT_FALSE(floor().isDirty);
+    // The tall wall's base lies on the floor's bottom edge, and the low wall's floor is one segment in front of it.
+    EXPECT_EQ(floor().topPoints.size() % 2, 0u);
+    const float lowX = low->owner().position2D().x;
+    EXPECT_TRUE(std::ranges::any_of(floor().currentFloorColliders, [&](const Handle<RoomEditorFloorColliders>& area) {
+        return area && std::abs(area->owner().position2D().x - lowX) < 1;
+    }));
+    // The log watcher fails the test on any "Not sorted" error.
     commonArgs().ScheduleSceneSort();
     step(2);
 }

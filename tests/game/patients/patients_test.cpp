@@ -4,6 +4,7 @@
 #include "game/characters/character_save_data.h"
 #include "game/patients/patients_init.h"
 #include "game/saving/object_resolver.h"
+#include "game/surfaces/surface_interface.h"
 #include "support/game/character_test.h"
 
 #include <gmock/gmock.h>
@@ -207,6 +208,27 @@ TEST_F(PatientsTest, AVisitorWhoIsThrownAwayTakesHerLuggageAlongAndIsWrittenAsNo
     EXPECT_EQ(written.at("spawnedInTimestamp").asInt64(), 0);
     EXPECT_EQ(written.at("relatedObjects").at(BAG), Json::object());
     EXPECT_EQ(written.at("maybeLuggage").size(), 1U);
+}
+
+TEST_F(PatientsTest, LuggageBroughtWithoutAPlaceLiesAtOnceOnWhatIsUnderItAndGoesWhereThatGoes) {
+    // As in a vehicle that is still on its way in: the luggage comes above a table that moves off at once.
+    close();
+    open(R"({"Table": {"extends": "test/table", "position": [3, -2.5]}})");
+    patients(fileOf({{VISITOR, entry("", 0, 0, true)}}));
+    const auto action = *_patients->availablePatientsState().value().actionToSpawnNextCharacter;
+    ASSERT_TRUE(action(Vector3(3.95f, 0, 0), {}));
+    const Handle<InteractableObjectBaseInit> bag = byId(BAG);
+    ASSERT_TRUE(bag);
+    ASSERT_TRUE(bag->IsSnappedToSurface());
+    EXPECT_EQ(&bag->IsSnappedToSurface()->GetInit(), &object("Table"));
+    EXPECT_NEAR(bag->position2D().x, 3.95f, 0.05f);
+    EXPECT_NEAR(bag->position2D().y, -1.4f, 0.05f);
+
+    sceneObject("Table").transform().setPosition({8, -2, 0});
+    settle();
+    ASSERT_TRUE(bag->IsSnappedToSurface());
+    EXPECT_NEAR(bag->position2D().x, 8.95f, 0.05f);
+    EXPECT_NEAR(bag->position2D().y, -0.9f, 0.05f);
 }
 
 TEST_F(PatientsTest, LuggageLeftInAnotherLocationStaysListedThereAndAStrayCopyHereGoes) {

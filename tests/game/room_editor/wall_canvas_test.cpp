@@ -375,6 +375,54 @@ TEST_F(WallCanvasTest, TheHoldButtonsDragTheWidthAndTheHeightWhichStaysAtLeastAT
     EXPECT_FALSE(shows("Baseboard"));
 }
 
+TEST_F(WallCanvasTest, AHeightDragStopsWhereASideWallBesideItWouldNoLongerMeetIt) {
+    const float pixelsPerUnit = screen(Vector2(1, 0)).x - screen(Vector2(0, 0)).x;
+    const Handle<RoomEditorWallSide> left = joinSide(true);
+    const Handle<RoomEditorWallSide> right = joinSide(false);
+    ASSERT_TRUE(left->isFacingRight());
+    ASSERT_TRUE(right->isFacingRight());
+    const float leftTop = left->biggerSideHeight_left();
+    const float rightLow = right->smallerSideHeight_right();
+    ASSERT_GT(leftTop, wall->height());
+    ASSERT_LT(rightLow, wall->height());
+
+    // The side wall on the left meets the wall with its lower edge, so the wall grows no taller than its higher one.
+    holdAndMove("Height", {Vector2(0, -pixelsPerUnit), Vector2(0, -pixelsPerUnit)});
+    EXPECT_NEAR(wall->height(), leftTop, 1e-4);
+    EXPECT_NEAR(left->smallerSideHeight_right(), leftTop, 1e-4);
+    EXPECT_NEAR(right->biggerSideHeight_left(), leftTop, 1e-4);
+
+    // The one on the right meets it with its higher edge, so the wall gets no lower than its lower one.
+    holdAndMove("Height", {Vector2(0, 2 * pixelsPerUnit), Vector2(0, 2 * pixelsPerUnit)});
+    EXPECT_NEAR(wall->height(), rightLow, 1e-4);
+    EXPECT_NEAR(left->smallerSideHeight_right(), rightLow, 1e-4);
+    EXPECT_NEAR(right->biggerSideHeight_left(), rightLow, 1e-4);
+}
+
+TEST_F(WallCanvasTest, ASideWallAddedToTheLeftOfAWallTallerThanItMeetsTheWall) {
+    wall->setHeight(3.4f);
+    settle();
+    click("AddLeft");
+    settle();
+    const Handle<RoomEditorWallSide> left = wall->leftWall.value();
+    ASSERT_TRUE(left);
+    EXPECT_TRUE(left->isFacingRight());
+    EXPECT_NEAR(left->smallerSideHeight_right(), 3.4f, 1e-4);
+    EXPECT_GE(left->biggerSideHeight_left(), 3.4f - 1e-4);
+}
+
+TEST_F(WallCanvasTest, ASideWallAddedToTheRightOfAWallLowerThanItMeetsTheWall) {
+    wall->setHeight(0.5f);
+    settle();
+    click("AddRight");
+    settle();
+    const Handle<RoomEditorWallSide> right = wall->rightWall.value();
+    ASSERT_TRUE(right);
+    ASSERT_TRUE(right->isFacingRight());
+    EXPECT_NEAR(right->biggerSideHeight_left(), 0.5f, 1e-4);
+    EXPECT_LE(right->smallerSideHeight_right(), 0.5f + 1e-4);
+}
+
 /// The record kinds are known only once the game's types are registered, which the location's set-up does.
 class WallRecords : public LocationTest {};
 

@@ -25,6 +25,7 @@
 #include "game/room_editor/wall_parts.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
+#include "kit/buttons/button_with_text.h"
 #include "support/game/play_test.h"
 
 #include <gmock/gmock.h>
@@ -118,6 +119,11 @@ protected:
             const ItemDataPtr& shown = item->shownItem();
             if (const auto* spawnable = dynamic_cast<const SpawnableItemEntry*>(shown.get())) {
                 if (spawnable->templateAddress.addressStr() == address) {
+                    return item;
+                }
+            } else if (const auto* clickable = dynamic_cast<const ClickableTemplateEntry*>(shown.get())) {
+                if (const auto* shownTemplate = clickable->holderTemplateOrLabel.ifLeft();
+                    shownTemplate && shownTemplate->second.addressStr() == address) {
                     return item;
                 }
             } else if (const auto* paint = dynamic_cast<const RoomEditorPaintAssetTemplateEntry*>(shown.get())) {
@@ -444,6 +450,31 @@ TEST_P(RoomEditorPlayTest,
     if (hungOn) {
         EXPECT_THAT(drawnOverBy(*spawned("room_editor/parts/room_switch", lightSwitch), *hungOn), testing::IsEmpty());
     }
+
+    // A background from its page goes behind the floor, and its move button shows before the whole room.
+    tapNamed("Backgrounds", 60);
+    RoomEditorItemUI* city = itemShowing("room_editor/parts/background_city");
+    ASSERT_NE(city, nullptr);
+    const Option<Vector2> cityAt = reachOf(city->sceneObject());
+    ASSERT_TRUE(cityAt);
+    player.tap(*cityAt);
+    step(30);
+    const auto backgrounds = spawnedOf("room_editor/parts/background_city");
+    ASSERT_EQ(backgrounds.size(), 1u);
+    Init& background = *backgrounds.begin()->second;
+    EXPECT_TRUE(background.GetProperty<ICustomSnapper>()->IsSnapped());
+    const auto* move = background.sceneObject().componentInChildren<RoomEditorInGameGizmoButton>();
+    ASSERT_NE(move, nullptr);
+    ASSERT_TRUE(reachOf(move->button()->sceneObject()));
+    const engine::Camera& camera = commonArgs().cameraController().MainCamera();
+    const float moveDepth = camera.worldToViewport(move->transform().position()).z;
+    EXPECT_LT(moveDepth, camera.worldToViewport(wall.position3D()).z);
+    EXPECT_GE(moveDepth, camera.nearClip());
+    // Tapped again, it goes.
+    player.tap(*cityAt);
+    step(30);
+    EXPECT_TRUE(spawnedOf("room_editor/parts/background_city").empty());
+
     tapNamed("Exit", 60);
     ASSERT_FALSE(isEditorOpen());
     const Option<Vector2> switchAt =

@@ -41,12 +41,97 @@ std::string fileOfPlace(const std::string& place) {
     return format("{}{}{}", SAVE_PREFIX, place == "CharacterMenu" ? "CharacterSelection" : place, SAVE_SUFFIX);
 }
 
+constexpr std::string_view EDITOR_FILE = "Save_CharacterEditorV2.dat";
+constexpr std::string_view EDITOR_SLOT = "%character-editor-";
+const std::set<std::string> SHARED_FILES{"Save_CharacterSelection.dat", "Save_Transporter.dat"};
+
+/// The slot of a character made in the character editor, from its id.
+Option<std::size_t> editorSlotOf(const std::string& id) {
+    const std::size_t at = id.find(EDITOR_SLOT);
+    if (!id.starts_with(CHARACTER_TEMPLATES) || at == std::string::npos) {
+        return None;
+    }
+    const std::string digits = id.substr(at + EDITOR_SLOT.size());
+    if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) {
+        return None;
+    }
+    return Some(static_cast<std::size_t>(std::stoul(digits)));
+}
+
+/// The file that holds each slot's character by the character editor's file, or empty for a slot whose character is
+/// placed nowhere.
+std::vector<std::string> filesOfEditorSlots(engine::DataFolder& folder) {
+    std::vector<std::string> files;
+    const Option<std::string> text = folder.read(std::string(EDITOR_FILE));
+    if (!text) {
+        return files;
+    }
+    const Json json = Json::parse(*text);
+    if (!json.isArray()) {
+        return files;
+    }
+    for (const Json& slot : json.elements()) {
+        const Json* type = slot.isObject() ? slot.find("locationType") : nullptr;
+        const Json* scene = slot.isObject() ? slot.find("placedInSceneAddress") : nullptr;
+        const std::string kind = type && type->isString() ? type->asString() : "";
+        if (kind == "InScene" && scene && scene->isString()) {
+            files.push_back(format("{}{}{}", SAVE_PREFIX, scene->asString(), SAVE_SUFFIX));
+        } else if (kind == "InCharacterSelection") {
+            files.emplace_back("Save_CharacterSelection.dat");
+        } else if (kind == "InTransporter") {
+            files.emplace_back("Save_Transporter.dat");
+        } else {
+            files.emplace_back();
+        }
+    }
+    return files;
+}
+
+/// A character made in the character editor is where the editor's file says. Its slot is written with every save of
+/// a location, together with that location's file and the shared ones, so these agree with it. Another location's
+/// file may still hold it, when a finger took it back from there and placed it here: that copy is taken away when the
+/// other location is next opened, so it is no second character. Throws for the character missing from its own file,
+/// and for a copy in a shared file.
+void requireEditorCharactersInTheirFiles(const std::map<std::string, std::vector<std::string>>& filesOf,
+                                         const std::vector<std::string>& slotFiles,
+                                         std::map<std::string, std::string>& fileOf) {
+    for (const auto& [id, files] : filesOf) {
+        const Option<std::size_t> slot = editorSlotOf(id);
+        if (!slot) {
+            continue;
+        }
+        const std::string own = *slot < slotFiles.size() ? slotFiles[*slot] : std::string();
+        for (const std::string& file : files) {
+            if (file != own && SHARED_FILES.contains(file)) {
+                throw SoakFailure(format("{} holds {}, which the character editor's file has {}.", file, id,
+                                         own.empty() ? "placed nowhere" : "in " + own));
+            }
+        }
+        if (!own.empty()) {
+            fileOf[id] = own;
+        }
+    }
+    for (std::size_t slot = 0; slot < slotFiles.size(); ++slot) {
+        const std::string& own = slotFiles[slot];
+        if (!own.empty() && std::ranges::none_of(filesOf, [&](const auto& found) {
+                return editorSlotOf(found.first) == Some(slot) &&
+                       std::ranges::find(found.second, own) != found.second.end();
+            })) {
+            throw SoakFailure(
+                format("The character of the character editor's slot {} is lost: its file has it in {}, which lacks "
+                       "it.",
+                       slot, own));
+        }
+    }
+}
+
 } // namespace
 
 std::map<std::string, std::string> requireEveryThingOnce() {
     engine::DataFolder& folder = engine::dataFolder();
     // Where each spawned thing is, characters among them, by the file that holds its record.
     std::map<std::string, std::string> fileOf;
+    std::map<std::string, std::vector<std::string>> filesOf;
     for (const std::string& name : folder.list()) {
         if (!name.starts_with(SAVE_PREFIX) || !name.ends_with(SAVE_SUFFIX) || name == PATIENTS_FILE) {
             continue;
@@ -76,12 +161,17 @@ std::map<std::string, std::string> requireEveryThingOnce() {
                 !id || !id->isString()) {
                 continue;
             }
+            filesOf[id->asString()].push_back(name);
+            if (editorSlotOf(id->asString())) {
+                continue;
+            }
             const auto [was, isNew] = fileOf.emplace(id->asString(), name);
             if (!isNew) {
                 throw SoakFailure(format("{} is saved twice: in {} and in {}.", id->asString(), was->second, name));
             }
         }
     }
+    requireEditorCharactersInTheirFiles(filesOf, filesOfEditorSlots(folder), fileOf);
     if (const Option<std::string> patients = folder.read(std::string(PATIENTS_FILE))) {
         const Json file = Json::parse(*patients);
         for (const auto& [id, entry] : file.members()) {

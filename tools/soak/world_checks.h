@@ -30,7 +30,9 @@ void requireSameWorld(const World& saved, const World& loaded);
 
 /// Reads the saves in the data folder, and throws for a spawned thing or character that two of them hold, for two
 /// records of one object in one file, and for a visitor whom the patients file places where no file has her, or
-/// nowhere while a file has her. Gives the file of each spawned thing found, by its id.
+/// nowhere while a file has her. A character made in the character editor counts where the editor's file has it: it
+/// must be there, and it may be in no other file but that of a location it was taken back from, which drops it when it
+/// next opens. Gives the file of each spawned thing found, by its id.
 std::map<std::string, std::string> requireEveryThingOnce();
 
 /// Throws for a spawned thing or character that the location holds twice.

@@ -11,6 +11,8 @@
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_location.h"
 #include "game/saving/object_resolver.h"
+#include "game/snapping/object_queries.h"
+#include "game/snapping/re_snap_union.h"
 #include "services/bundles/game_scene_settings.h"
 
 namespace dv::game {
@@ -307,8 +309,10 @@ ICharacterSlotResult ICharacterSlotResult::WithSaveData(const CharacterEditorSav
     if (place && !place->AsGravityChamberId()) {
         throw UnmatchedCase(place->specialLocationEnum());
     }
-    // In the scene, the transporter or a gravity chamber: the new one stands where the old one stood.
+    // In the scene, the transporter or a gravity chamber: the new one stands where the old one stood, and on what it
+    // stood on, sat in or was held by. Where that does not take the new form, it falls from there.
     const Option<Vector3> position = old ? Some(old->position3D()) : None;
+    const Option<ReSnapUnion> attachment = old ? ReSnapUnion::Create(*old, false) : None;
     if (old) {
         Tab::UnsnapAndDestroy(*old, *commonArgs, FORCE_DESTROY);
     }
@@ -320,6 +324,12 @@ ICharacterSlotResult ICharacterSlotResult::WithSaveData(const CharacterEditorSav
         fresh->init->getTransform().SetPosition3D(*position);
     }
     applyLook(*fresh, saveData, idx, *commonArgs);
+    if (attachment) {
+        attachment->Resnap(*fresh->init, *commonArgs, false);
+        if (!IsSnappedToSomething(*fresh->init)) {
+            fresh->init->TryFalling({.fallIfNoDraggable = true, .immediately = true, .ignoreCharacterSelection = true});
+        }
+    }
     return foundResult(*fresh, saveData.lastModificationAt);
 }
 

@@ -211,8 +211,10 @@ void RoomEditorBackgroundProperty::PostLoadInit(const PostLoadInitCommonArgs& co
             camera.positionRx.Subscribe(
                 modeTracker, [button = Handle(&button), camera = Handle(&camera)](const Vector3& position) {
                     if (button && camera) {
-                        const float nearClip = camera->MainCamera().nearClip();
-                        button->transform().setPosition(Vector3(position.x, position.y, position.z - nearClip + 0.01f));
+                        // In the middle of the screen and just inside the camera's near plane, before the whole room.
+                        const Camera& main = camera->MainCamera();
+                        const float nearest = main.transform().position().z + main.nearClip() + 0.01f;
+                        button->transform().setPosition(Vector3(position.x, position.y, nearest));
                     }
                 });
             button.SetupDragging(Color(1, 0, 0, 1), "< Move >", modeTracker, *args)

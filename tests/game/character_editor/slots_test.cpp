@@ -160,6 +160,8 @@ TEST_F(CharacterSlotsTest, OfTwoCharactersWithTheIdOfOneSlotThatOfTheEarlierForm
 TEST_F(CharacterSlotsTest, SavingAnotherTemplateReplacesTheCharacterWhereItIs) {
     SpineCharacter& doll = spawnSlotDoll(0, 3);
     const Vector3 where = doll.init().position3D();
+    const Handle<ISurface> ground = doll.init().IsSnappedToSurface();
+    ASSERT_TRUE(ground);
     const Result standing = update(CharactersState{{Result::Empty{}}}).characters[0];
     ASSERT_EQ(standing.kind(), Result::Case::InObjectResolver);
 
@@ -170,6 +172,8 @@ TEST_F(CharacterSlotsTest, SavingAnotherTemplateReplacesTheCharacterWhereItIs) {
     const Handle<InteractableObjectBaseInit> tall = slotObject(0, TALL);
     ASSERT_TRUE(tall);
     EXPECT_EQ(Vector2(tall->position3D()), Vector2(where));
+    // It stands on the ground that the old one stood on, not in the air above it.
+    EXPECT_EQ(tall->IsSnappedToSurface(), ground);
     EXPECT_EQ(headSkin(*tall->GetProperty<SpineCharacter>()), "painted_head");
     ASSERT_EQ(replaced.kind(), Result::Case::InObjectResolver);
     EXPECT_EQ(replaced.as<Result::InObjectResolver>()->lastModificationAt(), 20);

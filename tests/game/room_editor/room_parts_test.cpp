@@ -239,6 +239,11 @@ TEST_F(RoomPartsInEditorTest, ABackgroundShowsItsMoveButtonOnlyInItsModeAndSlide
     const Vector3 camera = commonArgs().cameraController().transform().position();
     EXPECT_FLOAT_EQ(button->transform().position().x, camera.x);
     EXPECT_FLOAT_EQ(button->transform().position().y, camera.y);
+    // It is drawn before the whole room: just inside the near plane, well before the background.
+    const engine::Camera& main = commonArgs().cameraController().MainCamera();
+    const float depth = main.worldToViewport(button->transform().position()).z;
+    EXPECT_GE(depth, main.nearClip());
+    EXPECT_LT(depth, main.nearClip() + 0.1f);
 
     const Vector2 moved = dragGizmo(*button, {300, 300}, {360, 240});
     ASSERT_GT(std::abs(moved.x), 0.1f);

@@ -204,19 +204,35 @@ void layOutContent(const Sources& sources, std::vector<PageLayout>& pages) {
     pages.insert(pages.end(), filled.begin(), filled.end());
 }
 
+/// The tiles of each folder at the top, on pages of their own beside its other pictures: the walls, floors and trims
+/// of a house are drawn one after another behind everything else, and on one page they share draw calls. Their
+/// margins repeat them, so that filtering across the edge of a tile meets its other side.
+void layOutTiles(const Sources& tiles, std::vector<PageLayout>& pages) {
+    std::map<fs::path, Sources> topics;
+    for (const Source* tile : tiles) {
+        topics[tile->path.has_parent_path() ? *tile->path.begin() : fs::path()].push_back(tile);
+    }
+    for (const auto& [topic, inside] : topics) {
+        const std::vector<PageLayout> filled = fillPages(topic, inside);
+        pages.insert(pages.end(), filled.begin(), filled.end());
+    }
+}
+
 } // namespace
 
 std::vector<PageLayout> layOutPages(const std::vector<Source>& sources) {
     std::vector<PageLayout> pages;
     Sources shared;
+    Sources tiles;
     for (const Source& source : sources) {
         const Vector2Int cell = cellOf(source);
-        if (source.picture.isTile() || std::max(cell.x, cell.y) > PAGE_SIDE) {
+        if (std::max(cell.x, cell.y) > PAGE_SIDE) {
             pages.push_back({source.path.parent_path(), source.picture.rasterSize(), {{&source, {0, 0}}}});
         } else {
-            shared.push_back(&source);
+            (source.picture.isTile() ? tiles : shared).push_back(&source);
         }
     }
+    layOutTiles(tiles, pages);
     layOutContent(shared, pages);
     return pages;
 }

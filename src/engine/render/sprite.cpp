@@ -7,6 +7,15 @@
 namespace dv::engine {
 namespace {
 
+/// Only a page that holds one tile and nothing else repeats; on a shared page, a tile's margins repeat it.
+TextureSettings pageSettings(const SvgPicture& picture, const AtlasIndex::Page& page) {
+    TextureSettings settings = TextureSettings::of(picture);
+    if (page.pictures.size() > 1) {
+        settings.wrap = TextureWrap::Clamp;
+    }
+    return settings;
+}
+
 /// The pages that the build has packed. A page's file is read when something on it is first drawn.
 class Atlases {
 public:
@@ -50,7 +59,7 @@ public:
                 [file, size = page.size](int bandRows, const RowBand& band) {
                     AtlasIndex::loadPageInBands(file, size, bandRows, band);
                 },
-                TextureSettings::of(picture));
+                pageSettings(picture, page));
             _textures[number]->setName(page.file);
         }
         return Place{_textures[number], position};

@@ -59,7 +59,7 @@ TEST_F(AtlasTest, NeighboursShareADrawCallAndNeverBleedIntoEachOther) {
 
     const Owned<Sprite> redSprite = Sprite::fromSvg(red);
     const Owned<Sprite> greenSprite = Sprite::fromSvg(green);
-    EXPECT_EQ(Sprite::fromSvg(tile)->uvRect(), (Rect{0, 0, 1, 1}));
+    EXPECT_NE(Sprite::fromSvg(tile)->texture(), redSprite->texture()) << "A tile lies among tiles alone.";
     EXPECT_EQ(redSprite->size(), Vector2(0.21f));
     EXPECT_FALSE(screen().hasDevice());
 
@@ -72,6 +72,40 @@ TEST_F(AtlasTest, NeighboursShareADrawCallAndNeverBleedIntoEachOther) {
         EXPECT_THAT(capture().at(20, 100), Looks({1, 0, 0}));
         EXPECT_EQ(renderSystem().stats().drawCalls, 1);
     }
+}
+
+TEST_F(AtlasTest, AFoldersTilesShareAPageWhereEachIsRingedByItsOtherSide) {
+    // Red on the left and blue on the right, so that its margins show which side they repeat.
+    const std::string floor =
+        write("house/floor.svg", R"(<svg width="20" height="20" data-tile="true"><rect width="10" height="20" )"
+                                 R"(fill="#f00"/><rect x="10" width="10" height="20" fill="#00f"/></svg>)");
+    const std::string wall = write("house/wall.svg", plainPicture(20, "#0f0", R"(data-tile="true")"));
+    const std::string cup = write("house/cup.svg", plainPicture(20, "#fff"));
+    ASSERT_TRUE(pack());
+
+    const Owned<Sprite> floorSprite = Sprite::fromSvg(floor);
+    const Owned<Sprite> wallSprite = Sprite::fromSvg(wall);
+    EXPECT_EQ(floorSprite->texture(), wallSprite->texture());
+    EXPECT_NE(floorSprite->texture(), Sprite::fromSvg(cup)->texture());
+    const Image page = floorSprite->texture()->readPixels();
+    const Rect region = floorSprite->region();
+    const int middle = RoundToInt(region.center().y);
+    EXPECT_THAT(page.at(RoundToInt(region.xMin()) - 1, middle), Looks({0, 0, 1})) << "Left of it lies its right side.";
+    EXPECT_THAT(page.at(RoundToInt(region.xMax()), middle), Looks({1, 0, 0})) << "Right of it lies its left side.";
+
+    // Each repeated five times over, one above the other, in one call, and no green creeps into the floor.
+    for (const auto& [sprite, height] : {std::pair(&*floorSprite, 1.f), std::pair(&*wallSprite, 1.2f)}) {
+        SpriteRenderer& shown = show(*sprite, {0.5f, height, 0});
+        shown.setDrawMode(SpriteDrawMode::Tiled);
+        shown.setSize({1, 0.2f});
+    }
+    const Image image = capture();
+    EXPECT_EQ(renderSystem().stats().drawCalls, 1);
+    for (int x = 2; x < 98; ++x) {
+        EXPECT_LT(image.at(x, 100).g, 8) << x;
+        EXPECT_GT(image.at(x, 100).r + image.at(x, 100).b, 240) << x;
+    }
+    EXPECT_THAT(image.at(50, 120), Looks({0, 1, 0}));
 }
 
 TEST_F(AtlasTest, OnlyThePagesOfChangedPicturesAreDrawnAgain) {

@@ -108,6 +108,33 @@ TEST_F(AtlasTest, AFoldersTilesShareAPageWhereEachIsRingedByItsOtherSide) {
     EXPECT_THAT(image.at(50, 120), Looks({0, 1, 0}));
 }
 
+TEST_F(AtlasTest, TheShadowLiesOnEveryPageAndIsDrawnFromThatOfTheCallItJoins) {
+    const std::string shadow = write("things/shadow.svg", plainPicture(20, "#f0f"));
+    const std::string table = write("kitchen/table.svg", plainPicture(20, "#f00"));
+    const std::string bed = write("bedroom/bed.svg", plainPicture(20, "#00f"));
+    ASSERT_TRUE(pack());
+
+    const Owned<Sprite> shadowSprite = Sprite::fromSvg(shadow, "things/shadow");
+    const Owned<Sprite> tableSprite = Sprite::fromSvg(table);
+    const Owned<Sprite> bedSprite = Sprite::fromSvg(bed);
+    ASSERT_NE(tableSprite->texture(), bedSprite->texture());
+    EXPECT_EQ(shadowSprite->copies().size(), 2u);
+    EXPECT_NE(shadowSprite->texture(), tableSprite->texture()) << "It is drawn from its own folder's page first.";
+
+    // Each thing with its shadow, made just before it and so drawn behind it. The bed stands in front of the table,
+    // and its shadow overlaps the table, so that it can only share the table's call, from the table's page.
+    show(*shadowSprite, {0.3f, 0.85f, 0});
+    show(*tableSprite, {0.3f, 1, 0});
+    show(*shadowSprite, {0.45f, 0.95f, 0});
+    show(*bedSprite, {0.6f, 1, 0});
+    const Image image = capture();
+    EXPECT_EQ(renderSystem().stats().drawCalls, 3);
+    EXPECT_THAT(image.at(30, 80), Looks({1, 0, 1}));
+    EXPECT_THAT(image.at(25, 100), Looks({1, 0, 0}));
+    EXPECT_THAT(image.at(45, 95), Looks({1, 0, 1}));
+    EXPECT_THAT(image.at(65, 100), Looks({0, 0, 1}));
+}
+
 TEST_F(AtlasTest, OnlyThePagesOfChangedPicturesAreDrawnAgain) {
     // Together they are too large for a page, so each folder gets its own.
     write("kitchen/wall.svg", plainPicture(800, "#f00"));

@@ -35,6 +35,37 @@ public:
         return true;
     }
 
+    /// As `take`, but only where the cell ends within `bounds`.
+    bool takeWithin(Vector2Int cell, Vector2Int bounds, Vector2Int& place) {
+        const int columns = cell.x / MARGIN;
+        place = {0, PAGE_SIDE};
+        for (auto first = _heights.begin(); _heights.end() - first >= columns; ++first) {
+            const int floor = *std::max_element(first, first + columns);
+            const int x = static_cast<int>(first - _heights.begin()) * MARGIN;
+            if (floor < place.y && x + cell.x <= bounds.x && floor + cell.y <= bounds.y) {
+                place = {x, floor};
+            }
+        }
+        if (place.y == PAGE_SIDE) {
+            return false;
+        }
+        std::fill_n(_heights.begin() + place.x / MARGIN, columns, place.y + cell.y);
+        return true;
+    }
+
+    /// What the pictures already on a page cover, from its bottom up to the top of each.
+    static Skyline of(const PageLayout& page) {
+        Skyline skyline;
+        for (const auto& [source, position] : page.entries) {
+            const Vector2Int cell = cellOf(*source);
+            const Vector2Int place = position - MARGIN;
+            for (int column = place.x / MARGIN; column < (place.x + cell.x) / MARGIN; ++column) {
+                skyline._heights[column] = std::max(skyline._heights[column], place.y + cell.y);
+            }
+        }
+        return skyline;
+    }
+
 private:
     std::vector<int> _heights = std::vector<int>(PAGE_SIDE / MARGIN);
 };
@@ -204,20 +235,66 @@ void layOutContent(const Sources& sources, std::vector<PageLayout>& pages) {
     pages.insert(pages.end(), filled.begin(), filled.end());
 }
 
+/// Pictures drawn among those of every folder: the shadow that lies under each thing, whatever page the thing is on. A
+/// copy goes onto every page that has room for it, so that the game can draw it from the page of what it lies under,
+/// in the same call.
+const std::vector<fs::path> DRAWN_EVERYWHERE{"things/shadow.svg"};
+
+/// Adds a copy of each picture of `DRAWN_EVERYWHERE` to each page that does not hold it yet, where it fits within the
+/// page as it is, else where it makes the page the least taller.
+void copyWhatIsDrawnEverywhere(const std::vector<Source>& sources, std::vector<PageLayout>& pages) {
+    for (const Source& source : sources) {
+        if (std::ranges::find(DRAWN_EVERYWHERE, source.path) == DRAWN_EVERYWHERE.end()) {
+            continue;
+        }
+        const Vector2Int cell = cellOf(source);
+        for (PageLayout& page : pages) {
+            const bool holds = std::ranges::any_of(page.entries, [&](const PageLayout::Entry& entry) {
+                return entry.source->picture.fingerprint() == source.picture.fingerprint();
+            });
+            Skyline skyline = Skyline::of(page);
+            Vector2Int place;
+            if (!holds && (skyline.takeWithin(cell, page.size, place) || skyline.take(cell, place))) {
+                page.entries.push_back({&source, place + MARGIN});
+                page.size = glm::max(page.size, place + cell);
+            }
+        }
+    }
+}
+
+/// The tiles of each folder at the top, on pages of their own beside its other pictures: the walls, floors and trims
+/// of a house are drawn one after another behind everything else, and on one page they share draw calls. Their
+/// margins repeat them, so that filtering across the edge of a tile meets its other side.
+void layOutTiles(const Sources& tiles, std::vector<PageLayout>& pages) {
+    std::map<fs::path, Sources> topics;
+    for (const Source* tile : tiles) {
+        topics[tile->path.has_parent_path() ? *tile->path.begin() : fs::path()].push_back(tile);
+    }
+    for (const auto& [topic, inside] : topics) {
+        const std::vector<PageLayout> filled = fillPages(topic, inside);
+        pages.insert(pages.end(), filled.begin(), filled.end());
+    }
+}
+
 } // namespace
 
 std::vector<PageLayout> layOutPages(const std::vector<Source>& sources) {
     std::vector<PageLayout> pages;
     Sources shared;
+    Sources tiles;
     for (const Source& source : sources) {
         const Vector2Int cell = cellOf(source);
-        if (source.picture.isTile() || std::max(cell.x, cell.y) > PAGE_SIDE) {
+        if (std::max(cell.x, cell.y) > PAGE_SIDE) {
             pages.push_back({source.path.parent_path(), source.picture.rasterSize(), {{&source, {0, 0}}}});
         } else {
-            shared.push_back(&source);
+            (source.picture.isTile() ? tiles : shared).push_back(&source);
         }
     }
-    layOutContent(shared, pages);
+    layOutTiles(tiles, pages);
+    std::vector<PageLayout> content;
+    layOutContent(shared, content);
+    copyWhatIsDrawnEverywhere(sources, content);
+    pages.insert(pages.end(), content.begin(), content.end());
     return pages;
 }
 

@@ -69,10 +69,14 @@ void drawPage(const PageLayout& layout, const fs::path& file) {
         const Image picture = source->picture.rasterize();
         const Vector2Int first = glm::max(position - MARGIN, 0);
         const Vector2Int end = glm::min(position + picture.size() + MARGIN, layout.size);
+        // A tile's margin goes on into its other side, as the tile repeats; other pictures' repeat their edge.
+        const bool repeats = source->picture.isTile();
         for (int y = first.y; y < end.y; ++y) {
             for (int x = first.x; x < end.x; ++x) {
-                const Vector2Int nearest = glm::clamp(Vector2Int(x, y) - position, Vector2Int(0), picture.size() - 1);
-                page.set(x, y, picture.at(nearest.x, nearest.y));
+                const Vector2Int offset = Vector2Int(x, y) - position;
+                const Vector2Int texel = repeats ? (offset % picture.size() + picture.size()) % picture.size()
+                                                 : glm::clamp(offset, Vector2Int(0), picture.size() - 1);
+                page.set(x, y, picture.at(texel.x, texel.y));
             }
         }
     }

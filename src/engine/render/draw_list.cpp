@@ -264,6 +264,19 @@ DrawList::addVertices(const Paint& paint, std::span<const Vertex> vertices, std:
     return {_runs[batch.run], first};
 }
 
+bool DrawList::wouldJoin(const Paint& given, Vector2 min, Vector2 max) {
+    Paint paint = given;
+    if (_stencil == Stencil::Test && foldableTint(paint)) {
+        paint.material = nullptr;
+        paint.properties = nullptr;
+    }
+    const Coverage::Patch patch(_view, min, max);
+    return findBatch(paint, false, patch) ||
+           batchBeyondNeighbours(
+               *this, _firstOpenBatch, [&](const Batch& batch) { return fits(batch, paint, false); }, patch, min,
+               max) != NONE;
+}
+
 std::span<const Vertex> DrawList::plainer(Paint& paint, std::span<const Vertex> vertices) {
     // The shape of a mask is drawn for its alpha alone, and keeps the paint it was given.
     Paint folded = paint;

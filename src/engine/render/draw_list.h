@@ -93,6 +93,10 @@ public:
     void addTriangles(const Paint& paint, std::span<const Vertex> vertices, std::span<const int> indices,
                       std::span<const VertexChannels> channels = {});
 
+    /// Whether plain triangles of the paint (without channels) within the box of positions would join a draw call that
+    /// is already there, rather than start one.
+    bool wouldJoin(const Paint& paint, Vector2 min, Vector2 max);
+
     /// Until the matching pop, only what lies in this upright rectangle of positions shows. Clips nest.
     void pushClip(const Rect& area);
     void popClip();

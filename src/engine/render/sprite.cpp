@@ -7,6 +7,15 @@
 namespace dv::engine {
 namespace {
 
+/// Only a page that holds one tile and nothing else repeats; on a shared page, a tile's margins repeat it.
+TextureSettings pageSettings(const SvgPicture& picture, const AtlasIndex::Page& page) {
+    TextureSettings settings = TextureSettings::of(picture);
+    if (page.pictures.size() > 1) {
+        settings.wrap = TextureWrap::Clamp;
+    }
+    return settings;
+}
+
 /// The pages that the build has packed. A page's file is read when something on it is first drawn.
 class Atlases {
 public:
@@ -18,6 +27,7 @@ public:
     Atlases()
         : _folder(app().generatedFolder() / "atlases"), _index(AtlasIndex::read(_folder / AtlasIndex::FILE_NAME)) {
         _textures.resize(_index.pages.size());
+        _chosen.resize(_index.pages.size());
         for (std::size_t page = 0; page < _index.pages.size(); ++page) {
             for (const AtlasIndex::Placement& picture : _index.pages[page].pictures) {
                 _places[picture.fingerprint].push_back({page, picture.position});
@@ -26,34 +36,29 @@ public:
     }
 
     /// An identical picture may lie on the pages of several folders; the one drawn is chosen by `AtlasIndex::pageFor`.
-    Option<Place> find(const SvgPicture& picture, std::string_view address) {
+    /// The others follow it.
+    std::vector<Place> find(const SvgPicture& picture, std::string_view address) {
         const auto found = _places.find(picture.fingerprint());
         if (found == _places.end()) {
-            return None;
+            return {};
         }
         const std::vector<Copy>& copies = found->second;
         std::size_t number = copies.front().page;
-        Vector2Int position = copies.front().position;
         if (copies.size() > 1) {
             std::vector<std::size_t> pages;
             for (const Copy& copy : copies) {
                 pages.push_back(copy.page);
             }
-            number = _index.pageFor(pages, address, [this](std::size_t page) { return bool(_textures[page]); });
-            position = std::ranges::find(copies, number, &Copy::page)->position;
+            number = _index.pageFor(pages, address, [this](std::size_t page) { return _chosen[page]; });
         }
-        if (!_textures[number]) {
-            const AtlasIndex::Page& page = _index.pages[number];
-            const std::filesystem::path file = _folder / page.file;
-            _textures[number] = makeOwned<Texture>(
-                page.size, [file] { return AtlasIndex::loadPage(file); },
-                [file, size = page.size](int bandRows, const RowBand& band) {
-                    AtlasIndex::loadPageInBands(file, size, bandRows, band);
-                },
-                TextureSettings::of(picture));
-            _textures[number]->setName(page.file);
+        _chosen[number] = true;
+        std::vector<Place> places{{texture(number, picture), std::ranges::find(copies, number, &Copy::page)->position}};
+        for (const Copy& copy : copies) {
+            if (copy.page != number) {
+                places.push_back({texture(copy.page, picture), copy.position});
+            }
         }
-        return Place{_textures[number], position};
+        return places;
     }
 
 private:
@@ -62,9 +67,27 @@ private:
         Vector2Int position;
     };
 
+    /// Its pixels are read when it is first drawn.
+    Handle<Texture> texture(std::size_t number, const SvgPicture& picture) {
+        if (!_textures[number]) {
+            const AtlasIndex::Page& page = _index.pages[number];
+            const std::filesystem::path file = _folder / page.file;
+            _textures[number] = makeOwned<Texture>(
+                page.size, [file] { return AtlasIndex::loadPage(file); },
+                [file, size = page.size](int bandRows, const RowBand& band) {
+                    AtlasIndex::loadPageInBands(file, size, bandRows, band);
+                },
+                pageSettings(picture, page));
+            _textures[number]->setName(page.file);
+        }
+        return _textures[number];
+    }
+
     std::filesystem::path _folder;
     AtlasIndex _index;
     std::vector<Owned<Texture>> _textures;
+    /// Whether a sprite draws from the page first, not only from a copy there when it joins the page's draw call.
+    std::vector<bool> _chosen;
     std::unordered_map<std::uint64_t, std::vector<Copy>> _places;
 };
 
@@ -99,9 +122,15 @@ Owned<Sprite> Sprite::fromSvg(std::string_view document, std::string_view addres
                 .border = {left, top, right, bottom},
                 .areaCount = picture.areaCount()};
 
-    if (const Option<Atlases::Place> place = app().local<Atlases>().find(picture, address)) {
-        shape.region = Rect::fromMinMax(Vector2(place->position), Vector2(place->position) + texels);
-        return makeOwned<Sprite>(place->page, shape);
+    if (const std::vector<Atlases::Place> places = app().local<Atlases>().find(picture, address); !places.empty()) {
+        shape.region = Rect::fromMinMax(Vector2(places.front().position), Vector2(places.front().position) + texels);
+        Owned<Sprite> sprite = makeOwned<Sprite>(places.front().page, shape);
+        for (const Atlases::Place& place : std::span(places).subspan(1)) {
+            const Vector2 size(place.page->size());
+            sprite->_copies.push_back({place.page, Rect::fromMinMax(Vector2(place.position) / size,
+                                                                    (Vector2(place.position) + texels) / size)});
+        }
+        return sprite;
     }
     return makeOwned<Sprite>(Texture::fromSvg(picture), shape);
 }

@@ -4,7 +4,9 @@
 #include "core/objects/handle.h"
 #include "engine/render/texture.h"
 
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace dv::engine {
 
@@ -63,6 +65,16 @@ public:
     /// Its size is then that of all the areas in a row, and its pivot a fraction of one.
     int areaCount() const { return _shape.areaCount; }
 
+    /// The same picture on another page of the atlas, which it may be drawn from instead.
+    struct Copy {
+        Handle<Texture> texture;
+        /// The part of that texture, in texture coordinates.
+        Rect uvRect;
+    };
+    /// The other pages that the build has put the picture on, such as the shadow under each thing, which lies on the
+    /// pages of the things too: drawn from one of those, it shares their draw call.
+    std::span<const Copy> copies() const { return _copies; }
+
     /// The size in world units.
     Vector2 size() const { return _shape.pixelSize / _shape.pixelsPerUnit; }
     /// The extent in world units, with the pivot at the origin.
@@ -73,6 +85,7 @@ private:
     Handle<Texture> _texture;
     Shape _shape;
     Rect _uvRect;
+    std::vector<Copy> _copies;
 };
 
 } // namespace dv::engine

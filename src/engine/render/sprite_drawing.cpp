@@ -133,7 +133,31 @@ void drawSprite(DrawList& list, const Sprite& sprite, const SpriteDrawing& drawi
         return;
     }
     paint.clampTexture = true;
-    const Rect& uv = sprite.uvRect();
+    Rect uv = sprite.uvRect();
+    if (!sprite.copies().empty()) {
+        // Drawn from the page of a draw call that it can join, if the page it was given has none.
+        const Vector4 corners[] = {drawing.localToWorld * Vector4(drawing.area.min(), 0, 1),
+                                   drawing.localToWorld * Vector4(drawing.area.max(), 0, 1),
+                                   drawing.localToWorld * Vector4(drawing.area.xMin(), drawing.area.yMax(), 0, 1),
+                                   drawing.localToWorld * Vector4(drawing.area.xMax(), drawing.area.yMin(), 0, 1)};
+        Vector2 min(INFINITY);
+        Vector2 max(-INFINITY);
+        for (const Vector4& corner : corners) {
+            min = glm::min(min, Vector2(corner));
+            max = glm::max(max, Vector2(corner));
+        }
+        if (!list.wouldJoin(paint, min, max)) {
+            for (const Sprite::Copy& copy : sprite.copies()) {
+                Paint other = paint;
+                other.texture = copy.texture.get();
+                if (other.texture && list.wouldJoin(other, min, max)) {
+                    paint = other;
+                    uv = copy.uvRect;
+                    break;
+                }
+            }
+        }
+    }
     if (paint.material && paint.material->shader().readsSpriteUv()) {
         paint.spriteRect = {uv.x, uv.y, uv.width, uv.height};
     }

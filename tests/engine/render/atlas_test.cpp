@@ -59,7 +59,7 @@ TEST_F(AtlasTest, NeighboursShareADrawCallAndNeverBleedIntoEachOther) {
 
     const Owned<Sprite> redSprite = Sprite::fromSvg(red);
     const Owned<Sprite> greenSprite = Sprite::fromSvg(green);
-    EXPECT_EQ(Sprite::fromSvg(tile)->uvRect(), (Rect{0, 0, 1, 1}));
+    EXPECT_NE(Sprite::fromSvg(tile)->texture(), redSprite->texture()) << "A tile lies among tiles alone.";
     EXPECT_EQ(redSprite->size(), Vector2(0.21f));
     EXPECT_FALSE(screen().hasDevice());
 
@@ -72,6 +72,67 @@ TEST_F(AtlasTest, NeighboursShareADrawCallAndNeverBleedIntoEachOther) {
         EXPECT_THAT(capture().at(20, 100), Looks({1, 0, 0}));
         EXPECT_EQ(renderSystem().stats().drawCalls, 1);
     }
+}
+
+TEST_F(AtlasTest, AFoldersTilesShareAPageWhereEachIsRingedByItsOtherSide) {
+    // Red on the left and blue on the right, so that its margins show which side they repeat.
+    const std::string floor =
+        write("house/floor.svg", R"(<svg width="20" height="20" data-tile="true"><rect width="10" height="20" )"
+                                 R"(fill="#f00"/><rect x="10" width="10" height="20" fill="#00f"/></svg>)");
+    const std::string wall = write("house/wall.svg", plainPicture(20, "#0f0", R"(data-tile="true")"));
+    const std::string cup = write("house/cup.svg", plainPicture(20, "#fff"));
+    ASSERT_TRUE(pack());
+
+    const Owned<Sprite> floorSprite = Sprite::fromSvg(floor);
+    const Owned<Sprite> wallSprite = Sprite::fromSvg(wall);
+    EXPECT_EQ(floorSprite->texture(), wallSprite->texture());
+    EXPECT_NE(floorSprite->texture(), Sprite::fromSvg(cup)->texture());
+    const Image page = floorSprite->texture()->readPixels();
+    const Rect region = floorSprite->region();
+    const int middle = RoundToInt(region.center().y);
+    EXPECT_THAT(page.at(RoundToInt(region.xMin()) - 1, middle), Looks({0, 0, 1})) << "Left of it lies its right side.";
+    EXPECT_THAT(page.at(RoundToInt(region.xMax()), middle), Looks({1, 0, 0})) << "Right of it lies its left side.";
+
+    // Each repeated five times over, one above the other, in one call, and no green creeps into the floor.
+    for (const auto& [sprite, height] : {std::pair(&*floorSprite, 1.f), std::pair(&*wallSprite, 1.2f)}) {
+        SpriteRenderer& shown = show(*sprite, {0.5f, height, 0});
+        shown.setDrawMode(SpriteDrawMode::Tiled);
+        shown.setSize({1, 0.2f});
+    }
+    const Image image = capture();
+    EXPECT_EQ(renderSystem().stats().drawCalls, 1);
+    for (int x = 2; x < 98; ++x) {
+        EXPECT_LT(image.at(x, 100).g, 8) << x;
+        EXPECT_GT(image.at(x, 100).r + image.at(x, 100).b, 240) << x;
+    }
+    EXPECT_THAT(image.at(50, 120), Looks({0, 1, 0}));
+}
+
+TEST_F(AtlasTest, TheShadowLiesOnEveryPageAndIsDrawnFromThatOfTheCallItJoins) {
+    const std::string shadow = write("things/shadow.svg", plainPicture(20, "#f0f"));
+    const std::string table = write("kitchen/table.svg", plainPicture(20, "#f00"));
+    const std::string bed = write("bedroom/bed.svg", plainPicture(20, "#00f"));
+    ASSERT_TRUE(pack());
+
+    const Owned<Sprite> shadowSprite = Sprite::fromSvg(shadow, "things/shadow");
+    const Owned<Sprite> tableSprite = Sprite::fromSvg(table);
+    const Owned<Sprite> bedSprite = Sprite::fromSvg(bed);
+    ASSERT_NE(tableSprite->texture(), bedSprite->texture());
+    EXPECT_EQ(shadowSprite->copies().size(), 2u);
+    EXPECT_NE(shadowSprite->texture(), tableSprite->texture()) << "It is drawn from its own folder's page first.";
+
+    // Each thing with its shadow, made just before it and so drawn behind it. The bed stands in front of the table,
+    // and its shadow overlaps the table, so that it can only share the table's call, from the table's page.
+    show(*shadowSprite, {0.3f, 0.85f, 0});
+    show(*tableSprite, {0.3f, 1, 0});
+    show(*shadowSprite, {0.45f, 0.95f, 0});
+    show(*bedSprite, {0.6f, 1, 0});
+    const Image image = capture();
+    EXPECT_EQ(renderSystem().stats().drawCalls, 3);
+    EXPECT_THAT(image.at(30, 80), Looks({1, 0, 1}));
+    EXPECT_THAT(image.at(25, 100), Looks({1, 0, 0}));
+    EXPECT_THAT(image.at(45, 95), Looks({1, 0, 1}));
+    EXPECT_THAT(image.at(65, 100), Looks({0, 0, 1}));
 }
 
 TEST_F(AtlasTest, OnlyThePagesOfChangedPicturesAreDrawnAgain) {

@@ -37,6 +37,12 @@ uniform sampler2D _MainTex;
 vec4 shade() { return pictureOrBlank(_MainTex, v_uv); }
 )";
 
+// The same for batches of pictures alone, with no plain triangles among them to fill with white.
+constexpr std::string_view PICTURES_SHADER = R"(
+uniform sampler2D _MainTex;
+vec4 shade() { return picture(_MainTex, v_uv); }
+)";
+
 // Plain pictures and glyphs in one call: the default shader without its tints, and the glyphs' own shader.
 constexpr PropertyId GLYPH_PAGE = "_Glyphs";
 constexpr std::string_view PICTURES_AND_GLYPHS_SHADER = R"(
@@ -48,6 +54,13 @@ vec4 shade() {
     return isGlyph() ? written : pictured;
 }
 )";
+
+/// Whether any of the batch's triangles are plain ones without a picture, which lie at a depth of their own.
+bool hasBlanks(const DrawList& list, const DrawList::Batch& batch) {
+    const std::span<const Vertex> vertices = list.vertices().subspan(batch.firstVertex);
+    return std::ranges::any_of(
+        list.indices(batch), [&](std::uint32_t index) { return vertices[index].position.z <= -DrawList::GLYPH_DEPTH; });
+}
 
 const void* atOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
@@ -151,6 +164,7 @@ GlDevice::GlDevice(const Option<WindowSettings>& window)
       _white(makeOwned<Texture>(Image({1, 1}, OPAQUE_WHITE))),
       _maskShader(makeOwned<Shader>("Mask", MASK_SHADER)),
       _untintedShader(makeOwned<Shader>("Untinted", UNTINTED_SHADER)),
+      _picturesShader(makeOwned<Shader>("Pictures", PICTURES_SHADER)),
       _picturesAndGlyphsShader(makeOwned<Shader>("Pictures and glyphs", PICTURES_AND_GLYPHS_SHADER)) {
     glGenVertexArrays(1, &_vertexArray);
     glGenBuffers(1, &_vertexBuffer);
@@ -287,7 +301,7 @@ void GlDevice::draw(const DrawList& list, const Material& defaultMaterial, const
             const Shader* shader = onDevice(material.shader()).isValid() ? &material.shader() : &defaultShader;
             if (shader == &defaultShader && !batch.hasColors &&
                 asNumbers(lookUp(*shader->findProperty(MAIN_COLOR), sources)) == Some(Vector4(1))) {
-                shader = _untintedShader.get();
+                shader = hasBlanks(list, batch) ? _untintedShader.get() : _picturesShader.get();
             }
             applyPaint(*shader, batch.paint, sources, list.view());
         } else {

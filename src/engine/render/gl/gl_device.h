@@ -64,6 +64,7 @@ private:
     Owned<Texture> _white;
     Owned<Shader> _maskShader;
     Owned<Shader> _untintedShader;
+    Owned<Shader> _picturesShader;
     Owned<Shader> _picturesAndGlyphsShader;
     GlTexture* _target = nullptr;
     const RenderTexture* _targetTexture = nullptr;

@@ -106,6 +106,14 @@ void LockableDoorInit::SetSaveData() {
 void LockableDoorInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
     SetSaveData();
     door().PostLoadInit(commonArgs);
+    // What else it was given, such as the tap-or-drag and the snapper by which the room editor moves one on a wall.
+    for (const auto& property : _backing->properties()) {
+        ISerializedInteractable* own = property.get();
+        if (!dynamic_cast<Door*>(own) && !dynamic_cast<LockableDoorZone*>(own) &&
+            !dynamic_cast<InteractionZone*>(own)) {
+            property->PostLoadInit(commonArgs);
+        }
+    }
     InteractableObjectBaseInit::PostLoad(commonArgs);
 }
 

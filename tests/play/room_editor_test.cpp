@@ -660,6 +660,14 @@ protected:
                 {"playroom/balloon_pump", "BalloonPump", {6.68f, 13.5f}, false},
                 {"snail_race/track", "SnailTrack", {9.4f, 12.3f}, false}};
     }
+    /// Carries a thing that stands on the floor so far along it, and gives where it stands then, on the floor.
+    Vector2 moveAlongTheFloor(Init& thing, const std::string& name, float by) {
+        const Vector2 to(thing.position2D().x + by, thing.position2D().y);
+        carry(thing, name, to);
+        EXPECT_TRUE(thing.IsSnappedToSurface()) << name;
+        EXPECT_LT(std::abs(thing.position2D().x - to.x), 0.3f) << name << " stands at " << thing.position2D().x;
+        return thing.position2D();
+    }
     /// What the thing hangs on: a wall of the room editor's, or nothing.
     static Handle<Init> wallOf(Init& thing) {
         const auto snapper = thing.GetProperty<ICustomSnapper>();
@@ -785,11 +793,7 @@ TEST_P(HomesWallThingsPlayTest, TheSwingTheSnailRaceAndTheWashingMachineAreMoved
     EXPECT_LT(std::abs(swing.position2D().x - swingTo.x), 0.3f) << swing.position2D().x;
     const Vector2 swingAt = swing.position2D();
     panTo(track.getTransform().sceneObject());
-    const Vector2 trackTo(track.position2D().x - 3, track.position2D().y);
-    carry(track, "track", trackTo);
-    EXPECT_TRUE(track.IsSnappedToSurface());
-    EXPECT_LT(std::abs(track.position2D().x - trackTo.x), 0.3f) << track.position2D().x;
-    const Vector2 trackAt = track.position2D();
+    const Vector2 trackAt = moveAlongTheFloor(track, "track", -3);
     tapNamed("Exit", 60);
     ASSERT_FALSE(isEditorOpen());
     leave();
@@ -800,11 +804,7 @@ TEST_P(HomesWallThingsPlayTest, TheSwingTheSnailRaceAndTheWashingMachineAreMoved
     panTo(cabinet.getTransform().sceneObject());
     tapNamed("RoomEditor", 60);
     tapNamed("Fold");
-    const Vector2 machineTo(cabinet.position2D().x - 1.5f, cabinet.position2D().y);
-    carry(cabinet, "washing_machine", machineTo);
-    EXPECT_TRUE(cabinet.IsSnappedToSurface());
-    EXPECT_LT(std::abs(cabinet.position2D().x - machineTo.x), 0.3f) << cabinet.position2D().x;
-    const Vector2 machineAt = cabinet.position2D();
+    const Vector2 machineAt = moveAlongTheFloor(cabinet, "washing_machine", -1.5f);
     tapNamed("Exit", 60);
     leave();
 

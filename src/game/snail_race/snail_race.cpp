@@ -124,7 +124,9 @@ void SnailRaceControllerInit::PostLoad(const PostLoadInitCommonArgs& args) {
 }
 
 SaveDataPtr SnailRaceControllerInit::CreateSaveData() const {
-    return std::make_shared<EmptySceneObjectSaveData>(objectLocation());
+    // A track that the room editor moves keeps its place.
+    return std::make_shared<EmptySceneObjectSaveData>(
+        objectLocation(), HasProperty<IDraggable>() ? Option<ItemPositionSaveData>(GetPosition()) : None);
 }
 
 std::vector<ClickableData> SnailRaceControllerInit::GetActiveClickableParts(const PostLoadInitCommonArgs&) {

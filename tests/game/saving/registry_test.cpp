@@ -207,16 +207,25 @@ TEST_F(RegistryTest, ARecordThatComesToNoObjectIsPassedOnUntilItDoes) {
 }
 
 TEST_F(RegistryTest, AnObjectWhoseRecordCannotBeMadeKeepsItsLastOne) {
+    // The ball has that number when its record cannot be made, and the next launch gives it what was written.
+    const auto relaunchFailing = [&](int number) {
+        property<Probe>("ball").number = number;
+        journal().failing = {"save ball"};
+        relaunch();
+        EXPECT_THAT(log.takeErrors(),
+                    ElementsAre(HasSubstr("Exception while creating save data for `ball`"), "save ball failed"));
+        return property<Probe>("ball").number;
+    };
     open();
     spawn("ball", {0, GROUND_Y});
     property<Probe>("ball").number = 1;
     save();
-    property<Probe>("ball").number = 2;
-    journal().failing = {"save ball"};
-    relaunch();
-    EXPECT_THAT(log.takeErrors(),
-                ElementsAre(HasSubstr("Exception while creating save data for `ball`"), "save ball failed"));
-    EXPECT_EQ(property<Probe>("ball").number, 1);
+    EXPECT_EQ(relaunchFailing(2), 1);
+    // The record that it was loaded with stands in as well, and a record made since takes its place.
+    EXPECT_EQ(relaunchFailing(3), 1);
+    property<Probe>("ball").number = 4;
+    save();
+    EXPECT_EQ(relaunchFailing(5), 4);
 }
 
 TEST_F(RegistryTest, WithoutATransporterItsFileIsWrittenBackAndStaysOutOfTheRoom) {

@@ -172,6 +172,7 @@ const bool PICTURES_ARE_MAPPED = [] { return mallopt(M_MMAP_THRESHOLD, 1 << 20) 
 
 GlDevice::GlDevice(const Option<WindowSettings>& window)
     : _context(window),
+      _hasWindow(window.isSome()),
       _white(makeOwned<Texture>(Image({1, 1}, OPAQUE_WHITE))),
       _maskShader(makeOwned<Shader>("Mask", MASK_SHADER)),
       _untintedShader(makeOwned<Shader>("Untinted", UNTINTED_SHADER)),
@@ -248,10 +249,17 @@ void GlDevice::end() {
     _targetTexture = nullptr;
     if (GlTexture* target = std::exchange(_target, nullptr)) {
         target->resolve();
+        if (!_hasWindow) {
+            finish();
+        }
         if (_targetSamplesWhileDrawing) {
             target->releaseSamples();
         }
     }
+}
+
+void GlDevice::finish() {
+    glFinish();
 }
 
 void GlDevice::releaseUnused() {

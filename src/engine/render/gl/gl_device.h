@@ -31,6 +31,12 @@ public:
     /// device already, and uploads nothing: `releaseUnused` then spares them.
     void markUsed(const DrawList& list, const Material& defaultMaterial, const PropertyBlock& globals);
     void end();
+    /// Waits until the device has carried out all that it was given. Headless, `end` does so after each drawing into a
+    /// texture: a software device begins another list of commands whenever the last one is still being carried out,
+    /// and a list then left unused keeps the textures that it last drew with, let go or not, until it is used again.
+    /// Headless pictures are drawn seldom and frames follow fast, so such a list could hold the pages of a location
+    /// long left; waiting keeps to one list.
+    void finish();
 
     /// With colours multiplied by their alpha.
     Image read(const RenderTexture& texture);
@@ -64,6 +70,7 @@ private:
     void applyPaint(const Shader& shader, const Paint& paint, const PropertySources& sources, const View& view);
 
     GlContext _context;
+    bool _hasWindow = false;
     unsigned _vertexArray = 0;
     unsigned _vertexBuffer = 0;
     unsigned _channelBuffer = 0;

@@ -178,15 +178,29 @@ void RenderSystem::drawScreen(std::vector<Handle<Camera>> cameras, const RenderT
     }
 
     GlDevice& device = screen().device();
-    // Before drawing, so that what the last scene left goes before what the next one needs comes.
-    device.releaseUnused();
     _stats = {};
+    std::size_t passes = 0;
+    const auto fillNext = [&](const View& view) {
+        if (passes == _screenLists.size()) {
+            _screenLists.emplace_back();
+        }
+        fillPass(_screenLists[passes++], view);
+    };
+    for (; first != cameras.end(); ++first) {
+        fillNext((*first)->view(screen().size()));
+    }
+    fillNext(View::overlay(screen().size()));
+    // Before drawing, so that what the last scene left goes before what the next one needs comes; but what this frame
+    // draws stays, rather than being read and sent to the device again at once.
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+        device.markUsed(_screenLists[pass], *_defaultMaterial, _globals);
+    }
+    device.releaseUnused();
     device.begin(target);
     device.clear(background);
-    for (; first != cameras.end(); ++first) {
-        drawPass((*first)->view(screen().size()));
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+        device.draw(_screenLists[pass], *_defaultMaterial, _globals);
     }
-    drawPass(View::overlay(screen().size()));
     device.end();
 }
 
@@ -203,6 +217,11 @@ void RenderSystem::drawCamera(Camera& camera, RenderTexture& target) {
 }
 
 void RenderSystem::drawPass(const View& view) {
+    fillPass(_list, view);
+    screen().device().draw(_list, *_defaultMaterial, _globals);
+}
+
+void RenderSystem::fillPass(DrawList& list, const View& view) {
     _placed.clear();
     for (Drawable* drawable : _drawables) {
         logFailure([&] {
@@ -214,16 +233,15 @@ void RenderSystem::drawPass(const View& view) {
     }
     std::ranges::sort(_placed, [](const Placed& a, const Placed& b) { return a.order.isBehind(b.order); });
 
-    _list.begin(view);
+    list.begin(view);
     for (const Placed& placed : _placed) {
-        logFailure([&] { placed.drawable->draw(_list); });
-        _list.popAll();
+        logFailure([&] { placed.drawable->draw(list); });
+        list.popAll();
     }
-    screen().device().draw(_list, *_defaultMaterial, _globals);
 
     _stats.drawables += static_cast<int>(_placed.size());
-    _stats.drawCalls += static_cast<int>(_list.batches().size());
-    _stats.triangles += static_cast<int>(_list.triangleCount());
+    _stats.drawCalls += static_cast<int>(list.batches().size());
+    _stats.triangles += static_cast<int>(list.triangleCount());
 }
 
 RenderSystem& renderSystem() {

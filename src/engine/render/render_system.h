@@ -79,6 +79,8 @@ private:
     void drawLiveCameras(const std::vector<Handle<Camera>>& cameras, bool all);
     void drawLive(Camera& camera);
     void drawPass(const View& view);
+    /// What a pass draws, in its order, with its figures counted in the stats.
+    void fillPass(DrawList& list, const View& view);
 
     std::vector<Drawable*> _drawables;
     std::vector<Handle<Camera>> _cameras;
@@ -90,6 +92,8 @@ private:
     Owned<RenderTexture> _offscreen;
     std::vector<Placed> _placed;
     DrawList _list;
+    /// One for each pass of the screen, all filled before any is drawn.
+    std::vector<DrawList> _screenLists;
     RenderStats _stats;
     FrameHook _hook;
 };

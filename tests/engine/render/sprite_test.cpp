@@ -307,6 +307,33 @@ TEST_F(SpriteTest, PicturesLeftUndrawnWhenASceneWentAreLetGoSoonAfterAndComeBack
     EXPECT_EQ(device.reloadableCount(), both);
 }
 
+TEST_F(SpriteTest, APictureStillShownWhenTheOthersAreLetGoIsNotReadAgain) {
+    int reads = 0;
+    const std::function<Image()> read = [&reads] {
+        ++reads;
+        return Image({20, 20}, Color32::from(Color::white()));
+    };
+    const Owned<Texture> page = makeOwned<Texture>(Vector2Int(20, 20), read);
+    Sprite onPage(page.handle(), Rect{0, 0, 20, 20}, Vector2(0.5f, 0.5f));
+    show(onPage, {1.5f, 1, 0}, BLUE);
+    SpriteRenderer& left = show(whitePicture(30, 30), {0.5f, 1, 0}, GREEN);
+    capture();
+    GlDevice& device = screen().device();
+    const std::size_t both = device.reloadableCount();
+    ASSERT_EQ(reads, 1);
+
+    // Nothing is drawn between the scene going and the next picture, which lets go of all that it does not draw.
+    left.sceneObject().setActive(false);
+    step();
+    app().scenes().unloadNow(app().scenes().create("Left"));
+    step(GlDevice::RELEASE_AFTER_UNLOAD_FRAMES + 1);
+    const Image shown = capture();
+    EXPECT_EQ(device.reloadableCount(), both - 1);
+    EXPECT_EQ(reads, 1) << "What the picture draws stays on the device.";
+    EXPECT_THAT(shown.at(150, 100), Looks(BLUE));
+    EXPECT_THAT(shown.at(50, 100), Looks(BLACK));
+}
+
 TEST_F(SpriteTest, MalformedRootsAreRefused) {
     for (const char* document :
          {"", "<svg", "<svg/>", R"(<svg width="10" height="0"/>)", R"(<svg width="100%" height="10"/>)",

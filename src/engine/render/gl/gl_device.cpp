@@ -149,6 +149,30 @@ const PropertyValue& lookUp(const Shader::Property& property, std::span<const Pr
     return property.defaultValue;
 }
 
+/// What a texture property of a shader samples for a paint: null for nothing, which is drawn as white.
+struct Sampled {
+    const Texture* texture = nullptr;
+    /// Its mapping.
+    TextureSlot slot;
+    bool clamp = false;
+};
+
+Sampled sampled(const Shader::Property& property, const PropertyValue& value, const Paint& paint) {
+    const auto* given = std::get_if<TextureSlot>(&value);
+    Sampled result{.slot = given ? *given : TextureSlot()};
+    result.texture = result.slot.texture.get();
+    if (property.id == MAIN_TEXTURE && paint.texture) {
+        // The mapping of the material's own picture means nothing to the paint's; a bare offset scrolls it, unless
+        // the triangles are a sprite's, which has already been moved within its part of the atlas.
+        if (result.texture || paint.clampTexture) {
+            result.slot = {};
+        }
+        result.texture = paint.texture;
+        result.clamp = paint.clampTexture;
+    }
+    return result;
+}
+
 } // namespace
 
 namespace {
@@ -161,6 +185,7 @@ const bool PICTURES_ARE_MAPPED = [] { return mallopt(M_MMAP_THRESHOLD, 1 << 20) 
 
 GlDevice::GlDevice(const Option<WindowSettings>& window)
     : _context(window),
+      _hasWindow(window.isSome()),
       _white(makeOwned<Texture>(Image({1, 1}, OPAQUE_WHITE))),
       _maskShader(makeOwned<Shader>("Mask", MASK_SHADER)),
       _untintedShader(makeOwned<Shader>("Untinted", UNTINTED_SHADER)),
@@ -238,10 +263,17 @@ void GlDevice::end() {
     _targetTexture = nullptr;
     if (GlTexture* target = std::exchange(_target, nullptr)) {
         target->resolve();
+        if (!_hasWindow) {
+            finish();
+        }
         if (_targetSamplesWhileDrawing) {
             target->releaseSamples();
         }
     }
+}
+
+void GlDevice::finish() {
+    glFinish();
 }
 
 void GlDevice::releaseUnused() {
@@ -287,14 +319,49 @@ void GlDevice::draw(const DrawList& list, const Material& defaultMaterial, const
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
-    const Shader& defaultShader = defaultMaterial.shader();
     std::size_t firstIndex = 0;
+    shadeBatches(list, defaultMaterial, globals,
+                 [&](const DrawList::Batch& batch, const Shader& shader, const PropertySources& sources) {
+                     applyPaint(shader, batch.paint, sources, list.view());
+                     applyMasks(batch);
+                     applyClip(batch.clip, _targetSize);
+                     pointAttributes(batch);
+                     const std::size_t count = list.indices(batch).size();
+                     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                                    atOffset(firstIndex * sizeof(std::uint32_t)));
+                     firstIndex += count;
+                 });
+
+    // Clearing and resolving obey these too.
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(true, true, true, true);
+}
+
+void GlDevice::markUsed(const DrawList& list, const Material& defaultMaterial, const PropertyBlock& globals) {
+    const int now = clocks().frame();
+    shadeBatches(list, defaultMaterial, globals,
+                 [&](const DrawList::Batch& batch, const Shader& shader, const PropertySources& sources) {
+                     for (const Shader::Property& property : shader.properties()) {
+                         if (property.type() != PropertyType::Texture) {
+                             continue;
+                         }
+                         const Texture* texture = sampled(property, lookUp(property, sources), batch.paint).texture;
+                         if (texture && texture->_onDevice) {
+                             texture->_onDevice->markUsed(now);
+                         }
+                     }
+                 });
+}
+
+void GlDevice::shadeBatches(const DrawList& list, const Material& defaultMaterial, const PropertyBlock& globals,
+                            const BatchShading& shade) {
+    const Shader& defaultShader = defaultMaterial.shader();
     for (const DrawList::Batch& batch : list.batches()) {
         if (batch.stencil == Stencil::Test && batch.glyphs) {
             PropertyBlock page;
             page.set(GLYPH_PAGE, TextureSlot{Handle<Texture>(const_cast<Texture&>(*batch.glyphs))});
-            applyPaint(*_picturesAndGlyphsShader, batch.paint, {&page, &defaultMaterial.properties(), &globals},
-                       list.view());
+            shade(batch, *_picturesAndGlyphsShader, {&page, &defaultMaterial.properties(), &globals});
         } else if (batch.stencil == Stencil::Test) {
             const Material& material = batch.paint.material ? *batch.paint.material : defaultMaterial;
             const PropertySources sources{batch.paint.properties, &material.properties(), &globals};
@@ -303,25 +370,13 @@ void GlDevice::draw(const DrawList& list, const Material& defaultMaterial, const
                 asNumbers(lookUp(*shader->findProperty(MAIN_COLOR), sources)) == Some(Vector4(1))) {
                 shader = hasBlanks(list, batch) ? _untintedShader.get() : _picturesShader.get();
             }
-            applyPaint(*shader, batch.paint, sources, list.view());
+            shade(batch, *shader, sources);
         } else {
             PropertyBlock cutoff;
             cutoff.setFloat(MASK_CUTOFF, batch.maskCutoff);
-            applyPaint(*_maskShader, batch.paint, {&cutoff}, list.view());
+            shade(batch, *_maskShader, {&cutoff});
         }
-        applyMasks(batch);
-        applyClip(batch.clip, _targetSize);
-        pointAttributes(batch);
-        const std::size_t count = list.indices(batch).size();
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                       atOffset(firstIndex * sizeof(std::uint32_t)));
-        firstIndex += count;
     }
-
-    // Clearing and resolving obey these too.
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glColorMask(true, true, true, true);
 }
 
 void GlDevice::upload(const DrawList& list) {
@@ -381,20 +436,8 @@ void GlDevice::applyPaint(const Shader& shader, const Paint& paint, const Proper
             continue;
         }
 
-        const auto* given = std::get_if<TextureSlot>(&value);
-        TextureSlot slot = given ? *given : TextureSlot();
-        const Texture* texture = slot.texture.get();
-        bool clamp = false;
+        const auto [texture, slot, clamp] = sampled(property, value, paint);
         if (property.id == MAIN_TEXTURE) {
-            if (paint.texture) {
-                // The mapping of the material's own picture means nothing to the paint's; a bare offset scrolls it,
-                // unless the triangles are a sprite's, which has already been moved within its part of the atlas.
-                if (texture || paint.clampTexture) {
-                    slot = {};
-                }
-                texture = paint.texture;
-                clamp = paint.clampTexture;
-            }
             mainMap = Vector4(slot.scale, slot.offset);
         }
         glActiveTexture(GL_TEXTURE0 + unit);

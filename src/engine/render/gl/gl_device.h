@@ -5,6 +5,8 @@
 #include "engine/render/gl/gl_context.h"
 #include "engine/render/property_block.h"
 
+#include <functional>
+
 namespace dv::engine {
 
 class GlProgram;
@@ -25,15 +27,24 @@ public:
     void begin(const RenderTexture* target);
     void clear(const Color& color);
     void draw(const DrawList& list, const Material& defaultMaterial, const PropertyBlock& globals);
+    /// Counts the textures that `draw` would sample for the list as used in this frame, as far as they are on the
+    /// device already, and uploads nothing: `releaseUnused` then spares them.
+    void markUsed(const DrawList& list, const Material& defaultMaterial, const PropertyBlock& globals);
     void end();
+    /// Waits until the device has carried out all that it was given. Headless, `end` does so after each drawing into a
+    /// texture: a software device begins another list of commands whenever the last one is still being carried out,
+    /// and a list then left unused keeps the textures that it last drew with, let go or not, until it is used again.
+    /// Headless pictures are drawn seldom and frames follow fast, so such a list could hold the pages of a location
+    /// long left; waiting keeps to one list.
+    void finish();
 
     /// With colours multiplied by their alpha.
     Image read(const RenderTexture& texture);
 
-    /// Lets go of the copies of the textures that can load their pixels again and that no batch has drawn with for
-    /// `RELEASE_AFTER_FRAMES`, or not since a scene was unloaded `RELEASE_AFTER_UNLOAD_FRAMES` ago: the atlas pages of
-    /// a location that was left go soon after the next one shows, rather than both being held at once. One that is
-    /// drawn again comes back.
+    /// Lets go of the copies of the textures that can load their pixels again and that no batch has drawn with (or
+    /// `markUsed` counted) for `RELEASE_AFTER_FRAMES`, or not since a scene was unloaded `RELEASE_AFTER_UNLOAD_FRAMES`
+    /// ago: the atlas pages of a location that was left go soon after the next one shows, rather than both being held
+    /// at once. One that is drawn again comes back.
     void releaseUnused();
     /// A copy that ends leaves the device's list.
     void forget(const GlTexture& copy);
@@ -46,14 +57,20 @@ public:
 private:
     /// The blocks that a property is looked up in, first to last. Some may be null.
     using PropertySources = std::array<const PropertyBlock*, 3>;
+    using BatchShading =
+        std::function<void(const DrawList::Batch& batch, const Shader& shader, const PropertySources& sources)>;
 
     GlTexture& onDevice(const Texture& texture);
     const GlProgram& onDevice(const Shader& shader);
     void upload(const DrawList& list);
     void pointAttributes(const DrawList::Batch& batch);
+    /// Gives each batch of the list with the shader that draws it and where that shader's properties are looked up.
+    void shadeBatches(const DrawList& list, const Material& defaultMaterial, const PropertyBlock& globals,
+                      const BatchShading& shade);
     void applyPaint(const Shader& shader, const Paint& paint, const PropertySources& sources, const View& view);
 
     GlContext _context;
+    bool _hasWindow = false;
     unsigned _vertexArray = 0;
     unsigned _vertexBuffer = 0;
     unsigned _channelBuffer = 0;

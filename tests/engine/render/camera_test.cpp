@@ -166,6 +166,15 @@ TEST_F(CameraTest, ATextureThatLetsGoOfItsSamplesShowsWhatOneThatKeepsThemShows)
     EXPECT_THAT(over.at(40, 48), Looks(Color::clear()));
     EXPECT_THAT(over.at(100, 48), Looks(GREEN));
     EXPECT_THAT(keeping->readPixels().at(40, 48), Looks(GREEN)) << "Where the last picture lay.";
+
+    // Another such texture of the same size draws through the same samples, and finds nothing of the first one's
+    // picture there, even when nothing is drawn; the first one keeps its own.
+    const auto another = makeOwned<RenderTexture>(Vector2Int(128, 64), 4);
+    another->setSamplesOnlyWhileDrawing(true);
+    subject.transform().setPosition({10005, 10000.125f, 10050});
+    photographer.renderInto(*another);
+    EXPECT_EQ(another->readPixels(), Image({128, 64}));
+    EXPECT_EQ(letting->readPixels(), over);
 }
 
 TEST_F(CameraTest, ALiveCameraKeepsItsTargetUpToDateAndLeavesTheScreenAlone) {

@@ -203,7 +203,7 @@ GlTexture& GlDevice::onDevice(const Texture& texture) {
     if (!texture._onDevice || !texture._onDevice->isOnDevice()) {
         auto made = std::make_unique<GlTexture>(weak_from_this(), texture.settings());
         if (const auto* target = dynamic_cast<const RenderTexture*>(&texture)) {
-            made->allocateTarget(target->size(), target->samples());
+            made->allocateTarget(target->size(), target->samples(), !target->samplesOnlyWhileDrawing());
         }
         if (texture._source && !dynamic_cast<const RenderTexture*>(&texture)) {
             _reloadable.emplace_back(made.get(), &texture);
@@ -242,8 +242,16 @@ void GlDevice::begin(const RenderTexture* target) {
     _target = target ? &onDevice(*target) : nullptr;
     _targetTexture = target;
     _targetSize = target ? target->size() : _context.sizeInPixels();
-    _targetSamplesWhileDrawing = target && target->samplesOnlyWhileDrawing();
-    if (_target) {
+    _targetSamples = nullptr;
+    _targetSamplesHeld = false;
+    if (_target && target->samplesOnlyWhileDrawing() && _target->samples() > 0) {
+        // Samples of its own, from before it was told to keep none, go.
+        _target->releaseSamples();
+        _targetSamples = &sharedSamples(_targetSize, _target->samples());
+        _targetSamples->markUsed(clocks().frame());
+        _targetSamplesHeld = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, _targetSamples->framebuffer());
+    } else if (_target) {
         _target->bindForDrawing();
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -256,24 +264,43 @@ void GlDevice::clear(const Color& color) {
         ++_targetTexture->_drawings;
     }
     glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+    // No clipping or mask is left on outside a drawing: this covers the whole target.
     glClear(GL_COLOR_BUFFER_BIT);
+    _targetSamplesHeld = false;
 }
 
 void GlDevice::end() {
     _targetTexture = nullptr;
     if (GlTexture* target = std::exchange(_target, nullptr)) {
-        target->resolve();
+        if (GlSharedSamples* samples = std::exchange(_targetSamples, nullptr)) {
+            clearIfStillHeld();
+            target->resolveFrom(*samples);
+        } else {
+            target->resolve();
+        }
         if (!_hasWindow) {
             finish();
-        }
-        if (_targetSamplesWhileDrawing) {
-            target->releaseSamples();
         }
     }
 }
 
 void GlDevice::finish() {
     glFinish();
+}
+
+GlSharedSamples& GlDevice::sharedSamples(Vector2Int size, int samples) {
+    for (const std::unique_ptr<GlSharedSamples>& each : _sharedSamples) {
+        if (each->size() == size && each->samples() == samples) {
+            return *each;
+        }
+    }
+    return *_sharedSamples.emplace_back(std::make_unique<GlSharedSamples>(size, samples));
+}
+
+void GlDevice::clearIfStillHeld() {
+    if (std::exchange(_targetSamplesHeld, false)) {
+        clearToTransparency();
+    }
 }
 
 void GlDevice::releaseUnused() {
@@ -291,6 +318,9 @@ void GlDevice::releaseUnused() {
         texture->_onDevice.reset();
         texture->_isStale = true;
     }
+    std::erase_if(_sharedSamples, [&](const std::unique_ptr<GlSharedSamples>& samples) {
+        return now - samples->lastUsedFrame() > RELEASE_SHARED_SAMPLES_AFTER_FRAMES;
+    });
     if (!unused.empty()) {
         // The pixels lay in the middle of the heap, which keeps the pages they were on unless told otherwise.
         malloc_trim(0);
@@ -312,6 +342,7 @@ void GlDevice::draw(const DrawList& list, const Material& defaultMaterial, const
     if (_targetTexture) {
         ++_targetTexture->_drawings;
     }
+    clearIfStillHeld();
     upload(list);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

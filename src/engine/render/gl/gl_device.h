@@ -10,6 +10,7 @@
 namespace dv::engine {
 
 class GlProgram;
+class GlSharedSamples;
 class GlTexture;
 class RenderTexture;
 class Shader;
@@ -53,6 +54,8 @@ public:
 
     static constexpr int RELEASE_AFTER_FRAMES = 600;
     static constexpr int RELEASE_AFTER_UNLOAD_FRAMES = 60;
+    /// Shared samples that nothing has drawn into for so long go: a burst of snapshots keeps them.
+    static constexpr int RELEASE_SHARED_SAMPLES_AFTER_FRAMES = 60;
 
 private:
     /// The blocks that a property is looked up in, first to last. Some may be null.
@@ -68,6 +71,10 @@ private:
     void shadeBatches(const DrawList& list, const Material& defaultMaterial, const PropertyBlock& globals,
                       const BatchShading& shade);
     void applyPaint(const Shader& shader, const Paint& paint, const PropertySources& sources, const View& view);
+    /// The samples that render textures of this size and count share, made on first use.
+    GlSharedSamples& sharedSamples(Vector2Int size, int samples);
+    /// Shared samples hold what the last texture drew: the next one begins from transparency.
+    void clearIfStillHeld();
 
     GlContext _context;
     bool _hasWindow = false;
@@ -85,8 +92,12 @@ private:
     Owned<Shader> _picturesAndGlyphsShader;
     GlTexture* _target = nullptr;
     const RenderTexture* _targetTexture = nullptr;
-    /// Whether the target's extra samples go once it is resolved.
-    bool _targetSamplesWhileDrawing = false;
+    /// What render textures that keep no samples of their own draw into: one set for each size and count of samples.
+    std::vector<std::unique_ptr<GlSharedSamples>> _sharedSamples;
+    /// What the target draws into in place of samples of its own, if anything.
+    GlSharedSamples* _targetSamples = nullptr;
+    /// Whether the target's shared samples still hold what another texture drew.
+    bool _targetSamplesHeld = false;
     Vector2Int _targetSize;
 };
 

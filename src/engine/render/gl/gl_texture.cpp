@@ -21,6 +21,37 @@ GLuint attachRenderbuffer(GLenum attachment, GLenum format, Vector2Int size, int
 
 } // namespace
 
+void clearToTransparency() {
+    constexpr GLfloat TRANSPARENT[4] = {};
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(true, true, true, true);
+    glClearBufferfv(GL_COLOR, 0, TRANSPARENT);
+}
+
+GlSharedSamples::GlSharedSamples(Vector2Int size, int samples) : _size(size), _samples(samples) {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    _color = attachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, size, samples);
+    _depthStencil = attachRenderbuffer(GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, size, samples);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, previous);
+    if (!complete) {
+        glDeleteFramebuffers(1, &_framebuffer);
+        glDeleteRenderbuffers(1, &_color);
+        glDeleteRenderbuffers(1, &_depthStencil);
+        throw GraphicsError(fmt::format("The graphics device cannot draw into {} by {} pixels of {} samples.", size.x,
+                                        size.y, samples));
+    }
+}
+
+GlSharedSamples::~GlSharedSamples() {
+    glDeleteFramebuffers(1, &_framebuffer);
+    glDeleteRenderbuffers(1, &_color);
+    glDeleteRenderbuffers(1, &_depthStencil);
+}
+
 GlTexture::GlTexture(std::weak_ptr<GlDevice> device, const TextureSettings& settings)
     : _device(std::move(device)), _settings(settings) {
     makeName();
@@ -134,7 +165,7 @@ void GlTexture::bind(bool forceClamp) {
     }
 }
 
-void GlTexture::allocateTarget(Vector2Int size, int samples) {
+void GlTexture::allocateTarget(Vector2Int size, int samples, bool ownSamples) {
     // This can happen in the middle of a pass, when a render texture is shown before anything was drawn into it.
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
@@ -148,7 +179,9 @@ void GlTexture::allocateTarget(Vector2Int size, int samples) {
     glGetIntegerv(GL_MAX_SAMPLES, &mostSamples);
     _samples = samples > 1 ? std::min(samples, mostSamples) : 0;
     if (_samples > 0) {
-        allocateSamples();
+        if (ownSamples) {
+            allocateSamples();
+        }
     } else {
         _stencil = attachRenderbuffer(GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, size, 0);
     }
@@ -164,10 +197,7 @@ void GlTexture::allocateSamples() {
     glGenFramebuffers(1, &_sampledFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _sampledFramebuffer);
     _sampledColor = attachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, _size, _samples);
-    constexpr GLfloat TRANSPARENT[4] = {};
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(true, true, true, true);
-    glClearBufferfv(GL_COLOR, 0, TRANSPARENT);
+    clearToTransparency();
     _stencil = attachRenderbuffer(GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, _size, _samples);
 }
 
@@ -193,6 +223,12 @@ void GlTexture::resolve() const {
         return;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _sampledFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _framebuffer);
+    glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void GlTexture::resolveFrom(const GlSharedSamples& samples) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, samples.framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _framebuffer);
     glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }

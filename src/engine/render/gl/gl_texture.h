@@ -6,6 +6,35 @@ namespace dv::engine {
 
 class GlDevice;
 
+/// Clears what is bound for drawing to transparency, whatever clipping and colour mask were on; leaves them off.
+void clearToTransparency();
+
+/// Extra samples with their depth and stencil, which the render textures of one size and count of samples that keep
+/// none of their own take turns to draw into. Each drawing finds there what the last one left.
+class GlSharedSamples {
+public:
+    GlSharedSamples(Vector2Int size, int samples);
+    GlSharedSamples(const GlSharedSamples&) = delete;
+    GlSharedSamples& operator=(const GlSharedSamples&) = delete;
+    ~GlSharedSamples();
+
+    Vector2Int size() const { return _size; }
+    int samples() const { return _samples; }
+    unsigned framebuffer() const { return _framebuffer; }
+
+    /// The frame in which something last drew into them.
+    int lastUsedFrame() const { return _lastUsedFrame; }
+    void markUsed(int frame) { _lastUsedFrame = frame; }
+
+private:
+    Vector2Int _size;
+    int _samples;
+    unsigned _framebuffer = 0;
+    unsigned _color = 0;
+    unsigned _depthStencil = 0;
+    int _lastUsedFrame = 0;
+};
+
 /// A texture's copy on the graphics device, and for a render texture the buffers that are drawn into.
 /// It may outlive the device, which takes its names along.
 class GlTexture {
@@ -23,12 +52,17 @@ public:
     /// Binds it to the active texture unit.
     void bind(bool forceClamp);
 
-    /// Makes it something to draw into, transparent at first.
-    void allocateTarget(Vector2Int size, int samples);
+    /// Makes it something to draw into, transparent at first. Without `ownSamples` it makes none of its extra samples,
+    /// and is drawn through `GlSharedSamples`.
+    void allocateTarget(Vector2Int size, int samples, bool ownSamples = true);
+    /// How many samples drawing uses, beyond one; zero for none.
+    int samples() const { return _samples; }
     /// Makes the extra samples anew if `releaseSamples` let them go: transparent, as at first.
     void bindForDrawing();
     /// Brings what was drawn with several samples into the texture.
     void resolve() const;
+    /// Brings what was drawn into the shared samples into the texture.
+    void resolveFrom(const GlSharedSamples& samples) const;
     /// Lets go of the extra samples and their depth and stencil, which only drawing needs; the texture keeps the
     /// resolved picture.
     void releaseSamples();

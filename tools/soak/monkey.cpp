@@ -12,6 +12,7 @@
 #include "game/saving/object_resolver.h"
 
 #include <set>
+#include <unistd.h>
 
 namespace dv::soak {
 namespace {
@@ -41,6 +42,18 @@ constexpr std::array TRUCK_GOODS{"Meats", "Fruits", "Vegetables", "Dairy", "Drin
 /// A place on the screen, and what it was aimed at.
 std::string describe(const Vector2& point, const std::string& thing) {
     return format("({:.0f}, {:.0f}){}", point.x, point.y, thing.empty() ? "" : " on " + thing);
+}
+
+/// The watchdog waits for the game's frames, and the monkey's own looking is no part of the game: a search of all that
+/// can be touched, with an editor's many buttons on the screen, takes the sanitized build more than a minute when the
+/// machine is busy. The alarm is stopped while it looks, and set again with what was left of it.
+std::vector<drive::Touchable> touchablesUnwatched(const drive::Player& player) {
+    const unsigned left = alarm(0);
+    std::vector<drive::Touchable> found = player.touchables();
+    if (left > 0) {
+        alarm(left);
+    }
+    return found;
 }
 
 const game::ObjectResolver& resolver() {
@@ -174,7 +187,7 @@ Option<Vector2> Monkey::aCharacter() {
         }
     }
     std::vector<Vector2> points;
-    for (const drive::Touchable& touchable : _player.touchables()) {
+    for (const drive::Touchable& touchable : touchablesUnwatched(_player)) {
         if (touchable.point && touchable.object && characters.contains(touchable.object.get())) {
             points.push_back(*touchable.point);
         }
@@ -312,7 +325,7 @@ Monkey::Aim Monkey::aim(Option<std::vector<drive::Touchable>>& touchables) {
     const Option<Vector2> leave = _player.place(LEAVE_BUTTON);
     const bool looks = chance(0.8f);
     if (looks && !touchables) {
-        touchables.emplace(_player.touchables());
+        touchables.emplace(touchablesUnwatched(_player));
     }
     const std::vector<drive::Touchable> things = looks ? *touchables : std::vector<drive::Touchable>();
     for (;;) {

@@ -124,9 +124,7 @@ void SnailRaceControllerInit::PostLoad(const PostLoadInitCommonArgs& args) {
 }
 
 SaveDataPtr SnailRaceControllerInit::CreateSaveData() const {
-    // A track that the room editor moves keeps its place.
-    return std::make_shared<EmptySceneObjectSaveData>(
-        objectLocation(), HasProperty<IDraggable>() ? Option<ItemPositionSaveData>(GetPosition()) : None);
+    return std::make_shared<EmptySceneObjectSaveData>(objectLocation());
 }
 
 std::vector<ClickableData> SnailRaceControllerInit::GetActiveClickableParts(const PostLoadInitCommonArgs&) {

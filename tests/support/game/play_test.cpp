@@ -13,7 +13,6 @@
 #include "game/objects/interactable_object_holder.h"
 #include "game/register_types.h"
 #include "game/saving/object_resolver.h"
-#include "support/game/parts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,14 +68,8 @@ const game::PostLoadInitCommonArgs& PlayTest::commonArgs() {
 Handle<game::InteractableObjectBaseInit> PlayTest::find(std::string_view id) {
     Handle<game::InteractableObjectBaseInit> byInstance;
     for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-        if (!object || object->wasDestroyed()) {
-            continue;
-        }
-        // A spawned thing goes by its id alone. Its holder's scene id is only the name of its template's root, which
-        // may be another thing's name: the garden's neighbour Rosa is spawned from a template whose root is "rosa",
-        // which is the instance id of the doll Rosa.
         const auto spawned = object->objectId().AsSpawnableObjectId();
-        if (spawned ? spawned->v == id : object->holder().sceneObjectId().v == id) {
+        if ((spawned && spawned->v == id) || object->holder().sceneObjectId().v == id) {
             return object;
         }
         if (spawned && spawned->instanceId.v == id && !byInstance) {
@@ -100,7 +93,7 @@ float PlayTest::cameraX() {
 }
 
 Vector2 PlayTest::partOf(std::string_view id, std::string_view path) {
-    return worldPointOf(thing(id), path);
+    return Vector2(Handle(thing(id).sceneObject().find(path))->transform().position());
 }
 
 void PlayTest::lookAt(float x, float fingerY, int pans) {

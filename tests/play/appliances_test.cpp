@@ -56,6 +56,15 @@ protected:
         const auto surface = thing(name).IsSnappedToSurface();
         return surface ? nameOf(surface->GetInit()) : "nothing";
     }
+    /// The washing machine, which is a part of the piece that the room editor moves.
+    static WashingMachineInit& machine() {
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (auto* found = dynamic_cast<WashingMachineInit*>(object.get())) {
+                return *found;
+            }
+        }
+        throw std::runtime_error("The house has no washing machine.");
+    }
     static Vector2 middleOf(std::string_view name) {
         return thing(name).currentSortingData().WorldPosForCollisionCenter2D(thing(name).transform());
     }
@@ -138,15 +147,15 @@ TEST_F(AppliancesTest, JuiceFreezesInTheFreezerMeltsOnTheStoveAndTheSpongeWipesT
 
 TEST_F(AppliancesTest, TheWashingMachineWashesTheLaundryAndTheMusicBoxPlaysItsSecondTuneAfterARestart) {
     open("HomeFirstFloor", 5.3f);
-    auto& machine = dynamic_cast<WashingMachineInit&>(thing("WashingMachine"));
+    WashingMachineInit& machine = AppliancesTest::machine();
     const Vector2 porthole = machine.position2D() + Vector2(0, 0.5f);
     ASSERT_FALSE(isClean("dirty_sock"));
     tap(porthole);
     ASSERT_TRUE(machine.door().IsOpened().value());
     carry("dirty_sock", porthole);
     carry("dirty_tshirt", porthole);
-    ASSERT_EQ(placeOf("dirty_sock"), "WashingMachine");
-    ASSERT_EQ(placeOf("dirty_tshirt"), "WashingMachine");
+    ASSERT_EQ(holderObjectOf(thing("dirty_sock")), Handle<Init>(&machine));
+    ASSERT_EQ(holderObjectOf(thing("dirty_tshirt")), Handle<Init>(&machine));
     tap(porthole + Vector2(-0.56f, 0));
     EXPECT_TRUE(machine.isCleaning());
     picture("washing");
@@ -165,10 +174,10 @@ TEST_F(AppliancesTest, TheWashingMachineWashesTheLaundryAndTheMusicBoxPlaysItsSe
     restart();
     showMap();
     visit("HomeFirstFloor");
-    EXPECT_EQ(placeOf("dirty_sock"), "WashingMachine");
+    EXPECT_EQ(holderObjectOf(thing("dirty_sock")), Handle<Init>(&AppliancesTest::machine()));
     EXPECT_TRUE(isClean("dirty_sock"));
     EXPECT_TRUE(isClean("dirty_tshirt"));
-    EXPECT_FALSE(dynamic_cast<WashingMachineInit&>(thing("WashingMachine")).door().IsOpened().value());
+    EXPECT_FALSE(AppliancesTest::machine().door().IsOpened().value());
     EXPECT_EQ(property<MusicSpeaker>("music_box").currentState(), 2);
     lookAt(-3.3f);
     EXPECT_TRUE(isSounding("lullaby"));

@@ -221,8 +221,8 @@ TEST_F(HomeTest, AThingRidesTheLiftToAnotherFloor) {
 }
 
 TEST_F(HomeTest, WhatStandsOnTheShoeRacksTopIsFoundThereAfterARestart) {
-    // The washing machine stands on the floor behind the rack, its foot just above the rack's top, and is never saved
-    // with a place of its own; the trainers on the rack's top are.
+    // The washing machine stands on the floor behind the rack, its foot just above the rack's top, and never lands on
+    // the rack; the trainers on the rack's top do.
     open("HomeFirstFloor", 2);
     const Vector2 machineAt = thing("WashingMachine").position2D();
     ASSERT_EQ(placeOf("WashingMachine"), "FirstFloorGround");

@@ -35,22 +35,6 @@ protected:
         const auto spawned = object.objectId().AsSpawnableObjectId();
         return spawned ? spawned->instanceId.v : object.holder().sceneObjectId().v;
     }
-    static Handle<Init> find(std::string_view name) {
-        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-            if (object && !object->wasDestroyed() && nameOf(*object) == name) {
-                return object;
-            }
-        }
-        return {};
-    }
-    static Init& thing(std::string_view name) {
-        const Handle<Init> found = find(name);
-        return found ? *found : throw std::runtime_error(format("There is no {}.", name));
-    }
-    /// Found as this test finds things, by the name alone.
-    static Vector2 partOf(std::string_view name, std::string_view path) {
-        return Vector2(Handle(thing(name).sceneObject().find(path))->transform().position());
-    }
     static CharacterInit& neighbour(std::string_view name) { return dynamic_cast<CharacterInit&>(thing(name)); }
     static std::string placeOf(std::string_view name) {
         if (const auto holder = holderObjectOf(thing(name))) {

@@ -24,14 +24,6 @@ protected:
         const auto spawned = object.objectId().AsSpawnableObjectId();
         return spawned ? spawned->instanceId.v : object.holder().sceneObjectId().v;
     }
-    static Init& thing(std::string_view name) {
-        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-            if (nameOf(*object) == name) {
-                return *object;
-            }
-        }
-        throw std::runtime_error(format("The location has no {}.", name));
-    }
     /// The holder or the surface that has it.
     static std::string placeOf(std::string_view name) {
         if (const auto holder = holderObjectOf(thing(name))) {
@@ -51,10 +43,6 @@ protected:
                 return;
             }
         }
-    }
-    /// Found as this test finds things, by the name alone.
-    static Vector2 partOf(std::string_view name, std::string_view path) {
-        return Vector2(Handle(thing(name).sceneObject().find(path))->transform().position());
     }
     /// Carries somebody by the head until the hips are at `to`, and lets go.
     void carry(std::string_view name, Vector2 to) {

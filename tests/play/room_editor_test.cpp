@@ -13,8 +13,10 @@
 #include "engine/ui/label.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
+#include "game/clickables/clickable_part.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/house/wall.h"
+#include "game/laundry/washing_machine.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/room_editor/group_header.h"
@@ -677,7 +679,25 @@ protected:
                 {"bathroom/bath_mat", "BathMat", {12.1f, 4.95f}, false},
                 {"home/movable/picture_rainbow", "RainbowPicture", {-9.3f, 17.5f}, true},
                 {"home/movable/wall_clock", "AtticClock", {4.6f, 17.2f}, true},
-                {"home/movable/rug_rainbow", "RainbowRug", {-6.6f, 12.65f}, false}};
+                {"home/movable/rug_rainbow", "RainbowRug", {-6.6f, 12.65f}, false},
+                {"timed_toggle/photo_frame", "PhotoFrame", {4.95f, 2.1f}, true},
+                {"living_room/coat_hooks", "CoatHooks", {3.38f, 0.45f}, true},
+                {"bathroom/mirror", "BathroomMirror", {8.55f, 8.8f}, true},
+                {"bathroom/towel_rail", "TowelRail", {9.9f, 9.75f}, true},
+                {"laundry/washing_machine", "WashingMachine", {1.95f, 5.7f}, false},
+                {"playroom/swing", "Swing", {-4.75f, 18.9f}, true},
+                {"locks/cabinet", "TreasureCabinet", {3.55f, 16.4f}, true},
+                {"keypads/safe", "Safe", {-9.15f, 12.3f}, false},
+                {"playroom/balloon_pump", "BalloonPump", {6.68f, 13.5f}, false},
+                {"snail_race/track", "SnailTrack", {9.4f, 12.3f}, false}};
+    }
+    /// Carries a thing that stands on the floor so far along it, and gives where it stands then, on the floor.
+    Vector2 moveAlongTheFloor(Init& thing, const std::string& name, float by) {
+        const Vector2 to(thing.position2D().x + by, thing.position2D().y);
+        carry(thing, name, to);
+        EXPECT_TRUE(thing.IsSnappedToSurface()) << name;
+        EXPECT_LT(std::abs(thing.position2D().x - to.x), 0.3f) << name << " stands at " << thing.position2D().x;
+        return thing.position2D();
     }
     /// What the thing hangs on: a wall of the room editor's, or nothing.
     static Handle<Init> wallOf(Init& thing) {
@@ -777,6 +797,67 @@ TEST_P(HomesWallThingsPlayTest, APictureIsHungOnAnotherWallAndARugLaidElsewhereA
         }
         EXPECT_EQ(found, 1);
     }
+}
+
+// The swing and the snail race in the attic and the washing machine upstairs move like the rest, and still play as they
+// did: the swing swings at a tap, and the machine opens at a tap wherever it was put.
+TEST_P(HomesWallThingsPlayTest, TheSwingTheSnailRaceAndTheWashingMachineAreMovedAndFoundThereAfterARestart) {
+    showMap();
+    visit("HomeAttic");
+    step(60);
+    Init& swing = *spawned("playroom/swing", "Swing");
+    Init& track = *spawned("snail_race/track", "SnailTrack");
+    panTo(swing.getTransform().sceneObject());
+    const engine::Transform& rope = swing.getTransform().sceneObject().find("Picture")->transform();
+    tapNamed("swing", 20);
+    EXPECT_GT(std::abs(rope.localEulerAngles().z), 0.5f) << "a tap sets it swinging";
+    stepSeconds(3);
+
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapNamed("Fold");
+    const Handle<Init> wallBefore = wallOf(swing);
+    ASSERT_TRUE(wallBefore);
+    const Vector2 swingTo = swing.position2D() + Vector2(-3, 0);
+    carry(swing, "swing", swingTo);
+    ASSERT_TRUE(wallOf(swing));
+    EXPECT_LT(std::abs(swing.position2D().x - swingTo.x), 0.3f) << swing.position2D().x;
+    const Vector2 swingAt = swing.position2D();
+    panTo(track.getTransform().sceneObject());
+    const Vector2 trackAt = moveAlongTheFloor(track, "track", -3);
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    leave();
+
+    visit("HomeFirstFloor");
+    step(60);
+    Init& cabinet = *spawned("laundry/washing_machine", "WashingMachine");
+    panTo(cabinet.getTransform().sceneObject());
+    tapNamed("RoomEditor", 60);
+    tapNamed("Fold");
+    const Vector2 machineAt = moveAlongTheFloor(cabinet, "washing_machine", -1.5f);
+    tapNamed("Exit", 60);
+    leave();
+
+    restart();
+    showMap();
+    visit("HomeGroundFloor");
+    step(60);
+    expectInPlace({{"Swing", swingAt}, {"SnailTrack", trackAt}, {"WashingMachine", machineAt}});
+    leave();
+    // The door is the machine's still, and opens at a tap where the machine stands now.
+    visit("HomeFirstFloor");
+    step(60);
+    panTo(spawned("laundry/washing_machine", "WashingMachine")->getTransform().sceneObject());
+    WashingMachineInit* machine = nullptr;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        machine = machine ? machine : dynamic_cast<WashingMachineInit*>(object.get());
+    }
+    ASSERT_TRUE(machine);
+    EXPECT_LT(glm::distance(machine->position2D(), machineAt), 0.01f);
+    player.tap(screen(machine->position2D() + Vector2(0, 0.5f)));
+    step(30);
+    EXPECT_TRUE(machine->door().IsOpened().value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Wide, HomesWallThingsPlayTest, ::testing::Values(Vector2Int(1280, 720)),

@@ -5,6 +5,7 @@
 #include "core/types/type_builder.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ray_caster.h"
+#include "game/clickables/click_draggable.h"
 #include "game/clickables/clickable.h"
 #include "game/keypads/password_input.h"
 #include "game/objects/init_parameters.h"
@@ -79,12 +80,16 @@ void PasswordProtectedObject::PostLoadInit(const PostLoadInitCommonArgs& commonA
     } else if (_passwordButton) {
         _passwordButton->sceneObject().setActive(false);
     }
+    const auto openKeypad = [self] {
+        if (self) {
+            self->OpenKeypad(false);
+        }
+    };
     if (const Handle<Clickable> clickable = owner().GetProperty<Clickable>()) {
-        clickable->onClick().Subscribe(tracker, [self] {
-            if (self) {
-                self->OpenKeypad(false);
-            }
-        });
+        clickable->onClick().Subscribe(tracker, openKeypad);
+    } else if (const Handle<ClickDraggableBase> clickDraggable = owner().GetProperty<ClickDraggableBase>()) {
+        // One that the room editor moves is tapped through its tap-or-drag.
+        clickDraggable->onClickAction().Subscribe(tracker, openKeypad);
     }
 }
 

@@ -89,6 +89,7 @@ LockableDoorInit::LockableDoorInit(LockableDoor& backing, const Args& args)
 void LockableDoorInit::SetStateFromSave(const LockableDoorSaveData& saveData) {
     // Applied at the post-load: what the doors run may reach objects that are restored after this one.
     _maybeSaveData.emplace(saveData);
+    _recordedDepth = saveData.baseSaveData.position.AsRegularPosition().Map([](Vector3 local) { return local.z; });
 }
 
 void LockableDoorInit::SetSaveData() {
@@ -106,7 +107,16 @@ void LockableDoorInit::SetSaveData() {
 void LockableDoorInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
     SetSaveData();
     door().PostLoadInit(commonArgs);
+    // What else it was given, such as the tap-or-drag and the snapper by which the room editor moves one on a wall.
+    for (const auto& property : _backing->properties()) {
+        ISerializedInteractable* own = property.get();
+        if (!dynamic_cast<Door*>(own) && !dynamic_cast<LockableDoorZone*>(own) &&
+            !dynamic_cast<InteractionZone*>(own)) {
+            property->PostLoadInit(commonArgs);
+        }
+    }
     InteractableObjectBaseInit::PostLoad(commonArgs);
+    _positionAfterLoading = localPosition();
 }
 
 std::vector<ClickableData> LockableDoorInit::GetActiveClickableParts(const PostLoadInitCommonArgs& commonArgs) {
@@ -138,7 +148,13 @@ RxVal<DoorIsLockedCondition> LockableDoorInit::isLocked() const {
 }
 
 SaveDataPtr LockableDoorInit::CreateSaveData() const {
-    return std::make_shared<LockableDoorSaveData>(BaseSaveData::of(*this), RecordDoors(door()));
+    // The depth that sorting gives it changes from one play to the next. While it stays where it was loaded, it keeps
+    // its record's, as a custom object does, so that a save after a restart writes the same.
+    BaseSaveData base = BaseSaveData::of(*this);
+    if (_recordedDepth && base.position.AsRegularPosition() == Some(_positionAfterLoading)) {
+        base.position = Vector3(Vector2(_positionAfterLoading), *_recordedDepth);
+    }
+    return std::make_shared<LockableDoorSaveData>(std::move(base), RecordDoors(door()));
 }
 
 SaveDataPtr LockableDoorSaveData::ReadFromJObject(const Json& obj) {

@@ -110,6 +110,8 @@ private:
     float _unlockingTimeLeft = 0;
     /// The restored record, until the post-load applies it.
     std::optional<LockableDoorSaveData> _maybeSaveData;
+    Option<float> _recordedDepth;
+    Vector3 _positionAfterLoading{};
 };
 
 } // namespace dv::game

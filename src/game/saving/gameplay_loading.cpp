@@ -312,26 +312,50 @@ std::vector<std::string> AddShippedFloorsMissingFrom(SaveFile& saved, const Save
 namespace {
 
 // The scene ids of furniture that stood in the floors' templates before it could be moved in the room editor.
-constexpr std::array<std::string_view, 22> FURNITURE_ONCE_FIXED{
-    "Sofa",        "Bed",         "ChildBed",       "KitchenChair", "Bookcase",          "SideTable",
-    "CoffeeTable", "Pouffe",      "BedsideTable",   "BigWardrobe",  "ChildBedsideTable", "ChestOfDrawers",
-    "ShoeRack",    "Tent",        "ToyShelf",       "ToyBox",       "RockingHorse",      "PlayTable",
-    "Stool",       "ClothesRail", "StandingMirror", "BeanBag"};
+// One whose record had no place of its own, as the snail race's had not, opens where Home ships it.
+constexpr std::array<std::string_view, 25> FURNITURE_ONCE_FIXED{
+    "Sofa",     "Bed",          "ChildBed",     "KitchenChair",      "Bookcase",       "SideTable",   "CoffeeTable",
+    "Pouffe",   "BedsideTable", "BigWardrobe",  "ChildBedsideTable", "ChestOfDrawers", "ShoeRack",    "Tent",
+    "ToyShelf", "ToyBox",       "RockingHorse", "PlayTable",         "Stool",          "ClothesRail", "StandingMirror",
+    "BeanBag",  "Safe",         "BalloonPump",  "SnailTrack"};
+
+// Fixed things that are now a part of a spawned piece of their name, by which the room editor moves them: the thing's
+// own record is the part's, and what named the thing names the piece, which opens where Home ships it.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 1> FIXED_THINGS_NOW_PARTS{
+    {{"WashingMachine", "Machine"}}};
 
 // What hung on Home's walls, and the rugs on its floors, before the room editor could move them. A fixed thing's record
 // gave its place on its floor, which is no place for a spawned one: these open where Home ships them.
-constexpr std::array<std::string_view, 9> WALL_THINGS_ONCE_FIXED{"BoatPicture",   "FlowerPicture",  "LivingRoomClock",
-                                                                 "KitchenClock",  "CatPicture",     "RocketPicture",
-                                                                 "BathroomShelf", "RainbowPicture", "AtticClock"};
+constexpr std::array<std::string_view, 15> WALL_THINGS_ONCE_FIXED{
+    "BoatPicture",   "FlowerPicture",  "LivingRoomClock", "KitchenClock", "CatPicture",
+    "RocketPicture", "BathroomShelf",  "RainbowPicture",  "AtticClock",   "PhotoFrame",
+    "CoatHooks",     "BathroomMirror", "TowelRail",       "Swing",        "TreasureCabinet"};
 constexpr std::array<std::string_view, 5> RUGS_ONCE_FIXED{"LivingRoomRug", "BedroomRug", "ChildRug", "BathMat",
                                                           "RainbowRug"};
 
-bool isOnceFixed(std::string_view id) {
-    const auto listed = [id](const auto& list) { return std::ranges::find(list, id) != list.end(); };
-    return listed(FURNITURE_ONCE_FIXED) || listed(WALL_THINGS_ONCE_FIXED) || listed(RUGS_ONCE_FIXED);
+/// The part that a fixed thing of that name became, if it became one.
+Option<std::string_view> partNowOf(std::string_view id) {
+    const auto found =
+        std::ranges::find_if(FIXED_THINGS_NOW_PARTS, [id](const auto& pair) { return pair.first == id; });
+    return found == FIXED_THINGS_NOW_PARTS.end() ? None : Option<std::string_view>(found->second);
 }
 
-void placeAsShipped(SaveFile& saved, const SaveFile& shipped, const std::set<std::string>& renamed);
+bool isOnceFixed(std::string_view id) {
+    const auto listed = [id](const auto& list) { return std::ranges::find(list, id) != list.end(); };
+    return listed(FURNITURE_ONCE_FIXED) || listed(WALL_THINGS_ONCE_FIXED) || listed(RUGS_ONCE_FIXED) ||
+           partNowOf(id).isSome();
+}
+
+bool isWallThing(std::string_view id) {
+    return std::ranges::find(WALL_THINGS_ONCE_FIXED, id) != WALL_THINGS_ONCE_FIXED.end();
+}
+
+void recordThePartsOfPieces(SaveFile& saved, const SaveFile& shipped,
+                            const std::map<std::string, SpawnableObjectId>& moved, std::set<std::string>& renamed);
+void placeAsShipped(SaveFile& saved, const SaveFile& shipped, const std::map<std::string, SpawnableObjectId>& moved,
+                    const std::set<std::string>& renamed);
+bool hangAsShipped(SaveFile& saved, const SaveFile& shipped, std::size_t pieceAt, const IObjectId& piece);
+bool isHeld(const SaveFile& saved, const IObjectId& id);
 
 } // namespace
 
@@ -393,6 +417,7 @@ std::vector<std::string> MoveFixedFurnitureToSpawnedIn(SaveFile& saved, const Sa
     // A piece or part that the save has already spawned is never renamed onto: a lingering old record of it stays as it
     // is. A piece that came in with a floor opened as shipped has no records of its parts yet, and takes the old ones.
     std::set<std::string> renamed;
+    recordThePartsOfPieces(saved, shipped, moved, renamed);
     const auto pieceOf = [&](const SceneObjectId& scene) -> std::pair<const SpawnableObjectId*, std::string> {
         const std::size_t slash = scene.v.find('/');
         const auto found = moved.find(scene.v.substr(0, slash));
@@ -427,7 +452,7 @@ std::vector<std::string> MoveFixedFurnitureToSpawnedIn(SaveFile& saved, const Sa
     for (SaveDataPtr& record : saved.saveDatas) {
         record = record->MapReferencedObjectIds(mapper);
     }
-    placeAsShipped(saved, shipped, renamed);
+    placeAsShipped(saved, shipped, moved, renamed);
     if (renamed.empty() && !knewNoFloors) {
         return {};
     }
@@ -454,6 +479,12 @@ std::vector<std::string> MoveFixedFurnitureToSpawnedIn(SaveFile& saved, const Sa
         }
         saved.saveDatas.push_back(record);
         known.insert(id);
+        // One for a wall that none of the save's walls holds goes onto the one that Home ships it on.
+        if (isWallThing(spawned->instanceId.v) && !isHeld(saved, id) &&
+            !hangAsShipped(saved, shipped, saved.saveDatas.size() - 1, id)) {
+            Log::Warning(format("GamePlaySaving: the save has no wall to hang {} on; it drops to the floor.",
+                                spawned->instanceId.v));
+        }
         const std::vector<SaveDataPtr>& parts = partsOf[spawned->instanceId.v];
         const bool holdsKnown = std::ranges::any_of(parts, [&](const SaveDataPtr& part) {
             return known.contains(part->GetLocation().GetObjectId()) ||
@@ -818,7 +849,8 @@ bool hangAsShipped(SaveFile& saved, const SaveFile& shipped, std::size_t pieceAt
     }
     Json wall = jsonOf(saved.saveDatas[*best]);
     const Vector2 onWall = place - placeOf(wall);
-    Json record = jsonOf(shippedPiece);
+    // What the piece's record says, such as whether a cabinet's doors are open, at its place on the wall.
+    Json record = jsonOf(saved.saveDatas[pieceAt]);
     record["pos"] = Json::object({{"x", Json(onWall.x)}, {"y", Json(onWall.y)}});
     saved.saveDatas[pieceAt] = SaveDataConverter::ReadFromJObject(record);
     Json* holder = nullptr;
@@ -842,7 +874,111 @@ bool hangAsShipped(SaveFile& saved, const SaveFile& shipped, std::size_t pieceAt
     return true;
 }
 
-void placeAsShipped(SaveFile& saved, const SaveFile& shipped, const std::set<std::string>& renamed) {
+bool isHeld(const SaveFile& saved, const IObjectId& id) {
+    return std::ranges::any_of(saved.saveDatas, [&](const SaveDataPtr& record) {
+        if (record->GetLocation().GetObjectId() == id) {
+            return false;
+        }
+        const std::vector<IObjectId> held = record->GetReferencedObjectIds();
+        return std::ranges::find(held, id) != held.end();
+    });
+}
+
+SaveDataPtr shippedRecordOf(const SaveFile& shipped, const IObjectId& id) {
+    const auto found = std::ranges::find_if(
+        shipped.saveDatas, [&](const SaveDataPtr& record) { return record->GetLocation().GetObjectId() == id; });
+    return found == shipped.saveDatas.end() ? nullptr : *found;
+}
+
+/// The record, at the place that another gives.
+SaveDataPtr placedAs(const SaveDataPtr& record, const SaveDataPtr& placed) {
+    Json json = jsonOf(record);
+    const Json from = jsonOf(placed);
+    if (const Json* position = from.find("pos")) {
+        json["pos"] = *position;
+    }
+    return SaveDataConverter::ReadFromJObject(json);
+}
+
+/// Takes the piece off every shelf and floor of the save that lists it, so that it lands where its record puts it.
+void takeOffSurfaces(SaveFile& saved, const IObjectId& piece) {
+    const std::string id = piece.as<SpawnableObjectId>()->v;
+    for (SaveDataPtr& record : saved.saveDatas) {
+        const std::vector<IObjectId> held = record->GetReferencedObjectIds();
+        if (record->GetLocation().GetObjectId() == piece || std::ranges::find(held, piece) == held.end()) {
+            continue;
+        }
+        Json json = jsonOf(record);
+        Json* properties = json.find("prs");
+        if (!properties || !properties->isArray()) {
+            continue;
+        }
+        bool changed = false;
+        for (Json& property : properties->elements()) {
+            Json* list = property.find("srf");
+            const Json ids = list && list->isString() ? Json::parse(list->asString()) : Json();
+            if (!ids.isArray()) {
+                continue;
+            }
+            Json kept = Json::array();
+            for (const Json& entry : ids.elements()) {
+                const Json* value = entry.find("v");
+                if (value && value->isString() && value->asString() == id) {
+                    changed = true;
+                } else {
+                    kept.push(entry);
+                }
+            }
+            *list = Json(kept.write());
+        }
+        if (changed) {
+            record = SaveDataConverter::ReadFromJObject(json);
+        }
+    }
+}
+
+void recordThePartsOfPieces(SaveFile& saved, const SaveFile& shipped,
+                            const std::map<std::string, SpawnableObjectId>& moved, std::set<std::string>& renamed) {
+    for (SaveDataPtr& record : saved.saveDatas) {
+        const IObjectId old = record->GetLocation().GetObjectId();
+        const auto* scene = old.as<SceneObjectId>();
+        const Option<std::string_view> part = scene ? partNowOf(scene->v) : None;
+        const auto piece = part ? moved.find(scene->v) : moved.end();
+        if (piece == moved.end()) {
+            continue;
+        }
+        const IObjectId now(NestedObjectId{NestedId{std::string(*part)}, piece->second.instanceId});
+        if (std::ranges::any_of(saved.saveDatas,
+                                [&](const SaveDataPtr& other) { return other->GetLocation().GetObjectId() == now; })) {
+            continue;
+        }
+        renamed.insert(scene->v);
+        record = record->MapReferencedObjectIds([&](const IObjectId& id) { return id == old ? now : id; });
+        // Its place was its own on the floor; within the piece it stands where the piece has it.
+        if (const SaveDataPtr shippedPart = shippedRecordOf(shipped, now);
+            shippedPart && record->GetObjectWorldPosition()) {
+            record = placedAs(record, shippedPart);
+        }
+    }
+}
+
+void placeAsShipped(SaveFile& saved, const SaveFile& shipped, const std::map<std::string, SpawnableObjectId>& moved,
+                    const std::set<std::string>& renamed) {
+    // A piece that the save knew only by what it held or by what listed it has no record of its own yet.
+    for (const std::string& name : renamed) {
+        const auto piece = moved.find(name);
+        if (piece == moved.end()) {
+            continue;
+        }
+        const IObjectId id(piece->second);
+        const bool recorded = std::ranges::any_of(
+            saved.saveDatas, [&](const SaveDataPtr& record) { return record->GetLocation().GetObjectId() == id; });
+        const SaveDataPtr shippedPiece = shippedRecordOf(shipped, id);
+        if (!recorded && shippedPiece && !isWallThing(name)) {
+            saved.saveDatas.push_back(shippedPiece);
+            takeOffSurfaces(saved, id);
+        }
+    }
     for (std::size_t i = 0; i < saved.saveDatas.size(); ++i) {
         const IObjectId id = saved.saveDatas[i]->GetLocation().GetObjectId();
         const auto* spawned = id.as<SpawnableObjectId>();
@@ -850,34 +986,26 @@ void placeAsShipped(SaveFile& saved, const SaveFile& shipped, const std::set<std
             continue;
         }
         const std::string& name = spawned->instanceId.v;
+        const SaveDataPtr shippedPiece = shippedRecordOf(shipped, id);
         if (std::ranges::find(RUGS_ONCE_FIXED, name) != RUGS_ONCE_FIXED.end()) {
             // A rug lies where Home ships it, and lands on the floor there.
-            const auto found = std::ranges::find_if(shipped.saveDatas, [&](const SaveDataPtr& record) {
-                return record->GetLocation().GetObjectId() == id;
-            });
-            if (found != shipped.saveDatas.end()) {
-                saved.saveDatas[i] = *found;
+            if (shippedPiece) {
+                saved.saveDatas[i] = shippedPiece;
             }
-        } else if (std::ranges::find(WALL_THINGS_ONCE_FIXED, name) != WALL_THINGS_ONCE_FIXED.end()) {
-            const bool hung = std::ranges::any_of(saved.saveDatas, [&](const SaveDataPtr& record) {
-                if (record->GetLocation().GetObjectId() == id) {
-                    return false;
-                }
-                const std::vector<IObjectId> held = record->GetReferencedObjectIds();
-                return std::ranges::find(held, id) != held.end();
-            });
+        } else if (isWallThing(name)) {
             // A floor that opened as shipped has its walls as shipped, with the piece on one of them already.
-            if (hung) {
-                const auto found = std::ranges::find_if(shipped.saveDatas, [&](const SaveDataPtr& record) {
-                    return record->GetLocation().GetObjectId() == id;
-                });
-                if (found != shipped.saveDatas.end()) {
-                    saved.saveDatas[i] = *found;
+            if (isHeld(saved, id)) {
+                if (shippedPiece) {
+                    saved.saveDatas[i] = placedAs(saved.saveDatas[i], shippedPiece);
                 }
             } else if (!hangAsShipped(saved, shipped, i, id)) {
                 Log::Warning(
                     format("GamePlaySaving: the save has no wall to hang {} on; it drops to the floor.", name));
             }
+        } else if (!saved.saveDatas[i]->GetObjectWorldPosition() && shippedPiece) {
+            // A standing thing whose record kept no place stands where Home ships it.
+            saved.saveDatas[i] = placedAs(saved.saveDatas[i], shippedPiece);
+            takeOffSurfaces(saved, id);
         }
     }
 }

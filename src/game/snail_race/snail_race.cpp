@@ -124,7 +124,9 @@ void SnailRaceControllerInit::PostLoad(const PostLoadInitCommonArgs& args) {
 }
 
 SaveDataPtr SnailRaceControllerInit::CreateSaveData() const {
-    return std::make_shared<EmptySceneObjectSaveData>(objectLocation());
+    // A track that the room editor moves keeps its place.
+    return std::make_shared<EmptySceneObjectSaveData>(
+        objectLocation(), HasProperty<IDraggable>() ? Option<ItemPositionSaveData>(GetPosition()) : None);
 }
 
 std::vector<ClickableData> SnailRaceControllerInit::GetActiveClickableParts(const PostLoadInitCommonArgs&) {
@@ -217,10 +219,14 @@ void SnailRaceControllerInit::TryStartRace(const Handle<InteractableObjectBaseIn
     const Vector3 start = _trails[trail].backing->_startTransform->position();
     const Vector3 finish = _trails[trail].backing->_finishTransform->position();
     const Handle<Transform> moveRoot(snail->MoveRoot());
+    // The snail runs along the trail at the depth that sorting gives it. The trail's own depth is the board's: a
+    // snail there could be drawn behind the board, and a finger on it would pick up the board instead.
     const auto motion = [moveRoot, start, finish]() -> TweenStep {
         return [moveRoot, start, finish](float progress) {
             if (moveRoot) {
-                moveRoot->setPosition(start + (finish - start) * Clamp01(progress));
+                Vector3 at = start + (finish - start) * Clamp01(progress);
+                at.z = moveRoot->position().z;
+                moveRoot->setPosition(at);
             }
         };
     };

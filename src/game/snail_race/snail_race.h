@@ -18,7 +18,8 @@ class SnapperHolderForwarder;
 
 /// A race track. Snails wait in the holders at the starts of its trails; the gate button opens the gate, and every
 /// waiting snail runs to its finish at its own pace. The first to arrive wins: the gate shuts and the winner's effects
-/// appear on its trail. An open gate that nobody runs through shuts by itself after a while. Nothing is saved.
+/// appear on its trail. An open gate that nobody runs through shuts by itself after a while. Nothing of the race is
+/// saved; a track that can be carried keeps its place.
 class SnailRaceController final : public InteractableObjectBase {
 public:
     using Init = SnailRaceControllerInit;

@@ -69,8 +69,8 @@ protected:
         return found;
     }
 
-    /// Home's pictures, clocks, bathroom shelf and rugs, which stood fixed when the save was made, are each there once,
-    /// where they stood: on a wall, or on the floor.
+    /// Home's pictures, clocks, shelves, hooks, rails, mirror, swing, cabinet and rugs, which stood fixed when the save
+    /// was made, are each there once, where they stood: on a wall, or on the floor.
     static void expectWallThingsWhereTheyStood() {
         const std::vector<std::tuple<std::string, Vector2, bool>> stood{
             {"home/picture_boat%BoatPicture", {3.55f, 1.95f}, true},
@@ -86,7 +86,13 @@ protected:
             {"bedroom/rug_lilac%BedroomRug", {-10.8f, 4.85f}, false},
             {"bedroom/rug_sky%ChildRug", {-5.f, 4.85f}, false},
             {"bathroom/bath_mat%BathMat", {12.1f, 4.95f}, false},
-            {"home/movable/rug_rainbow%RainbowRug", {-6.6f, 12.65f}, false}};
+            {"home/movable/rug_rainbow%RainbowRug", {-6.6f, 12.65f}, false},
+            {"timed_toggle/photo_frame%PhotoFrame", {4.95f, 2.1f}, true},
+            {"living_room/coat_hooks%CoatHooks", {3.38f, 0.45f}, true},
+            {"bathroom/mirror%BathroomMirror", {8.55f, 8.8f}, true},
+            {"bathroom/towel_rail%TowelRail", {9.9f, 9.75f}, true},
+            {"playroom/swing%Swing", {-4.75f, 18.9f}, true},
+            {"locks/cabinet%TreasureCabinet", {3.55f, 16.4f}, true}};
         for (const auto& [id, at, onAWall] : stood) {
             SCOPED_TRACE(id);
             int found = 0;
@@ -192,12 +198,22 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
                                                      {"BedroomRug", "bedroom/rug_lilac"},
                                                      {"ChildRug", "bedroom/rug_sky"},
                                                      {"BathMat", "bathroom/bath_mat"},
-                                                     {"RainbowRug", "home/movable/rug_rainbow"}};
+                                                     {"RainbowRug", "home/movable/rug_rainbow"},
+                                                     {"PhotoFrame", "timed_toggle/photo_frame"},
+                                                     {"CoatHooks", "living_room/coat_hooks"},
+                                                     {"BathroomMirror", "bathroom/mirror"},
+                                                     {"TowelRail", "bathroom/towel_rail"},
+                                                     {"Swing", "playroom/swing"},
+                                                     {"TreasureCabinet", "locks/cabinet"},
+                                                     {"Safe", "keypads/safe"},
+                                                     {"BalloonPump", "playroom/balloon_pump"},
+                                                     {"SnailTrack", "snail_race/track"}};
     // What hung on the walls hangs on them still, and its record gives its place on its wall; a rug lies on its floor.
-    const std::set<std::string> hungOrLaid{"BoatPicture", "FlowerPicture", "LivingRoomClock", "KitchenClock",
-                                           "CatPicture",  "RocketPicture", "BathroomShelf",   "RainbowPicture",
-                                           "AtticClock",  "LivingRoomRug", "BedroomRug",      "ChildRug",
-                                           "BathMat",     "RainbowRug"};
+    const std::set<std::string> hungOrLaid{"BoatPicture",    "FlowerPicture", "LivingRoomClock", "KitchenClock",
+                                           "CatPicture",     "RocketPicture", "BathroomShelf",   "RainbowPicture",
+                                           "AtticClock",     "LivingRoomRug", "BedroomRug",      "ChildRug",
+                                           "BathMat",        "RainbowRug",    "PhotoFrame",      "CoatHooks",
+                                           "BathroomMirror", "TowelRail",     "Swing",           "TreasureCabinet"};
     const ObjectIdMapper renamed = [&](const IObjectId& id) -> IObjectId {
         const auto* scene = id.as<SceneObjectId>();
         const std::size_t slash = scene ? scene->v.find('/') : std::string::npos;
@@ -250,12 +266,11 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
         old->WriteToJObject(was);
         found->second->WriteToJObject(is);
         // The lift's cabin comes to whichever floor is opened; the board's tray is not where the easel's top was. What
-        // hung from the wardrobe's hooks hangs from its hangers now, by its top. The kitchen's drinks shelf and the
-        // attic's swing, which no finger moves, hang where the house has them now.
+        // hung from the wardrobe's hooks hangs from its hangers now, by its top. The kitchen's drinks shelf, which no
+        // finger moves, hangs where the house has it now.
         const bool placedAnew =
             id == IObjectId(SceneObjectId("Cabin")) || id == IObjectId(SceneObjectId("DrawingBoard/Tray")) ||
             hungInTheWardrobe.contains(id) || id == IObjectId(SceneObjectId("DrinksShelf")) ||
-            id == IObjectId(SceneObjectId("Swing")) ||
             (id.as<SpawnableObjectId>() && hungOrLaid.contains(id.as<SpawnableObjectId>()->instanceId.v));
         const Json* place = placedAnew ? nullptr : was.find("pos");
         if (place) {
@@ -300,7 +315,7 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
         }
     }
     // The save is older than the kitchen's clock, which comes as shipped.
-    EXPECT_EQ(moved, 83u);
+    EXPECT_EQ(moved, 93u);
 }
 
 TEST_F(BrokenFloorSaveTest, AFloorRecordThatNamesNoWallsIsRefusedAndTheFloorOpensAsShipped) {

@@ -20,11 +20,15 @@ protected:
     void SetUp() override {
         LocationTest::SetUp();
         // It also takes cups, which hold a drink.
-        addTemplate("test/washer", R"({"extends": "laundry/washing_machine", "InteractableObjectHolder":
-            {"interactableObject": {"WashingMachine": {"snapperHolder": {"snapTypes": [
-                {"DefaultHolderType": "laundry/kinds/Laundry"}, {"DefaultHolderType": "snap/types/Cup"}]}}}}})");
+        addTemplate("test/washer", R"({"extends": "laundry/washing_machine", "children": {"Machine": {
+            "InteractableObjectHolder": {"interactableObject": {"WashingMachine": {"snapperHolder": {"snapTypes": [
+                {"DefaultHolderType": "laundry/kinds/Laundry"}, {"DefaultHolderType": "snap/types/Cup"}]}}}}}}})");
     }
-    void openWithMachine() { open(R"({"Machine": {"extends": "test/washer", "position": [0, -2.2]}})"); }
+    /// The machine stands in its cabinet, which the room editor moves: it is spawned as the game's furniture is.
+    void openWithMachine() {
+        open();
+        spawn("test/washer", {0, -2.2f});
+    }
     WashingMachineInit& machine() const { return dynamic_cast<WashingMachineInit&>(object("Machine")); }
     bool isOpen() const { return machine().door().IsOpened().value(); }
     bool dropAreaIsOn() const { return sceneObject("Drum").component<engine::Collider>()->isEnabled(); }

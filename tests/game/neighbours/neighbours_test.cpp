@@ -27,11 +27,8 @@ constexpr const char* TORSO = "Figure/Root/rig_Pelvis/rig_Torso/";
 class NeighbourTest : public LocationTest {
 protected:
     CharacterInit& nia() const { return dynamic_cast<CharacterInit&>(object("nia")); }
-    Vector2 partOf(std::string_view path) const {
-        return Vector2(Handle(nia().sceneObject().find(path))->transform().position());
-    }
-    Vector2 head() const { return partOf(std::string(TORSO) + "Head/Grip"); }
-    Vector2 whole() const { return partOf("Whole"); }
+    Vector2 head() const { return partOf("nia", std::string(TORSO) + "Head/Grip"); }
+    Vector2 whole() const { return partOf("nia", "Whole"); }
     std::vector<std::string> worn() const {
         std::vector<std::string> names;
         for (const ClothingPiece& piece : nia().appliedClothes().value()) {
@@ -116,7 +113,7 @@ TEST_F(NeighbourTest, AHelmetHidesTheHairAndTakesOffTheGlassesAndASecondHatKnock
 TEST_F(NeighbourTest, AnItemInBothHandsIsSavedOnceAndHeldSoAgainAndTheRecordMapsTheIdsOfWhatTheHandsHold) {
     openWithNia();
     spawn("neighbours/things/beach_ball", {3, GROUND_Y});
-    drag("beach_ball", partOf(std::string(TORSO) + "rig_LArm1/rig_LArm2/rig_LArm3/Grip"));
+    drag("beach_ball", partOf("nia", std::string(TORSO) + "rig_LArm1/rig_LArm2/rig_LArm3/Grip"));
     const auto left = nia().TryGetHandHeldData(true, HandHeldType::HandHeld);
     const auto right = nia().TryGetHandHeldData(false, HandHeldType::HandHeld);
     ASSERT_TRUE(left);
@@ -175,7 +172,7 @@ TEST_F(NeighbourTest, AnItemWithoutAHoldForThatHandIsNotTakenAndFallsAndTheHandS
     openWithNia();
     spawn("test/left_only", {3, GROUND_Y});
     const std::string hand = std::string(TORSO) + "rig_RArm1/rig_RArm2/rig_RArm3/Grip";
-    drag("left_only", partOf(hand));
+    drag("left_only", partOf("nia", hand));
     EXPECT_FALSE(nia().TryGetHandHeldData(false, HandHeldType::HandHeld));
     EXPECT_TRUE(object("left_only").IsSnappedToSurface()) << "It fell rather than hang in the air.";
     EXPECT_EQ(nia().sceneObject().find(hand)->transform().localScale(), Vector3(1, 1, 1));

@@ -228,3 +228,89 @@ TEST_F(FixedFurnitureTest, APictureThatHungFixedHangsOnTheWallAtItsPlaceAndARugL
 
 } // namespace
 } // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+const IObjectId MACHINE_PIECE = SpawnableObjectId("laundry/washing_machine%WashingMachine");
+const IObjectId MACHINE = NestedObjectId{NestedId{"Machine"}, SpawnableInstanceId{"WashingMachine"}};
+const IObjectId TRACK = SpawnableObjectId("snail_race/track%SnailTrack");
+const IObjectId SAFE = SpawnableObjectId("keypads/safe%Safe");
+const IObjectId CABINET = SpawnableObjectId("locks/cabinet%TreasureCabinet");
+const IObjectId FRAME = SpawnableObjectId("timed_toggle/photo_frame%PhotoFrame");
+const IObjectId SOCK = SpawnableObjectId("laundry/sock%dirty_sock");
+const IObjectId GROUND = SceneObjectId{"Ground"};
+
+Json jsonOf(const SaveFile& saved, const IObjectId& id) {
+    for (const SaveDataPtr& data : saved.saveDatas) {
+        if (data->GetLocation().GetObjectId() == id) {
+            return SaveDataConverter::WriteJson(*data);
+        }
+    }
+    throw std::runtime_error("no record of " + id.ToString());
+}
+
+// As shipped: the machine's cabinet and the snail race stand on the floor where Home has them, and the photo frame and
+// the treasure cabinet hang on the living room's wall.
+SaveFile shippedLastPieces() {
+    return file({
+        groundFloor({"home/walls/kitchen%kitchen", "home/walls/living_room%living-room"}),
+        wall("home/walls/kitchen%kitchen", -8.05f, 11.7f),
+        placed(R"({"t":1,"id":"timed_toggle/photo_frame%PhotoFrame"})", -3.1f, -1.5f),
+        R"({"t":14,"loc":{"t":1,"id":"locks/cabinet%TreasureCabinet"},"pos":{"x":-4.5,"y":-2.8},"drs":[false,false]})",
+        wall("home/walls/living_room%living-room", 8.05f, 11.7f,
+             R"({"t":0,"v":"timed_toggle/photo_frame%PhotoFrame"},{"t":0,"v":"locks/cabinet%TreasureCabinet"})"),
+        placed(R"({"t":1,"id":"laundry/washing_machine%WashingMachine"})", 1.95f, 5.7f),
+        R"({"t":100,"loc":{"t":1,"id":"snail_race/track%SnailTrack"},"pos":{"x":9.4,"y":12.3}})",
+        placed(R"({"t":1,"id":"keypads/safe%Safe"})", -9.15f, 12.3f),
+    });
+}
+
+TEST_F(FixedFurnitureTest, YesterdaysFixedMachineRaceSafeAndCabinetOpenMovableWithAllTheyHadAndTheFrameComesHung) {
+    // A save of yesterday's Home: its walls are built of pieces already, with no photo frame on them. The machine is
+    // open with a sock in it, the treasure cabinet's doors are open, and the safe stands where the child left it.
+    SaveFile saved = file({
+        groundFloor({"home/walls/kitchen%kitchen", "home/walls/living_room%living-room"}),
+        wall("home/walls/kitchen%kitchen", -8.05f, 11.7f),
+        wall("home/walls/living_room%living-room", 8.05f, 11.7f),
+        record(R"({"t":0,"id":"Ground"})",
+               R"({"t":1,"v":"WashingMachine"},{"t":1,"v":"SnailTrack"},{"t":1,"v":"Safe"})"),
+        R"({"t":3,"door":true,"loc":{"t":0,"id":"WashingMachine"},"snap":{"t":3,"snp":"[{\"t\":0,\"v\":\"laundry/sock%dirty_sock\"}]"}})",
+        record(R"({"t":1,"id":"laundry/sock%dirty_sock"})"),
+        R"({"t":100,"loc":{"t":0,"id":"SnailTrack"}})",
+        placed(R"({"t":0,"id":"Safe"})", 4.f, 0.5f),
+        R"({"t":14,"loc":{"t":0,"id":"TreasureCabinet"},"pos":{"x":3.55,"y":0.8},"drs":[true,true]})",
+    });
+    EXPECT_THAT(MoveFixedFurnitureToSpawnedIn(saved, shippedLastPieces(), false),
+                UnorderedElementsAre("WashingMachine", "SnailTrack", "Safe", "TreasureCabinet"));
+
+    // The machine's record is its part's, still open on the sock; the piece comes as shipped and lands where Home has
+    // it, as does the race, whose record kept no place. The safe keeps its place on the floor.
+    const Json machine = jsonOf(saved, MACHINE);
+    EXPECT_TRUE(machine.at("door").asBool());
+    EXPECT_THAT(heldBy(saved, MACHINE), ElementsAre(SOCK));
+    EXPECT_NEAR(jsonOf(saved, MACHINE_PIECE).at("pos").at("x").asFloat(), 1.95f, 1e-4f);
+    EXPECT_NEAR(jsonOf(saved, TRACK).at("pos").at("y").asFloat(), 12.3f, 1e-4f);
+    EXPECT_THAT(heldBy(saved, GROUND), ElementsAre(SAFE));
+    EXPECT_NEAR(jsonOf(saved, SAFE).at("pos").at("x").asFloat(), 4.f, 1e-4f);
+
+    // Both hang on the living room's wall at their places there, and the cabinet's doors are still open.
+    const IObjectId livingRoom = SpawnableObjectId("home/walls/living_room%living-room");
+    EXPECT_THAT(heldBy(saved, livingRoom), UnorderedElementsAre(CABINET, FRAME));
+    const Json cabinet = jsonOf(saved, CABINET);
+    EXPECT_EQ(cabinet.at("drs").write(), "[true,true]");
+    EXPECT_NEAR(cabinet.at("pos").at("x").asFloat(), -4.5f, 1e-4f);
+    EXPECT_NEAR(jsonOf(saved, FRAME).at("pos").at("x").asFloat(), -3.1f, 1e-4f);
+    for (const IObjectId& id : idsOf(saved)) {
+        EXPECT_FALSE(id.as<SceneObjectId>() && id != GROUND && id.as<SceneObjectId>()->v != "GroundFloorWalls")
+            << id.ToString();
+    }
+
+    // Opened again, the save is left as it is.
+    const std::string once = saved.WriteToJsonString(false);
+    EXPECT_THAT(MoveFixedFurnitureToSpawnedIn(saved, shippedLastPieces(), false), ElementsAre());
+    EXPECT_EQ(saved.WriteToJsonString(false), once);
+}
+
+} // namespace
+} // namespace dv::game

@@ -19,11 +19,12 @@ protected:
                      "InteractableObjectHolder": {"addressType": "StaticObjectId"}},
                  "Mint": {"extends": "snail_race/snail_mint", "position": [-1.55, -2.4],
                      "InteractableObjectHolder": {"addressType": "StaticObjectId"}})") {
-        open(R"({"Track": {"extends": "snail_race/track", "position": [0, -3.0]},
-                 "Block": {"extends": "test/toy", "position": [4, -2.5], "InteractableObjectHolder": {"addressType": "StaticObjectId",
+        open(
+            R"({"Block": {"extends": "test/toy", "position": [4, -2.5], "InteractableObjectHolder": {"addressType": "StaticObjectId",
                      "interactableObject": {"properties": {"Snapper": {"snapTypes": [{"DefaultSnapperType": "snail_race/kinds/racing"}]}}}}},
                  )" +
-             snails + "}");
+            snails + "}");
+        spawn("snail_race/track", {0, -3.0f});
         settle();
         for (const auto& [snail, trail] : {std::pair("Pink", "StartFront"), std::pair("Mint", "StartBack")}) {
             if (!objects(snail).empty()) {
@@ -33,7 +34,7 @@ protected:
         }
         settle();
     }
-    SnailRaceControllerInit& track() const { return dynamic_cast<SnailRaceControllerInit&>(object("Track")); }
+    SnailRaceControllerInit& track() const { return dynamic_cast<SnailRaceControllerInit&>(object("track")); }
     SnapperHolder& start(std::string_view name) const {
         return dynamic_cast<SnapperHolder&>(*object(name).GetProperty<ICustomSnapperHolder>());
     }
@@ -55,14 +56,14 @@ TEST_F(SnailRaceTest, TheFasterSnailWinsShutsTheGateAndTheSlowerOneStillArrives)
     openTrack();
     ASSERT_EQ(start("StartFront").TryGetSnappedInits().size(), 1U);
     ASSERT_EQ(start("StartBack").TryGetSnappedInits().size(), 1U);
-    const float finish = object("Track").sceneObject().find("Trails/FrontFinish")->transform().position().x;
-    engine::SceneObject& winner = *object("Track").sceneObject().find("Winner");
+    const float finish = object("track").sceneObject().find("Trails/FrontFinish")->transform().position().x;
+    engine::SceneObject& winner = *object("track").sceneObject().find("Winner");
     engine::SceneObject& trophy = *winner.find("Trophy");
 
     pressGate();
     ASSERT_TRUE(stepUntil([&] { return track().isRaceInProgress(); }, 60));
     EXPECT_TRUE(track().isGateOpened());
-    EXPECT_TRUE(object("Track").sceneObject().find("Gate/Open")->isActiveSelf());
+    EXPECT_TRUE(object("track").sceneObject().find("Gate/Open")->isActiveSelf());
     pressGate();
     step(30);
     EXPECT_TRUE(track().isGateOpened()) << "The button does nothing during a race.";
@@ -73,7 +74,7 @@ TEST_F(SnailRaceTest, TheFasterSnailWinsShutsTheGateAndTheSlowerOneStillArrives)
     EXPECT_FALSE(track().isGateOpened());
     EXPECT_NEAR(object("Pink").position2D().x, finish, 0.01f);
     ASSERT_TRUE(stepUntil([&] { return trophy.isActiveSelf(); }, 30));
-    EXPECT_EQ(winner.transform().parent(), &object("Track").sceneObject().find("Trails/FrontPrize")->transform());
+    EXPECT_EQ(winner.transform().parent(), &object("track").sceneObject().find("Trails/FrontPrize")->transform());
 
     ASSERT_TRUE(stepUntil([&] { return track().hasFinished(object("Mint")); }, 120));
     EXPECT_FALSE(track().isRaceInProgress()) << "The second gets no win.";
@@ -142,6 +143,60 @@ TEST_F(SnailRaceTest, ASnailPickedUpLeavesTheRaceAndLeavesNoListenersBehind) {
         ASSERT_TRUE(stepUntil([&] { return !track().isGateOpened(); }, 60 * 6));
     }
     EXPECT_EQ(object("Pink").GetProperty<IDraggable>()->draggedCondition().subscriberCount(), listeners);
+}
+
+TEST_F(SnailRaceTest, EverySnailOnEitherTrailIsPickedUpBeforeTheBoardThatTheRoomEditorCarries) {
+    openTrack();
+    ASSERT_TRUE(object("track").HasProperty<IDraggable>());
+    const auto enter = [&](const char* pinkTrail, const char* mintTrail) {
+        for (const auto& [snail, trail] : {std::pair("Pink", pinkTrail), std::pair("Mint", mintTrail)}) {
+            if (std::ranges::count(start(trail).TryGetSnappedInits(), Handle(object(snail))) == 0) {
+                ASSERT_TRUE(SnappingExts::TrySnappingSomethingOnIt(start(trail), object(snail), commonArgs(),
+                                                                   {.isImmediate = true}));
+            }
+        }
+        settle();
+    };
+    // Each is carried off the board and let go beside it.
+    const auto pickUpBoth = [&] {
+        for (const auto& [snail, away] : {std::pair("Pink", 5.f), std::pair("Mint", -5.f)}) {
+            pickUp(snail);
+            EXPECT_FALSE(track().isRunning(object(snail))) << snail;
+            player.move(0, screen({away, -1.5f}));
+            step(20);
+            player.up(0);
+            step(30);
+            EXPECT_GT(object(snail).position2D().x / away, 0.5f) << snail << " stayed on the board.";
+        }
+    };
+    // Both ways round, so that the snail on the back trail is picked up first once and second once: the first
+    // pick-up sorts the room again while the other still runs.
+    for (const auto& [pinkTrail, mintTrail] :
+         {std::pair("StartFront", "StartBack"), std::pair("StartBack", "StartFront")}) {
+        SCOPED_TRACE(std::string("Pink on ") + pinkTrail);
+        {
+            SCOPED_TRACE("waiting at the gate");
+            enter(pinkTrail, mintTrail);
+            pickUpBoth();
+        }
+        {
+            SCOPED_TRACE("racing");
+            enter(pinkTrail, mintTrail);
+            pressGate();
+            ASSERT_TRUE(stepUntil([&] { return track().isRaceInProgress(); }, 60));
+            stepSeconds(1);
+            pickUpBoth();
+            ASSERT_TRUE(stepUntil([&] { return !track().isGateOpened(); }, 60 * 6));
+        }
+        {
+            SCOPED_TRACE("arrived");
+            enter(pinkTrail, mintTrail);
+            pressGate();
+            ASSERT_TRUE(stepUntil(
+                [&] { return track().hasFinished(object("Pink")) && track().hasFinished(object("Mint")); }, 60 * 9));
+            pickUpBoth();
+        }
+    }
 }
 
 } // namespace

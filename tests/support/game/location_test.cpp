@@ -20,6 +20,7 @@
 #include "game/timers/timer_controller.h"
 #include "services/bundles/bundle_cache.h"
 #include "services/bundles/game_scene_settings.h"
+#include "support/game/parts.h"
 #include "support/services/services_test.h"
 
 namespace dv::test {
@@ -196,6 +197,10 @@ InteractableObjectBaseInit& LocationTest::object(std::string_view name) const {
     const auto found = objects(name);
     require(!found.empty(), format("The location has no object `{}`.", name));
     return *found.front();
+}
+
+Vector2 LocationTest::partOf(std::string_view name, std::string_view path) const {
+    return worldPointOf(object(name), path);
 }
 
 SceneObject& LocationTest::sceneObject(std::string_view nameOrPath) const {

@@ -83,6 +83,8 @@ protected:
     T& property(std::string_view name) const {
         return *object(name).GetProperty<T>();
     }
+    /// Where a part of the first object of that name is in the world, by its path below the object.
+    Vector2 partOf(std::string_view name, std::string_view path) const;
     /// Any scene object, active or not, by name or path. Throws when there is none.
     engine::SceneObject& sceneObject(std::string_view nameOrPath) const;
 

@@ -13,6 +13,7 @@
 #include "game/objects/interactable_object_holder.h"
 #include "game/register_types.h"
 #include "game/saving/object_resolver.h"
+#include "support/game/parts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,8 +69,14 @@ const game::PostLoadInitCommonArgs& PlayTest::commonArgs() {
 Handle<game::InteractableObjectBaseInit> PlayTest::find(std::string_view id) {
     Handle<game::InteractableObjectBaseInit> byInstance;
     for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        if (!object || object->wasDestroyed()) {
+            continue;
+        }
+        // A spawned thing goes by its id alone. Its holder's scene id is only the name of its template's root, which
+        // may be another thing's name: the garden's neighbour Rosa is spawned from a template whose root is "rosa",
+        // which is the instance id of the doll Rosa.
         const auto spawned = object->objectId().AsSpawnableObjectId();
-        if ((spawned && spawned->v == id) || object->holder().sceneObjectId().v == id) {
+        if (spawned ? spawned->v == id : object->holder().sceneObjectId().v == id) {
             return object;
         }
         if (spawned && spawned->instanceId.v == id && !byInstance) {
@@ -93,7 +100,7 @@ float PlayTest::cameraX() {
 }
 
 Vector2 PlayTest::partOf(std::string_view id, std::string_view path) {
-    return Vector2(Handle(thing(id).sceneObject().find(path))->transform().position());
+    return worldPointOf(thing(id), path);
 }
 
 void PlayTest::lookAt(float x, float fingerY, int pans) {

@@ -36,8 +36,8 @@ protected:
     /// The location that is open or opening. Both throw when it is not that far.
     static game::GameControllerInit& location();
     static const game::PostLoadInitCommonArgs& commonArgs();
-    /// The thing of the open location with that spawned id or scene id, or else the first whose spawned id ends in
-    /// "%" and that name; empty when there is none.
+    /// The thing of the open location with that spawned id, or the scene object with that scene id, or else the first
+    /// whose spawned id ends in "%" and that name; empty when there is none or it has been destroyed.
     static Handle<game::InteractableObjectBaseInit> find(std::string_view id);
     /// The same, and throws when there is none.
     static game::InteractableObjectBaseInit& thing(std::string_view id);

@@ -4,6 +4,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/skeleton/world_skeleton.h"
 #include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_support.h"
 #include "game/house/room_editor_assets.h"
@@ -177,6 +178,76 @@ TEST_F(GarmentOutlineTest, TheShippedHelperRingsALooseGarmentsPictureInTheOutlin
     EXPECT_EQ(darkened, 0);
     const Vector2Int middle(screen(Vector2(picture.bounds().center)));
     EXPECT_EQ(after.at(middle.x, middle.y), before.at(middle.x, middle.y));
+}
+
+TEST_F(GarmentOutlineTest, AHeldGarmentsFigureIsRingedByEchoesOfItInTheOutlineColour) {
+    auto& crown = *assets().load<ClothingLibraryAssetSpineBase>("clothes/hats/crown");
+    const Handle<InteractableObjectBaseInit> garment = ClothingSupport::CreateClothingItem(
+        commonArgs(), SortingPosition({3, GROUND_Y + 0.5f}, {}), crown, {.randomOffsetX = 0});
+    ASSERT_TRUE(garment);
+    settle();
+    // Held, the crown shows as a figure, which stays still once it has come up to the finger.
+    const Option<Vector2> reached = player.reach(garment->sceneObject().name());
+    ASSERT_TRUE(reached);
+    const Vector2 from = *reached;
+    player.down(0, from);
+    step(12);
+    for (int i = 1; i <= 10; ++i) {
+        player.move(0, glm::mix(from, screen({3, 0}), static_cast<float>(i) / 10));
+    }
+    step(90);
+    WorldSkeleton* skeleton = garment->sceneObject().componentInChildren<WorldSkeleton>();
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_TRUE(skeleton->isActiveAndEnabled());
+    const auto echoesOf = [skeleton] {
+        int echoes = 0;
+        for (int i = 0; i < skeleton->sceneObject().childCount(); ++i) {
+            const SceneObject& child = skeleton->sceneObject().child(i);
+            echoes += child.name() == "Outline_" && child.component<SkeletonEcho>() ? 1 : 0;
+        }
+        return echoes;
+    };
+
+    // The room editor's outline of the held garment rings its figure, and takes its echoes away when it ends.
+    DisposableTracker selected;
+    RoomEditorSettings::SetupOutlineForInSceneObject(*garment, selected, 0, "", None, None);
+    step(3);
+    EXPECT_EQ(echoesOf(), 4);
+    selected.Dispose();
+    step();
+    EXPECT_EQ(echoesOf(), 0);
+
+    // Drawn, the ring shows around the figure in the helper's white, and the figure itself as it was.
+    const Image before = renderSystem().capture();
+    const auto helperObject = assets().load<SceneObject>("room_editor/outline_helper");
+    const OutlineMonoHelper& helper = *helperObject->component<OutlineMonoHelper>();
+    const std::vector<Handle<WorldSkeleton>> skeletons{Handle(*skeleton)};
+    const auto echoes = helper.BakeSkeletons(skeletons, garment->transform(), 0, Color::white(), _tracker);
+    EXPECT_EQ(echoes.size(), static_cast<std::size_t>(helper.count()));
+    step();
+    const Image after = renderSystem().capture();
+    int changed = 0;
+    int white = 0;
+    int darkened = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            const Color32 was = before.at(x, y);
+            const Color32 is = after.at(x, y);
+            if (is == was) {
+                continue;
+            }
+            ++changed;
+            white += is.r > 250 && is.g > 250 && is.b > 250 ? 1 : 0;
+            darkened += is.r + 2 < was.r || is.g + 2 < was.g || is.b + 2 < was.b ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 100);
+    EXPECT_GT(white, changed / 2);
+    EXPECT_EQ(darkened, 0);
+    const Vector2Int middle(screen(Vector2(skeleton->bounds().center)));
+    EXPECT_EQ(after.at(middle.x, middle.y), before.at(middle.x, middle.y));
+    player.up(0);
+    settle();
 }
 
 TEST_F(OutlineTest, TheValidatorNamesAPictureThatAFlatParentWouldOutlineAtTheWrongDepth) {

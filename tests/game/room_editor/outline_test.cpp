@@ -134,14 +134,43 @@ protected:
         // This location has no transporter, and the characters' save at its end says so.
         log.take("objectBase is null!");
     }
+
+    /// The game's own crown, lying on the ground at that x.
+    Handle<InteractableObjectBaseInit> layCrown(float x) {
+        auto& crown = *assets().load<ClothingLibraryAssetSpineBase>("clothes/hats/crown");
+        const Handle<InteractableObjectBaseInit> garment = ClothingSupport::CreateClothingItem(
+            commonArgs(), SortingPosition({x, GROUND_Y + 0.5f}, {}), crown, {.randomOffsetX = 0});
+        settle();
+        return garment;
+    }
+
+    /// What an outline in white has changed on the screen: a ring, which at its soft edges lightens what lies behind
+    /// it and darkens nothing.
+    static void expectWhiteRing(const Image& before, const Image& after) {
+        int changed = 0;
+        int white = 0;
+        int darkened = 0;
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                const Color32 was = before.at(x, y);
+                const Color32 is = after.at(x, y);
+                if (is == was) {
+                    continue;
+                }
+                ++changed;
+                white += is.r > 250 && is.g > 250 && is.b > 250 ? 1 : 0;
+                darkened += is.r + 2 < was.r || is.g + 2 < was.g || is.b + 2 < was.b ? 1 : 0;
+            }
+        }
+        EXPECT_GT(white, 100);
+        EXPECT_GT(white, changed / 2);
+        EXPECT_EQ(darkened, 0);
+    }
 };
 
 TEST_F(GarmentOutlineTest, TheShippedHelperRingsALooseGarmentsPictureInTheOutlineColour) {
-    auto& crown = *assets().load<ClothingLibraryAssetSpineBase>("clothes/hats/crown");
-    const Handle<InteractableObjectBaseInit> garment = ClothingSupport::CreateClothingItem(
-        commonArgs(), SortingPosition({0, GROUND_Y + 0.5f}, {}), crown, {.randomOffsetX = 0});
+    const Handle<InteractableObjectBaseInit> garment = layCrown(0);
     ASSERT_TRUE(garment);
-    settle();
     MeshRenderer& picture = *garment->sceneObject().find("Textures/Left")->component<MeshRenderer>();
     ASSERT_TRUE(picture.isEnabled());
     const Image before = renderSystem().capture();
@@ -154,38 +183,17 @@ TEST_F(GarmentOutlineTest, TheShippedHelperRingsALooseGarmentsPictureInTheOutlin
     EXPECT_EQ(log.take("different shader than the outline material"), 0);
     step();
 
-    // A ring shows around the crown in the helper's white, which at its soft edges lightens what lies behind it, and
-    // the crown itself is drawn as it was.
+    // A ring shows around the crown in the helper's white, and the crown itself is drawn as it was.
     ASSERT_EQ(helper.color(), Color::white());
     const Image after = renderSystem().capture();
-    int changed = 0;
-    int white = 0;
-    int darkened = 0;
-    for (int y = 0; y < after.height(); ++y) {
-        for (int x = 0; x < after.width(); ++x) {
-            const Color32 was = before.at(x, y);
-            const Color32 is = after.at(x, y);
-            if (is == was) {
-                continue;
-            }
-            ++changed;
-            white += is.r > 250 && is.g > 250 && is.b > 250 ? 1 : 0;
-            darkened += is.r + 2 < was.r || is.g + 2 < was.g || is.b + 2 < was.b ? 1 : 0;
-        }
-    }
-    EXPECT_GT(white, 100);
-    EXPECT_GT(white, changed / 2);
-    EXPECT_EQ(darkened, 0);
+    expectWhiteRing(before, after);
     const Vector2Int middle(screen(Vector2(picture.bounds().center)));
     EXPECT_EQ(after.at(middle.x, middle.y), before.at(middle.x, middle.y));
 }
 
 TEST_F(GarmentOutlineTest, AHeldGarmentsFigureIsRingedByEchoesOfItInTheOutlineColour) {
-    auto& crown = *assets().load<ClothingLibraryAssetSpineBase>("clothes/hats/crown");
-    const Handle<InteractableObjectBaseInit> garment = ClothingSupport::CreateClothingItem(
-        commonArgs(), SortingPosition({3, GROUND_Y + 0.5f}, {}), crown, {.randomOffsetX = 0});
+    const Handle<InteractableObjectBaseInit> garment = layCrown(3);
     ASSERT_TRUE(garment);
-    settle();
     // Held, the crown shows as a figure, which stays still once it has come up to the finger.
     const Option<Vector2> reached = player.reach(garment->sceneObject().name());
     ASSERT_TRUE(reached);
@@ -226,24 +234,7 @@ TEST_F(GarmentOutlineTest, AHeldGarmentsFigureIsRingedByEchoesOfItInTheOutlineCo
     EXPECT_EQ(echoes.size(), static_cast<std::size_t>(helper.count()));
     step();
     const Image after = renderSystem().capture();
-    int changed = 0;
-    int white = 0;
-    int darkened = 0;
-    for (int y = 0; y < after.height(); ++y) {
-        for (int x = 0; x < after.width(); ++x) {
-            const Color32 was = before.at(x, y);
-            const Color32 is = after.at(x, y);
-            if (is == was) {
-                continue;
-            }
-            ++changed;
-            white += is.r > 250 && is.g > 250 && is.b > 250 ? 1 : 0;
-            darkened += is.r + 2 < was.r || is.g + 2 < was.g || is.b + 2 < was.b ? 1 : 0;
-        }
-    }
-    EXPECT_GT(white, 100);
-    EXPECT_GT(white, changed / 2);
-    EXPECT_EQ(darkened, 0);
+    expectWhiteRing(before, after);
     const Vector2Int middle(screen(Vector2(skeleton->bounds().center)));
     EXPECT_EQ(after.at(middle.x, middle.y), before.at(middle.x, middle.y));
     player.up(0);

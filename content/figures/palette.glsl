@@ -1,9 +1,11 @@
 // Colours a picture's channels from the palette texture. src/game/figures/palette_attachments.h lists what each vertex says.
+// An outline draws the figure's shape all in `_ColorOverlay` by its alpha.
 uniform sampler2D _MainTex;
 uniform sampler2D _MainTex2;
 uniform sampler2D _MainTex3;
 uniform sampler2D _MainTex4;
 uniform sampler2D _PaletteTex;
+uniform rgba _ColorOverlay = (1, 1, 1, 0);
 
 uvec3 unpacked(uint bits) {
     return uvec3(bits & 2047u, (bits >> 11) & 2047u, bits >> 22);
@@ -35,5 +37,7 @@ vec4 shade() {
     if (masks.y != masks.x) {
         color += mat4(added(b.z), added(c.x), added(c.y), added(c.z)) * area(a.z, uv + vec2(masks.y, 0.0));
     }
-    return color * v_color;
+    color *= v_color;
+    color.rgb = mix(color.rgb, _ColorOverlay.rgb * color.a, _ColorOverlay.a);
+    return color;
 }

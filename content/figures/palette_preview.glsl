@@ -1,6 +1,8 @@
 // Shows one picture with colour channels on a preview quad. Its eight colours come with its vertices, a byte each of
-// red, green, blue and alpha from the lowest up, so that previews of one page can share a draw call.
+// red, green, blue and alpha from the lowest up, so that previews of one page can share a draw call. An outline draws
+// the preview's shape all in `_ColorOverlay` by its alpha.
 uniform sampler2D _MainTex;
+uniform rgba _ColorOverlay = (1, 1, 1, 0);
 
 vec4 unpackedColor(uint bits) {
     return vec4(bits & 255u, (bits >> 8) & 255u, (bits >> 16) & 255u, bits >> 24) / 255.0;
@@ -28,5 +30,7 @@ vec4 shade() {
         color += mat4(added(v_bits3.z), added(v_bits3.w), added(v_bits0.z), added(v_bits0.w)) *
                  picture(_MainTex, uv + vec2(masks.y * sprite.x, 0.0));
     }
-    return color * v_color;
+    color *= v_color;
+    color.rgb = mix(color.rgb, _ColorOverlay.rgb * color.a, _ColorOverlay.a);
+    return color;
 }

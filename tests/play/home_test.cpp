@@ -475,6 +475,31 @@ TEST_F(HomeTest, TheLockedPresentOpensWithItsKeyAndIsFoundOpenAfterARestart) {
     EXPECT_EQ(teddies(), before + 1) << "It gives its teddy only once";
 }
 
+TEST_F(HomeTest, AToyLetGoOverTheLockedPresentIsFetchedFromBehindItByAFingerOnThePresentWhichStillKnocks) {
+    open("HomeAttic", -4.5f);
+    // Let go over the present, the drum lands on the floor behind it, and is hidden.
+    carry("drum", thing("LockedGift").position2D() + Vector2(0, 0.45f));
+    EXPECT_EQ(placeOf("drum"), "AtticGround");
+    EXPECT_GT(thing("drum").position3D().z, thing("LockedGift").position3D().z);
+
+    // A finger on the present, where the drum stands behind it, carries the drum out.
+    const Vector2 drumAt = middleOf("drum");
+    player.down(0, screen(drumAt));
+    step(15);
+    for (int frame = 1; frame <= 30; ++frame) {
+        player.move(0, screen(glm::mix(drumAt, drumAt + Vector2(-3, -0.5f), static_cast<float>(frame) / 30)));
+    }
+    step(15);
+    player.up(0);
+    stepSeconds(1);
+    EXPECT_GT(glm::distance(middleOf("drum"), drumAt), 2.5f);
+
+    // A tap on the present knocks on it as before.
+    player.tap(screen(middleOf("LockedGift")));
+    step(5);
+    EXPECT_TRUE(isSounding("knock"));
+}
+
 TEST_F(HomeTest, TheTreasureCabinetOpensForTheSilverKeyHeldAtItAndIsFoundOpenAfterARestart) {
     open("HomeAttic", 1.9f);
     const auto isOpen = [] {

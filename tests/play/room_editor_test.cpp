@@ -16,6 +16,7 @@
 #include "game/clickables/clickable_part.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/house/wall.h"
+#include "game/house/whole_floor.h"
 #include "game/laundry/washing_machine.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
@@ -859,6 +860,55 @@ TEST_P(HomesWallThingsPlayTest, TheSwingTheSnailRaceAndTheWashingMachineAreMoved
     step(30);
     EXPECT_TRUE(machine->door().IsOpened().value());
 }
+
+// A child on Home's first floor picks a background from the catalogue: it stands behind that floor, in the middle of
+// the view, and not at the ground floor's height behind the ground floor's walls; it is found there after a restart.
+class HomesBackgroundPlayTest : public RoomEditorPlayTest {};
+
+TEST_P(HomesBackgroundPlayTest, ABackgroundPickedOnTheFirstFloorStandsBehindItInTheMiddleOfTheView) {
+    showMap();
+    visit("HomeFirstFloor");
+    step(60);
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(2);
+    tapNamed("Backgrounds", 60);
+    RoomEditorItemUI* garden = itemShowing("room_editor/parts/background_garden");
+    ASSERT_NE(garden, nullptr);
+    const Option<Vector2> gardenAt = reachOf(garden->sceneObject());
+    ASSERT_TRUE(gardenAt);
+    const Vector2 middle = worldAt(0.5f, 0.5f);
+    player.tap(*gardenAt);
+    step(30);
+    const auto backgrounds = spawnedOf("room_editor/parts/background_garden");
+    ASSERT_EQ(backgrounds.size(), 1u);
+    Init& background = *backgrounds.begin()->second;
+    const Handle<RoomEditorWholeFloor> floor = commonArgs().currentWholeFloorRx().value();
+    ASSERT_TRUE(floor);
+    const Option<SnapperData> snapped = background.GetProperty<ICustomSnapper>()->IsSnapped();
+    ASSERT_TRUE(snapped);
+    EXPECT_EQ(snapped->holderObject(), Handle<Init>(floor->GetInit()));
+    // The first floor lies 7.8 above the ground floor, whose background stands at the world's origin.
+    const Vector2 at = background.position2D();
+    EXPECT_NEAR(at.x, middle.x, 0.01f);
+    EXPECT_NEAR(at.y, floor->GetInit().position2D().y, 0.01f);
+    EXPECT_NEAR(at.y, 7.8f, 0.01f);
+    tapNamed("Exit", 60);
+    leave();
+
+    restart();
+    showMap();
+    visit("HomeFirstFloor");
+    step(60);
+    const auto again = spawnedOf("room_editor/parts/background_garden");
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_LT(glm::distance(again.begin()->second->position2D(), at), 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wide, HomesBackgroundPlayTest, ::testing::Values(Vector2Int(1280, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Wide, HomesWallThingsPlayTest, ::testing::Values(Vector2Int(1280, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {

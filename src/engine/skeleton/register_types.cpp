@@ -32,6 +32,7 @@ Owned<Rig> loadRig(const AssetFile& file) {
 void registerSkeletonTypes(TypeRegistry& types) {
     types.add<BoneLink>("BoneLink");
     types.add<CanvasSkeleton>("CanvasSkeleton");
+    types.add<SkeletonEcho>("SkeletonEcho");
     types.add<SkeletonSegment>("SkeletonSegment");
     types.add<WorldSkeleton>("WorldSkeleton");
 

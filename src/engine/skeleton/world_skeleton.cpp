@@ -73,4 +73,29 @@ void SkeletonSegment::draw(DrawList& list) {
     _skeleton->mesh().draw(list, slots(), transform().localToWorld(), paint(), _skeleton->shade());
 }
 
+void SkeletonEcho::describe(TypeBuilder<SkeletonEcho>& type) {
+    type.base<Renderer>();
+}
+
+void SkeletonEcho::echo(WorldSkeleton& skeleton) {
+    _skeleton = skeleton;
+    setSharedMaterial(Handle(&skeleton.sharedMaterial()));
+    setMaskInteraction(skeleton.maskInteraction());
+    properties() = skeleton.properties();
+}
+
+Bounds SkeletonEcho::localBounds() const {
+    return _skeleton ? _skeleton->mesh().bounds({}) : Bounds();
+}
+
+Option<DrawOrder> SkeletonEcho::placeIn(const View& view) {
+    return _skeleton && _skeleton->isActiveAndEnabled() ? Renderer::placeIn(view) : None;
+}
+
+void SkeletonEcho::draw(DrawList& list) {
+    if (_skeleton) {
+        _skeleton->mesh().draw(list, {}, transform().localToWorld(), paint(), _skeleton->shade());
+    }
+}
+
 } // namespace dv::engine

@@ -31,6 +31,7 @@ protected:
 
 private:
     friend class SkeletonSegment;
+    friend class SkeletonEcho;
 
     void onUpdate() override { advanceUnlessManual(); }
     void onAfterUpdate() override { lateStep(); }
@@ -69,6 +70,24 @@ private:
 
     Handle<WorldSkeleton> _skeleton;
     int _firstIndex = 0;
+};
+
+/// Draws the whole figure of a world skeleton again, every slot as it is posed now, from its own place and with its own
+/// property block over the skeleton's material: the outline of a figure is a ring of these behind it.
+class SkeletonEcho final : public Renderer {
+public:
+    static void describe(TypeBuilder<SkeletonEcho>& type);
+
+    /// Takes the skeleton's material, masking and property block, which the echo's own may then override.
+    void echo(WorldSkeleton& skeleton);
+    const Handle<WorldSkeleton>& skeleton() const { return _skeleton; }
+
+    Bounds localBounds() const override;
+    Option<DrawOrder> placeIn(const View& view) override;
+    void draw(DrawList& list) override;
+
+private:
+    Handle<WorldSkeleton> _skeleton;
 };
 
 } // namespace dv::engine

@@ -8,6 +8,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/skeleton/world_skeleton.h"
 #include "engine/ui/ui_image.h"
 #include "game/clothing/clothing_item.h"
 #include "game/dragging/draggable_interface.h"
@@ -44,7 +45,9 @@ const RoomEditorSettings& settingsOf(const InteractableObjectBaseInit& init) {
     return init.initParameters().roomEditorStateForThisLocation->settings().backing();
 }
 
-void walkTransforms(Transform& tr, bool isRoot, std::vector<OutlineRenderer>& renderers) {
+/// What the outline copies: the pictures, and the figures that `skeletons` takes when it is given.
+void walkTransforms(Transform& tr, bool isRoot, std::vector<OutlineRenderer>& renderers,
+                    std::vector<Handle<WorldSkeleton>>* skeletons = nullptr) {
     SceneObject& object = tr.sceneObject();
     if (object.component<InteractableObjectHolder>()) {
         if (!isRoot) {
@@ -59,24 +62,37 @@ void walkTransforms(Transform& tr, bool isRoot, std::vector<OutlineRenderer>& re
     if (auto* mesh = object.component<MeshRenderer>()) {
         renderers.push_back(OutlineRenderer::FromB(Handle(*mesh)));
     }
+    if (auto* skeleton = object.component<WorldSkeleton>(); skeleton && skeletons && skeleton->isEnabled()) {
+        skeletons->emplace_back(*skeleton);
+    }
     for (int i = 0; i < object.childCount(); ++i) {
-        walkTransforms(object.child(i).transform(), false, renderers);
+        walkTransforms(object.child(i).transform(), false, renderers, skeletons);
     }
 }
 
-void visitObject(InteractableObjectBaseInit& init, int depth, std::vector<OutlineRenderer>& renderers) {
+void visitObject(InteractableObjectBaseInit& init, int depth, std::vector<OutlineRenderer>& renderers,
+                 std::vector<Handle<WorldSkeleton>>& skeletons) {
     if (depth >= MAX_DEPTH) {
         Log::Error("Recursion depth exceeded for " + init.sceneObject().name() + ", probably circular reference",
                    &init);
         return;
     }
-    walkTransforms(init.sceneObject().transform(), true, renderers);
+    walkTransforms(init.sceneObject().transform(), true, renderers, &skeletons);
     // The group's members, and what stands in front of it, are drawn as part of it.
     if (const Handle<ObjectGroup> group = init.GetProperty<ObjectGroup>()) {
         for (const Handle<InteractableObjectBaseInit>& member : group->GetAllObjects(false)) {
             if (member) {
-                visitObject(*member, depth + 1, renderers);
+                visitObject(*member, depth + 1, renderers, skeletons);
             }
+        }
+    }
+}
+
+/// The echoes of a figure take the colour as the copies of a mesh do.
+void applyColor(const std::vector<Handle<SkeletonEcho>>& echoes, Color c) {
+    for (const Handle<SkeletonEcho>& echo : echoes) {
+        if (echo) {
+            echo->properties().setColor(COLOR_OVERLAY, c.withAlpha(1));
         }
     }
 }
@@ -331,16 +347,27 @@ void setUp(InteractableObjectBaseInit& init, const ITracker& tracker, float zOff
         return;
     }
     std::vector<OutlineRenderer> renderers;
-    visitObject(init, 0, renderers);
+    std::vector<Handle<WorldSkeleton>> skeletons;
+    visitObject(init, 0, renderers, skeletons);
     const Option<kit::ObjectPool<RawImage>> images = settings.usePooling() ? imagesPool : None;
     const Option<kit::ObjectPool<SpriteRenderer>> sprites = settings.usePooling() ? spriteRenderersPool : None;
     const std::vector<OutlineRenderer> created = helper->BakeWithRenderers(
         renderers, init.sceneObject().transform(), zOffset, nameSuffix, images, sprites, tracker);
     const Color helperColor = helper->color();
-    outlineColor(init, tracker).Subscribe(tracker, [created, helperColor](const Color& color) {
+    const std::vector<Handle<SkeletonEcho>> echoes =
+        helper->BakeSkeletons(skeletons, init.sceneObject().transform(), zOffset, helperColor, tracker);
+    outlineColor(init, tracker).Subscribe(tracker, [created, echoes, helperColor](const Color& color) {
         applyColor(created, color, helperColor);
+        applyColor(echoes, color);
     });
-    tracker.Track([created, images, sprites] { release(created, images, sprites, true); });
+    tracker.Track([created, images, sprites, echoes] {
+        release(created, images, sprites, true);
+        for (const Handle<SkeletonEcho>& echo : echoes) {
+            if (echo) {
+                echo->sceneObject().destroy();
+            }
+        }
+    });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/skeleton/world_skeleton.h"
 #include "engine/text/text_mesh.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
@@ -33,6 +34,15 @@ bool isCopy(const SceneObject& object) {
 bool hasPropertyOfType(const Material& material, PropertyId id, PropertyType type) {
     const Shader::Property* property = material.shader().findProperty(id);
     return property && property->type() == type;
+}
+
+/// Whether every page of the figure as it is posed now is drawn by a shader that takes the outline's colour.
+bool takesOverlay(const WorldSkeleton& skeleton) {
+    const auto pieces = skeleton.mesh().pieces();
+    return !pieces.empty() && std::ranges::all_of(pieces, [&skeleton](const SkeletonMesh::Piece& piece) {
+        const Material& material = piece.page.material ? *piece.page.material : skeleton.sharedMaterial();
+        return hasPropertyOfType(material, COLOR_OVERLAY, PropertyType::Color);
+    });
 }
 
 /// Ends when either tracker does: the copy's own object, or the outline that returns it to its pool.
@@ -252,6 +262,29 @@ OutlineMonoHelper::BakeAt(std::span<const OutlineRenderer> renderers, Transform&
         }
     }
     return copies;
+}
+
+std::vector<Handle<SkeletonEcho>> OutlineMonoHelper::BakeSkeletons(std::span<const Handle<WorldSkeleton>> skeletons,
+                                                                   Transform& commonParent, float zOffset, Color color,
+                                                                   const ITracker& tracker) const {
+    std::vector<Handle<SkeletonEcho>> echoes;
+    for (const Handle<WorldSkeleton>& skeleton : skeletons) {
+        if (!skeleton || isCopy(skeleton->sceneObject()) || !takesOverlay(*skeleton)) {
+            continue;
+        }
+        for (int i = 0; i < _count; ++i) {
+            SceneObject& object = newCopyUnder(skeleton->sceneObject());
+            object.setLayer(OUTLINE_LAYER);
+            auto& echo = object.addComponent<SkeletonEcho>();
+            echo.echo(*skeleton);
+            echo.setSortingLayer(skeleton->sortingLayer());
+            echo.setSortingOrder(skeleton->sortingOrder());
+            echo.properties().setColor(COLOR_OVERLAY, color.withAlpha(1));
+            placeOnRing(object.transform(), commonParent, zOffset, _count, i, _thickness, tracker);
+            echoes.emplace_back(echo);
+        }
+    }
+    return echoes;
 }
 
 void OutlineMonoHelper::Bake() {

@@ -11,7 +11,9 @@ namespace dv::engine {
 class Material;
 class MeshRenderer;
 class RawImage;
+class SkeletonEcho;
 class SpriteRenderer;
+class WorldSkeleton;
 } // namespace dv::engine
 
 namespace dv::game {
@@ -41,6 +43,13 @@ public:
            const Handle<Material>& outlineMaterialRawImage, std::span<const Handle<Material>> outlineMaterialsMesh,
            float thicknessUI, const Option<kit::ObjectPool<RawImage>>& imagesPool,
            const Option<kit::ObjectPool<SpriteRenderer>>& spriteRenderersPool, const ITracker& tracker);
+
+    /// Rings each figure with echoes of it in `color`, at this helper's count and thickness, placed as the copies of a
+    /// mesh are. A figure whose shader takes no "_ColorOverlay" gets none. A loose garment shows as a figure while it
+    /// is held.
+    std::vector<Handle<SkeletonEcho>> BakeSkeletons(std::span<const Handle<WorldSkeleton>> skeletons,
+                                                    Transform& commonParent, float zOffset, Color color,
+                                                    const ITracker& tracker) const;
 
     /// For authoring: outlines its own sprites and meshes.
     void Bake();

@@ -2,7 +2,10 @@
 
 #include "core/reactive/join_all.h"
 #include "core/values/unmatched_case.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "game/camera/camera_controller.h"
 #include "game/floors/elevator.h"
 #include "game/floors/floor_manager.h"
 #include "game/house/room_editor_assets.h"
@@ -430,6 +433,13 @@ private:
         });
     }
 
+    /// A new background stands at the height of the floor being edited, the ground floor's being the world's origin,
+    /// and in the middle of the view. At the origin an upper floor's would stand behind the ground floor's walls.
+    static Vector3 backgroundPlace(const PostLoadInitCommonArgs& args, const RoomEditorWholeFloor& floor) {
+        const float x = args.cameraController().MainCamera().transform().position().x;
+        return {x, floor.GetInit().getTransform().position2D().y, 0};
+    }
+
     static void ClickBackground(const PostLoadInitCommonArgs* commonArgs, const Handle<RoomEditorWholeFloor>& floor,
                                 const Handle<InteractableObjectBaseInit>& current, const std::string& address) {
         if (!commonArgs) {
@@ -448,7 +458,7 @@ private:
             return;
         }
         const Handle<InteractableObjectHolderInit> spawned =
-            Spawning::Spawn(Vector3(0, 0, 0), TemplateAddress{address}, args);
+            Spawning::Spawn(backgroundPlace(args, *floor), TemplateAddress{address}, args);
         if (!spawned) {
             Log::Error(format("Failed to spawn bg from address {0}", address));
             return;

@@ -4,12 +4,16 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/skeleton/world_skeleton.h"
+#include "game/clothing/clothing_assets.h"
+#include "game/clothing/clothing_support.h"
 #include "game/house/room_editor_assets.h"
 #include "game/house/room_editor_settings.h"
 #include "game/objects/init_parameters.h"
 #include "game/room_editor/outline_helper.h"
 #include "game/room_editor/paintable.h"
 #include "game/room_editor/scene_data.h"
+#include "support/engine/picture_test.h"
 #include "support/game/location_test.h"
 
 namespace dv::game {
@@ -118,6 +122,123 @@ TEST_F(OutlineTest, TheShippedHelperOutlinesTheClothOfFurnitureThatTakesColours)
         EXPECT_EQ(copies.size(), cloth.size() * static_cast<std::size_t>(helper.count()));
     }
     EXPECT_EQ(log.take("different shader than the outline material"), 0);
+}
+
+/// A location dressed as the game dresses its characters, with its loose garments.
+class GarmentOutlineTest : public OutlineTest {
+protected:
+    GarmentOutlineTest() { clothesSettingsAddress = "clothes/settings"; }
+
+    void TearDown() override {
+        OutlineTest::TearDown();
+        // This location has no transporter, and the characters' save at its end says so.
+        log.take("objectBase is null!");
+    }
+
+    /// The game's own crown, lying on the ground at that x.
+    Handle<InteractableObjectBaseInit> layCrown(float x) {
+        auto& crown = *assets().load<ClothingLibraryAssetSpineBase>("clothes/hats/crown");
+        const Handle<InteractableObjectBaseInit> garment = ClothingSupport::CreateClothingItem(
+            commonArgs(), SortingPosition({x, GROUND_Y + 0.5f}, {}), crown, {.randomOffsetX = 0});
+        settle();
+        return garment;
+    }
+
+    /// What an outline in white has changed on the screen: a ring, which at its soft edges lightens what lies behind
+    /// it and darkens nothing.
+    static void expectWhiteRing(const Image& before, const Image& after) {
+        int changed = 0;
+        int white = 0;
+        int darkened = 0;
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                const Color32 was = before.at(x, y);
+                const Color32 is = after.at(x, y);
+                if (is == was) {
+                    continue;
+                }
+                ++changed;
+                white += is.r > 250 && is.g > 250 && is.b > 250 ? 1 : 0;
+                darkened += is.r + 2 < was.r || is.g + 2 < was.g || is.b + 2 < was.b ? 1 : 0;
+            }
+        }
+        EXPECT_GT(white, 100);
+        EXPECT_GT(white, changed / 2);
+        EXPECT_EQ(darkened, 0);
+    }
+};
+
+TEST_F(GarmentOutlineTest, TheShippedHelperRingsALooseGarmentsPictureInTheOutlineColour) {
+    const Handle<InteractableObjectBaseInit> garment = layCrown(0);
+    ASSERT_TRUE(garment);
+    MeshRenderer& picture = *garment->sceneObject().find("Textures/Left")->component<MeshRenderer>();
+    ASSERT_TRUE(picture.isEnabled());
+    const Image before = renderSystem().capture();
+
+    const auto helperObject = assets().load<SceneObject>("room_editor/outline_helper");
+    OutlineMonoHelper& helper = *helperObject->component<OutlineMonoHelper>();
+    const std::vector<OutlineRenderer> renderers{OutlineRenderer::FromB(Handle(picture))};
+    const auto copies = helper.BakeWithRenderers(renderers, garment->transform(), 0, "", None, None, _tracker);
+    EXPECT_EQ(copies.size(), static_cast<std::size_t>(helper.count()));
+    EXPECT_EQ(log.take("different shader than the outline material"), 0);
+    step();
+
+    // A ring shows around the crown in the helper's white, and the crown itself is drawn as it was.
+    ASSERT_EQ(helper.color(), Color::white());
+    const Image after = renderSystem().capture();
+    expectWhiteRing(before, after);
+    const Vector2Int middle(screen(Vector2(picture.bounds().center)));
+    EXPECT_EQ(after.at(middle.x, middle.y), before.at(middle.x, middle.y));
+}
+
+TEST_F(GarmentOutlineTest, AHeldGarmentsFigureIsRingedByEchoesOfItInTheOutlineColour) {
+    const Handle<InteractableObjectBaseInit> garment = layCrown(3);
+    ASSERT_TRUE(garment);
+    // Held, the crown shows as a figure, which stays still once it has come up to the finger.
+    const Option<Vector2> reached = player.reach(garment->sceneObject().name());
+    ASSERT_TRUE(reached);
+    const Vector2 from = *reached;
+    player.down(0, from);
+    step(12);
+    for (int i = 1; i <= 10; ++i) {
+        player.move(0, glm::mix(from, screen({3, 0}), static_cast<float>(i) / 10));
+    }
+    step(90);
+    WorldSkeleton* skeleton = garment->sceneObject().componentInChildren<WorldSkeleton>();
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_TRUE(skeleton->isActiveAndEnabled());
+    const auto echoesOf = [skeleton] {
+        int echoes = 0;
+        for (int i = 0; i < skeleton->sceneObject().childCount(); ++i) {
+            const SceneObject& child = skeleton->sceneObject().child(i);
+            echoes += child.name() == "Outline_" && child.component<SkeletonEcho>() ? 1 : 0;
+        }
+        return echoes;
+    };
+
+    // The room editor's outline of the held garment rings its figure, and takes its echoes away when it ends.
+    DisposableTracker selected;
+    RoomEditorSettings::SetupOutlineForInSceneObject(*garment, selected, 0, "", None, None);
+    step(3);
+    EXPECT_EQ(echoesOf(), 4);
+    selected.Dispose();
+    step();
+    EXPECT_EQ(echoesOf(), 0);
+
+    // Drawn, the ring shows around the figure in the helper's white, and the figure itself as it was.
+    const Image before = renderSystem().capture();
+    const auto helperObject = assets().load<SceneObject>("room_editor/outline_helper");
+    const OutlineMonoHelper& helper = *helperObject->component<OutlineMonoHelper>();
+    const std::vector<Handle<WorldSkeleton>> skeletons{Handle(*skeleton)};
+    const auto echoes = helper.BakeSkeletons(skeletons, garment->transform(), 0, Color::white(), _tracker);
+    EXPECT_EQ(echoes.size(), static_cast<std::size_t>(helper.count()));
+    step();
+    const Image after = renderSystem().capture();
+    expectWhiteRing(before, after);
+    const Vector2Int middle(screen(Vector2(skeleton->bounds().center)));
+    EXPECT_EQ(after.at(middle.x, middle.y), before.at(middle.x, middle.y));
+    player.up(0);
+    settle();
 }
 
 TEST_F(OutlineTest, TheValidatorNamesAPictureThatAFlatParentWouldOutlineAtTheWrongDepth) {

@@ -4,7 +4,10 @@
 #include "core/text/strings.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/collision/collider.h"
+#include "engine/collision/collision_world.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/camera/camera_controller.h"
 #include "game/food/burnable.h"
@@ -181,6 +184,77 @@ TEST_F(KitchenTest, TwoDrinksStayLevelInAGlassTippedToPour) {
     player.move(0, home + Vector2(0, 10));
     player.wait(15);
     player.up(0);
+}
+
+/// Widens `depths` to every depth at which a thing and what it holds are drawn.
+void addDrawnDepths(const SceneObject& object, MinMaxFloat& depths) {
+    if (!object.isActiveInHierarchy()) {
+        return;
+    }
+    if (object.component<Renderer>()) {
+        const float z = object.transform().position().z;
+        depths = {std::min(depths.min, z), std::max(depths.max, z)};
+    }
+    for (const SceneObject* child : object.children()) {
+        addDrawnDepths(*child, depths);
+    }
+}
+
+/// The foremost depth (min) and the deepest (max), as a smaller z is nearer.
+MinMaxFloat drawnDepths(const SceneObject& root) {
+    MinMaxFloat depths{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+    addDrawnDepths(root, depths);
+    return depths;
+}
+
+/// Whether a finger reaches it somewhere: nothing else lies in front there.
+bool inReach(InteractableObjectBaseInit& object) {
+    for (const drive::Touchable& part : drive::findTouchables(object.sceneObject(), drive::gameThingOf)) {
+        if (!part.point) {
+            continue;
+        }
+        const Vector2 world(Camera::main()->screenToWorld(*part.point));
+        for (const Handle<Collider>& collider : collisionWorld().overlapPoint(world)) {
+            if (SceneObject* foremost = drive::gameThingOf(*collider)) {
+                if (foremost == &object.sceneObject()) {
+                    return true;
+                }
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+// The units stand a little in front of the wall, and the floor reaches back to the wall behind them: what is let go
+// at the foot of one lies between the two, and is drawn in front of the unit, where a finger finds it.
+TEST_F(KitchenTest, WhatIsLetGoAtTheFootOfAUnitIsDrawnInFrontOfItAlsoAfterARestart) {
+    constexpr auto MIA = "characters/child%mia";
+    const auto expectInFront = [&](InteractableObjectBaseInit& thing, std::string_view unit) {
+        const float foot = object(unit).position2D().y;
+        EXPECT_GT(thing.position2D().y, foot) << thing.name() << " at " << unit << ", not at its foot";
+        EXPECT_LT(drawnDepths(thing.sceneObject()).max, drawnDepths(object(unit).sceneObject()).min)
+            << thing.name() << " at " << unit;
+        EXPECT_TRUE(inReach(thing)) << thing.name() << " at " << unit;
+    };
+    enter();
+    // Where nothing else lies, as at the fridge, the stove and the right counter, it comes down onto the storey's own
+    // ground instead; at the left counter and the sink it stays on the floor area, as it is left for the restart.
+    for (const std::string_view unit : {"Fridge", "Stove", "RightCounter", "LeftCounter", "Sink"}) {
+        player.drag("apple", screen(Vector2(object(unit).position2D().x, -1.9f)));
+        player.wait(120);
+        expectInFront(thing("apple"), unit);
+    }
+    player.drag(screen(partOf(MIA, "Figure/Head/Grip")), screen(object("Fridge").position2D() + Vector2(0.4f, 4.1f)));
+    player.wait(120);
+    expectInFront(thing(MIA), "LeftCounter");
+    picture("at_the_foot_of_the_units");
+
+    leave();
+    restart();
+    enter();
+    expectInFront(thing("apple"), "Sink");
+    expectInFront(thing(MIA), "LeftCounter");
 }
 
 TEST_F(KitchenTest, WhatIsPutOnABoardOnTheFloorStaysOnTheBoard) {

@@ -22,6 +22,7 @@
 #include "game/room_editor/room_editor_state.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/snapper_holder.h"
+#include "game/surfaces/surface.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/scheduling/async.h"
 #include "services/bundles/bundle_cache.h"
@@ -103,6 +104,7 @@ void RoomEditorWholeFloor::describe(TypeBuilder<RoomEditorWholeFloor>& type) {
     type.field("_topRight", &RoomEditorWholeFloor::_topRight).notNull();
     type.field("_bottomLeft", &RoomEditorWholeFloor::_bottomLeft).notNull();
     type.field("_bottomRight", &RoomEditorWholeFloor::_bottomRight);
+    type.field("_floorItemsSortedWith", &RoomEditorWholeFloor::_floorItemsSortedWith);
 }
 
 RoomEditorWholeFloor::RoomEditorWholeFloor() : _snapperHolder(makeOwned<SnapperHolder>()) {
@@ -143,6 +145,11 @@ void RoomEditorWholeFloor::Initialize(InteractableObjectBaseInit& init) {
 
 void RoomEditorWholeFloor::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     _snapperHolder->PostLoadInit(commonArgs);
+    if (_floorItemsSortedWith) {
+        if (const Handle<Surface> ground = _floorItemsSortedWith->GetProperty()) {
+            ground->sortAlsoWhatStandsOn(Handle<IStandsWithASurface>(*this));
+        }
+    }
     InteractableObjectBaseInit& init = owner();
     const ITracker& tracker = init.sceneObjectTracker();
     const InteractableObjectInitParameters& parameters = *commonArgs.initParameters;

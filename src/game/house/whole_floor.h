@@ -11,6 +11,7 @@
 #include "game/snapping/snapper_holder_save_data.h"
 #include "game/sorting/landing.h"
 #include "game/sorting/room_layers.h"
+#include "game/surfaces/surface_interface.h"
 #include "services/bundles/addresses.h"
 
 #include <variant>
@@ -100,7 +101,8 @@ class RoomEditorWholeFloor final : public ISerializedInteractable,
                                    public ISerializedInteractableForRoomEditorAll,
                                    public ForwardingSnapperHolder,
                                    public IHouseStructure,
-                                   public IHasRoomLayers {
+                                   public IHasRoomLayers,
+                                   public IStandsWithASurface {
 public:
     using SaveData = RoomEditorWholeFloorSaveData;
     using DataForSorting = RoomEditorWholeFloorDataForSorting;
@@ -186,6 +188,8 @@ public:
 
     InteractableObjectBaseInit& GetInit() const override { return owner(); }
     float SortItself(int recursionDepth, float zSoFar) override;
+    /// What stands on the floor areas, when another surface lays it out.
+    void collectStanding(LyingObjects& into) const override;
 
 protected:
     ICustomSnapperHolder& forwardedHolder() const override;
@@ -200,6 +204,10 @@ private:
     void moveRightLimit(float x);
     /// The handle moves the world x that it is dragged by, into `value`, or into its own x when there is none.
     void dragHandle(kit::UIButton& button, Option<RxRef<float>> value, const ITracker& tracker);
+    bool sortsItsItemsElsewhere() const;
+    /// What stands on one floor area, with the height by which it is laid out.
+    void collectFloorItems(const RoomEditorFloorColliders& area,
+                           std::vector<std::pair<Handle<InteractableObjectBaseInit>, float>>& into) const;
 
     Owned<SnapperHolder> _snapperHolder;
     std::vector<Handle<SnapType>> _ceilingTypes;
@@ -231,6 +239,10 @@ private:
     Handle<Transform> _bottomLeft;
     /// Authored, and read by nothing.
     Handle<Transform> _bottomRight;
+    /// Where the storey has a ground of its own with things fixed to its walls in front of the floor, as Home's
+    /// storeys do, that ground lays out what stands on the floor areas among its own things, in front of the fixtures:
+    /// a thing let go at the foot of a kitchen unit is then drawn before it, as one on the ground is. Empty elsewhere.
+    Handle<SurfaceForwarder> _floorItemsSortedWith;
 
     /// What the latest rebuild subscribed to and scheduled.
     DisposableTracker subTracker;

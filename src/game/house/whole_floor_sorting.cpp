@@ -507,6 +507,54 @@ bool isOneOf(const Handle<SnapType>& type, std::span<const Handle<SnapType>> typ
 
 } // namespace
 
+bool RoomEditorWholeFloor::sortsItsItemsElsewhere() const {
+    return _floorItemsSortedWith && _floorItemsSortedWith->GetProperty();
+}
+
+void RoomEditorWholeFloor::collectFloorItems(
+    const RoomEditorFloorColliders& area,
+    std::vector<std::pair<Handle<InteractableObjectBaseInit>, float>>& into) const {
+    const auto surface = area.surfaceForwarder() ? area.surfaceForwarder()->GetProperty() : nullptr;
+    if (!surface) {
+        return;
+    }
+    const auto& ridersOf = roomEditorRoomParts().ridersOf;
+    for (const Handle<InteractableObjectBaseInit>& object : surface->currentlySnapped().value()) {
+        if (!object) {
+            continue;
+        }
+        into.emplace_back(object, object->sortingPosition().worldPos().y);
+        // A vehicle or a truck stands where it is, not where its spot is.
+        for (const Handle<InteractableObjectBaseInit>& rider :
+             ridersOf ? ridersOf(*object) : std::vector<Handle<InteractableObjectBaseInit>>()) {
+            if (rider) {
+                into.emplace_back(rider, rider->position2D().y);
+            }
+        }
+    }
+    for (const Handle<InteractableObjectBaseInit>& object : surface->objectsToSortAdditionally()) {
+        if (object) {
+            into.emplace_back(object, object->sortingPosition().worldPos().y);
+        }
+    }
+}
+
+void RoomEditorWholeFloor::collectStanding(LyingObjects& into) const {
+    // As in its own sort, a floor that waits for its first rebuild leaves its things at their depth.
+    if (!sortsItsItemsElsewhere() || (!dataForSorting && isDirty)) {
+        return;
+    }
+    std::vector<std::pair<Handle<InteractableObjectBaseInit>, float>> items;
+    for (const Handle<RoomEditorFloorColliders>& area : currentFloorColliders) {
+        if (area && area->hasOwner()) {
+            collectFloorItems(*area, items);
+        }
+    }
+    for (const auto& [object, y] : items) {
+        into.push_back(object);
+    }
+}
+
 float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
     // A floor that waits for its first rebuild is not laid out yet: what is on it keeps its depth until the rebuild,
     // which asks for a sort of the scene when it ends.
@@ -551,28 +599,8 @@ float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
         }
         zSoFar = area->owner().SortItselfWithoutCheckingForObjGroup(zSoFar);
         auto& children = floorsChildren[area];
-        const auto surface = area->surfaceForwarder() ? area->surfaceForwarder()->GetProperty() : nullptr;
-        if (!surface) {
-            continue;
-        }
-        const auto& ridersOf = roomEditorRoomParts().ridersOf;
-        for (const Handle<InteractableObjectBaseInit>& object : surface->currentlySnapped().value()) {
-            if (!object) {
-                continue;
-            }
-            children.emplace_back(object, object->sortingPosition().worldPos().y);
-            // A vehicle or a truck stands where it is, not where its spot is.
-            for (const Handle<InteractableObjectBaseInit>& rider :
-                 ridersOf ? ridersOf(*object) : std::vector<Handle<InteractableObjectBaseInit>>()) {
-                if (rider) {
-                    children.emplace_back(rider, rider->position2D().y);
-                }
-            }
-        }
-        for (const Handle<InteractableObjectBaseInit>& object : surface->objectsToSortAdditionally()) {
-            if (object) {
-                children.emplace_back(object, object->sortingPosition().worldPos().y);
-            }
+        if (!sortsItsItemsElsewhere()) {
+            collectFloorItems(*area, children);
         }
     }
     if (!dataForSorting) {

@@ -252,14 +252,26 @@ float Surface::SortItself(int recursionDepth, float zSoFar) {
     const float z = owner().SortItselfWithoutCheckingForObjGroup(zSoFar);
     forgetDestroyedObjects();
 
+    Pooled<LyingObjects> standing;
+    for (const Handle<IStandsWithASurface>& elsewhere : _standingElsewhere) {
+        if (elsewhere) {
+            elsewhere->collectStanding(*standing);
+        }
+    }
     Pooled<std::vector<ISortable*>> sortables;
-    for (const LyingObjects* objects : {&_lying, &_objectsToSortAdditionally}) {
+    for (const LyingObjects* objects : {&_lying, &_objectsToSortAdditionally, &*standing}) {
         for (const InitHandle& object : *objects) {
             sortables->push_back(object.get());
         }
     }
     return SortingHelpers::SortObjectsV2(*sortables, z, _sortingType, _objectInFront ? &*_objectInFront : nullptr,
                                          recursionDepth, owner().maybeObjectResolver().get());
+}
+
+void Surface::sortAlsoWhatStandsOn(const Handle<IStandsWithASurface>& elsewhere) {
+    if (elsewhere && !Contains(_standingElsewhere, elsewhere)) {
+        _standingElsewhere.push_back(elsewhere);
+    }
 }
 
 void Surface::forgetDestroyedObjects() {

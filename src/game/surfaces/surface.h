@@ -101,6 +101,8 @@ public:
     /// Laid out among the lying objects without lying here.
     LyingObjects& objectsToSortAdditionally() { return _objectsToSortAdditionally; }
     LyingObjects currentlySnappedWithAdditional_allocates() const;
+    /// From now on, what stands there is laid out among the lying objects, by the same order.
+    void sortAlsoWhatStandsOn(const Handle<IStandsWithASurface>& elsewhere);
     Option<ObjectInFront> objectInFront() const override { return _objectInFront; }
     float SortItself(int recursionDepth, float zSoFar) override;
 
@@ -145,6 +147,7 @@ private:
     LyingObjects _lying;
     RxRef<LyingObjects> _currentlySnapped;
     LyingObjects _objectsToSortAdditionally;
+    std::vector<Handle<IStandsWithASurface>> _standingElsewhere;
     /// What `Hide` has hidden.
     LyingObjects _disabledObjects;
     /// Each ends when its object leaves.

@@ -60,6 +60,16 @@ public:
     GetCharacterEmotionSettingsFor(const Handle<TovoSpineCharacterNonHandsEmotionSurface>& emotion) const = 0;
 };
 
+/// A place of its own whose things are drawn among what lies on a surface, by the same order, as though they lay there.
+/// A storey whose editable floor lies over its ground draws what stands on either by where it stands, in front of
+/// what is fixed to the storey's walls.
+class IStandsWithASurface {
+public:
+    virtual ~IStandsWithASurface() = default;
+    /// Adds what stands there now.
+    virtual void collectStanding(LyingObjects& into) const = 0;
+};
+
 /// A property that may see to its object's landing by itself, as a bag does that spills what is in it.
 class ISurfaceLandingHandler {
 public:

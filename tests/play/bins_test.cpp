@@ -1,16 +1,15 @@
 // Home's kitchen bin and Munch, who eats what is held to its mouth; and a save from when the bin and the picture book
 // stood fixed in Home.
 
-#include "core/json/json.h"
 #include "game/books/button_scroll.h"
 #include "game/consumers/object_consumer.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_resolver.h"
+#include "support/game/old_saves.h"
 #include "support/game/play_test.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace dv::game {
 namespace {
@@ -101,35 +100,11 @@ protected:
     /// Only the first start finds the old save: a restart finds what the game saved since.
     void configure(engine::ApplicationOptions& options) override {
         if (!std::exchange(_copied, true)) {
-            std::filesystem::copy(OLD_SAVE, options.dataFolder,
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
+            test::copySaves(OLD_SAVE, options.dataFolder);
         }
     }
     static inline const std::filesystem::path OLD_SAVE =
         std::filesystem::path(DV_SOURCE_DIR) / "tests/play/fixtures/home_with_the_bin_and_the_picture_book_fixed";
-
-    /// The spawned things of the old save's Home.
-    static std::vector<std::string> spawnedInTheOldSave() {
-        std::ifstream stream(OLD_SAVE / "Save_home.dat");
-        const Json save = Json::parse(std::string(std::istreambuf_iterator<char>(stream), {}));
-        std::vector<std::string> ids;
-        for (const Json& record : save.at("saveDatas").elements()) {
-            const Json& location = record.at("loc");
-            if (location.at("t").asInt() == 1) {
-                ids.push_back(location.at("id").asString());
-            }
-        }
-        return ids;
-    }
-    static std::size_t countInLocation(std::string_view id) {
-        std::size_t count = 0;
-        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-            const auto spawned = object->objectId().AsSpawnableObjectId();
-            count += spawned && spawned->v == id && !object->wasDestroyed() ? 1 : 0;
-        }
-        return count;
-    }
 
 private:
     bool _copied = false;
@@ -142,13 +117,13 @@ TEST_F(OldHomeBinAndBookSaveTest, TheBinStillHoldsTheTomatoAndTheBookOpensAtItsP
     for (const auto& [id, at] : {std::pair<std::string, Vector2>{"home/movable/bin%KitchenBin", {-5.75f, -3.f}},
                                  std::pair<std::string, Vector2>{"books/picture_book%PictureBook", {-1.95f, 4.5f}}}) {
         SCOPED_TRACE(id);
-        ASSERT_EQ(countInLocation(id), 1u);
+        ASSERT_EQ(test::countSpawned(commonArgs(), id), 1u);
         EXPECT_LT(glm::distance(thing(id).position2D(), at), 0.05f);
     }
-    const std::vector<std::string> ids = spawnedInTheOldSave();
+    const std::vector<std::string> ids = test::spawnedIdsIn(OLD_SAVE / "Save_home.dat");
     EXPECT_GT(ids.size(), 100u);
     for (const std::string& id : ids) {
-        EXPECT_EQ(countInLocation(id), 1u) << id;
+        EXPECT_EQ(test::countSpawned(commonArgs(), id), 1u) << id;
     }
     EXPECT_EQ(inBin(), std::vector<std::string>{"tomato"});
     EXPECT_EQ(thing("PictureBook").GetProperty<ButtonScroll>()->index(), 2);

@@ -1,8 +1,15 @@
-// Home's kitchen bin and Munch, who eats what is held to its mouth.
+// Home's kitchen bin and Munch, who eats what is held to its mouth; and a save from when the bin and the picture book
+// stood fixed in Home.
 
+#include "game/books/button_scroll.h"
 #include "game/consumers/object_consumer.h"
+#include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/saving/object_resolver.h"
+#include "support/game/old_saves.h"
 #include "support/game/play_test.h"
+
+#include <filesystem>
 
 namespace dv::game {
 namespace {
@@ -25,10 +32,19 @@ protected:
         }
         return *found.front();
     }
+    /// Home's bin, which the room editor moves: it is spawned, and its scene object bears its template's name.
+    static InteractableObjectBaseInit& bin() {
+        for (const auto& [init, holder] : commonArgs().resolver->initToHolder()) {
+            const auto spawned = init->objectId().AsSpawnableObjectId();
+            if (spawned && spawned->instanceId.v == "KitchenBin") {
+                return *init;
+            }
+        }
+        throw std::runtime_error("There is no KitchenBin.");
+    }
     static std::vector<std::string> inBin() {
         std::vector<std::string> names;
-        for (const auto& kept :
-             object("KitchenBin").GetProperty<ObjectConsumerV2>()->destructionBuffer()->bufferedObjects()) {
+        for (const auto& kept : bin().GetProperty<ObjectConsumerV2>()->destructionBuffer()->bufferedObjects()) {
             names.push_back(kept->name());
         }
         return names;
@@ -54,7 +70,7 @@ protected:
 TEST_F(BinsTest, TheBinKeepsWhatWentInAndMunchWhatItAteAndATapOnTheLidGivesTheTomatoBack) {
     showMap();
     visit("HomeGroundFloor");
-    feed("tomato", "KitchenBin");
+    feed("tomato", "bin");
     EXPECT_EQ(inBin(), std::vector<std::string>{"tomato"});
     feed("apple", "munch/Mouth");
     picture("fed");
@@ -73,8 +89,50 @@ TEST_F(BinsTest, TheBinKeepsWhatWentInAndMunchWhatItAteAndATapOnTheLidGivesTheTo
     EXPECT_TRUE(inBin().empty());
     InteractableObjectBaseInit& tomato = object("tomato");
     EXPECT_TRUE(tomato.sceneObject().isActiveInHierarchy());
-    EXPECT_LE(std::abs(tomato.position2D().x - object("KitchenBin").position2D().x), 0.51f);
+    EXPECT_LE(std::abs(tomato.position2D().x - bin().position2D().x), 0.51f);
     EXPECT_TRUE(tomato.IsSnappedToSurface());
+}
+
+/// A save of Home from when its bin and its picture book stood fixed: the tomato went into the bin, and the book was
+/// turned to its last page, the boat.
+class OldHomeBinAndBookSaveTest : public BinsTest {
+protected:
+    /// Only the first start finds the old save: a restart finds what the game saved since.
+    void configure(engine::ApplicationOptions& options) override {
+        if (!std::exchange(_copied, true)) {
+            test::copySaves(OLD_SAVE, options.dataFolder);
+        }
+    }
+    static inline const std::filesystem::path OLD_SAVE =
+        std::filesystem::path(DV_SOURCE_DIR) / "tests/play/fixtures/home_with_the_bin_and_the_picture_book_fixed";
+
+private:
+    bool _copied = false;
+};
+
+TEST_F(OldHomeBinAndBookSaveTest, TheBinStillHoldsTheTomatoAndTheBookOpensAtItsPageWhereTheyStoodAndNothingIsLost) {
+    showMap();
+    visit("HomeGroundFloor");
+    // The fixed ones are the spawned pieces now, once each, where they stood, and so is everything else the save had.
+    for (const auto& [id, at] : {std::pair<std::string, Vector2>{"home/movable/bin%KitchenBin", {-5.75f, -3.f}},
+                                 std::pair<std::string, Vector2>{"books/picture_book%PictureBook", {-1.95f, 4.5f}}}) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(test::countSpawned(commonArgs(), id), 1u);
+        EXPECT_LT(glm::distance(thing(id).position2D(), at), 0.05f);
+    }
+    const std::vector<std::string> ids = test::spawnedIdsIn(OLD_SAVE / "Save_home.dat");
+    EXPECT_GT(ids.size(), 100u);
+    for (const std::string& id : ids) {
+        EXPECT_EQ(test::countSpawned(commonArgs(), id), 1u) << id;
+    }
+    EXPECT_EQ(inBin(), std::vector<std::string>{"tomato"});
+    EXPECT_EQ(thing("PictureBook").GetProperty<ButtonScroll>()->index(), 2);
+
+    player.tap("Lid/Knob");
+    player.wait(60);
+    InteractableObjectBaseInit& tomato = object("tomato");
+    EXPECT_TRUE(tomato.sceneObject().isActiveInHierarchy()) << "The lid gives it back";
+    EXPECT_LE(std::abs(tomato.position2D().x - bin().position2D().x), 0.51f);
 }
 
 } // namespace

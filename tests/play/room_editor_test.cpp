@@ -11,9 +11,12 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
+#include "game/books/button_scroll.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
 #include "game/clickables/clickable_part.h"
+#include "game/consumers/destruction_buffer.h"
+#include "game/consumers/object_consumer.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/house/wall.h"
 #include "game/house/whole_floor.h"
@@ -909,6 +912,80 @@ INSTANTIATE_TEST_SUITE_P(Wide, HomesBackgroundPlayTest, ::testing::Values(Vector
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);
                          });
+
+// The kitchen's bin and the picture book in the child's bedroom move like the rest, and still play as they did: the
+// bin takes in what is held over it and gives it back at a tap on its lid, and the book turns its pages and opens where
+// it was left.
+TEST_P(HomesWallThingsPlayTest, TheBinAndThePictureBookAreMovedAndStillPlayWhereTheyWerePutAfterARestart) {
+    showMap();
+    visit("HomeGroundFloor");
+    step(60);
+    Init& bin = *spawned("home/movable/bin", "KitchenBin");
+    panTo(bin.getTransform().sceneObject());
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapNamed("Fold");
+    EXPECT_LT(glm::distance(bin.position2D(), Vector2(-5.75f, -3.f)), 0.05f) << "where the kitchen has always had it";
+    const Vector2 binAt = moveAlongTheFloor(bin, "bin", -2.5f);
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    const auto inTheBin = [&bin] {
+        std::vector<std::string> names;
+        for (const auto& kept : bin.GetProperty<ObjectConsumerV2>()->destructionBuffer()->bufferedObjects()) {
+            names.push_back(kept->name());
+        }
+        return names;
+    };
+    player.down(0, "tomato");
+    step(15);
+    player.move(0, *player.reach("bin") - Vector2(0, 60));
+    step(45);
+    player.up(0);
+    step(60);
+    ASSERT_EQ(inTheBin(), std::vector<std::string>{"tomato"});
+    leave();
+
+    visit("HomeFirstFloor");
+    step(60);
+    Init& book = *spawned("books/picture_book", "PictureBook");
+    panTo(book.getTransform().sceneObject());
+    tapNamed("RoomEditor", 60);
+    tapNamed("Fold");
+    EXPECT_LT(glm::distance(book.position2D(), Vector2(-1.95f, 4.5f)), 0.05f) << "by the child's bedroom's door";
+    const Vector2 bookAt = moveAlongTheFloor(book, "picture_book", -2);
+    tapNamed("Exit", 60);
+    tapNamed("Next", 60);
+    EXPECT_EQ(book.GetProperty<ButtonScroll>()->index(), 1);
+    leave();
+
+    restart();
+    showMap();
+    visit("HomeGroundFloor");
+    step(60);
+    // Each is there once, standing on its floor where it was put.
+    for (const auto& [templateAddress, at] : {std::pair<std::string, Vector2>{"home/movable/bin", binAt},
+                                              std::pair<std::string, Vector2>{"books/picture_book", bookAt}}) {
+        SCOPED_TRACE(templateAddress);
+        const auto all = spawnedOf(templateAddress);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_LT(glm::distance(all.begin()->second->position2D(), at), 0.05f);
+        EXPECT_TRUE(all.begin()->second->IsSnappedToSurface());
+    }
+    Init& binAgain = *spawned("home/movable/bin", "KitchenBin");
+    panTo(binAgain.getTransform().sceneObject());
+    tapNamed("Lid/Knob", 60);
+    const Init& tomato = thing("food/tomato%tomato");
+    EXPECT_TRUE(tomato.sceneObject().isActiveInHierarchy()) << "The lid gives it back";
+    EXPECT_LE(std::abs(tomato.position2D().x - binAt.x), 0.51f);
+    leave();
+    visit("HomeFirstFloor");
+    step(60);
+    Init& bookAgain = *spawned("books/picture_book", "PictureBook");
+    EXPECT_EQ(bookAgain.GetProperty<ButtonScroll>()->index(), 1);
+    panTo(bookAgain.getTransform().sceneObject());
+    tapNamed("Next", 60);
+    EXPECT_EQ(bookAgain.GetProperty<ButtonScroll>()->index(), 2);
+}
 
 INSTANTIATE_TEST_SUITE_P(Wide, HomesWallThingsPlayTest, ::testing::Values(Vector2Int(1280, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {

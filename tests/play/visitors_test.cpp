@@ -25,12 +25,12 @@
 #include "game/surfaces/surface_interface.h"
 #include "game/visitors/ambulance.h"
 #include "game/visitors/taxi.h"
+#include "support/game/old_saves.h"
 #include "support/game/play_test.h"
 
 #include <gmock/gmock.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace dv::game {
 namespace {
@@ -50,14 +50,7 @@ protected:
         return holder ? holder->sceneObject().name() : "nothing";
     }
     /// The visitors anywhere in the house, by the files of the last save and the location that is open.
-    static std::size_t countInLocation(std::string_view id) {
-        std::size_t count = 0;
-        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-            const auto spawned = object->objectId().AsSpawnableObjectId();
-            count += spawned && spawned->v == id && !object->wasDestroyed() ? 1 : 0;
-        }
-        return count;
-    }
+    static std::size_t countInLocation(std::string_view id) { return test::countSpawned(commonArgs(), id); }
     /// Drags a person by the head until the hips are there, and lets go.
     void move(std::string_view id, Vector2 to, float secondsAfter = 1.5f) {
         const auto partOf = [&](std::string_view path) {
@@ -618,9 +611,7 @@ protected:
     /// Only the first start finds the old save: a restart finds what the game saved since.
     void configure(engine::ApplicationOptions& options) override {
         if (!std::exchange(_copied, true)) {
-            std::filesystem::copy(OLD_SAVE, options.dataFolder,
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
+            test::copySaves(OLD_SAVE, options.dataFolder);
         }
     }
 
@@ -628,18 +619,7 @@ protected:
         std::filesystem::path(DV_SOURCE_DIR) / "tests/play/fixtures/clinic_before_the_ambulance_parked_in_the_ward";
 
     /// The spawned things of the old save's Clinic.
-    static std::vector<std::string> spawnedInTheOldSave() {
-        std::ifstream stream(OLD_SAVE / "Save_clinic.dat");
-        const Json save = Json::parse(std::string(std::istreambuf_iterator<char>(stream), {}));
-        std::vector<std::string> ids;
-        for (const Json& record : save.at("saveDatas").elements()) {
-            const Json& location = record.at("loc");
-            if (location.at("t").asInt() == 1) {
-                ids.push_back(location.at("id").asString());
-            }
-        }
-        return ids;
-    }
+    static std::vector<std::string> spawnedInTheOldSave() { return test::spawnedIdsIn(OLD_SAVE / "Save_clinic.dat"); }
 
 private:
     bool _copied = false;

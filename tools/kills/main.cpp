@@ -67,7 +67,8 @@ constexpr int STALE_START_EVERY = 7;
 /// Two rounds in a row of every so many throw a thing into the kitchen's bin, and the second checks the first's.
 constexpr int BIN_EVERY = 5;
 constexpr auto BIN_FLOOR = "HomeGroundFloor";
-constexpr auto BIN = "KitchenBin";
+/// The kitchen's bin is spawned, and so is named by its template.
+constexpr auto BIN = "bin";
 /// What a bin round throws in: the first of these that a finger can reach.
 constexpr std::array BIN_FOOD{"tomato", "apple", "pear", "banana", "carrot", "cheese", "bread"};
 /// Two rounds of every `BIN_EVERY`, those before the bin's, are killed while something is busy.

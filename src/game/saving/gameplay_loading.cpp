@@ -313,11 +313,11 @@ namespace {
 
 // The scene ids of furniture that stood in the floors' templates before it could be moved in the room editor.
 // One whose record had no place of its own, as the snail race's had not, opens where Home ships it.
-constexpr std::array<std::string_view, 25> FURNITURE_ONCE_FIXED{
+constexpr std::array<std::string_view, 27> FURNITURE_ONCE_FIXED{
     "Sofa",     "Bed",          "ChildBed",     "KitchenChair",      "Bookcase",       "SideTable",   "CoffeeTable",
     "Pouffe",   "BedsideTable", "BigWardrobe",  "ChildBedsideTable", "ChestOfDrawers", "ShoeRack",    "Tent",
     "ToyShelf", "ToyBox",       "RockingHorse", "PlayTable",         "Stool",          "ClothesRail", "StandingMirror",
-    "BeanBag",  "Safe",         "BalloonPump",  "SnailTrack"};
+    "BeanBag",  "Safe",         "BalloonPump",  "SnailTrack",        "PictureBook",    "KitchenBin"};
 
 // Fixed things that are now a part of a spawned piece of their name, by which the room editor moves them: the thing's
 // own record is the part's, and what named the thing names the piece, which opens where Home ships it.

@@ -9,10 +9,12 @@ namespace {
 
 constexpr float PAGE_WIDTH = 1.3f;
 
-/// The picture book of the game, with changes.
+/// The picture book of the game, with changes. Home spawns its book, which the room editor moves; here it is placed
+/// in the scene by its name, which its pages do not mind.
 std::string book(std::string_view name, std::string_view scrollFields = "", float x = 0) {
     return format(R"("{}": {{"extends": "/books/picture_book", "position": [{}, -3],
-        "InteractableObjectHolder": {{"interactableObject": {{"properties": {{"ButtonScroll": {{{}}}}}}}}}}})",
+        "InteractableObjectHolder": {{"addressType": "StaticObjectId",
+            "interactableObject": {{"properties": {{"ButtonScroll": {{{}}}}}}}}}}})",
                   name, x, scrollFields);
 }
 

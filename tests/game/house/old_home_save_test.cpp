@@ -304,12 +304,15 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
                 if (index < before.elements().size()) {
                     EXPECT_EQ(after.elements()[index].write(), before.elements()[index].write()) << id.ToString();
                 } else {
-                    // Fixed things, and the rugs that now lie on the floors.
+                    // Fixed things, the rugs that now lie on the floors, and the kitchen's bin, which is newer than
+                    // the save and comes as Home ships it.
                     const Json& added = after.elements()[index];
-                    const bool rug =
-                        added.at("t").asInt() == 0 &&
-                        hungOrLaid.contains(added.at("v").asString().substr(added.at("v").asString().find('%') + 1));
-                    EXPECT_TRUE(added.at("t").asInt() == 1 || rug) << "only fixed things are added";
+                    const bool spawned = added.at("t").asInt() == 0;
+                    const std::string instance =
+                        spawned ? added.at("v").asString().substr(added.at("v").asString().find('%') + 1) : "";
+                    const bool rug = spawned && hungOrLaid.contains(instance);
+                    EXPECT_TRUE(!spawned || rug || instance == "KitchenBin")
+                        << "only fixed things are added, not " << added.write();
                 }
             }
         }

@@ -314,3 +314,49 @@ TEST_F(FixedFurnitureTest, YesterdaysFixedMachineRaceSafeAndCabinetOpenMovableWi
 
 } // namespace
 } // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+const IObjectId BIN = SpawnableObjectId("home/movable/bin%KitchenBin");
+const IObjectId BOOK = SpawnableObjectId("books/picture_book%PictureBook");
+const IObjectId TOMATO = SpawnableObjectId("food/tomato%tomato");
+const IObjectId KITCHEN_GROUND = SceneObjectId{"GroundFloorGround"};
+const IObjectId BEDROOM_GROUND = SceneObjectId{"FirstFloorGround"};
+
+TEST_F(FixedFurnitureTest, YesterdaysFixedBinAndPictureBookOpenMovableWithTheTomatoInTheBinAndTheBookAtItsPage) {
+    // As the game saved them while both stood fixed: a tomato has gone into the bin, the book lies open at its last
+    // page, and each stands on its floor's ground, which gives their places.
+    SaveFile saved = file({
+        R"({"t":1,"loc":{"t":0,"id":"GroundFloorGround"},"pos":{"x":0.0,"y":-2.7},"prs":[{"t":12,"srf":"[{\"t\":0,\"v\":\"kitchen/munch%munch\"},{\"t\":1,\"v\":\"KitchenBin\"}]"}]})",
+        R"({"t":1,"loc":{"t":0,"id":"KitchenBin"},"pos":{"x":-5.75,"y":-0.29999995},"prs":[{"t":13,"bfr":"[{\"t\":0,\"v\":\"food/tomato%tomato\"}]"}]})",
+        R"({"t":1,"loc":{"t":1,"id":"food/tomato%tomato"},"pos":{"x":0.0,"y":0.0},"prs":[{"t":24,"f":false},{"t":3,"snp":"[]"},{"t":17},{"t":20}]})",
+        R"({"t":1,"loc":{"t":0,"id":"FirstFloorGround"},"pos":{"x":0.0,"y":-2.7},"prs":[{"t":12,"srf":"[{\"t\":1,\"v\":\"PictureBook\"}]"}]})",
+        R"({"t":1,"loc":{"t":0,"id":"PictureBook"},"pos":{"x":-1.95,"y":-0.60000014},"prs":[{"t":10,"i":2}]})",
+    });
+    const SaveFile shipped = file({
+        placed(R"({"t":1,"id":"home/movable/bin%KitchenBin"})", -5.75f, -3.f),
+        placed(R"({"t":1,"id":"books/picture_book%PictureBook"})", -1.95f, 4.5f),
+    });
+    EXPECT_THAT(MoveFixedFurnitureToSpawnedIn(saved, shipped, false),
+                UnorderedElementsAre("KitchenBin", "PictureBook"));
+
+    // Each is the spawned piece now, on the ground that held it and at its place there, with all it had.
+    EXPECT_THAT(heldBy(saved, KITCHEN_GROUND), ElementsAre(SpawnableObjectId("kitchen/munch%munch"), BIN));
+    EXPECT_THAT(heldBy(saved, BIN), ElementsAre(TOMATO));
+    EXPECT_NEAR(jsonOf(saved, BIN).at("pos").at("y").asFloat(), -0.3f, 1e-4f);
+    EXPECT_THAT(heldBy(saved, BEDROOM_GROUND), ElementsAre(BOOK));
+    const Json book = jsonOf(saved, BOOK);
+    EXPECT_EQ(book.at("prs").write(), R"([{"t":10,"i":2}])");
+    EXPECT_NEAR(book.at("pos").at("x").asFloat(), -1.95f, 1e-4f);
+    EXPECT_NEAR(book.at("pos").at("y").asFloat(), -0.6f, 1e-4f);
+    EXPECT_THAT(idsOf(saved), ElementsAre(KITCHEN_GROUND, BIN, TOMATO, BEDROOM_GROUND, BOOK)) << "and nothing twice";
+
+    // Opened again, the save is left as it is.
+    const std::string once = saved.WriteToJsonString(false);
+    EXPECT_THAT(MoveFixedFurnitureToSpawnedIn(saved, shipped, false), ElementsAre());
+    EXPECT_EQ(saved.WriteToJsonString(false), once);
+}
+
+} // namespace
+} // namespace dv::game

@@ -34,8 +34,8 @@ private:
     float _speed = 1;
 };
 
-/// Glides to a random point of a box, facing where it goes, pauses, and so on: a fish in its tank. The first glide
-/// goes the way the item faces.
+/// Pauses, then glides to a random point of a box, facing where it goes, and so on: a fish in its tank. The first
+/// glide goes the way the item faces already.
 class FloatWithinBoxCollider final : public IFloatingAnimation {
 public:
     static void describe(TypeBuilder<FloatWithinBoxCollider>& type);

@@ -18,7 +18,9 @@ void landFallingObjects(const ObjectResolver& resolver) {
     // A copy, since a landing may spawn or destroy.
     for (const auto& init : ToVector(resolver.initToHolder() | std::views::keys)) {
         try {
-            if (const auto draggable = init ? init->GetProperty<IDraggable>() : nullptr) {
+            // Most lie still: completing their ended tweens would only cost time.
+            if (const auto draggable = init ? init->GetProperty<IDraggable>() : nullptr;
+                draggable && draggable->isFalling()) {
                 draggable->TryCompleteFall();
             }
         } catch (...) {

@@ -37,6 +37,8 @@ struct FloatWithinBoxCollider::Glide {
     Vector2 offset;
     Vector2 startPoint;
     Vector2 endPoint;
+    /// The first glide goes the way the item faces, so that it faces as it was placed or saved until it turns.
+    bool isFirst = true;
 };
 
 void FloatWithinBoxCollider::describe(TypeBuilder<FloatWithinBoxCollider>& type) {
@@ -69,23 +71,32 @@ void FloatWithinBoxCollider::advance(Glide& glide, Vector2 startPosition, const 
     const Vector2 centerAtStart = footprint.WorldPosForCollisionCenter2D(Vector3(startPosition, 0), item.transform());
     const Vector3 worldBoxCenter = _fitCollider->bounds().center;
     const Vector2 boxCenter = XY(item.parent() ? item.parent()->inverseTransformPoint(worldBoxCenter) : worldBoxCenter);
+    const Vector2 fromBoxCenter = centerAtStart - boxCenter;
+    const int ahead = glide.isFirst ? static_cast<int>(Sign(item.localScale().x)) : 0;
+    glide.isFirst = false;
     glide.pauseTime = _pauseDuration.Random();
     glide.transitionTime = 0;
     glide.startPoint = glide.offset;
-    glide.endPoint = GetRandomPoint(footprint.collisionSize2D()) - (centerAtStart - boxCenter);
+    glide.endPoint =
+        GetRandomPoint(footprint.collisionSize2D(), fromBoxCenter.x + glide.offset.x, ahead) - fromBoxCenter;
     // Going straight up or down, it keeps facing the way it does.
     if (const float way = glide.endPoint.x - glide.startPoint.x; way != 0) {
         item.SetLocalScale(WithX(item.localScale(), std::abs(item.localScale().x) * Sign(way)));
     }
 }
 
-Vector2 FloatWithinBoxCollider::GetRandomPoint(Vector2 itemSize) const {
-    const auto along = [&](int axis) {
+Vector2 FloatWithinBoxCollider::GetRandomPoint(Vector2 itemSize, float currentX, int ahead) const {
+    const auto halfRoom = [&](int axis) {
         const float room = _fitCollider->size()[axis];
-        const float half = Clamp(room - itemSize[axis], 0, room) / 2;
-        return rng().range(-half, half);
+        return Clamp(room - itemSize[axis], 0, room) / 2;
     };
-    return {along(0), along(1)};
+    const float halfX = halfRoom(0);
+    const float halfY = halfRoom(1);
+    // An item at the edge that it faces, or past it, has nothing ahead but that edge.
+    const float fromX = ahead > 0 ? Clamp(currentX, -halfX, halfX) : -halfX;
+    const float toX = ahead < 0 ? Clamp(currentX, -halfX, halfX) : halfX;
+    const float x = rng().range(fromX, toX);
+    return {x, rng().range(-halfY, halfY)};
 }
 
 void FloatingAnimation::describe(TypeBuilder<FloatingAnimation>& type) {

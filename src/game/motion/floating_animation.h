@@ -34,7 +34,8 @@ private:
     float _speed = 1;
 };
 
-/// Pauses, then glides to a random point of a box, facing where it goes, and so on: a fish in its tank.
+/// Pauses, then glides to a random point of a box, facing where it goes, and so on: a fish in its tank. The first
+/// glide goes the way the item faces already.
 class FloatWithinBoxCollider final : public IFloatingAnimation {
 public:
     static void describe(TypeBuilder<FloatWithinBoxCollider>& type);
@@ -45,7 +46,9 @@ private:
 
     void advance(Glide& glide, Vector2 startPosition, const MovableAbstraction& item,
                  const SortingData& footprint) const;
-    Vector2 GetRandomPoint(Vector2 itemSize) const;
+    /// A point of the box, from its centre, where the item fits. With `ahead` 1 or -1 the point is no further left
+    /// or right than `currentX`, the item's centre from the box's.
+    Vector2 GetRandomPoint(Vector2 itemSize, float currentX, int ahead) const;
 
     /// The default never gets anywhere: author one that goes from 0 to 1.
     Curve _transitionEase = Curve::linear(0, 0, 1, 0);

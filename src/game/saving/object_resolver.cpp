@@ -68,8 +68,8 @@ ObjectResolver::InitHandle ObjectResolver::TryGetObjectInit(Handle<InteractableO
 }
 
 ObjectResolver::InitHandle ObjectResolver::TryGetObjectById(const IObjectId& objectId) const {
-    const HolderInitHandle* holderInit = _idToHolder.find(objectId);
-    return holderInit && *holderInit ? InitHandle((*holderInit)->interactableInit()) : nullptr;
+    const Registered* entry = _idToHolder.find(objectId);
+    return entry && entry->holder ? InitHandle(entry->holder->interactableInit()) : nullptr;
 }
 
 ObjectResolver::HolderInitHandle ObjectResolver::TryGetObjectHolder(InitHandle objectBase) const {
@@ -171,7 +171,7 @@ void ObjectResolver::enter(InteractableObjectHolderInit& holderInit) {
     InteractableObjectBaseInit& init = holderInit.interactableInit();
     _monoToHolder.insert(init.backing(), holderInit);
     _initToHolder.insert(init, holderInit);
-    _idToHolder.insert(init.objectId(), holderInit);
+    _idToHolder.insert(init.objectId(), {.holder = holderInit});
     _unbuilt.erase(init.objectId());
 }
 
@@ -205,11 +205,10 @@ void ObjectResolver::DeleteObject(InteractableObjectBaseInit& init) {
         _monoToHolder.erase(Handle(entry->first));
     }
     _initToHolder.erase(init);
-    const HolderInitHandle* withThatId = _idToHolder.find(id);
-    const bool ownsItsId = withThatId && *withThatId == holderInit;
+    const Registered* withThatId = _idToHolder.find(id);
+    const bool ownsItsId = withThatId && withThatId->holder == holderInit;
     if (ownsItsId) {
         _idToHolder.erase(id);
-        _lastRecords.erase(id);
         _announcedForDestruction.erase(id);
     }
     _objectWasRemoved.Push(init);

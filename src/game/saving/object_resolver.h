@@ -57,6 +57,12 @@ public:
     /// Takes the place of the post-load step. It gets the nested objects, then the spawned one.
     using CustomPostLoad = std::function<void(std::span<const InitHandle>)>;
     using SavedObjects = std::vector<std::pair<InitHandle, SaveDataPtr>>;
+    /// An object by its id, and what it was last loaded or saved as, in case its next record cannot be made. The
+    /// record stays as long as the entry, also when the object dies before it is deleted.
+    struct Registered {
+        HolderInitHandle holder;
+        SaveDataPtr lastRecord;
+    };
 
     struct CreateArgs {
         SaveLoader::LoadStaticsAndDynamicObjectsResult spawnResults;
@@ -100,7 +106,7 @@ public:
 
     const OrderedMap<Handle<InteractableObjectBase>, HolderInitHandle>& monoToHolder() const { return _monoToHolder; }
     const OrderedMap<InitHandle, HolderInitHandle>& initToHolder() const { return _initToHolder; }
-    const OrderedMap<IObjectId, HolderInitHandle>& idToHolder() const { return _idToHolder; }
+    const OrderedMap<IObjectId, Registered>& idToHolder() const { return _idToHolder; }
     /// A template that has no copies has no entry.
     const OrderedMap<TemplateAddress, OrderedSet<InitHandle>>& spawnedInits() const { return _spawnedInits; }
     const OrderedMap<SceneObjectId, InitHandle>& sceneInits() const { return _sceneInits; }
@@ -146,7 +152,11 @@ private:
     void stopRunning(InteractableObjectBaseInit& init);
     /// The record that the object makes now, or its last good one if it cannot. A last one that the new one replaces
     /// goes into `replaced`.
-    SaveDataPtr recordOf(const IObjectId& id, HolderInitHandle holderInit, std::vector<SaveDataPtr>& replaced);
+    static SaveDataPtr recordOf(const IObjectId& id, Registered& entry, std::vector<SaveDataPtr>& replaced);
+    /// The record that the object with that id was loaded as, or made when it had none. The first one holds.
+    void keepLoadedRecord(const IObjectId& id, SaveDataPtr record);
+    /// Those of every entry that has one, by id.
+    std::unordered_map<IObjectId, SaveDataPtr> lastRecords() const;
     Option<std::vector<IObjectLocation>> transporterContents() const;
     void dispose();
     void onExpire() override;
@@ -158,7 +168,7 @@ private:
 
     OrderedMap<Handle<InteractableObjectBase>, HolderInitHandle> _monoToHolder;
     OrderedMap<InitHandle, HolderInitHandle> _initToHolder;
-    OrderedMap<IObjectId, HolderInitHandle> _idToHolder;
+    OrderedMap<IObjectId, Registered> _idToHolder;
     OrderedMap<TemplateAddress, OrderedSet<InitHandle>> _spawnedInits;
     OrderedMap<SceneObjectId, InitHandle> _sceneInits;
 
@@ -169,8 +179,6 @@ private:
     SaveFiles _loadedFiles;
     /// The loaded records that came to no object, through no wish of the player's. Every save passes them on.
     std::unordered_set<IObjectId> _unbuilt;
-    /// What each object was last loaded or saved as, in case its next record cannot be made.
-    std::unordered_map<IObjectId, SaveDataPtr> _lastRecords;
     std::unordered_set<IObjectId> _announcedForDestruction;
     /// The scene objects that are gone, since they were loaded or since they were destroyed in play. The scene would
     /// bring each back, so every save says that it is gone.

@@ -147,7 +147,7 @@ public:
 
     Task<> SetupStatesAsync() {
         const LogTimeScope scope("ObjectResolver.SetupStatesAsync (with breaks)", true);
-        Restoring restoring(_resolver.commonArgs(), _resolver._lastRecords);
+        Restoring restoring(_resolver.commonArgs(), _resolver.lastRecords());
         TimeSlice slice;
         for (std::size_t index = 0; index < _savedObjects.size(); ++index) {
             restoring.SetupStateForSingleItem(_savedObjects[index].first, *_savedObjects[index].second);
@@ -190,7 +190,7 @@ private:
             const auto specialLocation = record->GetObjectWorldPosition().FlatMap(&ItemPositionSaveData::ToRuntime);
             InteractableObjectHolderInit& holderInit = create(*holder, location, specialLocation);
             _savedObjects.emplace_back(holderInit.interactableInit(), record);
-            _resolver._lastRecords.emplace(id, record);
+            _resolver.keepLoadedRecord(id, record);
         } catch (...) {
             Log::Error(format("Error creating {} InteractableObjectHolder.Init for {} at {}. "
                               "This object will be skipped in loading. Exception: {}",
@@ -221,7 +221,7 @@ private:
     }
 
     void createUnsaved(InteractableObjectHolder& holder, const IObjectLocation& location) {
-        _resolver._lastRecords.emplace(location.GetObjectId(), create(holder, location, None).CreateSaveData());
+        _resolver.keepLoadedRecord(location.GetObjectId(), create(holder, location, None).CreateSaveData());
     }
 
     InteractableObjectHolderInit& create(InteractableObjectHolder& holder, const IObjectLocation& location,

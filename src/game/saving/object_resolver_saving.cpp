@@ -21,8 +21,8 @@ const IObjectId& idOf(const SaveDataPtr& record) {
 /// registry, so that the one look-up for each object of a save hashes a pointer and no id.
 class Destinations {
 public:
-    using Registered = OrderedMap<IObjectId, Handle<InteractableObjectHolderInit>>;
-    using Entry = Handle<InteractableObjectHolderInit>;
+    using Entry = ObjectResolver::Registered;
+    using Registered = OrderedMap<IObjectId, Entry>;
 
     Destinations(SaveFile& byDefault, const Registered& registered) : _byDefault(byDefault), _registered(registered) {}
 
@@ -112,23 +112,23 @@ SaveFiles ObjectResolver::CreateUnsortedSaveFiles() {
     // The open editor's trash can is gone when the editor closes, so it is saved nowhere.
     if (const auto& editor = _initParameters ? _initParameters->roomEditorStateForThisLocation : nullptr) {
         if (const Handle<Transform> trashCan = editor->trashCanTr()) {
-            for (const auto& [id, holderInit] : _idToHolder) {
-                if (holderInit && &holderInit->interactableInit().sceneObject().transform() == trashCan.get()) {
-                    destinations.send(holderInit, nullptr);
+            for (const auto& [id, entry] : _idToHolder) {
+                if (entry.holder && &entry.holder->interactableInit().sceneObject().transform() == trashCan.get()) {
+                    destinations.send(entry, nullptr);
                 }
             }
         }
     }
 
     files.mainSave.saveDatas.reserve(files.mainSave.saveDatas.size() + _idToHolder.size());
-    files.replaced.reserve(_lastRecords.size());
+    files.replaced.reserve(_idToHolder.size());
     const auto sayGone = [&](const SceneObjectId& id) {
         files.mainSave.saveDatas.push_back(std::make_shared<DestroyedSceneObjectSaveData>(SceneLocation{id}));
     };
-    for (const auto& [id, holderInit] : _idToHolder) {
+    for (auto& [id, entry] : _idToHolder) {
         const bool doomed = !_announcedForDestruction.empty() && _announcedForDestruction.contains(id);
-        SaveFile* file = doomed ? nullptr : destinations.of(id, holderInit);
-        if (SaveDataPtr record = file ? recordOf(id, holderInit, files.replaced) : nullptr) {
+        SaveFile* file = doomed ? nullptr : destinations.of(id, entry);
+        if (SaveDataPtr record = file ? recordOf(id, entry, files.replaced) : nullptr) {
             file->saveDatas.push_back(std::move(record));
         } else if (const auto* scene = doomed ? id.as<SceneObjectId>() : nullptr) {
             // Shrinking away: a save made now is loaded without it.
@@ -146,8 +146,8 @@ SaveFiles ObjectResolver::CreateUnsortedSaveFiles() {
     return files;
 }
 
-SaveDataPtr ObjectResolver::recordOf(const IObjectId& id, HolderInitHandle holderInit,
-                                     std::vector<SaveDataPtr>& replaced) {
+SaveDataPtr ObjectResolver::recordOf(const IObjectId& id, Registered& entry, std::vector<SaveDataPtr>& replaced) {
+    const HolderInitHandle& holderInit = entry.holder;
     const Handle<InteractableObjectHolder> holder = holderInit ? &holderInit->backing() : nullptr;
     const auto name = [&] { return holder ? holder->sceneObject().name() : "NULL"; };
     if (const auto* spawnable = id.as<SpawnableObjectId>(); spawnable && spawnable->templateAddress.v.empty()) {
@@ -156,19 +156,34 @@ SaveDataPtr ObjectResolver::recordOf(const IObjectId& id, HolderInitHandle holde
     }
     try {
         SaveDataPtr record = holderInit->CreateSaveData();
-        const auto [last, isNew] = _lastRecords.try_emplace(id, record);
-        if (!isNew) {
-            replaced.push_back(std::exchange(last->second, std::move(record)));
+        if (SaveDataPtr last = std::exchange(entry.lastRecord, record)) {
+            replaced.push_back(std::move(last));
         }
-        return last->second;
+        return record;
     } catch (...) {
         Log::Error(
             format("Exception while creating save data for `{}` ({}), skipping it.", name(), id.ToObjectLocation()),
             holder);
         Log::Exception(std::current_exception());
-        const auto last = _lastRecords.find(id);
-        return last == _lastRecords.end() ? nullptr : last->second;
+        return entry.lastRecord;
     }
+}
+
+void ObjectResolver::keepLoadedRecord(const IObjectId& id, SaveDataPtr record) {
+    if (Registered* entry = _idToHolder.find(id); entry && !entry->lastRecord) {
+        entry->lastRecord = std::move(record);
+    }
+}
+
+std::unordered_map<IObjectId, SaveDataPtr> ObjectResolver::lastRecords() const {
+    std::unordered_map<IObjectId, SaveDataPtr> records;
+    records.reserve(_idToHolder.size());
+    for (const auto& [id, entry] : _idToHolder) {
+        if (entry.lastRecord) {
+            records.emplace(id, entry.lastRecord);
+        }
+    }
+    return records;
 }
 
 Option<std::vector<IObjectLocation>> ObjectResolver::transporterContents() const {

@@ -1,3 +1,4 @@
+#include "core/math/random.h"
 #include "core/types/type_builder.h"
 #include "core/types/type_registry.h"
 #include "engine/animation/animator.h"
@@ -13,6 +14,8 @@
 #include "support/engine/app_test.h"
 #include "support/engine/inline_content.h"
 #include "support/game/near.h"
+
+#include <set>
 
 namespace dv::test {
 namespace {
@@ -439,6 +442,42 @@ TEST_F(MotionTest, AFishStaysInItsTankAndFacesWhereItSwims) {
     run(make(fish + R"("Slot"}}]}})"));
     step(60);
     EXPECT_EQ(item->localScale().x, 1) << "It has no room to swim sideways.";
+}
+
+TEST_F(MotionTest, AFishSetsOffTheWayItFaces) {
+    // A fish that was saved facing one way is found facing it again: its first glide does not turn it, unless it is
+    // at the edge that it faces, or past it. The box leaves the fish's centre 1.5 of room either side.
+    const std::string fish = R"({"FloatingAnimation": {"floatingAnimations": [{"FloatWithinBoxCollider":
+        {"transitionEase": "linear", "pauseDuration": 0.1, "transitionSpeed": 4, "fitCollider": "Box"}}]}})";
+    data.sortingData.setLocalCollisionCenterOffset({});
+    struct Case {
+        float x;
+        float facing;
+        float facingAfter;
+    };
+    for (const Case& test : {Case{0, 1, 1}, Case{0, -1, -1}, Case{1.2f, 1, 1}, Case{-1.2f, -1, -1}, Case{1.4f, -1, -1},
+                             Case{1.5f, 1, 1}, Case{1.9f, 1, -1}, Case{-1.9f, -1, 1}}) {
+        for (int seed = 0; seed < 6; ++seed) {
+            RandomSeed(seed);
+            IAnimation& animation = make(fish, {test.x, 0});
+            item->setLocalScale({test.facing, 1, 1});
+            const AnimationDispose stop = run(animation);
+            step(10);
+            EXPECT_EQ(item->localScale().x, test.facingAfter)
+                << test.x << " facing " << test.facing << ", seed " << seed;
+            EXPECT_GE((place().x - test.x) * test.facingAfter, 0) << test.x << " facing " << test.facing;
+            stop();
+        }
+    }
+    // Later glides go anywhere in the box.
+    std::set<float> facings;
+    IAnimation& animation = make(fish, {0, 0});
+    run(animation);
+    for (int frame = 0; frame < 300; ++frame) {
+        step();
+        facings.insert(item->localScale().x);
+    }
+    EXPECT_EQ(facings, (std::set<float>{-1, 1}));
 }
 
 TEST_F(MotionTest, RestoredItemsBobOutOfStep) {

@@ -1,9 +1,11 @@
 // Things that a child carries between Home and the Clinic, and files that are damaged afterwards.
 
+#include "core/math/random.h"
 #include "core/text/strings.h"
 #include "engine/render/camera.h"
 #include "engine/storage/data_folder.h"
 #include "game/camera/camera_controller.h"
+#include "game/location/game_controller.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/saving/object_resolver.h"
@@ -83,8 +85,55 @@ protected:
         return places;
     }
 
+    /// The files of records that a location writes, by their names.
+    static std::map<std::string, std::string> savedFiles() {
+        std::map<std::string, std::string> files;
+        for (const char* name : {"Save_home.dat", "Save_CharacterSelection.dat", "Save_Transporter.dat"}) {
+            files[name] = engine::dataFolder().read(name).GetOrElse("");
+        }
+        return files;
+    }
+
+    /// The records of a file, each as its text, so that a difference names the records that differ.
+    static std::vector<std::string> recordsOf(const std::string& text) {
+        std::vector<std::string> records;
+        const Json file = Json::parse(text);
+        for (const Json& record : file.at("saveDatas").elements()) {
+            records.push_back(record.write());
+        }
+        return records;
+    }
+
     static constexpr auto DAMAGE = "{damaged";
 };
+
+TEST_F(CarriedThingsTest, ASaveAfterPlayWritesWhatAFreshLoadOfThatWorldWrites) {
+    // Each save after the first replaces the records that the one before made; the last has to be what a registry
+    // that has only just read the files writes of the same world.
+    showMap();
+    visit("HomeGroundFloor");
+    lookAt(3);
+    stepSeconds(3);
+    // Dad comes out of the drawer, and theo goes into it after the first save.
+    toggleDrawer();
+    move("dad", {-1.5f, 0.5f});
+    finish(location().TrySave(GameControllerInit::SaveReason::RecurringSave));
+    move("theo", {1, -2.6f});
+    leave();
+    const std::map<std::string, std::string> played = savedFiles();
+    ASSERT_NE(played.at("Save_home.dat"), "");
+
+    // Chance takes another course than in play, as after a restart or on a busier machine; what the fresh load
+    // writes must not hang on it. With this seed the pink fish sets off away from the way it was saved facing,
+    // unless its first glide keeps that facing.
+    RandomSeed(1);
+    visit("HomeGroundFloor");
+    stepSeconds(3); // The wagon drives in again.
+    leave();
+    for (const auto& [name, text] : savedFiles()) {
+        EXPECT_EQ(recordsOf(text), recordsOf(played.at(name))) << name;
+    }
+}
 
 TEST_F(CarriedThingsTest, AfterADamagedFileNothingIsInTwoPlaces) {
     // At Home grandpa goes from the drawer into the wagon, dad into the room, and theo into the drawer; at the Clinic

@@ -20,6 +20,7 @@ namespace dv::game {
 namespace {
 
 using Spawning::DeletePurpose;
+using ::testing::_;
 using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::Each;
@@ -226,6 +227,22 @@ TEST_F(RegistryTest, AnObjectWhoseRecordCannotBeMadeKeepsItsLastOne) {
     property<Probe>("ball").number = 4;
     save();
     EXPECT_EQ(relaunchFailing(5), 4);
+}
+
+TEST_F(RegistryTest, AnObjectThatDiesBeforeItIsDeletedIsSavedAsItWasLast) {
+    open();
+    spawn("ball", {0, GROUND_Y});
+    property<Probe>("ball").number = 1;
+    save();
+    property<Probe>("ball").number = 2;
+    // Its scene object goes without a word to the registry, which still has it.
+    const std::size_t registered = resolver().idToHolder().size();
+    object("ball").sceneObject().destroy();
+    step();
+    ASSERT_EQ(resolver().idToHolder().size(), registered);
+    relaunch();
+    EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("Exception while creating save data for `NULL`"), _));
+    EXPECT_EQ(property<Probe>("ball").number, 1);
 }
 
 TEST_F(RegistryTest, WithoutATransporterItsFileIsWrittenBackAndStaysOutOfTheRoom) {

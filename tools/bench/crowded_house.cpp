@@ -18,6 +18,7 @@
 #include "game/clothing/clothes_settings.h"
 #include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_item.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/floors/floor.h"
 #include "game/floors/floor_manager.h"
 #include "game/house/wall.h"
@@ -36,6 +37,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <unordered_set>
 
@@ -58,7 +60,10 @@ constexpr int HOLD_FRAMES = 20;
 constexpr int CARRY_FRAMES = 160;
 constexpr int LANDING_FRAMES = 40;
 constexpr int DRAGS = 8;
-/// The frames that a pick-up may cost: the touch, and those until the next fixed step has surely come.
+/// Drags of a person out of the crowd, which is measured apart from the things.
+constexpr int CHARACTER_DRAGS = 4;
+/// The frames that a pick-up may cost: the one that picks the thing up, and those until the next fixed step has surely
+/// come.
 constexpr int PICK_UP_FRAMES = 4;
 /// Changes of a wall's width, each rebuilding its floor.
 constexpr int WALL_CHANGES = 60;
@@ -116,13 +121,17 @@ public:
         for (int i = 0; i < count; ++i) {
             if (spawn(somewhereOn(*floors[i % floors.size()]), CHARACTERS[i % std::size(CHARACTERS)])) {
                 ++_characters;
+                _characterObjects.insert(_objects.extract(_spawned.back().first.get()));
             }
         }
     }
 
     int things() const { return _things; }
     int characters() const { return _characters; }
-    bool isSpawned(const engine::SceneObject& object) const { return _objects.contains(&object); }
+    /// Whether the object is one of the spawned things, or of the spawned people.
+    bool isSpawned(const engine::SceneObject& object, bool isCharacter) const {
+        return (isCharacter ? _characterObjects : _objects).contains(&object);
+    }
 
 private:
     double chance() { return std::uniform_real_distribution<double>(0, 1)(_random); }
@@ -160,38 +169,69 @@ private:
     std::mt19937_64 _random{14};
     std::vector<std::pair<Handle<engine::SceneObject>, std::string>> _spawned;
     std::unordered_set<const engine::SceneObject*> _objects;
+    std::unordered_set<const engine::SceneObject*> _characterObjects;
     int _things = 0;
     int _characters = 0;
 };
 
-bool isDragging() {
+/// Whether a finger has picked up the object and carries it.
+bool isCarried(const engine::SceneObject& object) {
     const auto manager = location().interactionManager();
-    return manager && manager->draggedObjects().count() > 0;
-}
-
-/// A spawned thing in reach, after the first `skip` of them.
-Option<Vector2> gripOf(Player& player, const Filler& filler, std::size_t skip) {
-    std::vector<Vector2> points;
-    for (const drive::Touchable& touchable : player.touchables()) {
-        if (touchable.point && touchable.object && filler.isSpawned(*touchable.object)) {
-            points.push_back(*touchable.point);
+    if (!manager) {
+        return false;
+    }
+    for (const auto& [draggable, finger] : manager->draggedObjects()) {
+        if (draggable && &draggable->GetInit().sceneObject() == &object) {
+            return draggable->IsDragged();
         }
     }
-    return points.empty() ? None : Some(points[skip % points.size()]);
+    return false;
+}
+
+struct Aim {
+    Handle<engine::SceneObject> object;
+    Vector2 point;
+};
+
+/// A spawned thing or person in reach, after the first `skip` of them, where no other lies in front of it; none of
+/// those that did not come to the finger before. A person in the crowd has things in front of its middle, so any of
+/// its parts that stands clear will do, and one that stands nowhere clear is aimed at all the same when no other is.
+Option<Aim> aimAt(Player& player, const Filler& filler, bool isCharacter, std::size_t skip,
+                  const std::set<Handle<engine::SceneObject>>& refused) {
+    std::vector<Aim> clear;
+    std::vector<Aim> covered;
+    for (const drive::Touchable& touchable : player.touchables()) {
+        if (!touchable.point || !touchable.object || !filler.isSpawned(*touchable.object, isCharacter) ||
+            refused.contains(touchable.object)) {
+            continue;
+        }
+        if (!touchable.isCovered) {
+            clear.push_back({touchable.object, *touchable.point});
+        } else if (const Option<Vector2> point =
+                       isCharacter ? drive::clearPointOf(*touchable.object, drive::gameThingOf) : None) {
+            clear.push_back({touchable.object, *point});
+        } else if (isCharacter) {
+            covered.push_back({touchable.object, *touchable.point});
+        }
+    }
+    const std::vector<Aim>& aims = clear.empty() ? covered : clear;
+    return aims.empty() ? None : Some(aims[skip % aims.size()]);
 }
 
 struct Drags {
     /// Every frame of every drag.
     std::vector<double> frames;
-    /// One for each drag: the longest of the touch's frame and the few after it, while the finger holds still. The
-    /// colliders of the house move to their layers for what is picked up, and meet their new partners in the next
-    /// fixed step, which may come a frame or two later.
+    /// One for each drag: the longest of the frame that picks the thing up and the few after it, while the finger
+    /// holds still. The colliders of the house move to their layers for what is picked up, and meet their new partners
+    /// in the next fixed step, which may come a frame or two later. A thing that is also tapped is picked up only once
+    /// the finger has stayed a moment.
     std::vector<double> pickUps;
 };
 
-/// The processor time of each frame while a finger picks up one of the spawned things, carries it round in circles,
-/// and lets go; the frames of the drop and landing count too. A touch that does not pick anything up is not counted.
-Drags dragFrames(Player& player, const Filler& filler) {
+/// The processor time of each frame while a finger picks up one of the spawned things or people, carries it round in
+/// circles, and lets go; the frames of the drop and landing count too. The finger aims where nothing lies in front of
+/// what it means, and a touch that does not pick that up, or that loses it, is not counted.
+Drags dragFrames(Player& player, const Filler& filler, bool isCharacter, int count) {
     Drags drags;
     std::vector<double> drag;
     const auto timed = [&](const std::function<void()>& oneFrame) {
@@ -200,27 +240,48 @@ Drags dragFrames(Player& player, const Filler& filler) {
         drag.push_back(threadMilliseconds() - start);
     };
     std::size_t tried = 0;
-    for (int done = 0; done < DRAGS; ++tried) {
-        if (tried > 20 * DRAGS) {
-            throw std::runtime_error("A finger could not pick up a spawned thing.");
+    std::set<Handle<engine::SceneObject>> refused;
+    for (int done = 0; done < count; ++tried) {
+        if (tried > 20 * static_cast<std::size_t>(count)) {
+            throw std::runtime_error(
+                format("A finger could not pick up a spawned {}.", isCharacter ? "person" : "thing"));
         }
-        const Option<Vector2> grip = gripOf(player, filler, tried * 7);
-        if (!grip) {
-            throw std::runtime_error("No spawned thing is within reach of a finger.");
+        const Option<Aim> aim = aimAt(player, filler, isCharacter, tried * 7, refused);
+        // Few people stand in sight, and those that another thing or the interface covers do not come to the finger.
+        if (!aim && isCharacter && done > 0) {
+            break;
         }
+        if (!aim) {
+            throw std::runtime_error(
+                format("No spawned {} is within reach of a finger.", isCharacter ? "person" : "thing"));
+        }
+        const Vector2 grip = aim->point;
+        const engine::SceneObject& object = *aim->object;
         drag.clear();
+        // The frame in which the finger took the object.
+        Option<std::size_t> pickedUp;
+        const auto notePickUp = [&] {
+            if (!pickedUp && isCarried(object)) {
+                pickedUp = drag.size() - 1;
+            }
+        };
         const Vector2 middle(640, 400);
-        timed([&] { player.down(0, *grip); });
+        timed([&] { player.down(0, grip); });
+        notePickUp();
         for (int frame = 0; frame < HOLD_FRAMES; ++frame) {
-            timed([&] { player.move(0, *grip); });
+            timed([&] { player.move(0, grip); });
+            notePickUp();
         }
-        bool carried = true;
-        for (int frame = 0; frame < CARRY_FRAMES; ++frame) {
+        bool carried = pickedUp && *pickedUp + PICK_UP_FRAMES <= drag.size();
+        if (!carried) {
+            refused.insert(aim->object);
+        }
+        for (int frame = 0; carried && frame < CARRY_FRAMES; ++frame) {
             const float angle = 2 * PI * static_cast<float>(frame) / 80;
-            const Vector2 along = Lerp(*grip, middle + Vector2(std::cos(angle), std::sin(angle)) * 200.0f,
+            const Vector2 along = Lerp(grip, middle + Vector2(std::cos(angle), std::sin(angle)) * 200.0f,
                                        std::min(1.0f, static_cast<float>(frame) / 30));
             timed([&] { player.move(0, along); });
-            carried = carried && (frame < 10 || isDragging());
+            carried = carried && isCarried(object);
         }
         timed([&] { player.up(0); });
         for (int frame = 0; frame < LANDING_FRAMES; ++frame) {
@@ -228,7 +289,8 @@ Drags dragFrames(Player& player, const Filler& filler) {
         }
         if (carried) {
             drags.frames.insert(drags.frames.end(), drag.begin(), drag.end());
-            drags.pickUps.push_back(*std::max_element(drag.begin(), drag.begin() + PICK_UP_FRAMES));
+            const auto first = drag.begin() + static_cast<std::ptrdiff_t>(*pickedUp);
+            drags.pickUps.push_back(*std::max_element(first, first + PICK_UP_FRAMES));
             ++done;
         }
     }
@@ -336,8 +398,8 @@ void report(const std::string& what) {
     std::cerr << what << '\n';
 }
 
-void reportPickUps(const std::vector<double>& pickUps, int things) {
-    report(format("With {} things a pick-up took {:.1f} to {:.1f} ms.", things, std::ranges::min(pickUps),
+void reportPickUps(const std::vector<double>& pickUps, int things, const std::string& what = "a pick-up") {
+    report(format("With {} things {} took {:.1f} to {:.1f} ms.", things, what, std::ranges::min(pickUps),
                   std::ranges::max(pickUps)));
 }
 
@@ -372,7 +434,7 @@ void measureCrowdedHouse(Figures& figures) {
     report(format("Home holds {} more things and {} more people: {} objects.", filler.things(), filler.characters(),
                   objectCount()));
 
-    const Drags drags = dragFrames(game.player, filler);
+    const Drags drags = dragFrames(game.player, filler, false, DRAGS);
     const double frameMilliseconds = medianOf(drags.frames);
     figures.set("frame_ms", frameMilliseconds);
     figures.set("frame_p99_ms", percentileOf(drags.frames, 0.99));
@@ -380,6 +442,10 @@ void measureCrowdedHouse(Figures& figures) {
     const double pickUpMilliseconds = std::ranges::max(drags.pickUps);
     figures.set("pickup_ms", pickUpMilliseconds);
     reportPickUps(drags.pickUps, filler.things());
+    // A person picked up out of the crowd meets far more than a thing does, and is measured on its own.
+    const Drags people = dragFrames(game.player, filler, true, CHARACTER_DRAGS);
+    figures.set("pickup_character_ms", std::ranges::max(people.pickUps));
+    reportPickUps(people.pickUps, filler.things(), format("{} pick-ups of a person", people.pickUps.size()));
 
     figures.set("save_stall_ms", saveStall(game.player, frameMilliseconds));
     figures.set("tutorial_poll_ms", tutorialPoll(game.player));
@@ -395,7 +461,7 @@ void measureCrowdedHouse(Figures& figures) {
     filler.addThings(MANY_OBJECT_COUNT - OBJECT_COUNT);
     game.player.wait(SETTLING_FRAMES);
     report(format("Home holds {} more things.", filler.things()));
-    const Drags crowded = dragFrames(game.player, filler);
+    const Drags crowded = dragFrames(game.player, filler, false, DRAGS);
     figures.set("frame_growth", medianOf(crowded.frames) / frameMilliseconds);
     figures.set("pickup_growth", std::ranges::max(crowded.pickUps) / pickUpMilliseconds);
     reportPickUps(crowded.pickUps, filler.things());

@@ -33,6 +33,7 @@ Figures::Figures() {
                 {"frame_p99_ms", 6},
                 {"frame_growth", 4},
                 {"pickup_ms", 8},
+                {"pickup_character_ms", 8},
                 {"pickup_growth", 4.5},
                 {"load_ms", 250},
                 {"save_stall_ms", 5},

@@ -99,8 +99,13 @@ SceneObject* foremostThing(Vector2 worldPoint, const ThingOfCollider& thingOf) {
     return nullptr;
 }
 
-Option<Vector2> reach(const Collider& collider, const SceneObject& thing, const ThingOfCollider& thingOf,
-                      Casts& casts) {
+/// The place on the screen, and whether something else lies in front there.
+struct Reach {
+    Vector2 point;
+    bool isCovered = false;
+};
+
+Option<Reach> reach(const Collider& collider, const SceneObject& thing, const ThingOfCollider& thingOf, Casts& casts) {
     const Handle<Camera> camera = Camera::main();
     if (!camera) {
         return None;
@@ -109,16 +114,16 @@ Option<Vector2> reach(const Collider& collider, const SceneObject& thing, const 
     const std::array corners{Vector2(camera->worldToScreen(bounds.min())),
                              Vector2(camera->worldToScreen(bounds.max()))};
     // What lies in front may let the touch through, so a covered point is better than none.
-    Option<Vector2> covered;
+    Option<Reach> covered;
     for (const Vector2& sample : samplesIn(corners)) {
         const Vector2 world(camera->screenToWorld(sample));
         if (!collider.contains(world) || isBehindInterface(sample, bounds.center.z, casts)) {
             continue;
         }
         if (foremostThing(world, thingOf) == &thing) {
-            return sample;
+            return Reach{sample};
         }
-        covered = covered | Some(sample);
+        covered = covered | Some(Reach{sample, true});
     }
     return covered;
 }
@@ -128,14 +133,17 @@ Option<Vector2> reach(const Collider& collider, const SceneObject& thing, const 
 std::vector<Touchable> findTouchables(SceneObject& root, const ThingOfCollider& thingOf) {
     std::vector<Touchable> found;
     Casts casts;
-    const auto note = [&](SceneObject* thing, auto findPoint) {
+    const auto note = [&](SceneObject* thing, auto findReach) {
         if (!thing || !thing->isWithin(root)) {
             return;
         }
         const auto known = std::ranges::find(found, Handle(thing), &Touchable::object);
         Touchable& touchable = known != found.end() ? *known : found.emplace_back(thing);
         if (!touchable.point) {
-            touchable.point = findPoint(*thing);
+            if (const Option<Reach> reached = findReach(*thing)) {
+                touchable.point = reached->point;
+                touchable.isCovered = reached->isCovered;
+            }
         }
     };
 
@@ -146,10 +154,24 @@ std::vector<Touchable> findTouchables(SceneObject& root, const ThingOfCollider& 
         if (auto* collider = dynamic_cast<Collider*>(component)) {
             note(thingOf(*collider), [&](SceneObject& thing) { return reach(*collider, thing, thingOf, casts); });
         } else if (const auto* graphic = dynamic_cast<Graphic*>(component); graphic && graphic->isTouchTarget()) {
-            note(receiverOf(*graphic), [&](SceneObject& receiver) { return reach(*graphic, receiver, casts); });
+            note(receiverOf(*graphic), [&](SceneObject& receiver) {
+                return reach(*graphic, receiver, casts).Map([](Vector2 point) { return Reach{point}; });
+            });
         }
     }
     return found;
+}
+
+Option<Vector2> clearPointOf(SceneObject& thing, const ThingOfCollider& thingOf) {
+    Casts casts;
+    for (Collider* collider : thing.componentsInChildren<Collider>()) {
+        if (collider->isActiveAndEnabled() && thingOf(*collider) == &thing) {
+            if (const Option<Reach> reached = reach(*collider, thing, thingOf, casts); reached && !reached->isCovered) {
+                return reached->point;
+            }
+        }
+    }
+    return None;
 }
 
 Option<Vector2> screenPlaceOf(SceneObject& object) {

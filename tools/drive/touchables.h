@@ -23,10 +23,16 @@ struct Touchable {
     /// Where on the screen (y up) a finger reaches it: near its middle, and clear of what lies in front if possible.
     /// None when it is out of sight, behind the interface, or part of an interface that is switched off.
     Option<Vector2> point;
+    /// The point lies under something else that is in front, which may take the finger instead.
+    bool isCovered = false;
 };
 
 /// The touchable things among an object and its active descendants, in the order of the hierarchy.
 std::vector<Touchable> findTouchables(engine::SceneObject& root, const ThingOfCollider& thingOf);
+
+/// Where a finger reaches a thing of the world with nothing else in front of it, on any of its colliders; None when
+/// every point of it is covered or out of sight.
+Option<Vector2> clearPointOf(engine::SceneObject& thing, const ThingOfCollider& thingOf);
 
 /// Where any object is on the screen, or would be: the middle of its rectangle or collider, or else its position.
 /// None for a world object while there is no camera.

@@ -79,6 +79,23 @@ bool needsTrashcanCollider(const InteractableObjectBaseInit& init) {
            hasFlag(*where, ObjectEnableDragFlags::NonRoomEditor);
 }
 
+bool isKnownSurface(const std::vector<Handle<TriggerForwarder>>& surfaces, const TriggerForwarder& forwarder) {
+    return std::ranges::find(surfaces, Handle(forwarder)) != surfaces.end();
+}
+
+/// Where a collider belongs: with what a finger holds, out of the physics while it is carried along by that, or at
+/// rest, where a surface stays a surface.
+template <class Resting>
+int layerOf(DraggedState state, bool isSurface, Resting resting) {
+    if (state == DraggedState::IsRootDragged) {
+        return Layers::DRAGGED;
+    }
+    if (state != DraggedState::NotDragged) {
+        return Layers::NO_INTERACTION;
+    }
+    return isSurface ? Layers::SURFACE : resting();
+}
+
 } // namespace
 
 std::vector<TriggerForwarder*> InteractableObjectBaseInit::GetTriggerForwardersStatic(Transform& transform) {
@@ -197,6 +214,29 @@ void InteractableObjectBaseInit::CollidersStateChange() {
     if (!_isVisible && !wasVisible) {
         return;
     }
+    // A pick-up asks every object of the location, and most keep all their colliders where they are.
+    const auto stays = [this](const Handle<TriggerForwarder>& forwarder, TriggerForwarderType roles) {
+        if (!forwarder) {
+            return true;
+        }
+        // A surface that is not yet known as one must first be noted.
+        const bool isSurface = isKnownSurface(_surfaceForwarders, *forwarder);
+        if (forwarder->layer() == Layers::SURFACE && !isSurface) {
+            return false;
+        }
+        try {
+            const int layer = layerOf(_draggedState, isSurface, [&] { return restingLayer(*forwarder, roles); });
+            return forwarder->layer() == layer &&
+                   forwarder->isRigidBodySimulated() == (layer != Layers::NO_INTERACTION);
+        } catch (...) {
+            // The change below reports what failed, collider by collider.
+            return false;
+        }
+    };
+    if (_isVisible && wasVisible &&
+        std::ranges::all_of(_triggerForwarders, [&](const auto& entry) { return stays(entry.first, entry.second); })) {
+        return;
+    }
     // A change of layer ends contacts at once, and their handlers may change the table.
     for (const auto& [forwarder, roles] : TriggerRoles(_triggerForwarders)) {
         if (!forwarder) {
@@ -215,17 +255,11 @@ void InteractableObjectBaseInit::CollidersStateChange() {
 }
 
 void InteractableObjectBaseInit::updateLayer(TriggerForwarder& forwarder, TriggerForwarderType roles) {
-    if (forwarder.layer() == Layers::SURFACE &&
-        std::ranges::find(_surfaceForwarders, Handle(forwarder)) == _surfaceForwarders.end()) {
+    if (forwarder.layer() == Layers::SURFACE && !isKnownSurface(_surfaceForwarders, forwarder)) {
         _surfaceForwarders.emplace_back(forwarder);
     }
-    int layer = Layers::NO_INTERACTION;
-    if (_draggedState == DraggedState::IsRootDragged) {
-        layer = Layers::DRAGGED;
-    } else if (_draggedState == DraggedState::NotDragged) {
-        const bool isSurface = std::ranges::find(_surfaceForwarders, Handle(forwarder)) != _surfaceForwarders.end();
-        layer = isSurface ? Layers::SURFACE : restingLayer(forwarder, roles);
-    }
+    const int layer = layerOf(_draggedState, isKnownSurface(_surfaceForwarders, forwarder),
+                              [&] { return restingLayer(forwarder, roles); });
     forwarder.SetRigidBodySimulated(layer != Layers::NO_INTERACTION);
     forwarder.setLayer(layer);
 }

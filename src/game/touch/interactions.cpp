@@ -9,6 +9,9 @@
 #include "game/touch/touch_traits.h"
 #include "game/triggers/trigger_forwarder.h"
 
+#include <cmath>
+#include <numeric>
+
 namespace dv::game {
 
 namespace {
@@ -215,16 +218,10 @@ void Interactions::ReevaluateInteractions(const DraggedObjects& draggedObjects,
 
 std::vector<Interactions::DraggedPair> Interactions::rankedDraggedPairs(const DraggedObjects& draggedObjects) {
     std::vector<DraggedPair> pairs;
-    // Ranked by insertion: the comparison is not transitive, which the library's sorts do not allow.
     const auto addPairsOf = [&](InteractableObjectBaseInit& init, int fingerId) {
         for (const ResolvedTrigger& trigger : activeTriggers.AllFor(init)) {
             if (const auto evaluation = CreateTriggerEvaluationOnlyDragged(trigger, draggedObjects)) {
-                const DraggedPair pair{trigger, fingerId, *evaluation, trigger.distance2D()};
-                auto place = pairs.end();
-                while (place != pairs.begin() && ranksBefore(pair, *std::prev(place))) {
-                    --place;
-                }
-                pairs.insert(place, pair);
+                pairs.push_back({trigger, fingerId, *evaluation, trigger.distance2D()});
             }
         }
     };
@@ -241,19 +238,59 @@ std::vector<Interactions::DraggedPair> Interactions::rankedDraggedPairs(const Dr
             }
         }
     }
-    return pairs;
+    return ranked(std::move(pairs));
 }
 
-bool Interactions::ranksBefore(const DraggedPair& a, const DraggedPair& b) {
-    if (prioritizeZCache->PrioritizeZForFallingOnSurfaces(a.evaluation) ||
-        prioritizeZCache->PrioritizeZForFallingOnSurfaces(b.evaluation)) {
-        const float gapOfA = a.trigger.distanceZ();
-        const float gapOfB = b.trigger.distanceZ();
-        if (gapOfA != gapOfB) {
-            return gapOfA < gapOfB;
+std::vector<Interactions::DraggedPair> Interactions::ranked(std::vector<DraggedPair> pairs) {
+    // What a comparison asks of a pair is asked once: a person picked up in a crowd has a thousand pairs or more.
+    struct Rank {
+        bool byDepth = false;
+        float gap = 0;
+        float distance2D = 0;
+    };
+    std::vector<Rank> ranks;
+    ranks.reserve(pairs.size());
+    bool plain = true;
+    for (const DraggedPair& pair : pairs) {
+        const bool byDepth = prioritizeZCache->PrioritizeZForFallingOnSurfaces(pair.evaluation);
+        ranks.push_back({byDepth, 0, pair.distance2D});
+        plain = plain && !byDepth && !std::isnan(pair.distance2D);
+    }
+    if (!plain) {
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            ranks[i].gap = pairs[i].trigger.distanceZ();
         }
     }
-    return a.distance2D < b.distance2D;
+    const auto before = [&](std::uint32_t a, std::uint32_t b) {
+        if ((ranks[a].byDepth || ranks[b].byDepth) && ranks[a].gap != ranks[b].gap) {
+            return ranks[a].gap < ranks[b].gap;
+        }
+        return ranks[a].distance2D < ranks[b].distance2D;
+    };
+    std::vector<std::uint32_t> order(pairs.size());
+    std::iota(order.begin(), order.end(), 0U);
+    if (plain) {
+        // By distance alone the comparison is a strict order, and a stable sort keeps what insertion keeps.
+        std::ranges::stable_sort(order, before);
+    } else {
+        // Ranked by insertion: with depth in it the comparison is not transitive, which the library's sorts do not
+        // allow.
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const auto next = static_cast<std::uint32_t>(i);
+            std::size_t place = i;
+            while (place > 0 && before(next, order[place - 1])) {
+                order[place] = order[place - 1];
+                --place;
+            }
+            order[place] = next;
+        }
+    }
+    std::vector<DraggedPair> sorted;
+    sorted.reserve(pairs.size());
+    for (const std::uint32_t index : order) {
+        sorted.push_back(std::move(pairs[index]));
+    }
+    return sorted;
 }
 
 bool Interactions::ReevaluateInteraction(const ResolvedTrigger& trigger, const TriggerEvaluation& evaluation,

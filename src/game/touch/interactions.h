@@ -69,7 +69,8 @@ private:
     void file(const ResolvedTrigger& trigger);
 
     std::vector<DraggedPair> rankedDraggedPairs(const DraggedObjects& draggedObjects);
-    bool ranksBefore(const DraggedPair& a, const DraggedPair& b);
+    /// Nearest first; by the gap in depth first where either pair is about to fall onto the other's surfaces.
+    std::vector<DraggedPair> ranked(std::vector<DraggedPair> pairs);
     /// Adds what must be done about the contact to the batch. True when its main object is then in an interaction.
     bool ReevaluateInteraction(const ResolvedTrigger& trigger, const TriggerEvaluation& evaluation,
                                const PostLoadInitCommonArgs& commonArgs, Batch& batch);

@@ -143,16 +143,31 @@ void InteractionsManagerInit::listenToFingers() {
 }
 
 void InteractionsManagerInit::SetupTriggerForwardersUpdate() {
+    // The list is sampled every frame and counts as new each time. An unchanged state is handed on as the very one
+    // that the objects have, which they know at a glance; one that spawned meanwhile still hears it. Once all have
+    // heard that nothing is dragged, so does every object that comes after.
+    const auto told = std::make_shared<std::shared_ptr<const DraggedObjectsState>>();
+    const auto tell = [this, told](const PickedUpObjects& objects, const ITracker& untilNextChange) {
+        if (objects.empty()) {
+            untilNextChange.Track(ASync::NextFrame([this, told] {
+                if (*told) {
+                    broadcast(nullptr);
+                    told->reset();
+                }
+            }));
+            return;
+        }
+        std::shared_ptr<const DraggedObjectsState> state = stateOf(objects);
+        if (*told && **told == *state) {
+            state = *told;
+        }
+        *told = state;
+        broadcast(state);
+        // The layers that the new state gave colliders count from the next ray cast on.
+        collisionWorld().syncTransforms();
+    };
     OncePerTickVal(_args.pickedUpObjectsRx.AsVal(), ASync::onLateUpdate(), _tracker)
-        .SubscribeWithSubTracker(_tracker, [this](const PickedUpObjects& objects, const ITracker& untilNextChange) {
-            if (objects.empty()) {
-                untilNextChange.Track(ASync::NextFrame([this] { broadcast(nullptr); }));
-            } else {
-                broadcast(stateOf(objects));
-                // The layers that the new state gave colliders count from the next ray cast on.
-                collisionWorld().syncTransforms();
-            }
-        });
+        .SubscribeWithSubTracker(_tracker, tell);
     ASync::onUpdate().Subscribe(_tracker, UpdateDirtyInitsWithCollidersStateChange);
     _tracker.Track([] { InteractableObjectBaseInit::dirtyInitsWithCollidersStateChange().clear(); });
 }

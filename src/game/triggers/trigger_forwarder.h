@@ -53,6 +53,7 @@ public:
     int layer() const { return _cachedLayer; }
     void setLayer(int layer);
     void SetRigidBodySimulated(bool simulated);
+    bool isRigidBodySimulated() const { return _rbWasSimulated; }
 
     void onTriggerEnter(Collider& other) override { onContact(true, other); }
     void onTriggerExit(Collider& other) override { onContact(false, other); }

@@ -583,6 +583,52 @@ TEST_F(DraggingTest, ACrowdThatReactsToWhatIsPickedUpMeetsOnlyThat) {
     EXPECT_THAT(amongResting, testing::IsEmpty());
 }
 
+TEST_F(DraggingTest, WhatSpawnsWhileSomethingIsCarriedReactsToItUntilItIsPutDown) {
+    addToy("", SNAPPER);
+    addTemplate("shelf", objectWith("test/toy", HOLDER, SEAT));
+    open();
+    spawn("toy", {-4, GROUND_Y});
+    settle();
+    const auto layerOf = [](const InteractableObjectBaseInit& init) {
+        return init.sceneObject().requireComponent<TriggerForwarder>().layer();
+    };
+
+    player.down(0, screen(object("toy").position2D() + Vector2(0, 0.5f)));
+    step(3);
+    // The drag's state is told again each frame, and a newcomer has not heard it yet.
+    InteractableObjectBaseInit& shelf = spawn("shelf", {3, GROUND_Y});
+    step(2);
+    EXPECT_EQ(layerOf(shelf), Layers::REACTS_TO_DRAGGED);
+    player.up(0);
+    settle();
+    EXPECT_EQ(layerOf(shelf), Layers::NO_INTERACTION);
+    InteractableObjectBaseInit& later = spawn("shelf", {6, GROUND_Y});
+    step(2);
+    EXPECT_EQ(layerOf(later), Layers::NO_INTERACTION);
+}
+
+TEST_F(DraggingTest, AThingLetGoOverTwoHoldersGoesOntoTheNearer) {
+    addToy("", SNAPPER);
+    const auto shelfAt = [](float x) {
+        return objectWith("test/thing", HOLDER, format(R"({}, "position": [{}, {}])", SEAT, x, GROUND_Y));
+    };
+    // Two pairs, one for each toy, so that neither finds its nearer holder taken.
+    open(format(R"({{"LeftA": {}, "RightA": {}, "LeftB": {}, "RightB": {}}})", shelfAt(0), shelfAt(1), shelfAt(3),
+                shelfAt(4)));
+    for (const auto& [x, nearer] : {std::pair(0.3f, "LeftA"), std::pair(3.7f, "RightB")}) {
+        InteractableObjectBaseInit& toy = spawn("toy", {-4, GROUND_Y});
+        settle();
+        player.down(0, screen(toy.position2D() + Vector2(0, 0.5f)));
+        for (const Vector2& place : {Vector2(-4, 2), Vector2(x, 2), Vector2(x, GROUND_Y + 0.5f)}) {
+            player.move(0, screen(place));
+            stepSeconds(0.3f);
+        }
+        player.up(0);
+        settle();
+        EXPECT_EQ(holderObjectOf(toy), &object(nearer)) << "let go at " << x;
+    }
+}
+
 TEST_F(DraggingTest, ACharacterDraggedAlongTheGroundIsSortedOnIt) {
     addToy("", R"("Hands": {})");
     open();

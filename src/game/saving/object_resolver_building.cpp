@@ -39,7 +39,9 @@ public:
         if (_pass == 0 && actionsLeft() > 0) {
             Log::Info(format("{}: There are {} actions left to be executed.", TITLE, actionsLeft()));
         }
-        if (_pass == 0 || _next == actionsLeft()) {
+        if (_pass == 0 || _next == _deferred.GetActionsForNextIteration().size()) {
+            _deferred.RemoveAt(_done);
+            _done.clear();
             ++_pass;
             _next = 0;
         }
@@ -50,12 +52,11 @@ public:
             }
             return false;
         }
-        // A copy, since the step may add to the list.
+        // A copy, since the step may add to the list. Those done are taken out when the pass ends.
         if (tryAction(SetStateFromSaveResult::Action(_deferred.GetActionsForNextIteration()[_next]))) {
-            _deferred.RemoveAt(_next);
-        } else {
-            ++_next;
+            _done.push_back(_next);
         }
+        ++_next;
         return true;
     }
 
@@ -67,7 +68,7 @@ private:
     static constexpr auto TITLE = "ObjectResolver.SetupStates.actionsForNextIteration";
     static constexpr int GIVE_UP_PASS = 10;
 
-    std::size_t actionsLeft() const { return _deferred.GetActionsForNextIteration().size(); }
+    std::size_t actionsLeft() const { return _deferred.GetActionsForNextIteration().size() - _done.size(); }
 
     bool tryAction(const SetStateFromSaveResult::Action& action) const {
         try {
@@ -85,6 +86,8 @@ private:
     /// Shared with the lookups, which deferred steps copy.
     std::shared_ptr<const Records> _idToSaveData;
     SetStateFromSaveResult _deferred;
+    /// The places of the steps done in this pass, in rising order.
+    std::vector<std::size_t> _done;
     int _pass = 0;
     std::size_t _next = 0;
 };

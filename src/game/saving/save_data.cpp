@@ -40,9 +40,27 @@ private:
 
 } // namespace
 
-void SetStateFromSaveResult::RemoveAt(std::size_t index) {
-    std::ignore = _actionsForNextIteration.at(index);
-    _actionsForNextIteration.erase(_actionsForNextIteration.begin() + static_cast<std::ptrdiff_t>(index));
+void SetStateFromSaveResult::RemoveAt(std::span<const std::size_t> indices) {
+    std::vector<Action>& actions = _actionsForNextIteration;
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (indices[i] >= actions.size() || (i > 0 && indices[i] <= indices[i - 1])) {
+            throw std::out_of_range("A step to take out is not in the list, or not in rising order.");
+        }
+    }
+    // In one sweep: taking each out by itself would move all those after it, every time.
+    std::size_t kept = 0;
+    std::size_t nextGone = 0;
+    for (std::size_t index = 0; index < actions.size(); ++index) {
+        if (nextGone < indices.size() && indices[nextGone] == index) {
+            ++nextGone;
+        } else {
+            if (kept != index) {
+                actions[kept] = std::move(actions[index]);
+            }
+            ++kept;
+        }
+    }
+    actions.erase(actions.begin() + static_cast<std::ptrdiff_t>(kept), actions.end());
 }
 
 std::vector<IObjectId> ISaveData::GetReferencedObjectIds() const {

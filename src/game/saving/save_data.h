@@ -6,6 +6,7 @@
 #include "game/saving/object_location.h"
 
 #include <memory>
+#include <span>
 
 namespace dv::game {
 
@@ -76,7 +77,8 @@ public:
         _actionsForNextIteration.push_back({std::move(retry), std::move(error), context});
     }
     const std::vector<Action>& GetActionsForNextIteration() const { return _actionsForNextIteration; }
-    void RemoveAt(std::size_t index);
+    /// Takes out the steps at these places, in rising order, and keeps the others in theirs.
+    void RemoveAt(std::span<const std::size_t> indices);
 
 private:
     std::vector<Action> _actionsForNextIteration;

@@ -16,6 +16,8 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+
 namespace dv::game {
 namespace {
 
@@ -34,6 +36,8 @@ struct Journal {
     std::set<std::string> failing;
     /// The pass in which a probe's deferred step is done; 0 for no such step.
     int doneInPass = 0;
+    /// By probe, where it differs from `doneInPass`.
+    std::map<std::string, int> doneInPassOf;
     std::function<void(const std::string&)> onEvent;
 
     void note(const std::string& event) {
@@ -86,7 +90,8 @@ struct ProbeRecord final : ISerializedInteractableSaveData {
         if (journal().doneInPass > 0) {
             const auto retry = [probe](int pass) {
                 probe->note(format("pass {}", pass));
-                return pass == journal().doneInPass;
+                const auto own = journal().doneInPassOf.find(probe->owner().name());
+                return pass == (own == journal().doneInPassOf.end() ? journal().doneInPass : own->second);
             };
             restore.setStateFromSaveResults.Add(retry, "Probing", {});
         }
@@ -179,6 +184,14 @@ TEST_F(RegistryTest, AllAreCreatedThenRestoredThenPostLoadedWhateverOneOfThemThr
                             "pass 1 box", "pass 1 Lid", "pass 1 Shelf", "pass 2 box", "pass 2 Lid", "pass 2 Shelf",
                             "post-load box", "post-load Lid", "post-load Shelf"));
     EXPECT_THAT(log.takeErrors(), Contains(HasSubstr("Exception while retrying action: Probing.")));
+
+    // A step done early is tried no more, and the others keep their order.
+    journal() = {.doneInPass = 3, .doneInPassOf = {{"Lid", 1}}};
+    reopen();
+    std::vector<std::string> passes = takeEvents();
+    std::erase_if(passes, [](const std::string& event) { return !event.starts_with("pass "); });
+    EXPECT_THAT(passes, ElementsAre("pass 1 box", "pass 1 Lid", "pass 1 Shelf", "pass 2 box", "pass 2 Shelf",
+                                    "pass 3 box", "pass 3 Shelf"));
 
     journal() = {.doneInPass = 10};
     reopen();

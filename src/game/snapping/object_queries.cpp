@@ -2,8 +2,10 @@
 
 #include "game/dragging/draggable_interface.h"
 #include "game/dragging/hand_held_interface.h"
+#include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/object_group.h"
+#include "game/surfaces/surface_interface.h"
 
 namespace dv::game {
 
@@ -38,6 +40,28 @@ bool HasAbilityToSnapToSurfaces(const InteractableObjectBaseInit& init) {
     return !init.doNotSort() && init.objectGroupAllowsToFall() &&
            !init.HasProperty<ISerializedInteractableForRoomEditorCannotSnapToSurfaces>() &&
            (!draggable || draggable->shouldFallDown()) && !init.objectLocation().asNested() && !init.objectGroupData();
+}
+
+bool RidesAway(IObjectGroup& place) {
+    IObjectGroup* group = &place;
+    for (int depth = 0; group && depth < MAX_VISIT_DEPTH; ++depth) {
+        InteractableObjectBaseInit& root = group->FindRootIObjectGroup().GetInit();
+        if (dynamic_cast<const IObjectTransporter*>(&root)) {
+            return true;
+        }
+        const Handle<ISurface> under = root.IsSnappedToSurface();
+        group = dynamic_cast<IObjectGroup*>(under.get());
+    }
+    return false;
+}
+
+bool CanLeaveTheLocation(InteractableObjectBaseInit& init) {
+    bool can = true;
+    RunActionOnThisAndAllSnappedObjectsRecursive(init, [&](InteractableObjectBaseInit& object) {
+        can = can && !object.objectLocation().asScene();
+        return can ? VisitResult::Continue : VisitResult::Break;
+    });
+    return can;
 }
 
 } // namespace dv::game

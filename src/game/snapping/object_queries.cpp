@@ -4,6 +4,7 @@
 #include "game/dragging/hand_held_interface.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/object_group.h"
 #include "game/surfaces/surface_interface.h"
 
@@ -43,14 +44,22 @@ bool HasAbilityToSnapToSurfaces(const InteractableObjectBaseInit& init) {
 }
 
 bool RidesAway(IObjectGroup& place) {
-    IObjectGroup* group = &place;
-    for (int depth = 0; group && depth < MAX_VISIT_DEPTH; ++depth) {
-        InteractableObjectBaseInit& root = group->FindRootIObjectGroup().GetInit();
-        if (dynamic_cast<const IObjectTransporter*>(&root)) {
+    // Every step up counts, not only the outermost: the transporter itself may be part of its floor's group.
+    const InteractableObjectBaseInit* object = &place.GetInit();
+    for (int depth = 0; object && depth < MAX_VISIT_DEPTH; ++depth) {
+        if (dynamic_cast<const IObjectTransporter*>(object)) {
             return true;
         }
-        const Handle<ISurface> under = root.IsSnappedToSurface();
-        group = dynamic_cast<IObjectGroup*>(under.get());
+        const auto snapper = object->GetProperty<ICustomSnapper>();
+        const auto snap = snapper ? snapper->IsSnapped() : None;
+        const IObjectGroup* above = object->objectGroupData().get();
+        if (snap && snap->snappedTo) {
+            above = snap->snappedTo.get();
+        }
+        if (!above) {
+            above = dynamic_cast<const IObjectGroup*>(object->IsSnappedToSurface().get());
+        }
+        object = above ? &above->GetInit() : nullptr;
     }
     return false;
 }

@@ -228,7 +228,11 @@ TEST_F(DrawerTest, TheWagonDrivesInWithItsLoadAndStaysOnItsRoad) {
 // What rides the wagon is in every location. A piece of this one's scene stays here, also on top of a toy.
 TEST_F(DrawerTest, APieceOfTheLocationDoesNotRideTheWagon) {
     locationMembers = R"("GameController": {"transporterForwarder": "Transporter"})";
-    open(R"({"Transporter": {"extends": "transporter/station", "position": [0, -2.2]},
+    // The station is part of a bigger group, as it is of its floor's in a location.
+    open(
+        R"({"Dock": {"extends": "test/thing", "position": [0, -2.5], "InteractableObjectHolder": {"interactableObject": {"properties": {
+                 "ObjectGroup": {"baseObjects": ["Transporter"]}}}},
+               "children": {"Transporter": {"extends": "transporter/station", "position": [0, 0.3]}}},
              "Band": {"extends": "b", "position": [-5, -2.5], "InteractableObjectHolder": {"addressType": "StaticObjectId"}}})");
     stepSeconds(2.5f);
     const auto onWagon = [&](const std::string& name) {

@@ -11,6 +11,7 @@
 #include "game/character_editor/screen.h"
 #include "game/characters/body_part_save_data.h"
 #include "game/characters/character.h"
+#include "game/characters/character_save_data.h"
 #include "game/characters/variables_change.h"
 #include "game/drawer/drawer_parts.h"
 #include "game/objects/init_parameters.h"
@@ -88,17 +89,18 @@ Option<TouchResult> CharacterEditorTabInstance::TryHandleClickInternal(const Tou
         Log::Error(format("Failed spawning prefab: {}", address.v), this);
         return None;
     }
-    // A made character stands alone: what its record refers to is no record of this location.
+    // A made character stands alone: what its record refers to is no record of this location, and what it held or
+    // stood on is of the place where it was (a slot written before kept those).
     const SaveDataLookup noRecords = [](const IObjectId&) -> SaveDataPtr {
         Log::Error("GetSaveData is not implemented for gameplay.");
         return nullptr;
     };
     SetStateFromSaveResult ignored;
     const SaveDataArgsForGameplay gameplayArgs{{spawned->init(), touch.commonArgs, noRecords, ignored}};
-    spawned->SetStateFromSave(*_saveData.data, {.gameplayArgs = &gameplayArgs,
-                                                .applyJustAppearanceProperties = true,
-                                                .addCustomizableEnums = true,
-                                                .setPregnancy = true});
+    spawned->SetStateFromSave(_saveData.data->standingAlone(), {.gameplayArgs = &gameplayArgs,
+                                                                .applyJustAppearanceProperties = true,
+                                                                .addCustomizableEnums = true,
+                                                                .setPregnancy = true});
     spawned->skinsAreDirty = true;
 
     InteractableObjectBaseInit& init = spawned->init();

@@ -41,6 +41,11 @@ void applyLook(const SceneHolds::InObjectResolver& found, const CharacterEditorS
         commonArgs.clothesSettings(), &found.init->sceneObject(), commonArgs.templatesCache(), true);
 }
 
+/// The record that a slot keeps of a character in the world: its look, without what it holds or stands on there.
+std::shared_ptr<const CharacterSaveDataResolved> lookOf(const SpineCharacter& character) {
+    return std::make_shared<const CharacterSaveDataResolved>(character.CreateSaveData2(false, true).standingAlone());
+}
+
 Result foundResult(const SceneHolds::InObjectResolver& found, std::int64_t lastModificationAt) {
     return Result::InObjectResolver(found.init, found.sc, found.templateAddress, lastModificationAt);
 }
@@ -208,17 +213,14 @@ ICharacterSlotResult::InObjectResolver::WithLastModificationAt(std::int64_t valu
 
 void ICharacterSlotResult::InObjectResolver::TakeRecordNow() const {
     if (_sc) {
-        _record->lastTaken = CharacterEditorSaveDataResolved{
-            SpineCharacterAddressableRef(_templateAddress.v),
-            std::make_shared<const CharacterSaveDataResolved>(_sc->CreateSaveData2(false, true)), _lastModificationAt};
+        _record->lastTaken = CharacterEditorSaveDataResolved{SpineCharacterAddressableRef(_templateAddress.v),
+                                                             lookOf(*_sc), _lastModificationAt};
     }
 }
 
 CharacterEditorSaveDataResolved ICharacterSlotResult::InObjectResolver::entry() const {
     if (_sc) {
-        return {SpineCharacterAddressableRef(_templateAddress.v),
-                std::make_shared<const CharacterSaveDataResolved>(_sc->CreateSaveData2(false, true)),
-                _lastModificationAt};
+        return {SpineCharacterAddressableRef(_templateAddress.v), lookOf(*_sc), _lastModificationAt};
     }
     if (_record->lastTaken) {
         return _record->lastTaken->WithLastModificationAt(_lastModificationAt);

@@ -147,6 +147,15 @@ std::shared_ptr<CharacterSaveData> CharacterSaveDataResolved::ToSaveData() const
     return record;
 }
 
+CharacterSaveDataResolved CharacterSaveDataResolved::standingAlone() const {
+    CharacterSaveDataResolved alone = *this;
+    alone.maybeEmotions = maybeEmotions.Map(&EmotionsSaveDataResolved::standingAlone);
+    for (auto& [tag, part] : alone.bodyParts) {
+        part.snappingHolderData = None;
+    }
+    return alone;
+}
+
 BabySaveData BabySaveDataResolved::ToSaveData() const {
     return {instanceId, babyTemplate.addressStr(), saveData.ToSaveData()};
 }

@@ -27,6 +27,9 @@ struct CharacterSaveDataResolved : CharacterVariables {
     Baby maybeBaby;
 
     std::shared_ptr<CharacterSaveData> ToSaveData() const;
+    /// Its look, voice and disease, holding nothing and on nothing, with nothing snapped onto it: the references to
+    /// other objects are of the place that the character left.
+    CharacterSaveDataResolved standingAlone() const;
 
     /// The colours in any order; a baby by its content.
     bool operator==(const CharacterSaveDataResolved& other) const;

@@ -99,14 +99,17 @@ NonHandsState standingState(const EmotionsSaveDataResolved& saved, const SpineCh
                : NonHandsState::Nothing();
 }
 
+bool hasMainEmotion(int nonHandStateIdx) {
+    const auto which = static_cast<Case>(nonHandStateIdx);
+    return which == Case::MainEmotion || which == Case::MainEmotion_SurfaceSnap ||
+           which == Case::SnapperWithEmotionAndMainEmotion;
+}
+
 /// Empty unless the saved state has one, and the character still offers it.
 NonHandsState::Main validMainEmotion(const EmotionsSaveDataResolved& saved, const SpineCharacter& character) {
-    const auto which = static_cast<Case>(saved.nonHandStateIdx);
     const auto settings = character.hasEmotions();
-    const bool hasMain = which == Case::MainEmotion || which == Case::MainEmotion_SurfaceSnap ||
-                         which == Case::SnapperWithEmotionAndMainEmotion;
     const bool isOffered = settings && settings->emotions() && settings->emotions()->contains(saved.mainEmotion);
-    return hasMain && isOffered ? saved.mainEmotion : nullptr;
+    return hasMainEmotion(saved.nonHandStateIdx) && isOffered ? saved.mainEmotion : nullptr;
 }
 
 } // namespace
@@ -200,6 +203,13 @@ EmotionsSaveData EmotionsSaveDataResolved::ToSaveData() const {
             .surfaceEmotion = addressOf(surfaceEmotion),
             .snappedTo = snappedTo,
             .nonHandStateIdx = nonHandStateIdx};
+}
+
+EmotionsSaveDataResolved EmotionsSaveDataResolved::standingAlone() const {
+    const bool hasMain = hasMainEmotion(nonHandStateIdx);
+    return {.voicesAsset = voicesAsset,
+            .mainEmotion = hasMain ? mainEmotion : nullptr,
+            .nonHandStateIdx = static_cast<int>(hasMain ? Case::MainEmotion : Case::Nothing)};
 }
 
 std::string EmotionsSaveDataResolved::ToString() const {

@@ -60,6 +60,9 @@ struct EmotionsSaveDataResolved {
     int nonHandStateIdx = 0;
 
     EmotionsSaveData ToSaveData() const;
+    /// The same voice and main emotion, holding nothing and on nothing: what it held and where it was belong to the
+    /// place that it left.
+    EmotionsSaveDataResolved standingAlone() const;
 
     std::string ToString() const;
     bool operator==(const EmotionsSaveDataResolved&) const = default;

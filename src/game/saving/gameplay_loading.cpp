@@ -1016,10 +1016,12 @@ namespace {
 
 /// A stretch of a floor's ground that something stands on now which did not when older saves were made, in the frame of
 /// that ground, whose scene id is `ground`; and where along the ground what such a save has standing there goes, when
-/// the shipped file gives it no clear place.
+/// the shipped file gives it no clear place. The scene object `stoodThere` stood on that stretch then and cannot be
+/// moved: every save since has it where it stands now.
 struct PlaceTaken {
     std::string_view sceneAddress;
     std::string_view ground;
+    std::string_view stoodThere;
     /// Where the ground lies in the location, for the shipped file's things that stand by themselves.
     Vector2 groundAt;
     float left;
@@ -1033,15 +1035,25 @@ struct PlaceTaken {
 
 // The ambulance parked at the ward's outer end: its body, 4.7 wide and 2.4 high about x -11.6, from the front of the
 // wards' ground, where it stands, to its roof. The ground lies 2.7 below the wards, which stand 7.8 up. Beside it is
-// the ward, before the drip stand.
+// the ward, before the drip stand, which stood where the ambulance parks until then.
 constexpr std::array PLACES_TAKEN_SINCE{
-    PlaceTaken{"clinic", "WardsGround", {0, 5.1f}, -13.95f, -9.25f, -0.8f, 1.65f, -8.6f}};
+    PlaceTaken{"clinic", "WardsGround", "DripStand", {0, 5.1f}, -13.95f, -9.25f, -0.8f, 1.65f, -8.6f}};
 // Things moved beside a place stand this far apart, in the order of their records.
 constexpr float MOVED_APART = 0.35f;
 
 Option<Vector3> placeInRecord(const SaveDataPtr& record) {
     const Option<ItemPositionSaveData> position = ItemPositionSaveData::ReadIfPresent(jsonOf(record));
     return position ? position->AsRegularPosition() : None;
+}
+
+/// Whether the file has a record of the scene object `name` that places it there.
+bool standsIn(const SaveFile& file, std::string_view name, const PlaceTaken& place) {
+    return std::ranges::any_of(file.saveDatas, [&](const SaveDataPtr& record) {
+        const IObjectId own = record->GetLocation().GetObjectId();
+        const auto* scene = own.as<SceneObjectId>();
+        const Option<Vector3> at = scene && scene->v == name ? placeInRecord(record) : None;
+        return at && place.contains(*at);
+    });
 }
 
 /// What the record of the scene object `name` holds or lists, other than itself; none without such a record.
@@ -1063,7 +1075,7 @@ std::vector<std::string> MoveOutOfPlacesTakenSince(SaveFile& saved, const SaveFi
                                                    std::string_view sceneAddress) {
     std::vector<std::string> moved;
     for (const PlaceTaken& place : PLACES_TAKEN_SINCE) {
-        if (place.sceneAddress != sceneAddress) {
+        if (place.sceneAddress != sceneAddress || !standsIn(saved, place.stoodThere, place)) {
             continue;
         }
         // Where the shipped file has each thing on that ground: held by it, or standing by itself in the location.

@@ -78,6 +78,9 @@ std::vector<std::string> GiveFloorsTheirEnds(SaveFile& saved, const SaveFile& sh
 /// have somebody or something standing on the ground, to be hidden behind the ambulance once it is back. Whatever a
 /// save of such a location has standing there on the ground opens where the shipped file has it when that is clear of
 /// the ambulance, and else just past its bonnet, with the rest of its record as it was. Gives the ids moved.
+///
+/// Only an older save is changed: one whose record of a piece that stood there then, and cannot be moved, still has it
+/// there. A save made since has it where it stands now, and what a child left where the ambulance parks stays there.
 std::vector<std::string> MoveOutOfPlacesTakenSince(SaveFile& saved, const SaveFile& shipped,
                                                    std::string_view sceneAddress);
 

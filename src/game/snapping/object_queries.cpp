@@ -2,8 +2,11 @@
 
 #include "game/dragging/draggable_interface.h"
 #include "game/dragging/hand_held_interface.h"
+#include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/object_group.h"
+#include "game/surfaces/surface_interface.h"
 
 namespace dv::game {
 
@@ -38,6 +41,36 @@ bool HasAbilityToSnapToSurfaces(const InteractableObjectBaseInit& init) {
     return !init.doNotSort() && init.objectGroupAllowsToFall() &&
            !init.HasProperty<ISerializedInteractableForRoomEditorCannotSnapToSurfaces>() &&
            (!draggable || draggable->shouldFallDown()) && !init.objectLocation().asNested() && !init.objectGroupData();
+}
+
+bool RidesAway(IObjectGroup& place) {
+    // Every step up counts, not only the outermost: the transporter itself may be part of its floor's group.
+    const InteractableObjectBaseInit* object = &place.GetInit();
+    for (int depth = 0; object && depth < MAX_VISIT_DEPTH; ++depth) {
+        if (dynamic_cast<const IObjectTransporter*>(object)) {
+            return true;
+        }
+        const auto snapper = object->GetProperty<ICustomSnapper>();
+        const auto snap = snapper ? snapper->IsSnapped() : None;
+        const IObjectGroup* above = object->objectGroupData().get();
+        if (snap && snap->snappedTo) {
+            above = snap->snappedTo.get();
+        }
+        if (!above) {
+            above = dynamic_cast<const IObjectGroup*>(object->IsSnappedToSurface().get());
+        }
+        object = above ? &above->GetInit() : nullptr;
+    }
+    return false;
+}
+
+bool CanLeaveTheLocation(InteractableObjectBaseInit& init) {
+    bool can = true;
+    RunActionOnThisAndAllSnappedObjectsRecursive(init, [&](InteractableObjectBaseInit& object) {
+        can = can && !object.objectLocation().asScene();
+        return can ? VisitResult::Continue : VisitResult::Break;
+    });
+    return can;
 }
 
 } // namespace dv::game

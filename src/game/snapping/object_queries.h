@@ -16,4 +16,11 @@ bool IsSnappedToSomething(const InteractableObjectBaseInit& init);
 /// May the loading of a location put it on a surface?
 bool HasAbilityToSnapToSurfaces(const InteractableObjectBaseInit& init);
 
+/// Whether what it takes is a transporter's load, which every location shares: the holder or surface is part of the
+/// transporter or its vehicle, or of something that rests on them at any depth.
+bool RidesAway(IObjectGroup& place);
+/// Whether it and all that it holds may go to another location. A piece of this location's scene may not: no other
+/// location has it, and another may have a piece of its own by that name.
+bool CanLeaveTheLocation(InteractableObjectBaseInit& init);
+
 } // namespace dv::game

@@ -12,6 +12,7 @@
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/object_group.h"
+#include "game/snapping/object_queries.h"
 #include "game/snapping/snap_hooks.h"
 #include "game/triggers/trigger_forwarder.h"
 
@@ -161,6 +162,9 @@ CanSnapSomethingOnItResult SnapperHolder::CanSnapSomethingOnIt(InteractableObjec
     }
     if (const auto type = resolvedPair.maybeDefaultSnapType(); type && IsBlockedBySnapType(type)) {
         return CanSnapCase::StackingDisabled;
+    }
+    if (RidesAway(*this) && !CanLeaveTheLocation(snapperObject)) {
+        return CanSnapCase::WillFailToSnap;
     }
     const auto handHeld = owner().GetProperty<IHandHeld>();
     if (const auto hand = handHeld ? handHeld->IsHandHeldSnapped() : None;

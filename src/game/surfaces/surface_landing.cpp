@@ -8,6 +8,7 @@
 #include "game/snapping/character_snap_types.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/default_snap_types.h"
+#include "game/snapping/object_queries.h"
 #include "game/surfaces/brought_cutouts.h"
 #include "game/surfaces/surface.h"
 #include "game/transporter/transporter.h"
@@ -167,7 +168,10 @@ bool Surface::CanSnap(InteractableObjectBaseInit& init, bool allowSnapToInactive
     const Behavior behavior = init.backing().surfaceCutoutsBehavior();
     const bool belongsOnTheFloor = behavior == Behavior::ItemsLikeCharacter ||
                                    behavior == Behavior::ItemsLikeBigFurniture || behavior == Behavior::ItemsLikeCarpet;
-    return !bans(init) && !(_preventFurnitureFromSnapping && belongsOnTheFloor);
+    if (bans(init) || (_preventFurnitureFromSnapping && belongsOnTheFloor)) {
+        return false;
+    }
+    return !RidesAway(*this) || CanLeaveTheLocation(init);
 }
 
 bool Surface::bans(const InteractableObjectBaseInit& init) const {

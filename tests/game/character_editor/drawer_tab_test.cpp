@@ -189,6 +189,50 @@ TEST_F(CharacterEditorDrawerTabTest, APictureGivesOutItsCharacterOnceAndOnlyForA
     EXPECT_FALSE(tab().returnButtonOf(0));
 }
 
+// A slot's record may name what the character held where it stood before (files written earlier kept it), in another
+// location or in this one. The character taken out of the drawer holds none of it, and takes nothing from anyone.
+TEST_F(CharacterEditorDrawerTabTest, ACharacterTakenOutHoldsNothingOfWhereItWas) {
+    SpineCharacter& holder = *model->GetProperty<SpineCharacter>();
+    spawn("test/rattle", {-1, GROUND_Y});
+    dragToPart("rattle", "NearHand");
+    settle();
+    ASSERT_EQ(holder.itemsInHands().size(), 1u);
+    const IObjectId elsewhere(SpawnableObjectId(TemplateAddress{"spawners/flask_sun"}, SpawnableInstanceId{"b2f1"}));
+    for (const bool isHere : {false, true}) {
+        SCOPED_TRACE(isHere ? "the item is in this location" : "the item is in another location");
+        CharacterEditorSaveDataResolved record = recordOf(holder, 3);
+        CharacterSaveDataResolved look = *record.data;
+        ASSERT_TRUE(look.maybeEmotions);
+        EmotionsSaveDataResolved& emotions = *look.maybeEmotions;
+        Option<IObjectId>& held = emotions.rightHandHeld ? emotions.rightHandHeld : emotions.leftHandHeld;
+        ASSERT_TRUE(held);
+        if (!isHere) {
+            held = elsewhere;
+            emotions.snappedTo = elsewhere;
+        }
+        record.data = std::make_shared<const CharacterSaveDataResolved>(look);
+        tab().slots().SetSlot(0, ICharacterSlotResult::NotSpawned{record});
+        settle();
+        showTab();
+        CharacterEditorTabInstance& picture = *tab().pictures().front();
+        StillFingers fingers;
+        ASSERT_TRUE(picture.TryHandleClickInternal({{},
+                                                    commonArgs(),
+                                                    Ray{picture.position3D()},
+                                                    *picture.triggerForwarders().begin()->first,
+                                                    0,
+                                                    fingers,
+                                                    true}));
+        settle();
+        ASSERT_TRUE(slotCharacter(0));
+        EXPECT_THAT(slotCharacter(0)->GetProperty<SpineCharacter>()->itemsInHands(), ::testing::IsEmpty());
+        EXPECT_EQ(holder.itemsInHands().size(), 1u);
+        EXPECT_THAT(log.takeErrors(), ::testing::IsEmpty());
+        Spawning::Destroy(*slotCharacter(0), resolver(), Spawning::DeletePurpose::ForceDestroy);
+        settle();
+    }
+}
+
 TEST_F(CharacterEditorDrawerTabTest, WhileTheTabIsShownACharacterPutAwayGoesIntoARegularTab) {
     showTab();
     SpineCharacter& made = spawnSlotDoll(1, 3);

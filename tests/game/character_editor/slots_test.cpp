@@ -116,6 +116,7 @@ TEST_F(CharacterSlotsTest, ACharacterStandingHereAsTheFileSaysGetsItsStoredLook)
     EXPECT_EQ(state.characters[0].ToSaveEntry(SCENE_ADDRESS, riding)->locationType, Type::InTransporter);
 }
 
+// What it held there stays behind: the slot keeps only the character.
 TEST_F(CharacterSlotsTest, APlacedCharacterThatIsDestroyedLeavesItsSlotWithTheLookItHadLast) {
     const RxRef<CharactersState> state(create(fileOf(Type::NotPlaced, paintedRecord(11))));
     DisposableTracker tracker;
@@ -127,13 +128,24 @@ TEST_F(CharacterSlotsTest, APlacedCharacterThatIsDestroyedLeavesItsSlotWithTheLo
     ASSERT_EQ(state.value().characters[0].kind(), Result::Case::InObjectResolver);
     EXPECT_EQ(state.value().characters[0].as<Result::InObjectResolver>()->lastModificationAt(), 11);
 
-    // Dressed after it was found, then gone.
+    // Dressed after it was found, given a rattle, then gone.
     paint(doll, "plain_head");
+    spawn("test/rattle", {3, GROUND_Y});
+    dragToPart("rattle", "NearHand");
+    settle();
+    ASSERT_EQ(doll.itemsInHands().size(), 1u);
+    const auto holdsNothing = [](const CharacterEditorSaveDataResolved& entry) {
+        const Option<EmotionsSaveDataResolved>& emotions = entry.data->maybeEmotions;
+        return emotions && !emotions->leftHandHeld && !emotions->rightHandHeld && !emotions->bothHandHeld &&
+               !emotions->snappedTo;
+    };
+    EXPECT_TRUE(holdsNothing(state.value().characters[0].asNonEmpty()->entry()));
     destroy(doll);
     state.setValue(update(state.value()));
     const Result left = state.value().characters[0];
     ASSERT_EQ(left.kind(), Result::Case::NotSpawned);
     EXPECT_EQ(left.as<Result::NotSpawned>()->entry.data->bodyParts.at("head").skin->name(), "plain_head");
+    EXPECT_TRUE(holdsNothing(left.as<Result::NotSpawned>()->entry));
     EXPECT_EQ(left.as<Result::NotSpawned>()->entry.lastModificationAt, 11);
     tracker.Dispose();
 }

@@ -225,6 +225,38 @@ TEST_F(DrawerTest, TheWagonDrivesInWithItsLoadAndStaysOnItsRoad) {
     EXPECT_THAT(savedText("Transporter"), HasSubstr(R"("a%)"));
 }
 
+// What rides the wagon is in every location. A piece of this one's scene stays here, also on top of a toy.
+TEST_F(DrawerTest, APieceOfTheLocationDoesNotRideTheWagon) {
+    locationMembers = R"("GameController": {"transporterForwarder": "Transporter"})";
+    // The station is part of a bigger group, as it is of its floor's in a location.
+    open(
+        R"({"Dock": {"extends": "test/thing", "position": [0, -2.5], "InteractableObjectHolder": {"interactableObject": {"properties": {
+                 "ObjectGroup": {"baseObjects": ["Transporter"]}}}},
+               "children": {"Transporter": {"extends": "transporter/station", "position": [0, 0.3]}}},
+             "Band": {"extends": "b", "position": [-5, -2.5], "InteractableObjectHolder": {"addressType": "StaticObjectId"}}})");
+    stepSeconds(2.5f);
+    const auto onWagon = [&](const std::string& name) {
+        const Handle<ISurface> under = object(name).IsSnappedToSurface();
+        return under && under->GetInit().name() == "Bed";
+    };
+    drag("Band", {0, 1});
+    EXPECT_FALSE(onWagon("Band"));
+    spawn("a", {-5, GROUND_Y});
+    drag("a", {0, 1});
+    ASSERT_TRUE(onWagon("a"));
+    // On the toy, the band would go along with it.
+    drag("Band", {0, 2});
+    EXPECT_FALSE(object("Band").GetProperty<ICustomSnapper>()->IsSnapped());
+    EXPECT_FALSE(onWagon("Band"));
+    spawn("c", {-4, GROUND_Y});
+    drag("c", {0, 2});
+
+    relaunch();
+    stepSeconds(2.5f);
+    EXPECT_THAT(savedText("Transporter"), HasSubstr(R"("a%)"));
+    EXPECT_THAT(savedText("Transporter"), Not(HasSubstr("Band")));
+}
+
 TEST_F(DrawerTest, AStationWithoutAVehicleDoesNotSpoilTheSave) {
     locationMembers = R"("GameController": {"transporterForwarder": "Transporter"})";
     open(R"({"Transporter": {"extends": "transporter/station",

@@ -950,8 +950,11 @@ TEST_P(HomesWallThingsPlayTest, TheBinAndThePictureBookAreMovedAndStillPlayWhere
     step(60);
     Init& book = *spawned("books/picture_book", "PictureBook");
     panTo(book.getTransform().sceneObject());
+    ASSERT_TRUE(player.reach("Next"));
     tapNamed("RoomEditor", 60);
     tapNamed("Fold");
+    EXPECT_FALSE(player.reach("Next")) << "The editor places the book and does not read it: its arrows are gone";
+    EXPECT_FALSE(player.reach("Previous"));
     EXPECT_LT(glm::distance(book.position2D(), Vector2(-1.95f, 4.5f)), 0.05f) << "by the child's bedroom's door";
     const Vector2 bookAt = moveAlongTheFloor(book, "picture_book", -2);
     tapNamed("Exit", 60);

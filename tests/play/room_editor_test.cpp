@@ -31,6 +31,7 @@
 #include "game/room_editor/wall_parts.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/object_queries.h"
 #include "kit/buttons/button_with_text.h"
 #include "support/game/play_test.h"
 
@@ -790,8 +791,8 @@ TEST_P(HomesWallThingsPlayTest, APictureIsHungOnAnotherWallAndARugLaidElsewhereA
             continue;
         }
         SCOPED_TRACE(placed.id);
-        // What hung on the walls goes with them; the rug the child laid stays where it lies, beside the preset's.
-        EXPECT_EQ(bool(spawned(placed.templateAddress, placed.id)), !placed.onAWall);
+        // The floor's own pictures, clocks and rugs go, the rug the child laid too: the preset's take their places.
+        EXPECT_FALSE(spawned(placed.templateAddress, placed.id));
         int found = 0;
         for (const auto& [id, object] : spawnedOf(placed.templateAddress)) {
             if (glm::distance(object->position2D(), placed.at) < 0.05f) {
@@ -949,8 +950,11 @@ TEST_P(HomesWallThingsPlayTest, TheBinAndThePictureBookAreMovedAndStillPlayWhere
     step(60);
     Init& book = *spawned("books/picture_book", "PictureBook");
     panTo(book.getTransform().sceneObject());
+    ASSERT_TRUE(player.reach("Next"));
     tapNamed("RoomEditor", 60);
     tapNamed("Fold");
+    EXPECT_FALSE(player.reach("Next")) << "The editor places the book and does not read it: its arrows are gone";
+    EXPECT_FALSE(player.reach("Previous"));
     EXPECT_LT(glm::distance(book.position2D(), Vector2(-1.95f, 4.5f)), 0.05f) << "by the child's bedroom's door";
     const Vector2 bookAt = moveAlongTheFloor(book, "picture_book", -2);
     tapNamed("Exit", 60);
@@ -986,6 +990,168 @@ TEST_P(HomesWallThingsPlayTest, TheBinAndThePictureBookAreMovedAndStillPlayWhere
     tapNamed("Next", 60);
     EXPECT_EQ(bookAgain.GetProperty<ButtonScroll>()->index(), 2);
 }
+
+// Each of Home's floors takes its presets in the room editor, from a fresh Home: the furnished floor puts its furniture
+// where the floor's own stood, once, however often it is taken, and the empty one takes it all away again. The
+// family stays, and what lay on and in the furniture is kept and lands on the new floor. A restart finds it all.
+class HomesPresetsPlayTest : public RoomEditorPlayTest {
+protected:
+    using Counts = std::map<std::string, int>;
+    struct Storey {
+        std::string button;
+        float floorY;
+        /// Whether some of the family stand there on a fresh Home.
+        bool lived;
+    };
+    /// The first floor lies 7.8 above the ground floor, the attic 15.6.
+    static std::vector<Storey> storeys() {
+        return {{"HomeGroundFloor", 0.f, true}, {"HomeFirstFloor", 7.8f, true}, {"HomeAttic", 15.6f, false}};
+    }
+    /// How many spawned things of each template are on the storey whose middle is at that height.
+    static Counts countOn(float floorY) {
+        Counts counts;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            const auto id = object->objectId().AsSpawnableObjectId();
+            const float y = object->position2D().y;
+            if (id && y >= floorY - 3.6f && y < floorY + 4.2f) {
+                ++counts[id->v.substr(0, id->v.find('%'))];
+            }
+        }
+        return counts;
+    }
+    static std::vector<Handle<Init>> family(float floorY) {
+        std::vector<Handle<Init>> found;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (object->HasProperty<SpineCharacter>() && std::abs(object->position2D().y - floorY) < 3.6f) {
+                found.push_back(object);
+            }
+        }
+        return found;
+    }
+    void choose(const char* preset) {
+        tapNamed("TopLeft/Presets", 60);
+        tapNamed(preset, 90);
+    }
+    /// The templates whose count differs between the two, with both counts.
+    static std::vector<std::string> differences(const Counts& a, const Counts& b, const std::set<std::string>& of) {
+        std::vector<std::string> differ;
+        for (const std::string& address : of) {
+            const int inA = a.contains(address) ? a.at(address) : 0;
+            const int inB = b.contains(address) ? b.at(address) : 0;
+            if (inA != inB) {
+                differ.push_back(format("{} {} {}", address, inA, inB));
+            }
+        }
+        return differ;
+    }
+    static std::set<std::string> templatesOf(const Counts& counts) {
+        std::set<std::string> addresses;
+        for (const auto& [address, count] : counts) {
+            addresses.insert(address);
+        }
+        return addresses;
+    }
+};
+
+TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFamilyAndTheirThingsKept) {
+    // What Home has on each floor and the furnished preset has too, one of each.
+    const std::map<std::string, std::vector<std::string>> furniture{
+        {"HomeGroundFloor",
+         {"living_room/sofa", "kitchen/chair", "living_room/rug_pink", "home/movable/bin", "living_room/bookcase",
+          "living_room/coffee_table", "home/picture_boat", "timed_toggle/photo_frame"}},
+        {"HomeFirstFloor",
+         {"bedroom/bed", "bedroom/wardrobe", "bedroom/rug_lilac", "laundry/washing_machine", "books/picture_book",
+          "home/movable/wall_shelf", "bathroom/towel_rail"}},
+        {"HomeAttic",
+         {"playroom/toy_shelf", "playroom/swing", "playroom/toy_box", "snail_race/track", "keypads/safe",
+          "home/movable/rug_rainbow", "locks/cabinet"}}};
+    // What lies on or in a piece of the floor's furniture on a fresh Home, which is a child's to keep.
+    const std::map<std::string, std::pair<std::string, std::string>> kept{
+        {"HomeGroundFloor", {"living_room/cushion_sun", "cushion_sun"}},
+        {"HomeFirstFloor", {"clothes/garment", "w_cardigan"}},
+        {"HomeAttic", {"playroom/robot", "robot"}}};
+    std::map<std::string, Counts> furnished;
+    std::map<std::string, Counts> emptied;
+    showMap();
+    for (const Storey& storey : storeys()) {
+        SCOPED_TRACE(storey.button);
+        visit(storey.button);
+        step(60);
+        const Counts fresh = countOn(storey.floorY);
+        const std::vector<Handle<Init>> people = family(storey.floorY);
+        ASSERT_EQ(!people.empty(), storey.lived);
+        const auto& [keptTemplate, keptId] = kept.at(storey.button);
+        ASSERT_TRUE(spawned(keptTemplate, keptId));
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen());
+
+        choose("Panel/Furnished");
+        const Counts first = countOn(storey.floorY);
+        for (const std::string& address : furniture.at(storey.button)) {
+            EXPECT_EQ(fresh.at(address), 1) << address;
+            EXPECT_EQ(first.contains(address) ? first.at(address) : 0, 1) << address;
+        }
+        const Handle<Init> keptThing = spawned(keptTemplate, keptId);
+        ASSERT_TRUE(keptThing) << "What lay on the furniture is kept";
+        EXPECT_TRUE(keptThing->IsSnappedToSurface()) << "and lands on the new floor";
+        EXPECT_LT(std::abs(keptThing->position2D().y - storey.floorY), 3.6f);
+        for (const Handle<Init>& person : people) {
+            ASSERT_TRUE(person);
+            EXPECT_TRUE(person->IsSnappedToSurface());
+        }
+
+        // Taken again, and again after the empty floor, the furnished floor is the same: nothing piles up.
+        choose("Panel/Furnished");
+        const Counts second = countOn(storey.floorY);
+        choose("Panel/Empty");
+        emptied[storey.button] = countOn(storey.floorY);
+        for (const std::string& address : furniture.at(storey.button)) {
+            EXPECT_FALSE(emptied[storey.button].contains(address)) << address;
+        }
+        choose("Panel/Furnished");
+        furnished[storey.button] = countOn(storey.floorY);
+        choose("Panel/Furnished");
+        const Counts again = countOn(storey.floorY);
+        const std::set<std::string> all = templatesOf(again);
+        EXPECT_THAT(differences(furnished[storey.button], again, all), testing::IsEmpty());
+        for (const std::string& address : furniture.at(storey.button)) {
+            EXPECT_EQ(second.at(address), 1) << address;
+            EXPECT_EQ(again.at(address), 1) << address;
+        }
+        EXPECT_EQ(family(storey.floorY).size(), people.size());
+        for (const Handle<Init>& person : people) {
+            ASSERT_TRUE(person);
+            EXPECT_TRUE(person->IsSnappedToSurface());
+        }
+        tapNamed("Exit", 60);
+        ASSERT_FALSE(isEditorOpen());
+        furnished[storey.button] = countOn(storey.floorY);
+        leave();
+    }
+
+    restart();
+    showMap();
+    for (const Storey& storey : storeys()) {
+        SCOPED_TRACE(storey.button);
+        visit(storey.button);
+        step(60);
+        const Counts now = countOn(storey.floorY);
+        EXPECT_THAT(differences(furnished[storey.button], now, templatesOf(now)), testing::IsEmpty());
+        EXPECT_THAT(differences(furnished[storey.button], now, templatesOf(furnished[storey.button])),
+                    testing::IsEmpty());
+        for (const std::string& address : furniture.at(storey.button)) {
+            const auto standing = spawnedOf(address);
+            ASSERT_EQ(standing.size(), 1u) << address;
+            EXPECT_TRUE(IsSnappedToSomething(*standing.begin()->second)) << address;
+        }
+        leave();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Wide, HomesPresetsPlayTest, ::testing::Values(Vector2Int(1280, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Wide, HomesWallThingsPlayTest, ::testing::Values(Vector2Int(1280, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {

@@ -122,6 +122,13 @@ void ButtonScroll::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     };
     _buttonPrevious->onClick().Subscribe(tracker, [runActions] { runActions(false); });
     _buttonNext->onClick().Subscribe(tracker, [runActions] { runActions(true); });
+    // While the room editor is open the thing is being placed, as the rest of its play is blocked: its arrows go, so
+    // that they neither turn it nor take a finger meant for the editor's own buttons beside it.
+    commonArgs.roomEditorIsOpenRx().Subscribe(tracker, [canvas = _canvas](bool open) {
+        if (canvas) {
+            canvas->sceneObject().setActive(!open);
+        }
+    });
     usePaging() ? SetupPagingLogic(commonArgs) : SetupSingleScrollablePageLogic(commonArgs);
 }
 

@@ -105,6 +105,7 @@ void RoomEditorWholeFloor::describe(TypeBuilder<RoomEditorWholeFloor>& type) {
     type.field("_bottomLeft", &RoomEditorWholeFloor::_bottomLeft).notNull();
     type.field("_bottomRight", &RoomEditorWholeFloor::_bottomRight);
     type.field("_floorItemsSortedWith", &RoomEditorWholeFloor::_floorItemsSortedWith);
+    type.field("_ground", &RoomEditorWholeFloor::_ground);
 }
 
 RoomEditorWholeFloor::RoomEditorWholeFloor() : _snapperHolder(makeOwned<SnapperHolder>()) {

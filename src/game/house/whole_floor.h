@@ -208,6 +208,8 @@ private:
     /// What stands on one floor area, with the height by which it is laid out.
     void collectFloorItems(const RoomEditorFloorColliders& area,
                            std::vector<std::pair<Handle<InteractableObjectBaseInit>, float>>& into) const;
+    /// The spawned things that stand on the storey's ground, which are on this floor too.
+    std::vector<Handle<InteractableObjectBaseInit>> standingOnTheGround() const;
 
     Owned<SnapperHolder> _snapperHolder;
     std::vector<Handle<SnapType>> _ceilingTypes;
@@ -243,6 +245,10 @@ private:
     /// storeys do, that ground lays out what stands on the floor areas among its own things, in front of the fixtures:
     /// a thing let go at the foot of a kitchen unit is then drawn before it, as one on the ground is. Empty elsewhere.
     Handle<SurfaceForwarder> _floorItemsSortedWith;
+    /// The storey's own ground, where what is let go beyond the floor areas stands, and where a house's default save
+    /// drops its furniture. What is spawned and stands there is on this floor like the rest: a preset or a clearing
+    /// takes it away with the rest. What is fixed to the storey and stands there stays, with what is on it.
+    Handle<SurfaceForwarder> _ground;
 
     /// What the latest rebuild subscribed to and scheduled.
     DisposableTracker subTracker;

@@ -5,6 +5,7 @@
 #include "game/snapping/object_queries.h"
 #include "game/snapping/snapping.h"
 #include "game/snapping/visit.h"
+#include "game/surfaces/surface.h"
 #include "kit/scheduling/async.h"
 
 namespace dv::game {
@@ -28,15 +29,40 @@ Inits walk(InteractableObjectBaseInit& from) {
     return visited;
 }
 
+bool isSpawned(const InteractableObjectBaseInit& object) {
+    return object.objectLocation().GetLocationType() == LocationType::SpawnableObject;
+}
+
+/// What stands, lies or hangs on the object itself or on its own parts, without what is on those things in turn.
+Inits heldBy(InteractableObjectBaseInit& holder) {
+    Inits held;
+    RunActionOnThisAndAllSnappedObjectsRecursive(holder, [&](InteractableObjectBaseInit& object) {
+        if (&object == &holder || object.objectLocation().GetLocationType() == LocationType::NestedObject) {
+            return VisitResult::Continue;
+        }
+        held.push_back(object);
+        return VisitResult::Break;
+    });
+    return held;
+}
+
+void appendNew(Inits& to, const Inits& objects) {
+    for (const Handle<InteractableObjectBaseInit>& object : objects) {
+        if (object && std::ranges::find(to, object) == to.end()) {
+            to.push_back(object);
+        }
+    }
+}
+
 bool hasSpawnableId(const InteractableObjectBaseInit& object) {
     return object.objectId().AsSpawnableObjectId().isSome();
 }
 
 /// What is on the floor and cannot be removed, such as a character, which is taken off everything.
-Inits unsnapWhatStays(InteractableObjectBaseInit& floor) {
+Inits unsnapWhatStays(const Inits& onTheFloor) {
     Inits staying;
-    for (const Handle<InteractableObjectBaseInit>& object : walk(floor)) {
-        if (hasSpawnableId(*object) && !object->IsAbleToBeDeleted()) {
+    for (const Handle<InteractableObjectBaseInit>& object : onTheFloor) {
+        if (object && hasSpawnableId(*object) && !object->IsAbleToBeDeleted()) {
             staying.push_back(object);
         }
     }
@@ -68,25 +94,85 @@ void landLoose(const Inits& objects) {
 
 } // namespace
 
+std::vector<Handle<InteractableObjectBaseInit>> RoomEditorWholeFloor::standingOnTheGround() const {
+    // The ground itself and what is fixed to the storey and stands there are not the floor's, nor is what is on them.
+    Inits standing;
+    if (const Handle<Surface> ground = _ground ? _ground->GetProperty() : Handle<Surface>()) {
+        for (const Handle<InteractableObjectBaseInit>& object : ground->snappedObjects()) {
+            if (object && isSpawned(*object)) {
+                standing.push_back(object);
+            }
+        }
+    }
+    return standing;
+}
+
+namespace {
+
+/// The floor's own object and all that is on it, each before what is on it, then what stands on the storey's ground.
+Inits everythingOn(InteractableObjectBaseInit& floorObject, const Inits& onTheGround) {
+    Inits all = walk(floorObject);
+    for (const Handle<InteractableObjectBaseInit>& standing : onTheGround) {
+        if (standing) {
+            appendNew(all, walk(*standing));
+        }
+    }
+    return all;
+}
+
+} // namespace
+
 std::vector<Handle<InteractableObjectBaseInit>> RoomEditorWholeFloor::ClearFloor(const PostLoadInitCommonArgs& args) {
     InteractableObjectBaseInit& floorObject = owner();
-    const Inits staying = unsnapWhatStays(floorObject);
-    // Everything is found before anything is taken off, so that what lies on a removed piece of furniture is removed
-    // with it instead of being left in the air.
-    const Inits visited = walk(floorObject);
+    Inits staying = unsnapWhatStays(everythingOn(floorObject, standingOnTheGround()));
+    // The floor's pieces are what the floor holds: its walls and the floor before them. Its furniture, pictures and
+    // toys are what stands or hangs on those pieces or on the storey's ground.
+    Inits pieces;
+    for (const Handle<InteractableObjectBaseInit>& piece : heldBy(floorObject)) {
+        if (piece && isSpawned(*piece)) {
+            pieces.push_back(piece);
+        }
+    }
+    Inits furnishing;
+    for (const Handle<InteractableObjectBaseInit>& piece : pieces) {
+        for (const Handle<InteractableObjectBaseInit>& onIt : heldBy(*piece)) {
+            if (!onIt) {
+                continue;
+            }
+            if (isSpawned(*onIt)) {
+                appendNew(furnishing, {onIt});
+            } else if (std::ranges::find(staying, onIt) == staying.end()) {
+                // What is fixed to the storey and stands on a piece of the floor stays, and stands on the new floor
+                // once it is there, instead of hanging where it was.
+                staying.push_back(onIt);
+            }
+        }
+    }
+    appendNew(furnishing, standingOnTheGround());
+    // What lies on a piece of furniture or in it, a cushion, a book on a shelf or a dress in a wardrobe, is a child's
+    // and no part of the floor: it is taken off and falls onto the new floor with what cannot be removed.
+    for (const Handle<InteractableObjectBaseInit>& thing : furnishing) {
+        for (const Handle<InteractableObjectBaseInit>& onIt : heldBy(*thing)) {
+            if (onIt && isSpawned(*onIt) && std::ranges::find(staying, onIt) == staying.end()) {
+                SnappingExts::UnsnapThisFromEverything(*onIt, true, true);
+                staying.push_back(onIt);
+            }
+        }
+    }
     Inits toDestroy;
-    for (const Handle<InteractableObjectBaseInit>& object : visited) {
-        if (!object || object == Handle(floorObject) ||
-            object->objectLocation().GetLocationType() != LocationType::SpawnableObject) {
-            continue;
+    for (const Inits* level : {&pieces, &furnishing}) {
+        for (const Handle<InteractableObjectBaseInit>& object : *level) {
+            if (!object || object == Handle(floorObject)) {
+                continue;
+            }
+            if (object->IsAbleToBeDeleted()) {
+                toDestroy.push_back(object);
+            }
+            SnappingExts::UnsnapEverythingAndFall(
+                *object,
+                {.immediate = true, .unsnapFromNestedObjects = false, .ignoreCharacterSelection = true, .fall = false});
+            SnappingExts::UnsnapThisFromEverything(*object, true, true);
         }
-        if (object->IsAbleToBeDeleted()) {
-            toDestroy.push_back(object);
-        }
-        SnappingExts::UnsnapEverythingAndFall(
-            *object,
-            {.immediate = true, .unsnapFromNestedObjects = false, .ignoreCharacterSelection = true, .fall = false});
-        SnappingExts::UnsnapThisFromEverything(*object, true, true);
     }
     for (const Handle<InteractableObjectBaseInit>& object : toDestroy) {
         if (object && !object->wasDestroyed()) {
@@ -103,9 +189,9 @@ void RoomEditorWholeFloor::ClearFloorAndFall(const PostLoadInitCommonArgs& args)
 std::vector<SaveDataPtr> RoomEditorWholeFloor::GetSaveDatasForThisFloorOnly(const PostLoadInitCommonArgs& args) {
     InteractableObjectBaseInit& floorObject = owner();
     const IObjectId mainId = floorObject.objectId();
-    const Inits staying = unsnapWhatStays(floorObject);
+    const Inits staying = unsnapWhatStays(everythingOn(floorObject, standingOnTheGround()));
     std::vector<SaveDataPtr> records;
-    for (const Handle<InteractableObjectBaseInit>& object : walk(floorObject)) {
+    for (const Handle<InteractableObjectBaseInit>& object : everythingOn(floorObject, standingOnTheGround())) {
         if (const auto holder = args.resolver->TryGetObjectHolder(object)) {
             records.push_back(holder->CreateSaveData());
         }

@@ -908,11 +908,6 @@ struct PlaceTaken {
 // the ward, before the drip stand.
 constexpr std::array PLACES_TAKEN_SINCE{
     PlaceTaken{"clinic", "WardsGround", {0, 5.1f}, -13.95f, -9.25f, -0.8f, 1.65f, -8.6f}};
-/// How the stamps of the files name a place.
-std::string nameOf(const PlaceTaken& place) {
-    return format("{}/{}", place.sceneAddress, place.ground);
-}
-
 // Things moved beside a place stand this far apart, in the order of their records.
 constexpr float MOVED_APART = 0.35f;
 
@@ -936,21 +931,11 @@ std::vector<IObjectId> heldBy(const SaveFile& file, std::string_view name) {
 
 } // namespace
 
-std::vector<std::string> PlacesTakenIn(std::string_view sceneAddress) {
-    std::vector<std::string> names;
-    for (const PlaceTaken& place : PLACES_TAKEN_SINCE) {
-        if (place.sceneAddress == sceneAddress) {
-            names.push_back(nameOf(place));
-        }
-    }
-    return names;
-}
-
 std::vector<std::string> MoveOutOfPlacesTakenSince(SaveFile& saved, const SaveFile& shipped,
-                                                   std::string_view sceneAddress, const std::set<std::string>& known) {
+                                                   std::string_view sceneAddress) {
     std::vector<std::string> moved;
     for (const PlaceTaken& place : PLACES_TAKEN_SINCE) {
-        if (place.sceneAddress != sceneAddress || known.contains(nameOf(place))) {
+        if (place.sceneAddress != sceneAddress) {
             continue;
         }
         // Where the shipped file has each thing on that ground: held by it, or standing by itself in the location.
@@ -1041,9 +1026,7 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
             Log::Info(format("GamePlaySaving: the save's fixed furniture {} opens as movable furniture.",
                              MkStr(renamed, ", ")));
         }
-        if (const auto moved =
-                MoveOutOfPlacesTakenSince(files.mainSave, shipped, address, PlacesTakenKnownToTheFiles());
-            !moved.empty()) {
+        if (const auto moved = MoveOutOfPlacesTakenSince(files.mainSave, shipped, address); !moved.empty()) {
             Log::Info(format("GamePlaySaving: the save's {} stood where something stands now; they open beside it.",
                              MkStr(moved, ", ")));
         }

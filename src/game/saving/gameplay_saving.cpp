@@ -17,8 +17,6 @@ namespace {
 
 constexpr auto ASSETS_VERSION_KEY = "SaveAssetFileVersion";
 constexpr auto CODE_VERSION_KEY = "SaveCodeFileVersion";
-/// The places taken since older saves that the files were written knowing of, by name.
-constexpr auto PLACES_TAKEN_KEY = "PlacesTakenKnown";
 /// The stamps of the save that the files hold. It is replaced together with them, so that a save never counts without
 /// its stamps. The preferences have them too, for the saves that were written before they went with the files.
 constexpr auto STAMPS_FILE = "Save.stamps";
@@ -44,15 +42,10 @@ void setStamp(std::string_view key, Option<int> version) {
 struct Stamps {
     Option<int> assets;
     Option<int> code;
-    std::set<std::string> placesTaken;
 };
 
-std::string stampsText(int assets, int code, const std::set<std::string>& placesTaken) {
-    Json json = Json::object({{ASSETS_VERSION_KEY, assets}, {CODE_VERSION_KEY, code}});
-    if (!placesTaken.empty()) {
-        json[PLACES_TAKEN_KEY] = Json::array(std::vector<Json>(placesTaken.begin(), placesTaken.end()));
-    }
-    return json.write();
+std::string stampsText(int assets, int code) {
+    return Json::object({{ASSETS_VERSION_KEY, assets}, {CODE_VERSION_KEY, code}}).write();
 }
 
 /// None when the files have no stamps of their own, or they cannot be read. No write may be under way. A save that
@@ -68,27 +61,12 @@ Option<Stamps> stampsOfTheFiles() {
             const Json* value = json.find(key);
             return value ? Some(value->asInt()) : None;
         };
-        Stamps stamps{member(ASSETS_VERSION_KEY), member(CODE_VERSION_KEY), {}};
-        if (const Json* places = json.find(PLACES_TAKEN_KEY)) {
-            for (const Json& place : places->elements()) {
-                stamps.placesTaken.insert(place.asString());
-            }
-        }
-        return stamps;
+        return Stamps{member(ASSETS_VERSION_KEY), member(CODE_VERSION_KEY)};
     } catch (const std::exception& error) {
         Log::Warning(
             format("GamePlaySaving: {} cannot be read, so the stored stamps count: {}", STAMPS_FILE, error.what()));
         return None;
     }
-}
-
-/// By the stamps of the files, when they have them.
-bool isStale(const Option<Stamps>& ofTheFiles) {
-    // The stored stamps are written after the files, and a kill in between must not make the files stale.
-    const Stamps stamps =
-        ofTheFiles.GetOrInvoke([] { return Stamps{currentAssetsSaveFileVersion(), currentCodeSaveFileVersion()}; });
-    return (stamps.assets && *stamps.assets != requiredAssetsSaveFileVersion()) ||
-           (stamps.code && *stamps.code != RIZIRIZID_CODE_SAVE_FILE_VERSION);
 }
 
 /// The files that the stamps speak for: every location's, and the four that they share.
@@ -124,14 +102,7 @@ Task<bool> startSave(SaveFiles saveFiles, const GameSceneSettings& gameSceneSett
 
     const auto names = fileNamesOf(gameSceneSettings);
     // New stamps would make the other locations' stale files pass for current ones.
-    const Option<Stamps> filesStamps = stampsOfTheFiles();
-    const bool stale = isStale(filesStamps);
-    std::set<std::string> keepAside = stale ? stampedFiles(dataFolder()) : std::set<std::string>();
-    // This location's file is written knowing of its places taken, and the others' are as they were.
-    std::set<std::string> placesTaken =
-        stale ? std::set<std::string>() : filesStamps.Map(&Stamps::placesTaken).GetOrElse({});
-    std::ranges::copy(PlacesTakenIn(gameSceneSettings.sceneAddress().value),
-                      std::inserter(placesTaken, placesTaken.end()));
+    std::set<std::string> keepAside = isStale() ? stampedFiles(dataFolder()) : std::set<std::string>();
     std::ranges::copy_if(names, std::inserter(keepAside, keepAside.end()),
                          [&](const std::string& name) { return device.unusedFiles.contains(name); });
     const int assetsVersion = requiredAssetsSaveFileVersion();
@@ -144,17 +115,16 @@ Task<bool> startSave(SaveFiles saveFiles, const GameSceneSettings& gameSceneSett
         keepAside.insert(characterEditor->name);
     }
 
-    auto write = [files = std::move(saveFiles), names, keepAside, assetsVersion, placesTaken = std::move(placesTaken),
+    auto write = [files = std::move(saveFiles), names, keepAside, assetsVersion,
                   characterEditor = std::move(characterEditor)](const SaveStore& store) mutable {
         constexpr bool INDENT = ShouldIndentSaveFiles();
         files.SortRecords();
-        std::vector<SaveStore::File> texts{
-            {names[0], files.mainSave.WriteToJsonString(INDENT)},
-            {names[1], files.characterSelection.WriteToJsonString(INDENT)},
-            {names[2], files.transporter.WriteToJsonString(INDENT)},
-            {names[3], files.timers ? files.timers->WriteToJsonString(INDENT) : "[]"},
-            {names[4], files.patients.WriteToJsonString(INDENT)},
-            {STAMPS_FILE, stampsText(assetsVersion, RIZIRIZID_CODE_SAVE_FILE_VERSION, placesTaken)}};
+        std::vector<SaveStore::File> texts{{names[0], files.mainSave.WriteToJsonString(INDENT)},
+                                           {names[1], files.characterSelection.WriteToJsonString(INDENT)},
+                                           {names[2], files.transporter.WriteToJsonString(INDENT)},
+                                           {names[3], files.timers ? files.timers->WriteToJsonString(INDENT) : "[]"},
+                                           {names[4], files.patients.WriteToJsonString(INDENT)},
+                                           {STAMPS_FILE, stampsText(assetsVersion, RIZIRIZID_CODE_SAVE_FILE_VERSION)}};
         if (characterEditor) {
             texts.push_back(std::move(*characterEditor));
         }
@@ -231,12 +201,12 @@ void setCurrentCodeSaveFileVersion(Option<int> version) {
     setStamp(CODE_VERSION_KEY, version);
 }
 
-std::set<std::string> PlacesTakenKnownToTheFiles() {
-    return stampsOfTheFiles().Map(&Stamps::placesTaken).GetOrElse({});
-}
-
 bool isStale() {
-    return isStale(stampsOfTheFiles());
+    // The stored stamps are written after the files, and a kill in between must not make the files stale.
+    const Stamps stamps = stampsOfTheFiles().GetOrInvoke(
+        [] { return Stamps{currentAssetsSaveFileVersion(), currentCodeSaveFileVersion()}; });
+    return (stamps.assets && *stamps.assets != requiredAssetsSaveFileVersion()) ||
+           (stamps.code && *stamps.code != RIZIRIZID_CODE_SAVE_FILE_VERSION);
 }
 
 Task<bool> SaveASync(SaveFiles saveFiles, const GameSceneSettings& gameSceneSettings) {

@@ -36,10 +36,6 @@ Option<int> currentCodeSaveFileVersion();
 void setCurrentAssetsSaveFileVersion(Option<int> version);
 void setCurrentCodeSaveFileVersion(Option<int> version);
 bool isStale();
-/// The places taken since older saves (`PlacesTakenIn`) that the files were written knowing of, by the stamps of the
-/// files: a save of a location written with a place taken already keeps clear of it, or means to have something
-/// there. No write may be under way.
-std::set<std::string> PlacesTakenKnownToTheFiles();
 
 // Loading
 
@@ -81,13 +77,9 @@ std::vector<std::string> GiveFloorsTheirEnds(SaveFile& saved, const SaveFile& sh
 /// The Clinic's ambulance once parked in the nursery, and parks now at the ward's outer end, where an older save may
 /// have somebody or something standing on the ground, to be hidden behind the ambulance once it is back. Whatever a
 /// save of such a location has standing there on the ground opens where the shipped file has it when that is clear of
-/// the ambulance, and else just past its bonnet, with the rest of its record as it was. A place that the save was
-/// written knowing of (`known`) is left as it is: what stands there now was put there. Gives the ids moved.
+/// the ambulance, and else just past its bonnet, with the rest of its record as it was. Gives the ids moved.
 std::vector<std::string> MoveOutOfPlacesTakenSince(SaveFile& saved, const SaveFile& shipped,
-                                                   std::string_view sceneAddress,
-                                                   const std::set<std::string>& known = {});
-/// The names of the places taken since older saves in a location, which its saves are written knowing of.
-std::vector<std::string> PlacesTakenIn(std::string_view sceneAddress);
+                                                   std::string_view sceneAddress);
 
 /// The timers are those of the running controller.
 Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerController> timerController);

@@ -66,13 +66,6 @@ TEST_F(PlacesTakenTest, WhatStoodWhereTheAmbulanceParksOpensWhereItIsShippedOrBe
                            standing(NURSE, -12, -0.65f), standing(BAG, -10.35f, -0.2f), standing(DOLL, -11, -0.7f),
                            standing(stand, -9.85f, 0.2f), standing(apple, 2, -0.65f),
                            standing(shelf, -12, 1, "playroom/teddy%clinic_teddy"), standing(TEDDY, 0.2f, -0.02f)});
-    // A save written knowing of the place has what a child left there on purpose: it stays.
-    EXPECT_THAT(PlacesTakenIn("clinic"), ElementsAre("clinic/WardsGround"));
-    EXPECT_THAT(PlacesTakenIn("home"), ElementsAre());
-    EXPECT_THAT(MoveOutOfPlacesTakenSince(saved, shipped, "clinic", {"clinic/WardsGround"}), ElementsAre());
-    EXPECT_PRED2([](Vector3 a, Vector3 b) { return glm::distance(a, b) < 1e-5f; }, placeOf(saved, NURSE),
-                 Vector3(-12, -0.65f, -0.5f));
-
     EXPECT_THAT(
         MoveOutOfPlacesTakenSince(saved, shipped, "clinic"),
         ElementsAre("characters/grown_up%nurse", "clinic/blood_bag%blood_bag", "characters/child%ana", "DripStand"));

@@ -1153,6 +1153,36 @@ INSTANTIATE_TEST_SUITE_P(Wide, HomesPresetsPlayTest, ::testing::Values(Vector2In
                              return format("{}x{}", info.param.x, info.param.y);
                          });
 
+TEST_P(HomesWallThingsPlayTest, APictureLetGoBeforeItLiftsStaysOnItsWall) {
+    showMap();
+    visit("HomeFirstFloor");
+    step(60);
+    bringIntoReach("picture_rocket");
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapNamed("Fold");
+    Init& rocket = *spawned("home/picture_rocket", "RocketPicture");
+    const Handle<Init> wall = wallOf(rocket);
+    ASSERT_TRUE(wall);
+    // A quick flick down towards the floor: the editor's wait for a drag is over before the finger lifts, the
+    // picture's own wait for a tap is not.
+    const Option<Vector2> at = player.reach("picture_rocket");
+    ASSERT_TRUE(at);
+    const Vector2 to = screen(Vector2(rocket.position2D().x - 1.5f, 5.4f));
+    player.down(0, *at);
+    step(2);
+    for (int frame = 1; frame <= 6; ++frame) {
+        player.move(0, glm::mix(*at, to, frame / 6.f));
+    }
+    step(4);
+    player.up(0);
+    step(60);
+    EXPECT_EQ(wallOf(rocket), wall);
+    EXPECT_LT(glm::distance(rocket.position2D(), Vector2(-2.76f, 8.7f)), 0.01f);
+    tapNamed("Exit", 60);
+    leave();
+}
+
 INSTANTIATE_TEST_SUITE_P(Wide, HomesWallThingsPlayTest, ::testing::Values(Vector2Int(1280, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);

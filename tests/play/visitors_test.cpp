@@ -604,6 +604,28 @@ TEST_F(VisitorsTest, TheRemoteCarDrivesToBothEndsOfItsShelfAndTheRobotSwitchesTw
     EXPECT_EQ(&robot().currentFunction(), robot().HasFunction<MovingRobot::Cleaning>().get());
 }
 
+TEST_F(VisitorsTest, WhatIsLeftWhereTheAmbulanceParksIsFoundThereAfterARestart) {
+    // Saves of the present game are written knowing where the ambulance parks: what a child leaves there stays put.
+    showMap();
+    visit("ClinicWards");
+    lookAt(-10);
+    Init& bag = thing("clinic/blood_bag%blood_bag");
+    const Vector2 spot(-12.2f, thing("WardsGround").position2D().y + 0.6f);
+    player.drag(screen(bag.currentSortingData().WorldPosForCollisionCenter2D(bag.transform())), screen(spot));
+    stepSeconds(2);
+    ASSERT_TRUE(bag.IsSnappedToSurface());
+    ASSERT_EQ(bag.IsSnappedToSurface()->GetInit().name(), "Ground");
+    const Vector2 left = bag.position2D();
+    // Within the ambulance's length about x -11.6.
+    ASSERT_LT(std::abs(left.x + 11.6f), 2.3f) << left.x;
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicWards");
+    EXPECT_LT(glm::distance(thing("clinic/blood_bag%blood_bag").position2D(), left), 1e-3f);
+}
+
 /// The Clinic as a save left it before the ambulance parked at the ward's outer end, where the nurse, a blood bag and
 /// the drip stand with its needle stood then.
 class OldClinicSaveTest : public VisitorsTest {

@@ -10,6 +10,8 @@
 #include "game/location/game_controller.h"
 #include "game/objects/init_parameters.h"
 #include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/visitors/ambulance.h"
 
 #include <set>
 #include <unistd.h>
@@ -37,6 +39,9 @@ constexpr auto EMOTIONS = "EmotionsMain";
 constexpr auto TAXI = "Taxi/Order/Button";
 constexpr auto TRUCK = "Truck/Order/Button";
 constexpr auto AMBULANCE = "Ambulance/Car/Screen/Go";
+constexpr auto AMBULANCE_BED = "Ambulance/Car/Bed";
+/// How many drags along the ceiling it takes at most to pan from one end of a floor to the other.
+constexpr int PANS = 6;
 constexpr std::array TRUCK_GOODS{"Meats", "Fruits", "Vegetables", "Dairy", "Drinks", "Snacks"};
 
 /// A place on the screen, and what it was aimed at.
@@ -58,6 +63,33 @@ std::vector<drive::Touchable> touchablesUnwatched(const drive::Player& player) {
 
 const game::ObjectResolver& resolver() {
     return *(*(*game::GameControllerInit::initializedFtr().value())->commonArgsFtr().value())->resolver;
+}
+
+/// The location's ambulance, if it has one.
+Handle<game::AmbulanceControllerInit> ambulance() {
+    for (const auto& [object, holder] : resolver().initToHolder()) {
+        if (auto* found = dynamic_cast<game::AmbulanceControllerInit*>(object.get()); found && !found->wasDestroyed()) {
+            return Handle<game::AmbulanceControllerInit>(*found);
+        }
+    }
+    return {};
+}
+
+/// Where the head of the patient in the ambulance's bed is on the screen, if one lies there.
+Option<Vector2> patientsHead() {
+    for (const auto& [object, holder] : resolver().initToHolder()) {
+        const Handle<game::InteractableObjectBaseInit> bed = object ? game::holderObjectOf(*object) : nullptr;
+        const auto id = object ? object->objectId().AsSpawnableObjectId() : None;
+        if (bed && id && bed->sceneObject().name() == "Bed" && id->templateAddress.v.starts_with("characters/")) {
+            SceneObject* grip = object->sceneObject().find("Figure/Head/Grip");
+            return grip ? drive::screenPlaceOf(*grip) : None;
+        }
+    }
+    return None;
+}
+
+game::VisitorVehicleState ambulanceState(const game::AmbulanceControllerInit& car) {
+    return car.state().value().state;
 }
 
 } // namespace
@@ -174,6 +206,62 @@ bool Monkey::tapIfInReach(const std::string& name) {
     return true;
 }
 
+bool Monkey::bringIntoView(const std::string& name) {
+    const auto width = static_cast<float>(screen().width());
+    const float top = static_cast<float>(screen().height()) - 15;
+    const float left = 0.15f * width;
+    const float right = 0.85f * width;
+    Option<Vector2> before;
+    for (int pan = 0;; ++pan) {
+        const Option<Vector2> place = _player.place(name);
+        if (!place) {
+            return false;
+        }
+        // At the end of the floor the view goes no further, and what is in sight there has to do.
+        const bool stuck = before && std::abs(before->x - place->x) < 1;
+        if ((left <= place->x && place->x <= right) || stuck) {
+            return drive::isOnScreen(*place);
+        }
+        if (pan == PANS) {
+            return false;
+        }
+        before = place;
+        // A finger carried to the right brings what lies to the left into sight.
+        const bool toTheLeft = place->x < left;
+        note(format("pans to the {} for {}", toTheLeft ? "left" : "right", name));
+        const Vector2 from(0.25f * width, top);
+        const Vector2 to(0.75f * width, top);
+        _player.drag(toTheLeft ? from : to, toTheLeft ? to : from);
+        _player.wait(SECOND);
+    }
+}
+
+bool Monkey::sendTheAmbulance() {
+    if (!bringIntoView(AMBULANCE_BED)) {
+        return false;
+    }
+    // The rear door opens by itself for a patient, and the bed can be reached once it is open. She is lifted by the
+    // head: a finger on her clothes would take them off her.
+    _player.wait(2 * SECOND);
+    const Option<Vector2> head = patientsHead();
+    if (head && drive::isOnScreen(*head)) {
+        const Vector2 out = glm::clamp(*head + Vector2(between(80, 200), between(-60, 0)), Vector2(10),
+                                       Vector2(screen().width() - 10, screen().height() - 10));
+        note(format("lifts the patient by the head at {} to {}", describe(*head, ""), describe(out, "")));
+        _player.drag(*head, out);
+    }
+    tapIfInReach(AMBULANCE);
+    // Once she is out it stands empty, or sets off for the next patient if there is one.
+    for (int frame = 0; frame < 2 * SECOND; ++frame) {
+        const Handle<game::AmbulanceControllerInit> car = ambulance();
+        if (!car || ambulanceState(*car) != game::VisitorVehicleState::ArrivedFull) {
+            return true;
+        }
+        _player.wait(1);
+    }
+    return false;
+}
+
 Option<Vector2> Monkey::aCharacter() {
     // Where a finger really reaches one: a character's middle may lie behind a table or the interface.
     std::set<const SceneObject*> characters;
@@ -231,8 +319,15 @@ void Monkey::runErrand() {
                                                      {"truck", TRUCK},
                                                      {"ambulance", AMBULANCE}};
     std::vector<std::string> possible;
+    // The vehicles stand at a floor's far ends, mostly out of sight: a child pans to one that stands there, unless an
+    // editor covers the floor. The ambulance has no order button: it is sent by lifting its patient out of its bed.
+    const bool mayPan = _player.reach(LEAVE_BUTTON).isSome();
+    const Handle<game::AmbulanceControllerInit> car = ambulance();
     for (const std::string& name : errandNames()) {
-        if (_player.reach(buttons.at(name)) || (name == "emotions menu" && aCharacter())) {
+        const bool isVehicle = name == "taxi" || name == "truck" || name == "ambulance";
+        if (_player.reach(buttons.at(name)) || (name == "emotions menu" && aCharacter()) ||
+            (mayPan && isVehicle && name != "ambulance" && _player.place(buttons.at(name))) ||
+            (mayPan && name == "ambulance" && car && ambulanceState(*car) == game::VisitorVehicleState::ArrivedFull)) {
             possible.push_back(name);
         }
     }
@@ -294,14 +389,16 @@ void Monkey::runErrand() {
             playAWhile();
         }
     } else if (errand == "truck") {
-        reached = tapIfInReach(TRUCK);
+        reached = bringIntoView(TRUCK) && tapIfInReach(TRUCK);
         if (reached) {
             _player.wait(SECOND);
             const std::string goods = TRUCK_GOODS[between(0, TRUCK_GOODS.size() - 1)];
             tapIfInReach("Choice/Canvas/Row/" + goods);
         }
+    } else if (errand == "ambulance") {
+        reached = sendTheAmbulance();
     } else {
-        reached = tapIfInReach(errand == "taxi" ? TAXI : AMBULANCE);
+        reached = bringIntoView(TAXI) && tapIfInReach(TAXI);
     }
     if (reached) {
         ++errands[errand + " in reach"];

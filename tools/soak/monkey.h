@@ -71,6 +71,11 @@ private:
     void runErrand();
     /// Taps the named object if a finger can reach it.
     bool tapIfInReach(const std::string& name);
+    /// Pans the location along its ceiling until the named object is in sight, as far as a few drags go.
+    bool bringIntoView(const std::string& name);
+    /// The ambulance has no order button: a patient lifted out of its bed sends it for the next, if there is one.
+    /// Whether the bed was emptied.
+    bool sendTheAmbulance();
     /// Where a finger reaches one of the location's characters, if any is on the screen.
     Option<Vector2> aCharacter();
     /// Whether the emotions menu shows its feelings, not only its button.

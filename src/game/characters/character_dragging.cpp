@@ -151,9 +151,16 @@ Option<TouchResult> SpineCharacter::GetTouchResult(const TouchQuery& touch) {
         const auto item = pullOff(*bodyPart, Vector3(touch.position(), touch.forwarder.transform().position().z));
         if (item) {
             TriggerForwarder* grip = gripOf(*item);
-            return grip ? item->TryHandleClickInternal({touch.raycastHits, *_commonArgs, touch.ray, *grip,
-                                                        touch.fingerId, touch.inputManager, touch.doSideEffects})
-                        : None;
+            Option<TouchResult> answer =
+                grip ? item->TryHandleClickInternal({touch.raycastHits, *_commonArgs, touch.ray, *grip, touch.fingerId,
+                                                     touch.inputManager, touch.doSideEffects})
+                     : None;
+            // A garment that the finger does not go on carrying, as one whose dragging is blocked for now, drops as
+            // one taken off otherwise does, rather than hang in the air where it came off.
+            if (!answer || !answer->as<TouchResult::Drag>()) {
+                item->TryFalling({.fallIfNoDraggable = true, .ignoreCharacterSelection = true});
+            }
+            return answer;
         }
     }
     return None;

@@ -219,10 +219,12 @@ public:
                         if (!click.commonArgs) {
                             return;
                         }
-                        SelectHandHeldEmotion(click.state, *emotion, *click.commonArgs, *source, snapType);
+                        // The puff comes where the thing is before its emotion runs: a held garment that is put
+                        // on is used up by it.
                         InteractableObjectBaseInit& item = source->init();
-                        poofAt(click.commonArgs,
-                               Vector3(item.getTransform().position2D(), item.FindMinZAfterAllObjectsInsideOfIt()));
+                        const Vector3 puff(item.getTransform().position2D(), item.FindMinZAfterAllObjectsInsideOfIt());
+                        SelectHandHeldEmotion(click.state, *emotion, *click.commonArgs, *source, snapType);
+                        poofAt(click.commonArgs, puff);
                     });
     }
 

@@ -406,9 +406,11 @@ void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
         assignRun(from, until);
         until = from - 1;
     }
+    // The runs to the right reach the floor's last wall as those to the left reach its first: an edge wall beyond the
+    // last floor area, in a run of its own, would lie under no group and be left out of the sort.
     for (int from = firstMax + 1; from < wallCount;) {
         int until = from;
-        while (until + 1 < wallCount - 1 && shouldContinue(until, until + 1)) {
+        while (until + 1 < wallCount && shouldContinue(until, until + 1)) {
             ++until;
         }
         assignRun(from, until);

@@ -264,7 +264,11 @@ bool InteractableObjectBaseInit::TryToPickUpIDraggableForRoomEditor(IDraggable& 
         PickUp pickUp = request;
         pickUp.raycastHits = hits;
         EmitDragEvent(Vector2(pickUp.ray.origin), pickUp.fingerIdx);
-        draggable->TryToPickUp(pickUp);
+        // A picture that also answers a tap lifts only after a delay of its own, and leaves its wall then: a finger
+        // let go before that took it off the wall and left it hanging in the air.
+        if (!draggable->TryToPickUp(pickUp)) {
+            return;
+        }
         leaveHolder(*this);
         if (const auto handHeld = GetProperty<IHandHeld>()) {
             handHeld->TryUnsnap(pickUp.isImmediately, false, true);

@@ -38,11 +38,21 @@ private:
     }
 };
 
+/// Keeps what has it from being dragged, as a tutorial keeps all that it does not name.
+class Locked final : public ISerializedInteractable {
+    void Initialize(InteractableObjectBaseInit& init) override {
+        if (const auto draggable = init.GetProperty<IDraggable>()) {
+            draggable->Disable("test");
+        }
+    }
+};
+
 class CharacterPlayTest : public test::CharacterTest {
 protected:
     void registerTypes(TypeRegistry& types) override {
         CharacterTest::registerTypes(types);
         types.add<CountRuns>("CountRuns");
+        types.add<Locked>("Locked");
     }
 
     static int runs() { return app().local<CountRuns::Runs>().count; }
@@ -263,6 +273,39 @@ TEST_F(CharacterPlayTest, ATouchPullsOffWhatMayComeOff) {
 
     pull("Top");
     EXPECT_EQ(worn("top"), "shirt");
+}
+
+TEST_F(CharacterPlayTest, AGarmentPulledOffThatTheFingerCannotCarryDropsToTheGround) {
+    // Every garment comes out locked, so that the finger that pulls one off cannot carry it.
+    addTemplate("test/doll/garment", R"({
+        "Body": {},
+        "InteractableObjectHolder": {"addressType": "SpawnableObjectId", "interactableObject": {
+            "sortingData": {"size": [0.5, 0.5, 0.01], "bottomAreaYSize": 0.1},
+            "properties": {
+                "Draggable": {"specificTriggerForwarders": ["Grip"], "offsetSettingsOverride": "/location/settings/big_offset"},
+                "Locked": {},
+                "Snapper": {},
+                "SpineCharacterClothingItem": {"animationTemplate": "@figure", "animationController": "settings/still",
+                    "spritesVisualParent": "Sprites", "spineVisualParent": "Figure", "spriteVisual1": "Sprites/First",
+                    "spriteVisual2": "Sprites/Second", "textureRenderer": "Textures/First",
+                    "textureRenderer2": "Textures/Second", "textureMaterial": "/figures/palette_preview"}
+            }
+        }},
+        "children": {
+            "Grip": {"BoxCollider": {"size": [0.5, 0.5]}, "TriggerForwarder": {}},
+            "Figure": {},
+            "Sprites": {"children": {"First": {"SpriteRenderer": {}}, "Second": {"SpriteRenderer": {}}}},
+            "Textures": {"children": {"First": {"MeshRenderer": {}}, "Second": {"MeshRenderer": {}}}}
+        }
+    })");
+    openWithDoll();
+    wear("hat", "cap");
+    player.drag(screen(place("Hat")), screen({4, 2}));
+    settle();
+    EXPECT_EQ(worn("hat"), "");
+    const InteractableObjectBaseInit& loose = object("garment");
+    EXPECT_FALSE(loose.GetProperty<IDraggable>()->IsDragged());
+    EXPECT_TRUE(loose.IsSnappedToSurface()) << "It lies on the ground, not in the air where it came off.";
 }
 
 TEST_F(CharacterPlayTest, AGarmentBroughtPastAHandIsPutOnWhereItIsLetGo) {

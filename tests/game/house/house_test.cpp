@@ -996,6 +996,44 @@ TEST_F(HouseTest, AWallDownToTheFloorsBottomBesideALowerOneLeavesTheFloorInFront
     step(2);
 }
 
+TEST_F(HouseTest, TheEdgeWallBeyondTheLastRoomIsSortedWhenTheRoomsBeforeItDifferInHeight) {
+    // An edge wall as tall as the floor, two rooms, a side wall and a thin edge wall past the last floor area.
+    open(FLOOR);
+    floor().floorStartX.setValue(-14);
+    const Handle<RoomEditorWall> tall = wallsOn(floor()).front();
+    tall->setWidth(2);
+    tall->setHeight(5);
+    const auto left = place("house/wall", nullptr, {10, 0}).GetProperty<RoomEditorWall>();
+    const auto right = place("house/wall", nullptr, {20, 0}).GetProperty<RoomEditorWall>();
+    for (const auto& room : {left, right}) {
+        room->setWidth(12.5f);
+        room->setHeight(3.75f);
+    }
+    place("house/side_wall", nullptr, {25, 0});
+    const auto edge = place("house/wall", nullptr, {27, 0}).GetProperty<RoomEditorWall>();
+    edge->setWidth(0.3f);
+    edge->setHeight(5);
+    settle();
+    // The left room a little taller or lower than the right, as a drag of its height leaves it: the runs of walls then
+    // part between the rooms, and the edge wall still goes with the right room.
+    for (const float height : {3.79f, 3.7f}) {
+        SCOPED_TRACE(height);
+        left->setHeight(height);
+        settle();
+        ASSERT_FALSE(floor().isDirty);
+        ASSERT_TRUE(floor().dataForSorting);
+        const auto& data = *floor().dataForSorting;
+        ASSERT_EQ(data.wallsSorted.size(), 5u);
+        EXPECT_EQ(data.wallsSorted.back().i, Handle(edge->owner()));
+        EXPECT_TRUE(std::ranges::any_of(data.groups, [&](const RoomEditorGroupData& group) {
+            return group.maybeWallGroupIdx->contains(3) && group.maybeWallGroupIdx->contains(4);
+        }));
+        // The log watcher fails the test on any "Not sorted" error.
+        commonArgs().ScheduleSceneSort();
+        step(2);
+    }
+}
+
 TEST_F(HouseTest, ASideWallThatEndsTheChainBeyondTheFloorsLimitGetsOneWallOnItsOuterSide) {
     open(FLOOR);
     // Laid out from here, the side wall after the floor's first wall stands beyond the right limit.

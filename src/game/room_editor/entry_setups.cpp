@@ -7,7 +7,6 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
-#include "game/ball_games/football.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/house/room_editor_assets.h"
 #include "game/house/room_editor_settings.h"
@@ -15,7 +14,6 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
-#include "game/photos/photo_camera.h"
 #include "game/room_editor/scene_data.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/initial_look.h"
@@ -125,13 +123,12 @@ bool isCustom(const InteractableObjectHolder& holder) {
     return holder.hasInteractableObject() && dynamic_cast<const CustomInteractable*>(&holder.interactableObject());
 }
 
-/// The camera and the football are objects of their own kind that take no paint: their pictures need no excuse.
+/// Only a custom object takes paint. The camera, the football, the snail race and the treasure cabinet are objects of
+/// their own kinds, with no palette to be missing, so their pictures need no excuse; a template without any object
+/// still earns one.
 bool pictureNeedsNoPalette(const InteractableObjectHolder* holder) {
-    if (!holder || !holder->hasInteractableObject()) {
-        return false;
-    }
-    const InteractableObjectBase& object = holder->interactableObject();
-    return dynamic_cast<const PhotoCamera*>(&object) || dynamic_cast<const Football*>(&object);
+    return holder && holder->hasInteractableObject() &&
+           !dynamic_cast<const CustomInteractable*>(&holder->interactableObject());
 }
 
 std::string addressOfPaint(const PaintableUsingSpinePaletteAsset& asset) {

@@ -689,7 +689,7 @@ TEST_F(CatalogueListTest, AnEntryWithNothingToPaintStoresNoColoursAndAFootballIs
     const auto memo = CreteAssetLoadingMemo(commonArgs().bundleCache());
     std::vector<std::shared_ptr<const SpawnableItemEntry>> entries;
     std::vector<kit::IDynamicLayoutEntry::Ref> layoutEntries;
-    for (const char* address : {"editor/bare", "ball_games/football"}) {
+    for (const char* address : {"editor/bare", "ball_games/football", "snail_race/track", "locks/cabinet"}) {
         const auto item = (*memo)[InteractableObjectHolderBundleAssetRef(address)];
         ASSERT_TRUE(item) << address;
         entries.push_back(std::make_shared<const SpawnableItemEntry>((*item)->holderTemplate, (*item)->templateAddress,
@@ -702,7 +702,7 @@ TEST_F(CatalogueListTest, AnEntryWithNothingToPaintStoresNoColoursAndAFootballIs
     select(0);
     stepSeconds(1);
     RoomEditorItemUI::behaviours().wireDragging = {};
-    ASSERT_EQ(icons.size(), 2u);
+    ASSERT_EQ(icons.size(), 4u);
 
     // A paintable without surfaces chooses no colour, so nothing is kept for it and its button shows no swatch.
     EXPECT_FALSE(_palettes.Get(entries[0]->selectedPalettesKey()).value());
@@ -712,7 +712,8 @@ TEST_F(CatalogueListTest, AnEntryWithNothingToPaintStoresNoColoursAndAFootballIs
         EXPECT_TRUE(item->texture);
         EXPECT_FALSE(item->colorableDataRx);
     }
-    // The football is an object of its own kind that takes no paint: that is no fault of its picture.
+    // The football, the snail race and the cabinet are objects of their own kinds that take no paint: that is no fault
+    // of their pictures.
     EXPECT_EQ(log.take("is not a `CustomInteractable`"), 0);
 }
 

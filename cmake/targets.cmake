@@ -50,6 +50,14 @@ endfunction()
 function(dv_prefix_like target other)
     if(DV_PRECOMPILE_HEADERS)
         target_precompile_headers(${target} REUSE_FROM ${other})
+        # A header precompiled for a shared library is position-independent code, and the compiler takes it only into
+        # sources compiled the same way: a program compiles as a position-independent library does, not as the
+        # position-independent program that it would be by default.
+        get_target_property(other_type ${other} TYPE)
+        get_target_property(type ${target} TYPE)
+        if(other_type STREQUAL SHARED_LIBRARY AND type STREQUAL EXECUTABLE)
+            target_compile_options(${target} PRIVATE -fPIC)
+        endif()
     else()
         get_property(headers TARGET ${other} PROPERTY DV_PREFIX_HEADERS)
         dv_prefix_headers(${target} ${headers})

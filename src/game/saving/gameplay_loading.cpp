@@ -1016,12 +1016,14 @@ namespace {
 
 /// A stretch of a floor's ground that something stands on now which did not when older saves were made, in the frame of
 /// that ground, whose scene id is `ground`; and where along the ground what such a save has standing there goes, when
-/// the shipped file gives it no clear place. The scene object `stoodThere` stood on that stretch then and cannot be
-/// moved: every save since has it where it stands now.
+/// the shipped file gives it no clear place. The scene object `stoodThere` was shipped at `stoodAt` on that stretch
+/// then, and is shipped elsewhere since. A child may carry it back onto the stretch, but hardly to that very point, so
+/// a save that has it standing there was made before, and one that has it anywhere else since.
 struct PlaceTaken {
     std::string_view sceneAddress;
     std::string_view ground;
     std::string_view stoodThere;
+    Vector2 stoodAt;
     /// Where the ground lies in the location, for the shipped file's things that stand by themselves.
     Vector2 groundAt;
     float left;
@@ -1037,7 +1039,10 @@ struct PlaceTaken {
 // wards' ground, where it stands, to its roof. The ground lies 2.7 below the wards, which stand 7.8 up. Beside it is
 // the ward, before the drip stand, which stood where the ambulance parks until then.
 constexpr std::array PLACES_TAKEN_SINCE{
-    PlaceTaken{"clinic", "WardsGround", "DripStand", {0, 5.1f}, -13.95f, -9.25f, -0.8f, 1.65f, -8.6f}};
+    PlaceTaken{"clinic", "WardsGround", "DripStand", {-9.85f, 0.2f}, {0, 5.1f}, -13.95f, -9.25f, -0.8f, 1.65f, -8.6f}};
+// How near its old place a record must hold the scene object that stood there: its records keep what it was shipped
+// with, to the float.
+constexpr float STILL_THERE = 0.01f;
 // Things moved beside a place stand this far apart, in the order of their records.
 constexpr float MOVED_APART = 0.35f;
 
@@ -1046,13 +1051,14 @@ Option<Vector3> placeInRecord(const SaveDataPtr& record) {
     return position ? position->AsRegularPosition() : None;
 }
 
-/// Whether the file has a record of the scene object `name` that places it there.
-bool standsIn(const SaveFile& file, std::string_view name, const PlaceTaken& place) {
+/// Whether the file was made before the place was taken: it has the scene object that stood there where it was shipped
+/// then.
+bool isFromBefore(const SaveFile& file, const PlaceTaken& place) {
     return std::ranges::any_of(file.saveDatas, [&](const SaveDataPtr& record) {
         const IObjectId own = record->GetLocation().GetObjectId();
         const auto* scene = own.as<SceneObjectId>();
-        const Option<Vector3> at = scene && scene->v == name ? placeInRecord(record) : None;
-        return at && place.contains(*at);
+        const Option<Vector3> at = scene && scene->v == place.stoodThere ? placeInRecord(record) : None;
+        return at && glm::distance(Vector2(*at), place.stoodAt) < STILL_THERE;
     });
 }
 
@@ -1075,7 +1081,7 @@ std::vector<std::string> MoveOutOfPlacesTakenSince(SaveFile& saved, const SaveFi
                                                    std::string_view sceneAddress) {
     std::vector<std::string> moved;
     for (const PlaceTaken& place : PLACES_TAKEN_SINCE) {
-        if (place.sceneAddress != sceneAddress || !standsIn(saved, place.stoodThere, place)) {
+        if (place.sceneAddress != sceneAddress || !isFromBefore(saved, place)) {
             continue;
         }
         // Where the shipped file has each thing on that ground: held by it, or standing by itself in the location.

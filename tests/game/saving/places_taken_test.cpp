@@ -81,15 +81,18 @@ TEST_F(PlacesTakenTest, WhatStoodWhereTheAmbulanceParksOpensWhereItIsShippedOrBe
 
     // Done once, there is nothing more to do; and another location is never touched.
     EXPECT_THAT(MoveOutOfPlacesTakenSince(saved, shipped, "clinic"), ElementsAre());
-    // A save made since has the drip stand, which cannot be moved, where it stands now: what a child left behind the
-    // ambulance stays there.
+    // A save made since has the drip stand where it stands now, or where a child carried it: even carried to where
+    // the ambulance parks, along with a suitcase, nothing moves when it opens.
     const std::string suitcase = R"({"t":1,"id":"visitors/suitcase%zoe_suitcase"})";
-    SaveFile now =
-        file({format(R"({{"t":1,"loc":{},"pos":{{"x":0,"y":-2.7}},"prs":[{{"t":12,"srf":"[{}]"}}]}})", ground,
-                     R"({\"t\":1,\"v\":\"DripStand\"},{\"t\":0,\"v\":\"visitors/suitcase%zoe_suitcase\"})"),
-              standing(stand, -8.75f, 0.745f), standing(suitcase, -13.43f, -0.36f)});
-    EXPECT_THAT(MoveOutOfPlacesTakenSince(now, shipped, "clinic"), ElementsAre());
-    EXPECT_PRED2(near, placeOf(now, suitcase), Vector3(-13.43f, -0.36f, -0.5f));
+    for (const Vector2& dripStand : {Vector2(-8.75f, 0.745f), Vector2(-12.5f, 0.3f), Vector2(-9.9f, 0.2f)}) {
+        SaveFile now =
+            file({format(R"({{"t":1,"loc":{},"pos":{{"x":0,"y":-2.7}},"prs":[{{"t":12,"srf":"[{}]"}}]}})", ground,
+                         R"({\"t\":1,\"v\":\"DripStand\"},{\"t\":0,\"v\":\"visitors/suitcase%zoe_suitcase\"})"),
+                  standing(stand, dripStand.x, dripStand.y), standing(suitcase, -13.43f, -0.36f)});
+        EXPECT_THAT(MoveOutOfPlacesTakenSince(now, shipped, "clinic"), ElementsAre()) << dripStand.x;
+        EXPECT_PRED2(near, placeOf(now, suitcase), Vector3(-13.43f, -0.36f, -0.5f));
+        EXPECT_PRED2(near, placeOf(now, stand), Vector3(dripStand, -0.5f));
+    }
     SaveFile home = file({standing(ground, 0, -2.7f, "characters/child%ana"), standing(DOLL, -11, -0.7f)});
     EXPECT_THAT(MoveOutOfPlacesTakenSince(home, shipped, "home"), ElementsAre());
 }

@@ -3,6 +3,7 @@
 #include "core/json/json.h"
 #include "engine/scene/transform.h"
 #include "engine/storage/data_folder.h"
+#include "game/black_hole/black_hole.h"
 #include "game/objects/interactable_object.h"
 #include "game/saving/object_location.h"
 #include "game/saving/object_resolver.h"
@@ -227,7 +228,8 @@ World inspect(const ObjectResolver& resolver) {
         // A surface may be elsewhere after loading, as the lift is.
         const Vector2 origin = surface ? surface->GetInit().position2D() : Vector2();
         world[idOf(object)] = {object->name(), idOf(holderObjectOf(*object)), surface ? idOf(surface->GetInit()) : "",
-                               Vector2(position) - origin};
+                               Vector2(position) - origin,
+                               object->AreInteractionsBlockedBy(std::string(BlackHole::BLOCKING_KEY))};
 
         const auto claim = [&](const auto& listed) {
             for (const Handle<Init>& item : listed) {
@@ -255,6 +257,9 @@ void requireSameWorld(const World& saved, const World& loaded) {
     }
     for (const auto& [id, before] : saved) {
         const auto found = loaded.find(id);
+        if (found == loaded.end() && before.isBeingSwallowed) {
+            continue;
+        }
         if (found == loaded.end()) {
             throw SoakFailure(format("{} is lost. It was {}.", before.name, describe(before)));
         }

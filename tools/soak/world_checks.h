@@ -17,6 +17,9 @@ struct Whereabouts {
     std::string surface;
     /// Counted from its surface, if it is on one.
     Vector2 position;
+    /// A black hole has begun to swallow it. The swallowing goes on when the location is next opened, and so the
+    /// thing may be gone by the time the loaded location is looked at.
+    bool isBeingSwallowed = false;
 };
 
 /// Every object of a location, by id.

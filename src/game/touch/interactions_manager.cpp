@@ -164,7 +164,11 @@ void InteractionsManagerInit::DropAllDraggedObjects(bool immediately) {
         } else {
             draggable->EndInteraction(true);
         }
-        draggable->Fall({.immediately = immediately});
+        // What floats in a gravity chamber is let go there, as a finger lifted in the chamber lets it go: made to
+        // fall, it would land on the ground below and still count as floating, and its save would put it elsewhere.
+        if (const auto place = init.maybeSpecialLocationRx().value(); !place || !place->AsGravityChamberId()) {
+            draggable->Fall({.immediately = immediately});
+        }
         if (const auto listener = init.GetProperty<ITouchListener>()) {
             listener->Touching(false);
         }

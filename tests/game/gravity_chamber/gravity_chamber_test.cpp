@@ -157,6 +157,40 @@ TEST_F(GravityChamberTest, TheStickPushesWithTheFifthPowerAndKeepsItsDirectionAn
     EXPECT_TRUE(floats(again)) << "Back afloat.";
 }
 
+TEST_F(GravityChamberTest, WhatAFingerHoldsInTheChamberWhenTheGameSavesFloatsOnAndIsLoadedWhereItWas) {
+    openChamber();
+    InteractableObjectBaseInit& toy = spawn("test/toy", {-4, GROUND_Y});
+    settle();
+    // Carried into the chamber, and still held when the game saves, which lets go of everything first.
+    const Vector2 at = toy.position2D() + Vector2(0, 0.3f);
+    player.down(0, screen(at));
+    step(15);
+    for (int i = 1; i <= 20; ++i) {
+        player.move(0, screen(at + (Vector2(0, -1.9f) - at) * (static_cast<float>(i) / 20)));
+        step(1);
+    }
+    step(10);
+    ASSERT_TRUE(toy.GetProperty<IDraggable>()->IsDragged());
+    ASSERT_TRUE(floats(toy));
+    save();
+    player.up(0);
+    EXPECT_FALSE(toy.GetProperty<IDraggable>()->IsDragged());
+    EXPECT_FALSE(toy.IsSnappedToSurface()) << "It is let go in the chamber, not dropped onto the ground below.";
+    const Transform& floating = object("Chamber").sceneObject().find("Floating")->transform();
+    EXPECT_EQ(toy.transform().parent(), &floating);
+    stepSeconds(1);
+    EXPECT_TRUE(floats(toy));
+    EXPECT_FALSE(toy.IsSnappedToSurface());
+
+    const Vector2 place = toy.position2D();
+    reopen();
+    ASSERT_EQ(objects("toy").size(), 1U);
+    InteractableObjectBaseInit& again = *objects("toy").front();
+    EXPECT_TRUE(near(again.position2D(), place, 0.3f)) << ToString(again.position2D()) << " " << ToString(place);
+    step(5);
+    EXPECT_TRUE(floats(again));
+}
+
 TEST_F(GravityChamberTest, ANeighbourFloatsInWithHerHatOn) {
     openChamber();
     spawn("neighbours/nia", {4.5f, GROUND_Y});

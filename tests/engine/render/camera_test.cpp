@@ -119,6 +119,7 @@ TEST_F(CameraTest, AFarCameraPhotographsIntoATextureThatCanBeReadSavedAndShown) 
     EXPECT_EQ(inkedArea(pixels, Color::clear()), (Rect{32, 32, 64, 32}));
     EXPECT_THAT(pixels.at(64, 48), Looks(RED.withAlpha(0.5f)));
     EXPECT_EQ(Image::decode(pixels.encodePng()), pixels);
+    EXPECT_EQ(Image::decode(Image(pixels).encodePng()), pixels) << "Turned over in place, the right way up.";
     EXPECT_THROW(Image::decode(std::array<std::uint8_t, 4>{1, 2, 3, 4}), std::runtime_error);
 
     const auto print = makeOwned<Sprite>(photo.handle(), Rect{0, 0, 128, 64}, Vector2(0, 0));

@@ -240,23 +240,35 @@ void layOutContent(const Sources& sources, std::vector<PageLayout>& pages) {
 /// in the same call.
 const std::vector<fs::path> DRAWN_EVERYWHERE{"things/shadow.svg"};
 
-/// Adds a copy of each picture of `DRAWN_EVERYWHERE` to each page that does not hold it yet, where it fits within the
-/// page as it is, else where it makes the page the least taller.
-void copyWhatIsDrawnEverywhere(const std::vector<Source>& sources, std::vector<PageLayout>& pages) {
+/// Pictures of one room that the furnished house also shows among another room's furniture, with that room's folder:
+/// the bedroom's pouffe stands by the living room's sofa. A copy goes onto that folder's pages as far as it fits, so
+/// that it joins their draw calls there, and the ground floor loads no page of the bedroom's for it.
+const std::vector<std::pair<fs::path, fs::path>> ALSO_AMONG{{"bedroom/pouffe.svg", "living_room"}};
+
+/// Adds a copy of the picture to the page unless it holds one already, where it fits within the page as it is, else
+/// where it makes the page the least taller.
+void addCopy(const Source& source, PageLayout& page) {
+    const bool holds = std::ranges::any_of(page.entries, [&](const PageLayout::Entry& entry) {
+        return entry.source->picture.fingerprint() == source.picture.fingerprint();
+    });
+    const Vector2Int cell = cellOf(source);
+    Skyline skyline = Skyline::of(page);
+    Vector2Int place;
+    if (!holds && (skyline.takeWithin(cell, page.size, place) || skyline.take(cell, place))) {
+        page.entries.push_back({&source, place + MARGIN});
+        page.size = glm::max(page.size, place + cell);
+    }
+}
+
+/// Copies each picture of `DRAWN_EVERYWHERE` onto every page, and each of `ALSO_AMONG` onto its other folder's.
+void copyWhatIsDrawnElsewhere(const std::vector<Source>& sources, std::vector<PageLayout>& pages) {
     for (const Source& source : sources) {
-        if (std::ranges::find(DRAWN_EVERYWHERE, source.path) == DRAWN_EVERYWHERE.end()) {
-            continue;
-        }
-        const Vector2Int cell = cellOf(source);
+        const bool everywhere = std::ranges::find(DRAWN_EVERYWHERE, source.path) != DRAWN_EVERYWHERE.end();
         for (PageLayout& page : pages) {
-            const bool holds = std::ranges::any_of(page.entries, [&](const PageLayout::Entry& entry) {
-                return entry.source->picture.fingerprint() == source.picture.fingerprint();
-            });
-            Skyline skyline = Skyline::of(page);
-            Vector2Int place;
-            if (!holds && (skyline.takeWithin(cell, page.size, place) || skyline.take(cell, place))) {
-                page.entries.push_back({&source, place + MARGIN});
-                page.size = glm::max(page.size, place + cell);
+            const bool among = std::ranges::any_of(
+                ALSO_AMONG, [&](const auto& pair) { return pair.first == source.path && page.folder == pair.second; });
+            if (everywhere || among) {
+                addCopy(source, page);
             }
         }
     }
@@ -293,7 +305,7 @@ std::vector<PageLayout> layOutPages(const std::vector<Source>& sources) {
     layOutTiles(tiles, pages);
     std::vector<PageLayout> content;
     layOutContent(shared, content);
-    copyWhatIsDrawnEverywhere(sources, content);
+    copyWhatIsDrawnElsewhere(sources, content);
     pages.insert(pages.end(), content.begin(), content.end());
     return pages;
 }

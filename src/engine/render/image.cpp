@@ -141,11 +141,21 @@ Image Image::halved() const {
     return half;
 }
 
-std::vector<std::uint8_t> Image::encodePng() const {
+std::vector<std::uint8_t> Image::encodePng() const& {
+    return Image(*this).encodePng();
+}
+
+std::vector<std::uint8_t> Image::encodePng() && {
+    // A PNG lists its rows from the top: they are turned over where they lie, rather than copied.
+    const std::size_t width = static_cast<std::size_t>(_size.x);
+    for (int low = 0, high = _size.y - 1; low < high; ++low, --high) {
+        std::swap_ranges(_pixels.begin() + static_cast<std::ptrdiff_t>(low * width),
+                         _pixels.begin() + static_cast<std::ptrdiff_t>((low + 1) * width),
+                         _pixels.begin() + static_cast<std::ptrdiff_t>(high * width));
+    }
     const int pitch = _size.x * static_cast<int>(sizeof(Color32));
-    Image topDown = fromTopDown(_size, _pixels.data(), pitch);
     const Surface surface(
-        SDL_CreateRGBSurfaceWithFormatFrom(topDown._pixels.data(), _size.x, _size.y, 32, pitch, SDL_PIXELFORMAT_RGBA32),
+        SDL_CreateRGBSurfaceWithFormatFrom(_pixels.data(), _size.x, _size.y, 32, pitch, SDL_PIXELFORMAT_RGBA32),
         SDL_FreeSurface);
 
     std::vector<std::uint8_t> bytes;
@@ -156,8 +166,12 @@ std::vector<std::uint8_t> Image::encodePng() const {
     return bytes;
 }
 
-void Image::savePng(const std::filesystem::path& file) const {
-    const std::vector<std::uint8_t> bytes = encodePng();
+void Image::savePng(const std::filesystem::path& file) const& {
+    Image(*this).savePng(file);
+}
+
+void Image::savePng(const std::filesystem::path& file) && {
+    const std::vector<std::uint8_t> bytes = std::move(*this).encodePng();
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();

@@ -43,14 +43,17 @@ public:
     /// Half the size, each texel the average of four, rounded to the nearest. Throws unless both sides are even.
     Image halved() const;
 
-    std::vector<std::uint8_t> encodePng() const;
+    std::vector<std::uint8_t> encodePng() const&;
+    /// The same, turning its own rows over in place of a copy of them; the image is left upside down.
+    std::vector<std::uint8_t> encodePng() &&;
     /// Baseline JPEG without alpha; `quality` runs from 1 to 100.
     std::vector<std::uint8_t> encodeJpeg(int quality) const;
     /// Reads a JPEG, opaque. Throws when the bytes are not one, or when its picture has more pixels than `maxPixels`,
     /// which is checked before any is decoded.
     static Image decodeJpeg(std::span<const std::uint8_t> bytes, std::size_t maxPixels = 4096 * 4096);
     /// Throws when the file cannot be written.
-    void savePng(const std::filesystem::path& file) const;
+    void savePng(const std::filesystem::path& file) const&;
+    void savePng(const std::filesystem::path& file) &&;
 
     bool operator==(const Image&) const = default;
 

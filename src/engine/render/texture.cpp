@@ -17,6 +17,9 @@ Texture::Texture(Vector2Int size, TextureSettings settings) : _size(size), _sett
     if (size.x <= 0 || size.y <= 0) {
         throw std::invalid_argument("A texture needs a positive width and height.");
     }
+    if (settings.alphaOnly && (!settings.verbatim || settings.reductions > 0)) {
+        throw std::invalid_argument("Only a verbatim texture without reductions keeps its alpha alone.");
+    }
 }
 
 Texture::Texture(Image image, TextureSettings settings) : Texture(image.size(), settings) {

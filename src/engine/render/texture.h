@@ -24,6 +24,9 @@ struct TextureSettings {
     /// Shaders sample colours multiplied by their alpha. Set this when the pixels must reach them untouched: they are
     /// multiplied already, or they are a look-up table.
     bool verbatim = false;
+    /// Keeps only the alpha of each texel on the device, in a quarter of the room; it samples as black with that
+    /// alpha. For a verbatim texture without reductions whose colours are all black, such as a page of glyphs.
+    bool alphaOnly = false;
 
     /// For a picture of the content, or the atlas page that it is on.
     static TextureSettings of(const SvgPicture& picture);

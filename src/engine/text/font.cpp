@@ -21,13 +21,37 @@ GlyphBook readBook(const Typefaces& faces) {
     return folder.empty() ? GlyphBook() : GlyphBook::read(folder / Font::BOOK_FILE, faces.fingerprint());
 }
 
+/// The glyphs' distances, one byte a texel, bottom row first: a glyph is black, and its distance is all it has.
+using Distances = std::vector<std::uint8_t>;
+
+Image pictureOf(const Distances& distances, int firstRow, int rows) {
+    std::vector<Color32> texels(static_cast<std::size_t>(PAGE_SIDE) * rows);
+    const auto from = distances.begin() + static_cast<std::ptrdiff_t>(firstRow) * PAGE_SIDE;
+    std::transform(from, from + static_cast<std::ptrdiff_t>(texels.size()), texels.begin(),
+                   [](std::uint8_t distance) { return Color32{0, 0, 0, distance}; });
+    return Image({PAGE_SIDE, rows}, std::move(texels));
+}
+
+/// The device keeps only the distances too, and takes them a band of rows at a time, so that a page that is written
+/// to is never copied whole in four times its room for each upload.
+Owned<Texture> textureOf(const std::shared_ptr<Distances>& distances) {
+    return makeOwned<Texture>(
+        Vector2Int(PAGE_SIDE), [distances] { return pictureOf(*distances, 0, PAGE_SIDE); },
+        [distances](int bandRows, const RowBand& band) {
+            for (int first = 0; first < PAGE_SIDE; first += bandRows) {
+                const Image rows = pictureOf(*distances, first, std::min(bandRows, PAGE_SIDE - first));
+                band(first, rows.pixels());
+            }
+        },
+        TextureSettings{.verbatim = true, .alphaOnly = true});
+}
+
 } // namespace
 
 /// Filled row by row from the bottom.
 struct Font::Page {
-    std::shared_ptr<Image> image = std::make_shared<Image>(Vector2Int(PAGE_SIDE));
-    Owned<Texture> texture =
-        makeOwned<Texture>(image->size(), [image = image] { return *image; }, TextureSettings{.verbatim = true});
+    std::shared_ptr<Distances> distances = std::make_shared<Distances>(static_cast<std::size_t>(PAGE_SIDE) * PAGE_SIDE);
+    Owned<Texture> texture = textureOf(distances);
     Vector2Int next;
     int rowTop = 0;
 };
@@ -77,7 +101,8 @@ Font::Glyph Font::render(unsigned index, bool bold) {
     const Vector2Int corner = page.next;
     for (int y = 0; y < size.y; ++y) {
         for (int x = 0; x < size.x; ++x) {
-            page.image->set(corner.x + x, corner.y + y, {0, 0, 0, raster.distances[y * size.x + x]});
+            (*page.distances)[static_cast<std::size_t>(corner.y + y) * PAGE_SIDE + corner.x + x] =
+                raster.distances[y * size.x + x];
         }
     }
     page.texture->reload();

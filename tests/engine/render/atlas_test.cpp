@@ -1,4 +1,6 @@
 #include "engine/render/atlas_index.h"
+#include "engine/render/gl/gl_device.h"
+#include "engine/render/screen.h"
 #include "engine/render/svg_picture.h"
 #include "engine/render/texture.h"
 #include "support/engine/picture_test.h"
@@ -133,6 +135,31 @@ TEST_F(AtlasTest, TheShadowLiesOnEveryPageAndIsDrawnFromThatOfTheCallItJoins) {
     EXPECT_THAT(image.at(25, 100), Looks({1, 0, 0}));
     EXPECT_THAT(image.at(45, 95), Looks({1, 0, 1}));
     EXPECT_THAT(image.at(65, 100), Looks({0, 0, 1}));
+}
+
+TEST_F(AtlasTest, ThePouffeByTheSofaIsDrawnFromTheLivingRoomsPageAndLoadsNoneOfTheBedroomsThere) {
+    const std::string pouffe = write("bedroom/pouffe.svg", plainPicture(20, "#f0f"));
+    const std::string bed = write("bedroom/bed.svg", plainPicture(20, "#00f"));
+    const std::string sofa = write("living_room/sofa.svg", plainPicture(20, "#f00"));
+    ASSERT_TRUE(pack());
+
+    const Owned<Sprite> pouffeSprite = Sprite::fromSvg(pouffe, "bedroom/pouffe");
+    const Owned<Sprite> bedSprite = Sprite::fromSvg(bed, "bedroom/bed");
+    const Owned<Sprite> sofaSprite = Sprite::fromSvg(sofa, "living_room/sofa");
+    EXPECT_EQ(pouffeSprite->texture(), bedSprite->texture()) << "It is drawn from its own folder's page first.";
+    ASSERT_EQ(pouffeSprite->copies().size(), 1u);
+    EXPECT_EQ(pouffeSprite->copies()[0].texture, sofaSprite->texture());
+    EXPECT_TRUE(Sprite::fromSvg(bed, "bedroom/bed")->copies().empty()) << "Only the pouffe has a copy there.";
+
+    show(*sofaSprite, {0.3f, 1, 0});
+    capture();
+    const std::size_t onDevice = screen().device().reloadableCount();
+    show(*pouffeSprite, {0.6f, 1, 0});
+    const Image image = capture();
+    EXPECT_EQ(renderSystem().stats().drawCalls, 1);
+    EXPECT_EQ(screen().device().reloadableCount(), onDevice);
+    EXPECT_THAT(image.at(30, 100), Looks({1, 0, 0}));
+    EXPECT_THAT(image.at(60, 100), Looks({1, 0, 1}));
 }
 
 TEST_F(AtlasTest, OnlyThePagesOfChangedPicturesAreDrawnAgain) {

@@ -119,6 +119,7 @@ TEST_F(CameraTest, AFarCameraPhotographsIntoATextureThatCanBeReadSavedAndShown) 
     EXPECT_EQ(inkedArea(pixels, Color::clear()), (Rect{32, 32, 64, 32}));
     EXPECT_THAT(pixels.at(64, 48), Looks(RED.withAlpha(0.5f)));
     EXPECT_EQ(Image::decode(pixels.encodePng()), pixels);
+    EXPECT_EQ(Image::decode(Image(pixels).encodePng()), pixels) << "Turned over in place, the right way up.";
     EXPECT_THROW(Image::decode(std::array<std::uint8_t, 4>{1, 2, 3, 4}), std::runtime_error);
 
     const auto print = makeOwned<Sprite>(photo.handle(), Rect{0, 0, 128, 64}, Vector2(0, 0));
@@ -130,6 +131,55 @@ TEST_F(CameraTest, AFarCameraPhotographsIntoATextureThatCanBeReadSavedAndShown) 
 
     photo->clear(GREEN);
     EXPECT_THAT(capture().at(64, 16), Looks(GREEN));
+}
+
+TEST_F(CameraTest, ATextureThatKeepsOnlyItsAlphaShowsWhatItsWholeCopyShows) {
+    // Black texels of sixteen alphas, each drawn ten pixels wide.
+    Image pixels({4, 4});
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            pixels.set(x, y, {0, 0, 0, static_cast<std::uint8_t>(x * 64 + y * 16)});
+        }
+    }
+    const TextureSettings whole{.filter = TextureFilter::Nearest, .verbatim = true};
+    TextureSettings alone = whole;
+    alone.alphaOnly = true;
+    const auto full = makeOwned<Texture>(pixels, whole);
+    const auto given = makeOwned<Texture>(pixels, alone);
+    const auto banded = makeOwned<Texture>(
+        pixels.size(), [pixels] { return pixels; },
+        [pixels](int bandRows, const RowBand& band) {
+            for (int first = 0; first < 4; first += bandRows) {
+                const int rows = std::min(bandRows, 4 - first);
+                band(first, pixels.pixels().subspan(static_cast<std::size_t>(first) * 4, rows * 4));
+            }
+        },
+        alone);
+    std::vector<Owned<Sprite>> sprites;
+    float left = 0.1f;
+    for (const Owned<Texture>* texture : {&full, &given, &banded}) {
+        sprites.push_back(makeOwned<Sprite>(texture->handle(), Rect{0, 0, 4, 4}, Vector2(0, 0), 10.f));
+        show(*sprites.back(), {left, 0.1f, 0});
+        left += 0.6f;
+    }
+    camera->setBackground(Color::white());
+    const Image image = capture();
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const Color32 expected = image.at(10 + x, 10 + y);
+            ASSERT_EQ(image.at(70 + x, 10 + y), expected) << x << ", " << y;
+            ASSERT_EQ(image.at(130 + x, 10 + y), expected) << x << ", " << y;
+        }
+    }
+    EXPECT_THAT(image.at(15, 15), Looks(Color::white())) << "A texel of no alpha.";
+    EXPECT_THAT(image.at(45, 45), Looks({15 / 255.f, 15 / 255.f, 15 / 255.f}, 4)) << "The most opaque texel.";
+    EXPECT_EQ(given->readPixels(), pixels);
+
+    TextureSettings reduced = alone;
+    reduced.reductions = 1;
+    EXPECT_THROW(makeOwned<Texture>(pixels, reduced), std::invalid_argument);
+    alone.verbatim = false;
+    EXPECT_THROW(makeOwned<Texture>(pixels, alone), std::invalid_argument);
 }
 
 TEST_F(CameraTest, ATextureThatLetsGoOfItsSamplesShowsWhatOneThatKeepsThemShows) {

@@ -5,6 +5,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <bit>
 
 namespace dv::engine {
@@ -17,6 +18,21 @@ GLuint attachRenderbuffer(GLenum attachment, GLenum format, Vector2Int size, int
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
     return buffer;
+}
+
+/// The alpha of each texel of the rows, one byte apiece.
+std::vector<std::uint8_t> alphasOf(std::span<const Color32> texels) {
+    std::vector<std::uint8_t> alphas(texels.size());
+    std::ranges::transform(texels, alphas.begin(), &Color32::a);
+    return alphas;
+}
+
+/// Hands rows of single bytes to the device, whose rows are otherwise taken to start on four bytes.
+void uploadAlphas(int level, Vector2Int corner, Vector2Int size, std::span<const Color32> texels) {
+    const std::vector<std::uint8_t> alphas = alphasOf(texels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, level, corner.x, corner.y, size.x, size.y, GL_RED, GL_UNSIGNED_BYTE, alphas.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 } // namespace
@@ -69,6 +85,15 @@ void GlTexture::makeName() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, enlarging);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, reducing);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, settings.reductions);
+    if (settings.alphaOnly) {
+        // The one channel kept is the alpha; the colours read as black, which is what such a texture holds.
+        const GLint swizzle[] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
+        const GLenum channels[] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B,
+                                   GL_TEXTURE_SWIZZLE_A};
+        for (std::size_t i = 0; i < std::size(channels); ++i) {
+            glTexParameteri(GL_TEXTURE_2D, channels[i], swizzle[i]);
+        }
+    }
 }
 
 GlTexture::~GlTexture() {
@@ -95,6 +120,11 @@ void GlTexture::upload(const Image& image) {
     renewIfFixed();
     _size = image.size();
     glBindTexture(GL_TEXTURE_2D, _texture);
+    if (_settings.alphaOnly) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _size.x, _size.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        uploadAlphas(0, {0, 0}, _size, image.pixels());
+        return;
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _size.x, _size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels().data());
     const int step = 1 << _settings.reductions;
     if (_settings.reductions == 0) {
@@ -126,7 +156,8 @@ void GlTexture::upload(Vector2Int size, const BandedLoad& load) {
     const int levels = halves ? _settings.reductions : 0;
     // The storage of every level at once, before the first band arrives.
     const int possible = static_cast<int>(std::bit_width(static_cast<unsigned>(std::max(size.x, size.y))));
-    glTexStorage2D(GL_TEXTURE_2D, std::min(_settings.reductions + 1, possible), GL_RGBA8, size.x, size.y);
+    glTexStorage2D(GL_TEXTURE_2D, std::min(_settings.reductions + 1, possible), _settings.alphaOnly ? GL_R8 : GL_RGBA8,
+                   size.x, size.y);
     _fixedStorage = true;
     // A whole number of the smallest reduction's rows in each band, so that every band halves by itself.
     constexpr int BAND_ROWS = 64;
@@ -135,6 +166,10 @@ void GlTexture::upload(Vector2Int size, const BandedLoad& load) {
         if (firstRow < 0 || firstRow + count > size.y || rows.size() != static_cast<std::size_t>(size.x) * count ||
             (halves && (firstRow % step != 0 || count % step != 0))) {
             throw std::invalid_argument("A band of rows does not fit the texture.");
+        }
+        if (_settings.alphaOnly) {
+            uploadAlphas(0, {0, firstRow}, {size.x, count}, rows);
+            return;
         }
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, size.x, count, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
         if (!halves) {

@@ -494,7 +494,7 @@ TEST_F(VisitorsTest, WhatIsLetGoBehindTheParkedAmbulanceLandsBesideItWhileWhatRi
     ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull; }, 60 * 60));
     stepSeconds(2);
     const auto& body = Handle(car.sceneObject().find("Car/Picture"))->requireComponent<SpriteRenderer>();
-    // Every picture of the thing lies within the ambulance's and is drawn before it.
+    // Every picture of the thing lies within the ambulance's and is drawn behind it.
     const auto hiddenByTheAmbulance = [&](const Init& object) {
         const Bounds cover = body.bounds();
         bool anyPicture = false;

@@ -7,6 +7,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/storage/data_folder.h"
 #include "game/camera/camera_controller.h"
 #include "game/clickables/toggle_clickable.h"
@@ -482,6 +483,90 @@ TEST_F(VisitorsTest, NothingOfTheWardsIsHiddenBehindTheParkedAmbulanceNorTheMoon
     lookAt(thing("moon_lamp").sceneObject().transform().position().x);
     EXPECT_TRUE(inReach(thing("moon_lamp")));
     EXPECT_TRUE(inReach(thing("characters/grown_up%midwife")));
+}
+
+TEST_F(VisitorsTest, WhatIsLetGoBehindTheParkedAmbulanceLandsBesideItWhileWhatRidesInItStaysAboard) {
+    showMap();
+    visit("ClinicWards");
+    Init& car = thing("Ambulance");
+    const Vector2 parked = car.position2D();
+    lookAt(parked.x + 2);
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull; }, 60 * 60));
+    stepSeconds(2);
+    const auto& body = Handle(car.sceneObject().find("Car/Picture"))->requireComponent<SpriteRenderer>();
+    // Every picture of the thing lies within the ambulance's and is drawn behind it.
+    const auto hiddenByTheAmbulance = [&](const Init& object) {
+        const Bounds cover = body.bounds();
+        bool anyPicture = false;
+        for (const SpriteRenderer* picture : object.sceneObject().componentsInChildren<SpriteRenderer>()) {
+            if (!picture->isActiveAndEnabled()) {
+                continue;
+            }
+            anyPicture = true;
+            const Bounds seen = picture->bounds();
+            const bool within = seen.min().x >= cover.min().x && seen.max().x <= cover.max().x &&
+                                seen.min().y >= cover.min().y && seen.max().y <= cover.max().y;
+            if (!within || seen.center.z < cover.center.z) {
+                return false;
+            }
+        }
+        return anyPicture;
+    };
+    const auto carry = [this](const Init& item, Vector2 to) {
+        player.drag(screen(item.currentSortingData().WorldPosForCollisionCenter2D(item.transform())), screen(to));
+        stepSeconds(1.5f);
+    };
+
+    // Let go on the floor behind it, below its bed and at the back by its bonnet, clear of the patient, who would take
+    // it into her hand: it lands on the floor beside the ambulance, the nearest place where it is seen, since the
+    // ambulance parks at the floor's end.
+    Init& bag = thing("clinic/blood_bag%blood_bag");
+    const float front = thing("WardsGround").position2D().y - 0.8f;
+    const float bonnet = body.bounds().max().x;
+    for (const Vector2& offset : {Vector2(-1.6f, 0.3f), Vector2(0, 0.15f), Vector2(1.6f, 0.25f), Vector2(2, 1.4f)}) {
+        const Vector2 at(parked.x + offset.x, front + offset.y);
+        carry(bag, at);
+        const Handle<ISurface> under = bag.IsSnappedToSurface();
+        ASSERT_TRUE(under) << "Let go at x " << at.x << ", y " << at.y;
+        EXPECT_EQ(under->GetInit().objectId().ToString(), thing("WardsGround").objectId().ToString());
+        EXPECT_FALSE(hiddenByTheAmbulance(bag)) << "Let go at x " << at.x << ", y " << at.y << ", it lies at "
+                                                << bag.position2D().x << ", " << bag.position2D().y;
+        EXPECT_TRUE(inReach(bag)) << at.x << ", " << at.y;
+        EXPECT_LT(bag.position2D().x - bonnet, 1.5f) << "It lands close by.";
+    }
+    shot("ambulance_keeps_its_place_clear");
+
+    // What lies on its shelf and its patient ride away with it, while what lies beside it stays; the next patient
+    // comes in its bed, and the shelf's things come back on the shelf.
+    const Vector2 besideIt = bag.position2D();
+    std::vector<std::pair<Init*, Vector2>> onTheShelf;
+    for (const char* id : {"AmbulanceDefibrillator", "AmbulanceMask"}) {
+        ASSERT_TRUE(thing(id).IsSnappedToSurface()) << id;
+        ASSERT_EQ(thing(id).IsSnappedToSurface()->GetInit().name(), "Shelf") << id;
+        onTheShelf.emplace_back(&thing(id), thing(id).position2D());
+    }
+    const std::string patient = holderOf(ZOE) == "Bed" ? ZOE : "";
+    ASSERT_FALSE(patient.empty()) << "The first patient lies in the bed.";
+    move(patient, Vector2(bonnet + 2.5f, parked.y + 0.3f));
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::DrivingOut; }, 60));
+    stepSeconds(1.5f);
+    for (const auto& [object, place] : onTheShelf) {
+        EXPECT_LT(object->position2D().x, place.x - 2) << object->name() << " drives off with the ambulance.";
+    }
+    ASSERT_TRUE(stepUntil([&] { return ambulanceState() == S::ArrivedFull; }, 60 * 60));
+    stepSeconds(1);
+    for (const auto& [object, place] : onTheShelf) {
+        EXPECT_EQ(object->IsSnappedToSurface()->GetInit().name(), "Shelf") << object->name();
+        EXPECT_LT(glm::distance(object->position2D(), place), 0.05f) << object->name();
+    }
+    EXPECT_LT(glm::distance(bag.position2D(), besideIt), 1e-3f);
+    EXPECT_TRUE(inReach(bag));
+    EXPECT_NE(holderOf(patient), "Bed");
+    const auto next = std::ranges::find_if(commonArgs().resolver->initToHolder(), [](const auto& entry) {
+        const auto bed = holderObjectOf(*entry.first);
+        return bed && bed->sceneObject().name() == "Bed";
+    });
+    EXPECT_NE(next, commonArgs().resolver->initToHolder().end()) << "The next patient came in its bed.";
 }
 
 TEST_F(VisitorsTest, ThePatientsSuitcaseComesInTheAmbulanceAndLiesWhereItLandedAfterARestart) {

@@ -2,15 +2,20 @@
 
 #include "drive/game_things.h"
 #include "drive/touchables.h"
+#include "engine/collision/collider.h"
+#include "engine/collision/collision_world.h"
 #include "engine/input/input.h"
 #include "engine/loop/application.h"
+#include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "game/emotions_menu/menu_ui.h"
 #include "game/location/game_controller.h"
 #include "game/objects/init_parameters.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/triggers/trigger_forwarder.h"
 #include "game/visitors/ambulance.h"
 
 #include <set>
@@ -40,6 +45,9 @@ constexpr auto TAXI = "Taxi/Order/Button";
 constexpr auto TRUCK = "Truck/Order/Button";
 constexpr auto AMBULANCE = "Ambulance/Car/Screen/Go";
 constexpr auto AMBULANCE_BED = "Ambulance/Car/Bed";
+constexpr auto AMBULANCE_DOOR = "Ambulance/Car/RearDoor/Leaf";
+/// Shown while the rear door stands open.
+constexpr auto AMBULANCE_DOOR_OPEN = "Ambulance/Car/Front/DoorOpen";
 /// How many drags along the ceiling it takes at most to pan from one end of a floor to the other.
 constexpr int PANS = 6;
 constexpr std::array TRUCK_GOODS{"Meats", "Fruits", "Vegetables", "Dairy", "Drinks", "Snacks"};
@@ -75,14 +83,42 @@ Handle<game::AmbulanceControllerInit> ambulance() {
     return {};
 }
 
-/// Where the head of the patient in the ambulance's bed is on the screen, if one lies there.
+/// Where on the screen a finger takes a character by the head: a point of its grip that nothing lies in front of, not
+/// even glasses or a hat, which a finger there would take off instead.
+Option<Vector2> gripOf(SceneObject& character) {
+    SceneObject* grip = character.find("Figure/Head/Grip");
+    const Collider* area = grip ? grip->component<Collider>() : nullptr;
+    const Handle<Camera> camera = Camera::main();
+    if (!area || !camera) {
+        return None;
+    }
+    const Bounds bounds = area->bounds();
+    constexpr std::array FRACTIONS{0.5f, 0.3f, 0.7f, 0.1f, 0.9f};
+    for (const float y : FRACTIONS) {
+        for (const float x : FRACTIONS) {
+            const Vector2 world = Vector2(bounds.min()) + Vector2(bounds.size()) * Vector2(x, y);
+            for (const Handle<Collider>& collider : collisionWorld().overlapPoint(world)) {
+                if (!collider->sceneObject().component<game::TriggerForwarder>()) {
+                    continue;
+                }
+                const Vector2 point(camera->worldToScreen(Vector3(world, bounds.center.z)));
+                if (collider.get() == area && drive::isOnScreen(point)) {
+                    return point;
+                }
+                break;
+            }
+        }
+    }
+    return None;
+}
+
+/// Where the patient in the ambulance's bed is taken by the head, if one lies there.
 Option<Vector2> patientsHead() {
     for (const auto& [object, holder] : resolver().initToHolder()) {
         const Handle<game::InteractableObjectBaseInit> bed = object ? game::holderObjectOf(*object) : nullptr;
         const auto id = object ? object->objectId().AsSpawnableObjectId() : None;
         if (bed && id && bed->sceneObject().name() == "Bed" && id->templateAddress.v.starts_with("characters/")) {
-            SceneObject* grip = object->sceneObject().find("Figure/Head/Grip");
-            return grip ? drive::screenPlaceOf(*grip) : None;
+            return gripOf(object->sceneObject());
         }
     }
     return None;
@@ -90,6 +126,12 @@ Option<Vector2> patientsHead() {
 
 game::VisitorVehicleState ambulanceState(const game::AmbulanceControllerInit& car) {
     return car.state().value().state;
+}
+
+/// The ambulance's body, while it is shown.
+const SpriteRenderer* ambulanceBody(const game::AmbulanceControllerInit& car) {
+    const SceneObject* picture = car.sceneObject().find("Car/Picture");
+    return picture && picture->isActiveInHierarchy() ? picture->component<SpriteRenderer>() : nullptr;
 }
 
 } // namespace
@@ -240,12 +282,22 @@ bool Monkey::sendTheAmbulance() {
     if (!bringIntoView(AMBULANCE_BED)) {
         return false;
     }
-    // The rear door opens by itself for a patient, and the bed can be reached once it is open. She is lifted by the
-    // head: a finger on her clothes would take them off her.
+    // The rear door opens by itself for a patient, and the bed can be reached once it is open; a door that was shut
+    // since keeps the bed shut too, and is opened first.
     _player.wait(2 * SECOND);
+    if (!_player.place(AMBULANCE_DOOR_OPEN) && tapIfInReach(AMBULANCE_DOOR)) {
+        _player.wait(SECOND);
+    }
+    // She is lifted by the head and set down on the floor past the bonnet, her head about a grown-up's height above
+    // it: let go over the car, she would go back into the bed.
+    const Handle<game::AmbulanceControllerInit> parked = ambulance();
+    const SpriteRenderer* body = parked ? ambulanceBody(*parked) : nullptr;
     const Option<Vector2> head = patientsHead();
-    if (head && drive::isOnScreen(*head)) {
-        const Vector2 out = glm::clamp(*head + Vector2(between(80, 200), between(-60, 0)), Vector2(10),
+    if (body && head && drive::isOnScreen(*head)) {
+        const Bounds cover = body->bounds();
+        const Vector3 past(cover.max().x + static_cast<float>(between(6, 18)) / 10,
+                           cover.min().y + static_cast<float>(between(9, 16)) / 10, cover.center.z);
+        const Vector2 out = glm::clamp(Vector2(Camera::main()->worldToScreen(past)), Vector2(10),
                                        Vector2(screen().width() - 10, screen().height() - 10));
         note(format("lifts the patient by the head at {} to {}", describe(*head, ""), describe(out, "")));
         _player.drag(*head, out);
@@ -320,14 +372,16 @@ void Monkey::runErrand() {
                                                      {"ambulance", AMBULANCE}};
     std::vector<std::string> possible;
     // The vehicles stand at a floor's far ends, mostly out of sight: a child pans to one that stands there, unless an
-    // editor covers the floor. The ambulance has no order button: it is sent by lifting its patient out of its bed.
+    // editor covers the floor. The ambulance has no order button: it is sent by lifting its patient out of its bed, on
+    // the floor where it stands.
     const bool mayPan = _player.reach(LEAVE_BUTTON).isSome();
     const Handle<game::AmbulanceControllerInit> car = ambulance();
     for (const std::string& name : errandNames()) {
         const bool isVehicle = name == "taxi" || name == "truck" || name == "ambulance";
         if (_player.reach(buttons.at(name)) || (name == "emotions menu" && aCharacter()) ||
             (mayPan && isVehicle && name != "ambulance" && _player.place(buttons.at(name))) ||
-            (mayPan && name == "ambulance" && car && ambulanceState(*car) == game::VisitorVehicleState::ArrivedFull)) {
+            (mayPan && name == "ambulance" && car && ambulanceState(*car) == game::VisitorVehicleState::ArrivedFull &&
+             _player.place(AMBULANCE_BED))) {
             possible.push_back(name);
         }
     }

@@ -14,9 +14,9 @@ namespace dv::drive {
 /// The button that leaves a location for the map.
 inline constexpr auto LEAVE_BUTTON = "BackToMap";
 
-/// The buttons that take away what covers the way back to the map, in the order a child taps them: the character
-/// editor's question whether a slot's character goes (answered "no", which keeps the character and covers the editor's
-/// close button until it is answered), the room editor's exit and the character editor's close button.
+/// The buttons that take away what covers the way back to the map, in the order a child taps them: the "no" of the
+/// character editor's question whether a slot's character goes, which lies over the whole window until it is answered
+/// and keeps the character; the room editor's exit; the character editor's close button.
 inline constexpr std::array EDITOR_CLOSE_BUTTONS{"ConfirmDelete/Window/No", "TopLeft/Exit", "Close"};
 
 /// Taps every button of `EDITOR_CLOSE_BUTTONS` within reach, and again after a pause, until the way back to the map

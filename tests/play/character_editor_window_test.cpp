@@ -1,6 +1,7 @@
 // The character editor's window as the game authors it, opened over Home: its slots, the character, the items with
 // their pictures and the colours.
 
+#include "drive/ways_back.h"
 #include "engine/assets/instantiate.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -337,6 +338,51 @@ TEST_F(CharacterEditorWindowTest, ItemsTappedAfterTheDiceAndAfterASavedSlotOpens
         ASSERT_TRUE(stepUntil([&] { return screen.stateRx.value() == CharacterEditorUIState::Entries; }));
         step(30);
     }
+}
+
+// A hand full of fingers on a slot's bin and on Close at once, let go in either order: either the window closes, or
+// the question whether the character goes comes up over Close and holds the window until it is answered. Answered
+// "no" as a child would, the character stays and Close leads back to the map.
+TEST_F(CharacterEditorWindowTest, TheBinAndClosePressedTogetherLeaveAWayBackToTheMap) {
+    showMap();
+    visit("HomeGroundFloor");
+    player.tap("CharacterEditor");
+    player.until("Close", 300);
+    // The strip settles on its first slot before a tap opens it.
+    stepSeconds(1);
+    player.tap("Slot");
+    player.until("Randomize", 300);
+    stepSeconds(1);
+    player.tap("Save");
+    player.until("Delete", 300);
+    player.tap("Close");
+    player.until("BackToMap", 300);
+
+    for (const bool binFirst : {true, false}) {
+        SCOPED_TRACE(binFirst ? "the bin let go first" : "Close let go first");
+        player.tap("CharacterEditor");
+        // The slot has its character, with its bin, after "no" too.
+        player.until("Delete", 300);
+        stepSeconds(1);
+        constexpr int CLOSE_FINGER = 1;
+        constexpr int BIN_FINGER = 2;
+        player.down(CLOSE_FINGER, "Close");
+        player.down(BIN_FINGER, "Delete");
+        player.wait(2);
+        player.up(binFirst ? BIN_FINGER : CLOSE_FINGER);
+        player.up(binFirst ? CLOSE_FINGER : BIN_FINGER);
+        stepSeconds(1);
+        EXPECT_EQ(player.reach("ConfirmDelete/Window/No").isSome(), binFirst) << "the question came up";
+        EXPECT_EQ(player.reach("Close").isSome(), false) << "the question covers Close, or the window has gone";
+
+        std::vector<std::string> taps;
+        EXPECT_TRUE(drive::closeEditors(player, [&](const std::string& tapped) { taps.push_back(tapped); }));
+        const std::vector<std::string> expected =
+            binFirst ? std::vector<std::string>{"ConfirmDelete/Window/No", "Close"} : std::vector<std::string>{};
+        EXPECT_EQ(taps, expected);
+        player.until("BackToMap", 300);
+    }
+    leave();
 }
 
 class CharacterEditorTabletWindowTest : public CharacterEditorWindowTest {

@@ -2,6 +2,7 @@
 
 #include "drive/game_things.h"
 #include "drive/touchables.h"
+#include "drive/ways_back.h"
 #include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
 #include "engine/input/input.h"
@@ -30,9 +31,7 @@ constexpr int SECOND = 60;
 constexpr std::array FLOOR_BUTTONS{
     "HomeGroundFloor",     "HomeFirstFloor",   "HomeAttic",  "ClinicGroundFloor",   "ClinicWards",
     "NewHouseGroundFloor", "NewHouseUpstairs", "GardenLawn", "WorkshopGroundFloor", "WorkshopUpstairs"};
-constexpr auto LEAVE_BUTTON = "BackToMap";
-/// The buttons that close the room editor and the character editor, which cover the way back to the map while open.
-constexpr std::array EDITOR_CLOSE_BUTTONS{"TopLeft/Exit", "Close"};
+using drive::LEAVE_BUTTON;
 constexpr float CLEAR_OF_LEAVING = 90;
 /// How likely an errand is in a frame of play: about one every seven seconds.
 constexpr float ERRAND_CHANCE = 0.0025f;
@@ -349,15 +348,7 @@ bool Monkey::emotionsMenuIsOpen() {
 }
 
 void Monkey::closeEditors() {
-    for (int tries = 0; tries < 3 && !_player.reach(LEAVE_BUTTON); ++tries) {
-        for (const char* close : EDITOR_CLOSE_BUTTONS) {
-            if (_player.reach(close)) {
-                note(format("taps {}", close));
-                _player.tap(std::string(close));
-            }
-        }
-        _player.wait(2 * SECOND);
-    }
+    drive::closeEditors(_player, [this](const std::string& close) { note("taps " + close); });
 }
 
 void Monkey::runErrand() {

@@ -1183,6 +1183,51 @@ TEST_P(HomesWallThingsPlayTest, APictureLetGoBeforeItLiftsStaysOnItsWall) {
     leave();
 }
 
+// What hangs on a wall as a group, a swing by its seat or a rail with its hooks, cannot lie on a floor: held off its
+// wall when the game goes to the background, which lets go of everything held, it goes back to its wall, and a
+// restart finds it there.
+TEST_P(HomesWallThingsPlayTest, ASwingLetGoAwayFromItsWallGoesBackToItAndIsFoundThereAfterARestart) {
+    showMap();
+    visit("HomeAttic");
+    step(60);
+    Init& swing = *spawned("playroom/swing", "Swing");
+    panTo(swing.getTransform().sceneObject());
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapNamed("Fold");
+    const Handle<Init> wall = wallOf(swing);
+    ASSERT_TRUE(wall);
+    const Vector2 hung = swing.position2D();
+    const Option<Vector2> at = player.reach("swing");
+    ASSERT_TRUE(at);
+    player.down(0, *at);
+    step(15);
+    for (int frame = 1; frame <= 20; ++frame) {
+        player.move(0, *at + Vector2(0, -4.f * static_cast<float>(frame)));
+    }
+    step(15);
+    ASSERT_FALSE(wallOf(swing)) << "the swing is held off its wall";
+    player.pause();
+    player.resume();
+    step(60);
+    EXPECT_FALSE(swing.IsSnappedToSurface());
+    EXPECT_EQ(wallOf(swing), wall);
+    EXPECT_LT(glm::distance(swing.position2D(), hung), 1.f) << swing.position2D().x << ", " << swing.position2D().y;
+    const Vector2 back = swing.position2D();
+    tapNamed("Exit", 60);
+    leave();
+
+    restart();
+    showMap();
+    visit("HomeAttic");
+    step(60);
+    Init& loaded = *spawned("playroom/swing", "Swing");
+    EXPECT_TRUE(wallOf(loaded));
+    EXPECT_LT(glm::distance(loaded.position2D(), back), 0.05f)
+        << loaded.position2D().x << ", " << loaded.position2D().y;
+    leave();
+}
+
 INSTANTIATE_TEST_SUITE_P(Wide, HomesWallThingsPlayTest, ::testing::Values(Vector2Int(1280, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);

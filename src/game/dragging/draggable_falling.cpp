@@ -69,7 +69,9 @@ void Draggable::Fall(const FallOptions& options) {
             Handle(init));
         init.getTransform().SetPosition2D({});
     }
-    if (!shouldFallDown()) {
+    // A group that may not lie on a surface, such as a swing or a rail of hooks taken off its wall, goes back where it
+    // was taken from: landed on a floor, its floor would not take it back when the location loads again.
+    if (!shouldFallDown() || !init.objectGroupAllowsToFall()) {
         stayOffTheGround(options);
         return;
     }

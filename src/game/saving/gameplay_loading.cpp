@@ -1077,6 +1077,44 @@ std::vector<IObjectId> heldBy(const SaveFile& file, std::string_view name) {
 
 } // namespace
 
+std::vector<std::string> HangWallGroupsLeftOnSurfaces(SaveFile& saved, const SaveFile& shipped) {
+    static constexpr std::array<std::string_view, 3> WALL_GROUPS{"CoatHooks", "TowelRail", "Swing"};
+    const auto liesOnASurface = [&](const std::string& id) {
+        return std::ranges::any_of(saved.saveDatas, [&](const SaveDataPtr& record) {
+            const Json json = jsonOf(record);
+            const Json* properties = json.find("prs");
+            if (!properties || !properties->isArray()) {
+                return false;
+            }
+            return std::ranges::any_of(properties->elements(), [&](const Json& property) {
+                const Json* list = property.find("srf");
+                const Json ids = list && list->isString() ? Json::parse(list->asString()) : Json();
+                return ids.isArray() && std::ranges::any_of(ids.elements(), [&](const Json& entry) {
+                           const Json* value = entry.find("v");
+                           return value && value->isString() && value->asString() == id;
+                       });
+            });
+        });
+    };
+    std::vector<std::string> hung;
+    for (std::size_t i = 0; i < saved.saveDatas.size(); ++i) {
+        const IObjectId id = saved.saveDatas[i]->GetLocation().GetObjectId();
+        const auto* spawned = id.as<SpawnableObjectId>();
+        if (!spawned || std::ranges::find(WALL_GROUPS, spawned->instanceId.v) == WALL_GROUPS.end() ||
+            !liesOnASurface(spawned->v)) {
+            continue;
+        }
+        takeOffSurfaces(saved, id);
+        if (hangAsShipped(saved, shipped, i, id)) {
+            hung.push_back(spawned->v);
+        } else {
+            Log::Warning(format("GamePlaySaving: the save has no wall to hang {} on; it stays where it was.",
+                                spawned->instanceId.v));
+        }
+    }
+    return hung;
+}
+
 std::vector<std::string> MoveOutOfPlacesTakenSince(SaveFile& saved, const SaveFile& shipped,
                                                    std::string_view sceneAddress) {
     std::vector<std::string> moved;
@@ -1175,6 +1213,10 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
         if (const auto moved = MoveOutOfPlacesTakenSince(files.mainSave, shipped, address); !moved.empty()) {
             Log::Info(format("GamePlaySaving: the save's {} stood where something stands now; they open beside it.",
                              MkStr(moved, ", ")));
+        }
+        if (const auto hung = HangWallGroupsLeftOnSurfaces(files.mainSave, shipped); !hung.empty()) {
+            Log::Info(format("GamePlaySaving: the save's {} lay on a floor; they hang on their walls again.",
+                             MkStr(hung, ", ")));
         }
     }
     co_await nextFrame();

@@ -84,6 +84,11 @@ std::vector<std::string> GiveFloorsTheirEnds(SaveFile& saved, const SaveFile& sh
 std::vector<std::string> MoveOutOfPlacesTakenSince(SaveFile& saved, const SaveFile& shipped,
                                                    std::string_view sceneAddress);
 
+/// The swing, the towel rail and the coat hooks hang on their walls as groups that no floor keeps. A save made while
+/// letting go of one away from every wall could still lay it on a floor lists it there, where the location would leave
+/// it lying on nothing; it hangs on the saved wall that spans its shipped place instead. Gives the ids hung.
+std::vector<std::string> HangWallGroupsLeftOnSurfaces(SaveFile& saved, const SaveFile& shipped);
+
 /// The timers are those of the running controller.
 Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerController> timerController);
 Task<SaveFiles> LoadDefaultSavesAsync(Handle<GameSceneSettings> gameSceneSettings);

@@ -360,3 +360,43 @@ TEST_F(FixedFurnitureTest, YesterdaysFixedBinAndPictureBookOpenMovableWithTheTom
 
 } // namespace
 } // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+// A swing let go away from every wall was laid on the floor, which cannot keep it: the save that lists it there hangs
+// it back on the wall that spans its shipped place, and leaves a swing on a wall, or a picture on the floor, alone.
+TEST_F(FixedFurnitureTest, ASwingThatASaveLaysOnTheFloorHangsOnItsWallAgain) {
+    const IObjectId swing = SpawnableObjectId("playroom/swing%Swing");
+    const std::string swingRef = R"({"t":0,"v":"playroom/swing%Swing"})";
+    const std::string boatRef = R"({"t":0,"v":"home/picture_boat%BoatPicture"})";
+    const auto ground = [](const std::string& lying) { return record(R"({"t":0,"id":"GroundFloorGround"})", lying); };
+    const auto house = [&](const std::string& onTheWall, const std::string& onTheFloor) {
+        return file({
+            groundFloor({"home/walls/kitchen%kitchen", "home/walls/living_room%living-room"}),
+            wall("home/walls/kitchen%kitchen", -8.05f, 11.7f),
+            wall("home/walls/living_room%living-room", 8.05f, 11.7f, onTheWall),
+            placed(R"({"t":1,"id":"playroom/swing%Swing"})", 6.f, -0.6f),
+            placed(R"({"t":1,"id":"home/picture_boat%BoatPicture"})", 2.f, -2.9f),
+            ground(onTheFloor),
+        });
+    };
+    const SaveFile shipped = house(swingRef, boatRef);
+
+    SaveFile saved = house("", swingRef + "," + boatRef);
+    EXPECT_THAT(HangWallGroupsLeftOnSurfaces(saved, shipped), ElementsAre("playroom/swing%Swing"));
+    const IObjectId livingRoom = SpawnableObjectId("home/walls/living_room%living-room");
+    EXPECT_THAT(heldBy(saved, livingRoom), ElementsAre(swing));
+    EXPECT_THAT(heldBy(saved, SceneObjectId{"GroundFloorGround"}), ElementsAre(BOAT));
+    // Shipped 6 right of the wall's middle, at 8.05, on a save whose wall stands there too.
+    EXPECT_NEAR(placeOf(saved, swing).x, 6.f, 1e-4f);
+    EXPECT_NEAR(placeOf(saved, swing).y, -0.6f, 1e-4f);
+
+    // Hung already, it stays as it is.
+    const std::string once = saved.WriteToJsonString(false);
+    EXPECT_THAT(HangWallGroupsLeftOnSurfaces(saved, shipped), ElementsAre());
+    EXPECT_EQ(saved.WriteToJsonString(false), once);
+}
+
+} // namespace
+} // namespace dv::game

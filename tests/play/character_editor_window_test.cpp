@@ -4,6 +4,8 @@
 #include "drive/ways_back.h"
 #include "engine/assets/instantiate.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/gl_device.h"
+#include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_image.h"
@@ -301,6 +303,33 @@ TEST_F(CharacterEditorWindowTest, SaveTappedWhileTheHudsEditorOpensWaitsForTheCh
         player.tap("Close");
     }
     player.until("BackToMap", 300);
+    leave();
+}
+
+// The editor covers the location: once it has closed and the location is drawn again, the pages that only the editor
+// drew go soon, rather than being kept for a return to it, and come back when it opens again.
+TEST_F(CharacterEditorWindowTest, TheHudsEditorsPagesGoSoonAfterItClosesAndComeBackWhenItOpensAgain) {
+    showMap();
+    visit("HomeGroundFloor");
+    const engine::GlDevice& device = engine::screen().device();
+    const auto onDevice = [&] {
+        engine::renderSystem().capture();
+        return device.reloadableCount();
+    };
+    std::size_t closed = onDevice();
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening == 0 ? "opened once" : "opened again");
+        player.tap("CharacterEditor");
+        player.until("Close", 300);
+        stepSeconds(1);
+        const std::size_t open = onDevice();
+        EXPECT_GT(open, closed);
+        player.tap("Close");
+        player.until("BackToMap", 300);
+        player.wait(engine::GlDevice::RELEASE_AFTER_UNLOAD_FRAMES + 1);
+        closed = onDevice();
+        EXPECT_LT(closed, open);
+    }
     leave();
 }
 

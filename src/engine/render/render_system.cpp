@@ -81,6 +81,10 @@ void RenderSystem::drawOffscreen() {
     drawScreen(cameras, _offscreen.get());
 }
 
+void RenderSystem::releaseSoonWhatIsLeft() {
+    screen().device().releaseSoonWhatIsLeft();
+}
+
 void RenderSystem::drawLiveCameras(const std::vector<Handle<Camera>>& cameras, bool all) {
     for (const Handle<Camera>& camera : cameras) {
         if (camera && camera->isActiveAndEnabled() && camera->_targetTexture &&

@@ -7,6 +7,7 @@
 #include "core/async/future.h"
 #include "engine/assets/instantiate.h"
 #include "engine/loop/waits.h"
+#include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/scroll_view.h"
@@ -73,6 +74,9 @@ Task<> tearDown(HudCharacterEditor::Args args, std::shared_ptr<Request> request)
     request->instance = {};
     request->windowTemplate = {};
     request->clothing.reset();
+    // The window covered the location, and returning to it is no panning back: its pages go once the location is
+    // drawn again without them.
+    engine::renderSystem().releaseSoonWhatIsLeft();
     // Destruction ends with the frame; the caller hears of the end only once the window is gone.
     co_await nextFrame();
     co_await nextFrame();

@@ -7,6 +7,7 @@
 #include "engine/assets/instantiate.h"
 #include "engine/loop/waits.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_rect.h"
 #include "game/audio/audio_manager.h"
@@ -95,6 +96,8 @@ void close(const std::shared_ptr<Launch>& launch) {
     setLoading(*launch, true);
     ASync::NextFrame([launch] {
         destroyStage(*launch);
+        // The title is drawn again without the editor's pages, which then go.
+        engine::renderSystem().releaseSoonWhatIsLeft();
         // A file that cannot be written (a full disk) keeps its last slots, and the title still comes back.
         try {
             WriteMenuSlots(launch->savedCharsRx.value());

@@ -1,10 +1,12 @@
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/material.h"
+#include "engine/render/render_system.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_manager.h"
 #include "support/engine/picture_test.h"
 
+#include <functional>
 #include <random>
 
 namespace dv::test {
@@ -278,33 +280,40 @@ TEST_F(SpriteTest, PicturesLongUnseenComeBackAndPicturesDrawnIntoAreKept) {
     EXPECT_THAT(image.at(150, 100), Looks(BLUE));
 }
 
-TEST_F(SpriteTest, PicturesLeftUndrawnWhenASceneWentAreLetGoSoonAfterAndComeBackWhenShown) {
+TEST_F(SpriteTest, PicturesLeftUndrawnWhenASceneOrAScreenWentAreLetGoSoonAfterAndComeBackWhenShown) {
     SpriteRenderer& left = show(whitePicture(20, 20), {0.5f, 1, 0}, GREEN);
     show(whitePicture(30, 30), {1.5f, 1, 0}, BLUE);
     capture();
     GlDevice& device = screen().device();
     const std::size_t both = device.reloadableCount();
 
-    left.sceneObject().setActive(false);
-    step();
-    app().scenes().unloadNow(app().scenes().create("Left"));
-    step(GlDevice::RELEASE_AFTER_UNLOAD_FRAMES / 2);
-    capture();
-    EXPECT_EQ(device.reloadableCount(), both) << "Too soon after the scene went.";
+    const std::pair<const char*, std::function<void()>> leavings[]{
+        {"a scene unloaded", [] { app().scenes().unloadNow(app().scenes().create("Left")); }},
+        {"a screen of its own closed", [] { renderSystem().releaseSoonWhatIsLeft(); }},
+    };
+    for (const auto& [what, leave] : leavings) {
+        SCOPED_TRACE(what);
+        left.sceneObject().setActive(false);
+        step();
+        leave();
+        step(GlDevice::RELEASE_AFTER_UNLOAD_FRAMES / 2);
+        capture();
+        EXPECT_EQ(device.reloadableCount(), both) << "Too soon after it went.";
 
-    step(GlDevice::RELEASE_AFTER_UNLOAD_FRAMES);
-    const Image shownOnly = capture();
-    EXPECT_EQ(device.reloadableCount(), both - 1)
-        << "The one still shown is drawn again at once; the other stays away.";
-    EXPECT_THAT(shownOnly.at(150, 100), Looks(BLUE));
-    capture();
-    EXPECT_EQ(device.reloadableCount(), both - 1);
+        step(GlDevice::RELEASE_AFTER_UNLOAD_FRAMES);
+        const Image shownOnly = capture();
+        EXPECT_EQ(device.reloadableCount(), both - 1)
+            << "The one still shown is drawn again at once; the other stays away.";
+        EXPECT_THAT(shownOnly.at(150, 100), Looks(BLUE));
+        capture();
+        EXPECT_EQ(device.reloadableCount(), both - 1);
 
-    left.sceneObject().setActive(true);
-    const Image again = capture();
-    EXPECT_THAT(again.at(50, 100), Looks(GREEN));
-    EXPECT_THAT(again.at(150, 100), Looks(BLUE));
-    EXPECT_EQ(device.reloadableCount(), both);
+        left.sceneObject().setActive(true);
+        const Image again = capture();
+        EXPECT_THAT(again.at(50, 100), Looks(GREEN));
+        EXPECT_THAT(again.at(150, 100), Looks(BLUE));
+        EXPECT_EQ(device.reloadableCount(), both);
+    }
 }
 
 TEST_F(SpriteTest, APictureStillShownWhenTheOthersAreLetGoIsNotReadAgain) {

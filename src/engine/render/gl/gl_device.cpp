@@ -305,11 +305,17 @@ void GlDevice::clearIfStillHeld() {
 
 void GlDevice::releaseUnused() {
     const int now = clocks().frame();
+    // Whether a copy was last drawn before the mark, which was set long enough ago for what is still shown to be drawn
+    // since.
+    const auto leftBehind = [&](int lastUsed, int mark) {
+        return mark >= 0 && now - mark > RELEASE_AFTER_UNLOAD_FRAMES && lastUsed < mark;
+    };
     const int unloaded = app().scenes().lastUnloadFrame();
-    const bool settled = unloaded >= 0 && now - unloaded > RELEASE_AFTER_UNLOAD_FRAMES;
     std::vector<const Texture*> unused;
     for (const auto& [copy, texture] : _reloadable) {
-        if (now - copy->lastUsedFrame() > RELEASE_AFTER_FRAMES || (settled && copy->lastUsedFrame() < unloaded)) {
+        const int lastUsed = copy->lastUsedFrame();
+        if (now - lastUsed > RELEASE_AFTER_FRAMES || leftBehind(lastUsed, unloaded) ||
+            leftBehind(lastUsed, _leftFrame)) {
             unused.push_back(texture);
         }
     }
@@ -325,6 +331,10 @@ void GlDevice::releaseUnused() {
         // The pixels lay in the middle of the heap, which keeps the pages they were on unless told otherwise.
         malloc_trim(0);
     }
+}
+
+void GlDevice::releaseSoonWhatIsLeft() {
+    _leftFrame = clocks().frame();
 }
 
 void GlDevice::forget(const GlTexture& copy) {

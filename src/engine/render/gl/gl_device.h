@@ -47,6 +47,9 @@ public:
     /// ago: the atlas pages of a location that was left go soon after the next one shows, rather than both being held
     /// at once. One that is drawn again comes back.
     void releaseUnused();
+    /// For a screen of its own that has just closed, such as an editor's: the copies that nothing draws again within
+    /// `RELEASE_AFTER_UNLOAD_FRAMES` go then, as after a scene is unloaded, rather than after `RELEASE_AFTER_FRAMES`.
+    void releaseSoonWhatIsLeft();
     /// A copy that ends leaves the device's list.
     void forget(const GlTexture& copy);
     /// How many copies of textures that can load their pixels again are on the device.
@@ -99,6 +102,8 @@ private:
     /// Whether the target's shared samples still hold what another texture drew.
     bool _targetSamplesHeld = false;
     Vector2Int _targetSize;
+    /// The frame of the last `releaseSoonWhatIsLeft`, or -1 before any.
+    int _leftFrame = -1;
 };
 
 } // namespace dv::engine

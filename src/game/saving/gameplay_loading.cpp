@@ -1079,31 +1079,46 @@ std::vector<IObjectId> heldBy(const SaveFile& file, std::string_view name) {
 
 std::vector<std::string> HangWallGroupsLeftOnSurfaces(SaveFile& saved, const SaveFile& shipped) {
     static constexpr std::array<std::string_view, 3> WALL_GROUPS{"CoatHooks", "TowelRail", "Swing"};
-    const auto liesOnASurface = [&](const std::string& id) {
-        return std::ranges::any_of(saved.saveDatas, [&](const SaveDataPtr& record) {
-            const Json json = jsonOf(record);
-            const Json* properties = json.find("prs");
-            if (!properties || !properties->isArray()) {
-                return false;
-            }
-            return std::ranges::any_of(properties->elements(), [&](const Json& property) {
-                const Json* list = property.find("srf");
-                const Json ids = list && list->isString() ? Json::parse(list->asString()) : Json();
-                return ids.isArray() && std::ranges::any_of(ids.elements(), [&](const Json& entry) {
-                           const Json* value = entry.find("v");
-                           return value && value->isString() && value->asString() == id;
-                       });
-            });
-        });
+    const auto isWallGroup = [](const SaveDataPtr& record) {
+        const auto* spawned = record->GetLocation().GetObjectId().as<SpawnableObjectId>();
+        return spawned && std::ranges::find(WALL_GROUPS, spawned->instanceId.v) != WALL_GROUPS.end();
     };
-    std::vector<std::string> hung;
-    for (std::size_t i = 0; i < saved.saveDatas.size(); ++i) {
-        const IObjectId id = saved.saveDatas[i]->GetLocation().GetObjectId();
-        const auto* spawned = id.as<SpawnableObjectId>();
-        if (!spawned || std::ranges::find(WALL_GROUPS, spawned->instanceId.v) == WALL_GROUPS.end() ||
-            !liesOnASurface(spawned->v)) {
+    std::set<IObjectId> groups;
+    for (const SaveDataPtr& record : saved.saveDatas) {
+        if (isWallGroup(record)) {
+            groups.insert(record->GetLocation().GetObjectId());
+        }
+    }
+    if (groups.empty()) {
+        return {};
+    }
+    // Which of them lie on a shelf or a floor, found in one look at every surface: taking one off its surfaces, or
+    // hanging it, leaves what the surfaces hold of the others as it was.
+    std::set<IObjectId> onSurfaces;
+    for (const SaveDataPtr& record : saved.saveDatas) {
+        const auto* custom = dynamic_cast<const CustomInteractableSaveData*>(record.get());
+        if (!custom) {
             continue;
         }
+        for (const PropertySaveDataPtr& state : custom->propertyStates) {
+            if (!state || state->GetDataType() != SerializedPropertyType::Surface) {
+                continue;
+            }
+            for (const IObjectId& held : state->GetReferencedObjectIds()) {
+                if (groups.contains(held)) {
+                    onSurfaces.insert(held);
+                }
+            }
+        }
+    }
+    std::vector<std::string> hung;
+    for (std::size_t i = 0; i < saved.saveDatas.size(); ++i) {
+        if (!isWallGroup(saved.saveDatas[i]) || !onSurfaces.contains(saved.saveDatas[i]->GetLocation().GetObjectId())) {
+            continue;
+        }
+        // A copy: hanging the piece replaces its record.
+        const IObjectId id = saved.saveDatas[i]->GetLocation().GetObjectId();
+        const auto* spawned = id.as<SpawnableObjectId>();
         takeOffSurfaces(saved, id);
         if (hangAsShipped(saved, shipped, i, id)) {
             hung.push_back(spawned->v);

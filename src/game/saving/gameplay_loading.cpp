@@ -248,6 +248,30 @@ LoadSaveFileAndSpawnDynamics(Handle<GameSceneSettings> gameSceneSettings, Handle
     co_return {saveFiles, partitioned, std::move(spawned)};
 }
 
+namespace {
+
+/// Orders the keys of `RecordsById` by the ids they point at, and finds a record by a plain id.
+struct ByIdPointedAt {
+    using is_transparent = void;
+    bool operator()(const IObjectId* a, const IObjectId* b) const { return *a < *b; }
+    bool operator()(const IObjectId* a, const IObjectId& b) const { return *a < b; }
+    bool operator()(const IObjectId& a, const IObjectId* b) const { return a < *b; }
+};
+
+/// A file's records by their ids, the first of each id. A key is the id within the record that its entry keeps, so a
+/// crowded save is indexed without a copy of every id.
+using RecordsById = std::map<const IObjectId*, SaveDataPtr, ByIdPointedAt>;
+
+RecordsById recordsById(const SaveFile& file) {
+    RecordsById records;
+    for (const SaveDataPtr& record : file.saveDatas) {
+        records.emplace(&record->GetLocation().GetObjectId(), record);
+    }
+    return records;
+}
+
+} // namespace
+
 std::vector<std::string> AddShippedFloorsMissingFrom(SaveFile& saved, const SaveFile& shipped) {
     // The record of the floor's own property, if it is one.
     const auto floorOf = [](const SaveDataPtr& record) -> const ISerializedInteractableSaveData* {
@@ -263,10 +287,7 @@ std::vector<std::string> AddShippedFloorsMissingFrom(SaveFile& saved, const Save
         return nullptr;
     };
     const auto isFloor = [&](const SaveDataPtr& record) { return floorOf(record) != nullptr; };
-    std::map<IObjectId, SaveDataPtr> shippedById;
-    for (const SaveDataPtr& record : shipped.saveDatas) {
-        shippedById.emplace(record->GetLocation().GetObjectId(), record);
-    }
+    const RecordsById shippedById = recordsById(shipped);
     // A floor is never without walls, so a record that names none is broken: the floor opens as shipped instead.
     std::erase_if(saved.saveDatas, [&](const SaveDataPtr& record) {
         const ISerializedInteractableSaveData* floor = floorOf(record);
@@ -571,14 +592,8 @@ bool wearsUntouchedBoards(const SaveDataPtr& record) {
 } // namespace
 
 std::vector<std::string> GiveFloorsTheirOwnBoards(SaveFile& saved, const SaveFile& shipped) {
-    std::map<IObjectId, SaveDataPtr> shippedById;
-    for (const SaveDataPtr& record : shipped.saveDatas) {
-        shippedById.emplace(record->GetLocation().GetObjectId(), record);
-    }
-    std::map<IObjectId, SaveDataPtr> savedById;
-    for (const SaveDataPtr& record : saved.saveDatas) {
-        savedById.emplace(record->GetLocation().GetObjectId(), record);
-    }
+    const RecordsById shippedById = recordsById(shipped);
+    const RecordsById savedById = recordsById(saved);
     std::map<IObjectId, IObjectId> renamed;
     std::map<IObjectId, SaveDataPtr> replaced;
     std::vector<std::string> floors;
@@ -620,7 +635,7 @@ std::vector<std::string> GiveFloorsTheirOwnBoards(SaveFile& saved, const SaveFil
                                      [&](const IObjectId& held) { return held == shippedId ? now : held; }));
         }
         if (changed) {
-            floors.push_back(savedFloor->first.ToString());
+            floors.push_back(savedFloor->first->ToString());
         }
     }
     if (renamed.empty()) {
@@ -664,10 +679,7 @@ Json* wallRecordOf(Json& record) {
 } // namespace
 
 std::vector<std::string> GiveFloorsTheirEnds(SaveFile& saved, const SaveFile& shipped) {
-    std::map<IObjectId, SaveDataPtr> shippedById;
-    for (const SaveDataPtr& record : shipped.saveDatas) {
-        shippedById.emplace(record->GetLocation().GetObjectId(), record);
-    }
+    const RecordsById shippedById = recordsById(shipped);
     std::map<IObjectId, std::size_t> savedAt;
     for (std::size_t i = 0; i < saved.saveDatas.size(); ++i) {
         savedAt.emplace(saved.saveDatas[i]->GetLocation().GetObjectId(), i);
@@ -764,7 +776,7 @@ std::vector<std::string> GiveFloorsTheirEnds(SaveFile& saved, const SaveFile& sh
         }
         saved.saveDatas[savedFloor->second] = SaveDataConverter::ReadFromJObject(floor);
         for (const IObjectId& id : added) {
-            saved.saveDatas.push_back(shippedById.at(id));
+            saved.saveDatas.push_back(shippedById.find(id)->second);
         }
         floors.push_back(shippedFloor->GetLocation().GetObjectId().ToString());
     }

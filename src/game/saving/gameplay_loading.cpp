@@ -291,7 +291,7 @@ std::vector<std::string> AddShippedFloorsMissingFrom(SaveFile& saved, const Save
     // A floor is never without walls, so a record that names none is broken: the floor opens as shipped instead.
     std::erase_if(saved.saveDatas, [&](const SaveDataPtr& record) {
         const ISerializedInteractableSaveData* floor = floorOf(record);
-        const IObjectId id = record->GetLocation().GetObjectId();
+        const IObjectId& id = record->GetLocation().GetObjectId();
         if (!floor || !floor->GetReferencedObjectIds().empty() || !shippedById.contains(id)) {
             return false;
         }
@@ -299,14 +299,14 @@ std::vector<std::string> AddShippedFloorsMissingFrom(SaveFile& saved, const Save
                           id.ToString()));
         return true;
     });
-    std::set<IObjectId> known;
-    for (const SaveDataPtr& record : saved.saveDatas) {
-        known.insert(record->GetLocation().GetObjectId());
-    }
+    // What the save has, and what comes in with the shipped floors.
+    const RecordsById savedById = recordsById(saved);
+    std::set<IObjectId> brought;
+    const auto isKnown = [&](const IObjectId& id) { return savedById.contains(id) || brought.contains(id); };
     std::vector<std::string> added;
     for (const SaveDataPtr& floor : shipped.saveDatas) {
-        const IObjectId floorId = floor->GetLocation().GetObjectId();
-        if (!isFloor(floor) || known.contains(floorId)) {
+        const IObjectId& floorId = floor->GetLocation().GetObjectId();
+        if (!isFloor(floor) || isKnown(floorId)) {
             continue;
         }
         added.push_back(floorId.ToString());
@@ -316,12 +316,12 @@ std::vector<std::string> AddShippedFloorsMissingFrom(SaveFile& saved, const Save
             const IObjectId id = pending.front();
             pending.erase(pending.begin());
             const auto found = shippedById.find(id);
-            if (found == shippedById.end() || !known.insert(id).second) {
+            if (found == shippedById.end() || savedById.contains(id) || !brought.insert(id).second) {
                 continue;
             }
             saved.saveDatas.push_back(found->second);
             for (const IObjectId& held : found->second->GetReferencedObjectIds()) {
-                if (!known.contains(held)) {
+                if (!isKnown(held)) {
                     pending.push_back(held);
                 }
             }
@@ -680,9 +680,11 @@ Json* wallRecordOf(Json& record) {
 
 std::vector<std::string> GiveFloorsTheirEnds(SaveFile& saved, const SaveFile& shipped) {
     const RecordsById shippedById = recordsById(shipped);
-    std::map<IObjectId, std::size_t> savedAt;
-    for (std::size_t i = 0; i < saved.saveDatas.size(); ++i) {
-        savedAt.emplace(saved.saveDatas[i]->GetLocation().GetObjectId(), i);
+    // The records as they were keep the ids that index them while some of them are replaced.
+    const std::vector<SaveDataPtr> before = saved.saveDatas;
+    std::map<const IObjectId*, std::size_t, ByIdPointedAt> savedAt;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        savedAt.emplace(&before[i]->GetLocation().GetObjectId(), i);
     }
     std::vector<std::string> floors;
     for (const SaveDataPtr& shippedFloor : shipped.saveDatas) {

@@ -94,10 +94,21 @@ TypeInfo::TypeInfo(const Traits& traits) : _traits(traits) {
 }
 
 const TypeInfo* TypeInfo::find(const std::type_info& id) {
+    // Copying and reading ask this for every object they meet, and the table compares names. A description, once
+    // there, stays the one for its class, so each thread remembers what it found by the address of the class's
+    // `type_info`; what is not there yet may come, and is asked again.
+    thread_local std::unordered_map<const std::type_info*, const TypeInfo*> found;
+    if (const auto remembered = found.find(&id); remembered != found.end()) {
+        return remembered->second;
+    }
     KnownTypes& types = knownTypes();
     const std::scoped_lock lock(types.mutex);
     const auto known = types.byId.find(id);
-    return known == types.byId.end() ? nullptr : known->second;
+    if (known == types.byId.end()) {
+        return nullptr;
+    }
+    found.emplace(&id, known->second);
+    return known->second;
 }
 
 const Description& TypeInfo::description() const {

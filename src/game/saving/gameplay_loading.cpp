@@ -248,6 +248,30 @@ LoadSaveFileAndSpawnDynamics(Handle<GameSceneSettings> gameSceneSettings, Handle
     co_return {saveFiles, partitioned, std::move(spawned)};
 }
 
+namespace {
+
+/// Orders the keys of `RecordsById` by the ids they point at, and finds a record by a plain id.
+struct ByIdPointedAt {
+    using is_transparent = void;
+    bool operator()(const IObjectId* a, const IObjectId* b) const { return *a < *b; }
+    bool operator()(const IObjectId* a, const IObjectId& b) const { return *a < b; }
+    bool operator()(const IObjectId& a, const IObjectId* b) const { return a < *b; }
+};
+
+/// A file's records by their ids, the first of each id. A key is the id within the record that its entry keeps, so a
+/// crowded save is indexed without a copy of every id.
+using RecordsById = std::map<const IObjectId*, SaveDataPtr, ByIdPointedAt>;
+
+RecordsById recordsById(const SaveFile& file) {
+    RecordsById records;
+    for (const SaveDataPtr& record : file.saveDatas) {
+        records.emplace(&record->GetLocation().GetObjectId(), record);
+    }
+    return records;
+}
+
+} // namespace
+
 std::vector<std::string> AddShippedFloorsMissingFrom(SaveFile& saved, const SaveFile& shipped) {
     // The record of the floor's own property, if it is one.
     const auto floorOf = [](const SaveDataPtr& record) -> const ISerializedInteractableSaveData* {
@@ -263,14 +287,11 @@ std::vector<std::string> AddShippedFloorsMissingFrom(SaveFile& saved, const Save
         return nullptr;
     };
     const auto isFloor = [&](const SaveDataPtr& record) { return floorOf(record) != nullptr; };
-    std::map<IObjectId, SaveDataPtr> shippedById;
-    for (const SaveDataPtr& record : shipped.saveDatas) {
-        shippedById.emplace(record->GetLocation().GetObjectId(), record);
-    }
+    const RecordsById shippedById = recordsById(shipped);
     // A floor is never without walls, so a record that names none is broken: the floor opens as shipped instead.
     std::erase_if(saved.saveDatas, [&](const SaveDataPtr& record) {
         const ISerializedInteractableSaveData* floor = floorOf(record);
-        const IObjectId id = record->GetLocation().GetObjectId();
+        const IObjectId& id = record->GetLocation().GetObjectId();
         if (!floor || !floor->GetReferencedObjectIds().empty() || !shippedById.contains(id)) {
             return false;
         }
@@ -278,14 +299,14 @@ std::vector<std::string> AddShippedFloorsMissingFrom(SaveFile& saved, const Save
                           id.ToString()));
         return true;
     });
-    std::set<IObjectId> known;
-    for (const SaveDataPtr& record : saved.saveDatas) {
-        known.insert(record->GetLocation().GetObjectId());
-    }
+    // What the save has, and what comes in with the shipped floors.
+    const RecordsById savedById = recordsById(saved);
+    std::set<IObjectId> brought;
+    const auto isKnown = [&](const IObjectId& id) { return savedById.contains(id) || brought.contains(id); };
     std::vector<std::string> added;
     for (const SaveDataPtr& floor : shipped.saveDatas) {
-        const IObjectId floorId = floor->GetLocation().GetObjectId();
-        if (!isFloor(floor) || known.contains(floorId)) {
+        const IObjectId& floorId = floor->GetLocation().GetObjectId();
+        if (!isFloor(floor) || isKnown(floorId)) {
             continue;
         }
         added.push_back(floorId.ToString());
@@ -295,12 +316,12 @@ std::vector<std::string> AddShippedFloorsMissingFrom(SaveFile& saved, const Save
             const IObjectId id = pending.front();
             pending.erase(pending.begin());
             const auto found = shippedById.find(id);
-            if (found == shippedById.end() || !known.insert(id).second) {
+            if (found == shippedById.end() || savedById.contains(id) || !brought.insert(id).second) {
                 continue;
             }
             saved.saveDatas.push_back(found->second);
             for (const IObjectId& held : found->second->GetReferencedObjectIds()) {
-                if (!known.contains(held)) {
+                if (!isKnown(held)) {
                     pending.push_back(held);
                 }
             }
@@ -571,14 +592,8 @@ bool wearsUntouchedBoards(const SaveDataPtr& record) {
 } // namespace
 
 std::vector<std::string> GiveFloorsTheirOwnBoards(SaveFile& saved, const SaveFile& shipped) {
-    std::map<IObjectId, SaveDataPtr> shippedById;
-    for (const SaveDataPtr& record : shipped.saveDatas) {
-        shippedById.emplace(record->GetLocation().GetObjectId(), record);
-    }
-    std::map<IObjectId, SaveDataPtr> savedById;
-    for (const SaveDataPtr& record : saved.saveDatas) {
-        savedById.emplace(record->GetLocation().GetObjectId(), record);
-    }
+    const RecordsById shippedById = recordsById(shipped);
+    const RecordsById savedById = recordsById(saved);
     std::map<IObjectId, IObjectId> renamed;
     std::map<IObjectId, SaveDataPtr> replaced;
     std::vector<std::string> floors;
@@ -620,7 +635,7 @@ std::vector<std::string> GiveFloorsTheirOwnBoards(SaveFile& saved, const SaveFil
                                      [&](const IObjectId& held) { return held == shippedId ? now : held; }));
         }
         if (changed) {
-            floors.push_back(savedFloor->first.ToString());
+            floors.push_back(savedFloor->first->ToString());
         }
     }
     if (renamed.empty()) {
@@ -664,13 +679,12 @@ Json* wallRecordOf(Json& record) {
 } // namespace
 
 std::vector<std::string> GiveFloorsTheirEnds(SaveFile& saved, const SaveFile& shipped) {
-    std::map<IObjectId, SaveDataPtr> shippedById;
-    for (const SaveDataPtr& record : shipped.saveDatas) {
-        shippedById.emplace(record->GetLocation().GetObjectId(), record);
-    }
-    std::map<IObjectId, std::size_t> savedAt;
-    for (std::size_t i = 0; i < saved.saveDatas.size(); ++i) {
-        savedAt.emplace(saved.saveDatas[i]->GetLocation().GetObjectId(), i);
+    const RecordsById shippedById = recordsById(shipped);
+    // The records as they were keep the ids that index them while some of them are replaced.
+    const std::vector<SaveDataPtr> before = saved.saveDatas;
+    std::map<const IObjectId*, std::size_t, ByIdPointedAt> savedAt;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        savedAt.emplace(&before[i]->GetLocation().GetObjectId(), i);
     }
     std::vector<std::string> floors;
     for (const SaveDataPtr& shippedFloor : shipped.saveDatas) {
@@ -764,7 +778,7 @@ std::vector<std::string> GiveFloorsTheirEnds(SaveFile& saved, const SaveFile& sh
         }
         saved.saveDatas[savedFloor->second] = SaveDataConverter::ReadFromJObject(floor);
         for (const IObjectId& id : added) {
-            saved.saveDatas.push_back(shippedById.at(id));
+            saved.saveDatas.push_back(shippedById.find(id)->second);
         }
         floors.push_back(shippedFloor->GetLocation().GetObjectId().ToString());
     }
@@ -1079,31 +1093,46 @@ std::vector<IObjectId> heldBy(const SaveFile& file, std::string_view name) {
 
 std::vector<std::string> HangWallGroupsLeftOnSurfaces(SaveFile& saved, const SaveFile& shipped) {
     static constexpr std::array<std::string_view, 3> WALL_GROUPS{"CoatHooks", "TowelRail", "Swing"};
-    const auto liesOnASurface = [&](const std::string& id) {
-        return std::ranges::any_of(saved.saveDatas, [&](const SaveDataPtr& record) {
-            const Json json = jsonOf(record);
-            const Json* properties = json.find("prs");
-            if (!properties || !properties->isArray()) {
-                return false;
-            }
-            return std::ranges::any_of(properties->elements(), [&](const Json& property) {
-                const Json* list = property.find("srf");
-                const Json ids = list && list->isString() ? Json::parse(list->asString()) : Json();
-                return ids.isArray() && std::ranges::any_of(ids.elements(), [&](const Json& entry) {
-                           const Json* value = entry.find("v");
-                           return value && value->isString() && value->asString() == id;
-                       });
-            });
-        });
+    const auto isWallGroup = [](const SaveDataPtr& record) {
+        const auto* spawned = record->GetLocation().GetObjectId().as<SpawnableObjectId>();
+        return spawned && std::ranges::find(WALL_GROUPS, spawned->instanceId.v) != WALL_GROUPS.end();
     };
-    std::vector<std::string> hung;
-    for (std::size_t i = 0; i < saved.saveDatas.size(); ++i) {
-        const IObjectId id = saved.saveDatas[i]->GetLocation().GetObjectId();
-        const auto* spawned = id.as<SpawnableObjectId>();
-        if (!spawned || std::ranges::find(WALL_GROUPS, spawned->instanceId.v) == WALL_GROUPS.end() ||
-            !liesOnASurface(spawned->v)) {
+    std::set<IObjectId> groups;
+    for (const SaveDataPtr& record : saved.saveDatas) {
+        if (isWallGroup(record)) {
+            groups.insert(record->GetLocation().GetObjectId());
+        }
+    }
+    if (groups.empty()) {
+        return {};
+    }
+    // Which of them lie on a shelf or a floor, found in one look at every surface: taking one off its surfaces, or
+    // hanging it, leaves what the surfaces hold of the others as it was.
+    std::set<IObjectId> onSurfaces;
+    for (const SaveDataPtr& record : saved.saveDatas) {
+        const auto* custom = dynamic_cast<const CustomInteractableSaveData*>(record.get());
+        if (!custom) {
             continue;
         }
+        for (const PropertySaveDataPtr& state : custom->propertyStates) {
+            if (!state || state->GetDataType() != SerializedPropertyType::Surface) {
+                continue;
+            }
+            for (const IObjectId& held : state->GetReferencedObjectIds()) {
+                if (groups.contains(held)) {
+                    onSurfaces.insert(held);
+                }
+            }
+        }
+    }
+    std::vector<std::string> hung;
+    for (std::size_t i = 0; i < saved.saveDatas.size(); ++i) {
+        if (!isWallGroup(saved.saveDatas[i]) || !onSurfaces.contains(saved.saveDatas[i]->GetLocation().GetObjectId())) {
+            continue;
+        }
+        // A copy: hanging the piece replaces its record.
+        const IObjectId id = saved.saveDatas[i]->GetLocation().GetObjectId();
+        const auto* spawned = id.as<SpawnableObjectId>();
         takeOffSurfaces(saved, id);
         if (hangAsShipped(saved, shipped, i, id)) {
             hung.push_back(spawned->v);

@@ -36,7 +36,7 @@ void Body::onDestroy() {
 
 void Body::tellColliders() {
     for (Collider* collider : sceneObject().components<Collider>()) {
-        collider->markChanged();
+        collider->markPartnersChanged();
     }
 }
 

@@ -65,6 +65,10 @@ bool Collider::forgetContactWith(const Collider& other) {
 
 void Collider::markChanged() {
     _shape.reset();
+    markPartnersChanged();
+}
+
+void Collider::markPartnersChanged() {
     if (_isInWorld) {
         collisionWorld().noteChange(*this);
     }
@@ -87,7 +91,7 @@ void Collider::onTransformChanged() {
 }
 
 void Collider::onLayerChanged() {
-    markChanged();
+    markPartnersChanged();
 }
 
 } // namespace dv::engine

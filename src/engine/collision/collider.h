@@ -33,6 +33,9 @@ protected:
     Vector2 toWorld(Vector2 point) const;
     /// To be called when anything has changed that decides what the collider meets.
     void markChanged();
+    /// The same, for a change that leaves its area as it was, such as of its layer or of its body's simulation: the
+    /// area need not be worked out again.
+    void markPartnersChanged();
 
     void onEnable() override;
     void onDisable() override;

@@ -173,6 +173,28 @@ TEST_F(Collision, AChangeOfLayerMidContactKeepsEndsOrBeginsItAsTheLayersMeet) {
     EXPECT_THAT(namesOf(collisionWorld().rayCast({}, {}, 1, 1 << 3)), IsEmpty());
 }
 
+TEST_F(Collision, AColliderChangedInLayerOrBodyAsItMovesIsMetAndFoundWhereItWent) {
+    collisionWorld().setLayerMatrix(LayerMatrix().allow(1, 1).allow(1, 3));
+    place("a", {}, 1);
+    auto& b = place("b", {9, 0, 0}, 2);
+    EXPECT_THAT(heard(), IsEmpty());
+    b.transform().setPosition({});
+    b.sceneObject().setLayer(3);
+    EXPECT_THAT(heard(), ElementsAre("a+b", "b+a"));
+    EXPECT_THAT(namesOf(collisionWorld().rayCast({}, {}, 0, 1 << 3)), ElementsAre("b"));
+
+    b.sceneObject().setLayer(1);
+    b.transform().setPosition({9, 0, 0});
+    b.sceneObject().addComponent<Body>().setSimulated(false);
+    EXPECT_THAT(heard(), ElementsAre("a-b", "b-a"));
+    EXPECT_THAT(namesOf(collisionWorld().rayCast({9, 0}, {}, 0, 1 << 1)), ElementsAre("b"));
+    EXPECT_THAT(namesOf(collisionWorld().rayCast({}, {}, 0, 1 << 1)), ElementsAre("a"));
+    b.transform().setPosition({0.5f, 0, 0});
+    b.sceneObject().setLayer(3);
+    EXPECT_THAT(heard(), ElementsAre("a+b", "b+a"));
+    EXPECT_EQ(b.bounds().center.x, 0.5f);
+}
+
 TEST_F(Collision, HandlersMayDestroyMoveAndThrow) {
     auto& a = place("a", {});
     place("b", {0.9f, 0, 0});

@@ -45,7 +45,8 @@ constexpr std::array FLOOR_BUTTONS{
     "HomeGroundFloor",     "HomeFirstFloor",   "HomeAttic",  "ClinicGroundFloor",   "ClinicWards",
     "NewHouseGroundFloor", "NewHouseUpstairs", "GardenLawn", "WorkshopGroundFloor", "WorkshopUpstairs"};
 /// The floors where a vehicle stands: the taxi and the truck at the Clinic's reception and café, the ambulance in its
-/// wards, and a truck on the garden's lawn. They come twice in a round, since their vehicles want several visits.
+/// wards, and a truck on the garden's lawn. A visit stays long on a floor, so that a run comes to only a few of them,
+/// and their vehicles each want several visits: half of the floors that it chooses are these.
 constexpr std::array VEHICLE_FLOORS{"ClinicGroundFloor", "ClinicWards", "GardenLawn"};
 using drive::LEAVE_BUTTON;
 constexpr float CLEAR_OF_LEAVING = 90;
@@ -54,9 +55,6 @@ constexpr float ERRAND_CHANCE = 0.0025f;
 /// How likely it is in a frame of play to pan along the floor, so that the fingers reach all of it: about once in
 /// fifteen seconds.
 constexpr float PAN_CHANCE = 0.001f;
-/// How likely a visit is to go back to a floor where a vehicle that it ordered is on its way, rather than to the next
-/// floor of the round.
-constexpr float BACK_FOR_VEHICLE = 0.5f;
 constexpr auto ROOM_EDITOR = "RoomEditor";
 constexpr auto CHARACTER_EDITOR = "CharacterEditor";
 constexpr auto DRAWER = "DrawerButton";
@@ -303,38 +301,24 @@ void Monkey::romp(int frames) {
     // Long enough for a change of floor, and for whatever the last touch set going.
     _player.wait(6 * SECOND);
     check();
-    noteVehiclesUnderWay();
 }
 
 std::string Monkey::nextFloor() {
-    if (!_vehiclesUnderWay.empty() && chance(BACK_FOR_VEHICLE)) {
-        auto floor = _vehiclesUnderWay.begin();
-        std::advance(floor, between(0, static_cast<int>(_vehiclesUnderWay.size()) - 1));
-        return *floor;
-    }
-    if (_floorsLeft.empty()) {
-        _floorsLeft.assign(FLOOR_BUTTONS.begin(), FLOOR_BUTTONS.end());
-        _floorsLeft.insert(_floorsLeft.end(), VEHICLE_FLOORS.begin(), VEHICLE_FLOORS.end());
-        for (std::size_t end = _floorsLeft.size(); end > 1; --end) {
-            std::swap(_floorsLeft[end - 1], _floorsLeft[between(0, static_cast<int>(end) - 1)]);
+    const bool toAVehicle = chance(0.5f);
+    std::vector<std::string>& left = toAVehicle ? _vehicleFloorsLeft : _floorsLeft;
+    if (left.empty()) {
+        for (const char* floor : FLOOR_BUTTONS) {
+            if ((std::ranges::find(VEHICLE_FLOORS, std::string_view(floor)) != VEHICLE_FLOORS.end()) == toAVehicle) {
+                left.emplace_back(floor);
+            }
+        }
+        for (std::size_t end = left.size(); end > 1; --end) {
+            std::swap(left[end - 1], left[between(0, static_cast<int>(end) - 1)]);
         }
     }
-    std::string floor = std::move(_floorsLeft.back());
-    _floorsLeft.pop_back();
+    std::string floor = std::move(left.back());
+    left.pop_back();
     return floor;
-}
-
-void Monkey::noteVehiclesUnderWay() {
-    // A vehicle whose order button is hidden has been ordered, is on its way, or stands with what it brought.
-    bool underWay = false;
-    for (const Delivery* delivery : {&TAXI_DELIVERY, &TRUCK_DELIVERY}) {
-        underWay = underWay || (vehicleOf(*delivery) && !_player.place(delivery->order));
-    }
-    if (underWay) {
-        _vehiclesUnderWay.insert(_floorButton);
-    } else {
-        _vehiclesUnderWay.erase(_floorButton);
-    }
 }
 
 void Monkey::panAlong() {

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <deque>
 #include <random>
-#include <set>
 
 namespace dv::engine {
 class SpriteRenderer;
@@ -94,11 +93,9 @@ private:
     /// Lifts a thing or character out of the vehicle, and lets go of it on the floor beside the vehicle's body, on the
     /// side of the floor's middle.
     void takeOut(const Handle<game::InteractableObjectBaseInit>& thing, const engine::SpriteRenderer& body);
-    /// The floor of the next visit: every floor once in a round, and those with a vehicle twice, in an order of its own
-    /// each round; and now and then back to a floor where a vehicle that it ordered is on its way.
+    /// The floor of the next visit: as often one where a vehicle stands as one of the others, and of each kind every
+    /// floor once in a round, in an order of its own each round.
     std::string nextFloor();
-    /// Notes whether this floor has a taxi or truck on its way.
-    void noteVehiclesUnderWay();
     /// The ambulance has no order button: a patient lifted out of its bed sends it for the next, if there is one.
     /// Whether the bed was emptied.
     bool sendTheAmbulance();
@@ -122,10 +119,9 @@ private:
     World _world;
     /// The map's button of the last visit.
     std::string _floorButton;
-    /// The floors of this round that it has not visited yet.
+    /// The floors of this round that it has not visited yet, without and with a vehicle.
     std::vector<std::string> _floorsLeft;
-    /// The floors where a taxi or truck that it ordered is on its way, or stands with what it brought.
-    std::set<std::string> _vehiclesUnderWay;
+    std::vector<std::string> _vehicleFloorsLeft;
     /// What that visit saved, until the next has been compared with it.
     Option<World> _saved;
     std::deque<std::string> _actions;

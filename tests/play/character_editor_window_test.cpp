@@ -3,11 +3,15 @@
 
 #include "drive/ways_back.h"
 #include "engine/assets/instantiate.h"
+#include "engine/loop/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "game/audio/audio_manager.h"
@@ -25,6 +29,7 @@
 #include "game/figures/skin_templates.h"
 #include "game/health/diseases.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
 #include "game/saving/property_save_data.h"
 #include "services/bundles/bundle_cache.h"
 #include "services/popups/popup_manager.h"
@@ -411,6 +416,60 @@ TEST_F(CharacterEditorWindowTest, TheBinAndClosePressedTogetherLeaveAWayBackToTh
         EXPECT_EQ(taps, expected);
         player.until("BackToMap", 300);
     }
+    leave();
+}
+
+TEST_F(CharacterEditorWindowTest, ASlotsCharacterStandsOnItsCardInTheEditorOverALocationAlsoWhileTheBinAsks) {
+    // The figures of the slots' characters, which stand in the world before the window's backdrop.
+    const auto slotFigures = [] {
+        std::vector<const engine::Renderer*> figures;
+        for (InteractableObjectHolder* holder : engine::app().scenes().components<InteractableObjectHolder>()) {
+            const engine::SceneObject* character = holder->sceneObject().parent();
+            if (character && character->name() == "Character" && character->parent() &&
+                character->parent()->name() == "Stand") {
+                figures.push_back(Handle(holder->sceneObject().find("Figure"))->component<engine::Renderer>());
+            }
+        }
+        return figures;
+    };
+    // Whether the middle of the figure is seen within the card of the slot with a bin.
+    const auto standsOnTheCard = [](const engine::Renderer& figure) {
+        for (engine::UiRect* card : engine::app().scenes().components<engine::UiRect>()) {
+            const engine::SceneObject* bin = card->sceneObject().find("Delete");
+            if (card->sceneObject().name() != "Card" || !bin || !bin->isActiveInHierarchy()) {
+                continue;
+            }
+            const Vector2 seen(engine::Camera::main()->worldToScreen(figure.bounds().center));
+            return card->containsScreenPoint(seen, engine::Canvas::around(card->sceneObject())->eventCamera());
+        }
+        return false;
+    };
+
+    showMap();
+    visit("HomeGroundFloor");
+    player.tap("CharacterEditor");
+    player.until("Close", 300);
+    stepSeconds(1);
+    player.tap("Slot");
+    player.until("Randomize", 300);
+    stepSeconds(1);
+    player.tap("Save");
+    player.until("Delete", 300);
+    stepSeconds(1);
+    std::vector<const engine::Renderer*> figures = slotFigures();
+    ASSERT_EQ(figures.size(), 1u);
+    EXPECT_TRUE(standsOnTheCard(*figures[0]));
+    shot("slot_character_on_its_card");
+
+    player.tap("Delete");
+    player.until("ConfirmDelete/Window/No", 300);
+    stepSeconds(1);
+    figures = slotFigures();
+    ASSERT_EQ(figures.size(), 1u);
+    EXPECT_TRUE(standsOnTheCard(*figures[0])) << "behind the question";
+    player.tap("ConfirmDelete/Window/No");
+    stepSeconds(1);
+    EXPECT_TRUE(drive::closeEditors(player));
     leave();
 }
 

@@ -298,6 +298,73 @@ TEST_F(VisitorsTest, NothingDroppedWhereTheTruckStandsGoesBehindItUntilItHasLeft
     shot("truck_spot_left");
 }
 
+TEST_F(VisitorsTest, WhatIsLetGoBehindTheTaxiAtTheReceptionLandsBesideItAndStaysThereWhenItLeaves) {
+    showMap();
+    visit("ClinicGroundFloor");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }));
+    player.until("Taxi/Order/Button");
+    player.tap("Taxi/Order/Button");
+    player.until("Taxi/Panel/Bubble/Claim", 40 * 60);
+    player.tap("Taxi/Panel/Bubble/Claim");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::ArrivedFull; }, 400));
+    stepSeconds(1);
+    Init& car = thing("Taxi");
+    const Vector2 parked = car.position2D();
+    const auto& body = Handle(car.sceneObject().find("Car/Picture"))->requireComponent<SpriteRenderer>();
+    // Every picture of the thing lies within the taxi's and is drawn before it.
+    const auto hiddenByTheTaxi = [&](const Init& object) {
+        const Bounds cover = body.bounds();
+        bool anyPicture = false;
+        for (const SpriteRenderer* picture : object.sceneObject().componentsInChildren<SpriteRenderer>()) {
+            if (!picture->isActiveAndEnabled()) {
+                continue;
+            }
+            anyPicture = true;
+            const Bounds seen = picture->bounds();
+            const bool within = seen.min().x >= cover.min().x && seen.max().x <= cover.max().x &&
+                                seen.min().y >= cover.min().y && seen.max().y <= cover.max().y;
+            if (!within || seen.center.z < cover.center.z) {
+                return false;
+            }
+        }
+        return anyPicture;
+    };
+    const auto carry = [this](const Init& item, Vector2 to) {
+        player.drag(screen(item.currentSortingData().WorldPosForCollisionCenter2D(item.transform())), screen(to));
+        stepSeconds(1.5f);
+    };
+
+    // Zoe's suitcase, taken out of the trunk and let go on the floor behind the car, below its trunk, below its door
+    // and at the back by its bonnet, clear of Zoe, who would take it into her hand: it lands on the floor beside the
+    // taxi, in sight and in reach, while she waits behind the door.
+    Init& suitcase = thing(SUITCASE);
+    const float front = thing("GroundFloorGround").position2D().y - 0.8f;
+    const float bonnet = body.bounds().max().x;
+    for (const Vector2& offset : {Vector2(-1.6f, 0.3f), Vector2(1, 0.1f), Vector2(1.7f, 0.25f), Vector2(2, 1.2f)}) {
+        const Vector2 at(parked.x + offset.x, front + offset.y);
+        carry(suitcase, at);
+        const Handle<ISurface> under = suitcase.IsSnappedToSurface();
+        ASSERT_TRUE(under) << "Let go at x " << at.x << ", y " << at.y << ", it is held by " << holderOf(SUITCASE);
+        EXPECT_EQ(under->GetInit().objectId().ToString(), thing("GroundFloorGround").objectId().ToString());
+        EXPECT_FALSE(hiddenByTheTaxi(suitcase)) << "Let go at x " << at.x << ", y " << at.y << ", it lies at "
+                                                << suitcase.position2D().x << ", " << suitcase.position2D().y;
+        EXPECT_TRUE(inReach(suitcase)) << at.x << ", " << at.y;
+        EXPECT_LT(std::abs(suitcase.position2D().x - bonnet), 1.5f) << "It lands close by.";
+    }
+    EXPECT_EQ(taxiState(), S::ArrivedFull);
+    shot("taxi_keeps_its_place_clear");
+
+    // Once Zoe is out, the taxi drives off and leaves the suitcase where it lies.
+    const Vector2 besideIt = suitcase.position2D();
+    player.tap("Taxi/Car/CharacterDoor/Leaf");
+    stepSeconds(0.5f);
+    move(ZOE, {-0.5f, -3.1f});
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }, 60));
+    stepSeconds(3);
+    EXPECT_LT(glm::distance(suitcase.position2D(), besideIt), 1e-3f);
+    EXPECT_EQ(holderOf(SUITCASE), "nothing");
+}
+
 TEST_F(VisitorsTest, AWaitThatIsSkippedBringsTheTaxiWithoutAClaim) {
     // A negative wait is over before it starts: the timer presents its reward at once, and no claim button shows.
     dataFolder().write("remote_config.json", R"({"Timers_Taxi": [{"durationSeconds": -30}]})");

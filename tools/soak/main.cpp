@@ -17,9 +17,11 @@ constexpr const char* USAGE = R"(usage: dollvista-soak [--seed N] [--minutes M] 
 
 A monkey plays M minutes of game time (1 by default) with up to five fingers. It fails on a crash, a hang, a leak, a
 logged error, a place that is not a number, an object that is owned twice, a character or thing that is in two places,
-or a world that differs after saving and loading. Now and then it opens the room editor, the character editor, the
-drawer's editor tab or the emotions menu, or orders the taxi, the truck or the ambulance. Then it says at which frame, and what its fingers did just before the first error. The same seed and saves
-play the same again.
+or a world that differs after saving and loading. Half of the floors that it goes to have a vehicle, and it comes to
+every floor in turn, in an order of its own, and pans along them. Now and then it opens the room editor, the character
+editor, the drawer's editor tab or the emotions menu, orders the taxi or the truck, brings it in once its wait is over
+and unloads it, or sends the ambulance for its next patient. Then it says at which frame, and what its fingers did
+just before the first error. The same seed and saves play the same again.
 )";
 
 constexpr unsigned HANG_SECONDS = 60;
@@ -48,9 +50,16 @@ void tellErrands(const Monkey& player, std::ostream& out) {
             const auto found = player.errands.find(key);
             return found == player.errands.end() ? 0 : found->second;
         };
-        out << format("  the {}: set out for {} times, opened or ordered {} times\n", errand, count(errand),
-                      count(errand + " in reach"));
+        const int broughtIn = count(errand + " brought in");
+        out << format("  the {}: set out for {} times, opened or ordered {} times{}\n", errand, count(errand),
+                      count(errand + " in reach"),
+                      broughtIn > 0 ? format(", brought in {} times", broughtIn) : std::string());
     }
+    out << "  visits:";
+    for (const auto& [floor, times] : player.visits) {
+        out << format(" {} {}", floor, times);
+    }
+    out << '\n';
 }
 
 struct Tally {

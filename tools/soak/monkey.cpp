@@ -11,6 +11,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_manager.h"
+#include "game/delivery/truck.h"
 #include "game/emotions_menu/menu_ui.h"
 #include "game/location/game_controller.h"
 #include "game/objects/init_parameters.h"
@@ -18,11 +19,23 @@
 #include "game/snapping/custom_snapper.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "game/visitors/ambulance.h"
+#include "game/visitors/taxi.h"
 
 #include <set>
 #include <unistd.h>
 
 namespace dv::soak {
+
+/// The taxi and the truck: each is ordered with its button, brought in with its timer's claim button once the wait is
+/// over, and goes again once what it brought has been taken out of it.
+struct Delivery {
+    const char* root;
+    const char* order;
+    const char* claim;
+    /// Its body within it.
+    const char* body;
+};
+
 namespace {
 
 using namespace dv::engine;
@@ -31,10 +44,17 @@ constexpr int SECOND = 60;
 constexpr std::array FLOOR_BUTTONS{
     "HomeGroundFloor",     "HomeFirstFloor",   "HomeAttic",  "ClinicGroundFloor",   "ClinicWards",
     "NewHouseGroundFloor", "NewHouseUpstairs", "GardenLawn", "WorkshopGroundFloor", "WorkshopUpstairs"};
+/// The floors where a vehicle stands: the taxi and the truck at the Clinic's reception and café, the ambulance in its
+/// wards, and a truck on the garden's lawn. A visit stays long on a floor, so that a run comes to only a few of them,
+/// and their vehicles each want several visits: half of the floors that it chooses are these.
+constexpr std::array VEHICLE_FLOORS{"ClinicGroundFloor", "ClinicWards", "GardenLawn"};
 using drive::LEAVE_BUTTON;
 constexpr float CLEAR_OF_LEAVING = 90;
 /// How likely an errand is in a frame of play: about one every seven seconds.
 constexpr float ERRAND_CHANCE = 0.0025f;
+/// How likely it is in a frame of play to pan along the floor, so that the fingers reach all of it: about once in
+/// fifteen seconds.
+constexpr float PAN_CHANCE = 0.001f;
 constexpr auto ROOM_EDITOR = "RoomEditor";
 constexpr auto CHARACTER_EDITOR = "CharacterEditor";
 constexpr auto DRAWER = "DrawerButton";
@@ -47,6 +67,11 @@ constexpr auto AMBULANCE_BED = "Ambulance/Car/Bed";
 constexpr auto AMBULANCE_DOOR = "Ambulance/Car/RearDoor/Leaf";
 /// Shown while the rear door stands open.
 constexpr auto AMBULANCE_DOOR_OPEN = "Ambulance/Car/Front/DoorOpen";
+constexpr Delivery TAXI_DELIVERY{"Taxi", TAXI, "Taxi/Panel/Bubble/Claim", "Car/Picture"};
+constexpr Delivery TRUCK_DELIVERY{"Truck", TRUCK, "Truck/Panel/Bubble/Claim", "Van/Picture"};
+/// The visitor sits behind the taxi's door, which keeps her seat shut until it is opened.
+constexpr auto TAXI_DOOR = "Taxi/Car/CharacterDoor/Leaf";
+constexpr auto TAXI_DOOR_OPEN = "Taxi/Car/Front/DoorOpen";
 /// How many drags along the ceiling it takes at most to pan from one end of a floor to the other.
 constexpr int PANS = 6;
 constexpr std::array TRUCK_GOODS{"Meats", "Fruits", "Vegetables", "Dairy", "Drinks", "Snacks"};
@@ -72,14 +97,76 @@ const game::ObjectResolver& resolver() {
     return *(*(*game::GameControllerInit::initializedFtr().value())->commonArgsFtr().value())->resolver;
 }
 
-/// The location's ambulance, if it has one.
-Handle<game::AmbulanceControllerInit> ambulance() {
+/// The location's first object of that kind, if it has one.
+template <class Init>
+Handle<Init> firstOf() {
     for (const auto& [object, holder] : resolver().initToHolder()) {
-        if (auto* found = dynamic_cast<game::AmbulanceControllerInit*>(object.get()); found && !found->wasDestroyed()) {
-            return Handle<game::AmbulanceControllerInit>(*found);
+        if (auto* found = dynamic_cast<Init*>(object.get()); found && !found->wasDestroyed()) {
+            return Handle<Init>(*found);
         }
     }
     return {};
+}
+
+/// The location's ambulance, if it has one.
+Handle<game::AmbulanceControllerInit> ambulance() {
+    return firstOf<game::AmbulanceControllerInit>();
+}
+
+/// Whether the location's taxi or truck stands arrived, with or without what it brought.
+bool hasArrived(const Delivery& delivery) {
+    using game::VisitorVehicleState;
+    using Truck = game::TruckController::State;
+    if (delivery.root == TAXI_DELIVERY.root) {
+        const Handle<game::TaxiControllerInit> taxi = firstOf<game::TaxiControllerInit>();
+        if (!taxi) {
+            return false;
+        }
+        const VisitorVehicleState state = taxi->state().value().state;
+        return state == VisitorVehicleState::ArrivedFull || state == VisitorVehicleState::ArrivedEmpty ||
+               state == VisitorVehicleState::WaitingForLuggageToBeEmpty;
+    }
+    const Handle<game::TruckControllerInit> truck = firstOf<game::TruckControllerInit>();
+    if (!truck) {
+        return false;
+    }
+    const Truck state = truck->state().value().state;
+    return state == Truck::ArrivedFull || state == Truck::ArrivedEmpty;
+}
+
+/// The scene object of the location's taxi or truck, if it has one.
+SceneObject* vehicleOf(const Delivery& delivery) {
+    if (delivery.root == TAXI_DELIVERY.root) {
+        const Handle<game::TaxiControllerInit> taxi = firstOf<game::TaxiControllerInit>();
+        return taxi ? &taxi->sceneObject() : nullptr;
+    }
+    const Handle<game::TruckControllerInit> truck = firstOf<game::TruckControllerInit>();
+    return truck ? &truck->sceneObject() : nullptr;
+}
+
+bool isWithin(const SceneObject& object, const SceneObject& root) {
+    for (const SceneObject* step = &object; step; step = step->parent()) {
+        if (step == &root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// What a vehicle brought and still carries: the spawned things and characters that lie in its own seat, trunk or
+/// crates. What lies on those rides along, and comes out with them.
+std::vector<Handle<game::InteractableObjectBaseInit>> loadOf(const SceneObject& vehicle) {
+    std::vector<Handle<game::InteractableObjectBaseInit>> load;
+    for (const auto& [object, holder] : resolver().initToHolder()) {
+        if (!object || object->wasDestroyed() || !object->objectId().AsSpawnableObjectId()) {
+            continue;
+        }
+        const Handle<game::InteractableObjectBaseInit> on = game::holderObjectOf(*object);
+        if (on && !on->objectId().AsSpawnableObjectId() && isWithin(on->sceneObject(), vehicle)) {
+            load.emplace_back(*object);
+        }
+    }
+    return load;
 }
 
 /// Where on the screen a finger takes a character by the head: a point of its grip that nothing lies in front of, not
@@ -173,7 +260,8 @@ void Monkey::playOneLaunch(const std::function<bool()>& isTimeUp) {
 
 void Monkey::enterLocation() {
     if (!_saved) {
-        _floorButton = FLOOR_BUTTONS[between(0, FLOOR_BUTTONS.size() - 1)];
+        _floorButton = nextFloor();
+        ++visits[_floorButton];
     }
     _player.wait(70);
     _player.untilOnMap(_floorButton);
@@ -205,11 +293,51 @@ void Monkey::romp(int frames) {
         if (chance(ERRAND_CHANCE)) {
             runErrand();
         }
+        if (chance(PAN_CHANCE)) {
+            panAlong();
+        }
     }
     liftFingers();
     // Long enough for a change of floor, and for whatever the last touch set going.
     _player.wait(6 * SECOND);
     check();
+}
+
+std::string Monkey::nextFloor() {
+    const bool toAVehicle = chance(0.5f);
+    std::vector<std::string>& left = toAVehicle ? _vehicleFloorsLeft : _floorsLeft;
+    if (left.empty()) {
+        for (const char* floor : FLOOR_BUTTONS) {
+            if ((std::ranges::find(VEHICLE_FLOORS, std::string_view(floor)) != VEHICLE_FLOORS.end()) == toAVehicle) {
+                left.emplace_back(floor);
+            }
+        }
+        for (std::size_t end = left.size(); end > 1; --end) {
+            std::swap(left[end - 1], left[between(0, static_cast<int>(end) - 1)]);
+        }
+    }
+    std::string floor = std::move(left.back());
+    left.pop_back();
+    return floor;
+}
+
+void Monkey::panAlong() {
+    // Not while an editor covers the floor: a drag there is the editor's.
+    if (!_player.reach(LEAVE_BUTTON)) {
+        return;
+    }
+    liftFingers();
+    const auto width = static_cast<float>(screen().width());
+    const float top = static_cast<float>(screen().height()) - 15;
+    const bool toTheLeft = chance(0.5f);
+    const int drags = between(1, 3);
+    note(format("pans {} times to the {}", drags, toTheLeft ? "left" : "right"));
+    for (int pan = 0; pan < drags; ++pan) {
+        const Vector2 from(0.25f * width, top);
+        const Vector2 to(0.75f * width, top);
+        _player.drag(toTheLeft ? from : to, toTheLeft ? to : from);
+        _player.wait(SECOND / 2);
+    }
 }
 
 void Monkey::playFrame(int fingers) {
@@ -313,6 +441,63 @@ bool Monkey::sendTheAmbulance() {
     return false;
 }
 
+bool Monkey::serve(const Delivery& delivery, const std::string& errand) {
+    const auto arrived = [&] { return hasArrived(delivery); };
+    if (_player.place(delivery.claim) && bringIntoView(delivery.claim) && tapIfInReach(delivery.claim)) {
+        ++errands[errand + " brought in"];
+        for (int frame = 0; frame < 5 * SECOND && !arrived(); ++frame) {
+            _player.wait(1);
+        }
+    }
+    if (arrived() && bringIntoView(format("{}/{}", delivery.root, delivery.body))) {
+        // The taxi's visitor can be taken out once its door is open.
+        if (delivery.root == TAXI_DELIVERY.root && !_player.place(TAXI_DOOR_OPEN) && tapIfInReach(TAXI_DOOR)) {
+            _player.wait(SECOND / 2);
+        }
+        SceneObject* vehicle = vehicleOf(delivery);
+        const SceneObject* picture = vehicle ? vehicle->find(delivery.body) : nullptr;
+        if (const SpriteRenderer* body = picture ? picture->component<SpriteRenderer>() : nullptr) {
+            for (const Handle<game::InteractableObjectBaseInit>& thing : loadOf(*vehicle)) {
+                if (thing && !thing->wasDestroyed()) {
+                    takeOut(thing, *body);
+                }
+            }
+        }
+        // Emptied, it drives off, and shows its order button once it has gone.
+        for (int frame = 0; frame < 6 * SECOND && !_player.place(delivery.order); ++frame) {
+            _player.wait(1);
+        }
+    }
+    if (!_player.place(delivery.order) || !bringIntoView(delivery.order) || !tapIfInReach(delivery.order)) {
+        return false;
+    }
+    if (delivery.root == TRUCK_DELIVERY.root) {
+        _player.wait(SECOND);
+        const std::string goods = TRUCK_GOODS[between(0, TRUCK_GOODS.size() - 1)];
+        tapIfInReach("Choice/Canvas/Row/" + goods);
+    }
+    return true;
+}
+
+void Monkey::takeOut(const Handle<game::InteractableObjectBaseInit>& thing, const SpriteRenderer& body) {
+    SceneObject& object = thing->sceneObject();
+    const bool isCharacter = object.find("Figure/Head/Grip") != nullptr;
+    const Option<Vector2> from = isCharacter ? gripOf(object) : drive::clearPointOf(object, drive::gameThingOf);
+    if (!from || !drive::isOnScreen(*from)) {
+        return;
+    }
+    // It is let go of on the floor beside the body, towards the floor's middle, where nothing of the vehicle lies.
+    const Bounds cover = body.bounds();
+    const float aside = static_cast<float>(between(6, 18)) / 10;
+    const float x = cover.center.x < 0 ? cover.max().x + aside : cover.min().x - aside;
+    const Vector3 beside(x, cover.min().y + static_cast<float>(between(9, 16)) / 10, cover.center.z);
+    const Vector2 to = glm::clamp(Vector2(Camera::main()->worldToScreen(beside)), Vector2(10),
+                                  Vector2(screen().width() - 10, screen().height() - 10));
+    note(format("lifts {} out of the vehicle at {} to {}", object.name(), describe(*from, ""), describe(to, "")));
+    _player.drag(*from, to);
+    _player.wait(SECOND / 2);
+}
+
 Option<Vector2> Monkey::aCharacter() {
     // Where a finger really reaches one: a character's middle may lie behind a table or the interface.
     std::set<const SceneObject*> characters;
@@ -367,10 +552,14 @@ void Monkey::runErrand() {
     // the floor where it stands.
     const bool mayPan = _player.reach(LEAVE_BUTTON).isSome();
     const Handle<game::AmbulanceControllerInit> car = ambulance();
+    // The taxi and the truck want something of a child whenever their order button or their timer's claim button
+    // shows, and while they stand with what they brought.
+    const auto wants = [&](const Delivery& delivery) {
+        return mayPan && (_player.place(delivery.order) || _player.place(delivery.claim) || hasArrived(delivery));
+    };
     for (const std::string& name : errandNames()) {
-        const bool isVehicle = name == "taxi" || name == "truck" || name == "ambulance";
         if (_player.reach(buttons.at(name)) || (name == "emotions menu" && aCharacter()) ||
-            (mayPan && isVehicle && name != "ambulance" && _player.place(buttons.at(name))) ||
+            (name == "taxi" && wants(TAXI_DELIVERY)) || (name == "truck" && wants(TRUCK_DELIVERY)) ||
             (mayPan && name == "ambulance" && car && ambulanceState(*car) == game::VisitorVehicleState::ArrivedFull &&
              _player.place(AMBULANCE_BED))) {
             possible.push_back(name);
@@ -379,7 +568,13 @@ void Monkey::runErrand() {
     if (possible.empty()) {
         return;
     }
-    const std::string errand = possible[between(0, static_cast<int>(possible.size()) - 1)];
+    // A vehicle that wants something draws a child to it: one of them is chosen half of the time, if any.
+    std::vector<std::string> vehicles;
+    std::ranges::copy_if(possible, std::back_inserter(vehicles), [](const std::string& name) {
+        return name == "taxi" || name == "truck" || name == "ambulance";
+    });
+    const std::vector<std::string>& among = !vehicles.empty() && chance(0.5f) ? vehicles : possible;
+    const std::string errand = among[between(0, static_cast<int>(among.size()) - 1)];
     note("sets out for the " + errand);
     ++errands[errand];
     bool reached = false;
@@ -434,16 +629,11 @@ void Monkey::runErrand() {
             playAWhile();
         }
     } else if (errand == "truck") {
-        reached = bringIntoView(TRUCK) && tapIfInReach(TRUCK);
-        if (reached) {
-            _player.wait(SECOND);
-            const std::string goods = TRUCK_GOODS[between(0, TRUCK_GOODS.size() - 1)];
-            tapIfInReach("Choice/Canvas/Row/" + goods);
-        }
+        reached = serve(TRUCK_DELIVERY, errand);
     } else if (errand == "ambulance") {
         reached = sendTheAmbulance();
     } else {
-        reached = bringIntoView(TAXI) && tapIfInReach(TAXI);
+        reached = serve(TAXI_DELIVERY, errand);
     }
     if (reached) {
         ++errands[errand + " in reach"];

@@ -7,7 +7,14 @@
 #include <deque>
 #include <random>
 
+namespace dv::engine {
+class SpriteRenderer;
+} // namespace dv::engine
+
 namespace dv::soak {
+
+/// A vehicle that is ordered with a button and brought in once its wait is over.
+struct Delivery;
 
 /// Plays the game as a four-year-old would, with a hand full of fingers. Its dice are its own, so that a seed gives the
 /// same play whatever the game draws. It outlasts the game's launches.
@@ -26,8 +33,12 @@ public:
     int drags = 0;
     int snaps = 0;
     /// How often it set out on each errand, and how often the errand's button took the tap (as "<errand> in reach"; for
-    /// the emotions menu, how often the menu opened).
+    /// the emotions menu, how often the menu opened; for the taxi and the truck, how often they were ordered, and how
+    /// often brought in with their timer, as "<errand> brought in").
     std::map<std::string, int> errands;
+
+    /// How often it went to each floor of the map.
+    std::map<std::string, int> visits;
 
     /// The errands that it sets out on now and then, each named as a child would.
     static const std::vector<std::string>& errandNames();
@@ -73,6 +84,18 @@ private:
     bool tapIfInReach(const std::string& name);
     /// Pans the location along its ceiling until the named object is in sight, as far as a few drags go.
     bool bringIntoView(const std::string& name);
+    /// Pans a few drags along the ceiling, one way or the other, as a child looks along a floor for what else is on it.
+    void panAlong();
+    /// Does what the taxi or the truck waits for: brings it in once its wait is over, takes out what it brought, and
+    /// orders it again once it shows its order button. The truck is ordered with a choice of goods. Whether it was
+    /// ordered.
+    bool serve(const Delivery& delivery, const std::string& errand);
+    /// Lifts a thing or character out of the vehicle, and lets go of it on the floor beside the vehicle's body, on the
+    /// side of the floor's middle.
+    void takeOut(const Handle<game::InteractableObjectBaseInit>& thing, const engine::SpriteRenderer& body);
+    /// The floor of the next visit: as often one where a vehicle stands as one of the others, and of each kind every
+    /// floor once in a round, in an order of its own each round.
+    std::string nextFloor();
     /// The ambulance has no order button: a patient lifted out of its bed sends it for the next, if there is one.
     /// Whether the bed was emptied.
     bool sendTheAmbulance();
@@ -96,6 +119,9 @@ private:
     World _world;
     /// The map's button of the last visit.
     std::string _floorButton;
+    /// The floors of this round that it has not visited yet, without and with a vehicle.
+    std::vector<std::string> _floorsLeft;
+    std::vector<std::string> _vehicleFloorsLeft;
     /// What that visit saved, until the next has been compared with it.
     Option<World> _saved;
     std::deque<std::string> _actions;

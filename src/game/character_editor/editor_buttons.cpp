@@ -7,6 +7,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
@@ -263,6 +264,21 @@ void ItemButton::ApplyModel(const ItemButtonData& data, const ITracker& mainTrac
 
 // Slots
 
+namespace {
+
+/// Where on the screen a point of the interface is. Only an overlay canvas has the screen's pixels for its world: the
+/// window over a location lies in a canvas before the location's camera, whose world is the location's.
+Vector2 screenPointOf(const Transform& point) {
+    const Canvas* canvas = Canvas::around(point.sceneObject());
+    const UiRect* rect = point.sceneObject().component<UiRect>();
+    if (!canvas || !rect) {
+        return Vector2(point.position());
+    }
+    return rect->localToScreen(Vector2(0, 0), canvas->eventCamera());
+}
+
+} // namespace
+
 void CharacterEntryButton::describe(TypeBuilder<CharacterEntryButton>& type) {
     type.base<Component>();
     type.field("_button", &CharacterEntryButton::_button).notNull();
@@ -334,8 +350,8 @@ void CharacterEntryButton::Apply(const CharacterEntryButtonData& data, const ITr
             if (!camera) {
                 return true;
             }
-            const Vector3 screenPoint = ui ? ui->worldToScreen(pivot->position()) : pivot->position();
-            const Vector3 at = camera->screenToWorld(Vector2(screenPoint.x, screenPoint.y));
+            const Vector2 screenPoint = ui ? Vector2(ui->worldToScreen(pivot->position())) : screenPointOf(*pivot);
+            const Vector3 at = camera->screenToWorld(screenPoint);
             world->setPosition(Vector3(at.x, at.y, camera->transform().position().z + camera->nearClip() + 4 - 0.1f));
             return true;
         },

@@ -929,8 +929,11 @@ void RoomEditorWholeFloorRebuild::PlaceFloorSeparators() {
         oldFloorSeparators.erase(separator);
         _floor.currentFloorSeparators.insert(separator);
         InteractableObjectBaseInit& object = separator->owner();
-        separator->midPt().setPosition(Vector3(edge.third, 0));
+        // The middle point hangs under the separator, so it is placed once the separator stands where it goes: placed
+        // first, a separator taken over from a wall that has moved since would carry it off by as much, and the sort
+        // would look for the separator beside the wall rather than at it.
         setWorldPos(object, Vector3(p.x, floorYMax, 0));
+        separator->midPt().setPosition(Vector3(edge.third, 0));
 
         const float w = edge.wall->width();
         const Vector2 base = edge.first;

@@ -316,6 +316,12 @@ void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
                     group = g;
                 }
             }
+            // A run can be narrower than every group under it, as a thin wall standing alone between two walls of
+            // another height is: no group's middle then lies within it. Its separators go with the group that its
+            // walls are drawn with, or they would be drawn with none.
+            if (group < 0) {
+                group = runGroup;
+            }
             if (group >= 0) {
                 int least = -1;
                 int greatest = -1;
@@ -327,9 +333,23 @@ void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
                     }
                 }
                 if (least >= 0) {
-                    if (groupDatas[group].maybeFloorSeparatorGroupIdx >= 0) {
-                        Log::Error(format("aaa2.maybeFloorSeparatorGroupIdx already assigned: {}",
-                                          groupDatas[group].maybeFloorSeparatorGroupIdx));
+                    const int old = groupDatas[group].maybeFloorSeparatorGroupIdx;
+                    if (old >= 0) {
+                        // A group under several runs keeps the separators of each: its one range grows to hold both
+                        // unless that would take in a separator that another group draws.
+                        const int from = std::min(floorSeparatorGroups[old].first, least);
+                        const int until = std::max(floorSeparatorGroups[old].second, greatest);
+                        const bool takesOthers = std::ranges::any_of(groupDatas, [&](const GroupData& other) {
+                            const int index = other.maybeFloorSeparatorGroupIdx;
+                            return index >= 0 && index != old && floorSeparatorGroups[index].first <= until &&
+                                   from <= floorSeparatorGroups[index].second;
+                        });
+                        if (takesOthers) {
+                            Log::Error(format("aaa2.maybeFloorSeparatorGroupIdx already assigned: {}", old));
+                        } else {
+                            least = from;
+                            greatest = until;
+                        }
                     }
                     groupDatas[group].maybeFloorSeparatorGroupIdx = static_cast<int>(floorSeparatorGroups.size());
                     floorSeparatorGroups.emplace_back(least, greatest);

@@ -1034,6 +1034,83 @@ TEST_F(HouseTest, TheEdgeWallBeyondTheLastRoomIsSortedWhenTheRoomsBeforeItDiffer
     }
 }
 
+/// A straight wall laid from the floor's pivot: its width, its height and whether it draws a floor edge.
+struct WallShape {
+    float width;
+    float height;
+    bool hasFloorEdge = false;
+};
+
+struct FloorEdgeCase {
+    const char* name;
+    std::vector<WallShape> walls;
+};
+
+class HouseFloorEdgeTest : public HouseTest, public testing::WithParamInterface<FloorEdgeCase> {};
+
+TEST_P(HouseFloorEdgeTest, IsSortedWithOneGroupAndStaysAtItsWallWhenTheWallMoves) {
+    open(FLOOR);
+    floor().floorStartX.setValue(-6);
+    std::vector<Handle<RoomEditorWall>> walls{wallsOn(floor()).front()};
+    for (std::size_t k = 1; k < GetParam().walls.size(); ++k) {
+        walls.push_back(place("house/wall", nullptr, {20.f + k, 0}).GetProperty<RoomEditorWall>());
+    }
+    for (std::size_t k = 0; k < walls.size(); ++k) {
+        walls[k]->setWidth(GetParam().walls[k].width);
+        walls[k]->setHeight(GetParam().walls[k].height);
+        walls[k]->addFloorEdgeRx.setValue(GetParam().walls[k].hasFloorEdge);
+    }
+    settle();
+    // Then the first wall grows, and each separator, taken over by the next rebuild, follows its wall.
+    for (const float grownBy : {0.f, 1.f}) {
+        SCOPED_TRACE(grownBy);
+        walls[0]->setWidth(GetParam().walls[0].width + grownBy);
+        settle();
+        ASSERT_FALSE(floor().isDirty);
+        ASSERT_TRUE(floor().dataForSorting);
+        const auto& data = *floor().dataForSorting;
+        ASSERT_EQ(data.floorSeparatorsSorted.size(),
+                  static_cast<std::size_t>(std::ranges::count(GetParam().walls, true, &WallShape::hasFloorEdge)));
+        for (int s = 0; s < static_cast<int>(data.floorSeparatorsSorted.size()); ++s) {
+            const RoomEditorFloorSeparatorVisual& separator = *data.floorSeparatorsSorted[s];
+            const float x = separator.owner().position2D().x;
+            const auto wall = std::ranges::find_if(data.wallsSorted, [&](const RoomEditorWallSortedData& entry) {
+                return std::abs(entry.xCenter - x) < 1e-4f;
+            });
+            ASSERT_NE(wall, data.wallsSorted.end()) << "separator " << s << " at " << x;
+            EXPECT_NEAR(separator.midPt().position().x, x, 1e-4) << "separator " << s;
+            // One group draws it.
+            EXPECT_EQ(std::ranges::count_if(data.groups,
+                                            [&](const RoomEditorGroupData& group) {
+                                                if (group.maybeFloorSeparatorGroupIdx < 0) {
+                                                    return false;
+                                                }
+                                                const auto [from, until] =
+                                                    data.floorSeparatorGroups.at(group.maybeFloorSeparatorGroupIdx);
+                                                return from <= s && s <= until;
+                                            }),
+                      1)
+                << "separator " << s;
+        }
+        // The log watcher fails the test on any "Not sorted" error.
+        commonArgs().ScheduleSceneSort();
+        step(2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ThinWalls, HouseFloorEdgeTest,
+    testing::Values(
+        // One group under the three walls, whose middle lies in the right wall's run and not in the thin wall's.
+        FloorEdgeCase{"BetweenTwoTallerWallsOfOneRoom", {{4, 3}, {0.3f, 2, true}, {4, 3}}},
+        // The thin wall is a run of its own, narrower than every group under it.
+        FloorEdgeCase{"BetweenALowerAndATallerWall", {{4, 2}, {0.3f, 3, true}, {4, 4}}},
+        // Two thin walls in two runs, both drawn with the one group under the whole floor.
+        FloorEdgeCase{"TwoInRunsOfOneGroup", {{3, 4}, {0.3f, 2, true}, {3, 4}, {0.3f, 2, true}, {3, 4}}},
+        // As wide as a room, every run holds a group's middle.
+        FloorEdgeCase{"ARoomWide", {{4, 3}, {4, 2, true}, {4, 3}}}),
+    [](const testing::TestParamInfo<FloorEdgeCase>& info) { return std::string(info.param.name); });
+
 TEST_F(HouseTest, ASideWallThatEndsTheChainBeyondTheFloorsLimitGetsOneWallOnItsOuterSide) {
     open(FLOOR);
     // Laid out from here, the side wall after the floor's first wall stands beyond the right limit.

@@ -196,6 +196,25 @@ DrawList::Batch* DrawList::findBatch(const Paint& paint, bool hasChannels, const
     return nullptr;
 }
 
+DrawList::Batch* DrawList::batchMovedLast(const Paint& paint, bool hasChannels) {
+    // A mask's shape counts its pixels over, and is left in the order it was given.
+    if (_stencil != Stencil::Test) {
+        return nullptr;
+    }
+    const std::size_t depth = std::min(_batches.size() - _firstOpenBatch, SEARCH_DEPTH);
+    Coverage later;
+    for (std::size_t back = 1; back <= depth; ++back) {
+        const std::size_t index = _batches.size() - back;
+        if (fits(_batches[index], paint, hasChannels) && !_batches[index].coverage.overlaps(later)) {
+            std::rotate(_batches.begin() + static_cast<std::ptrdiff_t>(index),
+                        _batches.begin() + static_cast<std::ptrdiff_t>(index) + 1, _batches.end());
+            return &_batches.back();
+        }
+        later.add(_batches[index].coverage);
+    }
+    return nullptr;
+}
+
 DrawList::Batch& DrawList::startBatch(const Paint& paint, bool hasChannels) {
     const std::size_t run = _batches.size();
     _runs.resize(std::max(_runs.size(), run + 1));
@@ -234,6 +253,8 @@ DrawList::addVertices(const Paint& paint, std::span<const Vertex> vertices, std:
                 max);
             nearby != NONE) {
             found = &_batches[nearby];
+        } else {
+            found = batchMovedLast(paint, hasChannels);
         }
     }
     Batch& batch = found ? *found : startBatch(paint, hasChannels);

@@ -205,7 +205,7 @@ DrawList::Batch* DrawList::batchMovedLast(const Paint& paint, bool hasChannels) 
     Coverage later;
     for (std::size_t back = 1; back <= depth; ++back) {
         const std::size_t index = _batches.size() - back;
-        if (fits(_batches[index], paint, hasChannels) && !_batches[index].coverage.overlaps(later)) {
+        if (!_batches[index].coverage.overlaps(later) && fits(_batches[index], paint, hasChannels)) {
             std::rotate(_batches.begin() + static_cast<std::ptrdiff_t>(index),
                         _batches.begin() + static_cast<std::ptrdiff_t>(index) + 1, _batches.end());
             return &_batches.back();

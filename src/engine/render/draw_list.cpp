@@ -3,6 +3,8 @@
 #include "engine/render/material.h"
 #include "engine/render/property_block.h"
 
+#include <algorithm>
+
 namespace dv::engine {
 namespace {
 
@@ -201,16 +203,22 @@ DrawList::Batch* DrawList::batchMovedLast(const Paint& paint, bool hasChannels) 
     if (_stencil != Stencil::Test) {
         return nullptr;
     }
+    // Most triangles that reach here fit no open batch, so what was drawn after a batch is looked at only once the
+    // triangles fit it.
     const std::size_t depth = std::min(_batches.size() - _firstOpenBatch, SEARCH_DEPTH);
-    Coverage later;
-    for (std::size_t back = 1; back <= depth; ++back) {
+    for (std::size_t back = 2; back <= depth; ++back) {
         const std::size_t index = _batches.size() - back;
-        if (!_batches[index].coverage.overlaps(later) && fits(_batches[index], paint, hasChannels)) {
+        if (!fits(_batches[index], paint, hasChannels)) {
+            continue;
+        }
+        const Coverage& coverage = _batches[index].coverage;
+        const bool uncovered = std::none_of(_batches.begin() + static_cast<std::ptrdiff_t>(index) + 1, _batches.end(),
+                                            [&](const Batch& later) { return coverage.overlaps(later.coverage); });
+        if (uncovered) {
             std::rotate(_batches.begin() + static_cast<std::ptrdiff_t>(index),
                         _batches.begin() + static_cast<std::ptrdiff_t>(index) + 1, _batches.end());
             return &_batches.back();
         }
-        later.add(_batches[index].coverage);
     }
     return nullptr;
 }

@@ -35,4 +35,19 @@ bool Coverage::overlaps(const Patch& patch) const {
     return false;
 }
 
+bool Coverage::overlaps(const Coverage& other) const {
+    for (int row = 0; row < ROWS; ++row) {
+        if (_rows[row] & other._rows[row]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Coverage::add(const Coverage& other) {
+    for (int row = 0; row < ROWS; ++row) {
+        _rows[row] |= other._rows[row];
+    }
+}
+
 } // namespace dv::engine

@@ -25,6 +25,9 @@ public:
 
     void add(const Patch& patch);
     bool overlaps(const Patch& patch) const;
+    bool overlaps(const Coverage& other) const;
+    /// Takes in the cells of another.
+    void add(const Coverage& other);
 
 private:
     static constexpr int COLUMNS = 64;

@@ -3,6 +3,8 @@
 #include "engine/render/material.h"
 #include "engine/render/property_block.h"
 
+#include <algorithm>
+
 namespace dv::engine {
 namespace {
 
@@ -196,6 +198,31 @@ DrawList::Batch* DrawList::findBatch(const Paint& paint, bool hasChannels, const
     return nullptr;
 }
 
+DrawList::Batch* DrawList::batchMovedLast(const Paint& paint, bool hasChannels) {
+    // A mask's shape counts its pixels over, and is left in the order it was given.
+    if (_stencil != Stencil::Test) {
+        return nullptr;
+    }
+    // Most triangles that reach here fit no open batch, so what was drawn after a batch is looked at only once the
+    // triangles fit it.
+    const std::size_t depth = std::min(_batches.size() - _firstOpenBatch, SEARCH_DEPTH);
+    for (std::size_t back = 2; back <= depth; ++back) {
+        const std::size_t index = _batches.size() - back;
+        if (!fits(_batches[index], paint, hasChannels)) {
+            continue;
+        }
+        const Coverage& coverage = _batches[index].coverage;
+        const bool uncovered = std::none_of(_batches.begin() + static_cast<std::ptrdiff_t>(index) + 1, _batches.end(),
+                                            [&](const Batch& later) { return coverage.overlaps(later.coverage); });
+        if (uncovered) {
+            std::rotate(_batches.begin() + static_cast<std::ptrdiff_t>(index),
+                        _batches.begin() + static_cast<std::ptrdiff_t>(index) + 1, _batches.end());
+            return &_batches.back();
+        }
+    }
+    return nullptr;
+}
+
 DrawList::Batch& DrawList::startBatch(const Paint& paint, bool hasChannels) {
     const std::size_t run = _batches.size();
     _runs.resize(std::max(_runs.size(), run + 1));
@@ -234,6 +261,8 @@ DrawList::addVertices(const Paint& paint, std::span<const Vertex> vertices, std:
                 max);
             nearby != NONE) {
             found = &_batches[nearby];
+        } else {
+            found = batchMovedLast(paint, hasChannels);
         }
     }
     Batch& batch = found ? *found : startBatch(paint, hasChannels);

@@ -133,6 +133,9 @@ private:
     /// Takes the material off triangles that only need it for a colour, which their vertices then carry.
     std::span<const Vertex> plainer(Paint& paint, std::span<const Vertex> vertices);
     Batch* findBatch(const Paint& paint, bool hasChannels, const Coverage::Patch& patch);
+    /// A batch further back that the triangles fit, moved to the end of the open batches when nothing drawn after it
+    /// overlaps it: it is then drawn later than before, next to the triangles, and the picture stays the same.
+    Batch* batchMovedLast(const Paint& paint, bool hasChannels);
     /// Whether the triangles can be drawn in the batch's call.
     bool fits(const Batch& batch, const Paint& paint, bool hasChannels) const;
     Batch& startBatch(const Paint& paint, bool hasChannels);

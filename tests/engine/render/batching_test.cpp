@@ -204,5 +204,36 @@ TEST_F(BatchingTest, MeshesWithChannelsShareADrawCallAcrossPicturesDrawnBetweenT
     }
 }
 
+TEST_F(BatchingTest, ACallIsDrawnLaterToTakeInWhatComesAfterWhatItDoesNotOverlap) {
+    // A thing on the floor, a figure in front of the room, and a present on the first one's page in front of the
+    // figure: the thing is drawn after the figure, which it does not overlap, in the present's call.
+    Sprite& red = picture(R"(width="20" height="20")", R"(<rect width="20" height="20" fill="#f00"/>)");
+    Sprite& blue = picture(R"(width="20" height="20")", R"(<rect width="20" height="20" fill="#00f"/>)");
+    ASSERT_NE(red.texture().get(), blue.texture().get());
+    bool thingUnderFigure = false;
+    const Sketch room([&](DrawList& list) {
+        drawSprite(list, red, {.area = thingUnderFigure ? Rect{50, 40, 20, 20} : Rect{10, 40, 20, 20}});
+        drawSprite(list, blue, {.area = {60, 30, 60, 60}});
+        drawSprite(list, red, {.area = {110, 50, 30, 20}});
+        // The figure's own page again, over the present, stays in a call after it.
+        drawSprite(list, blue, {.area = {130, 55, 20, 10}});
+    });
+
+    const Image beside = capture();
+    EXPECT_EQ(renderSystem().stats().drawCalls, 3);
+    EXPECT_THAT(beside.at(20, 50), Looks(Color(1, 0, 0))) << "the thing";
+    EXPECT_THAT(beside.at(90, 60), Looks(Color(0, 0, 1))) << "the figure";
+    EXPECT_THAT(beside.at(115, 60), Looks(Color(1, 0, 0))) << "the present over the figure";
+    EXPECT_THAT(beside.at(135, 60), Looks(Color(0, 0, 1))) << "the figure's page over the present";
+
+    // Under the figure, the thing keeps its place before it.
+    thingUnderFigure = true;
+    const Image under = capture();
+    EXPECT_EQ(renderSystem().stats().drawCalls, 4);
+    EXPECT_THAT(under.at(55, 50), Looks(Color(1, 0, 0)));
+    EXPECT_THAT(under.at(65, 50), Looks(Color(0, 0, 1))) << "the figure over the thing";
+    EXPECT_THAT(under.at(115, 60), Looks(Color(1, 0, 0)));
+}
+
 } // namespace
 } // namespace dv::test

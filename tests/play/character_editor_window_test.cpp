@@ -49,6 +49,22 @@ protected:
         options.screenSize = screenSize;
     }
 
+    /// Opens the game's own window over Home's ground floor by its button, and saves a character in the first slot,
+    /// whose card then shows its bin.
+    void saveACharacterInTheFirstSlot() {
+        showMap();
+        visit("HomeGroundFloor");
+        player.tap("CharacterEditor");
+        player.until("Close", 300);
+        // The strip settles on its first slot before a tap opens it.
+        stepSeconds(1);
+        player.tap("Slot");
+        player.until("Randomize", 300);
+        stepSeconds(1);
+        player.tap("Save");
+        player.until("Delete", 300);
+    }
+
     /// Opens the window over Home's ground floor, with three empty slots.
     CharacterEditorUI& open() {
         showMap();
@@ -378,17 +394,7 @@ TEST_F(CharacterEditorWindowTest, ItemsTappedAfterTheDiceAndAfterASavedSlotOpens
 // the question whether the character goes comes up over Close and holds the window until it is answered. Answered
 // "no" as a child would, the character stays and Close leads back to the map.
 TEST_F(CharacterEditorWindowTest, TheBinAndClosePressedTogetherLeaveAWayBackToTheMap) {
-    showMap();
-    visit("HomeGroundFloor");
-    player.tap("CharacterEditor");
-    player.until("Close", 300);
-    // The strip settles on its first slot before a tap opens it.
-    stepSeconds(1);
-    player.tap("Slot");
-    player.until("Randomize", 300);
-    stepSeconds(1);
-    player.tap("Save");
-    player.until("Delete", 300);
+    saveACharacterInTheFirstSlot();
     player.tap("Close");
     player.until("BackToMap", 300);
 
@@ -445,16 +451,7 @@ TEST_F(CharacterEditorWindowTest, ASlotsCharacterStandsOnItsCardInTheEditorOverA
         return false;
     };
 
-    showMap();
-    visit("HomeGroundFloor");
-    player.tap("CharacterEditor");
-    player.until("Close", 300);
-    stepSeconds(1);
-    player.tap("Slot");
-    player.until("Randomize", 300);
-    stepSeconds(1);
-    player.tap("Save");
-    player.until("Delete", 300);
+    saveACharacterInTheFirstSlot();
     stepSeconds(1);
     std::vector<const engine::Renderer*> figures = slotFigures();
     ASSERT_EQ(figures.size(), 1u);

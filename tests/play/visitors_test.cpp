@@ -52,6 +52,29 @@ protected:
     }
     /// The visitors anywhere in the house, by the files of the last save and the location that is open.
     static std::size_t countInLocation(std::string_view id) { return test::countSpawned(commonArgs(), id); }
+    /// Whether every picture of the thing lies within the car's picture and is drawn behind it.
+    static bool hiddenBy(const SpriteRenderer& car, const Init& object) {
+        const Bounds cover = car.bounds();
+        bool anyPicture = false;
+        for (const SpriteRenderer* picture : object.sceneObject().componentsInChildren<SpriteRenderer>()) {
+            if (!picture->isActiveAndEnabled()) {
+                continue;
+            }
+            anyPicture = true;
+            const Bounds seen = picture->bounds();
+            const bool within = seen.min().x >= cover.min().x && seen.max().x <= cover.max().x &&
+                                seen.min().y >= cover.min().y && seen.max().y <= cover.max().y;
+            if (!within || seen.center.z < cover.center.z) {
+                return false;
+            }
+        }
+        return anyPicture;
+    }
+    /// Drags a thing by the middle of its collider and lets go there.
+    void carry(const Init& item, Vector2 to, float secondsAfter = 1.5f) {
+        player.drag(screen(item.currentSortingData().WorldPosForCollisionCenter2D(item.transform())), screen(to));
+        stepSeconds(secondsAfter);
+    }
     /// Drags a person by the head until the hips are there, and lets go.
     void move(std::string_view id, Vector2 to, float secondsAfter = 1.5f) {
         const auto partOf = [&](std::string_view path) {
@@ -233,10 +256,6 @@ TEST_F(VisitorsTest, NothingDroppedWhereTheTruckStandsGoesBehindItUntilItHasLeft
         }
         return goods;
     };
-    const auto carry = [this](const Init& item, Vector2 to) {
-        player.drag(screen(item.currentSortingData().WorldPosForCollisionCenter2D(item.transform())), screen(to));
-        stepSeconds(1);
-    };
     const auto clearOfTheTruck = [&](const Init& item) {
         return item.IsSnappedToSurface() && std::abs(item.position2D().x - truckX) > halfTruck - 0.1f;
     };
@@ -273,7 +292,7 @@ TEST_F(VisitorsTest, NothingDroppedWhereTheTruckStandsGoesBehindItUntilItHasLeft
     // Arrived, the truck keeps what is let go where it stands from going behind it.
     std::vector<Handle<Init>> goods = goodsOnTheTruck();
     ASSERT_EQ(goods.size(), 3u);
-    carry(*goods[0], behind);
+    carry(*goods[0], behind, 1);
     EXPECT_TRUE(clearOfTheTruck(*goods[0])) << goods[0]->position2D().x;
     shot("truck_spot_arrived");
     leave();
@@ -288,11 +307,11 @@ TEST_F(VisitorsTest, NothingDroppedWhereTheTruckStandsGoesBehindItUntilItHasLeft
     EXPECT_TRUE(floorKeepsTheTruckClear());
     goods = goodsOnTheTruck();
     ASSERT_EQ(goods.size(), 2u);
-    carry(*goods[0], behind);
+    carry(*goods[0], behind, 1);
     EXPECT_TRUE(clearOfTheTruck(*goods[0])) << goods[0]->position2D().x;
 
     // Once it has driven off with the last of them taken, the place is free again.
-    carry(*goods[1], {5.4f, -1.6f});
+    carry(*goods[1], {5.4f, -1.6f}, 1);
     ASSERT_TRUE(stepUntil([] { return truckState() == T::DrivingOut && !truck().hasArrived(); }, 120));
     EXPECT_FALSE(floorKeepsTheTruckClear());
     shot("truck_spot_left");
@@ -311,29 +330,6 @@ TEST_F(VisitorsTest, WhatIsLetGoBehindTheTaxiAtTheReceptionLandsBesideItAndStays
     Init& car = thing("Taxi");
     const Vector2 parked = car.position2D();
     const auto& body = Handle(car.sceneObject().find("Car/Picture"))->requireComponent<SpriteRenderer>();
-    // Every picture of the thing lies within the taxi's and is drawn before it.
-    const auto hiddenByTheTaxi = [&](const Init& object) {
-        const Bounds cover = body.bounds();
-        bool anyPicture = false;
-        for (const SpriteRenderer* picture : object.sceneObject().componentsInChildren<SpriteRenderer>()) {
-            if (!picture->isActiveAndEnabled()) {
-                continue;
-            }
-            anyPicture = true;
-            const Bounds seen = picture->bounds();
-            const bool within = seen.min().x >= cover.min().x && seen.max().x <= cover.max().x &&
-                                seen.min().y >= cover.min().y && seen.max().y <= cover.max().y;
-            if (!within || seen.center.z < cover.center.z) {
-                return false;
-            }
-        }
-        return anyPicture;
-    };
-    const auto carry = [this](const Init& item, Vector2 to) {
-        player.drag(screen(item.currentSortingData().WorldPosForCollisionCenter2D(item.transform())), screen(to));
-        stepSeconds(1.5f);
-    };
-
     // Zoe's suitcase, taken out of the trunk and let go on the floor behind the car, below its trunk, below its door
     // and at the back by its bonnet, clear of Zoe, who would take it into her hand: it lands on the floor beside the
     // taxi, in sight and in reach, while she waits behind the door.
@@ -346,8 +342,8 @@ TEST_F(VisitorsTest, WhatIsLetGoBehindTheTaxiAtTheReceptionLandsBesideItAndStays
         const Handle<ISurface> under = suitcase.IsSnappedToSurface();
         ASSERT_TRUE(under) << "Let go at x " << at.x << ", y " << at.y << ", it is held by " << holderOf(SUITCASE);
         EXPECT_EQ(under->GetInit().objectId().ToString(), thing("GroundFloorGround").objectId().ToString());
-        EXPECT_FALSE(hiddenByTheTaxi(suitcase)) << "Let go at x " << at.x << ", y " << at.y << ", it lies at "
-                                                << suitcase.position2D().x << ", " << suitcase.position2D().y;
+        EXPECT_FALSE(hiddenBy(body, suitcase)) << "Let go at x " << at.x << ", y " << at.y << ", it lies at "
+                                               << suitcase.position2D().x << ", " << suitcase.position2D().y;
         EXPECT_TRUE(inReach(suitcase)) << at.x << ", " << at.y;
         EXPECT_LT(std::abs(suitcase.position2D().x - bonnet), 1.5f) << "It lands close by.";
     }
@@ -561,29 +557,6 @@ TEST_F(VisitorsTest, WhatIsLetGoBehindTheParkedAmbulanceLandsBesideItWhileWhatRi
     ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull; }, 60 * 60));
     stepSeconds(2);
     const auto& body = Handle(car.sceneObject().find("Car/Picture"))->requireComponent<SpriteRenderer>();
-    // Every picture of the thing lies within the ambulance's and is drawn behind it.
-    const auto hiddenByTheAmbulance = [&](const Init& object) {
-        const Bounds cover = body.bounds();
-        bool anyPicture = false;
-        for (const SpriteRenderer* picture : object.sceneObject().componentsInChildren<SpriteRenderer>()) {
-            if (!picture->isActiveAndEnabled()) {
-                continue;
-            }
-            anyPicture = true;
-            const Bounds seen = picture->bounds();
-            const bool within = seen.min().x >= cover.min().x && seen.max().x <= cover.max().x &&
-                                seen.min().y >= cover.min().y && seen.max().y <= cover.max().y;
-            if (!within || seen.center.z < cover.center.z) {
-                return false;
-            }
-        }
-        return anyPicture;
-    };
-    const auto carry = [this](const Init& item, Vector2 to) {
-        player.drag(screen(item.currentSortingData().WorldPosForCollisionCenter2D(item.transform())), screen(to));
-        stepSeconds(1.5f);
-    };
-
     // Let go on the floor behind it, below its bed and at the back by its bonnet, clear of the patient, who would take
     // it into her hand: it lands on the floor beside the ambulance, the nearest place where it is seen, since the
     // ambulance parks at the floor's end.
@@ -596,8 +569,8 @@ TEST_F(VisitorsTest, WhatIsLetGoBehindTheParkedAmbulanceLandsBesideItWhileWhatRi
         const Handle<ISurface> under = bag.IsSnappedToSurface();
         ASSERT_TRUE(under) << "Let go at x " << at.x << ", y " << at.y;
         EXPECT_EQ(under->GetInit().objectId().ToString(), thing("WardsGround").objectId().ToString());
-        EXPECT_FALSE(hiddenByTheAmbulance(bag)) << "Let go at x " << at.x << ", y " << at.y << ", it lies at "
-                                                << bag.position2D().x << ", " << bag.position2D().y;
+        EXPECT_FALSE(hiddenBy(body, bag)) << "Let go at x " << at.x << ", y " << at.y << ", it lies at "
+                                          << bag.position2D().x << ", " << bag.position2D().y;
         EXPECT_TRUE(inReach(bag)) << at.x << ", " << at.y;
         EXPECT_LT(bag.position2D().x - bonnet, 1.5f) << "It lands close by.";
     }

@@ -259,6 +259,31 @@ TEST_F(NeighboursTest, AWindmillInTheHandKeepsOmarChatteringUntilAFlowerTakesIts
         << "With the windmill gone, so is the chatter.";
 }
 
+// A hat that a neighbour wears comes off his head in the finger that takes it, and lands on the lawn; the game looks
+// for where the hat sat by the hat itself, since a head has a place for each kind of headgear.
+TEST_F(NeighboursTest, ASunHatTakenOffOmarsHeadComesAwayInTheFingerAndLandsOnTheLawn) {
+    open("GardenLawn", 15.5f);
+    give("neighbours_sun_hat", [] { return partOf("omar", HEAD) + Vector2(0, 0.3f); });
+    ASSERT_EQ(wornOnHead(neighbour("omar").head().maybeHat()), "neighbours_sun_hat");
+
+    const Vector2 from = middleOf("neighbours_sun_hat");
+    const Option<Vector2> onTheHat = player.reach(thing("neighbours_sun_hat").sceneObject().name());
+    ASSERT_TRUE(onTheHat);
+    player.down(0, *onTheHat);
+    step(15);
+    for (int frame = 1; frame <= 30; ++frame) {
+        player.move(0, *onTheHat + (screen(from + Vector2(1.5f, 0.5f)) - screen(from)) * (frame / 30.0f));
+    }
+    step(10);
+    EXPECT_EQ(wornOnHead(neighbour("omar").head().maybeHat()), "") << "The finger took the hat, not him.";
+    EXPECT_EQ(placeOf("omar"), "LawnGround");
+    EXPECT_GT(middleOf("neighbours_sun_hat").x, from.x + 1) << "It is carried.";
+    player.up(0);
+    stepSeconds(1.5f);
+    EXPECT_EQ(placeOf("neighbours_sun_hat"), "LawnGround");
+    EXPECT_EQ(wornOnHead(neighbour("omar").head().maybeHat()), "");
+}
+
 TEST_F(NeighboursTest, KenjiHurtsHisArmInATumbleIsStillHurtAfterARestartAndAMittenOnThatHandMakesItBetter) {
     open("GardenLawn", -3.0f);
     const auto hurt = [] { return neighbour("kenji").isHurt().value(); };

@@ -79,8 +79,9 @@ bool Draggable::needsReanchoring() const {
     if (!snap || !snap->snappedTo) {
         return false;
     }
+    // A holder may keep each kind of thing under a parent of its own, so it is asked for this one's.
     const Handle<Transform> custom = snap->pair.customHolderSnapParent();
-    const Transform& parent = custom ? *custom : snap->snappedTo->GetSnapParent();
+    const Transform& parent = custom ? *custom : snap->snappedTo->GetSnapParent(&owner());
     return std::abs(DeltaAngle(parent.eulerAngles().z, 0)) > TILTED_HOLDER;
 }
 

@@ -143,6 +143,39 @@ TEST_F(GardenPlayTest, ASeedGrowsIntoATomatoPlantThatIsPickedAndABallGoesThrough
     picture("after_restart");
 }
 
+TEST_F(GardenPlayTest, ABallSetOnTheSeedStandPushesThePacketOffAndHoldsTheStandAloneUntilItIsTakenAway) {
+    const auto heldOut = [] {
+        std::vector<std::string> names;
+        for (const auto& held : stand().holder().TryGetSnappedInits()) {
+            names.push_back(held->sceneObject().name());
+        }
+        return names;
+    };
+    const auto packets = [] { return all("seed_bag_tomato").size() + all("seed_bag_apple").size(); };
+    showMap();
+    visit("GardenLawn");
+    player.wait(60);
+    ASSERT_EQ(heldOut(), std::vector<std::string>{"seed_bag_tomato"});
+
+    // The tomato seeds make room for the ball, and no new packet squeezes in beside it.
+    Init& ball = thing("ball");
+    carry(ball, stand().position2D() + Vector2(0.6f, 1.6f), 10, Some(stand().position2D() + Vector2(0, 1.2f)));
+    EXPECT_EQ(heldOut(), std::vector<std::string>{"ball"});
+    EXPECT_EQ(stand().spawnedObjectsCount(), 1);
+    EXPECT_EQ(packets(), 1u);
+    leave();
+    visit("GardenLawn");
+    player.wait(60);
+    EXPECT_EQ(heldOut(), std::vector<std::string>{"ball"}) << "after a visit";
+    EXPECT_FALSE(thing("seed_bag_tomato").GetProperty<ICustomSnapper>()->IsSnapped());
+
+    // Once the ball is taken away, the next packet is held out.
+    carry(thing("ball"), stand().position2D() + Vector2(2.5f, 0.5f), 10,
+          Some(stand().position2D() + Vector2(2.5f, -0.6f)));
+    EXPECT_EQ(heldOut(), std::vector<std::string>{"seed_bag_apple"});
+    EXPECT_EQ(stand().spawnedObjectsCount(), 2);
+}
+
 TEST_F(GardenPlayTest, TheSkyAndTheHillsDriftSlowerThanTheLawnAsTheViewPansAndStayOneBackdropAfterARestart) {
     const auto backdrops = [] {
         std::vector<Handle<Init>> found;

@@ -16,8 +16,8 @@ namespace {
 constexpr const char* USAGE = R"(usage: dollvista-soak [--seed N] [--minutes M] [--data-dir DIR]
 
 A monkey plays M minutes of game time (1 by default) with up to five fingers. It fails on a crash, a hang, a leak, a
-logged error, a place that is not a number, an object that is owned twice, a character or thing that is in two places,
-or a world that differs after saving and loading. Half of the floors that it goes to have a vehicle, and it comes to
+logged error, a place that is not a number, an object that is owned twice, a holder that holds more than it has room
+for, a character or thing that is in two places, or a world that differs after saving and loading. Half of the floors that it goes to have a vehicle, and it comes to
 every floor in turn, in an order of its own, and pans along them. Now and then it opens the room editor, the character
 editor, the drawer's editor tab or the emotions menu, orders the taxi or the truck, brings it in once its wait is over
 and unloads it, or sends the ambulance for its next patient. Then it says at which frame, and what its fingers did

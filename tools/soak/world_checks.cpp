@@ -240,7 +240,13 @@ World inspect(const ObjectResolver& resolver) {
             }
         };
         for (const auto& holder : object->HasProperties<ICustomSnapperHolder>()) {
-            claim(holder->TryGetSnappedInits());
+            const auto held = holder->TryGetSnappedInits();
+            // Such a holder would push one of them off at the next load.
+            if (const auto room = holder->simultaneouslySnappedLimit(); room && held.size() > *room) {
+                throw SoakFailure(format("{} holds {} things, more than the {} it has room for.", object->name(),
+                                         held.size(), *room));
+            }
+            claim(held);
         }
         for (const auto& top : object->HasProperties<ISurface>()) {
             claim(top->snappedObjects());

@@ -13,6 +13,7 @@
 #include "game/snapping/snapper.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapper_holder_save_data.h"
+#include "kit/scheduling/async.h"
 
 namespace dv::game {
 
@@ -62,9 +63,13 @@ Task<> PremiumItemSpawnerInit::postLoad(CommonArgs commonArgs) {
         co_return;
     }
     holder().onUnSnap().Subscribe(sceneObjectTracker(), [self = Handle(this), commonArgs](const SnappedState&) {
-        if (self && commonArgs) {
-            self->CheckSpawn(*commonArgs);
-        }
+        // What leaves may have been pushed off by a thing that is coming in its place, and that thing is listed only
+        // once the leaving is over: the next one is handed out a frame later, if the holder is still empty then.
+        ASync::NextFrame([self, commonArgs] {
+            if (self && commonArgs) {
+                self->CheckSpawn(*commonArgs);
+            }
+        });
     });
     CheckSpawn(*commonArgs);
 }

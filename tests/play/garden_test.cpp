@@ -46,6 +46,14 @@ protected:
         return snapped.empty() ? nullptr : dynamic_cast<GardenPlantInit*>(snapped[0].get());
     }
     static PremiumItemSpawnerInit& stand() { return dynamic_cast<PremiumItemSpawnerInit&>(thing("SeedStand")); }
+    /// The names of what the seed stand holds out, oldest first.
+    static std::vector<std::string> heldOut() {
+        std::vector<std::string> names;
+        for (const auto& held : stand().holder().TryGetSnappedInits()) {
+            names.push_back(held->sceneObject().name());
+        }
+        return names;
+    }
     static Vector2 middleOf(const Init& object) {
         return object.currentSortingData().WorldPosForCollisionCenter2D(object.transform());
     }
@@ -144,13 +152,6 @@ TEST_F(GardenPlayTest, ASeedGrowsIntoATomatoPlantThatIsPickedAndABallGoesThrough
 }
 
 TEST_F(GardenPlayTest, ABallSetOnTheSeedStandPushesThePacketOffAndHoldsTheStandAloneUntilItIsTakenAway) {
-    const auto heldOut = [] {
-        std::vector<std::string> names;
-        for (const auto& held : stand().holder().TryGetSnappedInits()) {
-            names.push_back(held->sceneObject().name());
-        }
-        return names;
-    };
     const auto packets = [] { return all("seed_bag_tomato").size() + all("seed_bag_apple").size(); };
     showMap();
     visit("GardenLawn");
@@ -174,6 +175,43 @@ TEST_F(GardenPlayTest, ABallSetOnTheSeedStandPushesThePacketOffAndHoldsTheStandA
           Some(stand().position2D() + Vector2(2.5f, -0.6f)));
     EXPECT_EQ(heldOut(), std::vector<std::string>{"seed_bag_apple"});
     EXPECT_EQ(stand().spawnedObjectsCount(), 2);
+}
+
+TEST_F(GardenPlayTest, ThePacketHeldOutByTheSeedStandIsStillOnItsShelfAfterARestart) {
+    showMap();
+    visit("GardenLawn");
+    player.wait(60);
+    ASSERT_EQ(heldOut(), std::vector<std::string>{"seed_bag_tomato"});
+
+    // The tomato seeds are taken off and left on the lawn, and the apple seeds take their place.
+    Init& tomatoes = thing("seed_bag_tomato");
+    carry(tomatoes, stand().position2D() + Vector2(2.5f, 0.5f), 10, Some(stand().position2D() + Vector2(2.5f, -0.6f)));
+    ASSERT_EQ(heldOut(), std::vector<std::string>{"seed_bag_apple"});
+    // The apple seeds are lifted, which brings out the pear seeds, and put back, which pushes those off.
+    Init& apples = thing("seed_bag_apple");
+    const Vector2 shelf = apples.position2D();
+    carry(apples, shelf + Vector2(1.5f, 0.8f), 10, Some(shelf + Vector2(0, 0.1f)));
+    ASSERT_EQ(heldOut(), std::vector<std::string>{"seed_bag_apple"});
+    const Vector2 applesAt = thing("seed_bag_apple").position2D();
+    const Vector2 tomatoesAt = tomatoes.position2D();
+    const Vector2 pearsAt = thing("seed_bag_pear").position2D();
+    leave();
+
+    // Once back again in the same launch, and once after a restart.
+    for (int launch = 0; launch < 2; ++launch) {
+        if (launch == 1) {
+            restart();
+            showMap();
+        }
+        visit("GardenLawn");
+        player.wait(60);
+        EXPECT_EQ(heldOut(), std::vector<std::string>{"seed_bag_apple"}) << "after launch " << launch;
+        EXPECT_LT(glm::distance(thing("seed_bag_apple").position2D(), applesAt), 0.01f);
+        EXPECT_EQ(stand().spawnedObjectsCount(), 3);
+        EXPECT_LT(glm::distance(thing("seed_bag_tomato").position2D(), tomatoesAt), 0.01f);
+        EXPECT_LT(glm::distance(thing("seed_bag_pear").position2D(), pearsAt), 0.01f);
+        leave();
+    }
 }
 
 TEST_F(GardenPlayTest, TheSkyAndTheHillsDriftSlowerThanTheLawnAsTheViewPansAndStayOneBackdropAfterARestart) {

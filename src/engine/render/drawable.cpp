@@ -16,14 +16,4 @@ bool View::sees(const Bounds& bounds) const {
     return high.x >= min.x && low.x <= max.x && high.y >= min.y && low.y <= max.y && high.z >= min.z && low.z <= max.z;
 }
 
-bool DrawOrder::isBehind(const DrawOrder& other) const {
-    if (sortingLayer != other.sortingLayer) {
-        return sortingLayer < other.sortingLayer;
-    }
-    if (sortingOrder != other.sortingOrder) {
-        return sortingOrder < other.sortingOrder;
-    }
-    return z != other.z ? z > other.z : serial < other.serial;
-}
-
 } // namespace dv::engine

@@ -44,7 +44,16 @@ struct DrawOrder {
     float z = 0;
     std::uint64_t serial = 0;
 
-    bool isBehind(const DrawOrder& other) const;
+    /// Inline, since every frame sorts whatever is in sight by it.
+    bool isBehind(const DrawOrder& other) const {
+        if (sortingLayer != other.sortingLayer) {
+            return sortingLayer < other.sortingLayer;
+        }
+        if (sortingOrder != other.sortingOrder) {
+            return sortingOrder < other.sortingOrder;
+        }
+        return z != other.z ? z > other.z : serial < other.serial;
+    }
 };
 
 /// Anything that puts triangles into the frame. Most derive from `Renderer`; others, such as canvases, implement this

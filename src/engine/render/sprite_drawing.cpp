@@ -179,6 +179,11 @@ void drawSprite(DrawList& list, const Sprite& sprite, const SpriteDrawing& drawi
     const Vector4 mapping = spriteMapping(paint);
     const AxisMapping alongX{mapping.x, mapping.z};
     const AxisMapping alongY{mapping.y, mapping.w};
+    if (drawing.mode == SpriteDrawMode::Simple && alongX.isIdentity() && alongY.isIdentity()) {
+        // Nearly every sprite: one quad, with nothing cut.
+        addCell({area.xMin(), area.xMax(), 0, 1}, {area.yMin(), area.yMax(), 0, 1});
+        return;
+    }
     if (drawing.mode == SpriteDrawMode::Simple) {
         const std::vector<Span> columns = mapAxis({{area.xMin(), area.xMax(), 0, 1}}, 0, 1, alongX);
         for (const Span& row : mapAxis({{area.yMin(), area.yMax(), 0, 1}}, 0, 1, alongY)) {

@@ -368,8 +368,9 @@ void GlDevice::draw(const DrawList& list, const Material& defaultMaterial, const
                      applyClip(batch.clip, _targetSize);
                      pointAttributes(batch);
                      const std::size_t count = list.indices(batch).size();
-                     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                                    atOffset(firstIndex * sizeof(std::uint32_t)));
+                     glDrawElements(
+                         GL_TRIANGLES, static_cast<GLsizei>(count), _shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                         atOffset(firstIndex * (_shortIndices ? sizeof(std::uint16_t) : sizeof(std::uint32_t))));
                      firstIndex += count;
                  });
 
@@ -426,11 +427,23 @@ void GlDevice::upload(const DrawList& list) {
     if (!list.channels().empty()) {
         fillBuffer(GL_ARRAY_BUFFER, _channelBuffer, list.channels());
     }
+    // Most lists index fewer vertices than a short can count, and then send half the bytes.
+    _shortIndices = list.vertices().size() <= std::numeric_limits<std::uint16_t>::max() + std::size_t(1);
     _indices.clear();
+    _narrowIndices.clear();
     for (const DrawList::Batch& batch : list.batches()) {
-        _indices.insert(_indices.end(), list.indices(batch).begin(), list.indices(batch).end());
+        const std::span<const std::uint32_t> indices = list.indices(batch);
+        if (_shortIndices) {
+            _narrowIndices.insert(_narrowIndices.end(), indices.begin(), indices.end());
+        } else {
+            _indices.insert(_indices.end(), indices.begin(), indices.end());
+        }
     }
-    fillBuffer<std::uint32_t>(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer, _indices);
+    if (_shortIndices) {
+        fillBuffer<std::uint16_t>(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer, _narrowIndices);
+    } else {
+        fillBuffer<std::uint32_t>(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer, _indices);
+    }
 }
 
 void GlDevice::pointAttributes(const DrawList::Batch& batch) {

@@ -86,6 +86,9 @@ private:
     unsigned _channelBuffer = 0;
     unsigned _indexBuffer = 0;
     std::vector<std::uint32_t> _indices;
+    std::vector<std::uint16_t> _narrowIndices;
+    /// Whether the list being drawn was sent with `_narrowIndices`.
+    bool _shortIndices = false;
     /// The copies that `releaseUnused` may let go of, and the textures that they belong to.
     std::vector<std::pair<const GlTexture*, const Texture*>> _reloadable;
     Owned<Texture> _white;

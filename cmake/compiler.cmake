@@ -58,9 +58,12 @@ if(DV_SANITIZE OR DV_FUZZ)
 endif()
 
 if(DV_FUZZ)
-    # Everything reports its coverage to the fuzzer; only the fuzzing programs link its driver. It tries far more
-    # inputs a second when the code is optimised a little.
+    # Everything reports its coverage to the fuzzer; only the fuzzing programs link its driver.
     add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+if(DV_SANITIZE OR DV_FUZZ)
+    # Sanitized code optimised a little runs several times as fast as unoptimised, with every check still in it: the
+    # tests and the soak finish sooner, and the fuzzer tries more inputs a second.
     set(CMAKE_CXX_FLAGS_DEBUG "-O1 -gline-tables-only")
 endif()
 

@@ -449,6 +449,10 @@ void measureCrowdedHouse(Figures& figures) {
 
     figures.set("save_stall_ms", saveStall(game.player, frameMilliseconds));
     figures.set("tutorial_poll_ms", tutorialPoll(game.player));
+    // What follows is long, and of no use to a run that measures only the figures above.
+    if (!anyWanted({"load_ms", "frame_growth", "pickup_growth", "editor_open_ms", "character_editor_open_ms"})) {
+        return;
+    }
 
     game.player.tap("BackToMap");
     game.player.until("HomeGroundFloor");

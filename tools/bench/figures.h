@@ -35,6 +35,9 @@ private:
     std::vector<Figure> _figures;
 };
 
+/// Whether this run measures any of these figures: all of them, unless --only= names some.
+bool anyWanted(const std::vector<std::string>& keys);
+
 /// Thread and process processor time, in milliseconds.
 double threadMilliseconds();
 double processMilliseconds();

@@ -199,7 +199,7 @@ std::set<std::string> wanted;
 
 /// A measurement that fails leaves its figures missing with the reason, and the others go on.
 void attempt(Figures& figures, const std::vector<std::string>& keys, const std::function<void(Figures&)>& measure) {
-    if (!wanted.empty() && std::ranges::none_of(keys, [](const std::string& key) { return wanted.contains(key); })) {
+    if (!anyWanted(keys)) {
         return;
     }
     try {
@@ -215,6 +215,11 @@ void attempt(Figures& figures, const std::vector<std::string>& keys, const std::
 }
 
 } // namespace
+
+bool anyWanted(const std::vector<std::string>& keys) {
+    return wanted.empty() || std::ranges::any_of(keys, [](const std::string& key) { return wanted.contains(key); });
+}
+
 } // namespace dv::bench
 
 int main(int argc, char** argv) {

@@ -174,6 +174,11 @@ Option<Vector2> clearPointOf(SceneObject& thing, const ThingOfCollider& thingOf)
     return None;
 }
 
+bool isBehindInterface(Vector2 screenPoint, float z) {
+    Casts casts;
+    return isBehindInterface(screenPoint, z, casts);
+}
+
 Option<Vector2> screenPlaceOf(SceneObject& object) {
     const Canvas* canvas = Canvas::around(object);
     if (const auto* rect = object.component<UiRect>(); rect && canvas) {

@@ -34,6 +34,9 @@ std::vector<Touchable> findTouchables(engine::SceneObject& root, const ThingOfCo
 /// every point of it is covered or out of sight.
 Option<Vector2> clearPointOf(engine::SceneObject& thing, const ThingOfCollider& thingOf);
 
+/// Whether a finger at that point of the screen would meet the interface before a thing of the world at depth `z`.
+bool isBehindInterface(Vector2 screenPoint, float z);
+
 /// Where any object is on the screen, or would be: the middle of its rectangle or collider, or else its position.
 /// None for a world object while there is no camera.
 Option<Vector2> screenPlaceOf(engine::SceneObject& object);

@@ -20,8 +20,9 @@ logged error, a place that is not a number, an object that is owned twice, a hol
 for, a character or thing that is in two places, or a world that differs after saving and loading. Half of the floors that it goes to have a vehicle, and it comes to
 every floor in turn, in an order of its own, and pans along them. Now and then it opens the room editor, the character
 editor, the drawer's editor tab or the emotions menu, orders the taxi or the truck, brings it in once its wait is over
-and unloads it, or sends the ambulance for its next patient. Then it says at which frame, and what its fingers did
-just before the first error. The same seed and saves play the same again.
+and unloads it, or sends the ambulance for its next patient; its summary says how often each errand came to its end,
+and why it did not. On a failure it says at which frame, and what its fingers did just before the first error. The
+same seed and saves play the same again.
 )";
 
 constexpr unsigned HANG_SECONDS = 60;
@@ -54,6 +55,11 @@ void tellErrands(const Monkey& player, std::ostream& out) {
         out << format("  the {}: set out for {} times, opened or ordered {} times{}\n", errand, count(errand),
                       count(errand + " in reach"),
                       broughtIn > 0 ? format(", brought in {} times", broughtIn) : std::string());
+        if (const auto misses = player.misses.find(errand); misses != player.misses.end()) {
+            for (const auto& [why, times] : misses->second) {
+                out << format("    not done {} times: {}\n", times, why);
+            }
+        }
     }
     out << "  visits:";
     for (const auto& [floor, times] : player.visits) {

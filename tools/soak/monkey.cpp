@@ -1,5 +1,6 @@
 #include "soak/monkey.h"
 
+#include "core/values/either.h"
 #include "drive/game_things.h"
 #include "drive/touchables.h"
 #include "drive/ways_back.h"
@@ -170,15 +171,17 @@ std::vector<Handle<game::InteractableObjectBaseInit>> loadOf(const SceneObject& 
 }
 
 /// Where on the screen a finger takes a character by the head: a point of its grip that nothing lies in front of, not
-/// even glasses or a hat, which a finger there would take off instead.
-Option<Vector2> gripOf(SceneObject& character) {
+/// even glasses or a hat, which a finger there would take off instead, nor the interface, which would take the finger
+/// itself. When there is no such point, what lay in the way.
+Either<std::string, Vector2> gripOf(SceneObject& character) {
     SceneObject* grip = character.find("Figure/Head/Grip");
     const Collider* area = grip ? grip->component<Collider>() : nullptr;
     const Handle<Camera> camera = Camera::main();
     if (!area || !camera) {
-        return None;
+        return std::string("the head has no grip");
     }
     const Bounds bounds = area->bounds();
+    std::set<std::string> inTheWay;
     constexpr std::array FRACTIONS{0.5f, 0.3f, 0.7f, 0.1f, 0.9f};
     for (const float y : FRACTIONS) {
         for (const float x : FRACTIONS) {
@@ -188,18 +191,24 @@ Option<Vector2> gripOf(SceneObject& character) {
                     continue;
                 }
                 const Vector2 point(camera->worldToScreen(Vector3(world, bounds.center.z)));
-                if (collider.get() == area && drive::isOnScreen(point)) {
+                if (collider.get() != area) {
+                    inTheWay.insert(collider->sceneObject().name());
+                } else if (drive::isOnScreen(point) && drive::isBehindInterface(point, bounds.center.z)) {
+                    inTheWay.insert("the interface");
+                } else if (drive::isOnScreen(point)) {
                     return point;
                 }
                 break;
             }
         }
     }
-    return None;
+    return inTheWay.empty() ? std::string("the head was off the screen")
+                            : format("{} lay over the head", fmt::join(inTheWay, " and "));
 }
 
-/// Where the patient in the ambulance's bed is taken by the head, if one lies there.
-Option<Vector2> patientsHead() {
+/// Where the patient in the ambulance's bed is taken by the head, or why a finger cannot take her; None when no
+/// patient lies there.
+Option<Either<std::string, Vector2>> patientsHead() {
     for (const auto& [object, holder] : resolver().initToHolder()) {
         const Handle<game::InteractableObjectBaseInit> bed = object ? game::holderObjectOf(*object) : nullptr;
         const auto id = object ? object->objectId().AsSpawnableObjectId() : None;
@@ -407,7 +416,7 @@ bool Monkey::bringIntoView(const std::string& name) {
 
 bool Monkey::sendTheAmbulance() {
     if (!bringIntoView(AMBULANCE_BED)) {
-        return false;
+        return missed("ambulance", "its bed could not be brought into sight");
     }
     // The rear door opens by itself for a patient, and the bed can be reached once it is open; a door that was shut
     // since keeps the bed shut too, and is opened first.
@@ -419,15 +428,23 @@ bool Monkey::sendTheAmbulance() {
     // it: let go over the car, she would go back into the bed.
     const Handle<game::AmbulanceControllerInit> parked = ambulance();
     const SpriteRenderer* body = parked ? ambulanceBody(*parked) : nullptr;
-    const Option<Vector2> head = patientsHead();
-    if (body && head && drive::isOnScreen(*head)) {
+    const Option<Either<std::string, Vector2>> head = patientsHead();
+    if (!body) {
+        return missed("ambulance", "its body was not shown");
+    }
+    if (const std::string* whyNot = head ? head->ifLeft() : nullptr) {
+        // At the end of a floor the view goes no further, and a bed there may lie under the interface.
+        return missed("ambulance", format("a finger could not take the patient by the head: {}", *whyNot));
+    }
+    // A bed that has been emptied meanwhile leaves only the car's screen to tap.
+    if (const Vector2* grip = head ? head->ifRight() : nullptr) {
         const Bounds cover = body->bounds();
         const Vector3 past(cover.max().x + static_cast<float>(between(6, 18)) / 10,
                            cover.min().y + static_cast<float>(between(9, 16)) / 10, cover.center.z);
         const Vector2 out = glm::clamp(Vector2(Camera::main()->worldToScreen(past)), Vector2(10),
                                        Vector2(screen().width() - 10, screen().height() - 10));
-        note(format("lifts the patient by the head at {} to {}", describe(*head, ""), describe(out, "")));
-        _player.drag(*head, out);
+        note(format("lifts the patient by the head at {} to {}", describe(*grip, ""), describe(out, "")));
+        _player.drag(*grip, out);
     }
     tapIfInReach(AMBULANCE);
     // Once she is out it stands empty, or sets off for the next patient if there is one.
@@ -438,6 +455,12 @@ bool Monkey::sendTheAmbulance() {
         }
         _player.wait(1);
     }
+    return missed("ambulance", "the patient was still in the bed after the lift");
+}
+
+bool Monkey::missed(const std::string& errand, const std::string& why) {
+    note(format("gives up the {}: {}", errand, why));
+    ++misses[errand][why];
     return false;
 }
 
@@ -482,7 +505,8 @@ bool Monkey::serve(const Delivery& delivery, const std::string& errand) {
 void Monkey::takeOut(const Handle<game::InteractableObjectBaseInit>& thing, const SpriteRenderer& body) {
     SceneObject& object = thing->sceneObject();
     const bool isCharacter = object.find("Figure/Head/Grip") != nullptr;
-    const Option<Vector2> from = isCharacter ? gripOf(object) : drive::clearPointOf(object, drive::gameThingOf);
+    const Option<Vector2> from =
+        isCharacter ? gripOf(object).RightValue() : drive::clearPointOf(object, drive::gameThingOf);
     if (!from || !drive::isOnScreen(*from)) {
         return;
     }

@@ -37,6 +37,9 @@ public:
     /// often brought in with their timer, as "<errand> brought in").
     std::map<std::string, int> errands;
 
+    /// Why an errand that it set out on came to nothing, and how often, by errand.
+    std::map<std::string, std::map<std::string, int>> misses;
+
     /// How often it went to each floor of the map.
     std::map<std::string, int> visits;
 
@@ -99,6 +102,8 @@ private:
     /// The ambulance has no order button: a patient lifted out of its bed sends it for the next, if there is one.
     /// Whether the bed was emptied.
     bool sendTheAmbulance();
+    /// Counts the reason why the errand came to nothing. Always false.
+    bool missed(const std::string& errand, const std::string& why);
     /// Where a finger reaches one of the location's characters, if any is on the screen.
     Option<Vector2> aCharacter();
     /// Whether the emotions menu shows its feelings, not only its button.

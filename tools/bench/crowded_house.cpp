@@ -28,6 +28,7 @@
 #include "game/location/loading_screen.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/tutorial_hooks.h"
+#include "game/saving/object_id.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
 #include "game/touch/interactions_manager.h"
@@ -39,7 +40,7 @@
 #include <random>
 #include <set>
 #include <sstream>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace dv::bench {
 namespace {
@@ -89,7 +90,8 @@ std::size_t objectCount() {
 
 /// Drops things from the content all over Home's floors through the game's own spawning, some of them onto others.
 /// A loose garment comes from a template that shows no garment of its own, so each is given one, as the game does when
-/// it takes a garment off a person.
+/// it takes a garment off a person. Each is known by its id, which outlives saving and loading, so that after Home is
+/// loaded again `findAgain` can tell which of the new scene objects are its things.
 class Filler {
 public:
     explicit Filler(const fs::path& content)
@@ -107,10 +109,10 @@ public:
         const auto& floors = commonArgs().floorManager->floors();
         for (int i = 0; i < count; ++i) {
             const std::string& address = _templates[_random() % _templates.size()];
-            const Vector3 where = _spawned.empty() || chance() > STACKED_SHARE
-                                      ? somewhereOn(*floors[_random() % floors.size()])
-                                      : aboveSomething();
-            if (spawn(where, address)) {
+            const Option<Vector3> above =
+                _spawned.empty() || chance() > STACKED_SHARE ? Option<Vector3>() : aboveSomething();
+            const Vector3 where = above ? *above : somewhereOn(*floors[_random() % floors.size()]);
+            if (spawn(where, address, false)) {
                 ++_things;
             }
         }
@@ -119,9 +121,8 @@ public:
     void addCharacters(int count) {
         const auto& floors = commonArgs().floorManager->floors();
         for (int i = 0; i < count; ++i) {
-            if (spawn(somewhereOn(*floors[i % floors.size()]), CHARACTERS[i % std::size(CHARACTERS)])) {
+            if (spawn(somewhereOn(*floors[i % floors.size()]), CHARACTERS[i % std::size(CHARACTERS)], true)) {
                 ++_characters;
-                _characterObjects.insert(_objects.extract(_spawned.back().first.get()));
             }
         }
     }
@@ -130,7 +131,31 @@ public:
     int characters() const { return _characters; }
     /// Whether the object is one of the spawned things, or of the spawned people.
     bool isSpawned(const engine::SceneObject& object, bool isCharacter) const {
-        return (isCharacter ? _characterObjects : _objects).contains(&object);
+        const auto found = _indices.find(&object);
+        if (found == _indices.end()) {
+            return false;
+        }
+        // A new object may be made where one that has gone lay in memory.
+        const Spawned& spawned = _spawned[found->second];
+        return spawned.object.get() == &object && spawned.isCharacter == isCharacter;
+    }
+
+    /// Looks up every spawned thing and person by its id in the location, whose objects are all new once it has been
+    /// loaded again, and forgets those that it no longer holds. Gives how many those were.
+    std::size_t findAgain() {
+        const auto& registered = commonArgs().resolver->idToHolder();
+        const std::size_t before = _spawned.size();
+        std::erase_if(_spawned, [&](Spawned& spawned) {
+            const auto* entry = registered.find(spawned.id);
+            spawned.object = entry && entry->holder ? Handle(&entry->holder->backing().sceneObject())
+                                                    : Handle<engine::SceneObject>();
+            return !spawned.object;
+        });
+        _indices.clear();
+        for (std::size_t i = 0; i < _spawned.size(); ++i) {
+            _indices[_spawned[i].object.get()] = i;
+        }
+        return before - _spawned.size();
     }
 
 private:
@@ -146,12 +171,17 @@ private:
                 bottom + static_cast<float>(chance()) * (top - bottom) + 1.5f, 0};
     }
 
-    Vector3 aboveSomething() {
-        const auto& [object, _] = _spawned[_random() % _spawned.size()];
-        return object ? object->transform().position() + Vector3(0, 1.2f, 0) : Vector3(0, 0, 0);
+    /// Just above one of the spawned things or people, passing over any that has gone; none if none is left.
+    Option<Vector3> aboveSomething() {
+        for (std::size_t tries = 0; tries < _spawned.size(); ++tries) {
+            if (const Handle<engine::SceneObject>& object = _spawned[_random() % _spawned.size()].object) {
+                return object->transform().position() + Vector3(0, 1.2f, 0);
+            }
+        }
+        return None;
     }
 
-    bool spawn(Vector3 where, const std::string& address) {
+    bool spawn(Vector3 where, const std::string& address, bool isCharacter) {
         const auto init = game::Spawning::Spawn(where, {address}, commonArgs(), {.fall = true});
         if (!init) {
             return false;
@@ -159,17 +189,25 @@ private:
         if (const auto garment = init->interactableInit().GetProperty<game::SpineCharacterClothingItem>()) {
             garment->SetState(*_garments[_random() % _garments.size()], {}, commonArgs().clothesSettings());
         }
-        _objects.insert(&init->backing().sceneObject());
-        _spawned.emplace_back(&init->backing().sceneObject(), address);
+        engine::SceneObject& object = init->backing().sceneObject();
+        _indices[&object] = _spawned.size();
+        _spawned.push_back({init->interactableInit().objectId(), Handle(&object), isCharacter});
         return true;
     }
 
     std::vector<std::string> _templates;
     std::vector<Handle<game::ClothingLibraryAssetSpineBase>> _garments;
     std::mt19937_64 _random{14};
-    std::vector<std::pair<Handle<engine::SceneObject>, std::string>> _spawned;
-    std::unordered_set<const engine::SceneObject*> _objects;
-    std::unordered_set<const engine::SceneObject*> _characterObjects;
+    /// A spawned thing or person, and its object in the scene as the location was last loaded.
+    struct Spawned {
+        game::IObjectId id;
+        Handle<engine::SceneObject> object;
+        bool isCharacter = false;
+    };
+
+    std::vector<Spawned> _spawned;
+    /// Where each of `_spawned` lies in it, by its object.
+    std::unordered_map<const engine::SceneObject*, std::size_t> _indices;
     int _things = 0;
     int _characters = 0;
 };
@@ -460,7 +498,9 @@ void measureCrowdedHouse(Figures& figures) {
     const double loadStart = processMilliseconds();
     game.enterHome();
     figures.set("load_ms", processMilliseconds() - loadStart);
-    report(format("Home opened again with {} objects.", objectCount()));
+    const std::size_t lost = filler.findAgain();
+    report(format("Home opened again with {} objects, {} of its spawned things and people not among them.",
+                  objectCount(), lost));
 
     filler.addThings(MANY_OBJECT_COUNT - OBJECT_COUNT);
     game.player.wait(SETTLING_FRAMES);

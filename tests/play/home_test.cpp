@@ -602,7 +602,7 @@ TEST_F(HomeTest, TwoQuickTapsOnTheRobotsArrowSwitchItTwiceOneAfterTheOther) {
     EXPECT_EQ(&robot().currentFunction(), robot().HasFunction<MovingRobot::Cleaning>().get());
 }
 
-TEST_F(HomeTest, WhatAFingerDrawsOnTheBoardIsThereAfterARestart) {
+TEST_F(HomeTest, WhatAFingerDrawsOnTheBoardIsThereAfterARestartAndSoIsItsPrintBesideThePrinter) {
     open("HomeAttic", 3);
     const Vector2 paper = thing("DrawingBoard").position2D() + Vector2(0, 1.79f);
     const auto pictureAt = [&](Vector2 world) {
@@ -624,11 +624,26 @@ TEST_F(HomeTest, WhatAFingerDrawsOnTheBoardIsThereAfterARestart) {
     EXPECT_LT(drawn.r, 120) << "Plum where the finger went.";
     EXPECT_GT(pictureAt(from + Vector2(0.8f, -0.5f)).r, 230) << "Paper elsewhere.";
 
+    // The print sticks out of the printer, on no surface, until a finger takes it.
+    tap(middleOf("BoardPrinter"));
+    const auto prints = commonArgs().resolver->spawnedInits().find(TemplateAddress{"drawing_board/print"});
+    ASSERT_TRUE(prints && prints->size() == 1);
+    const std::string print = nameOf(**prints->begin());
+    const Vector2 printed = thing(print).position2D();
+    ASSERT_EQ(placeOf(print), "nothing");
+    ASSERT_GT(printed.y, ATTIC - 2);
+
     restart();
     showMap();
     visit("HomeAttic");
     EXPECT_LT(pictureAt(from + Vector2(0.8f, 0)).r, 130);
     EXPECT_GT(pictureAt(from + Vector2(0.8f, -0.5f)).r, 225);
+    // The load lands it below the printer, in the attic.
+    const Vector2 found = thing(print).position2D();
+    EXPECT_NE(placeOf(print), "nothing");
+    EXPECT_LT(std::abs(found.x - printed.x), 1.5f) << found.x;
+    EXPECT_LT(found.y, printed.y);
+    EXPECT_GT(found.y, ATTIC - 4) << "It is in the attic still.";
 }
 
 class ClinicTest : public HomeTest {

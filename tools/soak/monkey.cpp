@@ -98,6 +98,11 @@ const game::ObjectResolver& resolver() {
     return *(*(*game::GameControllerInit::initializedFtr().value())->commonArgsFtr().value())->resolver;
 }
 
+World inspectLocation() {
+    return inspect(resolver(),
+                   (*(*game::GameControllerInit::initializedFtr().value())->commonArgsFtr().value())->floorManager);
+}
+
 /// The location's first object of that kind, if it has one.
 template <class Init>
 Handle<Init> firstOf() {
@@ -283,7 +288,7 @@ void Monkey::enterLocation() {
     note(
         format("finds {} spawned things, {} of them characters, in the saves", things.size(), countCharacters(things)));
     requireEveryThingOnceIn(resolver());
-    _world = inspect(resolver());
+    _world = inspectLocation();
     if (_saved) {
         requireSameWorld(*_saved, _world);
     }
@@ -752,7 +757,7 @@ void Monkey::liftFingers() {
 }
 
 void Monkey::check() {
-    const World before = std::exchange(_world, inspect(resolver()));
+    const World before = std::exchange(_world, inspectLocation());
     requireEveryThingOnceIn(resolver());
     for (const auto& [id, now] : _world) {
         const auto was = before.find(id);
@@ -773,7 +778,7 @@ void Monkey::leaveLocation() {
     closeEditors();
     _player.until(LEAVE_BUTTON);
     if (_saved) {
-        _saved = inspect(resolver());
+        _saved = inspectLocation();
     }
     note("taps " + std::string(LEAVE_BUTTON));
     _player.tap(LEAVE_BUTTON);

@@ -4,6 +4,7 @@
 #include "engine/scene/transform.h"
 #include "engine/storage/data_folder.h"
 #include "game/black_hole/black_hole.h"
+#include "game/floors/floor_manager.h"
 #include "game/objects/interactable_object.h"
 #include "game/saving/object_location.h"
 #include "game/saving/object_resolver.h"
@@ -18,6 +19,8 @@ using namespace dv::game;
 using Init = InteractableObjectBaseInit;
 
 constexpr float SAME_PLACE = 0.05f;
+/// How far to the side a landing may take a thing, around the furniture that it would vanish behind.
+constexpr float LANDING_REACH = 2;
 
 std::string idOf(const Handle<Init>& object) {
     return object ? object->objectId().ToString() : std::string();
@@ -216,7 +219,17 @@ int countCharacters(const std::map<std::string, std::string>& things) {
     return static_cast<int>(std::ranges::count_if(things, [](const auto& thing) { return isCharacter(thing.first); }));
 }
 
-World inspect(const ObjectResolver& resolver) {
+World inspect(const ObjectResolver& resolver, const Handle<FloorManagerInit>& floors) {
+    const auto floorAt = [&](float y) {
+        if (!floors || floors->floors().empty()) {
+            return -1;
+        }
+        const FloorInit* found = &floors->GetFloorByPosition(y);
+        return static_cast<int>(
+            std::ranges::find_if(floors->floors(),
+                                 [&](const Owned<FloorInit>& floor) { return floor.get() == found; }) -
+            floors->floors().begin());
+    };
     World world;
     std::map<Handle<Init>, Handle<Init>> owners;
     for (const auto& [object, holderInit] : resolver.initToHolder()) {
@@ -227,8 +240,12 @@ World inspect(const ObjectResolver& resolver) {
         const auto surface = object->IsSnappedToSurface();
         // A surface may be elsewhere after loading, as the lift is.
         const Vector2 origin = surface ? surface->GetInit().position2D() : Vector2();
-        world[idOf(object)] = {object->name(), idOf(holderObjectOf(*object)), surface ? idOf(surface->GetInit()) : "",
+        world[idOf(object)] = {object->name(),
+                               idOf(holderObjectOf(*object)),
+                               surface ? idOf(surface->GetInit()) : "",
                                Vector2(position) - origin,
+                               Vector2(position),
+                               floorAt(position.y),
                                object->AreInteractionsBlockedBy(std::string(BlackHole::BLOCKING_KEY))};
 
         const auto claim = [&](const auto& listed) {
@@ -271,6 +288,13 @@ void requireSameWorld(const World& saved, const World& loaded) {
         }
         // What is on a holder may swim or swing about.
         const Whereabouts& after = found->second;
+        const bool landed = before.holder.empty() && before.surface.empty() && after.holder.empty() &&
+                            !after.surface.empty() && after.floor == before.floor &&
+                            after.world.y <= before.world.y + SAME_PLACE &&
+                            std::abs(after.world.x - before.world.x) <= LANDING_REACH;
+        if (landed) {
+            continue;
+        }
         if (before.holder != after.holder || before.surface != after.surface ||
             (!before.surface.empty() && glm::distance(before.position, after.position) > SAME_PLACE)) {
             throw SoakFailure(format("{} was {}, and is loaded {}.", before.name, describe(before), describe(after)));

@@ -17,6 +17,9 @@ struct Whereabouts {
     std::string surface;
     /// Counted from its surface, if it is on one.
     Vector2 position;
+    /// Where it is in the location, and the index of the floor there; -1 in a location of one floor.
+    Vector2 world;
+    int floor = -1;
     /// A black hole has begun to swallow it. The swallowing goes on when the location is next opened, and so the
     /// thing may be gone by the time the loaded location is looked at.
     bool isBeingSwallowed = false;
@@ -25,10 +28,13 @@ struct Whereabouts {
 /// Every object of a location, by id.
 using World = std::map<std::string, Whereabouts>;
 
-/// Throws for a position that is not a number, and for an object that two others list as theirs.
-World inspect(const game::ObjectResolver& resolver);
+/// Throws for a position that is not a number, and for an object that two others list as theirs. `floors` is empty
+/// for a location of one floor.
+World inspect(const game::ObjectResolver& resolver, const Handle<game::FloorManagerInit>& floors);
 
-/// Throws unless the same objects are on the same things, and those on surfaces in the same places.
+/// Throws unless the same objects are on the same things, and those on surfaces in the same places. What lay on
+/// nothing, as a print that sticks out of its printer, is landed by the load: it may be found on a surface below where
+/// it was, on the same floor.
 void requireSameWorld(const World& saved, const World& loaded);
 
 /// Reads the saves in the data folder, and throws for a spawned thing or character that two of them hold, for two

@@ -10,6 +10,7 @@
 #include "game/objects/property_restore.h"
 #include "game/photos/photo_camera.h"
 #include "game/photos/picture_text.h"
+#include "game/saving/arrival_anchor.h"
 #include "game/saving/record_json.h"
 #include "game/saving/spawning.h"
 
@@ -173,6 +174,12 @@ Task<> TexturePrinterInit::TakePrint(CommonArgs commonArgs) {
         co_return;
     }
     const Handle<InteractableObjectBaseInit> print(spawned->interactableInit());
+    // A print that still sticks out of the printer is saved where it stands: under the slot its own place is the
+    // slot's origin, which the next load would take for the location's and drop it there, on another floor perhaps.
+    SceneObject& slot = _backing->_spawnTransform->sceneObject();
+    if (!slot.component<ArrivalAnchor>()) {
+        slot.addComponent<ArrivalAnchor>();
+    }
     Transform& placed = print->transform();
     placed.setParent(_backing->_spawnTransform.get());
     placed.setRotation({});

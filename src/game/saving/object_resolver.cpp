@@ -171,6 +171,7 @@ void ObjectResolver::enter(InteractableObjectHolderInit& holderInit) {
     InteractableObjectBaseInit& init = holderInit.interactableInit();
     _monoToHolder.insert(init.backing(), holderInit);
     _initToHolder.insert(init, holderInit);
+    ++_entries;
     _idToHolder.insert(init.objectId(), {.holder = holderInit});
     _unbuilt.erase(init.objectId());
 }

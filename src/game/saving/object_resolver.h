@@ -106,6 +106,9 @@ public:
 
     const OrderedMap<Handle<InteractableObjectBase>, HolderInitHandle>& monoToHolder() const { return _monoToHolder; }
     const OrderedMap<InitHandle, HolderInitHandle>& initToHolder() const { return _initToHolder; }
+    /// How many times an object has entered `initToHolder`, which tells whether any has come since it was last looked
+    /// at.
+    std::uint64_t entries() const { return _entries; }
     const OrderedMap<IObjectId, Registered>& idToHolder() const { return _idToHolder; }
     /// A template that has no copies has no entry.
     const OrderedMap<TemplateAddress, OrderedSet<InitHandle>>& spawnedInits() const { return _spawnedInits; }
@@ -168,6 +171,7 @@ private:
 
     OrderedMap<Handle<InteractableObjectBase>, HolderInitHandle> _monoToHolder;
     OrderedMap<InitHandle, HolderInitHandle> _initToHolder;
+    std::uint64_t _entries = 0;
     OrderedMap<IObjectId, Registered> _idToHolder;
     OrderedMap<TemplateAddress, OrderedSet<InitHandle>> _spawnedInits;
     OrderedMap<SceneObjectId, InitHandle> _sceneInits;

@@ -138,6 +138,12 @@ private:
     DraggedObjects _draggedObjects;
     /// Empty until every object exists.
     Owned<ObjectResolver> _objectResolver;
+    /// The state that every object of the resolver heard last, and how many had entered it by then.
+    struct Broadcast {
+        std::shared_ptr<const DraggedObjectsState> state;
+        std::uint64_t entries = 0;
+    };
+    Option<Broadcast> _broadcast;
     Owned<SortingManager> _sortingManager;
     CommonArgs _commonArgs;
     /// Empty until the location has loaded.

@@ -173,6 +173,13 @@ void InteractionsManagerInit::SetupTriggerForwardersUpdate() {
 }
 
 void InteractionsManagerInit::broadcast(const std::shared_ptr<const DraggedObjectsState>& state) {
+    // While a finger carries something the same state comes every frame, and every object that has heard it already
+    // holds it; only when it changes, or an object has come since, is there anyone to tell.
+    const std::uint64_t entries = _objectResolver->entries();
+    if (_broadcast && _broadcast->state == state && _broadcast->entries == entries) {
+        return;
+    }
+    _broadcast = Broadcast{state, entries};
     // A copy, since a change of layer ends contacts, whose handlers may spawn and destroy.
     for (const auto& init : ToVector(_objectResolver->initToHolder(), [](const auto& entry) { return entry.first; })) {
         if (init) {

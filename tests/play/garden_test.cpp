@@ -1,6 +1,9 @@
 // The garden's beds, seed stand, watering can and hoop, played by touch and found as they were left.
 
 #include "engine/render/camera.h"
+#include "engine/render/drawable.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene_object.h"
 #include "game/basketball/basketball_game.h"
 #include "game/camera/camera_controller.h"
 #include "game/garden/garden_plant.h"
@@ -254,6 +257,37 @@ TEST_F(GardenPlayTest, TheSkyAndTheHillsDriftSlowerThanTheLawnAsTheViewPansAndSt
         leave();
         restart();
     }
+}
+
+TEST_F(GardenPlayTest, TheWagonPulledAlongItsRoadIsDrawnBehindWhatStandsInFrontOfItAndInFrontOfWhatStandsBehindIt) {
+    showMap();
+    visit("GardenLawn");
+    player.wait(150);
+    Init& wagon = thing("wagon");
+    // To the far end of its road, past the seed stand and into the left bed.
+    carry(wagon, wagon.position2D() + Vector2(6, 0), 10);
+    const auto* body = wagon.getTransform().sceneObject().component<engine::Renderer>();
+    ASSERT_NE(body, nullptr);
+    const auto order = [](const engine::Renderer& renderer) {
+        return engine::DrawOrder{renderer.sortingLayer(), renderer.sortingOrder(), renderer.bounds().center.z,
+                                 renderer.serial()};
+    };
+    int met = 0;
+    for (const char* name : {"SeedStand", "BedLeft"}) {
+        Init& other = thing(name);
+        const bool wagonIsNearer = wagon.position2D().y < other.position2D().y;
+        for (const engine::Renderer* renderer :
+             other.getTransform().sceneObject().componentsInChildren<engine::Renderer>()) {
+            if (!renderer->isActiveAndEnabled() || !renderer->bounds().rect().overlaps(body->bounds().rect())) {
+                continue;
+            }
+            ++met;
+            EXPECT_EQ(order(*body).isBehind(order(*renderer)), !wagonIsNearer)
+                << name << "/" << renderer->sceneObject().name() << " at " << other.position2D().y << ", the wagon at "
+                << wagon.position2D().y;
+        }
+    }
+    EXPECT_GT(met, 0) << "The wagon has come to the seed stand and the bed";
 }
 
 } // namespace

@@ -602,7 +602,7 @@ TEST_F(HomeTest, TwoQuickTapsOnTheRobotsArrowSwitchItTwiceOneAfterTheOther) {
     EXPECT_EQ(&robot().currentFunction(), robot().HasFunction<MovingRobot::Cleaning>().get());
 }
 
-TEST_F(HomeTest, WhatAFingerDrawsOnTheBoardIsThereAfterARestartAndSoIsItsPrintBesideThePrinter) {
+TEST_F(HomeTest, WhatAFingerDrawsOnTheBoardIsThereAfterARestartAndSoIsItsPrintInThePrintersSlot) {
     open("HomeAttic", 3);
     const Vector2 paper = thing("DrawingBoard").position2D() + Vector2(0, 1.79f);
     const auto pictureAt = [&](Vector2 world) {
@@ -638,12 +638,34 @@ TEST_F(HomeTest, WhatAFingerDrawsOnTheBoardIsThereAfterARestartAndSoIsItsPrintBe
     visit("HomeAttic");
     EXPECT_LT(pictureAt(from + Vector2(0.8f, 0)).r, 130);
     EXPECT_GT(pictureAt(from + Vector2(0.8f, -0.5f)).r, 225);
-    // The load lands it below the printer, in the attic.
-    const Vector2 found = thing(print).position2D();
-    EXPECT_NE(placeOf(print), "nothing");
-    EXPECT_LT(std::abs(found.x - printed.x), 1.5f) << found.x;
-    EXPECT_LT(found.y, printed.y);
-    EXPECT_GT(found.y, ATTIC - 4) << "It is in the attic still.";
+    // The printer has it back in its slot, where it stood, and it stays there.
+    const SceneObject& slot = *thing("BoardPrinter").sceneObject().find("Slot");
+    const auto inSlot = [&] {
+        EXPECT_EQ(thing(print).sceneObject().parent(), &slot);
+        EXPECT_EQ(placeOf(print), "nothing");
+        EXPECT_LT(glm::distance(thing(print).position2D(), printed), 0.01f)
+            << thing(print).position2D().x << "," << thing(print).position2D().y;
+    };
+    inSlot();
+    stepSeconds(2);
+    inSlot();
+
+    // A finger takes it out, and where it is put it stays, one print still.
+    lookAt(3);
+    const Vector2 table = thing("BoardPrinter").position2D() + Vector2(-2.2f, 0.3f);
+    carry(print, table);
+    const Vector2 put = thing(print).position2D();
+    const std::string lies = placeOf(print);
+    EXPECT_NE(lies, "nothing");
+    EXPECT_NE(thing(print).sceneObject().parent(), &slot);
+    restart();
+    showMap();
+    visit("HomeAttic");
+    const auto again = commonArgs().resolver->spawnedInits().find(TemplateAddress{"drawing_board/print"});
+    ASSERT_TRUE(again && again->size() == 1);
+    EXPECT_EQ(placeOf(print), lies);
+    EXPECT_LT(glm::distance(thing(print).position2D(), put), 0.01f);
+    EXPECT_NE(thing(print).sceneObject().parent(), &slot);
 }
 
 class ClinicTest : public HomeTest {

@@ -119,6 +119,13 @@ void TexturePrinterInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
                                                               std::erase(self->_spawnedObjects, gone);
                                                           }
                                                       });
+    // A print from the save is a new object, put where its record says, on no surface: those that stuck out of the
+    // slot go back there, or the location would drop them behind the printer.
+    for (const Handle<InteractableObjectBaseInit>& print : std::exchange(_slotAfterLoad, {})) {
+        if (print && !print->wasDestroyed()) {
+            holdInSlot(*print);
+        }
+    }
     InteractableObjectBaseInit::PostLoad(commonArgs);
 }
 
@@ -174,16 +181,8 @@ Task<> TexturePrinterInit::TakePrint(CommonArgs commonArgs) {
         co_return;
     }
     const Handle<InteractableObjectBaseInit> print(spawned->interactableInit());
-    // A print that still sticks out of the printer is saved where it stands: under the slot its own place is the
-    // slot's origin, which the next load would take for the location's and drop it there, on another floor perhaps.
-    SceneObject& slot = _backing->_spawnTransform->sceneObject();
-    if (!slot.component<ArrivalAnchor>()) {
-        slot.addComponent<ArrivalAnchor>();
-    }
-    Transform& placed = print->transform();
-    placed.setParent(_backing->_spawnTransform.get());
-    placed.setRotation({});
-    placed.setLocalScale(Vector3(1));
+    _printing = print;
+    holdInSlot(*print);
 
     if (const auto photo = print->GetProperty<TexturePrinterPhoto>()) {
         const Handle<engine::Texture> shown = _backing->_textureToPrint->sharedMaterial().texture(engine::MAIN_TEXTURE);
@@ -203,28 +202,66 @@ Task<> TexturePrinterInit::TakePrint(CommonArgs commonArgs) {
             }
         }
     }
+    _printing = {};
     _isPhotoInProgress = false;
 }
 
-void TexturePrinterInit::restorePrints(std::span<const IObjectId> ids, ObjectResolver& resolver) {
+void TexturePrinterInit::holdInSlot(InteractableObjectBaseInit& print) const {
+    // A print that still sticks out of the printer is saved where it stands: under the slot its own place is the
+    // slot's origin, which the next load would take for the location's and drop it there, on another floor perhaps.
+    SceneObject& slot = _backing->_spawnTransform->sceneObject();
+    if (!slot.component<ArrivalAnchor>()) {
+        slot.addComponent<ArrivalAnchor>();
+    }
+    Transform& placed = print.transform();
+    placed.setParent(_backing->_spawnTransform.get());
+    placed.setLocalPosition({});
+    placed.setRotation({});
+    placed.setLocalScale(Vector3(1));
+}
+
+bool TexturePrinterInit::isInSlot(const InteractableObjectBaseInit& print) const {
+    // A finger that takes the print, or a surface that it is put on, takes it out of the slot.
+    return !print.wasDestroyed() && print.sceneObject().parent() == &_backing->_spawnTransform->sceneObject();
+}
+
+void TexturePrinterInit::restorePrints(std::span<const IObjectId> ids, std::span<const IObjectId> inSlot,
+                                       ObjectResolver& resolver) {
     for (const Handle<InteractableObjectBaseInit>& print : ResolveSpawnedObjects(ids, resolver)) {
         _spawnedObjects.push_back(print);
+        if (std::ranges::find(inSlot, print->objectId()) != inSlot.end()) {
+            _slotAfterLoad.push_back(print);
+        }
     }
 }
 
 SaveDataPtr TexturePrinterInit::CreateSaveData() const {
-    return std::make_shared<TexturePrinterSaveData>(BaseSaveData::of(*this),
-                                                    SpawnedObjectIds(_spawnedObjects, "TexturePrinter"));
+    // One that is still coming out is saved too, or the load would find it on nothing and no printer's.
+    std::vector<Handle<InteractableObjectBaseInit>> prints = _spawnedObjects;
+    if (_printing && !_printing->wasDestroyed()) {
+        prints.push_back(_printing);
+    }
+    std::vector<Handle<InteractableObjectBaseInit>> held;
+    std::ranges::copy_if(prints, std::back_inserter(held),
+                         [this](const Handle<InteractableObjectBaseInit>& print) { return print && isInSlot(*print); });
+    return std::make_shared<TexturePrinterSaveData>(BaseSaveData::of(*this), SpawnedObjectIds(prints, "TexturePrinter"),
+                                                    SpawnedObjectIds(held, "TexturePrinter"));
 }
 
 SaveDataPtr TexturePrinterSaveData::ReadFromJObject(const Json& obj) {
     std::vector<IObjectId> ids = readObjectIds(obj.at("spwn"));
-    return std::make_shared<TexturePrinterSaveData>(BaseSaveData::ReadFromJObject(obj), std::move(ids));
+    // Saves from before the slot was kept have none there.
+    std::vector<IObjectId> inSlot = obj.contains("slot") ? readObjectIds(obj.at("slot")) : std::vector<IObjectId>{};
+    return std::make_shared<TexturePrinterSaveData>(BaseSaveData::ReadFromJObject(obj), std::move(ids),
+                                                    std::move(inSlot));
 }
 
 void TexturePrinterSaveData::WriteToJObject(Json& obj) const {
     baseSaveData.WriteToJObject(obj);
     obj["spwn"] = toJson(inits);
+    if (!inSlot.empty()) {
+        obj["slot"] = toJson(inSlot);
+    }
 }
 
 std::vector<IObjectId> TexturePrinterSaveData::GetReferencedObjectIds() const {
@@ -235,13 +272,13 @@ std::vector<IObjectId> TexturePrinterSaveData::GetReferencedObjectIds() const {
 
 SaveDataPtr TexturePrinterSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
     return std::make_shared<TexturePrinterSaveData>(baseSaveData.MapReferencedObjectIds(mapper),
-                                                    mapObjectIds(inits, mapper));
+                                                    mapObjectIds(inits, mapper), mapObjectIds(inSlot, mapper));
 }
 
 void TexturePrinterSaveData::restore(const RestoreArgs& args) const {
     if (auto* printer = expect<TexturePrinterInit>(args.init, "TexturePrinter")) {
         baseSaveData.ApplyPosition(args.init, *args.commonArgs.resolver);
-        printer->restorePrints(inits, *args.commonArgs.resolver);
+        printer->restorePrints(inits, inSlot, *args.commonArgs.resolver);
     }
 }
 

@@ -58,7 +58,7 @@ public:
 
 /// Prints what another renderer of the room shows, when that shows a live picture: a tap makes a printed object with a
 /// copy of the picture, as the printer in the playroom copies the drawing board. Only the newest `_cameraLimit` prints
-/// are kept.
+/// are kept. A new print sticks out of `_spawnTransform` until a finger takes it, and is there again after a load.
 class TexturePrinter final : public InteractableObjectBase {
 public:
     using Init = TexturePrinterInit;
@@ -91,7 +91,8 @@ public:
 
     void PostLoad(const PostLoadInitCommonArgs& commonArgs) override;
     SaveDataPtr CreateSaveData() const override;
-    void restorePrints(std::span<const IObjectId> ids, ObjectResolver& resolver);
+    /// Its prints from the save, oldest first, and which of them stuck out of its slot.
+    void restorePrints(std::span<const IObjectId> ids, std::span<const IObjectId> inSlot, ObjectResolver& resolver);
 
     // As a click block, it is its `_clickable`, but that a click prints.
     bool AreTriggerActionsRunning() const override;
@@ -107,21 +108,31 @@ public:
 
 private:
     Task<> TakePrint(CommonArgs commonArgs);
+    /// Stands the print upright in the slot, where it sticks out of the printer's top.
+    void holdInSlot(InteractableObjectBaseInit& print) const;
+    bool isInSlot(const InteractableObjectBaseInit& print) const;
 
     Handle<TexturePrinter> _backing;
     CommonArgs _commonArgs;
     std::vector<Handle<InteractableObjectBaseInit>> _spawnedObjects;
+    /// The print coming out now, which joins `_spawnedObjects` once it may be touched.
+    Handle<InteractableObjectBaseInit> _printing;
+    /// The prints that the save found in the slot, which go back there once every record is restored.
+    std::vector<Handle<InteractableObjectBaseInit>> _slotAfterLoad;
     bool _isPhotoInProgress = false;
 };
 
 class TexturePrinterSaveData final : public ISaveData {
 public:
-    TexturePrinterSaveData(BaseSaveData base, std::vector<IObjectId> inits)
-        : baseSaveData(std::move(base)), inits(std::move(inits)) {}
+    TexturePrinterSaveData(BaseSaveData base, std::vector<IObjectId> inits, std::vector<IObjectId> inSlot = {})
+        : baseSaveData(std::move(base)), inits(std::move(inits)), inSlot(std::move(inSlot)) {}
     static SaveDataPtr ReadFromJObject(const Json& obj);
 
     const BaseSaveData baseSaveData;
+    /// Its prints, oldest first.
     const std::vector<IObjectId> inits;
+    /// Those of `inits` that stuck out of its slot. A save that has none leaves the key out, as older saves do.
+    const std::vector<IObjectId> inSlot;
 
     SaveDataType GetDataType() const override { return SaveDataType::TexturePrinter; }
     const IObjectLocation& GetLocation() const override { return baseSaveData.objectLocation; }

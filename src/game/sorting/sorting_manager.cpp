@@ -12,6 +12,7 @@
 #include "game/floors/elevator.h"
 #include "game/floors/floor_manager.h"
 #include "game/objects/log_failure.h"
+#include "game/saving/arrival_anchor.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/object_group.h"
@@ -35,6 +36,13 @@ Handle<IHasRoomLayers> wholeFloorOf(const FloorInit& floor) {
         }
     }
     return {};
+}
+
+/// A thing on its way to its place, or waiting where it was brought, as a print in its printer's slot, is placed by
+/// what brought it.
+bool standsAtItsArrival(const InteractableObjectBaseInit& init) {
+    const SceneObject* parent = init.sceneObject().parent();
+    return parent && parent->component<ArrivalAnchor>();
 }
 
 /// Someone else chooses the depth of such a thing.
@@ -235,7 +243,7 @@ void SortingManager::settle(FloorInit& floor) {
     }
     for (const InitHandle& init : candidates) {
         if (!init || init->wasDestroyed() || init->AreInteractionsBlockedBy(Spawning::DISABLE_TAG) ||
-            !HasAbilityToSnapToSurfaces(*init) || IsSnappedToSomething(*init)) {
+            !HasAbilityToSnapToSurfaces(*init) || IsSnappedToSomething(*init) || standsAtItsArrival(*init)) {
             continue;
         }
         if (const Handle<SurfaceForwarder>& surface = init->holder().overrideSurfaceToSnapTo()) {

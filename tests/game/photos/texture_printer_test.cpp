@@ -4,6 +4,7 @@
 #include "game/drawing_board/drawing_board.h"
 #include "game/objects/custom_interactable.h"
 #include "game/photos/texture_printer.h"
+#include "game/saving/save_data.h"
 #include "game/saving/spawning.h"
 #include "support/engine/picture_test.h"
 #include "support/game/location_test.h"
@@ -85,6 +86,49 @@ TEST_F(TexturePrinterTest, ARestoredPrintWritesBackItsRecordAndAnEmptyOneIsRefus
     const auto record = std::dynamic_pointer_cast<const TexturePrinterPhotoSaveData>(print(0).CreateSaveData());
     ASSERT_TRUE(record);
     EXPECT_EQ(record->textureWidth, 0) << "It is kept as it was read.";
+}
+
+TEST_F(TexturePrinterTest, APrintInTheSlotIsThereAgainAfterALoadAndOneTakenOutIsNot) {
+    openWithBoardAndPrinter();
+    // The printer is a new object after each launch, and so is its slot.
+    const auto slot = [&] { return object("Printer").sceneObject().find("Slot"); };
+    const auto printerRecord = [&] { return SaveDataConverter::WriteJson(*printer().CreateSaveData()); };
+    // Saved while it still comes out, it is the printer's all the same.
+    tap("Printer");
+    step(2);
+    ASSERT_TRUE(printer().isPhotoInProgress());
+    ASSERT_EQ(prints().size(), 1u);
+    const Vector3 printed = prints()[0]->position3D();
+    EXPECT_EQ(printerRecord().at("slot").size(), 1u);
+    relaunch();
+    ASSERT_EQ(prints().size(), 1u);
+    EXPECT_EQ(printer().spawnedObjects(), prints());
+    EXPECT_EQ(prints()[0]->sceneObject().parent(), slot());
+    EXPECT_LT(glm::distance(prints()[0]->position3D(), printed), 0.001f);
+    step(30);
+    EXPECT_EQ(prints()[0]->sceneObject().parent(), slot()) << "It does not fall.";
+    EXPECT_FALSE(prints()[0]->IsSnappedToSurface());
+
+    // Taken out, it is no longer the slot's. A record without the key, as older ones are, has none there.
+    printOnce();
+    ASSERT_EQ(prints().size(), 2u);
+    const IObjectId taken = prints()[0]->objectId();
+    prints()[0]->transform().setParent(nullptr);
+    Json record = printerRecord();
+    EXPECT_EQ(record.at("spwn").size(), 2u);
+    EXPECT_EQ(record.at("slot").size(), 1u);
+    record.erase("slot");
+    const auto older =
+        std::dynamic_pointer_cast<const TexturePrinterSaveData>(SaveDataConverter::ReadFromJObject(record));
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->inits.size(), 2u);
+    EXPECT_TRUE(older->inSlot.empty());
+    EXPECT_FALSE(SaveDataConverter::WriteJson(*older).contains("slot"));
+    relaunch();
+    ASSERT_EQ(prints().size(), 2u);
+    for (const Handle<InteractableObjectBaseInit>& print : prints()) {
+        EXPECT_EQ(print->sceneObject().parent() == slot(), print->objectId() != taken) << print->objectId().ToString();
+    }
 }
 
 } // namespace

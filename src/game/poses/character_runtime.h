@@ -108,6 +108,7 @@ public:
     void SetDefaultSnapEmotion(const SnapperDataResolved& state);
     void SetSnapperEmotion(ITovoSpineCharacterNonHandsEmotionSnapper& emotion, NonHandsState::SnapperSet set);
     /// Back to the holder's first emotion; from that one, out of a holder that can be held, which it then holds.
+    /// Nothing when the character is no longer in that holder.
     void ClearSnapperEmotion(const SnapperDataResolved& state);
     /// Applies the emotion, and gives the state without storing it.
     NonHandsState CreateNonHandsStateFromNewSnapperData(const SnapperDataResolved& sd,
@@ -188,6 +189,8 @@ private:
 
     void restorePose(const EmotionsSaveDataResolved& saveData, const ObjectResolver& resolver,
                      SetStateFromSaveResult& results);
+    /// A restored seat whose holder does not hold the character, while a surface does, is left for the surface.
+    void leaveSeatThatLostTo(const Handle<ICustomSnapperHolder>& seat);
     HandsState restoreHands(const EmotionsSaveDataResolved& saveData, const ObjectResolver& resolver);
     /// A temporary emotion leaves the state when its animation ends, so a restored one must be played again.
     void replayTemporaryEmotions();

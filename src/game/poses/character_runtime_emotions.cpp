@@ -219,6 +219,12 @@ NonHandsState SpineCharacterInit::CreateNonHandsStateFromNewSnapperData(
 }
 
 void SpineCharacterInit::ClearSnapperEmotion(const SnapperDataResolved& state) {
+    // The emotions menu asks once its particle has landed, and the character may have been taken out meanwhile: to
+    // take up the holder's first emotion then would seat her in a holder that does not hold her, wherever she is.
+    const auto seat = nonHandsState().maybeSnapperData();
+    if (!seat || seat->snapperData.snappedTo != state.snapperData.snappedTo) {
+        return;
+    }
     const NonHandsState::SnapperSet set = emotionsOf(state);
     const auto holder = state.snapperData.holderObject();
     const auto holdable = holder ? holder->GetProperty<IHandHeld>() : nullptr;

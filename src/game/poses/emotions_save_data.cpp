@@ -284,7 +284,20 @@ void SpineCharacterInit::restorePose(const EmotionsSaveDataResolved& saveData, c
     case Case::SnapperWithEmotionAndMainEmotion: {
         const NonHandsState seated = seatedState(saveData, spineCharacter(), resolver);
         const auto seat = seated.maybeSnapperData();
-        return seat ? MakeSureCorrectSnapperPointIsUsed(*seat, seated.withMain(main)) : giveUp("snapped");
+        if (!seat) {
+            return giveUp("snapped");
+        }
+        MakeSureCorrectSnapperPointIsUsed(*seat, seated.withMain(main));
+        // Whether the holder took her back is known once every record is restored.
+        results.Add(
+            [self = Handle(this), holder = seat->snapperData.snappedTo](int) {
+                if (self) {
+                    self->leaveSeatThatLostTo(holder);
+                }
+                return true;
+            },
+            "Settling the seat of this character", Handle(object->transform()));
+        return;
     }
     case Case::MainEmotion_SurfaceSnap:
     case Case::SurfaceSnap:
@@ -315,6 +328,22 @@ void SpineCharacterInit::restorePose(const EmotionsSaveDataResolved& saveData, c
     Log::Error(
         format("Unknown non-hand state index `{}` for character `{}`.", saveData.nonHandStateIdx, object->name()));
     SetNonHandsState(free);
+}
+
+void SpineCharacterInit::leaveSeatThatLostTo(const Handle<ICustomSnapperHolder>& holder) {
+    const Handle<InteractableObjectBaseInit> object = _interactableObjectInitForGameplay;
+    const auto seat = nonHandsState().maybeSnapperData();
+    const Handle<ISurface> surface = object ? object->IsSnappedToSurface() : nullptr;
+    if (!seat || !surface || seat->snapperData.snappedTo != holder ||
+        (holder && holder->currentlySnapped().value().find(*object))) {
+        return;
+    }
+    // A save written while the two disagreed: what carries her is the surface, which lists her, and not the holder.
+    Log::Warning(format("`{}` was saved both on `{}` and in a holder that does not hold her; she stays on the surface.",
+                        object->name(), surface->GetInit().name()),
+                 Handle(object->transform()));
+    SetNonHandsState(NonHandsState::Nothing().withMain(nonHandsState().nullableMainEmotion()));
+    SnappedToSurface_CallFromInteractionsControllerInitOnly(*surface);
 }
 
 HandsState SpineCharacterInit::restoreHands(const EmotionsSaveDataResolved& saveData, const ObjectResolver& resolver) {

@@ -412,6 +412,49 @@ TEST_F(PosesTest, AMainEmotionStaysInASeatOnlyIfBothAllowIt) {
     EXPECT_EQ(holderObjectOf(doll().init()), &object("bed"));
 }
 
+TEST_F(PosesTest, ClearingTheEmotionOfASeatThatWasLeftMeanwhileSeatsNobody) {
+    openWith({"bed"});
+    sitOn("bed");
+    step(2);
+    const SnapperDataResolved bed = *runtime().nonHandsState().maybeSnapperData();
+    doll().TryUnsnap();
+    stepSeconds(1);
+    ASSERT_TRUE(doll().init().IsSnappedToSurface());
+
+    // As the emotions menu does when its particle lands after she was taken out of the bed.
+    runtime().ClearSnapperEmotion(bed);
+    EXPECT_EQ(pose(), Case::Nothing);
+    EXPECT_FALSE(doll().IsSnapped());
+    doll().init().TrySurfaceUnsnap();
+    EXPECT_FALSE(doll().init().IsSnappedToSurface());
+}
+
+TEST_F(PosesTest, ASaveWithTheCharacterInAHolderThatDoesNotHoldHerAndOnTheGroundKeepsHerOnTheGround) {
+    openWith({"bed"});
+    stepSeconds(1);
+    ASSERT_TRUE(doll().init().IsSnappedToSurface());
+    auto& bed = property<ICustomSnapperHolder>("bed");
+    const auto pair = *SnapTypes::TryInteractSnapTypes(bed, doll());
+    runtime().SetNonHandsState(NonHandsState::SnapperWithEmotion(
+        {{bed, doll().init(), pair}}, asset<ITovoSpineCharacterNonHandsEmotionSnapper>("sleep"),
+        asset<ITovoSpineCharacterNonHandsEmotionSnapperSet>("bed")));
+
+    reopen();
+    EXPECT_EQ(log.take("in a holder that does not hold her; she stays on the surface"), 1);
+    EXPECT_EQ(pose(), Case::Nothing);
+    EXPECT_TRUE(doll().init().IsSnappedToSurface());
+    EXPECT_TRUE(property<ICustomSnapperHolder>("bed").TryGetSnappedInits().empty());
+    doll().init().TrySurfaceUnsnap();
+    EXPECT_FALSE(doll().init().IsSnappedToSurface());
+
+    // One that the holder does hold comes back in it.
+    sitOn("bed");
+    reopen();
+    EXPECT_EQ(holderObjectOf(doll().init()), &object("bed"));
+    EXPECT_EQ(runtime().nonHandsState().nullableSnapperEmotion(), asset("sleep"));
+    EXPECT_FALSE(doll().init().IsSnappedToSurface());
+}
+
 TEST_F(PosesTest, AHolderWithoutEmotionsIsLeftAgain) {
     addTemplate("stump", seat(""));
     openWith({"stump"});

@@ -180,6 +180,24 @@ TEST_F(GardenPlayTest, ABallSetOnTheSeedStandPushesThePacketOffAndHoldsTheStandA
     EXPECT_EQ(stand().spawnedObjectsCount(), 2);
 }
 
+TEST_F(GardenPlayTest, ABallLetGoInFrontOfTheSeedStandsLegsLandsOnTheLawnThereAndLeavesThePacketOnTheCounter) {
+    showMap();
+    visit("GardenLawn");
+    player.wait(60);
+    ASSERT_EQ(heldOut(), std::vector<std::string>{"seed_bag_tomato"});
+
+    // Held low by the legs, under the counter, the ball still covers their feet.
+    Init& ball = thing("ball");
+    const Vector2 foot = stand().position2D();
+    for (const float side : {-0.35f, 0.35f}) {
+        carry(ball, foot + Vector2(side, 0.22f), 10);
+        EXPECT_FALSE(ball.GetProperty<ICustomSnapper>()->IsSnapped()) << side;
+        EXPECT_EQ(heldOut(), std::vector<std::string>{"seed_bag_tomato"}) << side;
+        EXPECT_NEAR(ball.position2D().x, foot.x + side, 0.1f);
+        EXPECT_NEAR(ball.position2D().y, foot.y, 0.15f);
+    }
+}
+
 TEST_F(GardenPlayTest, ThePacketHeldOutByTheSeedStandIsStillOnItsShelfAfterARestart) {
     showMap();
     visit("GardenLawn");

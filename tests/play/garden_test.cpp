@@ -87,6 +87,12 @@ protected:
         const Vector2 over = bed().position2D() + Vector2(0.3f, 0.9f);
         carry(tool, over, frames, Some(bed().position2D() + Vector2(putDownX, -0.9f)));
     }
+    /// From the map into the garden, and a second to settle.
+    void arrive() {
+        showMap();
+        visit("GardenLawn");
+        player.wait(60);
+    }
     void picture(std::string_view name) {
         if (const char* folder = std::getenv("DV_PICTURES")) {
             player.shot(std::filesystem::path(folder) / format("Garden_{}.png", name));
@@ -156,9 +162,7 @@ TEST_F(GardenPlayTest, ASeedGrowsIntoATomatoPlantThatIsPickedAndABallGoesThrough
 
 TEST_F(GardenPlayTest, ABallSetOnTheSeedStandPushesThePacketOffAndHoldsTheStandAloneUntilItIsTakenAway) {
     const auto packets = [] { return all("seed_bag_tomato").size() + all("seed_bag_apple").size(); };
-    showMap();
-    visit("GardenLawn");
-    player.wait(60);
+    arrive();
     ASSERT_EQ(heldOut(), std::vector<std::string>{"seed_bag_tomato"});
 
     // The tomato seeds make room for the ball, and no new packet squeezes in beside it.
@@ -181,9 +185,7 @@ TEST_F(GardenPlayTest, ABallSetOnTheSeedStandPushesThePacketOffAndHoldsTheStandA
 }
 
 TEST_F(GardenPlayTest, ABallLetGoInFrontOfTheSeedStandsLegsLandsOnTheLawnThereAndLeavesThePacketOnTheCounter) {
-    showMap();
-    visit("GardenLawn");
-    player.wait(60);
+    arrive();
     ASSERT_EQ(heldOut(), std::vector<std::string>{"seed_bag_tomato"});
 
     // Held low by the legs, under the counter, the ball still covers their feet.
@@ -199,9 +201,7 @@ TEST_F(GardenPlayTest, ABallLetGoInFrontOfTheSeedStandsLegsLandsOnTheLawnThereAn
 }
 
 TEST_F(GardenPlayTest, ThePacketHeldOutByTheSeedStandIsStillOnItsShelfAfterARestart) {
-    showMap();
-    visit("GardenLawn");
-    player.wait(60);
+    arrive();
     ASSERT_EQ(heldOut(), std::vector<std::string>{"seed_bag_tomato"});
 
     // The tomato seeds are taken off and left on the lawn, and the apple seeds take their place.

@@ -2176,5 +2176,17 @@ TEST_F(HomeTest, TheGiftBarFillsAsThePresentsAreUnwrappedAndThenDropsTheKeyToThe
     EXPECT_EQ(keys(), before + 1) << "A key fell into the attic.";
 }
 
+TEST_F(HomeTest, TheGiftBarMakesWayForTheCharacterEditorAndComesBackAfterIt) {
+    open("HomeGroundFloor", -1.45f);
+    ASSERT_TRUE(player.reach("GiftBar").isSome());
+    player.tap(std::string("CharacterEditor"));
+    player.until("Close", 300);
+    stepSeconds(1);
+    EXPECT_FALSE(player.place("GiftBar").isSome()) << "It stood over the editor's save button.";
+    player.tap(std::string("Close"));
+    player.until("BackToMap", 300);
+    EXPECT_TRUE(player.reach("GiftBar").isSome());
+}
+
 } // namespace
 } // namespace dv::game

@@ -112,15 +112,27 @@ UIManagerInit::UIManagerInit(Args args)
     }
     bindFloorArrow(*hud._floorUpButton, 1, isObstructed);
     bindFloorArrow(*hud._floorDownButton, -1, isObstructed);
-    // The character editor's window covers the location; the arrows would stand over its slots.
-    _args.characterEditorIsVisibleRx.Subscribe(
-        _args.tracker, [up = hud._floorUpButton, down = hud._floorDownButton](bool editorIsVisible) {
-            for (const auto& arrow : {up, down}) {
-                if (arrow) {
-                    arrow->sceneObject().setActive(!editorIsVisible);
-                }
-            }
-        });
+    // The character editor's window covers the location; the arrows would stand over its slots, and the HUD's own
+    // parts, such as the gift bar, over its save button, where a tap would still reach the location behind.
+    std::vector<Handle<SceneObject>> coveredByEditor;
+    for (const auto& arrow : {hud._floorUpButton, hud._floorDownButton}) {
+        if (arrow) {
+            coveredByEditor.emplace_back(arrow->sceneObject());
+        }
+    }
+    for (IHudPart* part : hud.sceneObject().componentsInChildren<IHudPart>(Inactive::Include)) {
+        if (const auto* component = dynamic_cast<const Component*>(part)) {
+            coveredByEditor.emplace_back(component->sceneObject());
+        }
+    }
+    _args.characterEditorIsVisibleRx.Subscribe(_args.tracker,
+                                               [covered = std::move(coveredByEditor)](bool editorIsVisible) {
+                                                   for (const Handle<SceneObject>& object : covered) {
+                                                       if (object) {
+                                                           object->setActive(!editorIsVisible);
+                                                       }
+                                                   }
+                                               });
 
     hud._backToMenuButton->onClick().Subscribe(_args.tracker, [this] { leave(); });
     isObstructed.Subscribe(_args.tracker, [button = hud._backToMenuButton](bool obstructed) {

@@ -61,6 +61,23 @@ protected:
     }
     /// Lets go of it high over the floor whose middle is at `floorY`, at `x`.
     void dropFromHigh(std::string_view name, float x, float floorY) { carry(name, {x, floorY + 0.5f}); }
+    /// Picks a thing up by its middle, steers it until its foot is at `to`, and lets go.
+    void carryByFoot(std::string_view name, Vector2 to) {
+        const Vector2 grip = thing(name).currentSortingData().WorldPosForCollisionCenter2D(thing(name).transform()) -
+                             thing(name).position2D();
+        Vector2 finger = thing(name).position2D() + grip;
+        player.down(0, screen(finger));
+        step(15);
+        for (int frame = 0; frame < 50; ++frame) {
+            finger += (to - thing(name).position2D()) * 0.15f;
+            player.move(0, screen(finger));
+        }
+        step(15);
+        ASSERT_LT(glm::distance(thing(name).position2D(), to), 0.1f) << name;
+        player.up(0);
+        stepSeconds(1.5f);
+    }
+    static float depthOf(std::string_view name) { return thing(name).transform().position().z; }
 };
 
 TEST_F(PlacesTest, TheGardenIsReachedOverTheMapAndWhatIsDroppedThereLandsOnTheLawnAndStays) {
@@ -116,6 +133,48 @@ TEST_F(PlacesTest, TheWorkshopsInventorRidesTheLiftUpstairsAndIsFoundThereAfterA
     EXPECT_EQ(commonArgs().floorManager->currentFloorIndex().value(), 1);
     EXPECT_EQ(placeOf("inventor"), "UpstairsLabGround");
     EXPECT_LT(glm::distance(thing("inventor").position2D(), landed), 0.01f);
+}
+
+TEST_F(PlacesTest, TheWorkshopsWorkbenchAndShelfHoldWhatIsPutOnTheirTopsAndTheFloorTakesWhatIsLetGoUnderThem) {
+    // Where their tops are drawn.
+    static constexpr float BENCH_TOP = -0.41f;
+    static constexpr float SHELF_TOP = 0.56f;
+    showMap();
+    visit("WorkshopGroundFloor");
+    lookAt(-7.6f, 700);
+
+    // Let go over the bench, a block stands on its top where it was let go, in front of the bench.
+    carryByFoot("chamber_block_sky", {-13, BENCH_TOP + 0.4f});
+    EXPECT_EQ(placeOf("chamber_block_sky"), "LabWorkbench");
+    EXPECT_NEAR(thing("chamber_block_sky").position2D().x, -13, 0.1f);
+    EXPECT_NEAR(thing("chamber_block_sky").position2D().y, BENCH_TOP, 0.05f);
+    EXPECT_LT(depthOf("chamber_block_sky"), depthOf("LabWorkbench")) << "it is drawn in front of the bench";
+    // Under the top, between the legs, one falls to the floor.
+    carryByFoot("chamber_block_sun", {-12.6f, -1.2f});
+    EXPECT_EQ(placeOf("chamber_block_sun"), "LabGround");
+    EXPECT_NEAR(thing("chamber_block_sun").position2D().x, -12.6f, 0.1f);
+    EXPECT_LT(thing("chamber_block_sun").position2D().y, -1.8f);
+
+    // The shelf over the foosball table takes the boot on its board.
+    lookAt(7.6f, 700);
+    carryByFoot("foosball_boot", {12.6f, SHELF_TOP + 0.5f});
+    EXPECT_EQ(placeOf("foosball_boot"), "LabShelf");
+    EXPECT_NEAR(thing("foosball_boot").position2D().y, SHELF_TOP, 0.05f);
+    EXPECT_LT(depthOf("foosball_boot"), depthOf("LabShelf")) << "it is drawn in front of the jars";
+    const Vector2 onBench = thing("chamber_block_sky").position2D();
+    const Vector2 onFloor = thing("chamber_block_sun").position2D();
+    const Vector2 onShelf = thing("foosball_boot").position2D();
+    leave();
+
+    restart();
+    showMap();
+    visit("WorkshopGroundFloor");
+    EXPECT_EQ(placeOf("chamber_block_sky"), "LabWorkbench");
+    EXPECT_EQ(placeOf("chamber_block_sun"), "LabGround");
+    EXPECT_EQ(placeOf("foosball_boot"), "LabShelf");
+    EXPECT_LT(glm::distance(thing("chamber_block_sky").position2D(), onBench), 0.01f);
+    EXPECT_LT(glm::distance(thing("chamber_block_sun").position2D(), onFloor), 0.01f);
+    EXPECT_LT(glm::distance(thing("foosball_boot").position2D(), onShelf), 0.01f);
 }
 
 } // namespace

@@ -159,22 +159,29 @@ TEST_F(PlacesTest, TheWorkshopsWorkbenchAndShelfHoldWhatIsPutOnTheirTopsAndTheFl
     lookAt(7.6f, 700);
     carryByFoot("foosball_boot", {12.6f, SHELF_TOP + 0.5f});
     EXPECT_EQ(placeOf("foosball_boot"), "LabShelf");
+    EXPECT_NEAR(thing("foosball_boot").position2D().x, 12.6f, 0.1f);
     EXPECT_NEAR(thing("foosball_boot").position2D().y, SHELF_TOP, 0.05f);
     EXPECT_LT(depthOf("foosball_boot"), depthOf("LabShelf")) << "it is drawn in front of the jars";
-    const Vector2 onBench = thing("chamber_block_sky").position2D();
-    const Vector2 onFloor = thing("chamber_block_sun").position2D();
-    const Vector2 onShelf = thing("foosball_boot").position2D();
+
+    struct Left {
+        const char* name;
+        const char* place;
+        Vector2 at;
+    };
+    const std::vector<Left> left = {
+        {"chamber_block_sky", "LabWorkbench", thing("chamber_block_sky").position2D()},
+        {"chamber_block_sun", "LabGround", thing("chamber_block_sun").position2D()},
+        {"foosball_boot", "LabShelf", thing("foosball_boot").position2D()},
+    };
     leave();
 
     restart();
     showMap();
     visit("WorkshopGroundFloor");
-    EXPECT_EQ(placeOf("chamber_block_sky"), "LabWorkbench");
-    EXPECT_EQ(placeOf("chamber_block_sun"), "LabGround");
-    EXPECT_EQ(placeOf("foosball_boot"), "LabShelf");
-    EXPECT_LT(glm::distance(thing("chamber_block_sky").position2D(), onBench), 0.01f);
-    EXPECT_LT(glm::distance(thing("chamber_block_sun").position2D(), onFloor), 0.01f);
-    EXPECT_LT(glm::distance(thing("foosball_boot").position2D(), onShelf), 0.01f);
+    for (const Left& each : left) {
+        EXPECT_EQ(placeOf(each.name), each.place) << each.name;
+        EXPECT_LT(glm::distance(thing(each.name).position2D(), each.at), 0.01f) << each.name;
+    }
 }
 
 } // namespace

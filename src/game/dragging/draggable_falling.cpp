@@ -6,6 +6,7 @@
 #include "game/dragging/drag_traits.h"
 #include "game/dragging/draggable.h"
 #include "game/dragging/draggable_variants.h"
+#include "game/dragging/falling_draggables.h"
 #include "game/objects/game_settings.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
@@ -141,6 +142,7 @@ void Draggable::ReplaceFall(Vector2 position, float inertiaX) {
 }
 
 Tween Draggable::FallX(Vector2 position, float inertiaX) {
+    app().local<FallingDraggables>().enter(*this);
     const FallDownSettings& settings = orDefault(_fallSettings);
     const Vector2 start = XY(draggingTransform->position());
     const float push = Clamp(inertiaX, -1, 1);
@@ -201,6 +203,7 @@ void Draggable::stopSliding() {
 }
 
 Tween Draggable::FallY(Vector2 position) {
+    app().local<FallingDraggables>().enter(*this);
     const FallDownSettings& settings = orDefault(_fallSettings);
     const Vector2 start = XY(draggingTransform->position());
     const float distance = glm::distance(start, position);

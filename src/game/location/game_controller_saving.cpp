@@ -1,7 +1,9 @@
 #include "core/collections/sequences.h"
 #include "core/types/enum_names.h"
+#include "engine/loop/application.h"
 #include "engine/loop/clocks.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/dragging/falling_draggables.h"
 #include "game/hud/character_editor_hooks.h"
 #include "game/hud/ui_manager.h"
 #include "game/location/game_controller.h"
@@ -15,8 +17,16 @@ namespace {
 
 /// A falling object belongs to its surface already, and would be found hanging in the air above it.
 void landFallingObjects(const ObjectResolver& resolver) {
+    // Most saves find nothing falling, and asking each object would cost more than the rest of this step.
+    FallingDraggables& falling = app().local<FallingDraggables>();
+    if (!falling.prune()) {
+        return;
+    }
     // A copy, since a landing may spawn or destroy.
     for (const auto& init : ToVector(resolver.initToHolder() | std::views::keys)) {
+        if (!falling.mayFall(init)) {
+            continue;
+        }
         try {
             // Most lie still: completing their ended tweens would only cost time.
             if (const auto draggable = init ? init->GetProperty<IDraggable>() : nullptr;

@@ -327,6 +327,14 @@ TEST_F(DraggingTest, ASaveDuringAFallFindsTheToyOnTheGround) {
     step(2);
     reopen();
     EXPECT_LT(object("toy").position2D().y, -1.6f);
+
+    // The next save knows of a fall that begins after the last one, by a toy that was not there then.
+    fling({-1, 3});
+    step(2);
+    ASSERT_TRUE(toy().isFalling());
+    reopen();
+    EXPECT_LT(object("toy").position2D().y, -1.6f);
+    EXPECT_NEAR(object("toy").position2D().x, -1, 0.3f);
 }
 
 TEST_F(DraggingTest, AStackSwaysFromTwoThingsOnAndIsCarriedAlong) {

@@ -343,7 +343,7 @@ ItemPositionSaveData InteractableObjectBaseInit::GetPosition() const {
     const Option<ItemPositionRuntime> special = _maybeSpecialLocationRx.value();
     if (!special) {
         const SceneObject* parent = sceneObject().parent();
-        return parent && parent->component<ArrivalAnchor>() ? parent->transform().position() : localPosition();
+        return parent && ArrivalAnchor::isOn(*parent) ? parent->transform().position() : localPosition();
     }
     if (const auto tab = special->AsLocationInTab()) {
         return *tab;

@@ -42,7 +42,7 @@ Handle<IHasRoomLayers> wholeFloorOf(const FloorInit& floor) {
 /// what brought it.
 bool standsAtItsArrival(const InteractableObjectBaseInit& init) {
     const SceneObject* parent = init.sceneObject().parent();
-    return parent && parent->component<ArrivalAnchor>();
+    return parent && ArrivalAnchor::isOn(*parent);
 }
 
 /// Someone else chooses the depth of such a thing.

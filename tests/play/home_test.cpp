@@ -1044,6 +1044,31 @@ TEST_F(PeopleTest, EveryAgeLiesInAWardBedWithTheHeadOnThePillow) {
     putToBedInTurn("MintBed", {"nurse", "grandpa", "baby"});
 }
 
+/// Lying in a bed, what is given to somebody is held up over the blanket, upright and at the body, and not through the
+/// mattress below the frame; the arms lie down again with the body when it is taken away.
+TEST_F(PeopleTest, WhatSomebodyInBedIsGivenIsHeldUpOverTheBlanket) {
+    open("ClinicWards", -10);
+    move("nurse", thing("MintBed").position2D() + Vector2(0, 1.1f));
+    ASSERT_EQ(placeOf("nurse"), "MintBed/Sleeper");
+    give("blood_bag", [] { return partOf("nurse", "Hips") + Vector2(0.3f, 0.5f); });
+    ASSERT_THAT(person("nurse").itemsInHands(), ::testing::SizeIs(1));
+    stepSeconds(1);
+    shot("held_in_bed");
+    const auto bounds = [](std::string_view part) {
+        return Handle(thing("MintBed").sceneObject().find(part))->component<SpriteRenderer>()->bounds();
+    };
+    const Bounds frame = bounds("Picture");
+    const Bounds blanket = bounds("Sleeper/Blanket");
+    const Vector2 bag = middleOf("blood_bag");
+    EXPECT_GT(bag.y, blanket.max().y);
+    EXPECT_LT(bag.y, frame.max().y);
+    EXPECT_GT(bag.x, frame.min().x);
+    EXPECT_LT(bag.x, blanket.max().x);
+    // Upright, as it is held standing.
+    EXPECT_NEAR(std::remainder(thing("blood_bag").transform().eulerAngles().z, 360.f), 0, 8);
+    EXPECT_GT(partOf("nurse", "Figure/HoldRight").y, frame.min().y + 1.5f);
+}
+
 TEST_F(PeopleTest, ACotTakesABabyAndNobodyElse) {
     open("ClinicWards", 8);
     const Vector2 cot = thing("LeftCot").position2D() + Vector2(0, 1.1f);

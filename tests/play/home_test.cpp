@@ -1050,9 +1050,15 @@ TEST_F(PeopleTest, WhatSomebodyInBedIsGivenIsHeldUpOverTheBlanket) {
     open("ClinicWards", -10);
     move("nurse", thing("MintBed").position2D() + Vector2(0, 1.1f));
     ASSERT_EQ(placeOf("nurse"), "MintBed/Sleeper");
-    give("blood_bag", [] { return partOf("nurse", "Hips") + Vector2(0.3f, 0.5f); });
+    // The bag is empty, so that it is first shown turned over, and then held.
+    bring("blood_bag", [] { return partOf("nurse", "Hips") + Vector2(0.3f, 0.5f); });
+    player.up(0);
+    step(30);
     ASSERT_THAT(person("nurse").itemsInHands(), ::testing::SizeIs(1));
-    stepSeconds(1);
+    EXPECT_TRUE(plays("nurse", "empty_right_lying"));
+    const float shown = partOf("nurse", "Figure/HoldRight").y;
+    stepSeconds(2);
+    EXPECT_TRUE(plays("nurse", "hold_right_lying"));
     shot("held_in_bed");
     const auto bounds = [](std::string_view part) {
         return Handle(thing("MintBed").sceneObject().find(part))->component<SpriteRenderer>()->bounds();
@@ -1067,6 +1073,7 @@ TEST_F(PeopleTest, WhatSomebodyInBedIsGivenIsHeldUpOverTheBlanket) {
     // Upright, as it is held standing.
     EXPECT_NEAR(std::remainder(thing("blood_bag").transform().eulerAngles().z, 360.f), 0, 8);
     EXPECT_GT(partOf("nurse", "Figure/HoldRight").y, frame.min().y + 1.5f);
+    EXPECT_GT(shown, frame.min().y + 1.5f);
 }
 
 TEST_F(PeopleTest, ACotTakesABabyAndNobodyElse) {

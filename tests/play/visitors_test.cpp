@@ -558,12 +558,12 @@ TEST_F(VisitorsTest, WhatIsLetGoBehindTheParkedAmbulanceLandsBesideItWhileWhatRi
     stepSeconds(2);
     const auto& body = Handle(car.sceneObject().find("Car/Picture"))->requireComponent<SpriteRenderer>();
     // Let go on the floor behind it, below its bed and at the back by its bonnet, clear of the patient, who would take
-    // it into her hand: it lands on the floor beside the ambulance, the nearest place where it is seen, since the
-    // ambulance parks at the floor's end.
+    // it into her hand, and of the hand that rests at the bed's edge below the middle of her body: it lands on the
+    // floor beside the ambulance, the nearest place where it is seen, since the ambulance parks at the floor's end.
     Init& bag = thing("clinic/blood_bag%blood_bag");
     const float front = thing("WardsGround").position2D().y - 0.8f;
     const float bonnet = body.bounds().max().x;
-    for (const Vector2& offset : {Vector2(-1.6f, 0.3f), Vector2(0, 0.15f), Vector2(1.6f, 0.25f), Vector2(2, 1.4f)}) {
+    for (const Vector2& offset : {Vector2(-1.6f, 0.3f), Vector2(0.7f, 0.15f), Vector2(1.6f, 0.25f), Vector2(2, 1.4f)}) {
         const Vector2 at(parked.x + offset.x, front + offset.y);
         carry(bag, at);
         const Handle<ISurface> under = bag.IsSnappedToSurface();

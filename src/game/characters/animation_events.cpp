@@ -2,6 +2,7 @@
 
 #include "core/collections/random_choice.h"
 #include "core/types/type_builder.h"
+#include "engine/skeleton/track_mixer.h"
 #include "game/audio/audio_container.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/audio_players.h"

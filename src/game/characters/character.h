@@ -15,8 +15,9 @@
 #include "kit/toggles/state_toggle.h"
 
 namespace dv::engine {
+class BoneLink;
 class TextMesh;
-}
+} // namespace dv::engine
 
 namespace dv::game {
 

@@ -2,6 +2,7 @@
 
 #include "core/math/random.h"
 #include "core/types/type_builder.h"
+#include "engine/skeleton/skeleton_player.h"
 #include "game/figures/figure_runtime.h"
 #include "game/figures/skin_presence.h"
 #include "kit/scheduling/async.h"

@@ -5,6 +5,7 @@
 #include "core/types/type_builder.h"
 #include "core/values/unmatched_case.h"
 #include "engine/loop/clocks.h"
+#include "engine/skeleton/track_mixer.h"
 #include "game/figures/figure.h"
 
 namespace dv::game {

@@ -116,6 +116,14 @@ SkeletonPlayer& TovoSpineAnimation::skeletonAnimation() const {
     return *_skeletonAnimation;
 }
 
+TrackMixer& TovoSpineAnimation::skeletonAnimationState() const {
+    return skeletonAnimation().mixer();
+}
+
+const Handle<Rig>& TovoSpineAnimation::SkeletonDataAsset() const {
+    return skeletonAnimation().rig();
+}
+
 const RigAnimation* TovoSpineAnimation::GetCachedAnimationOrLogOnce(const std::string& name) {
     if (const auto known = _animationCache.find(name); known != _animationCache.end()) {
         return known->second;

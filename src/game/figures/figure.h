@@ -1,10 +1,14 @@
 #pragma once
 
 #include "core/collections/serializable_dictionary.h"
-#include "engine/skeleton/skeleton_player.h"
 #include "game/figures/float_effects.h"
 #include "game/figures/separators.h"
 #include "game/figures/skin_composition.h"
+
+namespace dv::engine {
+class SkeletonPlayer;
+class TrackMixer;
+} // namespace dv::engine
 
 namespace dv::game {
 
@@ -62,8 +66,8 @@ public:
 
     /// The authored one, or else the first on or below this object. Throws when there is none.
     SkeletonPlayer& skeletonAnimation() const;
-    TrackMixer& skeletonAnimationState() const { return skeletonAnimation().mixer(); }
-    const Handle<Rig>& SkeletonDataAsset() const { return skeletonAnimation().rig(); }
+    TrackMixer& skeletonAnimationState() const;
+    const Handle<Rig>& SkeletonDataAsset() const;
     /// Null for a name that the rig lacks, which is logged the first time.
     const RigAnimation* GetCachedAnimationOrLogOnce(const std::string& name);
     const RigAnimation* GetCachedAnimationOrLogOnce(const TovoSpineAnimationName& name) {

@@ -42,6 +42,14 @@ const TovoSpineAnimation::EnumCases* declaredCases(const TovoSpineAnimation& fig
 
 } // namespace
 
+TrackMixer& TovoSpineAnimationInit::skeletonAnimationState() const {
+    return _player->mixer();
+}
+
+const TovoSkeletonData& TovoSpineAnimationInit::skeletonData() const {
+    return *_player->rig();
+}
+
 TovoSpineAnimationInit::TovoSpineAnimationInit(TovoSpineAnimation& backing, const Args& args)
     : _backing(backing),
       _player(backing.skeletonAnimation()),

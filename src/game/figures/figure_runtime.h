@@ -62,8 +62,8 @@ public:
     TovoSpineAnimation& backing() const { return *_backing; }
     Transform& root() const { return _backing->transform(); }
     SkeletonPlayer& skeletonAnimation() const { return *_player; }
-    TrackMixer& skeletonAnimationState() const { return _player->mixer(); }
-    const TovoSkeletonData& skeletonData() const { return *_player->rig(); }
+    TrackMixer& skeletonAnimationState() const;
+    const TovoSkeletonData& skeletonData() const;
     ITemplatesCache& templatesCache() const { return *_templatesCache; }
 
     // Animation

@@ -2,6 +2,7 @@
 #include "core/collections/sequences.h"
 #include "core/text/strings.h"
 #include "engine/scene/transform.h"
+#include "engine/skeleton/skeleton_player.h"
 #include "game/figures/figure_runtime.h"
 #include "game/figures/skin_presence.h"
 #include "kit/scheduling/async.h"

@@ -4,6 +4,7 @@
 #include "core/math/random.h"
 #include "core/text/strings.h"
 #include "core/types/type_builder.h"
+#include "engine/skeleton/track_mixer.h"
 #include "game/figures/figure_runtime.h"
 
 namespace dv::game {

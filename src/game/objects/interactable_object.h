@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/async/future.h"
 #include "core/async/task_scope.h"
 #include "core/reactive/rx_ref.h"
 #include "core/reactive/subject.h"
@@ -11,6 +10,11 @@
 #include "game/saving/item_position.h"
 #include "game/saving/object_location.h"
 #include "game/sorting/sortable.h"
+
+namespace dv {
+template <class A>
+class Future;
+}
 
 namespace dv::game {
 

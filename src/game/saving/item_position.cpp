@@ -38,6 +38,18 @@ TabIndex readTabIndex(const Json& json) {
 
 } // namespace
 
+std::string TabIndex::ToString() const {
+    return format("Index(index: {})", index);
+}
+
+std::string LocationInTab::ToString() const {
+    return format("LocationInTab(tabId: {}, index: {})", tabId, index);
+}
+
+std::string NestedItemPosition::ToString() const {
+    return format("NestedItemPosition(position: {})", position);
+}
+
 Option<LocationInTab> ItemPositionRuntime::AsLocationInTab() const {
     return caseOf<LocationInTab>(_place);
 }

@@ -19,7 +19,7 @@ struct TabId {
 struct TabIndex {
     std::uint32_t index = 0;
 
-    std::string ToString() const { return format("Index(index: {})", index); }
+    std::string ToString() const;
     auto operator<=>(const TabIndex&) const = default;
 };
 
@@ -27,7 +27,7 @@ struct LocationInTab {
     TabId tabId;
     TabIndex index;
 
-    std::string ToString() const { return format("LocationInTab(tabId: {}, index: {})", tabId, index); }
+    std::string ToString() const;
     bool operator==(const LocationInTab&) const = default;
 };
 
@@ -35,7 +35,7 @@ struct LocationInTab {
 struct NestedItemPosition {
     Vector2 position;
 
-    std::string ToString() const { return format("NestedItemPosition(position: {})", position); }
+    std::string ToString() const;
     bool operator==(const NestedItemPosition&) const = default;
 };
 

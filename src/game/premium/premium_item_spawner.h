@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/task.h"
 #include "game/objects/interactable_object.h"
 #include "game/objects/references.h"
 #include "game/saving/property_save_data.h"

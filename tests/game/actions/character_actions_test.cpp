@@ -1,4 +1,5 @@
 #include "core/collections/sequences.h"
+#include "engine/skeleton/skeleton_player.h"
 #include "game/clickables/clickable.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_item.h"

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/particles/particle_system.h"
+#include "engine/skeleton/skeleton_player.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/character_settings.h"
 #include "game/clothing/body_part.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/skeleton/skeleton_player.h"
 #include "game/figures/figure_runtime.h"
 #include "game/figures/skin_templates.h"
 #include "game/register_types.h"

@@ -18,6 +18,8 @@
 #include "game/consumers/destruction_buffer.h"
 #include "game/consumers/object_consumer.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/floors/elevator.h"
+#include "game/floors/floor_manager.h"
 #include "game/house/wall.h"
 #include "game/house/whole_floor.h"
 #include "game/laundry/washing_machine.h"
@@ -913,6 +915,40 @@ INSTANTIATE_TEST_SUITE_P(Wide, HomesBackgroundPlayTest, ::testing::Values(Vector
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);
                          });
+
+// Home is built with its lift: a tap on a lift in the editor's picker leaves it where it is, working, and places no
+// second one beside it, and it is there after a restart.
+TEST_P(HomesBackgroundPlayTest, HomesOwnLiftStaysWhenALiftIsPickedAndIsThereAfterARestart) {
+    showMap();
+    visit("HomeFirstFloor");
+    step(60);
+    const Handle<Elevator> lift = commonArgs().floorManager->elevatorOptRx.value();
+    ASSERT_TRUE(lift);
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(2);
+    tapNamed("Elevators", 60);
+    RoomEditorItemUI* wood = itemShowing("room_editor/parts/elevator_wood");
+    ASSERT_NE(wood, nullptr);
+    const Option<Vector2> woodAt = reachOf(wood->sceneObject());
+    ASSERT_TRUE(woodAt);
+    player.tap(*woodAt);
+    step(30);
+    EXPECT_TRUE(spawnedOf("room_editor/parts/elevator_wood").empty());
+    ASSERT_EQ(commonArgs().floorManager->elevatorOptRx.value(), lift);
+    EXPECT_TRUE(lift->holder().sceneObject().isActiveInHierarchy());
+    tapNamed("Exit", 60);
+    leave();
+
+    restart();
+    showMap();
+    visit("HomeFirstFloor");
+    step(60);
+    const Handle<Elevator> again = commonArgs().floorManager->elevatorOptRx.value();
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->holder().sceneObject().isActiveInHierarchy());
+    EXPECT_TRUE(spawnedOf("room_editor/parts/elevator_wood").empty());
+}
 
 // The kitchen's bin and the picture book in the child's bedroom move like the rest, and still play as they did: the
 // bin takes in what is held over it and gives it back at a tap on its lid, and the book turns its pages and opens where

@@ -24,6 +24,8 @@ public:
     /// What is drawn behind, and in front of, everything on the floors.
     const std::vector<ObjectInFront>& objectsBefore() const { return _objectsBefore; }
     const std::vector<ObjectInFront>& objectsInFront() const { return _objectsInFront; }
+    /// The lift that the location is built with; empty when its lifts are placed in the room editor.
+    Handle<Elevator> ownElevator() const { return _maybeElevator.handle(); }
 
 private:
     friend class FloorManagerInit;

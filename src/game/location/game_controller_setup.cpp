@@ -20,6 +20,7 @@
 #include "game/drawer/character_selection.h"
 #include "game/figures/materials_cache.h"
 #include "game/figures/skin_templates.h"
+#include "game/floors/elevator.h"
 #include "game/floors/floor_manager.h"
 #include "game/food/burnable.h"
 #include "game/food/food_settings.h"
@@ -393,6 +394,16 @@ std::vector<Handle<RayCaster>> GameControllerInit::graphicRaycasters() const {
 
 Task<> GameControllerInit::createObjects(SaveLoader::LoadStaticsAndDynamicObjectsResult save) {
     fillInitParameters();
+    // The location's own lift cannot be done away with, and the floors would keep it on as their lift: a save that
+    // says it was gone, as one written before the room editor's lift picker left it alone could, gets it back.
+    if (const Handle<Elevator> lift = _backing->_floorManager->ownElevator()) {
+        SaveLoader::HolderRecords& statics = save.staticObjects.staticObjects;
+        const Handle<InteractableObjectHolder> cabin(&lift->holder());
+        if (const SaveDataPtr* record = statics.find(cabin);
+            record && (*record)->GetDataType() == SaveDataType::DestroyedSceneObject) {
+            statics.erase(cabin);
+        }
+    }
     const Handle<UIManagerInit> hud = _uiManagerInit;
     _interactionManager = makeOwned<InteractionsManagerInit>(InteractionsManagerArgs{
         .backing = _backing->_interactionsManager,

@@ -356,6 +356,12 @@ private:
                 const std::string currentAddress = current->holder().resourceAddress().v;
                 const auto init = args.resolver->TryGetObjectInit(
                     Handle<InteractableObjectBase>(&current->holder().interactableObject()), true);
+                // A lift that the location was built with is part of its house, and nothing would take its place
+                // on the floors or bring it back: the picker only replaces or removes the one that it placed.
+                const auto& isPlaced = RoomEditorRoomPartKinds::registered().isElevator;
+                if (init && isPlaced && !isPlaced(*init)) {
+                    return;
+                }
                 if (init) {
                     Spawning::Destroy(*init, *args.resolver, Spawning::DeletePurpose::ForceDestroy, 0, 0);
                 } else {

@@ -869,23 +869,44 @@ TEST_P(HomesWallThingsPlayTest, TheSwingTheSnailRaceAndTheWashingMachineAreMoved
 
 // A child on Home's first floor picks a background from the catalogue: it stands behind that floor, in the middle of
 // the view, and not at the ground floor's height behind the ground floor's walls; it is found there after a restart.
-class HomesBackgroundPlayTest : public RoomEditorPlayTest {};
+class HomesBackgroundPlayTest : public RoomEditorPlayTest {
+protected:
+    /// Home's first floor, with the editor open on a page of the room parts' category.
+    void openPartsPage(const char* page) {
+        showMap();
+        visit("HomeFirstFloor");
+        step(60);
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen());
+        tapCategory(2);
+        tapNamed(page, 60);
+    }
+
+    /// Closes the editor, leaves, restarts the game and comes back to Home's first floor.
+    void againAfterARestart() {
+        tapNamed("Exit", 60);
+        leave();
+        restart();
+        showMap();
+        visit("HomeFirstFloor");
+        step(60);
+    }
+
+    /// Taps the page's button of the item at the address.
+    void tapItem(const char* address) {
+        RoomEditorItemUI* item = itemShowing(address);
+        ASSERT_NE(item, nullptr) << address;
+        const Option<Vector2> at = reachOf(item->sceneObject());
+        ASSERT_TRUE(at) << address;
+        player.tap(*at);
+        step(30);
+    }
+};
 
 TEST_P(HomesBackgroundPlayTest, ABackgroundPickedOnTheFirstFloorStandsBehindItInTheMiddleOfTheView) {
-    showMap();
-    visit("HomeFirstFloor");
-    step(60);
-    tapNamed("RoomEditor", 60);
-    ASSERT_TRUE(isEditorOpen());
-    tapCategory(2);
-    tapNamed("Backgrounds", 60);
-    RoomEditorItemUI* garden = itemShowing("room_editor/parts/background_garden");
-    ASSERT_NE(garden, nullptr);
-    const Option<Vector2> gardenAt = reachOf(garden->sceneObject());
-    ASSERT_TRUE(gardenAt);
+    ASSERT_NO_FATAL_FAILURE(openPartsPage("Backgrounds"));
     const Vector2 middle = worldAt(0.5f, 0.5f);
-    player.tap(*gardenAt);
-    step(30);
+    ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/background_garden"));
     const auto backgrounds = spawnedOf("room_editor/parts/background_garden");
     ASSERT_EQ(backgrounds.size(), 1u);
     Init& background = *backgrounds.begin()->second;
@@ -899,13 +920,7 @@ TEST_P(HomesBackgroundPlayTest, ABackgroundPickedOnTheFirstFloorStandsBehindItIn
     EXPECT_NEAR(at.x, middle.x, 0.01f);
     EXPECT_NEAR(at.y, floor->GetInit().position2D().y, 0.01f);
     EXPECT_NEAR(at.y, 7.8f, 0.01f);
-    tapNamed("Exit", 60);
-    leave();
-
-    restart();
-    showMap();
-    visit("HomeFirstFloor");
-    step(60);
+    ASSERT_NO_FATAL_FAILURE(againAfterARestart());
     const auto again = spawnedOf("room_editor/parts/background_garden");
     ASSERT_EQ(again.size(), 1u);
     EXPECT_LT(glm::distance(again.begin()->second->position2D(), at), 0.01f);
@@ -919,31 +934,14 @@ INSTANTIATE_TEST_SUITE_P(Wide, HomesBackgroundPlayTest, ::testing::Values(Vector
 // Home is built with its lift: a tap on a lift in the editor's picker leaves it where it is, working, and places no
 // second one beside it, and it is there after a restart.
 TEST_P(HomesBackgroundPlayTest, HomesOwnLiftStaysWhenALiftIsPickedAndIsThereAfterARestart) {
-    showMap();
-    visit("HomeFirstFloor");
-    step(60);
+    ASSERT_NO_FATAL_FAILURE(openPartsPage("Elevators"));
     const Handle<Elevator> lift = commonArgs().floorManager->elevatorOptRx.value();
     ASSERT_TRUE(lift);
-    tapNamed("RoomEditor", 60);
-    ASSERT_TRUE(isEditorOpen());
-    tapCategory(2);
-    tapNamed("Elevators", 60);
-    RoomEditorItemUI* wood = itemShowing("room_editor/parts/elevator_wood");
-    ASSERT_NE(wood, nullptr);
-    const Option<Vector2> woodAt = reachOf(wood->sceneObject());
-    ASSERT_TRUE(woodAt);
-    player.tap(*woodAt);
-    step(30);
+    ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
     EXPECT_TRUE(spawnedOf("room_editor/parts/elevator_wood").empty());
     ASSERT_EQ(commonArgs().floorManager->elevatorOptRx.value(), lift);
     EXPECT_TRUE(lift->holder().sceneObject().isActiveInHierarchy());
-    tapNamed("Exit", 60);
-    leave();
-
-    restart();
-    showMap();
-    visit("HomeFirstFloor");
-    step(60);
+    ASSERT_NO_FATAL_FAILURE(againAfterARestart());
     const Handle<Elevator> again = commonArgs().floorManager->elevatorOptRx.value();
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->holder().sceneObject().isActiveInHierarchy());

@@ -4,6 +4,7 @@
 #include "core/json/json.h"
 #include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
+#include "engine/loop/clocks.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
@@ -116,6 +117,17 @@ protected:
     }
     static S ambulanceState() {
         return dynamic_cast<AmbulanceControllerInit&>(thing("Ambulance")).state().value().state;
+    }
+    /// The id of whoever lies in the ambulance's bed, or nothing.
+    static std::string patientInBed() {
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            const auto bed = holderObjectOf(*object);
+            const auto id = object->objectId().AsSpawnableObjectId();
+            if (bed && id && bed->sceneObject().name() == "Bed" && id->templateAddress.v.starts_with("characters/")) {
+                return id->v;
+            }
+        }
+        return "";
     }
     /// Pans along the ceiling, where nothing is in the way.
     static TruckControllerInit& truck() { return dynamic_cast<TruckControllerInit&>(thing("Truck")); }
@@ -432,16 +444,6 @@ TEST_F(VisitorsTest, TheAmbulanceBringsAPatientAndOnceSheIsOutComesBackWithTheNe
     showMap();
     visit("ClinicWards");
     lookAt(thing("Ambulance").position2D().x + 3);
-    const auto patientInBed = []() -> std::string {
-        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-            const auto bed = holderObjectOf(*object);
-            const auto id = object->objectId().AsSpawnableObjectId();
-            if (bed && id && bed->sceneObject().name() == "Bed" && id->templateAddress.v.starts_with("characters/")) {
-                return id->v;
-            }
-        }
-        return "";
-    };
     const auto sirenIsOn = [] { return Handle(thing("Ambulance").sceneObject().find("Car/Siren/On"))->isActiveSelf(); };
     // With an empty bed it fetches the first patient, and comes with its siren on.
     bool sirenSounded = false;
@@ -486,6 +488,39 @@ TEST_F(VisitorsTest, TheAmbulanceBringsAPatientAndOnceSheIsOutComesBackWithTheNe
     EXPECT_FALSE(second.empty());
     EXPECT_NE(second, first);
     EXPECT_EQ(countInLocation(first), 1U);
+}
+
+TEST_F(VisitorsTest, APatientDueJustAsTheClinicIsLeftComesOnTheNextVisitAndNobodyIsLostOrDoubled) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(thing("Ambulance").position2D().x + 3);
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && patientInBed() == ZOE; }, 60 * 60));
+    move(ZOE, thing("Ambulance").position2D() + Vector2(3.6f, 0.1f));
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::Away; }, 60 * 60));
+
+    // The child leaves a moment before the ambulance is back with the next patient, so that it would come while the
+    // Clinic is being left.
+    const Handle<AmbulanceControllerInit> car(dynamic_cast<AmbulanceControllerInit&>(thing("Ambulance")));
+    const float arrival = car->state().value().willArriveAt;
+    ASSERT_TRUE(stepUntil([&] { return arrival - clocks().gameTime() < 0.075f; }, 60 * 60));
+    player.tap("BackToMap");
+    ASSERT_EQ(ambulanceState(), S::Away) << "The ambulance came before the Clinic was left.";
+    bool dueWhileLeaving = false;
+    for (int frame = 0; car && !dueWhileLeaving && frame < 600; ++frame) {
+        step();
+        dueWhileLeaving = clocks().gameTime() >= arrival;
+    }
+    ASSERT_TRUE(dueWhileLeaving) << "The Clinic was gone before the ambulance was due.";
+    player.until("HomeGroundFloor");
+
+    // The next visit brings the patient who was due, and everybody is there once.
+    visit("ClinicWards");
+    lookAt(thing("Ambulance").position2D().x + 3);
+    ASSERT_TRUE(
+        stepUntil([] { return ambulanceState() == S::ArrivedFull && !patientInBed().empty() && patientInBed() != ZOE; },
+                  60 * 60));
+    EXPECT_EQ(countInLocation(ZOE), 1U);
+    EXPECT_EQ(countInLocation(patientInBed()), 1U);
 }
 
 TEST_F(VisitorsTest, NothingOfTheWardsIsHiddenBehindTheParkedAmbulanceNorTheMoonLampBehindTheMidwife) {

@@ -8,6 +8,7 @@
 #include "game/objects/interactable_object.h"
 #include "game/patients/character_handling.h"
 #include "game/saving/object_resolver.h"
+#include "game/saving/spawning.h"
 #include "game/snapping/snapping.h"
 #include "game/snapping/visit.h"
 #include "game/transporter/transporter.h"
@@ -167,6 +168,11 @@ Handle<InteractableObjectBaseInit> PatientsInit::spawn(const SpawnableObjectId& 
                                                        Vector3 worldPosition,
                                                        Handle<ICustomSnapperHolder> luggagePlace) {
     if (!_commonArgs) {
+        return {};
+    }
+    // The visitor present here is only taken away when the new one can take her place: otherwise she would be lost.
+    if (!Spawning::allowSpawning()) {
+        Log::Error(format("Failed spawning character: `{}`", id.templateAddress.v));
         return {};
     }
     const PostLoadInitCommonArgs& commonArgs = *_commonArgs;

@@ -15,6 +15,7 @@
 #include "game/dragging/draggable.h"
 #include "game/objects/init_parameters.h"
 #include "game/props/door.h"
+#include "game/saving/spawning.h"
 #include "game/snapping/object_group.h"
 #include "game/snapping/snap_references.h"
 #include "game/snapping/snap_types.h"
@@ -264,7 +265,9 @@ void AmbulanceControllerInit::onStateUpdated(const AmbulanceState& state) {
         ASync::WithDelayTracked(
             std::max(0.f, state.willArriveAt - clocks().gameTime()),
             [self, away] {
-                if (!self || !self->_commonArgs) {
+                // A location that is being left brings nobody: its patients wait for the next visit, where the
+                // ambulance sets out for them again.
+                if (!self || !self->_commonArgs || !Spawning::allowSpawning()) {
                     return;
                 }
                 // The patient who is next now: the taxi of the same location may have brought the one who was next

@@ -15,6 +15,7 @@
 #include "game/objects/interactable_object.h"
 #include "game/props/wire_element.h"
 #include "game/saving/object_resolver.h"
+#include "game/saving/spawning.h"
 #include "game/snapping/object_group.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapping.h"
@@ -72,7 +73,9 @@ void SpawnCharacter(const PostLoadInitCommonArgs& commonArgs, SnapperHolder& cha
                     TriggeredActionsWithSpineCharacter& characterActions, TriggeredActions&,
                     Handle<ICustomSnapperHolder> maybeLuggagePlace,
                     const PatientsInit::ActionToSpawn& actionToSpawnNextCharacter) {
-    if (!characterHolder.TryGetSnappedObjects().empty()) {
+    // Nobody is brought into a location that is being left: the visitor stays in the patients file, and comes on the
+    // next visit.
+    if (!characterHolder.TryGetSnappedObjects().empty() || !Spawning::allowSpawning()) {
         return;
     }
     const Handle<InteractableObjectBaseInit> spawned =

@@ -1,5 +1,7 @@
 #include "engine/render/image.h"
 
+#include "engine/render/halving.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -122,23 +124,32 @@ void Image::makeOpaque() {
 }
 
 Image Image::halved() const {
-    if (_size.x % 2 != 0 || _size.y % 2 != 0) {
+    Image half(_size / 2);
+    halveRows(_pixels, _size, half._pixels);
+    return half;
+}
+
+void halveRows(std::span<const Color32> rows, Vector2Int size, std::span<Color32> half) {
+    if (size.x % 2 != 0 || size.y % 2 != 0) {
         throw std::invalid_argument("Only an image with even sides can be halved.");
     }
-    Image half(_size / 2);
-    for (int y = 0; y < half._size.y; ++y) {
-        const Color32* low = &_pixels[static_cast<std::size_t>(2 * y) * _size.x];
-        const Color32* high = low + _size.x;
-        Color32* out = &half._pixels[static_cast<std::size_t>(y) * half._size.x];
-        for (int x = 0; x < half._size.x; ++x, low += 2, high += 2) {
-            const auto average = [&](std::uint8_t Color32::* channel) {
-                return static_cast<std::uint8_t>(
-                    (low[0].*channel + low[1].*channel + high[0].*channel + high[1].*channel + 2) / 4);
-            };
-            out[x] = {average(&Color32::r), average(&Color32::g), average(&Color32::b), average(&Color32::a)};
+    const std::size_t width = static_cast<std::size_t>(size.x);
+    if (rows.size() != width * size.y || half.size() != rows.size() / 4) {
+        throw std::invalid_argument("The rows to halve and the room for their half do not match their size.");
+    }
+    // Channel by channel over the bytes, which the compiler can do many at a time: the first frame halves tens of
+    // megabytes of atlas pages.
+    static_assert(sizeof(Color32) == 4);
+    const std::size_t bytes = 2 * width;
+    for (int y = 0; y < size.y / 2; ++y) {
+        const auto* low = reinterpret_cast<const std::uint8_t*>(rows.data() + 2 * y * width);
+        const std::uint8_t* high = low + 4 * width;
+        auto* out = reinterpret_cast<std::uint8_t*>(half.data() + y * width / 2);
+        for (std::size_t at = 0; at < bytes; ++at) {
+            const std::size_t from = at / 4 * 8 + at % 4;
+            out[at] = static_cast<std::uint8_t>((low[from] + low[from + 4] + high[from] + high[from + 4] + 2) / 4);
         }
     }
-    return half;
 }
 
 std::vector<std::uint8_t> Image::encodePng() const& {

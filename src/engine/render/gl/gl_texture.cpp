@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_texture.h"
 
 #include "engine/render/gl/gl_device.h"
+#include "engine/render/halving.h"
 #include "engine/render/screen.h"
 
 #include <GLES3/gl3.h>
@@ -161,6 +162,9 @@ void GlTexture::upload(Vector2Int size, const BandedLoad& load) {
     _fixedStorage = true;
     // A whole number of the smallest reduction's rows in each band, so that every band halves by itself.
     constexpr int BAND_ROWS = 64;
+    // One buffer for each reduction serves every band: made and let go for each, they would be faulted in anew each
+    // time.
+    std::vector<std::vector<Color32>> reductions(levels);
     load(BAND_ROWS, [&](int firstRow, std::span<const Color32> rows) {
         const int count = static_cast<int>(rows.size() / static_cast<std::size_t>(size.x));
         if (firstRow < 0 || firstRow + count > size.y || rows.size() != static_cast<std::size_t>(size.x) * count ||
@@ -172,16 +176,16 @@ void GlTexture::upload(Vector2Int size, const BandedLoad& load) {
             return;
         }
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, size.x, count, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-        if (!halves) {
-            return;
-        }
-        Image reduced = Image({size.x, count}, std::vector<Color32>(rows.begin(), rows.end())).halved();
+        std::span<const Color32> larger = rows;
+        Vector2Int largerSize{size.x, count};
         for (int level = 1; level <= levels; ++level) {
-            glTexSubImage2D(GL_TEXTURE_2D, level, 0, firstRow >> level, reduced.width(), reduced.height(), GL_RGBA,
-                            GL_UNSIGNED_BYTE, reduced.pixels().data());
-            if (level < levels) {
-                reduced = reduced.halved();
-            }
+            std::vector<Color32>& reduced = reductions[level - 1];
+            reduced.resize(larger.size() / 4);
+            halveRows(larger, largerSize, reduced);
+            largerSize /= 2;
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, firstRow >> level, largerSize.x, largerSize.y, GL_RGBA,
+                            GL_UNSIGNED_BYTE, reduced.data());
+            larger = reduced;
         }
     });
     if (_settings.reductions > 0 && !halves) {

@@ -1217,6 +1217,36 @@ TEST_P(HomesWallThingsPlayTest, APictureLetGoBeforeItLiftsStaysOnItsWall) {
     leave();
 }
 
+// The catalogue is the editor's alone: while the closed editor still leaves the screen after Exit, a finger that pulls
+// a paint out of it and on over a wall takes nothing and paints nothing.
+TEST_P(HomesWallThingsPlayTest, NoPaintComesOutOfTheCatalogueOnceExitIsTapped) {
+    showMap();
+    visit("HomeGroundFloor");
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(3);
+    tapNamed("WallPaint", 60);
+    Init& wall = *spawnedOf("home/walls/kitchen").begin()->second;
+    const std::string paintBefore = paintOf(wall);
+    const Vector2 from = scrollTo("banded_wall");
+    const Vector2 over = screen(Vector2(worldAt(0.2f, 0.75f).x, 2.2f));
+    player.tap("Exit");
+    EXPECT_FALSE(isEditorOpen());
+    ASSERT_NE(itemShowing("banded_wall"), nullptr) << "the catalogue has already gone";
+    player.down(0, from);
+    step(2);
+    for (int frame = 1; frame <= 20; ++frame) {
+        player.move(0, glm::mix(from, over, frame / 20.f));
+    }
+    step(10);
+    EXPECT_TRUE(spawnedOf("room_editor/paint_item").empty());
+    player.up(0);
+    step(60);
+    EXPECT_TRUE(spawnedOf("room_editor/paint_item").empty());
+    EXPECT_EQ(paintOf(wall), paintBefore);
+    leave();
+}
+
 // What hangs on a wall as a group, a swing by its seat or a rail with its hooks, cannot lie on a floor: held off its
 // wall when the game goes to the background, which lets go of everything held, it goes back to its wall, and a
 // restart finds it there.

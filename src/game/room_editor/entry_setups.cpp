@@ -308,7 +308,17 @@ void CatalogueEntrySetups::sizeButton(RoomEditorItemUI& button, const std::funct
 
 RoomEditorItemUI::CommonArgs CatalogueEntrySetups::commonArgs(std::shared_ptr<const RoomEditorItemUI::IData> icon,
                                                               const ITracker& tracker) const {
-    return {std::move(icon), tracker, Handle<RoomEditorSettingsInit>(&_list.roomEditorData().settings()),
+    // A button's view is the layout's, and stays on the screen while the closed editor slides away; what the button
+    // does ends with the editor all the same, so that nothing more comes out of the catalogue once Exit is tapped, and
+    // an item still held over the list goes.
+    const DisposableOneUseTracker button(DisposableOneUseTracker::LateUse::Expected);
+    const ITracker opening = _list.tracker();
+    opening.Track(button);
+    tracker.Track([opening, button] {
+        opening.Untrack(button);
+        button.Dispose();
+    });
+    return {std::move(icon), button, Handle<RoomEditorSettingsInit>(&_list.roomEditorData().settings()),
             Handle<RoomEditorSceneData>(&_list.roomEditorData())};
 }
 

@@ -83,6 +83,8 @@ public:
     RoomEditorUI& backing() const { return *_backing; }
     const PostLoadInitCommonArgs& commonArgs() const { return *_commonArgs; }
     RoomEditorSceneData& roomEditorData() const { return *_roomEditorData; }
+    /// The life of the opening that the list belongs to.
+    const ITracker& tracker() const { return _tracker; }
 
     RxVal<std::vector<RoomEditorPackWithIndex>> allPacksStates;
     const OrderedMap<Handle<RoomEditorPack>, Handle<RoomEditorLayoutGroupUI>>& visibleGroupUIs() const {

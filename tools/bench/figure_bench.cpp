@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/transform.h"
+#include "engine/skeleton/skeleton_player.h"
 #include "game/figures/figure_runtime.h"
 #include "game/figures/layered_controller.h"
 #include "game/figures/skin_templates.h"

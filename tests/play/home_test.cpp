@@ -1076,6 +1076,121 @@ TEST_F(PeopleTest, WhatSomebodyInBedIsGivenIsHeldUpOverTheBlanket) {
     EXPECT_GT(shown, frame.min().y + 1.5f);
 }
 
+/// Lying in a bed or on a sofa, what somebody feels or does by itself keeps both hands above the mattress or the seat,
+/// since the moves of a body that stands raise the lower arm straight down through it, and the head stays up on the
+/// pillow, where a feeling that droops it would have sunk it behind the blanket.
+TEST_F(PeopleTest, WhatSomebodyLyingFeelsKeepsTheHandsAboveTheBedAndTheHeadOnThePillow) {
+    const auto feeling = [](std::string_view name) {
+        return engine::assets().load<TovoSpineCharacterNonHandsEmotionMain>(format("emotions/feelings/{}", name));
+    };
+    struct Move {
+        std::string feeling; // or a trigger
+        std::string played;
+    };
+    const std::vector<Move> moves{{"happy", "happy_lying"},         {"cry", "cry_lying"}, {"sleepy", "yawn_lying"},
+                                  {"surprised", "surprised_lying"}, {"sad", "sad"},       {"laugh", "laugh"},
+                                  {"dressed", "happy_lying"},       {"sneeze", "sneeze"}};
+    // Each in turn: the lowest that either hand and the head come meanwhile.
+    const auto lowest = [&](std::string_view who, const Move& move) {
+        SpineCharacter& body = person(who);
+        const auto main = move.feeling == "dressed" || move.feeling == "sneeze" ? nullptr : feeling(move.feeling);
+        if (main) {
+            body.emotions()->SetMainEmotion(*main);
+        } else {
+            body.OnTrigger(TovoAnimationTrigger(move.feeling));
+        }
+        float hands = std::numeric_limits<float>::max();
+        float head = hands;
+        bool played = false;
+        for (int frame = 0; frame < 75; frame += 3) {
+            step(3);
+            played = played || plays(who, move.played);
+            hands = std::min({hands, partOf(who, "Figure/HoldLeft").y, partOf(who, "Figure/HoldRight").y});
+            head = std::min(head, partOf(who, "Figure/Head").y);
+        }
+        EXPECT_TRUE(played) << move.feeling;
+        if (main) {
+            body.emotions()->ClearNonHandMainEmotion();
+        }
+        stepSeconds(2);
+        return std::pair{hands, head};
+    };
+
+    open("ClinicWards", -10);
+    move("nurse", thing("MintBed").position2D() + Vector2(0, 1.1f));
+    ASSERT_EQ(placeOf("nurse"), "MintBed/Sleeper");
+    SpineCharacter& nurse = person("nurse");
+    // In bed she first falls asleep, and only awake does she feel anything.
+    nurse.emotions()->SetSnapperEmotion(
+        *engine::assets().load<TovoSpineCharacterNonHandsEmotionSnapper>("emotions/seats/lie"),
+        nurse.emotions()->nonHandsState().nullableSnapperEmotionSet());
+    stepSeconds(2);
+    const Bounds frame = Handle(thing("MintBed").sceneObject().find("Picture"))->component<SpriteRenderer>()->bounds();
+    const float resting = partOf("nurse", "Figure/Head").y;
+    for (const Move& move : moves) {
+        const auto [hands, head] = lowest("nurse", move);
+        // Raised down through the bed, the lower hand came to the floor below the frame.
+        EXPECT_GT(hands, frame.min().y + 0.4f) << move.feeling;
+        // Drooped, the head sank by more than half a unit.
+        EXPECT_GT(head, resting - 0.1f) << move.feeling;
+    }
+
+    leave();
+    visit("HomeGroundFloor");
+    lookAt(7.6f);
+    move("theo", thing("Sofa").position2D() + Vector2(0.8f, 1));
+    ASSERT_EQ(placeOf("theo"), "Sofa/RightSeat");
+    tap(thing("Sofa").position2D() + Vector2(-1.6f, 0.6f));
+    stepSeconds(1);
+    const float seat = thing("Sofa/RightSeat").position2D().y;
+    for (const Move& move : std::vector<Move>(moves.begin(), moves.begin() + 4)) {
+        const auto hands = lowest("theo", move).first;
+        // Through the cushions, the lower hand came more than a unit below where he lies.
+        EXPECT_GT(hands, seat - 0.6f) << move.feeling;
+    }
+}
+
+/// In a bed, a cuddly is cuddled and waved upright above the blanket, and what is eaten comes up over it to the mouth,
+/// where all three were lost under the blanket or swung down through the bed to the floor.
+TEST_F(PeopleTest, WhatSomebodyInBedCuddlesWavesAndEatsIsSeenAboveTheBlanket) {
+    open("ClinicWards", -10);
+    move("nurse", thing("MintBed").position2D() + Vector2(0, 1.1f));
+    ASSERT_EQ(placeOf("nurse"), "MintBed/Sleeper");
+    SpineCharacter& nurse = person("nurse");
+    const float blanket =
+        Handle(thing("MintBed").sceneObject().find("Sleeper/Blanket"))->component<SpriteRenderer>()->bounds().max().y;
+    // The highest and the lowest that its middle comes while that emotion plays.
+    const auto heights = [&](std::string_view item, int index, std::string_view played) {
+        thing(item).transform().setPosition(Vector3(partOf("nurse", "Hips") + Vector2(0.3f, 0.5f), 0));
+        step(2);
+        IHandHeld& held = *thing(item).GetProperty<IHandHeld>();
+        const auto& emotions = (*held.emotionsSets().find(nurse.handHeldSnapType()))->emotionsInSerializedOrder();
+        nurse.emotions()->SetHandEmotion(held, *emotions.at(index), nurse.handHeldSnapType(), commonArgs());
+        step(10);
+        EXPECT_TRUE(plays("nurse", played)) << item;
+        float low = std::numeric_limits<float>::max();
+        float high = std::numeric_limits<float>::lowest();
+        float tilt = 0;
+        for (int frame = 0; frame < 60 && find(item); frame += 3) {
+            low = std::min(low, middleOf(item).y);
+            high = std::max(high, middleOf(item).y);
+            tilt = std::max(tilt, std::abs(std::remainder(thing(item).transform().eulerAngles().z, 360.f)));
+            step(3);
+        }
+        return std::tuple{low, high, tilt};
+    };
+    // Upright, as standing, and not on its side with the body.
+    for (const auto& [emotion, played] : {std::pair{0, "cuddle_in_bed"}, std::pair{1, "show_right_lying"}}) {
+        const auto [low, high, tilt] = heights("clinic_teddy", emotion, played);
+        EXPECT_GT(low, blanket) << played;
+        EXPECT_LT(tilt, 15) << played;
+    }
+    nurse.emotions()->DropFromHand(HoldingHandSpine_3::BothHands, true);
+    stepSeconds(1);
+    const auto [low, high, tilt] = heights("clinic_cookie", 0, "eat_right_in_bed");
+    EXPECT_GT(high, blanket + 0.1f);
+}
+
 TEST_F(PeopleTest, ACotTakesABabyAndNobodyElse) {
     open("ClinicWards", 8);
     const Vector2 cot = thing("LeftCot").position2D() + Vector2(0, 1.1f);

@@ -13,6 +13,7 @@
 #include "game/poses/character_runtime.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/custom_snapper_holder.h"
 #include "support/game/play_test.h"
 
 #include <algorithm>
@@ -179,6 +180,35 @@ TEST_F(EmotionsMenuTest, AFeelingThatArrivesAfterSheFellAsleepIsNotStarted) {
     stepSeconds(1.5f);
     EXPECT_EQ(seated(MIDWIFE), "sleep");
     EXPECT_EQ(feeling(MIDWIFE), "");
+}
+
+TEST_F(EmotionsMenuTest, AWayOfLyingThatArrivesAfterSheWasTakenOutOfTheBedIsNotStarted) {
+    putToBed();
+    auto& runtime = *thing(MIDWIFE).GetProperty<SpineCharacter>()->emotions();
+    const auto bed = thing("DeliveryBed/Sleeper").GetProperty<ICustomSnapperHolder>();
+    ASSERT_TRUE(bed);
+    // Lying awake is chosen, and while its picture flies a finger lifts her out of the bed: the picture lands on her
+    // in the air, the bed's way of lying is not started, and nothing is logged.
+    player.tap(named("Icon")[1]);
+    step(3);
+    ASSERT_TRUE(particleFlies());
+    Vector2 finger = partOf(MIDWIFE, "Figure/Head/Grip") + Vector2(0, 0.25f);
+    player.down(0, screen(finger));
+    step(15);
+    for (int frame = 0; frame < 10; ++frame) {
+        finger.y += 0.1f;
+        player.move(0, screen(finger));
+    }
+    stepSeconds(1);
+    EXPECT_FALSE(particleFlies());
+    EXPECT_EQ(seated(MIDWIFE), "");
+    EXPECT_FALSE(runtime.nonHandsState().maybeSnapperData());
+    EXPECT_TRUE(bed->TryGetSnappedInits().empty());
+    // Let go above the bed, she falls back into it and sleeps there as before.
+    player.up(0);
+    stepSeconds(2);
+    EXPECT_EQ(seated(MIDWIFE), "sleep");
+    EXPECT_EQ(bed->TryGetSnappedInits().size(), 1u);
 }
 
 } // namespace

@@ -179,7 +179,7 @@ public:
     const SnapperDataResolved sd;
 
 private:
-    void select(const IconClick& click) const override { SelectBodyEmotionSnapper(click.state, *emotion, set); }
+    void select(const IconClick& click) const override { SelectBodyEmotionSnapper(click.state, *emotion, set, sd); }
     void clear(const IconClick& click) const override { SetNonHandSnapperEmotionToNone(click.state, sd); }
 };
 

@@ -43,15 +43,25 @@ void SelectBodyEmotionRegular(const EmotionsMenuState& state, ITovoSpineCharacte
 }
 
 void SelectBodyEmotionSnapper(const EmotionsMenuState& state, ITovoSpineCharacterNonHandsEmotionSnapper& emotion,
-                              const NonHandsState::SnapperSet& set) {
-    if (auto* controller = controllerOf(state)) {
+                              const NonHandsState::SnapperSet& set, const SnapperDataResolved& seat) {
+    auto* controller = controllerOf(state);
+    if (!controller) {
+        return;
+    }
+    // A finger may have taken the character out of the seat, or into another, while the icon's picture flew: what a
+    // seat offers is for that seat alone, and asked of her elsewhere it would make her hands and her feeling give way
+    // before it was refused, or seat her in one holder with the emotions of another.
+    const Option<SnapperDataResolved> now = controller->nonHandsState().maybeSnapperData();
+    if (now && now->snapperData.snappedTo == seat.snapperData.snappedTo) {
         controller->SetSnapperEmotion(emotion, set);
     }
 }
 
 void SelectBodyEmotionSurface(const EmotionsMenuState& state, ITovoSpineCharacterNonHandsEmotionSurface& emotion,
                               const NonHandsState::SurfaceSet& set) {
-    if (auto* controller = controllerOf(state)) {
+    auto* controller = controllerOf(state);
+    // Likewise she may have been lifted off the surface meanwhile: only a surface that offers the emotion takes it.
+    if (controller && set && controller->nonHandsState().nullableSurfaceEmotionSet() == set) {
         controller->SetSurfaceEmotion(emotion, set);
     }
 }

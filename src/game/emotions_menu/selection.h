@@ -11,8 +11,10 @@ void SelectHandHeldEmotion(const EmotionsMenuState& state, ITovoSpineCharacterHa
                            const PostLoadInitCommonArgs& commonArgs, IHandHeld& source,
                            const Handle<CharacterSnapType>& handHeldSnapType);
 void SelectBodyEmotionRegular(const EmotionsMenuState& state, ITovoSpineCharacterNonHandsEmotionMain& emotion);
+/// Only while the character still sits in `seat`, the seat whose emotions the icon showed.
 void SelectBodyEmotionSnapper(const EmotionsMenuState& state, ITovoSpineCharacterNonHandsEmotionSnapper& emotion,
-                              const NonHandsState::SnapperSet& set);
+                              const NonHandsState::SnapperSet& set, const SnapperDataResolved& seat);
+/// Only while the character stands on a surface that offers `set`.
 void SelectBodyEmotionSurface(const EmotionsMenuState& state, ITovoSpineCharacterNonHandsEmotionSurface& emotion,
                               const NonHandsState::SurfaceSet& set);
 

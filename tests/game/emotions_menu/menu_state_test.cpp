@@ -21,6 +21,7 @@
 #include "game/poses/character_runtime.h"
 #include "game/poses/food_hooks.h"
 #include "game/saving/spawning.h"
+#include "game/snapping/custom_snapper.h"
 #include "game/snapping/snapping.h"
 #include "kit/buttons/button_with_text.h"
 #include "kit/buttons/ui_button.h"
@@ -105,7 +106,11 @@ constexpr auto EMOTIONS = R"({
   "rock": "TovoSpineCharacterNonHandsEmotionSnapper",
   "sleep": {"TovoSpineCharacterNonHandsEmotionSnapper": {"allowHands": "AllowOnlyDefaultsAnimations_HoldingReach"}},
   "chair": {"TovoSpineCharacterNonHandsEmotionSnapperSet": {"emotions": ["sit", "rock"]}},
-  "bed": {"TovoSpineCharacterNonHandsEmotionSnapperSet": {"emotions": ["sleep", "rock"]}}
+  "bed": {"TovoSpineCharacterNonHandsEmotionSnapperSet": {"emotions": ["sleep", "rock"]}},
+
+  "bow": "TovoSpineCharacterNonHandsEmotionSurface",
+  "dance": "TovoSpineCharacterNonHandsEmotionSurface",
+  "stage": {"TovoSpineCharacterNonHandsEmotionSurfaceSet": {"emotions": ["bow", "dance"]}}
 })";
 
 class EmotionsMenuTest : public test::CharacterTest {
@@ -404,6 +409,87 @@ TEST_F(EmotionsMenuTest, OnlyAnExpandedMenuSelectsAndItsHighlightFollowsTheChara
     EXPECT_TRUE(feeling.value());
     SetNonHandRegularEmotionToNone(onFeelings);
     EXPECT_FALSE(feeling.value());
+}
+
+TEST_F(EmotionsMenuTest, WhatASeatOrASurfaceOfferedIsNotAskedOfHerOnceSheHasLeftIt) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    open(format(R"({{"Stage": {}}})",
+                objectWith("test/table", R"("Surface": {"characterEmotionSets": {"snap/types/Sitting": "m/stage"}})",
+                           R"("position": [4, -2.5])")));
+    spawnDoll(1, "doll");
+    spawn("bed", {-5.5f, GROUND_Y});
+    spawn("chair", {-4.2f, GROUND_Y});
+    const auto expandedOn = [&](std::string_view kind) {
+        auto menu = machine();
+        const auto all = content();
+        menu.Calculate(all, 4);
+        menu.Calculate(all, 4, {MenuInput::ClickMainButton});
+        for (const auto& category : all->categories) {
+            if (category->debugIdForEditor() == kind) {
+                return menu.Calculate(all, 4, {MenuInput::ClickCategoryButton, category});
+            }
+        }
+        throw std::runtime_error(format("Nothing of {} is offered.", kind));
+    };
+    const auto seatedIn = [&] { return holderObjectOf(doll().init()); };
+    const auto standAt = [&](float x) {
+        doll().init().TrySurfaceUnsnap();
+        doll().getTransform().SetPosition2D({x, -1});
+        doll().init().TryFalling({});
+        stepSeconds(1);
+    };
+    const auto seatEmotion = [&] {
+        const auto emotion = runtime().nonHandsState().nullableSnapperEmotion();
+        return emotion ? emotion->name() : std::string("none");
+    };
+
+    sitOn("bed");
+    step(2);
+    const auto inBed = expandedOn("snapper");
+    ASSERT_EQ(inBed.kind, Kind::Expanded);
+    const SnapperDataResolved bed = *runtime().nonHandsState().maybeSnapperData();
+    const auto bedEmotions = runtime().nonHandsState().nullableSnapperEmotionSet();
+    auto& rock = *assets().load<ITovoSpineCharacterNonHandsEmotionSnapper>("m/rock");
+
+    // Rocking in the bed is chosen, and she is put in the chair while the picture flies: it lands on her in the
+    // chair, which goes on seating her its own way, and once on the ground it lands on nobody in a seat at all.
+    doll().TryUnsnap();
+    sitOn("chair");
+    step(2);
+    SelectBodyEmotionSnapper(inBed, rock, bedEmotions, bed);
+    EXPECT_EQ(seatedIn(), &object("chair"));
+    EXPECT_EQ(seatEmotion(), "sit");
+    EXPECT_EQ(runtime().nonHandsState().nullableSnapperEmotionSet(),
+              assets().load<ITovoSpineCharacterNonHandsEmotionSnapperSet>("m/chair"));
+    doll().TryUnsnap();
+    stepSeconds(1);
+    ASSERT_TRUE(doll().init().IsSnappedToSurface());
+    SelectBodyEmotionSnapper(inBed, rock, bedEmotions, bed);
+    EXPECT_FALSE(runtime().nonHandsState().maybeSnapperData());
+    EXPECT_FALSE(seatedIn());
+
+    // Back in the bed, the same choice rocks her.
+    sitOn("bed");
+    step(2);
+    SelectBodyEmotionSnapper(inBed, rock, bedEmotions, bed);
+    EXPECT_EQ(seatEmotion(), "rock");
+    EXPECT_EQ(seatedIn(), &object("bed"));
+
+    // Dancing on the stage is chosen, and she is lifted down onto the ground meanwhile: she does not dance there.
+    doll().TryUnsnap();
+    standAt(4);
+    const auto onStage = expandedOn("surface");
+    auto& dance = *assets().load<ITovoSpineCharacterNonHandsEmotionSurface>("m/dance");
+    const auto stageEmotions = assets().load<ITovoSpineCharacterNonHandsEmotionSurfaceSet>("m/stage");
+    standAt(0);
+    ASSERT_TRUE(doll().init().IsSnappedToSurface());
+    SelectBodyEmotionSurface(onStage, dance, stageEmotions);
+    EXPECT_TRUE(runtime().nonHandsState().nullableSurfaceEmotion().isEmpty());
+
+    // Put back on the stage, she dances.
+    standAt(4);
+    SelectBodyEmotionSurface(onStage, dance, stageEmotions);
+    EXPECT_EQ(runtime().nonHandsState().nullableSurfaceEmotion(), &dance);
 }
 
 /// Runs the visuals frame by frame at 10 frames a second, and names each new case once.

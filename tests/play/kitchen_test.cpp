@@ -18,6 +18,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/props/door.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/custom_snapper_holder.h"
 #include "game/surfaces/surface.h"
 #include "support/game/play_test.h"
 
@@ -57,6 +58,22 @@ protected:
     void put(const std::string& name, const std::string& onto) {
         player.drag(name, onto);
         player.wait(20);
+    }
+    static Vector2 middleOf(const InteractableObjectBaseInit& thing) {
+        return thing.currentSortingData().WorldPosForCollisionCenter2D(thing.transform());
+    }
+    /// Picks a thing up, carries it in small steps until its middle is at that point of the world, and lets go there.
+    void carry(InteractableObjectBaseInit& thing, Vector2 to) {
+        Vector2 finger = middleOf(thing);
+        player.down(0, screen(finger));
+        player.wait(15);
+        for (int step = 0; step < 40; ++step) {
+            finger += (to - middleOf(thing)) * 0.2f;
+            player.move(0, screen(finger));
+        }
+        player.wait(10);
+        player.up(0);
+        player.wait(60);
     }
     void enter() {
         showMap();
@@ -267,6 +284,53 @@ TEST_F(KitchenTest, WhatIsPutOnABoardOnTheFloorStaysOnTheBoard) {
     put("tomato", "board");
     picture("board_on_the_floor");
     EXPECT_EQ(object("tomato").IsSnappedToSurface(), object("board").GetProperty<ISurface>());
+}
+
+// A carried thing hovers above the finger, so the plate on the dining table takes one from well above its rim, and
+// food on the plate takes it from above that; but one held low between the table's legs, its top just under the
+// tablecloth's hem, lands on the floor there.
+TEST_F(KitchenTest, AnAppleLetGoBetweenTheDiningTablesLegsLandsOnTheFloorThereAndOneOverThePlateGoesOnTopOfItsStack) {
+    enter();
+    InteractableObjectBaseInit& apple = object("apple");
+    InteractableObjectBaseInit& plate = object("plate_sky");
+    const Vector2 foot = object("dining_table").position2D();
+    const auto heldBy = [](InteractableObjectBaseInit& holder) {
+        return holder.GetProperty<ICustomSnapperHolder>()->TryGetSnappedInits();
+    };
+    using Held = std::vector<Handle<InteractableObjectBaseInit>>;
+    ASSERT_GT(plate.position2D().y, foot.y + 1.2f) << "The plate should lie on the table.";
+    ASSERT_TRUE(heldBy(plate).empty());
+
+    // The floor reaches back to the wall, so the apple lies where it was let go.
+    for (const float side : {-0.25f, 0.25f}) {
+        const Vector2 underTheTable(plate.position2D().x + side, foot.y + 0.75f);
+        carry(apple, underTheTable);
+        EXPECT_FALSE(apple.GetProperty<ICustomSnapper>()->IsSnapped()) << side;
+        EXPECT_TRUE(heldBy(plate).empty()) << side;
+        EXPECT_LT(glm::distance(middleOf(apple), underTheTable), 0.1f) << side;
+    }
+    picture("under_the_dining_table");
+
+    // A tap opens the loaf into slices, some of which fall off the table; one that stays there is put on the plate.
+    player.tap(screen(middleOf(object("bread"))));
+    player.wait(60);
+    Handle<InteractableObjectBaseInit> slice;
+    for (const auto* holder : app().scenes().components<InteractableObjectHolder>()) {
+        const Handle<InteractableObjectBaseInit>& init = holder->interactableObject().init();
+        if (init && init->maybeTemplateAddress() == Some(TemplateAddress{"food/bread_slice"}) &&
+            (!slice || middleOf(*init).y > middleOf(*slice).y)) {
+            slice = init;
+        }
+    }
+    ASSERT_TRUE(slice) << "The loaf should have opened into slices.";
+    carry(*slice, plate.position2D() + Vector2(0, 0.5f));
+    ASSERT_EQ(heldBy(plate), Held{slice});
+
+    // Let go over the slice, the apple goes onto it, and the slice stays on the plate.
+    carry(apple, middleOf(*slice) + Vector2(0, 0.4f));
+    EXPECT_EQ(heldBy(*slice), Held{Handle(apple)});
+    EXPECT_EQ(heldBy(plate), Held{slice});
+    picture("on_the_slice_on_the_plate");
 }
 
 /// The café is on the Clinic's ground floor, to the right.

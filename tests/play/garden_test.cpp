@@ -57,20 +57,10 @@ protected:
         }
         return names;
     }
-    static Vector2 middleOf(const Init& object) {
-        return object.currentSortingData().WorldPosForCollisionCenter2D(object.transform());
-    }
-
     /// Picks a thing up, carries it to a place in the world in small steps, holds it there, and puts it down there or
     /// somewhere else.
     void carry(Init& object, Vector2 to, int holdFrames, Option<Vector2> putDownAt = None) {
-        Vector2 finger = middleOf(object);
-        player.down(0, screen(finger));
-        player.wait(15);
-        for (int frame = 0; frame < 40; ++frame) {
-            finger += (to - middleOf(object)) * 0.2f;
-            player.move(0, screen(finger));
-        }
+        Vector2 finger = pickUpAndCarry(object, to);
         player.wait(holdFrames);
         if (putDownAt) {
             for (int frame = 0; frame < 30; ++frame) {

@@ -59,18 +59,9 @@ protected:
         player.drag(name, onto);
         player.wait(20);
     }
-    static Vector2 middleOf(const InteractableObjectBaseInit& thing) {
-        return thing.currentSortingData().WorldPosForCollisionCenter2D(thing.transform());
-    }
-    /// Picks a thing up, carries it in small steps until its middle is at that point of the world, and lets go there.
+    /// Picks a thing up, carries it until its middle is at that point of the world, and lets go there.
     void carry(InteractableObjectBaseInit& thing, Vector2 to) {
-        Vector2 finger = middleOf(thing);
-        player.down(0, screen(finger));
-        player.wait(15);
-        for (int step = 0; step < 40; ++step) {
-            finger += (to - middleOf(thing)) * 0.2f;
-            player.move(0, screen(finger));
-        }
+        pickUpAndCarry(thing, to);
         player.wait(10);
         player.up(0);
         player.wait(60);

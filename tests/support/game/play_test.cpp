@@ -111,6 +111,21 @@ void PlayTest::lookAt(float x, float fingerY, int pans) {
     }
 }
 
+Vector2 PlayTest::middleOf(const game::InteractableObjectBaseInit& thing) {
+    return thing.currentSortingData().WorldPosForCollisionCenter2D(thing.transform());
+}
+
+Vector2 PlayTest::pickUpAndCarry(game::InteractableObjectBaseInit& thing, Vector2 to) {
+    Vector2 finger = middleOf(thing);
+    player.down(0, screen(finger));
+    player.wait(15);
+    for (int frame = 0; frame < 40; ++frame) {
+        finger += (to - middleOf(thing)) * 0.2f;
+        player.move(0, screen(finger));
+    }
+    return finger;
+}
+
 void PlayTest::carryByHead(std::string_view id, Vector2 to, float settleSeconds) {
     Vector2 finger = partOf(id, "Figure/Head/Grip") + Vector2(0, 0.25f);
     player.down(0, screen(finger));

@@ -46,6 +46,11 @@ protected:
     static float cameraX();
     /// Where a part of a thing is in the world, by its path below the thing, such as "Figure/Head/Grip".
     static Vector2 partOf(std::string_view id, std::string_view path);
+    /// The middle of a thing's footprint, in the world.
+    static Vector2 middleOf(const game::InteractableObjectBaseInit& thing);
+    /// Picks a thing up and carries it in small steps until its middle is at `to`. Gives where the finger is then; it
+    /// is still down.
+    Vector2 pickUpAndCarry(game::InteractableObjectBaseInit& thing, Vector2 to);
 
     /// Pans by dragging along the screen at that height until x is in the middle, or the pans run out. The default
     /// is a finger along the ceiling, where nothing is in the way.

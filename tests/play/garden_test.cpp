@@ -135,6 +135,7 @@ TEST_F(GardenPlayTest, ASeedGrowsIntoATomatoPlantThatIsPickedAndABallGoesThrough
     EXPECT_FALSE(ball.GetProperty<ICustomSnapper>()->IsSnapped());
     EXPECT_NEAR(ball.position2D().x, hoop.position2D().x, 0.6f) << "It has come down under the ring";
     const Vector2 ballLanded = ball.position2D();
+    const Vector2 grownAt = plant()->position2D();
     leave();
 
     restart();
@@ -148,6 +149,18 @@ TEST_F(GardenPlayTest, ASeedGrowsIntoATomatoPlantThatIsPickedAndABallGoesThrough
     EXPECT_EQ(dynamic_cast<GardenSeedBagInit&>(thing("seed_bag_tomato")).usesOfSeeds(), 1);
     EXPECT_LT(glm::distance(thing("ball").position2D(), ballLanded), 0.01f);
     picture("after_restart");
+
+    // The plant stands in its bed as it grew, is switched on with its tomatoes, and another one can be picked.
+    EXPECT_LT(glm::distance(plant()->position2D(), grownAt), 0.01f);
+    EXPECT_TRUE(plant()->sceneObject().isActiveInHierarchy());
+    const auto left = plant()->fruits().TryGetSnappedInits();
+    ASSERT_EQ(left.size(), 2u);
+    for (const auto& fruit : left) {
+        EXPECT_TRUE(fruit->sceneObject().isActiveInHierarchy());
+        EXPECT_LT(glm::distance(fruit->position2D(), grownAt), 2.f) << "It hangs on the plant";
+    }
+    carry(*left[0], bed().position2D() + Vector2(2.2f, 1.2f), 10, Some(bed().position2D() + Vector2(2.4f, -0.8f)));
+    EXPECT_EQ(plant()->snappedIndexes(), (std::vector{2}));
 }
 
 TEST_F(GardenPlayTest, ABallSetOnTheSeedStandPushesThePacketOffAndHoldsTheStandAloneUntilItIsTakenAway) {

@@ -80,19 +80,23 @@ void GardenBedHolder::SnapSomethingOnIt(const HolderData& holderData, ActionAppl
     }
     // The plant is not animated: it stands where it grew.
     listPlaced(SnappedState{holderData, Disposable()}, proof, true);
-    if (holderData.snapper) {
-        MovableAbstraction(holderData.snapper->GetSnappingTransform()).SetParentAdvanced(&GetSnapParent());
-    }
-    if (const CommonArgs commonArgs = owner().maybeCommonArgs()) {
-        commonArgs->ScheduleSceneSort();
-    }
+    standInBed(holderData);
 }
 
 void GardenBedHolder::ChangeSnappedObjectsSnapPoints(const HolderData& holderData, ActionApplyType,
                                                      const CanSnap& proof, KeepLocal) {
     relistPlaced(SnappedState{holderData, Disposable()}, proof, true);
-    if (holderData.snapper) {
-        MovableAbstraction(holderData.snapper->GetSnappingTransform()).SetParentAdvanced(&GetSnapParent());
+    standInBed(holderData);
+}
+
+void GardenBedHolder::standInBed(const HolderData& holderData) {
+    // The whole plant goes into the bed, and not only the part that it snaps by, which would leave the rest of it
+    // where it was made: saved from there as if from within the bed, and left switched off with what a restart had
+    // not put anywhere yet, it came back away from the bed, out of reach, and further off after each restart. It
+    // grows at the bed's point, so it is put back there whatever its record says.
+    if (const MovableAbstraction& plant = holderData.snapperInitTransform()) {
+        plant.SetParentAdvanced(&GetSnapParent());
+        plant.SetLocalPosition(Vector3(0, 0, plant.localPosition().z));
     }
     if (const CommonArgs commonArgs = owner().maybeCommonArgs()) {
         commonArgs->ScheduleSceneSort();

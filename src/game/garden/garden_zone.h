@@ -95,6 +95,8 @@ public:
 
 private:
     GardenZoneInit& bed() const;
+    /// Puts the plant into the bed, at its point.
+    void standInBed(const HolderData& holderData);
     InteractionZone& zone() const;
 };
 

@@ -16,6 +16,7 @@
 #include "game/food/washable.h"
 #include "game/liquids/liquid_container.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/input_manager.h"
 #include "game/props/door.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
@@ -114,6 +115,21 @@ TEST_F(KitchenTest, TheFridgeLightsUpAndHumsWhileItsDoorIsOpen) {
     player.wait(30);
     EXPECT_NEAR(light(), 0.72f, 1e-4f);
     EXPECT_FALSE(isHumming());
+}
+
+// The open door stands at the screen's left side, where a finger that rests is reported further in.
+TEST_F(KitchenTest, TheOpenFridgeDoorAtTheSideOfTheScreenShutsWhenTappedAndTheViewStays) {
+    enter();
+    const auto isOpen = [] { return property<Door>("FridgeDoor").initDoors()[0]->IsOpened().value(); };
+    play("tap FridgeDoor \n wait 30");
+    ASSERT_TRUE(isOpen());
+    const float before = cameraX();
+    const Option<Vector2> door = player.reach("FridgeDoor");
+    ASSERT_TRUE(door);
+    ASSERT_LT(door->x, InputManager::SCREEN_EDGE_DRAG_OFFSET);
+    play("tap FridgeDoor \n wait 30");
+    EXPECT_FALSE(isOpen());
+    EXPECT_NEAR(cameraX(), before, 1e-4f);
 }
 
 constexpr int SLICE_SEED = 2;

@@ -34,11 +34,14 @@ TouchPositions InputManager::CreatePositions(Vector2 screenPosition) const {
     return TouchPositions::fromScreen(*_cachedCamera, screenPosition);
 }
 
-void InputManager::Update() {
+TouchPositions InputManager::HeldPositions(Vector2 screenPosition) const {
     const auto width = static_cast<float>(screen().width());
     const float right = _roomEditorRightSideExpandedAndActive.value() ? width : width - SCREEN_EDGE_DRAG_OFFSET;
     const float left = _roomEditorTrashCanActive.value() ? 0 : SCREEN_EDGE_DRAG_OFFSET;
+    return CreatePositions({std::max(std::min(screenPosition.x, right), left), screenPosition.y});
+}
 
+void InputManager::Update() {
     for (const Touch& touch : input().touches()) {
         switch (touch.phase) {
         case TouchPhase::Began: {
@@ -49,8 +52,7 @@ void InputManager::Update() {
         }
         case TouchPhase::Moved:
         case TouchPhase::Stationary: {
-            const TouchPositions positions =
-                CreatePositions({std::max(std::min(touch.position.x, right), left), touch.position.y});
+            const TouchPositions positions = HeldPositions(touch.position);
             _touchHeld.Push({touch.fingerId, positions});
             _touchDictionary.set(touch.fingerId, positions);
             break;

@@ -60,6 +60,8 @@ public:
     const OrderedMap<int, TouchPositions>& touchDictionary() const { return _touchDictionary; }
     int GetTouchCount() const { return static_cast<int>(_touchDictionary.size()); }
     TouchPositions CreatePositions(Vector2 screenPosition) const;
+    /// Where a finger held at that point is reported: away from the sides, as the held events have it.
+    TouchPositions HeldPositions(Vector2 screenPosition) const;
 
 private:
     Handle<Camera> _cachedCamera;

@@ -48,7 +48,11 @@ void InteractionsManagerInit::OnTouchDown(int fingerId, const TouchPositions& po
         Log::Debug(format("new UI touch = {}", fingerId));
     } else if (!_cameraTouch.value()) {
         _cameraTouch.setValue(fingerId);
-        moveCamera(positions.ray.origin, CameraTouch::Type::TouchDown);
+        // The camera follows the finger from where the held finger will be reported, which is kept away from the
+        // sides: from where it went down, a finger resting near a side seemed to have moved on the next frame, so
+        // that the view jumped and a tap there missed what it had touched.
+        moveCamera(_inputManager->HeldPositions(Vector2(positions.mousePosition)).ray.origin,
+                   CameraTouch::Type::TouchDown);
     }
     if (result.waitForTouchUp) {
         Log::Debug("waitForTouchUp = " + result.waitForTouchUp->objectIdentifier.ToString());

@@ -60,6 +60,23 @@ TEST_F(MenuTest, TheGameQuitsQuietlyWhileTheTitlesCharacterEditorIsOpen) {
     // The game ends here, with the editor open: the window closes with the title, and nothing is logged as an error.
 }
 
+TEST_F(MenuTest, TheTitlesCharacterEditorKeepsEveryTouchFromTheTitleUnderIt) {
+    play("wait 90 \n dismiss IntroPrivacyPopup/Window/Close \n until CharacterMenu \n wait 150 \n tap CharacterMenu \n "
+         "wait 240 \n tap Slot \n wait 240");
+    ASSERT_TRUE(player.reach("Randomize")) << "the editing screen";
+    EXPECT_FALSE(player.reach("Play"));
+    EXPECT_FALSE(player.reach("CharacterMenu"));
+    EXPECT_TRUE(player.reach("TapArea")) << "the character's own parts still answer";
+    // The wall beside the items, over the title's play button, and the rug beside the character, over its editor
+    // button.
+    const Vector2Int size = engine::screen().size();
+    play(format("tap {},{} \n wait 30 \n tap {},{} \n wait 60", size.x * 44 / 100, size.y * 67 / 100, size.x * 34 / 100,
+                size.y * 65 / 100));
+    play("tap Close \n wait 240");
+    EXPECT_TRUE(player.reach("Play")) << "the title, not the map";
+    EXPECT_FALSE(player.reach("BackToTitle"));
+}
+
 TEST_F(MenuTest, TheTitlesCharacterEditorClosesOnAFullDiskAndTheTitleComesBack) {
     play("wait 90 \n dismiss IntroPrivacyPopup/Window/Close \n until CharacterMenu \n wait 150 \n tap CharacterMenu \n "
          "wait 240");

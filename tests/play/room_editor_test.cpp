@@ -11,6 +11,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/ui_rect.h"
 #include "game/books/button_scroll.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
@@ -397,7 +399,8 @@ TEST_P(RoomEditorPlayTest,
     step(40);
     EXPECT_EQ(colourOf(*spawned("living_room/sofa", sofa)), "coral");
     const auto withFirst = spawnedOf("living_room/sofa");
-    pullOut(scrollTo("living_room/sofa"), Vector2(worldAt(0.3f, 0.5f).x + 4, -2.6f));
+    // Beside the first, and left of the catalogue, which covers half of a narrow screen.
+    pullOut(scrollTo("living_room/sofa"), Vector2(std::min(floor.x + 4, worldAt(0.5f, 0.5f).x), -2.6f));
     std::string secondSofa;
     for (const auto& [id, object] : spawnedOf("living_room/sofa")) {
         if (!withFirst.contains(id)) {
@@ -1296,6 +1299,38 @@ INSTANTIATE_TEST_SUITE_P(Wide, HomesWallThingsPlayTest, ::testing::Values(Vector
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);
                          });
+
+TEST_P(RoomEditorPlayTest, EveryPageOfTheCatalogueKeepsItsButtonsInsideTheList) {
+    showMap();
+    visit("HomeGroundFloor");
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    // Each category's pages, but the presets, which ask first.
+    const std::vector<std::vector<std::string>> pages{{"Kitchen", "LivingRoom", "Bedroom", "Bathroom", "Playroom"},
+                                                      {"Care"},
+                                                      {"Doors", "Lights", "Elevators", "Backgrounds"},
+                                                      {"WallPaint", "Colours", "FloorPaint"}};
+    int checked = 0;
+    for (std::size_t category = 0; category < pages.size(); ++category) {
+        tapCategory(category);
+        for (const std::string& page : pages[category]) {
+            tapNamed(page, 60);
+            for (RoomEditorItemUI* item : app().scenes().components<RoomEditorItemUI>()) {
+                const auto* list = item->sceneObject().componentInParents<engine::ScrollView>();
+                if (!item->sceneObject().isActiveInHierarchy() || !list) {
+                    continue;
+                }
+                const auto inside = list->viewport().worldCorners();
+                const auto button = item->sceneObject().requireComponent<engine::UiRect>().worldCorners();
+                const float slack = 0.01f * (inside[2].x - inside[0].x);
+                EXPECT_GE(button[0].x, inside[0].x - slack) << page;
+                EXPECT_LE(button[2].x, inside[2].x + slack) << page;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 40);
+}
 
 // 16:9, 4:3 and 21:9.
 INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorPlayTest,

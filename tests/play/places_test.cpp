@@ -184,5 +184,37 @@ TEST_F(PlacesTest, TheWorkshopsWorkbenchAndShelfHoldWhatIsPutOnTheirTopsAndTheFl
     }
 }
 
+class OpeningViewTest : public test::PlayTest, public testing::WithParamInterface<Vector2Int> {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        PlayTest::configure(options);
+        options.screenSize = GetParam();
+    }
+};
+
+TEST_P(OpeningViewTest, HomeAndTheClinicOpenAtTheLeftEndOfTheirFloorsUpTo16By9AndNeverPastIt) {
+    const Vector2 size(GetParam());
+    showMap();
+    for (const std::string button : {"HomeGroundFloor", "ClinicGroundFloor"}) {
+        visit(button);
+        stepSeconds(1);
+        const float border = commonArgs().floorManager->currentFloor().floorBorders().leftBorder->position().x;
+        const float edge = commonArgs().cameraController().MainCamera().screenToWorld(Vector2(0, size.y / 2)).x;
+        EXPECT_GE(edge, border - 0.05f) << button;
+        if (size.x / size.y < 1.8f) {
+            EXPECT_LT(edge, border + 0.3f) << button << ": the fridge and the entrance are seen whole";
+        }
+        leave();
+    }
+}
+
+// 4:3, 3:2, 16:9 and 21:9.
+INSTANTIATE_TEST_SUITE_P(Screens, OpeningViewTest,
+                         ::testing::Values(Vector2Int(960, 720), Vector2Int(1080, 720), Vector2Int(1280, 720),
+                                           Vector2Int(1680, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
 } // namespace
 } // namespace dv::game

@@ -351,7 +351,9 @@ TEST_P(RoomEditorPlayTest,
     // The kitchen's chair, movable furniture now, goes into the trash can; the folded catalogue leaves it in reach.
     ASSERT_TRUE(spawned("kitchen/chair", "KitchenChair"));
     tapNamed("Fold");
-    // It stands behind the kitchen's table, which is moved aside first, with what stands on it.
+    // It stands behind the kitchen's table, which is moved aside first, with what stands on it. A narrow screen opens
+    // at the fridge, with the table under the catalogue's edge.
+    bringIntoReach("dining_table");
     const float here = commonArgs().cameraController().transform().position().x;
     const Handle<Init> table = spawned("kitchen/dining_table", "dining_table");
     ASSERT_TRUE(table);

@@ -669,6 +669,28 @@ TEST_F(VisitorsTest, ThePatientsSuitcaseComesInTheAmbulanceAndLiesWhereItLandedA
     EXPECT_LT(glm::distance(placeAfter, place), 0.05f);
 }
 
+TEST_F(VisitorsTest, ThePatientsSuitcaseComesInTheAmbulanceAlsoWhileTheGroundFloorIsShown) {
+    // The wards are hidden while the patient arrives there, and with them the ambulance that her suitcase lands in.
+    showMap();
+    visit("ClinicGroundFloor");
+    ASSERT_TRUE(stepUntil([&] { return ambulanceState() == S::ArrivedFull && holderOf(ZOE) == "Bed"; }, 60 * 60));
+    const auto surfaceOfSuitcase = [] {
+        const Handle<ISurface> surface = thing(SUITCASE).IsSnappedToSurface();
+        return surface ? surface->GetInit().objectId().ToString() : "nothing";
+    };
+    EXPECT_THAT(surfaceOfSuitcase(), testing::HasSubstr("Ambulance"));
+
+    player.tap("FloorUp");
+    ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
+    EXPECT_THAT(surfaceOfSuitcase(), testing::HasSubstr("Ambulance"));
+    leave();
+    restart();
+    showMap();
+    visit("ClinicWards");
+    EXPECT_THAT(surfaceOfSuitcase(), testing::HasSubstr("Ambulance"));
+    EXPECT_EQ(countInLocation(SUITCASE), 1u);
+}
+
 TEST_F(VisitorsTest, TheRemoteCarDrivesToBothEndsOfItsShelfAndTheRobotSwitchesTwiceAndBothAreFoundSoAfterARestart) {
     const auto car = [] { return &dynamic_cast<RemoteCarInit&>(thing("moving_toys/remote_car%remote_car")); };
     const auto robot = []() -> MovingRobotInit& {

@@ -8,16 +8,36 @@
 namespace dv::game {
 namespace {
 
+/// How far to the side a surface's nearest point may lie and still count as straight below a point.
+constexpr float STRAIGHT_BELOW = 0.001f;
+
+/// Whether the collider would be in the world if its floor were shown: it and everything between it and the floor are
+/// switched on.
+bool isOnWhenShown(const Collider& collider, const SceneObject& floor) {
+    if (!collider.isEnabled()) {
+        return false;
+    }
+    for (const SceneObject* object = &collider.sceneObject(); object && object != &floor;) {
+        if (!object->isActiveSelf()) {
+            return false;
+        }
+        const Transform* parent = object->transform().parent();
+        object = parent ? &parent->sceneObject() : nullptr;
+    }
+    return true;
+}
+
+/// `floor` is the hidden floor that the surface lies on, or null to take only what is shown.
 Option<ColliderPositionPair> nearestLandingOn(Surface& surface, Vector2 from, InteractableObjectBaseInit& init,
-                                              bool includeInactiveSurfaces) {
+                                              bool includeInactiveSurfaces, const SceneObject* floor = nullptr) {
     Collider& collider = surface.cachedCollider();
     auto* forwarder = collider.sceneObject().component<SurfaceForwarder>();
     if (!forwarder) {
         Log::Error("[FloorManager.GetClosestPosition] SurfaceForwarder component not found on surface!", &collider);
         return None;
     }
-    if (surface.GetInit().shouldBlockInteractions() || !collider.sceneObject().isActiveInHierarchy() ||
-        &surface.GetInit() == &init ||
+    const bool isThere = floor ? isOnWhenShown(collider, *floor) : collider.sceneObject().isActiveInHierarchy();
+    if (surface.GetInit().shouldBlockInteractions() || !isThere || &surface.GetInit() == &init ||
         !surface.CanSnap(init, includeInactiveSurfaces, SizeRestrictionFitsNoCache::instance())) {
         return None;
     }
@@ -51,6 +71,38 @@ ClosestPosition GetClosestPosition(const FloorManagerInit& floors, Vector2 itemW
         throw std::runtime_error(format("No surface of any floor takes `{}`.", init.name()));
     }
     return *closest;
+}
+
+Option<ColliderPositionPair> GetLandingOnHiddenFloor(const FloorInit& floor, Vector2 itemWorldPos,
+                                                     InteractableObjectBaseInit& init, bool includeInactiveSurfaces) {
+    const SceneObject& root = floor.backing().sceneObject();
+    // A surface whose nearest point lies straight below is one that a fall would meet; the highest of those is met
+    // first. Without any, the nearest place in any direction.
+    const auto isBelow = [&](const ColliderPositionPair& landing) {
+        const Vector2 point = landing.collider->closestPoint(itemWorldPos);
+        return std::abs(point.x - itemWorldPos.x) <= STRAIGHT_BELOW && point.y <= itemWorldPos.y;
+    };
+    const auto distanceTo = [&](const ColliderPositionPair& landing) {
+        return distance(landing.fallResult.resultTransformWorldPos, itemWorldPos);
+    };
+    Option<ColliderPositionPair> below;
+    Option<ColliderPositionPair> nearest;
+    for (const Handle<ObjectGroup>& group : floor.rootObjectGroups) {
+        for (const Handle<Surface>& surface : group->GetAllObjectsWithProperty<Surface>(true)) {
+            const auto landing = nearestLandingOn(*surface, itemWorldPos, init, includeInactiveSurfaces, &root);
+            if (!landing) {
+                continue;
+            }
+            if (isBelow(*landing) && (!below || landing->collider->closestPoint(itemWorldPos).y >
+                                                    below->collider->closestPoint(itemWorldPos).y)) {
+                below = landing;
+            }
+            if (!nearest || distanceTo(*landing) < distanceTo(*nearest)) {
+                nearest = landing;
+            }
+        }
+    }
+    return below ? below : nearest;
 }
 
 } // namespace dv::game

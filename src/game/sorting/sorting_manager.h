@@ -66,6 +66,8 @@ private:
 
     ColliderPositionPair GetClosestGround(const EndInteractionData& data, Vector2 start) const;
     float clampToFloor(const EndInteractionData& data, float y) const;
+    /// Puts it where it lands, at the height of that place unless `keepsItsHeight`, held to its floor.
+    void land(const EndInteractionData& data, ColliderPositionPair& landing, bool keepsItsHeight);
     /// Drops it again once a floor is shown.
     void dropWhenAFloorShows(const EndInteractionData& data);
     /// False when the landing has taken the object, so that it does not fall.

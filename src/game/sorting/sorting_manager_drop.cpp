@@ -43,6 +43,21 @@ bool isAFloorShown(const FloorManagerInit& floors) {
     });
 }
 
+/// The floor that is hidden while another is shown and that reaches over that height.
+const FloorInit* hiddenFloorAt(const FloorManagerInit& floors, float y) {
+    if (!isAFloorShown(floors)) {
+        return nullptr;
+    }
+    for (const Owned<FloorInit>& floor : floors.floors()) {
+        const FloorBorders& borders = floor->floorBorders();
+        if (!floor->backing().sceneObject().isActiveInHierarchy() && borders.floorBottomPt && borders.floorTopPt &&
+            y > borders.floorBottomPt->position().y && y < borders.floorTopPt->position().y) {
+            return floor.get();
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void SortingManager::Drop(const EndInteractionData& data) {
@@ -57,6 +72,18 @@ void SortingManager::Drop(const EndInteractionData& data) {
                                   .includeDeactivatedSurfaces = data.includeInactiveSurfaces,
                                   .includeDisabledSurfaceSceneObjects = !data.isUserAction,
                                   .preferredWorldYPosition = data.preferredWorldYPosition});
+    // What falls by itself on a floor that is hidden, as the luggage of a patient who arrives in the wards while the
+    // ground floor is shown does, meets none of that floor's surfaces, which are out of the world while it is hidden;
+    // the nearest ground of the floor shown would take it. It stays on its own floor.
+    if (!landing && !data.isUserAction) {
+        if (const FloorInit* own = hiddenFloorAt(*_args.floorManager, start.y)) {
+            if (Option<ColliderPositionPair> hidden =
+                    GetLandingOnHiddenFloor(*own, start, init, data.includeInactiveSurfaces)) {
+                land(data, *hidden, false);
+                return;
+            }
+        }
+    }
     if (!landing && !isAFloorShown(*_args.floorManager)) {
         // Something that falls behind the editor, as a character it sends back does, has nothing to land on yet.
         dropWhenAFloorShows(data);
@@ -98,11 +125,15 @@ void SortingManager::Drop(const EndInteractionData& data) {
         }
     }
 
-    Vector2& position = landing->fallResult.resultTransformWorldPos;
+    land(data, *landing, keepsItsHeight);
+}
+
+void SortingManager::land(const EndInteractionData& data, ColliderPositionPair& landing, bool keepsItsHeight) {
+    Vector2& position = landing.fallResult.resultTransformWorldPos;
     if (!keepsItsHeight) {
         position.y = clampToFloor(data, position.y);
     }
-    if (SnapAndSetPosition(data, *landing) && data.fallAction) {
+    if (SnapAndSetPosition(data, landing) && data.fallAction) {
         data.fallAction(position);
     }
     if (!_args.disableSortingWhenDropped.value()) {

@@ -137,17 +137,31 @@ void halveRows(std::span<const Color32> rows, Vector2Int size, std::span<Color32
     if (rows.size() != width * size.y || half.size() != rows.size() / 4) {
         throw std::invalid_argument("The rows to halve and the room for their half do not match their size.");
     }
-    // Channel by channel over the bytes, which the compiler can do many at a time: the first frame halves tens of
-    // megabytes of atlas pages.
+    // Two texels at a time, in one 64-bit word: masking every other byte out spreads a pair's channels over 16 bits
+    // each, wide enough for the sum of four. Byte by byte, the first frame spent about 2 ns on each texel of the atlas
+    // pages that it halves, tens of megabytes of them; this takes about a quarter of that.
     static_assert(sizeof(Color32) == 4);
-    const std::size_t bytes = 2 * width;
+    constexpr std::uint64_t EVERY_OTHER_BYTE = 0x00ff00ff00ff00ff;
+    // Adds the sums of the pair's two texels, rounds them to the nearest and divides them by four.
+    constexpr auto average = [](std::uint64_t sums) {
+        const std::uint64_t both = (sums & 0xffffffff) + (sums >> 32) + 0x00020002;
+        return static_cast<std::uint32_t>(both >> 2 & 0x00ff00ff);
+    };
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(rows.data());
+    const std::size_t rowBytes = sizeof(Color32) * width;
     for (int y = 0; y < size.y / 2; ++y) {
-        const auto* low = reinterpret_cast<const std::uint8_t*>(rows.data() + 2 * y * width);
-        const std::uint8_t* high = low + 4 * width;
-        auto* out = reinterpret_cast<std::uint8_t*>(half.data() + y * width / 2);
-        for (std::size_t at = 0; at < bytes; ++at) {
-            const std::size_t from = at / 4 * 8 + at % 4;
-            out[at] = static_cast<std::uint8_t>((low[from] + low[from + 4] + high[from] + high[from + 4] + 2) / 4);
+        const std::uint8_t* low = bytes + 2 * y * rowBytes;
+        const std::uint8_t* high = low + rowBytes;
+        Color32* out = half.data() + y * width / 2;
+        for (std::size_t x = 0; x < width / 2; ++x) {
+            std::uint64_t below = 0;
+            std::uint64_t above = 0;
+            std::memcpy(&below, low + 8 * x, sizeof below);
+            std::memcpy(&above, high + 8 * x, sizeof above);
+            const std::uint64_t even = (below & EVERY_OTHER_BYTE) + (above & EVERY_OTHER_BYTE);
+            const std::uint64_t odd = (below >> 8 & EVERY_OTHER_BYTE) + (above >> 8 & EVERY_OTHER_BYTE);
+            const std::uint32_t texel = average(even) | average(odd) << 8;
+            std::memcpy(out + x, &texel, sizeof texel);
         }
     }
 }

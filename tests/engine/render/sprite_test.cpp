@@ -104,6 +104,30 @@ TEST_F(SpriteTest, DrawnSmallStripesBlendIntoGreyWhetherOrNotTheirReductionsAreE
         Image({1, 1}, {1, 1, 0, 255}))
         << "Halves round up.";
     EXPECT_THROW(Image({3, 2}).halved(), std::invalid_argument);
+    // Every channel of every texel by itself, with sums of four full channels, which must not carry into the next.
+    Image noise({8, 6});
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> channel(0, 255);
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            const bool full = y < 2 && x < 4;
+            const auto pick = [&] { return static_cast<std::uint8_t>(full ? 255 : channel(random)); };
+            noise.set(x, y, {pick(), pick(), pick(), pick()});
+        }
+    }
+    const Image halved = noise.halved();
+    for (int y = 0; y < halved.height(); ++y) {
+        for (int x = 0; x < halved.width(); ++x) {
+            const auto average = [&](std::uint8_t Color32::* of) {
+                const int sum = noise.at(2 * x, 2 * y).*of + noise.at(2 * x + 1, 2 * y).*of +
+                                noise.at(2 * x, 2 * y + 1).*of + noise.at(2 * x + 1, 2 * y + 1).*of;
+                return static_cast<std::uint8_t>((sum + 2) / 4);
+            };
+            EXPECT_EQ(halved.at(x, y),
+                      (Color32{average(&Color32::r), average(&Color32::g), average(&Color32::b), average(&Color32::a)}))
+                << x << ", " << y;
+        }
+    }
 
     // 64 texels halve exactly twice, 66 do not.
     std::vector<Owned<Texture>> textures;

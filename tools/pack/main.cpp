@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 using engine::AtlasIndex;
 using engine::Image;
 
-/// Raise this when the same pictures in the same places would give other pixels.
-constexpr int FORMAT_VERSION = 2;
+/// Raise this when the same pictures in the same places would give other pixels, or other files.
+constexpr int FORMAT_VERSION = 3;
 
 std::string readText(const fs::path& file) {
     std::ostringstream text;

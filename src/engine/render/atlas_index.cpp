@@ -18,6 +18,11 @@ constexpr std::size_t HEADER_SIZE = PAGE_MAGIC.size() + 8;
 constexpr int LARGEST_SIDE = 16384;
 /// Packing takes a little longer, and the page comes out smaller than a PNG.
 constexpr int COMPRESSION_LEVEL = 9;
+/// How far back, as a power of two in bytes, a page's packed pixels may repeat earlier ones. Reading a page a band at
+/// a time keeps this much of what it has unpacked, in memory that is mapped afresh for each page: at the level's own
+/// 4 MB, that was about a thousand page faults for each page that a frame uploads. At 1 MB the page files are about a
+/// twentieth larger.
+constexpr int WINDOW_LOG = 20;
 
 void putNumber(std::string& bytes, std::uint32_t number) {
     for (int shift = 0; shift < 32; shift += 8) {
@@ -110,10 +115,23 @@ void AtlasIndex::savePage(const Image& pixels, const std::filesystem::path& file
     putNumber(bytes, static_cast<std::uint32_t>(pixels.width()));
     putNumber(bytes, static_cast<std::uint32_t>(pixels.height()));
     bytes.resize(HEADER_SIZE + ZSTD_compressBound(texels.size_bytes()));
-    const std::size_t packed = ZSTD_compress(bytes.data() + HEADER_SIZE, bytes.size() - HEADER_SIZE, texels.data(),
-                                             texels.size_bytes(), COMPRESSION_LEVEL);
+    const std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> packer(ZSTD_createCCtx(), ZSTD_freeCCtx);
+    const auto fail = [&](std::string_view why) {
+        return std::runtime_error(fmt::format("Cannot compress `{}`: {}", file.string(), why));
+    };
+    if (!packer) {
+        throw fail("there is no memory for it");
+    }
+    for (const auto [parameter, value] :
+         {std::pair{ZSTD_c_compressionLevel, COMPRESSION_LEVEL}, std::pair{ZSTD_c_windowLog, WINDOW_LOG}}) {
+        if (const std::size_t result = ZSTD_CCtx_setParameter(packer.get(), parameter, value); ZSTD_isError(result)) {
+            throw fail(ZSTD_getErrorName(result));
+        }
+    }
+    const std::size_t packed = ZSTD_compress2(packer.get(), bytes.data() + HEADER_SIZE, bytes.size() - HEADER_SIZE,
+                                              texels.data(), texels.size_bytes());
     if (ZSTD_isError(packed)) {
-        throw std::runtime_error(fmt::format("Cannot compress `{}`: {}", file.string(), ZSTD_getErrorName(packed)));
+        throw fail(ZSTD_getErrorName(packed));
     }
     bytes.resize(HEADER_SIZE + packed);
     std::ofstream out(file, std::ios::binary);

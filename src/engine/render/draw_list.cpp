@@ -97,6 +97,45 @@ bool coversNothing(std::span<const Vertex> vertices) {
     return left.position.x == right.position.x || bottom.position.y == top.position.y;
 }
 
+/// Whether the triangles fill the box: two halves of one upright rectangle around it. `indices` count from `first`.
+bool fillsBox(std::span<const Vertex> vertices, std::span<const int> indices, int first, Vector2 min, Vector2 max) {
+    if (vertices.size() != 4 || indices.size() != 6) {
+        return false;
+    }
+    const auto [left, right] =
+        std::ranges::minmax(vertices, {}, [](const Vertex& vertex) { return vertex.position.x; });
+    const auto [bottom, top] =
+        std::ranges::minmax(vertices, {}, [](const Vertex& vertex) { return vertex.position.y; });
+    const Vector2 low(left.position.x, bottom.position.y);
+    const Vector2 high(right.position.x, top.position.y);
+    if (!(low.x <= min.x && low.y <= min.y && high.x >= max.x && high.y >= max.y)) {
+        return false;
+    }
+    std::array<int, 4> corners{};
+    for (const Vertex& vertex : vertices) {
+        const Vector2 position(vertex.position);
+        if ((position.x != low.x && position.x != high.x) || (position.y != low.y && position.y != high.y)) {
+            return false;
+        }
+        ++corners[(position.x == high.x ? 2 : 0) + (position.y == high.y ? 1 : 0)];
+    }
+    if (corners != std::array{1, 1, 1, 1}) {
+        return false;
+    }
+    // Each triangle leaves one corner out; two that leave out opposite ones share a diagonal.
+    std::array<int, 2> leftOut{};
+    for (std::size_t triangle = 0; triangle < 2; ++triangle) {
+        const std::span<const int> three = indices.subspan(3 * triangle, 3);
+        if (three[0] == three[1] || three[1] == three[2] || three[0] == three[2]) {
+            return false;
+        }
+        leftOut[triangle] = 6 - (three[0] + three[1] + three[2] - 3 * first);
+    }
+    const Vector3& one = vertices[leftOut[0]].position;
+    const Vector3& other = vertices[leftOut[1]].position;
+    return one.x != other.x && one.y != other.y;
+}
+
 /// The colour that a material of the engine's shader adds to its triangles, when that is all it does: such triangles
 /// then draw with no material and the colour in their vertices, and share draw calls with other plain ones.
 /// A material's own picture, drawn whole, moves to the paint.
@@ -332,8 +371,27 @@ void DrawList::addQuad(const Paint& given, const std::array<Vertex, 4>& corners)
     if (_stencil == Stencil::Test && addsNothing(paint, vertices)) {
         return;
     }
+    constexpr std::array QUAD{0, 1, 2, 0, 2, 3};
+    hideIfCovered(paint, vertices, QUAD, 0);
     const auto [run, first] = addVertices(paint, vertices, {});
     run.insert(run.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+void DrawList::hideIfCovered(const Paint& paint, std::span<const Vertex> vertices, std::span<const int> indices,
+                             int first) {
+    // Blank triangles draw their colour, and with full alpha take the place of whatever lay under them.
+    const bool opaque = isBlank(paint) && paint.maskInteraction == MaskInteraction::None &&
+                        std::ranges::all_of(vertices, [](const Vertex& vertex) { return vertex.color.a == 255; });
+    if (!opaque || _stencil != Stencil::Test || !_masks.empty() || _clips.size() != 1 ||
+        !fillsBox(vertices, indices, first, Vector2(_view.min), Vector2(_view.max))) {
+        return;
+    }
+    // All that is in sight of what came before is covered, and the triangles start a batch of their own, which nothing
+    // goes back past; a mask's shape counts for what comes after.
+    for (Batch& batch : _batches) {
+        batch.hidden |= batch.stencil == Stencil::Test;
+    }
+    closeBatches();
 }
 
 void DrawList::addTriangles(const Paint& given, std::span<const Vertex> vertices, std::span<const int> indices,
@@ -359,6 +417,9 @@ void DrawList::addTriangles(const Paint& given, std::span<const Vertex> vertices
     const std::span<const Vertex> used = plainer(paint, vertices.subspan(lowest, count));
     if (_stencil == Stencil::Test && channels.empty() && addsNothing(paint, used)) {
         return;
+    }
+    if (channels.empty()) {
+        hideIfCovered(paint, used, indices, lowest);
     }
     const auto [run, first] = addVertices(paint, used, channels.empty() ? channels : channels.subspan(lowest, count));
     for (const int index : indices) {

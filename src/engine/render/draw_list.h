@@ -81,13 +81,17 @@ public:
         /// Which of the runs of indices it draws; a popped mask draws the run of its push again.
         std::size_t run = 0;
         Coverage coverage;
+        /// Lies wholly under an opaque plain quad that a later batch draws over the whole target: it would change no
+        /// pixel, and is not drawn. What it samples still counts as in use.
+        bool hidden = false;
     };
 
     /// Starts over, keeping the memory.
     void begin(const View& view);
     const View& view() const { return _view; }
 
-    /// The corners go round the quad, in either direction.
+    /// The corners go round the quad, in either direction. Opaque blank triangles that fill the whole target, with no
+    /// clip or mask, hide every batch before them that only draws colour.
     void addQuad(const Paint& paint, const std::array<Vertex, 4>& corners);
     /// `channels` is empty or has one entry for each vertex. Throws when an index names no vertex.
     void addTriangles(const Paint& paint, std::span<const Vertex> vertices, std::span<const int> indices,
@@ -130,6 +134,9 @@ private:
     /// Stores the vertices. Gives the indices of the batch that they join, and the index there of the first of them.
     std::pair<std::vector<std::uint32_t>&, std::uint32_t>
     addVertices(const Paint& paint, std::span<const Vertex> vertices, std::span<const VertexChannels> channels);
+    /// Hides every batch so far and closes them, when the triangles about to be added are opaque, blank and fill the
+    /// whole target outside any clip or mask. `indices` count from `first`.
+    void hideIfCovered(const Paint& paint, std::span<const Vertex> vertices, std::span<const int> indices, int first);
     /// Takes the material off triangles that only need it for a colour, which their vertices then carry.
     std::span<const Vertex> plainer(Paint& paint, std::span<const Vertex> vertices);
     Batch* findBatch(const Paint& paint, bool hasChannels, const Coverage::Patch& patch);

@@ -235,5 +235,71 @@ TEST_F(BatchingTest, ACallIsDrawnLaterToTakeInWhatComesAfterWhatItDoesNotOverlap
     EXPECT_THAT(under.at(115, 60), Looks(Color(1, 0, 0)));
 }
 
+TEST_F(BatchingTest, AnOpaqueFillOfTheWholeScreenHidesWhatCameBeforeItAndThePictureStaysTheSame) {
+    Sprite& red = picture(R"(width="20" height="20")", R"(<rect width="20" height="20" fill="#f00"/>)");
+    const Color back(0.2f, 0.6f, 0.9f);
+    const Vector2 screen(capture().size());
+    bool underneath = true;
+    const Sketch splash([&](DrawList& list) {
+        if (underneath) {
+            drawSprite(list, red, {.area = {20, 20, 60, 60}});
+            list.addQuad({}, corners({100, 20, 40, 40}, {}, Color32::from(shade(2))));
+        }
+        list.addQuad({}, corners({0, 0, screen.x, screen.y}, {}, Color32::from(back)));
+        drawSprite(list, red, {.area = {50, 50, 20, 20}});
+    });
+    const Image covered = capture();
+    underneath = false;
+    EXPECT_EQ(capture(), covered);
+    EXPECT_THAT(covered.at(30, 30), Looks(back));
+    EXPECT_THAT(covered.at(60, 60), Looks(Color(1, 0, 0)));
+
+    // Which fills hide the batches before them, and which batches they hide.
+    const View view = View::overlay({64, 48});
+    const Paint page{.texture = red.texture().get()};
+    const auto batchesAfter = [&](const std::function<void(DrawList&)>& fill) {
+        DrawList list;
+        list.begin(view);
+        list.addQuad(page, corners({4, 4, 10, 10}));
+        list.addSpriteMask(0.5f, [&] { list.addQuad(page, corners({20, 4, 10, 10})); });
+        list.addQuad({}, corners({40, 4, 10, 10}, {}, Color32::from(shade(1))));
+        fill(list);
+        std::vector<bool> hidden;
+        for (const DrawList::Batch& batch : list.batches()) {
+            hidden.push_back(batch.hidden);
+        }
+        return hidden;
+    };
+    const Color32 opaque = Color32::from(back);
+    const auto whole = corners({0, 0, 64, 48}, {}, opaque);
+    EXPECT_EQ(batchesAfter([&](DrawList& list) { list.addQuad({}, whole); }),
+              (std::vector<bool>{true, false, true, false}))
+        << "A mask's shape still counts for what comes after.";
+    EXPECT_EQ(batchesAfter([&](DrawList& list) { list.addQuad({}, corners({-5, -5, 80, 60}, {}, opaque)); }),
+              (std::vector<bool>{true, false, true, false}))
+        << "larger than the screen";
+    const std::vector<int> halves{0, 1, 2, 2, 3, 0};
+    EXPECT_EQ(batchesAfter([&](DrawList& list) { list.addTriangles({}, whole, halves); }),
+              (std::vector<bool>{true, false, true, false}))
+        << "as two triangles of a mesh";
+    const std::vector<std::pair<std::string, std::function<void(DrawList&)>>> notHiding{
+        {"not opaque", [&](DrawList& list) { list.addQuad({}, corners({0, 0, 64, 48}, {}, {10, 20, 30, 254})); }},
+        {"not the whole screen", [&](DrawList& list) { list.addQuad({}, corners({0, 0, 64, 47}, {}, opaque)); }},
+        {"a picture", [&](DrawList& list) { list.addQuad(page, whole); }},
+        {"clipped",
+         [&](DrawList& list) {
+             list.pushClip({0, 0, 32, 48});
+             list.addQuad({}, whole);
+         }},
+        {"two triangles over one half",
+         [&](DrawList& list) { list.addTriangles({}, whole, std::vector<int>{0, 1, 2, 0, 1, 2}); }},
+        {"corners out of turn", [&](DrawList& list) { list.addQuad({}, {whole[0], whole[2], whole[1], whole[3]}); }},
+    };
+    for (const auto& [what, fill] : notHiding) {
+        const std::vector<bool> hidden = batchesAfter(fill);
+        EXPECT_TRUE(std::ranges::none_of(hidden, std::identity())) << what;
+    }
+}
+
 } // namespace
 } // namespace dv::test

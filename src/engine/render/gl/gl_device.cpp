@@ -363,11 +363,15 @@ void GlDevice::draw(const DrawList& list, const Material& defaultMaterial, const
     std::size_t firstIndex = 0;
     shadeBatches(list, defaultMaterial, globals,
                  [&](const DrawList::Batch& batch, const Shader& shader, const PropertySources& sources) {
+                     const std::size_t count = list.indices(batch).size();
+                     if (batch.hidden) {
+                         firstIndex += count;
+                         return;
+                     }
                      applyPaint(shader, batch.paint, sources, list.view());
                      applyMasks(batch);
                      applyClip(batch.clip, _targetSize);
                      pointAttributes(batch);
-                     const std::size_t count = list.indices(batch).size();
                      glDrawElements(
                          GL_TRIANGLES, static_cast<GLsizei>(count), _shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                          atOffset(firstIndex * (_shortIndices ? sizeof(std::uint16_t) : sizeof(std::uint32_t))));

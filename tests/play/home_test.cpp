@@ -206,6 +206,37 @@ TEST_F(HomeTest, TheToyBoxTakesFourToysAndHidesThemUnderItsLid) {
     EXPECT_TRUE(thing("robot").sceneObject().isActiveInHierarchy());
 }
 
+TEST_F(HomeTest, ABallLetGoLowInFrontOfTheLaundryBasketStaysOnTheFloorAndOneLetGoOverItGoesIn) {
+    open("HomeFirstFloor", 8.7f);
+    const Vector2 basket = thing("laundry_basket").position2D();
+    ASSERT_EQ(placeOf("dirty_sock"), "laundry_basket");
+    ASSERT_EQ(placeOf("dirty_tshirt"), "laundry_basket");
+    // Each ball is taken from the floor beside the basket, clear of the clothes that lie in front of it. A ball
+    // bounces and rolls a while after it lands.
+    const auto newBall = [&] {
+        const auto spawned =
+            Spawning::Spawn(Vector3(basket + Vector2(1.3f, 0.2f), 0), {"playroom/ball"}, commonArgs(), {.fall = true});
+        stepSeconds(3);
+        return spawned ? nameOf(spawned->interactableInit()) : throw std::runtime_error("No ball was spawned.");
+    };
+
+    // Held in front of the basket's foot, the ball still covers its lower half; it falls to the floor there, and the
+    // basket keeps what it holds.
+    for (const float side : {-0.3f, 0.f, 0.3f}) {
+        const std::string ball = newBall();
+        carry(ball, basket + Vector2(side, 0.3f));
+        stepSeconds(3);
+        EXPECT_EQ(placeOf(ball), "FirstFloorGround") << side;
+        EXPECT_NEAR(thing(ball).position2D().x, basket.x + side, 0.1f) << side;
+        EXPECT_EQ(placeOf("dirty_sock"), "laundry_basket") << side;
+        EXPECT_EQ(placeOf("dirty_tshirt"), "laundry_basket") << side;
+    }
+    // Over the rim it goes in, and pushes the oldest out.
+    const std::string ball = newBall();
+    carry(ball, basket + Vector2(0, 1.4f));
+    EXPECT_EQ(placeOf(ball), "laundry_basket");
+}
+
 TEST_F(HomeTest, AThingRidesTheLiftToAnotherFloor) {
     open("HomeFirstFloor", -2);
     carry("bunny", {0, FIRST_FLOOR - 0.6f});

@@ -184,6 +184,22 @@ TEST_F(MachinesTest, TwoBlocksArePackedIntoABoxThatKeepsThemAfterARestart) {
     EXPECT_EQ(heldBy(*boxes()[0]), (std::vector<std::string>{"chamber_block_leaf", "chamber_block_sky"}));
 }
 
+TEST_F(MachinesTest, ABlockLetGoInFrontOfThePackingMachinesFootStaysOnTheFloorThere) {
+    showMap();
+    visit("WorkshopGroundFloor");
+    lookAt(-6, 700);
+    stepSeconds(1);
+    const Vector2 foot = thing("PackingMachine").position2D();
+    // Held low, the block hovers in front of the machine's body, well below its belt; it falls to the floor, which
+    // lies behind the machine's foot, and the machine holds nothing.
+    drop("chamber_block_sky", foot + Vector2(-0.8f, 0.2f));
+    EXPECT_EQ(placeOf("chamber_block_sky"), "nothing");
+    EXPECT_NE(lyingOn("chamber_block_sky"), "nothing");
+    EXPECT_TRUE(heldBy(thing("PackingMachine")).empty());
+    EXPECT_NEAR(thing("chamber_block_sky").position2D().x, foot.x - 0.8f, 0.15f);
+    EXPECT_LT(thing("chamber_block_sky").position2D().y, foot.y + 0.5f);
+}
+
 TEST_F(MachinesTest, TheBeltCarriesABlockToItsEndAndStillRunsAfterARestart) {
     showMap();
     visit("WorkshopGroundFloor");

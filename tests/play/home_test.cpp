@@ -237,6 +237,21 @@ TEST_F(HomeTest, ABallLetGoLowInFrontOfTheLaundryBasketStaysOnTheFloorAndOneLetG
     EXPECT_EQ(placeOf(ball), "laundry_basket");
 }
 
+TEST_F(HomeTest, AnAppleLetGoInFrontOfTheCounterUnderTheBlenderFallsPastItAndOneLetGoOverItGoesIn) {
+    open("HomeGroundFloor", -7);
+    const Vector2 blender = thing("blender").position2D();
+    // Held in front of the cupboard, a little below the counter's top, the apple falls to the floor. It is below
+    // the blender's left side, clear of the plate on the table to the right.
+    carry("food/apple%apple", blender + Vector2(-0.35f, -0.3f));
+    stepSeconds(1);
+    EXPECT_NE(placeOf("food/apple%apple"), "blender");
+    EXPECT_NEAR(thing("food/apple%apple").position2D().x, blender.x - 0.35f, 0.15f);
+    EXPECT_LT(thing("food/apple%apple").position2D().y, blender.y - 1);
+    // Over the jug it goes in.
+    carry("food/apple%apple", blender + Vector2(0, 1.7f));
+    EXPECT_EQ(placeOf("food/apple%apple"), "blender");
+}
+
 TEST_F(HomeTest, AThingRidesTheLiftToAnotherFloor) {
     open("HomeFirstFloor", -2);
     carry("bunny", {0, FIRST_FLOOR - 0.6f});

@@ -6,6 +6,8 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_resolver.h"
+#include "game/saving/spawning.h"
+#include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
 #include "support/game/play_test.h"
 
@@ -93,6 +95,40 @@ TEST_F(NewHousePlayTest, AThingPutInTheMiddleOfTheFloorIsFoundThereAfterARestart
     showMap();
     visit("NewHouseGroundFloor");
     expectLying(suitcase, put);
+}
+
+TEST_F(NewHousePlayTest, ABallLetGoOnTheFloorInFrontOfAMovingBoxStaysThereAndOneLetGoOverItGoesIn) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    const char* box = "packing/box_small%moving_box_small";
+    const Vector2 foot = thing(box).position2D();
+    const auto spawned =
+        Spawning::Spawn(Vector3(foot + Vector2(0, -0.5f), 0), {"playroom/ball"}, commonArgs(), {.fall = true});
+    ASSERT_TRUE(spawned);
+    Init& ball = spawned->interactableInit();
+    stepSeconds(3);
+    const auto carry = [&](Vector2 to) {
+        const auto middle = [&] { return ball.currentSortingData().WorldPosForCollisionCenter2D(ball.transform()); };
+        Vector2 finger = middle();
+        player.down(0, screen(finger));
+        step(15);
+        for (int frame = 0; frame < 40; ++frame) {
+            finger += (to - middle()) * 0.2f;
+            player.move(0, screen(finger));
+        }
+        step(10);
+        player.up(0);
+        stepSeconds(3);
+    };
+    // Let go nearer than the box, lower on the screen, the ball still covers the box's lower half.
+    carry(foot + Vector2(0.1f, -0.3f));
+    EXPECT_FALSE(holderObjectOf(ball));
+    EXPECT_FALSE(surfaceOf(ball).empty());
+    EXPECT_NEAR(ball.position2D().x, foot.x + 0.1f, 0.1f);
+    EXPECT_LT(ball.position2D().y, foot.y);
+    // Over the box it goes in.
+    carry(foot + Vector2(0, 1));
+    EXPECT_EQ(holderObjectOf(ball), find(box));
 }
 
 } // namespace

@@ -1,0 +1,199 @@
+// Every floor played into by a finger that moves things from one to another, and found exactly as it was left after
+// one restart and after a second.
+
+#include "engine/scene/scene_object.h"
+#include "game/dragging/hand_held_interface.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/surfaces/surface_interface.h"
+#include "game/transporter/transport_vehicle.h"
+#include "support/game/play_test.h"
+
+#include <map>
+#include <random>
+#include <set>
+
+namespace dv::game {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+
+/// What can be seen of one thing: where it is, whether it is there, and what it rests on.
+struct Seen {
+    std::string name;
+    Vector3 at;
+    /// What keeps it out of sight, but for the camera's culling, which comes and goes with the view.
+    std::string hiddenBy;
+    /// It moves by itself: it waits in the strip of characters and toys, which lays out what it holds each time it
+    /// opens, floats in a gravity chamber, rides the wagon, which drives in again each time a floor opens, or is
+    /// held by somebody, whose hands are where the pose of the moment puts them.
+    bool movesByItself = false;
+    std::string holder;
+    std::string surface;
+    /// Who holds it in a hand, and in which.
+    std::string hand;
+};
+
+std::string idOf(const Init& object) {
+    return object.objectId().ToString();
+}
+
+/// Whether it is a vehicle, lies inside one, is held by somebody or rests on either, or on what rests on one. Somebody
+/// is not carried by herself: where she stands or lies is hers to keep.
+bool isCarried(Init& object, const std::set<const Transform*>& carriers) {
+    Handle<Init> on(object);
+    for (int depth = 0; on && depth < 8; ++depth) {
+        const Transform* from = &on->transform();
+        for (const Transform* at = depth == 0 && on->isCharacter() ? from->parent() : from; at; at = at->parent()) {
+            if (carriers.contains(at)) {
+                return true;
+            }
+        }
+        const Handle<ISurface> surface = on->IsSnappedToSurface();
+        on = surface ? Handle<Init>(surface->GetInit()) : holderObjectOf(*on);
+    }
+    return false;
+}
+
+class RestartsPlayTest : public test::PlayTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    /// Every thing of the open location by its id; one that is there twice is listed again with a mark.
+    static std::map<std::string, Seen> everything() {
+        std::map<std::string, Seen> seen;
+        std::set<const Transform*> carriers;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (object && !object->wasDestroyed() && (object.as<TransportVehicleInit>() || object->isCharacter())) {
+                carriers.insert(&object->transform());
+            }
+        }
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (!object || object->wasDestroyed()) {
+                continue;
+            }
+            Seen one{object->sceneObject().name(), object->transform().position()};
+            for (const std::string& tag : object->sceneObjectDisablers()) {
+                if (tag != "culling") {
+                    one.hiddenBy += tag + " ";
+                }
+            }
+            if (const Handle<IHandHeld> handHeld = object->GetProperty<IHandHeld>()) {
+                if (const auto held = handHeld->IsHandHeldSnapped(); held && held->character) {
+                    one.hand = format("{} {}", idOf(held->init()), held->isLeftHand() ? "left" : "right");
+                }
+            }
+            one.movesByItself = object->hasSpecialLocation() || isCarried(*object.get(), carriers);
+            if (const Handle<Init> on = holderObjectOf(*object)) {
+                one.holder = idOf(*on);
+            }
+            if (const Handle<ISurface> surface = object->IsSnappedToSurface()) {
+                one.surface = idOf(surface->GetInit());
+            }
+            std::string key = idOf(*object);
+            while (seen.contains(key)) {
+                key += " (again)";
+            }
+            seen.emplace(key, std::move(one));
+        }
+        return seen;
+    }
+
+    /// Carries things from one to another where a finger reaches them, as a child tidies and untidies a room.
+    void play(int moves, unsigned seed) {
+        std::mt19937 random(seed);
+        std::set<const engine::SceneObject*> things;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (object && !object->wasDestroyed()) {
+                things.insert(&object->sceneObject());
+            }
+        }
+        for (int move = 0; move < moves; ++move) {
+            std::vector<Vector2> points;
+            for (const auto& touchable : player.touchables()) {
+                if (touchable.point && !touchable.isCovered && things.contains(touchable.object.get())) {
+                    points.push_back(*touchable.point);
+                }
+            }
+            if (points.size() < 2) {
+                return;
+            }
+            std::uniform_int_distribution<std::size_t> pick(0, points.size() - 1);
+            const Vector2 from = points[pick(random)];
+            const Vector2 to = points[pick(random)];
+            player.drag(from, to + Vector2(0, 10));
+            player.wait(30);
+        }
+    }
+
+    /// The ids of what stands still for a second: what moves by its own animation is not compared.
+    std::set<std::string> stillOnes(const std::map<std::string, Seen>& seen) {
+        player.wait(60);
+        std::set<std::string> still;
+        for (const auto& [id, is] : everything()) {
+            const auto was = seen.find(id);
+            if (was != seen.end() && glm::distance(was->second.at, is.at) < 0.001f) {
+                still.insert(id);
+            }
+        }
+        return still;
+    }
+
+    static void compare(const std::map<std::string, Seen>& before, const std::map<std::string, Seen>& after,
+                        const std::set<std::string>& settled, std::string_view when) {
+        for (const auto& [id, was] : before) {
+            const auto found = after.find(id);
+            if (found == after.end()) {
+                ADD_FAILURE() << when << ": " << id << " (" << was.name << ") is gone";
+                continue;
+            }
+            const Seen& is = found->second;
+            // Depth is left out: things of one sorting rank may swap it. A hair is allowed: a snail waiting at the
+            // start of the race is stood on its trail's start on loading, a fortieth of a unit from where the start
+            // holder snapped it.
+            EXPECT_TRUE(was.movesByItself || !settled.contains(id) ||
+                        glm::distance(Vector2(was.at), Vector2(is.at)) < 0.03f)
+                << when << ": " << id << " (" << was.name << ") moved from " << was.at.x << "," << was.at.y << ","
+                << was.at.z << " to " << is.at.x << "," << is.at.y << "," << is.at.z << " on " << is.holder
+                << is.surface;
+            EXPECT_EQ(was.hiddenBy, is.hiddenBy) << when << ": " << id << " (" << was.name << ")";
+            EXPECT_EQ(was.holder, is.holder) << when << ": " << id << " (" << was.name << ")";
+            EXPECT_EQ(was.hand, is.hand) << when << ": " << id << " (" << was.name << ")";
+            EXPECT_EQ(was.surface, is.surface) << when << ": " << id << " (" << was.name << ")";
+        }
+        for (const auto& [id, is] : after) {
+            EXPECT_TRUE(before.contains(id)) << when << ": " << id << " (" << is.name << ") has come";
+        }
+    }
+};
+
+TEST_P(RestartsPlayTest, WhatIsMovedAboutIsFoundWhereItWasLeftAfterARestartAndAfterASecond) {
+    showMap();
+    visit(GetParam());
+    player.wait(60);
+    play(30, 16);
+    player.wait(300);
+    auto before = everything();
+    std::set<std::string> settled = stillOnes(before);
+    leave();
+    for (const std::string_view when : {"after a restart", "after a second restart"}) {
+        restart();
+        showMap();
+        visit(GetParam());
+        player.wait(300);
+        const auto after = everything();
+        const std::set<std::string> stillAfter = stillOnes(after);
+        std::erase_if(settled, [&](const std::string& id) { return !stillAfter.contains(id); });
+        compare(before, after, settled, when);
+        before = after;
+        leave();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Floors, RestartsPlayTest,
+                         ::testing::Values("HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "ClinicGroundFloor",
+                                           "ClinicWards", "NewHouseGroundFloor", "NewHouseUpstairs", "GardenLawn",
+                                           "WorkshopGroundFloor", "WorkshopUpstairs"));
+
+} // namespace
+} // namespace dv::game

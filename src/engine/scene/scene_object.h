@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/objects/owned.h"
+#include "core/objects/remembered_cast.h"
 #include "engine/scene/component.h"
 
 #include <span>
@@ -173,7 +174,7 @@ private:
     T* first(Reach reach, Inactive inactive) const {
         T* found = nullptr;
         search(reach, inactive, &found, [](Component& candidate, void* result) {
-            return (*static_cast<T**>(result) = dynamic_cast<T*>(&candidate)) != nullptr;
+            return (*static_cast<T**>(result) = rememberedCast<T>(&candidate)) != nullptr;
         });
         return found;
     }
@@ -182,7 +183,7 @@ private:
     std::vector<T*> all(Reach reach, Inactive inactive) const {
         std::vector<T*> found;
         search(reach, inactive, &found, [](Component& candidate, void* result) {
-            if (T* match = dynamic_cast<T*>(&candidate)) {
+            if (T* match = rememberedCast<T>(&candidate)) {
                 static_cast<std::vector<T*>*>(result)->push_back(match);
             }
             return false;

@@ -19,7 +19,7 @@ PropertyIndex::Answer PropertyIndex::find(std::size_t question, Cast cast) const
     }
     Answer answer;
     for (Object* candidate : _candidates) {
-        if (void* pointer = cast(candidate)) {
+        if (void* pointer = cast(candidate, isWhole(candidate))) {
             answer = {AnyHandle(candidate), pointer};
             break;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/objects/remembered_cast.h"
+
 #include <typeinfo>
 #include <vector>
 
@@ -9,7 +11,7 @@ namespace dv::game {
 /// many times a frame, and a cast across interfaces is slow, so each answer is remembered.
 class PropertyIndex {
 public:
-    explicit PropertyIndex(Object& only) : _candidates{&only} {}
+    explicit PropertyIndex(Object& self) : _self(&self), _candidates{&self} {}
 
     /// They must last as long as the index does.
     void setCandidates(std::vector<Object*> candidates);
@@ -26,7 +28,7 @@ public:
     std::vector<Handle<T>> all() const {
         std::vector<Handle<T>> found;
         for (Object* candidate : _candidates) {
-            if (auto* property = dynamic_cast<T*>(candidate)) {
+            if (auto* property = static_cast<T*>(cast<T>(candidate, isWhole(candidate)))) {
                 found.push_back(Handle<T>::within(AnyHandle(candidate), property));
             }
         }
@@ -34,17 +36,21 @@ public:
     }
 
 private:
-    using Cast = void* (*)(Object*);
+    using Cast = void* (*)(Object*, bool whole);
 
     struct Answer {
         AnyHandle property;
         void* pointer = nullptr;
     };
 
+    /// `whole` when the candidate is no longer being built.
     template <class T>
-    static void* cast(Object* candidate) {
-        return dynamic_cast<T*>(candidate);
+    static void* cast(Object* candidate, bool whole) {
+        return whole ? rememberedCast<T>(candidate) : dynamic_cast<T*>(candidate);
     }
+
+    /// The properties are made before the object that owns them, which is whole once it is sealed.
+    bool isWhole(const Object* candidate) const { return _sealed || candidate != _self; }
 
     template <class T>
     static std::size_t question() {
@@ -55,6 +61,7 @@ private:
     static std::size_t newQuestion();
     Answer find(std::size_t question, Cast cast) const;
 
+    Object* _self;
     std::vector<Object*> _candidates;
     bool _sealed = false;
     /// By question: 0 when not asked yet, else 1 more than the place in `_answers`, whose first is "none".

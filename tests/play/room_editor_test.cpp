@@ -36,10 +36,13 @@
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/object_queries.h"
+#include "game/surfaces/surface_interface.h"
 #include "kit/buttons/button_with_text.h"
 #include "support/game/play_test.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 namespace dv::game {
 namespace {
@@ -1333,6 +1336,109 @@ TEST_P(RoomEditorPlayTest, EveryPageOfTheCatalogueKeepsItsButtonsInsideTheList) 
     }
     EXPECT_GT(checked, 40);
 }
+
+class CatalogueBedsPlayTest : public RoomEditorPlayTest {
+protected:
+    /// The surface that it lies on, named as a part of a spawned thing is ("id/Cover"); "nothing" when it lies on none.
+    static std::string surfaceOf(const Init& object) {
+        const Handle<ISurface> surface = object.IsSnappedToSurface();
+        if (!surface) {
+            return "nothing";
+        }
+        const Init& owner = surface->GetInit();
+        if (const auto* part = owner.objectId().as<NestedObjectId>()) {
+            return part->parentInstanceId.v + "/" + part->nestedId.v;
+        }
+        return owner.holder().sceneObjectId().v;
+    }
+    /// Carries it by its middle until that is at `to`, and lets go.
+    void letGo(Init& thing, Vector2 to) {
+        pickUpAndCarry(thing, to);
+        step(10);
+        player.up(0);
+        step(90);
+    }
+    /// Pulls a bed out of the Bedroom page onto the new house's floor and closes the editor. Gives its instance id.
+    std::string putOutABed(std::string_view templateAddress) {
+        showMap();
+        visit("NewHouseGroundFloor");
+        tapNamed("RoomEditor", 60);
+        EXPECT_TRUE(isEditorOpen());
+        tapCategory(0);
+        tapNamed("Bedroom", 120);
+        const auto before = spawnedOf(templateAddress);
+        pullOut(scrollTo(templateAddress), Vector2(worldAt(0.3f, 0.5f).x, -2.6f));
+        std::string bed;
+        for (const auto& [id, object] : spawnedOf(templateAddress)) {
+            if (!before.contains(id)) {
+                bed = id;
+            }
+        }
+        tapNamed("Exit", 60);
+        EXPECT_FALSE(isEditorOpen());
+        return bed;
+    }
+    /// A thing let go over the blanket lies on the bed where it was let go; one let go lower, in front of the bed,
+    /// falls to the floor; and one let go over the top of the blanket lies along it. The last stays on the bed.
+    void letGoOnAndInFrontOf(std::string_view templateAddress, const std::string& bed, Init& thing) {
+        const Vector2 at = spawned(templateAddress, bed)->position2D();
+        const std::string top = bed + "/Cover";
+        struct Case {
+            Vector2 middle;
+            bool onTheBed;
+        };
+        for (const Case& let : {Case{{0.5f, 1.5f}, true}, Case{{0.5f, 0.4f}, false}, Case{{-0.1f, 1.3f}, true},
+                                Case{{0.3f, 2.4f}, true}}) {
+            SCOPED_TRACE(format("{} let go at {}, {} from the bed", templateAddress, let.middle.x, let.middle.y));
+            letGo(thing, at + let.middle);
+            const Vector2 lies = thing.position2D() - at;
+            EXPECT_NEAR(lies.x, let.middle.x, 0.1f);
+            if (let.onTheBed) {
+                EXPECT_EQ(surfaceOf(thing), top);
+                EXPECT_GT(lies.y, 0.9f);
+                EXPECT_LT(lies.y, 1.8f);
+            } else {
+                EXPECT_NE(surfaceOf(thing), top);
+                EXPECT_NE(surfaceOf(thing), "nothing");
+                EXPECT_LT(lies.y, 0);
+            }
+        }
+    }
+};
+
+TEST_P(CatalogueBedsPlayTest, AThingLetGoOnTheBlanketOfABedFromTheCatalogueLiesThereAlsoAfterARestart) {
+    const std::string bed = putOutABed("bedroom/bed");
+    ASSERT_FALSE(bed.empty());
+    const char* book = "living_room/book_sun%moving_book_sun";
+    letGoOnAndInFrontOf("bedroom/bed", bed, thing(book));
+    // Over the blanket, lower than its top.
+    const Vector2 at = spawned("bedroom/bed", bed)->position2D();
+    letGo(thing(book), at + Vector2(0.2f, 1.4f));
+    ASSERT_EQ(surfaceOf(thing(book)), bed + "/Cover");
+    const Vector2 lies = thing(book).position2D();
+    if (const char* folder = std::getenv("DV_PICTURES")) {
+        player.shot(std::filesystem::path(folder) / "Bed_book_on_the_blanket.png");
+    }
+
+    leave();
+    restart();
+    showMap();
+    visit("NewHouseGroundFloor");
+    EXPECT_EQ(surfaceOf(thing(book)), bed + "/Cover");
+    EXPECT_LT(glm::distance(thing(book).position2D(), lies), 0.05f)
+        << thing(book).position2D().x << ", " << thing(book).position2D().y;
+}
+
+TEST_P(CatalogueBedsPlayTest, AThingLetGoOnTheBlanketOfAChildsBedFromTheCatalogueLiesThere) {
+    const std::string bed = putOutABed("bedroom/child_bed");
+    ASSERT_FALSE(bed.empty());
+    letGoOnAndInFrontOf("bedroom/child_bed", bed, thing("living_room/book_sun%moving_book_sun"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wide, CatalogueBedsPlayTest, ::testing::Values(Vector2Int(1280, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
 
 // 16:9, 4:3 and 21:9.
 INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorPlayTest,

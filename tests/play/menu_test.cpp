@@ -2,6 +2,8 @@
 #include "engine/render/screen.h"
 #include "engine/storage/data_folder.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
 #include "game/floors/floor_manager.h"
@@ -148,6 +150,46 @@ TEST_F(MenuTest, AFloorButtonsFirstTimePositionIsUsedOnce) {
     restart();
     EXPECT_EQ(click(), FloorPosition(FloorSide::Right));
 }
+
+class MapEndsTest : public test::PlayTest, public testing::WithParamInterface<Vector2Int> {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        PlayTest::configure(options);
+        options.screenSize = GetParam();
+    }
+
+    /// How far the roof stands in from the map's left and right edges, as shares of the map's width.
+    static std::pair<float, float> roofMargins(const std::string& house) {
+        SceneObject* map = app().scenes().findObject("Map");
+        const auto view = map->requireComponent<engine::UiRect>().worldCorners();
+        const auto roof =
+            map->findDescendant(house)->findDescendant("Roof")->requireComponent<engine::UiRect>().worldCorners();
+        const float width = view[2].x - view[0].x;
+        return {(roof[0].x - view[0].x) / width, (view[2].x - roof[2].x) / width};
+    }
+};
+
+TEST_P(MapEndsTest, HomesRoofStandsAsFarInFromTheLeftEdgeAsTheWorkshopsFromTheRightOne) {
+    showMap();
+    play("wait 60");
+    const float left = roofMargins("Home").first;
+    auto& scroll = app().scenes().findObject("Map")->requireComponent<engine::ScrollView>();
+    scroll.setNormalizedPosition(engine::AXIS_X, 1);
+    play("wait 60");
+    const float right = roofMargins("Workshop").second;
+    // About 60 of the 1280 units that a 16:9 or 4:3 screen is wide.
+    EXPECT_GT(right, 0.04f);
+    EXPECT_GT(left, 0.04f) << "Home's roof touches the screen's left edge";
+    EXPECT_GT(left, right * 0.9f);
+}
+
+// 4:3 at two sizes, 16:9 and 21:9.
+INSTANTIATE_TEST_SUITE_P(Screens, MapEndsTest,
+                         ::testing::Values(Vector2Int(960, 720), Vector2Int(1024, 768), Vector2Int(1280, 720),
+                                           Vector2Int(1680, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
 
 } // namespace
 } // namespace dv::game

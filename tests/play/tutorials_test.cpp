@@ -143,7 +143,15 @@ TEST_F(FirstStartTutorialTest, FingersAloneAreLedFromTheTitleThroughTheAppleUnti
     player.wait(60);
     ASSERT_EQ(menuStep(), "Press play");
 
-    // Outside the hole the dim takes the touch, and the title stays; inside it the play button works.
+    // Outside the hole the dim takes the touch, and the title stays; inside it the play button works. The corner
+    // buttons, slid in by now, lie under the dim as well.
+    player.wait(100);
+    for (const std::string corner :
+         {"GrownUpsIcon/Button", "MoreAppsBanner/Button", "IntroPrivacyPolicyButton/Button"}) {
+        EXPECT_TRUE(player.place(corner)) << corner;
+        EXPECT_FALSE(player.reach(corner)) << corner;
+    }
+    EXPECT_TRUE(player.reach("Play"));
     player.tap(Vector2(420, 560));
     player.wait(60);
     EXPECT_EQ(menuStep(), "Press play");

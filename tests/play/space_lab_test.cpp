@@ -124,5 +124,43 @@ TEST_F(SpaceLabTest, AStarDroppedIntoSpaceIsSwallowedUntilTheHoleIsTappedAndTheS
     EXPECT_EQ(board().currentHologram(), Handle(board().hologram(1)));
 }
 
+// Out of sight the projector is switched off, and a star in space waits there half-way round the hole; the frames of
+// loading, before the projector is switched off again, must not carry it further, and once seen it goes on.
+TEST_F(SpaceLabTest, AStarWaitingOutOfSightHalfWayRoundTheHoleIsFoundWhereItWasAfterEachRestart) {
+    showMap();
+    visit("WorkshopUpstairs");
+    const float arrival = commonArgs().cameraController().transform().position().x;
+    lookAt(9.2f);
+    stepSeconds(1);
+    tapBoard("SpaceSwitch");
+    ASSERT_TRUE(stepUntil([] { return board().hologram(0).isEnabled(); }, 60));
+    carry(STAR, partOfBoard("Projection") + Vector2(0.9f, 0.7f));
+    ASSERT_TRUE(holderObjectOf(thing(STAR)));
+    lookAt(arrival);
+    stepSeconds(0.5f);
+    ASSERT_FALSE(thing("HologramBoard").sceneObject().isActiveInHierarchy());
+    const Vector3 at = thing(STAR).transform().localPosition();
+    const float turned = thing(STAR).transform().localEulerAngles().z;
+    leave();
+    for (const std::string_view when : {"after a restart", "after a second restart"}) {
+        restart();
+        showMap();
+        visit("WorkshopUpstairs");
+        stepSeconds(1);
+        ASSERT_FALSE(thing("HologramBoard").sceneObject().isActiveInHierarchy()) << when;
+        ASSERT_TRUE(board().hologram(0).isEnabled()) << when;
+        const Transform& star = thing(STAR).transform();
+        EXPECT_LT(glm::distance(Vector2(at), Vector2(star.localPosition())), 1e-4f) << when;
+        EXPECT_NEAR(turned, star.localEulerAngles().z, 0.01f) << when;
+        leave();
+    }
+    // Seen again, it goes on round into the hole.
+    restart();
+    showMap();
+    visit("WorkshopUpstairs");
+    lookAt(9.2f);
+    EXPECT_TRUE(stepUntil([] { return swallowed(STAR); }, 10 * 60));
+}
+
 } // namespace
 } // namespace dv::game

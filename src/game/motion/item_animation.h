@@ -96,6 +96,9 @@ public:
     virtual bool givesCollectionSnapSound() const { return false; }
     /// The place depends on where the item was let go, so a holder puts a restored item back where it was saved.
     virtual bool keepsRestoredPosition() const { return false; }
+    /// The item goes on moving by itself from where it is, so a restored one starts only once its location has
+    /// loaded and has switched off what lies out of sight: until then everything is shown, and it would move on.
+    virtual bool startsOnceLoaded() const { return false; }
 
     /// Scene objects and assets are shared with the copy. Null for a kind that gives no copy; some kinds throw
     /// `NotImplementedError`.

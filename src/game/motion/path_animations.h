@@ -43,6 +43,7 @@ public:
                                             const MovableAbstraction& transform,
                                             const TargetData& targetData) const override;
     float duration() const override { return 0; }
+    bool startsOnceLoaded() const override { return true; }
 
     Vector2 localPosition() const { return _localPosition; }
     const Handle<CircleCollider>& fitInCircleCollider() const { return _fitInCircleCollider; }

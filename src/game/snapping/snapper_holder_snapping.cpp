@@ -215,10 +215,17 @@ void SnapperHolder::scheduleAnimation(const std::shared_ptr<Arrival>& arrival) {
     const HolderData& data = arrival->holderData;
     const bool hasOwnPoint =
         data.snapperSnappingPositionProviderTransform != data.snapperInitTransform().unsafeGetTransform();
-    if (hasOwnPoint && arrival->applyType == ActionApplyType::ImmediateInitialState) {
+    const bool isRestored = arrival->applyType == ActionApplyType::ImmediateInitialState;
+    const Handle<IAnimation> animation = animationFor(data.resolvedPair);
+    if (hasOwnPoint && isRestored) {
         // Such a point may sit on a bone, which is not in its place until loading is over.
         whenLoaded([step](const PostLoadInitCommonArgs& commonArgs) {
             commonArgs.initParameters->loadingIsCompleteFuture.Subscribe(step);
+        });
+    } else if (isRestored && animation && animation->startsOnceLoaded()) {
+        // The culling hides what is out of sight in the frame after loading, so the move waits one more frame.
+        whenLoaded([step](const PostLoadInitCommonArgs& commonArgs) {
+            commonArgs.initParameters->loadingIsCompleteFuture.Subscribe([step] { ASync::NextFrame(step); });
         });
     } else {
         ASync::NextFrame(step);

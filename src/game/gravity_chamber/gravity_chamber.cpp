@@ -21,6 +21,7 @@
 #include "game/snapping/default_snap_types.h"
 #include "game/snapping/snapping.h"
 #include "game/snapping/visit.h"
+#include "game/sorting/sorting_event_handler.h"
 #include "game/touch/interactions.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "kit/scheduling/async.h"
@@ -179,6 +180,16 @@ void GravityChamberInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
         });
     area.PostLoad();
     CollidersStateChange();
+    // What falls by itself out of sight, as what a floor leaves in the air does when the floor is shown, is switched
+    // off where it lands, and the area would meet it only when it came into view, or the location loaded again: till
+    // then it would lie on the ground inside, and be saved there.
+    if (const auto& sorting = _commonArgs->sortingEventHandler) {
+        sorting->onEndInteraction.Subscribe(sceneObjectTracker(), [self](const EndInteractionData& data) {
+            if (self && data.init) {
+                self->wakeIfLandedInside(*data.init);
+            }
+        });
+    }
     ASync::onUpdate().Subscribe(sceneObjectTracker(), [self] {
         if (self) {
             self->UpdateEntries();
@@ -249,6 +260,23 @@ void GravityChamberInit::onTrigger(const TriggerEventData& event) {
         tweenLocalRotation(other->transform(), {}, ROTATE_BACK_SECONDS).linkTo(other->sceneObject());
     }
     removeEntry(other);
+}
+
+void GravityChamberInit::wakeIfLandedInside(InteractableObjectBaseInit& init) {
+    // The sorting has already placed what falls at once; what is seen, or still on its way down, the area meets itself.
+    if (!_commonArgs || &init == this || init.wasDestroyed() || init.hasSpecialLocation() ||
+        init.sceneObject().isActiveInHierarchy() || !sceneObject().isActiveInHierarchy() || objs.contains(init)) {
+        return;
+    }
+    const Handle<IDraggable> draggable = init.GetProperty<IDraggable>();
+    if (!draggable || draggable->IsDragged() || draggable->isFalling()) {
+        return;
+    }
+    const Vector3 centre = init.transform().transformPoint(init.currentSortingData().localCollisionCenterOffset());
+    if (inUnitBounds(_backing->_boundsTr->inverseTransformPoint(centre))) {
+        _commonArgs->cullingManager().UnregisterAllObjectsOnItRecursively(
+            init, ObjectCullingManager::RemoveReason::Unregister);
+    }
 }
 
 void GravityChamberInit::removeEntry(const Handle<InteractableObjectBaseInit>& init) {

@@ -6,6 +6,7 @@
 #include "core/values/min_max.h"
 #include "engine/collision/floating_body.h"
 #include "game/actions/triggered_actions.h"
+#include "game/culling/object_culling_manager.h"
 #include "game/objects/interactable_object.h"
 #include "game/saving/floating_objects_host.h"
 #include "game/saving/save_data.h"
@@ -71,7 +72,9 @@ private:
     std::vector<Handle<SnapType>> _unsnapSnapTypesBlackList;
 };
 
-class GravityChamberInit final : public InteractableObjectBaseInit, public IFloatingObjectsHost {
+/// It keeps running out of sight: switched off there, its area would miss what lands in it by itself, which would lie
+/// on the ground inside until the chamber came back into view, or the location loaded again, and took it up.
+class GravityChamberInit final : public InteractableObjectBaseInit, public IFloatingObjectsHost, public INeverCulled {
 public:
     /// One object inside.
     class Entry {
@@ -130,6 +133,8 @@ public:
 
 private:
     void onTrigger(const TriggerEventData& event);
+    /// Switches on what has landed inside while out of sight, so that the area meets it.
+    void wakeIfLandedInside(InteractableObjectBaseInit& init);
     void removeEntry(const Handle<InteractableObjectBaseInit>& init);
     void UnsnapEverything(InteractableObjectBaseInit& entering);
     void startDrawIn(const Handle<InteractableObjectBaseInit>& init);

@@ -191,6 +191,28 @@ TEST_F(GravityChamberTest, WhatAFingerHoldsInTheChamberWhenTheGameSavesFloatsOnA
     EXPECT_TRUE(floats(again));
 }
 
+TEST_F(GravityChamberTest, WhatFallsIntoItOutOfSightFloatsThereAtOnceAndAfterLoading) {
+    openChamber();
+    InteractableObjectBaseInit& toy = spawn("test/toy", {-4, GROUND_Y});
+    settle();
+    lookAt(40);
+    EXPECT_TRUE(object("Chamber").sceneObject().isActiveInHierarchy()) << "Out of sight, it still runs.";
+    // A thing that falls by itself, as what a floor leaves in the air does when the floor is shown, lands there.
+    SnappingExts::UnsnapThisFromEverything(toy, true, true);
+    toy.getTransform().SetPosition2D({0, -1.9f});
+    toy.TryFalling({.fallIfNoDraggable = true, .immediately = true, .ignoreCharacterSelection = true});
+    step(5);
+    EXPECT_TRUE(floats(toy)) << "It does not lie on the ground inside.";
+    EXPECT_FALSE(toy.IsSnappedToSurface());
+
+    save();
+    reopen();
+    InteractableObjectBaseInit& again = *objects("toy").front();
+    step(5);
+    EXPECT_TRUE(floats(again));
+    EXPECT_FALSE(again.IsSnappedToSurface());
+}
+
 TEST_F(GravityChamberTest, ANeighbourFloatsInWithHerHatOn) {
     openChamber();
     spawn("neighbours/nia", {4.5f, GROUND_Y});

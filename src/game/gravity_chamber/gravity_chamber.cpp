@@ -392,7 +392,9 @@ void GravityChamberInit::startDrawIn(const Handle<InteractableObjectBaseInit>& i
         const float distance = glm::length(toTarget);
         const float step = speed * clocks().deltaTime();
         init->getTransform().SetPosition2D(distance <= step ? target : position + toTarget / distance * step);
-        if (distance <= DRAW_IN_STOP_DISTANCE) {
+        // Near its target the floating takes over, once the area has met it: stopped short of the area, as what is
+        // carried in on top of a pile is, it would hang in the air above the chamber, with nothing to let it fall.
+        if (distance <= step || (distance <= DRAW_IN_STOP_DISTANCE && self->objs.contains(init))) {
             stop();
         }
     });

@@ -11,6 +11,7 @@
 #include "game/gravity_chamber/gravity_chamber.h"
 #include "game/neighbours/character.h"
 #include "game/saving/save_data.h"
+#include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/snapping.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "support/game/location_test.h"
@@ -211,6 +212,35 @@ TEST_F(GravityChamberTest, WhatFallsIntoItOutOfSightFloatsThereAtOnceAndAfterLoa
     step(5);
     EXPECT_TRUE(floats(again));
     EXPECT_FALSE(again.IsSnappedToSurface());
+}
+
+TEST_F(GravityChamberTest, ABlockOnABlockCarriedInFromAboveIsDrawnInAndFloatsInPlaceOfHangingAboveIt) {
+    openChamber();
+    InteractableObjectBaseInit& bottom = spawn("playroom/block_coral", {-4, GROUND_Y});
+    InteractableObjectBaseInit& top = spawn("playroom/block_sun", {-3, GROUND_Y});
+    settle();
+    ASSERT_TRUE(SnappingExts::TrySnappingSomethingOnIt(*bottom.GetProperty<ICustomSnapperHolder>(), top, commonArgs(),
+                                                       {.isImmediate = true}));
+    step(5);
+    // The bottom block meets the area with the top one still above it, more than the area's height from the middle.
+    const std::vector<Vector2> way{{-4, 1.5f}, {0, 1.5f}, {0, -1.9f}};
+    Vector2 finger = bottom.position2D() + Vector2(0, 0.26f);
+    player.down(0, screen(finger));
+    step(15);
+    for (const Vector2& to : way) {
+        const Vector2 from = finger;
+        for (int i = 1; i <= 30; ++i) {
+            finger = from + (to - from) * (static_cast<float>(i) / 30);
+            player.move(0, screen(finger));
+            step(1);
+        }
+    }
+    step(10);
+    player.up(0);
+    stepSeconds(3);
+    EXPECT_TRUE(floats(bottom));
+    EXPECT_TRUE(floats(top)) << "It is at " << ToString(top.position2D());
+    EXPECT_FALSE(chamber().isDrawingIn(top));
 }
 
 TEST_F(GravityChamberTest, ANeighbourFloatsInWithHerHatOn) {

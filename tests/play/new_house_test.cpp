@@ -2,9 +2,14 @@
 // one it is found again after a restart.
 
 #include "engine/render/camera.h"
+#include "engine/render/image.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
 #include "game/camera/camera_controller.h"
+#include "game/drawer/drawer_parts.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/photos/photo.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
@@ -129,6 +134,67 @@ TEST_F(NewHousePlayTest, ABallLetGoOnTheFloorInFrontOfAMovingBoxStaysThereAndOne
     // Over the box it goes in.
     carry(foot + Vector2(0, 1));
     EXPECT_EQ(holderObjectOf(ball), find(box));
+}
+
+// An enlarged photo is drawn in front of all of the floor: the new house has few things, so the whole of it lies
+// within a unit or two of the front, and in Home the snail race's track is among the last things laid out.
+TEST_F(NewHousePlayTest, AnEnlargedPhotoIsDrawnInFrontOfTheWallsAndEverythingElseOfTheFloor) {
+    struct Place {
+        const char* floor;
+        Vector2 at;
+    };
+    for (const Place& place : {Place{"NewHouseGroundFloor", {-3, -1.5f}}, Place{"NewHouseUpstairs", {3, 6.5f}},
+                               Place{"HomeAttic", {8, 13}}}) {
+        SCOPED_TRACE(place.floor);
+        if (std::string_view(place.floor) == "NewHouseGroundFloor") {
+            showMap();
+        }
+        visit(place.floor);
+        lookAt(place.at.x);
+        const auto spawned = Spawning::Spawn(Vector3(place.at, 0), {"photos/photo"}, commonArgs(), {.fall = true});
+        ASSERT_TRUE(spawned);
+        auto& photo = dynamic_cast<PhotoCameraPhotoInit&>(spawned->interactableInit());
+        photo.SetPhoto(makeOwned<engine::Texture>(engine::Image({400, 292}, Color32{142, 203, 234, 255})));
+        stepSeconds(2);
+        player.tap(screen(photo.position2D() + Vector2(0, 0.1f)));
+        stepSeconds(1);
+        ASSERT_TRUE(photo.isEnlarged());
+        const auto drawnOver = [&] {
+            const engine::SpriteRenderer& picture = photo.photo();
+            const engine::SceneObject& own = photo.sceneObject();
+            std::vector<std::string> over;
+            for (const engine::Renderer* other : app().scenes().components<engine::Renderer>()) {
+                bool isOwn = false;
+                for (const engine::Transform* at = &other->transform(); at && !isOwn; at = at->parent()) {
+                    isOwn = &at->sceneObject() == &own;
+                }
+                if (!isOwn && other->isVisible() && other->sortingOrder() >= picture.sortingOrder() &&
+                    other->bounds().rect().overlaps(picture.bounds().rect()) &&
+                    other->bounds().center.z < picture.bounds().center.z) {
+                    over.push_back(other->sceneObject().path());
+                }
+            }
+            return over;
+        };
+        EXPECT_THAT(drawnOver(), testing::IsEmpty());
+        // Behind the drawer's strip, though.
+        EXPECT_GT(photo.photo().bounds().center.z,
+                  commonArgs().cameraController().characterSelectionWorldCanvasPart()->transform().position().z);
+        // Another thing put down meanwhile lays the floor out again.
+        const auto other =
+            Spawning::Spawn(Vector3(place.at + Vector2(2, 1), 0), {"playroom/ball"}, commonArgs(), {.fall = true});
+        ASSERT_TRUE(other);
+        stepSeconds(2);
+        ASSERT_TRUE(photo.isEnlarged());
+        EXPECT_THAT(drawnOver(), testing::IsEmpty());
+
+        // Shrunk, it lies among the rest again.
+        player.tap(screen(Vector2(photo.photo().transform().position())));
+        stepSeconds(1);
+        EXPECT_FALSE(photo.isEnlarged());
+        EXPECT_EQ(photo.photo().transform().localPosition(), Vector3());
+        leave();
+    }
 }
 
 } // namespace

@@ -9,14 +9,17 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/full_screen_world_canvas.h"
 #include "game/clickables/click_draggable.h"
 #include "game/dragging/hand_held.h"
-#include "game/drawer/drawer_parts.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/touch_result.h"
 #include "game/photos/picture_text.h"
 #include "game/snapping/snapper.h"
+#include "game/sorting/sorting_helpers.h"
+#include "kit/scheduling/async.h"
 
 namespace dv::game {
 namespace {
@@ -62,6 +65,7 @@ PhotoCameraPhotoInit::PhotoCameraPhotoInit(PhotoCameraPhoto& backing, const Args
             self->OnClickAction();
         }
     });
+    sceneObjectTracker().Track([this] { _inFront.Dispose(); });
     SetupSimpleTriggers_FromDerivedClassConstructorEnd();
 }
 
@@ -73,9 +77,7 @@ void PhotoCameraPhotoInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
     for (const auto& property : _backing->properties()) {
         property->PostLoadInit(commonArgs);
     }
-    if (const auto& strip = commonArgs.cameraController().characterSelectionWorldCanvasPart()) {
-        _furthestZoomedPosition = strip->transform();
-    }
+    _furthestZoomedPosition = commonArgs.cameraController().fullScreenWorldCanvasInit().rt().transform();
     const Handle<PhotoCameraPhotoInit> self(*this);
     maybeSpecialLocationRx().Subscribe(sceneObjectTracker(), [self](const Option<ItemPositionRuntime>& place) {
         if (self && place && self->_isEnlarged) {
@@ -182,10 +184,7 @@ void PhotoCameraPhotoInit::enlarge() {
     const float v = camera.worldToViewport(framePosition).y;
     const float row = zoomStatic ? 0.3f + (0.7f - 0.3f) * std::clamp(v, 0.f, 1.f) : 0.5f;
     const Vector3 middle = camera.viewportToWorld({0.5f, row, 0});
-    float z = (_furthestZoomedPosition ? _furthestZoomedPosition->position().z : picture.position().z) + 1;
-    if (zoomStatic) {
-        z += v;
-    }
+    const float z = enlargedZ(zoomStatic ? v : 0.5f);
     const Vector3 own = getTransform().position3D();
     const float scale = std::min(2 * size * (zoomStatic ? 0.4f : 0.6f), MAX_ENLARGED_HEIGHT) / height;
     const Vector3 target{zoomStatic ? framePosition.x : middle.x, middle.y - scale * (framePosition.y - own.y), z};
@@ -198,6 +197,30 @@ void PhotoCameraPhotoInit::enlarge() {
                          .linkTo(picture.sceneObject());
     useColliders(true);
     _isEnlarged = true;
+    keepInFront(zoomStatic ? v : 0.5f);
+}
+
+float PhotoCameraPhotoInit::enlargedZ(float heightOnScreen) const {
+    if (!_furthestZoomedPosition) {
+        return photo().transform().position().z;
+    }
+    // The sorting lays the world out from the back towards the camera and puts the canvas in front of it all, one gap
+    // further on. The picture and its frame stand in that gap, one that is lower on the screen a little nearer: a
+    // unit behind the canvas would put them among the last of the world, and in a house of few things behind its
+    // walls.
+    return _furthestZoomedPosition->position().z +
+           SortingHelpers::DEPTH_PADDING * (0.3f + 0.4f * std::clamp(heightOnScreen, 0.f, 1.f));
+}
+
+void PhotoCameraPhotoInit::keepInFront(float heightOnScreen) {
+    _inFront.Dispose();
+    // Anything that is put down, comes or goes lays the world out again, and moves both its front and the photo.
+    kit::ASync::onLateUpdate().Subscribe(_inFront, [self = Handle<PhotoCameraPhotoInit>(*this), heightOnScreen] {
+        if (self && (self->_isEnlarged || self->_tweenSequence.isPlaying())) {
+            Transform& picture = self->photo().transform();
+            picture.setPosition(Vector3(Vector2(picture.position()), self->enlargedZ(heightOnScreen)));
+        }
+    });
 }
 
 SaveDataPtr PhotoCameraPhotoInit::CreateSaveData() const {

@@ -84,6 +84,11 @@ private:
     void shrink();
     /// Switches the colliders for the size that it is going to have.
     void useColliders(bool enlarged);
+    /// Puts the picture in front of everything that the sorting has laid out, however that has changed since.
+    void keepInFront(float heightOnScreen);
+    /// The depth of the enlarged picture, by the height of its frame on the screen from 0 at the bottom to 1 at the
+    /// top.
+    float enlargedZ(float heightOnScreen) const;
 
     Handle<PhotoCameraPhoto> _backing;
     Option<int> _maybeBorderNumber;
@@ -91,8 +96,10 @@ private:
     Owned<engine::Sprite> _sprite;
     bool _isEnlarged = false;
     engine::Tween _tweenSequence;
-    /// Enlarged photos stand just behind the drawer's strip, in front of the world.
+    /// Enlarged photos stand just behind the world's canvas, which holds the drawer's strip, and in front of the world.
     Handle<Transform> _furthestZoomedPosition;
+    /// Keeps the picture at that depth for as long as it is enlarged or shrinking.
+    DisposableTracker _inFront;
     /// The text that the picture came from; empty for a photo made in this visit.
     Option<std::string> _encodedImage;
 };

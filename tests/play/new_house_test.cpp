@@ -7,6 +7,8 @@
 #include "engine/render/texture.h"
 #include "game/camera/camera_controller.h"
 #include "game/drawer/drawer_parts.h"
+#include "game/floors/floor.h"
+#include "game/floors/floor_manager.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/photos/photo.h"
@@ -32,6 +34,9 @@ protected:
     static std::string surfaceOf(const Init& object) {
         const Handle<ISurface> surface = object.IsSnappedToSurface();
         return surface ? surface->GetInit().holder().sceneObjectId().v : std::string();
+    }
+    static engine::DrawOrder drawOrderOf(const engine::Renderer& renderer) {
+        return {renderer.sortingLayer(), renderer.sortingOrder(), renderer.bounds().center.z, renderer.serial()};
     }
     /// It lies where it was put, on one of the floor's areas, and not on the strip along the screen's bottom edge.
     static void expectLying(std::string_view id, Vector2 at) {
@@ -193,6 +198,53 @@ TEST_F(NewHousePlayTest, AnEnlargedPhotoIsDrawnInFrontOfTheWallsAndEverythingEls
         stepSeconds(1);
         EXPECT_FALSE(photo.isEnlarged());
         EXPECT_EQ(photo.photo().transform().localPosition(), Vector3());
+        leave();
+    }
+}
+
+// What stands on the floor is drawn in front of the windows, which hang on the walls behind it: a wardrobe let go
+// below a window of either floor, and a lift's door as tall, hide the window's lower part.
+TEST_F(NewHousePlayTest, AWardrobeUnderAWindowIsDrawnInFrontOfIt) {
+    struct Place {
+        const char* floor;
+        const char* window;
+        Vector2 at;
+    };
+    showMap();
+    for (const Place& place : {Place{"NewHouseGroundFloor", "LeftWindow", {-7.6f, -1.5f}},
+                               Place{"NewHouseUpstairs", "RightWindow", {3.2f, 6.3f}}}) {
+        SCOPED_TRACE(place.floor);
+        visit(place.floor);
+        lookAt(place.at.x);
+        for (const char* tall : {"bedroom/wardrobe", "room_editor/parts/elevator_opening"}) {
+            SCOPED_TRACE(tall);
+            const auto spawned = Spawning::Spawn(Vector3(place.at, 0), {tall}, commonArgs(), {.fall = true});
+            ASSERT_TRUE(spawned);
+            Init& standing = spawned->interactableInit();
+            stepSeconds(2);
+            EXPECT_FALSE(surfaceOf(standing).empty());
+            engine::SceneObject& fixtures =
+                *commonArgs().floorManager->currentFloor().backing().sceneObject().find("Fixtures");
+            const engine::Renderer& window = *fixtures.find(place.window)->component<engine::SpriteRenderer>();
+            for (const engine::Renderer* own : standing.sceneObject().componentsInChildren<engine::Renderer>()) {
+                if (own->isVisible() && own->bounds().rect().overlaps(window.bounds().rect())) {
+                    EXPECT_TRUE(drawOrderOf(window).isBehind(drawOrderOf(*own))) << own->sceneObject().path();
+                }
+            }
+            // And the window in front of the wall that it hangs on: its paper, the lines of a banded paint and the
+            // rail that it sills on.
+            for (const engine::Renderer* wall :
+                 fixtures.parent()->find("Walls")->componentsInChildren<engine::Renderer>()) {
+                const std::string& part = wall->sceneObject().name();
+                if ((part == "Paper" || part == "Bands" || part == "Rail") && wall->isActiveAndEnabled() &&
+                    wall->bounds().rect().overlaps(window.bounds().rect()) &&
+                    !wall->sceneObject().isWithin(standing.sceneObject())) {
+                    EXPECT_TRUE(drawOrderOf(*wall).isBehind(drawOrderOf(window))) << wall->sceneObject().path();
+                }
+            }
+            Spawning::Destroy(standing, *commonArgs().resolver, Spawning::DeletePurpose::ForceDestroy);
+            stepSeconds(1);
+        }
         leave();
     }
 }

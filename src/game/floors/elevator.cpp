@@ -36,6 +36,21 @@ void Elevator::setPosition(Vector2 position) const {
     cabin.setPosition(Vector3(position, cabin.position().z));
 }
 
+namespace {
+
+/// Whether a place lies on the floor that is shown, between the ends a finger can pull its view to.
+bool standsOnShownFloor(Vector2 position, const FloorManagerInit& floors) {
+    const FloorInit& shown = floors.currentFloor();
+    if (&floors.GetFloorByPosition(position.y) != &shown) {
+        return false;
+    }
+    const FloorBorders& borders = shown.floorBorders();
+    return borders.leftEnd && borders.rightEnd && position.x >= borders.leftEnd->position().x &&
+           position.x <= borders.rightEnd->position().x;
+}
+
+} // namespace
+
 ElevatorOperator::ElevatorOperator(Elevator& elevator, FloorManagerInit& floors,
                                    const PostLoadInitCommonArgs& commonArgs)
     : _elevator(elevator),
@@ -48,7 +63,9 @@ ElevatorOperator::ElevatorOperator(Elevator& elevator, FloorManagerInit& floors,
 void ElevatorOperator::SetupElevatorAnimations(Elevator& elevator, FloorManagerInit& floors, Component& behaviour,
                                                const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker) {
     const auto self = std::make_shared<ElevatorOperator>(elevator, floors, commonArgs);
-    elevator.setPosition(floors.currentFloor().elevatorPosition().value());
+    if (!elevator._keepsPlaceOnShownFloor || !standsOnShownFloor(elevator.position(), floors)) {
+        elevator.setPosition(floors.currentFloor().elevatorPosition().value());
+    }
     elevator._travelEffects.InitializeWithAudio(commonArgs.audioManager());
     elevator._endTravelEffects.InitializeWithAudio(commonArgs.audioManager());
     elevator._doorOpen->InitializeWithAudio(commonArgs.audioManager());

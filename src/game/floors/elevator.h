@@ -28,6 +28,10 @@ public:
     Vector2 position() const;
     void setPosition(Vector2 position) const;
 
+    /// A lift that a child places keeps, when its location is loaded again, the place where it was left on the floor
+    /// that is shown, rather than jumping to that floor's stop; left on another floor, it comes to this one's stop.
+    void keepPlaceOnShownFloor() { _keepsPlaceOnShownFloor = true; }
+
     /// True while the player is on the way past a floor: the cabin does not open there.
     const RxRef<bool> travelIsOngoing;
     /// The way on was barred, so the floor that was to be passed is where the cabin opens.
@@ -44,6 +48,7 @@ private:
     TriggeredActionsWithTarget _travelEffects;
     TriggeredActionsWithTarget _endTravelEffects;
     Owned<ToggleClickable> _doorOpen;
+    bool _keepsPlaceOnShownFloor = false;
 };
 
 /// Closes, moves and opens a lift. Its routine runs only while there is something to do.

@@ -281,6 +281,9 @@ void RoomEditorElevator::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) 
             }));
         return;
     }
+    // A lift placed from the catalogue comes in far off every floor and goes to the shown floor's stop; one that a
+    // load brings back stays where the child left it.
+    _data->keepPlaceOnShownFloor();
     floors->elevatorOptRx.setValue(_data.handle());
 
     if (const auto roomEditor = commonArgs.initParameters->roomEditorStateForThisLocation) {

@@ -106,6 +106,28 @@ TEST_F(RoomPartsTest, ASecondLiftIsRemovedAfterFiveFramesAndTheFirstStaysShownAn
     EXPECT_EQ(floors().elevatorOptRx.value(), Handle(&property<RoomEditorElevator>("lift").data()));
 }
 
+TEST_F(RoomPartsTest, ALiftMovedOnTheShownFloorIsWhereItWasLeftWhenTheLocationIsOpenedAgain) {
+    // The catalogue places a lift far off every floor, and it comes to the shown floor's stop.
+    ASSERT_TRUE(Spawning::Spawn(Vector3(1000, 1000, 0), {"room_editor/parts/elevator_sky"}, commonArgs(), {}));
+    const Vector2 stop = floors().currentFloor().elevatorPosition().value();
+    EXPECT_EQ(property<RoomEditorElevator>("elevator_sky").data().position(), stop);
+
+    lookAt(stop.x + 3);
+    drag("elevator_sky", {stop.x + 6, GROUND_Y + 2.2f});
+    const Vector2 left = property<RoomEditorElevator>("elevator_sky").data().position();
+    ASSERT_GT(std::abs(left.x - stop.x), 4);
+    reopen();
+    const Vector2 back = property<RoomEditorElevator>("elevator_sky").data().position();
+    EXPECT_NEAR(back.x, left.x, 0.01);
+    EXPECT_NEAR(back.y, left.y, 0.01);
+
+    // Left on the other floor, it comes to the shown one's stop.
+    property<RoomEditorElevator>("elevator_sky").data().setPosition(left + Vector2(0, FLOOR_HEIGHT));
+    reopen();
+    EXPECT_EQ(property<RoomEditorElevator>("elevator_sky").data().position(),
+              floors().currentFloor().elevatorPosition().value());
+}
+
 } // namespace
 } // namespace dv::game
 
@@ -355,7 +377,8 @@ TEST_F(RoomPartsInEditorTest, NothingLandsOnThePlacedLiftWhileTheEditorIsOpen) {
 }
 
 TEST_F(RoomPartsInEditorTest, DroppingALiftOpeningElsewhereBringsTheLiftToItsStop) {
-    spawn("room_editor/parts/elevator_sky", {-4, GROUND_Y});
+    // As the catalogue places it.
+    ASSERT_TRUE(Spawning::Spawn(Vector3(1000, 1000, 0), {"room_editor/parts/elevator_sky"}, commonArgs(), {}));
     spawn("room_editor/parts/elevator_opening", {-4, GROUND_Y});
     openEditorIn(RoomEditorMode::Regular);
     drag("elevator_opening", {3, 0});

@@ -115,6 +115,12 @@ void ObjectConsumerV2::retrieve() {
         .forget();
 }
 
+void ObjectConsumerV2::RunActionOnKeptObjects(const ObjectVisitor& actionOnVisit, int recursionDepth) {
+    if (_destructionBuffer) {
+        _destructionBuffer->RunActionOnSnappedObjectsRecursive(actionOnVisit, recursionDepth);
+    }
+}
+
 PropertySaveDataPtr ObjectConsumerV2::CreateSaveData() const {
     std::vector<IObjectId> ids;
     if (_destructionBuffer) {

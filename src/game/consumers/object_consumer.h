@@ -9,6 +9,7 @@
 #include "game/saving/property_save_data.h"
 #include "game/snapping/snap_types.h"
 #include "game/snapping/trigger_role_rules.h"
+#include "game/snapping/visit.h"
 #include "game/touch/interaction_partners.h"
 
 namespace dv::game {
@@ -25,7 +26,8 @@ class ObjectConsumerV2 final : public ISerializedInteractable,
                                public IObjectConsumer,
                                public ITriggerRoleSource,
                                public IClickablePartSerializedInteractable,
-                               public ICustomValidation {
+                               public ICustomValidation,
+                               public IKeepsObjectsOutOfSight {
 public:
     using DestructionBuffer = game::DestructionBuffer;
     using DrinkingSupport = ConsumerDrinkingSupport;
@@ -53,6 +55,9 @@ public:
     Handle<DrinkingSupport> drinkingSupport() const { return _drinkingSupport.handle(); }
     /// The things that hover over it now, with their pictures.
     const InteractAnimation::Running& interactAnimations() const { return _interactionsSubscriptions; }
+
+    /// What the buffer keeps goes wherever the consumer's object goes, and is saved with it.
+    void RunActionOnKeptObjects(const ObjectVisitor& actionOnVisit, int recursionDepth) override;
 
     bool isBusy() const override { return _isBusy; }
     Handle<TriggerForwarder> specificTriggerForwarder() const override { return _specificTriggerForwarder; }

@@ -119,10 +119,11 @@ std::vector<IObjectDrawer::Item> CharacterSelectionInit::AllItemsInside() const 
     std::vector<Item> all;
     for (const Owned<DrawerTab>& tab : _tabs) {
         for (const DrawerItem& item : tab->items()) {
-            RunActionOnThisAndAllSnappedObjectsRecursive(*item.root, [&](Init& object) {
+            // What a bin in the drawer has swallowed is saved with it, to come out with it in any location.
+            RunActionOnThisAndAllSnappedObjectsRecursive(*item.root, AlsoIntoKeptObjects([&](Init& object) {
                 all.push_back({object});
                 return VisitResult::Continue;
-            });
+            }));
         }
     }
     return all;

@@ -24,4 +24,17 @@ inline constexpr int MAX_VISIT_DEPTH = 120;
 void RunActionOnThisAndAllSnappedObjectsRecursive(InteractableObjectBaseInit& init, const ObjectVisitor& actionOnVisit,
                                                   int recursionDepth = 0);
 
+/// A property that keeps things out of sight within its object, which belong with it wherever it goes: what a bin has
+/// swallowed and gives back when tapped.
+class IKeepsObjectsOutOfSight {
+public:
+    virtual ~IKeepsObjectsOutOfSight() = default;
+    /// Visits each thing it keeps, and what that holds, as a group visits its members.
+    virtual void RunActionOnKeptObjects(const ObjectVisitor& actionOnVisit, int recursionDepth) = 0;
+};
+
+/// The visitor, made to go on also into what each object it visits keeps out of sight: for a walk over what must travel
+/// or be saved together with an object. Other walks leave those things alone, as they are neither shown nor touched.
+ObjectVisitor AlsoIntoKeptObjects(ObjectVisitor actionOnVisit);
+
 } // namespace dv::game

@@ -159,12 +159,12 @@ void TransporterInit::onArrived(CommonArgs commonArgs) const {
 
 std::vector<IObjectLocation> TransporterInit::AllItemsInside() const {
     std::vector<IObjectLocation> all{objectLocation()};
-    objectGroup().RunActionOnSnappedObjectsRecursive(
-        [&](InteractableObjectBaseInit& object) {
-            all.push_back(object.objectLocation());
-            return VisitResult::Continue;
-        },
-        0);
+    // What a bin on the wagon has swallowed travels with it, or the bin would arrive keeping things left behind.
+    objectGroup().RunActionOnSnappedObjectsRecursive(AlsoIntoKeptObjects([&](InteractableObjectBaseInit& object) {
+                                                         all.push_back(object.objectLocation());
+                                                         return VisitResult::Continue;
+                                                     }),
+                                                     0);
     return all;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/scene/transform.h"
 #include "engine/storage/preferences.h"
 #include "engine/ui/scroll_view.h"
+#include "game/consumers/object_consumer.h"
 #include "game/drawer/character_selection.h"
 #include "game/hud/ui_manager.h"
 #include "game/location/game_controller.h"
@@ -223,6 +224,34 @@ TEST_F(DrawerTest, TheWagonDrivesInWithItsLoadAndStaysOnItsRoad) {
     EXPECT_NEAR(object("wagon").position2D().x, 0, 0.05);
     EXPECT_EQ(objects("wagon").size(), 1U);
     EXPECT_THAT(savedText("Transporter"), HasSubstr(R"("a%)"));
+}
+
+// What a bin on the wagon has swallowed rides along in the wagon's file, and the bin gives it back after the ride.
+TEST_F(DrawerTest, WhatABinOnTheWagonKeepsRidesWithIt) {
+    addTemplate("bin", objectWith("test/toy", R"("ObjectConsumerV2": {"canConsumeFood": false,
+                    "destructionBuffer": {"bufferSize": 2, "clickablePart": "Lid"}})",
+                                  R"("children": {"Lid": {"position": [0, 1.1], "BoxCollider": {"size": [1, 0.4]},
+                    "TriggerForwarder": {}, "ClickablePart": {}}})"));
+    locationMembers = R"("GameController": {"transporterForwarder": "Transporter"})";
+    open(R"({"Transporter": {"extends": "transporter/station", "position": [0, -2.2]}})");
+    stepSeconds(2.5f);
+    spawn("bin", {-5, GROUND_Y});
+    drag("bin", {0, 1});
+    ASSERT_TRUE(object("bin").IsSnappedToSurface());
+    const Vector2 bin = object("bin").position2D();
+    spawn("a", {-5, GROUND_Y});
+    drag("a", bin + Vector2(0, 0.6f));
+    stepSeconds(1);
+    const auto kept = [&] { return property<ObjectConsumerV2>("bin").destructionBuffer()->bufferedObjects(); };
+    ASSERT_EQ(kept().size(), 1u);
+
+    relaunch();
+    EXPECT_THAT(savedText("Transporter"), HasSubstr(R"("bin%)"));
+    EXPECT_THAT(savedText("Transporter"), HasSubstr(R"("a%)"));
+    EXPECT_THAT(savedText(), Not(HasSubstr(R"("a%)")));
+    stepSeconds(2.5f);
+    ASSERT_EQ(kept().size(), 1u);
+    EXPECT_EQ(kept()[0]->name(), "a");
 }
 
 // What rides the wagon is in every location. A piece of this one's scene stays here, also on top of a toy.

@@ -1134,7 +1134,7 @@ TEST_F(PeopleTest, WhatSomebodyLyingFeelsKeepsTheHandsAboveTheBedAndTheHeadOnThe
         std::string played;
     };
     const std::vector<Move> moves{{"happy", "happy_lying"},         {"cry", "cry_lying"}, {"sleepy", "yawn_lying"},
-                                  {"surprised", "surprised_lying"}, {"sad", "sad"},       {"laugh", "laugh"},
+                                  {"surprised", "surprised_lying"}, {"sad", "sad"},       {"laugh", "laugh_in_bed"},
                                   {"dressed", "happy_lying"},       {"sneeze", "sneeze"}};
     // Each in turn: the lowest that either hand and the head come meanwhile.
     const auto lowest = [&](std::string_view who, const Move& move) {
@@ -1205,7 +1205,8 @@ TEST_F(PeopleTest, WhatSomebodyInBedCuddlesWavesAndEatsIsSeenAboveTheBlanket) {
     SpineCharacter& nurse = person("nurse");
     const float blanket =
         Handle(thing("MintBed").sceneObject().find("Sleeper/Blanket"))->component<SpriteRenderer>()->bounds().max().y;
-    // The highest and the lowest that its middle comes while that emotion plays.
+    // The highest and the lowest that its middle comes while that emotion plays, and the highest that the mouth comes.
+    float mouth = std::numeric_limits<float>::lowest();
     const auto heights = [&](std::string_view item, int index, std::string_view played) {
         thing(item).transform().setPosition(Vector3(partOf("nurse", "Hips") + Vector2(0.3f, 0.5f), 0));
         step(2);
@@ -1221,6 +1222,7 @@ TEST_F(PeopleTest, WhatSomebodyInBedCuddlesWavesAndEatsIsSeenAboveTheBlanket) {
             low = std::min(low, middleOf(item).y);
             high = std::max(high, middleOf(item).y);
             tilt = std::max(tilt, std::abs(std::remainder(thing(item).transform().eulerAngles().z, 360.f)));
+            mouth = std::max(mouth, partOf("nurse", "Figure/Mouth").y);
             step(3);
         }
         return std::tuple{low, high, tilt};
@@ -1233,8 +1235,118 @@ TEST_F(PeopleTest, WhatSomebodyInBedCuddlesWavesAndEatsIsSeenAboveTheBlanket) {
     }
     nurse.emotions()->DropFromHand(HoldingHandSpine_3::BothHands, true);
     stepSeconds(1);
+    mouth = std::numeric_limits<float>::lowest();
     const auto [low, high, tilt] = heights("clinic_cookie", 0, "eat_right_in_bed");
     EXPECT_GT(high, blanket + 0.1f);
+    // Lying, the mouth is under the blanket's fold: eating, the head comes up from the pillow.
+    EXPECT_GT(mouth, blanket + 0.05f);
+}
+
+/// In a bed, what brings the hands to the face or the body brings them up above the blanket, under which they moved
+/// unseen; on a sofa, where nothing covers them, these moves are those of a body that stands.
+TEST_F(PeopleTest, WhatSomebodyInBedFeelsWithTheHandsIsSeenAboveTheBlanket) {
+    struct Move {
+        std::string name; // a feeling, a trigger, a fidget or being poorly
+        std::string inBed;
+        bool atTheFace = false;
+    };
+    const std::vector<Move> moves{{"think", "think_in_bed", true}, {"shy", "shy_in_bed", true},
+                                  {"laugh", "laugh_in_bed"},       {"giggle", "laugh_in_bed"},
+                                  {"love", "love_in_bed"},         {"angry", "angry_in_bed"},
+                                  {"sick", "shiver_in_bed"}};
+    // Each in turn: whether it played, the highest that either hand comes, and the nearest that one comes to the head.
+    const auto during = [&](std::string_view who, const Move& move, std::string_view played) {
+        SpineCharacter& body = person(who);
+        Handle<TovoSpineCharacterNonHandsEmotionMain> main;
+        if (move.name == "laugh" || move.name == "love" || move.name == "angry") {
+            main =
+                engine::assets().load<TovoSpineCharacterNonHandsEmotionMain>(format("emotions/feelings/{}", move.name));
+            body.emotions()->SetMainEmotion(*main);
+        } else if (move.name == "sick") {
+            body.animationInit().SetBool(variable("sick"), true);
+        } else if (move.name == "giggle") {
+            body.OnTrigger(TovoAnimationTrigger("giggle"));
+        } else {
+            // A dreamy doll thinks or is shy now and then, as chance has it.
+            body.animationInit().SetEnum(engine::assets().load<TovoSpineEnumCaseAsset>("emotions/variables/dreamy"));
+            for (int tries = 0; tries < 60 && !plays(who, played); ++tries) {
+                body.OnTrigger(TovoAnimationTrigger("fidget"));
+                step(1);
+            }
+        }
+        bool seen = false;
+        float high = std::numeric_limits<float>::lowest();
+        float near = std::numeric_limits<float>::max();
+        for (int frame = 0; frame < 36; frame += 3) {
+            step(3);
+            seen = seen || plays(who, played);
+            for (const char* hand : {"Figure/HoldLeft", "Figure/HoldRight"}) {
+                high = std::max(high, partOf(who, hand).y);
+                near = std::min(near, glm::distance(partOf(who, hand), partOf(who, "Figure/Head")));
+            }
+        }
+        if (main) {
+            body.emotions()->ClearNonHandMainEmotion();
+        } else if (move.name == "sick") {
+            body.animationInit().SetBool(variable("sick"), false);
+        }
+        stepSeconds(3);
+        return std::tuple{seen, high, near};
+    };
+    const auto awake = [&](std::string_view who) {
+        SpineCharacter& body = person(who);
+        body.emotions()->SetSnapperEmotion(
+            *engine::assets().load<TovoSpineCharacterNonHandsEmotionSnapper>("emotions/seats/lie"),
+            body.emotions()->nonHandsState().nullableSnapperEmotionSet());
+        stepSeconds(2);
+    };
+    const auto inBed = [&](std::string_view who, std::string_view bed) {
+        ASSERT_EQ(placeOf(who), format("{}/Sleeper", bed));
+        awake(who);
+        const float blanket =
+            Handle(thing(bed).sceneObject().find("Sleeper/Blanket"))->component<SpriteRenderer>()->bounds().max().y;
+        for (const Move& move : moves) {
+            const auto [seen, high, near] = during(who, move, move.inBed);
+            EXPECT_TRUE(seen) << move.name << " in " << bed;
+            EXPECT_GT(high, blanket + 0.05f) << move.name << " in " << bed;
+            if (move.atTheFace) {
+                EXPECT_LT(near, 0.7f) << move.name << " in " << bed;
+            }
+        }
+    };
+
+    open("ClinicWards", -10);
+    move("nurse", thing("MintBed").position2D() + Vector2(0, 1.1f));
+    inBed("nurse", "MintBed");
+
+    leave();
+    visit("HomeFirstFloor");
+    lookAt(thing("Bed").position2D().x);
+    const bool fromDrawer = thing("dad").hasSpecialLocation();
+    if (fromDrawer) {
+        player.tap("DrawerButton");
+        stepSeconds(1);
+    }
+    move("dad", thing("Bed").position2D() + Vector2(0, 1.1f));
+    if (fromDrawer) {
+        player.tap("DrawerButton");
+        stepSeconds(1);
+    }
+    inBed("dad", "Bed");
+
+    leave();
+    visit("HomeGroundFloor");
+    lookAt(7.6f);
+    move("theo", thing("Sofa").position2D() + Vector2(0.8f, 1));
+    ASSERT_EQ(placeOf("theo"), "Sofa/RightSeat");
+    awake("theo");
+    const float seat = thing("Sofa/RightSeat").position2D().y;
+    for (const Move& move : moves) {
+        const std::string standing = move.name == "giggle" ? "laugh" : move.name == "sick" ? "shiver" : move.name;
+        const auto [seen, high, near] = during("theo", move, standing);
+        EXPECT_TRUE(seen) << move.name << " on the sofa";
+        EXPECT_GT(high, seat) << move.name << " on the sofa";
+    }
 }
 
 TEST_F(PeopleTest, ACotTakesABabyAndNobodyElse) {

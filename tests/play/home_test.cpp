@@ -1197,8 +1197,9 @@ TEST_F(PeopleTest, WhatSomebodyLyingFeelsKeepsTheHandsAboveTheBedAndTheHeadOnThe
 }
 
 /// In a bed, a cuddly is cuddled and waved upright above the blanket, and what is eaten comes up over it to the mouth,
-/// where all three were lost under the blanket or swung down through the bed to the floor.
-TEST_F(PeopleTest, WhatSomebodyInBedCuddlesWavesAndEatsIsSeenAboveTheBlanket) {
+/// where all three were lost under the blanket or swung down through the bed to the floor; eating and drinking, the
+/// head comes up from the pillow, since lying the mouth is under the blanket's fold.
+TEST_F(PeopleTest, WhatSomebodyInBedCuddlesWavesEatsAndDrinksIsSeenAboveTheBlanket) {
     open("ClinicWards", -10);
     move("nurse", thing("MintBed").position2D() + Vector2(0, 1.1f));
     ASSERT_EQ(placeOf("nurse"), "MintBed/Sleeper");
@@ -1238,7 +1239,14 @@ TEST_F(PeopleTest, WhatSomebodyInBedCuddlesWavesAndEatsIsSeenAboveTheBlanket) {
     mouth = std::numeric_limits<float>::lowest();
     const auto [low, high, tilt] = heights("clinic_cookie", 0, "eat_right_in_bed");
     EXPECT_GT(high, blanket + 0.1f);
-    // Lying, the mouth is under the blanket's fold: eating, the head comes up from the pillow.
+    EXPECT_GT(mouth, blanket + 0.05f);
+    // The drip's bag pours like a cup, and she drinks from it.
+    LiquidContainer& bag = *thing("blood_bag").GetProperty<LiquidContainer>();
+    bag.setState(LiquidContainerState{LiquidsState::fullOf(Color(0.8f, 0.1f, 0.1f, 1))});
+    stepSeconds(1);
+    mouth = std::numeric_limits<float>::lowest();
+    heights("blood_bag", 0, "drink_right_in_bed");
+    EXPECT_LT(bag.fillAmount(), 1);
     EXPECT_GT(mouth, blanket + 0.05f);
 }
 

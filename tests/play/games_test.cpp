@@ -9,6 +9,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/dragging/draggable.h"
 #include "game/gravity_chamber/gravity_chamber.h"
+#include "game/location/game_controller.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_resolver.h"
@@ -184,6 +185,79 @@ TEST_F(GamesTest, TheInventorCarriedIntoTheGravityChamberStillFloatsThereAfterAR
     }
     EXPECT_TRUE(floats());
     EXPECT_EQ(chamber()->floatingCount(), 1U);
+}
+
+// What floats in the chamber comes back from a restart where it was and turned as it was, and waits there while the
+// floor loads; then it floats on from there, without a jump.
+TEST_F(GamesTest, BlocksFloatingInTheGravityChamberComeBackWhereTheyWereAndTurnedAsTheyWere) {
+    open("WorkshopGroundFloor", -7);
+    auto& chamber = dynamic_cast<GravityChamberInit&>(thing("GravityChamber"));
+    const Vector2 inside = XY(chamber.sceneObject().find("Inside")->transform().position());
+    const std::vector<std::string> blocks = {"chamber_block_coral", "chamber_block_sky", "chamber_block_sun"};
+    for (const std::string& block : blocks) {
+        lookAt((middleOf(block).x + inside.x) / 2);
+        carry(block, {inside});
+    }
+    stepSeconds(2);
+    // Out of sight the chamber is switched off, and they wait as they are while the game saves.
+    lookAt(12);
+    stepSeconds(0.5f);
+    ASSERT_FALSE(thing("GravityChamber").sceneObject().isActiveInHierarchy());
+    const auto turnedBy = [](float from, float to) { return std::abs(std::remainder(to - from, 360.f)); };
+    struct Place {
+        Vector2 at;
+        float turned = 0;
+    };
+    const auto where = [&] {
+        std::vector<Place> found;
+        for (const std::string& block : blocks) {
+            found.push_back({thing(block).position2D(), thing(block).transform().eulerAngles().z});
+        }
+        return found;
+    };
+    std::vector<Place> saved = where();
+    leave();
+    for (const std::string_view when : {"after a restart", "after a second restart"}) {
+        restart();
+        showMap();
+        for (int slides = 0; slides < 4 && !player.reach("WorkshopGroundFloor"); ++slides) {
+            player.drag(Vector2(990, 360), Vector2(290, 360));
+            player.wait(30);
+        }
+        player.tap("WorkshopGroundFloor");
+        // Until a frame after the loading, nothing moves them; after it, they float on from there.
+        int loadedFor = -1;
+        std::vector<Place> last = saved;
+        for (int frame = 0; frame < 600 && loadedFor < 60; ++frame) {
+            step(1);
+            const auto loading = GameControllerInit::initializedFtr().value();
+            if (!loading || !(*loading)->commonArgsFtr().value() || !find("GravityChamber")) {
+                continue;
+            }
+            if ((*loading)->loadingIsCompleteFuture().isCompleted()) {
+                ++loadedFor;
+            }
+            const std::vector<Place> now = where();
+            for (std::size_t index = 0; index < blocks.size(); ++index) {
+                if (loadedFor < 1) {
+                    ASSERT_LT(glm::distance(saved[index].at, now[index].at), 1e-4f)
+                        << when << ": " << blocks[index] << " moved at frame " << frame;
+                    ASSERT_LT(turnedBy(saved[index].turned, now[index].turned), 0.01f)
+                        << when << ": " << blocks[index] << " turned at frame " << frame;
+                } else {
+                    ASSERT_LT(turnedBy(last[index].turned, now[index].turned), 10.f)
+                        << when << ": " << blocks[index] << " jumped round at frame " << frame;
+                }
+            }
+            last = now;
+        }
+        ASSERT_EQ(loadedFor, 60) << when;
+        EXPECT_EQ(dynamic_cast<GravityChamberInit&>(thing("GravityChamber")).floatingCount(), blocks.size()) << when;
+        lookAt(12);
+        stepSeconds(0.5f);
+        saved = where();
+        leave();
+    }
 }
 
 TEST_F(GamesTest, TheBootScoresOnTheFoosballTableAndTheButtonSetsTheScoreBack) {

@@ -190,11 +190,22 @@ void GravityChamberInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
             }
         });
     }
-    ASync::onUpdate().Subscribe(sceneObjectTracker(), [self] {
-        if (self) {
-            self->UpdateEntries();
+    // What floats in it goes on drifting only once the location has loaded and a frame more: the kicks of the loading's
+    // frames would move and turn a restored thing a little further at every restart.
+    sceneObjectTracker().Track(commonArgs.initParameters->loadingIsCompleteFuture.Subscribe([self](const CommonArgs&) {
+        if (!self) {
+            return;
         }
-    });
+        self->sceneObjectTracker().Track(ASync::NextFrame([self] {
+            if (self) {
+                ASync::onUpdate().Subscribe(self->sceneObjectTracker(), [self] {
+                    if (self) {
+                        self->UpdateEntries();
+                    }
+                });
+            }
+        }));
+    }));
     // Entries and draw-ins end with the chamber, and never move what it no longer holds.
     sceneObjectTracker().Track([self] {
         if (!self) {
@@ -499,7 +510,11 @@ void GravityChamberInit::Entry::createProxy() {
     const Vector2 p = _init->getTransform().position2D();
     const Vector3 c = _init->currentSortingData().localCollisionCenterOffset();
     const Vector3 l = _init->transform().lossyScale();
-    copy.transform().setPosition({p.x + c.x * l.x, p.y + c.y * l.y, original.transform().position().z});
+    // The box is turned as the object is, which a restored one was when it was saved; the box turns it from now on.
+    const Vector3 upright = original.transform().eulerAngles();
+    copy.transform().setEulerAngles({upright.x, upright.y, _init->transform().eulerAngles().z});
+    const Vector3 centre = copy.transform().rotation() * Vector3(c.x * l.x, c.y * l.y, 0);
+    copy.transform().setPosition({p.x + centre.x, p.y + centre.y, original.transform().position().z});
     copy.setActive(true);
 
     ColliderInstance proxy;

@@ -57,6 +57,13 @@ bool isCarried(Init& object, const std::set<const Transform*>& carriers) {
     return false;
 }
 
+/// Where a thing that the culling has switched off lies, and how far it is turned.
+struct Resting {
+    std::string name;
+    Vector3 at;
+    float turned = 0;
+};
+
 class RestartsPlayTest : public test::PlayTest, public ::testing::WithParamInterface<const char*> {
 protected:
     /// Every thing of the open location by its id; one that is there twice is listed again with a mark.
@@ -97,6 +104,19 @@ protected:
             seen.emplace(key, std::move(one));
         }
         return seen;
+    }
+
+    /// What is switched off, by the culling or with what holds it, by id.
+    static std::map<std::string, Resting> outOfSight() {
+        std::map<std::string, Resting> found;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (object && !object->wasDestroyed() && !object->hasSpecialLocation() &&
+                !object->sceneObject().isActiveInHierarchy()) {
+                const Transform& at = object->transform();
+                found.emplace(idOf(*object), Resting{object->sceneObject().name(), at.position(), at.eulerAngles().z});
+            }
+        }
+        return found;
     }
 
     /// Carries things from one to another where a finger reaches them, as a child tidies and untidies a room.
@@ -187,6 +207,42 @@ TEST_P(RestartsPlayTest, WhatIsMovedAboutIsFoundWhereItWasLeftAfterARestartAndAf
         compare(before, after, settled, when);
         before = after;
         leave();
+    }
+}
+
+// What lies out of sight does not move, and the frames of loading, in which everything is shown until the culling has
+// had its first frame, must not move it on either: whatever moves by itself is found exactly where it was left.
+TEST_P(RestartsPlayTest, WhatMovesByItselfOutOfSightIsFoundExactlyWhereItWasAfterEachRestart) {
+    for (const float end : {-1000.f, 1000.f}) {
+        showMap();
+        visit(GetParam());
+        player.wait(60);
+        lookAt(end, 710, 12);
+        player.wait(300);
+        auto before = outOfSight();
+        leave();
+        for (const std::string_view when : {"after a restart", "after a second restart"}) {
+            restart();
+            showMap();
+            visit(GetParam());
+            player.wait(300);
+            const auto after = outOfSight();
+            for (const auto& [id, was] : before) {
+                const auto is = after.find(id);
+                if (is != after.end()) {
+                    EXPECT_LT(glm::distance(Vector2(was.at), Vector2(is->second.at)), 1e-4f)
+                        << when << ", looking at " << end << ": " << id << " (" << was.name << ") moved from "
+                        << was.at.x << "," << was.at.y << " to " << is->second.at.x << "," << is->second.at.y;
+                    EXPECT_NEAR(was.turned, is->second.turned, 0.01f)
+                        << when << ": " << id << " (" << was.name << ") turned";
+                }
+            }
+            lookAt(end, 710, 12);
+            player.wait(300);
+            before = outOfSight();
+            leave();
+        }
+        restart();
     }
 }
 

@@ -162,5 +162,41 @@ TEST_F(SpaceLabTest, AStarWaitingOutOfSightHalfWayRoundTheHoleIsFoundWhereItWasA
     EXPECT_TRUE(stepUntil([] { return swallowed(STAR); }, 10 * 60));
 }
 
+// A planet floating in the sea drifts only while it is in sight: one left there out of sight is found exactly where it
+// was after each restart, and once seen it floats on.
+TEST_F(SpaceLabTest, APlanetFloatingInTheSeaOutOfSightIsFoundWhereItWasAfterEachRestart) {
+    showMap();
+    visit("WorkshopUpstairs");
+    const float arrival = commonArgs().cameraController().transform().position().x;
+    lookAt(9.2f);
+    stepSeconds(1);
+    tapBoard("SeaSwitch");
+    ASSERT_TRUE(stepUntil([] { return board().hologram(1).isEnabled(); }, 60));
+    carry(PLANET, partOfBoard("Projection"));
+    ASSERT_TRUE(board().hologram(1).currentlySnapped().value().find(thing(PLANET)));
+    stepSeconds(3);
+    lookAt(arrival);
+    stepSeconds(0.5f);
+    ASSERT_FALSE(thing("HologramBoard").sceneObject().isActiveInHierarchy());
+    const Vector3 at = thing(PLANET).transform().position();
+    leave();
+    for (const std::string_view when : {"after a restart", "after a second restart"}) {
+        restart();
+        showMap();
+        visit("WorkshopUpstairs");
+        stepSeconds(1);
+        ASSERT_FALSE(thing("HologramBoard").sceneObject().isActiveInHierarchy()) << when;
+        ASSERT_TRUE(board().hologram(1).currentlySnapped().value().find(thing(PLANET))) << when;
+        EXPECT_LT(glm::distance(Vector2(at), Vector2(thing(PLANET).transform().position())), 1e-4f) << when;
+        leave();
+    }
+    restart();
+    showMap();
+    visit("WorkshopUpstairs");
+    lookAt(9.2f);
+    stepSeconds(4);
+    EXPECT_GT(glm::distance(Vector2(at), Vector2(thing(PLANET).transform().position())), 1e-3f);
+}
+
 } // namespace
 } // namespace dv::game

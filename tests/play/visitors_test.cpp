@@ -10,10 +10,14 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/storage/data_folder.h"
+#include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/panel_in_sight.h"
 #include "game/clickables/toggle_clickable.h"
+#include "game/delivery/enum_input.h"
 #include "game/delivery/truck.h"
 #include "game/floors/floor_manager.h"
+#include "game/hud/ui_manager.h"
 #include "game/motion/cutouts.h"
 #include "game/moving_toys/moving_robot.h"
 #include "game/moving_toys/remote_car.h"
@@ -859,6 +863,73 @@ TEST_F(OldClinicSaveTest, WhatStoodWhereTheAmbulanceParksNowOpensBesideItInReach
     visit("ClinicWards");
     EXPECT_LT(glm::distance(thing("characters/grown_up%nurse").position2D(), nurse), 1e-3f);
 }
+
+class TruckChoiceTest : public VisitorsTest, public testing::WithParamInterface<Vector2Int> {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        VisitorsTest::configure(options);
+        options.screenSize = GetParam();
+    }
+    /// Where a part of the truck's choice of goods lies on the screen.
+    static Rect onScreen(std::string_view path) {
+        const std::vector<EnumInputForwarder*> panels = engine::app().scenes().components<EnumInputForwarder>();
+        EXPECT_EQ(panels.size(), 1U);
+        return screenRectOf(*Handle(panels.at(0)->sceneObject().find(path))->component<UiRect>());
+    }
+    /// Pans along the ceiling to the floor's right end.
+    void lookRight(Vector2 size) {
+        for (int pan = 0; pan < 6; ++pan) {
+            player.drag(Vector2(size.x * 0.8f, size.y - 10), Vector2(size.x * 0.2f, size.y - 10));
+        }
+        stepSeconds(1);
+    }
+};
+
+// The truck stands at the café's right end. Its choice opens over the café, wholly in sight and clear of the HUD's
+// buttons, with the view at the floor's end and with the truck at the screen's right edge: the view glides as far as
+// it can, and the panel goes the rest of the way.
+TEST_P(TruckChoiceTest, TheChoiceOfGoodsOpensWhollyInSightAndClearOfTheHudWhereverTheTruckStands) {
+    using T = TruckController::State;
+    const Vector2 size(GetParam());
+    showMap();
+    visit("ClinicGroundFloor");
+    ASSERT_TRUE(stepUntil([] { return truckState() == T::DrivingOut; }));
+    const std::vector<std::string> buttons = {"Meats", "Fruits", "Vegetables", "Dairy", "Drinks", "Snacks", "Close"};
+    for (const bool atTheEdge : {false, true}) {
+        lookRight(size);
+        player.until("Truck/Order/Button");
+        if (atTheEdge) {
+            const float from = player.reach("Truck/Order/Button")->x;
+            player.drag(Vector2(200, size.y - 10), Vector2(200 + size.x - 25 - from, size.y - 10));
+            stepSeconds(1);
+            ASSERT_GT(player.reach("Truck/Order/Button")->x, size.x - 60);
+        }
+        player.tap("Truck/Order/Button");
+        stepSeconds(2);
+        const Rect panel = onScreen("Canvas");
+        EXPECT_GE(panel.xMin(), 0) << atTheEdge;
+        EXPECT_LE(panel.xMax(), size.x) << atTheEdge;
+        EXPECT_GE(panel.yMin(), 0) << atTheEdge;
+        EXPECT_LE(panel.yMax(), size.y) << atTheEdge;
+        for (const std::string& button : buttons) {
+            EXPECT_TRUE(player.reach(button)) << button << (atTheEdge ? " with the truck at the edge" : "");
+            const Rect place = onScreen("Canvas/" + std::string(button == "Close" ? "" : "Row/") + button);
+            for (const Handle<UiRect>& hud : commonArgs().uiManager->shownButtons()) {
+                const Rect other = screenRectOf(*hud);
+                EXPECT_TRUE(place.xMax() < other.xMin() || place.xMin() > other.xMax() || place.yMax() < other.yMin() ||
+                            place.yMin() > other.yMax())
+                    << button << " lies under " << hud->sceneObject().name()
+                    << (atTheEdge ? " with the truck at the edge" : "");
+            }
+        }
+        player.tap("Close");
+        stepSeconds(1);
+        ASSERT_EQ(truckState(), T::DrivingOut);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TruckChoiceTest,
+                         testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(1680, 720)));
 
 } // namespace
 } // namespace dv::game

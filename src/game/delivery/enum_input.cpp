@@ -2,6 +2,8 @@
 
 #include "core/types/type_builder.h"
 #include "engine/ui/ray_caster.h"
+#include "engine/ui/ui_rect.h"
+#include "game/camera/panel_in_sight.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "kit/buttons/ui_button.h"
@@ -107,6 +109,14 @@ void EnumInput::Show() {
         _maybeFlowTweenManager->Run(kit::FlowTweenManagerV2::Action::PlayForwards);
     }
     setShown(true);
+    // It opens over its owner, which may stand at an edge of the screen: it is brought wholly into sight.
+    const Handle<UiRect> panel = _raycaster ? _raycaster->sceneObject().component<UiRect>() : nullptr;
+    if (panel && _commonArgs) {
+        if (!_authoredAt) {
+            _authoredAt = panel->transform().localPosition();
+        }
+        KeepPanelInSight(*panel, *_authoredAt, *_commonArgs);
+    }
 }
 
 void EnumInput::Hide() {

@@ -83,6 +83,8 @@ private:
     Subject2<TruckContentsType> _onSuccess;
     RxRef<bool> _isVisible{false};
     std::uint64_t _hides = 0;
+    /// Where its canvas stands among its owner's parts, before it was moved into sight.
+    Option<Vector3> _authoredAt;
 };
 
 class EnumInputForwarder final : public CustomInteractableObjectForwarder<EnumInput> {};

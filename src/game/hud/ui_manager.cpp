@@ -217,6 +217,21 @@ Handle<RoomEditorUIInit> UIManagerInit::OpenRoomEditor(RoomEditorDataForCurrentS
     return roomEditor.LoadAndShow(backing()._canvasFullHeightScaling->transform());
 }
 
+std::vector<Handle<UiRect>> UIManagerInit::shownButtons() const {
+    const UIManager& hud = *_args.backing;
+    std::vector<Handle<UiRect>> shown;
+    for (const Component* button : std::initializer_list<const Component*>{
+             hud._backToMenuButton.get(), hud._floorUpButton.get(), hud._floorDownButton.get(),
+             hud._timerUIButton.get(), hud._roomEditorButton.get(), hud._charEditorButton.get()}) {
+        if (button && button->sceneObject().isActiveInHierarchy()) {
+            if (const Handle<UiRect> rect = button->sceneObject().component<UiRect>()) {
+                shown.push_back(rect);
+            }
+        }
+    }
+    return shown;
+}
+
 bool UIManagerInit::OpenCharacterSelection() const {
     Log::Debug("Trying to open character selection");
     if (const auto& roomEditor = _args.roomEditorArgsForThisLocationOpt; roomEditor && roomEditor->isOpen().value()) {

@@ -122,6 +122,9 @@ public:
     HudCharacterEditor* characterSelectionData() const { return _characterEditor.get(); }
     /// Null until the location has loaded, and where it has no emotions menu.
     HudEmotionsMenu* maybeEmotionsMenu() const { return _emotionsMenu.get(); }
+    /// The rectangles of the round buttons that are showing now: the way back, the floor arrows, the timers', the
+    /// room editor's and the character editor's.
+    std::vector<Handle<UiRect>> shownButtons() const;
 
     TaskScope* taskScope() const override;
 

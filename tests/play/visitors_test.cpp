@@ -864,7 +864,7 @@ TEST_F(OldClinicSaveTest, WhatStoodWhereTheAmbulanceParksNowOpensBesideItInReach
     EXPECT_LT(glm::distance(thing("characters/grown_up%nurse").position2D(), nurse), 1e-3f);
 }
 
-class TruckChoiceTest : public VisitorsTest, public testing::WithParamInterface<Vector2Int> {
+class PanelsInSightTest : public VisitorsTest, public testing::WithParamInterface<Vector2Int> {
 protected:
     void configure(engine::ApplicationOptions& options) override {
         VisitorsTest::configure(options);
@@ -875,6 +875,17 @@ protected:
         const std::vector<EnumInputForwarder*> panels = engine::app().scenes().components<EnumInputForwarder>();
         EXPECT_EQ(panels.size(), 1U);
         return screenRectOf(*Handle(panels.at(0)->sceneObject().find(path))->component<UiRect>());
+    }
+    /// The name of a HUD button that overlaps that place of the screen, if one does.
+    static std::string hudButtonUnder(const Rect& place) {
+        for (const Handle<UiRect>& hud : commonArgs().uiManager->shownButtons()) {
+            const Rect other = screenRectOf(*hud);
+            if (place.xMax() >= other.xMin() && place.xMin() <= other.xMax() && place.yMax() >= other.yMin() &&
+                place.yMin() <= other.yMax()) {
+                return hud->sceneObject().name();
+            }
+        }
+        return "";
     }
     /// Pans along the ceiling to the floor's right end.
     void lookRight(Vector2 size) {
@@ -888,7 +899,7 @@ protected:
 // The truck stands at the café's right end. Its choice opens over the café, wholly in sight and clear of the HUD's
 // buttons, with the view at the floor's end and with the truck at the screen's right edge: the view glides as far as
 // it can, and the panel goes the rest of the way.
-TEST_P(TruckChoiceTest, TheChoiceOfGoodsOpensWhollyInSightAndClearOfTheHudWhereverTheTruckStands) {
+TEST_P(PanelsInSightTest, TheChoiceOfGoodsOpensWhollyInSightAndClearOfTheHudWhereverTheTruckStands) {
     using T = TruckController::State;
     const Vector2 size(GetParam());
     showMap();
@@ -914,13 +925,7 @@ TEST_P(TruckChoiceTest, TheChoiceOfGoodsOpensWhollyInSightAndClearOfTheHudWherev
         for (const std::string& button : buttons) {
             EXPECT_TRUE(player.reach(button)) << button << (atTheEdge ? " with the truck at the edge" : "");
             const Rect place = onScreen("Canvas/" + std::string(button == "Close" ? "" : "Row/") + button);
-            for (const Handle<UiRect>& hud : commonArgs().uiManager->shownButtons()) {
-                const Rect other = screenRectOf(*hud);
-                EXPECT_TRUE(place.xMax() < other.xMin() || place.xMin() > other.xMax() || place.yMax() < other.yMin() ||
-                            place.yMin() > other.yMax())
-                    << button << " lies under " << hud->sceneObject().name()
-                    << (atTheEdge ? " with the truck at the edge" : "");
-            }
+            EXPECT_EQ(hudButtonUnder(place), "") << button << (atTheEdge ? " with the truck at the edge" : "");
         }
         player.tap("Close");
         stepSeconds(1);
@@ -928,7 +933,31 @@ TEST_P(TruckChoiceTest, TheChoiceOfGoodsOpensWhollyInSightAndClearOfTheHudWherev
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TruckChoiceTest,
+// The taxi stands at the reception's left end. Ordered with it at the screen's left edge, its bubble opens wholly in
+// sight, clear of the HUD's buttons, and its claim button is in reach once the wait is over.
+TEST_P(PanelsInSightTest, TheTaxisBubbleOpensWhollyInSightWithTheTaxiAtTheScreensLeftEdge) {
+    const Vector2 size(GetParam());
+    showMap();
+    visit("ClinicGroundFloor");
+    player.until("Taxi/Order/Button");
+    const float from = player.reach("Taxi/Order/Button")->x;
+    player.drag(Vector2(size.x - 200, size.y - 10), Vector2(size.x - 200 - (from - 25), size.y - 10));
+    stepSeconds(1);
+    ASSERT_LT(player.reach("Taxi/Order/Button")->x, 60);
+    player.tap("Taxi/Order/Button");
+    stepSeconds(2);
+    const auto bubble = [] {
+        return screenRectOf(*Handle(thing("Taxi").sceneObject().find("Panel"))->component<UiRect>());
+    };
+    EXPECT_GE(bubble().xMin(), 0);
+    EXPECT_LE(bubble().xMax(), size.x);
+    EXPECT_EQ(hudButtonUnder(bubble()), "");
+    player.until("Taxi/Panel/Bubble/Claim", 45 * 60);
+    EXPECT_GE(bubble().xMin(), 0);
+    EXPECT_EQ(hudButtonUnder(bubble()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PanelsInSightTest,
                          testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(1680, 720)));
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "engine/ui/label.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
 #include "game/audio/audio_container.h"
 #include "game/audio/audio_manager.h"
+#include "game/camera/panel_in_sight.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/timers/timer.h"
@@ -46,6 +48,7 @@ void TimerTemplate::Initialize(InteractableObjectBaseInit& interactableObjectIni
 }
 
 void TimerTemplate::PostLoadInit(const PostLoadInitCommonArgs& commonArgs, Timer& timer) {
+    _commonArgs = commonArgs;
     timer.state().Subscribe(
         init->sceneObjectTracker(),
         [self = Handle(this), isLoadingSave = commonArgs.isLoadingSave()](const ITimerState& state) {
@@ -65,16 +68,25 @@ Observable<Unit> TimerTemplate::onClickClaim() const {
     return _claimButton->onClick();
 }
 
-void TimerTemplate::show(const ITimerState& state, bool isInstant) const {
+void TimerTemplate::show(const ITimerState& state, bool isInstant) {
     using Action = FlowTweenManagerV2::Action;
     _timerParent->sceneObject().setActive(state.status == TimerStatus::TimerActive);
     _claimButton->sceneObject().setActive(state.status == TimerStatus::TimerDone);
     _showCanvasTween->Run(isInstant ? Action::StopAndResetToEnd : Action::PlayForwards);
     UpdateWithState(state);
+    // It opens as a child orders, over an object that may stand at an edge of the screen: it opens wholly in sight.
+    const Handle<UiRect> panel = sceneObject().component<UiRect>();
+    if (!std::exchange(_isShown, true) && !isInstant && panel && _commonArgs) {
+        if (!_authoredAt) {
+            _authoredAt = transform().localPosition();
+        }
+        KeepPanelInSight(*panel, *_authoredAt, *_commonArgs);
+    }
 }
 
 void TimerTemplate::hide() {
     using Action = FlowTweenManagerV2::Action;
+    _isShown = false;
     _showCanvasTween->Run(std::exchange(_isFirstHide, false) ? Action::StopAndResetToStart : Action::PlayBackwards);
 }
 

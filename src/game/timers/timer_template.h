@@ -28,7 +28,7 @@ public:
     Observable<Unit> onClickClaim() const;
 
 private:
-    void show(const ITimerState& state, bool isInstant) const;
+    void show(const ITimerState& state, bool isInstant);
     void hide();
     void playEnableSound();
 
@@ -45,6 +45,10 @@ private:
     Handle<TimerController> timerController;
     AudioTrack _buttonEnableAudioTrack;
     bool _isFirstHide = true;
+    bool _isShown = false;
+    CommonArgs _commonArgs;
+    /// Where it stands over its object, before it was moved into sight.
+    Option<Vector3> _authoredAt;
 };
 
 } // namespace dv::game

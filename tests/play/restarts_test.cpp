@@ -119,6 +119,14 @@ protected:
         return found;
     }
 
+    /// The next launch, back on the same floor, once it has settled.
+    void reopen() {
+        restart();
+        showMap();
+        visit(GetParam());
+        player.wait(300);
+    }
+
     /// Carries things from one to another where a finger reaches them, as a child tidies and untidies a room.
     void play(int moves, unsigned seed) {
         std::mt19937 random(seed);
@@ -197,10 +205,7 @@ TEST_P(RestartsPlayTest, WhatIsMovedAboutIsFoundWhereItWasLeftAfterARestartAndAf
     std::set<std::string> settled = stillOnes(before);
     leave();
     for (const std::string_view when : {"after a restart", "after a second restart"}) {
-        restart();
-        showMap();
-        visit(GetParam());
-        player.wait(300);
+        reopen();
         const auto after = everything();
         const std::set<std::string> stillAfter = stillOnes(after);
         std::erase_if(settled, [&](const std::string& id) { return !stillAfter.contains(id); });
@@ -222,10 +227,7 @@ TEST_P(RestartsPlayTest, WhatMovesByItselfOutOfSightIsFoundExactlyWhereItWasAfte
         auto before = outOfSight();
         leave();
         for (const std::string_view when : {"after a restart", "after a second restart"}) {
-            restart();
-            showMap();
-            visit(GetParam());
-            player.wait(300);
+            reopen();
             const auto after = outOfSight();
             for (const auto& [id, was] : before) {
                 const auto is = after.find(id);

@@ -60,6 +60,25 @@ protected:
         lookAt(9.2f);
         stepSeconds(1);
     }
+    /// Opens the upper floor, switches a projection on by its switch, and gives where the view opened.
+    float switchOn(std::string_view switchName, int hologram) {
+        showMap();
+        visit("WorkshopUpstairs");
+        const float arrival = commonArgs().cameraController().transform().position().x;
+        lookAt(9.2f);
+        stepSeconds(1);
+        tapBoard(switchName);
+        EXPECT_TRUE(stepUntil([hologram] { return board().hologram(hologram).isEnabled(); }, 60));
+        return arrival;
+    }
+    /// The next launch, on the upper floor where the view opens, which leaves the projector out of sight.
+    void reopenOutOfSight(std::string_view when) {
+        restart();
+        showMap();
+        visit("WorkshopUpstairs");
+        stepSeconds(1);
+        EXPECT_FALSE(thing("HologramBoard").sceneObject().isActiveInHierarchy()) << when;
+    }
     void shot(const std::string& name) {
         if (const char* folder = std::getenv("DV_PICTURES")) {
             player.shot(std::filesystem::path(folder) / (name + ".png"));
@@ -127,13 +146,7 @@ TEST_F(SpaceLabTest, AStarDroppedIntoSpaceIsSwallowedUntilTheHoleIsTappedAndTheS
 // Out of sight the projector is switched off, and a star in space waits there half-way round the hole; the frames of
 // loading, before the projector is switched off again, must not carry it further, and once seen it goes on.
 TEST_F(SpaceLabTest, AStarWaitingOutOfSightHalfWayRoundTheHoleIsFoundWhereItWasAfterEachRestart) {
-    showMap();
-    visit("WorkshopUpstairs");
-    const float arrival = commonArgs().cameraController().transform().position().x;
-    lookAt(9.2f);
-    stepSeconds(1);
-    tapBoard("SpaceSwitch");
-    ASSERT_TRUE(stepUntil([] { return board().hologram(0).isEnabled(); }, 60));
+    const float arrival = switchOn("SpaceSwitch", 0);
     carry(STAR, partOfBoard("Projection") + Vector2(0.9f, 0.7f));
     ASSERT_TRUE(holderObjectOf(thing(STAR)));
     lookAt(arrival);
@@ -143,11 +156,7 @@ TEST_F(SpaceLabTest, AStarWaitingOutOfSightHalfWayRoundTheHoleIsFoundWhereItWasA
     const float turned = thing(STAR).transform().localEulerAngles().z;
     leave();
     for (const std::string_view when : {"after a restart", "after a second restart"}) {
-        restart();
-        showMap();
-        visit("WorkshopUpstairs");
-        stepSeconds(1);
-        ASSERT_FALSE(thing("HologramBoard").sceneObject().isActiveInHierarchy()) << when;
+        reopenOutOfSight(when);
         ASSERT_TRUE(board().hologram(0).isEnabled()) << when;
         const Transform& star = thing(STAR).transform();
         EXPECT_LT(glm::distance(Vector2(at), Vector2(star.localPosition())), 1e-4f) << when;
@@ -165,13 +174,7 @@ TEST_F(SpaceLabTest, AStarWaitingOutOfSightHalfWayRoundTheHoleIsFoundWhereItWasA
 // A planet floating in the sea drifts only while it is in sight: one left there out of sight is found exactly where it
 // was after each restart, and once seen it floats on.
 TEST_F(SpaceLabTest, APlanetFloatingInTheSeaOutOfSightIsFoundWhereItWasAfterEachRestart) {
-    showMap();
-    visit("WorkshopUpstairs");
-    const float arrival = commonArgs().cameraController().transform().position().x;
-    lookAt(9.2f);
-    stepSeconds(1);
-    tapBoard("SeaSwitch");
-    ASSERT_TRUE(stepUntil([] { return board().hologram(1).isEnabled(); }, 60));
+    const float arrival = switchOn("SeaSwitch", 1);
     carry(PLANET, partOfBoard("Projection"));
     ASSERT_TRUE(board().hologram(1).currentlySnapped().value().find(thing(PLANET)));
     stepSeconds(3);
@@ -181,11 +184,7 @@ TEST_F(SpaceLabTest, APlanetFloatingInTheSeaOutOfSightIsFoundWhereItWasAfterEach
     const Vector3 at = thing(PLANET).transform().position();
     leave();
     for (const std::string_view when : {"after a restart", "after a second restart"}) {
-        restart();
-        showMap();
-        visit("WorkshopUpstairs");
-        stepSeconds(1);
-        ASSERT_FALSE(thing("HologramBoard").sceneObject().isActiveInHierarchy()) << when;
+        reopenOutOfSight(when);
         ASSERT_TRUE(board().hologram(1).currentlySnapped().value().find(thing(PLANET))) << when;
         EXPECT_LT(glm::distance(Vector2(at), Vector2(thing(PLANET).transform().position())), 1e-4f) << when;
         leave();

@@ -200,6 +200,32 @@ TEST_F(MachinesTest, ABlockLetGoInFrontOfThePackingMachinesFootStaysOnTheFloorTh
     EXPECT_LT(thing("chamber_block_sky").position2D().y, foot.y + 0.5f);
 }
 
+TEST_F(MachinesTest, ABlockLetGoInFrontOfAnotherBlocksFootFallsToTheFloorAndOneLetGoOverItStacksOnIt) {
+    showMap();
+    visit("WorkshopGroundFloor");
+    lookAt(-6, 700);
+    stepSeconds(1);
+    const Vector2 below = middleOf(thing("chamber_block_coral"));
+    // Held low in front of the block that stands on the floor, over its lower half only, the block falls to the floor
+    // straight below the finger.
+    pickUpAndCarry(thing("chamber_block_sky"), below + Vector2(0, -0.4f));
+    step(10);
+    player.up(0);
+    stepSeconds(1.5f);
+    EXPECT_EQ(placeOf("chamber_block_sky"), "nothing");
+    EXPECT_EQ(lyingOn("chamber_block_sky"), "LabGround");
+    EXPECT_NEAR(middleOf(thing("chamber_block_sky")).x, below.x, 0.15f);
+    EXPECT_LT(middleOf(thing("chamber_block_sky")).y, below.y);
+    EXPECT_TRUE(heldBy(thing("chamber_block_coral")).empty());
+
+    // Held over its upper half, it goes on top.
+    pickUpAndCarry(thing("chamber_block_sky"), middleOf(thing("chamber_block_coral")) + Vector2(0, 0.2f));
+    step(10);
+    player.up(0);
+    stepSeconds(1.5f);
+    EXPECT_EQ(placeOf("chamber_block_sky"), "chamber_block_coral");
+}
+
 TEST_F(MachinesTest, TheBeltCarriesABlockToItsEndAndStillRunsAfterARestart) {
     showMap();
     visit("WorkshopGroundFloor");

@@ -27,9 +27,10 @@ constexpr std::uint32_t maskOf(int layer) {
     return 1U << (layer & 31);
 }
 
-/// What a finger can hit.
-constexpr std::uint32_t TOUCH_RAYCAST_MASK =
-    maskOf(DEFAULT) | maskOf(NO_INTERACTION) | maskOf(GAME) | maskOf(SURFACE) | maskOf(DRAGGED) | maskOf(ALWAYS_ACTIVE);
+/// What a finger can hit. What can react to the thing that one finger holds still answers another finger, as it did
+/// before the first finger picked that thing up.
+constexpr std::uint32_t TOUCH_RAYCAST_MASK = maskOf(DEFAULT) | maskOf(NO_INTERACTION) | maskOf(GAME) | maskOf(SURFACE) |
+                                             maskOf(DRAGGED) | maskOf(REACTS_TO_DRAGGED) | maskOf(ALWAYS_ACTIVE);
 
 constexpr bool CheckLayer(int layer, std::uint32_t layerMask) {
     return (layerMask & maskOf(layer)) != 0;

@@ -4,6 +4,9 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
+#include "engine/render/image.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/scene_object.h"
 #include "game/camera/camera_controller.h"
 #include "game/dirt/dirt.h"
 #include "game/drinks_machines/liquid_machine.h"
@@ -208,6 +211,37 @@ TEST_F(AppliancesTest, BothDrinksMachinesFillACupAndTheCupsAreStillFullAfterARes
     EXPECT_GT(fill(cupIn("SodaFountain")), 0.99f);
     EXPECT_TRUE(isSameColor(cupIn("SodaFountain").GetProperty<LiquidContainer>()->state().liquids.drink1->color,
                             Color::fromHex(0xffe45e)));
+}
+
+// The stream hangs from its top. It must start at the spout's mouth and fall into the cup, or the cup in front of it
+// hides it whole and the lemonade seems to rise in the cup by itself; and it is the lemonade's colour.
+TEST_F(AppliancesTest, TheSodaFountainsStreamIsSeenFallingFromItsSpoutIntoTheCup) {
+    // Where the spout of the fountain's picture ends, over its foot.
+    static constexpr float SPOUT_MOUTH = 0.675f;
+    open("WorkshopGroundFloor", 7);
+    stepSeconds(1);
+    Init& fountain = thing("SodaFountain");
+    const auto cups = dynamic_cast<LiquidMachineInit&>(fountain).snapperHolder().TryGetSnappedInits();
+    ASSERT_EQ(cups.size(), 1u);
+    const float rim = cups[0]->position2D().y + cups[0]->currentSortingData().collisionSize().y;
+    ASSERT_LT(rim, fountain.position2D().y + SPOUT_MOUTH - 0.05f) << "There is a gap between the spout and the cup.";
+    const Vector2 gap = screen(Vector2(fountain.position2D().x, (rim + fountain.position2D().y + SPOUT_MOUTH) / 2));
+    const auto pixel = [&] { return engine::renderSystem().capture().at(RoundToInt(gap.x), RoundToInt(gap.y)); };
+    const Color32 still = pixel();
+
+    const engine::SceneObject& stream = *fountain.sceneObject().find("Stream");
+    player.tap(screen(Vector2(fountain.sceneObject().find("LemonadeButton")->transform().position())));
+    ASSERT_TRUE(stepUntil([&] { return stream.isActiveInHierarchy(); }, 60));
+    step(2);
+    const Color32 pouring = pixel();
+    picture("stream");
+    // The stream is nearly opaque, and lemonade coloured, over the dark inside of the fountain.
+    const Color lemonade = Color::fromHex(0xffe45e);
+    const Color behind = still.toColor();
+    const Color32 seen = Color32::from(Color(lemonade.r * 0.9f + behind.r * 0.1f, lemonade.g * 0.9f + behind.g * 0.1f,
+                                             lemonade.b * 0.9f + behind.b * 0.1f, 1));
+    EXPECT_LE(std::abs(pouring.r - seen.r) + std::abs(pouring.g - seen.g) + std::abs(pouring.b - seen.b), 30)
+        << "Between the spout and the cup the lemonade is seen falling.";
 }
 
 } // namespace

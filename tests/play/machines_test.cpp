@@ -265,6 +265,35 @@ TEST_F(MachinesTest, ABlockLetGoInFrontOfAnotherBlocksFootFallsToTheFloorAndOneL
     EXPECT_EQ(placeOf("chamber_block_sky"), "chamber_block_coral");
 }
 
+// Let go over a machine's body where nothing takes it, a thing falls to the floor in front of the machine: the floor
+// behind it lies out of sight, where no finger can reach it.
+TEST_F(MachinesTest, WhatIsLetGoOverAWorkshopMachinesBodyLandsInFrontOfIt) {
+    showMap();
+    visit("WorkshopGroundFloor");
+    struct Case {
+        const char* machine;
+        const char* what;
+        float view;
+    };
+    for (const Case& each :
+         {Case{"PackingMachine", "chamber_block_sky", -5}, Case{"TicketMachine", "chamber_block_sun", -5},
+          Case{"SodaFountain", "foosball_boot", 8}, Case{"JuiceMachine", "foosball_boot", 8}}) {
+        lookAt(each.view, 700);
+        stepSeconds(1);
+        const Init& machine = thing(each.machine);
+        const Vector2 foot = machine.position2D();
+        pickUpAndCarry(thing(each.what), foot + Vector2(-0.2f, machine.currentSortingData().collisionSize().y * 0.4f));
+        step(10);
+        player.up(0);
+        stepSeconds(1.5f);
+        EXPECT_EQ(placeOf(each.what), "nothing") << each.what;
+        EXPECT_NE(lyingOn(each.what), "nothing") << each.what;
+        EXPECT_LE(thing(each.what).position2D().y, foot.y) << each.what << " stands in front of the " << each.machine;
+        EXPECT_LT(thing(each.what).transform().position().z, machine.transform().position().z)
+            << each.what << " is drawn in front of the " << each.machine;
+    }
+}
+
 TEST_F(MachinesTest, TheBeltCarriesABlockToItsEndAndStillRunsAfterARestart) {
     showMap();
     visit("WorkshopGroundFloor");

@@ -3,6 +3,8 @@
 
 #include "engine/collision/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene_object.h"
 #include "engine/text/text_mesh.h"
 #include "game/ball_games/ball_game_controller.h"
 #include "game/ball_games/football.h"
@@ -270,6 +272,41 @@ TEST_F(GamesTest, BlocksFloatingInTheGravityChamberComeBackWhereTheyWereAndTurne
         saved = where();
         leave();
     }
+}
+
+// Let go beside the chamber, over the belt's end, the inventor falls in with the depth of the floor that she was to
+// land on, and so lay behind the wall once a restart had sorted the chamber nearer the wall.
+TEST_F(GamesTest, TheInventorWhoFallsIntoTheGravityChamberIsStillSeenFloatingThereAfterARestart) {
+    const auto floats = [] {
+        const auto* entry = dynamic_cast<GravityChamberInit&>(thing("GravityChamber")).entryOf(thing("inventor"));
+        return entry && entry->floats();
+    };
+    // The wainscot along the wall behind her.
+    const auto wall = [] {
+        const Vector2 hips = partOf("inventor", "Hips");
+        for (const engine::Renderer* renderer : app().scenes().components<engine::Renderer>()) {
+            if (renderer->isActiveAndEnabled() && renderer->sceneObject().name() == "Wainscot" &&
+                std::abs(renderer->bounds().center.x - hips.x) < renderer->bounds().size().x / 2) {
+                return renderer->bounds().center.z;
+            }
+        }
+        throw std::runtime_error("No wall behind her.");
+    };
+    open("WorkshopGroundFloor", -6);
+    carryByHead("inventor", partOf("ConveyorBelt", "Top") + Vector2(-0.6f, 1.1f));
+    ASSERT_TRUE(stepUntil(floats, 60));
+    EXPECT_LT(thing("inventor").transform().position().z, wall()) << "She is drawn in front of the wall.";
+    leave();
+
+    restart();
+    showMap();
+    visit("WorkshopGroundFloor");
+    lookAt(-6);
+    stepSeconds(1);
+    ASSERT_TRUE(floats());
+    EXPECT_LT(thing("inventor").transform().position().z, wall()) << "She is still drawn in front of the wall.";
+    EXPECT_LT(thing("inventor").transform().position().z, thing("GravityChamber").transform().position().z)
+        << "She floats at the chamber's front.";
 }
 
 TEST_F(GamesTest, TheBootScoresOnTheFoosballTableAndTheButtonSetsTheScoreBack) {

@@ -585,8 +585,12 @@ void GravityChamberInit::Entry::update() {
             rb.addTorque({0, 0, _draggable->torque() * backing._torqueMultiplier});
             _proxy->lastPos = None;
         }
+        // Drawn at the chamber's front, where the floating things are: at the depth that it fell in with, or was
+        // saved with, it could lie behind the wall once the chamber has been sorted nearer the wall.
         const Vector3 world = start + proxy.rotation() * -centre;
-        _init->getTransform().SetPosition3D({world.x, world.y, _init->transform().position().z});
+        const float depth =
+            backing._2dObjectsParent ? backing._2dObjectsParent->position().z : _init->transform().position().z;
+        _init->getTransform().SetPosition3D({world.x, world.y, depth});
         _init->transform().setLocalEulerAngles(proxy.localEulerAngles());
 
         const Vector3 velocity = rb.velocity();

@@ -137,5 +137,16 @@ TEST_F(ProgramsTest, TheDriverFailsOnAFailedCommandOrALoggedError) {
     EXPECT_THAT(drive("wait 1"), Pair(1, HasSubstr("NoSuchComponent")));
 }
 
+TEST_F(ProgramsTest, TheDriverWritesDownTheMostMemoryItHeld) {
+    Process driver = start({folder / "dollvista-drive", write("script.txt", "wait 2"), "--size", "640x360",
+                            "--peak-memory", folder / "peak.txt"});
+    ASSERT_EQ(driver.finish(), 0) << driver.output();
+    long kilobytes = 0;
+    EXPECT_TRUE(std::ifstream(folder / "peak.txt") >> kilobytes);
+    // The game with its renderer holds some megabytes, and far less than a gigabyte.
+    EXPECT_GT(kilobytes, 4 * 1024);
+    EXPECT_LT(kilobytes, 1024 * 1024);
+}
+
 } // namespace
 } // namespace dv::test

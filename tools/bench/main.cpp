@@ -166,15 +166,24 @@ void measurePeakMemory(Figures& figures) {
         return;
     }
     const drive::TemporaryFolder folder;
+    const fs::path peakFile = fs::path(folder.path()) / "peak_memory.txt";
     const int nothing = open("/dev/null", O_WRONLY);
-    const Finished finished = runProgram({driver.string(), (sourceFolder() / "tools/scripts/tour.txt").string()},
-                                         folder.path(), nothing, {"LIBGL_ALWAYS_SOFTWARE=1"});
+    // Not the child's rusage: a process spawned from this one starts out with this one's high-water mark, which the
+    // benchmarks run before it could have pushed above the tour's, so the tour writes down its own.
+    const Finished finished = runProgram(
+        {driver.string(), (sourceFolder() / "tools/scripts/tour.txt").string(), "--peak-memory", peakFile.string()},
+        folder.path(), nothing, {"LIBGL_ALWAYS_SOFTWARE=1"});
     close(nothing);
     if (finished.status != 0) {
         figures.miss("peak_rss_mb", "the tour failed");
         return;
     }
-    figures.set("peak_rss_mb", static_cast<double>(finished.usage.ru_maxrss) / 1024);
+    long kilobytes = 0;
+    if (!(std::ifstream(peakFile) >> kilobytes) || kilobytes <= 0) {
+        figures.miss("peak_rss_mb", "the tour did not say how much memory it took");
+        return;
+    }
+    figures.set("peak_rss_mb", static_cast<double>(kilobytes) / 1024);
 }
 
 /// The keys after --only=, which is taken out of the arguments; empty for all.

@@ -16,10 +16,12 @@ namespace dv::drive {
 namespace {
 
 constexpr const char* USAGE = R"(usage: dollvista-drive SCRIPT [--data-dir DIR] [--seed N] [--size WxH] [--tutorials]
+                       [--peak-memory FILE]
 
 Plays a script against the real game, without a window and as fast as it can. It fails if a command does, or if the
 game logs an error. By default it starts with no saves, seed 1 and a screen of 1280x720, and past the tutorials of a
-first start; --tutorials shows those that the data folder has not seen completed.
+first start; --tutorials shows those that the data folder has not seen completed. --peak-memory writes the most
+memory that the program held at once, in kB, to FILE at its end.
 
 )";
 
@@ -28,6 +30,7 @@ struct Settings {
     engine::ApplicationOptions options{.headless = true, .seed = 1};
     bool wantsHelp = false;
     bool showTutorials = false;
+    std::filesystem::path peakMemoryFile;
 };
 
 Settings readSettings(game::CommandLine line) {
@@ -39,6 +42,8 @@ Settings readSettings(game::CommandLine line) {
             settings.options.seed = line.takeNumber();
         } else if (line.take("--size")) {
             settings.options.screenSize = line.takeSize();
+        } else if (line.take("--peak-memory")) {
+            settings.peakMemoryFile = std::filesystem::absolute(line.takeText());
         } else if (line.take("--tutorials")) {
             settings.showTutorials = true;
         } else if (line.take("--help") || line.take("-h")) {
@@ -87,6 +92,18 @@ int countErrorsDuring(const std::function<void()>& work) {
     return *errors;
 }
 
+/// The high-water mark of this process's resident memory, in kB. Unlike the rusage of a child, this is the memory of
+/// this program alone: a process spawned from a larger one can inherit the larger one's mark.
+long peakResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            return std::stol(line.substr(line.find_first_not_of(" \t", 6)));
+        }
+    }
+    throw std::runtime_error("The peak memory of the program cannot be read.");
+}
+
 } // namespace
 
 } // namespace dv::drive
@@ -103,6 +120,13 @@ int main(int argc, char** argv) {
             countErrorsDuring([&] { play(readScript(settings.script), settings.options, settings.showTutorials); });
         if (errors > 0) {
             std::cerr << "Errors that the game logged: " << errors << ".\n";
+        }
+        if (!settings.peakMemoryFile.empty()) {
+            std::ofstream file(settings.peakMemoryFile);
+            file << peakResidentKilobytes() << '\n';
+            if (!file.flush()) {
+                throw std::runtime_error(dv::format("{} cannot be written.", settings.peakMemoryFile.string()));
+            }
         }
         return errors > 0 ? 1 : 0;
     } catch (const dv::game::UsageError& error) {

@@ -706,6 +706,15 @@ protected:
                 {"playroom/balloon_pump", "BalloonPump", {6.68f, 13.5f}, false},
                 {"snail_race/track", "SnailTrack", {9.4f, 12.3f}, false}};
     }
+    /// Closes the editor, leaves, restarts the game and goes to the floor again.
+    void closeAndComeBackTo(const std::string& floor) {
+        tapNamed("Exit", 60);
+        leave();
+        restart();
+        showMap();
+        visit(floor);
+        step(60);
+    }
     /// Carries a thing that stands on the floor so far along it, and gives where it stands then, on the floor.
     Vector2 moveAlongTheFloor(Init& thing, const std::string& name, float by) {
         const Vector2 to(thing.position2D().x + by, thing.position2D().y);
@@ -851,13 +860,7 @@ TEST_P(HomesWallThingsPlayTest, TheSwingTheSnailRaceAndTheWashingMachineAreMoved
     tapNamed("RoomEditor", 60);
     tapNamed("Fold");
     const Vector2 machineAt = moveAlongTheFloor(cabinet, "washing_machine", -1.5f);
-    tapNamed("Exit", 60);
-    leave();
-
-    restart();
-    showMap();
-    visit("HomeGroundFloor");
-    step(60);
+    closeAndComeBackTo("HomeGroundFloor");
     expectInPlace({{"Swing", swingAt}, {"SnailTrack", trackAt}, {"WashingMachine", machineAt}});
     leave();
     // The door is the machine's still, and opens at a tap where the machine stands now.
@@ -1297,6 +1300,48 @@ TEST_P(HomesWallThingsPlayTest, ASwingLetGoAwayFromItsWallGoesBackToItAndIsFound
     EXPECT_TRUE(wallOf(loaded));
     EXPECT_LT(glm::distance(loaded.position2D(), back), 0.05f)
         << loaded.position2D().x << ", " << loaded.position2D().y;
+    leave();
+}
+
+// A book pressed in the open editor is lifted only after a moment. Pressed on the book that it lies on and not yet
+// lifted when the game goes to the background, which lets go of everything held, it stays on that book, and a restart
+// finds it there: it used to fall onto the shelf below as well, and lay on both.
+TEST_P(HomesWallThingsPlayTest, ABookPressedOnAnotherWhenTheGameGoesToTheBackgroundStaysOnIt) {
+    const auto holderOf = [](Init& thing) {
+        const auto snapper = thing.GetProperty<ICustomSnapper>();
+        const Option<SnapperData> snapped = snapper ? snapper->IsSnapped() : None;
+        return snapped ? snapped->holderObject() : Handle<Init>();
+    };
+    showMap();
+    visit("HomeGroundFloor");
+    step(60);
+    Init& sky = *spawned("living_room/lying_book_sky", "lying_book_sky");
+    // The bookcase stands at the right of the living room; the ceiling is panned along until it is well in sight.
+    for (int pans = 0; pans < 6 && screen(sky.position2D()).x > 0.6f * screenSize().x; ++pans) {
+        const float top = screenSize().y - 10;
+        player.drag(Vector2(0.7f * screenSize().x, top), Vector2(0.45f * screenSize().x, top));
+        step(30);
+    }
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapNamed("Fold");
+    const Handle<Init> coral = spawned("living_room/lying_book_coral", "lying_book_coral");
+    ASSERT_EQ(holderOf(sky), coral);
+    const Vector2 before = sky.position2D();
+    const Option<Vector2> at = player.reach("lying_book_sky");
+    ASSERT_TRUE(at);
+    player.down(0, *at);
+    step(2);
+    player.pause();
+    player.resume();
+    step(60);
+    EXPECT_EQ(holderOf(sky), coral);
+    EXPECT_FALSE(sky.IsSnappedToSurface());
+    EXPECT_LT(glm::distance(sky.position2D(), before), 0.01f) << sky.position2D().x << ", " << sky.position2D().y;
+    closeAndComeBackTo("HomeGroundFloor");
+    Init& loaded = *spawned("living_room/lying_book_sky", "lying_book_sky");
+    EXPECT_EQ(holderOf(loaded), spawned("living_room/lying_book_coral", "lying_book_coral"));
+    EXPECT_FALSE(loaded.IsSnappedToSurface());
     leave();
 }
 

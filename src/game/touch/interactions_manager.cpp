@@ -159,14 +159,19 @@ void InteractionsManagerInit::DropAllDraggedObjects(bool immediately) {
             continue;
         }
         InteractableObjectBaseInit& init = draggable->GetInit();
+        // The open editor lifts what a finger pressed only after a moment. Pressed and not yet lifted, it still lies
+        // where it was, perhaps in a holder, as a finger lifted then leaves it: made to fall, it would land on the
+        // surface below as well and belong to both.
+        bool shouldFall = true;
         if (init.isPartOfRoomEditor()) {
-            init.EndInteractionIDraggableForRoomEditor(*draggable, entry.value.shouldBlockClickable);
+            shouldFall = init.EndInteractionIDraggableForRoomEditor(*draggable, entry.value.shouldBlockClickable);
         } else {
             draggable->EndInteraction(true);
         }
         // What floats in a gravity chamber is let go there, as a finger lifted in the chamber lets it go: made to
         // fall, it would land on the ground below and still count as floating, and its save would put it elsewhere.
-        if (const auto place = init.maybeSpecialLocationRx().value(); !place || !place->AsGravityChamberId()) {
+        if (const auto place = init.maybeSpecialLocationRx().value();
+            shouldFall && (!place || !place->AsGravityChamberId())) {
             draggable->Fall({.immediately = immediately});
         }
         if (const auto listener = init.GetProperty<ITouchListener>()) {

@@ -370,6 +370,14 @@ SceneObject& copyOf(const InteractableObjectHolder& holderTemplate) {
     return instantiate(holderTemplate.sceneObject());
 }
 
+/// The copy lives on until the end of the frame, but it is never initialized, and where the picture left it (at the
+/// template's own place, often in the middle of the room) a finger pressing during that frame would find it; so it
+/// goes out of reach first.
+void discardCopy(SceneObject& copy) {
+    copy.transform().setPosition({1315, 1548, 2545});
+    kit::DestroySafe(Handle<SceneObject>(&copy));
+}
+
 } // namespace
 
 void CatalogueEntrySetups::previewObject(std::shared_ptr<const IItemData> entry,
@@ -407,10 +415,7 @@ void CatalogueEntrySetups::previewObject(std::shared_ptr<const IItemData> entry,
             }
             const auto shot = _maker->TakeScreenShotByTeleportingItem(copy, showing, false, bounds);
             painting.Dispose();
-            if (isSpawnable) {
-                copy.transform().setPosition({1315, 1548, 2545});
-            }
-            kit::DestroySafe(Handle<SceneObject>(&copy));
+            discardCopy(copy);
             if (const std::string* error = shot.ifLeft()) {
                 Log::Error("error making screenshot for `" + holderTemplate->sceneObject().name() +
                            "` furniture: " + *error);
@@ -560,7 +565,7 @@ void CatalogueEntrySetups::SetupRoomEditorPaintAssetTemplateEntry(
             const auto shot = _maker->TakeScreenShotByTeleportingItem(copy, showing, false, None);
             _maker->maker.addToScaleExtra = extra;
             painting.Dispose();
-            kit::DestroySafe(Handle<SceneObject>(&copy));
+            discardCopy(copy);
             if (const std::string* error = shot.ifLeft()) {
                 Log::Error("error making screenshot for `" + entry->holderTemplate->sceneObject().name() +
                            "` paint: " + *error);
@@ -624,7 +629,7 @@ CatalogueEntrySetups::GetPreviewVisual(const std::shared_ptr<const RoomEditorMul
     const auto shot = _maker->TakeScreenShotByTeleportingItem(copy, tracker, false, None);
     _maker->maker.addToScaleExtra = extra;
     painting.Dispose();
-    kit::DestroySafe(Handle<SceneObject>(&copy));
+    discardCopy(copy);
     if (const std::string* error = shot.ifLeft()) {
         Log::Error("error making screenshot for `" + holderTemplate->sceneObject().name() + "` paint: " + *error);
     } else {
@@ -683,7 +688,7 @@ void CatalogueEntrySetups::SetupClickableTemplateEntry(const std::shared_ptr<con
         }
         SceneObject& copy = copyOf(*templateHandle);
         const auto shot = _maker->TakeScreenShotByTeleportingItem(copy, tracker, false, None);
-        kit::DestroySafe(Handle<SceneObject>(&copy));
+        discardCopy(copy);
         if (const std::string* error = shot.ifLeft()) {
             Log::Error("error making screenshot for `" + templateHandle->sceneObject().name() +
                        "` furniture: " + *error);

@@ -1,4 +1,6 @@
 #include "engine/assets/asset_catalogue.h"
+#include "engine/collision/collision_world.h"
+#include "engine/loop/application.h"
 #include "engine/loop/clocks.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -7,6 +9,7 @@
 #include "game/house/room_editor_settings.h"
 #include "game/objects/custom_interactable.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/layers.h"
 #include "game/room_editor/category_ui_init.h"
 #include "game/room_editor/entry_setups.h"
 #include "game/room_editor/group_header.h"
@@ -16,6 +19,7 @@
 #include "game/room_editor/scene_data.h"
 #include "game/room_editor/state_reducer.h"
 #include "game/saving/spawning.h"
+#include "game/triggers/trigger_forwarder.h"
 #include "kit/lists/dynamic_layout.h"
 #include "services/bundles/bundle_cache.h"
 #include "services/screenshots/screenshot_maker.h"
@@ -757,6 +761,46 @@ TEST_F(CatalogueListTest, APaintIsDraggedAsACopyOfItsButtonAndSpawnsInTheColourC
         EXPECT_EQ(surface->applied()->asset, coral);
         EXPECT_EQ(surface->applied()->index, Some(TovoAnimationColorsPaletteIndex("mint")));
     }
+}
+
+TEST_F(CatalogueListTest, NoCopyMadeForAPictureCanBeTouchedInTheFrameThatItLivesOn) {
+    // Each kind of entry pictured from a copy of its template: a paint, a piece of furniture and a clickable one.
+    const auto walls = Handle(assets().load<PaintableUsingSpinePaletteAssets>("editor/paints/walls"));
+    const auto coral = Handle(assets().load<PaintableUsingSpinePaletteAsset>("editor/paints/coralPaint"));
+    const auto panel = Handle(assets().load<InteractableObjectHolder>("editor/panel"));
+    const auto paint = std::make_shared<const RoomEditorPaintAssetTemplateEntry>(
+        panel, BundleAssetRef<IDraggableForwarder>("editor/panel"),
+        BundleAssetRef<RoomEditorPaintTransmitterForwarder>("editor/panel"), coral, walls, 0,
+        Handle<RoomEditorSubCategoryData>(), false, nullptr);
+    const auto sofa =
+        *(*CreteAssetLoadingMemo(commonArgs().bundleCache()))[InteractableObjectHolderBundleAssetRef("editor/sofa")];
+    const auto clickable = std::make_shared<const ClickableTemplateEntry>(
+        TemplateOrLabel::Left({panel, InteractableObjectHolderBundleAssetRef("editor/panel")}), [] {},
+        RxValStatic(false), Handle<RoomEditorSubCategoryData>());
+    _groups.setValue(listOf({std::make_shared<const SubCategoryEntriesGroupResolved>(
+        std::vector{_list->factories().paintToEntry(paint, 3),
+                    _list->factories().furnitureToEntry(
+                        std::make_shared<const SpawnableItemEntry>(sofa->holderTemplate, sofa->templateAddress, None,
+                                                                   Handle<RoomEditorSubCategoryData>(), false),
+                        3),
+                    _list->factories().setupClickableEntry(clickable, 3)},
+        None)}));
+
+    // Until the frame's end a finger pressing where the templates stand meets whatever the pictures left there.
+    const Vector2 home(panel->transform().position());
+    ASSERT_EQ(home, Vector2(sofa->holderTemplate->transform().position()));
+    int reachable = 0;
+    const engine::FrameHook look = app().addHook(engine::Phase::LastUpdate, [&] {
+        for (const RayHit& hit : collisionWorld().rayCast(home, Vector2(), 1500, Layers::TOUCH_RAYCAST_MASK)) {
+            const auto* forwarder = hit.collider->sceneObject().component<TriggerForwarder>();
+            reachable += forwarder && !forwarder->parentObject() ? 1 : 0;
+        }
+    });
+    const std::size_t before = _list->previewQueue().rendered();
+    select(0);
+    stepSeconds(1);
+    EXPECT_EQ(_list->previewQueue().rendered(), before + 3);
+    EXPECT_EQ(reachable, 0);
 }
 
 TEST_F(CatalogueTest, LooseThingsOfferTheFlipButtonAndTheRoomsPartsDoNot) {

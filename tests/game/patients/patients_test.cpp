@@ -3,7 +3,9 @@
 
 #include "game/characters/character_save_data.h"
 #include "game/patients/patients_init.h"
+#include "game/poses/character_runtime.h"
 #include "game/saving/object_resolver.h"
+#include "game/saving/save_loader.h"
 #include "game/surfaces/surface_interface.h"
 #include "support/game/character_test.h"
 
@@ -190,6 +192,40 @@ TEST_F(PatientsTest, BringingAVisitorAgainReplacesHerAndHerLuggageInsteadOfDoubl
     EXPECT_EQ(countOf(VISITOR), 1U);
     EXPECT_EQ(countOf(BAG), 1U);
     EXPECT_EQ(objects("trinket").size(), 1U);
+}
+
+TEST_F(PatientsTest, WhatAVisitorOffEveryFloorHoldsComesDownWhereSheIsBroughtAgain) {
+    // In the drawer, or left where things wait for their place, as on the seat of a vehicle that is away.
+    for (const bool inDrawer : {true, false}) {
+        SCOPED_TRACE(inDrawer ? "in the drawer" : "waiting for her place");
+        if (!inDrawer) {
+            constexpr float AWAY = SaveLoader::START_POS_FOR_SPAWNED_OBJECTS;
+            Spawning::Spawn({AWAY + 600, AWAY + 10, 0}, TemplateAddress{"test/doll"}, commonArgs(),
+                            {.locationOverride = SpawnableLocation{SpawnableObjectId(VISITOR)}, .fall = false});
+            settle();
+        }
+        patients(fileOf({{VISITOR, entry(inDrawer ? "CharacterMenu" : SCENE_ADDRESS, 0, 42)}}));
+        const Handle<InteractableObjectBaseInit> visitor = byId(VISITOR);
+        ASSERT_TRUE(visitor);
+        ASSERT_EQ(visitor->isInCharacterSelection(), inDrawer);
+        SpineCharacter& her = *visitor->GetProperty<SpineCharacter>();
+        her.emotions()->DefaultHoldInHand_FromResolveInteractionsOrTriggersOnly(
+            *spawn("test/rattle", {3, GROUND_Y}).GetProperty<IHandHeld>(), HoldingHandTypeSpine_2::CloserHand_Right,
+            her.handHeldSnapType());
+        settle();
+        ASSERT_EQ(her.itemsInHands().size(), 1U);
+
+        const Handle<InteractableObjectBaseInit> again = bringNext({-2, GROUND_Y});
+        ASSERT_TRUE(again);
+        EXPECT_FALSE(again->isInCharacterSelection());
+        ASSERT_EQ(objects("rattle").size(), 1U);
+        InteractableObjectBaseInit& rattle = object("rattle");
+        EXPECT_FALSE(rattle.isInCharacterSelection());
+        EXPECT_NEAR(rattle.position2D().x, -2, 1.5f);
+        EXPECT_NEAR(rattle.position2D().y, GROUND_Y, 0.5f);
+        destroy(rattle);
+        destroy(*again);
+    }
 }
 
 TEST_F(PatientsTest, AVisitorWhoIsThrownAwayTakesHerLuggageAlongAndIsWrittenAsNowhere) {

@@ -212,6 +212,12 @@ Handle<InteractableObjectBaseInit> PatientsInit::spawn(const SpawnableObjectId& 
             _savedCharsRx.setValue(std::move(state));
         }
         spawnLuggage(entry, worldPosition, std::move(luggagePlace));
+        // One who was nowhere, and her luggage, count as here only once the state is matched with the location again,
+        // which is otherwise done in the next frame: a save made before it (on leaving, say) would write her nowhere
+        // while the location's own file holds her, and the next visit would take her away as a stray copy.
+        if (_applied) {
+            _savedCharsRx.setValue(_savedCharsRx.value().ResolveNewState(commonArgs));
+        }
     }
     return init;
 }

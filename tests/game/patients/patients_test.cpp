@@ -228,6 +228,18 @@ TEST_F(PatientsTest, WhatAVisitorOffEveryFloorHoldsComesDownWhereSheIsBroughtAga
     }
 }
 
+TEST_F(PatientsTest, AVisitorBroughtForTheFirstTimeIsWrittenHereWithHerLuggageByASaveInTheSameFrame) {
+    patients(fileOf({{VISITOR, entry("", 0, 0, true)}}));
+    const auto action = *_patients->availablePatientsState().value().actionToSpawnNextCharacter;
+    ASSERT_TRUE(action(Vector3(2, GROUND_Y, 0), {}));
+    ASSERT_TRUE(byId(BAG));
+    EXPECT_EQ(state(VISITOR).kind, Entry::Kind::InObjectResolver);
+    EXPECT_GT(state(VISITOR).spawnedInTimestamp, 0);
+    const Json written = saved(VISITOR);
+    EXPECT_EQ(written.at("currentScene").asString(), SCENE_ADDRESS);
+    EXPECT_EQ(written.at("relatedObjects").at(BAG).at("currentScene").asString(), SCENE_ADDRESS);
+}
+
 TEST_F(PatientsTest, AVisitorWhoIsThrownAwayTakesHerLuggageAlongAndIsWrittenAsNowhere) {
     patients(fileOf({{VISITOR, entry("", 0, 0, true)}}));
     bringNext();

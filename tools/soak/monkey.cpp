@@ -777,11 +777,15 @@ void Monkey::leaveLocation() {
     // An editor that a finger opened is closed first, with its own button, as a child would.
     closeEditors();
     _player.until(LEAVE_BUTTON);
+    note("taps " + std::string(LEAVE_BUTTON));
+    // The location is saved as it stands when the finger lets go, and a vehicle may bring somebody while the finger
+    // is down, so it is looked at only then.
+    _player.down(0, LEAVE_BUTTON);
+    _player.wait(2);
     if (_saved) {
         _saved = inspectLocation();
     }
-    note("taps " + std::string(LEAVE_BUTTON));
-    _player.tap(LEAVE_BUTTON);
+    _player.up(0);
     _player.until(FLOOR_BUTTONS.front());
 }
 

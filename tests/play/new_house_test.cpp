@@ -202,19 +202,31 @@ TEST_F(NewHousePlayTest, AnEnlargedPhotoIsDrawnInFrontOfTheWallsAndEverythingEls
     }
 }
 
-// What stands on the floor is drawn in front of the windows, which hang on the walls behind it: a wardrobe let go
-// below a window of either floor, and a lift's door as tall, hide the window's lower part.
-TEST_F(NewHousePlayTest, AWardrobeUnderAWindowIsDrawnInFrontOfIt) {
+// What stands on the floor is drawn in front of the windows and the lamps, which hang on the walls and from the
+// ceiling behind it: a wardrobe let go below a window or a lamp of either floor, and a lift's door as tall, hide the
+// window's lower part and the lamp with its glow.
+TEST_F(NewHousePlayTest, AWardrobeUnderAWindowOrALampIsDrawnInFrontOfIt) {
     struct Place {
         const char* floor;
-        const char* window;
+        const char* fixture;
         Vector2 at;
     };
     showMap();
+    const char* shownFloor = "";
     for (const Place& place : {Place{"NewHouseGroundFloor", "LeftWindow", {-7.6f, -1.5f}},
-                               Place{"NewHouseUpstairs", "RightWindow", {3.2f, 6.3f}}}) {
-        SCOPED_TRACE(place.floor);
-        visit(place.floor);
+                               Place{"NewHouseGroundFloor", "NewHouseGroundLeftLamp", {-3.2f, -1.5f}},
+                               Place{"NewHouseGroundFloor", "NewHouseGroundRightLamp", {10.8f, -1.5f}},
+                               Place{"NewHouseUpstairs", "RightWindow", {3.2f, 6.3f}},
+                               Place{"NewHouseUpstairs", "NewHouseUpstairsLeftLamp", {-7.0f, 6.3f}},
+                               Place{"NewHouseUpstairs", "NewHouseUpstairsRightLamp", {6.4f, 6.3f}}}) {
+        SCOPED_TRACE(place.fixture);
+        if (std::string_view(shownFloor) != place.floor) {
+            if (*shownFloor) {
+                leave();
+            }
+            visit(place.floor);
+            shownFloor = place.floor;
+        }
         lookAt(place.at.x);
         for (const char* tall : {"bedroom/wardrobe", "room_editor/parts/elevator_opening"}) {
             SCOPED_TRACE(tall);
@@ -225,28 +237,74 @@ TEST_F(NewHousePlayTest, AWardrobeUnderAWindowIsDrawnInFrontOfIt) {
             EXPECT_FALSE(surfaceOf(standing).empty());
             engine::SceneObject& fixtures =
                 *commonArgs().floorManager->currentFloor().backing().sceneObject().find("Fixtures");
-            const engine::Renderer& window = *fixtures.find(place.window)->component<engine::SpriteRenderer>();
-            for (const engine::Renderer* own : standing.sceneObject().componentsInChildren<engine::Renderer>()) {
-                if (own->isVisible() && own->bounds().rect().overlaps(window.bounds().rect())) {
-                    EXPECT_TRUE(drawOrderOf(window).isBehind(drawOrderOf(*own))) << own->sceneObject().path();
+            int covered = 0;
+            // A lamp's lit picture too, which shows once it is tapped; not its motes, which float in front of
+            // everything, as every effect does.
+            for (const engine::Renderer* part :
+                 fixtures.find(place.fixture)->componentsInChildren<engine::Renderer>(Inactive::Include)) {
+                if (part->sortingOrder() > 0) {
+                    continue;
+                }
+                for (const engine::Renderer* own : standing.sceneObject().componentsInChildren<engine::Renderer>()) {
+                    if (own->isVisible() && own->bounds().rect().overlaps(part->bounds().rect())) {
+                        ++covered;
+                        EXPECT_TRUE(drawOrderOf(*part).isBehind(drawOrderOf(*own)))
+                            << part->sceneObject().path() << " over " << own->sceneObject().path();
+                    }
+                }
+                // And in front of the wall that it hangs on: its paper, the lines of a banded paint and the rail
+                // that a window sills on.
+                for (const engine::Renderer* wall :
+                     fixtures.parent()->find("Walls")->componentsInChildren<engine::Renderer>()) {
+                    const std::string& name = wall->sceneObject().name();
+                    if ((name == "Paper" || name == "Bands" || name == "Rail") && wall->isActiveAndEnabled() &&
+                        wall->bounds().rect().overlaps(part->bounds().rect()) &&
+                        !wall->sceneObject().isWithin(standing.sceneObject())) {
+                        EXPECT_TRUE(drawOrderOf(*wall).isBehind(drawOrderOf(*part)))
+                            << wall->sceneObject().path() << " over " << part->sceneObject().path();
+                    }
                 }
             }
-            // And the window in front of the wall that it hangs on: its paper, the lines of a banded paint and the
-            // rail that it sills on.
-            for (const engine::Renderer* wall :
-                 fixtures.parent()->find("Walls")->componentsInChildren<engine::Renderer>()) {
-                const std::string& part = wall->sceneObject().name();
-                if ((part == "Paper" || part == "Bands" || part == "Rail") && wall->isActiveAndEnabled() &&
-                    wall->bounds().rect().overlaps(window.bounds().rect()) &&
-                    !wall->sceneObject().isWithin(standing.sceneObject())) {
-                    EXPECT_TRUE(drawOrderOf(*wall).isBehind(drawOrderOf(window))) << wall->sceneObject().path();
-                }
-            }
+            EXPECT_GT(covered, 0) << "It does not reach up to what hangs above it.";
             Spawning::Destroy(standing, *commonArgs().resolver, Spawning::DeletePurpose::ForceDestroy);
             stepSeconds(1);
         }
-        leave();
     }
+    leave();
+}
+
+// What is let go on the floor in front of the wagon's stop, nearer than its road, is drawn in front of the wagon.
+TEST_F(NewHousePlayTest, AChildAndABallInFrontOfTheWagonAreDrawnInFrontOfIt) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    engine::SceneObject& transporter =
+        *commonArgs().floorManager->currentFloor().backing().sceneObject().find("Transporter");
+    const Vector2 road(transporter.transform().position());
+    lookAt(road.x);
+    stepSeconds(2);
+    std::vector<Init*> inFront;
+    for (const auto& [kind, dx] : {std::pair{"characters/child", -0.7f}, std::pair{"playroom/ball", 0.6f}}) {
+        const auto spawned =
+            Spawning::Spawn(Vector3(road + Vector2(dx, -0.5f), 0), {kind}, commonArgs(), {.fall = true});
+        ASSERT_TRUE(spawned);
+        inFront.push_back(&spawned->interactableInit());
+    }
+    stepSeconds(2);
+    int covered = 0;
+    for (const Init* thing : inFront) {
+        SCOPED_TRACE(thing->name());
+        EXPECT_LT(thing->position2D().y, road.y - 0.3f);
+        for (const engine::Renderer* own : thing->sceneObject().componentsInChildren<engine::Renderer>()) {
+            for (const engine::Renderer* wagon : transporter.componentsInChildren<engine::Renderer>()) {
+                if (own->isVisible() && wagon->isVisible() && own->bounds().rect().overlaps(wagon->bounds().rect())) {
+                    ++covered;
+                    EXPECT_TRUE(drawOrderOf(*wagon).isBehind(drawOrderOf(*own)))
+                        << wagon->sceneObject().path() << " over " << own->sceneObject().path();
+                }
+            }
+        }
+    }
+    EXPECT_GT(covered, 0) << "Neither stands before the wagon.";
 }
 
 } // namespace

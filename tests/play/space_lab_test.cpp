@@ -1,6 +1,7 @@
 // The hologram projector on the workshop's upper floor, played by fingers: the space projection comes on at a tap of
 // its switch, the star dropped on it spirals into the black hole and is swallowed, a restart finds it swallowed and the
 // projector on, a tap on the hole gives it back, and the sea projection then takes the planet.
+// A star let go over the console lands on the floor in front of it.
 
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
@@ -195,6 +196,37 @@ TEST_F(SpaceLabTest, APlanetFloatingInTheSeaOutOfSightIsFoundWhereItWasAfterEach
     lookAt(9.2f);
     stepSeconds(4);
     EXPECT_GT(glm::distance(Vector2(at), Vector2(thing(PLANET).transform().position())), 1e-3f);
+}
+
+// Let go over the console, beside its buttons or over them, a star falls to the floor in front of it: the floor behind
+// the console lies out of sight, where no finger reaches. The buttons still take their taps.
+TEST_F(SpaceLabTest, AStarLetGoOverTheConsoleLandsInFrontOfItAndTheButtonsStillTakeTaps) {
+    showMap();
+    openUpstairs();
+    const Init& console = thing("HologramBoard");
+    const Vector2 foot = console.position2D();
+    for (const Vector2& over : {Vector2(0.35f, 0.7f), Vector2(-1.25f, 0.9f), partOfBoard("SeaSwitch") - foot,
+                                partOfBoard("Power") - foot + Vector2(0, 0.2f)}) {
+        carry(STAR, foot + over);
+        stepSeconds(1);
+        const std::string where = format("let go at ({}, {}) from the console's foot", over.x, over.y);
+        EXPECT_FALSE(holderObjectOf(thing(STAR))) << where;
+        EXPECT_TRUE(thing(STAR).IsSnappedToSurface()) << where;
+        EXPECT_LE(thing(STAR).position2D().y, foot.y) << where;
+        EXPECT_LT(thing(STAR).transform().position().z, console.transform().position().z) << where;
+    }
+    EXPECT_FALSE(board().isOn());
+    shot("space_lab_star_in_front");
+
+    tapBoard("SeaSwitch");
+    ASSERT_TRUE(stepUntil([] { return board().hologram(1).isEnabled(); }, 60));
+    tapBoard("SpaceSwitch");
+    ASSERT_TRUE(stepUntil([] { return board().hologram(0).isEnabled(); }, 60));
+    EXPECT_FALSE(board().hologram(1).isEnabled());
+    carry(STAR, partOfBoard("Projection") + Vector2(0.8f, 0.6f));
+    EXPECT_TRUE(holderObjectOf(thing(STAR)));
+    tapBoard("Power");
+    ASSERT_TRUE(stepUntil([] { return !board().isOn(); }, 60));
 }
 
 } // namespace

@@ -103,9 +103,13 @@ TEST_F(HologramBoardTest, WhatIsDroppedOnTheBoardGoesIntoTheProjectionThatShowsA
     open(BOARD);
     spawn("holograms/planet", {3, -2.5});
     settle();
-    // Off, the board takes nothing.
+    // Off, the board takes nothing: the planet falls to the floor in front of the console, and not behind it.
     drag("planet", projectionCentre());
     EXPECT_FALSE(holderObjectOf(object("planet")));
+    EXPECT_LE(object("planet").position2D().y, object("Board").position2D().y);
+    EXPECT_LT(object("planet").transform().position().z, object("Board").transform().position().z);
+    // Lying there, it covers the sea switch; taken aside, it leaves the switch to the finger.
+    drag("planet", {3, -2.5});
 
     tapSwitch("SeaSwitch");
     ASSERT_TRUE(stepUntil([&] { return sea().isEnabled(); }, 60));

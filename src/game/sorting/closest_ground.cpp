@@ -27,9 +27,11 @@ bool isOnWhenShown(const Collider& collider, const SceneObject& floor) {
     return true;
 }
 
-/// `floor` is the hidden floor that the surface lies on, or null to take only what is shown.
+/// `floor` is the hidden floor that the surface lies on, or null to take only what is shown. On a surface so full that
+/// no free place is near, the landing is none, or with `evenWhereTaken` the nearest point of it regardless.
 Option<ColliderPositionPair> nearestLandingOn(Surface& surface, Vector2 from, InteractableObjectBaseInit& init,
-                                              bool includeInactiveSurfaces, const SceneObject* floor = nullptr) {
+                                              bool includeInactiveSurfaces, const SceneObject* floor = nullptr,
+                                              bool evenWhereTaken = false) {
     Collider& collider = surface.cachedCollider();
     auto* forwarder = collider.sceneObject().component<SurfaceForwarder>();
     if (!forwarder) {
@@ -41,8 +43,12 @@ Option<ColliderPositionPair> nearestLandingOn(Surface& surface, Vector2 from, In
         !surface.CanSnap(init, includeInactiveSurfaces, SizeRestrictionFitsNoCache::instance())) {
         return None;
     }
-    const auto fall = Surface::TypicalFallForObject(surface, *forwarder, collider.closestPoint(from), init, None, true);
-    return fall ? Some(ColliderPositionPair{collider, *fall}) : None;
+    const Vector2 hit = collider.closestPoint(from);
+    if (const auto fall = Surface::TypicalFallForObject(surface, *forwarder, hit, init, None, true)) {
+        return ColliderPositionPair{collider, *fall};
+    }
+    return evenWhereTaken ? Some(ColliderPositionPair{collider, Surface::FallIgnoringCutouts(*forwarder, hit, init)})
+                          : None;
 }
 
 } // namespace
@@ -53,24 +59,29 @@ ClosestPosition GetClosestPosition(const FloorManagerInit& floors, Vector2 itemW
     const auto distanceTo = [&](const ColliderPositionPair& landing) {
         return distance(landing.fallResult.resultTransformWorldPos, itemWorldPos);
     };
-    Option<ClosestPosition> closest;
-    for (const Owned<FloorInit>& floor : floors.floors()) {
-        if (onCurrentFloorOnly && floor.get() != &floors.currentFloor()) {
-            continue;
-        }
-        for (const Handle<ObjectGroup>& group : floor->rootObjectGroups) {
-            for (const Handle<Surface>& surface : group->GetAllObjectsWithProperty<Surface>(true)) {
-                const auto landing = nearestLandingOn(*surface, itemWorldPos, init, includeInactiveSurfaces);
-                if (landing && (!closest || distanceTo(*landing) < distanceTo(closest->landing))) {
-                    closest = ClosestPosition{*landing, floor.handle()};
+    // A thing let go must come to rest: where every surface that takes it is so full that no free place is near, it
+    // stands at the nearest point of one of them, among what is there already.
+    for (const bool evenWhereTaken : {false, true}) {
+        Option<ClosestPosition> closest;
+        for (const Owned<FloorInit>& floor : floors.floors()) {
+            if (onCurrentFloorOnly && floor.get() != &floors.currentFloor()) {
+                continue;
+            }
+            for (const Handle<ObjectGroup>& group : floor->rootObjectGroups) {
+                for (const Handle<Surface>& surface : group->GetAllObjectsWithProperty<Surface>(true)) {
+                    const auto landing = nearestLandingOn(*surface, itemWorldPos, init, includeInactiveSurfaces,
+                                                          nullptr, evenWhereTaken);
+                    if (landing && (!closest || distanceTo(*landing) < distanceTo(closest->landing))) {
+                        closest = ClosestPosition{*landing, floor.handle()};
+                    }
                 }
             }
         }
+        if (closest) {
+            return *closest;
+        }
     }
-    if (!closest) {
-        throw std::runtime_error(format("No surface of any floor takes `{}`.", init.name()));
-    }
-    return *closest;
+    throw std::runtime_error(format("No surface of any floor takes `{}`.", init.name()));
 }
 
 Option<ColliderPositionPair> GetLandingOnHiddenFloor(const FloorInit& floor, Vector2 itemWorldPos,

@@ -72,6 +72,10 @@ public:
                                                           Vector2 hitPoint, InteractableObjectBaseInit& objInit,
                                                           Option<Vector3> startPos,
                                                           bool allowPlacingOutsideCollidersForCutouts);
+    /// Where the object stands when its fall meets the surface at `hitPoint` and nothing else on it is minded, as on a
+    /// surface without cut-outs; it is kept inside the surface's outline when it is set there.
+    static PartialFallResult FallIgnoringCutouts(SurfaceForwarder& surfaceForwarder, Vector2 hitPoint,
+                                                 InteractableObjectBaseInit& objInit);
 
     // What lies on it
     void SnapSomethingToIt(InteractableObjectBaseInit& snappedItem, bool isImmediately) override;

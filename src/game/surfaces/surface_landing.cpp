@@ -154,6 +154,11 @@ bool continuesTo(const ISurface& surface, float side) {
     });
 }
 
+/// How far the object's pivot stands from the point where its fall meets a surface.
+Vector2 fallOffsetOf(InteractableObjectBaseInit& objInit) {
+    return objInit.startOffsetForFalling() * XY(objInit.getTransform().GetScaleForXFlipping());
+}
+
 } // namespace
 
 bool Surface::CanSnap(InteractableObjectBaseInit& init, bool allowSnapToInactive,
@@ -194,9 +199,8 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
                                                         Vector2 hitPoint, InteractableObjectBaseInit& objInit,
                                                         Option<Vector3> startPos,
                                                         bool allowPlacingOutsideCollidersForCutouts) {
-    const Vector2 fallOffset = objInit.startOffsetForFalling() * XY(objInit.getTransform().GetScaleForXFlipping());
     if (!surface.hasCutouts()) {
-        return PartialFallResult{Handle(surfaceForwarder), hitPoint - fallOffset, true};
+        return FallIgnoringCutouts(surfaceForwarder, hitPoint, objInit);
     }
 
     const SortingData& footprint = objInit.currentSortingData();
@@ -216,9 +220,15 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
         return None;
     }
     // It was fitted at the size that it has in the finger, and is about to shrink back.
+    const Vector2 fallOffset = fallOffsetOf(objInit);
     const auto draggable = objInit.GetProperty<IDraggable>();
     const Vector2 growth = draggable ? draggable->currentScalingFactor() - 1.f : Vector2();
     return PartialFallResult{Handle(surfaceForwarder), *place + fallOffset * growth, false};
+}
+
+PartialFallResult Surface::FallIgnoringCutouts(SurfaceForwarder& surfaceForwarder, Vector2 hitPoint,
+                                               InteractableObjectBaseInit& objInit) {
+    return PartialFallResult{Handle(surfaceForwarder), hitPoint - fallOffsetOf(objInit), true};
 }
 
 void Surface::InitializeCutouts() {

@@ -253,6 +253,25 @@ TEST_F(LandingTest, AFixedThingBehindALowRackStandsOnTheFloorWhileWhatIsLetGoThe
     EXPECT_EQ(drop({5, -1.8f}), "Ground");
 }
 
+TEST_F(LandingTest, OnAGroundWithNoRoomLeftWhatIsLetGoStillStandsOnIt) {
+    openWith({toy});
+    // Whatever stands there covers the whole of the ground, so that no free place is anywhere on it.
+    Surface& ground = property<Surface>("Ground");
+    ground.setGetCutoutsList([&ground](Vector2, float, SurfaceCutoutsBehavior, std::vector<Cutout>& cutouts) {
+        cutouts.emplace_back(Handle(ground.cachedCollider()));
+    });
+    const Bounds area = ground.cachedCollider().bounds();
+    for (const bool byHand : {true, false}) {
+        SCOPED_TRACE(byHand ? "let go" : "fallen by itself");
+        EXPECT_EQ(drop({2, 1}, byHand), "Ground");
+        const Vector2 place = object("Toy").position2D();
+        EXPECT_NEAR(place.x, 2, 1e-3f);
+        EXPECT_GE(place.y, area.min().y);
+        EXPECT_LE(place.y, area.max().y);
+    }
+    EXPECT_EQ(log.take("closest ground"), 0);
+}
+
 TEST_F(LandingTest, WhatFallsWhileEveryFloorIsHiddenLandsOnceItsFloorShowsAgain) {
     // As behind the character editor, which hides every floor and sends the character it made into the house.
     openWith({toy});

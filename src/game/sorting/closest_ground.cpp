@@ -5,6 +5,8 @@
 #include "game/snapping/object_group.h"
 #include "game/surfaces/surface.h"
 
+#include <algorithm>
+
 namespace dv::game {
 namespace {
 
@@ -27,8 +29,36 @@ bool isOnWhenShown(const Collider& collider, const SceneObject& floor) {
     return true;
 }
 
+/// How much farther along a surface each wider search for a free place starts: a little less than the reach of one.
+constexpr float WIDER_SEARCH_STEP = 5;
+
+/// The free place on the surface nearest to `from` that searches starting farther and farther to either side of it
+/// find, none when there is none anywhere along the surface.
+Option<PartialFallResult> freePlaceFartherAlong(Surface& surface, SurfaceForwarder& forwarder, Vector2 hit,
+                                                Vector2 from, InteractableObjectBaseInit& init) {
+    const Bounds area = surface.cachedCollider().bounds();
+    for (float step = WIDER_SEARCH_STEP; from.x - step >= area.min().x || from.x + step <= area.max().x;
+         step += WIDER_SEARCH_STEP) {
+        Option<PartialFallResult> nearest;
+        for (const float side : {-step, step}) {
+            const Vector2 along(std::clamp(hit.x + side, area.min().x, area.max().x), hit.y);
+            const Vector3 start = init.position3D() + Vector3(side, 0, 0);
+            const auto fall = Surface::TypicalFallForObject(surface, forwarder, along, init, start, true);
+            if (fall && (!nearest || distance(fall->resultTransformWorldPos, from) <
+                                         distance(nearest->resultTransformWorldPos, from))) {
+                nearest = fall;
+            }
+        }
+        if (nearest) {
+            return nearest;
+        }
+    }
+    return None;
+}
+
 /// `floor` is the hidden floor that the surface lies on, or null to take only what is shown. On a surface so full that
-/// no free place is near, the landing is none, or with `evenWhereTaken` the nearest point of it regardless.
+/// no free place is near, the landing is none, or with `evenWhereTaken` the nearest free place farther along it, and
+/// where it has none, its nearest point regardless.
 Option<ColliderPositionPair> nearestLandingOn(Surface& surface, Vector2 from, InteractableObjectBaseInit& init,
                                               bool includeInactiveSurfaces, const SceneObject* floor = nullptr,
                                               bool evenWhereTaken = false) {
@@ -47,8 +77,11 @@ Option<ColliderPositionPair> nearestLandingOn(Surface& surface, Vector2 from, In
     if (const auto fall = Surface::TypicalFallForObject(surface, *forwarder, hit, init, None, true)) {
         return ColliderPositionPair{collider, *fall};
     }
-    return evenWhereTaken ? Some(ColliderPositionPair{collider, Surface::FallIgnoringCutouts(*forwarder, hit, init)})
-                          : None;
+    if (!evenWhereTaken) {
+        return None;
+    }
+    return ColliderPositionPair{collider, freePlaceFartherAlong(surface, *forwarder, hit, from, init)
+                                              .GetOrElse(Surface::FallIgnoringCutouts(*forwarder, hit, init))};
 }
 
 } // namespace
@@ -60,7 +93,8 @@ ClosestPosition GetClosestPosition(const FloorManagerInit& floors, Vector2 itemW
         return distance(landing.fallResult.resultTransformWorldPos, itemWorldPos);
     };
     // A thing let go must come to rest: where every surface that takes it is so full that no free place is near, it
-    // stands at the nearest point of one of them, among what is there already.
+    // goes to the nearest free place farther along one of them, and where there is none, to the nearest point of one,
+    // among what is there already.
     for (const bool evenWhereTaken : {false, true}) {
         Option<ClosestPosition> closest;
         for (const Owned<FloorInit>& floor : floors.floors()) {

@@ -12,7 +12,8 @@ struct ClosestPosition {
 };
 
 /// The nearest place, in any direction, where the object can lie on a surface of a floor that is shown; where none has
-/// room left for it, the nearest point of one that takes it. Throws when no surface takes it. During a change of floor,
+/// room for it near, the nearest free place farther along one, or else the nearest point of one that takes it. Throws
+/// when no surface takes it. During a change of floor,
 /// more than the current one is shown.
 ClosestPosition GetClosestPosition(const FloorManagerInit& floors, Vector2 itemWorldPos,
                                    InteractableObjectBaseInit& init, bool includeInactiveSurfaces,

@@ -253,21 +253,30 @@ TEST_F(LandingTest, AFixedThingBehindALowRackStandsOnTheFloorWhileWhatIsLetGoThe
     EXPECT_EQ(drop({5, -1.8f}), "Ground");
 }
 
-TEST_F(LandingTest, OnAGroundWithNoRoomLeftWhatIsLetGoStillStandsOnIt) {
+TEST_F(LandingTest, OnAGroundWithNoRoomNearWhatIsLetGoGoesFartherAlongOrElseStandsAmongWhatIsThere) {
     openWith({toy});
-    // Whatever stands there covers the whole of the ground, so that no free place is anywhere on it.
     Surface& ground = property<Surface>("Ground");
-    ground.setGetCutoutsList([&ground](Vector2, float, SurfaceCutoutsBehavior, std::vector<Cutout>& cutouts) {
-        cutouts.emplace_back(Handle(ground.cachedCollider()));
+    std::vector<Cutout> taken;
+    ground.setGetCutoutsList([&taken](Vector2, float, SurfaceCutoutsBehavior, std::vector<Cutout>& cutouts) {
+        cutouts.insert(cutouts.end(), taken.begin(), taken.end());
     });
     const Bounds area = ground.cachedCollider().bounds();
+    const auto isOnTheGround = [&](Vector2 place) { return place.y >= area.min().y && place.y <= area.max().y; };
+
+    // Taken from its left end to x = 10: the free stretch lies farther than one search from x = 2 reaches.
+    taken = {CutoutEntry{object("Ground").getTransform(), {-2, GROUND_Y}, {24, 2}, {}}};
+    EXPECT_EQ(drop({2, 1}), "Ground");
+    EXPECT_GT(object("Toy").position2D().x, 10);
+    EXPECT_LT(object("Toy").position2D().x, 14);
+    EXPECT_TRUE(isOnTheGround(object("Toy").position2D()));
+
+    // Taken wholly: it stands where it was let go, among what is there.
+    taken = {Cutout(Handle(ground.cachedCollider()))};
     for (const bool byHand : {true, false}) {
         SCOPED_TRACE(byHand ? "let go" : "fallen by itself");
         EXPECT_EQ(drop({2, 1}, byHand), "Ground");
-        const Vector2 place = object("Toy").position2D();
-        EXPECT_NEAR(place.x, 2, 1e-3f);
-        EXPECT_GE(place.y, area.min().y);
-        EXPECT_LE(place.y, area.max().y);
+        EXPECT_NEAR(object("Toy").position2D().x, 2, 1e-3f);
+        EXPECT_TRUE(isOnTheGround(object("Toy").position2D()));
     }
     EXPECT_EQ(log.take("closest ground"), 0);
 }

@@ -129,6 +129,33 @@ void requireEditorCharactersInTheirFiles(const std::map<std::string, std::vector
     }
 }
 
+/// The file of the place that the patients file gives to each visitor and to each thing tied to one, for those that
+/// it places somewhere.
+std::map<std::string, std::string> filesByThePatientsFile(const engine::DataFolder& folder) {
+    std::map<std::string, std::string> fileOf;
+    const Option<std::string> text = folder.read(std::string(PATIENTS_FILE));
+    if (!text) {
+        return fileOf;
+    }
+    const Json file = Json::parse(*text);
+    const auto take = [&](const std::string& id, const Json& entry) {
+        const Json* place = entry.isObject() ? entry.find("currentScene") : nullptr;
+        if (place && place->isString() && !place->asString().empty()) {
+            fileOf.emplace(id, fileOfPlace(place->asString()));
+        }
+    };
+    for (const auto& [id, entry] : file.members()) {
+        take(id, entry);
+        if (const Json* related = entry.isObject() ? entry.find("relatedObjects") : nullptr;
+            related && related->isObject()) {
+            for (const auto& [relatedId, relatedEntry] : related->members()) {
+                take(relatedId, relatedEntry);
+            }
+        }
+    }
+    return fileOf;
+}
+
 } // namespace
 
 std::map<std::string, std::string> requireEveryThingOnce() {
@@ -136,6 +163,11 @@ std::map<std::string, std::string> requireEveryThingOnce() {
     // Where each spawned thing is, characters among them, by the file that holds its record.
     std::map<std::string, std::string> fileOf;
     std::map<std::string, std::vector<std::string>> filesOf;
+    // A visitor brought to one location while she stood in another, and what was tied to her, stay in the file of
+    // the other until it is built again, which destroys them there as stray copies: the patients file says which
+    // copy is hers.
+    const std::map<std::string, std::string> placedByPatients = filesByThePatientsFile(folder);
+    std::map<std::string, std::vector<std::string>> copiesOf;
     for (const std::string& name : folder.list()) {
         if (!name.starts_with(SAVE_PREFIX) || !name.ends_with(SAVE_SUFFIX) || name == PATIENTS_FILE) {
             continue;
@@ -171,9 +203,23 @@ std::map<std::string, std::string> requireEveryThingOnce() {
             }
             const auto [was, isNew] = fileOf.emplace(id->asString(), name);
             if (!isNew) {
-                throw SoakFailure(format("{} is saved twice: in {} and in {}.", id->asString(), was->second, name));
+                if (!placedByPatients.contains(id->asString())) {
+                    throw SoakFailure(format("{} is saved twice: in {} and in {}.", id->asString(), was->second, name));
+                }
+                std::vector<std::string>& copies = copiesOf[id->asString()];
+                if (copies.empty()) {
+                    copies.push_back(was->second);
+                }
+                copies.push_back(name);
             }
         }
+    }
+    for (const auto& [id, files] : copiesOf) {
+        const std::string& own = placedByPatients.at(id);
+        if (std::ranges::find(files, own) == files.end()) {
+            throw SoakFailure(format("{} is saved twice: in {} and in {}.", id, files[0], files[1]));
+        }
+        fileOf[id] = own;
     }
     requireEditorCharactersInTheirFiles(filesOf, filesOfEditorSlots(folder), fileOf);
     if (const Option<std::string> patients = folder.read(std::string(PATIENTS_FILE))) {

@@ -21,6 +21,7 @@
 #include "game/triggers/trigger_forwarder.h"
 #include "game/visitors/ambulance.h"
 #include "game/visitors/taxi.h"
+#include "services/bundles/game_scene_settings.h"
 
 #include <set>
 #include <unistd.h>
@@ -94,8 +95,16 @@ std::vector<drive::Touchable> touchablesUnwatched(const drive::Player& player) {
     return found;
 }
 
+const game::PostLoadInitCommonArgs& commonArgs() {
+    return **(*game::GameControllerInit::initializedFtr().value())->commonArgsFtr().value();
+}
+
 const game::ObjectResolver& resolver() {
-    return *(*(*game::GameControllerInit::initializedFtr().value())->commonArgsFtr().value())->resolver;
+    return *commonArgs().resolver;
+}
+
+std::string sceneAddress() {
+    return commonArgs().gameSceneSettings().sceneAddress().value;
 }
 
 World inspectLocation() {
@@ -288,6 +297,7 @@ void Monkey::enterLocation() {
     note(
         format("finds {} spawned things, {} of them characters, in the saves", things.size(), countCharacters(things)));
     requireEveryThingOnceIn(resolver());
+    requireNoStrayVisitorIn(resolver(), sceneAddress());
     _world = inspectLocation();
     if (_saved) {
         requireSameWorld(*_saved, _world);

@@ -249,6 +249,23 @@ std::map<std::string, std::string> requireEveryThingOnce() {
     return fileOf;
 }
 
+void requireNoStrayVisitorIn(const ObjectResolver& resolver, const std::string& sceneAddress) {
+    const std::map<std::string, std::string> placedByPatients = filesByThePatientsFile(engine::dataFolder());
+    const std::string here = fileOfPlace(sceneAddress);
+    for (const auto& [object, holder] : resolver.initToHolder()) {
+        if (!object || object->wasDestroyed()) {
+            continue;
+        }
+        const std::string id = object->objectId().AsSpawnableObjectId().Map(&SpawnableObjectId::v).GetOrElse("");
+        const auto placed = placedByPatients.find(id);
+        // The drawer and the wagon belong to every location.
+        if (placed != placedByPatients.end() && placed->second != here && !SHARED_FILES.contains(placed->second)) {
+            throw SoakFailure(
+                format("{} stands in {}, but the patients file has it in {}.", id, sceneAddress, placed->second));
+        }
+    }
+}
+
 void requireEveryThingOnceIn(const ObjectResolver& resolver) {
     std::map<std::string, int> count;
     for (const auto& [object, holder] : resolver.initToHolder()) {

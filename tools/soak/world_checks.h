@@ -41,11 +41,17 @@ void requireSameWorld(const World& saved, const World& loaded);
 /// records of one object in one file, and for a visitor whom the patients file places where no file has her, or
 /// nowhere while a file has her. A character made in the character editor counts where the editor's file has it: it
 /// must be there, and it may be in no other file but that of a location it was taken back from, which drops it when it
-/// next opens. Gives the file of each spawned thing found, by its id.
+/// next opens. So may a visitor, and what is tied to her, that the patients file places in another of those files:
+/// she was brought from there, and it drops its copy when it next opens. Gives the file of each spawned thing found,
+/// by its id.
 std::map<std::string, std::string> requireEveryThingOnce();
 
 /// Throws for a spawned thing or character that the location holds twice.
 void requireEveryThingOnceIn(const game::ObjectResolver& resolver);
+
+/// Throws for a visitor, or a thing tied to one, that the location at `sceneAddress` holds while the
+/// patients file places it in another location: opening the location must have dropped that copy.
+void requireNoStrayVisitorIn(const game::ObjectResolver& resolver, const std::string& sceneAddress);
 
 /// How many of those things are characters.
 int countCharacters(const std::map<std::string, std::string>& things);

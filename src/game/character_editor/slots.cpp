@@ -11,7 +11,6 @@
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_location.h"
 #include "game/saving/object_resolver.h"
-#include "game/saving/save_loader.h"
 #include "game/snapping/object_queries.h"
 #include "game/snapping/re_snap_union.h"
 #include "services/bundles/game_scene_settings.h"
@@ -233,18 +232,9 @@ CharacterEditorSaveDataResolved ICharacterSlotResult::InObjectResolver::entry() 
 }
 
 void ICharacterSlotResult::InObjectResolver::DeleteFromScene(const PostLoadInitCommonArgs& commonArgs) const {
-    if (!_init) {
-        return;
+    if (_init) {
+        Tab::UnsnapAndDestroy(*_init, commonArgs, FORCE_DESTROY);
     }
-    // In the drawer, or where things wait for their place, she stands off every floor, and what she wears and holds
-    // would come down from there: she leaves from the middle of the view, so that her things fall into the room.
-    const Vector2 at = _init->position2D();
-    if (_init->isInCharacterSelection() ||
-        (at.x >= SaveLoader::START_POS_FOR_SPAWNED_OBJECTS && at.y >= SaveLoader::START_POS_FOR_SPAWNED_OBJECTS)) {
-        const Vector3 view = commonArgs.cameraController().transform().position();
-        _init->transform().setPosition(Vector3(view.x, view.y, _init->transform().position().z));
-    }
-    Tab::UnsnapAndDestroy(*_init, commonArgs, FORCE_DESTROY);
 }
 
 bool ICharacterSlotResult::InObjectResolver::operator==(const InObjectResolver& other) const {

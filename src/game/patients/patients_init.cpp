@@ -8,7 +8,7 @@
 #include "game/objects/interactable_object.h"
 #include "game/patients/character_handling.h"
 #include "game/saving/object_resolver.h"
-#include "game/saving/save_loader.h"
+#include "game/saving/off_every_floor.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/snapping.h"
 #include "game/snapping/visit.h"
@@ -181,14 +181,8 @@ Handle<InteractableObjectBaseInit> PatientsInit::spawn(const SpawnableObjectId& 
     // gone, and another may have taken its id since.
     if (const Handle<InteractableObjectBaseInit> present = commonArgs.resolver->TryGetObjectById(id);
         present && !present->wasDestroyed()) {
-        // In the drawer, or where things wait for their place (on the seat of a vehicle that is away), she stands off
-        // every floor, and what she holds and wears would come down from there: she leaves from where she is brought,
-        // so that her things lie there.
-        const Vector2 at = present->position2D();
-        if (present->isInCharacterSelection() ||
-            (at.x >= SaveLoader::START_POS_FOR_SPAWNED_OBJECTS && at.y >= SaveLoader::START_POS_FOR_SPAWNED_OBJECTS)) {
-            present->transform().setPosition(worldPosition);
-        }
+        // Off every floor she leaves from where she is brought, so that her things lie there.
+        Spawning::BringIntoSightIfOffEveryFloor(*present, commonArgs, Vector2(worldPosition));
         PatientCharacters().UnsnapAndDestroy(*present, commonArgs, Spawning::DeletePurpose::ForceDestroy);
     }
     const Handle<InteractableObjectHolderInit> holder = Spawning::Spawn(

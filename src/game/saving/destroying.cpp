@@ -2,9 +2,12 @@
 
 #include "core/collections/sequences.h"
 #include "core/values/unmatched_case.h"
+#include "game/camera/camera_controller.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/objects/init_parameters.h"
 #include "game/particles/particles_pool.h"
+#include "game/saving/off_every_floor.h"
+#include "game/saving/save_loader.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/object_group.h"
@@ -222,8 +225,35 @@ Inits CollectAllDestructibleChildrenAndUnsnapNonDestructibleChildren(Interactabl
     return destructible;
 }
 
+bool BringIntoSightIfOffEveryFloor(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& commonArgs,
+                                   Option<Vector2> at) {
+    using SaveLoader::START_POS_FOR_SPAWNED_OBJECTS;
+    const Vector2 now = init.position2D();
+    const bool farOff = now.x >= START_POS_FOR_SPAWNED_OBJECTS && now.y >= START_POS_FOR_SPAWNED_OBJECTS;
+    if (!init.isInCharacterSelection() && !farOff) {
+        return false;
+    }
+    if (!at) {
+        if (!commonArgs.initParameters || !commonArgs.initParameters->gameCamera) {
+            return false;
+        }
+        const CameraControllerInit& camera = commonArgs.cameraController();
+        const Vector2 low = camera.ViewportBottomLeftWorldSpacePosition();
+        const Vector2 high = camera.ViewportTopRightWorldSpacePosition();
+        // The open drawer shows its dolls in the view: what they let go comes down from there.
+        if (now.x >= low.x && now.x <= high.x && now.y >= low.y && now.y <= high.y) {
+            return false;
+        }
+        at = Vector2(camera.transform().position());
+    }
+    Transform& transform = init.transform();
+    transform.setPosition(Vector3(*at, transform.position().z));
+    return true;
+}
+
 void UnsnapEverythingAndDestroy(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& commonArgs,
                                 DeletePurpose purpose, bool playTypicalParticle) {
+    BringIntoSightIfOffEveryFloor(init, commonArgs);
     if (const auto character = init.GetProperty<ISnappingCharacter>()) {
         for (const auto& holder : character->bodyPartHolders()) {
             for (const auto& snapper : holder->TryGetSnappedObjects()) {

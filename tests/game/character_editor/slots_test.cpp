@@ -14,6 +14,7 @@ namespace {
 using namespace dv::test;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using Type = CharacterEditorSaveEntry::LocationType;
 using Result = ICharacterSlotResult;
 
@@ -148,6 +149,39 @@ TEST_F(CharacterSlotsTest, APlacedCharacterThatIsDestroyedLeavesItsSlotWithTheLo
     EXPECT_TRUE(holdsNothing(left.as<Result::NotSpawned>()->entry));
     EXPECT_EQ(left.as<Result::NotSpawned>()->entry.lastModificationAt, 11);
     tracker.Dispose();
+}
+
+TEST_F(CharacterSlotsTest, WhatACharacterInTheDrawerHoldsComesDownInSightWhenSheGoes) {
+    const CharacterEditorSaveDataResolved record = paintedRecord();
+    const CharacterEditorSaveDataResolved tall = paintedRecord(21).WithTemplate(SpineCharacterAddressableRef(TALL));
+    const std::vector<std::pair<std::string, std::function<void(const Result&)>>> goings{
+        {"deleted from her slot",
+         [&](const Result& slot) { ICharacterSlotResultNonEmpty(slot).AsEmptySlot(&commonArgs()); }},
+        {"saved with another form", [&](const Result& slot) { slot.WithSaveData(tall, &commonArgs(), 0); }},
+        {"said to stand here", [&](const Result&) { create(fileOf(Type::InScene, record, SCENE_ADDRESS)); }},
+    };
+    for (const auto& [how, leave] : goings) {
+        SCOPED_TRACE(how);
+        const CharactersState state = create(fileOf(Type::InCharacterSelection, record));
+        const Handle<InteractableObjectBaseInit> doll = slotObject(0);
+        ASSERT_TRUE(doll);
+        ASSERT_TRUE(doll->isInCharacterSelection());
+        giveRattle(*doll->GetProperty<SpineCharacter>());
+        putFarOff(*doll);
+        lookAt(4);
+
+        leave(state.characters.at(0));
+        settle();
+        EXPECT_FALSE(slotObject(0));
+        EXPECT_THAT(log.takeErrors(), IsEmpty());
+        expectRattleOnTheGroundAt(4);
+
+        Spawning::UnsnapEverythingAndDestroy(object("rattle"), commonArgs(), Spawning::DeletePurpose::ForceDestroy);
+        if (const Handle<InteractableObjectBaseInit> replaced = slotObject(0, TALL)) {
+            Spawning::UnsnapEverythingAndDestroy(*replaced, commonArgs(), Spawning::DeletePurpose::ForceDestroy);
+        }
+        lookAt(0);
+    }
 }
 
 TEST_F(CharacterSlotsTest, AnEmptySlotThatFindsItsCharacterTakesItWithTheTimeOfNow) {

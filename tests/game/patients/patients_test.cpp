@@ -3,7 +3,6 @@
 
 #include "game/characters/character_save_data.h"
 #include "game/patients/patients_init.h"
-#include "game/poses/character_runtime.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/save_loader.h"
 #include "game/surfaces/surface_interface.h"
@@ -17,6 +16,7 @@ namespace {
 using namespace dv::test;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using Entry = Patients::ICharacterEntryResult;
 
 constexpr auto VISITOR = "test/doll%visitor";
@@ -209,23 +209,33 @@ TEST_F(PatientsTest, WhatAVisitorOffEveryFloorHoldsComesDownWhereSheIsBroughtAga
         ASSERT_TRUE(visitor);
         ASSERT_EQ(visitor->isInCharacterSelection(), inDrawer);
         SpineCharacter& her = *visitor->GetProperty<SpineCharacter>();
-        her.emotions()->DefaultHoldInHand_FromResolveInteractionsOrTriggersOnly(
-            *spawn("test/rattle", {3, GROUND_Y}).GetProperty<IHandHeld>(), HoldingHandTypeSpine_2::CloserHand_Right,
-            her.handHeldSnapType());
-        settle();
+        giveRattle(her);
         ASSERT_EQ(her.itemsInHands().size(), 1U);
 
         const Handle<InteractableObjectBaseInit> again = bringNext({-2, GROUND_Y});
         ASSERT_TRUE(again);
         EXPECT_FALSE(again->isInCharacterSelection());
-        ASSERT_EQ(objects("rattle").size(), 1U);
-        InteractableObjectBaseInit& rattle = object("rattle");
-        EXPECT_FALSE(rattle.isInCharacterSelection());
-        EXPECT_NEAR(rattle.position2D().x, -2, 1.5f);
-        EXPECT_NEAR(rattle.position2D().y, GROUND_Y, 0.5f);
-        destroy(rattle);
+        expectRattleOnTheGroundAt(-2);
+        destroy(object("rattle"));
         destroy(*again);
     }
+}
+
+TEST_F(PatientsTest, WhatAStrayCopyInTheDrawerHoldsComesDownInSightWhenTheLocationIsMatchedAgain) {
+    patients(fileOf({{VISITOR, entry("CharacterMenu", 0, 42)}}));
+    const Handle<InteractableObjectBaseInit> stray = byId(VISITOR);
+    ASSERT_TRUE(stray);
+    ASSERT_TRUE(stray->isInCharacterSelection());
+    giveRattle(*stray->GetProperty<SpineCharacter>());
+    putFarOff(*stray);
+    lookAt(4);
+
+    // The file now has her standing here, so that the copy in the drawer goes.
+    patients(fileOf({{VISITOR, entry(SCENE_ADDRESS, 0, 42)}}));
+    EXPECT_FALSE(byId(VISITOR));
+    EXPECT_EQ(state(VISITOR).kind, Entry::Kind::NotSpawned);
+    EXPECT_THAT(log.takeErrors(), IsEmpty());
+    expectRattleOnTheGroundAt(4);
 }
 
 TEST_F(PatientsTest, AVisitorBroughtForTheFirstTimeIsWrittenHereWithHerLuggageByASaveInTheSameFrame) {

@@ -5,6 +5,9 @@
 #include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_support.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/poses/character_runtime.h"
+#include "game/saving/save_loader.h"
+#include "game/surfaces/surface_interface.h"
 #include "game/triggers/trigger_forwarder.h"
 
 namespace dv::test {
@@ -49,6 +52,29 @@ void CharacterTest::letGo() {
 void CharacterTest::dragToPart(const std::string& name, std::string_view part) {
     carry(name, place(part));
     letGo();
+}
+
+InteractableObjectBaseInit& CharacterTest::giveRattle(SpineCharacter& character) {
+    InteractableObjectBaseInit& rattle = spawn("test/rattle", {3, GROUND_Y});
+    character.emotions()->DefaultHoldInHand_FromResolveInteractionsOrTriggersOnly(
+        *rattle.GetProperty<IHandHeld>(), HoldingHandTypeSpine_2::CloserHand_Right, character.handHeldSnapType());
+    settle();
+    return rattle;
+}
+
+void CharacterTest::putFarOff(InteractableObjectBaseInit& init) {
+    constexpr float AWAY = SaveLoader::START_POS_FOR_SPAWNED_OBJECTS;
+    init.transform().setPosition(Vector3(AWAY + 16, AWAY + 5.5f, init.transform().position().z));
+}
+
+void CharacterTest::expectRattleOnTheGroundAt(float x) const {
+    ASSERT_EQ(objects("rattle").size(), 1U);
+    const InteractableObjectBaseInit& rattle = object("rattle");
+    EXPECT_FALSE(rattle.isInCharacterSelection());
+    EXPECT_TRUE(rattle.IsSnappedToSurface());
+    EXPECT_NEAR(rattle.position2D().x, x, 1.5f);
+    // The ground runs from -3.4 to -1.6.
+    EXPECT_NEAR(rattle.position2D().y, -2.5f, 0.95f);
 }
 
 void CharacterTest::wear(const std::string& saveTag, const std::string& garment, int skinIndex) {

@@ -37,6 +37,12 @@ protected:
     void letGo();
     void dragToPart(const std::string& name, std::string_view part);
 
+    /// Puts a new "test/rattle" into the near hand of the character, wherever it is, and gives the rattle.
+    game::InteractableObjectBaseInit& giveRattle(game::SpineCharacter& character);
+    /// Puts the object far off every floor, where things wait for their place, as the drawer's dolls may.
+    static void putFarOff(game::InteractableObjectBaseInit& init);
+    /// Expects the one rattle to lie out of the drawer on the lower floor's ground, about at that x.
+    void expectRattleOnTheGroundAt(float x) const;
     /// Puts a garment of "test/doll/wardrobe" on that body part, without any effect.
     void wear(const std::string& saveTag, const std::string& garment, int skinIndex = 0);
     /// The name of what that body part wears; empty when it is bare.

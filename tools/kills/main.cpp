@@ -5,6 +5,7 @@
 #include "drive/player.h"
 #include "drive/temporary_folder.h"
 #include "drive/tutorials.h"
+#include "drive/ways_back.h"
 #include "engine/loop/application.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
@@ -56,7 +57,7 @@ monster chomping what was held to its mouth. What is out of reach gives way to a
 constexpr std::array FLOOR_BUTTONS{
     "HomeGroundFloor",     "HomeFirstFloor",   "HomeAttic",  "ClinicGroundFloor",   "ClinicWards",
     "NewHouseGroundFloor", "NewHouseUpstairs", "GardenLawn", "WorkshopGroundFloor", "WorkshopUpstairs"};
-constexpr auto LEAVE_BUTTON = "BackToMap";
+using drive::LEAVE_BUTTON;
 constexpr auto JOURNAL = "Save.journal";
 constexpr auto NEXT = ".next";
 constexpr auto ROUND_SECONDS = 120;
@@ -539,6 +540,23 @@ void keepBusy(drive::Player& player, const Busy& chosen, const std::string& floo
     }
 }
 
+/// A drag of play that ends on the button of the interface where it began taps it, as a child's finger would, and the
+/// character editor or the room editor that it opens covers the way back to the map. Once what opened has come, it is
+/// closed again, as a child would, and the floor shows once more.
+void comeBackToTheFloor(drive::Player& player) {
+    const auto canClose = [&] {
+        return std::ranges::any_of(drive::EDITOR_CLOSE_BUTTONS,
+                                   [&](const char* close) { return player.reach(close).isSome(); });
+    };
+    for (int frame = 0; frame < drive::Player::PATIENCE_FRAMES && !player.reach(LEAVE_BUTTON); ++frame) {
+        if (canClose()) {
+            tell("closing");
+            drive::closeEditors(player);
+        }
+        player.wait(1);
+    }
+}
+
 /// Plays and saves until it is killed, telling each file step before it is taken. `Mode::Open` opens one location
 /// and quits.
 int playGame(const std::filesystem::path& root, std::uint64_t seed, Mode mode, const std::string& binnedId) {
@@ -603,6 +621,7 @@ int playGame(const std::filesystem::path& root, std::uint64_t seed, Mode mode, c
             }
         }
         for (int pause = between(1, 4); pause > 0; --pause) {
+            comeBackToTheFloor(player);
             const Vector2 leave = player.locate(LEAVE_BUTTON);
             for (int drag = between(1, 3); drag > 0; --drag) {
                 std::vector<drive::Touchable> things = player.touchables();
@@ -627,6 +646,7 @@ int playGame(const std::filesystem::path& root, std::uint64_t seed, Mode mode, c
             player.resume();
             player.wait(between(0, 30));
         }
+        comeBackToTheFloor(player);
         player.until(LEAVE_BUTTON);
         player.tap(LEAVE_BUTTON);
         player.until(FLOOR_BUTTONS.front());

@@ -3,6 +3,7 @@
 #include "core/types/type_registry.h"
 #include "engine/assets/scene_files.h"
 #include "engine/input/device.h"
+#include "engine/render/screen.h"
 #include "engine/storage/json_convert.h"
 #include "game/register_types.h"
 
@@ -27,6 +28,9 @@ ApplicationOptions withInstalledContent(ApplicationOptions options) {
 void launch() {
     game::registerTypes(app().local<TypeRegistry>());
     JsonConvert2::InitIfNeeded();
+    // The graphics driver loads while the first scene does, ready for the first frame. After the workers start: a
+    // thread starting waits for a library that is being loaded.
+    screen().prepareDevice();
     loadFirstScene();
 }
 

@@ -181,7 +181,6 @@ void RenderSystem::drawScreen(std::vector<Handle<Camera>> cameras, const RenderT
         }
     }
 
-    GlDevice& device = screen().device();
     _stats = {};
     std::size_t passes = 0;
     const auto fillNext = [&](const View& view) {
@@ -194,6 +193,8 @@ void RenderSystem::drawScreen(std::vector<Handle<Camera>> cameras, const RenderT
         fillNext((*first)->view(screen().size()));
     }
     fillNext(View::overlay(screen().size()));
+    // Only now: a headless run may still be making its device meanwhile (`Screen::prepareDevice`).
+    GlDevice& device = screen().device();
     // Before drawing, so that what the last scene left goes before what the next one needs comes; but what this frame
     // draws stays, rather than being read and sent to the device again at once.
     for (std::size_t pass = 0; pass < passes; ++pass) {

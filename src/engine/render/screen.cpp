@@ -1,6 +1,7 @@
 #include "engine/render/screen.h"
 
 #include "engine/loop/application.h"
+#include "engine/render/gl/gl_context.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/render_system.h"
 
@@ -28,6 +29,8 @@ void Screen::openWindow(const WindowSettings& settings) {
     if (_device) {
         throw std::logic_error("The window must be opened once, before anything is drawn.");
     }
+    // An offscreen context made ahead is of no use to a window.
+    _preparedContext = {};
     _device = std::make_shared<GlDevice>(settings);
     _hasWindow = true;
     _size = _device->context().sizeInPixels();
@@ -53,10 +56,27 @@ Vector2 Screen::windowToScreen(Vector2 point) const {
 }
 
 GlDevice& Screen::device() {
+    if (!_device && _preparedContext.valid()) {
+        // A failure is thrown once; the next call tries again here.
+        std::unique_ptr<GlContext> context = _preparedContext.get();
+        context->makeCurrent();
+        _device = std::make_shared<GlDevice>(std::move(context), false);
+    }
     if (!_device) {
         _device = std::make_shared<GlDevice>(None);
     }
     return *_device;
+}
+
+void Screen::prepareDevice() {
+    if (_device || _hasWindow || _preparedContext.valid()) {
+        return;
+    }
+    _preparedContext = std::async(std::launch::async, [] {
+        auto context = std::make_unique<GlContext>(None);
+        context->letGo();
+        return context;
+    });
 }
 
 Screen& screen() {

@@ -3,6 +3,7 @@
 #include "core/math/vector.h"
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,7 @@ union SDL_Event;
 
 namespace dv::engine {
 
+class GlContext;
 class GlDevice;
 
 /// There is no display or no OpenGL ES 3. The message is one sentence, fit to show to the player.
@@ -52,10 +54,16 @@ public:
     /// The graphics device. A headless run makes an offscreen one at the first call, which may throw `GraphicsError`.
     GlDevice& device();
     bool hasDevice() const { return _device != nullptr; }
+    /// In a headless run, starts making the offscreen device on another thread, so that what is done in the meantime
+    /// need not wait for the graphics driver to load first; `device` then takes it over, and throws what making it
+    /// threw. Does nothing once there is a device, a window or such a start.
+    void prepareDevice();
 
 private:
     Vector2Int _size;
     std::shared_ptr<GlDevice> _device;
+    /// The offscreen context being made by `prepareDevice`, until `device` takes it.
+    std::future<std::unique_ptr<GlContext>> _preparedContext;
     bool _hasWindow = false;
 };
 

@@ -136,4 +136,16 @@ void GlContext::present() {
     SDL_GL_SwapWindow(_window);
 }
 
+void GlContext::letGo() {
+    if (SDL_GL_MakeCurrent(_window, nullptr) != 0) {
+        fail("The graphics device cannot be handed to another thread");
+    }
+}
+
+void GlContext::makeCurrent() {
+    if (SDL_GL_MakeCurrent(_window, _context) != 0) {
+        fail("The graphics device cannot be taken over");
+    }
+}
+
 } // namespace dv::engine

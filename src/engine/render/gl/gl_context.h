@@ -22,6 +22,11 @@ public:
     void resize(Vector2Int pixels);
     void present();
 
+    /// The context is current on one thread at a time, and is made current on the thread that makes it. That thread
+    /// lets go of it here, and then another takes it over with `makeCurrent`. Throws `GraphicsError`.
+    void letGo();
+    void makeCurrent();
+
 private:
     void open(const Option<WindowSettings>& settings);
     void close();

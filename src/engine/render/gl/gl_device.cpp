@@ -184,8 +184,11 @@ const bool PICTURES_ARE_MAPPED = [] { return mallopt(M_MMAP_THRESHOLD, 1 << 20) 
 } // namespace
 
 GlDevice::GlDevice(const Option<WindowSettings>& window)
-    : _context(window),
-      _hasWindow(window.isSome()),
+    : GlDevice(std::make_unique<GlContext>(window), window.isSome()) {}
+
+GlDevice::GlDevice(std::unique_ptr<GlContext> context, bool hasWindow)
+    : _context(std::move(context)),
+      _hasWindow(hasWindow),
       _white(makeOwned<Texture>(Image({1, 1}, OPAQUE_WHITE))),
       _maskShader(makeOwned<Shader>("Mask", MASK_SHADER)),
       _untintedShader(makeOwned<Shader>("Untinted", UNTINTED_SHADER)),
@@ -241,7 +244,7 @@ const GlProgram& GlDevice::onDevice(const Shader& shader) {
 void GlDevice::begin(const RenderTexture* target) {
     _target = target ? &onDevice(*target) : nullptr;
     _targetTexture = target;
-    _targetSize = target ? target->size() : _context.sizeInPixels();
+    _targetSize = target ? target->size() : _context->sizeInPixels();
     _targetSamples = nullptr;
     _targetSamplesHeld = false;
     if (_target && target->samplesOnlyWhileDrawing() && _target->samples() > 0) {

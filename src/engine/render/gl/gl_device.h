@@ -20,9 +20,11 @@ class GlDevice : public std::enable_shared_from_this<GlDevice> {
 public:
     /// Offscreen without settings. Throws `GraphicsError`.
     explicit GlDevice(const Option<WindowSettings>& window);
+    /// Over a context that is current on this thread.
+    GlDevice(std::unique_ptr<GlContext> context, bool hasWindow);
     ~GlDevice();
 
-    GlContext& context() { return _context; }
+    GlContext& context() { return *_context; }
 
     /// What follows, up to `end`, draws into the texture, or into the window for null.
     void begin(const RenderTexture* target);
@@ -79,7 +81,7 @@ private:
     /// Shared samples hold what the last texture drew: the next one begins from transparency.
     void clearIfStillHeld();
 
-    GlContext _context;
+    std::unique_ptr<GlContext> _context;
     bool _hasWindow = false;
     unsigned _vertexArray = 0;
     unsigned _vertexBuffer = 0;

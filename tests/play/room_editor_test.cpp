@@ -706,6 +706,20 @@ protected:
                 {"playroom/balloon_pump", "BalloonPump", {6.68f, 13.5f}, false},
                 {"snail_race/track", "SnailTrack", {9.4f, 12.3f}, false}};
     }
+    /// Pans along the ceiling until the thing, at the right of the view, is well in sight.
+    void bringWellIntoSight(const Init& thing) {
+        for (int pans = 0; pans < 6 && screen(thing.position2D()).x > 0.6f * screenSize().x; ++pans) {
+            const float top = screenSize().y - 10;
+            player.drag(Vector2(0.7f * screenSize().x, top), Vector2(0.45f * screenSize().x, top));
+            step(30);
+        }
+    }
+    /// What the thing is snapped onto; empty when it is on none.
+    static Handle<Init> holderOf(Init& thing) {
+        const auto snapper = thing.GetProperty<ICustomSnapper>();
+        const Option<SnapperData> snapped = snapper ? snapper->IsSnapped() : None;
+        return snapped ? snapped->holderObject() : Handle<Init>();
+    }
     /// Closes the editor, leaves, restarts the game and goes to the floor again.
     void closeAndComeBackTo(const std::string& floor) {
         tapNamed("Exit", 60);
@@ -1307,21 +1321,12 @@ TEST_P(HomesWallThingsPlayTest, ASwingLetGoAwayFromItsWallGoesBackToItAndIsFound
 // lifted when the game goes to the background, which lets go of everything held, it stays on that book, and a restart
 // finds it there: it used to fall onto the shelf below as well, and lay on both.
 TEST_P(HomesWallThingsPlayTest, ABookPressedOnAnotherWhenTheGameGoesToTheBackgroundStaysOnIt) {
-    const auto holderOf = [](Init& thing) {
-        const auto snapper = thing.GetProperty<ICustomSnapper>();
-        const Option<SnapperData> snapped = snapper ? snapper->IsSnapped() : None;
-        return snapped ? snapped->holderObject() : Handle<Init>();
-    };
     showMap();
     visit("HomeGroundFloor");
     step(60);
     Init& sky = *spawned("living_room/lying_book_sky", "lying_book_sky");
-    // The bookcase stands at the right of the living room; the ceiling is panned along until it is well in sight.
-    for (int pans = 0; pans < 6 && screen(sky.position2D()).x > 0.6f * screenSize().x; ++pans) {
-        const float top = screenSize().y - 10;
-        player.drag(Vector2(0.7f * screenSize().x, top), Vector2(0.45f * screenSize().x, top));
-        step(30);
-    }
+    // The bookcase stands at the right of the living room.
+    bringWellIntoSight(sky);
     tapNamed("RoomEditor", 60);
     ASSERT_TRUE(isEditorOpen());
     tapNamed("Fold");
@@ -1341,6 +1346,48 @@ TEST_P(HomesWallThingsPlayTest, ABookPressedOnAnotherWhenTheGameGoesToTheBackgro
     closeAndComeBackTo("HomeGroundFloor");
     Init& loaded = *spawned("living_room/lying_book_sky", "lying_book_sky");
     EXPECT_EQ(holderOf(loaded), spawned("living_room/lying_book_coral", "lying_book_coral"));
+    EXPECT_FALSE(loaded.IsSnappedToSurface());
+    leave();
+}
+
+// While one finger presses the sofa in the open editor, what stands on it is blocked, and a cup tapped with another
+// finger in the cup that it stands in there is neither lifted nor selected: it stays in that cup, and a restart finds
+// it there. It used to fall onto the floor below as well, and belonged to both.
+TEST_P(HomesWallThingsPlayTest, ACupTappedOnTheSofaThatAnotherFingerPressesStaysInTheCupBelow) {
+    showMap();
+    visit("HomeGroundFloor");
+    step(60);
+    Init& pink = *spawned("living_room/cup_pink", "cup_pink");
+    bringWellIntoSight(pink);
+    const Handle<Init> sky = spawned("living_room/cup_sky", "living_room_cup_sky");
+    ASSERT_EQ(holderOf(pink), sky);
+    player.drag("cup_sky", player.locate("cushion_coral"));
+    step(60);
+    ASSERT_EQ(holderOf(pink), sky);
+    ASSERT_TRUE(sky->IsSnappedToSurface());
+    ASSERT_EQ(sky->IsSnappedToSurface()->GetInit().name(), "Cushions");
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapNamed("Fold");
+    const Option<Vector2> sofa = player.reach("sofa");
+    const Option<Vector2> cup = player.reach("cup_pink");
+    ASSERT_TRUE(sofa && cup);
+    player.down(0, *sofa);
+    step(2);
+    ASSERT_TRUE(pink.shouldBlockInteractions()) << "What stands on the pressed sofa is blocked.";
+    player.down(1, *cup);
+    step(1);
+    player.up(1);
+    step(30);
+    EXPECT_EQ(holderOf(pink), sky);
+    EXPECT_FALSE(pink.IsSnappedToSurface());
+    player.up(0);
+    step(60);
+    EXPECT_EQ(holderOf(pink), sky);
+    EXPECT_FALSE(pink.IsSnappedToSurface());
+    closeAndComeBackTo("HomeGroundFloor");
+    Init& loaded = *spawned("living_room/cup_pink", "cup_pink");
+    EXPECT_EQ(holderOf(loaded), spawned("living_room/cup_sky", "living_room_cup_sky"));
     EXPECT_FALSE(loaded.IsSnappedToSurface());
     leave();
 }

@@ -287,7 +287,11 @@ bool InteractableObjectBaseInit::EndInteractionIDraggableForRoomEditor(IDraggabl
         return true;
     }
 
-    const bool isTap = !draggable.IsDragged() && !hasSpecialLocation() && !shouldBlockInteractions();
+    // Pressed and not lifted, it still lies where it was, perhaps in a holder, and so it never falls: a blocked one, as
+    // what stands on a piece of furniture that another finger drags is, is not selected either, and made to fall it
+    // would land on the surface below as well and belong to both.
+    const bool isPressed = !draggable.IsDragged();
+    const bool isTap = isPressed && !hasSpecialLocation() && !shouldBlockInteractions();
     if (isTap) {
         editor->ClickedAssetInScene(*this);
         if (_onClickAction) {
@@ -301,7 +305,7 @@ bool InteractableObjectBaseInit::EndInteractionIDraggableForRoomEditor(IDraggabl
     if (auto* clickDraggable = dynamic_cast<ClickDraggableBase*>(&draggable)) {
         clickDraggable->DisposeDelay();
     }
-    return !isTap;
+    return !isPressed;
 }
 
 Observable<Unit> InteractableObjectBaseInit::onClickAction() {

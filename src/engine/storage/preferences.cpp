@@ -1,10 +1,15 @@
 #include "engine/storage/preferences.h"
 
+#include "engine/loop/workers.h"
+
 namespace dv::engine {
 
 Preferences::Preferences(Application& application) : _folder(application.local<DataFolder>()) {
     load();
     _pauseWatch = application.addHook(Phase::Input, [this, &application] {
+        if (_writing.valid() && _writing.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            finishWriting();
+        }
         if (!std::exchange(_wasPaused, application.isPaused()) && application.isPaused()) {
             flush();
         }
@@ -57,7 +62,56 @@ void Preferences::clear() {
     _values = Json::object();
 }
 
+Preferences::FlushOnWorker::FlushOnWorker(Preferences& preferences) : _preferences(preferences) {
+    ++_preferences._flushesOnWorker;
+}
+
+Preferences::FlushOnWorker::~FlushOnWorker() {
+    if (--_preferences._flushesOnWorker == 0 && std::exchange(_preferences._isFlushDue, false)) {
+        _preferences.startWriting();
+    }
+}
+
+void Preferences::startWriting() {
+    finishWriting();
+    if (_mustMoveAside) {
+        flush();
+        return;
+    }
+    if (!_hasChanges) {
+        return;
+    }
+    try {
+        // The worker has a copy of the text, and of the folder: it touches nothing that the main thread changes.
+        std::packaged_task<void()> write(
+            [folder = _folder, text = _values.write(JsonLayout::Indented)] { folder.write(FILE_NAME, text); });
+        std::future<void> writing = write.get_future();
+        runOnWorker(std::move(write)).forget();
+        _writing = std::move(writing);
+        _hasChanges = false;
+    } catch (const std::exception& error) {
+        Log::Error(format("Preferences: saving failed: {}", error.what()));
+    }
+}
+
+void Preferences::finishWriting() {
+    if (!_writing.valid()) {
+        return;
+    }
+    try {
+        std::exchange(_writing, {}).get();
+    } catch (const std::exception& error) {
+        Log::Error(format("Preferences: saving failed: {}", error.what()));
+        _hasChanges = true;
+    }
+}
+
 bool Preferences::flush() {
+    if (_flushesOnWorker > 0) {
+        _isFlushDue = true;
+        return true;
+    }
+    finishWriting();
     try {
         if (_mustMoveAside && _folder.exists(FILE_NAME)) {
             _folder.moveAside(FILE_NAME);

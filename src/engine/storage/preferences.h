@@ -4,6 +4,8 @@
 #include "engine/loop/application.h"
 #include "engine/storage/data_folder.h"
 
+#include <future>
+
 namespace dv::engine {
 
 /// Small values that last from one run to the next, by key. Reach it through `preferences()`.
@@ -13,6 +15,20 @@ namespace dv::engine {
 class Preferences {
 public:
     static constexpr const char* FILE_NAME = "preferences.json";
+
+    /// While one lives, a flush only takes note; when the last one ends, the file is written as it is then, on a
+    /// worker, so that the main thread does not wait for the disk. Each later flush waits for that write first, so the
+    /// file on the disk only ever moves forward. A failure is logged on the main thread, and the changes wait for the
+    /// next flush.
+    class FlushOnWorker {
+    public:
+        explicit FlushOnWorker(Preferences& preferences);
+        FlushOnWorker(const FlushOnWorker&) = delete;
+        ~FlushOnWorker();
+
+    private:
+        Preferences& _preferences;
+    };
 
     explicit Preferences(Application& application);
     Preferences(const Preferences&) = delete;
@@ -42,6 +58,9 @@ public:
 private:
     void load();
     void set(std::string_view key, Json value);
+    void startWriting();
+    /// Until the write that a worker has under way ends, and then reports how it went.
+    void finishWriting();
 
     DataFolder _folder;
     Json _values = Json::object();
@@ -49,6 +68,9 @@ private:
     /// A file that could be neither read nor moved must not be written over.
     bool _mustMoveAside = false;
     bool _wasPaused = false;
+    int _flushesOnWorker = 0;
+    bool _isFlushDue = false;
+    std::future<void> _writing;
     FrameHook _pauseWatch;
 };
 

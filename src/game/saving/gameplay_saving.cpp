@@ -141,10 +141,15 @@ Task<bool> startSave(SaveFiles saveFiles, const GameSceneSettings& gameSceneSett
             std::erase_if(device.unusedFiles, [&](const std::string& name) { return keepAside.contains(name); });
             Log::Info(format("GamePlaySaving: files saved async in {}.",
                              timeSpanText(std::chrono::steady_clock::now() - start)));
-            setCurrentAssetsSaveFileVersion(assetsVersion);
-            setCurrentCodeSaveFileVersion(RIZIRIZID_CODE_SAVE_FILE_VERSION);
-            gameSaveExists().Set(true);
-            preferences().flush();
+            {
+                // The files are in, and the stamps follow them to the disk. That write is a worker's: the main thread
+                // has no time to wait for the disk in the middle of play.
+                const Preferences::FlushOnWorker later(preferences());
+                setCurrentAssetsSaveFileVersion(assetsVersion);
+                setCurrentCodeSaveFileVersion(RIZIRIZID_CODE_SAVE_FILE_VERSION);
+                gameSaveExists().Set(true);
+                preferences().flush();
+            }
             Log::Debug("GamePlaySaving: files saved.");
         } catch (...) {
             Log::Exception(std::current_exception());

@@ -107,5 +107,58 @@ TEST_F(StorageTest, ADamagedFileThatCannotBeMovedIsNotWrittenOver) {
     EXPECT_THAT(dataFolder().list(), ElementsAre("preferences.json", "preferences.json.damaged"));
 }
 
+TEST_F(StorageTest, AFlushLeftToAWorkerWritesTheValuesOfTheScopesEnd) {
+    // What the file holds, or -1 without it.
+    const auto stored = [] {
+        const Json values = Json::parse(dataFolder().read(Preferences::FILE_NAME).GetOrElse("{}"));
+        const Json* visits = values.find("visits");
+        return visits ? visits->asInt() : -1;
+    };
+    {
+        const Preferences::FlushOnWorker later(preferences());
+        preferences().setInt("visits", 1);
+        EXPECT_TRUE(preferences().flush());
+        preferences().setInt("visits", 2);
+        EXPECT_FALSE(dataFolder().exists(Preferences::FILE_NAME));
+    }
+    step();
+    EXPECT_EQ(stored(), 2);
+
+    // The next flush comes after the worker's, whenever that ends.
+    {
+        const Preferences::FlushOnWorker later(preferences());
+        preferences().setInt("visits", 3);
+        preferences().flush();
+    }
+    preferences().setInt("visits", 4);
+    EXPECT_TRUE(preferences().flush());
+    EXPECT_EQ(stored(), 4);
+    restart();
+    EXPECT_EQ(preferences().getInt("visits"), 4);
+}
+
+TEST_F(StorageTest, AFailedFlushOnAWorkerIsLoggedAndTheNextFlushWritesTheChanges) {
+    for (const FileStep failing : WRITE_STEPS) {
+        failAt(failing);
+        {
+            const Preferences::FlushOnWorker later(preferences());
+            preferences().setInt("visits", static_cast<int>(failing));
+            preferences().flush();
+        }
+        // The first frame waits for the worker; the next one hears how it went.
+        step(2);
+        EXPECT_EQ(log.take("Preferences: saving failed"), 1);
+        EXPECT_FALSE(dataFolder().exists(Preferences::FILE_NAME));
+        EXPECT_THAT(dataFolder().list(), testing::IsEmpty());
+
+        dataFolder().setStepHook({});
+        EXPECT_TRUE(preferences().flush());
+        restart();
+        EXPECT_EQ(preferences().getInt("visits"), static_cast<int>(failing));
+        dataFolder().remove(Preferences::FILE_NAME);
+        restart();
+    }
+}
+
 } // namespace
 } // namespace dv::test

@@ -83,7 +83,13 @@ protected:
 
     static Handle<GameSceneSettings> attic() { return assets().load<GameSceneSettings>("attic"); }
     static Task<bool> startSaving(const World& world) { return SaveASync(filesOf(world), *attic()); }
-    bool save(const World& world) { return finish(startSaving(world)); }
+    /// Until the files and the preferences with their stamps are on the disk: a worker writes the preferences after
+    /// the save has ended, and the next flush waits for it.
+    bool save(const World& world) {
+        const bool saved = finish(startSaving(world));
+        preferences().flush();
+        return saved;
+    }
 
     /// As a launch does: the timers first, then the rest.
     World load() {

@@ -50,8 +50,9 @@ saves. The next such round must find that thing exactly once: kept out of sight 
 still in the room.
 
 Some rounds are killed while something is busy: the room editor or the character editor open and played in, the
-taxi or the truck ordered (a vehicle that waits is unloaded first), the ambulance on its way, or the kitchen's toy
-monster chomping what was held to its mouth. What is out of reach gives way to another busy thing of the floor.
+taxi or the truck ordered (a vehicle whose wait is over is brought in with its claim, and one that waits is unloaded,
+first), the ambulance on its way, or the kitchen's toy monster chomping what was held to its mouth. What is out of
+reach gives way to another busy thing of the floor.
 )";
 
 constexpr std::array FLOOR_BUTTONS{
@@ -75,11 +76,13 @@ constexpr std::array BIN_FOOD{"tomato", "apple", "pear", "banana", "carrot", "ch
 /// Two rounds of every `BIN_EVERY`, those before the bin's, are killed while something is busy.
 constexpr int BUSY_FROM = 1;
 
-/// What a busy round sets going, on which floors (any when empty), by tapping which button.
+/// What a busy round sets going, on which floors (any when empty), by tapping which button; and for a vehicle, the
+/// claim button of its timer, which shows in place of the order button once its wait is over.
 struct Busy {
     const char* name;
     std::vector<const char*> floors;
     const char* button;
+    const char* claim = nullptr;
 };
 /// The door of the taxi's seat, which a visitor gets out of.
 constexpr auto TAXI_DOOR = "Taxi/Car/CharacterDoor";
@@ -91,8 +94,8 @@ const std::array BUSY{
          {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "NewHouseGroundFloor", "NewHouseUpstairs"},
          "RoomEditor"},
     Busy{"character editor", {}, "CharacterEditor"},
-    Busy{"taxi", {"ClinicGroundFloor"}, "Taxi/Order/Button"},
-    Busy{"truck", {"ClinicGroundFloor"}, "Truck/Order/Button"},
+    Busy{"taxi", {"ClinicGroundFloor"}, "Taxi/Order/Button", "Taxi/Panel/Bubble/Claim"},
+    Busy{"truck", {"ClinicGroundFloor"}, "Truck/Order/Button", "Truck/Panel/Bubble/Claim"},
     // The ambulance drives in by itself for a patient while the bed is empty; its button sends it away again.
     Busy{"ambulance", {"ClinicWards"}, "Ambulance/Car/Screen/Go"},
     // A consumer at work: the monster chomping a thing held to its mouth.
@@ -312,6 +315,40 @@ bool isAmbulanceDriving() {
     return false;
 }
 
+/// Whether the taxi or the truck of a busy round stands arrived, with or without what it brought.
+bool hasArrived(const Busy& busy) {
+    using State = game::VisitorVehicleState;
+    using TruckState = game::TruckController::State;
+    const std::string_view name = busy.name;
+    for (game::InteractableObjectBaseInit* object : objectsOfLocation()) {
+        if (const auto* taxi = dynamic_cast<game::TaxiControllerInit*>(object); taxi && name == "taxi") {
+            const State state = taxi->state().value().state;
+            return state == State::ArrivedFull || state == State::ArrivedEmpty ||
+                   state == State::WaitingForLuggageToBeEmpty;
+        }
+        if (const auto* truck = dynamic_cast<game::TruckControllerInit*>(object); truck && name == "truck") {
+            const TruckState state = truck->state().value().state;
+            return state == TruckState::ArrivedFull || state == TruckState::ArrivedEmpty;
+        }
+    }
+    return false;
+}
+
+/// A vehicle that an earlier round ordered, and whose wait is over, shows its timer's claim button, and not its order
+/// button, until a child brings it in with the claim. Taps the claim where a finger reaches it, and waits for the
+/// vehicle to arrive, so that what it brought can be unloaded.
+void bringIn(drive::Player& player, const Busy& busy) {
+    if (!busy.claim || !player.reach(busy.claim)) {
+        return;
+    }
+    tell("claiming");
+    player.tap(std::string(busy.claim));
+    for (int frame = 0; frame < 600 && !hasArrived(busy); ++frame) {
+        player.wait(1);
+    }
+    player.wait(30);
+}
+
 /// Takes out of the taxi and the truck what they have brought and wait to be rid of, the visitor, her luggage or the
 /// goods, as a child would: a vehicle that has come shows its order button again only once it is empty and gone.
 void unloadVehicles(drive::Player& player, const std::function<int(int, int)>& between) {
@@ -494,6 +531,7 @@ void keepBusy(drive::Player& player, const Busy& chosen, const std::string& floo
     }
     const std::string_view name = chosen.name;
     if ((name == "taxi" || name == "truck") && !canStart(player, chosen)) {
+        bringIn(player, chosen);
         unloadVehicles(player, between);
         for (int frame = 0; frame < 600 && !canStart(player, chosen); ++frame) {
             player.wait(1);

@@ -54,6 +54,9 @@ void PremiumItemSpawnerInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) 
             property->PostLoadInit(commonArgs);
         }
     }
+    // The base post-load is left out, but without this the spawner would be sorted as standing at the world's middle,
+    // behind all that stands beside it on its ground.
+    RecalculateLocalSortingPosition();
     postLoad(commonArgs).forget();
 }
 

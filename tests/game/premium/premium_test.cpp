@@ -43,6 +43,8 @@ protected:
 TEST_F(PremiumSpawnerTest, ItHandsOutItsRowOneAtATimeAndGoesOnWhereItStoppedAfterAReopen) {
     open(R"({"Spawner": {"extends": "spawner", "position": [2, -2.5]}})");
     step(2);
+    // It is sorted among what stands beside it by where it stands, as everything else is.
+    EXPECT_LT(glm::distance(spawner().sortingPosition().worldPos(), Vector2(2, -2.5f)), 0.06f);
     EXPECT_EQ(held(), "one");
     takeOut();
     EXPECT_EQ(held(), "two");

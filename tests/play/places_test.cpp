@@ -1,16 +1,19 @@
 // The garden and the workshop: reached by sliding the map, played in, and found as they were left.
 
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "game/camera/camera_controller.h"
 #include "game/floors/floor_manager.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_resolver.h"
+#include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
 #include "services/bundles/game_scene_settings.h"
 #include "support/game/play_test.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 
 namespace dv::game {
@@ -133,6 +136,74 @@ TEST_F(PlacesTest, TheWorkshopsInventorRidesTheLiftUpstairsAndIsFoundThereAfterA
     EXPECT_EQ(commonArgs().floorManager->currentFloorIndex().value(), 1);
     EXPECT_EQ(placeOf("inventor"), "UpstairsLabGround");
     EXPECT_LT(glm::distance(thing("inventor").position2D(), landed), 0.01f);
+}
+
+// In every location with a wagon, it is drawn among what stands on the floor by the depth of its road: what stands
+// nearer covers it, and it covers what stands further back.
+TEST_F(PlacesTest, TheWagonCoversWhatStandsBehindItsRoadAndWhatStandsBeforeItCoversTheWagon) {
+    const auto drawOrderOf = [](const engine::Renderer& renderer) {
+        return engine::DrawOrder{renderer.sortingLayer(), renderer.sortingOrder(), renderer.bounds().center.z,
+                                 renderer.serial()};
+    };
+    showMap();
+    // Elsewhere the road runs along the back of the floor, where what is let go behind it comes to stand before it.
+    for (const auto& [floor, hasRoomBehind] :
+         {std::pair{"HomeGroundFloor", false}, std::pair{"ClinicGroundFloor", true},
+          std::pair{"NewHouseGroundFloor", true}, std::pair{"GardenLawn", false},
+          std::pair{"WorkshopGroundFloor", false}}) {
+        SCOPED_TRACE(floor);
+        visit(floor);
+        engine::SceneObject& transporter =
+            *commonArgs().floorManager->currentFloor().backing().sceneObject().find("Transporter");
+        const Vector2 road(transporter.transform().position());
+        lookAt(road.x);
+        stepSeconds(2);
+        std::vector<Init*> standing;
+        for (const auto& [kind, at] :
+             {std::pair{"characters/child", Vector2(-0.7f, -0.5f)}, std::pair{"playroom/ball", Vector2(0.6f, -0.4f)},
+              std::pair{"playroom/ball", Vector2(-0.3f, 0.3f)}, std::pair{"characters/child", Vector2(0.4f, 0.3f)}}) {
+            const auto spawned = Spawning::Spawn(Vector3(road + at, 0), {kind}, commonArgs(), {.fall = true});
+            ASSERT_TRUE(spawned);
+            standing.push_back(&spawned->interactableInit());
+        }
+        stepSeconds(2);
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) / format("{}_wagon.png", floor));
+        }
+        int inFront = 0;
+        int behind = 0;
+        for (const Init* one : standing) {
+            const float y = one->sortingPosition().worldPos().y;
+            SCOPED_TRACE(format("{} at y = {:.2f}, the road at {:.2f}", one->name(), y, road.y));
+            EXPECT_GT(std::abs(y - road.y), 0.005f) << "it stands on the road";
+            const bool isBehind = y > road.y;
+            for (const engine::Renderer* own : one->sceneObject().componentsInChildren<engine::Renderer>()) {
+                for (const engine::Renderer* wagon : transporter.componentsInChildren<engine::Renderer>()) {
+                    if (!own->isVisible() || !wagon->isVisible() ||
+                        !own->bounds().rect().overlaps(wagon->bounds().rect())) {
+                        continue;
+                    }
+                    ++(isBehind ? behind : inFront);
+                    if (isBehind) {
+                        EXPECT_TRUE(drawOrderOf(*own).isBehind(drawOrderOf(*wagon)))
+                            << own->sceneObject().path() << " over " << wagon->sceneObject().path();
+                    } else {
+                        EXPECT_TRUE(drawOrderOf(*wagon).isBehind(drawOrderOf(*own)))
+                            << wagon->sceneObject().path() << " over " << own->sceneObject().path();
+                    }
+                }
+            }
+        }
+        EXPECT_GT(inFront, 0) << "Nothing stands before the wagon.";
+        if (hasRoomBehind) {
+            EXPECT_GT(behind, 0) << "Nothing stands behind the wagon.";
+        }
+        for (Init* one : standing) {
+            Spawning::Destroy(*one, *commonArgs().resolver, Spawning::DeletePurpose::ForceDestroy);
+        }
+        stepSeconds(1);
+        leave();
+    }
 }
 
 TEST_F(PlacesTest, TheWorkshopsWorkbenchAndShelfHoldWhatIsPutOnTheirTopsAndTheFloorTakesWhatIsLetGoUnderThem) {

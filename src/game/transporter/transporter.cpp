@@ -6,6 +6,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/snapping/object_group.h"
 #include "game/snapping/visit.h"
+#include "game/surfaces/surface.h"
 #include "game/touch/restricted_draggable.h"
 #include "kit/preferences/pref_val.h"
 
@@ -36,6 +37,7 @@ void Transporter::describe(TypeBuilder<Transporter>& type) {
     type.field("_vehicleParent", &Transporter::_vehicleParent).notNull();
     type.field("_moveData", &Transporter::_moveData);
     type.field("_defaultTransportVehicle", &Transporter::_defaultTransportVehicle);
+    type.field("_sortedWith", &Transporter::_sortedWith);
     type.field("_beginArriveActions", &Transporter::_beginArriveActions);
     type.field("_finishArriveActions", &Transporter::_finishArriveActions);
     type.field("_departActions", &Transporter::_departActions);
@@ -69,8 +71,27 @@ void TransporterInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
         spawnDefaultVehicle(commonArgs);
     }
     if (_vehicle) {
+        if (const Handle<Surface> ground = sortedWith()) {
+            ground->sortAlsoWhatStandsOn(Handle<IStandsWithASurface>(*this));
+        }
         SetupStateChange(commonArgs);
         InteractableObjectBaseInit::PostLoad(commonArgs);
+    }
+}
+
+Handle<Surface> TransporterInit::sortedWith() const {
+    return _station->_sortedWith ? _station->_sortedWith->GetProperty() : nullptr;
+}
+
+float TransporterInit::SortItself(int recursionDepth, float zSoFar) {
+    return _vehicle && sortedWith() ? SortItselfWithoutCheckingForObjGroup(zSoFar)
+                                    : InteractableObjectBaseInit::SortItself(recursionDepth, zSoFar);
+}
+
+void TransporterInit::collectStanding(LyingObjects& into) const {
+    // Its sorting position lies on the road, under the middle of the vehicle.
+    if (_vehicle && !_vehicle->wasDestroyed()) {
+        into.emplace_back(_vehicle);
     }
 }
 

@@ -3,12 +3,14 @@
 #include "engine/tween/tween.h"
 #include "game/objects/references.h"
 #include "game/saving/object_resolver.h"
+#include "game/surfaces/surface_interface.h"
 #include "game/transporter/transport_vehicle.h"
 #include "kit/tweening/serialized_ease.h"
 
 namespace dv::game {
 
 class ObjectGroup;
+class Surface;
 class TransporterInit;
 
 /// The station at which a vehicle drives in, each time a location opens. The station, the vehicle and its load are
@@ -44,6 +46,9 @@ private:
     Handle<Transform> _vehicleParent;
     MoveData _moveData;
     InteractableObjectHolderBundleAssetRef _defaultTransportVehicle;
+    /// The ground whose things the vehicle is drawn among, by the depth of its road; without one it is drawn where the
+    /// station is.
+    Handle<SurfaceForwarder> _sortedWith;
     TriggeredActions _beginArriveActions;
     TriggeredActions _finishArriveActions;
     TriggeredActions _departActions;
@@ -52,7 +57,7 @@ private:
 
 class TransporterForwarder final : public InteractableObjectForwarder<Transporter> {};
 
-class TransporterInit final : public InteractableObjectBaseInit, public IObjectTransporter {
+class TransporterInit final : public InteractableObjectBaseInit, public IObjectTransporter, public IStandsWithASurface {
 public:
     static constexpr const char* FIRST_TIME_PREF_KEY = "transporterFirstTimeArrived";
 
@@ -63,6 +68,9 @@ public:
     SaveDataPtr CreateSaveData() const override;
     void SetStateFromSave(const IObjectId& vehicleId, const ObjectResolver& resolver);
     std::vector<IObjectLocation> AllItemsInside() const override;
+    /// A station whose vehicle is drawn with a ground places only itself; the ground places the vehicle.
+    float SortItself(int recursionDepth, float zSoFar) override;
+    void collectStanding(LyingObjects& into) const override;
 
     const Handle<TransportVehicleInit>& cachedTransportVehicleInit() const { return _vehicle; }
     const Transporter::MoveData& moveData() const { return _station->_moveData; }
@@ -75,6 +83,7 @@ public:
     void PlayDriveInTween(CommonArgs commonArgs);
 
 private:
+    Handle<Surface> sortedWith() const;
     void spawnDefaultVehicle(const PostLoadInitCommonArgs& commonArgs);
     void SetupStateChange(const PostLoadInitCommonArgs& commonArgs);
     void updateSortingPosition() const;

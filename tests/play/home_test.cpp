@@ -315,6 +315,27 @@ TEST_F(HomeTest, AThingLetGoDuringAChangeOfFloorArrivesOnTheNewOne) {
     EXPECT_GT(middleOf("w_cap").y, ATTIC - 3.6f);
 }
 
+// The frame over the cubicle's door is the door's: a tap on its top edge opens the door, and does not flush the toilet
+// behind it, whose bubbles would burst out over the shut door.
+TEST_F(HomeTest, ATapOnTheToiletCubiclesTopEdgeOpensItsDoorAndLeavesTheToiletBehindItAlone) {
+    open("HomeFirstFloor", 9.85f);
+    const Init& door = thing("ToiletDoor");
+    const Handle<engine::SceneObject> opened = door.sceneObject().find("Leaf/Open");
+    ASSERT_TRUE(opened);
+    ASSERT_FALSE(opened->isActiveSelf());
+    const Vector2 top = door.position2D() + Vector2(0, 1.85f);
+    for (const float dx : {-0.6f, 0.f, 0.6f}) {
+        SCOPED_TRACE(dx);
+        tap(top + Vector2(dx, 0));
+        step(10);
+        EXPECT_FALSE(isSounding("flush"));
+        EXPECT_TRUE(opened->isActiveSelf()) << "the door stays shut";
+        tap(door.position2D() + Vector2(0, 0.9f));
+        stepSeconds(1);
+        EXPECT_FALSE(opened->isActiveSelf());
+    }
+}
+
 TEST_F(HomeTest, ASnowGlobeTinklesAndWobblesWhenTappedAndStaysWhereItIsPut) {
     const auto picture = [&](std::string_view name) {
         if (const char* folder = std::getenv("DV_PICTURES")) {

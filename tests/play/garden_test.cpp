@@ -203,6 +203,24 @@ TEST_F(GardenPlayTest, ABallLetGoInFrontOfTheSeedStandsLegsLandsOnTheLawnThereAn
     }
 }
 
+// A raised bed hides the lawn behind it: the watering can, let go where it waters the bed, comes down in front of it,
+// in sight, and not on the lawn just behind it.
+TEST_F(GardenPlayTest, TheWateringCanLetGoOverABedLandsInFrontOfItAndNotBehindIt) {
+    arrive();
+    Init& can = thing("watering_can");
+    for (const char* name : {"BedLeft", "BedRight"}) {
+        SCOPED_TRACE(name);
+        const Vector2 foot = thing(name).position2D();
+        for (const float side : {-0.6f, 0.3f}) {
+            carry(can, foot + Vector2(side, 0.9f), 30);
+            player.wait(60);
+            picture(format("can_let_go_over_{}", name));
+            EXPECT_LT(can.position2D().y, foot.y) << side << ": it stands behind the bed";
+            EXPECT_NEAR(can.position2D().x, foot.x + side, 0.5f) << side;
+        }
+    }
+}
+
 TEST_F(GardenPlayTest, ThePacketHeldOutByTheSeedStandIsStillOnItsShelfAfterARestart) {
     arrive();
     ASSERT_EQ(heldOut(), std::vector<std::string>{"seed_bag_tomato"});

@@ -130,24 +130,32 @@ Option<ColliderPositionPair> GetLandingOnHiddenFloor(const FloorInit& floor, Vec
     const auto distanceTo = [&](const ColliderPositionPair& landing) {
         return distance(landing.fallResult.resultTransformWorldPos, itemWorldPos);
     };
-    Option<ColliderPositionPair> below;
-    Option<ColliderPositionPair> nearest;
-    for (const Handle<ObjectGroup>& group : floor.rootObjectGroups) {
-        for (const Handle<Surface>& surface : group->GetAllObjectsWithProperty<Surface>(true)) {
-            const auto landing = nearestLandingOn(*surface, itemWorldPos, init, includeInactiveSurfaces, &root);
-            if (!landing) {
-                continue;
-            }
-            if (isBelow(*landing) && (!below || landing->collider->closestPoint(itemWorldPos).y >
-                                                    below->collider->closestPoint(itemWorldPos).y)) {
-                below = landing;
-            }
-            if (!nearest || distanceTo(*landing) < distanceTo(*nearest)) {
-                nearest = landing;
+    // As on a floor that is shown, a thing that no surface has room for near it goes farther along one, or else
+    // stands among what is there, rather than leave its floor.
+    for (const bool evenWhereTaken : {false, true}) {
+        Option<ColliderPositionPair> below;
+        Option<ColliderPositionPair> nearest;
+        for (const Handle<ObjectGroup>& group : floor.rootObjectGroups) {
+            for (const Handle<Surface>& surface : group->GetAllObjectsWithProperty<Surface>(true)) {
+                const auto landing =
+                    nearestLandingOn(*surface, itemWorldPos, init, includeInactiveSurfaces, &root, evenWhereTaken);
+                if (!landing) {
+                    continue;
+                }
+                if (isBelow(*landing) && (!below || landing->collider->closestPoint(itemWorldPos).y >
+                                                        below->collider->closestPoint(itemWorldPos).y)) {
+                    below = landing;
+                }
+                if (!nearest || distanceTo(*landing) < distanceTo(*nearest)) {
+                    nearest = landing;
+                }
             }
         }
+        if (below || nearest) {
+            return below ? below : nearest;
+        }
     }
-    return below ? below : nearest;
+    return None;
 }
 
 } // namespace dv::game

@@ -20,7 +20,8 @@ ClosestPosition GetClosestPosition(const FloorManagerInit& floors, Vector2 itemW
                                    bool onCurrentFloorOnly = false);
 
 /// Where the object lands on a floor that is hidden, whose colliders are out of the world while it is: on the highest
-/// surface straight below the point, or else on the nearest one. None when no surface of that floor takes it.
+/// surface straight below the point, or else on the nearest one; where none has room for it near, as
+/// `GetClosestPosition` goes on. None when no surface of that floor takes it.
 Option<ColliderPositionPair> GetLandingOnHiddenFloor(const FloorInit& floor, Vector2 itemWorldPos,
                                                      InteractableObjectBaseInit& init, bool includeInactiveSurfaces);
 

@@ -143,7 +143,25 @@ protected:
         return toy.IsSnappedToSurface() ? toy.IsSnappedToSurface()->GetInit().name() : "nothing";
     }
 
+    /// From now on what falls onto "Ground" finds it taken from its left end to x = 10, or with `wholly` all of it.
+    void takeGround(bool wholly) {
+        Surface& ground = property<Surface>("Ground");
+        _taken = {wholly ? Cutout(Handle(ground.cachedCollider()))
+                         : Cutout(CutoutEntry{object("Ground").getTransform(), {-2, GROUND_Y}, {24, 2}, {}})};
+        ground.setGetCutoutsList([this](Vector2, float, SurfaceCutoutsBehavior, std::vector<Cutout>& cutouts) {
+            cutouts.insert(cutouts.end(), _taken.begin(), _taken.end());
+        });
+    }
+
+    bool isOnTheGround(Vector2 place) const {
+        const Bounds area = property<Surface>("Ground").cachedCollider().bounds();
+        return place.y >= area.min().y && place.y <= area.max().y;
+    }
+
     const std::string toy = thing("Toy", {-5, GROUND_Y}, R"("Draggable": {})");
+
+private:
+    std::vector<Cutout> _taken;
 };
 
 TEST_F(LandingTest, AThingLandsOnTheHighestShelfBelowItAndClearOfItsEnds) {
@@ -255,29 +273,43 @@ TEST_F(LandingTest, AFixedThingBehindALowRackStandsOnTheFloorWhileWhatIsLetGoThe
 
 TEST_F(LandingTest, OnAGroundWithNoRoomNearWhatIsLetGoGoesFartherAlongOrElseStandsAmongWhatIsThere) {
     openWith({toy});
-    Surface& ground = property<Surface>("Ground");
-    std::vector<Cutout> taken;
-    ground.setGetCutoutsList([&taken](Vector2, float, SurfaceCutoutsBehavior, std::vector<Cutout>& cutouts) {
-        cutouts.insert(cutouts.end(), taken.begin(), taken.end());
-    });
-    const Bounds area = ground.cachedCollider().bounds();
-    const auto isOnTheGround = [&](Vector2 place) { return place.y >= area.min().y && place.y <= area.max().y; };
-
-    // Taken from its left end to x = 10: the free stretch lies farther than one search from x = 2 reaches.
-    taken = {CutoutEntry{object("Ground").getTransform(), {-2, GROUND_Y}, {24, 2}, {}}};
+    // The free stretch lies farther than one search from x = 2 reaches.
+    takeGround(false);
     EXPECT_EQ(drop({2, 1}), "Ground");
     EXPECT_GT(object("Toy").position2D().x, 10);
     EXPECT_LT(object("Toy").position2D().x, 14);
     EXPECT_TRUE(isOnTheGround(object("Toy").position2D()));
 
     // Taken wholly: it stands where it was let go, among what is there.
-    taken = {Cutout(Handle(ground.cachedCollider()))};
+    takeGround(true);
     for (const bool byHand : {true, false}) {
         SCOPED_TRACE(byHand ? "let go" : "fallen by itself");
         EXPECT_EQ(drop({2, 1}, byHand), "Ground");
         EXPECT_NEAR(object("Toy").position2D().x, 2, 1e-3f);
         EXPECT_TRUE(isOnTheGround(object("Toy").position2D()));
     }
+    EXPECT_EQ(log.take("closest ground"), 0);
+}
+
+TEST_F(LandingTest, WhatFallsByItselfOnAHiddenFloorWithNoRoomNearStaysOnThatFloor) {
+    openWith({toy});
+    // The view goes up, and the lower floor, with "Toy" on it, is hidden.
+    const Handle<CameraControllerInit> camera(commonArgs().cameraController());
+    ASSERT_TRUE(finish(commonArgs().floorManager->ChangeCurrentFloor(
+        1, [camera] { return camera->DelayCameraMovement(); },
+        [camera](FloorInit& next) { return camera->SwitchFloor(next, false); })));
+    ASSERT_FALSE(property<Surface>("Ground").cachedCollider().sceneObject().isActiveInHierarchy());
+
+    takeGround(false);
+    EXPECT_EQ(drop({2, 1}, false), "Ground");
+    EXPECT_TRUE(isOnTheGround(object("Toy").position2D()));
+    EXPECT_GT(object("Toy").position2D().x, 10);
+
+    // Taken wholly: it stands below where it fell, among what is there.
+    takeGround(true);
+    EXPECT_EQ(drop({2, 1}, false), "Ground");
+    EXPECT_TRUE(isOnTheGround(object("Toy").position2D()));
+    EXPECT_NEAR(object("Toy").position2D().x, 2, 1e-3f);
     EXPECT_EQ(log.take("closest ground"), 0);
 }
 

@@ -13,6 +13,8 @@
 #include "game/culling/object_culling_manager.h"
 #include "game/dragging/drag_traits.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/floors/floor.h"
+#include "game/floors/floor_manager.h"
 #include "game/neighbours/character.h"
 #include "game/neighbours/headgear.h"
 #include "game/objects/init_parameters.h"
@@ -273,21 +275,74 @@ void GravityChamberInit::onTrigger(const TriggerEventData& event) {
     removeEntry(other);
 }
 
+const SceneObject* GravityChamberInit::hiddenFloor() const {
+    if (!_commonArgs || !_commonArgs->floorManager || sceneObject().isActiveInHierarchy()) {
+        return nullptr;
+    }
+    for (const Owned<FloorInit>& floor : _commonArgs->floorManager->floors()) {
+        const SceneObject& root = floor->backing().sceneObject();
+        if (root.isActiveInHierarchy()) {
+            continue;
+        }
+        // Switched on itself, and all that lies between it and that floor.
+        const SceneObject* object = &sceneObject();
+        while (object && object != &root && object->isActiveSelf()) {
+            const Transform* parent = object->transform().parent();
+            object = parent ? &parent->sceneObject() : nullptr;
+        }
+        if (object == &root) {
+            return &root;
+        }
+    }
+    return nullptr;
+}
+
 void GravityChamberInit::wakeIfLandedInside(InteractableObjectBaseInit& init) {
     // The sorting has already placed what falls at once; what is seen, or still on its way down, the area meets itself.
     if (!_commonArgs || &init == this || init.wasDestroyed() || init.hasSpecialLocation() ||
-        init.sceneObject().isActiveInHierarchy() || !sceneObject().isActiveInHierarchy() || objs.contains(init)) {
+        init.sceneObject().isActiveInHierarchy() || objs.contains(init)) {
+        return;
+    }
+    // Out of the world with the floor that it lies on, and not only switched off by the culling.
+    const bool hidden = !sceneObject().isActiveInHierarchy();
+    const SceneObject* floor = hiddenFloor();
+    if (hidden && (!floor || !init.sceneObject().isWithin(*floor))) {
         return;
     }
     const Handle<IDraggable> draggable = init.GetProperty<IDraggable>();
-    if (!draggable || draggable->IsDragged() || draggable->isFalling()) {
+    if (!draggable || draggable->IsDragged() || (!hidden && draggable->isFalling())) {
         return;
     }
-    const Vector3 centre = init.transform().transformPoint(init.currentSortingData().localCollisionCenterOffset());
-    if (inUnitBounds(_backing->_boundsTr->inverseTransformPoint(centre))) {
-        _commonArgs->cullingManager().UnregisterAllObjectsOnItRecursively(
-            init, ObjectCullingManager::RemoveReason::Unregister);
+    // On a floor that is hidden the area meets nothing, since the floor's colliders are out of the world: what falls
+    // there lands at once, unseen, and what lands inside is taken in here, where the area would take it in. Left on
+    // the ground inside, it would be saved lying there, and float only once the floor was shown or loaded again.
+    const Handle<InteractableObjectBaseInit> landed(init);
+    if (hidden) {
+        draggable->TryCompleteFall();
+        if (!landed || landed->wasDestroyed() || landed->hasSpecialLocation() || draggable->IsDragged()) {
+            return;
+        }
     }
+    const Vector3 centre = init.transform().transformPoint(init.currentSortingData().localCollisionCenterOffset());
+    if (!inUnitBounds(_backing->_boundsTr->inverseTransformPoint(centre))) {
+        return;
+    }
+    if (hidden) {
+        takeIn(landed);
+        return;
+    }
+    _commonArgs->cullingManager().UnregisterAllObjectsOnItRecursively(init,
+                                                                      ObjectCullingManager::RemoveReason::Unregister);
+}
+
+void GravityChamberInit::takeIn(const Handle<InteractableObjectBaseInit>& init) {
+    const Handle<IDraggable> draggable = init ? init->GetProperty<IDraggable>() : nullptr;
+    if (!draggable || objs.contains(init) || isWornHeadgear(*init)) {
+        return;
+    }
+    // Made before it is stored, as when the area meets it.
+    auto entry = std::make_unique<Entry>(*this, *init, *draggable);
+    objs.insert(init, std::move(entry));
 }
 
 void GravityChamberInit::removeEntry(const Handle<InteractableObjectBaseInit>& init) {
@@ -407,6 +462,10 @@ void GravityChamberInit::startDrawIn(const Handle<InteractableObjectBaseInit>& i
         // carried in on top of a pile is, it would hang in the air above the chamber, with nothing to let it fall.
         if (distance <= step || (distance <= DRAW_IN_STOP_DISTANCE && self->objs.contains(init))) {
             stop();
+            // On a hidden floor the area meets nothing: at its target it would hang there, in the air.
+            if (distance <= step && self->hiddenFloor()) {
+                self->takeIn(init);
+            }
         }
     });
     runningSuckInAnimations.insert(init, *slot);

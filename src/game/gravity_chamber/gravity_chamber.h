@@ -133,8 +133,13 @@ public:
 
 private:
     void onTrigger(const TriggerEventData& event);
-    /// Switches on what has landed inside while out of sight, so that the area meets it.
+    /// Switches on what has landed inside while out of sight, so that the area meets it; on a hidden floor, whose
+    /// colliders are out of the world, takes it in itself.
     void wakeIfLandedInside(InteractableObjectBaseInit& init);
+    /// The floor that it is hidden with, none while it is shown or switched off for another reason.
+    const SceneObject* hiddenFloor() const;
+    /// Lets it float here, as the area does when it meets it.
+    void takeIn(const Handle<InteractableObjectBaseInit>& init);
     void removeEntry(const Handle<InteractableObjectBaseInit>& init);
     void UnsnapEverything(InteractableObjectBaseInit& entering);
     void startDrawIn(const Handle<InteractableObjectBaseInit>& init);

@@ -6,8 +6,10 @@
 #include "engine/collision/collision_world.h"
 #include "engine/collision/floating_body.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/camera/camera_controller.h"
 #include "game/controls/joystick.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/floors/floor_manager.h"
 #include "game/gravity_chamber/gravity_chamber.h"
 #include "game/neighbours/character.h"
 #include "game/saving/save_data.h"
@@ -212,6 +214,50 @@ TEST_F(GravityChamberTest, WhatFallsIntoItOutOfSightFloatsThereAtOnceAndAfterLoa
     step(5);
     EXPECT_TRUE(floats(again));
     EXPECT_FALSE(again.IsSnappedToSurface());
+}
+
+TEST_F(GravityChamberTest, WhatFallsIntoItWhileItsFloorIsHiddenFloatsThereAtOnceAndWhenTheFloorIsShown) {
+    openChamber();
+    InteractableObjectBaseInit& dropped = spawn("test/toy", {-4, GROUND_Y});
+    InteractableObjectBaseInit& falling = spawn("test/toy", {-5, GROUND_Y});
+    settle();
+    const Handle<CameraControllerInit> camera(commonArgs().cameraController());
+    const auto goTo = [&](int floor) {
+        ASSERT_TRUE(finish(commonArgs().floorManager->ChangeCurrentFloor(
+            floor, [camera] { return camera->DelayCameraMovement(); },
+            [camera](FloorInit& next) { return camera->SwitchFloor(next, false); })));
+    };
+    goTo(1);
+    ASSERT_FALSE(object("Chamber").sceneObject().isActiveInHierarchy());
+    // Things that fall by themselves on the hidden floor, at once and on their way down, land in the chamber.
+    for (const auto& [toy, immediately] : {std::pair(&dropped, true), std::pair(&falling, false)}) {
+        SnappingExts::UnsnapThisFromEverything(*toy, true, true);
+        toy->getTransform().SetPosition2D({immediately ? 0.5f : -0.5f, -1.6f});
+        toy->TryFalling({.fallIfNoDraggable = true, .immediately = immediately, .ignoreCharacterSelection = true});
+    }
+    step(5);
+    for (InteractableObjectBaseInit* toy : {&dropped, &falling}) {
+        EXPECT_TRUE(floats(*toy)) << "It does not lie on the ground inside.";
+        EXPECT_FALSE(toy->IsSnappedToSurface());
+        ASSERT_TRUE(toy->maybeSpecialLocationRx().value());
+        EXPECT_EQ(toy->maybeSpecialLocationRx().value()->AsGravityChamberId(), chamber().chamberId());
+    }
+    EXPECT_EQ(log.takeErrors(), std::vector<std::string>());
+
+    save();
+    goTo(0);
+    stepSeconds(2);
+    for (InteractableObjectBaseInit* toy : {&dropped, &falling}) {
+        EXPECT_TRUE(floats(*toy));
+        EXPECT_LT(std::abs(toy->position2D().x), 1.7f) << "The walls keep it in.";
+    }
+    reopen();
+    step(5);
+    ASSERT_EQ(objects("toy").size(), 2U);
+    for (const auto& again : objects("toy")) {
+        EXPECT_TRUE(floats(*again));
+        EXPECT_FALSE(again->IsSnappedToSurface());
+    }
 }
 
 TEST_F(GravityChamberTest, ABlockOnABlockCarriedInFromAboveIsDrawnInAndFloatsInPlaceOfHangingAboveIt) {

@@ -169,8 +169,12 @@ void handOnWhatItHolds(Init& init, ICustomSnapperHolder& holder, const PostLoadI
         const auto ownSnapper = init.GetProperty<ICustomSnapper>();
         if (const auto snapped = ownSnapper ? ownSnapper->IsSnapped() : None) {
             ownSnapper->TryUnsnap(true);
-            const auto answer = SnappingExts::TrySnappingSomethingOnIt(*snapped->snappedTo, *snapper, commonArgs);
-            shouldDrop = !answer.accepted || answer.shouldDrop;
+            // Often the holder below does not take it, as a block does not take the food from a plate: that is no
+            // failure, and it falls. What the holder takes is offered as ever, and a snap that fails then is told.
+            if (SnappingExts::CanSnapSomethingOnIt(*snapped->snappedTo, *snapper, {.logErrors = false})) {
+                const auto answer = SnappingExts::TrySnappingSomethingOnIt(*snapped->snappedTo, *snapper, commonArgs);
+                shouldDrop = !answer.accepted || answer.shouldDrop;
+            }
         }
         if (shouldDrop) {
             SnappingExts::FallUnlessPlaced(snapper->GetInit(), FALL_ANYWAY);

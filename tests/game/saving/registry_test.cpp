@@ -453,6 +453,26 @@ TEST_F(RegistryTest, WhatAVanishingObjectHeldGoesToItsHolder) {
     EXPECT_EQ(holderObjectOf(object("heirloom")), &object("tray"));
 }
 
+TEST_F(RegistryTest, WhatAVanishingObjectHeldThatItsHolderDoesNotTakeFallsWithoutAnError) {
+    // A plate stacks on the tray, and holds food, which the tray does not.
+    addTemplate("plate",
+                objectWith("test/toy", R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Stacking"}]},
+        "SnapperHolder": {"snapTypes": [{"DefaultHolderType": "snap/types/Food"}], "snapParent": "Top"})",
+                           R"("children": {"Top": {"position": [0, 1]}})"));
+    addTemplate("cookie",
+                objectWith("test/toy", R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Food"}]})"));
+    open();
+    stack({"tray", "plate", "cookie"});
+    Spawning::UnsnapEverythingAndDestroy(object("plate"), commonArgs(), DeletePurpose::Destroy);
+    EXPECT_TRUE(objects("plate").empty());
+    settle();
+    EXPECT_FALSE(holderObjectOf(object("cookie")));
+    const Handle<ISurface> ground = object("cookie").IsSnappedToSurface();
+    ASSERT_TRUE(ground);
+    EXPECT_EQ(&ground->GetInit(), &object("Ground"));
+    EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
+}
+
 TEST_F(RegistryTest, APackedGroupIsSpawnedAnyNumberOfTimesInTheRoomOrInTheInterface) {
     open();
     stack({"tray", "cup"});

@@ -1,6 +1,8 @@
 #include "programs/process.h"
 
 #include <fstream>
+#include <regex>
+#include <set>
 
 namespace dv::test {
 namespace {
@@ -146,6 +148,65 @@ TEST_F(ProgramsTest, TheDriverWritesDownTheMostMemoryItHeld) {
     // The game with its renderer holds some megabytes, and far less than a gigabyte.
     EXPECT_GT(kilobytes, 4 * 1024);
     EXPECT_LT(kilobytes, 1024 * 1024);
+}
+
+TEST_F(ProgramsTest, TheDriverRunAgainOnItsSavesGivesTheThingsItMakesIdsOfTheirOwn) {
+    // In the real game: two flasks taken from the workshop's wall cabinet upstairs, then closed, which saves.
+    const fs::path script = write("flasks.txt", R"(wait 90
+dismiss IntroPrivacyPopup/Window/Close
+until Play
+tap Play
+wait 70
+drag 1100,360 200,360
+wait 30
+drag 1100,360 200,360
+wait 60
+tap WorkshopGroundFloor
+until BackToMap
+wait 60
+tap FloorUp
+wait 200
+drag LabFlaskCabinet 700,600
+wait 60
+drag LabFlaskCabinet 700,600
+wait 60
+quit
+)");
+    const fs::path saves = folder / "saves";
+    // The ids of spawned things in the saves, "template%instance", with the instances apart.
+    const auto savedIds = [&] {
+        std::set<std::string> ids;
+        const std::regex spawned(R"([a-z_/]+%([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}))");
+        for (const fs::directory_entry& file : fs::directory_iterator(saves)) {
+            const std::string text = readFile(file.path());
+            for (auto match = std::sregex_iterator(text.begin(), text.end(), spawned); match != std::sregex_iterator();
+                 ++match) {
+                ids.insert(match->str());
+            }
+        }
+        return ids;
+    };
+    const auto instanceOf = [](const std::string& id) { return id.substr(id.find('%') + 1); };
+    std::set<std::string> before;
+    for (int run = 0; run < 2; ++run) {
+        Process driver = start({DV_BUILD_DIR "/dollvista-drive", script, "--data-dir", saves});
+        ASSERT_EQ(driver.finish(), 0) << driver.output();
+        if (run == 0) {
+            before = savedIds();
+        }
+    }
+    std::set<std::string> earlierInstances;
+    for (const std::string& id : before) {
+        earlierInstances.insert(instanceOf(id));
+    }
+    int made = 0;
+    for (const std::string& id : savedIds()) {
+        if (!before.contains(id)) {
+            ++made;
+            EXPECT_FALSE(earlierInstances.contains(instanceOf(id))) << id << " was given an earlier run's id.";
+        }
+    }
+    EXPECT_EQ(made, 2) << "Each run takes two flasks.";
 }
 
 } // namespace

@@ -79,6 +79,10 @@ void seedRandomStreams(std::uint64_t seed) {
     streams() = Streams(Random(seed));
 }
 
+void seedGuidStream(std::uint64_t seed) {
+    streams().guids = Random(seed);
+}
+
 void RandomSeed(int seed) {
     rng() = Random(static_cast<std::uint64_t>(seed));
 }

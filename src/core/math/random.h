@@ -47,6 +47,9 @@ Random& listRng();
 /// makes a run repeatable.
 void seedRandomStreams(std::uint64_t seed);
 
+/// Restarts the stream that `NewGuid` draws from alone: the dice stay as they are.
+void seedGuidStream(std::uint64_t seed);
+
 /// Reseeds `rng()` alone.
 void RandomSeed(int seed);
 void RandomSeed(std::string_view seed);

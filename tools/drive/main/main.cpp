@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/launch.h"
+#include "core/math/random.h"
 #include "drive/game_things.h"
 #include "drive/player.h"
 #include "drive/script.h"
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <fstream>
 #include <iostream>
+#include <random>
 
 namespace dv::drive {
 
@@ -20,14 +22,16 @@ constexpr const char* USAGE = R"(usage: dollvista-drive SCRIPT [--data-dir DIR] 
 
 Plays a script against the real game, without a window and as fast as it can. It fails if a command does, or if the
 game logs an error. By default it starts with no saves, seed 1 and a screen of 1280x720, and past the tutorials of a
-first start; --tutorials shows those that the data folder has not seen completed. --peak-memory writes the most
-memory that the program held at once, in kB, to FILE at its end.
+first start; --tutorials shows those that the data folder has not seen completed. On a data folder that holds saves
+already, and without --seed, the ids of new things are drawn afresh, so that they cannot be those of things saved by
+an earlier run. --peak-memory writes the most memory that the program held at once, in kB, to FILE at its end.
 
 )";
 
 struct Settings {
     std::filesystem::path script;
     engine::ApplicationOptions options{.headless = true, .seed = 1};
+    bool seedIsGiven = false;
     bool wantsHelp = false;
     bool showTutorials = false;
     std::filesystem::path peakMemoryFile;
@@ -40,6 +44,7 @@ Settings readSettings(game::CommandLine line) {
             settings.options.dataFolder = std::filesystem::absolute(line.takeText());
         } else if (line.take("--seed")) {
             settings.options.seed = line.takeNumber();
+            settings.seedIsGiven = true;
         } else if (line.take("--size")) {
             settings.options.screenSize = line.takeSize();
         } else if (line.take("--peak-memory")) {
@@ -68,15 +73,23 @@ std::string readScript(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(stream), {}};
 }
 
-void play(const std::string& script, engine::ApplicationOptions options, bool showTutorials) {
+void play(const std::string& script, const Settings& settings) {
+    engine::ApplicationOptions options = settings.options;
     Option<TemporaryFolder> freshFolder;
     if (options.dataFolder.empty()) {
         options.dataFolder = freshFolder.emplace().path();
     }
+    std::error_code unreadable;
+    const bool holdsSaves = !std::filesystem::is_empty(options.dataFolder, unreadable) && !unreadable;
     std::filesystem::create_directories(options.dataFolder);
 
     const engine::Application application(game::withInstalledContent(std::move(options)));
-    if (!showTutorials) {
+    // Seeded, the ids of new things would be those that the last run of that seed gave its own, which its saves keep.
+    if (holdsSaves && !settings.seedIsGiven) {
+        std::random_device device;
+        seedGuidStream((std::uint64_t{device()} << 32) | device());
+    }
+    if (!settings.showTutorials) {
         markTutorialsAsShown();
     }
     game::launch();
@@ -116,8 +129,7 @@ int main(int argc, char** argv) {
             std::cout << USAGE << scriptHelp();
             return 0;
         }
-        const int errors =
-            countErrorsDuring([&] { play(readScript(settings.script), settings.options, settings.showTutorials); });
+        const int errors = countErrorsDuring([&] { play(readScript(settings.script), settings); });
         if (errors > 0) {
             std::cerr << "Errors that the game logged: " << errors << ".\n";
         }

@@ -343,7 +343,16 @@ ItemPositionSaveData InteractableObjectBaseInit::GetPosition() const {
     const Option<ItemPositionRuntime> special = _maybeSpecialLocationRx.value();
     if (!special) {
         const SceneObject* parent = sceneObject().parent();
-        return parent && ArrivalAnchor::isOn(*parent) ? parent->transform().position() : localPosition();
+        if (parent && ArrivalAnchor::isOn(*parent)) {
+            return parent->transform().position();
+        }
+        // Loading puts what lies on a surface under the surface at its saved place. A thing that lies on one while it
+        // hangs from something else, as a placed lift hangs from the floors, is saved at its place under the surface.
+        if (const Handle<ISurface> surface = IsSnappedToSurface();
+            surface && parent != &surface->snapParent().sceneObject()) {
+            return surface->snapParent().inverseTransformPoint(position3D());
+        }
+        return localPosition();
     }
     if (const auto tab = special->AsLocationInTab()) {
         return *tab;

@@ -128,6 +128,25 @@ TEST_F(RoomPartsTest, ALiftMovedOnTheShownFloorIsWhereItWasLeftWhenTheLocationIs
               floors().currentFloor().elevatorPosition().value());
 }
 
+TEST_F(RoomPartsTest, ALiftLeftOnATableIsStillThereAfterItsLocationHasBeenOpenedTwice) {
+    open(R"({"Table": {"extends": "test/table", "position": [5, -2.5]}})");
+    spawn("editor/lift", {-2, GROUND_Y});
+    lookAt(3);
+    drag("lift", {5, -1.2f});
+    ASSERT_EQ(&object("lift").IsSnappedToSurface()->GetInit(), &object("Table"));
+    const Vector2 left = property<RoomEditorElevator>("lift").data().position();
+
+    // Each load hangs the lift from the floors again while it still stands on the table, and what it saves then is
+    // its place on the table, as it was before.
+    for (int visit = 0; visit < 3; ++visit) {
+        reopen();
+        EXPECT_EQ(&object("lift").IsSnappedToSurface()->GetInit(), &object("Table")) << visit;
+        const Vector2 back = property<RoomEditorElevator>("lift").data().position();
+        EXPECT_NEAR(back.x, left.x, 0.01) << visit;
+        EXPECT_NEAR(back.y, left.y, 0.01) << visit;
+    }
+}
+
 } // namespace
 } // namespace dv::game
 

@@ -6,6 +6,7 @@
 #include "game/black_hole/black_hole.h"
 #include "game/floors/floor_manager.h"
 #include "game/objects/interactable_object.h"
+#include "game/room_editor/room_parts.h"
 #include "game/saving/object_location.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
@@ -294,6 +295,8 @@ World inspect(const ObjectResolver& resolver, const Handle<FloorManagerInit>& fl
             floors->floors().begin());
     };
     World world;
+    const Option<Vector2> shownFloorsStop =
+        floors && !floors->floors().empty() ? Some(floors->currentFloor().elevatorPosition().value()) : None;
     std::map<Handle<Init>, Handle<Init>> owners;
     for (const auto& [object, holderInit] : resolver.initToHolder()) {
         const Vector3 position = object->position3D();
@@ -309,7 +312,8 @@ World inspect(const ObjectResolver& resolver, const Handle<FloorManagerInit>& fl
                                Vector2(position) - origin,
                                Vector2(position),
                                floorAt(position.y),
-                               object->AreInteractionsBlockedBy(std::string(BlackHole::BLOCKING_KEY))};
+                               object->AreInteractionsBlockedBy(std::string(BlackHole::BLOCKING_KEY)),
+                               object->HasProperties<RoomEditorElevator>().empty() ? None : shownFloorsStop};
 
         const auto claim = [&](const auto& listed) {
             for (const Handle<Init>& item : listed) {
@@ -355,7 +359,10 @@ void requireSameWorld(const World& saved, const World& loaded) {
                             !after.surface.empty() && after.floor == before.floor &&
                             after.world.y <= before.world.y + SAME_PLACE &&
                             std::abs(after.world.x - before.world.x) <= LANDING_REACH;
-        if (landed) {
+        const bool cameToShownFloor = after.shownFloorsStop && after.floor != before.floor &&
+                                      glm::distance(after.world, *after.shownFloorsStop) <= SAME_PLACE &&
+                                      before.holder == after.holder && before.surface == after.surface;
+        if (landed || cameToShownFloor) {
             continue;
         }
         if (before.holder != after.holder || before.surface != after.surface ||

@@ -23,6 +23,9 @@ struct Whereabouts {
     /// A black hole has begun to swallow it. The swallowing goes on when the location is next opened, and so the
     /// thing may be gone by the time the loaded location is looked at.
     bool isBeingSwallowed = false;
+    /// For a lift that a child placed, the stop of the floor that is shown. Such a lift follows the player from floor
+    /// to floor, and so comes to that stop when its location is opened on another floor than the one it was left on.
+    Option<Vector2> shownFloorsStop;
 };
 
 /// Every object of a location, by id.
@@ -34,7 +37,8 @@ World inspect(const game::ObjectResolver& resolver, const Handle<game::FloorMana
 
 /// Throws unless the same objects are on the same things, and those on surfaces in the same places. What lay on
 /// nothing, as a print that sticks out of its printer, is landed by the load: it may be found on a surface below where
-/// it was, on the same floor.
+/// it was, on the same floor. A placed lift left on another floor than the one that is opened is found at the shown
+/// floor's stop, on what it stood on.
 void requireSameWorld(const World& saved, const World& loaded);
 
 /// Reads the saves in the data folder, and throws for a spawned thing or character that two of them hold, for two

@@ -38,7 +38,11 @@ void Elevator::setPosition(Vector2 position) const {
 
 namespace {
 
-/// Whether a place lies on the floor that is shown, between the ends a finger can pull its view to.
+/// How far past those heights a lift may be found, as the end of a fall leaves it.
+constexpr float BAND_TOLERANCE = 0.05f;
+
+/// Whether a place lies on the floor that is shown, between the ends a finger can pull its view to and between the
+/// heights that what is let go there keeps to.
 bool standsOnShownFloor(Vector2 position, const FloorManagerInit& floors) {
     const FloorInit& shown = floors.currentFloor();
     if (&floors.GetFloorByPosition(position.y) != &shown) {
@@ -46,7 +50,9 @@ bool standsOnShownFloor(Vector2 position, const FloorManagerInit& floors) {
     }
     const FloorBorders& borders = shown.floorBorders();
     return borders.leftEnd && borders.rightEnd && position.x >= borders.leftEnd->position().x &&
-           position.x <= borders.rightEnd->position().x;
+           position.x <= borders.rightEnd->position().x && borders.floorBottomPt && borders.floorTopPt &&
+           position.y >= borders.floorBottomPt->position().y - BAND_TOLERANCE &&
+           position.y <= borders.floorTopPt->position().y + BAND_TOLERANCE;
 }
 
 } // namespace

@@ -121,11 +121,15 @@ TEST_F(RoomPartsTest, ALiftMovedOnTheShownFloorIsWhereItWasLeftWhenTheLocationIs
     EXPECT_NEAR(back.x, left.x, 0.01);
     EXPECT_NEAR(back.y, left.y, 0.01);
 
-    // Left on the other floor, it comes to the shown one's stop.
-    property<RoomEditorElevator>("elevator_sky").data().setPosition(left + Vector2(0, FLOOR_HEIGHT));
-    reopen();
-    EXPECT_EQ(property<RoomEditorElevator>("elevator_sky").data().position(),
-              floors().currentFloor().elevatorPosition().value());
+    // Left on the other floor, or found where nothing let go on the shown floor stays, far below its ground, it comes
+    // to the shown one's stop.
+    for (const Vector2& place : {left + Vector2(0, FLOOR_HEIGHT), left - Vector2(0, FLOOR_HEIGHT)}) {
+        property<RoomEditorElevator>("elevator_sky").data().setPosition(place);
+        reopen();
+        EXPECT_EQ(property<RoomEditorElevator>("elevator_sky").data().position(),
+                  floors().currentFloor().elevatorPosition().value())
+            << place.y;
+    }
 }
 
 TEST_F(RoomPartsTest, ALiftLeftOnATableIsStillThereAfterItsLocationHasBeenOpenedTwice) {

@@ -133,7 +133,7 @@ TEST_F(LabMachinesTest, TheDnaEditorGrowsAFlowerWhoseLooksItsButtonsChangeAndBot
 }
 
 TEST_F(LabMachinesTest, SevenTakeAwayNineIsMinusTwoOnTheMathBoardAndTheSumIsStillThereAfterARestart) {
-    open("WorkshopGroundFloor", -6.3f);
+    open("WorkshopGroundFloor", -10.4f);
     EXPECT_EQ(answer(), "idle");
     carry("math_token_seven", middleOfPart("MathBoard", "FirstSlot") + Vector2(0, 0.2f));
     carry("math_token_minus", middleOfPart("MathBoard", "SignSlot") + Vector2(0, 0.2f));

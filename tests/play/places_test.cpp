@@ -2,8 +2,11 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/panel_in_sight.h"
 #include "game/floors/floor_manager.h"
+#include "game/hud/ui_manager.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_resolver.h"
@@ -279,10 +282,49 @@ TEST_P(OpeningViewTest, HomeAndTheClinicOpenAtTheLeftEndOfTheirFloorsUpTo16By9An
     }
 }
 
+class HudClearViewTest : public OpeningViewTest {};
+
+// The board's sums are seen whole and clear of the HUD's buttons with the view at either end of the floor, where it
+// cannot be panned further to uncover them.
+TEST_P(HudClearViewTest, TheWorkshopsMathBoardIsClearOfTheHudAtBothEndsOfTheFloor) {
+    const Vector2 size(GetParam());
+    showMap();
+    visit("WorkshopGroundFloor");
+    const engine::Renderer& board =
+        *Handle(thing("MathBoard").sceneObject().find("Picture"))->component<engine::Renderer>();
+    for (const bool atRight : {false, true}) {
+        SCOPED_TRACE(atRight ? "at the right end" : "at the left end");
+        for (int pan = 0; atRight && pan < 6; ++pan) {
+            player.drag(Vector2(size.x * 0.8f, size.y - 10), Vector2(size.x * 0.2f, size.y - 10));
+        }
+        stepSeconds(1);
+        const Rect world = board.bounds().rect();
+        const Vector2 low = glm::min(screen(world.min()), screen(world.max()));
+        const Vector2 high = glm::max(screen(world.min()), screen(world.max()));
+        if (high.x < 0 || low.x > size.x) {
+            continue;
+        }
+        EXPECT_GE(low.x, 0) << "it is cut off at the left";
+        EXPECT_LE(high.x, size.x) << "it is cut off at the right";
+        for (const Handle<engine::UiRect>& button : commonArgs().uiManager->shownButtons()) {
+            const Rect hud = screenRectOf(*button);
+            EXPECT_FALSE(high.x >= hud.xMin() && low.x <= hud.xMax() && high.y >= hud.yMin() && low.y <= hud.yMax())
+                << button->sceneObject().name() << " covers it";
+        }
+    }
+}
+
 // 4:3, 3:2, 16:9 and 21:9.
 INSTANTIATE_TEST_SUITE_P(Screens, OpeningViewTest,
                          ::testing::Values(Vector2Int(960, 720), Vector2Int(1080, 720), Vector2Int(1280, 720),
                                            Vector2Int(1680, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
+// 4:3, 16:9 and 21:9.
+INSTANTIATE_TEST_SUITE_P(Screens, HudClearViewTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(1680, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);
                          });

@@ -19,6 +19,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/characters/body_part_supports.h"
 #include "game/characters/character.h"
+#include "game/clickables/click_draggable.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_item.h"
@@ -50,6 +51,7 @@
 #include "game/saving/save_file.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/custom_snapper_holder.h"
 #include "game/surfaces/surface_interface.h"
 #include "support/game/play_test.h"
 #include "support/services/services_test.h"
@@ -99,6 +101,25 @@ protected:
         const auto surface = thing(name).IsSnappedToSurface();
         return surface ? nameOf(surface->GetInit()) : "nothing";
     }
+    /// Every holder and surface that lists it as its own, by name.
+    static std::vector<std::string> ownersOf(std::string_view name) {
+        const Handle<Init> wanted = thing(name);
+        std::vector<std::string> owners;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            const auto lists = [&](const std::vector<Handle<Init>>& listed) {
+                if (std::ranges::find(listed, wanted) != listed.end()) {
+                    owners.push_back(nameOf(*object));
+                }
+            };
+            for (const auto& snapperHolder : object->HasProperties<ICustomSnapperHolder>()) {
+                lists(snapperHolder->TryGetSnappedInits());
+            }
+            for (const auto& surface : object->HasProperties<ISurface>()) {
+                lists(surface->snappedObjects());
+            }
+        }
+        return owners;
+    }
     static Vector2 middleOf(std::string_view name) {
         return thing(name).currentSortingData().WorldPosForCollisionCenter2D(thing(name).transform());
     }
@@ -144,6 +165,27 @@ protected:
     void tap(Vector2 world) {
         player.tap(screen(world));
         stepSeconds(1);
+    }
+    /// A tap short enough to be no pick-up.
+    void tapWith(int finger, std::string_view name) {
+        player.down(finger, screen(middleOf(name)));
+        step(2);
+        player.up(finger);
+        step(30);
+    }
+    /// The first finger takes hold of `carried` at `grip` and carries it a little way while the second taps `tapped`;
+    /// then it brings it back and lets it go.
+    void tapWhileCarrying(std::string_view tapped, std::string_view carried, Vector2 grip) {
+        player.down(0, screen(grip));
+        step(15);
+        player.move(0, screen(grip + Vector2(0.5f, 0.5f)));
+        step(5);
+        EXPECT_EQ(placeOf(carried), "nothing") << "The first finger carries " << carried;
+        tapWith(1, tapped);
+        player.move(0, screen(grip));
+        step(5);
+        player.up(0);
+        stepSeconds(1.5f);
     }
 
     /// Closes the game as it stands, and expects those things where they were at the next launch.
@@ -204,6 +246,34 @@ TEST_F(HomeTest, TheToyBoxTakesFourToysAndHidesThemUnderItsLid) {
     EXPECT_FALSE(thing("robot").sceneObject().isActiveInHierarchy());
     tap(box + Vector2(0.8f, 0.4f));
     EXPECT_TRUE(thing("robot").sceneObject().isActiveInHierarchy());
+}
+
+// A toy tapped where it lies in the toy box gives its click and stays in the box, also when a second finger taps it
+// while the first carries another toy: it is in no other holder and on no surface then, and a restart finds it in
+// the box alone. A thing that answers a tap is let go after it as if it had been carried, and had it been made to fall
+// from the box it would have landed on the floor too and belonged to both.
+TEST_F(HomeTest, AToyTappedInTheToyBoxStaysInItAloneAlsoWhileAnotherFingerCarriesAnotherToy) {
+    open("HomeAttic", -7.6f);
+    const Vector2 box = thing("ToyBox").position2D();
+    carry("robot", box + Vector2(0, 1.3f));
+    ASSERT_EQ(placeOf("robot"), "ToyBox/Inside");
+    ASSERT_THAT(ownersOf("robot"), ::testing::ElementsAre("ToyBox/Inside"));
+    int clicks = 0;
+    const auto clickDraggable = thing("robot").GetProperty<ClickDraggableBase>();
+    ASSERT_TRUE(clickDraggable);
+    DisposableTracker counting;
+    clickDraggable->onClickAction().Subscribe(counting, [&](Unit) { ++clicks; });
+
+    tapWith(0, "robot");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_THAT(ownersOf("robot"), ::testing::ElementsAre("ToyBox/Inside"));
+    tapWhileCarrying("robot", "toy_car", middleOf("toy_car"));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_THAT(ownersOf("robot"), ::testing::ElementsAre("ToyBox/Inside"));
+    counting.Dispose();
+
+    expectInPlaceAfterRestart("HomeAttic", {"robot", "toy_car"});
+    EXPECT_THAT(ownersOf("robot"), ::testing::ElementsAre("ToyBox/Inside"));
 }
 
 TEST_F(HomeTest, ABallLetGoLowInFrontOfTheLaundryBasketStaysOnTheFloorAndOneLetGoOverItGoesIn) {
@@ -1016,6 +1086,31 @@ TEST_F(PeopleTest, AChildGoesToBed) {
     open("HomeFirstFloor", -7.6f);
     move("yuki", thing("ChildBed").position2D() + Vector2(0, 1.1f));
     EXPECT_THAT(placeOf("yuki"), ::testing::StartsWith("ChildBed/"));
+}
+
+// A toy tapped in a child's hand stays in that hand and on nothing else, also when a second finger taps it while the
+// first carries another child, and a restart finds it in the hand.
+TEST_F(PeopleTest, AToyTappedInAHandStaysInIt) {
+    open("HomeGroundFloor", 1);
+    move("theo", thing("KitchenChair").position2D() + Vector2(0, 1.2f));
+    give("telephone", [] { return partOf("theo", "Figure/HoldRight"); });
+    const auto held = [] {
+        const auto items = person("theo").itemsInHands();
+        return items.size() == 1 && &items[0]->init() == &thing("telephone");
+    };
+    ASSERT_TRUE(held());
+    tapWith(0, "telephone");
+    EXPECT_TRUE(held());
+    EXPECT_THAT(ownersOf("telephone"), ::testing::IsEmpty());
+    tapWhileCarrying("telephone", "mia", partOf("mia", "Figure/Head/Grip") + Vector2(0, 0.25f));
+    EXPECT_TRUE(held());
+    EXPECT_THAT(ownersOf("telephone"), ::testing::IsEmpty());
+    leave();
+
+    restart();
+    open("HomeGroundFloor", 1);
+    EXPECT_TRUE(held());
+    EXPECT_THAT(ownersOf("telephone"), ::testing::IsEmpty());
 }
 
 TEST_F(PeopleTest, AChildSeatedWithAToyAndOneInBedAreFoundSoAfterARestart) {

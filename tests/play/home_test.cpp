@@ -1018,6 +1018,35 @@ TEST_F(PeopleTest, TappingTheSofaHasWhoeverSitsOnItsRightLieDownDozeAndSitUpAgai
     EXPECT_EQ(placeOf("theo"), "Sofa/RightSeat");
 }
 
+// A child let go on the floor in front of a seat, whose head and shoulders reach over it, stands there; lifted to it,
+// she sits on it.
+TEST_F(PeopleTest, AChildLetGoBelowASeatStandsInFrontOfIt) {
+    const struct {
+        std::string floor, seat, who;
+    } seats[] = {{"HomeGroundFloor", "Sofa/LeftSeat", "theo"},
+                 {"HomeGroundFloor", "KitchenChair/Seat", "mia"},
+                 {"ClinicGroundFloor", "WaitingBench/LeftSeat", "ana"}};
+    showMap();
+    for (const auto& [floor, seat, who] : seats) {
+        SCOPED_TRACE(seat);
+        visit(floor);
+        const Vector2 at = thing(seat).position2D();
+        const float ground = thing(seat.substr(0, seat.find('/'))).position2D().y;
+        lookAt(at.x);
+        const float hips = partOf(who, "Hips").y - thing(who).position2D().y;
+        // Right in front of it, and further to the front of the room.
+        for (const float feet : {ground, ground - 0.6f}) {
+            move(who, {at.x, feet + hips});
+            EXPECT_EQ(placeOf(who), "GroundFloorGround") << "let go with the feet " << ground - feet << " to the front";
+            EXPECT_LE(thing(who).position2D().y, feet + 0.01f);
+            EXPECT_NEAR(thing(who).position2D().x, at.x, 0.5f);
+        }
+        move(who, at + Vector2(0, 0.1f));
+        EXPECT_EQ(placeOf(who), seat);
+        leave();
+    }
+}
+
 TEST_F(PeopleTest, ALiftedChildDanglesTrailsBehindTheFingerAndLands) {
     open("HomeGroundFloor", 5);
     EXPECT_TRUE(plays("theo", "idle"));

@@ -1,5 +1,6 @@
 #include "game/snapping/snap_resolution.h"
 
+#include "engine/collision/collider.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/objects/init_parameters.h"
@@ -7,6 +8,7 @@
 #include "game/snapping/default_snap_types.h"
 #include "game/snapping/snap_hooks.h"
 #include "game/touch/trigger_consumer.h"
+#include "game/triggers/trigger_forwarder.h"
 
 namespace dv::game {
 namespace {
@@ -28,6 +30,18 @@ bool touchesThrough(const TriggerObject& side, const Handle<TriggerForwarder>& o
     return specific.isEmpty() || specific == side.forwarder;
 }
 
+/// Somebody held in front of a seat or a bed reaches over its box with the head and the shoulders while the hips, by
+/// which they would sit or lie there, are well below it. Let go there, they are not taken unless the hips are at most
+/// this far below the box: lowered onto a mattress, they are a little below the bed's box, and go in.
+constexpr float HIPS_BELOW_HOLDER = 0.25f;
+
+bool reachesWithTheHips(const IResolvedSnapTypePair& pair, const ICustomSnapper& snapper,
+                        const Handle<TriggerForwarder>& holderSide) {
+    const Handle<Collider> box = holderSide ? holderSide->cachedCollider() : Handle<Collider>();
+    return !pair.asCharacter() || !box ||
+           snapper.GetSnappingTransform().position().y >= box->bounds().min().y - HIPS_BELOW_HOLDER;
+}
+
 /// Two of the refusals still make an interaction, since letting go may craft something or fill a bag.
 bool startsInteraction(const CanSnapSomethingOnItResult& answer) {
     return answer.AsCanSnap() || answer.which() == CanSnapCase::HandheldAlreadySnapped ||
@@ -35,8 +49,10 @@ bool startsInteraction(const CanSnapSomethingOnItResult& answer) {
 }
 
 OnReleaseResult release(Handle<ICustomSnapperHolder> holder, Handle<ICustomSnapper> snapper,
-                        const IResolvedSnapTypePair& pair, CommonArgs commonArgs) {
-    if (!holder || !snapper || !commonArgs || holder->GetInit().wasDestroyed()) {
+                        const IResolvedSnapTypePair& pair, const Handle<TriggerForwarder>& holderSide,
+                        CommonArgs commonArgs) {
+    if (!holder || !snapper || !commonArgs || holder->GetInit().wasDestroyed() ||
+        !reachesWithTheHips(pair, *snapper, holderSide)) {
         return OnReleaseResult::ShouldDrop;
     }
     if (holder->currentlySnapped().value().find(snapper->GetInit())) {
@@ -94,8 +110,8 @@ Option<ResolvedInteractions> TryResolveCustomSnapper(const TriggerEvaluation& tr
     }
     return ResolvedInteractions{
         .type = InteractionType::Snapping,
-        .onRelease = [holder, snapper, pair = *pair,
-                      args = CommonArgs(commonArgs)] { return release(holder, snapper, pair, args); },
+        .onRelease = [holder, snapper, pair = *pair, holderSide = other.forwarder,
+                      args = CommonArgs(commonArgs)] { return release(holder, snapper, pair, holderSide, args); },
         .onTriggerExit = hoverHandler(*pair, &DefaultHolderType::onUnHoverActions, dragged.init, commonArgs),
         .onTriggerEnter = hoverHandler(*pair, &DefaultHolderType::onHoverActions, dragged.init, commonArgs)};
 }

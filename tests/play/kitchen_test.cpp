@@ -295,7 +295,7 @@ TEST_F(KitchenTest, WhatIsPutOnABoardOnTheFloorStaysOnTheBoard) {
 
 // A carried thing hovers above the finger, so the plate on the dining table takes one from well above its rim, and
 // food on the plate takes it from above that; but one held low between the table's legs, its top just under the
-// tablecloth's hem, lands on the floor there.
+// tablecloth's hem, lands on the floor there. A plate that holds food takes nothing more beside it.
 TEST_F(KitchenTest, AnAppleLetGoBetweenTheDiningTablesLegsLandsOnTheFloorThereAndOneOverThePlateGoesOnTopOfItsStack) {
     enter();
     InteractableObjectBaseInit& apple = object("apple");
@@ -333,6 +333,15 @@ TEST_F(KitchenTest, AnAppleLetGoBetweenTheDiningTablesLegsLandsOnTheFloorThereAn
     carry(*slice, plate.position2D() + Vector2(0, 0.5f));
     ASSERT_EQ(heldBy(plate), Held{slice});
 
+    // Let go beside the slice, over the plate, the apple does not push the slice off: the plate is full.
+    for (const float side : {-0.3f, 0.3f}) {
+        carry(apple, middleOf(*slice) + Vector2(side, 0.1f));
+        EXPECT_EQ(heldBy(plate), Held{slice}) << side;
+        picture(format("beside_the_slice{}", side));
+        if (const auto snap = apple.GetProperty<ICustomSnapper>()->IsSnapped()) {
+            EXPECT_EQ(&snap->snappedTo->GetInit(), slice.get()) << side;
+        }
+    }
     // Let go over the slice, the apple goes onto it, and the slice stays on the plate.
     carry(apple, middleOf(*slice) + Vector2(0, 0.4f));
     EXPECT_EQ(heldBy(*slice), Held{Handle(apple)});

@@ -349,6 +349,27 @@ TEST_F(KitchenTest, AnAppleLetGoBetweenTheDiningTablesLegsLandsOnTheFloorThereAn
     picture("on_the_slice_on_the_plate");
 }
 
+// What lies under the dining table shows between its legs below the cloth's hem, and a finger there, just under the
+// hem, takes it and not the table.
+TEST_F(KitchenTest, AnAppleUnderTheDiningTableIsTakenByAFingerJustBelowTheCloth) {
+    enter();
+    InteractableObjectBaseInit& apple = object("apple");
+    const Vector2 foot = object("dining_table").position2D();
+    carry(apple, foot + Vector2(-0.4f, 0.75f));
+    const Vector2 lying = middleOf(apple);
+    ASSERT_LT(glm::distance(lying, foot + Vector2(-0.4f, 0.75f)), 0.1f) << "The apple should lie under the table.";
+    const Vector2 hem = foot + Vector2(-0.4f, 0.88f);
+    ASSERT_LT(apple.sceneObject().component<Collider>()->bounds().min().y, hem.y);
+    player.down(0, screen(hem));
+    player.wait(15);
+    player.move(0, screen(hem + Vector2(0, -1.3f)));
+    player.wait(15);
+    EXPECT_LT(middleOf(apple).y, lying.y - 0.5f) << "The apple should come out to the front.";
+    EXPECT_EQ(object("dining_table").position2D(), foot) << "The table should stay.";
+    player.up(0);
+    player.wait(60);
+}
+
 /// The café is on the Clinic's ground floor, to the right.
 class CafeTest : public KitchenTest {
 protected:

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/collision/box_collider.h"
+#include "engine/collision/collision_world.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
@@ -1140,6 +1141,39 @@ TEST_F(PeopleTest, AToyTappedInAHandStaysInIt) {
     open("HomeGroundFloor", 1);
     EXPECT_TRUE(held());
     EXPECT_THAT(ownersOf("telephone"), ::testing::IsEmpty());
+}
+
+/// The open drawer hides the feet of whoever stands on the floor behind it, and shows its people in front of them. A
+/// tap on a head above it only touches her, and she stands where she stood; one on somebody in the drawer, high on
+/// the head, leaves him in it.
+TEST_F(PeopleTest, ATapOnAHeadAboveTheOpenDrawerLeavesHerStandingBehindItAndOneInTheDrawerInIt) {
+    open("HomeGroundFloor", 1);
+    lookAt(thing("mia").position2D().x);
+    const std::string ground = placeOf("mia");
+    const Vector2 stood = thing("mia").position2D();
+    player.tap("DrawerButton");
+    stepSeconds(1);
+    ASSERT_TRUE(isInDrawer("grandpa"));
+    const auto overDrawer = [](Vector2 point) {
+        return std::ranges::any_of(collisionWorld().overlapPoint(point), [](const Handle<Collider>& collider) {
+            return collider->sceneObject().component<CharacterSelectionSurfaceCollider>() != nullptr;
+        });
+    };
+    const Vector2 head = partOf("mia", "Figure/Head/Grip") + Vector2(0, 0.25f);
+    ASSERT_TRUE(overDrawer(stood));
+    ASSERT_FALSE(overDrawer(head));
+
+    tap(head);
+    EXPECT_FALSE(thing("mia").hasSpecialLocation());
+    EXPECT_EQ(placeOf("mia"), ground);
+    EXPECT_LT(glm::distance(thing("mia").position2D(), stood), 0.05f);
+    const Vector2 grandpa = partOf("grandpa", "Figure/Head/Grip") + Vector2(0, 0.2f);
+    ASSERT_TRUE(overDrawer(grandpa));
+    tap(grandpa);
+    EXPECT_TRUE(isInDrawer("grandpa"));
+    player.tap("DrawerButton");
+    stepSeconds(1);
+    expectInPlaceAfterRestart("HomeGroundFloor", {"mia"});
 }
 
 TEST_F(PeopleTest, AChildSeatedWithAToyAndOneInBedAreFoundSoAfterARestart) {

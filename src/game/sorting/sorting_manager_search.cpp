@@ -56,6 +56,12 @@ bool isSmallThingOn(const InteractableObjectBaseInit& init, const Collider& surf
            &surface->cachedCollider() == &surfaceCollider;
 }
 
+/// What the open drawer shows is not in the room, and hides nothing that stands behind the drawer.
+bool isInDrawer(const InteractableObjectBaseInit& init) {
+    const Option<ItemPositionRuntime>& place = init.maybeSpecialLocationRx().value();
+    return place && place->specialLocationEnum() == SpecialLocationEnum::CharacterSelection;
+}
+
 bool overlapsEnough(const Bounds& blocker, const Bounds& surface) {
     const Vector2 size(blocker.max() - blocker.min());
     const Vector2 shared =
@@ -240,7 +246,7 @@ private:
         const auto* forwarder = blocker.sceneObject().component<TriggerForwarder>();
         const InteractableObjectBaseInit* owner = forwarder ? forwarder->parentObject().get() : nullptr;
         if (!owner || owner == &_init || owner->HasProperty<IHouseStructure>() || holderObjectOf(*owner) ||
-            isSmallThingOn(*owner, surface)) {
+            isSmallThingOn(*owner, surface) || isInDrawer(*owner)) {
             return false;
         }
         if (const Handle<IObjectGroup>& group = owner->objectGroupData()) {

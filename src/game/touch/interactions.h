@@ -13,6 +13,8 @@ class SizeRestrictionFitsCache;
 struct DraggedObjectData {
     /// Handed back to the draggable when the drag ends.
     bool shouldBlockClickable = false;
+    /// Where on the screen the finger went down on it; None when the game put it into the finger.
+    Option<Vector2> downPosition;
 };
 
 /// Which finger drags what. Either has at most one of the other.

@@ -102,7 +102,7 @@ void InteractionsManagerInit::setPickedUp(const Handle<InteractableObjectBaseIni
     _args.pickedUpObjectsRx.setValue(std::move(objects));
 }
 
-bool InteractionsManagerInit::AddDraggable(IDraggable& draggable, int fingerId, bool shouldBlockClickable) {
+bool InteractionsManagerInit::AddDraggable(IDraggable& draggable, int fingerId, const DraggedObjectData& data) {
     if (_draggedObjects.Contains(fingerId)) {
         Log::Error(format("OnTouchDown: fingerIdToDraggedObject already contains fingerId={}", fingerId));
         return false;
@@ -110,7 +110,7 @@ bool InteractionsManagerInit::AddDraggable(IDraggable& draggable, int fingerId, 
     if (_draggedObjects.Contains(Handle(draggable))) {
         return false;
     }
-    _draggedObjects.Add(draggable, fingerId, {shouldBlockClickable});
+    _draggedObjects.Add(draggable, fingerId, data);
     SetInteractionsBlockedForDraggedItemStack(draggable.GetInit(), true);
     return true;
 }
@@ -184,7 +184,7 @@ void InteractionsManagerInit::DropAllDraggedObjects(bool immediately) {
 bool InteractionsManagerInit::PickUpObjectThroughCode(IDraggable& target, int fingerId, bool emitPickUpEvent,
                                                       bool playPickUpSound) {
     // A finger that has lifted would never let go.
-    if (!isDown(fingerId) || !AddDraggable(target, fingerId, true)) {
+    if (!isDown(fingerId) || !AddDraggable(target, fingerId, {.shouldBlockClickable = true})) {
         return false;
     }
     return pickUpWhereItIs(target, {.fingerIdx = fingerId,
@@ -201,7 +201,7 @@ bool InteractionsManagerInit::ExchangePickedUpObject(IDraggable& source, IDragga
     }
     RemoveDraggedObject(source);
     // A target that another finger already carries stays with that finger, and is picked up all the same.
-    AddDraggable(target, entry->key, entry->value.shouldBlockClickable);
+    AddDraggable(target, entry->key, entry->value);
     if (!pickUpWhereItIs(target, {.fingerIdx = entry->key})) {
         Log::Error(format("Failed to pick up target `{}` during exchange with source `{}`", target.GetInit().name(),
                           source.GetInit().name()),

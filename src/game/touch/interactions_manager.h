@@ -113,7 +113,7 @@ private:
     void Update();
 
     // The table of drags
-    bool AddDraggable(IDraggable& draggable, int fingerId, bool shouldBlockClickable);
+    bool AddDraggable(IDraggable& draggable, int fingerId, const DraggedObjectData& data);
     void setPickedUp(const Handle<InteractableObjectBaseInit>& init, bool isPickedUp);
     /// Runs the release of the object's interaction; None when there is none to run.
     Option<OnReleaseResult> release(const Handle<InteractableObjectBaseInit>& init);

@@ -7,6 +7,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/clickables/clickable_interface.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/drawer/drawer_parts.h"
 #include "game/objects/interactable_object.h"
 #include "game/objects/layers.h"
 #include "game/objects/touch_result.h"
@@ -35,6 +36,21 @@ bool keepsFinger(const InteractableObjectBaseInit& init, const PostLoadInitCommo
            (init.isPartOfRoomEditor() && commonArgs.roomEditorIsOpen());
 }
 
+/// The open drawer hides the feet of whoever stands behind it, and a thing lands where its feet are: a finger that
+/// went down and up again on a head above the drawer only touched her, and does not put her away. What is tapped on
+/// the drawer, as what lies in it is, still goes in.
+bool onlyTapped(const DraggedObjectData& data, const TouchPositions& positions) {
+    if (!data.downPosition ||
+        distance(*data.downPosition, Vector2(positions.mousePosition)) > InteractionsManagerInit::TAP_DISTANCE) {
+        return false;
+    }
+    const std::vector<Handle<Collider>> under =
+        collisionWorld().overlapPoint(Vector2(positions.ray.origin), Layers::maskOf(Layers::SURFACE));
+    return std::ranges::none_of(under, [](const Handle<Collider>& collider) {
+        return collider->sceneObject().component<CharacterSelectionSurfaceCollider>() != nullptr;
+    });
+}
+
 } // namespace
 
 void InteractionsManagerInit::OnTouchDown(int fingerId, const TouchPositions& positions) {
@@ -42,7 +58,9 @@ void InteractionsManagerInit::OnTouchDown(int fingerId, const TouchPositions& po
     if (const auto* object = std::get_if<Result::InteractedWithObject>(&result.touchConsumedBy)) {
         // The pick-up may have destroyed the object, or have handed the finger on to another.
         if (object->draggable && !object->draggable->GetInit().wasDestroyed()) {
-            AddDraggable(*object->draggable, fingerId, object->shouldBlockClickable);
+            AddDraggable(*object->draggable, fingerId,
+                         {.shouldBlockClickable = object->shouldBlockClickable,
+                          .downPosition = Vector2(positions.mousePosition)});
         }
     } else if (std::holds_alternative<Result::UITouch>(result.touchConsumedBy)) {
         Log::Debug(format("new UI touch = {}", fingerId));
@@ -223,7 +241,7 @@ void InteractionsManagerInit::letGo(IDraggable& draggable, const DraggedObjectDa
         shouldDrop = false;
     }
     if (shouldDrop && !init.wasDestroyed()) {
-        draggable.Fall({.isUserAction = true});
+        draggable.Fall({.ignoreCharacterSelection = onlyTapped(data, positions), .isUserAction = true});
     }
     if (const auto listener = init.GetProperty<ITouchListener>()) {
         listener->Touching(false);

@@ -206,6 +206,46 @@ TEST_F(VisitorsTest, ATaxiOrderedBeforeARestartBringsZoeWhoRidesHomeInTheWagonFo
     EXPECT_EQ(countInLocation(SUITCASE), 1U);
 }
 
+// The taxi waits a moment for the luggage once its seat is empty, and leaves then whoever sits in it: she rides along,
+// stays in its seat while it is away, also across a restart, and comes back in it on the next claim, the only one.
+TEST_F(VisitorsTest, AVisitorPutBackInTheSeatWhileTheTaxiWaitsRidesAwayInItAndComesBackOnTheNextClaim) {
+    showMap();
+    visit("ClinicGroundFloor");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }));
+    player.tap("Taxi/Order/Button");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::Away; }, 120));
+    player.until("Taxi/Panel/Bubble/Claim", 40 * 60);
+    player.tap("Taxi/Panel/Bubble/Claim");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::ArrivedFull; }, 400));
+    const Vector2 seated(Handle(thing(ZOE).sceneObject().find("Hips"))->transform().position());
+    player.tap("Taxi/Car/CharacterDoor/Leaf");
+    stepSeconds(0.5f);
+    move(ZOE, {-0.5f, -3.1f}, 0.1f);
+    ASSERT_EQ(taxiState(), S::WaitingForLuggageToBeEmpty);
+    move(ZOE, seated, 0.1f);
+    ASSERT_EQ(holderOf(ZOE), "Seat");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }, 3 * 60));
+    stepSeconds(1);
+    EXPECT_EQ(holderOf(ZOE), "Seat");
+    EXPECT_EQ(holderOf(SUITCASE), "nothing");
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicGroundFloor");
+    EXPECT_EQ(holderOf(ZOE), "Seat");
+    EXPECT_EQ(countInLocation(ZOE), 1U);
+    player.until("Taxi/Order/Button", 10 * 60);
+    player.tap("Taxi/Order/Button");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::Away; }, 120));
+    // The second wait is a minute.
+    player.until("Taxi/Panel/Bubble/Claim", 70 * 60);
+    player.tap("Taxi/Panel/Bubble/Claim");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::ArrivedFull; }, 400));
+    EXPECT_EQ(holderOf(ZOE), "Seat");
+    EXPECT_EQ(countInLocation(ZOE), 1U);
+}
+
 TEST_F(VisitorsTest, VegetablesOrderedBeforeAReloadComeOnTheTruckWhichLeavesOnceTheyAreTaken) {
     using T = TruckController::State;
     showMap();

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/collision/box_collider.h"
 #include "engine/collision/collision_world.h"
+#include "engine/particles/particle_renderer.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
@@ -1174,6 +1175,57 @@ TEST_F(PeopleTest, ATapOnAHeadAboveTheOpenDrawerLeavesHerStandingBehindItAndOneI
     player.tap("DrawerButton");
     stepSeconds(1);
     expectInPlaceAfterRestart("HomeGroundFloor", {"mia"});
+}
+
+/// The bubbles of a flush rise in front of the toilet, but behind whoever stands in front of it.
+TEST_F(PeopleTest, TheBubblesOfAFlushRiseInFrontOfTheToiletAndBehindWhoeverStandsBeforeIt) {
+    open("HomeFirstFloor", 9.85f);
+    const Init& door = thing("ToiletDoor");
+    tap(door.position2D() + Vector2(0, 1.85f));
+    ASSERT_TRUE(Handle(door.sceneObject().find("Leaf/Open"))->isActiveSelf());
+    player.tap("DrawerButton");
+    stepSeconds(1);
+    const Vector2 toilet = thing("Toilet").position2D();
+    // Out of the drawer over its top, and then, with the drawer shut, to the front of the floor.
+    move("grandpa", toilet + Vector2(-1.2f, 2.2f));
+    player.tap("DrawerButton");
+    stepSeconds(1);
+    move("grandpa", toilet + Vector2(-0.9f, 0.1f));
+    foldEmotionsMenu();
+    ASSERT_EQ(placeOf("grandpa"), "FirstFloorGround");
+    ASSERT_LT(thing("grandpa").transform().position().z, thing("Toilet").transform().position().z);
+
+    player.tap("Toilet");
+    const auto* bubbles = thing("Toilet").sceneObject().find("Burst")->component<ParticleRenderer>();
+    ASSERT_TRUE(bubbles);
+    step(20);
+    ASSERT_FALSE(bubbles->sceneObject().requireComponent<ParticleSystem>().particles().empty());
+    picture("bubbles");
+    const auto order = [](const Renderer& renderer) {
+        return DrawOrder{renderer.sortingLayer(), renderer.sortingOrder(), renderer.bounds().center.z,
+                         renderer.serial()};
+    };
+    const auto behind = [&](const Renderer& renderer, const Renderer& front) {
+        return order(renderer).isBehind(order(front));
+    };
+    // The toilet's own pictures, and not what stands on it, such as the roll on its top.
+    int parts = 0;
+    for (const char* path : {"Picture", "Lid/Closed", "Lid/Open"}) {
+        const auto* part = thing("Toilet").sceneObject().find(path)->component<Renderer>();
+        if (part && part->isVisible()) {
+            ++parts;
+            EXPECT_TRUE(behind(*part, *bubbles)) << path;
+        }
+    }
+    EXPECT_EQ(parts, 2);
+    parts = 0;
+    for (const Renderer* part : thing("grandpa").sceneObject().componentsInChildren<Renderer>()) {
+        if (part->isVisible()) {
+            ++parts;
+            EXPECT_TRUE(behind(*bubbles, *part)) << part->sceneObject().name();
+        }
+    }
+    EXPECT_GT(parts, 0);
 }
 
 TEST_F(PeopleTest, AChildSeatedWithAToyAndOneInBedAreFoundSoAfterARestart) {

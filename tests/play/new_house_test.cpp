@@ -238,13 +238,9 @@ TEST_F(NewHousePlayTest, AWardrobeUnderAWindowOrALampIsDrawnInFrontOfIt) {
             engine::SceneObject& fixtures =
                 *commonArgs().floorManager->currentFloor().backing().sceneObject().find("Fixtures");
             int covered = 0;
-            // A lamp's lit picture too, which shows once it is tapped; not its motes, which float in front of
-            // everything, as every effect does.
+            // A lamp's lit picture and its motes too, which show once it is tapped.
             for (const engine::Renderer* part :
                  fixtures.find(place.fixture)->componentsInChildren<engine::Renderer>(Inactive::Include)) {
-                if (part->sortingOrder() > 0) {
-                    continue;
-                }
                 for (const engine::Renderer* own : standing.sceneObject().componentsInChildren<engine::Renderer>()) {
                     if (own->isVisible() && own->bounds().rect().overlaps(part->bounds().rect())) {
                         ++covered;

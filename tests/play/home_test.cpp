@@ -54,6 +54,7 @@
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/snapping.h"
 #include "game/surfaces/surface_interface.h"
 #include "support/game/play_test.h"
 #include "support/services/services_test.h"
@@ -810,6 +811,20 @@ TEST_F(HomeTest, WhatAFingerDrawsOnTheBoardIsThereAfterARestartAndSoIsItsPrintIn
 class ClinicTest : public HomeTest {
 protected:
     static constexpr float WARDS = 7.8f;
+
+    /// Goes down to the ground floor, and the wards are hidden.
+    void showTheGroundFloor() {
+        player.tap("FloorDown");
+        ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
+        stepSeconds(1);
+    }
+    /// It lies on something of the wards, and not on what of the ground floor lies below it, as the bed there.
+    static void expectLyingInTheWards(std::string_view name) {
+        const Handle<ISurface> under = thing(name).IsSnappedToSurface();
+        ASSERT_TRUE(under) << name;
+        EXPECT_GT(under->GetInit().position2D().y, WARDS - 3.6f) << name << " lies on " << placeOf(name);
+        EXPECT_GT(thing(name).position2D().y, WARDS - 3.6f) << name << " lies on " << placeOf(name);
+    }
 };
 
 TEST_F(ClinicTest, TheWaterCoolerFillsACup) {
@@ -842,6 +857,28 @@ TEST_F(ClinicTest, MedicineGoesFromTheCabinetToABedAndIsPutAway) {
     tap(cabinet + Vector2(-1, 0.75f));
     EXPECT_FALSE(thing("bandage").sceneObject().isActiveInHierarchy());
     expectInPlaceAfterRestart("ClinicWards", {"medicine_drops", "bandage", "wheelchair"});
+}
+
+TEST_F(ClinicTest, WhatFallsByItselfInTheWardsWhileTheGroundFloorIsShownLandsInTheWards) {
+    open("ClinicWards", 2);
+    const std::vector<std::string> onTheTrolley = {"syrup", "thermometer", "ice_pack", "bandage", "plaster"};
+    for (const std::string& name : onTheTrolley) {
+        ASSERT_THAT(placeOf(name), testing::StartsWith("WardTrolley/")) << name;
+    }
+    showTheGroundFloor();
+    // As what lies on a holder that is taken away unseen does, each falls by itself from where it lay, or is taken
+    // off everything that holds it and falls.
+    for (const std::string& name : {"syrup", "thermometer", "ice_pack"}) {
+        thing(name).TrySurfaceUnsnap();
+        ASSERT_TRUE(thing(name).TryFalling(Spawning::FALL_ANYWAY)) << name;
+    }
+    for (const std::string& name : {"bandage", "plaster"}) {
+        SnappingExts::UnsnapThisFromEverythingAndFall(thing(name), false, true);
+    }
+    stepSeconds(2);
+    for (const std::string& name : onTheTrolley) {
+        expectLyingInTheWards(name);
+    }
 }
 
 class PeopleTest : public ClinicTest {
@@ -1111,6 +1148,16 @@ TEST_F(PeopleTest, AMotherToBeGivesBirthToTheBabyOfHerRecord) {
     expectInPlaceAfterRestart("ClinicWards", {"mum", "newborn"});
     EXPECT_FALSE(person("mum").pregnancyBabyData());
     EXPECT_TRUE(thing("newborn").IsSnappedToSurface());
+}
+
+TEST_F(PeopleTest, ABabyBornInTheWardsWhileTheGroundFloorIsShownLandsInTheWards) {
+    open("ClinicWards", 0);
+    const Vector3 at(partOf("mum", "Hips") + Vector2(1.2f, 0), 0);
+    showTheGroundFloor();
+    // As when the delivery room's clock runs out unseen.
+    ASSERT_TRUE(person("mum").GiveBirth(at, commonArgs()));
+    stepSeconds(1);
+    expectLyingInTheWards("newborn");
 }
 
 TEST_F(PeopleTest, AChildGoesToBed) {

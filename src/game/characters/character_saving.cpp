@@ -6,6 +6,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/poses/character_runtime.h"
 #include "game/snapping/object_queries.h"
+#include "game/sorting/sorting_manager.h"
 
 namespace dv::game {
 
@@ -131,6 +132,7 @@ Handle<SpineCharacter> SpineCharacter::GiveBirth(Vector3 worldPositionTarget,
     SetPregnancyData(nullptr);
     // A newborn that nothing takes lands where it would land if it were let go there, not in the air.
     if (!IsSnappedToSomething(born->init())) {
+        SortingManager::NoteFloorLeft(born->init(), init());
         born->init().TryFalling({.fallIfNoDraggable = true, .ignoreCharacterSelection = true});
     }
     return born;

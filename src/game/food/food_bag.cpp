@@ -13,6 +13,7 @@
 #include "game/poses/hand_support.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/snapping.h"
+#include "game/sorting/sorting_manager.h"
 #include "game/zones/interaction_zone.h"
 #include "kit/transforms/transform_tweens.h"
 
@@ -178,6 +179,7 @@ Task<> BagPropertyBase::burst(CommonArgs args) {
     }
     InteractableObjectBaseInit& bag = owner();
     for (const InitHandle& piece : SpawnAllPieces(position, *args, SCATTER_RADIUS)) {
+        SortingManager::NoteFloorLeft(*piece, bag);
         piece->TryFalling(Spawning::FALL_ANYWAY);
     }
     foodSettingsOf(bag).snapActions().InvokeAction(bag.getTransform(), args, sharedRun(false)).forget();

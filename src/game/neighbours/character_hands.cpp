@@ -7,6 +7,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/snapping/character_snap_types.h"
 #include "game/sorting/sorting_event_handler.h"
+#include "game/sorting/sorting_manager.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "services/analytics/analytics.h"
 
@@ -207,6 +208,7 @@ void CharacterInit::dropFromHand(bool isLeftHand, HandHeldType type, const Optio
         return;
     }
     if (data->interactableObject && !data->interactableObject->wasDestroyed()) {
+        SortingManager::NoteFloorLeft(*data->interactableObject);
         data->interactableObject->getTransform().SetParentAdvanced(nullptr, true, true);
     }
     if (data->handAnimationData) {

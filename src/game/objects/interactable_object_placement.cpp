@@ -169,6 +169,7 @@ void InteractableObjectBaseInit::SnapToSurface_FromSurfaceOnly(Handle<ISurface> 
 
 void InteractableObjectBaseInit::TrySurfaceUnsnap() {
     if (const Handle<ISurface> surface = IsSnappedToSurface()) {
+        SortingManager::NoteFloorLeft(*this);
         surface->UnSnapSomethingFromIt_FromInteractableObjectOnly(*this);
     }
     _surfaceSnapData.setValue({});

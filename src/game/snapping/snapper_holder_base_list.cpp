@@ -6,6 +6,7 @@
 #include "game/dragging/draggable.h"
 #include "game/snapping/snap_hooks.h"
 #include "game/snapping/snapper_holder_base.h"
+#include "game/sorting/sorting_manager.h"
 #include "game/surfaces/surface_interface.h"
 #include "kit/transforms/hierarchy.h"
 
@@ -125,6 +126,7 @@ void SnapperHolderBase::unlist(ICustomSnapper& snapper, KeepLocal keep) {
         TryChangeChildrenInteractionState(object, false, GetBlockingTag());
     }
     if (object.getTransform()) {
+        SortingManager::NoteFloorLeft(object);
         object.getTransform().SetParentAdvanced(nullptr, keep.scale, keep.rotation);
         unmirror(state->holderData);
     }

@@ -55,6 +55,11 @@ public:
     void Drop(const EndInteractionData& data);
     /// Where the object would land. It moves nothing.
     Option<ColliderPositionPair> TryGetFallPosition(InteractableObjectBaseInit& init, const FallSearch& search) const;
+    /// What held the object is about to let it go out of the floor it lies in, if any: a fall of its own that follows
+    /// keeps to that floor while it is hidden. Told to the sorting manager of the object's location, once it has one.
+    static void NoteFloorLeft(const InteractableObjectBaseInit& init) { NoteFloorLeft(init, init); }
+    /// The object has just come out of `source`, as what a machine makes does: its fall keeps to the floor of `source`.
+    static void NoteFloorLeft(const InteractableObjectBaseInit& init, const InteractableObjectBaseInit& source);
 
 private:
     void onExpire() override;
@@ -63,6 +68,11 @@ private:
     void PickUp(InteractableObjectBaseInit& init);
     void sortHeldObjects();
     void settle(FloorInit& floor);
+    void rememberFloorLeft(const InteractableObjectBaseInit& init, const InteractableObjectBaseInit& source);
+    /// The floor that a fall from `start` belongs to: the one that holds the object, or else the one that it was let go
+    /// from while it is not within the reach of another; none for what came from outside every floor. Forgets the
+    /// floor left once a floor is shown.
+    const FloorInit* floorOfFall(const InteractableObjectBaseInit& init, Vector2 start);
 
     ColliderPositionPair GetClosestGround(const EndInteractionData& data, Vector2 start) const;
     float clampToFloor(const EndInteractionData& data, float y) const;
@@ -78,6 +88,8 @@ private:
     DisposableTracker _tracker;
     Handle<InteractableObjectBaseInit> _parallax;
     Option<float> _lastZAfterSortingEverything;
+    /// What has been let go out of a floor, with that floor, until it lands.
+    std::vector<std::pair<Handle<const InteractableObjectBaseInit>, Handle<const FloorInit>>> _floorsLeft;
 };
 
 } // namespace dv::game

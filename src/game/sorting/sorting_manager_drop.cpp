@@ -43,15 +43,34 @@ bool isAFloorShown(const FloorManagerInit& floors) {
     });
 }
 
+bool isShown(const FloorInit& floor) {
+    return floor.backing().sceneObject().isActiveInHierarchy();
+}
+
+/// Whether the floor reaches over that height, between its bottom and its top.
+bool reachesOver(const FloorInit& floor, float y) {
+    const FloorBorders& borders = floor.floorBorders();
+    return borders.floorBottomPt && borders.floorTopPt && y > borders.floorBottomPt->position().y &&
+           y < borders.floorTopPt->position().y;
+}
+
 /// The floor that is hidden while another is shown and that reaches over that height.
 const FloorInit* hiddenFloorAt(const FloorManagerInit& floors, float y) {
     if (!isAFloorShown(floors)) {
         return nullptr;
     }
     for (const Owned<FloorInit>& floor : floors.floors()) {
-        const FloorBorders& borders = floor->floorBorders();
-        if (!floor->backing().sceneObject().isActiveInHierarchy() && borders.floorBottomPt && borders.floorTopPt &&
-            y > borders.floorBottomPt->position().y && y < borders.floorTopPt->position().y) {
+        if (!isShown(*floor) && reachesOver(*floor, y)) {
+            return floor.get();
+        }
+    }
+    return nullptr;
+}
+
+/// The floor whose objects hold the object; none while it lies outside every floor.
+const FloorInit* floorHolding(const FloorManagerInit& floors, const InteractableObjectBaseInit& init) {
+    for (const Owned<FloorInit>& floor : floors.floors()) {
+        if (init.sceneObject().isWithin(floor->backing().sceneObject())) {
             return floor.get();
         }
     }
@@ -60,25 +79,74 @@ const FloorInit* hiddenFloorAt(const FloorManagerInit& floors, float y) {
 
 } // namespace
 
+void SortingManager::NoteFloorLeft(const InteractableObjectBaseInit& init, const InteractableObjectBaseInit& source) {
+    if (const CommonArgs commonArgs = source.maybeCommonArgs(); commonArgs && commonArgs->sortingManager) {
+        commonArgs->sortingManager->rememberFloorLeft(init, source);
+    }
+}
+
+void SortingManager::rememberFloorLeft(const InteractableObjectBaseInit& init,
+                                       const InteractableObjectBaseInit& source) {
+    std::erase_if(_floorsLeft, [&](const auto& left) { return !left.first || left.first == &init; });
+    if (const FloorInit* floor = _args.floorManager ? floorHolding(*_args.floorManager, source) : nullptr) {
+        _floorsLeft.emplace_back(Handle(init), Handle(floor));
+    }
+}
+
+const FloorInit* SortingManager::floorOfFall(const InteractableObjectBaseInit& init, Vector2 start) {
+    const FloorManagerInit& floors = *_args.floorManager;
+    if (!isAFloorShown(floors)) {
+        return nullptr; // it waits for a floor to show, and still belongs to the one it left
+    }
+    Handle<const FloorInit> left;
+    if (const auto entry = std::ranges::find_if(_floorsLeft, [&](const auto& left) { return left.first == &init; });
+        entry != _floorsLeft.end()) {
+        left = entry->second;
+        _floorsLeft.erase(entry);
+    }
+    const FloorInit* own = floorHolding(floors, init);
+    // What was let go and has since been taken into the reach of another floor, as a thing that is sent to the floor
+    // shown is, belongs there.
+    if (!own && left && std::ranges::none_of(floors.floors(), [&](const Owned<FloorInit>& floor) {
+            return floor.get() != left.get() && reachesOver(*floor, start.y);
+        })) {
+        own = left.get();
+    }
+    return own;
+}
+
 void SortingManager::Drop(const EndInteractionData& data) {
     InteractableObjectBaseInit& init = *data.init;
     if (init.doNotSort()) {
         return;
     }
     const Vector2 start = startOfFall(init);
+    // What falls by itself from a floor that is hidden, as what lay on the wards' trolley does when the trolley is
+    // taken away while the ground floor is shown, meets none of that floor's surfaces, which are out of the world
+    // while it is hidden: its fall would end on what of the floor shown lies below, or on that floor's nearest ground.
+    // It keeps to the floor that holds it, or that it was let go from. What a finger lets go, and what comes from
+    // outside every floor, as from the gift bar at the top of the view, lands on the floor shown.
+    const FloorInit* own = floorOfFall(init, start);
+    if (own && !isShown(*own) && !data.isUserAction) {
+        if (Option<ColliderPositionPair> hidden =
+                GetLandingOnHiddenFloor(*own, start, init, data.includeInactiveSurfaces)) {
+            land(data, *hidden, false);
+            return;
+        }
+    }
     Option<ColliderPositionPair> landing =
         TryGetFallPosition(init, {.pos = start,
                                   .ignoreCharacterSelection = data.ignoreCharacterSelection,
                                   .includeDeactivatedSurfaces = data.includeInactiveSurfaces,
                                   .includeDisabledSurfaceSceneObjects = !data.isUserAction,
                                   .preferredWorldYPosition = data.preferredWorldYPosition});
-    // What falls by itself on a floor that is hidden, as the luggage of a patient who arrives in the wards while the
-    // ground floor is shown does, meets none of that floor's surfaces, which are out of the world while it is hidden;
-    // the nearest ground of the floor shown would take it. It stays on its own floor.
-    if (!landing && !data.isUserAction) {
-        if (const FloorInit* own = hiddenFloorAt(*_args.floorManager, start.y)) {
+    // What belongs to no floor yet, as the luggage of a patient who arrives in the wards while the ground floor is
+    // shown, and that meets nothing below it, lands on the hidden floor that reaches over where it falls from, rather
+    // than on the nearest ground of the floor shown.
+    if (!landing && !data.isUserAction && !own) {
+        if (const FloorInit* reaching = hiddenFloorAt(*_args.floorManager, start.y)) {
             if (Option<ColliderPositionPair> hidden =
-                    GetLandingOnHiddenFloor(*own, start, init, data.includeInactiveSurfaces)) {
+                    GetLandingOnHiddenFloor(*reaching, start, init, data.includeInactiveSurfaces)) {
                 land(data, *hidden, false);
                 return;
             }

@@ -7,6 +7,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects_display/objects_display.h"
 #include "game/saving/spawning.h"
+#include "game/sorting/sorting_manager.h"
 
 namespace dv::game {
 
@@ -145,6 +146,7 @@ Task<> SelectAndSpawnInit::SpawnSequence(CommonArgs commonArgs) {
     if (const auto chosen = GetSpawnObject()) {
         // It settles onto whatever lies under the spawn point, as a thing let go would, so that it is saved there.
         if (const Handle<InteractableObjectBaseInit> spawned = objectSpawner->SpawnObject(*chosen)) {
+            SortingManager::NoteFloorLeft(*spawned, *owner);
             spawned->TryFalling(Spawning::FALL_ANYWAY);
         }
     }

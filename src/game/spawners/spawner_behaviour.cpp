@@ -9,6 +9,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/touch_result.h"
 #include "game/saving/spawning.h"
+#include "game/sorting/sorting_manager.h"
 
 namespace dv::game {
 
@@ -215,6 +216,7 @@ Task<> ClickAndSpawnInit::SpawnSequence(Handle<ClickablePartInit> clicked, Commo
     }
     // It settles onto whatever lies under the spawn point, as a thing let go would, so that it is saved lying there.
     if (const Handle<InteractableObjectBaseInit> spawned = objectSpawner->SpawnObject(objectToSpawn)) {
+        SortingManager::NoteFloorLeft(*spawned, *owner);
         spawned->TryFalling(Spawning::FALL_ANYWAY);
     }
     if (_backing->_maybeTriggerActionsAfterSpawn) {

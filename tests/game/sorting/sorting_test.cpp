@@ -216,6 +216,51 @@ TEST_F(LandingTest, WhatFallsByItselfFromAboveTheTopOfAFloorLiesOnThatFloorsGrou
     EXPECT_EQ(log.take("Could not find solid position"), 0);
 }
 
+TEST_F(LandingTest, WhatALowerFloorShowsDoesNotTakeWhatFallsByItselfFromTheHiddenFloorThatLetItGo) {
+    // Below the upper floor, which is hidden, stands a shelf of the floor shown: a fall from the upper floor meets it
+    // in place of that floor's surfaces, which are out of the world.
+    openWith({toy, shelf("Low", {2, -2.5f})});
+    const auto grounds = objects("Ground");
+    const auto upper =
+        std::ranges::find_if(grounds, [](const auto& ground) { return ground->position2D().y > FLOOR_HEIGHT / 2; });
+    ASSERT_NE(upper, grounds.end());
+    Surface& upstairs = *(*upper)->GetProperty<Surface>();
+    ASSERT_FALSE(upstairs.GetInit().sceneObject().isActiveInHierarchy());
+    InteractableObjectBaseInit& thing = object("Toy");
+    const auto letGoUpstairsAndFallFrom = [&](Vector2 start, bool byHand) {
+        thing.TrySurfaceUnsnap();
+        thing.getTransform().SetPosition2D({2, FLOOR_HEIGHT - 2.4f});
+        upstairs.SnapSomethingToIt(thing, true);
+        EXPECT_EQ(thing.IsSnappedToSurface().get(), static_cast<ISurface*>(&upstairs));
+        // Let go, as what lies on a holder that is taken away is: it leaves its floor for the scene's root.
+        thing.TrySurfaceUnsnap();
+        EXPECT_FALSE(thing.sceneObject().transform().parent());
+        thing.getTransform().SetPosition2D(start);
+        thing.TryFalling({.immediately = true, .isUserAction = byHand});
+        step();
+        return thing.IsSnappedToSurface() ? thing.IsSnappedToSurface()->GetInit().name() : "nothing";
+    };
+
+    for (const Vector2& start : {Vector2(2, FLOOR_HEIGHT - 2.4f), Vector2(2, FLOOR_HEIGHT + 3)}) {
+        EXPECT_EQ(letGoUpstairsAndFallFrom(start, false), "Ground") << start.y;
+        EXPECT_EQ(thing.IsSnappedToSurface().get(), static_cast<ISurface*>(&upstairs)) << start.y;
+        const Bounds area = upstairs.cachedCollider().bounds();
+        EXPECT_GE(thing.position2D().y, area.min().y) << start.y;
+        EXPECT_LE(thing.position2D().y, area.max().y) << start.y;
+    }
+    // Let go there by hand, or sent down into the reach of the floor shown first, it lands on that floor.
+    EXPECT_EQ(letGoUpstairsAndFallFrom({2, FLOOR_HEIGHT - 2.4f}, true), "Low");
+    EXPECT_EQ(letGoUpstairsAndFallFrom({2, 1}, false), "Low");
+
+    // What comes out of something of the hidden floor, as what a machine there makes does, lands there too.
+    thing.TrySurfaceUnsnap();
+    SortingManager::NoteFloorLeft(thing, upstairs.GetInit());
+    thing.getTransform().SetPosition2D({2, FLOOR_HEIGHT - 2.4f});
+    thing.TryFalling({.immediately = true});
+    step();
+    EXPECT_EQ(thing.IsSnappedToSurface().get(), static_cast<ISurface*>(&upstairs));
+}
+
 TEST_F(LandingTest, ASurfaceThatStandsAboveTheTopOfAFloorIsPassedForOneWithinIt) {
     // Furniture piled up so high that its top lies above the floor's: what falls onto it keeps to the floor.
     openWith({toy, shelf("Pile", {2, 2.8f}), shelf("Low", {2, -2.5f})});

@@ -70,8 +70,8 @@ private:
     void settle(FloorInit& floor);
     void rememberFloorLeft(const InteractableObjectBaseInit& init, const InteractableObjectBaseInit& source);
     /// The floor that a fall from `start` belongs to: the one that holds the object, or else the one that it was let go
-    /// from while it is not within the reach of another; none for what came from outside every floor. Forgets the
-    /// floor left once a floor is shown.
+    /// from or came out of; none for what came from outside every floor, and none where `start` lies within the reach
+    /// of another floor. Forgets the floor left once a floor is shown.
     const FloorInit* floorOfFall(const InteractableObjectBaseInit& init, Vector2 start);
 
     ColliderPositionPair GetClosestGround(const EndInteractionData& data, Vector2 start) const;

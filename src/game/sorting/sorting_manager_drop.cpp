@@ -105,12 +105,15 @@ const FloorInit* SortingManager::floorOfFall(const InteractableObjectBaseInit& i
         _floorsLeft.erase(entry);
     }
     const FloorInit* own = floorHolding(floors, init);
-    // What was let go and has since been taken into the reach of another floor, as a thing that is sent to the floor
-    // shown is, belongs there.
-    if (!own && left && std::ranges::none_of(floors.floors(), [&](const Owned<FloorInit>& floor) {
-            return floor.get() != left.get() && reachesOver(*floor, start.y);
-        })) {
+    if (!own) {
         own = left.get();
+    }
+    // What has been taken into the reach of another floor meanwhile, as a thing that is sent down to the floor shown
+    // is, falls as what is there does.
+    if (own && std::ranges::any_of(floors.floors(), [&](const Owned<FloorInit>& floor) {
+            return floor.get() != own && reachesOver(*floor, start.y);
+        })) {
+        return nullptr;
     }
     return own;
 }

@@ -63,7 +63,37 @@ AtlasIndex::Page describe(const PageLayout& layout) {
     return page;
 }
 
-void drawPage(const PageLayout& layout, const fs::path& file) {
+/// The box of the texels of each picture on a drawn page that are not blank, as the index records it.
+std::vector<AtlasIndex::TexelBox> opaqueParts(const PageLayout& layout, const Image& page) {
+    std::vector<AtlasIndex::TexelBox> parts;
+    // A page's reductions are exact halves only where its sides are whole numbers of the smallest one's texels, and
+    // then each of their texels is the average of a square of texels that lies within one picture and its margin; the
+    // device makes those of another page as it likes, so its pictures are given whole. So is a tile, which repeats.
+    const bool halves = layout.size.x % MARGIN == 0 && layout.size.y % MARGIN == 0;
+    for (const auto& [source, position] : layout.entries) {
+        const Vector2Int size = source->picture.rasterSize();
+        if (!halves || source->picture.isTile()) {
+            parts.push_back({{0, 0}, size});
+            continue;
+        }
+        Vector2Int min = size;
+        Vector2Int max(0);
+        for (int y = 0; y < size.y; ++y) {
+            for (int x = 0; x < size.x; ++x) {
+                // Pixels keep their colours multiplied by their alpha, so a texel with none adds nothing.
+                if (page.at(position.x + x, position.y + y) != Color32{0, 0, 0, 0}) {
+                    min = glm::min(min, Vector2Int(x, y));
+                    max = glm::max(max, Vector2Int(x + 1, y + 1));
+                }
+            }
+        }
+        parts.push_back(min.x < max.x ? AtlasIndex::TexelBox{min, max} : AtlasIndex::TexelBox{});
+    }
+    return parts;
+}
+
+/// Gives the opaque part of each picture on it.
+std::vector<AtlasIndex::TexelBox> drawPage(const PageLayout& layout, const fs::path& file) {
     Image page(layout.size);
     for (const auto& [source, position] : layout.entries) {
         const Image picture = source->picture.rasterize();
@@ -84,6 +114,24 @@ void drawPage(const PageLayout& layout, const fs::path& file) {
     const fs::path unfinished = fs::path(file) += ".part";
     AtlasIndex::savePage(page, unfinished);
     fs::rename(unfinished, file);
+    return opaqueParts(layout, page);
+}
+
+/// The opaque parts of the pictures on a page drawn by an earlier build: as its index gave them, or else found anew in
+/// the page's file.
+std::vector<AtlasIndex::TexelBox> earlierOpaqueParts(const PageLayout& layout, const fs::path& file,
+                                                     const AtlasIndex& earlier) {
+    const auto page = std::ranges::find(earlier.pages, file.filename().string(), &AtlasIndex::Page::file);
+    if (page != earlier.pages.end() && page->pictures.size() == layout.entries.size() &&
+        std::ranges::all_of(page->pictures,
+                            [](const AtlasIndex::Placement& picture) { return picture.opaque.has_value(); })) {
+        std::vector<AtlasIndex::TexelBox> parts;
+        for (const AtlasIndex::Placement& picture : page->pictures) {
+            parts.push_back(*picture.opaque);
+        }
+        return parts;
+    }
+    return opaqueParts(layout, AtlasIndex::loadPage(file));
 }
 
 void writeIndex(const AtlasIndex& index, const fs::path& file) {
@@ -103,17 +151,27 @@ void pack(const fs::path& content, const fs::path& output) {
     // The library's lazy start is not safe to race.
     IMG_Init(IMG_INIT_PNG);
 
+    const AtlasIndex earlier = AtlasIndex::read(output / AtlasIndex::FILE_NAME);
     AtlasIndex index;
     std::set<fs::path> wanted;
-    std::vector<std::future<void>> jobs;
+    std::vector<std::future<std::vector<AtlasIndex::TexelBox>>> jobs;
+    std::size_t drawn = 0;
     for (const PageLayout& layout : layouts) {
         const fs::path file = output / index.pages.emplace_back(describe(layout)).file;
         if (wanted.insert(file).second && !fs::exists(file)) {
             jobs.push_back(std::async(std::launch::async, drawPage, std::cref(layout), file));
+            ++drawn;
+        } else {
+            // A page that two layouts share is drawn once, and the second reads it once the first is done.
+            jobs.push_back(
+                std::async(std::launch::deferred, earlierOpaqueParts, std::cref(layout), file, std::cref(earlier)));
         }
     }
-    for (std::future<void>& job : jobs) {
-        job.get();
+    for (std::size_t page = 0; page < jobs.size(); ++page) {
+        const std::vector<AtlasIndex::TexelBox> parts = jobs[page].get();
+        for (std::size_t picture = 0; picture < parts.size(); ++picture) {
+            index.pages[page].pictures[picture].opaque = parts[picture];
+        }
     }
     writeIndex(index, output / AtlasIndex::FILE_NAME);
 
@@ -125,8 +183,8 @@ void pack(const fs::path& content, const fs::path& output) {
             fs::remove(entry.path());
         }
     }
-    if (!jobs.empty()) {
-        fmt::print("Packed {} pictures; drew {} of {} pages.\n", sources.size(), jobs.size(), layouts.size());
+    if (drawn > 0) {
+        fmt::print("Packed {} pictures; drew {} of {} pages.\n", sources.size(), drawn, layouts.size());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace dv::engine {
 namespace {
@@ -86,14 +87,27 @@ std::size_t AtlasIndex::pageFor(std::span<const std::size_t> copies, std::string
 AtlasIndex AtlasIndex::read(const std::filesystem::path& file) {
     AtlasIndex index;
     std::ifstream in(file);
-    Page page;
-    for (std::size_t count = 0; in >> page.file >> page.size.x >> page.size.y >> count;) {
-        page.pictures.clear();
-        for (Placement picture; count > 0 && in >> picture.fingerprint >> picture.position.x >> picture.position.y;
-             --count) {
-            page.pictures.push_back(picture);
+    std::size_t count = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        if (count == 0) {
+            Page page;
+            if (words >> page.file >> page.size.x >> page.size.y >> count) {
+                index.pages.push_back(std::move(page));
+            } else {
+                count = 0;
+            }
+            continue;
         }
-        index.pages.push_back(page);
+        --count;
+        Placement picture;
+        if (!(words >> picture.fingerprint >> picture.position.x >> picture.position.y)) {
+            continue;
+        }
+        if (TexelBox opaque; words >> opaque.min.x >> opaque.min.y >> opaque.max.x >> opaque.max.y) {
+            picture.opaque = opaque;
+        }
+        index.pages.back().pictures.push_back(picture);
     }
     return index;
 }
@@ -103,7 +117,11 @@ std::string AtlasIndex::toText() const {
     for (const Page& page : pages) {
         text += fmt::format("{} {} {} {}\n", page.file, page.size.x, page.size.y, page.pictures.size());
         for (const Placement& picture : page.pictures) {
-            text += fmt::format("    {} {} {}\n", picture.fingerprint, picture.position.x, picture.position.y);
+            text += fmt::format("    {} {} {}", picture.fingerprint, picture.position.x, picture.position.y);
+            if (const std::optional<TexelBox>& opaque = picture.opaque) {
+                text += fmt::format(" {} {} {} {}", opaque->min.x, opaque->min.y, opaque->max.x, opaque->max.y);
+            }
+            text += '\n';
         }
     }
     return text;

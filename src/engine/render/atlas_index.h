@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,10 +19,21 @@ namespace dv::engine {
 /// Pictures are known by the fingerprint of their text, not by their address, so the game can never show the stale
 /// pixels of one that was edited since the build.
 struct AtlasIndex {
+    /// Texels of a picture, counted from its bottom left one: from `min` up to but not including `max`.
+    struct TexelBox {
+        Vector2Int min;
+        Vector2Int max;
+
+        bool operator==(const TexelBox&) const = default;
+    };
     struct Placement {
         std::uint64_t fingerprint = 0;
         /// The picture's bottom left texel.
         Vector2Int position;
+        /// The texels of the picture that are not blank, or all of them where its page's reductions may blend them
+        /// with others. Pictures start on multiples of the smallest reduction's texels. None when the index does not
+        /// say.
+        std::optional<TexelBox> opaque;
     };
     struct Page {
         /// A file beside the index, written by `savePage`.
@@ -52,7 +64,7 @@ struct AtlasIndex {
     std::size_t pageFor(std::span<const std::size_t> copies, std::string_view address,
                         const std::function<bool(std::size_t page)>& loaded) const;
 
-    /// A missing file is an empty index.
+    /// A missing file is an empty index. A picture's line may leave out its opaque part.
     static AtlasIndex read(const std::filesystem::path& file);
     std::string toText() const;
 

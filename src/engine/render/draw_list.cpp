@@ -20,32 +20,6 @@ constexpr std::size_t SEARCH_DEPTH = 24;
 /// Past so many triangles in a batch, sharing a cell of the coverage counts as overlapping.
 constexpr std::size_t MOST_TRIANGLES_LOOKED_AT = 64;
 
-/// Whether a triangle of the batch overlaps the box. The coverage found that they share a cell, which things that lie
-/// close together but apart, such as a row of buttons, do.
-bool touchesBox(const DrawList& list, const DrawList::Batch& batch, Vector2 min, Vector2 max) {
-    const std::span<const std::uint32_t> indices = list.indices(batch);
-    if (indices.size() > 3 * MOST_TRIANGLES_LOOKED_AT || std::isnan(min.x + min.y + max.x + max.y)) {
-        return true;
-    }
-    const std::span<const Vertex> vertices = list.vertices().subspan(batch.firstVertex);
-    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        Vector2 low(INFINITY);
-        Vector2 high(-INFINITY);
-        for (std::size_t corner = i; corner < i + 3; ++corner) {
-            const Vector2 position(vertices[indices[corner]].position);
-            low = glm::min(low, position);
-            high = glm::max(high, position);
-        }
-        // Boxes that only touch count as overlapping.
-        if (!(high.x < min.x || max.x < low.x || high.y < min.y || max.y < low.y)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-constexpr std::size_t NONE = SIZE_MAX;
-
 bool sameProperties(const PropertyBlock* a, const PropertyBlock* b) {
     const bool aEmpty = !a || a->empty();
     const bool bEmpty = !b || b->empty();
@@ -162,26 +136,59 @@ Option<Color> foldableTint(Paint& paint) {
     return tint;
 }
 
-/// Searches back as `findBatch` does, but past batches that only lie near the triangles: their coverage shares a cell
-/// with them, but none of their own triangles comes as close. Gives the index of the batch to join, or `NONE`.
-template <class Fits>
-std::size_t batchBeyondNeighbours(const DrawList& list, std::size_t firstOpen, const Fits& fits,
-                                  const Coverage::Patch& patch, Vector2 min, Vector2 max) {
-    const std::span<const DrawList::Batch> batches = list.batches();
-    const std::size_t depth = std::min(batches.size() - firstOpen, SEARCH_DEPTH);
-    for (std::size_t back = 1; back <= depth; ++back) {
-        const DrawList::Batch& batch = batches[batches.size() - back];
-        if (fits(batch)) {
-            return batches.size() - back;
-        }
-        if (batch.coverage.overlaps(patch) && touchesBox(list, batch, min, max)) {
-            return NONE;
-        }
+} // namespace
+
+bool DrawList::touches(const Batch& batch, Vector2 min, Vector2 max) const {
+    if (indices(batch).size() > 3 * MOST_TRIANGLES_LOOKED_AT || std::isnan(min.x + min.y + max.x + max.y)) {
+        return true;
     }
-    return NONE;
+    return std::ranges::any_of(_extents[batch.run], [&](const Extent& extent) {
+        // Boxes that only touch count as overlapping.
+        return !(extent.max.x < min.x || max.x < extent.min.x || extent.max.y < min.y || max.y < extent.min.y);
+    });
 }
 
-} // namespace
+DrawList::Batch* DrawList::batchBeyondNeighbours(const Paint& paint, bool hasChannels, const Coverage::Patch& patch,
+                                                 Extent changed) {
+    const std::size_t depth = std::min(_batches.size() - _firstOpenBatch, SEARCH_DEPTH);
+    for (std::size_t back = 1; back <= depth; ++back) {
+        Batch& batch = _batches[_batches.size() - back];
+        if (fits(batch, paint, hasChannels)) {
+            return &batch;
+        }
+        if (batch.coverage.overlaps(patch) && touches(batch, changed.min, changed.max)) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+DrawList::Extent DrawList::boxOf(std::span<const Vertex> vertices) {
+    Extent box{Vector2(INFINITY), Vector2(-INFINITY)};
+    for (const Vertex& vertex : vertices) {
+        box.min = glm::min(box.min, Vector2(vertex.position));
+        box.max = glm::max(box.max, Vector2(vertex.position));
+    }
+    return box;
+}
+
+Option<DrawList::Extent> DrawList::changedBox(const Paint& paint, Extent whole, const Option<Rect>& opaque) const {
+    // Another shader may draw beyond the picture's opaque part, and a mask's shape counts its pixels as they are.
+    if (!opaque || !isPlain(paint) || _stencil != Stencil::Test) {
+        return whole;
+    }
+    if (opaque->width < 0 || opaque->height < 0) {
+        return None;
+    }
+    // A pixel is shaded from its centre. With several samples to a pixel, a quad also shades those whose centre lies
+    // just beyond it, from texels beyond its edge, which are those at the edge again.
+    const Vector2 pixel(_view.samples > 1 ? 1 / _view.pixelsPerUnit : 0);
+    const Extent changed{glm::max(whole.min, opaque->min() - pixel), glm::min(whole.max, opaque->max() + pixel)};
+    if (changed.min.x > changed.max.x || changed.min.y > changed.max.y) {
+        return None;
+    }
+    return changed;
+}
 
 void DrawList::begin(const View& view) {
     _view = view;
@@ -266,6 +273,8 @@ DrawList::Batch& DrawList::startBatch(const Paint& paint, bool hasChannels) {
     const std::size_t run = _batches.size();
     _runs.resize(std::max(_runs.size(), run + 1));
     _runs[run].clear();
+    _extents.resize(_runs.size());
+    _extents[run].clear();
     return _batches.emplace_back(Batch{.paint = paint,
                                        .clip = _clips.back(),
                                        .stencil = _stencil,
@@ -277,17 +286,12 @@ DrawList::Batch& DrawList::startBatch(const Paint& paint, bool hasChannels) {
                                        .run = run});
 }
 
-std::pair<std::vector<std::uint32_t>&, std::uint32_t>
-DrawList::addVertices(const Paint& paint, std::span<const Vertex> vertices, std::span<const VertexChannels> channels) {
-    Vector2 min(INFINITY);
-    Vector2 max(-INFINITY);
-    bool hasColors = false;
-    for (const Vertex& vertex : vertices) {
-        min = glm::min(min, Vector2(vertex.position));
-        max = glm::max(max, Vector2(vertex.position));
-        hasColors |= vertex.color != OPAQUE_WHITE;
-    }
-
+std::pair<DrawList::Batch&, std::uint32_t> DrawList::addVertices(const Paint& paint, std::span<const Vertex> vertices,
+                                                                 std::span<const VertexChannels> channels,
+                                                                 Extent changed) {
+    const bool hasColors =
+        std::ranges::any_of(vertices, [](const Vertex& vertex) { return vertex.color != OPAQUE_WHITE; });
+    const auto [min, max] = changed;
     const Coverage::Patch patch(_view, min, max);
     const bool hasChannels = !channels.empty();
     if (hasChannels) {
@@ -295,14 +299,10 @@ DrawList::addVertices(const Paint& paint, std::span<const Vertex> vertices, std:
     }
     Batch* found = findBatch(paint, hasChannels, patch);
     if (!found) {
-        if (const std::size_t nearby = batchBeyondNeighbours(
-                *this, _firstOpenBatch, [&](const Batch& batch) { return fits(batch, paint, hasChannels); }, patch, min,
-                max);
-            nearby != NONE) {
-            found = &_batches[nearby];
-        } else {
-            found = batchMovedLast(paint, hasChannels);
-        }
+        found = batchBeyondNeighbours(paint, hasChannels, patch, changed);
+    }
+    if (!found) {
+        found = batchMovedLast(paint, hasChannels);
     }
     Batch& batch = found ? *found : startBatch(paint, hasChannels);
     batch.coverage.add(patch);
@@ -329,20 +329,21 @@ DrawList::addVertices(const Paint& paint, std::span<const Vertex> vertices, std:
         }
     }
     _channels.insert(_channels.end(), channels.begin(), channels.end());
-    return {_runs[batch.run], first};
+    return {batch, first};
 }
 
-bool DrawList::wouldJoin(const Paint& given, Vector2 min, Vector2 max) {
+bool DrawList::wouldJoin(const Paint& given, Vector2 min, Vector2 max, const Option<Rect>& opaque) {
     Paint paint = given;
     if (_stencil == Stencil::Test && foldableTint(paint)) {
         paint.material = nullptr;
         paint.properties = nullptr;
     }
-    const Coverage::Patch patch(_view, min, max);
-    return findBatch(paint, false, patch) ||
-           batchBeyondNeighbours(
-               *this, _firstOpenBatch, [&](const Batch& batch) { return fits(batch, paint, false); }, patch, min,
-               max) != NONE;
+    const Option<Extent> changed = changedBox(paint, {min, max}, opaque);
+    if (!changed) {
+        return true;
+    }
+    const Coverage::Patch patch(_view, changed->min, changed->max);
+    return findBatch(paint, false, patch) || batchBeyondNeighbours(paint, false, patch, *changed);
 }
 
 std::span<const Vertex> DrawList::plainer(Paint& paint, std::span<const Vertex> vertices) {
@@ -362,7 +363,7 @@ std::span<const Vertex> DrawList::plainer(Paint& paint, std::span<const Vertex> 
     return _tinted;
 }
 
-void DrawList::addQuad(const Paint& given, const std::array<Vertex, 4>& corners) {
+void DrawList::addQuad(const Paint& given, const std::array<Vertex, 4>& corners, const Option<Rect>& opaque) {
     if (coversNothing(corners)) {
         return;
     }
@@ -371,10 +372,18 @@ void DrawList::addQuad(const Paint& given, const std::array<Vertex, 4>& corners)
     if (_stencil == Stencil::Test && addsNothing(paint, vertices)) {
         return;
     }
+    const Option<Extent> changed = changedBox(paint, boxOf(vertices), opaque);
+    if (!changed) {
+        return;
+    }
     constexpr std::array QUAD{0, 1, 2, 0, 2, 3};
     hideIfCovered(paint, vertices, QUAD, 0);
-    const auto [run, first] = addVertices(paint, vertices, {});
+    const auto [batch, first] = addVertices(paint, vertices, {}, *changed);
+    std::vector<std::uint32_t>& run = _runs[batch.run];
     run.insert(run.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    if (run.size() <= 3 * MOST_TRIANGLES_LOOKED_AT) {
+        _extents[batch.run].push_back(*changed);
+    }
 }
 
 void DrawList::hideIfCovered(const Paint& paint, std::span<const Vertex> vertices, std::span<const int> indices,
@@ -421,9 +430,17 @@ void DrawList::addTriangles(const Paint& given, std::span<const Vertex> vertices
     if (channels.empty()) {
         hideIfCovered(paint, used, indices, lowest);
     }
-    const auto [run, first] = addVertices(paint, used, channels.empty() ? channels : channels.subspan(lowest, count));
+    const auto [batch, first] =
+        addVertices(paint, used, channels.empty() ? channels : channels.subspan(lowest, count), boxOf(used));
+    std::vector<std::uint32_t>& run = _runs[batch.run];
+    const bool looked = run.size() + indices.size() <= 3 * MOST_TRIANGLES_LOOKED_AT;
     for (const int index : indices) {
         run.push_back(first + (index - lowest));
+    }
+    for (std::size_t i = 0; looked && i < indices.size(); i += 3) {
+        const std::array triangle{used[indices[i] - lowest], used[indices[i + 1] - lowest],
+                                  used[indices[i + 2] - lowest]};
+        _extents[batch.run].push_back(boxOf(triangle));
     }
 }
 

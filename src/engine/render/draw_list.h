@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/values/option.h"
 #include "engine/render/coverage.h"
 #include "engine/render/drawable.h"
 #include "engine/render/image.h"
@@ -91,15 +92,18 @@ public:
     const View& view() const { return _view; }
 
     /// The corners go round the quad, in either direction. Opaque blank triangles that fill the whole target, with no
-    /// clip or mask, hide every batch before them that only draws colour.
-    void addQuad(const Paint& paint, const std::array<Vertex, 4>& corners);
+    /// clip or mask, hide every batch before them that only draws colour. `opaque` is the upright rectangle of
+    /// positions outside which a plain picture leaves every pixel as it was, such as the opaque part of a sprite:
+    /// what lies beyond it may then overlap the quad and still share a draw call from before it. One of negative width
+    /// or height is nowhere, and such a quad is left out.
+    void addQuad(const Paint& paint, const std::array<Vertex, 4>& corners, const Option<Rect>& opaque = None);
     /// `channels` is empty or has one entry for each vertex. Throws when an index names no vertex.
     void addTriangles(const Paint& paint, std::span<const Vertex> vertices, std::span<const int> indices,
                       std::span<const VertexChannels> channels = {});
 
     /// Whether plain triangles of the paint (without channels) within the box of positions would join a draw call that
-    /// is already there, rather than start one.
-    bool wouldJoin(const Paint& paint, Vector2 min, Vector2 max);
+    /// is already there, rather than start one; `opaque` as in `addQuad`.
+    bool wouldJoin(const Paint& paint, Vector2 min, Vector2 max, const Option<Rect>& opaque = None);
 
     /// Until the matching pop, only what lies in this upright rectangle of positions shows. Clips nest.
     void pushClip(const Rect& area);
@@ -130,10 +134,26 @@ private:
         std::size_t firstBatch;
         std::size_t endBatch;
     };
+    /// An upright box of positions.
+    struct Extent {
+        Vector2 min;
+        Vector2 max;
+    };
 
-    /// Stores the vertices. Gives the indices of the batch that they join, and the index there of the first of them.
-    std::pair<std::vector<std::uint32_t>&, std::uint32_t>
-    addVertices(const Paint& paint, std::span<const Vertex> vertices, std::span<const VertexChannels> channels);
+    static Extent boxOf(std::span<const Vertex> vertices);
+    /// The box that triangles of the paint within `whole` change pixels in: the whole, or the part of it that `opaque`
+    /// covers when the paint is plain. None when they change none.
+    Option<Extent> changedBox(const Paint& paint, Extent whole, const Option<Rect>& opaque) const;
+    /// Stores the vertices, which change pixels within `changed` alone. Gives the batch that they join, and the index
+    /// there of the first of them.
+    std::pair<Batch&, std::uint32_t> addVertices(const Paint& paint, std::span<const Vertex> vertices,
+                                                 std::span<const VertexChannels> channels, Extent changed);
+    /// Whether anything that the batch draws changes pixels that the box touches. The coverage found that they share
+    /// a cell, which things that lie close together but apart, such as a row of buttons, do.
+    bool touches(const Batch& batch, Vector2 min, Vector2 max) const;
+    /// Searches back as `findBatch` does, but past batches that only lie near the triangles: their coverage shares a
+    /// cell with them, but none of what they draw comes as close. Gives the batch to join, or null.
+    Batch* batchBeyondNeighbours(const Paint& paint, bool hasChannels, const Coverage::Patch& patch, Extent changed);
     /// Hides every batch so far and closes them, when the triangles about to be added are opaque, blank and fill the
     /// whole target outside any clip or mask. `indices` count from `first`.
     void hideIfCovered(const Paint& paint, std::span<const Vertex> vertices, std::span<const int> indices, int first);
@@ -158,6 +178,9 @@ private:
     std::vector<Vertex> _tinted;
     /// Those past the number of batches are spares from earlier passes.
     std::vector<std::vector<std::uint32_t>> _runs;
+    /// For each run, where each of its quads and other triangles changes pixels, while it has few enough of them to be
+    /// looked at one by one.
+    std::vector<std::vector<Extent>> _extents;
     std::vector<std::array<int, 4>> _clips;
     std::vector<MaskShape> _masks;
     Stencil _stencil = Stencil::Test;

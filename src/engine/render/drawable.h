@@ -27,6 +27,8 @@ struct View {
     Vector3 max;
     /// Pixels of the target to one unit of position.
     float pixelsPerUnit = 1;
+    /// Of each pixel of the target: more than one where its edges are smoothed.
+    int samples = 1;
     std::uint32_t layerMask = ~0u;
 
     static View overlay(Vector2Int size);

@@ -104,7 +104,9 @@ void RenderSystem::drawLive(Camera& camera) {
     if (camera.clearMode() == ClearMode::Color) {
         device.clear(camera.background());
     }
-    drawPass(camera.view(camera._targetTexture->size()));
+    View view = camera.view(camera._targetTexture->size());
+    view.samples = camera._targetTexture->samples();
+    drawPass(view);
     device.end();
 }
 
@@ -122,7 +124,9 @@ void RenderSystem::blit(const Texture& source, RenderTexture& target) {
     GlDevice& device = screen().device();
     device.begin(&target);
     device.clear(Color(0, 0, 0, 0));
-    _list.begin(View::overlay(target.size()));
+    View view = View::overlay(target.size());
+    view.samples = target.samples();
+    _list.begin(view);
     drawSprite(_list, sprite,
                {.area = {0, 0, static_cast<float>(target.width()), static_cast<float>(target.height())}});
     device.draw(_list, *_defaultMaterial, _globals);
@@ -183,10 +187,11 @@ void RenderSystem::drawScreen(std::vector<Handle<Camera>> cameras, const RenderT
 
     _stats = {};
     std::size_t passes = 0;
-    const auto fillNext = [&](const View& view) {
+    const auto fillNext = [&](View view) {
         if (passes == _screenLists.size()) {
             _screenLists.emplace_back();
         }
+        view.samples = target ? target->samples() : 1;
         fillPass(_screenLists[passes++], view);
     };
     for (; first != cameras.end(); ++first) {
@@ -217,7 +222,9 @@ void RenderSystem::drawCamera(Camera& camera, RenderTexture& target) {
     if (camera.clearMode() == ClearMode::Color) {
         device.clear(camera.background());
     }
-    drawPass(camera.view(target.size()));
+    View view = camera.view(target.size());
+    view.samples = target.samples();
+    drawPass(view);
     device.end();
 }
 

@@ -22,6 +22,7 @@ public:
     struct Place {
         Handle<Texture> page;
         Vector2Int position;
+        std::optional<AtlasIndex::TexelBox> opaque;
     };
 
     Atlases()
@@ -30,7 +31,7 @@ public:
         _chosen.resize(_index.pages.size());
         for (std::size_t page = 0; page < _index.pages.size(); ++page) {
             for (const AtlasIndex::Placement& picture : _index.pages[page].pictures) {
-                _places[picture.fingerprint].push_back({page, picture.position});
+                _places[picture.fingerprint].push_back({page, picture.position, picture.opaque});
             }
         }
     }
@@ -52,10 +53,11 @@ public:
             number = _index.pageFor(pages, address, [this](std::size_t page) { return _chosen[page]; });
         }
         _chosen[number] = true;
-        std::vector<Place> places{{texture(number, picture), std::ranges::find(copies, number, &Copy::page)->position}};
+        const Copy& chosen = *std::ranges::find(copies, number, &Copy::page);
+        std::vector<Place> places{{texture(number, picture), chosen.position, chosen.opaque}};
         for (const Copy& copy : copies) {
             if (copy.page != number) {
-                places.push_back({texture(copy.page, picture), copy.position});
+                places.push_back({texture(copy.page, picture), copy.position, copy.opaque});
             }
         }
         return places;
@@ -65,6 +67,7 @@ private:
     struct Copy {
         std::size_t page = 0;
         Vector2Int position;
+        std::optional<AtlasIndex::TexelBox> opaque;
     };
 
     /// Its pixels are read when it is first drawn.
@@ -124,6 +127,16 @@ Owned<Sprite> Sprite::fromSvg(std::string_view document, std::string_view addres
 
     if (const std::vector<Atlases::Place> places = app().local<Atlases>().find(picture, address); !places.empty()) {
         shape.region = Rect::fromMinMax(Vector2(places.front().position), Vector2(places.front().position) + texels);
+        // The sprite may be drawn from any of its copies.
+        if (std::ranges::all_of(places, [](const Atlases::Place& place) { return place.opaque.has_value(); })) {
+            Vector2Int min = places.front().opaque->min;
+            Vector2Int max = places.front().opaque->max;
+            for (const Atlases::Place& place : places) {
+                min = glm::min(min, place.opaque->min);
+                max = glm::max(max, place.opaque->max);
+            }
+            shape.opaque = Rect::fromMinMax(Vector2(min) / texels, Vector2(max) / texels);
+        }
         Owned<Sprite> sprite = makeOwned<Sprite>(places.front().page, shape);
         for (const Atlases::Place& place : std::span(places).subspan(1)) {
             const Vector2 size(place.page->size());

@@ -38,6 +38,10 @@ public:
         SpriteBorder border;
         float pixelsPerUnit = PIXELS_PER_UNIT;
         int areaCount = 1;
+        /// The part of the region, as fractions of it from its bottom left corner, outside which every texel is
+        /// blank. The region starts on a multiple of the squares of texels that each texel of the texture's
+        /// reductions blends.
+        Rect opaque{0, 0, 1, 1};
     };
 
     Sprite(Handle<Texture> texture, const Shape& shape);
@@ -64,6 +68,8 @@ public:
     /// More than 1 for a picture with colour channels (`SvgPicture::areaCount`), which only a palette shader can draw.
     /// Its size is then that of all the areas in a row, and its pivot a fraction of one.
     int areaCount() const { return _shape.areaCount; }
+    /// See `Shape::opaque`.
+    const Rect& opaqueArea() const { return _shape.opaque; }
 
     /// The same picture on another page of the atlas, which it may be drawn from instead.
     struct Copy {

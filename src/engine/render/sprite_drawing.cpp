@@ -124,6 +124,90 @@ Vector4 spriteMapping(const Paint& paint) {
     return Vector4(slot->scale, slot->offset);
 }
 
+/// The stretch of a span that draws the sprite from `low` to `high` (fractions of it), or none.
+Option<std::pair<float, float>> stretchDrawing(const Span& span, float low, float high) {
+    const float length = span.spriteTo - span.spriteFrom;
+    if (length == 0) {
+        return low <= span.spriteFrom && span.spriteFrom <= high ? Some(std::pair(span.from, span.to)) : None;
+    }
+    const auto [first, last] = std::minmax((low - span.spriteFrom) / length, (high - span.spriteFrom) / length);
+    const float start = std::max(first, 0.f);
+    const float end = std::min(last, 1.f);
+    if (!(start <= end)) {
+        return None;
+    }
+    return std::pair(Lerp(span.from, span.to, start), Lerp(span.from, span.to, end));
+}
+
+/// At most how many texels of the picture lie across one pixel of the target, as the cell is drawn: the largest
+/// stretch of the mapping from pixels to texels. Infinite where the cell has no extent.
+float texelsPerPixel(const Span& x, const Span& y, Vector2 texels, const Matrix4& localToWorld, float pixelsPerUnit) {
+    // Texels to a local unit along each axis, and the pixels that the local axes span.
+    const Vector2 density = glm::abs(Vector2((x.spriteTo - x.spriteFrom) * texels.x / (x.to - x.from),
+                                             (y.spriteTo - y.spriteFrom) * texels.y / (y.to - y.from)));
+    const Vector2 across = Vector2(localToWorld[0]) * pixelsPerUnit;
+    const Vector2 along = Vector2(localToWorld[1]) * pixelsPerUnit;
+    // A pixel maps to at most the larger density over the least stretch of the local axes on the target.
+    const float a = glm::dot(across, across);
+    const float b = glm::dot(along, along);
+    const float c = glm::dot(across, along);
+    const float leastSquared = (a + b - std::sqrt((a - b) * (a - b) + 4 * c * c)) / 2;
+    const float ratio = std::max(density.x, density.y) / std::sqrt(std::max(leastSquared, 0.f));
+    return std::isnan(ratio) ? INFINITY : ratio;
+}
+
+/// The reduction of the texture that the device may draw from, at that many texels to a pixel: the full size up to
+/// half a step of reduction past one texel to a pixel, where the device magnifies, and else the reduction nearest the
+/// ratio, as the graphics standard gives it. The ratio is taken a little larger, for devices that reckon it roughly.
+int reductionAt(float texelsPerPixel, int reductions) {
+    constexpr float ROUGHLY = 1.25f;
+    const float level = std::log2(texelsPerPixel * ROUGHLY);
+    if (!(level > 0.5f)) {
+        return 0;
+    }
+    return std::isfinite(level) ? std::clamp(static_cast<int>(std::ceil(level + 0.5f)) - 1, 0, reductions) : reductions;
+}
+
+/// The part of the sprite (fractions of it) where pixels drawn from it may show a texel of `opaque`: a texel of a
+/// reduction is the average of a square of texels aligned on the sprite, and filtering carries one of those half its
+/// width further. At full size, that is half a texel.
+Rect reachOf(const Rect& opaque, Vector2 texels, int reduction) {
+    if (!(opaque.width > 0 && opaque.height > 0)) {
+        return {0, 0, -1, -1};
+    }
+    const float square = static_cast<float>(1 << reduction);
+    const Vector2 low = glm::floor(opaque.min() * texels / square) * square - square / 2;
+    const Vector2 high = glm::ceil(opaque.max() * texels / square) * square + square / 2;
+    return Rect::fromMinMax(low / texels, high / texels);
+}
+
+/// Where a cell of the sprite may show its texels that are not blank, as `DrawList::addQuad` takes it: upright
+/// around them in the world, or of negative size where the cell shows none.
+Rect opaquePartOf(const Span& x, const Span& y, const Sprite& sprite, const Texture& texture,
+                  const SpriteDrawing& drawing, float pixelsPerUnit) {
+    const Vector2 texels = sprite.region().size();
+    const int reduction = texture.settings().reductions == 0
+                              ? 0
+                              : reductionAt(texelsPerPixel(x, y, texels, drawing.localToWorld, pixelsPerUnit),
+                                            texture.settings().reductions);
+    const Rect reach = reachOf(sprite.opaqueArea(), texels, reduction);
+    const Option<std::pair<float, float>> across = stretchDrawing(x, reach.xMin(), reach.xMax());
+    const Option<std::pair<float, float>> along = stretchDrawing(y, reach.yMin(), reach.yMax());
+    if (reach.width < 0 || !across || !along) {
+        return {0, 0, -1, -1};
+    }
+    Vector2 min(INFINITY);
+    Vector2 max(-INFINITY);
+    for (const float localX : {across->first, across->second}) {
+        for (const float localY : {along->first, along->second}) {
+            const Vector2 corner(drawing.localToWorld * Vector4(localX, localY, 0, 1));
+            min = glm::min(min, corner);
+            max = glm::max(max, corner);
+        }
+    }
+    return Rect::fromMinMax(min, max);
+}
+
 } // namespace
 
 void drawSprite(DrawList& list, const Sprite& sprite, const SpriteDrawing& drawing) {
@@ -134,6 +218,9 @@ void drawSprite(DrawList& list, const Sprite& sprite, const SpriteDrawing& drawi
     }
     paint.clampTexture = true;
     Rect uv = sprite.uvRect();
+    // Pictures of the atlas know where they are blank.
+    const bool narrowed = sprite.opaqueArea() != Rect{0, 0, 1, 1};
+    const float pixelsPerUnit = list.view().pixelsPerUnit;
     if (!sprite.copies().empty()) {
         // Drawn from the page of a draw call that it can join, if the page it was given has none.
         const Vector4 corners[] = {drawing.localToWorld * Vector4(drawing.area.min(), 0, 1),
@@ -146,11 +233,16 @@ void drawSprite(DrawList& list, const Sprite& sprite, const SpriteDrawing& drawi
             min = glm::min(min, Vector2(corner));
             max = glm::max(max, Vector2(corner));
         }
-        if (!list.wouldJoin(paint, min, max)) {
+        const Option<Rect> drawn = narrowed && drawing.mode == SpriteDrawMode::Simple
+                                       ? Some(opaquePartOf({drawing.area.xMin(), drawing.area.xMax(), 0, 1},
+                                                           {drawing.area.yMin(), drawing.area.yMax(), 0, 1}, sprite,
+                                                           *paint.texture, drawing, pixelsPerUnit))
+                                       : None;
+        if (!list.wouldJoin(paint, min, max, drawn)) {
             for (const Sprite::Copy& copy : sprite.copies()) {
                 Paint other = paint;
                 other.texture = copy.texture.get();
-                if (other.texture && list.wouldJoin(other, min, max)) {
+                if (other.texture && list.wouldJoin(other, min, max, drawn)) {
                     paint = other;
                     uv = copy.uvRect;
                     break;
@@ -170,9 +262,11 @@ void drawSprite(DrawList& list, const Sprite& sprite, const SpriteDrawing& drawi
             return Vertex{
                 origin + (right * localX + up * localY), {uv.x + uv.width * u, uv.y + uv.height * v}, drawing.color};
         };
-        list.addQuad(paint, {corner(x.from, y.from, x.spriteFrom, y.spriteFrom),
-                             corner(x.to, y.from, x.spriteTo, y.spriteFrom), corner(x.to, y.to, x.spriteTo, y.spriteTo),
-                             corner(x.from, y.to, x.spriteFrom, y.spriteTo)});
+        list.addQuad(paint,
+                     {corner(x.from, y.from, x.spriteFrom, y.spriteFrom),
+                      corner(x.to, y.from, x.spriteTo, y.spriteFrom), corner(x.to, y.to, x.spriteTo, y.spriteTo),
+                      corner(x.from, y.to, x.spriteFrom, y.spriteTo)},
+                     narrowed ? Some(opaquePartOf(x, y, sprite, *paint.texture, drawing, pixelsPerUnit)) : None);
     };
 
     const Rect& area = drawing.area;

@@ -1,3 +1,4 @@
+#include "core/text/strings.h"
 #include "engine/render/atlas_index.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/screen.h"
@@ -7,12 +8,19 @@
 
 #include <fstream>
 #include <random>
+#include <sstream>
 
 namespace dv::test {
 namespace {
 
 using namespace engine;
 namespace fs = std::filesystem;
+
+std::string textOf(const fs::path& file) {
+    std::ostringstream text;
+    text << std::ifstream(file).rdbuf();
+    return text.str();
+}
 
 std::string plainPicture(int side, std::string_view fill, std::string_view attributes = "") {
     return fmt::format(R"(<svg width="{0}" height="{0}" {2}><rect width="{0}" height="{0}" fill="{1}"/></svg>)", side,
@@ -299,6 +307,73 @@ TEST_F(AtlasTest, APageReadInBandsIsThePageWholeAndDrawsAlikeAtEverySize) {
         for (int i = 0; i < 4; ++i) {
             EXPECT_NE(inkedArea(drawn[i][0]), Rect()) << i;
             EXPECT_TRUE(drawn[i][0] == drawn[i][1]) << image->width() << " at size " << i;
+        }
+    }
+}
+
+TEST_F(AtlasTest, TheIndexGivesThePartOfEachPictureThatIsNotTransparentAsFilteringDrawsIt) {
+    // At one and a half texels to the authored pixel, the bar covers texels 12 to 23 of the 60 across, and the top
+    // half, rows 30 to 59.
+    const std::string bar =
+        write("toys/bar.svg", R"(<svg width="40" height="40"><rect x="8" width="8" height="20" fill="#f00"/></svg>)");
+    const std::string full = write("toys/full.svg", plainPicture(21, "#0f0"));
+    const std::string blank = write("toys/blank.svg", R"(<svg width="20" height="20"></svg>)");
+    const std::string tile = write("toys/tile.svg", plainPicture(20, "#00f", R"(data-tile="true")"));
+    ASSERT_TRUE(pack());
+    const fs::path file = atlases() / AtlasIndex::FILE_NAME;
+    const auto opaque = [&](const std::string& document) -> std::optional<AtlasIndex::TexelBox> {
+        for (const AtlasIndex::Page& page : AtlasIndex::read(file).pages) {
+            for (const AtlasIndex::Placement& picture : page.pictures) {
+                if (picture.fingerprint == SvgPicture(document).fingerprint()) {
+                    return picture.opaque;
+                }
+            }
+        }
+        return std::nullopt;
+    };
+    using Box = AtlasIndex::TexelBox;
+    EXPECT_EQ(opaque(bar), std::optional(Box{{12, 30}, {24, 60}}));
+    EXPECT_EQ(opaque(full), std::optional(Box{{0, 0}, {32, 32}}));
+    EXPECT_EQ(opaque(blank), std::optional(Box{})) << "nowhere";
+    EXPECT_EQ(opaque(tile), std::optional(Box{{0, 0}, {30, 30}})) << "A tile repeats, and is drawn whole.";
+
+    // An index that does not say, from an earlier build, is told again without drawing a page anew.
+    const std::string told = textOf(file);
+    const auto before = pages();
+    std::string untold;
+    for (const std::string& line : Split(told, "\n", EmptyParts::Drop)) {
+        const std::vector<std::string> words = Split(line, " ", EmptyParts::Drop);
+        untold += (words.size() == 7 ? fmt::format("{} {} {}", words[0], words[1], words[2]) : line) + "\n";
+    }
+    std::ofstream(file) << untold;
+    EXPECT_FALSE(opaque(bar));
+    ASSERT_TRUE(pack());
+    EXPECT_EQ(textOf(file), told);
+    EXPECT_EQ(pages(), before);
+
+    // Nothing of the bar is drawn further out than filtering the smallest reduction carries it, which blends squares
+    // of four texels, and then reaches two texels beyond them, at any size.
+    const Owned<Sprite> sprite = Sprite::fromSvg(bar);
+    EXPECT_EQ(sprite->opaqueArea(), Rect::fromMinMax({12 / 60.f, 30 / 60.f}, {24 / 60.f, 1}));
+    auto& shown = show(*sprite, {1, 1, 0});
+    for (const float scale : {0.3f, 1.f, 2.7f}) {
+        shown.transform().setLocalScale(Vector3(scale));
+        const Image image = capture();
+        // A hundred pixels to the unit, and the sprite is 0.4 units across, around its middle.
+        const Rect part = Rect::fromMinMax({10 / 60.f, 26 / 60.f}, {26 / 60.f, 1});
+        const Vector2 low = Vector2(100) + (part.min() - 0.5f) * 40.f * scale;
+        const Vector2 high = Vector2(100) + (part.max() - 0.5f) * 40.f * scale;
+        int outside = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const bool within = x + 1 > low.x && x < high.x && y + 1 > low.y && y < high.y;
+                const Color32 pixel = image.at(x, y);
+                outside += !within && (pixel.r != 0 || pixel.g != 0 || pixel.b != 0);
+            }
+        }
+        EXPECT_EQ(outside, 0) << scale;
+        if (scale >= 1) {
+            EXPECT_THAT(image.at(100 - RoundToInt(8 * scale), 100 + RoundToInt(10 * scale)), Looks({1, 0, 0}));
         }
     }
 }

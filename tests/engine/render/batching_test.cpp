@@ -301,5 +301,61 @@ TEST_F(BatchingTest, AnOpaqueFillOfTheWholeScreenHidesWhatCameBeforeItAndThePict
     }
 }
 
+/// The same picture, whose texels outside `opaque` (fractions of it) are all blank.
+Owned<Sprite> opaqueWithin(const Sprite& sprite, const Rect& opaque) {
+    return makeOwned<Sprite>(sprite.texture(), Sprite::Shape{.region = sprite.region(),
+                                                             .pixelSize = sprite.pixelSize(),
+                                                             .pivot = sprite.pivot(),
+                                                             .opaque = opaque});
+}
+
+TEST_F(BatchingTest, PicturesOverlapOnlyWhereTheyAreOpaque) {
+    // A red square in the bottom left quarter of one page's picture, and a blue one in the top right of another's,
+    // of a whole number of the smallest reduction's texels.
+    Sprite& red = picture(R"(width="24" height="24")", R"(<rect y="12" width="12" height="12" fill="#f00"/>)");
+    Sprite& blue = picture(R"(width="24" height="24")", R"(<rect x="12" width="12" height="12" fill="#00f"/>)");
+    ASSERT_NE(red.texture().get(), blue.texture().get());
+    ASSERT_EQ(red.region().size(), Vector2(36));
+    const Owned<Sprite> redCorner = opaqueWithin(red, {0, 0, 0.5f, 0.5f});
+    const Owned<Sprite> blueCorner = opaqueWithin(blue, {0.5f, 0.5f, 0.5f, 0.5f});
+    const Owned<Sprite> nowhere = opaqueWithin(red, {0, 0, -1, -1});
+    bool narrowed = true;
+    Vector2 first{10, 40};
+    Vector2 last{40, 40};
+    const Sketch things([&](DrawList& list) {
+        // Each quad reaches over the one before it, on the other page.
+        drawSprite(list, narrowed ? *redCorner : red, {.area = {first.x, first.y, 20, 20}});
+        drawSprite(list, narrowed ? *blueCorner : blue, {.area = {24, 54, 20, 20}});
+        drawSprite(list, narrowed ? *redCorner : red, {.area = {last.x, last.y, 20, 20}});
+        // A picture that is transparent throughout, over all of them, is left out.
+        drawSprite(list, *nowhere, {.area = {0, 30, 80, 60}});
+    });
+
+    // Only transparent texels overlap: the two red squares share a call, and it looks as if each had been drawn in
+    // its turn.
+    const Image joined = capture();
+    EXPECT_EQ(renderSystem().stats().drawCalls, 2);
+    EXPECT_EQ(renderSystem().stats().triangles, 6);
+    narrowed = false;
+    const Image apart = capture();
+    EXPECT_EQ(renderSystem().stats().drawCalls, 3);
+    EXPECT_TRUE(joined == apart);
+    EXPECT_THAT(joined.at(15, 45), Looks(Color(1, 0, 0)));
+    EXPECT_THAT(joined.at(40, 70), Looks(Color(0, 0, 1)));
+    EXPECT_THAT(joined.at(45, 45), Looks(Color(1, 0, 0)));
+
+    // The blue square now lies over the first red one, and the last red one over the blue one: the order is kept.
+    narrowed = true;
+    first = {26, 56};
+    last = {38, 56};
+    const Image over = capture();
+    EXPECT_EQ(renderSystem().stats().drawCalls, 3);
+    EXPECT_THAT(over.at(35, 65), Looks(Color(0, 0, 1))) << "the blue square over the first red one";
+    EXPECT_THAT(over.at(40, 65), Looks(Color(1, 0, 0))) << "the last red square over the blue one";
+    EXPECT_THAT(over.at(42, 72), Looks(Color(0, 0, 1)));
+    narrowed = false;
+    EXPECT_TRUE(capture() == over);
+}
+
 } // namespace
 } // namespace dv::test

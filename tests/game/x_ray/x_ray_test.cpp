@@ -35,8 +35,12 @@ class XRayTest : public CharacterTest {
 protected:
     XRay& machine(std::string_view name = "XRay") const { return property<XRay>(name); }
     bool lit(std::string_view name = "XRay") const { return object(name).sceneObject().find("Lit")->isActiveSelf(); }
+    /// Carried by the head, she is let go with her hips at the seat, as somebody who sits down.
     void seatDoll() {
-        carry("doll", Vector2(object("Chair").sceneObject().find("Seat")->transform().position()));
+        SceneObject& doll = object("doll").sceneObject();
+        const Vector2 headOverHips(doll.find("Head")->transform().position() -
+                                   doll.find("Hips")->transform().position());
+        carry("doll", Vector2(object("Chair").sceneObject().find("Seat")->transform().position()) + headOverHips);
         letGo();
         settle();
         ASSERT_EQ(holderObjectOf(object("doll")), Handle(object("Chair")));

@@ -973,6 +973,61 @@ TEST_P(HomesBackgroundPlayTest, HomesOwnLiftStaysWhenALiftIsPickedAndIsThereAfte
     EXPECT_TRUE(spawnedOf("room_editor/parts/elevator_wood").empty());
 }
 
+// A lift placed in the new house from the picker and then replaced by the other one: what was in the first lift's
+// cabin falls out before it goes, and is in the house once, where it fell, also after a restart.
+TEST_P(HomesBackgroundPlayTest, WhatIsInAPlacedLiftStaysInTheHouseOnceWhenTheLiftIsReplaced) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(60);
+    const auto openElevatorsPage = [&] {
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen());
+        tapCategory(2);
+        tapNamed("Elevators", 60);
+    };
+    ASSERT_NO_FATAL_FAILURE(openElevatorsPage());
+    ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
+    ASSERT_EQ(spawnedOf("room_editor/parts/elevator_wood").size(), 1u);
+    Init& first = *spawnedOf("room_editor/parts/elevator_wood").begin()->second;
+    tapNamed("Exit", 90);
+    ASSERT_FALSE(isEditorOpen());
+
+    const char* book = "living_room/book_sun%moving_book_sun";
+    const Vector2 cabin = first.position2D();
+    lookAt(cabin.x);
+    pickUpAndCarry(thing(book), cabin + Vector2(0, 1));
+    step(10);
+    player.up(0);
+    step(90);
+    const Handle<ISurface> inCabin = thing(book).IsSnappedToSurface();
+    ASSERT_TRUE(inCabin);
+    ASSERT_EQ(Handle<Init>(&inCabin->GetInit()), Handle<Init>(&first));
+
+    ASSERT_NO_FATAL_FAILURE(openElevatorsPage());
+    ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_sky"));
+    step(120);
+    EXPECT_TRUE(spawnedOf("room_editor/parts/elevator_wood").empty());
+    ASSERT_EQ(spawnedOf("room_editor/parts/elevator_sky").size(), 1u);
+    ASSERT_EQ(spawnedOf("living_room/book_sun").size(), 1u);
+    const Handle<ISurface> lies = thing(book).IsSnappedToSurface();
+    ASSERT_TRUE(lies);
+    const Vector2 at = thing(book).position2D();
+    // Straight down out of the cabin, onto the floor below it.
+    EXPECT_NEAR(at.x, cabin.x, 0.05f);
+    EXPECT_LE(at.y, cabin.y + 0.3f);
+    EXPECT_EQ(lies->GetInit().holder().sceneObjectId().v, "floor_area");
+
+    tapNamed("Exit", 60);
+    leave();
+    restart();
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(60);
+    ASSERT_EQ(spawnedOf("living_room/book_sun").size(), 1u);
+    EXPECT_TRUE(thing(book).IsSnappedToSurface());
+    EXPECT_LT(glm::distance(thing(book).position2D(), at), 0.05f);
+}
+
 // The kitchen's bin and the picture book in the child's bedroom move like the rest, and still play as they did: the
 // bin takes in what is held over it and gives it back at a tap on its lid, and the book turns its pages and opens where
 // it was left.

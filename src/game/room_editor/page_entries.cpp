@@ -363,7 +363,9 @@ private:
                     return;
                 }
                 if (init) {
-                    Spawning::Destroy(*init, *args.resolver, Spawning::DeletePurpose::ForceDestroy, 0, 0);
+                    // What stands in the cabin is a child's and stays in the house: it falls out before the lift
+                    // goes, where destroying the lift with what it holds would take it along.
+                    Spawning::UnsnapEverythingAndDestroy(*init, args, Spawning::DeletePurpose::ForceDestroy, false);
                 } else {
                     Log::Error("Failed to get init for existing elevator with address " + currentAddress + "!");
                 }

@@ -2,12 +2,15 @@
 // left after a restart.
 
 #include "engine/render/camera.h"
+#include "engine/render/drawable.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/text/text_mesh.h"
 #include "game/bees/bees.h"
 #include "game/camera/camera_controller.h"
 #include "game/dna_editor/dna_editor.h"
+#include "game/gravity_chamber/gravity_chamber.h"
 #include "game/math_board/math_board.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
@@ -15,6 +18,7 @@
 #include "game/props/many_variants.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/snapper_holder.h"
+#include "game/surfaces/surface_interface.h"
 #include "support/game/play_test.h"
 
 #include <filesystem>
@@ -149,6 +153,75 @@ TEST_F(LabMachinesTest, SevenTakeAwayNineIsMinusTwoOnTheMathBoardAndTheSumIsStil
     carry("math_token_nine", {-6.3f, -2.8f});
     EXPECT_EQ(answer(), "idle") << "Taking a token away brings back the smile.";
 }
+
+class MathBoardDropsTest : public LabMachinesTest, public testing::WithParamInterface<Vector2Int> {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        LabMachinesTest::configure(options);
+        options.screenSize = GetParam();
+    }
+    /// The surface that it lies on, a part of a thing named as "Thing/Part"; "nothing" when it lies on none.
+    static std::string surfaceOf(const Init& object) {
+        const Handle<ISurface> surface = object.IsSnappedToSurface();
+        if (!surface) {
+            return "nothing";
+        }
+        if (const auto* part = surface->GetInit().objectId().as<NestedObjectId>()) {
+            return part->parentInstanceId.v + "/" + part->nestedId.v;
+        }
+        return surface->GetInit().holder().sceneObjectId().v;
+    }
+    static Rect pictureOf(const Init& object) {
+        return object.sceneObject().find("Picture")->component<engine::Renderer>()->bounds().rect();
+    }
+};
+
+// The board hangs over the gravity chamber with its lower ledge just above the chamber's lid, and the workbench's right
+// end stands behind the chamber. A token let go just over the lid, or over the part of the bench that the chamber
+// hides, goes into the chamber and floats there in sight; one let go over the ledge lies on the ledge, and one let go
+// over the bench beside the chamber lies on the bench, clear of the chamber's lid.
+TEST_P(MathBoardDropsTest, ATokenLetGoAroundTheChambersLidLandsWhereItIsSeen) {
+    open("WorkshopGroundFloor", -10.4f);
+    auto& chamber = dynamic_cast<GravityChamberInit&>(thing("GravityChamber"));
+    const Rect lid = pictureOf(chamber);
+    struct Case {
+        const char* what;
+        const char* token;
+        Vector2 at;
+        const char* lands;
+    };
+    for (const Case& let :
+         {Case{"just over the lid", "math_token_five", {-9.6f, -0.25f}, "chamber"},
+          Case{"a little higher over the lid", "math_token_six", {-9.9f, -0.1f}, "chamber"},
+          Case{"over the lower ledge", "math_token_seven", {-9.6f, 0.25f}, "MathBoard/LowerLedge"},
+          Case{"over the bench behind the board", "math_token_eight", {-11.8f, -0.2f}, "chamber"},
+          Case{"over the bench beside the chamber", "math_token_one", {-12.4f, -0.1f}, "LabWorkbench"}}) {
+        SCOPED_TRACE(let.what);
+        carry(let.token, let.at);
+        stepSeconds(1);
+        const Init& token = thing(let.token);
+        const auto* entry = chamber.entryOf(thing(let.token));
+        if (std::string_view(let.lands) == "chamber") {
+            EXPECT_TRUE(entry && entry->floats())
+                << "on " << surfaceOf(token) << " at " << token.position2D().x << ", " << token.position2D().y;
+        } else {
+            EXPECT_FALSE(entry);
+            EXPECT_EQ(surfaceOf(token), let.lands);
+            EXPECT_NEAR(token.position2D().x, let.at.x, 0.1f);
+            // Nothing of it is hidden behind the chamber.
+            EXPECT_TRUE(pictureOf(token).xMax() < lid.xMin() || pictureOf(token).yMin() > lid.yMax());
+        }
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) /
+                        format("LabMachines_board_{}x{}_{}.png", GetParam().x, GetParam().y, std::string(let.what)));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MathBoardDropsTest, ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
 
 TEST_F(LabMachinesTest, TheBeesFlyAboutTheirHiveWiderWhileItIsOpenAndARestartFindsItClosed) {
     open("GardenLawn", -6.75f);

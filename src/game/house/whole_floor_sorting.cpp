@@ -436,6 +436,21 @@ void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
         assignRun(from, until);
         from = until + 1;
     }
+    // A run takes the visuals whose top points lie along its walls. A floor area that reaches past the floor's last
+    // wall, as the one behind a low wall that a taller wall follows at the end of the walls does, has its top point
+    // beyond every run: its visual goes with the group that owns its area, or no group would draw it.
+    for (int v = 0; v < static_cast<int>(visuals.size()); ++v) {
+        if (floorVisualsAssignedToGroups.find(v)) {
+            continue;
+        }
+        const auto entry = std::ranges::find_if(floors, [&](const FloorData& floor) {
+            return floor.groupIdx >= 0 && floor.floorColliders && floor.floorColliders->maybeFloorVisual == visuals[v];
+        });
+        if (entry != floors.end()) {
+            floorVisualsAssignedToGroups[v] = entry->groupIdx;
+            groupDatas[entry->groupIdx].maybeFloorVisualGroupIdx->insert(v);
+        }
+    }
 
     auto data = std::make_shared<RoomEditorWholeFloorDataForSorting>();
     data->bgOpt = background;

@@ -1034,6 +1034,56 @@ TEST_F(HouseTest, TheEdgeWallBeyondTheLastRoomIsSortedWhenTheRoomsBeforeItDiffer
     }
 }
 
+TEST_F(HouseTest, TheFloorBeyondTheLastWallIsSortedWithItsOwnArea) {
+    // A room whose side wall leads far back to a thin, low wall, and then a wall standing well forward again at the end
+    // of the walls: the floor behind the low wall reaches past the last wall.
+    open(FLOOR);
+    floor().floorStartX.setValue(-14);
+    const Handle<RoomEditorWall> room = wallsOn(floor()).front();
+    room->setWidth(10);
+    room->setHeight(3.75f);
+    const auto side = place("house/side_wall", nullptr, {20, 0}).GetProperty<RoomEditorWallSide>();
+    const auto low = place("house/wall", nullptr, {21, 0}).GetProperty<RoomEditorWall>();
+    const auto last = place("house/wall", nullptr, {22, 0}).GetProperty<RoomEditorWall>();
+    low->setWidth(0.1f);
+    low->setHeight(1.2f);
+    last->setWidth(0.5f);
+    last->setHeight(3.75f);
+    side->setSmallerSideHeight_right(1.2f);
+    settle();
+    ASSERT_FALSE(floor().isDirty);
+    ASSERT_TRUE(floor().dataForSorting);
+    const auto& data = *floor().dataForSorting;
+    const float lastEnd = data.wallsSorted.back().xMax;
+    const auto beyond = std::ranges::find_if(
+        data.floorVisualsSorted, [&](const auto& visual) { return visual->topPt().position().x > lastEnd; });
+    ASSERT_NE(beyond, data.floorVisualsSorted.end());
+    const int beyondIdx = static_cast<int>(beyond - data.floorVisualsSorted.begin());
+    // Each visual is drawn by one group, and the one past the walls by the group that owns its floor area, before
+    // the walls in front of it.
+    for (int v = 0; v < static_cast<int>(data.floorVisualsSorted.size()); ++v) {
+        EXPECT_EQ(std::ranges::count_if(
+                      data.groups,
+                      [&](const RoomEditorGroupData& group) { return group.maybeFloorVisualGroupIdx->contains(v); }),
+                  1)
+            << "visual " << v;
+    }
+    const auto area = std::ranges::find_if(data.floors, [&](const RoomEditorFloorData& entry) {
+        return entry.floorColliders->maybeFloorVisual == *beyond;
+    });
+    ASSERT_NE(area, data.floors.end());
+    ASSERT_GE(area->groupIdx, 0);
+    EXPECT_TRUE(data.groups[area->groupIdx].maybeFloorVisualGroupIdx->contains(beyondIdx));
+    const int lastWall = static_cast<int>(data.wallsSorted.size()) - 1;
+    const auto wallGroup = std::ranges::find_if(
+        data.groups, [&](const RoomEditorGroupData& group) { return group.maybeWallGroupIdx->contains(lastWall); });
+    ASSERT_NE(wallGroup, data.groups.end());
+    EXPECT_LT(area->groupIdx, wallGroup - data.groups.begin());
+    // The log watcher fails the test on any "Not sorted" error.
+    commonArgs().ScheduleSceneSort();
+    step(2);
+}
+
 /// A straight wall laid from the floor's pivot: its width, its height and whether it draws a floor edge.
 struct WallShape {
     float width;

@@ -214,7 +214,9 @@ void SortingManager::land(const EndInteractionData& data, ColliderPositionPair& 
 
 void SortingManager::dropWhenAFloorShows(const EndInteractionData& data) {
     ASync::EveryXSeconds(HIDDEN_FLOOR_RETRY_SECONDS, [self = Handle(this), data] {
-        if (!self || !data.init || data.init->IsSnappedToSurface()) {
+        // What has found a place in the meantime stays there: on a surface, or taken in by the gravity chamber or the
+        // drawer, which a landing on the ground would leave thinking they still hold it.
+        if (!self || !data.init || data.init->IsSnappedToSurface() || data.init->hasSpecialLocation()) {
             return false;
         }
         if (!isAFloorShown(*self->_args.floorManager)) {

@@ -4,6 +4,7 @@
 #include "game/floors/floor.h"
 #include "game/floors/floor_manager.h"
 #include "game/objects/game_settings.h"
+#include "game/saving/item_position.h"
 #include "game/snapping/object_group_interface.h"
 #include "game/sorting/sorting_helpers.h"
 #include "game/sorting/sorting_manager.h"
@@ -374,6 +375,23 @@ TEST_F(LandingTest, WhatFallsWhileEveryFloorIsHiddenLandsOnceItsFloorShowsAgain)
     ASSERT_TRUE(ground);
     EXPECT_EQ(ground->GetInit().name(), "Ground");
     EXPECT_LT(object("Toy").position2D().y, -1.5f);
+}
+
+TEST_F(LandingTest, WhatFallsWhileEveryFloorIsHiddenAndIsTakenInMeanwhileStaysWhereItWasTaken) {
+    // Let go behind an editor, and taken in by a gravity chamber before the floor shows again.
+    openWith({toy});
+    const FloorInit& floor = commonArgs().floorManager->currentFloor();
+    floor.SetEnabled(false);
+    EXPECT_EQ(drop({2, 1}, false), "nothing");
+    step(30);
+    const ItemPositionRuntime chamber(SceneObjectId("Chamber"));
+    object("Toy").maybeSpecialLocationRx().setValue(Some(chamber));
+
+    floor.SetEnabled(true);
+    step(30);
+    EXPECT_FALSE(object("Toy").IsSnappedToSurface());
+    ASSERT_TRUE(object("Toy").maybeSpecialLocationRx().value());
+    EXPECT_TRUE(object("Toy").maybeSpecialLocationRx().value()->AsGravityChamberId());
 }
 
 } // namespace

@@ -926,6 +926,20 @@ protected:
         player.tap(*at);
         step(30);
     }
+    /// Opens the editor on the shown floor, and in it the page of lifts.
+    void openLiftsPage() {
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen());
+        tapCategory(2);
+        tapNamed("Elevators", 60);
+    }
+    /// Places the lift of that address from the page of lifts, and closes the editor.
+    void placeLift(const char* address) {
+        ASSERT_NO_FATAL_FAILURE(openLiftsPage());
+        ASSERT_NO_FATAL_FAILURE(tapItem(address));
+        tapNamed("Exit", 90);
+        ASSERT_FALSE(isEditorOpen());
+    }
 };
 
 TEST_P(HomesBackgroundPlayTest, ABackgroundPickedOnTheFirstFloorStandsBehindItInTheMiddleOfTheView) {
@@ -979,18 +993,9 @@ TEST_P(HomesBackgroundPlayTest, WhatIsInAPlacedLiftStaysInTheHouseOnceWhenTheLif
     showMap();
     visit("NewHouseGroundFloor");
     step(60);
-    const auto openElevatorsPage = [&] {
-        tapNamed("RoomEditor", 60);
-        ASSERT_TRUE(isEditorOpen());
-        tapCategory(2);
-        tapNamed("Elevators", 60);
-    };
-    ASSERT_NO_FATAL_FAILURE(openElevatorsPage());
-    ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
+    ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
     ASSERT_EQ(spawnedOf("room_editor/parts/elevator_wood").size(), 1u);
     Init& first = *spawnedOf("room_editor/parts/elevator_wood").begin()->second;
-    tapNamed("Exit", 90);
-    ASSERT_FALSE(isEditorOpen());
 
     const char* book = "living_room/book_sun%moving_book_sun";
     const Vector2 cabin = first.position2D();
@@ -1003,7 +1008,7 @@ TEST_P(HomesBackgroundPlayTest, WhatIsInAPlacedLiftStaysInTheHouseOnceWhenTheLif
     ASSERT_TRUE(inCabin);
     ASSERT_EQ(Handle<Init>(&inCabin->GetInit()), Handle<Init>(&first));
 
-    ASSERT_NO_FATAL_FAILURE(openElevatorsPage());
+    ASSERT_NO_FATAL_FAILURE(openLiftsPage());
     ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_sky"));
     step(120);
     EXPECT_TRUE(spawnedOf("room_editor/parts/elevator_wood").empty());
@@ -1026,6 +1031,89 @@ TEST_P(HomesBackgroundPlayTest, WhatIsInAPlacedLiftStaysInTheHouseOnceWhenTheLif
     ASSERT_EQ(spawnedOf("living_room/book_sun").size(), 1u);
     EXPECT_TRUE(thing(book).IsSnappedToSurface());
     EXPECT_LT(glm::distance(thing(book).position2D(), at), 0.05f);
+}
+
+// A lift placed in the new house and let go on the ground floor's area still lies on that area when it goes up with
+// the player: it is seen at the upper floor's stop with what stands in its cabin, what is let go into the cabin there
+// stays in it, and after a restart on either floor it is at that floor's stop with both things in its cabin.
+TEST_P(HomesBackgroundPlayTest, ALiftLetGoOnTheGroundFloorIsSeenUpstairsWithWhatIsInItAlsoAfterARestart) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(60);
+    ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
+    const auto lift = [] {
+        const auto lifts = spawnedOf("room_editor/parts/elevator_wood");
+        if (lifts.size() != 1) {
+            throw std::runtime_error(format("The house has {} lifts.", lifts.size()));
+        }
+        return lifts.begin()->second;
+    };
+    const auto letGoInto = [&](Init& what, Vector2 at) {
+        lookAt(at.x);
+        pickUpAndCarry(what, at);
+        step(10);
+        player.up(0);
+        step(90);
+    };
+    letGoInto(*lift(), lift()->position2D() + Vector2(3, 1));
+    ASSERT_TRUE(lift()->IsSnappedToSurface());
+    const Handle<Init> ground(&lift()->IsSnappedToSurface()->GetInit());
+    const char* book = "living_room/book_sun%moving_book_sun";
+    const char* egg = "playroom/surprise_egg%moving_surprise_egg";
+    letGoInto(thing(book), lift()->position2D() + Vector2(0, 1));
+    ASSERT_TRUE(thing(book).IsSnappedToSurface());
+    ASSERT_EQ(Handle<Init>(&thing(book).IsSnappedToSurface()->GetInit()), lift());
+
+    const auto expectAtTheStopWith = [&](const std::vector<const char*>& inside) {
+        const FloorManagerInit& floors = *commonArgs().floorManager;
+        EXPECT_LT(glm::distance(lift()->position2D(), floors.currentFloor().elevatorPosition().value()), 0.01f);
+        EXPECT_TRUE(lift()->sceneObject().isActiveInHierarchy());
+        EXPECT_TRUE(lift()->sceneObject().find("Picture")->component<engine::Renderer>()->isActiveAndEnabled());
+        for (const char* id : inside) {
+            SCOPED_TRACE(id);
+            ASSERT_TRUE(thing(id).IsSnappedToSurface());
+            EXPECT_EQ(Handle<Init>(&thing(id).IsSnappedToSurface()->GetInit()), lift());
+            EXPECT_TRUE(thing(id).sceneObject().isActiveInHierarchy());
+        }
+    };
+    player.tap("FloorUp");
+    step(400);
+    ASSERT_EQ(commonArgs().floorManager->currentFloorIndex().value(), 1);
+    {
+        SCOPED_TRACE("gone up");
+        expectAtTheStopWith({book});
+        EXPECT_EQ(Handle<Init>(&lift()->IsSnappedToSurface()->GetInit()), ground);
+    }
+    letGoInto(thing(egg), lift()->position2D() + Vector2(0.5f, 1));
+    {
+        SCOPED_TRACE("an egg let go into it upstairs");
+        expectAtTheStopWith({book, egg});
+    }
+
+    leave();
+    restart();
+    showMap();
+    visit("NewHouseUpstairs");
+    step(120);
+    {
+        SCOPED_TRACE("upstairs after a restart");
+        expectAtTheStopWith({book, egg});
+    }
+    player.tap("FloorDown");
+    step(400);
+    {
+        SCOPED_TRACE("gone down");
+        expectAtTheStopWith({book, egg});
+    }
+    leave();
+    restart();
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(120);
+    {
+        SCOPED_TRACE("downstairs after a restart");
+        expectAtTheStopWith({book, egg});
+    }
 }
 
 // The kitchen's bin and the picture book in the child's bedroom move like the rest, and still play as they did: the

@@ -97,6 +97,9 @@ void ElevatorOperator::SetupElevatorAnimations(Elevator& elevator, FloorManagerI
 void ElevatorOperator::follow(int targetFloorIdx, bool roomEditorIsOpen, const Handle<Component>& behaviour) {
     _roomEditorIsOpen = roomEditorIsOpen;
     _targetFloorIdx = targetFloorIdx;
+    if (_targetFloorIdx != _currentFloorIdx) {
+        hangFromFloors();
+    }
     logState(format("currentFloorIdx={}, targetFloorIdx={}, roomEditorIsOpen={}, state={}, runningAnim={}",
                     _currentFloorIdx, _targetFloorIdx, ToString(_roomEditorIsOpen), enumName(_state),
                     _runningAnim.IsRunning() ? "running" : "null"));
@@ -136,6 +139,16 @@ Routine ElevatorOperator::StateMachine(std::shared_ptr<ElevatorOperator> self, b
             logState("EXITING ELEVATOR ANIMATION STATE MACHINE");
             co_return;
         }
+    }
+}
+
+void ElevatorOperator::hangFromFloors() const {
+    Transform& cabin = _elevator->holder().transform();
+    const bool isOnAFloor = std::ranges::any_of(_floors->floors(), [&](const Owned<FloorInit>& floor) {
+        return cabin.sceneObject().isWithin(floor->backing().sceneObject());
+    });
+    if (isOnAFloor) {
+        cabin.setParent(&_floors->backing().transform(), Keep::World);
     }
 }
 

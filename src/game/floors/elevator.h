@@ -69,6 +69,9 @@ private:
     void follow(int targetFloorIdx, bool roomEditorIsOpen, const Handle<Component>& behaviour);
     /// It takes the operator by value, to keep it for as long as it runs.
     static Routine StateMachine(std::shared_ptr<ElevatorOperator> self, bool isInitial);
+    /// A cabin that a child let go on a floor hangs from what it landed on there, and would be hidden with that floor
+    /// at the stop of another: it travels hung from the floors, as a load hangs it, and is still listed as lying there.
+    void hangFromFloors() const;
     /// False when it is there.
     bool moveTowardsTarget();
     Routine moveDoors(bool open, bool isImmediate);

@@ -1806,6 +1806,35 @@ TEST_F(PeopleTest, ABathWetsSoapFoamsAndTheTowelDries) {
     dryWithTheTowel("granny");
 }
 
+// The crumbs of a bite fly from the mouth in front of the face, the hair and the hands, which are drawn by layers in
+// front of the figure's back, where the mouth follows its bone.
+TEST_F(PeopleTest, TheCrumbsOfABiteAreDrawnInFrontOfTheOneWhoEats) {
+    open("HomeGroundFloor", -5);
+    move("mia", {-12.6f, -2.8f});
+    lookAt(-12);
+    move("mia", {-9.8f, -2.8f});
+    bring("food/apple%apple", [] { return partOf("mia", "Figure/Mouth"); }, 10);
+    player.up(0);
+    step(6);
+    picture("crumbs");
+    SceneObject& mia = thing("mia").sceneObject();
+    const auto found = mia.find("Figure/Mouth/crumbs");
+    ASSERT_TRUE(found);
+    const auto* crumbs = found->component<ParticleRenderer>();
+    ASSERT_TRUE(crumbs);
+    ASSERT_FALSE(crumbs->sceneObject().requireComponent<ParticleSystem>().particles().empty());
+    const auto order = [](const Renderer& renderer) {
+        return DrawOrder{renderer.sortingLayer(), renderer.sortingOrder(), renderer.bounds().center.z,
+                         renderer.serial()};
+    };
+    int layers = 0;
+    for (const auto* layer : mia.componentsInChildren<engine::SkeletonSegment>()) {
+        EXPECT_TRUE(order(*layer).isBehind(order(*crumbs))) << layer->sceneObject().name();
+        ++layers;
+    }
+    EXPECT_GT(layers, 1);
+}
+
 TEST_F(PeopleTest, AChildEatsTheCookieInItsHandAndDrinksFromTheCupInIt) {
     const auto handOver = [&](std::string_view item, std::string_view hand) {
         Vector2 finger = middleOf(item);

@@ -7,11 +7,32 @@
 #include "engine/loop/waits.h"
 #include "engine/particles/particle_system.h"
 #include "engine/scene/scene.h"
+#include "engine/skeleton/world_skeleton.h"
 
 namespace dv::game {
 namespace {
 
 constexpr std::size_t MOST_IDLE_INSTANCES = 10'000;
+
+/// How far in front of the figure that it comes from an effect is drawn.
+constexpr float IN_FRONT_OF_FIGURE = 0.002f;
+
+/// The parts of a figure, as its mouth, follow its bones at the depth of its back layer, while its face, hair and hands
+/// are drawn by layers further to the front; an effect on such a part, as the crumbs of a bite, comes in front of them
+/// all, or the face would hide it.
+void bringInFrontOfFigure(Transform& effect, const Transform& source) {
+    const WorldSkeleton* figure = source.sceneObject().componentInParents<WorldSkeleton>();
+    if (!figure) {
+        return;
+    }
+    float front = figure->bounds().center.z;
+    for (const SkeletonSegment* layer : figure->sceneObject().componentsInChildren<SkeletonSegment>()) {
+        front = std::min(front, layer->bounds().center.z);
+    }
+    Vector3 position = effect.position();
+    position.z = std::min(position.z, front - IN_FRONT_OF_FIGURE);
+    effect.setPosition(position);
+}
 
 void place(Transform& effect, const ParticlesPoolInit::SpawnAt& at) {
     if (const Vector3* position = at.ifRight()) {
@@ -25,6 +46,7 @@ void place(Transform& effect, const ParticlesPoolInit::SpawnAt& at) {
     } else {
         effect.setLocalPosition({0, 0, 0});
     }
+    bringInFrontOfFigure(effect, movable.transform());
 }
 
 /// Gives the effect its template's size, whatever it hangs on.

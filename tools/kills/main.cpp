@@ -7,6 +7,7 @@
 #include "drive/tutorials.h"
 #include "drive/ways_back.h"
 #include "engine/loop/application.h"
+#include "engine/loop/time_source.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/data_folder.h"
@@ -53,6 +54,9 @@ Some rounds are killed while something is busy: the room editor or the character
 taxi or the truck ordered (a vehicle whose wait is over is brought in with its claim, and one that waits is unloaded,
 first), the ambulance on its way, or the kitchen's toy monster chomping what was held to its mouth. What is out of
 reach gives way to another busy thing of the floor.
+
+Each round starts its clock a minute later than the one before, as a child comes back to the game after a while, so
+that a wait that is longer than a round ends between rounds.
 )";
 
 constexpr std::array FLOOR_BUTTONS{
@@ -64,6 +68,9 @@ constexpr auto NEXT = ".next";
 constexpr auto ROUND_SECONDS = 120;
 constexpr auto PREFERENCES = "preferences.json";
 constexpr auto STAMPS = "Save.stamps";
+/// How long a child stays away between two rounds. The wall clock of a headless game starts at the same moment in
+/// every run, so without this a vehicle that waits longer than a round lasts would never come back.
+constexpr std::chrono::minutes AWAY_BETWEEN_ROUNDS{1};
 /// A round that starts on a save of another version comes this often.
 constexpr int STALE_START_EVERY = 7;
 /// Two rounds in a row of every so many throw a thing into the kitchen's bin, and the second checks the first's.
@@ -597,7 +604,7 @@ void comeBackToTheFloor(drive::Player& player) {
 
 /// Plays and saves until it is killed, telling each file step before it is taken. `Mode::Open` opens one location
 /// and quits.
-int playGame(const std::filesystem::path& root, std::uint64_t seed, Mode mode, const std::string& binnedId) {
+int playGame(const std::filesystem::path& root, std::uint64_t seed, int round, Mode mode, const std::string& binnedId) {
     const bool openOnly = mode == Mode::Open;
     Log::setPrintedLevel(LogT::Exception);
     Log::consoleEvent().add([](const Log::Entry& entry) {
@@ -611,8 +618,11 @@ int playGame(const std::filesystem::path& root, std::uint64_t seed, Mode mode, c
             tell("stale");
         }
     });
+    // Each round comes back later than the last, as a child would, so that waits end between rounds.
+    const auto clock = std::make_shared<engine::SimulatedTimeSource>();
+    clock->setUtcNow(clock->utcNow() + round * AWAY_BETWEEN_ROUNDS);
     const engine::Application application(
-        game::withInstalledContent({.headless = true, .dataFolder = root, .seed = seed}));
+        game::withInstalledContent({.headless = true, .dataFolder = root, .seed = seed, .timeSource = clock}));
     engine::dataFolder().setStepHook([](engine::FileStep step, const std::string& name) {
         if (step == engine::FileStep::Rename && name == JOURNAL) {
             tell(format("pending {}", digestOf(pendingFiles(engine::dataFolder()))));
@@ -698,7 +708,8 @@ struct Child {
     int output;
 };
 
-Child startGame(const std::filesystem::path& root, std::uint64_t seed, Mode mode, const std::string& binnedId = "-") {
+Child startGame(const std::filesystem::path& root, std::uint64_t seed, int round, Mode mode,
+                const std::string& binnedId = "-") {
     int pipe[2];
     if (::pipe(pipe) != 0) {
         throw KillsFailure("No pipe for the game.");
@@ -712,12 +723,13 @@ Child startGame(const std::filesystem::path& root, std::uint64_t seed, Mode mode
         ::close(pipe[0]);
         ::close(pipe[1]);
         const std::string seedText = std::to_string(seed);
+        const std::string roundText = std::to_string(round);
         const char* modeText = mode == Mode::Open   ? "--open"
                                : mode == Mode::Bin  ? "--bin"
                                : mode == Mode::Busy ? "--busy"
                                                     : "--play";
-        const char* arguments[] = {"dollvista-kills", modeText,         root.c_str(),
-                                   seedText.c_str(),  binnedId.c_str(), nullptr};
+        const char* arguments[] = {"dollvista-kills", modeText,         root.c_str(), seedText.c_str(),
+                                   roundText.c_str(), binnedId.c_str(), nullptr};
         ::execv("/proc/self/exe", const_cast<char* const*>(arguments));
         _exit(127);
     }
@@ -805,7 +817,7 @@ public:
         _isStale = _isStale || startsStale;
         const bool bins = !startsStale && number % BIN_EVERY >= 3;
         const bool isBusy = !startsStale && !bins && number % BIN_EVERY >= BUSY_FROM;
-        Round round(startGame(_root, _seed * 1000 + number,
+        Round round(startGame(_root, _seed * 1000 + number, number,
                               bins     ? Mode::Bin
                               : isBusy ? Mode::Busy
                                        : Mode::Play,
@@ -933,8 +945,8 @@ public:
         }
     }
 
-    void openLast() {
-        Round round(startGame(_root, _seed * 1000 + 999, Mode::Open));
+    void openLast(int number) {
+        Round round(startGame(_root, _seed * 1000 + 999, number, Mode::Open));
         bool isOpen = false;
         while (!round.isClosed()) {
             for (const std::string& line : round.read(1000)) {
@@ -1006,15 +1018,15 @@ private:
 int main(int argc, char** argv) {
     using namespace dv::kills;
     try {
-        if (argc == 5) {
+        if (argc == 6) {
             const std::string_view mode = argv[1];
             if (mode == "--play" || mode == "--open" || mode == "--bin" || mode == "--busy") {
-                return playGame(argv[2], std::stoull(argv[3]),
+                return playGame(argv[2], std::stoull(argv[3]), std::stoi(argv[4]),
                                 mode == "--open"   ? Mode::Open
                                 : mode == "--bin"  ? Mode::Bin
                                 : mode == "--busy" ? Mode::Busy
                                                    : Mode::Play,
-                                argv[4]);
+                                argv[5]);
             }
         }
         std::uint64_t seed = 1;
@@ -1040,7 +1052,7 @@ int main(int argc, char** argv) {
         for (int number = 1; number <= count; ++number) {
             killer.killOnce(number);
         }
-        killer.openLast();
+        killer.openLast(count + 1);
         const Tally& tally = killer.tally();
         std::string moments;
         for (std::size_t moment = 0; moment < MOMENT_NAMES.size(); ++moment) {

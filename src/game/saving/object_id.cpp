@@ -49,6 +49,24 @@ SpawnableObjectId SpawnableObjectId::Generate(TemplateAddress address) {
     return {std::move(address), SpawnableInstanceId::Generate()};
 }
 
+namespace {
+
+std::int32_t hashOf(const auto& kind) {
+    return std::visit([](const auto& id) { return id.GetHashCode(); }, kind);
+}
+
+} // namespace
+
+IObjectId::IObjectId(Kind id) {
+    const std::int32_t hash = hashOf(id);
+    _shared = std::make_shared<const Shared>(Shared{std::move(id), hash});
+}
+
+const IObjectId::Shared& IObjectId::empty() {
+    static const Shared none{Kind(), hashOf(Kind())};
+    return none;
+}
+
 IObjectLocation IObjectId::ToObjectLocation() const {
     return IObjectLocation(*this);
 }
@@ -94,11 +112,7 @@ Option<IObjectId> IObjectId::read(const Json& json) {
 }
 
 std::string IObjectId::ToString() const {
-    return std::visit([](const auto& id) { return id.ToString(); }, _id);
-}
-
-std::int32_t IObjectId::GetHashCode() const {
-    return std::visit([](const auto& id) { return id.GetHashCode(); }, _id);
+    return std::visit([](const auto& id) { return id.ToString(); }, shared().id);
 }
 
 } // namespace dv::game

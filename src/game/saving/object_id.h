@@ -4,6 +4,8 @@
 #include "core/values/one_of.h"
 #include "services/bundles/addresses.h"
 
+#include <compare>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -83,20 +85,23 @@ using ObjectSource = OneOf<TemplateAddress, SceneObjectId, NestedId>;
 class IObjectLocation;
 
 /// The identity of an object, which outlives saving and loading. A plain value that any thread may use.
+///
+/// Its text never changes once made, so copies share it: the records of every save hold the ids of their objects and
+/// of what those hold, and a copy costs no more than a count.
 class IObjectId {
 public:
     IObjectId() = default;
-    IObjectId(SpawnableObjectId id) : _id(std::move(id)) {}
-    IObjectId(SceneObjectId id) : _id(std::move(id)) {}
-    IObjectId(NestedObjectId id) : _id(std::move(id)) {}
+    IObjectId(SpawnableObjectId id) : IObjectId(Kind(std::move(id))) {}
+    IObjectId(SceneObjectId id) : IObjectId(Kind(std::move(id))) {}
+    IObjectId(NestedObjectId id) : IObjectId(Kind(std::move(id))) {}
 
-    ObjectIdType GetObjectIdType() const { return static_cast<ObjectIdType>(_id.index()); }
+    ObjectIdType GetObjectIdType() const { return static_cast<ObjectIdType>(shared().id.index()); }
     IObjectLocation ToObjectLocation() const;
 
     /// The id if it is of that kind, else null.
     template <class Kind>
     const Kind* as() const {
-        return std::get_if<Kind>(&_id);
+        return std::get_if<Kind>(&shared().id);
     }
     Option<SpawnableObjectId> AsSpawnableObjectId() const;
 
@@ -105,11 +110,27 @@ public:
     static Option<IObjectId> read(const Json& json);
 
     std::string ToString() const;
-    std::int32_t GetHashCode() const;
-    auto operator<=>(const IObjectId&) const = default;
+    std::int32_t GetHashCode() const { return shared().hash; }
+    bool operator==(const IObjectId& other) const {
+        return _shared == other._shared || (GetHashCode() == other.GetHashCode() && shared().id == other.shared().id);
+    }
+    std::strong_ordering operator<=>(const IObjectId& other) const {
+        return _shared == other._shared ? std::strong_ordering::equal : shared().id <=> other.shared().id;
+    }
 
 private:
-    std::variant<SpawnableObjectId, SceneObjectId, NestedObjectId> _id;
+    using Kind = std::variant<SpawnableObjectId, SceneObjectId, NestedObjectId>;
+    struct Shared {
+        Kind id;
+        std::int32_t hash = 0;
+    };
+
+    explicit IObjectId(Kind id);
+    /// An empty spawnable id stands for null.
+    const Shared& shared() const { return _shared ? *_shared : empty(); }
+    static const Shared& empty();
+
+    std::shared_ptr<const Shared> _shared;
 };
 
 /// Gives the copies of saved objects their new ids.

@@ -161,7 +161,7 @@ void BallGameControllerInit::PostLoad(const PostLoadInitCommonArgs& args) {
 }
 
 SaveDataPtr BallGameControllerInit::CreateSaveData() const {
-    return std::make_shared<EmptySceneObjectSaveData>(objectLocation());
+    return makeShared<EmptySceneObjectSaveData>(objectLocation());
 }
 
 std::vector<ClickableData> BallGameControllerInit::GetActiveClickableParts(const PostLoadInitCommonArgs&) {

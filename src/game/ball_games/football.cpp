@@ -306,15 +306,15 @@ Task<> FootballInit::FadeVisualsAlphaTo(float targetAlpha, float duration) {
 }
 
 SaveDataPtr FootballInit::CreateSaveData() const {
-    return std::make_shared<FootballSaveData>(BaseSaveData::of(*this));
+    return makeShared<FootballSaveData>(BaseSaveData::of(*this));
 }
 
 SaveDataPtr FootballSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<FootballSaveData>(BaseSaveData::ReadFromJObject(obj));
+    return makeShared<FootballSaveData>(BaseSaveData::ReadFromJObject(obj));
 }
 
 SaveDataPtr FootballSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<FootballSaveData>(baseSaveData.MapReferencedObjectIds(mapper));
+    return makeShared<FootballSaveData>(baseSaveData.MapReferencedObjectIds(mapper));
 }
 
 void FootballSaveData::restore(const RestoreArgs& args) const {

@@ -154,7 +154,7 @@ std::vector<ClickableData> BasketballGameInit::GetActiveClickableParts(const Pos
 }
 
 SaveDataPtr BasketballGameInit::CreateSaveData() const {
-    return std::make_shared<EmptySceneObjectSaveData>(objectLocation());
+    return makeShared<EmptySceneObjectSaveData>(objectLocation());
 }
 
 } // namespace dv::game

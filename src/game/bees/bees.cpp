@@ -209,7 +209,7 @@ Task<bool> BeeHiveBuildingInit::InvokeAction(TriggerActionsParams, ClickOptions)
 }
 
 SaveDataPtr BeeHiveBuildingInit::CreateSaveData() const {
-    return std::make_shared<EmptySceneObjectSaveData>(objectLocation());
+    return makeShared<EmptySceneObjectSaveData>(objectLocation());
 }
 
 } // namespace dv::game

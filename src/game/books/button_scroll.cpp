@@ -371,7 +371,7 @@ void ButtonScroll::ApplySaveData(int savedIndex) {
 }
 
 PropertySaveDataPtr ButtonScroll::CreateSaveData() const {
-    return std::make_shared<ButtonScrollSaveData>(index());
+    return makeShared<ButtonScrollSaveData>(index());
 }
 
 void ButtonScrollPage::describe(TypeBuilder<ButtonScrollPage>& type) {
@@ -411,7 +411,7 @@ void ButtonScrollPage::Disappeared(const PostLoadInitCommonArgs& commonArgs) {
 }
 
 PropertySaveDataPtr ButtonScrollSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<ButtonScrollSaveData>(static_cast<int>(obj.at(IDX).asInt()));
+    return makeShared<ButtonScrollSaveData>(static_cast<int>(obj.at(IDX).asInt()));
 }
 
 void ButtonScrollSaveData::WriteToJObject(Json& obj) const {

@@ -76,7 +76,7 @@ CharacterEditorSaveData CharacterEditorSaveData::read(const Json& obj) {
         }
         saveData.data = std::move(character);
     } else {
-        saveData.data = std::make_shared<CharacterSaveData>();
+        saveData.data = makeShared<CharacterSaveData>();
     }
     if (const Json* moment = member(obj, "lastModificationAt")) {
         saveData.lastModificationAt = moment->asInt64();
@@ -129,7 +129,7 @@ bool CharacterEditorSaveData::operator==(const CharacterEditorSaveData& other) c
 }
 
 CharacterEditorSaveData CharacterEditorSaveDataResolved::ToSaveData() const {
-    return {template_, data ? data->ToSaveData() : std::make_shared<CharacterSaveData>(), lastModificationAt};
+    return {template_, data ? data->ToSaveData() : makeShared<CharacterSaveData>(), lastModificationAt};
 }
 
 CharacterEditorSaveDataResolved

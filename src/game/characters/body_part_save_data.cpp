@@ -133,8 +133,7 @@ Json BodyPartSaveData::toJson() const {
         json["c"] = clothing->toJson();
     }
     if (snappingHolder) {
-        json["h"] =
-            SerializedInteractableConverter::WriteJson(std::make_shared<SnapperHolderSaveData>(*snappingHolder));
+        json["h"] = SerializedInteractableConverter::WriteJson(makeShared<SnapperHolderSaveData>(*snappingHolder));
     }
     return json;
 }

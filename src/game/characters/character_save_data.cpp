@@ -46,7 +46,7 @@ Json writeBaby(const BabySaveData& baby) {
 } // namespace
 
 std::shared_ptr<CharacterSaveData> CharacterSaveData::ReadFromJObject(const Json& obj) {
-    auto record = std::make_shared<CharacterSaveData>();
+    auto record = makeShared<CharacterSaveData>();
     record->enums = readTextMap(obj, "e");
     record->bools = readMap(obj, "b", &Json::asBool);
     record->floats = readMap(obj, "f", &Json::asFloat);
@@ -94,7 +94,7 @@ std::vector<IObjectId> CharacterSaveData::GetReferencedObjectIds() const {
 }
 
 PropertySaveDataPtr CharacterSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    auto copy = std::make_shared<CharacterSaveData>(*this);
+    auto copy = makeShared<CharacterSaveData>(*this);
     for (auto& [tag, part] : copy->bodyParts) {
         if (part.snappingHolder) {
             part.snappingHolder = part.snappingHolder->MapReferencedObjectIdsTyped(mapper);
@@ -123,7 +123,7 @@ void CharacterSaveData::restore(const PropertyRestore& restore) const {
 }
 
 std::shared_ptr<CharacterSaveData> CharacterSaveDataResolved::ToSaveData() const {
-    auto record = std::make_shared<CharacterSaveData>();
+    auto record = makeShared<CharacterSaveData>();
     for (const auto& [type, value] : enums) {
         record->enums.set(type->address(), value->address());
     }

@@ -187,7 +187,7 @@ void ToggleClickDraggable::assignTriggerRoles(RoleRule rule, TriggerRoles& forwa
 }
 
 PropertySaveDataPtr ToggleClickDraggable::CreateSaveData() const {
-    return std::make_shared<SaveData>(_clickable->CreateSaveData(), draggable().CreateSaveData());
+    return makeShared<SaveData>(_clickable->CreateSaveData(), draggable().CreateSaveData());
 }
 
 void ToggleClickDraggable::SetStateFromSave(const ToggleClickDraggableSaveData& saveData,
@@ -200,13 +200,13 @@ ToggleClickDraggableSaveData::ToggleClickDraggableSaveData(const PropertySaveDat
                                                            const PropertySaveDataPtr& draggable)
     : toggleClickableSaveData(recordAs<ToggleClickableSaveData>(toggle)),
       draggableSaveData(draggable ? recordAs<DraggableSaveData>(draggable)
-                                  : std::make_shared<const DraggableSaveData>(false)) {}
+                                  : makeShared<const DraggableSaveData>(false)) {}
 
 PropertySaveDataPtr ToggleClickDraggableSaveData::ReadFromJObject(const Json& obj) {
     using SerializedInteractableConverter::ReadJson;
     const Json* draggable = optionalMember(obj, DRAGGABLE);
-    return std::make_shared<ToggleClickDraggableSaveData>(ReadJson(obj.at(TOGGLEABLE)),
-                                                          draggable ? ReadJson(*draggable) : nullptr);
+    return makeShared<ToggleClickDraggableSaveData>(ReadJson(obj.at(TOGGLEABLE)),
+                                                    draggable ? ReadJson(*draggable) : nullptr);
 }
 
 void ToggleClickDraggableSaveData::WriteToJObject(Json& obj) const {

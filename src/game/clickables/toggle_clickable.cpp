@@ -62,7 +62,7 @@ void ToggleClickable::followRoomEditor(bool isOpen, const PostLoadInitCommonArgs
 }
 
 PropertySaveDataPtr ToggleClickable::CreateSaveData() const {
-    return std::make_shared<SaveData>(isOnForThePlayer());
+    return makeShared<SaveData>(isOnForThePlayer());
 }
 
 void ToggleClickable::SetStateFromSave(const ToggleClickableSaveData& saveData,
@@ -153,7 +153,7 @@ void ToggleClickable::show(bool isOpened, CommonArgs commonArgs) {
 }
 
 PropertySaveDataPtr ToggleClickableSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<ToggleClickableSaveData>(obj.at(IS_TOGGLED).asBool());
+    return makeShared<ToggleClickableSaveData>(obj.at(IS_TOGGLED).asBool());
 }
 
 void ToggleClickableSaveData::WriteToJObject(Json& obj) const {

@@ -11,7 +11,7 @@
 namespace dv::game {
 
 PropertySaveDataPtr ClothingItemSaveData::ReadFromJObject(const Json& obj) {
-    auto record = std::make_shared<ClothingItemSaveData>();
+    auto record = makeShared<ClothingItemSaveData>();
     if (const Json* palettes = optionalMember(obj, "p")) {
         for (const auto& [palette, entry] : palettes->members()) {
             record->palettes.set(palette, entry.asString());
@@ -38,7 +38,7 @@ void ClothingItemSaveData::restore(const PropertyRestore& restore) const {
 }
 
 PropertySaveDataPtr SpineCharacterClothingItem::CreateSaveData() const {
-    auto record = std::make_shared<ClothingItemSaveData>();
+    auto record = makeShared<ClothingItemSaveData>();
     for (const auto& [palette, index] : _palettes) {
         record->palettes.set(palette->address(), index.paletteId());
     }

@@ -179,7 +179,7 @@ SaveDataPtr ObjectConsumerInit::CreateSaveData() const {
             variants = record->variantStates;
         }
     }
-    return std::make_shared<ObjectConsumerSaveData>(BaseSaveData::of(*this), std::move(variants));
+    return makeShared<ObjectConsumerSaveData>(BaseSaveData::of(*this), std::move(variants));
 }
 
 void ObjectConsumerPart::assignTriggerRoles(RoleRule rule, TriggerRoles& forwarders) {
@@ -195,7 +195,7 @@ SaveDataPtr ObjectConsumerSaveData::ReadFromJObject(const Json& obj) {
             variants.push_back(state.asString());
         }
     }
-    return std::make_shared<ObjectConsumerSaveData>(BaseSaveData::ReadFromJObject(obj), std::move(variants));
+    return makeShared<ObjectConsumerSaveData>(BaseSaveData::ReadFromJObject(obj), std::move(variants));
 }
 
 void ObjectConsumerSaveData::WriteToJObject(Json& obj) const {
@@ -204,7 +204,7 @@ void ObjectConsumerSaveData::WriteToJObject(Json& obj) const {
 }
 
 SaveDataPtr ObjectConsumerSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<ObjectConsumerSaveData>(baseSaveData.MapReferencedObjectIds(mapper), variantStates);
+    return makeShared<ObjectConsumerSaveData>(baseSaveData.MapReferencedObjectIds(mapper), variantStates);
 }
 
 void ObjectConsumerSaveData::restore(const RestoreArgs& args) const {

@@ -415,7 +415,7 @@ void TruckControllerInit::FindAndSpawnTruckContents(TruckContentsType kind) {
 
 SaveDataPtr TruckControllerInit::CreateSaveData() const {
     TruckState saved = _state.value();
-    return std::make_shared<TruckSaveData>(BaseSaveData::of(*this), saved);
+    return makeShared<TruckSaveData>(BaseSaveData::of(*this), saved);
 }
 
 // The record
@@ -443,7 +443,7 @@ SaveDataPtr TruckSaveData::ReadFromJObject(const Json& obj) {
     default:
         throw UnmatchedCase(static_cast<S>(number));
     }
-    return std::make_shared<TruckSaveData>(BaseSaveData::ReadFromJObject(obj), state);
+    return makeShared<TruckSaveData>(BaseSaveData::ReadFromJObject(obj), state);
 }
 
 void TruckSaveData::WriteToJObject(Json& obj) const {
@@ -464,7 +464,7 @@ void TruckSaveData::WriteToJObject(Json& obj) const {
 }
 
 SaveDataPtr TruckSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<TruckSaveData>(baseSaveData.MapReferencedObjectIds(mapper), state);
+    return makeShared<TruckSaveData>(baseSaveData.MapReferencedObjectIds(mapper), state);
 }
 
 void TruckSaveData::restore(const RestoreArgs& args) const {

@@ -109,12 +109,12 @@ Handle<TriggerForwarder> DirtInit::specificTriggerForwarder() const {
 }
 
 SaveDataPtr DirtInit::CreateSaveData() const {
-    return std::make_shared<DirtSaveData>(objectLocation(), _currentDirtProgress > 0);
+    return makeShared<DirtSaveData>(objectLocation(), _currentDirtProgress > 0);
 }
 
 SaveDataPtr DirtSaveData::ReadFromJObject(const Json& obj) {
     const bool isVisible = obj.at(STATE).asBool();
-    return std::make_shared<DirtSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)), isVisible);
+    return makeShared<DirtSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)), isVisible);
 }
 
 void DirtSaveData::WriteToJObject(Json& obj) const {
@@ -123,7 +123,7 @@ void DirtSaveData::WriteToJObject(Json& obj) const {
 }
 
 SaveDataPtr DirtSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<DirtSaveData>(_objectLocation.MapReferencedObjectIds(mapper), isVisible);
+    return makeShared<DirtSaveData>(_objectLocation.MapReferencedObjectIds(mapper), isVisible);
 }
 
 void DirtSaveData::restore(const RestoreArgs& args) const {
@@ -172,7 +172,7 @@ void DirtControllerInit::Update() {
 }
 
 SaveDataPtr DirtControllerInit::CreateSaveData() const {
-    return std::make_shared<DirtControllerSaveData>(objectLocation(), _spawnedObjects);
+    return makeShared<DirtControllerSaveData>(objectLocation(), _spawnedObjects);
 }
 
 SaveDataPtr DirtControllerSaveData::ReadFromJObject(const Json& obj) {
@@ -188,7 +188,7 @@ SaveDataPtr DirtControllerSaveData::ReadFromJObject(const Json& obj) {
         }
         spawned.emplace(*index, *id);
     }
-    return std::make_shared<DirtControllerSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)), std::move(spawned));
+    return makeShared<DirtControllerSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)), std::move(spawned));
 }
 
 void DirtControllerSaveData::WriteToJObject(Json& obj) const {
@@ -213,8 +213,8 @@ SaveDataPtr DirtControllerSaveData::MapReferencedObjectIds(const ObjectIdMapper&
     for (const auto& [index, id] : spawnedDirtIndexes) {
         mapped.emplace(index, mapper(id));
     }
-    return std::make_shared<DirtControllerSaveData>(mapper(_objectLocation.GetObjectId()).ToObjectLocation(),
-                                                    std::move(mapped));
+    return makeShared<DirtControllerSaveData>(mapper(_objectLocation.GetObjectId()).ToObjectLocation(),
+                                              std::move(mapped));
 }
 
 void DirtControllerSaveData::restore(const RestoreArgs& args) const {

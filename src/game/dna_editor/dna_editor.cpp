@@ -294,7 +294,7 @@ SaveDataPtr DnaEditorInit::CreateSaveData() const {
             ids.push_back(plant->objectId());
         }
     }
-    return std::make_shared<DnaEditorSaveData>(objectLocation(), snapperHolder().CreateSaveData2(), std::move(ids));
+    return makeShared<DnaEditorSaveData>(objectLocation(), snapperHolder().CreateSaveData2(), std::move(ids));
 }
 
 void DnaEditorInit::SetStateFromSave(const SnapperHolderSaveData& holderData, std::span<const IObjectId> spawned,
@@ -314,8 +314,8 @@ SaveDataPtr DnaEditorSaveData::ReadFromJObject(const Json& obj) {
     if (const Json* spawned = optionalMember(obj, SPAWNED_OBJECTS)) {
         ids = readObjectIds(*spawned);
     }
-    return std::make_shared<DnaEditorSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)),
-                                               SnapperHolderSaveData::ReadFromJObject(obj), std::move(ids));
+    return makeShared<DnaEditorSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)),
+                                         SnapperHolderSaveData::ReadFromJObject(obj), std::move(ids));
 }
 
 void DnaEditorSaveData::WriteToJObject(Json& obj) const {
@@ -331,9 +331,8 @@ std::vector<IObjectId> DnaEditorSaveData::GetReferencedObjectIds() const {
 }
 
 SaveDataPtr DnaEditorSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<DnaEditorSaveData>(mapper(_objectLocation.GetObjectId()).ToObjectLocation(),
-                                               holderData.MapReferencedObjectIdsTyped(mapper),
-                                               mapObjectIds(inits, mapper));
+    return makeShared<DnaEditorSaveData>(mapper(_objectLocation.GetObjectId()).ToObjectLocation(),
+                                         holderData.MapReferencedObjectIdsTyped(mapper), mapObjectIds(inits, mapper));
 }
 
 void DnaEditorSaveData::restore(const RestoreArgs& args) const {

@@ -132,7 +132,7 @@ void Draggable::watchInertia(const PostLoadInitCommonArgs& commonArgs) {
 }
 
 PropertySaveDataPtr Draggable::CreateSaveData() const {
-    return std::make_shared<DraggableSaveData>(isFlipped());
+    return makeShared<DraggableSaveData>(isFlipped());
 }
 
 void Draggable::SetStateFromSave(const DraggableSaveData& saveData) {
@@ -244,7 +244,7 @@ void Draggable::playSound(AudioTrack& track, const Handle<AudioContainer>& sound
 
 PropertySaveDataPtr DraggableSaveData::ReadFromJObject(const Json& obj) {
     const Json* flipped = optionalMember(obj, "f");
-    return std::make_shared<DraggableSaveData>(flipped && flipped->asBool());
+    return makeShared<DraggableSaveData>(flipped && flipped->asBool());
 }
 
 void DraggableSaveData::WriteToJObject(Json& obj) const {

@@ -216,8 +216,7 @@ void DrawingBoardInit::lift(int fingerId) {
 }
 
 SaveDataPtr DrawingBoardInit::CreateSaveData() const {
-    return std::make_shared<DrawingBoardSaveData>(BaseSaveData::of(*this),
-                                                  _restoredText ? *_restoredText : pictureText());
+    return makeShared<DrawingBoardSaveData>(BaseSaveData::of(*this), _restoredText ? *_restoredText : pictureText());
 }
 
 std::string DrawingBoardInit::pictureText() const {
@@ -241,7 +240,7 @@ void DrawingBoardInit::SetPictureFromSave(const std::string& text) {
 
 SaveDataPtr DrawingBoardSaveData::ReadFromJObject(const Json& obj) {
     BaseSaveData base = BaseSaveData::ReadFromJObject(obj);
-    return std::make_shared<DrawingBoardSaveData>(std::move(base), obj.at("tex").asString());
+    return makeShared<DrawingBoardSaveData>(std::move(base), obj.at("tex").asString());
 }
 
 void DrawingBoardSaveData::WriteToJObject(Json& obj) const {
@@ -250,7 +249,7 @@ void DrawingBoardSaveData::WriteToJObject(Json& obj) const {
 }
 
 SaveDataPtr DrawingBoardSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<DrawingBoardSaveData>(baseSaveData.MapReferencedObjectIds(mapper), textureString);
+    return makeShared<DrawingBoardSaveData>(baseSaveData.MapReferencedObjectIds(mapper), textureString);
 }
 
 void DrawingBoardSaveData::restore(const RestoreArgs& args) const {

@@ -329,14 +329,14 @@ void LiquidMachineInit::TrySpawningNewContainer() {
 
 SaveDataPtr LiquidMachineInit::CreateSaveData() const {
     const auto holder = std::dynamic_pointer_cast<const SnapperHolderSaveData>(snapperHolder().CreateSaveData());
-    return std::make_shared<LiquidMachineSaveData>(holder ? *holder : SnapperHolderSaveData(), objectLocation());
+    return makeShared<LiquidMachineSaveData>(holder ? *holder : SnapperHolderSaveData(), objectLocation());
 }
 
 SaveDataPtr LiquidMachineSaveData::ReadFromJObject(const Json& obj) {
     IObjectLocation location = IObjectLocation::read(obj.at(OBJECT_LOCATION));
     SnapperHolderSaveData holder =
         obj.contains("snp") ? SnapperHolderSaveData::ReadFromJObject(obj) : SnapperHolderSaveData();
-    return std::make_shared<LiquidMachineSaveData>(std::move(holder), std::move(location));
+    return makeShared<LiquidMachineSaveData>(std::move(holder), std::move(location));
 }
 
 void LiquidMachineSaveData::WriteToJObject(Json& obj) const {
@@ -351,8 +351,8 @@ std::vector<IObjectId> LiquidMachineSaveData::GetReferencedObjectIds() const {
 }
 
 SaveDataPtr LiquidMachineSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<LiquidMachineSaveData>(holderData.MapReferencedObjectIdsTyped(mapper),
-                                                   mapper(_objectLocation.GetObjectId()).ToObjectLocation());
+    return makeShared<LiquidMachineSaveData>(holderData.MapReferencedObjectIdsTyped(mapper),
+                                             mapper(_objectLocation.GetObjectId()).ToObjectLocation());
 }
 
 void LiquidMachineSaveData::restore(const RestoreArgs& args) const {

@@ -60,7 +60,7 @@ DripHolderInit::DripHolderInit(DripHolder& backing, const Args& args)
 
 SaveDataPtr DripHolderInit::CreateSaveData() const {
     // A stand carried about is found where it was left.
-    return std::make_shared<EmptySceneObjectSaveData>(objectLocation(), GetPosition());
+    return makeShared<EmptySceneObjectSaveData>(objectLocation(), GetPosition());
 }
 
 void DripHolderInit::StartPulseUpdate(Option<MinMaxInt> range) {

@@ -6,7 +6,7 @@
 namespace dv::game {
 
 SaveDataPtr HolderMachineInit::CreateSaveData() const {
-    return std::make_shared<HolderMachineSaveData>(_recordType, objectLocation(), snapperHolder().CreateSaveData());
+    return makeShared<HolderMachineSaveData>(_recordType, objectLocation(), snapperHolder().CreateSaveData());
 }
 
 } // namespace dv::game

@@ -16,8 +16,8 @@ constexpr std::string_view PROPERTY = "prs";
 SaveDataPtr HolderMachineSaveData::Read(SaveDataType type, const Json& obj) {
     // Both keys are required: a record without either is not one of ours.
     const Json& property = obj.at(PROPERTY);
-    return std::make_shared<HolderMachineSaveData>(type, IObjectLocation::read(obj.at(OBJECT_LOCATION)),
-                                                   SerializedInteractableConverter::ReadJson(property));
+    return makeShared<HolderMachineSaveData>(type, IObjectLocation::read(obj.at(OBJECT_LOCATION)),
+                                             SerializedInteractableConverter::ReadJson(property));
 }
 
 void HolderMachineSaveData::WriteToJObject(Json& obj) const {
@@ -37,9 +37,9 @@ std::vector<IObjectId> HolderMachineSaveData::GetReferencedObjectIds() const {
 }
 
 SaveDataPtr HolderMachineSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<HolderMachineSaveData>(_type, _location.MapReferencedObjectIds(mapper),
-                                                   snapperHolderSave ? snapperHolderSave->MapReferencedObjectIds(mapper)
-                                                                     : nullptr);
+    return makeShared<HolderMachineSaveData>(_type, _location.MapReferencedObjectIds(mapper),
+                                             snapperHolderSave ? snapperHolderSave->MapReferencedObjectIds(mapper)
+                                                               : nullptr);
 }
 
 void HolderMachineSaveData::restore(const RestoreArgs& args) const {

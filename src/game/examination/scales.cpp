@@ -117,7 +117,7 @@ WeighingScaleInit::WeighingScaleInit(WeighingScale&, const Args& args) : Interac
 }
 
 SaveDataPtr WeighingScaleInit::CreateSaveData() const {
-    return std::make_shared<EmptySceneObjectSaveData>(objectLocation());
+    return makeShared<EmptySceneObjectSaveData>(objectLocation());
 }
 
 } // namespace dv::game

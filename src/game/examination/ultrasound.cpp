@@ -100,7 +100,7 @@ UltrasoundInit::UltrasoundInit(Ultrasound& backing, const Args& args)
 }
 
 SaveDataPtr UltrasoundInit::CreateSaveData() const {
-    return std::make_shared<EmptySceneObjectSaveData>(objectLocation());
+    return makeShared<EmptySceneObjectSaveData>(objectLocation());
 }
 
 void UltrasoundInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {

@@ -219,7 +219,7 @@ bool Burnable::burnOneFrame(float speed) {
 }
 
 PropertySaveDataPtr Burnable::CreateSaveData() const {
-    return std::make_shared<BurnableSaveData>(_burnLevelRx.value());
+    return makeShared<BurnableSaveData>(_burnLevelRx.value());
 }
 
 void Burnable::SetStateFromSave(const BurnableSaveData& saveData) {
@@ -228,7 +228,7 @@ void Burnable::SetStateFromSave(const BurnableSaveData& saveData) {
 
 PropertySaveDataPtr BurnableSaveData::ReadFromJObject(const Json& obj) {
     const Json* level = optionalMember(obj, BURN_LEVEL);
-    return std::make_shared<BurnableSaveData>(Percentage(level ? level->asFloat() : 0));
+    return makeShared<BurnableSaveData>(Percentage(level ? level->asFloat() : 0));
 }
 
 void BurnableSaveData::WriteToJObject(Json& obj) const {

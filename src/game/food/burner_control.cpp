@@ -33,7 +33,7 @@ RxVal<Option<float>> BurnerControl::cookSpeed() const {
 }
 
 PropertySaveDataPtr BurnerControl::CreateSaveData() const {
-    return std::make_shared<BurnerControlSaveData>(_toggleClickable->CreateSaveData());
+    return makeShared<BurnerControlSaveData>(_toggleClickable->CreateSaveData());
 }
 
 void BurnerControl::SetStateFromSave(const BurnerControlSaveData& saveData, const PostLoadInitCommonArgs& commonArgs) {
@@ -48,7 +48,7 @@ BurnerControlSaveData::BurnerControlSaveData(const PropertySaveDataPtr& toggle)
 }
 
 PropertySaveDataPtr BurnerControlSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<BurnerControlSaveData>(SerializedInteractableConverter::ReadJson(obj.at(TOGGLE)));
+    return makeShared<BurnerControlSaveData>(SerializedInteractableConverter::ReadJson(obj.at(TOGGLE)));
 }
 
 void BurnerControlSaveData::WriteToJObject(Json& obj) const {

@@ -199,7 +199,7 @@ Percentage Food::stainChance() const {
 }
 
 PropertySaveDataPtr Food::CreateSaveData() const {
-    return std::make_shared<FoodSaveData>(isSliced());
+    return makeShared<FoodSaveData>(isSliced());
 }
 
 void Food::SetStateFromSave(const FoodSaveData& saveData) {
@@ -207,7 +207,7 @@ void Food::SetStateFromSave(const FoodSaveData& saveData) {
 }
 
 PropertySaveDataPtr FoodSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<FoodSaveData>(obj.find(SLICED) != nullptr);
+    return makeShared<FoodSaveData>(obj.find(SLICED) != nullptr);
 }
 
 void FoodSaveData::WriteToJObject(Json& obj) const {

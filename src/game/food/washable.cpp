@@ -168,7 +168,7 @@ ValidationErrors Washable::Validate() const {
 }
 
 PropertySaveDataPtr Washable::CreateSaveData() const {
-    return std::make_shared<WashableSaveData>(_dirtyColor.value());
+    return makeShared<WashableSaveData>(_dirtyColor.value());
 }
 
 void Washable::SetStateFromSave(const WashableSaveData& saveData) {
@@ -177,7 +177,7 @@ void Washable::SetStateFromSave(const WashableSaveData& saveData) {
 
 PropertySaveDataPtr WashableSaveData::ReadFromJObject(const Json& obj) {
     const Json* color = optionalMember(obj, COLOR);
-    return std::make_shared<WashableSaveData>(color ? Some(readColor(*color)) : None);
+    return makeShared<WashableSaveData>(color ? Some(readColor(*color)) : None);
 }
 
 void WashableSaveData::WriteToJObject(Json& obj) const {

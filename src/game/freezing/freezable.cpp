@@ -137,7 +137,7 @@ void Freezable::SetStateFromSave(const FreezableSaveData& saveData) {
 }
 
 PropertySaveDataPtr Freezable::CreateSaveData() const {
-    return std::make_shared<FreezableSaveData>(_freezeLevel.value());
+    return makeShared<FreezableSaveData>(_freezeLevel.value());
 }
 
 // Stack links
@@ -455,7 +455,7 @@ bool Freezable::stepTransition(const EffectsData& effects) {
 
 PropertySaveDataPtr FreezableSaveData::ReadFromJObject(const Json& obj) {
     const Json* level = optionalMember(obj, FREEZE_LEVEL);
-    return std::make_shared<FreezableSaveData>(level ? Some(Percentage(level->asFloat())) : None);
+    return makeShared<FreezableSaveData>(level ? Some(Percentage(level->asFloat())) : None);
 }
 
 void FreezableSaveData::WriteToJObject(Json& obj) const {

@@ -190,7 +190,7 @@ void GardenPlantInit::SetStateFromSave(const std::vector<int>& snappedIndexes, c
 }
 
 SaveDataPtr GardenPlantInit::CreateSaveData() const {
-    return std::make_shared<GardenPlantSaveData>(BaseSaveData::of(*this), fruits().CreateSaveData2(), _snappedIndexes);
+    return makeShared<GardenPlantSaveData>(BaseSaveData::of(*this), fruits().CreateSaveData2(), _snappedIndexes);
 }
 
 SaveDataPtr GardenPlantSaveData::ReadFromJObject(const Json& obj) {
@@ -198,8 +198,8 @@ SaveDataPtr GardenPlantSaveData::ReadFromJObject(const Json& obj) {
     for (const Json& index : obj.at(SNAPPED_INDEXES).elements()) {
         indexes.push_back(index.asInt());
     }
-    return std::make_shared<GardenPlantSaveData>(BaseSaveData::ReadFromJObject(obj),
-                                                 SnapperHolderSaveData::ReadFromJObject(obj), std::move(indexes));
+    return makeShared<GardenPlantSaveData>(BaseSaveData::ReadFromJObject(obj),
+                                           SnapperHolderSaveData::ReadFromJObject(obj), std::move(indexes));
 }
 
 void GardenPlantSaveData::WriteToJObject(Json& obj) const {
@@ -219,8 +219,8 @@ std::vector<IObjectId> GardenPlantSaveData::GetReferencedObjectIds() const {
 }
 
 SaveDataPtr GardenPlantSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<GardenPlantSaveData>(baseSaveData.MapReferencedObjectIds(mapper),
-                                                 holderData.MapReferencedObjectIdsTyped(mapper), snappedIndexes);
+    return makeShared<GardenPlantSaveData>(baseSaveData.MapReferencedObjectIds(mapper),
+                                           holderData.MapReferencedObjectIdsTyped(mapper), snappedIndexes);
 }
 
 void GardenPlantSaveData::restore(const RestoreArgs& args) const {

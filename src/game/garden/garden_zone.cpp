@@ -380,17 +380,17 @@ void GardenZoneInit::SetStateFromSave(const std::string& currentStage, std::stri
 }
 
 SaveDataPtr GardenZoneInit::CreateSaveData() const {
-    return std::make_shared<GardenZoneSaveData>(_currentStep->backing().name(), _plantAddress,
-                                                holder().CreateSaveData2(), objectLocation());
+    return makeShared<GardenZoneSaveData>(_currentStep->backing().name(), _plantAddress, holder().CreateSaveData2(),
+                                          objectLocation());
 }
 
 // The record
 
 SaveDataPtr GardenZoneSaveData::ReadFromJObject(const Json& obj) {
     const Json& plant = obj.at(PLANT_REF);
-    return std::make_shared<GardenZoneSaveData>(
-        obj.at(CURRENT_STAGE).asString(), textOrEmpty(plant, TEMPLATE_ADDRESS_VALUE),
-        SnapperHolderSaveData::ReadFromJObject(obj), IObjectLocation::read(obj.at(LOCATION_KEY)));
+    return makeShared<GardenZoneSaveData>(obj.at(CURRENT_STAGE).asString(), textOrEmpty(plant, TEMPLATE_ADDRESS_VALUE),
+                                          SnapperHolderSaveData::ReadFromJObject(obj),
+                                          IObjectLocation::read(obj.at(LOCATION_KEY)));
 }
 
 void GardenZoneSaveData::WriteToJObject(Json& obj) const {
@@ -408,9 +408,8 @@ std::vector<IObjectId> GardenZoneSaveData::GetReferencedObjectIds() const {
 }
 
 SaveDataPtr GardenZoneSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<GardenZoneSaveData>(currentStage, templateAddress,
-                                                holderData.MapReferencedObjectIdsTyped(mapper),
-                                                _objectLocation.MapReferencedObjectIds(mapper));
+    return makeShared<GardenZoneSaveData>(currentStage, templateAddress, holderData.MapReferencedObjectIdsTyped(mapper),
+                                          _objectLocation.MapReferencedObjectIds(mapper));
 }
 
 void GardenZoneSaveData::restore(const RestoreArgs& args) const {

@@ -60,11 +60,11 @@ Option<TemplateAddress> GardenSeedBagInit::TakeSingleSeedFromBag() {
 }
 
 SaveDataPtr GardenSeedBagInit::CreateSaveData() const {
-    return std::make_shared<GardenSeedBagSaveData>(BaseSaveData::of(*this), _usesOfSeeds);
+    return makeShared<GardenSeedBagSaveData>(BaseSaveData::of(*this), _usesOfSeeds);
 }
 
 SaveDataPtr GardenSeedBagSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<GardenSeedBagSaveData>(BaseSaveData::ReadFromJObject(obj), obj.at(USES).asInt());
+    return makeShared<GardenSeedBagSaveData>(BaseSaveData::ReadFromJObject(obj), obj.at(USES).asInt());
 }
 
 void GardenSeedBagSaveData::WriteToJObject(Json& obj) const {
@@ -73,7 +73,7 @@ void GardenSeedBagSaveData::WriteToJObject(Json& obj) const {
 }
 
 SaveDataPtr GardenSeedBagSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<GardenSeedBagSaveData>(baseSaveData.MapReferencedObjectIds(mapper), seedUses);
+    return makeShared<GardenSeedBagSaveData>(baseSaveData.MapReferencedObjectIds(mapper), seedUses);
 }
 
 void GardenSeedBagSaveData::restore(const RestoreArgs& args) const {

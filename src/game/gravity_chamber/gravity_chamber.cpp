@@ -495,7 +495,7 @@ std::vector<ClickableData> GravityChamberInit::GetActiveClickableParts(const Pos
 }
 
 SaveDataPtr GravityChamberInit::CreateSaveData() const {
-    return std::make_shared<GravityChamberSaveData>(_backing->_joystick->direction().value(), objectLocation());
+    return makeShared<GravityChamberSaveData>(_backing->_joystick->direction().value(), objectLocation());
 }
 
 GravityChamberInit::Entry::Entry(GravityChamberInit& chamber, InteractableObjectBaseInit& init, IDraggable& draggable)
@@ -681,8 +681,7 @@ void GravityChamberInit::Entry::update() {
 }
 
 SaveDataPtr GravityChamberSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<GravityChamberSaveData>(readVector2(obj.at(DIR)),
-                                                    IObjectLocation::read(obj.at(OBJECT_LOCATION)));
+    return makeShared<GravityChamberSaveData>(readVector2(obj.at(DIR)), IObjectLocation::read(obj.at(OBJECT_LOCATION)));
 }
 
 void GravityChamberSaveData::WriteToJObject(Json& obj) const {
@@ -691,7 +690,7 @@ void GravityChamberSaveData::WriteToJObject(Json& obj) const {
 }
 
 SaveDataPtr GravityChamberSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<GravityChamberSaveData>(direction, _location.MapReferencedObjectIds(mapper));
+    return makeShared<GravityChamberSaveData>(direction, _location.MapReferencedObjectIds(mapper));
 }
 
 void GravityChamberSaveData::restore(const RestoreArgs& args) const {

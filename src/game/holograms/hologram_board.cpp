@@ -46,11 +46,10 @@ SaveDataPtr HologramBoardSaveData::ReadFromJObject(const Json& obj) {
     const Json* toggle = obj.find(TOGGLEABLE);
     PropertySaveDataPtr toggleRecord = toggle ? SerializedInteractableConverter::ReadJson(*toggle) : nullptr;
     if (!toggleRecord) {
-        toggleRecord = std::make_shared<ToggleClickableSaveData>(false);
+        toggleRecord = makeShared<ToggleClickableSaveData>(false);
     }
-    return std::make_shared<HologramBoardSaveData>(std::move(holograms), obj.at(ACTIVE_HOLOGRAM).asString(),
-                                                   IObjectLocation::read(obj.at(LOCATION_KEY)),
-                                                   std::move(toggleRecord));
+    return makeShared<HologramBoardSaveData>(std::move(holograms), obj.at(ACTIVE_HOLOGRAM).asString(),
+                                             IObjectLocation::read(obj.at(LOCATION_KEY)), std::move(toggleRecord));
 }
 
 void HologramBoardSaveData::WriteToJObject(Json& obj) const {
@@ -78,7 +77,7 @@ std::vector<IObjectId> HologramBoardSaveData::GetReferencedObjectIds() const {
 }
 
 SaveDataPtr HologramBoardSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<HologramBoardSaveData>(
+    return makeShared<HologramBoardSaveData>(
         ToVector(
             hologramsData,
             [&](const auto& entry) { return std::pair(entry.first, entry.second.MapReferencedObjectIds(mapper)); }),
@@ -251,10 +250,10 @@ SaveDataPtr HologramBoardInit::CreateSaveData() const {
     }
     PropertySaveDataPtr toggle = toggleClickable().CreateSaveData();
     if (!toggle) {
-        toggle = std::make_shared<ToggleClickableSaveData>(false);
+        toggle = makeShared<ToggleClickableSaveData>(false);
     }
-    return std::make_shared<HologramBoardSaveData>(std::move(holograms), std::move(active), objectLocation(),
-                                                   std::move(toggle));
+    return makeShared<HologramBoardSaveData>(std::move(holograms), std::move(active), objectLocation(),
+                                             std::move(toggle));
 }
 
 void HologramBoardInit::SetStateFromSave(const HologramBoardSaveData& saveData,

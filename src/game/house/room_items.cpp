@@ -111,7 +111,7 @@ float RoomEditorFloorColliders::rightX2() const {
 }
 
 PropertySaveDataPtr RoomEditorFloorColliders::CreateSaveData() const {
-    return std::make_shared<RoomEditorFloorCollidersSaveData>(canUserInteract.value());
+    return makeShared<RoomEditorFloorCollidersSaveData>(canUserInteract.value());
 }
 
 void RoomEditorFloorColliders::SetStateFromSave(const RoomEditorFloorCollidersSaveData& saveData) {
@@ -120,7 +120,7 @@ void RoomEditorFloorColliders::SetStateFromSave(const RoomEditorFloorCollidersSa
 
 PropertySaveDataPtr RoomEditorFloorCollidersSaveData::ReadFromJObject(const Json& obj) {
     const Json* found = obj.find(CAN_USER_INTERACT_KEY);
-    return std::make_shared<RoomEditorFloorCollidersSaveData>(found && found->asBool());
+    return makeShared<RoomEditorFloorCollidersSaveData>(found && found->asBool());
 }
 
 void RoomEditorFloorCollidersSaveData::WriteToJObject(Json& obj) const {

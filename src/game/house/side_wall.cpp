@@ -314,8 +314,8 @@ void RoomEditorWallSide::SetWholeFloorDirty() const {
 // Saving
 
 PropertySaveDataPtr RoomEditorWallSide::CreateSaveData() const {
-    return std::make_shared<RoomEditorWallSideSaveData>(biggerSideHeight_left(), smallerSideHeight_right(),
-                                                        mainWallIsLeft.value());
+    return makeShared<RoomEditorWallSideSaveData>(biggerSideHeight_left(), smallerSideHeight_right(),
+                                                  mainWallIsLeft.value());
 }
 
 void RoomEditorWallSide::SetStateFromSave(const RoomEditorWallSideSaveData& saveData) {
@@ -335,8 +335,8 @@ void RoomEditorWallSide::SetStateFromSave(const RoomEditorWallSideSaveData& save
 
 PropertySaveDataPtr RoomEditorWallSideSaveData::ReadFromJObject(const Json& obj) {
     const Json* mainWallIsLeft = obj.find(MAIN_WALL_IS_LEFT_KEY);
-    return std::make_shared<RoomEditorWallSideSaveData>(readHeight(obj, LEFT_KEY), readHeight(obj, RIGHT_KEY),
-                                                        mainWallIsLeft ? mainWallIsLeft->asBool() : false);
+    return makeShared<RoomEditorWallSideSaveData>(readHeight(obj, LEFT_KEY), readHeight(obj, RIGHT_KEY),
+                                                  mainWallIsLeft ? mainWallIsLeft->asBool() : false);
 }
 
 void RoomEditorWallSideSaveData::WriteToJObject(Json& obj) const {

@@ -343,8 +343,8 @@ void RoomEditorWall::SetWholeFloorDirty() const {
 // Saving
 
 PropertySaveDataPtr RoomEditorWall::CreateSaveData() const {
-    return std::make_shared<RoomEditorWallSaveData>(width(), height(), baseboardIdx.value(), enabledRx.value(),
-                                                    wallPaintId.value(), floorPaintId.value(), addFloorEdgeRx.value());
+    return makeShared<RoomEditorWallSaveData>(width(), height(), baseboardIdx.value(), enabledRx.value(),
+                                              wallPaintId.value(), floorPaintId.value(), addFloorEdgeRx.value());
 }
 
 void RoomEditorWall::SetStateFromSave(const RoomEditorWallSaveData& saveData) {
@@ -371,9 +371,9 @@ PropertySaveDataPtr RoomEditorWallSaveData::ReadFromJObject(const Json& obj) {
     if (const Json* found = obj.find(FLOOR_PAINT_KEY)) {
         floorPaint = found->asInt();
     }
-    return std::make_shared<RoomEditorWallSaveData>(width, height, baseboard, enabled ? enabled->asBool() : true,
-                                                    readWallPaint(obj.find(WALL_PAINT_KEY)), floorPaint,
-                                                    floorEdge ? floorEdge->asBool() : false);
+    return makeShared<RoomEditorWallSaveData>(width, height, baseboard, enabled ? enabled->asBool() : true,
+                                              readWallPaint(obj.find(WALL_PAINT_KEY)), floorPaint,
+                                              floorEdge ? floorEdge->asBool() : false);
 }
 
 void RoomEditorWallSaveData::WriteToJObject(Json& obj) const {

@@ -338,7 +338,7 @@ void RoomEditorWholeFloor::CollectSnappedThings() {
 // Saving
 
 PropertySaveDataPtr RoomEditorWholeFloor::CreateSaveData() const {
-    return std::make_shared<RoomEditorWholeFloorSaveData>(
+    return makeShared<RoomEditorWholeFloorSaveData>(
         floorStartX.value(), cameraRightLimitX.value(), cameraLeftLimitX.value(), _snapperHolder->CreateSaveData2(),
         ToVector(floorPresets.value(),
                  [](const Handle<RoomEditorFloorPreset>& preset) { return preset->assetId().ToBundleAssetRef(); }),
@@ -402,10 +402,10 @@ PropertySaveDataPtr RoomEditorWholeFloorSaveData::ReadFromJObject(const Json& ob
             presets.emplace_back(element.asString());
         }
     }
-    return std::make_shared<RoomEditorWholeFloorSaveData>(
-        numberOr(obj, PIVOT_KEY, 0), numberOr(obj, RIGHT_LIMIT_KEY, 10), numberOr(obj, LEFT_LIMIT_KEY, -10),
-        std::move(holderData), std::move(presets), numberOr(obj, BETWEEN_FLOORS_MIN_KEY, -5),
-        numberOr(obj, BETWEEN_FLOORS_MAX_KEY, 5));
+    return makeShared<RoomEditorWholeFloorSaveData>(numberOr(obj, PIVOT_KEY, 0), numberOr(obj, RIGHT_LIMIT_KEY, 10),
+                                                    numberOr(obj, LEFT_LIMIT_KEY, -10), std::move(holderData),
+                                                    std::move(presets), numberOr(obj, BETWEEN_FLOORS_MIN_KEY, -5),
+                                                    numberOr(obj, BETWEEN_FLOORS_MAX_KEY, 5));
 }
 
 void RoomEditorWholeFloorSaveData::WriteToJObject(Json& obj) const {
@@ -422,7 +422,7 @@ void RoomEditorWholeFloorSaveData::WriteToJObject(Json& obj) const {
 }
 
 PropertySaveDataPtr RoomEditorWholeFloorSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<RoomEditorWholeFloorSaveData>(
+    return makeShared<RoomEditorWholeFloorSaveData>(
         mainPivotX, cameraRightLimitX, cameraLeftLimitX, snapperHolderSaveData.MapReferencedObjectIdsTyped(mapper),
         floorPresets, betweenFloorsVisualsButtonMinX, betweenFloorsVisualsButtonMaxX);
 }

@@ -210,13 +210,13 @@ void PasswordProtectedObject::ChangePassword() {
 }
 
 PropertySaveDataPtr PasswordProtectedObject::CreateSaveData() const {
-    return std::make_shared<PasswordProtectedObjectSaveData>(_password);
+    return makeShared<PasswordProtectedObjectSaveData>(_password);
 }
 
 PropertySaveDataPtr PasswordProtectedObjectSaveData::ReadFromJObject(const Json& obj) {
     const Json* password = obj.find(PASSWORD);
-    return std::make_shared<PasswordProtectedObjectSaveData>(password && password->isString() ? password->asString()
-                                                                                              : std::string());
+    return makeShared<PasswordProtectedObjectSaveData>(password && password->isString() ? password->asString()
+                                                                                        : std::string());
 }
 
 void PasswordProtectedObjectSaveData::WriteToJObject(Json& obj) const {

@@ -110,21 +110,21 @@ void WashingMachineInit::SetStateFromSave(bool isDoorOpened, const SnapperHolder
 
 SaveDataPtr WashingMachineInit::CreateSaveData() const {
     const auto holder = std::dynamic_pointer_cast<const SnapperHolderSaveData>(snapperHolder().CreateSaveData());
-    return std::make_shared<WashingMachineSaveData>(_door->IsOpened().value(), objectLocation(),
-                                                    holder ? *holder : SnapperHolderSaveData());
+    return makeShared<WashingMachineSaveData>(_door->IsOpened().value(), objectLocation(),
+                                              holder ? *holder : SnapperHolderSaveData());
 }
 
 SaveDataPtr WashingMachineSaveData::ReadFromJObject(const Json& obj) {
     const bool isDoorOpened = obj.at(IS_DOOR_OPENED).asBool();
     IObjectLocation location = IObjectLocation::read(obj.at(LOCATION_KEY));
-    return std::make_shared<WashingMachineSaveData>(isDoorOpened, std::move(location),
-                                                    SnapperHolderSaveData::ReadFromJObject(obj.at(SNAPPER_DATA)));
+    return makeShared<WashingMachineSaveData>(isDoorOpened, std::move(location),
+                                              SnapperHolderSaveData::ReadFromJObject(obj.at(SNAPPER_DATA)));
 }
 
 void WashingMachineSaveData::WriteToJObject(Json& obj) const {
     obj[IS_DOOR_OPENED] = Json(isDoorOpened);
     obj[LOCATION_KEY] = _objectLocation.toJson();
-    obj[SNAPPER_DATA] = SerializedInteractableConverter::WriteJson(std::make_shared<SnapperHolderSaveData>(holderData));
+    obj[SNAPPER_DATA] = SerializedInteractableConverter::WriteJson(makeShared<SnapperHolderSaveData>(holderData));
 }
 
 std::vector<IObjectId> WashingMachineSaveData::GetReferencedObjectIds() const {
@@ -136,8 +136,8 @@ std::vector<IObjectId> WashingMachineSaveData::GetReferencedObjectIds() const {
 }
 
 SaveDataPtr WashingMachineSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<WashingMachineSaveData>(isDoorOpened, _objectLocation.MapReferencedObjectIds(mapper),
-                                                    holderData.MapReferencedObjectIdsTyped(mapper));
+    return makeShared<WashingMachineSaveData>(isDoorOpened, _objectLocation.MapReferencedObjectIds(mapper),
+                                              holderData.MapReferencedObjectIdsTyped(mapper));
 }
 
 void WashingMachineSaveData::restore(const RestoreArgs& args) const {

@@ -66,7 +66,7 @@ public:
     static bool& logTransferLiquids();
 
     void PostLoadInit(const PostLoadInitCommonArgs& commonArgs) override;
-    PropertySaveDataPtr CreateSaveData() const override { return std::make_shared<SaveData>(state()); }
+    PropertySaveDataPtr CreateSaveData() const override { return makeShared<SaveData>(state()); }
     void SetStateFromSave(const SaveData& saveData);
 
     // What is in it

@@ -133,7 +133,7 @@ PropertySaveDataPtr LiquidContainerSaveData::ReadFromJObject(const Json& obj) {
     if (fill && optionalMember(obj, FLOATER_TYPE)) {
         state.floater = FloaterState{textOrEmpty(obj, FLOATER_TYPE), Percentage(fill->asFloat())};
     }
-    return std::make_shared<LiquidContainerSaveData>(std::move(state));
+    return makeShared<LiquidContainerSaveData>(std::move(state));
 }
 
 void LiquidContainerSaveData::WriteToJObject(Json& obj) const {

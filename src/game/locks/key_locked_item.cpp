@@ -95,12 +95,12 @@ Task<> KeyLockedItemInit::RunUnlockAnimation(SnappedList currentlySnapped) {
 }
 
 SaveDataPtr KeyLockedItemInit::CreateSaveData() const {
-    return std::make_shared<KeyLockedItemSaveData>(BaseSaveData::of(*this), _wasUnlocked);
+    return makeShared<KeyLockedItemSaveData>(BaseSaveData::of(*this), _wasUnlocked);
 }
 
 SaveDataPtr KeyLockedItemSaveData::ReadFromJObject(const Json& obj) {
     const Json* unlocked = obj.find(WAS_UNLOCKED);
-    return std::make_shared<KeyLockedItemSaveData>(BaseSaveData::ReadFromJObject(obj), unlocked && unlocked->asBool());
+    return makeShared<KeyLockedItemSaveData>(BaseSaveData::ReadFromJObject(obj), unlocked && unlocked->asBool());
 }
 
 void KeyLockedItemSaveData::WriteToJObject(Json& obj) const {
@@ -109,7 +109,7 @@ void KeyLockedItemSaveData::WriteToJObject(Json& obj) const {
 }
 
 SaveDataPtr KeyLockedItemSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<KeyLockedItemSaveData>(baseSaveData.MapReferencedObjectIds(mapper), isUnlocked);
+    return makeShared<KeyLockedItemSaveData>(baseSaveData.MapReferencedObjectIds(mapper), isUnlocked);
 }
 
 void KeyLockedItemSaveData::restore(const RestoreArgs& args) const {

@@ -154,12 +154,12 @@ SaveDataPtr LockableDoorInit::CreateSaveData() const {
     if (_recordedDepth && base.position.AsRegularPosition() == Some(_positionAfterLoading)) {
         base.position = Vector3(Vector2(_positionAfterLoading), *_recordedDepth);
     }
-    return std::make_shared<LockableDoorSaveData>(std::move(base), RecordDoors(door()));
+    return makeShared<LockableDoorSaveData>(std::move(base), RecordDoors(door()));
 }
 
 SaveDataPtr LockableDoorSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<LockableDoorSaveData>(BaseSaveData::ReadFromJObject(obj),
-                                                  ToVector(obj.at(ARE_DOORS_OPENED).elements(), &Json::asBool));
+    return makeShared<LockableDoorSaveData>(BaseSaveData::ReadFromJObject(obj),
+                                            ToVector(obj.at(ARE_DOORS_OPENED).elements(), &Json::asBool));
 }
 
 void LockableDoorSaveData::WriteToJObject(Json& obj) const {
@@ -168,7 +168,7 @@ void LockableDoorSaveData::WriteToJObject(Json& obj) const {
 }
 
 SaveDataPtr LockableDoorSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<LockableDoorSaveData>(baseSaveData.MapReferencedObjectIds(mapper), areDoorsOpened);
+    return makeShared<LockableDoorSaveData>(baseSaveData.MapReferencedObjectIds(mapper), areDoorsOpened);
 }
 
 void LockableDoorSaveData::restore(const RestoreArgs& args) const {

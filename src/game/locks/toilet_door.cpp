@@ -91,12 +91,12 @@ std::vector<ClickableData> WCDoorInit::GetActiveClickableParts(const PostLoadIni
 }
 
 SaveDataPtr WCDoorInit::CreateSaveData() const {
-    return std::make_shared<WCDoorSaveData>(BaseSaveData::of(*this), RecordDoors(door()));
+    return makeShared<WCDoorSaveData>(BaseSaveData::of(*this), RecordDoors(door()));
 }
 
 SaveDataPtr WCDoorSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<WCDoorSaveData>(BaseSaveData::ReadFromJObject(obj),
-                                            ToVector(obj.at(ARE_DOORS_OPENED).elements(), &Json::asBool));
+    return makeShared<WCDoorSaveData>(BaseSaveData::ReadFromJObject(obj),
+                                      ToVector(obj.at(ARE_DOORS_OPENED).elements(), &Json::asBool));
 }
 
 void WCDoorSaveData::WriteToJObject(Json& obj) const {
@@ -105,7 +105,7 @@ void WCDoorSaveData::WriteToJObject(Json& obj) const {
 }
 
 SaveDataPtr WCDoorSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<WCDoorSaveData>(baseSaveData.MapReferencedObjectIds(mapper), areDoorsOpened);
+    return makeShared<WCDoorSaveData>(baseSaveData.MapReferencedObjectIds(mapper), areDoorsOpened);
 }
 
 void WCDoorSaveData::restore(const RestoreArgs& args) const {

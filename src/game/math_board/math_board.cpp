@@ -141,7 +141,7 @@ void MathBoardInit::show(const Option<int>& first, const Option<MathBoard::MathS
 }
 
 SaveDataPtr MathBoardInit::CreateSaveData() const {
-    return std::make_shared<EmptySceneObjectSaveData>(objectLocation());
+    return makeShared<EmptySceneObjectSaveData>(objectLocation());
 }
 
 } // namespace dv::game

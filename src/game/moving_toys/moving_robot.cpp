@@ -331,7 +331,7 @@ std::vector<ClickableData> MovingRobotInit::GetActiveClickableParts(const PostLo
 }
 
 SaveDataPtr MovingRobotInit::CreateSaveData() const {
-    return std::make_shared<MovingRobotSaveData>(BaseSaveData::of(*this), _currentFunctionIndex);
+    return makeShared<MovingRobotSaveData>(BaseSaveData::of(*this), _currentFunctionIndex);
 }
 
 SaveDataPtr MovingRobotSaveData::ReadFromJObject(const Json& obj) {
@@ -339,7 +339,7 @@ SaveDataPtr MovingRobotSaveData::ReadFromJObject(const Json& obj) {
     if (const Json* saved = obj.find(CURRENT_FUNCTION); saved && saved->isInteger()) {
         index = static_cast<std::int32_t>(saved->asInt());
     }
-    return std::make_shared<MovingRobotSaveData>(BaseSaveData::ReadFromJObject(obj), index);
+    return makeShared<MovingRobotSaveData>(BaseSaveData::ReadFromJObject(obj), index);
 }
 
 void MovingRobotSaveData::WriteToJObject(Json& obj) const {
@@ -348,7 +348,7 @@ void MovingRobotSaveData::WriteToJObject(Json& obj) const {
 }
 
 SaveDataPtr MovingRobotSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<MovingRobotSaveData>(baseSaveData.MapReferencedObjectIds(mapper), currentFunctionIndex);
+    return makeShared<MovingRobotSaveData>(baseSaveData.MapReferencedObjectIds(mapper), currentFunctionIndex);
 }
 
 void MovingRobotSaveData::restore(const RestoreArgs& args) const {

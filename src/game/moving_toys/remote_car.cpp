@@ -169,15 +169,15 @@ bool RemoteCarInit::TryMoveSelf(float deltaX) {
 }
 
 SaveDataPtr RemoteCarInit::CreateSaveData() const {
-    return std::make_shared<RemoteCarSaveData>(BaseSaveData::of(*this));
+    return makeShared<RemoteCarSaveData>(BaseSaveData::of(*this));
 }
 
 SaveDataPtr RemoteCarSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<RemoteCarSaveData>(BaseSaveData::ReadFromJObject(obj));
+    return makeShared<RemoteCarSaveData>(BaseSaveData::ReadFromJObject(obj));
 }
 
 SaveDataPtr RemoteCarSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<RemoteCarSaveData>(baseSaveData.MapReferencedObjectIds(mapper));
+    return makeShared<RemoteCarSaveData>(baseSaveData.MapReferencedObjectIds(mapper));
 }
 
 void RemoteCarSaveData::restore(const RestoreArgs& args) const {

@@ -81,7 +81,7 @@ void MusicSpeaker::SetStateFromSave(const MusicStateSaveData& saveData) {
 }
 
 PropertySaveDataPtr MusicSpeaker::CreateSaveData() const {
-    return std::make_shared<MusicStateSaveData>(SerializedPropertyType::MusicSpeaker, _list.currentState);
+    return makeShared<MusicStateSaveData>(SerializedPropertyType::MusicSpeaker, _list.currentState);
 }
 
 void MusicStates::describe(TypeBuilder<MusicStates>& type) {
@@ -113,7 +113,7 @@ void MusicStates::SetStateFromSave(const MusicStateSaveData& saveData) {
 }
 
 PropertySaveDataPtr MusicStates::CreateSaveData() const {
-    return std::make_shared<MusicStateSaveData>(SerializedPropertyType::MusicStates, _list.currentState);
+    return makeShared<MusicStateSaveData>(SerializedPropertyType::MusicStates, _list.currentState);
 }
 
 namespace {
@@ -126,11 +126,11 @@ int readState(const Json& obj) {
 } // namespace
 
 PropertySaveDataPtr MusicStateSaveData::ReadSpeaker(const Json& obj) {
-    return std::make_shared<MusicStateSaveData>(SerializedPropertyType::MusicSpeaker, readState(obj));
+    return makeShared<MusicStateSaveData>(SerializedPropertyType::MusicSpeaker, readState(obj));
 }
 
 PropertySaveDataPtr MusicStateSaveData::ReadStates(const Json& obj) {
-    return std::make_shared<MusicStateSaveData>(SerializedPropertyType::MusicStates, readState(obj));
+    return makeShared<MusicStateSaveData>(SerializedPropertyType::MusicStates, readState(obj));
 }
 
 void MusicStateSaveData::WriteToJObject(Json& obj) const {
@@ -171,7 +171,7 @@ AmbientSoundInit::AmbientSoundInit(AmbientSound& backing, const Args& args)
 }
 
 SaveDataPtr AmbientSoundInit::CreateSaveData() const {
-    return std::make_shared<EmptySceneObjectSaveData>(objectLocation());
+    return makeShared<EmptySceneObjectSaveData>(objectLocation());
 }
 
 } // namespace dv::game

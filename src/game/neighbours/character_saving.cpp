@@ -63,9 +63,8 @@ SaveDataPtr CharacterInit::CreateSaveData() const {
     for (const ClothingPiece& piece : _appliedClothes.value()) {
         clothes.push_back(piece.templateAddress);
     }
-    return std::make_shared<Character::SaveData>(BaseSaveData::of(*this), holderData, std::move(clothes),
-                                                 hands(HandHeldType::HandHeld), hands(HandHeldType::Glove),
-                                                 _isHurt.value());
+    return makeShared<Character::SaveData>(BaseSaveData::of(*this), holderData, std::move(clothes),
+                                           hands(HandHeldType::HandHeld), hands(HandHeldType::Glove), _isHurt.value());
 }
 
 void CharacterInit::SetStateFromSave(const Character::SaveData& saveData, const RestoreArgs& args) {
@@ -139,7 +138,7 @@ SaveDataPtr Character::SaveData::ReadFromJObject(const Json& obj) {
     }
     const Json* gloves = obj.find(GLOVES);
     const Json* isHurt = obj.find(IS_HURT);
-    return std::make_shared<Character::SaveData>(
+    return makeShared<Character::SaveData>(
         BaseSaveData::ReadFromJObject(obj), SnapperHolderSaveData::ReadFromJObject(obj), std::move(clothes),
         handsFromJson(obj.at(HANDHELD)), gloves && !gloves->isNull() ? handsFromJson(*gloves) : HandIds(),
         isHurt && isHurt->isBool() && isHurt->asBool());
@@ -158,9 +157,9 @@ std::vector<IObjectId> Character::SaveData::GetReferencedObjectIds() const {
 }
 
 SaveDataPtr Character::SaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<Character::SaveData>(baseSaveData.MapReferencedObjectIds(mapper),
-                                                 holderData.MapReferencedObjectIdsTyped(mapper), appliedClothes,
-                                                 mapHands(handHeldData, mapper), mapHands(glovesData, mapper), isHurt);
+    return makeShared<Character::SaveData>(baseSaveData.MapReferencedObjectIds(mapper),
+                                           holderData.MapReferencedObjectIdsTyped(mapper), appliedClothes,
+                                           mapHands(handHeldData, mapper), mapHands(glovesData, mapper), isHurt);
 }
 
 void Character::SaveData::restore(const RestoreArgs& args) const {

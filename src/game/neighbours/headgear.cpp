@@ -80,15 +80,15 @@ void ClothingInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
 }
 
 SaveDataPtr ClothingInit::CreateSaveData() const {
-    return std::make_shared<Clothing::SaveData>(BaseSaveData::of(*this));
+    return makeShared<Clothing::SaveData>(BaseSaveData::of(*this));
 }
 
 SaveDataPtr Clothing::SaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<Clothing::SaveData>(BaseSaveData::ReadFromJObject(obj));
+    return makeShared<Clothing::SaveData>(BaseSaveData::ReadFromJObject(obj));
 }
 
 SaveDataPtr Clothing::SaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<Clothing::SaveData>(baseSaveData.MapReferencedObjectIds(mapper));
+    return makeShared<Clothing::SaveData>(baseSaveData.MapReferencedObjectIds(mapper));
 }
 
 void Clothing::SaveData::restore(const RestoreArgs& args) const {
@@ -371,15 +371,15 @@ void HeadgearInit::UnScale() {
 }
 
 SaveDataPtr HeadgearInit::CreateSaveData() const {
-    return std::make_shared<Headgear::SaveData>(BaseSaveData::of(*this));
+    return makeShared<Headgear::SaveData>(BaseSaveData::of(*this));
 }
 
 SaveDataPtr Headgear::SaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<Headgear::SaveData>(BaseSaveData::ReadFromJObject(obj));
+    return makeShared<Headgear::SaveData>(BaseSaveData::ReadFromJObject(obj));
 }
 
 SaveDataPtr Headgear::SaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<Headgear::SaveData>(baseSaveData.MapReferencedObjectIds(mapper));
+    return makeShared<Headgear::SaveData>(baseSaveData.MapReferencedObjectIds(mapper));
 }
 
 void Headgear::SaveData::restore(const RestoreArgs& args) const {

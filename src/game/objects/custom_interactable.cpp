@@ -44,7 +44,7 @@ SaveDataPtr CustomInteractableSaveData::ReadFromJObject(const Json& obj) {
             states.push_back(std::move(state));
         }
     }
-    return std::make_shared<CustomInteractableSaveData>(std::move(base), std::move(states));
+    return makeShared<CustomInteractableSaveData>(std::move(base), std::move(states));
 }
 
 void CustomInteractableSaveData::WriteToJObject(Json& obj) const {
@@ -71,7 +71,7 @@ SaveDataPtr CustomInteractableSaveData::MapReferencedObjectIds(const ObjectIdMap
     for (const PropertySaveDataPtr& state : propertyStates) {
         states.push_back(state->MapReferencedObjectIds(mapper));
     }
-    return std::make_shared<CustomInteractableSaveData>(std::move(base), std::move(states));
+    return makeShared<CustomInteractableSaveData>(std::move(base), std::move(states));
 }
 
 void CustomInteractableSaveData::restore(const RestoreArgs& args) const {
@@ -168,7 +168,7 @@ SaveDataPtr CustomInteractableInit::CreateSaveData() const {
         }
     }
     states.insert(states.end(), _foreignStates.begin(), _foreignStates.end());
-    return std::make_shared<CustomInteractableSaveData>(std::move(base), std::move(states));
+    return makeShared<CustomInteractableSaveData>(std::move(base), std::move(states));
 }
 
 IUpdatable* CustomInteractableInit::HasUpdate() {

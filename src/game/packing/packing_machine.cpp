@@ -154,12 +154,12 @@ Task<bool> PackingMachineInit::InvokeAction(TriggerActionsParams args, ClickOpti
 }
 
 SaveDataPtr PackingMachineInit::CreateSaveData() const {
-    return std::make_shared<PackingMachineSaveData>(objectLocation(), snapperHolder().CreateSaveData2());
+    return makeShared<PackingMachineSaveData>(objectLocation(), snapperHolder().CreateSaveData2());
 }
 
 SaveDataPtr PackingMachineSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<PackingMachineSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)),
-                                                    SnapperHolderSaveData::ReadFromJObject(obj));
+    return makeShared<PackingMachineSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)),
+                                              SnapperHolderSaveData::ReadFromJObject(obj));
 }
 
 void PackingMachineSaveData::WriteToJObject(Json& obj) const {
@@ -174,8 +174,8 @@ std::vector<IObjectId> PackingMachineSaveData::GetReferencedObjectIds() const {
 }
 
 SaveDataPtr PackingMachineSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<PackingMachineSaveData>(_objectLocation.MapReferencedObjectIds(mapper),
-                                                    holderData.MapReferencedObjectIdsTyped(mapper));
+    return makeShared<PackingMachineSaveData>(_objectLocation.MapReferencedObjectIds(mapper),
+                                              holderData.MapReferencedObjectIdsTyped(mapper));
 }
 
 void PackingMachineSaveData::restore(const RestoreArgs& args) const {

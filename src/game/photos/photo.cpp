@@ -231,13 +231,13 @@ SaveDataPtr PhotoCameraPhotoInit::CreateSaveData() const {
         text = PictureText::FromTexture(*_texture);
     }
     const int border = _maybeBorderNumber ? *_maybeBorderNumber : 0;
-    return std::make_shared<PhotoCameraPhotoSaveData>(BaseSaveData::of(*this), std::move(text), border);
+    return makeShared<PhotoCameraPhotoSaveData>(BaseSaveData::of(*this), std::move(text), border);
 }
 
 SaveDataPtr PhotoCameraPhotoSaveData::ReadFromJObject(const Json& obj) {
     BaseSaveData base = BaseSaveData::ReadFromJObject(obj);
     const int border = obj.at("brd").asInt();
-    return std::make_shared<PhotoCameraPhotoSaveData>(std::move(base), obj.at("tex").asString(), border);
+    return makeShared<PhotoCameraPhotoSaveData>(std::move(base), obj.at("tex").asString(), border);
 }
 
 void PhotoCameraPhotoSaveData::WriteToJObject(Json& obj) const {
@@ -247,8 +247,8 @@ void PhotoCameraPhotoSaveData::WriteToJObject(Json& obj) const {
 }
 
 SaveDataPtr PhotoCameraPhotoSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<PhotoCameraPhotoSaveData>(baseSaveData.MapReferencedObjectIds(mapper), textureString,
-                                                      borderNumber);
+    return makeShared<PhotoCameraPhotoSaveData>(baseSaveData.MapReferencedObjectIds(mapper), textureString,
+                                                borderNumber);
 }
 
 void PhotoCameraPhotoSaveData::restore(const RestoreArgs& args) const {

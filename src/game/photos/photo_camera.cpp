@@ -186,8 +186,7 @@ void PhotoCameraInit::restorePhotos(std::span<const IObjectId> ids, ObjectResolv
 }
 
 SaveDataPtr PhotoCameraInit::CreateSaveData() const {
-    return std::make_shared<PhotoCameraSaveData>(BaseSaveData::of(*this),
-                                                 SpawnedObjectIds(_spawnedObjects, "PhotoCamera"));
+    return makeShared<PhotoCameraSaveData>(BaseSaveData::of(*this), SpawnedObjectIds(_spawnedObjects, "PhotoCamera"));
 }
 
 std::vector<IObjectId> SpawnedObjectIds(std::span<const Handle<InteractableObjectBaseInit>> objects,
@@ -224,7 +223,7 @@ std::vector<Handle<InteractableObjectBaseInit>> ResolveSpawnedObjects(std::span<
 
 SaveDataPtr PhotoCameraSaveData::ReadFromJObject(const Json& obj) {
     std::vector<IObjectId> ids = readObjectIds(obj.at("spwn"));
-    return std::make_shared<PhotoCameraSaveData>(BaseSaveData::ReadFromJObject(obj), std::move(ids));
+    return makeShared<PhotoCameraSaveData>(BaseSaveData::ReadFromJObject(obj), std::move(ids));
 }
 
 void PhotoCameraSaveData::WriteToJObject(Json& obj) const {
@@ -239,8 +238,7 @@ std::vector<IObjectId> PhotoCameraSaveData::GetReferencedObjectIds() const {
 }
 
 SaveDataPtr PhotoCameraSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<PhotoCameraSaveData>(baseSaveData.MapReferencedObjectIds(mapper),
-                                                 mapObjectIds(inits, mapper));
+    return makeShared<PhotoCameraSaveData>(baseSaveData.MapReferencedObjectIds(mapper), mapObjectIds(inits, mapper));
 }
 
 void PhotoCameraSaveData::restore(const RestoreArgs& args) const {

@@ -42,11 +42,11 @@ PropertySaveDataPtr TexturePrinterPhoto::CreateSaveData() const {
         return _maybePreviousSave;
     }
     if (_maybeTexture) {
-        return std::make_shared<TexturePrinterPhotoSaveData>(PictureText::FromTexture(*_maybeTexture),
-                                                             _maybeTexture->width(), _maybeTexture->height());
+        return makeShared<TexturePrinterPhotoSaveData>(PictureText::FromTexture(*_maybeTexture), _maybeTexture->width(),
+                                                       _maybeTexture->height());
     }
     Log::Error("photo texture is missing");
-    return std::make_shared<TexturePrinterPhotoSaveData>("", 0, 0);
+    return makeShared<TexturePrinterPhotoSaveData>("", 0, 0);
 }
 
 void TexturePrinterPhoto::SetStateFromSave(std::shared_ptr<const TexturePrinterPhotoSaveData> saveData) {
@@ -69,7 +69,7 @@ PropertySaveDataPtr TexturePrinterPhotoSaveData::ReadFromJObject(const Json& obj
     std::string text = obj.at("tex").asString();
     const int width = obj.at("wdth").asInt();
     const int height = obj.at("hgt").asInt();
-    return std::make_shared<TexturePrinterPhotoSaveData>(std::move(text), width, height);
+    return makeShared<TexturePrinterPhotoSaveData>(std::move(text), width, height);
 }
 
 void TexturePrinterPhotoSaveData::WriteToJObject(Json& obj) const {
@@ -244,16 +244,15 @@ SaveDataPtr TexturePrinterInit::CreateSaveData() const {
     std::vector<Handle<InteractableObjectBaseInit>> held;
     std::ranges::copy_if(prints, std::back_inserter(held),
                          [this](const Handle<InteractableObjectBaseInit>& print) { return print && isInSlot(*print); });
-    return std::make_shared<TexturePrinterSaveData>(BaseSaveData::of(*this), SpawnedObjectIds(prints, "TexturePrinter"),
-                                                    SpawnedObjectIds(held, "TexturePrinter"));
+    return makeShared<TexturePrinterSaveData>(BaseSaveData::of(*this), SpawnedObjectIds(prints, "TexturePrinter"),
+                                              SpawnedObjectIds(held, "TexturePrinter"));
 }
 
 SaveDataPtr TexturePrinterSaveData::ReadFromJObject(const Json& obj) {
     std::vector<IObjectId> ids = readObjectIds(obj.at("spwn"));
     // Saves from before the slot was kept have none there.
     std::vector<IObjectId> inSlot = obj.contains("slot") ? readObjectIds(obj.at("slot")) : std::vector<IObjectId>{};
-    return std::make_shared<TexturePrinterSaveData>(BaseSaveData::ReadFromJObject(obj), std::move(ids),
-                                                    std::move(inSlot));
+    return makeShared<TexturePrinterSaveData>(BaseSaveData::ReadFromJObject(obj), std::move(ids), std::move(inSlot));
 }
 
 void TexturePrinterSaveData::WriteToJObject(Json& obj) const {
@@ -271,8 +270,8 @@ std::vector<IObjectId> TexturePrinterSaveData::GetReferencedObjectIds() const {
 }
 
 SaveDataPtr TexturePrinterSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<TexturePrinterSaveData>(baseSaveData.MapReferencedObjectIds(mapper),
-                                                    mapObjectIds(inits, mapper), mapObjectIds(inSlot, mapper));
+    return makeShared<TexturePrinterSaveData>(baseSaveData.MapReferencedObjectIds(mapper), mapObjectIds(inits, mapper),
+                                              mapObjectIds(inSlot, mapper));
 }
 
 void TexturePrinterSaveData::restore(const RestoreArgs& args) const {

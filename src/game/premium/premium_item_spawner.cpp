@@ -106,13 +106,12 @@ void PremiumItemSpawnerInit::CheckSpawn(const PostLoadInitCommonArgs& commonArgs
 }
 
 SaveDataPtr PremiumItemSpawnerInit::CreateSaveData() const {
-    return std::make_shared<PremiumItemSpawnerSaveData>(holder().CreateSaveData(), _spawnedObjectsCount,
-                                                        objectLocation());
+    return makeShared<PremiumItemSpawnerSaveData>(holder().CreateSaveData(), _spawnedObjectsCount, objectLocation());
 }
 
 SaveDataPtr PremiumItemSpawnerSaveData::ReadFromJObject(const Json& obj) {
     const Json* hold = obj.find(SNAPPER_HOLDER);
-    return std::make_shared<PremiumItemSpawnerSaveData>(
+    return makeShared<PremiumItemSpawnerSaveData>(
         hold ? SerializedInteractableConverter::ReadJson(*hold) : PropertySaveDataPtr(),
         obj.at(SPAWNED_OBJECTS).asInt(), IObjectLocation::read(obj.at(OBJECT_LOCATION)));
 }
@@ -134,9 +133,9 @@ std::vector<IObjectId> PremiumItemSpawnerSaveData::GetReferencedObjectIds() cons
 }
 
 SaveDataPtr PremiumItemSpawnerSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<PremiumItemSpawnerSaveData>(
-        holderSaveData ? holderSaveData->MapReferencedObjectIds(mapper) : holderSaveData, spawnedObjectsCount,
-        _objectLocation.MapReferencedObjectIds(mapper));
+    return makeShared<PremiumItemSpawnerSaveData>(holderSaveData ? holderSaveData->MapReferencedObjectIds(mapper)
+                                                                 : holderSaveData,
+                                                  spawnedObjectsCount, _objectLocation.MapReferencedObjectIds(mapper));
 }
 
 void PremiumItemSpawnerSaveData::restore(const RestoreArgs& args) const {

@@ -105,7 +105,7 @@ Task<> ColorChanger::ApplyColor(Color color, bool isImmediate, TriggerActionsPar
 }
 
 PropertySaveDataPtr ColorChanger::CreateSaveData() const {
-    return std::make_shared<ColorChangerSaveData>(colors());
+    return makeShared<ColorChangerSaveData>(colors());
 }
 
 void ColorChanger::SetStateFromSave(const ColorChangerSaveData& saveData) {
@@ -144,7 +144,7 @@ ValidationErrors ColorChanger::Validate() const {
 }
 
 PropertySaveDataPtr ColorChangerSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<ColorChangerSaveData>(ToVector(obj.at(COLORS).elements(), readColor));
+    return makeShared<ColorChangerSaveData>(ToVector(obj.at(COLORS).elements(), readColor));
 }
 
 void ColorChangerSaveData::WriteToJObject(Json& obj) const {

@@ -45,11 +45,11 @@ PropertySaveDataPtr OverlaySprites::CreateSaveData() const {
             }
         }
     }
-    return std::make_shared<OverlaySpritesSaveData>(std::move(keys));
+    return makeShared<OverlaySpritesSaveData>(std::move(keys));
 }
 
 PropertySaveDataPtr OverlaySpritesSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<OverlaySpritesSaveData>(ToVector(obj.at("arr").elements(), [](const Json& key) {
+    return makeShared<OverlaySpritesSaveData>(ToVector(obj.at("arr").elements(), [](const Json& key) {
         return InteractableObjectHolderRef(key.at("address").asString(),
                                            static_cast<ObjectIdType>(key.at("refAddressType").asInt()));
     }));
@@ -105,7 +105,7 @@ void DisplayedNumber::showDigit(SpriteRenderer& renderer, int digit) const {
 }
 
 PropertySaveDataPtr DisplayedNumber::CreateSaveData() const {
-    return std::make_shared<DisplayedNumberSaveData>(_number.GetOrElse(DisplayedNumberSaveData::NO_NUMBER));
+    return makeShared<DisplayedNumberSaveData>(_number.GetOrElse(DisplayedNumberSaveData::NO_NUMBER));
 }
 
 ValidationErrors DisplayedNumber::Validate() const {
@@ -116,7 +116,7 @@ ValidationErrors DisplayedNumber::Validate() const {
 }
 
 PropertySaveDataPtr DisplayedNumberSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<DisplayedNumberSaveData>(obj.at("n").asInt());
+    return makeShared<DisplayedNumberSaveData>(obj.at("n").asInt());
 }
 
 void DisplayedNumberSaveData::WriteToJObject(Json& obj) const {

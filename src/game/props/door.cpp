@@ -111,7 +111,7 @@ PropertySaveDataPtr Door::CreateSaveData() const {
     for (std::size_t index = 0; index < _initDoors.size(); ++index) {
         opened[index] = _initDoors[index]->IsOpened().value();
     }
-    return std::make_shared<DoorSaveData>(std::move(opened));
+    return makeShared<DoorSaveData>(std::move(opened));
 }
 
 void Door::SetStateFromSave(const DoorSaveData& saveData, const PostLoadInitCommonArgs& commonArgs) {
@@ -124,7 +124,7 @@ void Door::SetStateFromSave(const DoorSaveData& saveData, const PostLoadInitComm
 }
 
 PropertySaveDataPtr DoorSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<DoorSaveData>(ToVector(obj.at(ARE_DOORS_OPENED).elements(), &Json::asBool));
+    return makeShared<DoorSaveData>(ToVector(obj.at(ARE_DOORS_OPENED).elements(), &Json::asBool));
 }
 
 void DoorSaveData::WriteToJObject(Json& obj) const {

@@ -89,13 +89,13 @@ void LaptopAndChairInit::follow(bool isOccupied, bool isOpen) {
 }
 
 SaveDataPtr LaptopAndChairInit::CreateSaveData() const {
-    return std::make_shared<LaptopAndChairSaveData>(
-        objectLocation(), dynamic_cast<const SnapperHolderSaveData&>(*chair().CreateSaveData()));
+    return makeShared<LaptopAndChairSaveData>(objectLocation(),
+                                              dynamic_cast<const SnapperHolderSaveData&>(*chair().CreateSaveData()));
 }
 
 SaveDataPtr LaptopAndChairSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<LaptopAndChairSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)),
-                                                    SnapperHolderSaveData::ReadFromJObject(obj));
+    return makeShared<LaptopAndChairSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)),
+                                              SnapperHolderSaveData::ReadFromJObject(obj));
 }
 
 void LaptopAndChairSaveData::WriteToJObject(Json& obj) const {
@@ -110,8 +110,8 @@ std::vector<IObjectId> LaptopAndChairSaveData::GetReferencedObjectIds() const {
 }
 
 SaveDataPtr LaptopAndChairSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<LaptopAndChairSaveData>(_objectLocation.MapReferencedObjectIds(mapper),
-                                                    holderData.MapReferencedObjectIdsTyped(mapper));
+    return makeShared<LaptopAndChairSaveData>(_objectLocation.MapReferencedObjectIds(mapper),
+                                              holderData.MapReferencedObjectIdsTyped(mapper));
 }
 
 void LaptopAndChairSaveData::restore(const RestoreArgs& args) const {

@@ -98,12 +98,12 @@ void ManyVariantsProperty::RandomizeAllVariants(bool isImmediate, const TriggerA
 }
 
 PropertySaveDataPtr ManyVariantsProperty::CreateSaveData() const {
-    return std::make_shared<ManyVariantsSaveData>(
+    return makeShared<ManyVariantsSaveData>(
         ToVector(_variants, [](const Variant& variant) { return variant.currentVariant().value(); }));
 }
 
 PropertySaveDataPtr ManyVariantsSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<ManyVariantsSaveData>(
+    return makeShared<ManyVariantsSaveData>(
         ToVector(obj.at(VARIANT_STATES).elements(), [](const Json& state) { return state.asString(); }));
 }
 

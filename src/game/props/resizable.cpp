@@ -70,7 +70,7 @@ void Resizable::showInitialLook(Transform& tr, const InitialLookArgs& args) {
 }
 
 PropertySaveDataPtr Resizable::CreateSaveData() const {
-    return std::make_shared<ResizableSaveData>(_sizeRx.value());
+    return makeShared<ResizableSaveData>(_sizeRx.value());
 }
 
 PropertySaveDataPtr ResizableSaveData::ReadFromJObject(const Json& obj) {
@@ -78,7 +78,7 @@ PropertySaveDataPtr ResizableSaveData::ReadFromJObject(const Json& obj) {
         const Json* value = optionalMember(obj, key);
         return value ? value->asFloat() : 1;
     };
-    return std::make_shared<ResizableSaveData>(Vector2(side("x"), side("y")));
+    return makeShared<ResizableSaveData>(Vector2(side("x"), side("y")));
 }
 
 void ResizableSaveData::WriteToJObject(Json& obj) const {

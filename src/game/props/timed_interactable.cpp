@@ -195,13 +195,12 @@ Task<> TimedInteractable::switchEntry(Option<State> from, Option<State> to) {
 
 PropertySaveDataPtr TimedInteractable::CreateSaveData() const {
     const Option<State> state = _stateRx.value();
-    return state ? std::make_shared<TimedInteractableSaveData>(state->indexAccordingToRules, state->unlockedOffset)
-                 : nullptr;
+    return state ? makeShared<TimedInteractableSaveData>(state->indexAccordingToRules, state->unlockedOffset) : nullptr;
 }
 
 PropertySaveDataPtr TimedInteractableSaveData::ReadFromJObject(const Json& obj) {
     const Json* offset = optionalMember(obj, OFFSET);
-    return std::make_shared<TimedInteractableSaveData>(obj.at(INDEX).asInt(), offset ? offset->asInt() : 0);
+    return makeShared<TimedInteractableSaveData>(obj.at(INDEX).asInt(), offset ? offset->asInt() : 0);
 }
 
 void TimedInteractableSaveData::WriteToJObject(Json& obj) const {

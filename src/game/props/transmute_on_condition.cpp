@@ -162,8 +162,7 @@ Task<> TransmuteOnCondition::runActions(ActionRun run) {
 }
 
 PropertySaveDataPtr TransmuteOnCondition::CreateSaveData() const {
-    return std::make_shared<TransmuteSaveData>(isTransmuted(),
-                                               _maybeRandomValue ? *_maybeRandomValue : newRandomValue());
+    return makeShared<TransmuteSaveData>(isTransmuted(), _maybeRandomValue ? *_maybeRandomValue : newRandomValue());
 }
 
 void TransmuteOnCondition::SetStateFromSave(const TransmuteSaveData& saveData) {
@@ -172,7 +171,7 @@ void TransmuteOnCondition::SetStateFromSave(const TransmuteSaveData& saveData) {
 }
 
 PropertySaveDataPtr TransmuteSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<TransmuteSaveData>(obj.at(IS_TRANSMUTED).asBool(), obj.at(RANDOM_VALUE).asInt());
+    return makeShared<TransmuteSaveData>(obj.at(IS_TRANSMUTED).asBool(), obj.at(RANDOM_VALUE).asInt());
 }
 
 void TransmuteSaveData::WriteToJObject(Json& obj) const {

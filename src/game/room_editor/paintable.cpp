@@ -530,7 +530,7 @@ PropertySaveDataPtr PaintableUsingSpinePalette::CreateSaveData() const {
         // Saving an object that was never shown gives it its first look.
         self.SetDefaultStateAndApplyIfDifferent(owner().bundleCache(), false, owner().sceneObjectTracker());
     }
-    return std::make_shared<SaveData>(*_state);
+    return makeShared<SaveData>(*_state);
 }
 
 Option<Color> PaintableUsingSpinePalette::mainPaintColor(const PostLoadInitCommonArgs&, const ITracker& tracker) {
@@ -588,7 +588,7 @@ PropertySaveDataPtr PaintableUsingSpinePaletteSaveData::ReadFromJObject(const Js
                                                      value.at(ASSET_KEY).asString()});
         }
     }
-    return std::make_shared<PaintableUsingSpinePaletteSaveData>(std::move(elements));
+    return makeShared<PaintableUsingSpinePaletteSaveData>(std::move(elements));
 }
 
 void PaintableUsingSpinePaletteSaveData::WriteToJObject(Json& obj) const {

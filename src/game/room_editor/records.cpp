@@ -14,7 +14,7 @@ constexpr auto FLIP_KEY = "f";
 } // namespace
 
 PropertySaveDataPtr RoomEditorAnalyticsZoneSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<RoomEditorAnalyticsZoneSaveData>(textOrEmpty(obj, TAG_KEY));
+    return makeShared<RoomEditorAnalyticsZoneSaveData>(textOrEmpty(obj, TAG_KEY));
 }
 
 void RoomEditorAnalyticsZoneSaveData::WriteToJObject(Json& obj) const {
@@ -28,8 +28,8 @@ void RoomEditorAnalyticsZoneSaveData::restore(const PropertyRestore& restore) co
 }
 
 PropertySaveDataPtr RoomEditorTransporterSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<RoomEditorTransporterSaveData>(readVector2(obj.at(START_KEY)), readVector2(obj.at(END_KEY)),
-                                                           obj.at(FLIP_KEY).asBool());
+    return makeShared<RoomEditorTransporterSaveData>(readVector2(obj.at(START_KEY)), readVector2(obj.at(END_KEY)),
+                                                     obj.at(FLIP_KEY).asBool());
 }
 
 void RoomEditorTransporterSaveData::WriteToJObject(Json& obj) const {

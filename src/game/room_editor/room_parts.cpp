@@ -163,7 +163,7 @@ void RoomEditorAnalyticsZoneProperty::PostLoadInit(const PostLoadInitCommonArgs&
 }
 
 PropertySaveDataPtr RoomEditorAnalyticsZoneProperty::CreateSaveData() const {
-    return std::make_shared<RoomEditorAnalyticsZoneSaveData>(_tagRx.value());
+    return makeShared<RoomEditorAnalyticsZoneSaveData>(_tagRx.value());
 }
 
 void RoomEditorAnalyticsZoneProperty::SetStateFromSave(const RoomEditorAnalyticsZoneSaveData& saveData) {
@@ -541,10 +541,9 @@ PropertySaveDataPtr RoomEditorTransporterProperty::CreateSaveData() const {
     const Option<CommonArgs> args = hasOwner() ? owner().initParameters().commonArgsFtr.value() : None;
     if (args && *args && (*args)->transporter && (*args)->resolver &&
         (*args)->resolver->TryGetObjectInit((*args)->transporter, false).as<TransporterInit>()) {
-        return std::make_shared<RoomEditorTransporterSaveData>(localStartPos(), localEndPos(),
-                                                               transporter().flip.value());
+        return makeShared<RoomEditorTransporterSaveData>(localStartPos(), localEndPos(), transporter().flip.value());
     }
-    return std::make_shared<RoomEditorTransporterSaveData>(Vector2(0), Vector2(0), false);
+    return makeShared<RoomEditorTransporterSaveData>(Vector2(0), Vector2(0), false);
 }
 
 void RoomEditorTransporterProperty::SetStateFromSave(const RoomEditorTransporterSaveData& saveData) {

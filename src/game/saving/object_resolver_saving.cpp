@@ -76,6 +76,10 @@ SaveFiles ObjectResolver::CreateSaveFiles() {
 
 SaveFiles ObjectResolver::CreateUnsortedSaveFiles() {
     const LogTimeScope scope("ObjectResolver.CreateSaveFiles", true);
+    // A save's records are many and small, and mostly go together: to the writer, and from there when the next save
+    // takes their place. Made in blocks of their own they cost the frame little, and letting them go gives the heap
+    // whole blocks back, with nothing for the frames after to sort out.
+    const SharedArenaScope recordsTogether;
     SaveFiles files;
     Destinations destinations(files.mainSave, _idToHolder);
     const auto passOnUnbuilt = [&](SaveFile SaveFiles::* file) {
@@ -123,7 +127,7 @@ SaveFiles ObjectResolver::CreateUnsortedSaveFiles() {
     files.mainSave.saveDatas.reserve(files.mainSave.saveDatas.size() + _idToHolder.size());
     files.replaced.reserve(_idToHolder.size());
     const auto sayGone = [&](const SceneObjectId& id) {
-        files.mainSave.saveDatas.push_back(std::make_shared<DestroyedSceneObjectSaveData>(SceneLocation{id}));
+        files.mainSave.saveDatas.push_back(makeShared<DestroyedSceneObjectSaveData>(SceneLocation{id}));
     };
     for (auto& [id, entry] : _idToHolder) {
         const bool doomed = !_announcedForDestruction.empty() && _announcedForDestruction.contains(id);

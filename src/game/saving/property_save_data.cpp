@@ -79,7 +79,7 @@ PropertySaveDataPtr SerializedInteractableConverter::ReadJson(const Json& obj) {
     if (!namesAKind(type)) {
         throw UnmatchedCase(type);
     }
-    return std::make_shared<ForeignPropertySaveData>(type, obj);
+    return makeShared<ForeignPropertySaveData>(type, obj);
 }
 
 } // namespace dv::game

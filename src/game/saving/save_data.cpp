@@ -29,7 +29,7 @@ public:
     SaveDataPtr MapReferencedObjectIds(const ObjectIdMapper& mapper) const override {
         Json obj = _obj;
         obj[OBJECT_LOCATION] = _location.MapReferencedObjectIds(mapper).toJson();
-        return std::make_shared<ForeignSaveData>(_type, std::move(obj));
+        return makeShared<ForeignSaveData>(_type, std::move(obj));
     }
 
 private:
@@ -93,8 +93,8 @@ std::string BaseSaveData::ToString() const {
 }
 
 SaveDataPtr EmptySceneObjectSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<EmptySceneObjectSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)),
-                                                      ItemPositionSaveData::ReadIfPresent(obj));
+    return makeShared<EmptySceneObjectSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)),
+                                                ItemPositionSaveData::ReadIfPresent(obj));
 }
 
 void EmptySceneObjectSaveData::WriteToJObject(Json& obj) const {
@@ -105,11 +105,11 @@ void EmptySceneObjectSaveData::WriteToJObject(Json& obj) const {
 }
 
 SaveDataPtr EmptySceneObjectSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<EmptySceneObjectSaveData>(_location.MapReferencedObjectIds(mapper), _position);
+    return makeShared<EmptySceneObjectSaveData>(_location.MapReferencedObjectIds(mapper), _position);
 }
 
 SaveDataPtr DestroyedSceneObjectSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<DestroyedSceneObjectSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)));
+    return makeShared<DestroyedSceneObjectSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)));
 }
 
 void DestroyedSceneObjectSaveData::WriteToJObject(Json& obj) const {
@@ -117,7 +117,7 @@ void DestroyedSceneObjectSaveData::WriteToJObject(Json& obj) const {
 }
 
 SaveDataPtr DestroyedSceneObjectSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<DestroyedSceneObjectSaveData>(_location.MapReferencedObjectIds(mapper));
+    return makeShared<DestroyedSceneObjectSaveData>(_location.MapReferencedObjectIds(mapper));
 }
 
 void SaveDataConverter::add(SaveDataType type, Reader reader) {
@@ -144,7 +144,7 @@ SaveDataPtr SaveDataConverter::ReadFromJObject(const Json& obj) {
     if (type < SaveDataType::Character || type > SaveDataType::Truck) {
         throw UnmatchedCase(type);
     }
-    return std::make_shared<ForeignSaveData>(type, obj);
+    return makeShared<ForeignSaveData>(type, obj);
 }
 
 } // namespace dv::game

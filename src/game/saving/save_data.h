@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/objects/shared_arena.h"
 #include "core/validation/validation.h"
 #include "game/forward.h"
 #include "game/saving/item_position.h"

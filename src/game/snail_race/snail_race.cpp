@@ -125,7 +125,7 @@ void SnailRaceControllerInit::PostLoad(const PostLoadInitCommonArgs& args) {
 
 SaveDataPtr SnailRaceControllerInit::CreateSaveData() const {
     // A track that the room editor moves keeps its place.
-    return std::make_shared<EmptySceneObjectSaveData>(
+    return makeShared<EmptySceneObjectSaveData>(
         objectLocation(), HasProperty<IDraggable>() ? Option<ItemPositionSaveData>(GetPosition()) : None);
 }
 

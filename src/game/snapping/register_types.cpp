@@ -23,7 +23,7 @@ void registerSnappingTypes(TypeRegistry& types) {
     types.add<Stackable>("Stackable");
     SerializedInteractableConverter::add(
         SerializedPropertyType::SnapperHolder, [](const Json& obj) -> PropertySaveDataPtr {
-            return std::make_shared<SnapperHolderSaveData>(SnapperHolderSaveData::ReadFromJObject(obj));
+            return makeShared<SnapperHolderSaveData>(SnapperHolderSaveData::ReadFromJObject(obj));
         });
 
     types.add<ObjectGroupForwarder>("ObjectGroupForwarder");

@@ -73,7 +73,7 @@ void SnapperHolderBase::PostLoadInit(const PostLoadInitCommonArgs&) {
 }
 
 PropertySaveDataPtr SnapperHolderBase::CreateSaveData() const {
-    return std::make_shared<SnapperHolderSaveData>(CreateSaveData2());
+    return makeShared<SnapperHolderSaveData>(CreateSaveData2());
 }
 
 SnapperHolderSaveData SnapperHolderBase::CreateSaveData2() const {

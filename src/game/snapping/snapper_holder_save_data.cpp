@@ -128,7 +128,7 @@ void SnapperHolderSaveData::WriteToJObject(Json& obj) const {
 }
 
 PropertySaveDataPtr SnapperHolderSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<SnapperHolderSaveData>(MapReferencedObjectIdsTyped(mapper));
+    return makeShared<SnapperHolderSaveData>(MapReferencedObjectIdsTyped(mapper));
 }
 
 SnapperHolderSaveData SnapperHolderSaveData::MapReferencedObjectIdsTyped(const ObjectIdMapper& mapper) const {

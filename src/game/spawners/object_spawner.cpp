@@ -198,8 +198,7 @@ void ObjectSpawnerInit::assignTriggerRoles(RoleRule rule, TriggerRoles& forwarde
 }
 
 SaveDataPtr ObjectSpawnerInit::CreateSaveData() const {
-    return std::make_shared<ObjectSpawnerSaveData>(SpawnedObjectIds(spawnedObjects_, "ObjectSpawner"),
-                                                   objectLocation());
+    return makeShared<ObjectSpawnerSaveData>(SpawnedObjectIds(spawnedObjects_, "ObjectSpawner"), objectLocation());
 }
 
 void ObjectSpawnerInit::SetStateFromSave(std::span<const IObjectId> ids, ObjectResolver& objectResolver) {
@@ -212,7 +211,7 @@ void ObjectSpawnerInit::SetStateFromSave(std::span<const IObjectId> ids, ObjectR
 
 SaveDataPtr ObjectSpawnerSaveData::ReadFromJObject(const Json& obj) {
     std::vector<IObjectId> ids = readObjectIds(obj.at(SPAWNED));
-    return std::make_shared<ObjectSpawnerSaveData>(std::move(ids), IObjectLocation::read(obj.at(LOCATION_KEY)));
+    return makeShared<ObjectSpawnerSaveData>(std::move(ids), IObjectLocation::read(obj.at(LOCATION_KEY)));
 }
 
 void ObjectSpawnerSaveData::WriteToJObject(Json& obj) const {
@@ -227,8 +226,7 @@ std::vector<IObjectId> ObjectSpawnerSaveData::GetReferencedObjectIds() const {
 }
 
 SaveDataPtr ObjectSpawnerSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<ObjectSpawnerSaveData>(mapObjectIds(inits, mapper),
-                                                   location.MapReferencedObjectIds(mapper));
+    return makeShared<ObjectSpawnerSaveData>(mapObjectIds(inits, mapper), location.MapReferencedObjectIds(mapper));
 }
 
 void ObjectSpawnerSaveData::restore(const RestoreArgs& args) const {

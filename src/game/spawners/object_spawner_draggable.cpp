@@ -66,10 +66,10 @@ Task<> ObjectSpawnerDraggable::beforeSpawning(Task<> drop, CommonArgs commonArgs
 PropertySaveDataPtr ObjectSpawnerDraggable::CreateSaveData() const {
     auto record = std::dynamic_pointer_cast<const DraggableSaveData>(draggable().CreateSaveData());
     if (!record) {
-        record = std::make_shared<const DraggableSaveData>(false);
+        record = makeShared<const DraggableSaveData>(false);
     }
-    return std::make_shared<ObjectSpawnerDraggableSaveData>(
-        std::move(record), SpawnedObjectIds(_spawnedObjects, "ObjectSpawnerDraggable"));
+    return makeShared<ObjectSpawnerDraggableSaveData>(std::move(record),
+                                                      SpawnedObjectIds(_spawnedObjects, "ObjectSpawnerDraggable"));
 }
 
 void ObjectSpawnerDraggable::SetStateFromSave(const ObjectSpawnerDraggableSaveData& saveData,
@@ -93,7 +93,7 @@ PropertySaveDataPtr ObjectSpawnerDraggableSaveData::ReadFromJObject(const Json& 
     }
     const Json* spawned = optionalMember(obj, SPAWNED);
     std::vector<IObjectId> ids = spawned && !spawned->isNull() ? readObjectIds(*spawned) : std::vector<IObjectId>();
-    return std::make_shared<ObjectSpawnerDraggableSaveData>(std::move(draggable), std::move(ids));
+    return makeShared<ObjectSpawnerDraggableSaveData>(std::move(draggable), std::move(ids));
 }
 
 void ObjectSpawnerDraggableSaveData::WriteToJObject(Json& obj) const {
@@ -115,8 +115,7 @@ PropertySaveDataPtr ObjectSpawnerDraggableSaveData::MapReferencedObjectIds(const
     auto mapped = draggable
                       ? std::dynamic_pointer_cast<const DraggableSaveData>(draggable->MapReferencedObjectIds(mapper))
                       : nullptr;
-    return std::make_shared<ObjectSpawnerDraggableSaveData>(mapped ? mapped : draggable,
-                                                            mapObjectIds(spawnedInits, mapper));
+    return makeShared<ObjectSpawnerDraggableSaveData>(mapped ? mapped : draggable, mapObjectIds(spawnedInits, mapper));
 }
 
 void ObjectSpawnerDraggableSaveData::restore(const PropertyRestore& restore) const {

@@ -59,7 +59,7 @@ SaveDataPtr StageControllerInit::CreateSaveData() const {
     for (const auto& changer : _stateChangers) {
         numbers.push_back(changer->currentDecoration());
     }
-    return std::make_shared<StageControllerSaveData>(std::move(numbers), objectLocation());
+    return makeShared<StageControllerSaveData>(std::move(numbers), objectLocation());
 }
 
 void StageControllerInit::SetStateFromSave(std::span<const int> decorationNumbers) {
@@ -85,7 +85,7 @@ SaveDataPtr StageControllerSaveData::ReadFromJObject(const Json& obj) {
     for (const Json& number : saved.elements()) {
         numbers.push_back(number.asInt());
     }
-    return std::make_shared<StageControllerSaveData>(std::move(numbers), std::move(location));
+    return makeShared<StageControllerSaveData>(std::move(numbers), std::move(location));
 }
 
 void StageControllerSaveData::WriteToJObject(Json& obj) const {
@@ -94,7 +94,7 @@ void StageControllerSaveData::WriteToJObject(Json& obj) const {
 }
 
 SaveDataPtr StageControllerSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<StageControllerSaveData>(decorationNumbers, objectLocation.MapReferencedObjectIds(mapper));
+    return makeShared<StageControllerSaveData>(decorationNumbers, objectLocation.MapReferencedObjectIds(mapper));
 }
 
 void StageControllerSaveData::restore(const RestoreArgs& args) const {

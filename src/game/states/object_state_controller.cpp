@@ -11,7 +11,7 @@
 namespace dv::game {
 
 PropertySaveDataPtr ObjectStateControllerSaveData::ReadFromJObject(const Json& obj) {
-    const auto record = std::make_shared<ObjectStateControllerSaveData>();
+    const auto record = makeShared<ObjectStateControllerSaveData>();
     for (const auto& [key, state] : obj.at(STATES).members()) {
         const Option<int> index = ParseInt(key);
         if (!index) {
@@ -138,7 +138,7 @@ void ObjectStateController::reevaluate() {
 }
 
 PropertySaveDataPtr ObjectStateController::CreateSaveData() const {
-    const auto record = std::make_shared<SaveData>();
+    const auto record = makeShared<SaveData>();
     for (int index = 0; index < std::ssize(_states); ++index) {
         if (Json saved = Json::object(); _states[index]->WriteToSaveJObject(saved)) {
             record->states[index] = std::move(saved);

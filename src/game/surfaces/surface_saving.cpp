@@ -30,7 +30,7 @@ PropertySaveDataPtr Surface::CreateSaveData() const {
             ids.push_back(object->objectId());
         }
     }
-    return std::make_shared<SurfaceSaveData>(std::move(ids));
+    return makeShared<SurfaceSaveData>(std::move(ids));
 }
 
 void Surface::SetStateFromSave(const SurfaceSaveData& saveData, const SnapDataLookup& getSnapData,
@@ -71,7 +71,7 @@ void Surface::SetStateFromSave(const SurfaceSaveData& saveData, const SnapDataLo
 PropertySaveDataPtr SurfaceSaveData::ReadFromJObject(const Json& obj) {
     const std::string text = textOrEmpty(obj, SURFACE_KEYS);
     const Json ids = text.empty() ? Json() : Json::parse(text);
-    return std::make_shared<SurfaceSaveData>(ids.isNull() ? std::vector<IObjectId>() : readObjectIds(ids));
+    return makeShared<SurfaceSaveData>(ids.isNull() ? std::vector<IObjectId>() : readObjectIds(ids));
 }
 
 void SurfaceSaveData::WriteToJObject(Json& obj) const {
@@ -80,7 +80,7 @@ void SurfaceSaveData::WriteToJObject(Json& obj) const {
 }
 
 PropertySaveDataPtr SurfaceSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<SurfaceSaveData>(mapObjectIds(snappedObjectsIds, mapper));
+    return makeShared<SurfaceSaveData>(mapObjectIds(snappedObjectsIds, mapper));
 }
 
 void SurfaceSaveData::restore(const PropertyRestore& restore) const {

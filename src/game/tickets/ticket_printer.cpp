@@ -198,8 +198,7 @@ Task<> ObjectPrinterInit::SpawnNewObject(CommonArgs commonArgs) {
 }
 
 SaveDataPtr ObjectPrinterInit::CreateSaveData() const {
-    return std::make_shared<ObjectPrinterSaveData>(objectLocation(), _spawnedObjectsCount,
-                                                   snapperHolder().CreateSaveData());
+    return makeShared<ObjectPrinterSaveData>(objectLocation(), _spawnedObjectsCount, snapperHolder().CreateSaveData());
 }
 
 void ObjectPrinterInit::restore(int count, const PropertySaveDataPtr& holder, const RestoreArgs& args) {
@@ -213,7 +212,7 @@ SaveDataPtr ObjectPrinterSaveData::ReadFromJObject(const Json& obj) {
     IObjectLocation location = IObjectLocation::read(obj.at("loc"));
     const int count = obj.at("indx").asInt();
     PropertySaveDataPtr holder = SerializedInteractableConverter::ReadJson(obj.at("hold"));
-    return std::make_shared<ObjectPrinterSaveData>(std::move(location), count, std::move(holder));
+    return makeShared<ObjectPrinterSaveData>(std::move(location), count, std::move(holder));
 }
 
 void ObjectPrinterSaveData::WriteToJObject(Json& obj) const {
@@ -233,7 +232,7 @@ std::vector<IObjectId> ObjectPrinterSaveData::GetReferencedObjectIds() const {
 }
 
 SaveDataPtr ObjectPrinterSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<ObjectPrinterSaveData>(
+    return makeShared<ObjectPrinterSaveData>(
         mapper(_objectLocation.GetObjectId()).ToObjectLocation(), _spawnedObjectsCount,
         _holderSaveData ? _holderSaveData->MapReferencedObjectIds(mapper) : PropertySaveDataPtr());
 }

@@ -55,15 +55,15 @@ void TransportVehicleInit::TryMove(float deltaX) const {
 }
 
 SaveDataPtr TransportVehicleInit::CreateSaveData() const {
-    return std::make_shared<TransportVehicleSaveData>(BaseSaveData::of(*this));
+    return makeShared<TransportVehicleSaveData>(BaseSaveData::of(*this));
 }
 
 SaveDataPtr TransportVehicleSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<TransportVehicleSaveData>(BaseSaveData::ReadFromJObject(obj));
+    return makeShared<TransportVehicleSaveData>(BaseSaveData::ReadFromJObject(obj));
 }
 
 SaveDataPtr TransportVehicleSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<TransportVehicleSaveData>(baseSaveData.MapReferencedObjectIds(mapper));
+    return makeShared<TransportVehicleSaveData>(baseSaveData.MapReferencedObjectIds(mapper));
 }
 
 void TransportVehicleSaveData::restore(const RestoreArgs& args) const {

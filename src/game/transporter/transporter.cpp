@@ -190,7 +190,7 @@ std::vector<IObjectLocation> TransporterInit::AllItemsInside() const {
 }
 
 SaveDataPtr TransporterInit::CreateSaveData() const {
-    return _vehicle ? std::make_shared<TransporterSaveData>(objectLocation(), _vehicle->objectId()) : nullptr;
+    return _vehicle ? makeShared<TransporterSaveData>(objectLocation(), _vehicle->objectId()) : nullptr;
 }
 
 void TransporterInit::SetStateFromSave(const IObjectId& vehicleId, const ObjectResolver& resolver) {
@@ -204,8 +204,8 @@ void TransporterInit::SetStateFromSave(const IObjectId& vehicleId, const ObjectR
 }
 
 SaveDataPtr TransporterSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<TransporterSaveData>(IObjectLocation::read(obj.at(LOCATION_KEY)),
-                                                 *IObjectId::read(obj.at(TRANSPORTER_KEY)));
+    return makeShared<TransporterSaveData>(IObjectLocation::read(obj.at(LOCATION_KEY)),
+                                           *IObjectId::read(obj.at(TRANSPORTER_KEY)));
 }
 
 void TransporterSaveData::WriteToJObject(Json& obj) const {
@@ -214,8 +214,7 @@ void TransporterSaveData::WriteToJObject(Json& obj) const {
 }
 
 SaveDataPtr TransporterSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<TransporterSaveData>(objectLocation.MapReferencedObjectIds(mapper),
-                                                 mapper(transporterObjectId));
+    return makeShared<TransporterSaveData>(objectLocation.MapReferencedObjectIds(mapper), mapper(transporterObjectId));
 }
 
 void TransporterSaveData::restore(const RestoreArgs& args) const {

@@ -247,11 +247,11 @@ void TreadmillInit::StartPulseUpdate(Option<MinMaxInt> maybePulseValues, const D
 }
 
 SaveDataPtr TreadmillInit::CreateSaveData() const {
-    return std::make_shared<TreadmillSaveData>(objectLocation());
+    return makeShared<TreadmillSaveData>(objectLocation());
 }
 
 SaveDataPtr TreadmillSaveData::ReadFromJObject(const Json& obj) {
-    return std::make_shared<TreadmillSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)));
+    return makeShared<TreadmillSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)));
 }
 
 void TreadmillSaveData::WriteToJObject(Json& obj) const {
@@ -259,7 +259,7 @@ void TreadmillSaveData::WriteToJObject(Json& obj) const {
 }
 
 SaveDataPtr TreadmillSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<TreadmillSaveData>(_objectLocation.MapReferencedObjectIds(mapper));
+    return makeShared<TreadmillSaveData>(_objectLocation.MapReferencedObjectIds(mapper));
 }
 
 std::string TreadmillSaveData::ToString() const {

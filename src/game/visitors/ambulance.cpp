@@ -354,7 +354,7 @@ void AmbulanceControllerInit::pressScreenButton() {
 }
 
 SaveDataPtr AmbulanceControllerInit::CreateSaveData() const {
-    return std::make_shared<EmptySceneObjectSaveData>(objectLocation());
+    return makeShared<EmptySceneObjectSaveData>(objectLocation());
 }
 
 // The older record
@@ -364,7 +364,7 @@ SaveDataPtr AmbulanceSaveData::ReadFromJObject(const Json& obj) {
     if (number < 0 || number > 5) {
         throw UnmatchedCase(static_cast<S>(number));
     }
-    return std::make_shared<AmbulanceSaveData>(BaseSaveData::ReadFromJObject(obj), static_cast<S>(number));
+    return makeShared<AmbulanceSaveData>(BaseSaveData::ReadFromJObject(obj), static_cast<S>(number));
 }
 
 void AmbulanceSaveData::WriteToJObject(Json& obj) const {
@@ -376,7 +376,7 @@ void AmbulanceSaveData::WriteToJObject(Json& obj) const {
 }
 
 SaveDataPtr AmbulanceSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<AmbulanceSaveData>(baseSaveData.MapReferencedObjectIds(mapper), state);
+    return makeShared<AmbulanceSaveData>(baseSaveData.MapReferencedObjectIds(mapper), state);
 }
 
 void AmbulanceSaveData::restore(const RestoreArgs& args) const {

@@ -404,7 +404,7 @@ void TaxiControllerInit::pressScreenButton() {
 }
 
 SaveDataPtr TaxiControllerInit::CreateSaveData() const {
-    return std::make_shared<TaxiSaveData>(BaseSaveData::of(*this), _state.value().state);
+    return makeShared<TaxiSaveData>(BaseSaveData::of(*this), _state.value().state);
 }
 
 // The record
@@ -428,7 +428,7 @@ TaxiState TaxiSaveData::stateOnLoad(std::int64_t number) {
 SaveDataPtr TaxiSaveData::ReadFromJObject(const Json& obj) {
     const std::int64_t number = obj.at(STATE).asInt64();
     stateOnLoad(number);
-    return std::make_shared<TaxiSaveData>(BaseSaveData::ReadFromJObject(obj), static_cast<S>(number));
+    return makeShared<TaxiSaveData>(BaseSaveData::ReadFromJObject(obj), static_cast<S>(number));
 }
 
 void TaxiSaveData::WriteToJObject(Json& obj) const {
@@ -440,7 +440,7 @@ void TaxiSaveData::WriteToJObject(Json& obj) const {
 }
 
 SaveDataPtr TaxiSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return std::make_shared<TaxiSaveData>(baseSaveData.MapReferencedObjectIds(mapper), state);
+    return makeShared<TaxiSaveData>(baseSaveData.MapReferencedObjectIds(mapper), state);
 }
 
 void TaxiSaveData::restore(const RestoreArgs& args) const {

@@ -1,0 +1,89 @@
+#include "core/objects/shared_arena.h"
+
+#include <thread>
+
+namespace dv {
+namespace {
+
+struct Counted {
+    explicit Counted(std::atomic<int>& alive, int value = 0) : alive(alive), value(value) { ++alive; }
+    ~Counted() { --alive; }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+
+    std::atomic<int>& alive;
+    int value;
+    std::array<char, 40> padding{};
+};
+
+struct Large {
+    std::array<std::byte, 40 * 1024> bytes{};
+};
+
+std::uintptr_t address(const auto& pointer) {
+    return reinterpret_cast<std::uintptr_t>(pointer.get());
+}
+
+TEST(SharedArena, ValuesOfAScopeFollowOneAnotherAndOutliveItWhereverTheyAreLetGo) {
+    std::atomic<int> alive = 0;
+    std::vector<std::shared_ptr<const Counted>> values;
+    std::shared_ptr<Large> large;
+    {
+        const SharedArenaScope scope;
+        for (int i = 0; i < 5000; ++i) {
+            values.push_back(makeShared<const Counted>(alive, i));
+        }
+        large = makeShared<Large>();
+        // One after another, within a block: the two share one block unless the second began a new one.
+        EXPECT_GT(address(values[1]), address(values[0]));
+        EXPECT_LT(address(values[1]) - address(values[0]), 256U);
+        // Some are let go while the scope lives, and nothing else moves.
+        for (std::size_t i = 0; i < values.size(); i += 3) {
+            values[i].reset();
+        }
+    }
+    EXPECT_EQ(alive, 5000 - 1667);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i]) {
+            EXPECT_EQ(values[i]->value, static_cast<int>(i));
+        }
+    }
+    large->bytes.back() = std::byte{7};
+    // The last of them go on another thread, which returns the blocks to the heap; the sanitizers' leak check sees to
+    // it that they are.
+    std::thread([taken = std::move(values), big = std::move(large)]() mutable {
+        taken.clear();
+        big.reset();
+    }).join();
+    EXPECT_EQ(alive, 0);
+}
+
+TEST(SharedArena, AnInnerScopeTakesOverUntilItEndsAndWithoutOneValuesComeFromTheHeap) {
+    std::atomic<int> alive = 0;
+    std::shared_ptr<Counted> first, inner, second;
+    {
+        const SharedArenaScope outer;
+        first = makeShared<Counted>(alive);
+        {
+            const SharedArenaScope nested;
+            inner = makeShared<Counted>(alive);
+        }
+        second = makeShared<Counted>(alive);
+    }
+    EXPECT_GT(address(second), address(first));
+    EXPECT_LT(address(second) - address(first), 256U);
+    EXPECT_FALSE(address(inner) > address(first) && address(inner) < address(second));
+    // An empty scope gives nothing back, and leaves nothing behind.
+    {
+        const SharedArenaScope unused;
+    }
+    const std::shared_ptr<Counted> plain = makeShared<Counted>(alive, 3);
+    EXPECT_EQ(plain->value, 3);
+    first.reset();
+    inner.reset();
+    second.reset();
+    EXPECT_EQ(alive, 1);
+}
+
+} // namespace
+} // namespace dv

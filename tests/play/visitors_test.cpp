@@ -904,6 +904,39 @@ TEST_F(OldClinicSaveTest, WhatStoodWhereTheAmbulanceParksNowOpensBesideItInReach
     EXPECT_LT(glm::distance(thing("characters/grown_up%nurse").position2D(), nurse), 1e-3f);
 }
 
+/// A save left after the drawer's editor tab brought back a baby of a slot, who lay asleep in a cot of the Clinic: the
+/// Clinic's file still has her in the cot, and the drawer's file has her too.
+class SlotChildInTheClinicAndTheDrawerTest : public VisitorsTest {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        if (!std::exchange(_copied, true)) {
+            test::copySaves(std::filesystem::path(DV_SOURCE_DIR) /
+                                "tests/play/fixtures/clinic_with_a_slot_child_also_in_the_drawer",
+                            options.dataFolder);
+        }
+    }
+
+private:
+    bool _copied = false;
+};
+
+TEST_F(SlotChildInTheClinicAndTheDrawerTest, SheOpensOnceAndInTheDrawerWithoutAnError) {
+    constexpr auto BABY = "characters/baby%character-editor-0";
+    showMap();
+    visit("ClinicWards");
+    stepSeconds(1);
+    EXPECT_EQ(countInLocation(BABY), 1U);
+    EXPECT_TRUE(thing(BABY).isInCharacterSelection());
+
+    // What the Clinic saves now has her only in the drawer.
+    leave();
+    restart();
+    showMap();
+    visit("ClinicWards");
+    EXPECT_EQ(countInLocation(BABY), 1U);
+    EXPECT_TRUE(thing(BABY).isInCharacterSelection());
+}
+
 class PanelsInSightTest : public VisitorsTest, public testing::WithParamInterface<Vector2Int> {
 protected:
     void configure(engine::ApplicationOptions& options) override {

@@ -5,8 +5,10 @@
 #include "game/character_editor/item_groups.h"
 #include "game/character_editor/menu_launch.h"
 #include "game/character_editor/openers.h"
+#include "game/character_editor/save_file.h"
 #include "game/character_editor/slots.h"
 #include "game/character_editor/window.h"
+#include "game/saving/save_file.h"
 
 namespace dv::game {
 
@@ -15,6 +17,8 @@ void registerCharacterEditorTypes(TypeRegistry& types) {
     RegisterMenuCharacterEditorLaunch(LaunchCharacterEditorInMenu);
     RegisterCharacterRandomizer(RandomizeSpawnedCharacter);
     RegisterSlotsAsPatientCharacters();
+    // The slot check of the drawer's tab moves a slot's character to the drawer when the file says she lies there.
+    RegisterSettledWhenLocationIsSetUp(CharacterEditorSaveFile::IsCharacterId);
     types.add<CharacterEditorFormData>("CharacterEditorFormData");
     types.add<CharacterEditorUI>("CharacterEditorUI");
     types.add<CategoryButton>("CategoryButton");

@@ -9,6 +9,8 @@
 #include "game/saving/object_location.h"
 #include "kit/calendar/calendar.h"
 
+#include <charconv>
+
 namespace dv::game {
 namespace {
 
@@ -249,6 +251,19 @@ void CharacterEditorSaveFile::SaveCharacterEditorSaveFileWithNextSave() const {
 
 SpawnableObjectId CharacterEditorSaveFile::CharacterId(int idx, const TemplateAddress& templateAddress) {
     return {templateAddress, SpawnableInstanceId{format("character-editor-{}", idx)}};
+}
+
+bool CharacterEditorSaveFile::IsCharacterId(const SpawnableObjectId& id) {
+    constexpr std::string_view PREFIX = "character-editor-";
+    const std::string_view instance = id.instanceId.v;
+    if (!instance.starts_with(PREFIX) || instance.size() == PREFIX.size()) {
+        return false;
+    }
+    const std::string_view number = instance.substr(PREFIX.size());
+    int idx = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), idx);
+    return error == std::errc() && end == number.data() + number.size() && idx >= 0 &&
+           CharacterId(idx, id.templateAddress) == id;
 }
 
 std::vector<ICharacterSlotAccordingToCharEditorSaveFile>

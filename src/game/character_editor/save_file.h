@@ -106,6 +106,8 @@ public:
 
     /// The id that the character of slot `idx` always carries: the template's address and "character-editor-{idx}".
     static SpawnableObjectId CharacterId(int idx, const TemplateAddress& templateAddress);
+    /// Whether the id is one that `CharacterId` gives, of any slot.
+    static bool IsCharacterId(const SpawnableObjectId& id);
     /// Each slot as the file describes it, relative to the scene `currentScene` (`NON_GAME_SCENE` outside a location).
     /// A slot whose template or record cannot be resolved is empty, after an error.
     std::vector<ICharacterSlotAccordingToCharEditorSaveFile> All(const std::string& currentScene,

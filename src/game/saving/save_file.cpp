@@ -7,7 +7,7 @@
 #include "engine/loop/workers.h"
 #include "engine/storage/json_convert.h"
 
-#include <unordered_set>
+#include <unordered_map>
 
 namespace dv::game {
 namespace {
@@ -138,14 +138,37 @@ std::vector<TemplateAddress> SaveFiles::allSpawnableTemplateAdresses() const {
         OrderedSet<TemplateAddress>::from(ToVector(allSpawnableIds(), &SpawnableObjectId::templateAddress)));
 }
 
+namespace {
+
+/// Set when the game starts, before any save is loaded.
+SettledWhenLocationIsSetUp settledLater;
+
+} // namespace
+
+void RegisterSettledWhenLocationIsSetUp(SettledWhenLocationIsSetUp settled) {
+    settledLater = std::move(settled);
+}
+
 PartitionedSaveFiles::PartitionedSaveFiles(const SaveFiles& sf) {
-    std::unordered_set<IObjectId> seen;
-    for (const SaveDataPtr& record : sf.all()) {
+    // Each id with whether its first record is the location's own.
+    std::unordered_map<IObjectId, bool> seen;
+    const std::size_t ownCount = sf.mainSave.saveDatas.size();
+    const std::size_t drawerEnd = ownCount + sf.characterSelection.saveDatas.size();
+    const std::vector<SaveDataPtr> records = sf.all();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const SaveDataPtr& record = records[i];
         const IObjectId& id = record->GetLocation().GetObjectId();
         if (const auto* nested = id.as<NestedObjectId>()) {
             allNestedGrouped[nested->parentInstanceId].push_back(record);
-        } else if (!seen.insert(id).second) {
-            Log::Error(format("The save has more than one record of `{}`. Only the first is used.", id));
+        } else if (const auto [first, isNew] = seen.try_emplace(id, i < ownCount); !isNew) {
+            // The location's copy is kept, where the later step finds it and moves it to the drawer.
+            const auto* spawnable = id.as<SpawnableObjectId>();
+            if (first->second && i >= ownCount && i < drawerEnd && spawnable && settledLater &&
+                settledLater(*spawnable)) {
+                Log::Info(format("The save has `{}` here and in the drawer; the one here is used.", id));
+            } else {
+                Log::Error(format("The save has more than one record of `{}`. Only the first is used.", id));
+            }
         } else if (const auto* spawnable = id.as<SpawnableObjectId>()) {
             allDynamicsGrouped[spawnable->templateAddress].push_back(record);
         } else {

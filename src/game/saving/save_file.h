@@ -6,6 +6,8 @@
 #include "game/patients/patients_save_file.h"
 #include "game/saving/save_data.h"
 
+#include <functional>
+
 namespace dv::game {
 
 class TimerControllerSaveFile;
@@ -58,10 +60,18 @@ struct SaveFiles {
     std::vector<TemplateAddress> allSpawnableTemplateAdresses() const;
 };
 
+/// Whether a spawned object may have a record both in the location's file and in the drawer's, because a later step
+/// of setting up the location settles where it is (a character of the character editor's slots, brought back to the
+/// drawer while she stood in another location). The editor registers it when the game starts; without it every such
+/// pair is an error.
+using SettledWhenLocationIsSetUp = std::function<bool(const SpawnableObjectId&)>;
+void RegisterSettledWhenLocationIsSetUp(SettledWhenLocationIsSetUp settled);
+
 /// The records of a save, grouped as the loader needs them.
 struct PartitionedSaveFiles {
     explicit PartitionedSaveFiles(std::uint32_t spawnedCount = 0) : spawnedCount(spawnedCount) {}
-    /// Of several records of one scene object or one spawned object, the first is kept and the others are logged.
+    /// Of several records of one scene object or one spawned object, the first is kept and the others are logged,
+    /// except a drawer's record of an object that the location's file holds too and that is settled later.
     explicit PartitionedSaveFiles(const SaveFiles& sf);
 
     OrderedMap<SceneObjectId, SaveDataPtr> statics;

@@ -24,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace GamePlaySaving;
+using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::Each;
 using ::testing::ElementsAre;
@@ -572,6 +573,33 @@ TEST_F(SaveFilesTest, OfTwoRecordsOfOneObjectTheFirstIsUsed) {
     EXPECT_EQ(partition.statics.at({"Table"}), files.mainSave.saveDatas[0]);
     EXPECT_THAT(partition.allDynamicsGrouped.at({"cup"}),
                 ElementsAre(files.mainSave.saveDatas[1], files.transporter.saveDatas[1]));
+}
+
+// A slot's character brought back to the drawer while she stood in another location is in both files there; setting
+// the location up moves her to the drawer.
+TEST_F(SaveFilesTest, ASlotCharacterInTheLocationAndTheDrawerIsNoErrorAndTheLocationsRecordIsUsed) {
+    const SpawnableObjectId slot({"characters/baby"}, {"character-editor-0"});
+    const SpawnableObjectId other({"characters/baby"}, {"character-editor-x"});
+    SaveFiles files;
+    files.mainSave.saveDatas = {recordOf(slot), recordOf(other)};
+    files.characterSelection.saveDatas = {recordOf(other), recordOf(slot)};
+
+    const PartitionedSaveFiles partition(files);
+    EXPECT_THAT(log.takeErrors(),
+                ElementsAre(AllOf(HasSubstr("more than one record"), HasSubstr("character-editor-x"))));
+    EXPECT_THAT(partition.allDynamicsGrouped.at({"characters/baby"}),
+                ElementsAre(files.mainSave.saveDatas[0], files.mainSave.saveDatas[1]));
+
+    // Twice in the location's file, or first in the drawer's, or in the transporter's, it is still an error.
+    for (const auto& [own, drawer, transporter] :
+         {std::tuple{2, 0, 0}, std::tuple{0, 2, 0}, std::tuple{0, 1, 1}, std::tuple{1, 0, 1}}) {
+        SaveFiles twice;
+        twice.mainSave.saveDatas.assign(own, recordOf(slot));
+        twice.characterSelection.saveDatas.assign(drawer, recordOf(slot));
+        twice.transporter.saveDatas.assign(transporter, recordOf(slot));
+        const PartitionedSaveFiles kept(twice);
+        EXPECT_EQ(log.take("more than one record"), 1) << own << drawer << transporter;
+    }
 }
 
 TEST_F(SaveFilesTest, NewIdsKeepTheTemplateAndTakeNestedObjectsAlong) {

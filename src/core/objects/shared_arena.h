@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <utility>
 
 namespace dv {
@@ -13,7 +14,7 @@ namespace detail {
 /// lives; any thread may let go of a piece. The blocks go back to the heap with the last holder.
 class ArenaBlocks {
 public:
-    ArenaBlocks() = default;
+    ArenaBlocks();
     ArenaBlocks(const ArenaBlocks&) = delete;
     ArenaBlocks& operator=(const ArenaBlocks&) = delete;
 
@@ -26,13 +27,9 @@ public:
     }
 
 private:
-    struct Block;
+    ~ArenaBlocks() = default;
 
-    ~ArenaBlocks();
-
-    Block* _blocks = nullptr;
-    std::byte* _next = nullptr;
-    std::byte* _end = nullptr;
+    std::pmr::monotonic_buffer_resource _memory;
     /// The pieces taken and not let go, and the scope while it lives.
     std::atomic<std::size_t> _holders{1};
 };

@@ -3,8 +3,14 @@
 #include "core/objects/handle.h"
 #include "core/text/type_name.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace dv {
 namespace {
+
+/// Freeing at least so many objects at once puts their records in order for the next ones.
+constexpr std::size_t SORTED_FREEING = 1024;
 
 struct Population {
     std::deque<detail::Life> lives;
@@ -93,15 +99,24 @@ void detail::unpin(Life& life) {
 }
 
 void collectGarbage() {
-    auto& garbage = population().garbage;
+    Population& all = population();
+    const std::size_t freeBefore = all.freeLives.size();
     // Freeing an owner drops what it owned, which makes the next batch.
-    while (!garbage.empty()) {
-        for (const AnyHandle& handle : std::exchange(garbage, {})) {
+    while (!all.garbage.empty()) {
+        for (const AnyHandle& handle : std::exchange(all.garbage, {})) {
             Object* object = handle.remains();
             if (object && object->life().pins == 0) {
                 delete object;
             }
         }
+    }
+    // A location that closes frees the records of its objects in the order of its tree, all over the list. Handed out
+    // again in that order, each object of the next location would write its record far from the last one's, and many
+    // a check of a handle would read memory of its own. The records of a large batch are therefore handed out in the
+    // order of their addresses, from the back of the list, so that those of objects made together lie together.
+    if (all.freeLives.size() >= freeBefore + SORTED_FREEING) {
+        std::sort(all.freeLives.begin() + static_cast<std::ptrdiff_t>(freeBefore), all.freeLives.end(),
+                  std::greater<>());
     }
 }
 

@@ -138,6 +138,18 @@ TEST_F(MenuTest, ABadgeCountsDownOnTheWallClockAndOpensTheFloorOfItsTimer) {
         (Analytics::Parameters{{"item", "Floor3_specificScrollPosition"}, {"location", "home"}, {"active_timers", 2}}));
 }
 
+TEST_F(MenuTest, ABadgeWaitsNoLongerThanItsTimerAfterTheClockIsSetBackPastItsStart) {
+    const TimerControllerSaveFile file{{{.location = SceneLocation{{"Taxi"}},
+                                         .sceneData = {{"home"}, 2, 3},
+                                         .timerState = {TimerStatus::TimerActive, {clocks().unixSeconds(), 3700}}}}};
+    dataFolder().write("Save_Timers.dat", file.WriteToJsonString(false));
+    restart();
+    showMap();
+    timeSource().setUtcNow(timeSource().utcNow() - std::chrono::hours(2));
+    stepSeconds(2.1f);
+    EXPECT_TRUE(textOf("HomeTimer", "Time").starts_with("01:01:")) << textOf("HomeTimer", "Time");
+}
+
 TEST_F(MenuTest, AFloorButtonsFirstTimePositionIsUsedOnce) {
     const auto click = [] {
         return test::makeObject(R"({"FloorButton": {"positionV2": {"side": "Right"},

@@ -119,11 +119,13 @@ void Timer::startTicking() {
 }
 
 bool Timer::tick() {
+    const std::int64_t now = utcNowSeconds();
+    timerController->settleStarts(now);
     const ITimerState state = storedState();
     if (state.status != TimerStatus::TimerActive) {
         return false;
     }
-    if (state.time.IsDone(utcNowSeconds())) {
+    if (state.time.IsDone(now)) {
         setState({TimerStatus::TimerDone, state.time});
         return true;
     }

@@ -24,15 +24,16 @@ void TimerButtonMainMenu::Init(TimerController& timerController, GameSceneSettin
             chooseAmong(records);
         });
 
-    _firstTimerSaveData.SubscribeWithSubTracker(tracker, [this, controller = Handle(timerController)](
-                                                             const Option<TimerSaveData>& record,
-                                                             const ITracker& whileShown) {
-        showStyle(record ? Some(record->styleId) : None, *controller);
-        if (record) {
-            whileShown.Track(ASync::EveryXSeconds(TimerController::TIMER_UPDATE_INTERVAL_SECONDS,
-                                                  [this, state = record->timerState] { return showCountdown(state); }));
-        }
-    });
+    _firstTimerSaveData.SubscribeWithSubTracker(
+        tracker,
+        [this, controller = Handle(timerController)](const Option<TimerSaveData>& record, const ITracker& whileShown) {
+            showStyle(record ? Some(record->styleId) : None, *controller);
+            if (record) {
+                whileShown.Track(ASync::EveryXSeconds(
+                    TimerController::TIMER_UPDATE_INTERVAL_SECONDS,
+                    [this, controller, state = record->timerState] { return showCountdown(*controller, state); }));
+            }
+        });
 
     uiButton().onClick().Subscribe(tracker, [this, settings = Handle(gameSceneSettings), floorButtonOnClick] {
         if (const Option<TimerSaveData> record = _firstTimerSaveData.value()) {
@@ -49,8 +50,14 @@ void TimerButtonMainMenu::chooseAmong(const std::vector<TimerSaveData>& records)
     _firstTimerSaveData.setValue(first == records.end() ? None : Some(*first));
 }
 
-bool TimerButtonMainMenu::showCountdown(const ITimerState& state) const {
-    const bool isRunning = state.status == TimerStatus::TimerActive && !state.time.IsDone(Timer::utcNowSeconds());
+bool TimerButtonMainMenu::showCountdown(TimerController& timerController, const ITimerState& state) const {
+    const std::int64_t now = Timer::utcNowSeconds();
+    if (state.settledAt(now) != state) {
+        // The settled record replaces this one, and with it this countdown.
+        timerController.settleStarts(now);
+        return false;
+    }
+    const bool isRunning = state.status == TimerStatus::TimerActive && !state.time.IsDone(now);
     updateTimerVisuals(timerVisuals(), isRunning ? state : ITimerState{TimerStatus::TimerDone, state.time});
     return isRunning;
 }

@@ -19,8 +19,8 @@ public:
 
 private:
     void chooseAmong(const std::vector<TimerSaveData>& records);
-    /// False once the countdown is over.
-    bool showCountdown(const ITimerState& state) const;
+    /// False once the countdown is over, or once it has been settled into a new one.
+    bool showCountdown(TimerController& timerController, const ITimerState& state) const;
 
     RxRef<Option<TimerSaveData>> _firstTimerSaveData;
 };

@@ -54,6 +54,24 @@ TimerController::TimerController(Handle<TimerSettings> timerSettings) : _timerSe
         }
     }
     _timers.setValue(std::move(timers));
+    settleStarts(Timer::utcNowSeconds());
+}
+
+void TimerController::settleStarts(std::int64_t now) {
+    Option<Timers> settled;
+    for (const auto& [location, record] : _timers.value()) {
+        if (ITimerState state = record.timerState.settledAt(now); state != record.timerState) {
+            if (!settled) {
+                settled = _timers.value();
+            }
+            TimerSaveData changed = record;
+            changed.timerState = std::move(state);
+            settled->set(location, std::move(changed));
+        }
+    }
+    if (settled) {
+        _timers.setValue(std::move(*settled));
+    }
 }
 
 Option<TimerSaveData> TimerController::TryGetTimer(const IObjectLocation& location) const {

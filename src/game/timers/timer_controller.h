@@ -61,6 +61,9 @@ public:
     void UpdateTimerData(const IObjectLocation& location, const TimerSaveData& record);
     void RemoveTimer(const IObjectLocation& location);
     void ClearAll() { _timers.setValue({}); }
+    /// Lets every countdown whose start lies after `now` go on from `now` (`ITimerState::settledAt`). Whoever reads
+    /// the clock for a countdown settles them first, and so does the reading of the timers file.
+    void settleStarts(std::int64_t now);
     SaveFile CreateSaveFile() const { return {GetAllTimers()}; }
 
     /// From the remote configuration's list under `key`. Each claim moves one entry on, and the last repeats.

@@ -31,6 +31,13 @@ std::int64_t ITimerState::urgencyKey() const {
     return status == Status::TimerActive ? time.unlockTime : Limits::max();
 }
 
+ITimerState ITimerState::settledAt(std::int64_t now) const {
+    if (status != Status::TimerActive || time.startTime <= now) {
+        return *this;
+    }
+    return {status, {now, time.durationSeconds}};
+}
+
 Json ITimerState::toJson() const {
     Json json = Json::object({{TYPE_KEY, static_cast<int>(status)}});
     if (hasTime()) {

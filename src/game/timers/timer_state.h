@@ -46,6 +46,10 @@ struct ITimerState {
     bool hasTime() const { return status == Status::TimerActive || status == Status::TimerDone; }
     /// The timer with the smallest is the one to show: a finished one, or else the next to finish.
     std::int64_t urgencyKey() const;
+    /// A countdown cannot have begun after `now`: its start lies ahead only when the clock has been set back since,
+    /// and it would then wait longer than its whole duration. Such a countdown goes on from `now` instead; any other
+    /// state is given back as it is.
+    ITimerState settledAt(std::int64_t now) const;
 
     /// {"t": status}, with "s" and "d" for the start and the duration.
     Json toJson() const;

@@ -90,6 +90,46 @@ TEST_F(TimerTest, CountsDownAcrossARestartAndEachClaimSelectsTheNextDuration) {
     EXPECT_EQ(savedText("Timers"), "[]");
 }
 
+TEST_F(TimerTest, ACountdownWhoseStartTheClockWasSetBackBeforeGoesOnFromThen) {
+    useDurations(R"({"Timers_Taxi": [{"durationSeconds": 100}]})");
+    openWithTaxiAndTruck();
+    timer("Taxi").StartOrResume(false);
+    // In whole seconds, and a frame or two after the moment that it was settled at.
+    const auto startsNow = [this] {
+        const std::int64_t start = timer("Taxi").getTimerData().timerState.time.startTime;
+        return start <= Timer::utcNowSeconds() && start >= Timer::utcNowSeconds() - 1;
+    };
+    const auto setBack = [this](std::chrono::seconds by) { timeSource().setUtcNow(timeSource().utcNow() - by); };
+
+    // While the location is open: the next tick settles it, and the panel shows no more than the whole wait.
+    sleep(30);
+    setBack(std::chrono::hours(1));
+    sleep(1);
+    EXPECT_TRUE(startsNow());
+    EXPECT_EQ(statusOf("Taxi"), TimerActive);
+    EXPECT_THAT(textOf("Taxi", "Time"), testing::AnyOf("01:40", "01:39"));
+
+    // While the game is closed: reading the timers file settles it before anything shows it.
+    close();
+    setBack(std::chrono::hours(2));
+    EXPECT_EQ(makeOwned<TimerController>(nullptr)->GetAllTimers().at(0).timerState.time.startTime,
+              Timer::utcNowSeconds());
+    restart();
+    open();
+    EXPECT_TRUE(startsNow());
+    EXPECT_THAT(textOf("Taxi", "Time"), testing::AnyOf("01:40", "01:39"));
+    sleep(101);
+    EXPECT_EQ(statusOf("Taxi"), TimerDone);
+
+    // A clock set back within the wait is not corrected, and neither is a done timer's start.
+    const ITimerState within{TimerActive, {1000, 100}};
+    const ITimerState done{TimerDone, {1000, 100}};
+    EXPECT_EQ(within.settledAt(1000), within);
+    EXPECT_EQ(within.settledAt(1050), within);
+    EXPECT_EQ(within.settledAt(400), (ITimerState{TimerActive, {400, 100}}));
+    EXPECT_EQ(done.settledAt(400), done);
+}
+
 TEST_F(TimerTest, TheHudShowsADoneTimerFirstAndTakesTheCameraThere) {
     useDurations(R"({"Timers_Taxi": [{"durationSeconds": 500}], "Timers_Truck": [{"durationSeconds": 20}]})");
     openWithTaxiAndTruck();

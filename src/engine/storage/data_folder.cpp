@@ -4,7 +4,9 @@
 #include "engine/storage/files.h"
 
 #include <atomic>
+#include <charconv>
 #include <fcntl.h>
+#include <map>
 #include <unistd.h>
 
 namespace dv::engine {
@@ -13,6 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view TEMPORARY_SUFFIX = ".unfinished";
+constexpr std::string_view DAMAGED_SUFFIX = ".damaged";
+/// Of each file, the newest so many damaged copies are kept.
+constexpr std::size_t KEPT_DAMAGED_COPIES = 3;
 
 /// A file or folder opened through the system's own calls, since the standard streams cannot flush to the disk.
 class OpenFile {
@@ -158,12 +163,48 @@ void DataFolder::rename(const std::string& from, const std::string& to) const {
 
 std::string DataFolder::moveAside(const std::string& name) const {
     before(FileStep::MoveAside, name);
-    std::string aside = name + ".damaged";
-    for (int number = 2; exists(aside); ++number) {
-        aside = format("{}.damaged{}", name, number);
-    }
+    std::map<int, std::string> copies = copiesOf(name);
+    // A copy with the same bytes is kept no longer: this one, the newer, takes its place.
+    const std::string bytes = readFile(pathOf(name));
+    std::erase_if(copies, [&](const auto& copy) {
+        const fs::path path = pathOf(copy.second);
+        return fs::file_size(path) == bytes.size() && readFile(path) == bytes && fs::remove(path);
+    });
+    const int number = copies.empty() ? 1 : copies.rbegin()->first + 1;
+    const std::string aside =
+        number == 1 ? format("{}{}", name, DAMAGED_SUFFIX) : format("{}{}{}", name, DAMAGED_SUFFIX, number);
     move(name, aside);
+    // Once this one is safe, the oldest go.
+    while (copies.size() >= KEPT_DAMAGED_COPIES) {
+        fs::remove(pathOf(copies.begin()->second));
+        copies.erase(copies.begin());
+    }
     return aside;
+}
+
+std::map<int, std::string> DataFolder::copiesOf(const std::string& name) const {
+    std::map<int, std::string> copies;
+    const fs::path folder = pathOf(name).parent_path();
+    if (!fs::is_directory(folder)) {
+        return copies;
+    }
+    const std::string prefix = fs::path(name).filename().string() + std::string(DAMAGED_SUFFIX);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string file = entry.path().filename().string();
+        if (!file.starts_with(prefix) || !entry.is_regular_file()) {
+            continue;
+        }
+        const std::string_view digits = std::string_view(file).substr(prefix.size());
+        int number = 1;
+        if (!digits.empty()) {
+            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+            if (error != std::errc() || end != digits.data() + digits.size() || number < 2) {
+                continue;
+            }
+        }
+        copies.emplace(number, (fs::path(name).parent_path() / file).generic_string());
+    }
+    return copies;
 }
 
 void DataFolder::move(const std::string& from, const std::string& to) const {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,8 +56,9 @@ public:
     std::string writeTemporary(const std::string& name, std::string_view bytes) const;
     /// Atomic, and durable when it returns. It replaces `to`.
     void rename(const std::string& from, const std::string& to) const;
-    /// Keeps a damaged file under a name that is still free, "<name>.damaged" or "<name>.damaged2" and so on, and
-    /// gives that name.
+    /// Keeps a damaged file as "<name>.damaged", or as "<name>.damaged2" and so on after the copies that are kept
+    /// already, and gives that name. A file that comes back damaged in the same way is kept once: the older copy with
+    /// the same bytes goes. Of the others, the newest three stay.
     std::string moveAside(const std::string& name) const;
 
     /// For tests. It holds for every copy of this object.
@@ -67,6 +69,8 @@ private:
 
     void before(FileStep step, const std::string& name) const;
     void move(const std::string& from, const std::string& to) const;
+    /// The kept copies of a damaged `name`, by their numbers: ".damaged" is the first.
+    std::map<int, std::string> copiesOf(const std::string& name) const;
 
     std::filesystem::path _root;
     std::shared_ptr<Shared> _shared;

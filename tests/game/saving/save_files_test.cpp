@@ -1,5 +1,6 @@
 // The files on the device, without a location: what is read, what is written, and what survives.
 
+#include "core/collections/sequences.h"
 #include "core/text/strings.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/storage/data_folder.h"
@@ -15,8 +16,10 @@
 #include "services/bundles/game_scene_settings.h"
 #include "support/engine/app_test.h"
 
+#include <cstring>
 #include <fstream>
 #include <gmock/gmock.h>
+#include <map>
 #include <sstream>
 
 namespace dv::game {
@@ -102,6 +105,17 @@ protected:
         std::ofstream(dataFolder().pathOf(name), std::ios::binary) << bytes;
     }
     static std::string textOf(const std::string& name) { return dataFolder().read(name).GetOrElse("<missing>"); }
+    /// The texts of the damaged copies of `name` that are kept, the oldest first.
+    static std::vector<std::string> keptCopiesOf(const std::string& name) {
+        std::map<int, std::string> copies;
+        for (const std::string& file : dataFolder().list()) {
+            if (file.starts_with(name + ".damaged")) {
+                const std::string number = file.substr(name.size() + std::strlen(".damaged"));
+                copies.emplace(number.empty() ? 1 : std::stoi(number), textOf(file));
+            }
+        }
+        return ToVector(copies, [](const auto& copy) { return copy.second; });
+    }
 
     static void failAt(FileStep failing, std::string name = "") {
         dataFolder().setStepHook([=](FileStep step, const std::string& file) {
@@ -271,8 +285,30 @@ TEST_F(SaveFilesTest, ADamagedFileIsKeptAsideAndCostsNoOtherFile) {
                                               " cannot be read: ")));
             EXPECT_EQ(textOf(name + ".damaged" + (damage ? std::to_string(damage + 1) : "")), damages[damage]);
         }
+        EXPECT_EQ(keptCopiesOf(name), std::vector(damages.end() - 3, damages.end()));
         overwrite(name, older[file]);
     }
+}
+
+TEST_F(SaveFilesTest, EachStaleSaveIsKeptAsideOnceAndOnlyTheNewestFewAre) {
+    // One world after another is passed over as stale, as after every update of the game, and written over by the
+    // next; some of them come back unchanged.
+    ASSERT_TRUE(save(older));
+    const World third = worldNamed("third");
+    const World fourth = worldNamed("fourth");
+    int stamp = 3;
+    for (const World& next : {older, newer, newer, third, fourth, older}) {
+        version = std::to_string(++stamp);
+        restart();
+        ASSERT_EQ(load(), shipped);
+        ASSERT_TRUE(save(next));
+    }
+    EXPECT_EQ(load(), older);
+    for (std::size_t file = 0; file < KEYS.size(); ++file) {
+        EXPECT_EQ(keptCopiesOf(GetPath(KEYS[file])), (std::vector{newer[file], third[file], fourth[file]}))
+            << KEYS[file];
+    }
+    EXPECT_EQ(textOf("Save_Attic.dat.damaged4"), fourth[0]);
 }
 
 TEST_F(SaveFilesTest, ADamagedFileThatCannotBeKeptAsideIsNeverWrittenOver) {

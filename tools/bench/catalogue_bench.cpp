@@ -66,7 +66,8 @@ constexpr auto SCREEN = R"({"Canvas": {"distance": 100, "sortingOrder": 20}, "Ui
 
 void measureCatalogueScrolling(Figures& figures) {
     const drive::TemporaryFolder data;
-    Game game(data.path());
+    // The pictures that a frame renders are as many as fit in the budget of a device's time.
+    Game game(data.path(), std::make_shared<MachineRealTime>());
     game.openHome();
     drive::Player& player = game.player;
     const game::PostLoadInitCommonArgs& commonArgs =

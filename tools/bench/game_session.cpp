@@ -25,8 +25,9 @@ std::string readFile(const fs::path& file) {
     return text.str();
 }
 
-Game::Game(const fs::path& dataFolder)
-    : application(game::withInstalledContent({.headless = true, .dataFolder = dataFolder, .seed = 1})),
+Game::Game(const fs::path& dataFolder, std::shared_ptr<engine::TimeSource> timeSource)
+    : application(game::withInstalledContent(
+          {.headless = true, .dataFolder = dataFolder, .seed = 1, .timeSource = std::move(timeSource)})),
       player(drive::gameThingOf) {
     drive::markTutorialsAsShown();
     game::launch();

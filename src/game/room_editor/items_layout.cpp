@@ -65,10 +65,13 @@ void CataloguePreviewQueue::Request(const ITracker& tracker, std::function<void(
 
 int CataloguePreviewQueue::RunFrame() {
     int rendered = 0;
-    const auto start = std::chrono::steady_clock::now();
-    const auto budget = std::chrono::microseconds(static_cast<int>(FRAME_BUDGET_MS * 1000));
-    while (rendered < PER_FRAME && !_waiting.empty() &&
-           (rendered == 0 || std::chrono::steady_clock::now() - start < budget)) {
+    // The budget is kept on the application's clock, the device's own in the game: a headless run, whose clock moves
+    // only with its frames, then renders the same pictures in each frame however fast the machine is, and so wires the
+    // same buttons in time for the same touches, as the same seed must play the same game.
+    const auto spent = [start = engine::clocks().now(engine::Clock::Real)] {
+        return (engine::clocks().now(engine::Clock::Real) - start) * 1000;
+    };
+    while (rendered < PER_FRAME && !_waiting.empty() && (rendered == 0 || spent() < FRAME_BUDGET_MS)) {
         const std::uint64_t key = _waiting.begin()->first;
         auto [name, render] = std::move(_waiting.begin()->second);
         _waiting.erase(key);

@@ -40,8 +40,8 @@ Vector2 CatalogueEntrySize(const CatalogueEntrySizeInput& input);
 float CatalogueAspectRatio(float y, float x, const std::string& context);
 
 /// Pictures of the catalogue waiting to be rendered, a few a frame, so that scrolling never stalls: at most
-/// `PER_FRAME`, and no more once a frame has spent `FRAME_BUDGET_MS` on them. A request whose showing ends before its
-/// turn is dropped.
+/// `PER_FRAME`, and no more once a frame has spent `FRAME_BUDGET_MS` of the application's real clock on them. A request
+/// whose showing ends before its turn is dropped.
 class CataloguePreviewQueue {
 public:
     static constexpr int PER_FRAME = 3;

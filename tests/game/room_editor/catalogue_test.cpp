@@ -26,6 +26,8 @@
 #include "support/engine/inline_content.h"
 #include "support/game/location_test.h"
 
+#include <thread>
+
 namespace dv::game {
 namespace {
 
@@ -133,7 +135,9 @@ TEST(CatalogueHeader, CoversTheUnionOfItsEntriesAndStartsFromTheFirstWithAWidth)
     EXPECT_EQ(covered.height, 40);
 }
 
-TEST(CataloguePreviews, AFewRenderEachFrameAndThoseNoLongerShownAreDropped) {
+using CataloguePreviews = AppTest;
+
+TEST_F(CataloguePreviews, AFewRenderEachFrameAndThoseNoLongerShownAreDropped) {
     CataloguePreviewQueue queue;
     std::vector<int> rendered;
     DisposableTracker scrolledAway;
@@ -147,6 +151,26 @@ TEST(CataloguePreviews, AFewRenderEachFrameAndThoseNoLongerShownAreDropped) {
     EXPECT_EQ(queue.RunFrame(), 1);
     EXPECT_EQ(queue.RunFrame(), 0);
     shown.Dispose();
+}
+
+TEST_F(CataloguePreviews, AFrameRendersByTheApplicationsClockNotByHowLongTheMachineTook) {
+    // Each picture takes 5 ms of the machine's time, more than the budget, and the case's milliseconds of the
+    // application's clock: how many a frame renders follows the application's clock alone, so that a headless run
+    // renders the same pictures in the same frames on a fast machine as on a busy one.
+    static constexpr auto MACHINE_TIME = std::chrono::milliseconds(5);
+    const std::vector<std::pair<double, int>> cases = {{0, 3}, {1.5, 3}, {2.5, 2}, {4.5, 1}};
+    for (const auto& [milliseconds, expected] : cases) {
+        CataloguePreviewQueue queue;
+        DisposableTracker shown;
+        for (int i = 0; i < CataloguePreviewQueue::PER_FRAME; ++i) {
+            queue.Request(shown, [this, milliseconds] {
+                std::this_thread::sleep_for(MACHINE_TIME);
+                timeSource().skip(milliseconds / 1000);
+            });
+        }
+        EXPECT_EQ(queue.RunFrame(), expected) << milliseconds << " ms a picture";
+        shown.Dispose();
+    }
 }
 
 /// An entry that only names what it shows.

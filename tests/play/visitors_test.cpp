@@ -296,6 +296,88 @@ TEST_F(VisitorsTest, VegetablesOrderedBeforeAReloadComeOnTheTruckWhichLeavesOnce
     EXPECT_FALSE(truck().hasArrived());
 }
 
+// The last of the goods, lifted out of its crate so that the truck sets off and let go over the crate again at once:
+// the truck stands again with it, instead of driving away with it in the crate, which would keep the crate from taking
+// its share of the next delivery.
+TEST_F(VisitorsTest, WhatIsPutBackIntoTheTruckAsItSetsOffKeepsItStandingUntilItIsTakenOut) {
+    using T = TruckController::State;
+    const auto truck = [] { return std::ref(dynamic_cast<TruckControllerInit&>(thing("GardenTruck"))); };
+    const auto truckState = [&truck] { return truck().get().state().value().state; };
+    showMap();
+    visit("GardenLawn");
+    lookAt(26);
+    ASSERT_TRUE(stepUntil([&] { return truckState() == T::DrivingOut; }));
+    player.until("Truck/Order/Button");
+    player.tap("Truck/Order/Button");
+    stepSeconds(0.5f);
+    player.tap("Vegetables");
+    ASSERT_TRUE(stepUntil([&] { return truckState() == T::AwayFull; }, 60));
+    player.until("Truck/Panel/Bubble/Claim", 45 * 60);
+    player.tap("Truck/Panel/Bubble/Claim");
+    ASSERT_TRUE(stepUntil([&] { return truckState() == T::ArrivedFull; }, 400));
+    std::vector<Handle<Init>> goods;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        const auto crate = holderObjectOf(*object);
+        if (object->objectId().AsSpawnableObjectId() && crate && crate->sceneObject().name().starts_with("Crate")) {
+            goods.push_back(object);
+        }
+    }
+    ASSERT_EQ(goods.size(), 3u);
+    // The one in the first crate comes last.
+    std::ranges::sort(goods, std::ranges::greater(),
+                      [](const Handle<Init>& good) { return holderObjectOf(*good)->sceneObject().name(); });
+    const Vector2 beside(truck().get().position2D().x - 4, -2.4f);
+    carry(*goods[0], beside);
+    carry(*goods[1], beside);
+
+    Init& last = *goods[2];
+    const auto holderOfLast = [&last] {
+        const auto holder = holderObjectOf(last);
+        return holder ? holder->sceneObject().name() : "nothing";
+    };
+    ASSERT_EQ(holderOfLast(), "Crate1");
+    const Vector2 at = screen(last.currentSortingData().WorldPosForCollisionCenter2D(last.transform()));
+    player.down(0, at);
+    step();
+    for (int frame = 0; frame < 8; ++frame) {
+        player.move(0, at);
+        step();
+    }
+    EXPECT_EQ(truckState(), T::DrivingOut) << "Emptied, it sets off.";
+    step(4);
+    player.up(0);
+    stepSeconds(1);
+    EXPECT_EQ(holderOfLast(), "Crate1");
+    EXPECT_EQ(truckState(), T::ArrivedFull);
+    EXPECT_TRUE(truck().get().hasArrived());
+
+    // An earlier game saved the truck as driving out with it in the crate: it stands there with it once more.
+    const std::string id = last.objectId().AsSpawnableObjectId()->v;
+    leave();
+    Json saved = Json::parse(*dataFolder().read("Save_garden.dat"));
+    int trucks = 0;
+    for (Json& record : saved["saveDatas"].elements()) {
+        if (record.at("loc").at("id").asString() == "GardenTruck") {
+            ASSERT_EQ(record.at("s").asInt(), static_cast<int>(T::ArrivedFull));
+            record["s"] = Json(static_cast<int>(T::DrivingOut));
+            ++trucks;
+        }
+    }
+    ASSERT_EQ(trucks, 1);
+    dataFolder().write("Save_garden.dat", saved.write());
+    visit("GardenLawn");
+    lookAt(26);
+    ASSERT_TRUE(stepUntil([&] { return truckState() == T::ArrivedFull && truck().get().hasArrived(); }, 60));
+    Init& again = thing(id);
+    EXPECT_EQ(holderObjectOf(again)->sceneObject().name(), "Crate1");
+
+    carry(again, beside);
+    ASSERT_TRUE(stepUntil([&] { return truckState() == T::DrivingOut; }, 120));
+    stepSeconds(3);
+    EXPECT_FALSE(holderObjectOf(again));
+    EXPECT_FALSE(truck().get().hasArrived());
+}
+
 TEST_F(VisitorsTest, NothingDroppedWhereTheTruckStandsGoesBehindItUntilItHasLeftEvenAfterARestart) {
     using T = TruckController::State;
     // On the floor where the truck stands, clear of its crates.

@@ -195,7 +195,10 @@ void TruckControllerInit::SetupStateChange(const PostLoadInitCommonArgs& commonA
         const bool empty = self->_allHoldersEmptyRx.value();
         if (empty && now == S::ArrivedFull) {
             self->setState(TruckState::shared(S::ArrivedEmpty));
-        } else if (!empty && now == S::ArrivedEmpty) {
+        } else if (!empty && (now == S::ArrivedEmpty || now == S::DrivingOut)) {
+            // Something was put back into a crate as the truck set off, or was saved there while it drove out: it
+            // stands again with it, since it would otherwise ride away in that crate and keep the crate from taking
+            // its share of the next delivery.
             self->timer().Reset();
             self->setState(TruckState::shared(S::ArrivedFull));
         }

@@ -56,6 +56,7 @@
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/snapping.h"
 #include "game/surfaces/surface_interface.h"
+#include "support/game/old_saves.h"
 #include "support/game/play_test.h"
 #include "support/services/services_test.h"
 
@@ -1158,6 +1159,38 @@ TEST_F(PeopleTest, ABabyBornInTheWardsWhileTheGroundFloorIsShownLandsInTheWards)
     ASSERT_TRUE(person("mum").GiveBirth(at, commonArgs()));
     stepSeconds(1);
     expectLyingInTheWards("newborn");
+}
+
+// A garment that a character of the wards takes off, and a thing made there with a fall, land in the wards while the
+// ground floor is shown, whose things lie below them, and are there once after a restart.
+TEST_F(PeopleTest, AGarmentTakenOffAndAThingMadeInTheWardsWhileTheGroundFloorIsShownLandInTheWards) {
+    open("ClinicWards", 0);
+    SpineCharacter& mum = person("mum");
+    const auto dressed = std::ranges::find_if(mum.bodyParts(), [](const Owned<BodyPart>& part) {
+        return part->clothing() && part->clothing()->equippedClothing();
+    });
+    ASSERT_NE(dressed, mum.bodyParts().end());
+    showTheGroundFloor();
+    // As an undressing among her own actions does, unseen.
+    const Handle<Init> garment = (*dressed)->clothing()->RemoveClothing(
+        commonArgs(), CreateClothingItemPositionArgs(mum.init().sortingPosition()), false);
+    ASSERT_TRUE(garment);
+    const Handle<InteractableObjectHolderInit> made =
+        Spawning::Spawn(Vector3(thing("PinkBed").position2D().x + 1.6f, WARDS + 0.5f, 0),
+                        TemplateAddress{"living_room/book_sun"}, commonArgs(), {.fall = true});
+    ASSERT_TRUE(made);
+    const std::vector<std::string> names = {nameOf(*garment), nameOf(made->interactableInit())};
+    const std::vector<std::string> ids = {garment->objectId().AsSpawnableObjectId()->v,
+                                          made->interactableInit().objectId().AsSpawnableObjectId()->v};
+    stepSeconds(2);
+    for (const std::string& name : names) {
+        expectLyingInTheWards(name);
+    }
+    expectInPlaceAfterRestart("ClinicWards", names);
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        expectLyingInTheWards(names[index]);
+        EXPECT_EQ(test::countSpawned(commonArgs(), ids[index]), 1u) << ids[index];
+    }
 }
 
 TEST_F(PeopleTest, AChildGoesToBed) {

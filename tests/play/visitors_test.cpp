@@ -817,6 +817,34 @@ TEST_F(VisitorsTest, ThePatientsSuitcaseComesInTheAmbulanceAlsoWhileTheGroundFlo
     EXPECT_EQ(countInLocation(SUITCASE), 1u);
 }
 
+TEST_F(VisitorsTest, APatientBroughtIntoTheWardsWithoutAPlaceForHerLuggageWhileTheGroundFloorIsShownFindsItThere) {
+    // Brought where nothing holds her suitcase, which drops beside her onto the wards' ground, over the ground floor.
+    showMap();
+    visit("ClinicGroundFloor");
+    const Option<PatientsInit::ActionToSpawn> bring =
+        commonArgs().patientsInit->availablePatientsState().value().actionToSpawnNextCharacter;
+    ASSERT_TRUE(bring);
+    const float wards = thing("WardsGround").position2D().y;
+    ASSERT_TRUE((*bring)(Vector3(-3, wards + 1.5f, 0), nullptr));
+    stepSeconds(1);
+    // On something of the wards, and not on what of the ground floor lies below.
+    const auto surfaceOfSuitcase = [wards] {
+        const Handle<ISurface> surface = thing(SUITCASE).IsSnappedToSurface();
+        return !surface                                           ? "nothing"
+               : surface->GetInit().position2D().y > wards - 1.5f ? "the wards"
+                                                                  : surface->GetInit().objectId().ToString();
+    };
+    EXPECT_EQ(surfaceOfSuitcase(), "the wards");
+    const Vector2 place = thing(SUITCASE).position2D();
+    leave();
+    restart();
+    showMap();
+    visit("ClinicWards");
+    EXPECT_EQ(surfaceOfSuitcase(), "the wards");
+    EXPECT_LT(glm::distance(thing(SUITCASE).position2D(), place), 0.05f);
+    EXPECT_EQ(countInLocation(SUITCASE), 1u);
+}
+
 TEST_F(VisitorsTest, TheRemoteCarDrivesToBothEndsOfItsShelfAndTheRobotSwitchesTwiceAndBothAreFoundSoAfterARestart) {
     const auto car = [] { return &dynamic_cast<RemoteCarInit&>(thing("moving_toys/remote_car%remote_car")); };
     const auto robot = []() -> MovingRobotInit& {

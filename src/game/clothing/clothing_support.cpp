@@ -6,6 +6,7 @@
 #include "game/clothing/clothes_settings.h"
 #include "game/clothing/clothing_item.h"
 #include "game/objects/init_parameters.h"
+#include "game/sorting/sorting_manager.h"
 
 namespace dv::game {
 
@@ -207,6 +208,10 @@ Handle<InteractableObjectBaseInit> ClothingSupport::CreateClothingItem(const Pos
     init.SetLocalSortingPosition(
         {Vector2(transform.localPosition()) + init.localOffsetForSorting() * flip, transform.parent()});
     if (falling) {
+        // Made at the root of the scene, it falls onto the floor of the one who wore it, also while that is hidden.
+        if (falling->maybeParent) {
+            SortingManager::NoteFloorLeft(init, falling->maybeParent->sceneObject());
+        }
         init.TryFalling({.fallIfNoDraggable = true, .immediately = drop.immediately, .ignoreCharacterSelection = true});
     }
     return init;

@@ -12,6 +12,7 @@
 #include "game/saving/spawning.h"
 #include "game/snapping/snapping.h"
 #include "game/snapping/visit.h"
+#include "game/sorting/sorting_manager.h"
 #include "game/transporter/transporter.h"
 #include "kit/calendar/calendar.h"
 #include "kit/scheduling/async.h"
@@ -232,6 +233,7 @@ void PatientsInit::spawnLuggage(const Entry& entry, Vector3 worldPosition,
         // Nothing keeps it where it was made, so it drops onto what lies under it: left in the air it would be saved
         // on nothing, and land elsewhere at the next visit. It lands at once, since what it lands on may be part of
         // the vehicle that is still on its way in, and a fall aimed at where that stood would end beside it.
+        SortingManager::NoteFloorLeft(*spawned->main, Vector2(at));
         spawned->main->TryFalling({.fallIfNoDraggable = true, .immediately = true});
     } else if (!SnappingExts::TrySnappingSomethingOnIt(
                    *luggagePlace, *spawned->main, commonArgs,

@@ -8,6 +8,7 @@
 #include "game/culling/object_culling_manager.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
+#include "game/sorting/sorting_manager.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "kit/transforms/placement.h"
 #include "services/bundles/bundle_cache.h"
@@ -71,6 +72,13 @@ Disposable showInUi(InteractableObjectBaseInit& main, const Inits& inits, const 
     });
 }
 
+/// A new object is made at the root of the scene, out of every floor: its fall keeps to the floor where it was made,
+/// which may be hidden while the child looks at another.
+void fallFrom(InteractableObjectBaseInit& init, Vector2 madeAt) {
+    SortingManager::NoteFloorLeft(init, madeAt);
+    init.TryFalling(FALL_ANYWAY);
+}
+
 } // namespace
 
 bool allowSpawning() {
@@ -105,7 +113,7 @@ Handle<InteractableObjectHolderInit> Spawn(Vector3 worldPosition, const Template
     // What the culling manager has just switched off stays so, until the view comes near.
     copy->sceneObject().setActive(holderInit && holderInit->interactableInit().sceneObjectDisablers().empty());
     if (holderInit && options.fall) {
-        holderInit->interactableInit().TryFalling(FALL_ANYWAY);
+        fallFrom(holderInit->interactableInit(), Vector2(worldPosition));
     }
     return holderInit;
 }
@@ -229,7 +237,7 @@ Option<SpawnedGroup> SpawnObjectWithSnappedObjects(std::span<const SaveDataPtr> 
     main->getTransform().SetPosition3D(worldPosition);
     commonArgs.cullingManager().UpdateObject(*main, false, true);
     if (options.fall) {
-        main->TryFalling(FALL_ANYWAY);
+        fallFrom(*main, Vector2(worldPosition));
     }
     return SpawnedGroup{main,
                         ActionDisposable([main, resolver = commonArgs.resolver] { destroyAtOnce(main, resolver); })};

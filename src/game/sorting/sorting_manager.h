@@ -60,6 +60,12 @@ public:
     static void NoteFloorLeft(const InteractableObjectBaseInit& init) { NoteFloorLeft(init, init); }
     /// The object has just come out of `source`, as what a machine makes does: its fall keeps to the floor of `source`.
     static void NoteFloorLeft(const InteractableObjectBaseInit& init, const InteractableObjectBaseInit& source);
+    /// The object has just been made in `place`, as a garment that a character takes off is made where she stands: its
+    /// fall keeps to the floor that holds `place`.
+    static void NoteFloorLeft(const InteractableObjectBaseInit& init, const SceneObject& place);
+    /// The object has just been made at that point, loose in the world, as what a machine drops and a visitor's
+    /// luggage are: its fall keeps to the floor that reaches over the point.
+    static void NoteFloorLeft(const InteractableObjectBaseInit& init, Vector2 point);
 
 private:
     void onExpire() override;
@@ -68,7 +74,7 @@ private:
     void PickUp(InteractableObjectBaseInit& init);
     void sortHeldObjects();
     void settle(FloorInit& floor);
-    void rememberFloorLeft(const InteractableObjectBaseInit& init, const InteractableObjectBaseInit& source);
+    void rememberFloorLeft(const InteractableObjectBaseInit& init, const FloorInit* floor);
     /// The floor that a fall from `start` belongs to: the one that holds the object, or else the one that it was let go
     /// from or came out of; none for what came from outside every floor, and none where `start` lies within the reach
     /// of another floor. Forgets the floor left once a floor is shown.

@@ -67,28 +67,56 @@ const FloorInit* hiddenFloorAt(const FloorManagerInit& floors, float y) {
     return nullptr;
 }
 
-/// The floor whose objects hold the object; none while it lies outside every floor.
-const FloorInit* floorHolding(const FloorManagerInit& floors, const InteractableObjectBaseInit& init) {
+/// The floor whose objects hold that scene object; none while it lies outside every floor.
+const FloorInit* floorHolding(const FloorManagerInit& floors, const SceneObject& object) {
     for (const Owned<FloorInit>& floor : floors.floors()) {
-        if (init.sceneObject().isWithin(floor->backing().sceneObject())) {
+        if (object.isWithin(floor->backing().sceneObject())) {
             return floor.get();
         }
     }
     return nullptr;
 }
 
+const FloorInit* floorHolding(const FloorManagerInit& floors, const InteractableObjectBaseInit& init) {
+    return floorHolding(floors, init.sceneObject());
+}
+
+/// The floor that reaches over that point, shown or not.
+const FloorInit* floorReachingOver(const FloorManagerInit& floors, Vector2 point) {
+    const auto reaching = std::ranges::find_if(
+        floors.floors(), [&](const Owned<FloorInit>& floor) { return reachesOver(*floor, point.y); });
+    return reaching == floors.floors().end() ? nullptr : reaching->get();
+}
+
+/// The sorting manager of the object's location, once it has one.
+SortingManager* sortingManagerOf(const InteractableObjectBaseInit& init) {
+    const CommonArgs commonArgs = init.maybeCommonArgs();
+    return commonArgs ? commonArgs->sortingManager.get() : nullptr;
+}
+
 } // namespace
 
 void SortingManager::NoteFloorLeft(const InteractableObjectBaseInit& init, const InteractableObjectBaseInit& source) {
-    if (const CommonArgs commonArgs = source.maybeCommonArgs(); commonArgs && commonArgs->sortingManager) {
-        commonArgs->sortingManager->rememberFloorLeft(init, source);
+    if (SortingManager* sorting = sortingManagerOf(source); sorting && sorting->_args.floorManager) {
+        sorting->rememberFloorLeft(init, floorHolding(*sorting->_args.floorManager, source));
     }
 }
 
-void SortingManager::rememberFloorLeft(const InteractableObjectBaseInit& init,
-                                       const InteractableObjectBaseInit& source) {
+void SortingManager::NoteFloorLeft(const InteractableObjectBaseInit& init, const SceneObject& place) {
+    if (SortingManager* sorting = sortingManagerOf(init); sorting && sorting->_args.floorManager) {
+        sorting->rememberFloorLeft(init, floorHolding(*sorting->_args.floorManager, place));
+    }
+}
+
+void SortingManager::NoteFloorLeft(const InteractableObjectBaseInit& init, Vector2 point) {
+    if (SortingManager* sorting = sortingManagerOf(init); sorting && sorting->_args.floorManager) {
+        sorting->rememberFloorLeft(init, floorReachingOver(*sorting->_args.floorManager, point));
+    }
+}
+
+void SortingManager::rememberFloorLeft(const InteractableObjectBaseInit& init, const FloorInit* floor) {
     std::erase_if(_floorsLeft, [&](const auto& left) { return !left.first || left.first == &init; });
-    if (const FloorInit* floor = _args.floorManager ? floorHolding(*_args.floorManager, source) : nullptr) {
+    if (floor) {
         _floorsLeft.emplace_back(Handle(init), Handle(floor));
     }
 }

@@ -1116,6 +1116,79 @@ TEST_P(HomesBackgroundPlayTest, ALiftLetGoOnTheGroundFloorIsSeenUpstairsWithWhat
     }
 }
 
+// A floor's preset taken where a placed lift stands on that floor leaves the lift, which is the house's and no floor's,
+// with what is in its cabin, and a restart finds both once, the lift still working between the floors.
+TEST_P(HomesBackgroundPlayTest, APresetTakenWhereAPlacedLiftStandsKeepsTheLiftAndWhatIsInIt) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(60);
+    ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
+    const auto lift = [] {
+        const auto lifts = spawnedOf("room_editor/parts/elevator_wood");
+        if (lifts.size() != 1) {
+            throw std::runtime_error(format("The house has {} lifts.", lifts.size()));
+        }
+        return lifts.begin()->second;
+    };
+    const auto letGoInto = [&](Init& what, Vector2 at) {
+        lookAt(at.x);
+        pickUpAndCarry(what, at);
+        step(10);
+        player.up(0);
+        step(90);
+    };
+    // Let go on the ground floor's area, it stands on that area, as the floor's furniture does.
+    letGoInto(*lift(), lift()->position2D() + Vector2(3, 1));
+    ASSERT_TRUE(lift()->IsSnappedToSurface());
+    const char* book = "living_room/book_sun%moving_book_sun";
+    letGoInto(thing(book), lift()->position2D() + Vector2(0, 1));
+    ASSERT_TRUE(thing(book).IsSnappedToSurface());
+    ASSERT_EQ(Handle<Init>(&thing(book).IsSnappedToSurface()->GetInit()), lift());
+
+    // It is the house's lift, at its place, working, and the book is in its cabin.
+    const auto expectTheLiftWithTheBook = [&](Vector2 at) {
+        const FloorManagerInit& floors = *commonArgs().floorManager;
+        ASSERT_TRUE(floors.elevatorOptRx.value());
+        EXPECT_EQ(&floors.elevatorOptRx.value()->holder(), &lift()->holder());
+        EXPECT_LT(glm::distance(lift()->position2D(), at), 0.05f);
+        EXPECT_TRUE(lift()->sceneObject().isActiveInHierarchy());
+        ASSERT_EQ(spawnedOf("living_room/book_sun").size(), 1u);
+        ASSERT_TRUE(thing(book).IsSnappedToSurface());
+        EXPECT_EQ(Handle<Init>(&thing(book).IsSnappedToSurface()->GetInit()), lift());
+    };
+    const Vector2 standing = lift()->position2D();
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapNamed("TopLeft/Presets", 60);
+    tapNamed("Panel/Furnished", 90);
+    step(30);
+    {
+        SCOPED_TRACE("the preset taken");
+        expectTheLiftWithTheBook(standing);
+        // On the preset's floor, in place of the area that went with the old one.
+        ASSERT_TRUE(lift()->IsSnappedToSurface());
+        EXPECT_FALSE(lift()->IsSnappedToSurface()->GetInit().wasDestroyed());
+    }
+    tapNamed("Exit", 60);
+    leave();
+    restart();
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(120);
+    {
+        SCOPED_TRACE("after a restart");
+        ASSERT_EQ(spawnedOf("room_editor/parts/elevator_wood").size(), 1u);
+        expectTheLiftWithTheBook(standing);
+        EXPECT_TRUE(lift()->IsSnappedToSurface());
+    }
+    player.tap("FloorUp");
+    step(400);
+    {
+        SCOPED_TRACE("gone up");
+        expectTheLiftWithTheBook(commonArgs().floorManager->currentFloor().elevatorPosition().value());
+    }
+}
+
 // The kitchen's bin and the picture book in the child's bedroom move like the rest, and still play as they did: the
 // bin takes in what is held over it and gives it back at a tap on its lid, and the book turns its pages and opens where
 // it was left.

@@ -882,6 +882,22 @@ TEST_F(ClinicTest, WhatFallsByItselfInTheWardsWhileTheGroundFloorIsShownLandsInT
     }
 }
 
+TEST_F(ClinicTest, WhatLiesOnTheTrolleysPartsFallsWhenTheTrolleyIsTakenAwayAtOnce) {
+    open("ClinicWards", 2);
+    const std::vector<std::string> onTheTrolley = {"syrup", "thermometer", "ice_pack", "bandage", "plaster"};
+    for (const std::string& name : onTheTrolley) {
+        ASSERT_THAT(placeOf(name), testing::StartsWith("WardTrolley/")) << name;
+    }
+    Spawning::UnsnapEverythingAndDestroy(thing("WardTrolley"), commonArgs(), Spawning::DeletePurpose::ForceDestroy);
+    stepSeconds(2);
+    EXPECT_FALSE(find("WardTrolley"));
+    for (const std::string& name : onTheTrolley) {
+        ASSERT_TRUE(find(name)) << name;
+        EXPECT_FALSE(thing(name).wasDestroyed()) << name;
+        expectLyingInTheWards(name);
+    }
+}
+
 class PeopleTest : public ClinicTest {
 protected:
     static SpineCharacter& person(std::string_view name) { return *thing(name).GetProperty<SpineCharacter>(); }

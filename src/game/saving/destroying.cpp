@@ -11,9 +11,11 @@
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/object_group.h"
+#include "game/snapping/object_queries.h"
 #include "game/snapping/snap_hooks.h"
 #include "game/snapping/snapping.h"
 #include "game/surfaces/surface_interface.h"
+#include "kit/scheduling/async.h"
 #include "kit/transforms/transform_tweens.h"
 
 namespace dv::game::Spawning {
@@ -57,6 +59,18 @@ void clearAndCollectMembers(Init& init, InitSet& members) {
         for (const Handle<Init>& member : group->GetAllObjects()) {
             if (member && members.insert(member)) {
                 clearAndCollectMembers(*member, members);
+            }
+        }
+    }
+}
+
+/// Takes off what lies on the members of the object's group, as on a trolley's top and shelf, and on their own members.
+void takeOffWhatIsOnMembers(Init& init, InitSet& members, Inits& taken) {
+    if (const auto group = init.GetProperty<ObjectGroup>()) {
+        for (const Handle<Init>& member : group->GetAllObjects()) {
+            if (member && members.insert(member)) {
+                SnappingExts::GetAllSnappedObjectsAndUnsnapThem(*member, taken, true);
+                takeOffWhatIsOnMembers(*member, members, taken);
             }
         }
     }
@@ -272,18 +286,30 @@ void UnsnapEverythingAndDestroy(InteractableObjectBaseInit& init, const PostLoad
     if (const auto holder = init.GetProperty<ICustomSnapperHolder>()) {
         handOnWhatItHolds(init, *holder, commonArgs);
     }
+    Inits falling;
     if (const auto surface = init.GetProperty<ISurface>()) {
         for (const Handle<Init>& lying : surface->snappedObjects()) {
             lying->TrySurfaceUnsnap();
-            lying->TryFalling(FALL_ANYWAY);
+            falling.push_back(lying);
         }
     }
+    InitSet members;
+    members.insert(Handle(init));
+    takeOffWhatIsOnMembers(init, members, falling);
     SnappingExts::UnsnapThisFromEverything(init);
     if (playTypicalParticle) {
         constexpr float PUFF_SECONDS = 2;
         commonArgs.particlesPool().PlayParticleAt(init.position3D(), ParticleType::PoofParticle, PUFF_SECONDS).forget();
     }
     Destroy(init, *commonArgs.resolver, purpose, 0);
+    // Only once it has gone: until then its own surfaces would take them back, and they would go with it.
+    ASync::AfterXFrames(1, [falling] {
+        for (const Handle<Init>& object : falling) {
+            if (object && !object->wasDestroyed() && !IsSnappedToSomething(*object)) {
+                object->TryFalling(FALL_ANYWAY);
+            }
+        }
+    });
 }
 
 } // namespace dv::game::Spawning

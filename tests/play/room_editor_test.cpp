@@ -1189,6 +1189,37 @@ TEST_P(HomesBackgroundPlayTest, APresetTakenWhereAPlacedLiftStandsKeepsTheLiftAn
     }
 }
 
+// A placed lift let go low, below the floor's area, where nothing lies below but the floor of its own cabin, stands on
+// that area, the nearest ground, as it does let go over it.
+TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoBelowTheFloorStandsOnTheFloorsArea) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(60);
+    ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
+    Init& lift = *spawnedOf("room_editor/parts/elevator_wood").begin()->second;
+    for (const Vector2& to : {Vector2(2, -3.8f), Vector2(-2, 1.9f)}) {
+        SCOPED_TRACE(to.y);
+        // Taken by the foot, so that the foot goes where the finger does.
+        Vector2 finger = lift.position2D() + Vector2(0, 0.3f);
+        const Vector2 foot(lift.position2D().x + to.x, to.y);
+        player.down(0, screen(finger));
+        player.wait(15);
+        for (int frame = 0; frame < 40; ++frame) {
+            finger += (foot - lift.position2D()) * 0.2f;
+            player.move(0, screen(finger));
+        }
+        step(10);
+        ASSERT_LT(glm::distance(lift.position2D(), foot), 0.05f);
+        player.up(0);
+        step(90);
+        ASSERT_TRUE(lift.IsSnappedToSurface());
+        EXPECT_EQ(lift.IsSnappedToSurface()->GetInit().holder().sceneObjectId().v, "floor_area");
+        EXPECT_NEAR(lift.position2D().x, foot.x, 0.05f);
+        EXPECT_NEAR(lift.position2D().y, -1.9f, 0.05f);
+        EXPECT_EQ(log.take("Failed to find valid hit"), 0);
+    }
+}
+
 // The kitchen's bin and the picture book in the child's bedroom move like the rest, and still play as they did: the
 // bin takes in what is held over it and gives it back at a tap on its lid, and the book turns its pages and opens where
 // it was left.

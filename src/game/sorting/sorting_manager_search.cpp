@@ -77,7 +77,9 @@ public:
     Option<ColliderPositionPair> TryRaycast(const Attempt& attempt) const {
         std::vector<RayHit> hits =
             collisionWorld().rayCast(attempt.start, attempt.direction, FALL_RAY_LENGTH, maskOf(Layers::SURFACE));
-        std::erase_if(hits, [this](const RayHit& hit) { return isOnAnotherFloor(*hit.collider); });
+        // A thing that carries a surface, as the lift its cabin's floor, starts its fall within that surface.
+        std::erase_if(hits,
+                      [this](const RayHit& hit) { return isOwn(*hit.collider) || isOnAnotherFloor(*hit.collider); });
         if (hits.empty()) {
             return None;
         }
@@ -210,6 +212,12 @@ private:
             return None;
         }
         return PartialFallResult{Handle<IDrawerDropArea>(area), hit.point};
+    }
+
+    bool isOwn(const Collider& collider) const {
+        auto* forwarder = collider.sceneObject().component<SurfaceForwarder>();
+        const Handle<Surface> surface = forwarder ? forwarder->GetProperty() : nullptr;
+        return surface && surface->hasOwner() && &surface->GetInit() == &_init;
     }
 
     /// The surfaces of other floors are met during a change of floor.

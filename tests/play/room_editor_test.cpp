@@ -933,6 +933,22 @@ protected:
         tapCategory(2);
         tapNamed("Elevators", 60);
     }
+    /// The wooden lift that the picker placed, the only one.
+    static Handle<Init> lift() {
+        const auto lifts = spawnedOf("room_editor/parts/elevator_wood");
+        if (lifts.size() != 1) {
+            throw std::runtime_error(format("The house has {} lifts.", lifts.size()));
+        }
+        return lifts.begin()->second;
+    }
+    /// Carries the thing by its middle there, and lets it go.
+    void letGoInto(Init& what, Vector2 at) {
+        lookAt(at.x);
+        pickUpAndCarry(what, at);
+        step(10);
+        player.up(0);
+        step(90);
+    }
     /// Places the lift of that address from the page of lifts, and closes the editor.
     void placeLift(const char* address) {
         ASSERT_NO_FATAL_FAILURE(openLiftsPage());
@@ -1041,20 +1057,6 @@ TEST_P(HomesBackgroundPlayTest, ALiftLetGoOnTheGroundFloorIsSeenUpstairsWithWhat
     visit("NewHouseGroundFloor");
     step(60);
     ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
-    const auto lift = [] {
-        const auto lifts = spawnedOf("room_editor/parts/elevator_wood");
-        if (lifts.size() != 1) {
-            throw std::runtime_error(format("The house has {} lifts.", lifts.size()));
-        }
-        return lifts.begin()->second;
-    };
-    const auto letGoInto = [&](Init& what, Vector2 at) {
-        lookAt(at.x);
-        pickUpAndCarry(what, at);
-        step(10);
-        player.up(0);
-        step(90);
-    };
     letGoInto(*lift(), lift()->position2D() + Vector2(3, 1));
     ASSERT_TRUE(lift()->IsSnappedToSurface());
     const Handle<Init> ground(&lift()->IsSnappedToSurface()->GetInit());
@@ -1123,20 +1125,6 @@ TEST_P(HomesBackgroundPlayTest, APresetTakenWhereAPlacedLiftStandsKeepsTheLiftAn
     visit("NewHouseGroundFloor");
     step(60);
     ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
-    const auto lift = [] {
-        const auto lifts = spawnedOf("room_editor/parts/elevator_wood");
-        if (lifts.size() != 1) {
-            throw std::runtime_error(format("The house has {} lifts.", lifts.size()));
-        }
-        return lifts.begin()->second;
-    };
-    const auto letGoInto = [&](Init& what, Vector2 at) {
-        lookAt(at.x);
-        pickUpAndCarry(what, at);
-        step(10);
-        player.up(0);
-        step(90);
-    };
     // Let go on the ground floor's area, it stands on that area, as the floor's furniture does.
     letGoInto(*lift(), lift()->position2D() + Vector2(3, 1));
     ASSERT_TRUE(lift()->IsSnappedToSurface());
@@ -1189,6 +1177,30 @@ TEST_P(HomesBackgroundPlayTest, APresetTakenWhereAPlacedLiftStandsKeepsTheLiftAn
     }
 }
 
+// A placed lift let go over the transporter's wagon is refused by it, as it would take the house's lift to another
+// house, and stands on the floor behind it.
+TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoOverTheTransportersWagonStaysInTheHouse) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(60);
+    ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
+    // The only bed of the new house's ground floor, where nothing else stands yet.
+    Handle<Init> wagonBed;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        const auto* part = object->objectId().as<NestedObjectId>();
+        if (part && part->nestedId.v == "Bed" && object->HasProperty<ISurface>()) {
+            wagonBed = object;
+        }
+    }
+    ASSERT_TRUE(wagonBed);
+    letGoInto(*lift(), Vector2(wagonBed->position2D().x - 6, 1));
+    letGoInto(*lift(), wagonBed->position2D() + Vector2(0, 2.2f));
+    ASSERT_TRUE(lift()->IsSnappedToSurface());
+    EXPECT_NE(Handle<Init>(&lift()->IsSnappedToSurface()->GetInit()), wagonBed);
+    EXPECT_TRUE(wagonBed->GetProperty<ISurface>()->snappedObjects().empty());
+    EXPECT_LT(lift()->position2D().y, wagonBed->position2D().y);
+}
+
 // A placed lift let go low, below the floor's area, where nothing lies below but the floor of its own cabin, stands on
 // that area, the nearest ground, as it does let go over it.
 TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoBelowTheFloorStandsOnTheFloorsArea) {
@@ -1196,26 +1208,26 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoBelowTheFloorStandsOnTheFloorsAr
     visit("NewHouseGroundFloor");
     step(60);
     ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
-    Init& lift = *spawnedOf("room_editor/parts/elevator_wood").begin()->second;
+    Init& placed = *lift();
     for (const Vector2& to : {Vector2(2, -3.8f), Vector2(-2, 1.9f)}) {
         SCOPED_TRACE(to.y);
         // Taken by the foot, so that the foot goes where the finger does.
-        Vector2 finger = lift.position2D() + Vector2(0, 0.3f);
-        const Vector2 foot(lift.position2D().x + to.x, to.y);
+        Vector2 finger = placed.position2D() + Vector2(0, 0.3f);
+        const Vector2 foot(placed.position2D().x + to.x, to.y);
         player.down(0, screen(finger));
         player.wait(15);
         for (int frame = 0; frame < 40; ++frame) {
-            finger += (foot - lift.position2D()) * 0.2f;
+            finger += (foot - placed.position2D()) * 0.2f;
             player.move(0, screen(finger));
         }
         step(10);
-        ASSERT_LT(glm::distance(lift.position2D(), foot), 0.05f);
+        ASSERT_LT(glm::distance(placed.position2D(), foot), 0.05f);
         player.up(0);
         step(90);
-        ASSERT_TRUE(lift.IsSnappedToSurface());
-        EXPECT_EQ(lift.IsSnappedToSurface()->GetInit().holder().sceneObjectId().v, "floor_area");
-        EXPECT_NEAR(lift.position2D().x, foot.x, 0.05f);
-        EXPECT_NEAR(lift.position2D().y, -1.9f, 0.05f);
+        ASSERT_TRUE(placed.IsSnappedToSurface());
+        EXPECT_EQ(placed.IsSnappedToSurface()->GetInit().holder().sceneObjectId().v, "floor_area");
+        EXPECT_NEAR(placed.position2D().x, foot.x, 0.05f);
+        EXPECT_NEAR(placed.position2D().y, -1.9f, 0.05f);
         EXPECT_EQ(log.take("Failed to find valid hit"), 0);
     }
 }

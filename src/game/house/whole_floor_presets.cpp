@@ -1,7 +1,5 @@
 #include "game/house/whole_floor.h"
 
-#include "game/floors/elevator.h"
-#include "game/floors/floor_manager.h"
 #include "game/objects/init_parameters.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/object_queries.h"
@@ -60,18 +58,12 @@ bool hasSpawnableId(const InteractableObjectBaseInit& object) {
     return object.objectId().AsSpawnableObjectId().isSome();
 }
 
-/// The house's lift serves every floor and belongs to none, also where a child has put it down on one.
-bool isTheLift(const InteractableObjectBaseInit& object, const PostLoadInitCommonArgs& args) {
-    const Handle<Elevator> lift = args.floorManager ? args.floorManager->elevatorOptRx.value() : Handle<Elevator>();
-    return lift && &lift->holder() == &object.holder();
-}
-
 /// What is on the floor and cannot be removed, such as a character, and the lift with what is in it, which are taken
 /// off everything.
-Inits unsnapWhatStays(const Inits& onTheFloor, const PostLoadInitCommonArgs& args) {
+Inits unsnapWhatStays(const Inits& onTheFloor) {
     Inits inTheLift;
     for (const Handle<InteractableObjectBaseInit>& object : onTheFloor) {
-        if (object && isTheLift(*object, args)) {
+        if (object && IsTheLift(*object)) {
             inTheLift = walk(*object);
         }
     }
@@ -80,7 +72,7 @@ Inits unsnapWhatStays(const Inits& onTheFloor, const PostLoadInitCommonArgs& arg
         if (!object || !hasSpawnableId(*object)) {
             continue;
         }
-        const bool lift = isTheLift(*object, args);
+        const bool lift = IsTheLift(*object);
         // What rides in the lift stays in it.
         if (lift || (!object->IsAbleToBeDeleted() && std::ranges::find(inTheLift, object) == inTheLift.end())) {
             staying.push_back(object);
@@ -144,7 +136,7 @@ Inits everythingOn(InteractableObjectBaseInit& floorObject, const Inits& onTheGr
 
 std::vector<Handle<InteractableObjectBaseInit>> RoomEditorWholeFloor::ClearFloor(const PostLoadInitCommonArgs& args) {
     InteractableObjectBaseInit& floorObject = owner();
-    Inits staying = unsnapWhatStays(everythingOn(floorObject, standingOnTheGround()), args);
+    Inits staying = unsnapWhatStays(everythingOn(floorObject, standingOnTheGround()));
     // The floor's pieces are what the floor holds: its walls and the floor before them. Its furniture, pictures and
     // toys are what stands or hangs on those pieces or on the storey's ground.
     Inits pieces;
@@ -209,7 +201,7 @@ void RoomEditorWholeFloor::ClearFloorAndFall(const PostLoadInitCommonArgs& args)
 std::vector<SaveDataPtr> RoomEditorWholeFloor::GetSaveDatasForThisFloorOnly(const PostLoadInitCommonArgs& args) {
     InteractableObjectBaseInit& floorObject = owner();
     const IObjectId mainId = floorObject.objectId();
-    const Inits staying = unsnapWhatStays(everythingOn(floorObject, standingOnTheGround()), args);
+    const Inits staying = unsnapWhatStays(everythingOn(floorObject, standingOnTheGround()));
     std::vector<SaveDataPtr> records;
     for (const Handle<InteractableObjectBaseInit>& object : everythingOn(floorObject, standingOnTheGround())) {
         if (const auto holder = args.resolver->TryGetObjectHolder(object)) {

@@ -2,6 +2,9 @@
 
 #include "game/dragging/draggable_interface.h"
 #include "game/dragging/hand_held_interface.h"
+#include "game/floors/elevator.h"
+#include "game/floors/floor_manager.h"
+#include "game/objects/init_parameters.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
@@ -67,10 +70,17 @@ bool RidesAway(IObjectGroup& place) {
 bool CanLeaveTheLocation(InteractableObjectBaseInit& init) {
     bool can = true;
     RunActionOnThisAndAllSnappedObjectsRecursive(init, [&](InteractableObjectBaseInit& object) {
-        can = can && !object.objectLocation().asScene();
+        can = can && !object.objectLocation().asScene() && !IsTheLift(object);
         return can ? VisitResult::Continue : VisitResult::Break;
     });
     return can;
+}
+
+bool IsTheLift(const InteractableObjectBaseInit& init) {
+    const CommonArgs commonArgs = init.maybeCommonArgs();
+    const Handle<FloorManagerInit> floors = commonArgs ? commonArgs->floorManager : Handle<FloorManagerInit>();
+    const Handle<Elevator> lift = floors ? floors->elevatorOptRx.value() : Handle<Elevator>();
+    return lift && &lift->holder() == &init.holder();
 }
 
 } // namespace dv::game

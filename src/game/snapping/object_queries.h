@@ -20,7 +20,10 @@ bool HasAbilityToSnapToSurfaces(const InteractableObjectBaseInit& init);
 /// transporter or its vehicle, or of something that rests on them at any depth.
 bool RidesAway(IObjectGroup& place);
 /// Whether it and all that it holds may go to another location. A piece of this location's scene may not: no other
-/// location has it, and another may have a piece of its own by that name.
+/// location has it, and another may have a piece of its own by that name. Nor may the house's lift, which serves this
+/// location's floors.
 bool CanLeaveTheLocation(InteractableObjectBaseInit& init);
+/// Whether it is the lift of its location's house, also one that a child placed.
+bool IsTheLift(const InteractableObjectBaseInit& init);
 
 } // namespace dv::game

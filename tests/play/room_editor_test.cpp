@@ -956,6 +956,20 @@ protected:
         tapNamed("Exit", 90);
         ASSERT_FALSE(isEditorOpen());
     }
+    static constexpr const char* liftsBook = "living_room/book_sun%moving_book_sun";
+    /// Places a lift in the new house, lets it go on the ground floor's area and lets a book go into its cabin.
+    void placeLiftWithABookInIt() {
+        showMap();
+        visit("NewHouseGroundFloor");
+        step(60);
+        ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
+        // Let go on the ground floor's area, it stands on that area, as the floor's furniture does.
+        letGoInto(*lift(), lift()->position2D() + Vector2(3, 1));
+        ASSERT_TRUE(lift()->IsSnappedToSurface());
+        letGoInto(thing(liftsBook), lift()->position2D() + Vector2(0, 1));
+        ASSERT_TRUE(thing(liftsBook).IsSnappedToSurface());
+        ASSERT_EQ(Handle<Init>(&thing(liftsBook).IsSnappedToSurface()->GetInit()), lift());
+    }
 };
 
 TEST_P(HomesBackgroundPlayTest, ABackgroundPickedOnTheFirstFloorStandsBehindItInTheMiddleOfTheView) {
@@ -1053,18 +1067,10 @@ TEST_P(HomesBackgroundPlayTest, WhatIsInAPlacedLiftStaysInTheHouseOnceWhenTheLif
 // the player: it is seen at the upper floor's stop with what stands in its cabin, what is let go into the cabin there
 // stays in it, and after a restart on either floor it is at that floor's stop with both things in its cabin.
 TEST_P(HomesBackgroundPlayTest, ALiftLetGoOnTheGroundFloorIsSeenUpstairsWithWhatIsInItAlsoAfterARestart) {
-    showMap();
-    visit("NewHouseGroundFloor");
-    step(60);
-    ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
-    letGoInto(*lift(), lift()->position2D() + Vector2(3, 1));
-    ASSERT_TRUE(lift()->IsSnappedToSurface());
+    ASSERT_NO_FATAL_FAILURE(placeLiftWithABookInIt());
     const Handle<Init> ground(&lift()->IsSnappedToSurface()->GetInit());
-    const char* book = "living_room/book_sun%moving_book_sun";
+    const char* book = liftsBook;
     const char* egg = "playroom/surprise_egg%moving_surprise_egg";
-    letGoInto(thing(book), lift()->position2D() + Vector2(0, 1));
-    ASSERT_TRUE(thing(book).IsSnappedToSurface());
-    ASSERT_EQ(Handle<Init>(&thing(book).IsSnappedToSurface()->GetInit()), lift());
 
     const auto expectAtTheStopWith = [&](const std::vector<const char*>& inside) {
         const FloorManagerInit& floors = *commonArgs().floorManager;
@@ -1121,17 +1127,8 @@ TEST_P(HomesBackgroundPlayTest, ALiftLetGoOnTheGroundFloorIsSeenUpstairsWithWhat
 // A floor's preset taken where a placed lift stands on that floor leaves the lift, which is the house's and no floor's,
 // with what is in its cabin, and a restart finds both once, the lift still working between the floors.
 TEST_P(HomesBackgroundPlayTest, APresetTakenWhereAPlacedLiftStandsKeepsTheLiftAndWhatIsInIt) {
-    showMap();
-    visit("NewHouseGroundFloor");
-    step(60);
-    ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
-    // Let go on the ground floor's area, it stands on that area, as the floor's furniture does.
-    letGoInto(*lift(), lift()->position2D() + Vector2(3, 1));
-    ASSERT_TRUE(lift()->IsSnappedToSurface());
-    const char* book = "living_room/book_sun%moving_book_sun";
-    letGoInto(thing(book), lift()->position2D() + Vector2(0, 1));
-    ASSERT_TRUE(thing(book).IsSnappedToSurface());
-    ASSERT_EQ(Handle<Init>(&thing(book).IsSnappedToSurface()->GetInit()), lift());
+    ASSERT_NO_FATAL_FAILURE(placeLiftWithABookInIt());
+    const char* book = liftsBook;
 
     // It is the house's lift, at its place, working, and the book is in its cabin.
     const auto expectTheLiftWithTheBook = [&](Vector2 at) {

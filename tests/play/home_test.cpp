@@ -1074,32 +1074,67 @@ TEST_F(PeopleTest, TappingTheSofaHasWhoeverSitsOnItsRightLieDownDozeAndSitUpAgai
     EXPECT_EQ(placeOf("theo"), "Sofa/RightSeat");
 }
 
-// A child let go on the floor in front of a seat, whose head and shoulders reach over it, stands there; lifted to it,
-// she sits on it.
-TEST_F(PeopleTest, AChildLetGoBelowASeatStandsInFrontOfIt) {
+// Let go standing on the floor in front of a seat, whose box the head and the shoulders reach over, somebody stands
+// there, also further to the front of the room; let go with the hips on the seat, or lifted off the floor with them a
+// little below it, as on the front of a cushion or lowered onto a mattress, they sit or lie on it. A newcomer is
+// spawned beside the seat.
+TEST_F(PeopleTest, SomebodyLetGoStandingInFrontOfASeatStandsAndOneLetGoWithTheHipsOnItSits) {
     const struct {
         std::string floor, seat, who;
-    } seats[] = {{"HomeGroundFloor", "Sofa/LeftSeat", "theo"},
-                 {"HomeGroundFloor", "KitchenChair/Seat", "mia"},
-                 {"ClinicGroundFloor", "WaitingBench/LeftSeat", "ana"}};
+        // How far below the seat the hips may be let go, lifted, and still sit; 0 for not at all.
+        float lifted = 0;
+    } seats[] = {{"HomeGroundFloor", "Sofa/LeftSeat", "theo", 0.3f},
+                 {"HomeGroundFloor", "Sofa/RightSeat", "characters/grown_up", 0.1f},
+                 {"HomeGroundFloor", "Sofa/LeftSeat", "characters/baby", 0.2f},
+                 {"HomeGroundFloor", "KitchenChair/Seat", "mia", 0.25f},
+                 {"HomeFirstFloor", "ChildBed/Sleeper", "characters/child", 0.3f},
+                 {"HomeFirstFloor", "Bed/Sleeper", "characters/elder", 0.3f},
+                 {"HomeAttic", "Stool/Seat", "characters/child", 0.1f},
+                 {"HomeAttic", "BeanBag/Seat", "characters/child"},
+                 {"ClinicGroundFloor", "WaitingBench/LeftSeat", "characters/child", 0.3f},
+                 {"ClinicGroundFloor", "WaitingBench/MiddleSeat", "characters/grown_up"},
+                 {"ClinicGroundFloor", "WaitingBench/RightSeat", "characters/baby", 0.2f},
+                 {"ClinicWards", "MintBed/Sleeper", "characters/grown_up", 0.3f},
+                 {"ClinicWards", "LeftCot/Sleeper", "characters/baby", 0.15f}};
     showMap();
-    for (const auto& [floor, seat, who] : seats) {
-        SCOPED_TRACE(seat);
-        visit(floor);
-        const Vector2 at = thing(seat).position2D();
-        const float ground = thing(seat.substr(0, seat.find('/'))).position2D().y;
+    std::string shown;
+    for (const auto& [floor, seat, newcomer, lifted] : seats) {
+        SCOPED_TRACE(format("{} on {}", newcomer, seat));
+        if (floor != shown) {
+            if (!shown.empty()) {
+                leave();
+            }
+            visit(floor);
+            shown = floor;
+        }
+        const float ground = thing(seat.substr(0, seat.find('/'))).transform().position().y;
+        const Vector2 at(thing(seat).transform().position().x,
+                         thing(seat).GetProperty<ICustomSnapperHolder>()->GetSnapParent().position().y);
         lookAt(at.x);
+        std::string who = newcomer;
+        if (who.find('/') != std::string::npos) {
+            const auto spawned = Spawning::Spawn(Vector3(at.x + 1.6f, ground, 0), {who}, commonArgs(), {.fall = true});
+            ASSERT_TRUE(spawned);
+            stepSeconds(1);
+            who = nameOf(spawned->interactableInit());
+        }
         const float hips = partOf(who, "Hips").y - thing(who).position2D().y;
-        // Right in front of it, and further to the front of the room.
+        ASSERT_LT(ground + hips, at.y) << "Standing, the hips are below the seat.";
         for (const float feet : {ground, ground - 0.6f}) {
             move(who, {at.x, feet + hips});
-            EXPECT_EQ(placeOf(who), "GroundFloorGround") << "let go with the feet " << ground - feet << " to the front";
-            EXPECT_LE(thing(who).position2D().y, feet + 0.01f);
+            EXPECT_FALSE(holderObjectOf(thing(who))) << "let go with the feet " << ground - feet << " to the front";
+            EXPECT_LE(thing(who).position2D().y, ground + 0.1f) << "On the floor at its foot.";
             EXPECT_NEAR(thing(who).position2D().x, at.x, 0.5f);
         }
-        move(who, at + Vector2(0, 0.1f));
-        EXPECT_EQ(placeOf(who), seat);
-        leave();
+        for (const float over : {0.1f, -lifted}) {
+            if (over != 0) {
+                move(who, at + Vector2(0, over));
+                EXPECT_EQ(placeOf(who), seat) << "let go with the hips " << over << " over the seat";
+            }
+        }
+        std::string name = seat;
+        std::ranges::replace(name, '/', '_');
+        picture(name);
     }
 }
 

@@ -371,4 +371,19 @@ TEST_F(NeighboursTest, TheNeighboursMittenBroughtToADollsHandIsHeldAndStillHeldA
 }
 
 } // namespace
+// Grown-ups among the neighbours lie on the sun lounger as the children do: let go with the hips over its bed or on
+// it, Rosa lies back on it; let go standing on the lawn in front of it, she stands there.
+TEST_F(NeighboursTest, RosaLiesBackOnTheSunLoungerWhenLetGoOverItAndStandsInFrontOfIt) {
+    open("GardenLawn", 12);
+    const float lawn = thing("neighbours_sun_lounger").position2D().y;
+    const float hips = partOf("granny_rosa", PELVIS).y - thing("granny_rosa").position2D().y;
+    for (const float over : {0.3f, 0.f}) {
+        move("granny_rosa", partOf("neighbours_sun_lounger", "Rest") + Vector2(0, over));
+        EXPECT_EQ(placeOf("granny_rosa"), "neighbours_sun_lounger") << "let go " << over << " over its bed";
+    }
+    picture("rosa_lying");
+    move("granny_rosa", {partOf("neighbours_sun_lounger", "Rest").x, lawn - 0.6f + hips});
+    EXPECT_EQ(placeOf("granny_rosa"), "LawnGround");
+}
+
 } // namespace dv::game

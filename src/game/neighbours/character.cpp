@@ -357,6 +357,10 @@ bool CharacterInit::hasHolderFor(const TriggerForwarder& forwarder, const Dragge
 Transform& CharacterInit::GetSnappingTransform() const {
     return _snapper->GetSnappingTransform();
 }
+Transform& CharacterInit::GetSittingTransform() const {
+    const Handle<TriggerForwarder> seat = GetMainSpecificTriggerForwarder();
+    return seat ? seat->transform() : GetSnappingTransform();
+}
 Handle<TriggerForwarder> CharacterInit::GetMainSpecificTriggerForwarder() const {
     return _snapper->GetMainSpecificTriggerForwarder();
 }

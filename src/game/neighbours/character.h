@@ -222,6 +222,8 @@ public:
     // As a snapper
 
     Transform& GetSnappingTransform() const override;
+    /// A neighbour goes onto a holder by the whole figure, and sits by the part that touches seats, at the pelvis.
+    Transform& GetSittingTransform() const override;
     Handle<TriggerForwarder> GetMainSpecificTriggerForwarder() const override;
     void SetSpecificTriggerForwarder(Handle<TriggerForwarder> forwarder) override;
     const SnapperTypeTables& snapTypeTables() const override;

@@ -29,6 +29,9 @@ public:
     virtual InteractableObjectBaseInit& GetInit() const = 0;
     /// The point of the object that goes onto the holder's.
     virtual Transform& GetSnappingTransform() const = 0;
+    /// The point by which it sits or lies where a holder takes it, such as the hips. Most objects go onto the holder by
+    /// that same point.
+    virtual Transform& GetSittingTransform() const { return GetSnappingTransform(); }
     /// The only collider through which it snaps; empty for any.
     virtual Handle<TriggerForwarder> GetMainSpecificTriggerForwarder() const = 0;
     virtual void SetSpecificTriggerForwarder(Handle<TriggerForwarder> forwarder) = 0;

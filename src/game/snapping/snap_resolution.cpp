@@ -1,14 +1,16 @@
 #include "game/snapping/snap_resolution.h"
 
-#include "engine/collision/collider.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/default_snap_types.h"
 #include "game/snapping/snap_hooks.h"
 #include "game/touch/trigger_consumer.h"
 #include "game/triggers/trigger_forwarder.h"
+
+#include <algorithm>
 
 namespace dv::game {
 namespace {
@@ -30,16 +32,36 @@ bool touchesThrough(const TriggerObject& side, const Handle<TriggerForwarder>& o
     return specific.isEmpty() || specific == side.forwarder;
 }
 
-/// Somebody held in front of a seat or a bed reaches over its box with the head and the shoulders while the hips, by
-/// which they would sit or lie there, are well below it. Let go there, they are not taken unless the hips are at most
-/// this far below the box: lowered onto a mattress, they are a little below the bed's box, and go in.
-constexpr float HIPS_BELOW_HOLDER = 0.25f;
+/// Somebody held in front of a seat or a bed reaches over its box with the head and the shoulders, since they are
+/// taken through the box of the whole body, while the hips, by which they would sit or lie there, may be well below it.
+/// Let go, they are taken as a child would expect: with the hips on the place that the holder gives them or over it;
+/// or lifted off the floor that the holder stands on, with the hips a little below that place, as on the front of a
+/// cushion or lowered onto a mattress. Standing on the floor in front of it, they stay there. The distances are in the
+/// person's own measure, the height of the hips over the feet, so that a baby, a child and a grown-up are alike.
+constexpr float HIPS_ON_THE_SEAT = 0.15f;
+constexpr float HIPS_BELOW_THE_SEAT = 0.75f;
+constexpr float FEET_OFF_THE_FLOOR = 0.1f;
+constexpr float SMALLEST_HIPS_HEIGHT = 0.05f;
 
-bool reachesWithTheHips(const IResolvedSnapTypePair& pair, const ICustomSnapper& snapper,
-                        const Handle<TriggerForwarder>& holderSide) {
-    const Handle<Collider> box = holderSide ? holderSide->cachedCollider() : Handle<Collider>();
-    return !pair.asCharacter() || !box ||
-           snapper.GetSnappingTransform().position().y >= box->bounds().min().y - HIPS_BELOW_HOLDER;
+/// The floor under a seat is where the thing that it is part of stands: a sofa's, a car's, or its own.
+float floorUnder(const ICustomSnapperHolder& holder) {
+    const InteractableObjectBaseInit& seat = holder.GetInit();
+    const Handle<IObjectGroup>& group = seat.objectGroupData();
+    return (group ? group->GetInit() : seat).transform().position().y;
+}
+
+bool wouldSitThere(const IResolvedSnapTypePair& pair, const ICustomSnapperHolder& holder,
+                   const ICustomSnapper& snapper) {
+    if (!pair.asCharacter()) {
+        return true;
+    }
+    InteractableObjectBaseInit& person = snapper.GetInit();
+    const float hips = snapper.GetSittingTransform().position().y;
+    const float feet = person.transform().position().y;
+    const float size = std::max(hips - feet, SMALLEST_HIPS_HEIGHT);
+    const float seat = holder.GetSnapParent(&person).position().y;
+    return hips >= seat - HIPS_ON_THE_SEAT * size ||
+           (feet > floorUnder(holder) + FEET_OFF_THE_FLOOR * size && hips >= seat - HIPS_BELOW_THE_SEAT * size);
 }
 
 /// Two of the refusals still make an interaction, since letting go may craft something or fill a bag.
@@ -49,10 +71,9 @@ bool startsInteraction(const CanSnapSomethingOnItResult& answer) {
 }
 
 OnReleaseResult release(Handle<ICustomSnapperHolder> holder, Handle<ICustomSnapper> snapper,
-                        const IResolvedSnapTypePair& pair, const Handle<TriggerForwarder>& holderSide,
-                        CommonArgs commonArgs) {
+                        const IResolvedSnapTypePair& pair, CommonArgs commonArgs) {
     if (!holder || !snapper || !commonArgs || holder->GetInit().wasDestroyed() ||
-        !reachesWithTheHips(pair, *snapper, holderSide)) {
+        !wouldSitThere(pair, *holder, *snapper)) {
         return OnReleaseResult::ShouldDrop;
     }
     if (holder->currentlySnapped().value().find(snapper->GetInit())) {
@@ -110,8 +131,8 @@ Option<ResolvedInteractions> TryResolveCustomSnapper(const TriggerEvaluation& tr
     }
     return ResolvedInteractions{
         .type = InteractionType::Snapping,
-        .onRelease = [holder, snapper, pair = *pair, holderSide = other.forwarder,
-                      args = CommonArgs(commonArgs)] { return release(holder, snapper, pair, holderSide, args); },
+        .onRelease = [holder, snapper, pair = *pair,
+                      args = CommonArgs(commonArgs)] { return release(holder, snapper, pair, args); },
         .onTriggerExit = hoverHandler(*pair, &DefaultHolderType::onUnHoverActions, dragged.init, commonArgs),
         .onTriggerEnter = hoverHandler(*pair, &DefaultHolderType::onHoverActions, dragged.init, commonArgs)};
 }

@@ -98,6 +98,20 @@ protected:
         return board.sceneObject().find("Answer")->component<engine::TextMesh>()->text();
     }
     static BeeHiveBuildingInit& hive() { return dynamic_cast<BeeHiveBuildingInit&>(thing("Hive")); }
+    /// The surface that it lies on, a part of a thing named as "Thing/Part"; "nothing" when it lies on none.
+    static std::string surfaceOf(const Init& object) {
+        const Handle<ISurface> surface = object.IsSnappedToSurface();
+        if (!surface) {
+            return "nothing";
+        }
+        if (const auto* part = surface->GetInit().objectId().as<NestedObjectId>()) {
+            return part->parentInstanceId.v + "/" + part->nestedId.v;
+        }
+        return surface->GetInit().holder().sceneObjectId().v;
+    }
+    static Rect pictureOf(const Init& object) {
+        return object.sceneObject().find("Picture")->component<engine::Renderer>()->bounds().rect();
+    }
 };
 
 TEST_F(LabMachinesTest, TheDnaEditorGrowsAFlowerWhoseLooksItsButtonsChangeAndBothAreKeptAfterARestart) {
@@ -154,25 +168,39 @@ TEST_F(LabMachinesTest, SevenTakeAwayNineIsMinusTwoOnTheMathBoardAndTheSumIsStil
     EXPECT_EQ(answer(), "idle") << "Taking a token away brings back the smile.";
 }
 
+// A save from before the workbench's top ended where the gravity chamber begins may keep a thing on the part of the top
+// that is gone, behind the chamber. Loaded, it lies on the end of the top, in sight beside the chamber's lid, and is
+// found there after the next save too.
+TEST_F(LabMachinesTest, AThingSavedOnTheEndOfTheWorkbenchThatIsGoneLiesOnTheEndOfItsTopWhenLoaded) {
+    open("WorkshopGroundFloor", -10.4f);
+    carry("math_token_eight", {-12.4f, -0.1f});
+    Init& token = thing("math_token_eight");
+    ASSERT_EQ(surfaceOf(token), "LabWorkbench");
+    token.transform().setPosition(token.transform().position() + Vector3(1.5f, 0, 0));
+    const float lying = token.position2D().y;
+    leave();
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load == 0 ? "the old save" : "the next save");
+        visit("WorkshopGroundFloor");
+        lookAt(-10.4f);
+        stepSeconds(1);
+        Init& loaded = thing("math_token_eight");
+        const Rect lid = pictureOf(thing("GravityChamber"));
+        EXPECT_EQ(surfaceOf(loaded), "LabWorkbench");
+        EXPECT_FALSE(dynamic_cast<GravityChamberInit&>(thing("GravityChamber")).entryOf(loaded));
+        EXPECT_NEAR(loaded.position2D().y, lying, 0.01f);
+        EXPECT_LT(pictureOf(loaded).center().x, lid.xMin()) << "In sight beside the lid, at " << loaded.position2D().x;
+        EXPECT_GT(pictureOf(loaded).xMin(), lid.xMin() - 0.8f) << "It lies on the end of the top.";
+        picture(format("on_the_end_of_the_bench_{}", load));
+        leave();
+    }
+}
+
 class MathBoardDropsTest : public LabMachinesTest, public testing::WithParamInterface<Vector2Int> {
 protected:
     void configure(engine::ApplicationOptions& options) override {
         LabMachinesTest::configure(options);
         options.screenSize = GetParam();
-    }
-    /// The surface that it lies on, a part of a thing named as "Thing/Part"; "nothing" when it lies on none.
-    static std::string surfaceOf(const Init& object) {
-        const Handle<ISurface> surface = object.IsSnappedToSurface();
-        if (!surface) {
-            return "nothing";
-        }
-        if (const auto* part = surface->GetInit().objectId().as<NestedObjectId>()) {
-            return part->parentInstanceId.v + "/" + part->nestedId.v;
-        }
-        return surface->GetInit().holder().sceneObjectId().v;
-    }
-    static Rect pictureOf(const Init& object) {
-        return object.sceneObject().find("Picture")->component<engine::Renderer>()->bounds().rect();
     }
 };
 

@@ -1,5 +1,6 @@
 #include "engine/collision/collision_world.h"
 
+#include "core/collections/pooled.h"
 #include "engine/collision/body.h"
 #include "engine/collision/collider.h"
 #include "engine/collision/trigger_listener.h"
@@ -32,9 +33,17 @@ void tellListeners(Collider& collider, void (TriggerListener::*event)(Collider&)
     if (!collider.isAlive()) {
         return;
     }
-    for (TriggerListener* listener : collider.sceneObject().components<TriggerListener>()) {
+    // Those that are there now, each with its component, whose handle tells whether an earlier listener destroyed it.
+    // A dragged person begins a thousand contacts in one step, and the list is borrowed rather than made for each.
+    Pooled<std::vector<std::pair<Handle<Component>, TriggerListener*>>> listeners;
+    for (const Owned<Component>& component : collider.sceneObject().allComponents()) {
+        if (TriggerListener* listener = rememberedCast<TriggerListener>(component.get())) {
+            listeners->emplace_back(component.get(), listener);
+        }
+    }
+    for (const auto& [component, listener] : *listeners) {
         try {
-            if (Handle(listener) && other.isAlive()) {
+            if (component && other.isAlive()) {
                 (listener->*event)(other);
             }
         } catch (...) {

@@ -163,8 +163,12 @@ void SpineCharacter::Initialize(const Args& args) {
     }
 
     const auto addTriggerForwarder = [this](Handle<TriggerForwarder> forwarder, BodyPart& bodyPart) {
-        if (BodyParts& listeners = _bodyPartsByForwarder[forwarder]; !Contains(listeners, Handle(bodyPart))) {
-            listeners.emplace_back(bodyPart);
+        std::shared_ptr<BodyParts>& listeners = _bodyPartsByForwarder[forwarder];
+        if (!listeners) {
+            listeners = std::make_shared<BodyParts>();
+        }
+        if (!Contains(*listeners, Handle(bodyPart))) {
+            listeners->emplace_back(bodyPart);
         }
     };
     for (const auto& bodyPart : _bodyParts) {

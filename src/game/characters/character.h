@@ -426,7 +426,7 @@ private:
     mutable Option<RxVal<Option<SnapperData>>> _snapData;
 
     /// The body parts that each of its colliders stands for.
-    OrderedMap<Handle<TriggerForwarder>, BodyParts> _bodyPartsByForwarder;
+    OrderedMap<Handle<TriggerForwarder>, std::shared_ptr<BodyParts>> _bodyPartsByForwarder;
     std::set<Handle<TriggerForwarder>> _subscribedForwarders;
 
     Owned<InteractionZone> _mainInteractionZone;

@@ -197,8 +197,8 @@ void SpineCharacter::SubscribeForwarder(const Handle<TriggerForwarder>& forwarde
         if (event.otherObject == own || !consumer) {
             return;
         }
-        const BodyParts* bodyParts = _bodyPartsByForwarder.find(forwarder);
-        consumer->TriggerEvent(std::make_shared<Trigger>(bodyParts ? *bodyParts : BodyParts(), _interactableObjectInit,
+        const std::shared_ptr<BodyParts>* bodyParts = _bodyPartsByForwarder.find(forwarder);
+        consumer->TriggerEvent(std::make_shared<Trigger>(bodyParts ? *bodyParts : nullptr, _interactableObjectInit,
                                                          forwarder,
                                                          TriggerObject{event.otherObject, event.otherForwarder}),
                                event.triggerEnter);

@@ -29,8 +29,8 @@ Option<ResolvedInteractions> SpineCharacter::ResolveInteractions(const ITrigger&
     }
     if (contact->characterInit() != _interactableObjectInit) {
         // Two characters both report their contact, and the report that came first is the one that is kept.
-        const BodyParts* bodyParts = _bodyPartsByForwarder.find(contact->object2.forwarder);
-        return ResolveInteractions(Trigger(bodyParts ? *bodyParts : BodyParts(), _interactableObjectInit,
+        const std::shared_ptr<BodyParts>* bodyParts = _bodyPartsByForwarder.find(contact->object2.forwarder);
+        return ResolveInteractions(Trigger(bodyParts ? *bodyParts : nullptr, _interactableObjectInit,
                                            contact->object2.forwarder, contact->object1),
                                    query);
     }

@@ -117,11 +117,19 @@ void TriggerForwarder::onContact(bool entered, Collider& other) {
 }
 
 void TriggerForwarder::report(bool entered, TriggerForwarder& other) {
-    // The set comes first, since a handler may end the very contact that it is told of.
+    // The list comes first, since a handler may end the very contact that it is told of.
     const std::pair key(other._parentObject, Handle(other));
-    if (entered ? _duplicatesCheck.insert(key).second : _duplicatesCheck.erase(key) > 0) {
-        _onTrigger.Push({entered, key.first, key.second});
+    const auto place = std::ranges::lower_bound(_duplicatesCheck, key);
+    const bool isKnown = place != _duplicatesCheck.end() && *place == key;
+    if (entered == isKnown) {
+        return;
     }
+    if (entered) {
+        _duplicatesCheck.insert(place, key);
+    } else {
+        _duplicatesCheck.erase(place);
+    }
+    _onTrigger.Push({entered, key.first, key.second});
 }
 
 } // namespace dv::game

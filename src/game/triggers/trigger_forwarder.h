@@ -5,8 +5,6 @@
 #include "engine/scene/component.h"
 #include "game/forward.h"
 
-#include <set>
-
 namespace dv::engine {
 class Body;
 }
@@ -69,7 +67,10 @@ private:
     void report(bool entered, TriggerForwarder& other);
 
     Subject2<EventData> _onTrigger;
-    std::set<std::pair<Handle<InteractableObjectBaseInit>, Handle<TriggerForwarder>>> _duplicatesCheck;
+    /// The other colliders in contact, each with its object as it was when the contact began, in order. A sorted list
+    /// rather than a tree, since a dragged person meets a thousand colliders at once, and a tree would take a node from
+    /// the heap for each of them on both sides; a list keeps its room once the contacts are over.
+    std::vector<std::pair<Handle<InteractableObjectBaseInit>, Handle<TriggerForwarder>>> _duplicatesCheck;
     std::vector<EarlyContact> _preInitializeTriggerCache;
     Handle<InteractableObjectBaseInit> _parentObject;
     Option<DisposableTracker> _parentObjectTracker;

@@ -1047,6 +1047,40 @@ TEST_F(SlotChildInTheClinicAndTheDrawerTest, SheOpensOnceAndInTheDrawerWithoutAn
     EXPECT_TRUE(thing(BABY).isInCharacterSelection());
 }
 
+// Nothing of a location goes on holding her once she is in the drawer: neither the cot that the slot check takes her
+// from, nor a thing that a location's file (of an earlier version) still says holds her, with no record of her.
+TEST_F(SlotChildInTheClinicAndTheDrawerTest, NoThingOfALocationGoesOnHoldingHerInTheDrawer) {
+    constexpr auto BABY = "characters/baby%character-editor-0";
+    const auto holdsHer = [&](const std::string& file) {
+        return dataFolder().read(file).GetOrElse("").find(BABY) != std::string::npos;
+    };
+    showMap();
+    visit("ClinicWards");
+    EXPECT_FALSE(thing(BABY).IsSnappedToSurface());
+    EXPECT_FALSE(thing(BABY).GetProperty<ICustomSnapper>()->snapData().value());
+    leave();
+    EXPECT_FALSE(holdsHer("Save_clinic.dat"));
+
+    visit("WorkshopGroundFloor");
+    leave();
+    const std::string name = "Save_workshop.dat";
+    std::string text = dataFolder().read(name).GetOrElse("");
+    const std::size_t list = text.find(R"("srf":"[)", text.find(R"("id":"LabGround"})"));
+    ASSERT_NE(list, std::string::npos);
+    text.insert(list + std::string_view(R"("srf":"[)").size(), format(R"({{\"t\":0,\"v\":\"{}\"}},)", BABY));
+    dataFolder().write(name, text);
+    restart();
+    showMap();
+    visit("WorkshopGroundFloor");
+    EXPECT_EQ(countInLocation(BABY), 1U);
+    EXPECT_TRUE(thing(BABY).isInCharacterSelection());
+    EXPECT_FALSE(thing(BABY).IsSnappedToSurface());
+    EXPECT_EQ(std::ranges::count(thing("LabGround").GetProperty<Surface>()->snappedObjects(), Handle(thing(BABY))), 0);
+    leave();
+    EXPECT_FALSE(holdsHer(name));
+    EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
+}
+
 class PanelsInSightTest : public VisitorsTest, public testing::WithParamInterface<Vector2Int> {
 protected:
     void configure(engine::ApplicationOptions& options) override {

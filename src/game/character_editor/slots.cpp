@@ -4,6 +4,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/character_editor/form_data.h"
 #include "game/clothing/clothes_settings.h"
+#include "game/dragging/hand_held_interface.h"
 #include "game/drawer/character_selection.h"
 #include "game/hud/ui_manager.h"
 #include "game/objects/init_parameters.h"
@@ -11,6 +12,7 @@
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_location.h"
 #include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
 #include "game/snapping/object_queries.h"
 #include "game/snapping/re_snap_union.h"
 #include "services/bundles/game_scene_settings.h"
@@ -516,6 +518,16 @@ void Instance::UnsnapAndDestroy(InteractableObjectBaseInit& interactableInit, co
 }
 
 void Instance::MoveToCharSelectionMenu(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& commonArgs) {
+    // Whatever she lay, sat or stood on lets go of her, as when a child picks her up; else it would go on naming her
+    // in its location's file, and her record in the drawer's would name it, wherever she was taken next. She keeps
+    // what she holds and wears.
+    if (const auto snapper = init.GetProperty<ICustomSnapper>()) {
+        snapper->TryUnsnap(true);
+    }
+    if (const auto handHeld = init.GetProperty<IHandHeld>()) {
+        handHeld->TryUnsnap(true, false, false);
+    }
+    init.TrySurfaceUnsnap();
     if (commonArgs.uiManager) {
         commonArgs.uiManager->characterSelection().TakeIntoRegularTab(init);
         return;

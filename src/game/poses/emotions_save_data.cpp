@@ -61,7 +61,23 @@ Handle<Property> propertyOf(const Id& id, const ObjectResolver& resolver) {
     return object ? object->GetProperty<Property>() : nullptr;
 }
 
-Handle<IHandHeld> findHandHeld(const Id& id, const ObjectResolver& resolver) {
+/// Whether one of the character and what her record names is in the drawer and the other is not. What is in the drawer
+/// is the drawer's alone, whatever the record of an earlier version says.
+bool isAcrossTheDrawer(const Id& id, const InteractableObjectBaseInit& character, const ObjectResolver& resolver) {
+    const auto object = id ? resolver.TryGetObjectById(*id) : nullptr;
+    if (!object || object->isInCharacterSelection() == character.isInCharacterSelection()) {
+        return false;
+    }
+    Log::Info(format("`{}` and `{}` that its record names are not both in the drawer, and so stay apart.",
+                     character.name(), *id));
+    return true;
+}
+
+Handle<IHandHeld> findHandHeld(const Id& id, const InteractableObjectBaseInit& character,
+                               const ObjectResolver& resolver) {
+    if (isAcrossTheDrawer(id, character, resolver)) {
+        return nullptr;
+    }
     const auto item = propertyOf<IHandHeld>(id, resolver);
     if (id && !item) {
         Log::Error(format("Object with id `{}` {}.", *id,
@@ -276,6 +292,9 @@ void SpineCharacterInit::restorePose(const EmotionsSaveDataResolved& saveData, c
         SetNonHandsState(free);
     };
 
+    if (isAcrossTheDrawer(saveData.snappedTo, *object, resolver)) {
+        return SetNonHandsState(free);
+    }
     switch (static_cast<Case>(saveData.nonHandStateIdx)) {
     case Case::MainEmotion:
     case Case::Nothing:
@@ -365,14 +384,16 @@ HandsState SpineCharacterInit::restoreHands(const EmotionsSaveDataResolved& save
         hands =
             hands.with(place, {item, emotion, saved ? HandsState::Type::UserEmotion : HandsState::Type::DefaultHold});
     };
-    if (const auto both = findHandHeld(saveData.bothHandHeld, resolver)) {
+    if (const auto both = findHandHeld(saveData.bothHandHeld, *_interactableObjectInitForGameplay, resolver)) {
         if (saveData.bothHandEmotion) {
             restore(HoldingHandSpine_3::BothHands, both, saveData.bothHandEmotion);
         }
     } else {
-        restore(HoldingHandSpine_3::FartherHand_Left, findHandHeld(saveData.leftHandHeld, resolver),
+        restore(HoldingHandSpine_3::FartherHand_Left,
+                findHandHeld(saveData.leftHandHeld, *_interactableObjectInitForGameplay, resolver),
                 saveData.leftEmotion);
-        restore(HoldingHandSpine_3::CloserHand_Right, findHandHeld(saveData.rightHandHeld, resolver),
+        restore(HoldingHandSpine_3::CloserHand_Right,
+                findHandHeld(saveData.rightHandHeld, *_interactableObjectInitForGameplay, resolver),
                 saveData.rightEmotion);
     }
     return hands;

@@ -145,7 +145,12 @@ void SnapperHolderSaveData::SetStateFromSave(ICustomSnapperHolder& snapperHolder
                                              const std::string& snapperHolderIdForDebug, const RestoreArgs& args,
                                              bool keepLocalScale) const {
     for (const IObjectId& id : snapperSnappers) {
-        if (const auto object = args.commonArgs.resolver->TryGetObjectById(id)) {
+        const auto object = args.commonArgs.resolver->TryGetObjectById(id);
+        // What is in the drawer is the drawer's alone, whatever the record of an earlier version says.
+        if (object && object->isInCharacterSelection() != args.init.isInCharacterSelection()) {
+            Log::Info(format("`{}` stays in the drawer, out of `{}` that its record names it in.", id,
+                             snapperHolderIdForDebug));
+        } else if (object) {
             SavedSnap{snapperHolder, snapperHolderIdForDebug, id, object, args.getSaveData(id), keepLocalScale}.restore(
                 args.setStateFromSaveResults);
         }

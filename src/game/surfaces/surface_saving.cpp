@@ -85,9 +85,20 @@ PropertySaveDataPtr SurfaceSaveData::MapReferencedObjectIds(const ObjectIdMapper
 
 void SurfaceSaveData::restore(const PropertyRestore& restore) const {
     if (const auto surface = restore.GetPropertyOrLog<Surface>()) {
+        std::vector<IObjectId> lying;
+        for (const IObjectId& id : snappedObjectsIds) {
+            const auto object = restore.commonArgs.resolver->TryGetObjectById(id);
+            // What is in the drawer is the drawer's alone, whatever the record of an earlier version says.
+            if (object && object->isInCharacterSelection() != restore.init.isInCharacterSelection()) {
+                Log::Info(format("Surface: `{}` stays in the drawer, off `{}` that its record names it on.", id,
+                                 restore.init.debugName()));
+            } else {
+                lying.push_back(id);
+            }
+        }
         // The surface names what it cannot find, once.
         surface->SetStateFromSave(
-            *this,
+            SurfaceSaveData(std::move(lying)),
             [&](const IObjectId& id) {
                 const auto object = restore.commonArgs.resolver->TryGetObjectById(id);
                 return object ? Some(std::pair(object, restore.getSaveData(id))) : None;

@@ -1124,6 +1124,38 @@ TEST_P(HomesBackgroundPlayTest, ALiftLetGoOnTheGroundFloorIsSeenUpstairsWithWhat
     }
 }
 
+// A lift placed in the new house from the picker and never let go waits at the ground floor's stop, on nothing, since
+// the house's floors have no lift doors; after a restart it is still there, not on the floor's area below, and it
+// still goes up and down with the player.
+TEST_P(HomesBackgroundPlayTest, APlacedLiftNeverLetGoIsAtTheStopAfterARestartAndStillWorks) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(60);
+    ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
+    const Vector2 stop = commonArgs().floorManager->currentFloor().elevatorPosition().value();
+    ASSERT_LT(glm::distance(lift()->position2D(), stop), 0.01f);
+    ASSERT_FALSE(lift()->IsSnappedToSurface());
+
+    leave();
+    restart();
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(120);
+    const FloorManagerInit& floors = *commonArgs().floorManager;
+    ASSERT_TRUE(floors.elevatorOptRx.value());
+    EXPECT_EQ(&floors.elevatorOptRx.value()->holder(), &lift()->holder());
+    EXPECT_LT(glm::distance(lift()->position2D(), stop), 0.01f);
+    EXPECT_FALSE(lift()->IsSnappedToSurface());
+    for (const char* button : {"FloorUp", "FloorDown"}) {
+        SCOPED_TRACE(button);
+        player.tap(button);
+        step(400);
+        EXPECT_LT(glm::distance(lift()->position2D(), floors.currentFloor().elevatorPosition().value()), 0.01f);
+        EXPECT_TRUE(lift()->sceneObject().isActiveInHierarchy());
+    }
+    EXPECT_EQ(floors.currentFloorIndex().value(), 0);
+}
+
 // A floor's preset taken where a placed lift stands on that floor leaves the lift, which is the house's and no floor's,
 // with what is in its cabin, and a restart finds both once, the lift still working between the floors.
 TEST_P(HomesBackgroundPlayTest, APresetTakenWhereAPlacedLiftStandsKeepsTheLiftAndWhatIsInIt) {

@@ -28,6 +28,8 @@ using InitHandle = Handle<InteractableObjectBaseInit>;
 using SortingHelpers::SetWorldPosForSorting;
 
 constexpr float TRASH_CAN_DEPTH = 0.01f;
+/// How near its floor's stop the lift is found there after a load, as the saved figures round its place.
+constexpr float AT_THE_STOP = 0.01f;
 
 Handle<IHasRoomLayers> wholeFloorOf(const FloorInit& floor) {
     for (const Handle<ObjectGroup>& group : floor.rootObjectGroups) {
@@ -228,6 +230,13 @@ void SortingManager::settle(FloorInit& floor) {
         for (const IObjectDrawer::Item& item : _args.drawer->AllItemsInside()) {
             staying.insert(item.init);
         }
+    }
+    // The house's lift waits at the floor's stop, where the floors put it, which is in the air on a floor without lift
+    // doors: made to fall there, it would leave the stop for the floor below. One loaded elsewhere on nothing, as a
+    // finger held it, falls.
+    if (const Handle<Elevator> lift = _args.floorManager->elevatorOptRx.value();
+        lift && glm::distance(lift->position(), floor.elevatorPosition().value()) < AT_THE_STOP) {
+        staying.insert(lift->holder().interactableObject().init());
     }
     // What was picked up on the way to this floor stays with its finger.
     const PickedUpObjects held = _args.pickedUpObjectsRx.value();

@@ -133,6 +133,11 @@ Vector2 Follow::movePosition() const {
 }
 
 void Follow::follow(const PathSegment::Init& segment) {
+    // The camera stands where the scene has it until the location has loaded its save, and only then goes to where the
+    // child comes in; a robot that drove after it before that would not be where it was left.
+    if (init->isLoadingSave()) {
+        return;
+    }
     const Vector2 p = movePosition();
     const std::vector<Handle<Transform>>& waypoints = segment.path;
 

@@ -269,6 +269,24 @@ TEST_F(MovingRobotTest, ARobotOffItsPathGoesBackToItFirst) {
     EXPECT_NEAR(moved.x, 0, 0.02f);
 }
 
+TEST_F(MovingRobotTest, ItStandsWhereItWasLeftUntilTheCameraIsPlacedAfterALoad) {
+    // Until the save is loaded, the camera is where the scene has it, far to the right of where the location puts it.
+    locationMembers = R"("children": {"Camera": {"position": [8, 0, -10]}})";
+    openWithRobot();
+    lookAt(0);
+    switchTo(1);
+    step(30);
+    ASSERT_TRUE(follow().isFollowing());
+    ASSERT_EQ(follow().moveDirection(), Follow::MoveDirection::Stationary) << "It is within 2 of x = 0.";
+    const Vector2 left = follow().movePosition();
+
+    reopen();
+    EXPECT_TRUE(near(follow().movePosition(), left)) << "It does not drive after the camera of a location that loads.";
+    EXPECT_TRUE(follow().isFollowing());
+    step(30);
+    EXPECT_TRUE(near(follow().movePosition(), left)) << "Nor once the camera is placed within 2 of it.";
+}
+
 TEST_F(MovingRobotTest, TheIconsMustSlideWithTheirRoot) {
     MovingRobot::IconChanger icons;
     auto& current = AppTest::spawn<engine::SpriteRenderer>();

@@ -56,15 +56,18 @@ protected:
     static std::string wornOnHead(const Option<SnappedState>& slot) {
         return slot && slot->holderData.snapperObject ? nameOf(*slot->holderData.snapperObject) : "";
     }
-    /// How many loose pieces of that garment there are.
-    static std::size_t objectsOf(std::string_view garment) {
-        std::size_t count = 0;
+    /// The loose pieces of that garment.
+    static std::vector<Init*> piecesOf(std::string_view garment) {
+        std::vector<Init*> pieces;
         for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
             const Option<TemplateAddress> address = object ? object->maybeTemplateAddress() : None;
-            count += address && !object->wasDestroyed() && address->v == format("neighbours/clothes/{}", garment);
+            if (address && !object->wasDestroyed() && address->v == format("neighbours/clothes/{}", garment)) {
+                pieces.push_back(object.get());
+            }
         }
-        return count;
+        return pieces;
     }
+    static std::size_t objectsOf(std::string_view garment) { return piecesOf(garment).size(); }
     static ExpressionType face(std::string_view name) {
         return neighbour(name).head().emotionsController().shownType();
     }
@@ -344,6 +347,28 @@ TEST_F(NeighboursTest, KenjisHurtArmIsMadeBetterByTheArmSlingPutOnHimAndHeStillW
     visit("GardenLawn");
     EXPECT_FALSE(hurt());
     EXPECT_EQ(wornBy("kenji"), (std::vector<std::string>{"shorts_blue", "trainers", "arm_sling"}));
+}
+
+// What a new top replaces drops below the wearer's feet. Kenji stands at the front of the lawn, so that the tee starts
+// its fall below the lawn's ground, where the drawer that has begun to open is all that lies below it, and the drawer
+// takes nothing that falls by itself: the tee lands on the lawn beside him, and nothing is warned of.
+TEST_F(NeighboursTest, TheTeeThatATopReplacesOnKenjiAtTheFrontOfTheLawnLandsOnTheLawnBesideHim) {
+    open("GardenLawn", -3.0f);
+    const Vector2 feet = thing("kenji").position2D();
+    ASSERT_EQ(placeOf("kenji"), "LawnGround");
+    bring("neighbours_arm_sling", [] { return partOf("kenji", "Whole"); });
+    player.tap("DrawerButton");
+    player.up(0);
+    stepSeconds(1.5f);
+    ASSERT_EQ(wornBy("kenji"), (std::vector<std::string>{"shorts_blue", "trainers", "arm_sling"}));
+    const std::vector<Init*> tees = piecesOf("tee_mint");
+    ASSERT_EQ(tees.size(), 1u);
+    const Handle<ISurface> surface = tees[0]->IsSnappedToSurface();
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(nameOf(surface->GetInit()), "LawnGround");
+    EXPECT_NEAR(tees[0]->position2D().x, feet.x, 0.5f);
+    EXPECT_NEAR(tees[0]->position2D().y, feet.y, 0.5f);
+    EXPECT_EQ(log.take("Failed to find valid hit"), 0);
 }
 
 // The neighbours' mitten is a glove that a doll does not wear: a doll's hand takes it as it takes any other thing,

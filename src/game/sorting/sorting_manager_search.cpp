@@ -77,9 +77,13 @@ public:
     Option<ColliderPositionPair> TryRaycast(const Attempt& attempt) const {
         std::vector<RayHit> hits =
             collisionWorld().rayCast(attempt.start, attempt.direction, FALL_RAY_LENGTH, maskOf(Layers::SURFACE));
-        // A thing that carries a surface, as the lift its cabin's floor, starts its fall within that surface.
-        std::erase_if(hits,
-                      [this](const RayHit& hit) { return isOwn(*hit.collider) || isOnAnotherFloor(*hit.collider); });
+        // A thing that carries a surface, as the lift its cabin's floor, starts its fall within that surface. The
+        // drawer lies across the bottom of the view, under every floor's area: where it will not take the thing, it is
+        // as good as shut, and what falls from below the area, as the garment that a neighbour at the front of the lawn
+        // drops below his feet, meets nothing and takes the nearest ground.
+        std::erase_if(hits, [this](const RayHit& hit) {
+            return isOwn(*hit.collider) || isOnAnotherFloor(*hit.collider) || refusesAsDrawer(*hit.collider);
+        });
         if (hits.empty()) {
             return None;
         }
@@ -208,10 +212,20 @@ private:
 
     Option<PartialFallResult> landingInDrawer(const RayHit& hit) const {
         auto* area = hit.collider->sceneObject().component<IDrawerDropArea>();
-        if (!area || _options.ignoreCharacterSelection || !area->CanBePlacedIntoCharacterSelection(_init)) {
+        if (!area || !takes(*area)) {
             return None;
         }
         return PartialFallResult{Handle<IDrawerDropArea>(area), hit.point};
+    }
+
+    bool takes(const IDrawerDropArea& area) const {
+        return !_options.ignoreCharacterSelection && area.CanBePlacedIntoCharacterSelection(_init);
+    }
+
+    /// The drawer's drop area, when the drawer will not have the thing.
+    bool refusesAsDrawer(const Collider& collider) const {
+        auto* area = collider.sceneObject().component<IDrawerDropArea>();
+        return area && !takes(*area);
     }
 
     bool isOwn(const Collider& collider) const {

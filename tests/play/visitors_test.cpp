@@ -75,6 +75,18 @@ protected:
         }
         return anyPicture;
     }
+    /// At the Clinic's reception, orders the taxi, waits for it, claims it and lets it stand a moment.
+    void bringTheTaxi() {
+        showMap();
+        visit("ClinicGroundFloor");
+        ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }));
+        player.until("Taxi/Order/Button");
+        player.tap("Taxi/Order/Button");
+        player.until("Taxi/Panel/Bubble/Claim", 40 * 60);
+        player.tap("Taxi/Panel/Bubble/Claim");
+        ASSERT_TRUE(stepUntil([] { return taxiState() == S::ArrivedFull; }, 400));
+        stepSeconds(1);
+    }
     /// Drags a thing by the middle of its collider and lets go there.
     void carry(const Init& item, Vector2 to, float secondsAfter = 1.5f) {
         player.drag(screen(item.currentSortingData().WorldPosForCollisionCenter2D(item.transform())), screen(to));
@@ -456,15 +468,7 @@ TEST_F(VisitorsTest, NothingDroppedWhereTheTruckStandsGoesBehindItUntilItHasLeft
 }
 
 TEST_F(VisitorsTest, WhatIsLetGoBehindTheTaxiAtTheReceptionLandsBesideItAndStaysThereWhenItLeaves) {
-    showMap();
-    visit("ClinicGroundFloor");
-    ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }));
-    player.until("Taxi/Order/Button");
-    player.tap("Taxi/Order/Button");
-    player.until("Taxi/Panel/Bubble/Claim", 40 * 60);
-    player.tap("Taxi/Panel/Bubble/Claim");
-    ASSERT_TRUE(stepUntil([] { return taxiState() == S::ArrivedFull; }, 400));
-    stepSeconds(1);
+    ASSERT_NO_FATAL_FAILURE(bringTheTaxi());
     Init& car = thing("Taxi");
     const Vector2 parked = car.position2D();
     const auto& body = Handle(car.sceneObject().find("Car/Picture"))->requireComponent<SpriteRenderer>();
@@ -497,6 +501,52 @@ TEST_F(VisitorsTest, WhatIsLetGoBehindTheTaxiAtTheReceptionLandsBesideItAndStays
     stepSeconds(3);
     EXPECT_LT(glm::distance(suitcase.position2D(), besideIt), 1e-3f);
     EXPECT_EQ(holderOf(SUITCASE), "nothing");
+}
+
+// A taxi that drives away has its trunk shut: the suitcase held over the trunk as the taxi sets off, and let go as it
+// leaves, stays behind instead of riding away, and the trunk takes nothing while it is away, keeping its room for the
+// next visitor's luggage.
+TEST_F(VisitorsTest, WhatIsLetGoOverTheTrunkOfALeavingTaxiStaysBehind) {
+    ASSERT_NO_FATAL_FAILURE(bringTheTaxi());
+    Init& suitcase = thing(SUITCASE);
+    const Vector2 parked = taxi().position2D();
+    carry(suitcase, {parked.x + 1, thing("GroundFloorGround").position2D().y - 0.7f});
+    ASSERT_EQ(holderOf(SUITCASE), "nothing");
+    player.tap("Taxi/Car/CharacterDoor/Leaf");
+    stepSeconds(0.5f);
+
+    // One finger holds the suitcase over the trunk while another takes Zoe out, which sends the taxi off.
+    const Handle<engine::SceneObject> trunk(taxi().sceneObject().find("Car/Trunk"));
+    ASSERT_TRUE(trunk);
+    const auto overTrunk = [&] { return screen(Vector2(trunk->transform().position()) + Vector2(0, 0.4f)); };
+    player.down(0, screen(suitcase.currentSortingData().WorldPosForCollisionCenter2D(suitcase.transform())));
+    step(15);
+    for (int frame = 0; frame < 10; ++frame) {
+        player.move(0, overTrunk());
+    }
+    step(30);
+    const auto partOf = [&](std::string_view path) {
+        return Vector2(Handle(thing(ZOE).sceneObject().find(path))->transform().position());
+    };
+    Vector2 finger = partOf("Figure/Head/Grip") + Vector2(0, 0.25f);
+    player.down(1, screen(finger));
+    step(15);
+    const Vector2 to(parked.x + 3, -3.1f);
+    for (int frame = 0; frame < 50; ++frame) {
+        finger += (to - partOf("Hips")) * 0.15f;
+        player.move(1, screen(finger));
+    }
+    player.up(1);
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }, 30));
+    player.up(0);
+    stepSeconds(3);
+    EXPECT_NE(holderOf(SUITCASE), "Trunk");
+    // The shut trunk takes nothing, however near a finger gets, until the taxi stands again.
+    const auto trunkInit = commonArgs().resolver->TryGetObjectInit(
+        Handle(trunk->requireComponent<InteractableObjectHolder>().interactableObject()), true);
+    ASSERT_TRUE(trunkInit);
+    EXPECT_TRUE(trunkInit->AreInteractionsBlockedBy("door-closed"));
+    EXPECT_EQ(countInLocation(SUITCASE), 1U);
 }
 
 TEST_F(VisitorsTest, AWaitThatIsSkippedBringsTheTaxiWithoutAClaim) {

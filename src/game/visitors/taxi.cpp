@@ -165,11 +165,20 @@ void TaxiControllerInit::SetupStateChange(const PostLoadInitCommonArgs& commonAr
     OrderDeliveryButton& order = *_backing->_orderMomDeliveryUI;
     order.Initialize(params, tracker);
 
-    // The trunk opens while the taxi stands, at once while the location loads.
+    // The trunk opens while the taxi stands, at once while the location loads. Shut, it takes nothing either: a thing
+    // let go into it while the taxi drives out would ride away with it, and the next visitor's luggage, which is put
+    // in whatever it holds, would find the trunk full.
     if (const Handle<Door> door = trunkDoor()) {
         _hasArrived.Subscribe(tracker, [door, args = CommonArgs(commonArgs)](bool arrived) {
             if (door && args) {
                 door->ChangeState(arrived, args, args->isLoadingSave().value()).forget();
+            }
+        });
+    }
+    if (const Handle<SnapperHolder> holder = trunk()) {
+        _hasArrived.Subscribe(tracker, [holder](bool arrived) {
+            if (holder) {
+                holder->owner().SetInteractionsBlockState(DOOR_CLOSED, !arrived);
             }
         });
     }

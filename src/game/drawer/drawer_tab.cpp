@@ -152,7 +152,12 @@ void DrawerTab::RemoveObject(Init& init) {
         _items.erase(found);
         setPlace(item, None);
     }
-    init.maybeSpecialLocationRx().setValue(None);
+    // Leaving the tab may already have given it a new place, as a gravity chamber whose area it lies in does: only a
+    // place in the drawer is cleared here, or it would float in the chamber with no place of its own, and be saved
+    // and loaded as lying where it floats.
+    if (const auto place = init.maybeSpecialLocationRx().value(); place && !place->AsGravityChamberId()) {
+        init.maybeSpecialLocationRx().setValue(None);
+    }
     init.sceneObject().setActive(true);
     AfterObjectsListChanged();
     tellCharacter(init, false);

@@ -9,8 +9,11 @@
 #include "game/camera/camera_controller.h"
 #include "game/controls/joystick.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/drawer/character_selection.h"
+#include "game/drawer/drawer_tab.h"
 #include "game/floors/floor_manager.h"
 #include "game/gravity_chamber/gravity_chamber.h"
+#include "game/hud/ui_manager.h"
 #include "game/neighbours/character.h"
 #include "game/saving/save_data.h"
 #include "game/snapping/custom_snapper_holder.h"
@@ -192,6 +195,30 @@ TEST_F(GravityChamberTest, WhatAFingerHoldsInTheChamberWhenTheGameSavesFloatsOnA
     EXPECT_TRUE(near(again.position2D(), place, 0.3f)) << ToString(again.position2D()) << " " << ToString(place);
     step(5);
     EXPECT_TRUE(floats(again));
+}
+
+TEST_F(GravityChamberTest, APlaceGivenToWhatLeavesTheDrawerAsItLeavesIsKeptAndSaved) {
+    openChamber();
+    InteractableObjectBaseInit& toy = spawn("test/toy", {-4, GROUND_Y});
+    settle();
+    toy.TrySurfaceUnsnap();
+    CharacterSelectionInit& drawer = commonArgs().uiManager->characterSelection();
+    drawer.selectedTabRx().value()->AddObject(toy, Some<std::size_t>(0), 0);
+    ASSERT_TRUE(toy.maybeSpecialLocationRx().value() && toy.maybeSpecialLocationRx().value()->AsLocationInTab());
+    // A chamber whose area met it in the drawer takes it in the moment it has no place in the drawer any more, once.
+    const SceneObjectId id = *chamber().chamberId();
+    bool taken = false;
+    Subscription takeIn = toy.maybeSpecialLocationRx().Subscribe(
+        NoOpDisposableTracker::instance(), [&toy, &taken, id](const Option<ItemPositionRuntime>& place) {
+            if (!place && !std::exchange(taken, true)) {
+                toy.maybeSpecialLocationRx().setValue(Some(ItemPositionRuntime(id)));
+            }
+        });
+    ASSERT_TRUE(drawer.RemoveItem(toy, true));
+    takeIn.Unsubscribe();
+    ASSERT_TRUE(toy.maybeSpecialLocationRx().value()) << "It keeps the chamber as its place.";
+    EXPECT_EQ(toy.maybeSpecialLocationRx().value()->AsGravityChamberId(), Some(id));
+    EXPECT_TRUE(toy.GetPosition().AsGravityChamberId());
 }
 
 TEST_F(GravityChamberTest, WhatFallsIntoItOutOfSightFloatsThereAtOnceAndAfterLoading) {

@@ -24,7 +24,14 @@ Task<> MoveCameraToPosition(float positionX, Option<int> maybeTargetFloorIndex, 
     if (index == currentIndex) {
         co_await move(floors->currentFloor());
     } else if (!co_await floors->ChangeCurrentFloor(index, delay, move)) {
-        Log::Error(format("Failed to change to floor {}.", index));
+        // The change waits for its turn behind one already under way, as a second tap on the timer button does while
+        // the first is taking the view down, and the one in front may have ended on this floor, leaving nothing to
+        // change: the view still goes where it was asked to.
+        if (floors->currentFloorIndex().value() == index) {
+            co_await move(floors->currentFloor());
+        } else {
+            Log::Error(format("Failed to change to floor {}.", index));
+        }
     }
 }
 

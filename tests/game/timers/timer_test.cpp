@@ -153,6 +153,29 @@ TEST_F(TimerTest, TheHudShowsADoneTimerFirstAndTakesTheCameraThere) {
     EXPECT_FALSE(part("TimerButton", "Hint").isActiveSelf());
 }
 
+TEST_F(TimerTest, TapsThatWaitBehindAChangeOfFloorAllTakeTheCameraToTheTimer) {
+    useDurations(R"({"Timers_Truck": [{"durationSeconds": 20}]})");
+    openWithTaxiAndTruck();
+    timer("Truck").StartOrResume(false);
+    sleep(21);
+    FloorManagerInit& floors = *commonArgs().floorManager;
+    tap("TimerButton/Shown");
+    ASSERT_TRUE(stepUntil([&] { return !floors.isChangingFloor(); }));
+    ASSERT_EQ(floors.currentFloorIndex().value(), 1);
+
+    // The view goes down a floor, and two taps on the button wait for it to arrive: the first brings it back up, and
+    // the second finds it there already.
+    tap("FloorDown");
+    step(2);
+    ASSERT_TRUE(floors.isChangingFloor());
+    tap("TimerButton/Shown");
+    tap("TimerButton/Shown");
+    ASSERT_TRUE(stepUntil([&] { return floors.currentFloorIndex().value() == 1 && !floors.isChangingFloor(); }, 1200));
+    stepSeconds(1);
+    EXPECT_FLOAT_EQ(commonArgs().cameraController().transform().position().x, 5);
+    EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
+}
+
 TEST_F(TimerTest, ARecordNotesWhereItsObjectIsEvenWhileTheLocationLoads) {
     GameControllerInit::initializedFtr().Subscribe([](const Handle<GameControllerInit>& location) {
         location->commonArgsFtr().Subscribe([](const CommonArgs& args) {

@@ -12,6 +12,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/poses/hand_support.h"
 #include "game/saving/spawning.h"
+#include "game/snapping/size_restriction.h"
 #include "game/snapping/snapping.h"
 #include "game/sorting/sorting_manager.h"
 #include "game/zones/interaction_zone.h"
@@ -244,7 +245,11 @@ bool FoodBag::isStackingWith(const InteractableObjectBaseInit& other, const IRes
 
 bool FoodBag::TrySnappingToOtherBag(const IResolvedSnapTypePair& resolvedPairInitial, ICustomSnapperHolder& holder,
                                     const PostLoadInitCommonArgs& args) {
-    if (!isStackingWith(holder.GetInit(), resolvedPairInitial) || !beginOpening()) {
+    // Food that is full turns the bag away as it does any other food, since its first piece would be forced on.
+    if (!isStackingWith(holder.GetInit(), resolvedPairInitial) ||
+        holder.CanSnapSomethingOnIt(owner(), resolvedPairInitial, SizeRestrictionFitsNoCache::instance(), false)
+                .which() == CanSnapCase::LimitReachedAndCantSnap ||
+        !beginOpening()) {
         return false;
     }
     spill(owner().position3D(), {.holder = holder}, {}, args);

@@ -231,6 +231,19 @@ TEST_F(FoodTest, ABagBecomesAStackWhereverItIsOpened) {
     EXPECT_NEAR(lying.front()->position2D().y, object("board").position2D().y + 0.16f, 0.1);
 }
 
+TEST_F(FoodTest, FoodWithNoRoomLeftTurnsABagAwayUnopened) {
+    open();
+    lay("food/pizza", 0);
+    lay("food/cookie", 2);
+    put("cookie", "pizza");
+    lay("food/bread", -3);
+    dragOnto("bread", "pizza");
+    EXPECT_EQ(property<ICustomSnapperHolder>("pizza").TryGetSnappedInits().size(), 1u);
+    EXPECT_EQ(stackOn("pizza"), "cookie");
+    EXPECT_EQ(objects("bread").size(), 1u);
+    EXPECT_TRUE(objects("bread_slice").empty());
+}
+
 TEST_F(FoodTest, PiecesThatCannotBeStackedFall) {
     addTemplate("marble",
                 objectWith("test/trinket", R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Food"}]})"));

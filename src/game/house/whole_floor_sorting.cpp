@@ -244,15 +244,12 @@ void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
             return best;
         }
         // A wall narrower than the boxes' inset has its middle in the floor area at its feet but outside that area's
-        // box. It goes with the nearest box that it misses by no more than the inset, so that it and its floor are
-        // still drawn rather than left out of the sort.
+        // box, and a wall made a floor edge has no floor area in front of it at all, however wide it is. Either goes
+        // with the nearest box, so that it and its floor are still drawn rather than left out of the sort.
         float bestDistance = 0;
         for (int g = 0; g < static_cast<int>(groupDatas.size()); ++g) {
             const GroupData& group = groupDatas[g];
             const float distance = std::max(std::abs(x - group.center.x) - std::max(group.size.x, 0.f) / 2, 0.f);
-            if (distance > GROUP_BOX_INSET + REACH_TOLERANCE) {
-                continue;
-            }
             if (best < 0 || distance < bestDistance ||
                 (distance == bestDistance &&
                  std::abs(group.topY - bottom) < std::abs(groupDatas[best].topY - bottom))) {

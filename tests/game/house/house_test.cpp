@@ -488,9 +488,8 @@ TEST_F(HouseTest, ANewFloorStartsAtItsEndsAndItsLimitsMoveTheEndsAndBorders) {
     EXPECT_EQ(floor().cameraLeftLimitX.value(), -12);
     EXPECT_EQ(floor().cameraRightLimitX.value(), 13);
     EXPECT_EQ(floor().floor().floorBorders().leftEnd->position().x, -12);
-    // The thin wall at the end of the chain has no floor area beneath it, and each sort says so.
+    // The thin wall at the end of the chain has no floor area beneath it, and is sorted all the same.
     close();
-    log.take("Not sorted wall `wall`");
 }
 
 TEST_F(HouseTest, AFloorAreaSpansItsOutlineAndIsBlockedWhileThePlayerHasSwitchedItOff) {
@@ -1158,7 +1157,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Two thin walls in two runs, both drawn with the one group under the whole floor.
         FloorEdgeCase{"TwoInRunsOfOneGroup", {{3, 4}, {0.3f, 2, true}, {3, 4}, {0.3f, 2, true}, {3, 4}}},
         // As wide as a room, every run holds a group's middle.
-        FloorEdgeCase{"ARoomWide", {{4, 3}, {4, 2, true}, {4, 3}}}),
+        FloorEdgeCase{"ARoomWide", {{4, 3}, {4, 2, true}, {4, 3}}},
+        // A room wide at the end of the walls, as tall as those before it: the run's tallest wall, the last, has no
+        // floor in front of it.
+        FloorEdgeCase{"ARoomWideWithNoFloorBeforeIt", {{4, 3}, {0.3f, 3, true}, {6, 3, true}}}),
     [](const testing::TestParamInfo<FloorEdgeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HouseTest, ASideWallThatEndsTheChainBeyondTheFloorsLimitGetsOneWallOnItsOuterSide) {

@@ -470,6 +470,32 @@ TEST_F(CharacterEditorWindowTest, ASlotsCharacterStandsOnItsCardInTheEditorOverA
     leave();
 }
 
+// A character made in the editor and placed in the room is shown faded in the drawer's tab of made characters, with the
+// button that sends it back, which is seen whole: its row stands near the bottom of the screen.
+TEST_F(CharacterEditorWindowTest, ThePlacedCharactersButtonInTheDrawerIsWhollyOnTheScreen) {
+    saveACharacterInTheFirstSlot();
+    player.tap("Close");
+    // The drawer opens by itself on the tab of the character just made.
+    player.until("EditedCharacter0", 300);
+    stepSeconds(1);
+    player.drag("EditedCharacter0", "Seat");
+    player.until("SendBack", 300);
+    stepSeconds(1);
+    shot("drawer_send_back");
+
+    const auto buttons = engine::app().scenes().components<engine::UiRect>();
+    const auto button = std::ranges::find_if(buttons, [](const engine::UiRect* rect) {
+        return rect->sceneObject().name() == "SendBack" && rect->sceneObject().isActiveInHierarchy();
+    });
+    ASSERT_NE(button, buttons.end());
+    for (const Vector3& corner : (*button)->worldCorners()) {
+        const Vector2 seen(engine::Camera::main()->worldToScreen(corner));
+        EXPECT_TRUE(IsBetween(seen.x, 0.f, float(screenSize.x)) && IsBetween(seen.y, 0.f, float(screenSize.y)))
+            << "a corner at " << seen.x << ", " << seen.y;
+    }
+    leave();
+}
+
 class CharacterEditorTabletWindowTest : public CharacterEditorWindowTest {
 protected:
     CharacterEditorTabletWindowTest() { screenSize = {1590, 1000}; }

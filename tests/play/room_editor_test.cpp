@@ -1696,6 +1696,7 @@ TEST_P(RoomEditorPlayTest, EveryPageOfTheCatalogueKeepsItsButtonsInsideTheList) 
                                                       {"Doors", "Lights", "Elevators", "Backgrounds"},
                                                       {"WallPaint", "Colours", "FloorPaint"}};
     int checked = 0;
+    int headers = 0;
     for (std::size_t category = 0; category < pages.size(); ++category) {
         tapCategory(category);
         for (const std::string& page : pages[category]) {
@@ -1712,9 +1713,24 @@ TEST_P(RoomEditorPlayTest, EveryPageOfTheCatalogueKeepsItsButtonsInsideTheList) 
                 EXPECT_LE(button[2].x, inside[2].x + slack) << page;
                 ++checked;
             }
+            // The header of each pack, with its title, stands behind its buttons within the list, also where the
+            // page shows only one of the pack's things.
+            for (RoomEditorLayoutGroupUI* header : app().scenes().components<RoomEditorLayoutGroupUI>()) {
+                const auto* list = header->sceneObject().componentInParents<engine::ScrollView>();
+                if (!header->sceneObject().isActiveInHierarchy() || !list) {
+                    continue;
+                }
+                const auto inside = list->viewport().worldCorners();
+                const auto back = header->sceneObject().requireComponent<engine::UiRect>().worldCorners();
+                const float slack = 0.01f * (inside[2].x - inside[0].x);
+                EXPECT_GE(back[0].x, inside[0].x - slack) << page << " " << header->sceneObject().path();
+                EXPECT_LE(back[2].x, inside[2].x + slack) << page << " " << header->sceneObject().path();
+                ++headers;
+            }
         }
     }
     EXPECT_GT(checked, 40);
+    EXPECT_GT(headers, 4);
 }
 
 class CatalogueBedsPlayTest : public RoomEditorPlayTest {

@@ -6,6 +6,7 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
 #include "game/house/room_editor_assets.h"
 #include "kit/scheduling/async.h"
 #include "kit/toggles/state_toggle.h"
@@ -78,8 +79,14 @@ Rect RoomEditorLayoutGroupUI::UnionOf(std::span<const std::shared_ptr<const kit:
 
 void RoomEditorLayoutGroupUI::place() {
     currentRect = UnionOf(_entries);
-    transform().setLocalPosition(
-        {currentRect.x + currentRect.width * 0.5f, -(currentRect.y + currentRect.height * 0.5f), 0});
+    float x = currentRect.x + currentRect.width * 0.5f;
+    // The header keeps its own width, that of a full row, so about a group of a few things at the start of a row it
+    // would hang out of the list on the left, with its title cut; it stays within the list's content instead.
+    if (const UiRect* content = _rt ? _rt->parentRect() : nullptr) {
+        const float half = _rt->width() * 0.5f;
+        x = Clamp(x, half, content->width() - half);
+    }
+    transform().setLocalPosition({x, -(currentRect.y + currentRect.height * 0.5f), 0});
     if (_rt) {
         _rt->setSize(AXIS_Y, currentRect.height);
     }

@@ -855,7 +855,8 @@ TEST_F(ClinicTest, MedicineGoesFromTheCabinetToABedAndIsPutAway) {
     EXPECT_EQ(placeOf("medicine_drops"), "PinkBed/Cover");
     EXPECT_EQ(placeOf("bandage"), "MedicineCabinet/Upper");
 
-    tap(cabinet + Vector2(-1, 0.75f));
+    // The open door, above the top of the drip stand that stands in front of it.
+    tap(cabinet + Vector2(-1, 1.25f));
     EXPECT_FALSE(thing("bandage").sceneObject().isActiveInHierarchy());
     expectInPlaceAfterRestart("ClinicWards", {"medicine_drops", "bandage", "wheelchair"});
 }

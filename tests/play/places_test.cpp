@@ -5,10 +5,12 @@
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/panel_in_sight.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/floors/floor_manager.h"
 #include "game/hud/ui_manager.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/room_editor/room_editor_state.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
@@ -282,7 +284,50 @@ TEST_P(OpeningViewTest, HomeAndTheClinicOpenAtTheLeftEndOfTheirFloorsUpTo16By9An
     }
 }
 
-class HudClearViewTest : public OpeningViewTest {};
+class HudClearViewTest : public OpeningViewTest {
+protected:
+    /// Where the renderers of a thing that are its own, and not those of the things that stand on it, lie on the
+    /// screen. Empty when it draws nothing.
+    static Option<Rect> screenRectOfThing(const Init& object) {
+        Option<Rect> covered;
+        for (engine::Renderer* renderer : object.sceneObject().componentsInChildren<engine::Renderer>()) {
+            if (renderer->sceneObject().componentInParents<InteractableObjectHolder>() != &object.holder() ||
+                !renderer->isActiveAndEnabled()) {
+                continue;
+            }
+            const Rect world = renderer->bounds().rect();
+            const Vector2 low = glm::min(screen(world.min()), screen(world.max()));
+            const Vector2 high = glm::max(screen(world.min()), screen(world.max()));
+            covered = covered ? Rect::fromMinMax(glm::min(covered->min(), low), glm::max(covered->max(), high))
+                              : Rect::fromMinMax(low, high);
+        }
+        return covered;
+    }
+    /// The HUD's buttons that lie over that part of the screen by more than a few pixels, by name.
+    static std::vector<std::string> buttonsOver(const Rect& area, const std::function<bool(const Rect&)>& counts) {
+        constexpr float SLACK = 4;
+        std::vector<std::string> names;
+        for (const Handle<engine::UiRect>& button : commonArgs().uiManager->shownButtons()) {
+            const Rect hud = screenRectOf(*button);
+            if (counts(hud) && area.xMax() > hud.xMin() + SLACK && area.xMin() < hud.xMax() - SLACK &&
+                area.yMax() > hud.yMin() + SLACK && area.yMin() < hud.yMax() - SLACK) {
+                names.push_back(button->sceneObject().name());
+            }
+        }
+        return names;
+    }
+    /// Pans to the right end of the floor, until the view stops.
+    void panToTheRightEnd(Vector2 size) {
+        for (int pan = 0; pan < 20; ++pan) {
+            const float before = cameraX();
+            player.drag(Vector2(size.x * 0.8f, size.y - 10), Vector2(size.x * 0.2f, size.y - 10));
+            stepSeconds(1);
+            if (std::abs(cameraX() - before) < 0.01f) {
+                return;
+            }
+        }
+    }
+};
 
 // The board's sums are seen whole and clear of the HUD's buttons with the view at either end of the floor, where it
 // cannot be panned further to uncover them.
@@ -311,6 +356,48 @@ TEST_P(HudClearViewTest, TheWorkshopsMathBoardIsClearOfTheHudAtBothEndsOfTheFloo
             EXPECT_FALSE(high.x >= hud.xMin() && low.x <= hud.xMax() && high.y >= hud.yMin() && low.y <= hud.yMax())
                 << button->sceneObject().name() << " covers it";
         }
+    }
+}
+
+// With the view at either end of one of the Clinic's floors, where the floor opens and the view cannot be panned
+// further, nothing that a finger can pick up lies under a HUD button at that end of the screen or at its top middle:
+// the first-aid kit on the wards' medicine cabinet lay half under the character editor's button in the view that the
+// wards open with at 16:9. What lies under a button at the other side is uncovered by panning.
+TEST_P(HudClearViewTest, NothingToPickUpLiesUnderAHudButtonAtEitherEndOfTheClinicsFloors) {
+    const Vector2 size(GetParam());
+    showMap();
+    for (const std::string floor : {"ClinicGroundFloor", "ClinicWards"}) {
+        visit(floor);
+        stepSeconds(1);
+        for (const bool atRight : {false, true}) {
+            SCOPED_TRACE(floor + (atRight ? " at the right end" : " at the left end"));
+            if (atRight) {
+                panToTheRightEnd(size);
+            }
+            const auto atThisEnd = [&](const Rect& hud) {
+                const float middle = size.x / 2;
+                return atRight ? hud.xMax() > middle : hud.xMin() < middle;
+            };
+            std::size_t looked = 0;
+            for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+                if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy()) {
+                    continue;
+                }
+                const Handle<IDraggable> draggable = object->GetProperty<IDraggable>();
+                const auto where = draggable ? draggable->roomEditorEnableDragOverride() : None;
+                if (!draggable || (where && !hasFlag(*where, ObjectEnableDragFlags::NonRoomEditor))) {
+                    continue; // furniture, which only the room editor moves
+                }
+                const Option<Rect> area = screenRectOfThing(*object);
+                if (!area || area->xMax() < 0 || area->xMin() > size.x) {
+                    continue;
+                }
+                ++looked;
+                EXPECT_THAT(buttonsOver(*area, atThisEnd), testing::IsEmpty()) << object->holder().sceneObject().name();
+            }
+            EXPECT_GT(looked, 5u);
+        }
+        leave();
     }
 }
 

@@ -41,6 +41,8 @@
 #include "game/locks/key_locked_item.h"
 #include "game/locks/lockable_door.h"
 #include "game/moving_toys/moving_robot.h"
+#include "game/neighbours/character.h"
+#include "game/neighbours/headgear.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/poses/character_runtime.h"
@@ -1243,6 +1245,37 @@ TEST_F(PeopleTest, AGarmentTakenOffAndAThingMadeInTheWardsWhileTheGroundFloorIsS
         expectLyingInTheWards(names[index]);
         EXPECT_EQ(test::countSpawned(commonArgs(), ids[index]), 1u) << ids[index];
     }
+}
+
+// A garden neighbour brought into the wards drops the tee that a new top replaces below his feet, where it falls onto
+// the floor that he stands on: given the top while the ground floor is shown, it lands in the wards and not on what
+// of the ground floor lies below.
+TEST_F(PeopleTest, TheTeeThatANeighbourInTheWardsTakesOffWhileTheGroundFloorIsShownLandsInTheWards) {
+    open("ClinicWards", 0);
+    const Handle<InteractableObjectHolderInit> kenji =
+        Spawning::Spawn(Vector3(thing("PinkBed").position2D().x + 1.6f, WARDS - 2.7f, 0),
+                        TemplateAddress{"neighbours/kenji"}, commonArgs(), {.fall = true});
+    ASSERT_TRUE(kenji);
+    auto& neighbour = dynamic_cast<CharacterInit&>(kenji->interactableInit());
+    stepSeconds(2);
+    ASSERT_EQ(placeOf(nameOf(neighbour)), "WardsGround");
+    const Handle<InteractableObjectHolderInit> sling =
+        Spawning::Spawn(Vector3(neighbour.position2D() + Vector2(0, 1), 0),
+                        TemplateAddress{"neighbours/clothes/arm_sling"}, commonArgs(), {.fall = false});
+    ASSERT_TRUE(sling);
+    showTheGroundFloor();
+    neighbour.AddClothing(dynamic_cast<ClothingInit&>(sling->interactableInit()));
+    stepSeconds(2);
+    std::vector<std::string> tees;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        const Option<TemplateAddress> address = object ? object->maybeTemplateAddress() : None;
+        if (address && !object->wasDestroyed() && address->v == "neighbours/clothes/tee_mint") {
+            tees.push_back(nameOf(*object));
+        }
+    }
+    ASSERT_EQ(tees.size(), 1u);
+    expectLyingInTheWards(tees[0]);
+    EXPECT_NEAR(thing(tees[0]).position2D().x, neighbour.position2D().x, 0.5f);
 }
 
 TEST_F(PeopleTest, AChildGoesToBed) {

@@ -9,6 +9,7 @@
 #include "game/saving/spawning.h"
 #include "game/snapping/snapping.h"
 #include "game/snapping/visit.h"
+#include "game/sorting/sorting_manager.h"
 #include "kit/scheduling/async.h"
 #include "services/bundles/bundle_cache.h"
 
@@ -205,6 +206,9 @@ void CharacterInit::AddClothing(ClothingInit& clothing) {
             const Vector3 where{at.x + rng().range(-DROPPED_CLOTHING_SIDEWAYS, DROPPED_CLOTHING_SIDEWAYS),
                                 at.y - DROPPED_CLOTHING_BELOW, 0};
             if (const auto spawned = Spawning::Spawn(where, old->templateAddress, *_commonArgs, {.fall = false})) {
+                // Made at the root of the scene, it falls onto the floor of the one who wore it, also while that is
+                // hidden.
+                SortingManager::NoteFloorLeft(spawned->interactableInit(), sceneObject());
                 spawned->interactableInit().TryFalling({.fallIfNoDraggable = true, .ignoreCharacterSelection = true});
             }
         }

@@ -1695,6 +1695,20 @@ TEST_P(RoomEditorPlayTest, EveryPageOfTheCatalogueKeepsItsButtonsInsideTheList) 
                                                       {"Care"},
                                                       {"Doors", "Lights", "Elevators", "Backgrounds"},
                                                       {"WallPaint", "Colours", "FloorPaint"}};
+    // Whether it lies within the list across, if it is shown in one: each button, and the header of each pack with its
+    // title behind them, also where the page shows only one of the pack's things.
+    const auto isInsideTheList = [](const engine::SceneObject& shown, const std::string& page) {
+        const auto* list = shown.componentInParents<engine::ScrollView>();
+        if (!shown.isActiveInHierarchy() || !list) {
+            return false;
+        }
+        const auto inside = list->viewport().worldCorners();
+        const auto corners = shown.requireComponent<engine::UiRect>().worldCorners();
+        const float slack = 0.01f * (inside[2].x - inside[0].x);
+        EXPECT_GE(corners[0].x, inside[0].x - slack) << page << " " << shown.path();
+        EXPECT_LE(corners[2].x, inside[2].x + slack) << page << " " << shown.path();
+        return true;
+    };
     int checked = 0;
     int headers = 0;
     for (std::size_t category = 0; category < pages.size(); ++category) {
@@ -1702,30 +1716,10 @@ TEST_P(RoomEditorPlayTest, EveryPageOfTheCatalogueKeepsItsButtonsInsideTheList) 
         for (const std::string& page : pages[category]) {
             tapNamed(page, 60);
             for (RoomEditorItemUI* item : app().scenes().components<RoomEditorItemUI>()) {
-                const auto* list = item->sceneObject().componentInParents<engine::ScrollView>();
-                if (!item->sceneObject().isActiveInHierarchy() || !list) {
-                    continue;
-                }
-                const auto inside = list->viewport().worldCorners();
-                const auto button = item->sceneObject().requireComponent<engine::UiRect>().worldCorners();
-                const float slack = 0.01f * (inside[2].x - inside[0].x);
-                EXPECT_GE(button[0].x, inside[0].x - slack) << page;
-                EXPECT_LE(button[2].x, inside[2].x + slack) << page;
-                ++checked;
+                checked += isInsideTheList(item->sceneObject(), page) ? 1 : 0;
             }
-            // The header of each pack, with its title, stands behind its buttons within the list, also where the
-            // page shows only one of the pack's things.
             for (RoomEditorLayoutGroupUI* header : app().scenes().components<RoomEditorLayoutGroupUI>()) {
-                const auto* list = header->sceneObject().componentInParents<engine::ScrollView>();
-                if (!header->sceneObject().isActiveInHierarchy() || !list) {
-                    continue;
-                }
-                const auto inside = list->viewport().worldCorners();
-                const auto back = header->sceneObject().requireComponent<engine::UiRect>().worldCorners();
-                const float slack = 0.01f * (inside[2].x - inside[0].x);
-                EXPECT_GE(back[0].x, inside[0].x - slack) << page << " " << header->sceneObject().path();
-                EXPECT_LE(back[2].x, inside[2].x + slack) << page << " " << header->sceneObject().path();
-                ++headers;
+                headers += isInsideTheList(header->sceneObject(), page) ? 1 : 0;
             }
         }
     }

@@ -892,6 +892,46 @@ TEST_P(HomesWallThingsPlayTest, TheSwingTheSnailRaceAndTheWashingMachineAreMoved
     EXPECT_TRUE(machine->door().IsOpened().value());
 }
 
+// The attic's playroom wall is taken away in wall editing. Its picture falls to the floor, and the swing, which may not
+// lie there, hangs on the nearest other wall at its height, rather than on nothing where the wall was; it is found
+// there after a restart.
+TEST_P(HomesWallThingsPlayTest, TheSwingOfAWallThatIsTakenAwayHangsOnTheNearestOtherWallAndIsFoundThereAfterARestart) {
+    showMap();
+    visit("HomeAttic");
+    step(60);
+    Init& swing = *spawned("playroom/swing", "Swing");
+    const Handle<Init> playroomWall = wallOf(swing);
+    ASSERT_TRUE(playroomWall);
+    Init& picture = *spawned("home/movable/picture_rainbow", "RainbowPicture");
+    ASSERT_EQ(wallOf(picture), playroomWall);
+    const float swingHeight = swing.position2D().y;
+
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(3);
+    tapNamed("Walls", 60);
+    ASSERT_TRUE(commonArgs().initParameters->roomEditorStateForThisLocation->wallEditMode().value());
+    player.tap(panTo(panelButton(*playroomWall, "Delete")));
+    step(60);
+    ASSERT_FALSE(playroomWall);
+    const Handle<Init> hungOn = wallOf(swing);
+    ASSERT_TRUE(hungOn);
+    EXPECT_NEAR(swing.position2D().y, swingHeight, 0.05f);
+    const float halfWidth = swing.currentSortingData().collisionSize2D().x / 2;
+    const auto& wall = *hungOn->GetProperty<RoomEditorWall>();
+    EXPECT_LE(std::abs(swing.position2D().x - hungOn->position2D().x), wall.width() / 2 - halfWidth + 0.01f)
+        << "It hangs within the wall's width.";
+    EXPECT_FALSE(wallOf(picture));
+    EXPECT_TRUE(picture.IsSnappedToSurface());
+    const Vector2 swingAt = swing.position2D();
+
+    closeAndComeBackTo("HomeAttic");
+    Init& again = *spawned("playroom/swing", "Swing");
+    EXPECT_TRUE(wallOf(again));
+    EXPECT_LT(glm::distance(again.position2D(), swingAt), 0.05f)
+        << again.position2D().x << ", " << again.position2D().y;
+}
+
 // A child on Home's first floor picks a background from the catalogue: it stands behind that floor, in the middle of
 // the view, and not at the ground floor's height behind the ground floor's walls; it is found there after a restart.
 class HomesBackgroundPlayTest : public RoomEditorPlayTest {

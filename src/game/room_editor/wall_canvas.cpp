@@ -22,6 +22,7 @@
 #include "kit/buttons/ui_button.h"
 #include "kit/scheduling/async.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -62,8 +63,79 @@ bool isWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+/// The straight walls of the floor that is shown, but for `piece`.
+std::vector<Handle<RoomEditorWall>> otherWallsOf(const PostLoadInitCommonArgs& commonArgs,
+                                                 const InteractableObjectBaseInit& piece) {
+    std::vector<Handle<RoomEditorWall>> walls;
+    const Handle<RoomEditorWholeFloor> floor = commonArgs.currentWholeFloorRx().value();
+    for (const SnappedState& state : floor ? floor->currentlySnapped().value() : SnappedList()) {
+        const Handle<InteractableObjectBaseInit>& object = state.holderData.snapperObject;
+        if (object && object.get() != &piece && !object->wasDestroyed()) {
+            if (const auto wall = object->GetProperty<RoomEditorWall>()) {
+                walls.push_back(wall);
+            }
+        }
+    }
+    return walls;
+}
+
+/// What hangs on a piece that is taken away and may not lie on the floor, such as a swing hung by its seat or a rail
+/// of hooks, moves to the nearest other wall of the floor that takes it: at its height, and as near to where it hung
+/// as that wall's width lets it. Let fall with the rest, it would be left hanging on nothing. What no wall takes stays
+/// on the piece.
+void hangOnAnotherWall(InteractableObjectBaseInit& piece) {
+    const auto holder = piece.GetProperty<ICustomSnapperHolder>();
+    const CommonArgs commonArgs = piece.maybeCommonArgs();
+    if (!holder || !commonArgs) {
+        return;
+    }
+    std::vector<Handle<ICustomSnapper>> hanging;
+    for (const SnappedState& state : holder->currentlySnapped().value()) {
+        const Handle<InteractableObjectBaseInit>& object = state.holderData.snapperObject;
+        if (object && !object->wasDestroyed() && !object->objectGroupAllowsToFall() &&
+            !object->HasProperty<IReturnsToHolder>()) {
+            hanging.push_back(state.holderData.snapper);
+        }
+    }
+    std::vector<Handle<RoomEditorWall>> walls =
+        hanging.empty() ? std::vector<Handle<RoomEditorWall>>() : otherWallsOf(*commonArgs, piece);
+    for (const Handle<ICustomSnapper>& snapper : hanging) {
+        if (!snapper) {
+            continue;
+        }
+        InteractableObjectBaseInit& thing = snapper->GetInit();
+        const Vector2 hungAt = thing.position2D();
+        const float halfWidth = thing.currentSortingData().collisionSize2D().x / 2;
+        const auto placeOn = [&](const RoomEditorWall& wall) {
+            const float middle = wall.owner().position2D().x;
+            const float reach = std::max(wall.width() / 2 - halfWidth, 0.f);
+            return Vector2(std::clamp(hungAt.x, middle - reach, middle + reach), hungAt.y);
+        };
+        std::ranges::stable_sort(
+            walls, {}, [&](const Handle<RoomEditorWall>& wall) { return std::abs(placeOn(*wall).x - hungAt.x); });
+        // Every wall of the floor is a relative of the piece, and refuses what the piece still holds.
+        snapper->TryUnsnap(true);
+        const auto isHung = [&](const Handle<RoomEditorWall>& wall) {
+            const auto onWall = wall->owner().GetProperty<ICustomSnapperHolder>();
+            if (!onWall) {
+                return false;
+            }
+            thing.getTransform().SetPosition2D(placeOn(*wall));
+            return SnappingExts::TrySnappingSomethingOnIt(*onWall, *snapper, *commonArgs,
+                                                          {.isImmediate = true, .logErrors = false})
+                .accepted;
+        };
+        if (std::ranges::none_of(walls, isHung)) {
+            thing.getTransform().SetPosition2D(hungAt);
+            SnappingExts::TrySnappingSomethingOnIt(*holder, *snapper, *commonArgs,
+                                                   {.isImmediate = true, .force = true, .logErrors = false});
+        }
+    }
+}
+
 /// Takes a side wall and what was on it out of the house, at once.
 void removePiece(InteractableObjectBaseInit& init, ObjectResolver& resolver) {
+    hangOnAnotherWall(init);
     SnappingExts::UnsnapEverythingAndFall(
         init, {.immediate = true, .unsnapFromNestedObjects = true, .ignoreCharacterSelection = false, .fall = true});
     SnappingExts::UnsnapThisFromEverything(init, true, true);

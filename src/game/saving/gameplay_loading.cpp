@@ -803,7 +803,8 @@ Vector2 placeOf(const Json& record) {
 }
 
 /// Hangs the piece on the saved wall of its shipped floor that spans its shipped place, at that place; the nearest
-/// wall when none spans it. False when the save has no such floor or no wall on it.
+/// wall when none spans it, where a wall other than its shipped one holds it as near to that place as it reaches. False
+/// when the save has no such floor or no wall on it.
 bool hangAsShipped(SaveFile& saved, const SaveFile& shipped, std::size_t pieceAt, const IObjectId& piece) {
     const auto shippedRecordOf = [&](const std::function<bool(const SaveDataPtr&)>& matches) -> SaveDataPtr {
         const auto found = std::ranges::find_if(shipped.saveDatas, matches);
@@ -862,7 +863,11 @@ bool hangAsShipped(SaveFile& saved, const SaveFile& shipped, std::size_t pieceAt
         return false;
     }
     Json wall = jsonOf(saved.saveDatas[*best]);
-    const Vector2 onWall = place - placeOf(wall);
+    Vector2 onWall = place - placeOf(wall);
+    if (saved.saveDatas[*best]->GetLocation().GetObjectId() != wallId) {
+        const float halfWidth = wallRecordOf(wall)->at("w").asFloat() / 2;
+        onWall.x = std::clamp(onWall.x, -halfWidth, halfWidth);
+    }
     // What the piece's record says, such as whether a cabinet's doors are open, at its place on the wall.
     Json record = jsonOf(saved.saveDatas[pieceAt]);
     record["pos"] = Json::object({{"x", Json(onWall.x)}, {"y", Json(onWall.y)}});
@@ -1106,10 +1111,17 @@ std::vector<std::string> HangWallGroupsLeftOnSurfaces(SaveFile& saved, const Sav
     if (groups.empty()) {
         return {};
     }
-    // Which of them lie on a shelf or a floor, found in one look at every surface: taking one off its surfaces, or
-    // hanging it, leaves what the surfaces hold of the others as it was.
+    // Which of them lie on a shelf or a floor, found in one look at every surface, and which nothing holds at all:
+    // taking one off its surfaces, or hanging it, leaves what the surfaces hold of the others as it was.
     std::set<IObjectId> onSurfaces;
+    std::set<IObjectId> held;
     for (const SaveDataPtr& record : saved.saveDatas) {
+        const IObjectId own = record->GetLocation().GetObjectId();
+        for (const IObjectId& id : record->GetReferencedObjectIds()) {
+            if (id != own && groups.contains(id)) {
+                held.insert(id);
+            }
+        }
         const auto* custom = dynamic_cast<const CustomInteractableSaveData*>(record.get());
         if (!custom) {
             continue;
@@ -1118,20 +1130,20 @@ std::vector<std::string> HangWallGroupsLeftOnSurfaces(SaveFile& saved, const Sav
             if (!state || state->GetDataType() != SerializedPropertyType::Surface) {
                 continue;
             }
-            for (const IObjectId& held : state->GetReferencedObjectIds()) {
-                if (groups.contains(held)) {
-                    onSurfaces.insert(held);
+            for (const IObjectId& lying : state->GetReferencedObjectIds()) {
+                if (groups.contains(lying)) {
+                    onSurfaces.insert(lying);
                 }
             }
         }
     }
     std::vector<std::string> hung;
     for (std::size_t i = 0; i < saved.saveDatas.size(); ++i) {
-        if (!isWallGroup(saved.saveDatas[i]) || !onSurfaces.contains(saved.saveDatas[i]->GetLocation().GetObjectId())) {
-            continue;
-        }
         // A copy: hanging the piece replaces its record.
         const IObjectId id = saved.saveDatas[i]->GetLocation().GetObjectId();
+        if (!isWallGroup(saved.saveDatas[i]) || (held.contains(id) && !onSurfaces.contains(id))) {
+            continue;
+        }
         const auto* spawned = id.as<SpawnableObjectId>();
         takeOffSurfaces(saved, id);
         if (hangAsShipped(saved, shipped, i, id)) {
@@ -1244,8 +1256,9 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
                              MkStr(moved, ", ")));
         }
         if (const auto hung = HangWallGroupsLeftOnSurfaces(files.mainSave, shipped); !hung.empty()) {
-            Log::Info(format("GamePlaySaving: the save's {} lay on a floor; they hang on their walls again.",
-                             MkStr(hung, ", ")));
+            Log::Info(
+                format("GamePlaySaving: the save's {} lay on a floor or hung on nothing; they hang on walls again.",
+                       MkStr(hung, ", ")));
         }
     }
     co_await nextFrame();

@@ -85,8 +85,9 @@ std::vector<std::string> MoveOutOfPlacesTakenSince(SaveFile& saved, const SaveFi
                                                    std::string_view sceneAddress);
 
 /// The swing, the towel rail and the coat hooks hang on their walls as groups that no floor keeps. A save made while
-/// letting go of one away from every wall could still lay it on a floor lists it there, where the location would leave
-/// it lying on nothing; it hangs on the saved wall that spans its shipped place instead. Gives the ids hung.
+/// letting go of one away from every wall could still lay it on a floor, where the location would leave it lying on
+/// nothing, and one made after its wall was taken away in the room editor could have it hanging on nothing. Either
+/// hangs on the saved wall that spans its shipped place instead, or on the nearest. Gives the ids hung.
 std::vector<std::string> HangWallGroupsLeftOnSurfaces(SaveFile& saved, const SaveFile& shipped);
 
 /// The timers are those of the running controller.

@@ -365,7 +365,8 @@ namespace dv::game {
 namespace {
 
 // A swing let go away from every wall was laid on the floor, which cannot keep it: the save that lists it there hangs
-// it back on the wall that spans its shipped place, and leaves a swing on a wall, or a picture on the floor, alone.
+// it back on the wall that spans its shipped place, and leaves a swing on a wall, or a picture on the floor, alone. So
+// is one that hangs on nothing, once its wall was taken away.
 TEST_F(FixedFurnitureTest, ASwingThatASaveLaysOnTheFloorHangsOnItsWallAgain) {
     const IObjectId swing = SpawnableObjectId("playroom/swing%Swing");
     const std::string swingRef = R"({"t":0,"v":"playroom/swing%Swing"})";
@@ -396,6 +397,20 @@ TEST_F(FixedFurnitureTest, ASwingThatASaveLaysOnTheFloorHangsOnItsWallAgain) {
     const std::string once = saved.WriteToJsonString(false);
     EXPECT_THAT(HangWallGroupsLeftOnSurfaces(saved, shipped), ElementsAre());
     EXPECT_EQ(saved.WriteToJsonString(false), once);
+
+    // Its wall was taken away in the room editor, and nothing holds it: it hangs on the wall that is left, within that
+    // wall's width, at its shipped height.
+    SaveFile loose = file({
+        groundFloor({"home/walls/kitchen%kitchen"}),
+        wall("home/walls/kitchen%kitchen", -8.05f, 11.7f),
+        placed(R"({"t":1,"id":"playroom/swing%Swing"})", 6.f, 2.5f),
+        placed(R"({"t":1,"id":"home/picture_boat%BoatPicture"})", 2.f, -2.9f),
+        ground(boatRef),
+    });
+    EXPECT_THAT(HangWallGroupsLeftOnSurfaces(loose, shipped), ElementsAre("playroom/swing%Swing"));
+    EXPECT_THAT(heldBy(loose, SpawnableObjectId("home/walls/kitchen%kitchen")), ElementsAre(swing));
+    EXPECT_NEAR(placeOf(loose, swing).x, 11.7f / 2, 1e-4f);
+    EXPECT_NEAR(placeOf(loose, swing).y, -0.6f, 1e-4f);
 }
 
 } // namespace

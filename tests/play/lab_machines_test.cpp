@@ -196,6 +196,65 @@ TEST_F(LabMachinesTest, AThingSavedOnTheEndOfTheWorkbenchThatIsGoneLiesOnTheEndO
     }
 }
 
+// The tokens wait on the board's two ledges, six on each, side by side. A token let go on a free place of a ledge
+// stands there, one let go where another stands goes beside it, and one that finds no room on the ledge falls past it,
+// here into the gravity chamber below; none ends on another. The first load leaves the default save's tokens as they
+// were put.
+TEST_F(LabMachinesTest, TokensLetGoOneAfterAnotherOverALedgeStandSideBySide) {
+    open("WorkshopGroundFloor", -10.4f);
+    constexpr std::array NAMES{"one", "two",   "three", "four", "five", "plus",
+                               "six", "seven", "eight", "nine", "zero", "minus"};
+    for (std::size_t index = 0; index < NAMES.size(); ++index) {
+        const Init& token = thing(format("math_token_{}", NAMES[index]));
+        EXPECT_EQ(surfaceOf(token), index < 6 ? "MathBoard/UpperLedge" : "MathBoard/LowerLedge") << NAMES[index];
+        EXPECT_NEAR(token.position2D().x, -11.65f + 0.5f * static_cast<float>(index % 6), 0.001f) << NAMES[index];
+        EXPECT_NEAR(token.position2D().y, thing(index < 6 ? "math_token_one" : "math_token_six").position2D().y, 0.001f)
+            << NAMES[index];
+    }
+    const auto onTheLowerLedge = [&] {
+        std::vector<std::pair<float, std::string>> lying;
+        for (const char* name : NAMES) {
+            const Init& token = thing(format("math_token_{}", name));
+            if (surfaceOf(token) == "MathBoard/LowerLedge") {
+                lying.emplace_back(token.position2D().x, name);
+            }
+        }
+        std::ranges::sort(lying);
+        return lying;
+    };
+    const auto expectSideBySide = [&] {
+        const auto lying = onTheLowerLedge();
+        for (std::size_t index = 1; index < lying.size(); ++index) {
+            EXPECT_GE(lying[index].first - lying[index - 1].first, 0.44f - 0.002f)
+                << lying[index - 1].second << " and " << lying[index].second << " overlap";
+        }
+    };
+
+    // The eight and the nine leave room for two on the lower ledge.
+    carry("math_token_eight", {-6.3f, -2.8f});
+    carry("math_token_nine", {-5.7f, -2.8f});
+    const Vector2 overTheEight{-10.65f, 0.25f};
+    carry("math_token_one", overTheEight);
+    EXPECT_EQ(surfaceOf(thing("math_token_one")), "MathBoard/LowerLedge");
+    EXPECT_NEAR(thing("math_token_one").position2D().x, -10.65f, 0.02f) << "It stands where it was let go.";
+    carry("math_token_two", overTheEight);
+    EXPECT_EQ(surfaceOf(thing("math_token_two")), "MathBoard/LowerLedge");
+    EXPECT_NEAR(thing("math_token_two").position2D().x, -10.65f + 0.44f, 0.02f) << "It stands beside the one.";
+    carry("math_token_three", overTheEight);
+    stepSeconds(1);
+    EXPECT_NE(surfaceOf(thing("math_token_three")), "MathBoard/LowerLedge") << "The ledge has no room for it.";
+    const auto* entry = dynamic_cast<GravityChamberInit&>(thing("GravityChamber")).entryOf(thing("math_token_three"));
+    EXPECT_TRUE(entry && entry->floats()) << "It falls past the ledge into the chamber.";
+    expectSideBySide();
+    picture("tokens_side_by_side");
+    const auto lying = onTheLowerLedge();
+
+    restart();
+    showMap();
+    visit("WorkshopGroundFloor");
+    EXPECT_EQ(onTheLowerLedge(), lying);
+}
+
 class MathBoardDropsTest : public LabMachinesTest, public testing::WithParamInterface<Vector2Int> {
 protected:
     void configure(engine::ApplicationOptions& options) override {
@@ -221,7 +280,7 @@ TEST_P(MathBoardDropsTest, ATokenLetGoAroundTheChambersLidLandsWhereItIsSeen) {
     for (const Case& let :
          {Case{"just over the lid", "math_token_five", {-9.6f, -0.25f}, "chamber"},
           Case{"a little higher over the lid", "math_token_six", {-9.9f, -0.1f}, "chamber"},
-          Case{"over the lower ledge", "math_token_seven", {-9.6f, 0.25f}, "MathBoard/LowerLedge"},
+          Case{"over the lower ledge", "math_token_seven", {-11.6f, 0.25f}, "MathBoard/LowerLedge"},
           Case{"over the bench behind the board", "math_token_eight", {-11.8f, -0.2f}, "chamber"},
           Case{"over the bench beside the chamber", "math_token_one", {-12.4f, -0.1f}, "LabWorkbench"}}) {
         SCOPED_TRACE(let.what);

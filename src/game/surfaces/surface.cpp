@@ -120,6 +120,7 @@ void Surface::describe(TypeBuilder<Surface>& type) {
     type.field("_clampYForCutouts", &Surface::_clampYForCutouts);
     type.field("_surfacesToConsiderForCutouts", &Surface::_surfacesToConsiderForCutouts).notNull();
     type.field("_autoIncludeAlreadySnappedObjectsForCutouts", &Surface::_autoIncludeAlreadySnappedObjectsForCutouts);
+    type.field("_keepLyingObjectsApart", &Surface::_keepLyingObjectsApart);
 }
 
 void Surface::Initialize(InteractableObjectBaseInit& init) {

@@ -92,6 +92,7 @@ public:
     const CollectSurfaceCutouts& getCutoutsList() const override { return _getCutoutsList; }
     Option<MinMaxFloat> clampYForCutouts() const override { return _clampYForCutouts; }
     std::span<const Handle<Surface>> surfacesToConsiderForCutouts() const override;
+    bool keepsLyingObjectsApart() const override { return _keepLyingObjectsApart; }
     void setGetCutoutsList(CollectSurfaceCutouts collector) { _getCutoutsList = std::move(collector); }
     void setClampYForCutouts(Option<MinMaxFloat> limits) { _clampYForCutouts = limits; }
     void setSurfacesToConsiderForCutouts(std::vector<Handle<Surface>> surfaces) {
@@ -145,6 +146,8 @@ private:
     Option<MinMaxFloat> _clampYForCutouts;
     std::vector<Handle<SurfaceForwarder>> _surfacesToConsiderForCutouts;
     bool _autoIncludeAlreadySnappedObjectsForCutouts = false;
+    /// A shelf whose things stand side by side: no footprint lands on another.
+    bool _keepLyingObjectsApart = false;
 
     bool _isActive = true;
     /// The reactive value holds a copy, so that sorting can read the list without making one.

@@ -50,6 +50,8 @@ public:
     virtual const CollectSurfaceCutouts& getCutoutsList() const = 0;
     virtual Option<MinMaxFloat> clampYForCutouts() const = 0;
     virtual std::span<const Handle<Surface>> surfacesToConsiderForCutouts() const = 0;
+    /// Whether a thing let go on it stands beside what lies there already, where it is not let go on a free place.
+    virtual bool keepsLyingObjectsApart() const = 0;
 
     /// Where the props of a character's emotions appear.
     virtual const SerializableDictionary<std::string, Handle<Transform>>& itemTransformsForEmotions() const = 0;

@@ -12,6 +12,7 @@
 #include "game/surfaces/brought_cutouts.h"
 #include "game/surfaces/surface.h"
 #include "game/transporter/transporter.h"
+#include "kit/transforms/hierarchy.h"
 
 namespace dv::game {
 
@@ -27,6 +28,8 @@ constexpr float NEIGHBOUR_DISTANCE = 1;
 constexpr float VISIBLE_PART = 0.5f;
 constexpr float WIDTH_TOLERANCE = 0.1f;
 constexpr float THINNEST_CUTOUT = 0.01f;
+/// Footprints that overlap by less than this stand side by side.
+constexpr float OVERLAP_TOLERANCE = 0.001f;
 
 bool isFurniture(Behavior behavior) {
     return behavior == Behavior::ItemsLikeBigFurniture || behavior == Behavior::ItemsLikeSmallAppliences;
@@ -155,8 +158,61 @@ bool continuesTo(const ISurface& surface, float side) {
 }
 
 /// How far the object's pivot stands from the point where its fall meets a surface.
-Vector2 fallOffsetOf(InteractableObjectBaseInit& objInit) {
+Vector2 fallOffsetOf(const InteractableObjectBaseInit& objInit) {
     return objInit.startOffsetForFalling() * XY(objInit.getTransform().GetScaleForXFlipping());
+}
+
+/// The stretch of the surface that a thing's footprint takes when its pivot stands at `x`, at its own size.
+MinMaxFloat footprintAt(const InteractableObjectBaseInit& init, float x) {
+    const float middle = x + fallOffsetOf(init).x;
+    const float half = init.currentSortingData().bottomArea2DSize().x / 2;
+    return {middle - half, middle + half};
+}
+
+/// The x nearest to `x` at which the pivot of `falling` puts its footprint on the surface and on no footprint of what
+/// lies there, none where it finds no room. The ends are kept as the landing's own outline check keeps them.
+Option<float> freePlaceBeside(const ISurface& surface, const InteractableObjectBaseInit& falling, float x) {
+    std::vector<MinMaxFloat> taken;
+    for (const Handle<InteractableObjectBaseInit>& lying : surface.snappedObjects()) {
+        if (lying && lying.get() != &falling && !IsParentOf(&lying->transform(), &falling.transform()) &&
+            lying->backing().surfaceCutoutsBehavior() != Behavior::ItemsLikeCarpet) {
+            taken.push_back(footprintAt(*lying, lying->position2D().x));
+        }
+    }
+    if (taken.empty()) {
+        return x;
+    }
+    const MinMaxFloat own = footprintAt(falling, x);
+    const float half = own.Range() / 2;
+    const CommonArgs commonArgs = falling.maybeCommonArgs();
+    const float margin = commonArgs ? commonArgs->gameSettings().globalSurfaceOffsetFromEdges() : 0;
+    const Bounds area = surface.cachedCollider().bounds();
+    const float lowest = area.min().x + margin + half;
+    const float highest = area.max().x - margin - half;
+    if (lowest > highest) {
+        return None;
+    }
+    // The footprint's middle may stand at either end of the shelf, or beside any of the others.
+    const auto isFree = [&](float middle) {
+        return middle >= lowest - OVERLAP_TOLERANCE && middle <= highest + OVERLAP_TOLERANCE &&
+               std::ranges::none_of(taken, [&](const MinMaxFloat& other) {
+                   return middle + half > other.min + OVERLAP_TOLERANCE &&
+                          middle - half < other.max - OVERLAP_TOLERANCE;
+               });
+    };
+    const float wanted = (own.min + own.max) / 2;
+    Option<float> best;
+    const auto consider = [&](float middle) {
+        if (isFree(middle) && (!best || std::abs(middle - wanted) < std::abs(*best - wanted))) {
+            best = middle;
+        }
+    };
+    consider(Clamp(wanted, lowest, highest));
+    for (const MinMaxFloat& other : taken) {
+        consider(other.min - half);
+        consider(other.max + half);
+    }
+    return best.Map([&](float middle) { return x + middle - wanted; });
 }
 
 } // namespace
@@ -200,7 +256,15 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
                                                         Option<Vector3> startPos,
                                                         bool allowPlacingOutsideCollidersForCutouts) {
     if (!surface.hasCutouts()) {
-        return FallIgnoringCutouts(surfaceForwarder, hitPoint, objInit);
+        PartialFallResult fall = FallIgnoringCutouts(surfaceForwarder, hitPoint, objInit);
+        if (!surface.keepsLyingObjectsApart()) {
+            return fall;
+        }
+        // Where it has no room beside the others, it is not taken, and falls past.
+        return freePlaceBeside(surface, objInit, fall.resultTransformWorldPos.x).Map([&](float x) {
+            fall.resultTransformWorldPos.x = x;
+            return fall;
+        });
     }
 
     const SortingData& footprint = objInit.currentSortingData();

@@ -265,6 +265,35 @@ TEST_F(MachinesTest, ABlockLetGoInFrontOfAnotherBlocksFootFallsToTheFloorAndOneL
     EXPECT_EQ(placeOf("chamber_block_sky"), "chamber_block_coral");
 }
 
+// A block rides above the finger that carries it, and goes where the child sees it let go: over a block, even with the
+// finger on that block's top and the block hovering above it, it goes on that block, and so up a stack; let go high
+// over a block that stands at the back of the floor, it falls to where that block stands, and goes on it as well.
+TEST_F(MachinesTest, BlocksLetGoOverABlockGoOnItAsTheyAreSeenAndNoneEndsInAnothersPlace) {
+    showMap();
+    visit("WorkshopGroundFloor");
+    lookAt(-6, 700);
+    stepSeconds(1);
+    const float x = thing("chamber_block_coral").position2D().x;
+    std::string top = "chamber_block_coral";
+    for (const char* name : {"chamber_block_sky", "chamber_block_sun"}) {
+        const Init& below = thing(top);
+        drop(name, {x, below.position2D().y + below.currentSortingData().collisionSize().y});
+        EXPECT_EQ(placeOf(name), top) << name << " lies at " << thing(name).position2D().x << ", "
+                                      << thing(name).position2D().y;
+        top = name;
+    }
+
+    // Beside the packing machine, where the floor ends at its back edge.
+    drop("chamber_block_leaf", {-4, -1.2f});
+    ASSERT_EQ(placeOf("chamber_block_leaf"), "nothing");
+    ASSERT_EQ(lyingOn("chamber_block_leaf"), "LabGround");
+    const Vector2 leaf = thing("chamber_block_leaf").position2D();
+    drop("chamber_block_lilac", leaf + Vector2(0.1f, 1.5f));
+    EXPECT_EQ(placeOf("chamber_block_lilac"), "chamber_block_leaf")
+        << "It lies at " << thing("chamber_block_lilac").position2D().x << ", "
+        << thing("chamber_block_lilac").position2D().y << ", the leaf at " << leaf.x << ", " << leaf.y;
+}
+
 // Let go over a machine's body where nothing takes it, a thing falls to the floor in front of the machine: the floor
 // behind it lies out of sight, where no finger can reach it.
 TEST_F(MachinesTest, WhatIsLetGoOverAWorkshopMachinesBodyLandsInFrontOfIt) {

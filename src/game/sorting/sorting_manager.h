@@ -84,6 +84,8 @@ private:
     float clampToFloor(const EndInteractionData& data, float y) const;
     /// Puts it where it lands, at the height of that place unless `keepsItsHeight`, held to its floor.
     void land(const EndInteractionData& data, ColliderPositionPair& landing, bool keepsItsHeight);
+    /// Whether what a finger let go has gone onto a stack that its fall to `landing` passes the top of.
+    bool landOnAStackInTheWay(const EndInteractionData& data, const ColliderPositionPair& landing);
     /// Drops it again once a floor is shown.
     void dropWhenAFloorShows(const EndInteractionData& data);
     /// False when the landing has taken the object, so that it does not fall.

@@ -7,11 +7,15 @@
 #include "game/objects/game_settings.h"
 #include "game/objects/log_failure.h"
 #include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/snapping.h"
 #include "game/sorting/closest_ground.h"
 #include "game/sorting/sorting_manager.h"
 #include "game/sorting/surface_outline.h"
 #include "game/surfaces/surface.h"
 #include "kit/scheduling/async.h"
+#include "kit/transforms/hierarchy.h"
 
 namespace dv::game {
 namespace {
@@ -35,6 +39,12 @@ float fitBetween(float left, float right, float center, float width) {
 }
 
 constexpr float HIDDEN_FLOOR_RETRY_SECONDS = 0.1f;
+constexpr std::string_view STACKING = "Stacking";
+/// How far a thing let go over a stack must reach across it to come down on it.
+constexpr float STACK_OVERLAP = 0.05f;
+/// Feet nearer than this in height stand as far back as each other.
+constexpr float SAME_DEPTH = 0.1f;
+constexpr int MAX_STACK_HEIGHT = 100;
 
 /// The character editor hides every floor while it is open, and with them every surface.
 bool isAFloorShown(const FloorManagerInit& floors) {
@@ -86,6 +96,53 @@ const FloorInit* floorReachingOver(const FloorManagerInit& floors, Vector2 point
     const auto reaching = std::ranges::find_if(
         floors.floors(), [&](const Owned<FloorInit>& floor) { return reachesOver(*floor, point.y); });
     return reaching == floors.floors().end() ? nullptr : reaching->get();
+}
+
+/// A thing's box, at the size at which it is shown.
+struct ShownBox {
+    float left;
+    float right;
+    float bottom;
+    float top;
+
+    float middleY() const { return (bottom + top) / 2; }
+    float overlapX(const ShownBox& other) const { return std::min(right, other.right) - std::max(left, other.left); }
+};
+
+ShownBox shownBoxOf(const InteractableObjectBaseInit& init) {
+    const SortingData& footprint = init.currentSortingData();
+    const Vector2 middle = footprint.WorldPosForCollisionCenter2D(init.transform());
+    const Vector2 half = footprint.collisionSize2D() * glm::abs(XY(init.transform().lossyScale())) / 2.f;
+    return {middle.x - half.x, middle.x + half.x, middle.y - half.y, middle.y + half.y};
+}
+
+/// A holder that things are stacked on, as a block is.
+bool stacksThings(const ICustomSnapperHolder& holder) {
+    const auto& types = holder.GetSnapperHolderDefaultSnapTypes_RuntimeCached();
+    return std::ranges::any_of(types, [](const auto& entry) { return entry.first && entry.first->name() == STACKING; });
+}
+
+/// The lowest thing of the stack that the thing stands in, which stands on no stack itself: the thing itself when it
+/// stands on none.
+const InteractableObjectBaseInit& footOfStack(const InteractableObjectBaseInit& init) {
+    const InteractableObjectBaseInit* foot = &init;
+    for (int depth = 0; depth < MAX_STACK_HEIGHT; ++depth) {
+        const auto snapper = foot->GetProperty<ICustomSnapper>();
+        const Option<SnapperData> snap = snapper ? snapper->IsSnapped() : None;
+        const Handle<InteractableObjectBaseInit> below = snap ? snap->holderObject() : nullptr;
+        if (!below || !snap->snappedTo || !stacksThings(*snap->snappedTo)) {
+            break;
+        }
+        foot = below.get();
+    }
+    return *foot;
+}
+
+/// Whether the thing lies still where a finger sees it, and nothing else has it.
+bool isAtRest(const InteractableObjectBaseInit& init) {
+    const auto draggable = init.GetProperty<IDraggable>();
+    return init.sceneObject().isActiveInHierarchy() && !init.wasDestroyed() && !init.shouldBlockInteractions() &&
+           !init.hasSpecialLocation() && !(draggable && (draggable->IsDragged() || draggable->isFalling()));
 }
 
 /// The sorting manager of the object's location, once it has one.
@@ -224,7 +281,59 @@ void SortingManager::Drop(const EndInteractionData& data) {
         }
     }
 
+    if (data.isUserAction && landOnAStackInTheWay(data, *landing)) {
+        return;
+    }
     land(data, *landing, keepsItsHeight);
+}
+
+// A block let go over another block meets its top on the way down, as a child sees it, although the finger that
+// carried it lies some way below it: the block below takes only what is let go over its upper half, and the fall's
+// search meets only surfaces, and none of a block, so that the fall would end on what lies under the block, the floor
+// behind it, at the place where it stands and where the last one let go there lies.
+bool SortingManager::landOnAStackInTheWay(const EndInteractionData& data, const ColliderPositionPair& landing) {
+    InteractableObjectBaseInit& init = *data.init;
+    const auto snapper = init.GetProperty<ICustomSnapper>();
+    const CommonArgs commonArgs = init.maybeCommonArgs();
+    if (!snapper || !commonArgs || !landing.fallResult.AsSurfaceForwarder() || !_args.objectResolver) {
+        return false;
+    }
+    const ShownBox falling = shownBoxOf(init);
+    const float landsAt = falling.bottom + landing.fallResult.resultTransformWorldPos.y - init.position2D().y;
+    Handle<ICustomSnapperHolder> highest;
+    float highestTop = std::numeric_limits<float>::lowest();
+    for (const auto& [other, holder] : _args.objectResolver->initToHolder()) {
+        if (!other || other.get() == &init || IsParentOf(&other->transform(), &init.transform()) || !isAtRest(*other)) {
+            continue;
+        }
+        const auto stack = other->GetProperty<ICustomSnapperHolder>();
+        if (!stack || !stacksThings(*stack)) {
+            continue;
+        }
+        // Across its top and above the middle of the lowest thing of its stack, where its fall ends no nearer than
+        // that stands: let go just over the top, over the stack, or falling to where the stack stands.
+        const ShownBox top = shownBoxOf(*other);
+        const ShownBox foot = shownBoxOf(footOfStack(*other));
+        const bool isJustOver = falling.bottom <= top.top + (falling.top - falling.bottom);
+        const bool endsWhereItStands = landsAt <= foot.bottom + SAME_DEPTH;
+        if (falling.overlapX(top) < STACK_OVERLAP || falling.bottom < foot.middleY() ||
+            landsAt < foot.bottom - SAME_DEPTH || !(isJustOver || endsWhereItStands) || top.top <= highestTop ||
+            !SnappingExts::CanSnapSomethingOnIt(*stack, *snapper, {.logErrors = false})) {
+            continue;
+        }
+        highest = stack;
+        highestTop = top.top;
+    }
+    const SnappingExts::SnapAnswer answer =
+        highest ? SnappingExts::TrySnappingSomethingOnIt(*highest, init, *commonArgs, {.isUserAction = true})
+                : SnappingExts::SnapAnswer{};
+    if (!answer || answer.shouldDrop) {
+        return false;
+    }
+    if (!_args.disableSortingWhenDropped.value()) {
+        _args.sortingEventHandler->Sort();
+    }
+    return true;
 }
 
 void SortingManager::land(const EndInteractionData& data, ColliderPositionPair& landing, bool keepsItsHeight) {

@@ -55,6 +55,9 @@ public:
     void Drop(const EndInteractionData& data);
     /// Where the object would land. It moves nothing.
     Option<ColliderPositionPair> TryGetFallPosition(InteractableObjectBaseInit& init, const FallSearch& search) const;
+    /// Puts what a finger has just let go onto the stack that it is let go over, as a block onto a block, and says
+    /// whether it did; otherwise it is to fall.
+    bool PutOnTheStackBelow(InteractableObjectBaseInit& init, bool ignoreCharacterSelection);
     /// What held the object is about to let it go out of the floor it lies in, if any: a fall of its own that follows
     /// keeps to that floor while it is hidden. Told to the sorting manager of the object's location, once it has one.
     static void NoteFloorLeft(const InteractableObjectBaseInit& init) { NoteFloorLeft(init, init); }
@@ -84,8 +87,6 @@ private:
     float clampToFloor(const EndInteractionData& data, float y) const;
     /// Puts it where it lands, at the height of that place unless `keepsItsHeight`, held to its floor.
     void land(const EndInteractionData& data, ColliderPositionPair& landing, bool keepsItsHeight);
-    /// Whether what a finger let go has gone onto a stack that its fall to `landing` passes the top of.
-    bool landOnAStackInTheWay(const EndInteractionData& data, const ColliderPositionPair& landing);
     /// Drops it again once a floor is shown.
     void dropWhenAFloorShows(const EndInteractionData& data);
     /// False when the landing has taken the object, so that it does not fall.

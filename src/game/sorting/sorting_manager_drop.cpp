@@ -281,9 +281,6 @@ void SortingManager::Drop(const EndInteractionData& data) {
         }
     }
 
-    if (data.isUserAction && landOnAStackInTheWay(data, *landing)) {
-        return;
-    }
     land(data, *landing, keepsItsHeight);
 }
 
@@ -291,15 +288,19 @@ void SortingManager::Drop(const EndInteractionData& data) {
 // carried it lies some way below it: the block below takes only what is let go over its upper half, and the fall's
 // search meets only surfaces, and none of a block, so that the fall would end on what lies under the block, the floor
 // behind it, at the place where it stands and where the last one let go there lies.
-bool SortingManager::landOnAStackInTheWay(const EndInteractionData& data, const ColliderPositionPair& landing) {
-    InteractableObjectBaseInit& init = *data.init;
+bool SortingManager::PutOnTheStackBelow(InteractableObjectBaseInit& init, bool ignoreCharacterSelection) {
     const auto snapper = init.GetProperty<ICustomSnapper>();
     const CommonArgs commonArgs = init.maybeCommonArgs();
-    if (!snapper || !commonArgs || !landing.fallResult.AsSurfaceForwarder() || !_args.objectResolver) {
+    if (!snapper || !commonArgs || !_args.objectResolver || init.doNotSort()) {
+        return false;
+    }
+    const Option<ColliderPositionPair> landing =
+        TryGetFallPosition(init, {.pos = startOfFall(init), .ignoreCharacterSelection = ignoreCharacterSelection});
+    if (!landing || !landing->fallResult.AsSurfaceForwarder()) {
         return false;
     }
     const ShownBox falling = shownBoxOf(init);
-    const float landsAt = falling.bottom + landing.fallResult.resultTransformWorldPos.y - init.position2D().y;
+    const float landsAt = falling.bottom + landing->fallResult.resultTransformWorldPos.y - init.position2D().y;
     Handle<ICustomSnapperHolder> highest;
     float highestTop = std::numeric_limits<float>::lowest();
     for (const auto& [other, holder] : _args.objectResolver->initToHolder()) {

@@ -11,6 +11,7 @@
 #include "game/objects/interactable_object.h"
 #include "game/objects/layers.h"
 #include "game/objects/touch_result.h"
+#include "game/sorting/sorting_manager.h"
 #include "game/touch/interactions_manager.h"
 #include "game/touch/touch_traits.h"
 #include "game/triggers/trigger_forwarder.h"
@@ -241,7 +242,11 @@ void InteractionsManagerInit::letGo(IDraggable& draggable, const DraggedObjectDa
         shouldDrop = false;
     }
     if (shouldDrop && !init.wasDestroyed()) {
-        draggable.Fall({.ignoreCharacterSelection = onlyTapped(data, positions), .isUserAction = true});
+        const bool ignoreDrawer = onlyTapped(data, positions);
+        const Handle<SortingManager> sorting = _commonArgs ? _commonArgs->sortingManager : nullptr;
+        if (!draggable.shouldFallDown() || !sorting || !sorting->PutOnTheStackBelow(init, ignoreDrawer)) {
+            draggable.Fall({.ignoreCharacterSelection = ignoreDrawer, .isUserAction = true});
+        }
     }
     if (const auto listener = init.GetProperty<ITouchListener>()) {
         listener->Touching(false);

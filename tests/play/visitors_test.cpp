@@ -258,6 +258,22 @@ TEST_F(VisitorsTest, AVisitorPutBackInTheSeatWhileTheTaxiWaitsRidesAwayInItAndCo
     EXPECT_EQ(countInLocation(ZOE), 1U);
 }
 
+// The car's screen sends the taxi away while it waits for the luggage: the luggage falls out as when the wait ends,
+// and does not ride away to lie beside the next visitor's in the trunk.
+TEST_F(VisitorsTest, TheScreenSendsTheTaxiAwayWithoutTheLuggageItWaitedFor) {
+    ASSERT_NO_FATAL_FAILURE(bringTheTaxi());
+    player.tap("Taxi/Car/CharacterDoor/Leaf");
+    stepSeconds(0.5f);
+    move(ZOE, {-0.5f, -3.1f}, 0.1f);
+    ASSERT_EQ(taxiState(), S::WaitingForLuggageToBeEmpty);
+    ASSERT_EQ(holderOf(SUITCASE), "Trunk");
+    player.tap("Taxi/Car/Screen/Go");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }, 30));
+    stepSeconds(1);
+    EXPECT_EQ(holderOf(SUITCASE), "nothing");
+    EXPECT_EQ(countInLocation(SUITCASE), 1U);
+}
+
 TEST_F(VisitorsTest, VegetablesOrderedBeforeAReloadComeOnTheTruckWhichLeavesOnceTheyAreTaken) {
     using T = TruckController::State;
     showMap();

@@ -409,7 +409,9 @@ void TaxiControllerInit::pressScreenButton() {
         Log::Error("Can't spawn new patient: patient still seated in Taxi");
         return;
     }
-    setState(TaxiState::shared(S::DrivingOut));
+    // The luggage still in the trunk falls out, as when the wait for it ends: left in, it would ride away and the next
+    // visitor's luggage would be put in beside it.
+    leave();
 }
 
 SaveDataPtr TaxiControllerInit::CreateSaveData() const {

@@ -2926,5 +2926,47 @@ TEST_F(HomeTest, TheGiftBarMakesWayForTheCharacterEditorAndComesBackAfterIt) {
     EXPECT_TRUE(player.reach("GiftBar").isSome());
 }
 
+// The wagon's side hides the lower part of what is let go over its bed, so that a bag let go with its bottom down there
+// is seen in the wagon, and goes into it and along to the Clinic; let go below the side, it falls to the floor in
+// front.
+TEST_F(HomeTest, WhatIsLetGoOverTheWagonsBedWithItsBottomBehindTheWagonsSideRidesInTheWagon) {
+    open("HomeGroundFloor", 2.7f);
+    stepSeconds(3); // The wagon drives in.
+    engine::SceneObject* bed = commonArgs()
+                                   .floorManager->currentFloor()
+                                   .backing()
+                                   .sceneObject()
+                                   .findDescendant("Transporter")
+                                   ->find("Road/wagon/Bed");
+    ASSERT_TRUE(bed);
+    const Vector2 line(bed->transform().position());
+    const auto isInTheWagon = [](std::string_view name) { return placeOf(name).ends_with("/Bed"); };
+    const auto bottomOf = [](std::string_view name) {
+        return middleOf(name).y - thing(name).currentSortingData().collisionSize2D().y / 2;
+    };
+    const auto carryWithItsBottomAt = [&](std::string_view name, Vector2 bottom) {
+        carry(name, bottom + Vector2(0, thing(name).currentSortingData().collisionSize2D().y / 2));
+    };
+
+    // Low behind the side, more than 0.15 below the line of the bed.
+    carryWithItsBottomAt("bag", line + Vector2(0.6f, -0.35f));
+    EXPECT_TRUE(isInTheWagon("bag")) << "The bag lies at " << thing("bag").position2D().y << " on " << placeOf("bag");
+    carryWithItsBottomAt("sun_hat", line + Vector2(-0.5f, -0.3f));
+    EXPECT_TRUE(isInTheWagon("sun_hat")) << "The hat lies at " << thing("sun_hat").position2D().y << " on "
+                                         << placeOf("sun_hat");
+
+    // Below the side, over the wheels, it is let go in front of the wagon.
+    carryWithItsBottomAt("coat", line + Vector2(0, -0.6f));
+    EXPECT_FALSE(isInTheWagon("coat"));
+    EXPECT_LT(bottomOf("coat"), line.y - 0.6f);
+
+    leave();
+    restart();
+    showMap();
+    visit("ClinicGroundFloor");
+    stepSeconds(3);
+    EXPECT_TRUE(isInTheWagon("bag") && isInTheWagon("sun_hat")) << placeOf("bag") << ", " << placeOf("sun_hat");
+}
+
 } // namespace
 } // namespace dv::game

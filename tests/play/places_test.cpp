@@ -152,6 +152,8 @@ TEST_F(PlacesTest, TheWagonCoversWhatStandsBehindItsRoadAndWhatStandsBeforeItCov
     };
     showMap();
     // Elsewhere the road runs along the back of the floor, where what is let go behind it comes to stand before it.
+    // What is let go higher, over the wagon's side, goes into the wagon: what is let go behind it is let go so low
+    // among its wheels that the foot that a fall starts from is below the side.
     for (const auto& [floor, hasRoomBehind] :
          {std::pair{"HomeGroundFloor", false}, std::pair{"ClinicGroundFloor", true},
           std::pair{"NewHouseGroundFloor", true}, std::pair{"GardenLawn", false},
@@ -166,7 +168,7 @@ TEST_F(PlacesTest, TheWagonCoversWhatStandsBehindItsRoadAndWhatStandsBeforeItCov
         std::vector<Init*> standing;
         for (const auto& [kind, at] :
              {std::pair{"characters/child", Vector2(-0.7f, -0.5f)}, std::pair{"playroom/ball", Vector2(0.6f, -0.4f)},
-              std::pair{"playroom/ball", Vector2(-0.3f, 0.3f)}, std::pair{"characters/child", Vector2(0.4f, 0.3f)}}) {
+              std::pair{"playroom/ball", Vector2(-0.3f, 0.05f)}, std::pair{"characters/child", Vector2(0.4f, 0.05f)}}) {
             const auto spawned = Spawning::Spawn(Vector3(road + at, 0), {kind}, commonArgs(), {.fall = true});
             ASSERT_TRUE(spawned);
             standing.push_back(&spawned->interactableInit());

@@ -6,8 +6,10 @@
 #include "engine/collision/collider.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/line_layout.h"
 #include "engine/ui/ray_caster.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/full_screen_world_canvas.h"
 #include "game/dragging/draggable_interface.h"
@@ -75,6 +77,18 @@ float ClampedTriggerX(float triggerX, float cameraX, float canvasWidth, bool sid
     return triggerX > hi ? hi : triggerX;
 }
 
+float KeptInViewX(float x, float cameraX, float canvasWidth, float halfWidth, float leftMargin, float rightMargin) {
+    const float left = cameraX - canvasWidth / 2;
+    const float lo = left + leftMargin + halfWidth;
+    const float hi = cameraX + canvasWidth / 2 - rightMargin - halfWidth;
+    if (lo > hi) {
+        // The catalogue covers the whole height and the buttons on the left only the top: the group goes as near to
+        // the left edge as it needs, and no further.
+        return std::max(hi, left + halfWidth);
+    }
+    return std::clamp(x, lo, hi);
+}
+
 } // namespace RoomEditorSelectedButtons
 
 using namespace RoomEditorSelectedButtons;
@@ -103,6 +117,9 @@ void RoomEditorSelectedItemButtons::describe(TypeBuilder<RoomEditorSelectedItemB
     type.field("_heightButtons", &RoomEditorSelectedItemButtons::_heightButtons);
     type.field("_heightColorBar", &RoomEditorSelectedItemButtons::_heightColorBar);
     type.field("_topBarHeight", &RoomEditorSelectedItemButtons::_topBarHeight);
+    type.field("_leftBarWidth", &RoomEditorSelectedItemButtons::_leftBarWidth);
+    type.field("_sideBarWidth", &RoomEditorSelectedItemButtons::_sideBarWidth);
+    type.field("_foldedSideBarWidth", &RoomEditorSelectedItemButtons::_foldedSideBarWidth);
     type.field("_wallSnapTypes", &RoomEditorSelectedItemButtons::_wallSnapTypes);
 }
 
@@ -296,7 +313,14 @@ void RoomEditorSelectedItemButtons::Place(const Args& args, Selected& selected) 
     const float y0 = object.getTransform().position2D().y + LocalY(args, selected, dragged);
     const float rows = !dragged && selected.isColorable ? _heightButtons + _heightColorBar : _heightButtons;
     const float target = TargetY(y0, cameraY, canvasHeight, rows, selected.reversePlacement, _topBarHeight);
-    const float x = object.getTransform().position2D().x + LocalX(args, selected) * object.transform().lossyScale().x;
+    // The group follows its thing, but all of it stays where a finger reaches it, clear of the editor's buttons and
+    // of the catalogue: the middle of a wall that is painted or a thing let go beside the catalogue lies under it.
+    const float cameraX = camera.MainCamera().transform().position().x;
+    const float canvasWidth = camera.fullScreenWorldCanvasInit().rectSizeRx().value().x;
+    const float sideBar = args.roomEditorSideBarExpandedRx.value() ? _sideBarWidth : _foldedSideBarWidth;
+    const float x =
+        KeptInViewX(object.getTransform().position2D().x + LocalX(args, selected) * object.transform().lossyScale().x,
+                    cameraX, canvasWidth, HalfWidth(!dragged && selected.isColorable), _leftBarWidth, sideBar);
     const Vector3 current = transform().position();
     transform().setPosition(Vector3(x, NextY(current.y, target), z));
     selected.canBeFlippedRx.setValue(selected.draggable && !dragged && selected.draggable->showFlipButtonInRoomEditor()
@@ -343,6 +367,30 @@ float RoomEditorSelectedItemButtons::LocalY(const Args& args, const Selected& se
     }
     const float e = selected.reversePlacement ? -size * 0.5f - v : size * 0.5f;
     return (centre + e) * object.transform().lossyScale().y;
+}
+
+float RoomEditorSelectedItemButtons::HalfWidth(bool colourBarShown) const {
+    if (colourBarShown && _graphicRaycaster) {
+        if (const UiRect* canvas = _graphicRaycaster->sceneObject().component<UiRect>()) {
+            return canvas->width() * _graphicRaycaster->transform().lossyScale().x / 2;
+        }
+    }
+    float width = 0;
+    float spacing = 0;
+    for (const Handle<kit::UIButton>& button : {_deleteButton, _flipButton}) {
+        if (!button || !button->sceneObject().isActiveSelf()) {
+            continue;
+        }
+        if (const UiRect* rect = button->sceneObject().component<UiRect>()) {
+            width += spacing + rect->width() * button->transform().lossyScale().x;
+        }
+        if (const SceneObject* row = button->sceneObject().parent()) {
+            if (const RowLayout* layout = row->component<RowLayout>()) {
+                spacing = layout->spacing() * row->transform().lossyScale().x;
+            }
+        }
+    }
+    return width / 2;
 }
 
 void RoomEditorSelectedItemButtons::Flip(InteractableObjectBaseInit& object, IDraggable& draggable) {

@@ -59,6 +59,11 @@ inline float NextY(float currentY, float targetY) {
 /// catalogue is open.
 float ClampedTriggerX(float triggerX, float cameraX, float canvasWidth, bool sideBarExpanded);
 
+/// The x of a group `halfWidth` wide on each side, kept whole between `leftMargin` from the view's left edge and
+/// `rightMargin` from its right one, since what the editor's buttons or the catalogue cover takes no finger. Where the
+/// view is too narrow for both, the right side wins and then the view's left edge, over the buttons on the left.
+float KeptInViewX(float x, float cameraX, float canvasWidth, float halfWidth, float leftMargin, float rightMargin);
+
 } // namespace RoomEditorSelectedButtons
 
 /// The buttons beside the selected placed object. The editor's screen makes one at every opening.
@@ -102,6 +107,8 @@ private:
     static void Flip(InteractableObjectBaseInit& object, IDraggable& draggable);
     float LocalX(const Args& args, const Selected& selected) const;
     float LocalY(const Args& args, const Selected& selected, bool dragged) const;
+    /// Half the width of what the group shows: its colour bar, or else the row of its buttons that are shown.
+    float HalfWidth(bool colourBarShown) const;
 
     Handle<kit::UIButton> _deleteButton;
     Handle<kit::UIButton> _flipButton;
@@ -116,6 +123,10 @@ private:
     float _heightButtons = 0.6f;
     float _heightColorBar = 0.6f;
     float _topBarHeight = 1;
+    /// How far the editor's buttons on the left, the catalogue open and the catalogue folded reach into the view.
+    float _leftBarWidth = 1.6f;
+    float _sideBarWidth = 3.5f;
+    float _foldedSideBarWidth = 0;
     std::vector<Handle<SnapType>> _wallSnapTypes;
 };
 

@@ -73,6 +73,27 @@ TEST(SelectedButtonsTest, ATouchedPartsButtonsStayInsideTheViewAndClearOfTheOpen
     EXPECT_FLOAT_EQ(ClampedTriggerX(16, 10, 20, true), 20 - 1.6f - 3.5f);
 }
 
+TEST(SelectedButtonsTest, TheWholeGroupStaysClearOfTheButtonsOnTheLeftAndOfTheCatalogue) {
+    // A view 20 wide around x = 10: the buttons on the left cover 1.6 of it, the catalogue 4.75.
+    const auto kept = [](float x, float halfWidth) { return KeptInViewX(x, 10, 20, halfWidth, 1.6f, 4.75f); };
+    struct Case {
+        float x;
+        float halfWidth;
+        float expected;
+    };
+    for (const auto& [x, halfWidth, expected] : {
+             Case{8, 1, 8},                     // well inside, it stays with its thing
+             Case{0.5f, 1, 1.6f + 1},           // a thing under the buttons on the left
+             Case{19, 1, 20 - 4.75f - 1},       // a thing under the catalogue
+             Case{30, 2.3f, 20 - 4.75f - 2.3f}, // the middle of a long wall, far past the view
+         }) {
+        EXPECT_FLOAT_EQ(kept(x, halfWidth), expected) << x << " " << halfWidth;
+    }
+    // Too narrow for both, it keeps clear of the catalogue and comes no nearer the left edge than its half width.
+    EXPECT_FLOAT_EQ(KeptInViewX(5, 4.8f, 9.6f, 2.3f, 1.6f, 4.75f), 9.6f - 4.75f - 2.3f);
+    EXPECT_FLOAT_EQ(KeptInViewX(5, 4.8f, 9.6f, 3, 1.6f, 4.75f), 3);
+}
+
 /// Paints "blue", whose palette has four colours of which "mint" is hidden, and "red" of another palette.
 constexpr auto PAINTS = R"({
     "wall": "PaintableUsingSpinePaletteUseTypeAsset",
@@ -286,7 +307,8 @@ TEST_F(ColorChoicesTest, TheBarOffersTheSelectedThingsColoursMarksTheChosenOneAn
 }
 
 TEST_F(ColorChoicesTest, TheButtonsFollowAThingChosenWhileItIsStillHiddenOverTheCatalogue) {
-    InteractableObjectBaseInit& chest = spawn("editor/chest", {0, GROUND_Y});
+    // Far enough from the open catalogue for its colour bar to fit beside it.
+    InteractableObjectBaseInit& chest = spawn("editor/chest", {-2, GROUND_Y});
     RxRef<Option<SelectedAssetInScene>> selected{None};
     DisposableTracker tracker;
     RoomEditorSelectedItemButtons& buttons = selectedItemButtons(selected, tracker);

@@ -1457,6 +1457,15 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
         {"HomeGroundFloor", {"living_room/cushion_sun", "cushion_sun"}},
         {"HomeFirstFloor", {"clothes/garment", "w_cardigan"}},
         {"HomeAttic", {"playroom/robot", "robot"}}};
+    // Pieces of furniture that the furnished floor stands where Home's own stood, on each storey at its own height.
+    const std::map<std::string, std::vector<std::string>> inPlace{
+        {"HomeGroundFloor", {"living_room/sofa", "living_room/rug_pink", "living_room/bookcase"}},
+        {"HomeFirstFloor", {"bedroom/bed", "bedroom/child_bed", "bedroom/wardrobe", "laundry/washing_machine"}},
+        {"HomeAttic", {"playroom/toy_box", "playroom/rocking_horse", "home/movable/rug_rainbow", "snail_race/track"}}};
+    const auto placeOf = [](const std::string& address) {
+        const auto standing = spawnedOf(address);
+        return standing.size() == 1 ? Some(standing.begin()->second->position2D()) : None;
+    };
     std::map<std::string, Counts> furnished;
     std::map<std::string, Counts> emptied;
     showMap();
@@ -1464,6 +1473,12 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
         SCOPED_TRACE(storey.button);
         visit(storey.button);
         step(60);
+        std::map<std::string, Vector2> homesOwn;
+        for (const std::string& address : inPlace.at(storey.button)) {
+            const Option<Vector2> at = placeOf(address);
+            ASSERT_TRUE(at) << address;
+            homesOwn[address] = *at;
+        }
         const Counts fresh = countOn(storey.floorY);
         const std::vector<Handle<Init>> people = family(storey.floorY);
         ASSERT_EQ(!people.empty(), storey.lived);
@@ -1474,6 +1489,12 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
 
         choose("Panel/Furnished");
         const Counts first = countOn(storey.floorY);
+        for (const auto& [address, own] : homesOwn) {
+            const Option<Vector2> at = placeOf(address);
+            ASSERT_TRUE(at) << address;
+            EXPECT_NEAR(at->x, own.x, 0.05f) << address;
+            EXPECT_NEAR(at->y, own.y, 0.05f) << address;
+        }
         for (const std::string& address : furniture.at(storey.button)) {
             EXPECT_EQ(fresh.at(address), 1) << address;
             EXPECT_EQ(first.contains(address) ? first.at(address) : 0, 1) << address;

@@ -82,9 +82,8 @@ float KeptInViewX(float x, float cameraX, float canvasWidth, float halfWidth, fl
     const float lo = left + leftMargin + halfWidth;
     const float hi = cameraX + canvasWidth / 2 - rightMargin - halfWidth;
     if (lo > hi) {
-        // The catalogue covers the whole height and the buttons on the left only the top: the group goes as near to
-        // the left edge as it needs, and no further.
-        return std::max(hi, left + halfWidth);
+        // Each side covers as little of it as the other, and the screen's edge none.
+        return std::max((lo + hi) / 2, left + halfWidth);
     }
     return std::clamp(x, lo, hi);
 }
@@ -118,6 +117,7 @@ void RoomEditorSelectedItemButtons::describe(TypeBuilder<RoomEditorSelectedItemB
     type.field("_heightColorBar", &RoomEditorSelectedItemButtons::_heightColorBar);
     type.field("_topBarHeight", &RoomEditorSelectedItemButtons::_topBarHeight);
     type.field("_leftBarWidth", &RoomEditorSelectedItemButtons::_leftBarWidth);
+    type.field("_leftBarHeight", &RoomEditorSelectedItemButtons::_leftBarHeight);
     type.field("_sideBarWidth", &RoomEditorSelectedItemButtons::_sideBarWidth);
     type.field("_foldedSideBarWidth", &RoomEditorSelectedItemButtons::_foldedSideBarWidth);
     type.field("_wallSnapTypes", &RoomEditorSelectedItemButtons::_wallSnapTypes);
@@ -318,9 +318,12 @@ void RoomEditorSelectedItemButtons::Place(const Args& args, Selected& selected) 
     const float cameraX = camera.MainCamera().transform().position().x;
     const float canvasWidth = camera.fullScreenWorldCanvasInit().rectSizeRx().value().x;
     const float sideBar = args.roomEditorSideBarExpandedRx.value() ? _sideBarWidth : _foldedSideBarWidth;
-    const float x =
-        KeptInViewX(object.getTransform().position2D().x + LocalX(args, selected) * object.transform().lossyScale().x,
-                    cameraX, canvasWidth, HalfWidth(!dragged && selected.isColorable), _leftBarWidth, sideBar);
+    // The buttons on the left reach only so far down the view: below them the group may go as far as the edge.
+    const float bottom = selected.reversePlacement ? target - rows : target;
+    const bool besideLeftButtons = bottom + rows > cameraY + canvasHeight / 2 - _leftBarHeight;
+    const float x = KeptInViewX(
+        object.getTransform().position2D().x + LocalX(args, selected) * object.transform().lossyScale().x, cameraX,
+        canvasWidth, HalfWidth(!dragged && selected.isColorable), besideLeftButtons ? _leftBarWidth : 0, sideBar);
     const Vector3 current = transform().position();
     transform().setPosition(Vector3(x, NextY(current.y, target), z));
     selected.canBeFlippedRx.setValue(selected.draggable && !dragged && selected.draggable->showFlipButtonInRoomEditor()

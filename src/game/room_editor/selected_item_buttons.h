@@ -61,7 +61,7 @@ float ClampedTriggerX(float triggerX, float cameraX, float canvasWidth, bool sid
 
 /// The x of a group `halfWidth` wide on each side, kept whole between `leftMargin` from the view's left edge and
 /// `rightMargin` from its right one, since what the editor's buttons or the catalogue cover takes no finger. Where the
-/// view is too narrow for both, the right side wins and then the view's left edge, over the buttons on the left.
+/// view is too narrow for both, it lies halfway between, and inside the view's left edge.
 float KeptInViewX(float x, float cameraX, float canvasWidth, float halfWidth, float leftMargin, float rightMargin);
 
 } // namespace RoomEditorSelectedButtons
@@ -123,8 +123,10 @@ private:
     float _heightButtons = 0.6f;
     float _heightColorBar = 0.6f;
     float _topBarHeight = 1;
-    /// How far the editor's buttons on the left, the catalogue open and the catalogue folded reach into the view.
+    /// How far the editor's buttons on the left, the catalogue open and the catalogue folded reach into the view, and
+    /// how far down from its top the buttons on the left reach.
     float _leftBarWidth = 1.6f;
+    float _leftBarHeight = 0;
     float _sideBarWidth = 3.5f;
     float _foldedSideBarWidth = 0;
     std::vector<Handle<SnapType>> _wallSnapTypes;

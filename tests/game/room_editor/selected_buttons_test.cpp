@@ -89,9 +89,11 @@ TEST(SelectedButtonsTest, TheWholeGroupStaysClearOfTheButtonsOnTheLeftAndOfTheCa
          }) {
         EXPECT_FLOAT_EQ(kept(x, halfWidth), expected) << x << " " << halfWidth;
     }
-    // Too narrow for both, it keeps clear of the catalogue and comes no nearer the left edge than its half width.
-    EXPECT_FLOAT_EQ(KeptInViewX(5, 4.8f, 9.6f, 2.3f, 1.6f, 4.75f), 9.6f - 4.75f - 2.3f);
-    EXPECT_FLOAT_EQ(KeptInViewX(5, 4.8f, 9.6f, 3, 1.6f, 4.75f), 3);
+    // Too narrow for both, it lies halfway between them, and comes no nearer the left edge than its half width.
+    EXPECT_FLOAT_EQ(KeptInViewX(5, 4.8f, 9.6f, 2.3f, 1.6f, 4.75f), (1.6f + 2.3f + 9.6f - 4.75f - 2.3f) / 2);
+    EXPECT_FLOAT_EQ(KeptInViewX(5, 4.8f, 9.6f, 3.5f, 0, 4.75f), 3.5f);
+    // Below the buttons on the left, no margin is kept from the left edge.
+    EXPECT_FLOAT_EQ(KeptInViewX(0, 4.8f, 9.6f, 2.3f, 0, 4.75f), 2.3f);
 }
 
 /// Paints "blue", whose palette has four colours of which "mint" is hidden, and "red" of another palette.

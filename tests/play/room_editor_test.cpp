@@ -15,15 +15,18 @@
 #include "engine/ui/ui_rect.h"
 #include "game/books/button_scroll.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/panel_in_sight.h"
 #include "game/characters/character.h"
 #include "game/clickables/clickable_part.h"
 #include "game/consumers/destruction_buffer.h"
 #include "game/consumers/object_consumer.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/floors/elevator.h"
+#include "game/floors/floor.h"
 #include "game/floors/floor_manager.h"
 #include "game/house/wall.h"
 #include "game/house/whole_floor.h"
+#include "game/hud/ui_manager.h"
 #include "game/laundry/washing_machine.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
@@ -32,17 +35,20 @@
 #include "game/room_editor/item_ui.h"
 #include "game/room_editor/paintable.h"
 #include "game/room_editor/room_editor_state.h"
+#include "game/room_editor/room_editor_ui.h"
 #include "game/room_editor/wall_parts.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/object_queries.h"
 #include "game/surfaces/surface_interface.h"
 #include "kit/buttons/button_with_text.h"
+#include "kit/buttons/ui_button.h"
 #include "support/game/play_test.h"
 
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <set>
 
 namespace dv::game {
 namespace {
@@ -1890,6 +1896,144 @@ INSTANTIATE_TEST_SUITE_P(Wide, CatalogueBedsPlayTest, ::testing::Values(Vector2I
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);
                          });
+
+// The walls' edit panels on every floor of Home and of the new house, with the view panned from the floor's left end to
+// its right one: every panel that shows lies wholly on the screen, clear of the HUD's buttons and parts, of the
+// editor's buttons and catalogue and of the other panels, and over its own wall; and each wall's panel shows somewhere
+// along the floor, the walls at its ends too, where the view cannot bring them to the middle.
+TEST_P(RoomEditorPlayTest, EveryWallsPanelShowsWhollyOnTheScreenClearOfTheButtonsSomewhereAlongEachFloor) {
+    const Vector2 size = screenSize();
+    const auto cameraX = [] { return commonArgs().cameraController().transform().position().x; };
+    const auto wallsOfTheFloor = [] {
+        std::vector<Handle<RoomEditorWall>> walls;
+        const Handle<RoomEditorWholeFloor> floor = commonArgs().currentWholeFloorRx().value();
+        for (const SnappedState& state : floor ? floor->currentlySnapped().value() : SnappedList()) {
+            if (const auto& object = state.holderData.snapperObject) {
+                if (const auto wall = object->GetProperty<RoomEditorWall>()) {
+                    walls.push_back(wall);
+                }
+            }
+        }
+        return walls;
+    };
+    // What the HUD and the editor show, found by their own names.
+    const auto inTheWay = [] {
+        std::vector<std::pair<std::string, Rect>> parts;
+        const auto add = [&parts](const engine::SceneObject& part) {
+            if (part.isActiveInHierarchy()) {
+                if (const auto rect = part.component<UiRect>()) {
+                    parts.emplace_back(part.name(), screenRectOf(*rect));
+                }
+            }
+        };
+        for (const auto& list : {commonArgs().uiManager->shownButtons(), commonArgs().uiManager->shownParts()}) {
+            for (const Handle<UiRect>& rect : list) {
+                add(rect->sceneObject());
+            }
+        }
+        for (const RoomEditorUI* screen : engine::app().scenes().components<RoomEditorUI>()) {
+            for (const std::string_view name : {"TopLeft/Exit", "TopLeft/Presets", "TopLeft/Packs", "Catalogue"}) {
+                if (const engine::SceneObject* part = screen->sceneObject().find(name)) {
+                    add(*part);
+                }
+            }
+        }
+        return parts;
+    };
+    showMap();
+    for (const std::string floor :
+         {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "NewHouseGroundFloor", "NewHouseUpstairs"}) {
+        visit(floor);
+        step(60);
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen()) << floor;
+        const auto& editor = *commonArgs().initParameters->roomEditorStateForThisLocation;
+        if (!editor.wallEditMode().value()) {
+            tapCategory(3);
+            tapNamed("Walls", 60);
+        }
+        ASSERT_TRUE(editor.wallEditMode().value()) << floor;
+        // Where the view comes to rest at the floor's ends.
+        CameraControllerInit& view = commonArgs().cameraController();
+        const float viewWidth =
+            view.ViewportTopRightWorldSpacePosition().x - view.ViewportBottomLeftWorldSpacePosition().x;
+        const FloorBorders& borders = commonArgs().floorManager->currentFloor().floorBorders();
+        const float leftEnd = borders.leftBorder->position().x + viewWidth / 2;
+        const float rightEnd = borders.rightBorder->position().x - viewWidth / 2;
+        const float top = size.y - 10;
+        for (int pan = 0; pan < 40 && cameraX() > leftEnd + 1e-3f; ++pan) {
+            player.drag(Vector2(0.4f * size.x, top), Vector2(0.6f * size.x, top));
+            step(30);
+        }
+        const std::vector<Handle<RoomEditorWall>> walls = wallsOfTheFloor();
+        ASSERT_FALSE(walls.empty()) << floor;
+        std::set<const RoomEditorWall*> shown;
+        bool atTheRightEnd = false;
+        float before = cameraX();
+        for (int pan = 0; pan < 80 && !atTheRightEnd; ++pan) {
+            atTheRightEnd = cameraX() >= rightEnd - 1e-3f || (pan > 0 && std::abs(cameraX() - before) < 1e-4f);
+            before = cameraX();
+            const auto parts = inTheWay();
+            std::vector<Rect> panels;
+            for (const Handle<RoomEditorWall>& wall : walls) {
+                const auto canvas = wall->uiFuture().value();
+                ASSERT_TRUE(canvas && *canvas) << floor;
+                if (!(*canvas)->sceneObject().isActiveInHierarchy()) {
+                    continue;
+                }
+                shown.insert(wall.get());
+                const Rect panel = screenRectOf(*(*canvas)->sceneObject().component<UiRect>());
+                const std::string where = format("{} at {}, pan {}", floor, panel.ToString(), pan);
+                EXPECT_GE(panel.xMin(), 0) << where;
+                EXPECT_GE(panel.yMin(), 0) << where;
+                EXPECT_LE(panel.xMax(), size.x) << where;
+                EXPECT_LE(panel.yMax(), size.y) << where;
+                for (const auto& [name, part] : parts) {
+                    EXPECT_FALSE(panel.overlaps(part)) << where << " lies on " << name;
+                }
+                for (const Rect& other : panels) {
+                    EXPECT_FALSE(panel.overlaps(other)) << where << " lies on another panel";
+                }
+                panels.push_back(panel);
+                // Its buttons lie within it, and it lies over its wall.
+                for (const UiRect* button : (*canvas)->sceneObject().componentsInChildren<UiRect>()) {
+                    if (button->sceneObject().component<kit::UIButton>()) {
+                        const Rect place = screenRectOf(*button);
+                        EXPECT_TRUE(place.xMin() >= panel.xMin() && place.xMax() <= panel.xMax() &&
+                                    place.yMin() >= panel.yMin() && place.yMax() <= panel.yMax())
+                            << where << ": " << button->sceneObject().name();
+                    }
+                }
+                const Camera& camera = commonArgs().cameraController().MainCamera();
+                const float wallLeft = camera.worldToScreen(wall->leftSideTopTr().position()).x;
+                const float wallRight = camera.worldToScreen(wall->rightSideTopTr().position()).x;
+                // A wall that what stands at a side covers, as the catalogue's edge covers the thin wall at the end
+                // of a floor, has its panel against that instead.
+                const float from = std::max(wallLeft, 0.f);
+                const float to = std::min(wallRight, size.x);
+                const bool toTheRight = from >= panel.xMax();
+                const bool covered =
+                    std::ranges::any_of(
+                        parts,
+                        [&](const auto& part) { return part.second.xMin() <= from && part.second.xMax() >= to; }) &&
+                    std::ranges::any_of(parts, [&](const auto& part) {
+                        return toTheRight ? std::abs(part.second.xMin() - panel.xMax()) < 40
+                                          : std::abs(panel.xMin() - part.second.xMax()) < 40;
+                    });
+                EXPECT_TRUE(std::min(panel.xMax(), wallRight) - std::max(panel.xMin(), wallLeft) > 0 || covered)
+                    << where << " lies away from its wall at " << from << ".." << to;
+            }
+            player.drag(Vector2(0.6f * size.x, top), Vector2(0.45f * size.x, top));
+            step(30);
+        }
+        for (const Handle<RoomEditorWall>& wall : walls) {
+            EXPECT_TRUE(shown.contains(wall.get()))
+                << floor << ": the panel of the wall at " << wall->owner().position2D().x << " never shows";
+        }
+        tapNamed("Exit", 60);
+        leave();
+    }
+}
 
 // 16:9, 4:3 and 21:9.
 INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorPlayTest,

@@ -11,14 +11,6 @@
 #include "game/objects/init_parameters.h"
 
 namespace dv::game {
-namespace {
-
-/// The room left between the panel and an edge of the screen or a button, in pixels of a screen 720 high.
-constexpr float GAP = 12;
-/// A button whose middle lies within this share of the width from an edge stands at that side.
-constexpr float SIDE_SHARE = 1.f / 3;
-
-} // namespace
 
 Rect screenRectOf(const UiRect& rect) {
     const Canvas* canvas = Canvas::around(rect.sceneObject());
@@ -41,7 +33,7 @@ void KeepPanelInSight(UiRect& panel, Vector3 authoredLocalPosition, const PostLo
     if (width <= 0) {
         return;
     }
-    const float gap = GAP * static_cast<float>(screen().height()) / 720;
+    const float gap = PANEL_GAP * static_cast<float>(screen().height()) / 720;
     // A button may stick out of the panel's edge, as a close button at its corner does.
     Rect shown = screenRectOf(panel);
     for (const UiRect* part : panel.sceneObject().componentsInChildren<UiRect>()) {
@@ -56,9 +48,9 @@ void KeepPanelInSight(UiRect& panel, Vector3 authoredLocalPosition, const PostLo
             if (place.yMax() < shown.yMin() || place.yMin() > shown.yMax()) {
                 continue;
             }
-            if (place.center().x < width * SIDE_SHARE) {
+            if (place.center().x < width * HUD_SIDE_SHARE) {
                 left = std::max(left, place.xMax() + gap);
-            } else if (place.center().x > width * (1 - SIDE_SHARE)) {
+            } else if (place.center().x > width * (1 - HUD_SIDE_SHARE)) {
                 right = std::min(right, place.xMin() - gap);
             }
         }

@@ -8,13 +8,18 @@ class UiRect;
 
 namespace dv::game {
 
+/// The room left between a panel and an edge of the screen or a button, in pixels of a screen 720 high.
+constexpr float PANEL_GAP = 12;
+/// A button whose middle lies within this share of the screen's width from an edge stands at that side.
+constexpr float HUD_SIDE_SHARE = 1.f / 3;
+
+/// Where a rectangle of a canvas lies on the screen, in pixels from the bottom left.
+Rect screenRectOf(const engine::UiRect& rect);
+
 /// Brings a panel that opens at a place in the world wholly into sight, clear of the HUD's buttons at the sides of the
 /// screen: the view glides sideways as far as that takes, and where the floor ends first, the panel moves sideways the
 /// rest of the way. `panel` is the rectangle of the panel's world canvas, which is put back at `authoredLocalPosition`
 /// first, so that each opening starts from where the panel belongs.
-/// Where a rectangle of a canvas lies on the screen, in pixels from the bottom left.
-Rect screenRectOf(const engine::UiRect& rect);
-
 void KeepPanelInSight(engine::UiRect& panel, Vector3 authoredLocalPosition, const PostLoadInitCommonArgs& commonArgs);
 
 } // namespace dv::game

@@ -232,6 +232,18 @@ std::vector<Handle<UiRect>> UIManagerInit::shownButtons() const {
     return shown;
 }
 
+std::vector<Handle<UiRect>> UIManagerInit::shownParts() const {
+    std::vector<Handle<UiRect>> shown;
+    for (IHudPart* part : _args.backing->sceneObject().componentsInChildren<IHudPart>()) {
+        if (const auto* component = dynamic_cast<const Component*>(part)) {
+            if (const Handle<UiRect> rect = component->sceneObject().component<UiRect>()) {
+                shown.push_back(rect);
+            }
+        }
+    }
+    return shown;
+}
+
 bool UIManagerInit::OpenCharacterSelection() const {
     Log::Debug("Trying to open character selection");
     if (const auto& roomEditor = _args.roomEditorArgsForThisLocationOpt; roomEditor && roomEditor->isOpen().value()) {

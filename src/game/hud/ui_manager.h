@@ -125,6 +125,8 @@ public:
     /// The rectangles of the round buttons that are showing now: the way back, the floor arrows, the timers', the
     /// room editor's and the character editor's.
     std::vector<Handle<UiRect>> shownButtons() const;
+    /// The rectangles of the HUD's own parts that are showing now, such as Home's gift bar.
+    std::vector<Handle<UiRect>> shownParts() const;
 
     TaskScope* taskScope() const override;
 

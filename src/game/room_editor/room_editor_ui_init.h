@@ -224,6 +224,9 @@ public:
     const Option<Handle<InteractableObjectBaseInit>>& trashCanInit() const { return _trashCan.trashCanInit; }
     const RxVal<bool>& availableToDeleteRx() const { return _trashCan.availableToDeleteRx; }
 
+    /// The rectangles of what the screen shows along the edges of the view, where the location's own panels must not
+    /// lie: the buttons top left, the catalogue with its fold button, and the colour strip.
+    std::vector<Handle<UiRect>> shownEdgeParts() const;
     /// The category and sub-category open at the last closing, by their analytics names.
     Option<std::pair<std::string, std::string>> previouslyOpenedCategory() const;
     void setPreviouslyOpenedCategory(const Option<std::pair<std::string, std::string>>& value) const;

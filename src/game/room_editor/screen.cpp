@@ -3,6 +3,7 @@
 #include "engine/assets/instantiate.h"
 #include "engine/loop/clocks.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/ui_rect.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/house/room_editor_assets.h"
 #include "game/house/room_editor_settings.h"
@@ -199,6 +200,28 @@ RoomEditorUIInit::RoomEditorUIInit(RoomEditorUI& backing, IDisposableTracker tra
 RoomEditorUIInit::~RoomEditorUIInit() {
     // A screen destroyed with its location ends like one that is closed.
     _tracker.Dispose();
+}
+
+std::vector<Handle<UiRect>> RoomEditorUIInit::shownEdgeParts() const {
+    const RoomEditorUI& screen = backing();
+    std::vector<Handle<UiRect>> shown;
+    const auto add = [&shown](const Component* part) {
+        if (part && part->sceneObject().isActiveInHierarchy()) {
+            if (const Handle<UiRect> rect = part->sceneObject().component<UiRect>()) {
+                shown.push_back(rect);
+            }
+        }
+    };
+    for (const Handle<kit::UIButton>& button :
+         {screen.buttonExit(), screen.presetsButton(), screen.packsButton(), screen.expandCollapseButton()}) {
+        add(button.get());
+    }
+    // The catalogue and the colour strip slide off the screen when they fold away, all but an edge of the catalogue.
+    for (const Handle<kit::FlowTweenManagerV2>& slid :
+         {screen.expandCollapseTweenItems(), screen.expandCollapseColorsTween()}) {
+        add(slid.get());
+    }
+    return shown;
 }
 
 Option<Handle<RoomEditorPack>> RoomEditorUIInit::SelectedPackOf(const IPackSelection& pack) {

@@ -5,17 +5,26 @@
 #include "core/types/type_builder.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/clipboard.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ray_caster.h"
+#include "engine/ui/ui_rect.h"
+#include "game/camera/camera_controller.h"
+#include "game/camera/panel_in_sight.h"
+#include "game/floors/floor.h"
+#include "game/floors/floor_manager.h"
 #include "game/house/room_editor_settings.h"
 #include "game/house/side_wall.h"
 #include "game/house/whole_floor.h"
+#include "game/hud/ui_manager.h"
 #include "game/objects/init_parameters.h"
 #include "game/room_editor/paintable.h"
 #include "game/room_editor/room_editor_state.h"
+#include "game/room_editor/room_editor_ui_init.h"
+#include "game/room_editor/scene_data.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/snapper.h"
 #include "game/snapping/snapping.h"
@@ -26,6 +35,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace dv::game {
 namespace {
@@ -159,6 +169,67 @@ std::pair<float, float> heightsThatMeet(const Handle<RoomEditorWallSide>& side, 
                              : std::pair(side->smallerSideHeight_right(), ANY);
 }
 
+/// The walls of the floor that is shown that have an edit panel, with it, in the floor's order.
+std::vector<std::pair<Handle<RoomEditorWall>, Handle<RoomEditorWallCanvas>>>
+panelsOfTheFloor(const PostLoadInitCommonArgs& commonArgs) {
+    std::vector<std::pair<Handle<RoomEditorWall>, Handle<RoomEditorWallCanvas>>> panels;
+    const Handle<RoomEditorWholeFloor> floor = commonArgs.currentWholeFloorRx().value();
+    for (const SnappedState& state : floor ? floor->currentlySnapped().value() : SnappedList()) {
+        const Handle<InteractableObjectBaseInit>& object = state.holderData.snapperObject;
+        if (!object || object->wasDestroyed()) {
+            continue;
+        }
+        if (const auto wall = object->GetProperty<RoomEditorWall>()) {
+            if (const Option<Handle<RoomEditorWallCanvas>> canvas = wall->uiFuture().value(); canvas && *canvas) {
+                panels.emplace_back(wall, *canvas);
+            }
+        }
+    }
+    return panels;
+}
+
+/// What the HUD and the open editor show on the screen now, in pixels from the bottom left.
+std::vector<Rect> inTheWayOfPanels(const PostLoadInitCommonArgs& commonArgs) {
+    std::vector<Handle<UiRect>> parts;
+    if (commonArgs.uiManager) {
+        std::ranges::copy(commonArgs.uiManager->shownButtons(), std::back_inserter(parts));
+        std::ranges::copy(commonArgs.uiManager->shownParts(), std::back_inserter(parts));
+    }
+    const Handle<RoomEditorDataForCurrentScene>& data = commonArgs.initParameters->roomEditorStateForThisLocation;
+    if (const auto sceneData = data ? data.as<RoomEditorSceneData>() : Handle<RoomEditorSceneData>()) {
+        if (const auto opened = sceneData->openedState().value(); opened && opened->second->init) {
+            std::ranges::copy(opened->second->init->shownEdgeParts(), std::back_inserter(parts));
+        }
+    }
+    std::vector<Rect> rects;
+    for (const Handle<UiRect>& part : parts) {
+        if (part) {
+            rects.push_back(screenRectOf(*part));
+        }
+    }
+    return rects;
+}
+
+/// Where the panels look first: across the screen as far as the view has gone along the floor, so that at each end of
+/// the floor the wall at that end, which the view cannot bring to the middle, comes first.
+float focusOfPanels(const PostLoadInitCommonArgs& commonArgs, float screenWidth) {
+    if (!commonArgs.floorManager) {
+        return screenWidth / 2;
+    }
+    CameraControllerInit& view = commonArgs.cameraController();
+    const float viewWidth = view.ViewportTopRightWorldSpacePosition().x - view.ViewportBottomLeftWorldSpacePosition().x;
+    const FloorBorders& borders = commonArgs.floorManager->currentFloor().floorBorders();
+    if (!borders.leftBorder || !borders.rightBorder) {
+        return screenWidth / 2;
+    }
+    const float from = borders.leftBorder->position().x + viewWidth / 2;
+    const float to = borders.rightBorder->position().x - viewWidth / 2;
+    if (to - from < 1e-3f) {
+        return screenWidth / 2;
+    }
+    return screenWidth * std::clamp((view.transform().position().x - from) / (to - from), 0.f, 1.f);
+}
+
 } // namespace
 
 void RoomEditorWallCanvas::describe(TypeBuilder<RoomEditorWallCanvas>& type) {
@@ -255,6 +326,172 @@ float RoomEditorWallCanvas::ToDragStep(float value) {
     return rounded / DRAG_STEPS_PER_UNIT;
 }
 
+// Places on the screen
+
+std::vector<Option<Vector2>> RoomEditorWallCanvas::PlacePanels(const std::vector<WallPanelOnScreen>& panels,
+                                                               Vector2 screenSize, const std::vector<Rect>& inTheWay,
+                                                               float focusX) {
+    const float gap = PANEL_GAP * screenSize.y / 720;
+    const auto sharesRows = [gap](const Rect& a, const Rect& b) {
+        return a.yMax() + gap > b.yMin() && a.yMin() - gap < b.yMax();
+    };
+    // Where each panel may stand: the span of its left edge, and how far up or down it goes.
+    struct Room {
+        float lowest = 0;
+        float highest = -1;
+        float own = 0;
+        float width = 0;
+        float up = 0;
+        float nearness = 0;
+        float seen = 0;
+    };
+    std::vector<Room> rooms;
+    for (const WallPanelOnScreen& each : panels) {
+        Rect panel = each.panel;
+        // What stands in the middle of the screen, as a bar along its top does, the panel passes above or below.
+        for (const Rect& part : inTheWay) {
+            const float middle = part.center().x;
+            if (middle < screenSize.x * HUD_SIDE_SHARE || middle > screenSize.x * (1 - HUD_SIDE_SHARE) ||
+                !sharesRows(panel, part)) {
+                continue;
+            }
+            panel.y = part.center().y > screenSize.y / 2 ? part.yMin() - gap - panel.height : part.yMax() + gap;
+        }
+        // Wholly on the screen; one taller than it keeps its top in sight.
+        panel.y = std::min(std::max(panel.y, gap), screenSize.y - gap - panel.height);
+        // What stands at the sides of the screen beside it, the HUD's corner buttons and the editor's catalogue.
+        float left = gap;
+        float right = screenSize.x - gap;
+        for (const Rect& part : inTheWay) {
+            if (!sharesRows(panel, part)) {
+                continue;
+            }
+            if (part.center().x < screenSize.x * HUD_SIDE_SHARE) {
+                left = std::max(left, part.xMax() + gap);
+            } else if (part.center().x > screenSize.x * (1 - HUD_SIDE_SHARE)) {
+                right = std::min(right, part.xMin() - gap);
+            }
+        }
+        // It stays over its wall's part of the screen, by at least a quarter of that part or of itself. Where the wall
+        // lies under the buttons at a side, as the thin wall at the end of a floor does under the catalogue's edge, the
+        // panel stands against them, as near to it as it can.
+        const float seenFrom = std::max(each.wallLeft, 0.f);
+        const float seenTo = std::min(each.wallRight, screenSize.x);
+        const float clearFrom = std::clamp(seenFrom, left, right);
+        const float clearTo = std::clamp(seenTo, left, right);
+        const float over = std::min(clearTo - clearFrom, panel.width) / 4;
+        Room room{.own = panel.x, .width = panel.width, .up = panel.y - each.panel.y};
+        if (seenTo > seenFrom) {
+            room.lowest = std::max(left, clearFrom - panel.width + over);
+            room.highest = std::min(right - panel.width, clearTo - over);
+            room.nearness = std::abs(focusX - (seenFrom + seenTo) / 2);
+            room.seen = seenTo - seenFrom;
+        }
+        rooms.push_back(room);
+    }
+
+    std::vector<std::size_t> byWall(panels.size());
+    std::iota(byWall.begin(), byWall.end(), 0);
+    std::ranges::stable_sort(byWall, {}, [&](std::size_t i) { return panels[i].wallLeft + panels[i].wallRight; });
+    // The left edges of the chosen panels, left to right, each as near its own place as the others let it; none when
+    // they do not all fit. The lowest and highest left edge of each is what the panels beside it leave it.
+    const auto packed = [&](const std::vector<bool>& chosen) -> Option<std::vector<float>> {
+        std::vector<std::size_t> row;
+        std::ranges::copy_if(byWall, std::back_inserter(row), [&](std::size_t i) { return chosen[i]; });
+        std::vector<float> lowest(row.size());
+        std::vector<float> highest(row.size());
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            const Room& room = rooms[row[k]];
+            lowest[k] = k == 0 ? room.lowest : std::max(room.lowest, lowest[k - 1] + rooms[row[k - 1]].width + gap);
+        }
+        for (std::size_t k = row.size(); k-- > 0;) {
+            const Room& room = rooms[row[k]];
+            highest[k] = k + 1 == row.size() ? room.highest : std::min(room.highest, highest[k + 1] - room.width - gap);
+            if (lowest[k] > highest[k]) {
+                return None;
+            }
+        }
+        std::vector<float> xs(panels.size(), 0);
+        float next = std::numeric_limits<float>::lowest();
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            const Room& room = rooms[row[k]];
+            xs[row[k]] = std::clamp(std::max(room.own, next), lowest[k], highest[k]);
+            next = xs[row[k]] + room.width + gap;
+        }
+        return xs;
+    };
+
+    std::vector<std::size_t> byNearness(panels.size());
+    std::iota(byNearness.begin(), byNearness.end(), 0);
+    std::ranges::stable_sort(byNearness, [&](std::size_t a, std::size_t b) {
+        return rooms[a].nearness != rooms[b].nearness ? rooms[a].nearness < rooms[b].nearness
+                                                      : rooms[a].seen > rooms[b].seen;
+    });
+    std::vector<bool> chosen(panels.size(), false);
+    std::vector<float> xs(panels.size(), 0);
+    for (const std::size_t i : byNearness) {
+        if (rooms[i].lowest > rooms[i].highest) {
+            continue;
+        }
+        chosen[i] = true;
+        if (const Option<std::vector<float>> fits = packed(chosen)) {
+            xs = *fits;
+        } else {
+            chosen[i] = false;
+        }
+    }
+    std::vector<Option<Vector2>> moves(panels.size());
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        if (chosen[i]) {
+            moves[i] = Some(Vector2(xs[i] - rooms[i].own, rooms[i].up));
+        }
+    }
+    return moves;
+}
+
+void RoomEditorWallCanvas::PlaceFloorsPanels(const PostLoadInitCommonArgs& commonArgs) {
+    const auto panels = panelsOfTheFloor(commonArgs);
+    // A finger that drags a wall's width or height keeps every panel where it is until it lets go.
+    for (const auto& [wall, canvas] : panels) {
+        for (const Handle<kit::UIButton>& held :
+             {canvas->_uiButtonForMovingLeftRight, canvas->_uiButtonForChangingHeight}) {
+            if (held && held->startedHoldingAt().value()) {
+                return;
+            }
+        }
+    }
+    const Vector2 size(static_cast<float>(screen().width()), static_cast<float>(screen().height()));
+    if (panels.empty() || size.x <= 0 || size.y <= 0) {
+        return;
+    }
+    const Camera& camera = commonArgs.cameraController().MainCamera();
+    std::vector<WallPanelOnScreen> onScreen;
+    for (const auto& [wall, canvas] : panels) {
+        canvas->transform().setLocalPosition(canvas->_ownLocalPosition);
+        const Handle<UiRect> rect = canvas->sceneObject().component<UiRect>();
+        WallPanelOnScreen place{.panel = rect ? screenRectOf(*rect) : Rect()};
+        if (wall->width() > 0) {
+            place.wallLeft = camera.worldToScreen(wall->leftSideTopTr().position()).x;
+            place.wallRight = camera.worldToScreen(wall->rightSideTopTr().position()).x;
+        }
+        onScreen.push_back(place);
+    }
+    const std::vector<Option<Vector2>> moves =
+        PlacePanels(onScreen, size, inTheWayOfPanels(commonArgs), focusOfPanels(commonArgs, size.x));
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        RoomEditorWallCanvas& canvas = *panels[i].second;
+        canvas.sceneObject().setActive(moves[i].isSome());
+        if (const Option<Vector2>& move = moves[i]; move && *move != Vector2(0)) {
+            const Vector2 from = onScreen[i].panel.center();
+            const Vector3 at = canvas.transform().position();
+            const float depth = camera.worldToScreen(at).z;
+            const Vector3 shift =
+                camera.screenToWorld(Vector3(from + *move, depth)) - camera.screenToWorld(Vector3(from, depth));
+            canvas.transform().setPosition(at + Vector3(shift.x, shift.y, 0));
+        }
+    }
+}
+
 // Binding
 
 std::vector<Handle<SceneObject>> RoomEditorWallCanvas::editOnlyObjects() const {
@@ -278,6 +515,7 @@ void RoomEditorWallCanvas::PostLoadInit(const PostLoadInitCommonArgs& commonArgs
                                         const RoomEditorWallCanvasBinding& binding) {
     const ITracker& tracker = binding.tracker;
     const InteractableObjectInitParameters& parameters = *commonArgs.initParameters;
+    _ownLocalPosition = transform().localPosition();
 
     if (_uiGraphicRaycaster) {
         auto casters = parameters.graphicRaycastersForUI.value();
@@ -383,14 +621,29 @@ void RoomEditorWallCanvas::bindEditing(const PostLoadInitCommonArgs& commonArgs,
     const Handle<RoomEditorWallCanvas> self(*this);
     const Handle<RoomEditorDataForCurrentScene> editor = commonArgs.initParameters->roomEditorStateForThisLocation;
     binding.canEdit.SubscribeWithSubTracker(
-        binding.tracker, [self, editor, binding](bool canEdit, const ITracker& whileSo) {
+        binding.tracker, [self, editor, binding, args = CommonArgs(commonArgs)](bool canEdit, const ITracker& whileSo) {
             for (const Handle<SceneObject>& object : self->editOnlyObjects()) {
                 object->setActive(canEdit);
             }
             self->_isWallEditMode.SetInstant(canEdit);
             if (!canEdit) {
+                self->transform().setLocalPosition(self->_ownLocalPosition);
+                self->sceneObject().setActive(true);
                 return;
             }
+            // On the screen, clear of the HUD and of each other, as the view pans and the walls change. The first
+            // panel of the floor lays them all out, once a frame; a panel that comes later, as a split makes one,
+            // finds its place at once.
+            PlaceFloorsPanels(*args);
+            ASync::onLateUpdate().Subscribe(whileSo, [self, args] {
+                if (!self || !args) {
+                    return;
+                }
+                const auto panels = panelsOfTheFloor(*args);
+                if (!panels.empty() && panels.front().second == self) {
+                    PlaceFloorsPanels(*args);
+                }
+            });
             const Handle<PaintableUsingSpinePaletteEntry> entry = binding.paintableUsingSpinePaletteEntry;
             if (entry && editor) {
                 const Handle<PaintableUsingSpinePaletteAsset> single =

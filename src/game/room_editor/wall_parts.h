@@ -2,6 +2,7 @@
 
 // The parts of the room editor that a wall of the house is edited with.
 
+#include "core/math/rect.h"
 #include "core/reactive/rx_ref.h"
 #include "engine/scene/component.h"
 #include "game/forward.h"
@@ -64,6 +65,15 @@ struct RoomEditorWallCanvasBinding {
     Handle<Camera> cam;
 };
 
+/// A wall's edit panel as the screen shows it, in pixels from the bottom left.
+struct WallPanelOnScreen {
+    /// Where the panel stands at its own place on its wall.
+    Rect panel;
+    /// Where the wall begins and ends across the screen.
+    float wallLeft = 0;
+    float wallRight = 0;
+};
+
 /// The in-scene panel of a straight wall, shown while walls are edited. Through it the player switches the wall on or
 /// off, toggles its floor edge, picks its baseboard and its wall and floor paint groups, copies and pastes its width,
 /// drags its width and height, flips, removes or hands over the side walls beside it, and deletes it. It keeps nothing
@@ -103,6 +113,13 @@ public:
     /// To the nearest step of the drags; halves go to the even step.
     static float ToDragStep(float value);
 
+    /// Where the panels of a floor's walls stand on a screen of that size, wholly on it, clear of what the HUD and the
+    /// editor show there (`inTheWay`) and of each other, each still over its wall: how far each moves from its own
+    /// place, or None for one that has no room and is hidden. Where not all of them fit, those whose walls' parts on
+    /// the screen have their middles nearest to `focusX` come first.
+    static std::vector<Option<Vector2>> PlacePanels(const std::vector<WallPanelOnScreen>& panels, Vector2 screenSize,
+                                                    const std::vector<Rect>& inTheWay, float focusX);
+
 private:
     void bindSide(const RoomEditorWallCanvasBinding& binding, bool isLeft);
     void bindBaseboard(const RoomEditorWallCanvasBinding& binding);
@@ -115,6 +132,8 @@ private:
                                 RoomEditorWholeFloor& floor);
     void SetupFloorPaintDropDown(const ITracker& tracker, const RoomEditorWallCanvasBinding& binding,
                                  RoomEditorWholeFloor& floor);
+    /// Lays out the panels of the floor that is shown on the screen, as it now is.
+    static void PlaceFloorsPanels(const PostLoadInitCommonArgs& commonArgs);
     /// The things that show exactly while the wall can be edited.
     std::vector<Handle<SceneObject>> editOnlyObjects() const;
 
@@ -141,6 +160,8 @@ private:
     Handle<kit::UIButton> _uiButtonForDeletingThis;
     Handle<kit::UIButton> _uiButtonForSlittingThis;
     Handle<RayCaster> _uiGraphicRaycaster;
+    /// Where it stands on its wall when nothing is in its way.
+    Vector3 _ownLocalPosition{0};
 };
 
 /// A labelled button in the room, on a part that the editor places: a switch of one of its settings, or a handle that

@@ -111,7 +111,7 @@ protected:
         wall->owner().sceneObject().setName("TestWall");
         wall->setHeight(2);
         settle();
-        lookAt(wall->owner().position2D().x);
+        lookAtPanelOf(*wall);
     }
 
     void TearDown() override {
@@ -172,9 +172,13 @@ protected:
             beyond->setHeight(3);
         }
         settle();
-        lookAt(wall->owner().position2D().x);
+        lookAtPanelOf(*wall);
         return side;
     }
+
+    /// Pans the view a unit to the right of the wall's middle, where the panels of the floor look first at that wall
+    /// rather than at the one on its left, and where its panel stands over it clear of the HUD's buttons.
+    void lookAtPanelOf(const RoomEditorWall& shown) { lookAt(shown.owner().position2D().x + 1); }
 
     RoomEditorWallCanvas& canvas() const { return **wall->uiFuture().value(); }
     engine::SceneObject& part(std::string_view name) const {
@@ -421,6 +425,99 @@ TEST_F(WallCanvasTest, ASideWallAddedToTheRightOfAWallLowerThanItMeetsTheWall) {
     ASSERT_TRUE(right->isFacingRight());
     EXPECT_NEAR(right->biggerSideHeight_left(), 0.5f, 1e-4);
     EXPECT_LE(right->smallerSideHeight_right(), 0.5f + 1e-4);
+}
+
+// Where the panels of a floor's walls stand on a 1280x720 screen, in pixels from the bottom left. The HUD's corner
+// buttons stand in a column at the left and the floor arrows and the catalogue's edge at the right, as in the editor;
+// the gap between things is 12 pixels.
+namespace placing {
+
+const Vector2 SCREEN(1280, 720);
+const std::vector<Rect> CORNERS{{20, 588, 96, 96},   {20, 476, 96, 96},   {20, 364, 96, 96},
+                                {1164, 588, 96, 96}, {1164, 480, 96, 96}, {1232, 12, 420, 696}};
+/// A panel of the shipped size, at its place on a wall that begins and ends there.
+WallPanelOnScreen panel(float x, float wallLeft, float wallRight, float y = 58) {
+    return {.panel = {x, y, 540, 524}, .wallLeft = wallLeft, .wallRight = wallRight};
+}
+Rect moved(const WallPanelOnScreen& panel, Vector2 by) {
+    return {panel.panel.x + by.x, panel.panel.y + by.y, panel.panel.width, panel.panel.height};
+}
+
+} // namespace placing
+
+TEST(WallPanelsOnScreen, EachPanelIsWhollyOnTheScreenClearOfTheCornersAndOverItsWall) {
+    using namespace placing;
+    struct Case {
+        std::string name;
+        WallPanelOnScreen panel;
+        Vector2 move;
+    };
+    const std::vector<Case> cases{
+        {"clear of everything stays where it is", panel(370, 320, 910), {0, 0}},
+        {"off the left edge, beside the column", panel(-200, -150, 410), {328, 0}},
+        {"under the floor arrows", panel(800, 750, 1340), {-188, 0}},
+        {"above the top", panel(370, 320, 910, 300), {0, -116}},
+        {"below the bottom", panel(370, 320, 910, -40), {0, 52}},
+    };
+    for (const Case& each : cases) {
+        const std::vector<Option<Vector2>> moves =
+            RoomEditorWallCanvas::PlacePanels({each.panel}, SCREEN, CORNERS, SCREEN.x / 2);
+        ASSERT_EQ(moves.size(), 1U);
+        ASSERT_TRUE(moves[0]) << each.name;
+        EXPECT_NEAR(moves[0]->x, each.move.x, 1e-3f) << each.name;
+        EXPECT_NEAR(moves[0]->y, each.move.y, 1e-3f) << each.name;
+        const Rect shown = moved(each.panel, *moves[0]);
+        for (const Rect& corner : CORNERS) {
+            EXPECT_FALSE(shown.overlaps(corner)) << each.name << " lies on " << corner.ToString();
+        }
+        EXPECT_GT(std::min(shown.xMax(), each.panel.wallRight) - std::max(shown.xMin(), each.panel.wallLeft), 0)
+            << each.name;
+    }
+    // A wall at the floor's end, of which the screen shows a narrow strip, keeps its panel over that strip.
+    const WallPanelOnScreen end = panel(-300, -330, 300);
+    const Option<Vector2> moved = RoomEditorWallCanvas::PlacePanels({end}, SCREEN, CORNERS, 0)[0];
+    ASSERT_TRUE(moved);
+    EXPECT_NEAR(end.panel.x + moved->x, 128, 1e-3f);
+    // One whose wall lies under the column stands against the column, as near to it as it can; one whose wall is out
+    // of sight is hidden.
+    const WallPanelOnScreen under = panel(-600, -650, 60);
+    const Option<Vector2> beside = RoomEditorWallCanvas::PlacePanels({under}, SCREEN, CORNERS, 0)[0];
+    ASSERT_TRUE(beside);
+    EXPECT_NEAR(under.panel.x + beside->x, 128, 1e-3f);
+    EXPECT_FALSE(RoomEditorWallCanvas::PlacePanels({panel(-900, -950, -360)}, SCREEN, CORNERS, 0)[0]);
+}
+
+TEST(WallPanelsOnScreen, PanelsStandApartAndThoseNearestTheFocusComeFirstWhereNotAllFit) {
+    using namespace placing;
+    // On a wide screen two neighbours' panels are pushed apart, each still over its wall.
+    const Vector2 wide(1680, 720);
+    const std::vector<Rect> wideCorners{{20, 588, 96, 96}, {1564, 588, 96, 96}, {1632, 12, 420, 696}};
+    const std::vector<WallPanelOnScreen> pair{panel(300, 0, 700), panel(750, 700, 1300)};
+    const std::vector<Option<Vector2>> apart = RoomEditorWallCanvas::PlacePanels(pair, wide, wideCorners, 300);
+    ASSERT_TRUE(apart[0] && apart[1]);
+    const Rect left = moved(pair[0], *apart[0]);
+    const Rect right = moved(pair[1], *apart[1]);
+    EXPECT_NEAR(left.xMin(), 300, 1e-3f);
+    EXPECT_NEAR(right.xMin(), 300 + 540 + 12, 1e-3f);
+    EXPECT_FALSE(left.overlaps(right));
+
+    // On 1280 pixels only one of them fits: the one whose wall is nearest the focus, with the other hidden, so that
+    // every wall's panel shows somewhere along the floor. A thin wall between them comes first where the focus is on
+    // it.
+    const std::vector<WallPanelOnScreen> three{panel(100, 0, 600), panel(335, 600, 610), panel(640, 610, 1210)};
+    for (const auto& [focus, shown] : std::vector<std::pair<float, std::size_t>>{{100, 0}, {605, 1}, {1100, 2}}) {
+        const std::vector<Option<Vector2>> moves = RoomEditorWallCanvas::PlacePanels(three, SCREEN, CORNERS, focus);
+        for (std::size_t i = 0; i < three.size(); ++i) {
+            EXPECT_EQ(moves[i].isSome(), i == shown) << "panel " << i << " with the focus at " << focus;
+        }
+    }
+
+    // A bar along the top of the screen's middle, as Home's gift bar is, is passed below.
+    const std::vector<Rect> withBar{{500, 598, 272, 96}};
+    const Option<Vector2> below =
+        RoomEditorWallCanvas::PlacePanels({panel(370, 320, 910, 100)}, SCREEN, withBar, 640)[0];
+    ASSERT_TRUE(below);
+    EXPECT_NEAR(100 + below->y + 524, 598 - 12, 1e-3f);
 }
 
 /// The record kinds are known only once the game's types are registered, which the location's set-up does.

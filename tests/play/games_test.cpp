@@ -274,8 +274,8 @@ TEST_F(GamesTest, BlocksFloatingInTheGravityChamberComeBackWhereTheyWereAndTurne
     }
 }
 
-// Let go beside the chamber, over the belt's end, the inventor falls in with the depth of the floor that she was to
-// land on, and so lay behind the wall once a restart had sorted the chamber nearer the wall.
+// Let go with her body at the edge of the glass, over the belt's end, the inventor falls in with the depth of the floor
+// that she was to land on, and so lay behind the wall once a restart had sorted the chamber nearer the wall.
 TEST_F(GamesTest, TheInventorWhoFallsIntoTheGravityChamberIsStillSeenFloatingThereAfterARestart) {
     const auto floats = [] {
         const auto* entry = dynamic_cast<GravityChamberInit&>(thing("GravityChamber")).entryOf(thing("inventor"));
@@ -293,7 +293,7 @@ TEST_F(GamesTest, TheInventorWhoFallsIntoTheGravityChamberIsStillSeenFloatingThe
         throw std::runtime_error("No wall behind her.");
     };
     open("WorkshopGroundFloor", -6);
-    carryByHead("inventor", partOf("ConveyorBelt", "Top") + Vector2(-0.6f, 1.1f));
+    carryByHead("inventor", partOf("ConveyorBelt", "Top") + Vector2(-1.0f, 1.1f));
     ASSERT_TRUE(stepUntil(floats, 60));
     EXPECT_LT(thing("inventor").transform().position().z, wall()) << "She is drawn in front of the wall.";
     leave();

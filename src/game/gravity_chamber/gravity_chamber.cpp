@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ray_caster.h"
 #include "game/camera/camera_controller.h"
+#include "game/characters/character.h"
 #include "game/clickables/clickable_part.h"
 #include "game/controls/joystick.h"
 #include "game/culling/object_culling_manager.h"
@@ -244,7 +245,14 @@ void GravityChamberInit::onTrigger(const TriggerEventData& event) {
     if (!draggable) {
         return;
     }
-    // A figure meets the area with its hands, head and body apart: it is inside while any of them is, and leaves
+    // A person is where her body is. Her hands and head swing with what she plays, a dance or a wave, and would take
+    // in one who only stands beside the glass, or drop one who floats.
+    if (const Handle<SpineCharacter> person = other->GetProperty<SpineCharacter>();
+        person && event.otherForwarder &&
+        event.otherForwarder->sceneObject().isWithin(person->animationTransform().sceneObject())) {
+        return;
+    }
+    // Another figure meets the area with its hands, head and body apart: it is inside while any of them is, and leaves
     // only with the last. Else a hand poking out would let the whole figure fall, and the next part in take it again.
     bool stillInside = false;
     if (event.triggerEnter) {

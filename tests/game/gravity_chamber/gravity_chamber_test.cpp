@@ -1,4 +1,5 @@
 #include "core/json/json.h"
+#include "engine/assets/asset_catalogue.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/collision/body.h"
@@ -6,15 +7,19 @@
 #include "engine/collision/collision_world.h"
 #include "engine/collision/floating_body.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/transform.h"
 #include "game/camera/camera_controller.h"
+#include "game/characters/character.h"
 #include "game/controls/joystick.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/drawer/character_selection.h"
 #include "game/drawer/drawer_tab.h"
+#include "game/emotions/body_emotions.h"
 #include "game/floors/floor_manager.h"
 #include "game/gravity_chamber/gravity_chamber.h"
 #include "game/hud/ui_manager.h"
 #include "game/neighbours/character.h"
+#include "game/poses/character_runtime.h"
 #include "game/saving/save_data.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/snapping.h"
@@ -337,6 +342,46 @@ TEST_F(GravityChamberTest, ANeighbourFloatsInWithHerHatOn) {
     EXPECT_FALSE(chamber().entryOf(object("top_hat"))) << "It is no floating thing of its own.";
     stepSeconds(1);
     EXPECT_TRUE(wornHat());
+}
+
+TEST_F(GravityChamberTest, APersonWhoDancesBesideItWithAHandInItsGlassStaysOutAndOneCarriedInFloats) {
+    openChamber();
+    const auto dance = engine::assets().load<TovoSpineCharacterNonHandsEmotionMain>("emotions/feelings/dance");
+    std::vector<Handle<InteractableObjectBaseInit>> dancers;
+    for (const float x : {-2.5f, 2.5f}) {
+        dancers.push_back(spawn("characters/grown_up", {x, GROUND_Y}));
+    }
+    settle();
+    for (const auto& dancer : dancers) {
+        dancer->GetProperty<SpineCharacter>()->emotions()->SetMainEmotion(*dance);
+    }
+    // Her arms swing out over the glass, while she stands where she is.
+    const Vector2 glass = XY(chamber().sceneObject().find("Area")->transform().position());
+    std::set<std::string> reached;
+    std::set<std::string> takenIn;
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        step(1);
+        for (const auto& dancer : dancers) {
+            for (const TriggerForwarder* hand : dancer->sceneObject().componentsInChildren<TriggerForwarder>()) {
+                // The glass is 2.9 by 2.2, and a hand 0.55 by 0.7.
+                const Vector2 apart = glm::abs(XY(hand->transform().position()) - glass);
+                if (hand->sceneObject().name() == "Hand" && apart.x < 1.7f && apart.y < 1.45f) {
+                    reached.insert(ToString(dancer->position2D()));
+                }
+            }
+            if (chamber().entryOf(dancer)) {
+                takenIn.insert(ToString(dancer->position2D()));
+            }
+        }
+    }
+    EXPECT_EQ(reached.size(), 2U) << "A hand of each reached into it.";
+    EXPECT_THAT(takenIn, ::testing::IsEmpty());
+    for (const auto& dancer : dancers) {
+        EXPECT_NEAR(dancer->position2D().y, GROUND_Y, 0.01f);
+    }
+
+    throwIn(*dancers[0]);
+    EXPECT_TRUE(floats(*dancers[0]));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "drive/ways_back.h"
 #include "engine/assets/instantiate.h"
+#include "engine/input/input.h"
 #include "engine/loop/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_device.h"
@@ -422,6 +423,39 @@ TEST_F(CharacterEditorWindowTest, TheBinAndClosePressedTogetherLeaveAWayBackToTh
         EXPECT_EQ(taps, expected);
         player.until("BackToMap", 300);
     }
+    leave();
+}
+
+// The bin and Close let go in the same frame, after the bin has asked once and been answered: the window closes while
+// the question whether the character goes is still coming up, and its buttons are not left waiting for an answer to a
+// window that has gone.
+TEST_F(CharacterEditorWindowTest, TheBinAndCloseLetGoTogetherAfterAnAnswerCloseTheWindowWithItsQuestion) {
+    saveACharacterInTheFirstSlot();
+    stepSeconds(1);
+    for (const bool binFirst : {true, false}) {
+        SCOPED_TRACE(binFirst ? "the bin let go first" : "Close let go first");
+        player.tap("Delete");
+        player.until("ConfirmDelete/Window/No", 300);
+        stepSeconds(1);
+        player.tap("ConfirmDelete/Window/No");
+        stepSeconds(1);
+        constexpr int CLOSE_FINGER = 0;
+        constexpr int BIN_FINGER = 1;
+        player.down(BIN_FINGER, "Delete");
+        player.wait(4);
+        player.down(CLOSE_FINGER, "Close");
+        player.wait(1);
+        engine::input().release(binFirst ? BIN_FINGER : CLOSE_FINGER);
+        engine::input().release(binFirst ? CLOSE_FINGER : BIN_FINGER);
+        stepSeconds(2);
+        EXPECT_FALSE(player.reach("ConfirmDelete/Window/No")) << "the question has gone with the window";
+        EXPECT_TRUE(drive::closeEditors(player));
+        player.until("BackToMap", 300);
+        player.tap("CharacterEditor");
+        player.until("Delete", 300);
+        stepSeconds(1);
+    }
+    EXPECT_TRUE(drive::closeEditors(player));
     leave();
 }
 

@@ -107,14 +107,18 @@ PopupWrapper<Unit> CharacterEditorUI::AsWindow(ShowWindowArgs args, Option<Chara
         CharacterEditorUIInit::Services withConfirmation = services;
         withConfirmation.confirmDelete = [self](const ITracker& popupTracker) {
             const Promise<bool> answer;
-            playToEnd(self->_confirmDeletePopup, true).Subscribe([self, answer, popupTracker] {
-                if (!self) {
+            // The question may be taken away while it is still coming up, as when Close is let go in the same frame as
+            // the bin and the window has gone before the question is up: its buttons then wait for no answer.
+            const auto asking = std::make_shared<bool>(true);
+            playToEnd(self->_confirmDeletePopup, true).Subscribe([self, answer, popupTracker, asking] {
+                if (!self || !*asking) {
                     return;
                 }
                 self->_cancelDeleteButton->onClick().Subscribe(popupTracker, [answer] { answer.TryComplete(false); });
                 self->_confirmDeleteButton->onClick().Subscribe(popupTracker, [answer] { answer.TryComplete(true); });
             });
-            popupTracker.Track([self] {
+            popupTracker.Track([self, asking] {
+                *asking = false;
                 if (self && self->_confirmDeletePopup) {
                     self->_confirmDeletePopup->Run(FlowTweenManagerV2::Action::PlayBackwards);
                 }

@@ -58,6 +58,7 @@
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/snapping.h"
 #include "game/surfaces/surface_interface.h"
+#include "support/core/log_watcher.h"
 #include "support/game/old_saves.h"
 #include "support/game/play_test.h"
 #include "support/services/services_test.h"
@@ -340,6 +341,40 @@ TEST_F(HomeTest, AThingRidesTheLiftToAnotherFloor) {
     carry("bunny", {2.5f, ATTIC - 2.6f});
     EXPECT_EQ(placeOf("bunny"), "AtticGround");
     expectInPlaceAfterRestart("HomeAttic", {"bunny"});
+}
+
+// A finger that comes down on a toy in the lift a moment before another taps the arrow up has not lifted it yet when
+// the lift sets off, and the toy rides along: let go on the way, it stays standing in the cabin, and nothing looks for
+// a place where it would fall, which the cabin's closed floor and the floor left below it would not give.
+TEST_F(HomeTest, AToyHeldInTheLiftAsTheArrowSendsItUpIsLetGoOnTheWayAndRidesOn) {
+    open("HomeAttic", 0);
+    lookAt(thing("robot").position2D().x);
+    carry("robot", {-4, ATTIC - 2.6f});
+    lookAt(0);
+    carry("robot", {0, ATTIC - 0.6f});
+    player.tap("FloorDown");
+    ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
+    stepSeconds(4);
+    ASSERT_EQ(placeOf("robot"), "Cabin");
+
+    const test::LogWatcher log;
+    const Vector2 grip = middleOf("robot");
+    player.down(0, screen(grip));
+    step(2);
+    player.down(1, *player.reach("FloorUp"));
+    step(2);
+    player.up(1);
+    ASSERT_TRUE(stepUntil([] { return thing("Cabin").position2D().y > FIRST_FLOOR - 1; }));
+    for (int frame = 1; frame <= 20; ++frame) {
+        player.move(0, screen(grip + Vector2(0.2f, 0.1f) * static_cast<float>(frame)));
+    }
+    player.up(0);
+    step(2);
+    EXPECT_THAT(log.lines(LogT::Warning), testing::IsEmpty());
+    ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
+    stepSeconds(4);
+    EXPECT_EQ(placeOf("robot"), "Cabin");
+    EXPECT_NEAR(thing("robot").position2D().y, ATTIC - 1.6f, 0.3f);
 }
 
 TEST_F(HomeTest, WhatStandsOnTheShoeRacksTopIsFoundThereAfterARestart) {

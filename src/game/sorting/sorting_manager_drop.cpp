@@ -294,6 +294,11 @@ bool SortingManager::PutOnTheStackBelow(InteractableObjectBaseInit& init, bool i
     if (!snapper || !commonArgs || !_args.objectResolver || init.doNotSort()) {
         return false;
     }
+    // A toy that answers a tap and was let go before it was lifted still stands where it was, and does not fall: its
+    // place is not looked for, which in the lift on its way up, over the floor that it left, it would not find.
+    if (init.IsSnappedToSurface() || init.hasSpecialLocation() || snapper->IsSnapped()) {
+        return false;
+    }
     const Option<ColliderPositionPair> landing =
         TryGetFallPosition(init, {.pos = startOfFall(init), .ignoreCharacterSelection = ignoreCharacterSelection});
     if (!landing || !landing->fallResult.AsSurfaceForwarder()) {

@@ -865,6 +865,25 @@ protected:
     }
 };
 
+// The spots where the café's truck and the reception's taxi stand are moved only in a room editor, which the Clinic has
+// not: a finger dragged across the floor where they lie leaves them there.
+TEST_F(ClinicTest, TheSpotsWhereTheTruckAndTheTaxiStandStayWhereTheyAreWhenAFingerDragsOverThem) {
+    showMap();
+    visit("ClinicGroundFloor");
+    for (const char* spot : {"CafeTruckSpot", "ReceptionTaxiSpot"}) {
+        const Vector2 at = thing(spot).position2D();
+        lookAt(at.x);
+        player.down(0, screen(at + Vector2(0, 0.4f)));
+        step(15);
+        for (int frame = 1; frame <= 20; ++frame) {
+            player.move(0, screen(at + Vector2(0.1f * static_cast<float>(frame) * (at.x < 0 ? 1 : -1), 0.4f)));
+        }
+        player.up(0);
+        stepSeconds(1);
+        EXPECT_LT(glm::distance(thing(spot).position2D(), at), 0.01f) << spot;
+    }
+}
+
 TEST_F(ClinicTest, TheWaterCoolerFillsACup) {
     const auto drinks = [] { return thing("cup_sky").GetProperty<LiquidContainer>()->state().liquids; };
     open("ClinicGroundFloor", -7.6f);

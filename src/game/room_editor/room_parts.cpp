@@ -2,6 +2,7 @@
 
 #include "core/types/type_builder.h"
 #include "engine/assets/instantiate.h"
+#include "engine/collision/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
@@ -593,7 +594,12 @@ std::vector<Handle<InteractableObjectBaseInit>> RoomEditorTruckControllerPropert
 void RoomEditorTruckControllerProperty::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     const auto roomEditor = commonArgs.initParameters->roomEditorStateForThisLocation;
     if (!roomEditor) {
+        // Where there is no room editor the spot is never shown, and a finger that comes down on it meets the floor:
+        // its box would take the finger, and the spot would go where the finger carries it, unseen.
         _activeToggle.SetInstant(false);
+        if (auto* box = owner().sceneObject().component<Collider>()) {
+            box->setEnabled(false);
+        }
         return;
     }
     const ITracker& tracker = owner().sceneObjectTracker();

@@ -46,6 +46,9 @@ counted before the kill. It fails on the first restart that does not.
 Some rounds start on a save that another version of the game wrote, which the game does not use, and are killed just
 as their first save has gone in. The next start must then find that save current, and use it.
 
+Some rounds find a save whose journal had gone in when the game was killed, and are killed again while the start
+finishes it, before their location opens. The next start must find that save, whole.
+
 Some rounds throw a thing into the kitchen's bin and save while it is still on its way in, and are killed around those
 saves. The next such round must find that thing exactly once: kept out of sight in the bin and listed there once, or
 still in the room.
@@ -82,6 +85,8 @@ constexpr auto BIN = "bin";
 constexpr std::array BIN_FOOD{"tomato", "apple", "pear", "banana", "carrot", "cheese", "bread"};
 /// Two rounds of every `BIN_EVERY`, those before the bin's, are killed while something is busy.
 constexpr int BUSY_FROM = 1;
+/// Mixed into the seed for the dice of the kills at the start.
+constexpr std::uint64_t RECOVERY_DICE = 0x5eedull;
 
 /// What a busy round sets going, on which floors (any when empty), by tapping which button; and for a vehicle, the
 /// claim button of its timer, which shows in place of the order button once its wait is over.
@@ -738,9 +743,14 @@ Child startGame(const std::filesystem::path& root, std::uint64_t seed, int round
 }
 
 /// Where in a save the game was when it died, from the last thing it told.
-enum class Moment { BetweenSaves, BeforeWrites, WritingNew, Journal, Renaming, Finishing };
-constexpr std::array MOMENT_NAMES{"between saves",       "save begun, nothing written", "writing new files",
-                                  "writing the journal", "renaming into place",         "removing the journal"};
+enum class Moment { BetweenSaves, BeforeWrites, WritingNew, Journal, Renaming, Finishing, Recovering };
+constexpr std::array MOMENT_NAMES{"between saves",
+                                  "save begun, nothing written",
+                                  "writing new files",
+                                  "writing the journal",
+                                  "renaming into place",
+                                  "removing the journal",
+                                  "finishing at the start a save that was cut short"};
 
 struct Tally {
     int kills = 0;
@@ -806,7 +816,8 @@ private:
 
 class Killer {
 public:
-    Killer(std::filesystem::path root, std::uint64_t seed) : _root(std::move(root)), _seed(seed), _dice(seed) {
+    Killer(std::filesystem::path root, std::uint64_t seed)
+        : _root(std::move(root)), _seed(seed), _dice(seed), _recoveryDice(seed ^ RECOVERY_DICE) {
         _saves.push_back(digestOf(countingFiles(_root)));
     }
 
@@ -825,6 +836,12 @@ public:
         if (!bins) {
             _binnedId = "-";
         }
+        // A start that finds a save whose journal had gone in finishes it before its location opens, and a child may
+        // leave again at once. Those kills have dice of their own, so that the rest of a seed's rounds play as before.
+        const bool hasJournal = std::filesystem::exists(_root / JOURNAL);
+        const bool killsInRecovery = hasJournal && _recoveryDice() % 3 == 0;
+        const int targetRecoveryStep = 1 + static_cast<int>(_recoveryDice() % 8);
+        const auto recoveryLateness = std::chrono::microseconds(_recoveryDice() % 400);
         // Most kills are aimed at one step of one of the first saves, a few microseconds late; the rest fall at a
         // moment of play, wherever that is.
         const int aim = between(0, 99);
@@ -842,6 +859,8 @@ public:
         bool hasJournalIn = false;
         int savesBegun = 0;
         int stepsOfSave = 0;
+        int stepsOfRecovery = 0;
+        bool isKilledInRecovery = false;
         bool isKilled = false;
         const auto start = std::chrono::steady_clock::now();
         Option<std::chrono::steady_clock::time_point> openedAt;
@@ -873,6 +892,7 @@ public:
                     throw KillsFailure(format("Kill {}: the game used a save that another version wrote.", number));
                 }
                 isOpen = true;
+                moment = Moment::BetweenSaves;
                 openedAt = std::chrono::steady_clock::now();
                 ++_tally.restarts;
             } else if (line == "saving") {
@@ -887,6 +907,13 @@ public:
                 _saves.push_back(std::stoull(line.substr(8)));
                 moment = Moment::Journal;
                 hasJournalIn = false;
+            } else if (line.starts_with("step ") && !isOpen && savesBegun == 0) {
+                // Before its location opens, the game reads, and finishes the save that a journal lists.
+                const std::string name = line.substr(line.find(' ', 5) + 1);
+                if (!line.starts_with("step read ") && name.starts_with("Save")) {
+                    moment = Moment::Recovering;
+                    ++stepsOfRecovery;
+                }
             } else if (line.starts_with("step ")) {
                 const std::string name = line.substr(line.find(' ', 5) + 1);
                 const bool isJournal = name.starts_with(JOURNAL);
@@ -910,6 +937,13 @@ public:
         while (!round.isClosed()) {
             for (const std::string& line : round.read(isKilled ? 1000 : 2)) {
                 take(line);
+                if (!isKilled && killsInRecovery && !isOpen && savesBegun == 0 &&
+                    stepsOfRecovery == targetRecoveryStep) {
+                    std::this_thread::sleep_for(recoveryLateness);
+                    round.kill();
+                    isKilled = true;
+                    isKilledInRecovery = true;
+                }
                 const bool isDue = startsStale        ? hasJournalIn
                                    : isAimedAtJournal ? line == format("step rename {}", JOURNAL)
                                                       : stepsOfSave == targetStep || line == "saved";
@@ -934,12 +968,13 @@ public:
         if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
             throw KillsFailure(format("Kill {}: the game ended by itself (status {}).", number, status));
         }
-        if (!isOpen) {
+        if (!isOpen && !isKilledInRecovery) {
             throw KillsFailure(format("Kill {}: the game was killed before its location opened.", number));
         }
         ++_tally.kills;
         ++_tally.moments[static_cast<std::size_t>(moment)];
-        const bool counts = checkFolder(number, hasJournalIn, moment, lastLines);
+        // The journal of the save that counts is in until the recovery's last step, and that save must be found.
+        const bool counts = checkFolder(number, hasJournalIn || isKilledInRecovery, moment, lastLines);
         if (startsStale && counts && isStaleInPreferences(_root)) {
             ++_tally.killedBeforeNoted;
         }
@@ -1004,6 +1039,7 @@ private:
     std::filesystem::path _root;
     std::uint64_t _seed;
     std::mt19937_64 _dice;
+    std::mt19937_64 _recoveryDice;
     std::vector<std::uint64_t> _saves;
     /// The save that counts was written by another version, and the next start must pass it over.
     bool _isStale = false;

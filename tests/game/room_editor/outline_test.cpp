@@ -1,7 +1,10 @@
 #include "engine/assets/asset_catalogue.h"
+#include "engine/render/image.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/skeleton/world_skeleton.h"
@@ -10,6 +13,7 @@
 #include "game/house/room_editor_assets.h"
 #include "game/house/room_editor_settings.h"
 #include "game/objects/init_parameters.h"
+#include "game/photos/texture_printer.h"
 #include "game/room_editor/outline_helper.h"
 #include "game/room_editor/paintable.h"
 #include "game/room_editor/scene_data.h"
@@ -38,10 +42,12 @@ protected:
         addTemplate("editor/outline", R"({"OutlineMonoHelper": {"count": 4, "thickness": 0.1}})");
         addTemplate("editor/sofa", SOFA);
         addFile("editor/empty.asset.json", R"({"RoomEditorAssets": {}})");
-        addFile("editor/settings.asset.json", R"({"RoomEditorSettings": {"assets": "empty", "assetsDemo": "empty",
-            "objectOutlineHelperTemplate": "outline",
-            "colorOfSelectedItemInScene": {"gradient": ["#00ff00", "#00ff00"]},
-            "colorOfOfIllegalPlacementOfItemInScene": {"gradient": ["#ff0000", "#ff0000"]}}})");
+        addFile("editor/settings.asset.json",
+                format(R"({{"RoomEditorSettings": {{"assets": "empty", "assetsDemo": "empty",
+            "objectOutlineHelperTemplate": "{}",
+            "colorOfSelectedItemInScene": {{"gradient": ["#00ff00", "#00ff00"]}},
+            "colorOfOfIllegalPlacementOfItemInScene": {{"gradient": ["#ff0000", "#ff0000"]}}}}}})",
+                       helper));
         open(R"({"Table": {"extends": "test/table", "position": [0, -2.5]}})");
         auto& settings = *assets().load<RoomEditorSettings>("editor/settings");
         _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
@@ -69,6 +75,8 @@ protected:
         return copies;
     }
 
+    /// The outline helper that the settings name.
+    std::string helper = "outline";
     DisposableTracker _tracker;
     Owned<RoomEditorSettingsInit> _settings;
     Owned<RoomEditorSceneData> _data;
@@ -122,6 +130,43 @@ TEST_F(OutlineTest, TheShippedHelperOutlinesTheClothOfFurnitureThatTakesColours)
         EXPECT_EQ(copies.size(), cloth.size() * static_cast<std::size_t>(helper.count()));
     }
     EXPECT_EQ(log.take("different shader than the outline material"), 0);
+}
+
+/// The room editor's settings name the game's own outline helper.
+class ShippedOutlineTest : public OutlineTest {
+protected:
+    ShippedOutlineTest() { helper = "/room_editor/outline_helper"; }
+};
+
+TEST_F(ShippedOutlineTest, AChosenThingsPictureOnAScreenIsOutlinedInTheOutlineColour) {
+    // The camera's screen shows what its lens sees, and a print the drawing board's picture in the board's material.
+    float x = -2;
+    for (const char* address : {"photos/photo_camera", "drawing_board/print"}) {
+        SCOPED_TRACE(address);
+        InteractableObjectBaseInit& thing = spawn(address, {x += 2, -2.5f});
+        if (const auto print = thing.GetProperty<TexturePrinterPhoto>()) {
+            print->SetPhotoTexture(makeOwned<Texture>(Image({4, 3}, Color32(200, 120, 90, 255))));
+        }
+        settle();
+        const auto screens = thing.sceneObject().componentsInChildren<MeshRenderer>();
+        ASSERT_FALSE(screens.empty());
+        DisposableTracker chosen;
+        RoomEditorSettings::SetupOutlineForInSceneObject(thing, chosen, 0, "", None, None);
+        EXPECT_EQ(log.take("different shader than the outline material"), 0);
+        int copies = 0;
+        for (MeshRenderer* mesh : thing.sceneObject().componentsInChildren<MeshRenderer>()) {
+            if (mesh->sceneObject().name() != "Outline_") {
+                continue;
+            }
+            ++copies;
+            const Material& material = mesh->sharedMaterial();
+            EXPECT_EQ(material.color("_ColorOverlay"), SELECTED);
+        }
+        EXPECT_EQ(copies,
+                  static_cast<int>(screens.size()) * _settings->backing().objectOutlineHelperTemplate()->count());
+        chosen.Dispose();
+        step();
+    }
 }
 
 /// A location dressed as the game dresses its characters, with its loose garments.

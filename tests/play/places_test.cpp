@@ -5,6 +5,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/panel_in_sight.h"
+#include "game/clickables/clickable_interface.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/floors/floor_manager.h"
 #include "game/hud/ui_manager.h"
@@ -329,6 +330,60 @@ protected:
             }
         }
     }
+    /// On each floor, with the view at either end, none of the things that `counts` keeps lies under a HUD button at
+    /// that end of the screen or at its top middle by more than `share` of what it draws: with none, by more than a few
+    /// pixels. At least `fewest` of them are seen at each end.
+    void expectClearOfTheHudAtEitherEnd(const std::vector<std::string>& floors,
+                                        const std::function<bool(Init&)>& counts, float share, std::size_t fewest) {
+        const Vector2 size(GetParam());
+        showMap();
+        for (const std::string& floor : floors) {
+            visit(floor);
+            stepSeconds(1);
+            for (const bool atRight : {false, true}) {
+                SCOPED_TRACE(floor + (atRight ? " at the right end" : " at the left end"));
+                if (atRight) {
+                    panToTheRightEnd(size);
+                }
+                const auto atThisEnd = [&](const Rect& hud) {
+                    const float middle = size.x / 2;
+                    return atRight ? hud.xMax() > middle : hud.xMin() < middle;
+                };
+                std::size_t looked = 0;
+                for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+                    if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy() ||
+                        !counts(*object)) {
+                        continue;
+                    }
+                    const Option<Rect> area = screenRectOfThing(*object);
+                    if (!area || area->xMax() < 0 || area->xMin() > size.x) {
+                        continue;
+                    }
+                    ++looked;
+                    const std::vector<std::string> over = buttonsOver(*area, atThisEnd);
+                    const float covered = coveredShareOf(*area, atThisEnd);
+                    EXPECT_TRUE(share > 0 ? covered <= share : over.empty())
+                        << object->holder().sceneObject().name() << " lies under " << testing::PrintToString(over)
+                        << ", " << covered * 100 << "% of it";
+                }
+                EXPECT_GE(looked, fewest);
+            }
+            leave();
+        }
+    }
+    /// How much of that part of the screen the HUD's buttons cover, of those that `counts` keeps.
+    static float coveredShareOf(const Rect& area, const std::function<bool(const Rect&)>& counts) {
+        float covered = 0;
+        for (const Handle<engine::UiRect>& button : commonArgs().uiManager->shownButtons()) {
+            const Rect hud = screenRectOf(*button);
+            if (counts(hud)) {
+                const Vector2 low = glm::max(area.min(), hud.min());
+                const Vector2 high = glm::min(area.max(), hud.max());
+                covered += std::max(0.f, high.x - low.x) * std::max(0.f, high.y - low.y);
+            }
+        }
+        return area.width * area.height > 0 ? covered / (area.width * area.height) : 0;
+    }
 };
 
 // The board's sums are seen whole and clear of the HUD's buttons with the view at either end of the floor, where it
@@ -366,41 +421,24 @@ TEST_P(HudClearViewTest, TheWorkshopsMathBoardIsClearOfTheHudAtBothEndsOfTheFloo
 // the first-aid kit on the wards' medicine cabinet lay half under the character editor's button in the view that the
 // wards open with at 16:9. What lies under a button at the other side is uncovered by panning.
 TEST_P(HudClearViewTest, NothingToPickUpLiesUnderAHudButtonAtEitherEndOfTheClinicsFloors) {
-    const Vector2 size(GetParam());
-    showMap();
-    for (const std::string floor : {"ClinicGroundFloor", "ClinicWards"}) {
-        visit(floor);
-        stepSeconds(1);
-        for (const bool atRight : {false, true}) {
-            SCOPED_TRACE(floor + (atRight ? " at the right end" : " at the left end"));
-            if (atRight) {
-                panToTheRightEnd(size);
-            }
-            const auto atThisEnd = [&](const Rect& hud) {
-                const float middle = size.x / 2;
-                return atRight ? hud.xMax() > middle : hud.xMin() < middle;
-            };
-            std::size_t looked = 0;
-            for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-                if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy()) {
-                    continue;
-                }
-                const Handle<IDraggable> draggable = object->GetProperty<IDraggable>();
-                const auto where = draggable ? draggable->roomEditorEnableDragOverride() : None;
-                if (!draggable || (where && !hasFlag(*where, ObjectEnableDragFlags::NonRoomEditor))) {
-                    continue; // furniture, which only the room editor moves
-                }
-                const Option<Rect> area = screenRectOfThing(*object);
-                if (!area || area->xMax() < 0 || area->xMin() > size.x) {
-                    continue;
-                }
-                ++looked;
-                EXPECT_THAT(buttonsOver(*area, atThisEnd), testing::IsEmpty()) << object->holder().sceneObject().name();
-            }
-            EXPECT_GT(looked, 5u);
-        }
-        leave();
-    }
+    expectClearOfTheHudAtEitherEnd(
+        {"ClinicGroundFloor", "ClinicWards"},
+        [](Init& object) {
+            const Handle<IDraggable> draggable = object.GetProperty<IDraggable>();
+            const auto where = draggable ? draggable->roomEditorEnableDragOverride() : None;
+            // Not furniture, which only the room editor moves.
+            return draggable && (!where || hasFlag(*where, ObjectEnableDragFlags::NonRoomEditor));
+        },
+        0, 6);
+}
+
+// Nor does much of anything that stays where it hangs or stands and answers a tap, in the Clinic, the garden or the
+// workshop: the nursery's baby mobile hung a third under the character editor's button with the wards' view at their
+// right end at 4:3. A picture or a lamp may reach under a button by its corner, and is tapped beside it.
+TEST_P(HudClearViewTest, LittleOfWhatAnswersATapLiesUnderAHudButtonAtEitherEndOfAFloor) {
+    expectClearOfTheHudAtEitherEnd(
+        {"ClinicGroundFloor", "ClinicWards", "GardenLawn", "WorkshopGroundFloor", "WorkshopUpstairs"},
+        [](Init& object) { return object.GetProperty<IClickable>() && !object.GetProperty<IDraggable>(); }, 0.2f, 0);
 }
 
 // 4:3, 3:2, 16:9 and 21:9.

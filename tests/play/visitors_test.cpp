@@ -682,6 +682,40 @@ TEST_F(VisitorsTest, TheAmbulanceBringsAPatientAndOnceSheIsOutComesBackWithTheNe
     EXPECT_EQ(countInLocation(first), 1U);
 }
 
+// Her suitcase comes in the ambulance with her, and is put out of it when it drives away without her: it rode away and
+// back, and the next patient's luggage was put down on it on the shelf.
+TEST_F(VisitorsTest, ThePatientsSuitcaseIsPutOutOfTheAmbulanceWhenItDrivesAwayWithoutHer) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(thing("Ambulance").position2D().x + 3);
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && holderOf(ZOE) == "Bed"; }, 60 * 60));
+    stepSeconds(2);
+    const auto surfaceOf = [](std::string_view id) {
+        const Handle<ISurface> surface = thing(id).IsSnappedToSurface();
+        return surface ? surface->GetInit().objectId().ToString() : "nothing";
+    };
+    ASSERT_THAT(surfaceOf(SUITCASE), testing::HasSubstr("Ambulance"));
+
+    move(ZOE, thing("Ambulance").position2D() + Vector2(3.6f, 0.1f));
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::DrivingOut; }, 60));
+    stepSeconds(1.5f);
+    EXPECT_EQ(surfaceOf(SUITCASE), thing("WardsGround").objectId().ToString());
+    EXPECT_TRUE(inReach(thing(SUITCASE)));
+    const Vector2 putOut = thing(SUITCASE).position2D();
+
+    // The next patient comes with her own luggage on the shelf, and the suitcase lies where it was put out.
+    ASSERT_TRUE(
+        stepUntil([] { return ambulanceState() == S::ArrivedFull && !patientInBed().empty() && patientInBed() != ZOE; },
+                  60 * 60));
+    stepSeconds(2);
+    EXPECT_EQ(surfaceOf(SUITCASE), thing("WardsGround").objectId().ToString());
+    EXPECT_LT(glm::distance(thing(SUITCASE).position2D(), putOut), 1e-3f);
+    EXPECT_EQ(countInLocation(SUITCASE), 1U);
+    for (const char* id : {"AmbulanceDefibrillator", "AmbulanceMask"}) {
+        EXPECT_THAT(surfaceOf(id), testing::HasSubstr("Ambulance")) << id;
+    }
+}
+
 TEST_F(VisitorsTest, APatientDueJustAsTheClinicIsLeftComesOnTheNextVisitAndNobodyIsLostOrDoubled) {
     showMap();
     visit("ClinicWards");

@@ -21,6 +21,8 @@
 #include "game/snapping/snap_types.h"
 #include "game/snapping/snapper.h"
 #include "game/snapping/snapper_holder.h"
+#include "game/snapping/snapping.h"
+#include "game/surfaces/surface_interface.h"
 #include "kit/scheduling/async.h"
 
 namespace dv::game {
@@ -174,9 +176,7 @@ void AmbulanceControllerInit::SetupStateChange(const PostLoadInitCommonArgs& com
                 if (first) {
                     self->setState(self->awayNow(*next));
                 } else {
-                    AmbulanceState out = self->newState(S::DrivingOut);
-                    out.actionToSpawnNextCharacter = next;
-                    self->setState(std::move(out));
+                    self->setOff(*next);
                 }
             } else if (state.state == S::ArrivedFull) {
                 self->setState(AmbulanceState::shared(S::ArrivedEmpty));
@@ -347,6 +347,33 @@ void AmbulanceControllerInit::pressScreenButton() {
         Log::Error("Can't spawn new patient: door should be closed, patient bed should be empty, driver should be in "
                    "the seat and door should be closed");
         return;
+    }
+    setOff(*next);
+}
+
+void AmbulanceControllerInit::setOff(const PatientsInit::ActionToSpawn& next) {
+    // What lies in it besides its own defibrillator and mask is put out, as the taxi puts out the luggage in its
+    // trunk: the luggage of the patient who was taken out would ride away without her, and the next patient's would
+    // be put down on it.
+    std::vector<const InteractableObjectBaseInit*> own;
+    for (const Handle<DraggableForwarder>& tool : {_backing->_defibrillator, _backing->_gasMaskDraggable}) {
+        if (const Handle<Draggable> draggable = tool ? tool->GetProperty() : Handle<Draggable>()) {
+            own.push_back(&draggable->owner());
+        }
+    }
+    std::vector<Handle<InteractableObjectBaseInit>> aboard;
+    for (const Handle<InteractableObjectBaseInit>& part : objectGroup().GetAllObjects()) {
+        const Handle<ISurface> surface = part ? part->GetProperty<ISurface>() : Handle<ISurface>();
+        for (const Handle<InteractableObjectBaseInit>& lying : surface ? surface->snappedObjects() : LyingObjects()) {
+            if (lying && !lying->wasDestroyed() && std::ranges::find(own, lying.get()) == own.end()) {
+                aboard.push_back(lying);
+            }
+        }
+    }
+    for (const Handle<InteractableObjectBaseInit>& thing : aboard) {
+        if (thing) {
+            SnappingExts::UnsnapThisFromEverythingAndFall(*thing, false, true);
+        }
     }
     AmbulanceState out = newState(S::DrivingOut);
     out.actionToSpawnNextCharacter = next;

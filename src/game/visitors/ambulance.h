@@ -80,6 +80,8 @@ private:
     AmbulanceState awayNow(const PatientsInit::ActionToSpawn& next);
     void setBedBlocked(bool blocked) const;
     void pressScreenButton();
+    /// Drives away to fetch that patient, with nothing in it but its own things.
+    void setOff(const PatientsInit::ActionToSpawn& next);
 
     Handle<SnapperHolder> bed() const;
     Handle<Door> door() const;

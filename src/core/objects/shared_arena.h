@@ -90,6 +90,48 @@ private:
     detail::ArenaBlocks* _outer;
 };
 
+/// A standard allocator for a container within a value that `makeShared` makes, such as a record's list of the records
+/// of its parts: the container takes its memory from the blocks of the scope that is current on this thread when the
+/// container is made, or from the heap without one, so that a value and what it holds go back to the heap together.
+/// Such a container is filled where it is made, while the scope lives, and does not grow afterwards; any thread may let
+/// it go. A copy takes its memory from the scope of the thread that copies, or from the heap.
+template <class T>
+class ScopeAllocator {
+public:
+    using value_type = T;
+
+    ScopeAllocator() noexcept : _blocks(detail::currentArena()) {}
+    template <class U>
+    ScopeAllocator(const ScopeAllocator<U>& other) noexcept : _blocks(other._blocks) {}
+
+    T* allocate(std::size_t count) {
+        static_assert(alignof(T) <= alignof(std::max_align_t), "The blocks align pieces as the heap does.");
+        if (_blocks) {
+            return static_cast<T*>(_blocks->take(count * sizeof(T)));
+        }
+        return std::allocator<T>().allocate(count);
+    }
+    void deallocate(T* pointer, std::size_t count) noexcept {
+        if (_blocks) {
+            _blocks->letGo();
+        } else {
+            std::allocator<T>().deallocate(pointer, count);
+        }
+    }
+    ScopeAllocator select_on_container_copy_construction() const noexcept { return {}; }
+
+    template <class U>
+    bool operator==(const ScopeAllocator<U>& other) const noexcept {
+        return _blocks == other._blocks;
+    }
+
+private:
+    template <class U>
+    friend class ScopeAllocator;
+
+    detail::ArenaBlocks* _blocks;
+};
+
 /// `std::make_shared`, in the blocks of this thread's scope if there is one.
 template <class T, class... Args>
 std::shared_ptr<T> makeShared(Args&&... args) {

@@ -32,13 +32,12 @@ Owned<InteractableObjectBaseInit> CustomInteractable::Initialize(const Interacta
     return makeOwned<CustomInteractableInit>(*this, args);
 }
 
-CustomInteractableSaveData::CustomInteractableSaveData(BaseSaveData baseSaveData,
-                                                       std::vector<PropertySaveDataPtr> propertyStates)
+CustomInteractableSaveData::CustomInteractableSaveData(BaseSaveData baseSaveData, PropertyStates propertyStates)
     : baseSaveData(std::move(baseSaveData)), propertyStates(std::move(propertyStates)) {}
 
 SaveDataPtr CustomInteractableSaveData::ReadFromJObject(const Json& obj) {
     BaseSaveData base = BaseSaveData::ReadFromJObject(obj);
-    std::vector<PropertySaveDataPtr> states;
+    PropertyStates states;
     for (const Json& element : obj.at(PROPERTIES_KEY).elements()) {
         if (PropertySaveDataPtr state = SerializedInteractableConverter::ReadJson(element)) {
             states.push_back(std::move(state));
@@ -67,7 +66,7 @@ std::vector<IObjectId> CustomInteractableSaveData::GetReferencedObjectIds() cons
 
 SaveDataPtr CustomInteractableSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
     BaseSaveData base = baseSaveData.MapReferencedObjectIds(mapper);
-    std::vector<PropertySaveDataPtr> states;
+    PropertyStates states;
     for (const PropertySaveDataPtr& state : propertyStates) {
         states.push_back(state->MapReferencedObjectIds(mapper));
     }
@@ -160,7 +159,7 @@ SaveDataPtr CustomInteractableInit::CreateSaveData() const {
         position = Vector3(Vector2(_positionAfterLoading), *_recordedDepth);
     }
     BaseSaveData base{objectLocation(), position};
-    std::vector<PropertySaveDataPtr> states;
+    CustomInteractableSaveData::PropertyStates states;
     states.reserve(properties().size() + _foreignStates.size());
     for (const auto& property : properties()) {
         if (PropertySaveDataPtr state = property ? property->CreateSaveData() : nullptr) {

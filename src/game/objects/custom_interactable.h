@@ -28,11 +28,14 @@ private:
 /// The record of a custom object: its place, and under "prs" the records of those properties that have any.
 class CustomInteractableSaveData final : public ISaveData {
 public:
-    CustomInteractableSaveData(BaseSaveData baseSaveData, std::vector<PropertySaveDataPtr> propertyStates);
+    /// Made with the record, in the same blocks when a save makes it.
+    using PropertyStates = std::vector<PropertySaveDataPtr, ScopeAllocator<PropertySaveDataPtr>>;
+
+    CustomInteractableSaveData(BaseSaveData baseSaveData, PropertyStates propertyStates);
     static SaveDataPtr ReadFromJObject(const Json& obj);
 
     const BaseSaveData baseSaveData;
-    const std::vector<PropertySaveDataPtr> propertyStates;
+    const PropertyStates propertyStates;
 
     SaveDataType GetDataType() const override { return SaveDataType::Custom; }
     const IObjectLocation& GetLocation() const override { return baseSaveData.objectLocation; }

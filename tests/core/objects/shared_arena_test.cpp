@@ -85,5 +85,38 @@ TEST(SharedArena, AnInnerScopeTakesOverUntilItEndsAndWithoutOneValuesComeFromThe
     EXPECT_EQ(alive, 1);
 }
 
+TEST(SharedArena, AContainerWithinAValueIsMadeInTheBlocksOfItsScopeAndACopyWhereItIsCopied) {
+    using Numbers = std::vector<int, ScopeAllocator<int>>;
+    std::atomic<int> alive = 0;
+    std::shared_ptr<const Counted> before, after;
+    Numbers numbers = [&] {
+        const SharedArenaScope scope;
+        before = makeShared<const Counted>(alive);
+        Numbers made;
+        made.reserve(3);
+        made.assign({1, 2, 3});
+        after = makeShared<const Counted>(alive);
+        return made;
+    }();
+    // Between the two values of the scope, in its block.
+    const auto at = reinterpret_cast<std::uintptr_t>(numbers.data());
+    EXPECT_GT(at, address(before));
+    EXPECT_LT(at, address(after));
+    const Numbers copy = numbers;
+    const auto copiedAt = reinterpret_cast<std::uintptr_t>(copy.data());
+    EXPECT_FALSE(copiedAt > address(before) && copiedAt < address(after));
+    EXPECT_EQ(copy, numbers);
+    before.reset();
+    after.reset();
+    // The container alone holds the blocks now, and lets them go on another thread.
+    std::thread([taken = std::move(numbers)]() mutable {
+        const Numbers last = std::move(taken);
+        EXPECT_EQ(last.back(), 3);
+    }).join();
+    Numbers plain{4, 5};
+    plain.push_back(6);
+    EXPECT_EQ(plain.size(), 3U);
+}
+
 } // namespace
 } // namespace dv

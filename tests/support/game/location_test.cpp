@@ -215,7 +215,8 @@ SetStateFromSaveResult LocationTest::restoreWith(std::string_view name, std::vec
     require(static_cast<bool>(own), format("`{}` has no record of a custom object.", name));
     const SaveDataLookup noOthers = [](const IObjectId&) { return SaveDataPtr(); };
     SetStateFromSaveResult later;
-    init.SetStateFromSave(CustomInteractableSaveData(own->baseSaveData, std::move(records)),
+    init.SetStateFromSave(CustomInteractableSaveData(own->baseSaveData, {std::make_move_iterator(records.begin()),
+                                                                         std::make_move_iterator(records.end())}),
                           {init, commonArgs(), noOthers, later});
     return later;
 }

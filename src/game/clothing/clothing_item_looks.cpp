@@ -209,8 +209,15 @@ SpineCharacterClothingItem::Look SpineCharacterClothingItem::lookOf(ItemVisual& 
     visualParentFor(visual).setLocalPosition({0, 0, 0});
     const Option<Bounds> bounds = measure(visual);
 
-    const Vector3 center = owner().transform().inverseTransformPoint(bounds ? bounds->center : Vector3(0));
-    const Vector3 size = bounds ? bounds->size() : Vector3(0);
+    const Transform& own = owner().transform();
+    const Vector3 center = own.inverseTransformPoint(bounds ? bounds->center : Vector3(0));
+    // The footprint and the colliders are the garment's own sizes, whatever size it is shown at while it is measured:
+    // a garment in the drawer is shown smaller, and keeps what it measured there once it is taken out.
+    const Vector3 scale = glm::abs(own.lossyScale());
+    const auto ownSize = [](float measured, float scaled) { return scaled > 0 ? measured / scaled : measured; };
+    const Vector3 size = bounds ? Vector3(ownSize(bounds->size().x, scale.x), ownSize(bounds->size().y, scale.y),
+                                          ownSize(bounds->size().z, scale.z))
+                                : Vector3(0);
     const Vector3 box(capped(Vector2(size) * visual.sortingDataScale()), size.z + LEAST_DEPTH);
     const VisualBoundsData picture{capped(Vector2(size) * visual.visualBoundsScale()), {0, 0, 0}};
     return _looks[visual] = {.centerOffset = {center.x, center.y, 0},

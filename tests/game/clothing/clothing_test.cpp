@@ -412,6 +412,23 @@ TEST_F(ClothingTest, EachLookShowsItsOwnPictures) {
     EXPECT_FALSE(beret.usesSpineAnim());
 }
 
+TEST_F(ClothingTest, ALooseGarmentKeepsItsSizeWhenItWasMadeWhileShownSmaller) {
+    open();
+    Item& cap = lay("cap", 0);
+    InteractableObjectBaseInit& init = cap.GetInit();
+    const Vector2 footprint = init.currentSortingData().collisionSize2D();
+    ASSERT_GT(footprint.x, 0.1f);
+
+    // The drawer shows what it holds smaller, and a garment loaded into it is made there.
+    init.transform().setLocalScale({0.35f, 0.35f, 1});
+    cap.SetState(*cap.skinAsset(), cap.palettes(), commonArgs().clothesSettings());
+    step();
+    init.transform().setLocalScale({1, 1, 1});
+    step();
+    EXPECT_NEAR(init.currentSortingData().collisionSize2D().x, footprint.x, 1e-3f);
+    EXPECT_NEAR(init.currentSortingData().collisionSize2D().y, footprint.y, 1e-3f);
+}
+
 TEST_F(ClothingTest, ALooseGarmentIsDrawnInItsColour) {
     open();
     const auto pixelOf = [&](const std::string& name) {

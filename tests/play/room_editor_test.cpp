@@ -1794,6 +1794,56 @@ TEST_P(RoomEditorPlayTest, EveryPageOfTheCatalogueKeepsItsButtonsInsideTheList) 
     EXPECT_GT(headers, 4);
 }
 
+TEST_P(RoomEditorPlayTest, TheOpenPacksMenuLiesWhollyOnTheScreenAndLeavesTheFoldButtonAndTheCornerButtonsInReach) {
+    const Vector2 size = screenSize();
+    showMap();
+    visit("HomeGroundFloor");
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapNamed("Packs", 60);
+    const RoomEditorUI* screen = engine::app().scenes().components<RoomEditorUI>().front();
+    const engine::SceneObject* menu = screen->sceneObject().find("PacksBg");
+    ASSERT_TRUE(menu && menu->isActiveInHierarchy());
+    const Rect menuRect = screenRectOf(menu->requireComponent<UiRect>());
+    const std::string where = format("the menu at {}", menuRect.ToString());
+    EXPECT_GE(menuRect.xMin(), 0) << where;
+    EXPECT_GE(menuRect.yMin(), 0) << where;
+    EXPECT_LE(menuRect.xMax(), size.x) << where;
+    EXPECT_LE(menuRect.yMax(), size.y) << where;
+    // Clear of the menu's panel as a whole, with the margin that a finger's press has around each button.
+    for (const std::string_view name : {"Catalogue/Fold", "TopLeft/Exit", "TopLeft/Presets", "TopLeft/Packs"}) {
+        const engine::SceneObject* button = screen->sceneObject().find(name);
+        ASSERT_TRUE(button) << name;
+        const Rect rect = screenRectOf(button->requireComponent<UiRect>());
+        EXPECT_FALSE(rect.overlaps(menuRect)) << name << " at " << rect.ToString() << " under " << where;
+        bool reached = false;
+        for (const drive::Touchable& touchable : player.touchables()) {
+            if (touchable.object.get() == button) {
+                reached = touchable.point && !touchable.isCovered;
+            }
+        }
+        EXPECT_TRUE(reached) << name;
+    }
+    int packButtons = 0;
+    for (const drive::Touchable& touchable : player.touchables()) {
+        if (touchable.object && touchable.object->name() == "PackButton" && touchable.object->isActiveInHierarchy()) {
+            ++packButtons;
+            EXPECT_TRUE(touchable.point && !touchable.isCovered);
+            const Rect rect = screenRectOf(touchable.object->requireComponent<UiRect>());
+            EXPECT_GE(rect.xMin(), menuRect.xMin()) << rect.ToString() << " out of " << where;
+            EXPECT_LE(rect.xMax(), menuRect.xMax()) << rect.ToString() << " out of " << where;
+        }
+    }
+    // The button of all items and one of each pack.
+    EXPECT_EQ(packButtons, 3);
+    // The fold button folds the catalogue away with the menu still open.
+    const engine::SceneObject* catalogue = screen->sceneObject().find("Catalogue");
+    ASSERT_TRUE(catalogue);
+    const float shownFrom = screenRectOf(catalogue->requireComponent<UiRect>()).xMin();
+    tapNamed("Catalogue/Fold", 60);
+    EXPECT_GT(screenRectOf(catalogue->requireComponent<UiRect>()).xMin(), shownFrom + 0.3f * size.y);
+}
+
 class CatalogueBedsPlayTest : public RoomEditorPlayTest {
 protected:
     /// The surface that it lies on, named as a part of a spawned thing is ("id/Cover"); "nothing" when it lies on none.

@@ -36,6 +36,7 @@
 #include "game/room_editor/paintable.h"
 #include "game/room_editor/room_editor_state.h"
 #include "game/room_editor/room_editor_ui.h"
+#include "game/room_editor/selected_item_buttons.h"
 #include "game/room_editor/wall_parts.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
@@ -405,7 +406,20 @@ TEST_P(RoomEditorPlayTest,
     // catalogue comes coral too.
     EXPECT_EQ(colourOf(*spawned("living_room/sofa", sofa)), "lilac");
     const std::vector<Vector2> colours = colourButtons();
-    ASSERT_GE(colours.size(), 5u);
+    // The rest of them are scrolled to on a 4:3 screen, where the bar narrows to the room beside the catalogue.
+    ASSERT_GE(colours.size(), 4u);
+    // None of them lies under the catalogue's fold button, which would take a tap on it.
+    {
+        const RoomEditorUI* screen = engine::app().scenes().components<RoomEditorUI>().front();
+        const Rect fold = screenRectOf(screen->sceneObject().find("Catalogue/Fold")->requireComponent<UiRect>());
+        for (const engine::ScrollView* strip : app().scenes().components<engine::ScrollView>()) {
+            if (strip->sceneObject().name() == "Strip" && strip->sceneObject().isActiveInHierarchy() &&
+                strip->sceneObject().componentInParents<RoomEditorSelectedItemButtons>()) {
+                const Rect shown = screenRectOf(strip->sceneObject().requireComponent<UiRect>());
+                EXPECT_FALSE(shown.overlaps(fold)) << shown.ToString() << " under " << fold.ToString();
+            }
+        }
+    }
     player.tap(colours[1]);
     step(40);
     EXPECT_EQ(colourOf(*spawned("living_room/sofa", sofa)), "coral");

@@ -321,9 +321,15 @@ void RoomEditorSelectedItemButtons::Place(const Args& args, Selected& selected) 
     // The buttons on the left reach only so far down the view: below them the group may go as far as the edge.
     const float bottom = selected.reversePlacement ? target - rows : target;
     const bool besideLeftButtons = bottom + rows > cameraY + canvasHeight / 2 - _leftBarHeight;
-    const float x = KeptInViewX(
-        object.getTransform().position2D().x + LocalX(args, selected) * object.transform().lossyScale().x, cameraX,
-        canvasWidth, HalfWidth(!dragged && selected.isColorable), besideLeftButtons ? _leftBarWidth : 0, sideBar);
+    const float leftMargin = besideLeftButtons ? _leftBarWidth : 0;
+    // On a screen too narrow for the whole bar between the buttons on the left and the catalogue, its end would lie
+    // under the catalogue's fold button, where a tap on that colour folds the catalogue instead.
+    if (!dragged && selected.isColorable) {
+        FitColourBar(canvasWidth - leftMargin - sideBar);
+    }
+    const float x =
+        KeptInViewX(object.getTransform().position2D().x + LocalX(args, selected) * object.transform().lossyScale().x,
+                    cameraX, canvasWidth, HalfWidth(!dragged && selected.isColorable), leftMargin, sideBar);
     const Vector3 current = transform().position();
     transform().setPosition(Vector3(x, NextY(current.y, target), z));
     selected.canBeFlippedRx.setValue(selected.draggable && !dragged && selected.draggable->showFlipButtonInRoomEditor()
@@ -394,6 +400,29 @@ float RoomEditorSelectedItemButtons::HalfWidth(bool colourBarShown) const {
         }
     }
     return width / 2;
+}
+
+void RoomEditorSelectedItemButtons::FitColourBar(float room) {
+    if (!_graphicRaycaster) {
+        return;
+    }
+    UiRect* canvas = _graphicRaycaster->sceneObject().component<UiRect>();
+    const float scale = _graphicRaycaster->transform().lossyScale().x;
+    if (!canvas || scale <= 0) {
+        return;
+    }
+    if (!_fullBarWidth) {
+        _fullBarWidth = canvas->width();
+    }
+    const float narrowest = std::min(2 * HalfWidth(false) / scale, *_fullBarWidth);
+    const float width = std::clamp(room / scale, narrowest, *_fullBarWidth);
+    if (std::abs(width - canvas->width()) < 0.5f) {
+        return;
+    }
+    canvas->setSize(AXIS_X, width);
+    if (_colorsLayout) {
+        _colorsLayout->SetDirty();
+    }
 }
 
 void RoomEditorSelectedItemButtons::Flip(InteractableObjectBaseInit& object, IDraggable& draggable) {

@@ -109,6 +109,9 @@ private:
     float LocalY(const Args& args, const Selected& selected, bool dragged) const;
     /// Half the width of what the group shows: its colour bar, or else the row of its buttons that are shown.
     float HalfWidth(bool colourBarShown) const;
+    /// Narrows the colour bar to the room that the view leaves it, down to the row of buttons below it, and widens it
+    /// again up to its own width; what does not fit in it is scrolled to.
+    void FitColourBar(float room);
 
     Handle<kit::UIButton> _deleteButton;
     Handle<kit::UIButton> _flipButton;
@@ -130,6 +133,8 @@ private:
     float _sideBarWidth = 3.5f;
     float _foldedSideBarWidth = 0;
     std::vector<Handle<SnapType>> _wallSnapTypes;
+    /// The colour bar's own width, as it was made.
+    Option<float> _fullBarWidth;
 };
 
 } // namespace dv::game

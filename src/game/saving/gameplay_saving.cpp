@@ -159,14 +159,6 @@ Task<bool> startSave(SaveFiles saveFiles, const GameSceneSettings& gameSceneSett
     return device.startWrite(std::move(write), std::move(conclude));
 }
 
-void deleteFile(std::string_view key) {
-    const std::string name = GetPath(key);
-    if (!dataFolder().remove(name)) {
-        Log::Debug("GamePlaySaving: save file " + std::filesystem::path(name).stem().string() + " not found.");
-    }
-    DeviceSave::instance().unusedFiles.erase(name);
-}
-
 } // namespace
 
 std::string GetPath(std::string_view key) {
@@ -230,13 +222,34 @@ void FinishPendingWrite() {
 
 bool GameSaveExists() {
     // The stamps of the files are there from the save until a reset, whenever the flag was stored.
-    return gameSaveExists().Get() || dataFolder().exists(STAMPS_FILE);
+    return gameSaveExists().Get() || SaveStore(dataFolder()).exists(STAMPS_FILE);
 }
 
 void Delete(std::span<const std::string> allSceneAddresses, std::span<const Handle<TutorialId>> tutorialIds,
             Handle<TimerController> maybeTimerController) {
     FinishPendingWrite();
-    SaveStore(dataFolder()).discardUnfinished();
+    const SaveStore store(dataFolder());
+    // A reset leaves the stamps, which the preferences keep on their own from now on. They are there before the files
+    // go, which speak for themselves until then.
+    if (const Option<Stamps> stamps = stampsOfTheFiles()) {
+        setCurrentAssetsSaveFileVersion(stamps->assets);
+        setCurrentCodeSaveFileVersion(stamps->code);
+    }
+    // The tutorials are offered again before the world starts afresh: a kill in between must not leave a new world
+    // without them. Shown again over the old world, they do no harm.
+    for (const Handle<TutorialId>& tutorial : tutorialIds) {
+        tutorial->setTimesTutorialWasShown(0);
+    }
+    preferences().flush();
+
+    std::set<std::string> names;
+    const auto deleteFile = [&](std::string_view key) {
+        const std::string name = GetPath(key);
+        if (names.contains(name) || !store.exists(name)) {
+            Log::Debug("GamePlaySaving: save file " + std::filesystem::path(name).stem().string() + " not found.");
+        }
+        names.insert(name);
+    };
     for (const std::string& address : allSceneAddresses) {
         deleteFile(address);
         deleteFile(PATIENTS);
@@ -245,16 +258,11 @@ void Delete(std::span<const std::string> allSceneAddresses, std::span<const Hand
          {FILE_NAME_CHAR_SELECTION, FILE_NAME_TRANSPORTER, FILE_NAME_TIMERS, FILE_NAME_CHARACTER_EDITOR}) {
         deleteFile(key);
     }
-    // A reset leaves the stamps, which the preferences keep on their own from now on.
-    if (const Option<Stamps> stamps = stampsOfTheFiles()) {
-        setCurrentAssetsSaveFileVersion(stamps->assets);
-        setCurrentCodeSaveFileVersion(stamps->code);
-        preferences().flush();
-    }
-    dataFolder().remove(STAMPS_FILE);
-    for (const Handle<TutorialId>& tutorial : tutorialIds) {
-        tutorial->setTimesTutorialWasShown(0);
-    }
+    names.insert(STAMPS_FILE);
+    // All of the files go in one step, so that a kill part way leaves the whole of the old world or none of it: with
+    // some files gone and others not, a thing carried from one of them to another would be lost, or made twice.
+    store.remove(names);
+    std::erase_if(DeviceSave::instance().unusedFiles, [&](const std::string& name) { return names.contains(name); });
     if (maybeTimerController) {
         maybeTimerController->ClearAll();
     }

@@ -10,6 +10,7 @@ constexpr auto JOURNAL = "Save.journal";
 constexpr auto NEXT_SUFFIX = ".next";
 constexpr auto FILES_KEY = "files";
 constexpr auto KEEP_ASIDE_KEY = "keepAside";
+constexpr auto REMOVED_KEY = "removed";
 
 Json toJsonArray(const auto& names) {
     return Json::array(Json::Array(names.begin(), names.end()));
@@ -18,7 +19,7 @@ Json toJsonArray(const auto& names) {
 } // namespace
 
 void SaveStore::replace(std::span<const File> files, const std::set<std::string>& keepAside) const {
-    Journal journal{ToVector(files, &File::name), keepAside};
+    Journal journal{ToVector(files, &File::name), keepAside, {}};
     if (const Option<Journal> earlier = readJournal()) {
         // What that one has kept aside is safe, and what it put in its place need not be kept.
         finish(*earlier);
@@ -29,9 +30,7 @@ void SaveStore::replace(std::span<const File> files, const std::set<std::string>
         for (const File& file : files) {
             _folder.write(file.name + NEXT_SUFFIX, file.bytes);
         }
-        _folder.write(JOURNAL, Json::object({{FILES_KEY, toJsonArray(journal.files)},
-                                             {KEEP_ASIDE_KEY, toJsonArray(journal.keepAside)}})
-                                   .write());
+        writeJournal(journal);
     } catch (...) {
         // Gives a full disk its room back. What stays is discarded by the next recovery.
         try {
@@ -41,6 +40,14 @@ void SaveStore::replace(std::span<const File> files, const std::set<std::string>
         }
         throw;
     }
+    finish(journal);
+}
+
+void SaveStore::remove(const std::set<std::string>& names) const {
+    recover();
+    // From here on the files are gone, even if a kill leaves some of them on the disk: the next recovery removes them.
+    const Journal journal{{}, {}, names};
+    writeJournal(journal);
     finish(journal);
 }
 
@@ -73,6 +80,9 @@ void SaveStore::finish(const Journal& journal) const {
             _folder.rename(name + NEXT_SUFFIX, name);
         }
     }
+    for (const std::string& name : journal.removed) {
+        _folder.remove(name);
+    }
     _folder.remove(JOURNAL);
 }
 
@@ -84,6 +94,13 @@ void SaveStore::removeNextFiles() const {
     }
 }
 
+void SaveStore::writeJournal(const Journal& journal) const {
+    _folder.write(JOURNAL, Json::object({{FILES_KEY, toJsonArray(journal.files)},
+                                         {KEEP_ASIDE_KEY, toJsonArray(journal.keepAside)},
+                                         {REMOVED_KEY, toJsonArray(journal.removed)}})
+                               .write());
+}
+
 Option<SaveStore::Journal> SaveStore::readJournal() const {
     const Option<std::string> text = _folder.read(JOURNAL);
     if (!text) {
@@ -92,7 +109,13 @@ Option<SaveStore::Journal> SaveStore::readJournal() const {
     try {
         const Json json = Json::parse(*text);
         const std::vector<std::string> keepAside = ToVector(json.at(KEEP_ASIDE_KEY).elements(), &Json::asString);
-        return Journal{ToVector(json.at(FILES_KEY).elements(), &Json::asString), {keepAside.begin(), keepAside.end()}};
+        // The journals of a save have nothing to remove, and those of the earlier versions do not say so.
+        const Json* removedJson = json.find(REMOVED_KEY);
+        const std::vector<std::string> removed =
+            removedJson ? ToVector(removedJson->elements(), &Json::asString) : std::vector<std::string>();
+        return Journal{ToVector(json.at(FILES_KEY).elements(), &Json::asString),
+                       {keepAside.begin(), keepAside.end()},
+                       {removed.begin(), removed.end()}};
     } catch (const JsonError& error) {
         Log::Error(format("{} cannot be read, so the save that it lists is dropped: {}", JOURNAL, error.what()));
         return None;
@@ -101,6 +124,9 @@ Option<SaveStore::Journal> SaveStore::readJournal() const {
 
 Option<std::string> SaveStore::currentName(const std::string& name) const {
     if (const Option<Journal> journal = readJournal()) {
+        if (journal->removed.contains(name)) {
+            return None;
+        }
         if (!Contains(journal->files, name)) {
             if (journal->keepAside.contains(name)) {
                 return None;

@@ -11,7 +11,8 @@ namespace dv::game {
 ///
 /// Each new file is first written beside the old one, as "<name>.next". Then a journal that lists them is written, and
 /// from that moment the new set counts: the files are renamed into place and the journal is removed, now or by the next
-/// `recover`. New files without a journal are an incomplete set, and are discarded.
+/// `recover`. New files without a journal are an incomplete set, and are discarded. Files are deleted together in the
+/// same way: once a journal lists them, they are gone, whenever the last of them is removed from the disk.
 ///
 /// It is a plain value that a worker may use, but only one may work on the folder at a time. Failures are thrown.
 class SaveStore {
@@ -25,6 +26,8 @@ public:
 
     /// Those of the old files that are in `keepAside` get another name in the same step, replaced or not.
     void replace(std::span<const File> files, const std::set<std::string>& keepAside) const;
+    /// Deletes the files at once or not at all. What another write left half done is finished or discarded first.
+    void remove(const std::set<std::string>& names) const;
     /// Finishes or discards a replacement that was cut short.
     void recover() const;
     /// Forgets such a replacement, for when the files are about to be deleted.
@@ -38,9 +41,11 @@ private:
     struct Journal {
         std::vector<std::string> files;
         std::set<std::string> keepAside;
+        std::set<std::string> removed;
     };
 
     Option<Journal> readJournal() const;
+    void writeJournal(const Journal& journal) const;
     void finish(const Journal& journal) const;
     void removeNextFiles() const;
     Option<std::string> currentName(const std::string& name) const;

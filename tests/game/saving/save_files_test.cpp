@@ -497,6 +497,63 @@ TEST_F(SaveFilesTest, AResetDeletesEveryFileButLeavesTheStamps) {
     EXPECT_EQ(currentAssetsSaveFileVersion(), 3);
 }
 
+// With some of the files gone and others not, a doll carried out of the drawer would be in neither the drawer that
+// still has its old file nor the location that comes from its default. So a kill at any step of a reset leaves the
+// whole of the old world, or the shipped one with its tutorials offered again.
+TEST_F(SaveFilesTest, AKillAtAnyStepOfAResetLeavesTheOldWorldOrTheShippedOne) {
+    ASSERT_TRUE(save(older));
+    overwrite("Save_Cellar.dat", recordsFile("cellar"));
+    const std::vector<Option<Json>> slots{Some(Json::object({{"a", 1}}))};
+    SaveCharacterEditorSaveFile(slots);
+    const auto hint = [] {
+        assets().addFile("hint.asset.json", R"({"TutorialId": {"prefValName": "hint"}})");
+        return assets().load<TutorialId>("hint");
+    };
+    const Handle<TutorialId> tutorial = hint();
+    tutorial->CompleteTutorialOnce();
+    preferences().flush();
+
+    const fs::path data = app().dataFolder();
+    std::vector<fs::path> remains;
+    dataFolder().setStepHook([&](FileStep, const std::string&) {
+        remains.push_back(scratchFolder() / std::to_string(remains.size()));
+        fs::copy(data, remains.back());
+    });
+    Delete(std::vector<std::string>{"Attic", "Cellar"}, std::span(&tutorial, 1), nullptr);
+    dataFolder().setStepHook({});
+    remains.push_back(scratchFolder() / "after");
+    fs::copy(data, remains.back());
+    ASSERT_GT(remains.size(), 10U);
+
+    // Whether each start found the old world: once the new one counts, it stays.
+    std::vector<bool> foundOld;
+    for (const fs::path& folder : remains) {
+        stop();
+        fs::remove_all(data);
+        fs::rename(folder, data);
+        start();
+        const bool saveExists = GameSaveExists();
+        const World world = load();
+        const Option<std::string> cellar = SaveStore(dataFolder()).read("Save_Cellar.dat");
+        const auto editor = LoadCharacterEditorSaveFile();
+        foundOld.push_back(world == older);
+        if (foundOld.back()) {
+            EXPECT_EQ(cellar, Some(recordsFile("cellar")));
+            EXPECT_EQ(editor, slots);
+            EXPECT_TRUE(saveExists);
+        } else {
+            EXPECT_EQ(world, shipped);
+            EXPECT_EQ(cellar, None);
+            EXPECT_TRUE(editor.empty());
+            EXPECT_FALSE(hint()->wasCompletedOnce());
+            EXPECT_THAT(dataFolder().list(), ElementsAre("preferences.json"));
+        }
+    }
+    EXPECT_TRUE(log.takeErrors().empty());
+    foundOld.erase(std::unique(foundOld.begin(), foundOld.end()), foundOld.end());
+    EXPECT_THAT(foundOld, ElementsAre(true, false));
+}
+
 TEST_F(SaveFilesTest, TheCharacterEditorKeepsItsEmptySlotsAndADamagedFile) {
     EXPECT_TRUE(LoadCharacterEditorSaveFile().empty());
     const std::vector<Option<Json>> slots{Some(Json::object({{"a", 1}})), None, Some(Json::object())};

@@ -596,8 +596,11 @@ void Monkey::runErrand() {
     const auto wants = [&](const Delivery& delivery) {
         return mayPan && (_player.place(delivery.order) || _player.place(delivery.claim) || hasArrived(delivery));
     };
+    // The emotions menu hides while an editor or the open drawer covers the floor: a character tapped in the character
+    // editor or lifted in the drawer brings no menu.
+    const bool menuMayShow = mayPan && !_player.reach(EDITOR_TAB);
     for (const std::string& name : errandNames()) {
-        if (_player.reach(buttons.at(name)) || (name == "emotions menu" && aCharacter()) ||
+        if (_player.reach(buttons.at(name)) || (name == "emotions menu" && menuMayShow && aCharacter()) ||
             (name == "taxi" && wants(TAXI_DELIVERY)) || (name == "truck" && wants(TRUCK_DELIVERY)) ||
             (mayPan && name == "ambulance" && car && ambulanceState(*car) == game::VisitorVehicleState::ArrivedFull &&
              _player.place(AMBULANCE_BED))) {
@@ -660,12 +663,15 @@ void Monkey::runErrand() {
                 _player.wait(1);
             }
         }
+        const bool buttonShows = _player.reach(EMOTIONS).isSome();
         if (!emotionsMenuIsOpen() && tapIfInReach(EMOTIONS)) {
             _player.wait(SECOND / 2);
         }
         reached = emotionsMenuIsOpen();
         if (reached) {
             playAWhile();
+        } else {
+            missed(errand, buttonShows ? "its button did not open it" : "no button came for the character");
         }
     } else if (errand == "truck") {
         reached = serve(TRUCK_DELIVERY, errand);

@@ -537,22 +537,22 @@ void Monkey::takeOut(const Handle<game::InteractableObjectBaseInit>& thing, cons
     _player.wait(SECOND / 2);
 }
 
-Option<Vector2> Monkey::aCharacter() {
+Option<Monkey::Aim> Monkey::aCharacter() {
     // Where a finger really reaches one: a character's middle may lie behind a table or the interface.
-    std::set<const SceneObject*> characters;
+    std::map<const SceneObject*, std::string> characters;
     for (const auto& [object, holder] : resolver().initToHolder()) {
         if (!object || object->wasDestroyed()) {
             continue;
         }
         if (const auto id = object->objectId().AsSpawnableObjectId();
             id && id->templateAddress.v.starts_with("characters/")) {
-            characters.insert(&object->sceneObject());
+            characters.emplace(&object->sceneObject(), id->ToString());
         }
     }
-    std::vector<Vector2> points;
+    std::vector<Aim> points;
     for (const drive::Touchable& touchable : touchablesUnwatched(_player)) {
         if (touchable.point && touchable.object && characters.contains(touchable.object.get())) {
-            points.push_back(*touchable.point);
+            points.push_back({*touchable.point, characters.at(touchable.object.get())});
         }
     }
     if (points.empty()) {
@@ -651,13 +651,14 @@ void Monkey::runErrand() {
         // The menu is for the character last tapped or lifted. It comes up open the first few times, and folded onto
         // its button after that, which a tap opens.
         if (!_player.reach(EMOTIONS)) {
-            if (const Option<Vector2> character = aCharacter(); character && chance(0.5f)) {
-                note(format("taps the character at {}", describe(*character, "")));
-                _player.tap(*character);
+            if (const Option<Aim> character = aCharacter(); character && chance(0.5f)) {
+                note(format("taps the character {}", describe(character->point, character->thing)));
+                _player.tap(character->point);
             } else if (character) {
-                const Vector2 to = *character + Vector2(between(-80, 80), between(-40, 40));
-                note(format("lifts the character at {} to {}", describe(*character, ""), describe(to, "")));
-                _player.drag(*character, to);
+                const Vector2 to = character->point + Vector2(between(-80, 80), between(-40, 40));
+                note(format("lifts the character {} to {}", describe(character->point, character->thing),
+                            describe(to, "")));
+                _player.drag(character->point, to);
             }
             for (int frame = 0; frame < SECOND && !_player.reach(EMOTIONS); ++frame) {
                 _player.wait(1);

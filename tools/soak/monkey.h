@@ -105,7 +105,7 @@ private:
     /// Counts the reason why the errand came to nothing. Always false.
     bool missed(const std::string& errand, const std::string& why);
     /// Where a finger reaches one of the location's characters, if any is on the screen.
-    Option<Vector2> aCharacter();
+    Option<Aim> aCharacter();
     /// Whether the emotions menu shows its feelings, not only its button.
     static bool emotionsMenuIsOpen();
     /// Closes an open editor with its own button.

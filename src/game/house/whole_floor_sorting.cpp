@@ -91,7 +91,7 @@ void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
             analyticsZones.push_back(zone);
         }
     }
-    if (wallsSorted.empty() || visuals.empty()) {
+    if (wallsSorted.empty()) {
         return;
     }
 
@@ -206,6 +206,19 @@ void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
                 }
             }
         }
+    }
+
+    // A floor whose walls all draw floor edges has no floor area, so no group stands under its walls. One group over
+    // the whole floor draws them and their separators, or the sort would keep the data of the floor as it was before
+    // and leave out what the rebuild spawned since.
+    if (groupDatas.empty()) {
+        const float left = std::ranges::min(wallsSorted, {}, &WallSortedData::xMin).xMin;
+        const float right = std::ranges::max(wallsSorted, {}, &WallSortedData::xMax).xMax;
+        const float topY = levels.front();
+        groupDatas.push_back({Vector3((left + right) * 0.5f, (NO_LOWER_LEVEL + topY) * 0.5f, 0),
+                              Vector3(right - left, topY - NO_LOWER_LEVEL, 0.1f), (left + right) * 0.5f, topY,
+                              NO_LOWER_LEVEL, std::make_shared<OrderedSet<int>>(), std::make_shared<OrderedSet<int>>(),
+                              0, -1, -1, -1});
     }
 
     // Far from the middle first, then higher boxes first.

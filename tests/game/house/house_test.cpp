@@ -1160,7 +1160,9 @@ INSTANTIATE_TEST_SUITE_P(
         FloorEdgeCase{"ARoomWide", {{4, 3}, {4, 2, true}, {4, 3}}},
         // A room wide at the end of the walls, as tall as those before it: the run's tallest wall, the last, has no
         // floor in front of it.
-        FloorEdgeCase{"ARoomWideWithNoFloorBeforeIt", {{4, 3}, {0.3f, 3, true}, {6, 3, true}}}),
+        FloorEdgeCase{"ARoomWideWithNoFloorBeforeIt", {{4, 3}, {0.3f, 3, true}, {6, 3, true}}},
+        // Every wall draws a floor edge, so the floor has no floor area and no group of its own.
+        FloorEdgeCase{"EveryWallWithNoFloorArea", {{4, 3, true}, {0.3f, 2, true}, {4, 3, true}}}),
     [](const testing::TestParamInfo<FloorEdgeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HouseTest, ASideWallThatEndsTheChainBeyondTheFloorsLimitGetsOneWallOnItsOuterSide) {

@@ -308,9 +308,9 @@ TEST_F(WallCanvasTest, TheTogglesFlipsAndRemovalsChangeTheWallAndWhatIsBesideIt)
     EXPECT_FALSE(wall->enabledRx.value());
     click("FloorEdge");
     EXPECT_TRUE(wall->addFloorEdgeRx.value());
-    // With a floor edge, the floor's only wall becomes a thin one with a separator below it and no floor beside it:
-    // the floor keeps the sorting that it had, in which the new separator has no place, and the sort says so.
-    EXPECT_EQ(log.take("Not sorted floor separator `separator`"), 1);
+    // With a floor edge, the floor's only wall becomes a thin one with a separator below it and no floor beside it,
+    // and the sort still draws both: the log watcher fails the test on any "Not sorted" error.
+    EXPECT_EQ(log.take("Not sorted floor separator `separator`"), 0);
 
     const Handle<RoomEditorWallSide> right = joinSide(false);
     const bool facedRight = right->isFacingRight();

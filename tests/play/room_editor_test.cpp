@@ -1477,14 +1477,24 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
         {"HomeGroundFloor", {"living_room/cushion_sun", "cushion_sun"}},
         {"HomeFirstFloor", {"clothes/garment", "w_cardigan"}},
         {"HomeAttic", {"playroom/robot", "robot"}}};
-    // Pieces of furniture that the furnished floor stands where Home's own stood, on each storey at its own height.
+    // Pieces of furniture that the furnished floor stands where Home's own stood, on each storey at its own height,
+    // also where one stands behind another, as the toy shelf behind the safe and a bedside table behind its lamp.
     const std::map<std::string, std::vector<std::string>> inPlace{
         {"HomeGroundFloor", {"living_room/sofa", "living_room/rug_pink", "living_room/bookcase"}},
-        {"HomeFirstFloor", {"bedroom/bed", "bedroom/child_bed", "bedroom/wardrobe", "laundry/washing_machine"}},
-        {"HomeAttic", {"playroom/toy_box", "playroom/rocking_horse", "home/movable/rug_rainbow", "snail_race/track"}}};
-    const auto placeOf = [](const std::string& address) {
-        const auto standing = spawnedOf(address);
-        return standing.size() == 1 ? Some(standing.begin()->second->position2D()) : None;
+        {"HomeFirstFloor",
+         {"bedroom/bed", "bedroom/child_bed", "bedroom/wardrobe", "laundry/washing_machine", "bedroom/bedside_table",
+          "bedroom/chest_of_drawers"}},
+        {"HomeAttic",
+         {"playroom/toy_box", "playroom/rocking_horse", "home/movable/rug_rainbow", "snail_race/track",
+          "playroom/toy_shelf", "keypads/safe"}}};
+    // Where the pieces of a template stand, left to right.
+    const auto placesOf = [](const std::string& address) {
+        std::vector<Vector2> places;
+        for (const auto& [id, standing] : spawnedOf(address)) {
+            places.push_back(standing->position2D());
+        }
+        std::ranges::sort(places, {}, [](Vector2 at) { return at.x; });
+        return places;
     };
     std::map<std::string, Counts> furnished;
     std::map<std::string, Counts> emptied;
@@ -1493,11 +1503,10 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
         SCOPED_TRACE(storey.button);
         visit(storey.button);
         step(60);
-        std::map<std::string, Vector2> homesOwn;
+        std::map<std::string, std::vector<Vector2>> homesOwn;
         for (const std::string& address : inPlace.at(storey.button)) {
-            const Option<Vector2> at = placeOf(address);
-            ASSERT_TRUE(at) << address;
-            homesOwn[address] = *at;
+            homesOwn[address] = placesOf(address);
+            ASSERT_FALSE(homesOwn[address].empty()) << address;
         }
         const Counts fresh = countOn(storey.floorY);
         const std::vector<Handle<Init>> people = family(storey.floorY);
@@ -1510,10 +1519,12 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
         choose("Panel/Furnished");
         const Counts first = countOn(storey.floorY);
         for (const auto& [address, own] : homesOwn) {
-            const Option<Vector2> at = placeOf(address);
-            ASSERT_TRUE(at) << address;
-            EXPECT_NEAR(at->x, own.x, 0.05f) << address;
-            EXPECT_NEAR(at->y, own.y, 0.05f) << address;
+            const std::vector<Vector2> at = placesOf(address);
+            ASSERT_EQ(at.size(), own.size()) << address;
+            for (std::size_t each = 0; each < at.size(); ++each) {
+                EXPECT_NEAR(at[each].x, own[each].x, 0.05f) << address;
+                EXPECT_NEAR(at[each].y, own[each].y, 0.05f) << address;
+            }
         }
         for (const std::string& address : furniture.at(storey.button)) {
             EXPECT_EQ(fresh.at(address), 1) << address;

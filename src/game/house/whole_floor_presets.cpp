@@ -5,6 +5,7 @@
 #include "game/snapping/object_queries.h"
 #include "game/snapping/snapping.h"
 #include "game/snapping/visit.h"
+#include "game/sorting/sorting_manager.h"
 #include "game/surfaces/surface.h"
 #include "kit/scheduling/async.h"
 
@@ -94,12 +95,13 @@ void fall(const Inits& objects) {
     }
 }
 
-/// What a preset lays down lies on nothing, since its records name no surface: a thing that falls lands on the new
-/// floor, so that it is found in the same place after a restart. Walls and whatever sits in a holder stay as they are.
-void landLoose(const Inits& objects) {
+/// What a preset lays down lies on nothing, since its records name no surface: a thing that falls is put on the surface
+/// under its foot where the preset has it, whatever else of the preset stands in front of that place, so that it is
+/// found there, also after a restart. Walls and whatever sits in a holder stay as they are.
+void landLoose(const Inits& objects, SortingManager& sorting) {
     for (const Handle<InteractableObjectBaseInit>& object : objects) {
         if (object && !object->wasDestroyed() && object->isDraggableAbleToFall() && !IsSnappedToSomething(*object)) {
-            object->TryFalling(FALL_BACK);
+            sorting.PutInItsPlace(*object, FALL_BACK);
         }
     }
 }
@@ -244,10 +246,14 @@ void RoomEditorWholeFloor::LoadSaveDatasForThisFloorOnly(const PostLoadInitCommo
         });
     const Inits staying = ClearFloor(args);
     const Inits laid = Spawning::SpawnObjectsFromSavedStates(renumbered, Vector3(0), args);
-    ASync::AfterXFrames(2, [staying, laid] {
-        fall(staying);
-        landLoose(laid);
+    // The pieces stand in their places, and have been sorted, before what stays falls onto the new floor, so that a
+    // cushion or a character that falls meets each piece where it is drawn.
+    ASync::AfterXFrames(1, [laid, sorting = args.sortingManager] {
+        if (sorting) {
+            landLoose(laid, *sorting);
+        }
     });
+    ASync::AfterXFrames(2, [staying] { fall(staying); });
 }
 
 } // namespace dv::game

@@ -60,6 +60,8 @@ struct FallSearch {
     bool includeDisabledSurfaceSceneObjects = false;
     /// A height to search down from first.
     Option<float> preferredWorldYPosition = None;
+    /// It is put in its place rather than let go, as a preset lays its pieces: nothing in front hides that place.
+    bool keepsItsPlace = false;
 };
 
 } // namespace dv::game

@@ -9,6 +9,7 @@ namespace dv::game {
 
 class FloorInit;
 class IObjectDrawer;
+struct FallOptions;
 
 /// What a `SortingManager` works with.
 struct SortingManagerArgs {
@@ -58,6 +59,9 @@ public:
     /// Puts what a finger has just let go onto the stack that it is let go over, as a block onto a block, and says
     /// whether it did; otherwise it is to fall.
     bool PutOnTheStackBelow(InteractableObjectBaseInit& init, bool ignoreCharacterSelection);
+    /// Lets the object fall onto the surface under its foot where it stands, as a preset lays its pieces: nothing in
+    /// front hides that place. Says whether it fell.
+    bool PutInItsPlace(InteractableObjectBaseInit& init, const FallOptions& options);
     /// What held the object is about to let it go out of the floor it lies in, if any: a fall of its own that follows
     /// keeps to that floor while it is hidden. Told to the sorting manager of the object's location, once it has one.
     static void NoteFloorLeft(const InteractableObjectBaseInit& init) { NoteFloorLeft(init, init); }
@@ -99,6 +103,8 @@ private:
     Option<float> _lastZAfterSortingEverything;
     /// What has been let go out of a floor, with that floor, until it lands.
     std::vector<std::pair<Handle<const InteractableObjectBaseInit>, Handle<const FloorInit>>> _floorsLeft;
+    /// What is being put in its place, while it falls there.
+    Handle<const InteractableObjectBaseInit> _puttingInPlace;
 };
 
 } // namespace dv::game

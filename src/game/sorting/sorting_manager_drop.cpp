@@ -209,6 +209,7 @@ void SortingManager::Drop(const EndInteractionData& data) {
         return;
     }
     const Vector2 start = startOfFall(init);
+    const bool keepsItsPlace = _puttingInPlace == &init;
     // What falls by itself from a floor that is hidden, as what lay on the wards' trolley does when the trolley is
     // taken away while the ground floor is shown, meets none of that floor's surfaces, which are out of the world
     // while it is hidden: its fall would end on what of the floor shown lies below, or on that floor's nearest ground.
@@ -227,7 +228,8 @@ void SortingManager::Drop(const EndInteractionData& data) {
                                   .ignoreCharacterSelection = data.ignoreCharacterSelection,
                                   .includeDeactivatedSurfaces = data.includeInactiveSurfaces,
                                   .includeDisabledSurfaceSceneObjects = !data.isUserAction,
-                                  .preferredWorldYPosition = data.preferredWorldYPosition});
+                                  .preferredWorldYPosition = data.preferredWorldYPosition,
+                                  .keepsItsPlace = keepsItsPlace});
     // What belongs to no floor yet, as the luggage of a patient who arrives in the wards while the ground floor is
     // shown, and that meets nothing below it, lands on the hidden floor that reaches over where it falls from, rather
     // than on the nearest ground of the floor shown.
@@ -270,7 +272,8 @@ void SortingManager::Drop(const EndInteractionData& data) {
                 TryGetFallPosition(init, {.pos = Vector2(start.x, clamped),
                                           .ignoreCharacterSelection = data.ignoreCharacterSelection,
                                           .includeDeactivatedSurfaces = data.includeInactiveSurfaces,
-                                          .includeDisabledSurfaceSceneObjects = !data.isUserAction});
+                                          .includeDisabledSurfaceSceneObjects = !data.isUserAction,
+                                          .keepsItsPlace = keepsItsPlace});
             if (within && within->fallResult.resultTransformWorldPos.y <= clamped) {
                 landing = within;
             } else {
@@ -340,6 +343,14 @@ bool SortingManager::PutOnTheStackBelow(InteractableObjectBaseInit& init, bool i
         _args.sortingEventHandler->Sort();
     }
     return true;
+}
+
+bool SortingManager::PutInItsPlace(InteractableObjectBaseInit& init, const FallOptions& options) {
+    _puttingInPlace = Handle(init);
+    bool fell = false;
+    logFailureOf([&] { fell = init.TryFalling(options); });
+    _puttingInPlace = nullptr;
+    return fell;
 }
 
 void SortingManager::land(const EndInteractionData& data, ColliderPositionPair& landing, bool keepsItsHeight) {

@@ -251,8 +251,12 @@ private:
                (elevator && elevator->surface() && elevator->surface()->GetProperty() == &surface);
     }
 
-    /// None when nothing in front hides the place.
+    /// None when nothing in front hides the place. What is put in its place, as a preset lays its pieces, stands there
+    /// whatever is in front.
     Option<float> heightBelowBlockersOf(const Candidate& candidate) const {
+        if (_options.keepsItsPlace) {
+            return None;
+        }
         Option<float> lowest;
         // The camera looks straight along z, so its line of sight is one point of the plane.
         for (const Handle<Collider>& collider : collisionWorld().overlapPoint(candidate.hitPoint, BLOCKER_LAYERS)) {

@@ -1472,11 +1472,39 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
         {"HomeAttic",
          {"playroom/toy_shelf", "playroom/swing", "playroom/toy_box", "snail_race/track", "keypads/safe",
           "home/movable/rug_rainbow", "locks/cabinet"}}};
-    // What lies on or in a piece of the floor's furniture on a fresh Home, which is a child's to keep.
-    const std::map<std::string, std::pair<std::string, std::string>> kept{
-        {"HomeGroundFloor", {"living_room/cushion_sun", "cushion_sun"}},
-        {"HomeFirstFloor", {"clothes/garment", "w_cardigan"}},
-        {"HomeAttic", {"playroom/robot", "robot"}}};
+    // What lies on or in a piece of the floor's furniture on a fresh Home, which is a child's to keep, and the piece
+    // that the furnished floor stands in the same place, on or in which it is found again: the cushions on the sofa
+    // and on the bed that a girl stands in front of, the books and the vase on the bookcase far out of sight, the
+    // cardigan on the wardrobe's rail, the robot on the toy shelf, and the teddy and the wand in the toy box.
+    struct Kept {
+        std::string templateAddress;
+        std::string instanceId;
+        std::string piece;
+    };
+    const std::map<std::string, std::vector<Kept>> kept{
+        {"HomeGroundFloor",
+         {{"living_room/cushion_sun", "cushion_sun", "living_room/sofa"},
+          {"living_room/book_coral", "book_coral", "living_room/bookcase"},
+          {"living_room/vase", "vase", "living_room/bookcase"}}},
+        {"HomeFirstFloor",
+         {{"clothes/garment", "w_cardigan", "bedroom/wardrobe"},
+          {"living_room/cushion_coral", "cushion_coral2", "bedroom/bed"}}},
+        {"HomeAttic",
+         {{"playroom/robot", "robot", "playroom/toy_shelf"},
+          {"playroom/teddy", "teddy2", "playroom/toy_box"},
+          {"playroom/magic_wand", "magic_wand", "playroom/toy_box"}}}};
+    // The piece of that template on or in a part of which the thing lies, or hangs, if any.
+    const auto pieceUnder = [](const Init& thing, const std::string& piece) {
+        const Handle<ISurface> surface = thing.IsSnappedToSurface();
+        const Handle<Init> on = surface ? Handle<Init>(surface->GetInit()) : holderObjectOf(thing);
+        for (const auto& [id, standing] : spawnedOf(piece)) {
+            const NestedObjectId* part = on ? on->objectId().as<NestedObjectId>() : nullptr;
+            if (on == standing || (part && part->parentInstanceId.v == id)) {
+                return standing;
+            }
+        }
+        return Handle<Init>();
+    };
     // Pieces of furniture that the furnished floor stands where Home's own stood, on each storey at its own height,
     // also where one stands behind another, as the toy shelf behind the safe and a bedside table behind its lamp.
     const std::map<std::string, std::vector<std::string>> inPlace{
@@ -1511,8 +1539,14 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
         const Counts fresh = countOn(storey.floorY);
         const std::vector<Handle<Init>> people = family(storey.floorY);
         ASSERT_EQ(!people.empty(), storey.lived);
-        const auto& [keptTemplate, keptId] = kept.at(storey.button);
-        ASSERT_TRUE(spawned(keptTemplate, keptId));
+        std::map<std::string, std::string> homesOwnIds;
+        for (const Kept& thing : kept.at(storey.button)) {
+            const Handle<Init> keptThing = spawned(thing.templateAddress, thing.instanceId);
+            ASSERT_TRUE(keptThing) << thing.instanceId;
+            const Handle<Init> piece = pieceUnder(*keptThing, thing.piece);
+            ASSERT_TRUE(piece) << thing.instanceId;
+            homesOwnIds[thing.instanceId] = piece->objectId().AsSpawnableObjectId()->instanceId.v;
+        }
         tapNamed("RoomEditor", 60);
         ASSERT_TRUE(isEditorOpen());
 
@@ -1530,10 +1564,15 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
             EXPECT_EQ(fresh.at(address), 1) << address;
             EXPECT_EQ(first.contains(address) ? first.at(address) : 0, 1) << address;
         }
-        const Handle<Init> keptThing = spawned(keptTemplate, keptId);
-        ASSERT_TRUE(keptThing) << "What lay on the furniture is kept";
-        EXPECT_TRUE(keptThing->IsSnappedToSurface()) << "and lands on the new floor";
-        EXPECT_LT(std::abs(keptThing->position2D().y - storey.floorY), 3.6f);
+        for (const Kept& thing : kept.at(storey.button)) {
+            SCOPED_TRACE(thing.instanceId);
+            const Handle<Init> keptThing = spawned(thing.templateAddress, thing.instanceId);
+            ASSERT_TRUE(keptThing) << "What lay on the furniture is kept";
+            const Handle<Init> piece = pieceUnder(*keptThing, thing.piece);
+            ASSERT_TRUE(piece) << "and is found on or in the new piece that stands where the old one stood";
+            EXPECT_NE(piece->objectId().AsSpawnableObjectId()->instanceId.v, homesOwnIds.at(thing.instanceId));
+            EXPECT_LT(std::abs(keptThing->position2D().y - storey.floorY), 3.6f);
+        }
         for (const Handle<Init>& person : people) {
             ASSERT_TRUE(person);
             EXPECT_TRUE(person->IsSnappedToSurface());

@@ -14,6 +14,7 @@
 #include "game/surfaces/surface_interface.h"
 #include "services/bundles/addresses.h"
 
+#include <functional>
 #include <variant>
 
 namespace dv::engine {
@@ -210,6 +211,11 @@ private:
                            std::vector<std::pair<Handle<InteractableObjectBaseInit>, float>>& into) const;
     /// The spawned things that stand on the storey's ground, which are on this floor too.
     std::vector<Handle<InteractableObjectBaseInit>> standingOnTheGround() const;
+    /// `ClearFloor`, which tells `takingOff` of each thing of a child's that it takes off a piece of furniture, with
+    /// that piece, while the thing still lies on it or in it.
+    std::vector<Handle<InteractableObjectBaseInit>>
+    clear(const PostLoadInitCommonArgs& args,
+          const std::function<void(InteractableObjectBaseInit& piece, InteractableObjectBaseInit& thing)>& takingOff);
 
     Owned<SnapperHolder> _snapperHolder;
     std::vector<Handle<SnapType>> _ceilingTypes;

@@ -1,10 +1,13 @@
 #include "game/house/whole_floor.h"
 
 #include "game/objects/init_parameters.h"
+#include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/object_queries.h"
+#include "game/snapping/size_restriction.h"
 #include "game/snapping/snapping.h"
 #include "game/snapping/visit.h"
+#include "game/sorting/sorting_event_handler.h"
 #include "game/sorting/sorting_manager.h"
 #include "game/surfaces/surface.h"
 #include "kit/scheduling/async.h"
@@ -106,6 +109,97 @@ void landLoose(const Inits& objects, SortingManager& sorting) {
     }
 }
 
+/// Where a thing of a child's lay that the clearing took off a piece of furniture: in or on which part of the piece, by
+/// the piece's template and place, since the piece itself is gone by the time the preset's own stands there.
+struct WhereItLay {
+    Handle<InteractableObjectBaseInit> thing;
+    TemplateAddress piece;
+    Vector2 at;
+    /// None for the piece itself.
+    Option<NestedId> part;
+    /// In a holder, such as the toy box's inside or a wardrobe's rail, which no fall reaches; else on a surface.
+    bool inAHolder = false;
+};
+
+/// Notes where the thing lies on the piece or in it; nothing when it lies on something that is no part of the piece.
+Option<WhereItLay> whereItLies(InteractableObjectBaseInit& piece, InteractableObjectBaseInit& thing) {
+    const Option<SpawnableObjectId> pieceId = piece.objectId().AsSpawnableObjectId();
+    const Handle<ISurface> surface = thing.IsSnappedToSurface();
+    const Handle<InteractableObjectBaseInit> on = surface ? Handle(surface->GetInit()) : holderObjectOf(thing);
+    if (!pieceId || !on) {
+        return None;
+    }
+    WhereItLay lay{.thing = thing, .piece = pieceId->templateAddress, .at = piece.position2D(), .inAHolder = !surface};
+    if (on != Handle(piece)) {
+        const NestedObjectId* part = on->objectId().as<NestedObjectId>();
+        if (!part || part->parentInstanceId != pieceId->instanceId) {
+            return None;
+        }
+        lay.part = part->nestedId;
+    }
+    return lay;
+}
+
+/// A piece that a preset lays this near where the old one stood stands in its place.
+constexpr float SAME_PLACE = 0.5f;
+
+/// The part of the preset's piece that stands where the thing's piece stood, if the preset has one there.
+Handle<InteractableObjectBaseInit> samePartOf(const Inits& laid, const WhereItLay& lay,
+                                              const ObjectResolver& resolver) {
+    for (const Handle<InteractableObjectBaseInit>& piece : laid) {
+        if (!piece || piece->wasDestroyed()) {
+            continue;
+        }
+        const Option<SpawnableObjectId> id = piece->objectId().AsSpawnableObjectId();
+        if (!id || id->templateAddress != lay.piece || distance(piece->position2D(), lay.at) > SAME_PLACE) {
+            continue;
+        }
+        return lay.part ? resolver.TryGetObjectById(NestedObjectId{*lay.part, id->instanceId}) : piece;
+    }
+    return nullptr;
+}
+
+/// What lay on or in a piece that the preset lays again where it stood goes back there, into or onto the same part of
+/// the new piece, as it would be found there after a restart: a cushion onto a bed that a child stands in front of,
+/// which a fall would not reach, and books onto a bookcase out of sight, whose shelves are switched off. Says which
+/// went back.
+Inits giveBack(const std::vector<WhereItLay>& where, const Inits& laid) {
+    Inits given;
+    CommonArgs sorted;
+    for (const WhereItLay& lay : where) {
+        InteractableObjectBaseInit* thing = lay.thing.get();
+        const CommonArgs commonArgs = thing && !thing->wasDestroyed() ? thing->maybeCommonArgs() : CommonArgs();
+        if (!commonArgs || IsSnappedToSomething(*thing)) {
+            continue;
+        }
+        const Handle<InteractableObjectBaseInit> part = samePartOf(laid, lay, *commonArgs->resolver);
+        if (!part) {
+            continue;
+        }
+        if (!lay.inAHolder) {
+            const Handle<Surface> surface = part->GetProperty<Surface>();
+            if (surface && surface->CanSnap(*thing, false, SizeRestrictionFitsNoCache::instance())) {
+                surface->SnapSomethingToIt(*thing, true);
+                thing->RecalculateLocalSortingPosition();
+                given.push_back(lay.thing);
+                sorted = commonArgs;
+            }
+            continue;
+        }
+        const Handle<ICustomSnapperHolder> holder = part->GetProperty<ICustomSnapperHolder>();
+        if (holder &&
+            SnappingExts::TrySnappingSomethingOnIt(*holder, *thing, *commonArgs,
+                                                   {.isImmediate = true, .logErrors = false}) &&
+            IsSnappedToSomething(*thing)) {
+            given.push_back(lay.thing);
+        }
+    }
+    if (sorted && sorted->sortingEventHandler) {
+        sorted->sortingEventHandler->Sort();
+    }
+    return given;
+}
+
 } // namespace
 
 std::vector<Handle<InteractableObjectBaseInit>> RoomEditorWholeFloor::standingOnTheGround() const {
@@ -137,6 +231,12 @@ Inits everythingOn(InteractableObjectBaseInit& floorObject, const Inits& onTheGr
 } // namespace
 
 std::vector<Handle<InteractableObjectBaseInit>> RoomEditorWholeFloor::ClearFloor(const PostLoadInitCommonArgs& args) {
+    return clear(args, nullptr);
+}
+
+std::vector<Handle<InteractableObjectBaseInit>> RoomEditorWholeFloor::clear(
+    const PostLoadInitCommonArgs& args,
+    const std::function<void(InteractableObjectBaseInit& piece, InteractableObjectBaseInit& thing)>& takingOff) {
     InteractableObjectBaseInit& floorObject = owner();
     Inits staying = unsnapWhatStays(everythingOn(floorObject, standingOnTheGround()));
     // The floor's pieces are what the floor holds: its walls and the floor before them. Its furniture, pictures and
@@ -168,6 +268,9 @@ std::vector<Handle<InteractableObjectBaseInit>> RoomEditorWholeFloor::ClearFloor
     for (const Handle<InteractableObjectBaseInit>& thing : furnishing) {
         for (const Handle<InteractableObjectBaseInit>& onIt : heldBy(*thing)) {
             if (onIt && isSpawned(*onIt) && std::ranges::find(staying, onIt) == staying.end()) {
+                if (takingOff) {
+                    takingOff(*thing, *onIt);
+                }
                 SnappingExts::UnsnapThisFromEverything(*onIt, true, true);
                 staying.push_back(onIt);
             }
@@ -244,7 +347,12 @@ void RoomEditorWholeFloor::LoadSaveDatasForThisFloorOnly(const PostLoadInitCommo
             throw std::runtime_error(format("Only main object scene ID can be replaced here: `{}`. should be `{}`",
                                             id.v, PLACEHOLDER_SCENE_ID.v));
         });
-    const Inits staying = ClearFloor(args);
+    std::vector<WhereItLay> where;
+    const Inits staying = clear(args, [&where](InteractableObjectBaseInit& piece, InteractableObjectBaseInit& thing) {
+        if (Option<WhereItLay> lay = whereItLies(piece, thing)) {
+            where.push_back(std::move(*lay));
+        }
+    });
     const Inits laid = Spawning::SpawnObjectsFromSavedStates(renumbered, Vector3(0), args);
     // The pieces stand in their places, and have been sorted, before what stays falls onto the new floor, so that a
     // cushion or a character that falls meets each piece where it is drawn.
@@ -253,7 +361,17 @@ void RoomEditorWholeFloor::LoadSaveDatasForThisFloorOnly(const PostLoadInitCommo
             landLoose(laid, *sorting);
         }
     });
-    ASync::AfterXFrames(2, [staying] { fall(staying); });
+    // What lay on or in a piece that the preset stands in the same place goes back there before the rest falls.
+    ASync::AfterXFrames(2, [staying, where = std::move(where), laid] {
+        const Inits given = giveBack(where, laid);
+        Inits falling;
+        for (const Handle<InteractableObjectBaseInit>& object : staying) {
+            if (std::ranges::find(given, object) == given.end()) {
+                falling.push_back(object);
+            }
+        }
+        fall(falling);
+    });
 }
 
 } // namespace dv::game

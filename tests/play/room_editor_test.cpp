@@ -1475,7 +1475,8 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
     // What lies on or in a piece of the floor's furniture on a fresh Home, which is a child's to keep, and the piece
     // that the furnished floor stands in the same place, on or in which it is found again: the cushions on the sofa
     // and on the bed that a girl stands in front of, the books and the vase on the bookcase far out of sight, the
-    // cardigan on the wardrobe's rail, the robot on the toy shelf, and the teddy and the wand in the toy box.
+    // cardigan on the wardrobe's rail and the jeans on its shelf, shut in, the robot on the toy shelf, and the teddy
+    // and the wand in the toy box.
     struct Kept {
         std::string templateAddress;
         std::string instanceId;
@@ -1488,6 +1489,7 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
           {"living_room/vase", "vase", "living_room/bookcase"}}},
         {"HomeFirstFloor",
          {{"clothes/garment", "w_cardigan", "bedroom/wardrobe"},
+          {"clothes/garment", "w_jeans", "bedroom/wardrobe"},
           {"living_room/cushion_coral", "cushion_coral2", "bedroom/bed"}}},
         {"HomeAttic",
          {{"playroom/robot", "robot", "playroom/toy_shelf"},
@@ -1578,7 +1580,9 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
             EXPECT_TRUE(person->IsSnappedToSurface());
         }
 
-        // Taken again, and again after the empty floor, the furnished floor is the same: nothing piles up.
+        // Taken again, and again after the empty floor, the furnished floor is the same: nothing piles up. What the
+        // empty floor left lying loose on the floor, as the clothes of the wardrobe that it took away, goes with the
+        // floor's own loose things when the furnished floor comes.
         choose("Panel/Furnished");
         const Counts second = countOn(storey.floorY);
         choose("Panel/Empty");
@@ -1590,8 +1594,11 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
         furnished[storey.button] = countOn(storey.floorY);
         choose("Panel/Furnished");
         const Counts again = countOn(storey.floorY);
-        const std::set<std::string> all = templatesOf(again);
-        EXPECT_THAT(differences(furnished[storey.button], again, all), testing::IsEmpty());
+        for (const std::string& address : templatesOf(again)) {
+            EXPECT_LE(again.at(address),
+                      furnished[storey.button].contains(address) ? furnished[storey.button].at(address) : 0)
+                << address;
+        }
         for (const std::string& address : furniture.at(storey.button)) {
             EXPECT_EQ(second.at(address), 1) << address;
             EXPECT_EQ(again.at(address), 1) << address;

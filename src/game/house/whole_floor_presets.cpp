@@ -161,8 +161,8 @@ Handle<InteractableObjectBaseInit> samePartOf(const Inits& laid, const WhereItLa
 
 /// What lay on or in a piece that the preset lays again where it stood goes back there, into or onto the same part of
 /// the new piece, as it would be found there after a restart: a cushion onto a bed that a child stands in front of,
-/// which a fall would not reach, and books onto a bookcase out of sight, whose shelves are switched off. Says which
-/// went back.
+/// which a fall would not reach, books onto a bookcase out of sight, whose shelves are switched off, and jeans onto the
+/// shelf of a shut wardrobe. Says which went back.
 Inits giveBack(const std::vector<WhereItLay>& where, const Inits& laid) {
     Inits given;
     CommonArgs sorted;
@@ -177,9 +177,13 @@ Inits giveBack(const std::vector<WhereItLay>& where, const Inits& laid) {
             continue;
         }
         if (!lay.inAHolder) {
+            // A shelf in a shut wardrobe takes back what lay on it, and hides it again.
             const Handle<Surface> surface = part->GetProperty<Surface>();
-            if (surface && surface->CanSnap(*thing, false, SizeRestrictionFitsNoCache::instance())) {
+            if (surface && surface->CanSnap(*thing, true, SizeRestrictionFitsNoCache::instance())) {
                 surface->SnapSomethingToIt(*thing, true);
+                if (!surface->IsActive()) {
+                    surface->Hide();
+                }
                 thing->RecalculateLocalSortingPosition();
                 given.push_back(lay.thing);
                 sorted = commonArgs;

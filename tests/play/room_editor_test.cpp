@@ -1461,7 +1461,7 @@ protected:
 };
 
 TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFamilyAndTheirThingsKept) {
-    // What Home has on each floor and the furnished preset has too, one of each.
+    // What Home has on each floor and the furnished preset has too, one of each: the snail race with its snails.
     const std::map<std::string, std::vector<std::string>> furniture{
         {"HomeGroundFloor",
          {"living_room/sofa", "kitchen/chair", "living_room/rug_pink", "home/movable/bin", "living_room/bookcase",
@@ -1470,8 +1470,8 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
          {"bedroom/bed", "bedroom/wardrobe", "bedroom/rug_lilac", "laundry/washing_machine", "books/picture_book",
           "home/movable/wall_shelf", "bathroom/towel_rail"}},
         {"HomeAttic",
-         {"playroom/toy_shelf", "playroom/swing", "playroom/toy_box", "snail_race/track", "keypads/safe",
-          "home/movable/rug_rainbow", "locks/cabinet"}}};
+         {"playroom/toy_shelf", "playroom/swing", "playroom/toy_box", "snail_race/track", "snail_race/snail_pink",
+          "snail_race/snail_mint", "keypads/safe", "home/movable/rug_rainbow", "locks/cabinet"}}};
     // What lies on or in a piece of the floor's furniture on a fresh Home, which is a child's to keep, and the piece
     // that the furnished floor stands in the same place, on or in which it is found again: the cushions on the sofa
     // and on the bed that a girl stands in front of, the books and the vase on the bookcase far out of sight, the

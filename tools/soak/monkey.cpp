@@ -539,7 +539,7 @@ void Monkey::takeOut(const Handle<game::InteractableObjectBaseInit>& thing, cons
 
 Option<Monkey::Aim> Monkey::aCharacter() {
     // Where a finger really reaches one: a character's middle may lie behind a table or the interface.
-    std::map<const SceneObject*, std::string> characters;
+    std::map<SceneObject*, std::string> characters;
     for (const auto& [object, holder] : resolver().initToHolder()) {
         if (!object || object->wasDestroyed()) {
             continue;
@@ -551,14 +551,40 @@ Option<Monkey::Aim> Monkey::aCharacter() {
     }
     std::vector<Aim> points;
     for (const drive::Touchable& touchable : touchablesUnwatched(_player)) {
-        if (touchable.point && touchable.object && characters.contains(touchable.object.get())) {
-            points.push_back({*touchable.point, characters.at(touchable.object.get())});
+        if (!touchable.point || !touchable.object || !characters.contains(touchable.object.get())) {
+            continue;
+        }
+        // A child takes a character by the head. A finger on her clothes pulls them off her instead, and one where
+        // something lies in front, as the desk before the doctor, touches that.
+        if (const Either<std::string, Vector2> head = gripOf(*touchable.object); head.ifRight()) {
+            points.push_back({*head.ifRight(), characters.at(touchable.object.get())});
         }
     }
     if (points.empty()) {
         return None;
     }
     return points[between(0, static_cast<int>(points.size()) - 1)];
+}
+
+bool Monkey::emotionsMenuButtonShows() {
+    // A menu that serves nobody takes its button away, and a tap on it while it goes opens nothing.
+    for (const game::EmotionsMenuUI* menu : app().scenes().components<game::EmotionsMenuUI>()) {
+        const Handle<game::EmotionsMenuUIInit>& init = menu->init();
+        if (init && init->runtime().stateRx().value().kind != game::EmotionsMenuState::Kind::Hidden) {
+            return _player.reach(EMOTIONS).isSome();
+        }
+    }
+    return false;
+}
+
+bool Monkey::emotionsMenuIsCovered() {
+    for (const game::EmotionsMenuUI* menu : app().scenes().components<game::EmotionsMenuUI>()) {
+        const Handle<game::EmotionsMenuUIInit>& init = menu->init();
+        if (init && init->runtime().selection().blockersRx().value().any()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Monkey::emotionsMenuIsOpen() {
@@ -576,7 +602,11 @@ void Monkey::closeEditors() {
 }
 
 void Monkey::runErrand() {
-    liftFingers();
+    // What the fingers let go of may have been a button, whose editor takes a moment to come: the child looks once
+    // it has.
+    if (liftFingers()) {
+        _player.wait(SECOND / 2);
+    }
     // Only an errand whose button is in reach now, or a character for the emotions menu.
     const std::map<std::string, const char*> buttons{{"room editor", ROOM_EDITOR},
                                                      {"character editor", CHARACTER_EDITOR},
@@ -596,14 +626,20 @@ void Monkey::runErrand() {
     const auto wants = [&](const Delivery& delivery) {
         return mayPan && (_player.place(delivery.order) || _player.place(delivery.claim) || hasArrived(delivery));
     };
-    // The emotions menu hides while an editor or the open drawer covers the floor: a character tapped in the character
-    // editor or lifted in the drawer brings no menu.
-    const bool menuMayShow = mayPan && !_player.reach(EDITOR_TAB);
+    // The emotions menu hides while an editor, a popup or the open drawer covers the floor: a character tapped in the
+    // character editor or lifted in the drawer brings no menu.
+    const bool menuMayShow = mayPan && !_player.reach(EDITOR_TAB) && !emotionsMenuIsCovered();
+    const auto mayDo = [&](const std::string& name) {
+        if (name == "emotions menu") {
+            return menuMayShow && (emotionsMenuButtonShows() || aCharacter());
+        }
+        return _player.reach(buttons.at(name)) || (name == "taxi" && wants(TAXI_DELIVERY)) ||
+               (name == "truck" && wants(TRUCK_DELIVERY)) ||
+               (mayPan && name == "ambulance" && car &&
+                ambulanceState(*car) == game::VisitorVehicleState::ArrivedFull && _player.place(AMBULANCE_BED));
+    };
     for (const std::string& name : errandNames()) {
-        if (_player.reach(buttons.at(name)) || (name == "emotions menu" && menuMayShow && aCharacter()) ||
-            (name == "taxi" && wants(TAXI_DELIVERY)) || (name == "truck" && wants(TRUCK_DELIVERY)) ||
-            (mayPan && name == "ambulance" && car && ambulanceState(*car) == game::VisitorVehicleState::ArrivedFull &&
-             _player.place(AMBULANCE_BED))) {
+        if (mayDo(name)) {
             possible.push_back(name);
         }
     }
@@ -650,7 +686,7 @@ void Monkey::runErrand() {
     } else if (errand == "emotions menu") {
         // The menu is for the character last tapped or lifted. It comes up open the first few times, and folded onto
         // its button after that, which a tap opens.
-        if (!_player.reach(EMOTIONS)) {
+        if (!emotionsMenuButtonShows()) {
             if (const Option<Aim> character = aCharacter(); character && chance(0.5f)) {
                 note(format("taps the character {}", describe(character->point, character->thing)));
                 _player.tap(character->point);
@@ -660,11 +696,11 @@ void Monkey::runErrand() {
                             describe(to, "")));
                 _player.drag(character->point, to);
             }
-            for (int frame = 0; frame < SECOND && !_player.reach(EMOTIONS); ++frame) {
+            for (int frame = 0; frame < SECOND && !emotionsMenuButtonShows(); ++frame) {
                 _player.wait(1);
             }
         }
-        const bool buttonShows = _player.reach(EMOTIONS).isSome();
+        const bool buttonShows = emotionsMenuButtonShows();
         if (!emotionsMenuIsOpen() && tapIfInReach(EMOTIONS)) {
             _player.wait(SECOND / 2);
         }
@@ -763,14 +799,17 @@ void Monkey::moveFingers() {
     }
 }
 
-void Monkey::liftFingers() {
-    if (std::ranges::any_of(_gestures, [](const Option<Gesture>& gesture) { return gesture.isSome(); })) {
+bool Monkey::liftFingers() {
+    const bool anyDown =
+        std::ranges::any_of(_gestures, [](const Option<Gesture>& gesture) { return gesture.isSome(); });
+    if (anyDown) {
         note("lets go with every finger");
     }
     for (int finger = 0; finger < FINGERS; ++finger) {
         input().release(finger);
     }
     _gestures = {};
+    return anyDown;
 }
 
 void Monkey::check() {

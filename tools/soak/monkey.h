@@ -108,12 +108,17 @@ private:
     Option<Aim> aCharacter();
     /// Whether the emotions menu shows its feelings, not only its button.
     static bool emotionsMenuIsOpen();
+    /// Whether the emotions menu's button is in reach for a character that it serves.
+    bool emotionsMenuButtonShows();
+    /// Whether the drawer, a popup or an editor covers the game, so that the emotions menu serves nobody.
+    static bool emotionsMenuIsCovered();
     /// Closes an open editor with its own button.
     void closeEditors();
     void interrupt();
     void startGesture(int finger);
     void moveFingers();
-    void liftFingers();
+    /// Whether any finger was down.
+    bool liftFingers();
     void check();
     void leaveLocation();
 

@@ -68,9 +68,11 @@ Option<CharacterData> NextSelectedCharacter(const Option<CharacterData>& previou
 }
 
 EmotionsMenuSelection::EmotionsMenuSelection(Inputs inputs)
-    : _pickedUp(std::move(inputs.pickedUpObjectsRx)), _takeOffClothing(std::move(inputs.takeOffClothing)) {
+    : _pickedUp(std::move(inputs.pickedUpObjectsRx)),
+      _takeOffClothing(std::move(inputs.takeOffClothing)),
+      _blockers(std::move(inputs.blockers)) {
     using Kind = SelectedCharacterImpactingEvent::Kind;
-    _served = Zip(_selected, inputs.blockers, [](const Option<CharacterData>& selected, const MenuBlockers& blockers) {
+    _served = Zip(_selected, _blockers, [](const Option<CharacterData>& selected, const MenuBlockers& blockers) {
         return GateSelectedCharacter(selected, blockers);
     });
     _pickedUp.SubscribeWithoutEmit(_subscriptions, [this] { apply(nullptr); });

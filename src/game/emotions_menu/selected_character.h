@@ -93,6 +93,8 @@ public:
     RxVal<Option<CharacterData>> selectedRx() const { return _selected; }
     /// The selection while nothing covers the game.
     RxVal<Option<CharacterData>> servedRx() const { return _served; }
+    /// What covers the game now; the menu serves nobody while anything does.
+    RxVal<MenuBlockers> blockersRx() const { return _blockers; }
 
 private:
     void apply(const SelectedCharacterImpactingEvent* event);
@@ -101,6 +103,7 @@ private:
     RxVal<PickedUpObjects> _pickedUp;
     TakeOffClothingResolver _takeOffClothing;
     RxRef<Option<CharacterData>> _selected{None};
+    RxVal<MenuBlockers> _blockers;
     RxVal<Option<CharacterData>> _served;
     DisposableTracker _subscriptions;
     DisposableTracker _watch;

@@ -9,9 +9,12 @@
 #include "engine/particles/particle_renderer.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/gl_device.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/skeleton/track_mixer.h"
@@ -341,6 +344,24 @@ TEST_F(HomeTest, AThingRidesTheLiftToAnotherFloor) {
     carry("bunny", {2.5f, ATTIC - 2.6f});
     EXPECT_EQ(placeOf("bunny"), "AtticGround");
     expectInPlaceAfterRestart("HomeAttic", {"bunny"});
+}
+
+// The floor left by the lift is drawn no more: the pages that only it drew go a moment after the floor reached has been
+// drawn without them, long before those of a floor merely panned away from would.
+TEST_F(HomeTest, ThePagesThatOnlyAFloorLeftByTheLiftDrewGoSoonAfterTheLiftArrives) {
+    open("HomeGroundFloor", -2);
+    const engine::GlDevice& device = engine::screen().device();
+    const auto onDevice = [&] {
+        engine::renderSystem().capture();
+        return device.reloadableCount();
+    };
+    const std::size_t below = onDevice();
+    player.tap("FloorUp");
+    ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
+    const std::size_t arrived = onDevice();
+    EXPECT_GT(arrived, below) << "The first floor's own pages come beside those of the ground floor.";
+    step(engine::GlDevice::RELEASE_AFTER_UNLOAD_FRAMES + 1);
+    EXPECT_LT(onDevice(), arrived);
 }
 
 // A finger that comes down on a toy in the lift a moment before another taps the arrow up has not lifted it yet when

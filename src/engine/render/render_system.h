@@ -52,8 +52,9 @@ public:
     /// Draws the scene as it is now without showing or reading it.
     void drawOffscreen();
     const RenderStats& stats() const { return _stats; }
-    /// Called as a screen of its own closes, such as an editor's, so that the pictures that it alone drew are soon let
-    /// go of, as those of a scene that was unloaded are, rather than kept for a return.
+    /// Called as a screen of its own closes, such as an editor's, or as the view arrives at another floor, so that the
+    /// pictures that the screen or floor alone drew are soon let go of, as those of a scene that was unloaded are,
+    /// rather than kept for a return.
     void releaseSoonWhatIsLeft();
 
 private:

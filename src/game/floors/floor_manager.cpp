@@ -2,6 +2,7 @@
 
 #include "core/types/type_builder.h"
 #include "engine/loop/waits.h"
+#include "engine/render/render_system.h"
 #include "game/floors/elevator.h"
 #include "game/objects/init_parameters.h"
 #include "game/snapping/object_in_front.h"
@@ -94,6 +95,11 @@ Task<bool> FloorManagerInit::ChangeCurrentFloor(int moveToFloorIdx, std::functio
             }
         }
         DisableNonCurrentFloors();
+    }
+    if (steps > 0) {
+        // The floors left behind are no longer drawn, and a ride back brings the lift, not a pan: the pages that only
+        // they drew go once this floor has been drawn a moment without them, rather than being held into its own.
+        engine::renderSystem().releaseSoonWhatIsLeft();
     }
     co_return steps > 0;
 }

@@ -49,7 +49,8 @@ public:
     /// ago: the atlas pages of a location that was left go soon after the next one shows, rather than both being held
     /// at once. One that is drawn again comes back.
     void releaseUnused();
-    /// For a screen of its own that has just closed, such as an editor's: the copies that nothing draws again within
+    /// For a screen of its own that has just closed, such as an editor's, or a floor that the view has left: the copies
+    /// that nothing draws again within
     /// `RELEASE_AFTER_UNLOAD_FRAMES` go then, as after a scene is unloaded, rather than after `RELEASE_AFTER_FRAMES`.
     void releaseSoonWhatIsLeft();
     /// A copy that ends leaves the device's list.

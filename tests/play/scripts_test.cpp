@@ -1,0 +1,49 @@
+// The driver's scripts that say that they run at any screen size, played through on a 16:9 screen and a 4:3 one: each
+// of their touches lands on what it names, and each pan brings it within reach.
+
+#include "engine/storage/files.h"
+#include "support/game/play_test.h"
+
+#include <sstream>
+
+namespace dv::game {
+namespace {
+
+using Screen = std::tuple<std::string, Vector2Int>;
+
+class ScriptsTest : public test::PlayTest, public testing::WithParamInterface<Screen> {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        PlayTest::configure(options);
+        options.screenSize = std::get<1>(GetParam());
+    }
+
+    /// The script, with its screenshots taken into this test's own folder.
+    std::string script() const {
+        std::istringstream lines(readFile(format("{}/tools/scripts/{}.txt", DV_SOURCE_DIR, std::get<0>(GetParam()))));
+        std::string script;
+        for (std::string line; std::getline(lines, line);) {
+            script += line.starts_with("shot ") ? format("shot {}/{}", scratchFolder().string(), line.substr(5)) : line;
+            script += '\n';
+        }
+        return script;
+    }
+};
+
+TEST_P(ScriptsTest, PlaysThroughFromAFirstStart) {
+    EXPECT_NO_THROW(play(script()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptsTest,
+                         ::testing::Combine(::testing::Values("answers", "character_editor",
+                                                              "garden_and_workshop_games", "lab_machines", "neighbours",
+                                                              "open_home", "robot_car", "space_lab", "visitors",
+                                                              "wards", "x_ray"),
+                                            ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768))),
+                         [](const testing::TestParamInfo<Screen>& info) {
+                             const Vector2Int size = std::get<1>(info.param);
+                             return format("{}_{}x{}", std::get<0>(info.param), size.x, size.y);
+                         });
+
+} // namespace
+} // namespace dv::game

@@ -152,8 +152,12 @@ SaveFiles ObjectResolver::CreateUnsortedSaveFiles() {
 
 SaveDataPtr ObjectResolver::recordOf(const IObjectId& id, Registered& entry, std::vector<SaveDataPtr>& replaced) {
     const HolderInitHandle& holderInit = entry.holder;
-    const Handle<InteractableObjectHolder> holder = holderInit ? &holderInit->backing() : nullptr;
-    const auto name = [&] { return holder ? holder->sceneObject().name() : "NULL"; };
+    // The holder is looked at only for a message: reaching it for every object would cost the save's walk its time.
+    const auto holder = [&] { return holderInit ? Handle<InteractableObjectHolder>(&holderInit->backing()) : nullptr; };
+    const auto name = [&] {
+        const Handle<InteractableObjectHolder> found = holder();
+        return found ? found->sceneObject().name() : "NULL";
+    };
     if (const auto* spawnable = id.as<SpawnableObjectId>(); spawnable && spawnable->templateAddress.v.empty()) {
         Log::Error("Error trying to save the object, address is empty for object " + name() + ".");
         return nullptr;
@@ -167,7 +171,7 @@ SaveDataPtr ObjectResolver::recordOf(const IObjectId& id, Registered& entry, std
     } catch (...) {
         Log::Error(
             format("Exception while creating save data for `{}` ({}), skipping it.", name(), id.ToObjectLocation()),
-            holder);
+            holder());
         Log::Exception(std::current_exception());
         return entry.lastRecord;
     }

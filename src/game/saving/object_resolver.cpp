@@ -172,7 +172,7 @@ void ObjectResolver::enter(InteractableObjectHolderInit& holderInit) {
     _monoToHolder.insert(init.backing(), holderInit);
     _initToHolder.insert(init, holderInit);
     ++_entries;
-    _idToHolder.insert(init.objectId(), {.holder = holderInit});
+    _idToHolder.insert(init.objectId(), {.holder = holderInit, .init = init});
     _unbuilt.erase(init.objectId());
 }
 

@@ -61,6 +61,8 @@ public:
     /// record stays as long as the entry, also when the object dies before it is deleted.
     struct Registered {
         HolderInitHandle holder;
+        /// The holder's runtime object, which makes the record: the holder only passes the call on.
+        InitHandle init;
         SaveDataPtr lastRecord;
     };
 

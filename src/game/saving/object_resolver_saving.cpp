@@ -163,7 +163,13 @@ SaveDataPtr ObjectResolver::recordOf(const IObjectId& id, Registered& entry, std
         return nullptr;
     }
     try {
-        SaveDataPtr record = holderInit->CreateSaveData();
+        // The holder owns the runtime object, which is asked directly: reaching it through the holder would cost one
+        // more scattered read for each object of the save.
+        InteractableObjectBaseInit* const init = holderInit ? entry.init.remains() : nullptr;
+        if (!init) {
+            dv::detail::throwDeadHandle(holderInit.serial());
+        }
+        SaveDataPtr record = init->CreateSaveData();
         if (SaveDataPtr last = std::exchange(entry.lastRecord, record)) {
             replaced.push_back(std::move(last));
         }

@@ -258,6 +258,31 @@ TEST_F(VisitorsTest, AVisitorPutBackInTheSeatWhileTheTaxiWaitsRidesAwayInItAndCo
     EXPECT_EQ(countInLocation(ZOE), 1U);
 }
 
+// Lifted out of her seat, the visitor has not left the taxi while the finger holds her: it waits for the luggage only
+// once she is let go outside.
+TEST_F(VisitorsTest, TheTaxiWaitsForTheLuggageOnceItsVisitorIsLetGoOutsideAndNotWhileAFingerHoldsHer) {
+    ASSERT_NO_FATAL_FAILURE(bringTheTaxi());
+    player.tap("Taxi/Car/CharacterDoor/Leaf");
+    stepSeconds(0.5f);
+    Vector2 finger = partOf(ZOE, "Figure/Head/Grip") + Vector2(0, 0.25f);
+    player.down(0, screen(finger));
+    step(15);
+    const Vector2 outside(-0.5f, -3.1f);
+    for (int frame = 0; frame < 50; ++frame) {
+        finger += (outside - partOf(ZOE, "Hips")) * 0.15f;
+        player.move(0, screen(finger));
+    }
+    stepSeconds(4);
+    EXPECT_EQ(holderOf(ZOE), "nothing");
+    EXPECT_EQ(taxiState(), S::ArrivedFull);
+    player.up(0);
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::WaitingForLuggageToBeEmpty; }, 10));
+    EXPECT_EQ(holderOf(SUITCASE), "Trunk");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }, 4 * 60));
+    EXPECT_EQ(holderOf(ZOE), "nothing");
+    EXPECT_EQ(countInLocation(ZOE), 1U);
+}
+
 // The car's screen sends the taxi away while it waits for the luggage: the luggage falls out as when the wait ends,
 // and does not ride away to lie beside the next visitor's in the trunk.
 TEST_F(VisitorsTest, TheScreenSendsTheTaxiAwayWithoutTheLuggageItWaitedFor) {

@@ -137,7 +137,7 @@ void AmbulanceControllerInit::SetupStateChange(const PostLoadInitCommonArgs& com
 
     const Handle<SnapperHolder> bedHolder = bed();
     const RxVal<Handle<SpineCharacter>> patient = bedHolder
-                                                      ? bedHolder->GetSnappedSpineCharacterRx()
+                                                      ? VisitorVehicle::Passenger(*bedHolder, sceneObjectTracker())
                                                       : RxVal<Handle<SpineCharacter>>(RxRef<Handle<SpineCharacter>>());
     const RxVal<VisitorVehicleState> number = _state.Map([](const AmbulanceState& state) { return state.state; });
     VisitorVehicle::SetUpScreen(*this, commonArgs,

@@ -94,7 +94,7 @@ void TaxiControllerInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
     const Handle<SnapperHolder> seatHolder = seat();
     const Handle<SnapperHolder> trunkHolder = trunk();
     const RxVal<Handle<SpineCharacter>> seated = seatHolder
-                                                     ? seatHolder->GetSnappedSpineCharacterRx()
+                                                     ? VisitorVehicle::Passenger(*seatHolder, sceneObjectTracker())
                                                      : RxVal<Handle<SpineCharacter>>(RxRef<Handle<SpineCharacter>>());
     const RxVal<VisitorVehicleState> number = _state.Map([](const TaxiState& state) { return state.state; });
     VisitorVehicle::SetUpScreen(*this, commonArgs,

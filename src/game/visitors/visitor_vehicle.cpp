@@ -11,6 +11,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
 #include "game/culling/object_culling_manager.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/props/wire_element.h"
@@ -229,6 +230,35 @@ RxVal<bool> nextVisitorExists(const PostLoadInitCommonArgs& commonArgs) {
         [](const PatientsInit::AvailablePatientsState& available) {
             return available.actionToSpawnNextCharacter.isSome();
         });
+}
+
+RxVal<Handle<SpineCharacter>> Passenger(SnapperHolder& seat, const ITracker& tracker) {
+    const RxRef<Handle<SpineCharacter>> passenger;
+    const RxVal<Handle<SpineCharacter>> seated = seat.GetSnappedSpineCharacterRx();
+    // While the one that a finger lifted out is held.
+    const DisposableTracker held;
+    tracker.Track(held);
+    seated.Subscribe(tracker, [passenger, seated, held](const Handle<SpineCharacter>& now) {
+        held.Dispose();
+        const Handle<SpineCharacter> before = passenger.value();
+        const Handle<IDraggable> draggable =
+            before && !now && !before->init().wasDestroyed() ? before->init().GetProperty<IDraggable>() : nullptr;
+        if (!draggable || !draggable->IsDragged()) {
+            passenger.setValue(now);
+            return;
+        }
+        // The finger's let-go puts her back or elsewhere, and by the frame after it she is where it put her.
+        ASync::OnUpdateTracked(
+            [passenger, seated, before, draggable] {
+                if (before && !before->init().wasDestroyed() && draggable && draggable->IsDragged()) {
+                    return true;
+                }
+                passenger.setValue(seated.value());
+                return false;
+            },
+            held);
+    });
+    return passenger;
 }
 
 } // namespace dv::game::VisitorVehicle

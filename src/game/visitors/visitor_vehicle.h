@@ -111,6 +111,10 @@ bool isStanding(VisitorVehicleState state);
 /// A world canvas's ray caster takes fingers before the world while `tracker` lasts.
 void ListRayCaster(SceneObject& canvasObject, const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker);
 
+/// Who sits in the seat. She is still aboard while a finger that lifted her out holds her, and only leaves it once she
+/// is let go elsewhere: a tap, which lifts her and lets her go in her place, takes nobody out.
+RxVal<Handle<SpineCharacter>> Passenger(SnapperHolder& seat, const ITracker& tracker);
+
 /// The next visitor of the location, if there is one.
 Option<PatientsInit::ActionToSpawn> nextVisitor(const PostLoadInitCommonArgs& commonArgs);
 RxVal<bool> nextVisitorExists(const PostLoadInitCommonArgs& commonArgs);

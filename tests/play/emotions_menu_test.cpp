@@ -126,6 +126,19 @@ TEST_F(EmotionsMenuTest, EveryIconOnASleeperInTheDeliveryBedAnswersWithoutAFault
     EXPECT_TRUE(layAwake);
 }
 
+// A tap on her lifts her and lets her go where she lay: she sleeps on in the bed, and the menu still offers her the
+// bed's two ways of lying.
+TEST_F(EmotionsMenuTest, ATapOnTheSleeperLeavesHerAsleepInTheBedAndTheMenuOnHer) {
+    putToBed();
+    for (const Vector2& grip : {Vector2(0, 0.25f), Vector2(-0.3f, 0.4f)}) {
+        player.tap(screen(partOf(MIDWIFE, "Figure/Head/Grip") + grip));
+        stepSeconds(1.5f);
+        EXPECT_EQ(seated(MIDWIFE), "sleep");
+        EXPECT_EQ(menuState().kind, EmotionsMenuState::Kind::Expanded);
+        EXPECT_EQ(named("Icon").size(), 2u);
+    }
+}
+
 TEST_F(EmotionsMenuTest, AFeelingChosenInTheOpenMenuFliesToHerAndStarts) {
     putToBed();
     player.tap(named("Icon")[1]);

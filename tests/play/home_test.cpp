@@ -1216,6 +1216,21 @@ TEST_F(PeopleTest, SomebodyLetGoStandingInFrontOfASeatStandsAndOneLetGoWithTheHi
     }
 }
 
+// A tap on somebody lying in a bed lifts her and lets her go where she lay, and she lies there still.
+TEST_F(PeopleTest, MumTappedInTheDeliveryBedStaysInIt) {
+    open("ClinicWards", 6.15f);
+    const Vector2 seat(thing("DeliveryBed/Sleeper").transform().position().x,
+                       thing("DeliveryBed/Sleeper").GetProperty<ICustomSnapperHolder>()->GetSnapParent().position().y);
+    move("mum", seat + Vector2(0, 0.1f));
+    ASSERT_EQ(placeOf("mum"), "DeliveryBed/Sleeper");
+    for (const Vector2& grip : {Vector2(0, 0.25f), Vector2(-0.3f, 0.4f), Vector2(0.3f, 0)}) {
+        player.tap(screen(partOf("mum", "Figure/Head/Grip") + grip));
+        stepSeconds(1);
+        EXPECT_EQ(placeOf("mum"), "DeliveryBed/Sleeper") << "tapped " << format("{}", grip) << " from her head's grip";
+    }
+    picture("tapped");
+}
+
 TEST_F(PeopleTest, ALiftedChildDanglesTrailsBehindTheFingerAndLands) {
     open("HomeGroundFloor", 5);
     EXPECT_TRUE(plays("theo", "idle"));

@@ -283,6 +283,22 @@ TEST_F(VisitorsTest, TheTaxiWaitsForTheLuggageOnceItsVisitorIsLetGoOutsideAndNot
     EXPECT_EQ(countInLocation(ZOE), 1U);
 }
 
+// A tap on the visitor lifts her and lets her go where she sat, and she is still in her seat: the taxi stands on as
+// before, with her luggage in the trunk, and does not take her home.
+TEST_F(VisitorsTest, AVisitorTappedInTheTaxiStaysInItsSeatAndTheTaxiStandsOn) {
+    ASSERT_NO_FATAL_FAILURE(bringTheTaxi());
+    player.tap("Taxi/Car/CharacterDoor/Leaf");
+    stepSeconds(0.5f);
+    for (const Vector2& grip : {Vector2(0, 0.25f), Vector2(-0.2f, 0.35f), Vector2(0.2f, -0.05f)}) {
+        player.tap(screen(partOf(ZOE, "Figure/Head/Grip") + grip));
+        stepSeconds(1);
+        EXPECT_EQ(holderOf(ZOE), "Seat") << format("{}", grip);
+    }
+    stepSeconds(4);
+    EXPECT_EQ(taxiState(), S::ArrivedFull);
+    EXPECT_EQ(holderOf(SUITCASE), "Trunk");
+}
+
 // The car's screen sends the taxi away while it waits for the luggage: the luggage falls out as when the wait ends,
 // and does not ride away to lie beside the next visitor's in the trunk.
 TEST_F(VisitorsTest, TheScreenSendsTheTaxiAwayWithoutTheLuggageItWaitedFor) {
@@ -705,6 +721,25 @@ TEST_F(VisitorsTest, TheAmbulanceBringsAPatientAndOnceSheIsOutComesBackWithTheNe
     EXPECT_FALSE(second.empty());
     EXPECT_NE(second, first);
     EXPECT_EQ(countInLocation(first), 1U);
+}
+
+// A tap on the patient in the ambulance's bed, as on the rear door's leaf in front of her hair, leaves her lying there,
+// and the ambulance stays.
+TEST_F(VisitorsTest, APatientTappedInTheAmbulancesBedStaysThereAndTheAmbulanceWithHer) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(thing("Ambulance").position2D().x + 3);
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && holderOf(ZOE) == "Bed"; }, 60 * 60));
+    stepSeconds(2);
+    for (const Vector2& grip : {Vector2(0, 0.25f), Vector2(-0.3f, 0.4f), Vector2(0.3f, 0)}) {
+        player.tap(screen(partOf(ZOE, "Figure/Head/Grip") + grip));
+        stepSeconds(1);
+        EXPECT_EQ(holderOf(ZOE), "Bed") << format("{}", grip);
+    }
+    player.tap("RearDoor/Leaf");
+    stepSeconds(3);
+    EXPECT_EQ(holderOf(ZOE), "Bed");
+    EXPECT_EQ(ambulanceState(), S::ArrivedFull);
 }
 
 // Her suitcase comes in the ambulance with her, and is put out of it when it drives away without her: it rode away and

@@ -6,6 +6,7 @@
 #include "engine/ui/ray_caster.h"
 #include "game/camera/camera_controller.h"
 #include "game/clickables/clickable_interface.h"
+#include "game/dragging/draggable.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/drawer/drawer_parts.h"
 #include "game/objects/interactable_object.h"
@@ -37,12 +38,17 @@ bool keepsFinger(const InteractableObjectBaseInit& init, const PostLoadInitCommo
            (init.isPartOfRoomEditor() && commonArgs.roomEditorIsOpen());
 }
 
+/// Whether the finger went up where it came down, as in a tap.
+bool letGoWhereLifted(const DraggedObjectData& data, const TouchPositions& positions) {
+    return data.downPosition &&
+           distance(*data.downPosition, Vector2(positions.mousePosition)) <= InteractionsManagerInit::TAP_DISTANCE;
+}
+
 /// The open drawer hides the feet of whoever stands behind it, and a thing lands where its feet are: a finger that
 /// went down and up again on a head above the drawer only touched her, and does not put her away. What is tapped on
 /// the drawer, as what lies in it is, still goes in.
 bool onlyTapped(const DraggedObjectData& data, const TouchPositions& positions) {
-    if (!data.downPosition ||
-        distance(*data.downPosition, Vector2(positions.mousePosition)) > InteractionsManagerInit::TAP_DISTANCE) {
+    if (!letGoWhereLifted(data, positions)) {
         return false;
     }
     const std::vector<Handle<Collider>> under =
@@ -225,6 +231,7 @@ void InteractionsManagerInit::OnTouchUp(int fingerId, const TouchPositions& posi
 void InteractionsManagerInit::letGo(IDraggable& draggable, const DraggedObjectData& data,
                                     const TouchPositions& positions) {
     InteractableObjectBaseInit& init = draggable.GetInit();
+    const bool inPlace = letGoWhereLifted(data, positions);
     bool shouldDrop = true;
     if (init.isPartOfRoomEditor() || init.isCharacter()) {
         shouldDrop = init.EndInteractionIDraggableForRoomEditor(draggable, data.shouldBlockClickable);
@@ -232,8 +239,13 @@ void InteractionsManagerInit::letGo(IDraggable& draggable, const DraggedObjectDa
         draggable.EndInteraction(data.shouldBlockClickable);
     }
 
-    // Nothing is put into what the player cannot see, behind a popup or a panel.
-    if (const auto uiHits = RaycastUI(positions); uiHits.empty() || uiHits[0].target == UIRaycastTarget::OverlayUI) {
+    // A tap on somebody in a bed, or on a thing in its holder, lifts it; let go there, it is still in its place.
+    auto* plain = dynamic_cast<Draggable*>(&draggable);
+    if (shouldDrop && plain && !init.wasDestroyed() && inPlace && plain->PutBackWhereLifted()) {
+        shouldDrop = false;
+    } else if (const auto uiHits = RaycastUI(positions);
+               uiHits.empty() || uiHits[0].target == UIRaycastTarget::OverlayUI) {
+        // Nothing is put into what the player cannot see, behind a popup or a panel.
         if (const Option<OnReleaseResult> result = release(init)) {
             shouldDrop = *result == OnReleaseResult::ShouldDrop;
         }

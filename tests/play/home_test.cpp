@@ -1216,6 +1216,29 @@ TEST_F(PeopleTest, SomebodyLetGoStandingInFrontOfASeatStandsAndOneLetGoWithTheHi
     }
 }
 
+// Carried a little way along the bed that she lies in, to its pillow end or to its foot, and let go there at once,
+// before the contacts of the carried are looked at again, she lies in it again.
+TEST_F(PeopleTest, MumCarriedQuicklyAlongTheDeliveryBedAndLetGoLiesInItAgain) {
+    open("ClinicWards", 6.15f);
+    const Vector2 seat(thing("DeliveryBed/Sleeper").transform().position().x,
+                       thing("DeliveryBed/Sleeper").GetProperty<ICustomSnapperHolder>()->GetSnapParent().position().y);
+    move("mum", seat + Vector2(0, 0.1f));
+    ASSERT_EQ(placeOf("mum"), "DeliveryBed/Sleeper");
+    // At any moment between two looks.
+    for (const float along : {-1.f, 1.f, -0.8f, 0.8f, -0.6f, 0.6f}) {
+        Vector2 finger = partOf("mum", "Figure/Head/Grip") + Vector2(0, 0.25f);
+        player.down(0, screen(finger));
+        step(1);
+        for (int frame = 0; frame < 3; ++frame) {
+            finger.x += along / 3;
+            player.move(0, screen(finger));
+        }
+        player.up(0);
+        stepSeconds(1.5f);
+        EXPECT_EQ(placeOf("mum"), "DeliveryBed/Sleeper") << "carried " << along << " along the bed";
+    }
+}
+
 // A tap on somebody lying in a bed lifts her and lets her go where she lay, and she lies there still.
 TEST_F(PeopleTest, MumTappedInTheDeliveryBedStaysInIt) {
     open("ClinicWards", 6.15f);

@@ -216,7 +216,27 @@ void Interactions::ReevaluateInteractions(const DraggedObjects& draggedObjects,
     }
 }
 
-std::vector<Interactions::DraggedPair> Interactions::rankedDraggedPairs(const DraggedObjects& draggedObjects) {
+void Interactions::ReevaluateInteractionsOfFinger(const DraggedObjects& draggedObjects,
+                                                  const PostLoadInitCommonArgs& commonArgs, IDraggable& draggable) {
+    const auto entry = draggedObjects.Get(Handle(draggable));
+    if (!entry) {
+        return;
+    }
+    sizeRestrictionFitsCache->Clear();
+    prioritizeZCache->Clear();
+    Batch batch;
+    for (const DraggedPair& pair : rankedDraggedPairs(draggedObjects, entry->key)) {
+        if (ReevaluateInteraction(pair.trigger, pair.evaluation, commonArgs, batch)) {
+            break;
+        }
+    }
+    for (const auto& action : batch) {
+        action();
+    }
+}
+
+std::vector<Interactions::DraggedPair> Interactions::rankedDraggedPairs(const DraggedObjects& draggedObjects,
+                                                                        Option<int> onlyFinger) {
     std::vector<DraggedPair> pairs;
     const auto addPairsOf = [&](InteractableObjectBaseInit& init, int fingerId) {
         for (const ResolvedTrigger& trigger : activeTriggers.AllFor(init)) {
@@ -226,7 +246,7 @@ std::vector<Interactions::DraggedPair> Interactions::rankedDraggedPairs(const Dr
         }
     };
     for (const auto& [draggable, entry] : draggedObjects) {
-        if (!draggable) {
+        if (!draggable || (onlyFinger && entry.key != *onlyFinger)) {
             continue;
         }
         addPairsOf(draggable->GetInit(), entry.key);

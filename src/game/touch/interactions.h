@@ -53,6 +53,9 @@ public:
 
     /// Gives each finger the interaction of its nearest contact that has one, and starts and stops them to match.
     void ReevaluateInteractions(const DraggedObjects& draggedObjects, const PostLoadInitCommonArgs& commonArgs);
+    /// The same for the finger that drags `draggable` alone, at once.
+    void ReevaluateInteractionsOfFinger(const DraggedObjects& draggedObjects, const PostLoadInitCommonArgs& commonArgs,
+                                        IDraggable& draggable);
 
 private:
     using Triggers = MultiValueDictionary<ResolvedTrigger, Handle<InteractableObjectBaseInit>>;
@@ -70,7 +73,8 @@ private:
     /// Puts it among the blocked or the active ones, as its two objects now are.
     void file(const ResolvedTrigger& trigger);
 
-    std::vector<DraggedPair> rankedDraggedPairs(const DraggedObjects& draggedObjects);
+    /// Of every finger, or of that one alone.
+    std::vector<DraggedPair> rankedDraggedPairs(const DraggedObjects& draggedObjects, Option<int> onlyFinger = None);
     /// Nearest first; by the gap in depth first where either pair is about to fall onto the other's surfaces.
     std::vector<DraggedPair> ranked(std::vector<DraggedPair> pairs);
     /// Adds what must be done about the contact to the batch. True when its main object is then in an interaction.

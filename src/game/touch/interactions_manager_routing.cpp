@@ -231,7 +231,12 @@ void InteractionsManagerInit::OnTouchUp(int fingerId, const TouchPositions& posi
 void InteractionsManagerInit::letGo(IDraggable& draggable, const DraggedObjectData& data,
                                     const TouchPositions& positions) {
     InteractableObjectBaseInit& init = draggable.GetInit();
+    // Contacts are looked at only now and then: one that began since, as with the place that a quick finger brought
+    // the thing to, is what it is let go into all the same. A tap lets it go where it was, and starts nothing new.
     const bool inPlace = letGoWhereLifted(data, positions);
+    if (!inPlace && _commonArgs) {
+        _interactedObjects->ReevaluateInteractionsOfFinger(_draggedObjects, *_commonArgs, draggable);
+    }
     bool shouldDrop = true;
     if (init.isPartOfRoomEditor() || init.isCharacter()) {
         shouldDrop = init.EndInteractionIDraggableForRoomEditor(draggable, data.shouldBlockClickable);

@@ -997,6 +997,14 @@ protected:
         player.up(0);
         stepSeconds(secondsAfter);
     }
+    /// Opens the wards and carries Mum into the delivery bed.
+    void layMumInTheDeliveryBed() {
+        open("ClinicWards", 6.15f);
+        const Vector2 seat(
+            thing("DeliveryBed/Sleeper").transform().position().x,
+            thing("DeliveryBed/Sleeper").GetProperty<ICustomSnapperHolder>()->GetSnapParent().position().y);
+        move("mum", seat + Vector2(0, 0.1f));
+    }
     /// Saves the screen under that name when DV_PICTURES names a folder.
     void shot(const std::string& name) {
         if (const char* folder = std::getenv("DV_PICTURES")) {
@@ -1219,10 +1227,7 @@ TEST_F(PeopleTest, SomebodyLetGoStandingInFrontOfASeatStandsAndOneLetGoWithTheHi
 // Carried a little way along the bed that she lies in, to its pillow end or to its foot, and let go there at once,
 // before the contacts of the carried are looked at again, she lies in it again.
 TEST_F(PeopleTest, MumCarriedQuicklyAlongTheDeliveryBedAndLetGoLiesInItAgain) {
-    open("ClinicWards", 6.15f);
-    const Vector2 seat(thing("DeliveryBed/Sleeper").transform().position().x,
-                       thing("DeliveryBed/Sleeper").GetProperty<ICustomSnapperHolder>()->GetSnapParent().position().y);
-    move("mum", seat + Vector2(0, 0.1f));
+    layMumInTheDeliveryBed();
     ASSERT_EQ(placeOf("mum"), "DeliveryBed/Sleeper");
     // At any moment between two looks.
     for (const float along : {-1.f, 1.f, -0.8f, 0.8f, -0.6f, 0.6f}) {
@@ -1241,10 +1246,7 @@ TEST_F(PeopleTest, MumCarriedQuicklyAlongTheDeliveryBedAndLetGoLiesInItAgain) {
 
 // A tap on somebody lying in a bed lifts her and lets her go where she lay, and she lies there still.
 TEST_F(PeopleTest, MumTappedInTheDeliveryBedStaysInIt) {
-    open("ClinicWards", 6.15f);
-    const Vector2 seat(thing("DeliveryBed/Sleeper").transform().position().x,
-                       thing("DeliveryBed/Sleeper").GetProperty<ICustomSnapperHolder>()->GetSnapParent().position().y);
-    move("mum", seat + Vector2(0, 0.1f));
+    layMumInTheDeliveryBed();
     ASSERT_EQ(placeOf("mum"), "DeliveryBed/Sleeper");
     for (const Vector2& grip : {Vector2(0, 0.25f), Vector2(-0.3f, 0.4f), Vector2(0.3f, 0)}) {
         player.tap(screen(partOf("mum", "Figure/Head/Grip") + grip));

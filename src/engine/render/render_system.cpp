@@ -65,9 +65,8 @@ void RenderSystem::onBeforeRender(AnyHandle owner, std::function<void(Camera&)> 
 void RenderSystem::finishFrame() {
     const std::vector<Handle<Camera>> cameras = announceCameras();
     reportVisibility();
-    drawLiveCameras(cameras, screen().hasWindow());
+    drawFrame(cameras, screen().hasWindow(), screen().hasWindow(), nullptr);
     if (screen().hasWindow()) {
-        drawScreen(cameras, nullptr);
         screen().device().context().present();
     }
 }
@@ -77,21 +76,68 @@ void RenderSystem::drawOffscreen() {
         _offscreen = makeOwned<RenderTexture>(screen().size());
     }
     const std::vector<Handle<Camera>> cameras = announceCameras();
-    drawLiveCameras(cameras, true);
-    drawScreen(cameras, _offscreen.get());
+    drawFrame(cameras, true, true, _offscreen.get());
 }
 
 void RenderSystem::releaseSoonWhatIsLeft() {
     screen().device().releaseSoonWhatIsLeft();
 }
 
-void RenderSystem::drawLiveCameras(const std::vector<Handle<Camera>>& cameras, bool all) {
-    for (const Handle<Camera>& camera : cameras) {
-        if (camera && camera->isActiveAndEnabled() && camera->_targetTexture &&
-            (all || camera->clearMode() == ClearMode::Keep)) {
-            drawLive(*camera);
-        }
+void RenderSystem::drawFrame(const std::vector<Handle<Camera>>& cameras, bool allLive, bool toScreen,
+                             const RenderTexture* target) {
+    const std::size_t live = fillLiveCameras(cameras, allLive);
+    const std::size_t passes = toScreen ? fillScreen(cameras, target) : 0;
+    if (live == 0 && passes == 0) {
+        return;
     }
+    // Only now: a headless run may still be making its device meanwhile (`Screen::prepareDevice`).
+    GlDevice& device = screen().device();
+    // Before anything is drawn, live cameras too, so that what the last scene or floor left goes before what the next
+    // one needs comes; but what this frame draws stays, rather than being read and sent to the device again at once.
+    for (std::size_t each = 0; each < live; ++each) {
+        device.markUsed(_liveLists[each], *_defaultMaterial, _globals);
+    }
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+        device.markUsed(_screenLists[pass], *_defaultMaterial, _globals);
+    }
+    device.releaseUnused();
+    for (std::size_t each = 0; each < live; ++each) {
+        Camera& camera = *_liveCameras[each];
+        device.begin(camera._targetTexture.get());
+        if (camera.clearMode() == ClearMode::Color) {
+            device.clear(camera.background());
+        }
+        device.draw(_liveLists[each], *_defaultMaterial, _globals);
+        device.end();
+    }
+    _liveCameras.clear();
+    if (toScreen) {
+        device.begin(target);
+        device.clear(_screenBackground);
+        for (std::size_t pass = 0; pass < passes; ++pass) {
+            device.draw(_screenLists[pass], *_defaultMaterial, _globals);
+        }
+        device.end();
+    }
+}
+
+std::size_t RenderSystem::fillLiveCameras(const std::vector<Handle<Camera>>& cameras, bool all) {
+    _liveCameras.clear();
+    for (const Handle<Camera>& camera : cameras) {
+        if (!camera || !camera->isActiveAndEnabled() || !camera->_targetTexture ||
+            !(all || camera->clearMode() == ClearMode::Keep) || camera->_drawnFrame == clocks().frame()) {
+            continue;
+        }
+        camera->_drawnFrame = clocks().frame();
+        if (_liveCameras.size() == _liveLists.size()) {
+            _liveLists.emplace_back();
+        }
+        View view = camera->view(camera->_targetTexture->size());
+        view.samples = camera->_targetTexture->samples();
+        fillPass(_liveLists[_liveCameras.size()], view);
+        _liveCameras.push_back(camera);
+    }
+    return _liveCameras.size();
 }
 
 void RenderSystem::drawLive(Camera& camera) {
@@ -171,16 +217,16 @@ void RenderSystem::reportVisibility() {
     }
 }
 
-void RenderSystem::drawScreen(std::vector<Handle<Camera>> cameras, const RenderTexture* target) {
+std::size_t RenderSystem::fillScreen(std::vector<Handle<Camera>> cameras, const RenderTexture* target) {
     std::erase_if(cameras, [](const Handle<Camera>& camera) {
         return !camera || !camera->isActiveAndEnabled() || camera->targetTexture();
     });
     // Nothing that is drawn before the last clearing camera would be seen.
-    Color background = Color::black();
+    _screenBackground = Color::black();
     auto first = cameras.begin();
     for (auto camera = first; camera != cameras.end(); ++camera) {
         if ((*camera)->clearMode() == ClearMode::Color) {
-            background = (*camera)->background().withAlpha(1);
+            _screenBackground = (*camera)->background().withAlpha(1);
             first = camera;
         }
     }
@@ -198,20 +244,7 @@ void RenderSystem::drawScreen(std::vector<Handle<Camera>> cameras, const RenderT
         fillNext((*first)->view(screen().size()));
     }
     fillNext(View::overlay(screen().size()));
-    // Only now: a headless run may still be making its device meanwhile (`Screen::prepareDevice`).
-    GlDevice& device = screen().device();
-    // Before drawing, so that what the last scene left goes before what the next one needs comes; but what this frame
-    // draws stays, rather than being read and sent to the device again at once.
-    for (std::size_t pass = 0; pass < passes; ++pass) {
-        device.markUsed(_screenLists[pass], *_defaultMaterial, _globals);
-    }
-    device.releaseUnused();
-    device.begin(target);
-    device.clear(background);
-    for (std::size_t pass = 0; pass < passes; ++pass) {
-        device.draw(_screenLists[pass], *_defaultMaterial, _globals);
-    }
-    device.end();
+    return passes;
 }
 
 void RenderSystem::drawCamera(Camera& camera, RenderTexture& target) {

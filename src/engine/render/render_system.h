@@ -76,11 +76,16 @@ private:
     std::vector<Handle<Camera>> announceCameras();
     void announce(Camera& camera);
     void reportVisibility();
-    void drawScreen(std::vector<Handle<Camera>> cameras, const RenderTexture* target);
+    /// Draws the live cameras that have to draw now (`all` of them, or headless only those that keep their picture)
+    /// and, if asked, the screen into the target, or into the window for null. All that the frame draws is gathered
+    /// first, so that the pictures that it no longer draws go before any that it does are sent to the device.
+    void drawFrame(const std::vector<Handle<Camera>>& cameras, bool all, bool toScreen, const RenderTexture* target);
+    /// Fills `_liveLists` with what each enabled camera with a target texture that draws now sees, skipping those
+    /// already drawn in this frame, and gives their count.
+    std::size_t fillLiveCameras(const std::vector<Handle<Camera>>& cameras, bool all);
+    /// Fills `_screenLists` with the screen's passes, the overlay last, and gives their count.
+    std::size_t fillScreen(std::vector<Handle<Camera>> cameras, const RenderTexture* target);
     void drawCamera(Camera& camera, RenderTexture& target);
-    /// Draws each enabled camera that has a target texture. Headless, only those that keep their picture must draw
-    /// every frame; the others draw when their picture is looked at (`refresh`).
-    void drawLiveCameras(const std::vector<Handle<Camera>>& cameras, bool all);
     void drawLive(Camera& camera);
     void drawPass(const View& view);
     /// What a pass draws, in its order, with its figures counted in the stats.
@@ -98,6 +103,11 @@ private:
     DrawList _list;
     /// One for each pass of the screen, all filled before any is drawn.
     std::vector<DrawList> _screenLists;
+    Color _screenBackground = Color::black();
+    /// The live cameras of the frame being drawn, and what each sees. Headless, only those that keep their picture
+    /// must draw every frame; the others draw when their picture is looked at (`refresh`).
+    std::vector<Handle<Camera>> _liveCameras;
+    std::vector<DrawList> _liveLists;
     RenderStats _stats;
     FrameHook _hook;
 };

@@ -367,6 +367,39 @@ TEST_F(SpriteTest, APictureStillShownWhenTheOthersAreLetGoIsNotReadAgain) {
     EXPECT_THAT(shown.at(50, 100), Looks(BLACK));
 }
 
+// A camera that draws into a texture is drawn before the screen, but what the place left behind drew goes before the
+// pictures of the next one come, whichever camera sees them first.
+TEST_F(SpriteTest, WhatAPlaceLeftDrewGoesBeforeALiveCameraBringsThePicturesOfTheNext) {
+    GlDevice& device = screen().device();
+    SpriteRenderer& left = show(whitePicture(30, 30), {0.5f, 1, 0}, GREEN);
+    capture();
+    const std::size_t before = device.reloadableCount();
+
+    Option<std::size_t> onDeviceAsRead;
+    const std::function<Image()> read = [&] {
+        onDeviceAsRead = device.reloadableCount();
+        return Image({20, 20}, Color32::from(Color::white()));
+    };
+    const Owned<Texture> page = makeOwned<Texture>(Vector2Int(20, 20), read);
+    Sprite onPage(page.handle(), Rect{0, 0, 20, 20}, Vector2(0.5f, 0.5f));
+    show(onPage, {500, 0, 0}, RED);
+    auto& live = spawn<Camera>();
+    live.setOrthographicSize(0.5f);
+    live.transform().setPosition({500, 0, -10});
+    const auto target = makeOwned<RenderTexture>(Vector2Int(40, 20));
+    live.setTargetTexture(target.handle());
+    left.sceneObject().setActive(false);
+    step();
+    app().scenes().unloadNow(app().scenes().create("Left"));
+    step(GlDevice::RELEASE_AFTER_UNLOAD_FRAMES + 1);
+
+    capture();
+    ASSERT_TRUE(onDeviceAsRead);
+    // The one coming is counted as it is read.
+    EXPECT_EQ(*onDeviceAsRead, before) << "The picture left behind was still held as the next one came.";
+    EXPECT_THAT(target->readPixels().at(20, 10), Looks(RED));
+}
+
 TEST_F(SpriteTest, MalformedRootsAreRefused) {
     for (const char* document :
          {"", "<svg", "<svg/>", R"(<svg width="10" height="0"/>)", R"(<svg width="100%" height="10"/>)",

@@ -1,7 +1,11 @@
 // The garden and the workshop: reached by sliding the map, played in, and found as they were left.
 
 #include "engine/render/camera.h"
+#include "engine/render/gl/gl_device.h"
+#include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+#include "engine/render/texture.h"
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/panel_in_sight.h"
@@ -21,6 +25,7 @@
 
 #include <filesystem>
 #include <gmock/gmock.h>
+#include <set>
 
 namespace dv::game {
 namespace {
@@ -112,6 +117,46 @@ TEST_F(PlacesTest, TheGardenIsReachedOverTheMapAndWhatIsDroppedThereLandsOnTheLa
     visit("GardenLawn");
     EXPECT_EQ(placeOf("rosa"), "LawnGround");
     EXPECT_LT(glm::distance(thing("rosa").position2D(), landed), 0.01f);
+}
+
+// The Clinic draws from its own pages and the shared ones: its story book and its vase, which Home's living room has
+// too, would load the living room's whole page beside them.
+TEST_F(PlacesTest, TheClinicLoadsNoPageOfHomesLivingRoomWhereverTheViewIsPanned) {
+    const std::pair<const char*, std::vector<std::string>> places[]{
+        {"ClinicGroundFloor", {"living_room"}},
+    };
+    showMap();
+    for (const auto& [floor, strangers] : places) {
+        SCOPED_TRACE(floor);
+        visit(floor);
+        // What the last place drew goes from the device.
+        step(engine::GlDevice::RELEASE_AFTER_UNLOAD_FRAMES + 1);
+        std::set<std::string> loaded;
+        const auto look = [&] {
+            engine::renderSystem().capture();
+            for (const engine::Texture* page : engine::screen().device().reloadables()) {
+                const std::string& name = page->name();
+                loaded.insert(name.substr(0, name.rfind('-')));
+            }
+        };
+        look();
+        // To one end of the floor and then to the other.
+        for (const auto& [from, to] :
+             {std::pair(Vector2(240, 700), Vector2(1040, 700)), std::pair(Vector2(1040, 700), Vector2(240, 700))}) {
+            for (int pans = 0; pans < 8; ++pans) {
+                const float before = cameraX();
+                player.drag(from, to);
+                look();
+                if (std::abs(cameraX() - before) < 0.05f) {
+                    break;
+                }
+            }
+        }
+        for (const std::string& stranger : strangers) {
+            EXPECT_FALSE(loaded.contains(stranger)) << "A page of " << stranger << " was loaded.";
+        }
+        leave();
+    }
 }
 
 TEST_F(PlacesTest, TheWorkshopsInventorRidesTheLiftUpstairsAndIsFoundThereAfterARestart) {

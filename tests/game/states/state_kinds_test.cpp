@@ -103,7 +103,7 @@ TEST_F(StateKindsTest, EachKindShowsWhatItsStateSays) {
                                                                     "offsetMultiplier": [0, -0.5]})",
              ON, R"({"target": [0.5, 1], "speed": 10})", R"({"target": [0.5, 0.25], "speed": 10})"),
          R"("Part": {"SpriteRenderer": {"drawMode": "Sliced"}},
-            "Frame": {"scale": 2, "SpriteRenderer": {"sprite": "living_room/vase", "drawMode": "Sliced", "size": [2, 4]}})",
+            "Frame": {"scale": 2, "SpriteRenderer": {"sprite": "/things/vase", "drawMode": "Sliced", "size": [2, 4]}})",
          [&] {
              const Vector2 size = picture().size();
              return format("{:.2f}x{:.2f} at {:.2f}", size.x, size.y, partPosition().y);

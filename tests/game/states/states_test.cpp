@@ -203,7 +203,7 @@ TEST_F(StatesTest, ColourSizeAndScaleMoveAtTheirSpeedsAndAreSaved) {
                  "," +
                  state("ChangeLocalScaleOverTime", sticky + R"("target": "Other")", ON,
                        R"({"target": [2, 3, 1], "speed": 1, "delayBeforeStart": 0.5})", R"({"target": [1, 1, 1]})"),
-             R"("SpriteRenderer": {"sprite": "living_room/vase", "drawMode": "Sliced", "size": [1, 1]})");
+             R"("SpriteRenderer": {"sprite": "/things/vase", "drawMode": "Sliced", "size": [1, 1]})");
     const auto picture = [this] { return sceneObject("Part").component<SpriteRenderer>(); };
     switchTo(true);
     stepSeconds(0.8f);

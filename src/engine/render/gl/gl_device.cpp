@@ -340,6 +340,14 @@ void GlDevice::releaseSoonWhatIsLeft() {
     _leftFrame = clocks().frame();
 }
 
+std::vector<const Texture*> GlDevice::reloadables() const {
+    std::vector<const Texture*> textures;
+    for (const auto& [copy, texture] : _reloadable) {
+        textures.push_back(texture);
+    }
+    return textures;
+}
+
 void GlDevice::forget(const GlTexture& copy) {
     std::erase_if(_reloadable, [&](const auto& entry) { return entry.first == &copy; });
 }

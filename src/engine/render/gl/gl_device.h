@@ -57,6 +57,8 @@ public:
     void forget(const GlTexture& copy);
     /// How many copies of textures that can load their pixels again are on the device.
     std::size_t reloadableCount() const { return _reloadable.size(); }
+    /// The textures whose copies those are.
+    std::vector<const Texture*> reloadables() const;
 
     static constexpr int RELEASE_AFTER_FRAMES = 600;
     static constexpr int RELEASE_AFTER_UNLOAD_FRAMES = 60;

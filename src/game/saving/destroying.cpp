@@ -111,6 +111,12 @@ InitSet collectDoomed(Init& baseInit, const ObjectResolver& resolver, DeletePurp
             rescued.emplace_back(init->sceneObject());
             SnappingExts::UnsnapThisFromEverythingAndFall(*init);
         } else if (goesAlong(*init, purpose)) {
+            // What is held by something that stays lets go of it, as the food that a doll swallows lies on the piece
+            // that her hand lets fall when she goes: the holder would go on listing it.
+            if (const Handle<Init> holderObject = holderObjectOf(*init);
+                holderObject && !holderObject->sceneObject().isWithin(root) && !doomed.contains(holderObject)) {
+                init->GetProperty<ICustomSnapper>()->TryUnsnap(true);
+            }
             doomed.insert(init);
         } else {
             SnappingExts::UnsnapThisFromEverythingAndFall(*init);

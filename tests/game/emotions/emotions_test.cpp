@@ -10,6 +10,8 @@
 #include "game/poses/character_runtime.h"
 #include "game/poses/food_hooks.h"
 #include "game/saving/spawning.h"
+#include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/snapping.h"
 #include "support/game/character_test.h"
 
 namespace dv::game {
@@ -235,6 +237,23 @@ TEST_F(EmotionsTest, LeavingInTheMiddleOfAMealIsClean) {
     reopen();
     stepSeconds(2.6f);
     EXPECT_TRUE(objects("morsel").empty());
+}
+
+TEST_F(EmotionsTest, ADollThatGoesInTheMiddleOfAMealTakesAllThatIsInItsMouthAlong) {
+    begin();
+    InteractableObjectBaseInit& pizza = spawn("food/pizza", {3, GROUND_Y});
+    ASSERT_TRUE(SnappingExts::TrySnappingSomethingOnIt(*pizza.GetProperty<ICustomSnapperHolder>(),
+                                                       spawn("food/toast_egg", {4, GROUND_Y}), commonArgs()));
+    emotions().DefaultHoldInHand_FromResolveInteractionsOrTriggersOnly(
+        *pizza.GetProperty<IHandHeld>(), HoldingHandTypeSpine_2::CloserHand_Right, doll().handHeldSnapType());
+    playWithItem("eat");
+    stepSeconds(0.65f);
+    ASSERT_TRUE(object("toast_egg").transform().sceneObject().isWithin(object("doll").sceneObject()));
+    Spawning::UnsnapEverythingAndDestroy(object("doll"), commonArgs(), Spawning::DeletePurpose::ForceDestroy, false);
+    stepSeconds(0.1f);
+    EXPECT_TRUE(objects("doll").empty());
+    EXPECT_TRUE(objects("pizza").empty());
+    EXPECT_TRUE(objects("toast_egg").empty());
 }
 
 TEST_F(EmotionsTest, ASeatsEmotionShowsItsPropsAndGivesWayToTheFirstWhenItHasPlayed) {

@@ -22,6 +22,7 @@
 #include "game/saving/record_json.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/default_snap_types.h"
+#include "game/snapping/object_queries.h"
 #include "game/snapping/snapping.h"
 #include "game/snapping/visit.h"
 #include "game/sorting/sorting_event_handler.h"
@@ -531,7 +532,8 @@ GravityChamberInit::Entry::~Entry() {
     }
     if (const auto place = _init->maybeSpecialLocationRx().value(); place && place->AsGravityChamberId()) {
         _init->maybeSpecialLocationRx().setValue(None);
-        if (!_draggable || !_draggable->IsDragged()) {
+        // What a hand or a holder has taken out of it stays there: it would land on the ground while still held.
+        if ((!_draggable || !_draggable->IsDragged()) && !IsSnappedToSomething(*_init)) {
             _init->TryFalling({.fallIfNoDraggable = true, .ignoreCharacterSelection = true});
         }
     }

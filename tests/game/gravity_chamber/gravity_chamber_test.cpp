@@ -12,6 +12,7 @@
 #include "game/characters/character.h"
 #include "game/controls/joystick.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/dragging/hand_held_interface.h"
 #include "game/drawer/character_selection.h"
 #include "game/drawer/drawer_tab.h"
 #include "game/emotions/body_emotions.h"
@@ -319,6 +320,26 @@ TEST_F(GravityChamberTest, ABlockOnABlockCarriedInFromAboveIsDrawnInAndFloatsInP
     EXPECT_TRUE(floats(bottom));
     EXPECT_TRUE(floats(top)) << "It is at " << ToString(top.position2D());
     EXPECT_FALSE(chamber().isDrawingIn(top));
+}
+
+// A doll beside the glass takes a floating block into her hand: it leaves the chamber in her hand, and does not land on
+// the ground as well, where a finger would find it while she still held it.
+TEST_F(GravityChamberTest, AFloatingThingThatAPersonTakesOutStaysInHerHandAndDoesNotFallToTheGroundAsWell) {
+    clothesSettingsAddress = "test/doll/settings/clothes";
+    openChamber();
+    InteractableObjectBaseInit& person = spawn("test/doll", {3.2f, GROUND_Y});
+    InteractableObjectBaseInit& block = spawn("playroom/block_sky", {-4, GROUND_Y});
+    settle();
+    throwIn(block);
+    stepSeconds(1);
+    ASSERT_TRUE(floats(block));
+    SpineCharacter& character = *person.GetProperty<SpineCharacter>();
+    character.emotions()->DefaultHoldInHand_FromResolveInteractionsOrTriggersOnly(
+        *block.GetProperty<IHandHeld>(), HoldingHandTypeSpine_2::CloserHand_Right, character.handHeldSnapType());
+    stepSeconds(2);
+    EXPECT_FALSE(chamber().entryOf(block));
+    EXPECT_EQ(character.itemsInHands().size(), 1U);
+    EXPECT_FALSE(block.IsSnappedToSurface());
 }
 
 TEST_F(GravityChamberTest, ANeighbourFloatsInWithHerHatOn) {

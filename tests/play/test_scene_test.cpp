@@ -7,6 +7,7 @@
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
+#include "game/test_scenes/animation_testing.h"
 #include "game/test_scenes/animation_testing_ui.h"
 #include "services/console/dev_console.h"
 #include "services/settings/settings.h"
@@ -108,6 +109,24 @@ TEST_F(TestScenePlayTest, TheCatalogueRowPressedOnTheUpperFloorStaysThere) {
                   items[i]->currentSortingData().collisionSize2D().y);
     }
     layOutTheCatalogueRowChecks();
+}
+// The sleepy face's cushion stands in place of a zone of its row; a finger on it is the cushion's, and the zone, which
+// has nothing to answer with, lets it through without an error.
+TEST_F(TestScenePlayTest, AFingerOnTheThingInPlaceOfAZoneIsTakenWithoutAnError) {
+    openTheTestScene();
+    play("tap Content/Rows \n wait 60");
+    int pressed = 0;
+    for (const AnimationSnappingZone* zone : engine::app().scenes().components<AnimationSnappingZone>()) {
+        if (zone->holderInit()) {
+            continue;
+        }
+        const Vector2 middle = Vector2(zone->transform().position()) + Vector2(0, 0.45f);
+        lookAt(middle.x);
+        player.tap(screen(middle));
+        step(30);
+        ++pressed;
+    }
+    EXPECT_GT(pressed, 0);
 }
 } // namespace
 } // namespace dv::game

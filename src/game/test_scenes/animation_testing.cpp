@@ -5,6 +5,7 @@
 #include "core/text/strings.h"
 #include "core/types/type_builder.h"
 #include "engine/assets/instantiate.h"
+#include "engine/collision/collider.h"
 #include "engine/loop/application.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -317,6 +318,10 @@ void AnimationSnappingZone::Init(const AnimationInstance& animInstance, const Op
         }
         _forwarder->setEnabled(false);
         _holder->setEnabled(false);
+        // The thing spawned in its place takes the fingers: a zone without its holder has nothing to answer them with.
+        if (auto* collider = sceneObject().component<Collider>()) {
+            collider->setEnabled(false);
+        }
     } else {
         const Handle<SnapperHolder> snapper = _forwarder->GetProperty();
         if (snapper && snapper->snapTypeTables().characterTypes.size() > 0) {

@@ -2,6 +2,8 @@
 // of their touches lands on what it names, and each pan brings it within reach.
 
 #include "engine/storage/files.h"
+#include "services/console/dev_console.h"
+#include "services/settings/settings.h"
 #include "support/game/play_test.h"
 
 #include <sstream>
@@ -16,6 +18,15 @@ protected:
     void configure(engine::ApplicationOptions& options) override {
         PlayTest::configure(options);
         options.screenSize = std::get<1>(GetParam());
+    }
+
+    /// The developer scenes' script opens the console, which needs its swipe and PIN set, as the script says.
+    void onStarted() override {
+        if (std::get<0>(GetParam()) == "dev_scenes") {
+            services::settings().set(services::DevConsole::SWIPE_SETTING, std::string("0132013201"));
+            services::settings().set(services::DevConsole::PIN_SETTING, std::string("2580"));
+        }
+        PlayTest::onStarted();
     }
 
     /// The script, with its screenshots taken into this test's own folder.
@@ -36,7 +47,7 @@ TEST_P(ScriptsTest, PlaysThroughFromAFirstStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ScriptsTest,
-    ::testing::Combine(::testing::Values("answers", "belts", "books_and_gifts", "character_editor",
+    ::testing::Combine(::testing::Values("answers", "belts", "books_and_gifts", "character_editor", "dev_scenes",
                                          "garden_and_workshop_games", "garden_backdrop", "home_last_pieces",
                                          "home_wall_things", "lab_machines", "locked_gift", "machines", "neighbours",
                                          "neighbours_tumble", "open_home", "robot_car", "room_editor",

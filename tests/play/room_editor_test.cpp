@@ -1517,6 +1517,30 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
         {"HomeAttic",
          {"playroom/toy_box", "playroom/rocking_horse", "home/movable/rug_rainbow", "snail_race/track",
           "playroom/toy_shelf", "keypads/safe"}}};
+    // The tower of blocks that a fresh Home has on the attic's floor, bottom first: a child's, which each preset leaves
+    // whole, standing on the floor, however often it is taken.
+    const std::map<std::string, std::vector<Kept>> towers{{"HomeAttic",
+                                                           {{"playroom/block_coral", "block_coral", ""},
+                                                            {"playroom/block_sun", "block_sun", ""},
+                                                            {"playroom/block_roof", "block_roof", ""}}}};
+    const auto expectTowerWhole = [&towers](const Storey& storey) {
+        if (!towers.contains(storey.button)) {
+            return;
+        }
+        const std::vector<Kept>& tower = towers.at(storey.button);
+        Handle<Init> below;
+        for (const Kept& block : tower) {
+            const Handle<Init> standing = spawned(block.templateAddress, block.instanceId);
+            ASSERT_TRUE(standing) << block.instanceId;
+            if (below) {
+                EXPECT_EQ(holderObjectOf(*standing), below) << block.instanceId << " lies on the block below";
+            } else {
+                EXPECT_TRUE(standing->IsSnappedToSurface()) << block.instanceId << " stands on the floor";
+                EXPECT_LT(std::abs(standing->position2D().y - storey.floorY), 3.6f) << block.instanceId;
+            }
+            below = standing;
+        }
+    };
     // Where the pieces of a template stand, left to right.
     const auto placesOf = [](const std::string& address) {
         std::vector<Vector2> places;
@@ -1552,7 +1576,9 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
         tapNamed("RoomEditor", 60);
         ASSERT_TRUE(isEditorOpen());
 
+        expectTowerWhole(storey);
         choose("Panel/Furnished");
+        expectTowerWhole(storey);
         const Counts first = countOn(storey.floorY);
         for (const auto& [address, own] : homesOwn) {
             const std::vector<Vector2> at = placesOf(address);
@@ -1580,9 +1606,10 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
             EXPECT_TRUE(person->IsSnappedToSurface());
         }
 
-        // Taken again, and again after the empty floor, the furnished floor is the same: nothing piles up. What the
-        // empty floor left lying loose on the floor, as the clothes of the wardrobe that it took away, goes with the
-        // floor's own loose things when the furnished floor comes.
+        // Taken again, and again after the empty floor, the furnished floor is the same: nothing piles up, and no
+        // pile of a child's shrinks. What the empty floor left lying loose on the floor by itself, as a garment of the
+        // wardrobe that it took away, goes with the floor's own loose things when the furnished floor comes; what came
+        // down in a heap, as the jeans with the clothes on them, stays a heap.
         choose("Panel/Furnished");
         const Counts second = countOn(storey.floorY);
         choose("Panel/Empty");
@@ -1594,11 +1621,10 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
         furnished[storey.button] = countOn(storey.floorY);
         choose("Panel/Furnished");
         const Counts again = countOn(storey.floorY);
-        for (const std::string& address : templatesOf(again)) {
-            EXPECT_LE(again.at(address),
-                      furnished[storey.button].contains(address) ? furnished[storey.button].at(address) : 0)
-                << address;
-        }
+        expectTowerWhole(storey);
+        EXPECT_THAT(differences(furnished[storey.button], again, templatesOf(again)), testing::IsEmpty());
+        EXPECT_THAT(differences(furnished[storey.button], again, templatesOf(furnished[storey.button])),
+                    testing::IsEmpty());
         for (const std::string& address : furniture.at(storey.button)) {
             EXPECT_EQ(second.at(address), 1) << address;
             EXPECT_EQ(again.at(address), 1) << address;
@@ -1621,6 +1647,7 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
         visit(storey.button);
         step(60);
         const Counts now = countOn(storey.floorY);
+        expectTowerWhole(storey);
         EXPECT_THAT(differences(furnished[storey.button], now, templatesOf(now)), testing::IsEmpty());
         EXPECT_THAT(differences(furnished[storey.button], now, templatesOf(furnished[storey.button])),
                     testing::IsEmpty());

@@ -1,6 +1,8 @@
 #include "game/house/whole_floor.h"
 
+#include "game/dragging/draggable_interface.h"
 #include "game/objects/init_parameters.h"
+#include "game/room_editor/room_editor_state.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/object_queries.h"
@@ -56,6 +58,17 @@ void appendNew(Inits& to, const Inits& objects) {
             to.push_back(object);
         }
     }
+}
+
+/// A thing that a child moves about in play, such as a block or a cup, rather than a piece of furniture that only the
+/// room editor moves.
+bool isLoose(const InteractableObjectBaseInit& object) {
+    const Handle<IDraggable> draggable = object.GetProperty<IDraggable>();
+    if (!draggable) {
+        return false;
+    }
+    const Option<ObjectEnableDragFlags> where = draggable->roomEditorEnableDragOverride();
+    return !where || hasFlag(*where, ObjectEnableDragFlags::NonRoomEditor);
 }
 
 bool hasSpawnableId(const InteractableObjectBaseInit& object) {
@@ -267,6 +280,23 @@ std::vector<Handle<InteractableObjectBaseInit>> RoomEditorWholeFloor::clear(
         }
     }
     appendNew(furnishing, standingOnTheGround());
+    // A loose thing on the floor with others piled on it or in it, the bottom block of a tower or a plate with a cup on
+    // it, is a child's with its pile: it stays whole and falls onto the new floor as it stands. Taking the bottom away
+    // would let the rest down onto the floor, where the next preset would take the next layer.
+    std::erase_if(furnishing, [&staying](const Handle<InteractableObjectBaseInit>& thing) {
+        if (!thing || !thing->IsAbleToBeDeleted() || !isLoose(*thing)) {
+            return false;
+        }
+        const Inits onIt = heldBy(*thing);
+        const bool bearsAPile = std::ranges::any_of(onIt, [&staying](const Handle<InteractableObjectBaseInit>& held) {
+            return held && isSpawned(*held) && std::ranges::find(staying, held) == staying.end();
+        });
+        if (bearsAPile) {
+            SnappingExts::UnsnapThisFromEverything(*thing, true, true);
+            staying.push_back(thing);
+        }
+        return bearsAPile;
+    });
     // What lies on a piece of furniture or in it, a cushion, a book on a shelf or a dress in a wardrobe, is a child's
     // and no part of the floor: it is taken off and falls onto the new floor with what cannot be removed.
     for (const Handle<InteractableObjectBaseInit>& thing : furnishing) {

@@ -1541,6 +1541,42 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
             below = standing;
         }
     };
+    // Loose things of the furnished floor that a child sees whole, clear of what stands beside them: the ground
+    // floor's ball beside the bin, and the attic's drum beside the tower of blocks that a fresh Home has.
+    const std::map<std::string, std::vector<std::pair<std::string, std::string>>> apart{
+        {"HomeGroundFloor", {{"playroom/ball", "home/movable/bin"}}},
+        {"HomeAttic", {{"playroom/drum", "playroom/block_coral"}}}};
+    const auto pictureOf = [](const Init& thing) {
+        Option<Bounds> drawn;
+        if (const engine::SceneObject* picture = thing.getTransform().sceneObject().find("Picture")) {
+            for (const engine::Renderer* renderer : picture->componentsInChildren<engine::Renderer>()) {
+                if (renderer->isActiveAndEnabled()) {
+                    drawn ? drawn->enclose(renderer->bounds()) : void(drawn = renderer->bounds());
+                }
+            }
+        }
+        return drawn ? drawn->rect() : Rect();
+    };
+    const auto expectApart = [&](const Storey& storey) {
+        if (!apart.contains(storey.button)) {
+            return;
+        }
+        for (const auto& [loose, beside] : apart.at(storey.button)) {
+            int met = 0;
+            for (const auto& [looseId, looseThing] : spawnedOf(loose)) {
+                for (const auto& [besideId, besideThing] : spawnedOf(beside)) {
+                    if (std::abs(looseThing->position2D().y - storey.floorY) < 3.6f &&
+                        std::abs(besideThing->position2D().y - storey.floorY) < 3.6f) {
+                        ++met;
+                        EXPECT_FALSE(pictureOf(*looseThing).overlaps(pictureOf(*besideThing)))
+                            << looseId << " at " << pictureOf(*looseThing).ToString() << " over " << besideId << " at "
+                            << pictureOf(*besideThing).ToString();
+                    }
+                }
+            }
+            EXPECT_GT(met, 0) << loose << " and " << beside;
+        }
+    };
     // Where the pieces of a template stand, left to right.
     const auto placesOf = [](const std::string& address) {
         std::vector<Vector2> places;
@@ -1579,6 +1615,7 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
         expectTowerWhole(storey);
         choose("Panel/Furnished");
         expectTowerWhole(storey);
+        expectApart(storey);
         const Counts first = countOn(storey.floorY);
         for (const auto& [address, own] : homesOwn) {
             const std::vector<Vector2> at = placesOf(address);

@@ -149,7 +149,9 @@ public:
     /// Replaces all that is on the floor by those records, under new ids. What cannot be removed falls onto the new
     /// floor two frames later.
     void LoadSaveDatasForThisFloorOnly(const PostLoadInitCommonArgs& args, std::span<const SaveDataPtr> datas);
-    /// Destroys all that can be removed from the floor, and gives back what cannot, unsnapped.
+    /// Destroys the floor's pieces and all that stands or hangs on them but a loose thing with a child's pile on it,
+    /// and gives back, unsnapped, what it keeps: what cannot be removed, what lay on or in what it destroyed, and each
+    /// such pile whole.
     std::vector<Handle<InteractableObjectBaseInit>> ClearFloor(const PostLoadInitCommonArgs& args);
     void ClearFloorAndFall(const PostLoadInitCommonArgs& args);
 

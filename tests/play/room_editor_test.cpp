@@ -1649,6 +1649,8 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
         // down in a heap, as the jeans with the clothes on them, stays a heap.
         choose("Panel/Furnished");
         const Counts second = countOn(storey.floorY);
+        EXPECT_THAT(differences(first, second, templatesOf(first)), testing::IsEmpty());
+        EXPECT_THAT(differences(first, second, templatesOf(second)), testing::IsEmpty());
         choose("Panel/Empty");
         emptied[storey.button] = countOn(storey.floorY);
         for (const std::string& address : furniture.at(storey.button)) {

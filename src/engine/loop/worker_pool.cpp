@@ -3,8 +3,18 @@
 #include "engine/loop/application.h"
 
 #include <algorithm>
+#include <sched.h>
 
 namespace dv::engine {
+
+std::size_t processorCount() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) {
+        return static_cast<std::size_t>(CPU_COUNT(&allowed));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 void submitToWorkers(std::unique_ptr<WorkerJob> job) {
     app().workers().submit(std::move(job));

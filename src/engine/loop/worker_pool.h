@@ -11,6 +11,10 @@
 
 namespace dv::engine {
 
+/// The processors that this process may run on, at least one. A process confined to some of the machine's processors
+/// gets fewer than the machine has.
+std::size_t processorCount();
+
 /// The application's worker threads, started when first needed. Only the main thread calls it.
 class WorkerPool {
 public:

@@ -30,10 +30,6 @@ private:
     std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
 };
 
-int processorCount() {
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
-
 /// UTF-8, unless a byte-order mark says UTF-16.
 std::string decodeText(std::string bytes) {
     const bool isBigEndian = bytes.starts_with("\xFE\xFF");
@@ -243,14 +239,14 @@ Task<> runStages(std::shared_ptr<Reading> reading) {
 
 void InitIfNeeded() {
     const std::size_t before = app().workers().threadCount();
-    app().workers().startThreads(static_cast<std::size_t>(processorCount()));
+    app().workers().startThreads(processorCount());
     Log::toConsole(LogT::Info,
                    format("----[JsonConvert2.cctor] ProcessorCount={0} ThreadPool.MinWorkers was={1} -> ensured>={0}",
                           processorCount(), before));
 }
 
 int GetJsonParseMaxDegreeOfParallelism() {
-    return std::min(processorCount(), 2);
+    return static_cast<int>(std::min<std::size_t>(processorCount(), 2));
 }
 
 Task<> detail::read(Request request, std::shared_ptr<Receiver> receiver) {

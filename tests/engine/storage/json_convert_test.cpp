@@ -3,6 +3,7 @@
 #include "engine/storage/data_folder.h"
 #include "support/engine/app_test.h"
 
+#include <sched.h>
 #include <thread>
 
 namespace dv::test {
@@ -55,6 +56,30 @@ TEST_F(JsonConvertTest, RecordsComeBackInFileOrder) {
 
     EXPECT_THAT(finish(startReading(saveOf(0))), IsEmpty());
     EXPECT_EQ(log.take("threadsUsed=0/"), 1);
+}
+
+// A device may let the game have fewer of its processors than it has, and a read then shares out no more work than
+// those can take.
+TEST_F(JsonConvertTest, AProcessThatMayRunOnOneProcessorReadsOnOne) {
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed)) {
+        ++first;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    InitIfNeeded();
+    const int parallelism = GetJsonParseMaxDegreeOfParallelism();
+    const std::vector<int> read = finish(startReading(saveOf(130)));
+    sched_setaffinity(0, sizeof allowed, &allowed);
+
+    EXPECT_EQ(parallelism, 1);
+    EXPECT_EQ(read.size(), 130U);
+    EXPECT_EQ(log.take("ProcessorCount=1 "), 1);
+    EXPECT_EQ(log.take("threadsUsed=1/1"), 1);
 }
 
 TEST_F(JsonConvertTest, OnlyTheFirstTopLevelPropertyCounts) {

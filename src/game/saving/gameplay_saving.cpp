@@ -48,11 +48,12 @@ std::string stampsText(int assets, int code) {
     return Json::object({{ASSETS_VERSION_KEY, assets}, {CODE_VERSION_KEY, code}}).write();
 }
 
-/// None when the files have no stamps of their own, or they cannot be read. No write may be under way. A save that
-/// was cut short is read as it counts, and left for the next write to finish, which knows what that one kept aside.
-Option<Stamps> stampsOfTheFiles() {
+/// None when the files have no stamps of their own, or they cannot be read. No other write may be under way. A save
+/// that was cut short is read as it counts, and left for the next write to finish, which knows what that one kept
+/// aside.
+Option<Stamps> stampsOfTheFiles(const SaveStore& store) {
     try {
-        const Option<std::string> text = SaveStore(dataFolder()).read(STAMPS_FILE);
+        const Option<std::string> text = store.read(STAMPS_FILE);
         if (!text) {
             return None;
         }
@@ -67,6 +68,15 @@ Option<Stamps> stampsOfTheFiles() {
             format("GamePlaySaving: {} cannot be read, so the stored stamps count: {}", STAMPS_FILE, error.what()));
         return None;
     }
+}
+
+/// Whether the files, or else the preferences when the files have none, name another version than `assetsVersion`, the
+/// one required now, or than this code's.
+bool stampsAreStale(const SaveStore& store, const Stamps& stored, int assetsVersion) {
+    // The stored stamps are written after the files, and a kill in between must not make the files stale.
+    const Stamps stamps = stampsOfTheFiles(store).GetOrElse(stored);
+    return (stamps.assets && *stamps.assets != assetsVersion) ||
+           (stamps.code && *stamps.code != RIZIRIZID_CODE_SAVE_FILE_VERSION);
 }
 
 /// The files that the stamps speak for: every location's, and the four that they share.
@@ -101,11 +111,11 @@ Task<bool> startSave(SaveFiles saveFiles, const GameSceneSettings& gameSceneSett
     const auto start = std::chrono::steady_clock::now();
 
     const auto names = fileNamesOf(gameSceneSettings);
-    // New stamps would make the other locations' stale files pass for current ones.
-    std::set<std::string> keepAside = isStale() ? stampedFiles(dataFolder()) : std::set<std::string>();
+    std::set<std::string> keepAside;
     std::ranges::copy_if(names, std::inserter(keepAside, keepAside.end()),
                          [&](const std::string& name) { return device.unusedFiles.contains(name); });
     const int assetsVersion = requiredAssetsSaveFileVersion();
+    const Stamps storedStamps{currentAssetsSaveFileVersion(), currentCodeSaveFileVersion()};
     // The editor's slots go in with the location's files, so that the two always tell of the same world.
     Option<SaveStore::File> characterEditor =
         std::exchange(device.characterEditorForNextSave, None).Map([](std::string bytes) {
@@ -115,9 +125,17 @@ Task<bool> startSave(SaveFiles saveFiles, const GameSceneSettings& gameSceneSett
         keepAside.insert(characterEditor->name);
     }
 
-    auto write = [files = std::move(saveFiles), names, keepAside, assetsVersion,
-                  characterEditor = std::move(characterEditor)](const SaveStore& store) mutable {
+    // What the write kept aside, for the main thread once it has ended.
+    const auto keptAside = std::make_shared<std::set<std::string>>();
+    auto write = [files = std::move(saveFiles), names, keepAside, keptAside, assetsVersion, storedStamps,
+                  folder = dataFolder(), characterEditor = std::move(characterEditor)](const SaveStore& store) mutable {
         constexpr bool INDENT = ShouldIndentSaveFiles();
+        // Only a write changes the stamps on the disk, and this is the only one under way, so they are read here and
+        // not on the main thread, which has no time to wait for the disk. New stamps would make the other locations'
+        // stale files pass for current ones.
+        if (stampsAreStale(store, storedStamps, assetsVersion)) {
+            keepAside.merge(stampedFiles(folder));
+        }
         files.SortRecords();
         std::vector<SaveStore::File> texts{{names[0], files.mainSave.WriteToJsonString(INDENT)},
                                            {names[1], files.characterSelection.WriteToJsonString(INDENT)},
@@ -129,16 +147,17 @@ Task<bool> startSave(SaveFiles saveFiles, const GameSceneSettings& gameSceneSett
             texts.push_back(std::move(*characterEditor));
         }
         store.replace(texts, keepAside);
+        *keptAside = std::move(keepAside);
         // Written: the records are let go here, on the writer's thread.
         files = {};
     };
-    auto conclude = [&device, scope, start, keepAside, assetsVersion](const std::exception_ptr& failure) {
+    auto conclude = [&device, scope, start, keptAside, assetsVersion](const std::exception_ptr& failure) {
         const Finally endScope([&] { scope->Dispose(); });
         try {
             if (failure) {
                 std::rethrow_exception(failure);
             }
-            std::erase_if(device.unusedFiles, [&](const std::string& name) { return keepAside.contains(name); });
+            std::erase_if(device.unusedFiles, [&](const std::string& name) { return keptAside->contains(name); });
             Log::Info(format("GamePlaySaving: files saved async in {}.",
                              timeSpanText(std::chrono::steady_clock::now() - start)));
             {
@@ -199,11 +218,8 @@ void setCurrentCodeSaveFileVersion(Option<int> version) {
 }
 
 bool isStale() {
-    // The stored stamps are written after the files, and a kill in between must not make the files stale.
-    const Stamps stamps = stampsOfTheFiles().GetOrInvoke(
-        [] { return Stamps{currentAssetsSaveFileVersion(), currentCodeSaveFileVersion()}; });
-    return (stamps.assets && *stamps.assets != requiredAssetsSaveFileVersion()) ||
-           (stamps.code && *stamps.code != RIZIRIZID_CODE_SAVE_FILE_VERSION);
+    return stampsAreStale(SaveStore(dataFolder()), Stamps{currentAssetsSaveFileVersion(), currentCodeSaveFileVersion()},
+                          requiredAssetsSaveFileVersion());
 }
 
 Task<bool> SaveASync(SaveFiles saveFiles, const GameSceneSettings& gameSceneSettings) {
@@ -231,7 +247,7 @@ void Delete(std::span<const std::string> allSceneAddresses, std::span<const Hand
     const SaveStore store(dataFolder());
     // A reset leaves the stamps, which the preferences keep on their own from now on. They are there before the files
     // go, which speak for themselves until then.
-    if (const Option<Stamps> stamps = stampsOfTheFiles()) {
+    if (const Option<Stamps> stamps = stampsOfTheFiles(store)) {
         setCurrentAssetsSaveFileVersion(stamps->assets);
         setCurrentCodeSaveFileVersion(stamps->code);
     }

@@ -21,6 +21,7 @@
 #include <gmock/gmock.h>
 #include <map>
 #include <sstream>
+#include <thread>
 
 namespace dv::game {
 namespace {
@@ -384,6 +385,34 @@ TEST_F(SaveFilesTest, AStaleSaveIsNotUsedAndAllOfItIsMovedAsideByTheNextSave) {
     EXPECT_EQ(load(), newer);
     setCurrentCodeSaveFileVersion(2);
     EXPECT_EQ(load(), shipped);
+}
+
+// The main thread has no time to wait for the disk in the middle of play: the stamps that tell whether the files are
+// stale are read by the save's writer.
+TEST_F(SaveFilesTest, ASaveAfterAStaleStartReadsNoFileOnTheMainThread) {
+    ASSERT_TRUE(save(older));
+    overwrite("Save_Cellar.dat", "cellar");
+    version = "4";
+    restart();
+    EXPECT_EQ(load(), shipped);
+
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<std::string> readOnTheMainThread;
+    dataFolder().setStepHook([&](FileStep step, const std::string& name) {
+        if (step == FileStep::Read && std::this_thread::get_id() == mainThread) {
+            readOnTheMainThread.push_back(name);
+        }
+    });
+    ASSERT_TRUE(save(newer));
+    dataFolder().setStepHook({});
+    EXPECT_THAT(readOnTheMainThread, ElementsAre());
+    EXPECT_EQ(textOf("Save_Cellar.dat.damaged"), "cellar");
+    EXPECT_EQ(load(), newer);
+
+    // Once the files are current, nothing more is kept aside.
+    overwrite("Save_Cellar.dat", "cellar 2");
+    ASSERT_TRUE(save(older));
+    EXPECT_EQ(textOf("Save_Cellar.dat"), "cellar 2");
 }
 
 // The stamps are the last thing of a save to be stored, and a kill just before must not cost the new files.

@@ -3,6 +3,7 @@
 // standing on it, and all of it found again after the game was closed with the editor open.
 
 #include "drive/touchables.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawable.h"
 #include "engine/render/renderer.h"
@@ -1881,6 +1882,48 @@ TEST_P(HomesWallThingsPlayTest, ACupTappedOnTheSofaThatAnotherFingerPressesStays
     Init& loaded = *spawned("living_room/cup_pink", "cup_pink");
     EXPECT_EQ(holderOf(loaded), spawned("living_room/cup_sky", "living_room_cup_sky"));
     EXPECT_FALSE(loaded.IsSnappedToSurface());
+    leave();
+}
+
+// A finger that presses a book on the bookcase in the open editor just before another taps Exit, and lets go before
+// the editor's lift, leaves the book on its shelf, whether it lets go with the finger on Exit or a frame after: let go
+// with it, the book fell onto the shelf that it lay on, and either way the lift still came after, and took the book up
+// with no finger on it.
+TEST_P(HomesWallThingsPlayTest, ABookPressedAsExitIsTappedAndLetGoBeforeItLiftsStaysOnItsShelf) {
+    showMap();
+    visit("HomeGroundFloor");
+    step(60);
+    Init& book = *spawnedOf("living_room/book_sun").begin()->second;
+    bringWellIntoSight(book);
+    const Handle<ISurface> shelf = book.IsSnappedToSurface();
+    ASSERT_TRUE(shelf);
+    const Vector2 before = book.position2D();
+    const auto draggable = book.GetProperty<IDraggable>();
+    ASSERT_TRUE(draggable);
+    constexpr int BOOK_FINGER = 0;
+    constexpr int EXIT_FINGER = 1;
+    for (const bool together : {false, true}) {
+        SCOPED_TRACE(together ? "let go with Exit" : "let go a frame after Exit");
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen());
+        tapNamed("Fold");
+        const Option<Vector2> at = player.reach("book_sun");
+        ASSERT_TRUE(at);
+        player.down(EXIT_FINGER, player.locate("Exit"));
+        player.down(BOOK_FINGER, *at);
+        engine::input().release(EXIT_FINGER);
+        if (!together) {
+            step(1);
+            ASSERT_FALSE(isEditorOpen());
+        }
+        engine::input().release(BOOK_FINGER);
+        step(60);
+        ASSERT_FALSE(isEditorOpen());
+        EXPECT_FALSE(draggable->IsDragged());
+        EXPECT_EQ(book.IsSnappedToSurface(), shelf);
+        EXPECT_LT(glm::distance(book.position2D(), before), 0.01f)
+            << book.position2D().x << ", " << book.position2D().y;
+    }
     leave();
 }
 

@@ -259,8 +259,15 @@ bool InteractableObjectBaseInit::TryToPickUpIDraggableForRoomEditor(IDraggable& 
     if (!editor || !editor->isOpen().value()) {
         return draggable.TryToPickUp(pickUpBy(touch, isImmediately));
     }
-    const auto lift = [this, draggable = Handle(draggable), request = pickUpBy(touch, isImmediately),
+    const auto lift = [this, editor, draggable = Handle(draggable), request = pickUpBy(touch, isImmediately),
                        hits = std::vector(touch.raycastHits.begin(), touch.raycastHits.end())] {
+        // No longer waiting, whatever comes of it.
+        _dragDelayDisposable = {};
+        // Once the editor has closed, as when another finger tapped Exit, the finger that pressed has been let go of,
+        // or is gone: lifted now, it would hang in the air with no finger to let it go.
+        if (!editor || !editor->isOpen().value()) {
+            return;
+        }
         PickUp pickUp = request;
         pickUp.raycastHits = hits;
         EmitDragEvent(Vector2(pickUp.ray.origin), pickUp.fingerIdx);
@@ -283,6 +290,12 @@ bool InteractableObjectBaseInit::EndInteractionIDraggableForRoomEditor(IDraggabl
                                                                        bool shouldBlockClickable) {
     const auto& editor = _initParameters->roomEditorStateForThisLocation;
     if (!editor || !editor->isOpen().value()) {
+        // Pressed in the open editor, which closed before its lift: it still lies where it was, and made to fall it
+        // would land on the surface that it lies on once more.
+        if (_dragDelayDisposable.identity() && !draggable.IsDragged()) {
+            std::exchange(_dragDelayDisposable, {}).Dispose();
+            return false;
+        }
         draggable.EndInteraction(shouldBlockClickable);
         return true;
     }
@@ -301,7 +314,7 @@ bool InteractableObjectBaseInit::EndInteractionIDraggableForRoomEditor(IDraggabl
     } else if (draggable.IsDragged()) {
         draggable.EndInteraction(shouldBlockClickable);
     }
-    _dragDelayDisposable.Dispose();
+    std::exchange(_dragDelayDisposable, {}).Dispose();
     if (auto* clickDraggable = dynamic_cast<ClickDraggableBase*>(&draggable)) {
         clickDraggable->DisposeDelay();
     }

@@ -119,11 +119,15 @@ TEST_F(PlacesTest, TheGardenIsReachedOverTheMapAndWhatIsDroppedThereLandsOnTheLa
     EXPECT_LT(glm::distance(thing("rosa").position2D(), landed), 0.01f);
 }
 
-// The Clinic draws from its own pages and the shared ones: its story book and its vase, which Home's living room has
-// too, would load the living room's whole page beside them.
-TEST_F(PlacesTest, TheClinicLoadsNoPageOfHomesLivingRoomWhereverTheViewIsPanned) {
+// Each place draws from its own pages and the shared ones: the Clinic's story book and vase, which Home's living room
+// has too, would load the living room's whole page beside them, the new house's table lamp, book and teapot the
+// bedroom's, the living room's and the café's, and the garden's lemonade the kitchen's.
+TEST_F(PlacesTest, APlaceLoadsNoPageOfAnotherRoomWhereverTheViewIsPanned) {
     const std::pair<const char*, std::vector<std::string>> places[]{
         {"ClinicGroundFloor", {"living_room"}},
+        {"NewHouseGroundFloor", {"bedroom", "living_room", "cafe"}},
+        {"NewHouseUpstairs", {"bedroom", "living_room", "cafe"}},
+        {"GardenLawn", {"kitchen"}},
     };
     showMap();
     for (const auto& [floor, strangers] : places) {

@@ -91,8 +91,8 @@ TEST_F(StateKindsTest, EachKindShowsWhatItsStateSays) {
          R"("Part": {})", [this] { return format("{:.2f} {:.2f}", partPosition().x, partPosition().y); },
          "0.00 0.00, 1.50 2.00, 0.00 0.00"},
         // A sliced picture keeps its size.
-        {state("ChangeSpriteState", R"("spriteRenderer": "Part")", ON, R"("bedroom/table_lamp_on")",
-               R"("bedroom/table_lamp_off")"),
+        {state("ChangeSpriteState", R"("spriteRenderer": "Part")", ON, R"("/things/table_lamp_on")",
+               R"("/things/table_lamp_off")"),
          R"("Part": {"SpriteRenderer": {"drawMode": "Sliced", "size": [2, 1]}})",
          [&] { return format("{} {}", picture().sprite()->name(), picture().size().x); },
          "table_lamp_off 2, table_lamp_on 2, table_lamp_off 2"},

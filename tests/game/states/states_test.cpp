@@ -471,7 +471,7 @@ TEST_F(StatesTest, TheOtherKindsSwitchWhatTheyName) {
         "Lamp", {0, GROUND_Y},
         R"("ToggleClickable": {}, )" +
             controllerOf(
-                state("ChangeSpriteState", R"("spriteRenderer": "Part")", ON, R"("bedroom/table_lamp_on")", "null") +
+                state("ChangeSpriteState", R"("spriteRenderer": "Part")", ON, R"("/things/table_lamp_on")", "null") +
                 "," + state("ChangeColliderState", "", ON, R"("Part")", R"(".")") + "," +
                 state("RunFlowTweenAction", R"("flowTween": "Part")", ON, R"("PlayForwards")",
                       R"("StopAndResetToStart")") +

@@ -25,6 +25,7 @@
 #include "game/floors/elevator.h"
 #include "game/floors/floor.h"
 #include "game/floors/floor_manager.h"
+#include "game/house/placed_parts.h"
 #include "game/house/wall.h"
 #include "game/house/whole_floor.h"
 #include "game/hud/ui_manager.h"
@@ -1215,6 +1216,42 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftNeverLetGoIsAtTheStopAfterARestartAnd
         EXPECT_TRUE(lift()->sceneObject().isActiveInHierarchy());
     }
     EXPECT_EQ(floors.currentFloorIndex().value(), 0);
+}
+
+// A door let go in the middle of the left room's wall, far from any side wall, opens at a tap once the editor is shut,
+// and shuts at the next.
+TEST_P(HomesBackgroundPlayTest, ADoorInTheMiddleOfAWallOpensAndShutsAtATap) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(60);
+    lookAt(-7);
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(2);
+    tapNamed("Doors", 60);
+    RoomEditorItemUI* item = itemShowing("room_editor/parts/door");
+    ASSERT_NE(item, nullptr);
+    const Option<Vector2> itemAt = reachOf(item->sceneObject());
+    ASSERT_TRUE(itemAt);
+    pullOut(*itemAt, Vector2(worldAt(0.5f, 0.5f).x, -1));
+    const auto doors = spawnedOf("room_editor/parts/door");
+    ASSERT_EQ(doors.size(), 1u);
+    Init& door = *doors.begin()->second;
+    tapNamed("Exit", 90);
+    ASSERT_FALSE(isEditorOpen());
+
+    const auto picture = [&] {
+        const Handle<SpriteRenderer>& renderer = door.GetProperty<RoomEditorDoor>()->renderer();
+        return renderer && renderer->sprite() ? renderer->sprite()->name() : std::string();
+    };
+    EXPECT_EQ(picture(), "door");
+    for (const char* shown : {"door_open", "door"}) {
+        const Option<Vector2> at = player.reach(door.sceneObject().name());
+        ASSERT_TRUE(at);
+        player.tap(*at);
+        step(60);
+        EXPECT_EQ(picture(), shown);
+    }
 }
 
 // A floor's preset taken where a placed lift stands on that floor leaves the lift, which is the house's and no floor's,

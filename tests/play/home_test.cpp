@@ -258,6 +258,17 @@ TEST_F(HomeTest, TheToyBoxTakesFourToysAndHidesThemUnderItsLid) {
     EXPECT_TRUE(thing("robot").sceneObject().isActiveInHierarchy());
 }
 
+// A carried toy rides above its finger, so one held over the open lid is drawn above the box's rim, where a child
+// lets it drop in. Had the box taken only what reached down to just above its rim, the ball would have fallen past
+// it to the floor in front.
+TEST_F(HomeTest, AToyHeldOverTheToyBoxsOpenLidGoesIn) {
+    open("HomeAttic", -7.6f);
+    const Vector2 box = thing("ToyBox").position2D();
+    carry("ball2", box + Vector2(0, 2.1f));
+    EXPECT_EQ(placeOf("ball2"), "ToyBox/Inside");
+    EXPECT_THAT(ownersOf("ball2"), ::testing::ElementsAre("ToyBox/Inside"));
+}
+
 // A toy tapped where it lies in the toy box gives its click and stays in the box, also when a second finger taps it
 // while the first carries another toy: it is in no other holder and on no surface then, and a restart finds it in
 // the box alone. A thing that answers a tap is let go after it as if it had been carried, and had it been made to fall

@@ -64,13 +64,14 @@ TEST_F(NewHousePlayTest, TheMovingInThingsLieWhereTheFirstSaveLaysThemOutAlsoAft
         {"NewHouseGroundFloor", "visitors/backpack%moving_backpack", {-6.8f, -2.3f}},
         {"NewHouseGroundFloor", "living_room/book_sun%moving_book_sun", {-5.9f, -2.3f}},
         {"NewHouseGroundFloor", "bedroom/table_lamp%moving_table_lamp", {5.6f, -2.3f}},
-        // Upstairs, the first meal at the back of the left room, and clothes in two rows in the right one.
+        // Upstairs, the first meal at the back of the left room, and clothes in two rows in the right one: the
+        // neighbours' at the back and the family's in front.
         {"NewHouseUpstairs", "playroom/surprise_egg%moving_surprise_egg", {-11.5f, 5.1f}},
         {"NewHouseUpstairs", "food/pizza%moving_pizza", {-10.4f, 5.1f}},
         {"NewHouseUpstairs", "cafe/teapot%moving_teapot", {-2.5f, 5.1f}},
         {"NewHouseUpstairs", "neighbours/clothes/sundress%moving_sundress", {8.2f, 5.4f}},
-        {"NewHouseUpstairs", "neighbours/clothes/tee_mint%moving_tee_mint", {3.8f, 4.9f}},
-        {"NewHouseUpstairs", "neighbours/headgear/top_hat%moving_top_hat", {10.05f, 4.9f}},
+        {"NewHouseUpstairs", "clothes/garment%moving_star_tee", {3.8f, 4.9f}},
+        {"NewHouseUpstairs", "clothes/garment%moving_wellies", {10.05f, 4.9f}},
     };
     // Each floor is opened first once, from the map, and then again after a restart.
     for (const char* floor : {"NewHouseGroundFloor", "NewHouseUpstairs"}) {
@@ -301,6 +302,33 @@ TEST_F(NewHousePlayTest, AChildAndABallInFrontOfTheWagonAreDrawnInFrontOfIt) {
         }
     }
     EXPECT_GT(covered, 0) << "Neither stands before the wagon.";
+}
+
+// The clothes unpacked upstairs are not only the garden neighbours': a grown-up whom the drawer brings there puts on
+// the family's sun hat from the front row, and her dress over the rest.
+TEST_F(NewHousePlayTest, UpstairsAGrownUpOfTheFamilyWearsTheClothesUnpackedThere) {
+    showMap();
+    visit("NewHouseUpstairs");
+    lookAt(6);
+    const Handle<InteractableObjectHolderInit> made =
+        Spawning::Spawn(Vector3(5.5f, 5.6f, 0), TemplateAddress{"characters/grown_up"}, commonArgs(), {.fall = true});
+    ASSERT_TRUE(made);
+    stepSeconds(1.5f);
+    const std::string her = made->interactableInit().objectId().AsSpawnableObjectId()->v;
+    for (const auto& [garment, part] : {std::pair{"clothes/garment%moving_sun_hat", "Figure/Head/Hat"},
+                                        std::pair{"clothes/garment%moving_flower_dress", "Figure/Body/Dress"}}) {
+        SCOPED_TRACE(garment);
+        ASSERT_TRUE(find(garment));
+        // From above her head, so that it passes no hand on its way.
+        Vector2 finger = pickUpAndCarry(thing(garment), partOf(her, "Figure/Head/Hat") + Vector2(0, 1.5f));
+        for (int frame = 0; frame < 60 && find(garment); ++frame) {
+            finger += (partOf(her, part) - middleOf(thing(garment))) * 0.2f;
+            player.move(0, screen(finger));
+        }
+        player.up(0);
+        stepSeconds(1.5f);
+        EXPECT_FALSE(find(garment)) << "She wears it.";
+    }
 }
 
 } // namespace

@@ -331,5 +331,32 @@ TEST_F(NewHousePlayTest, UpstairsAGrownUpOfTheFamilyWearsTheClothesUnpackedThere
     }
 }
 
+// A thing let go over the legs of somebody standing on the floor lands where a child sees it and can take it again:
+// not behind the legs, where it would be out of sight.
+TEST_F(NewHousePlayTest, AThingLetGoOverSomebodysLegsLandsInSight) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    const Handle<InteractableObjectHolderInit> made =
+        Spawning::Spawn(Vector3(-3.6f, -2.0f, 0), TemplateAddress{"characters/grown_up"}, commonArgs(), {.fall = true});
+    ASSERT_TRUE(made);
+    stepSeconds(1.5f);
+    const Init& him = made->interactableInit();
+    const Vector2 feet = him.position2D();
+    for (const char* id : {"living_room/book_sun%moving_book_sun", "visitors/backpack%moving_backpack"}) {
+        SCOPED_TRACE(id);
+        Init& held = thing(id);
+        // Over his shins, below his hands.
+        pickUpAndCarry(held, feet + Vector2(0, 0.5f));
+        step(10);
+        player.up(0);
+        stepSeconds(1.5f);
+        EXPECT_FALSE(surfaceOf(held).empty()) << "It lies on the floor.";
+        // In front of his feet, where his legs do not hide it.
+        EXPECT_LT(held.position2D().y, feet.y) << "at (" << held.position2D().x << ", " << held.position2D().y
+                                               << "), his feet at (" << feet.x << ", " << feet.y << ")";
+        EXPECT_TRUE(player.reach(held.sceneObject().name()));
+    }
+}
+
 } // namespace
 } // namespace dv::game

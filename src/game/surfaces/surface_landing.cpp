@@ -215,6 +215,53 @@ Option<float> freePlaceBeside(const ISurface& surface, const InteractableObjectB
     return best.Map([&](float middle) { return x + middle - wanted; });
 }
 
+/// How far in front of a person's feet a thing is brought that would land behind her.
+constexpr float IN_FRONT_OF_FEET = 0.1f;
+/// How far back behind a person's feet, as a share of her height, her legs stand in front of what lies there.
+constexpr float BEHIND_THE_LEGS = 0.2f;
+
+/// Where a thing landing at `fall` is seen: a smaller thing that would lie behind somebody standing on the surface,
+/// behind her legs and out of sight, is brought forward to just in front of her feet, as far as the surface reaches.
+/// Only what is carried about is moved so; furniture and people land as they fall.
+void keepInSightOfPeople(const ISurface& surface, const InteractableObjectBaseInit& falling, PartialFallResult& fall) {
+    if (falling.backing().surfaceCutoutsBehavior() != Behavior::RegularItem) {
+        return;
+    }
+    std::vector<Handle<InteractableObjectBaseInit>> people;
+    for (const Handle<InteractableObjectBaseInit>& lying : surface.snappedObjects()) {
+        if (lying && lying.get() != &falling && !IsParentOf(&lying->transform(), &falling.transform()) &&
+            lying->backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCharacter) {
+            people.push_back(lying);
+        }
+    }
+    // From the back to the front, so that one who stands in front of another is passed as well.
+    std::ranges::sort(people, std::greater{}, [](const auto& person) { return person->position2D().y; });
+    const float height = falling.currentSortingData().collisionSize2D().y;
+    const Collider& area = surface.cachedCollider();
+    const Vector2 fallOffset = fallOffsetOf(falling);
+    Vector2& at = fall.resultTransformWorldPos;
+    for (const Handle<InteractableObjectBaseInit>& person : people) {
+        const SortingData& body = person->currentSortingData();
+        const float middle =
+            person->position2D().x + person->transform().lossyScale().x * body.localCollisionCenterOffset().x;
+        const MinMaxFloat legs{middle - body.bottomArea2DSize().x / 2, middle + body.bottomArea2DSize().x / 2};
+        const MinMaxFloat own = footprintAt(falling, at.x);
+        const float feet = person->position2D().y;
+        // Half of it or more behind the legs, and further back than her feet but not beyond her legs: beside her, as
+        // far back as she stands, or further back than her legs, it is seen.
+        const float hidden = std::min(own.max, legs.max) - std::max(own.min, legs.min);
+        const float back = at.y + fallOffset.y - feet;
+        const bool behind =
+            back > OVERLAP_TOLERANCE && back < BEHIND_THE_LEGS * body.collisionSize2D().y && hidden >= own.Range() / 2;
+        // Where the surface goes on in front of her, with room for the outline check below the new place too.
+        const Vector2 contact(at.x + fallOffset.x, feet - IN_FRONT_OF_FEET);
+        const bool hasRoom = area.contains(contact) && area.contains(contact - Vector2(0, IN_FRONT_OF_FEET));
+        if (behind && height < body.collisionSize2D().y && hasRoom) {
+            at.y = contact.y - fallOffset.y;
+        }
+    }
+}
+
 } // namespace
 
 bool Surface::CanSnap(InteractableObjectBaseInit& init, bool allowSnapToInactive,
@@ -257,6 +304,7 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
                                                         bool allowPlacingOutsideCollidersForCutouts) {
     if (!surface.hasCutouts()) {
         PartialFallResult fall = FallIgnoringCutouts(surfaceForwarder, hitPoint, objInit);
+        keepInSightOfPeople(surface, objInit, fall);
         if (!surface.keepsLyingObjectsApart()) {
             return fall;
         }

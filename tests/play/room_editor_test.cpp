@@ -2011,6 +2011,41 @@ TEST_P(RoomEditorPlayTest, EveryPageOfTheCatalogueKeepsItsButtonsInsideTheList) 
     EXPECT_GT(headers, 4);
 }
 
+TEST_P(RoomEditorPlayTest, ADoorAndALightSwitchPulledJustPastTheListsEdgeComeOutWhereTheFingerLetsGo) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(2);
+    // The picture of what is pulled out stands under the finger, so that it leaves the list where the finger does, on
+    // every shape of screen, however wide the list is there.
+    for (const auto& [page, address] :
+         {std::pair("Doors", "room_editor/parts/door"), std::pair("Lights", "room_editor/parts/room_switch")}) {
+        tapNamed(page, 60);
+        RoomEditorItemUI* item = itemShowing(address);
+        ASSERT_NE(item, nullptr) << page;
+        const Option<Vector2> from = reachOf(item->sceneObject());
+        ASSERT_TRUE(from) << page;
+        const auto* list = item->sceneObject().componentInParents<engine::ScrollView>();
+        const auto* canvas = item->sceneObject().componentInParents<engine::Canvas>();
+        ASSERT_TRUE(list && canvas) << page;
+        const engine::UiRect& viewport = list->viewport();
+        const float listLeft = viewport.localToScreen(viewport.rect().min(), canvas->camera().get()).x;
+        ASSERT_LT(listLeft, from->x) << page;
+        const auto before = spawnedOf(address);
+        const Vector2 to(listLeft - 0.05f * screenSize().x, 0.6f * screenSize().y);
+        pullOut(*from, Vector2(commonArgs().cameraController().MainCamera().screenToWorld(to)));
+        const auto after = spawnedOf(address);
+        ASSERT_EQ(after.size(), before.size() + 1)
+            << page << " let go at " << to.x << " beside the list at " << listLeft;
+        for (const auto& [id, object] : after) {
+            if (!before.contains(id)) {
+                EXPECT_NEAR(screen(object->position2D()).x, to.x, 0.1f * screenSize().x) << page;
+            }
+        }
+    }
+}
+
 TEST_P(RoomEditorPlayTest, TheOpenPacksMenuLiesWhollyOnTheScreenAndLeavesTheFoldButtonAndTheCornerButtonsInReach) {
     const Vector2 size = screenSize();
     showMap();

@@ -245,9 +245,11 @@ DraggingUpdateResult followWithScreenshot(const Drag& drag, const CommonArgs& co
     const Vector2 screen(commonArgs->cameraController().MainCamera().worldToScreen(world));
     if (UiRect* parentRect = rect.parentRect()) {
         const Handle<Camera> camera = drag.canvas ? drag.canvas->camera() : Handle<Camera>();
+        // The point is one of the parent's own space, which its anchored position counts from the anchors instead: at
+        // another shape of screen the list is another width, and the picture would stand that far from its object.
         if (const auto local =
                 parentRect->screenToLocal(screen, drag.canvas && !drag.canvas->isOverlay() ? camera.get() : nullptr)) {
-            rect.setAnchoredPosition(*local);
+            rect.transform().setLocalPosition(Vector3(*local, rect.transform().localPosition().z));
         }
     }
     drag.image->transform().setLocalScale(init.getTransform().localScale());

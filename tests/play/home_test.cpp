@@ -2990,6 +2990,34 @@ TEST_F(HomeTest, TheWardrobesHangersSlideTakeAFingerAgainAndADressComesOffAndGoe
     EXPECT_EQ(wardrobe(), saved);
 }
 
+TEST_F(HomeTest, AHangerHeldByItsBarKeepsItsDressAndTakesItAlongTheRailInQuickSteps) {
+    showMap();
+    visit("HomeFirstFloor");
+    lookAt(thing("BigWardrobe").position2D().x);
+    tap(thing("BigWardrobe").position2D() + Vector2(0, 1.95f));
+    ASSERT_EQ(placeOf("w_flower_dress"), "BigWardrobe/Middle");
+    const auto hanger = [](std::string_view name) { return Vector2(thing(name).transform().position()); };
+    const Vector2 bar(thing("BigWardrobe/Middle").GetProperty<ClothingHanger>()->snapPoint());
+    const float middle = hanger("BigWardrobe/Middle").x;
+    const float right = hanger("BigWardrobe/Right").x;
+    // Held still where the dress hangs from it, the hanger stays under the finger and the dress on the hanger.
+    player.down(0, screen(bar));
+    stepSeconds(1);
+    EXPECT_EQ(placeOf("w_flower_dress"), "BigWardrobe/Middle") << "Came off a finger that did not move.";
+    // Then along the rail in steps that the hanger takes a few frames to catch up with, up to where its neighbour hung.
+    for (int i = 1; i <= 4; ++i) {
+        player.move(0, screen(bar + Vector2((right - middle) * static_cast<float>(i) / 4, 0)));
+        step(5);
+    }
+    step(30);
+    EXPECT_EQ(placeOf("w_flower_dress"), "BigWardrobe/Middle");
+    EXPECT_NEAR(hanger("BigWardrobe/Middle").x, right, 0.1f);
+    EXPECT_GT(hanger("BigWardrobe/Right").x, right + 0.2f) << "Made room.";
+    player.up(0);
+    stepSeconds(1);
+    EXPECT_EQ(placeOf("w_flower_dress"), "BigWardrobe/Middle");
+}
+
 TEST_F(HomeTest, TheGiftBarFillsAsThePresentsAreUnwrappedAndThenDropsTheKeyToTheBigPresent) {
     open("HomeGroundFloor", -1.45f);
     const auto bar = [] {

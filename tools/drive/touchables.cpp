@@ -9,6 +9,7 @@
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/ray_caster.h"
 
+#include <algorithm>
 #include <map>
 
 namespace dv::drive {
@@ -185,8 +186,11 @@ Option<Vector2> screenPlaceOf(SceneObject& object) {
         return rect->localToScreen(rect->rect().center(), canvas->eventCamera());
     }
     const Handle<Camera> camera = Camera::main();
-    const auto* collider = object.componentInChildren<Collider>();
-    const Vector3 world = collider ? collider->bounds().center : object.transform().position();
+    // A thing may have a collider for each of its shapes with only that of its shape now switched on: the collider of
+    // an open door's closed shape is not where a finger finds it.
+    const std::vector<Collider*> colliders = object.componentsInChildren<Collider>();
+    const auto collider = std::ranges::find_if(colliders, [](const Collider* each) { return each->isEnabled(); });
+    const Vector3 world = collider != colliders.end() ? (*collider)->bounds().center : object.transform().position();
     return camera ? Some(Vector2(camera->worldToScreen(world))) : None;
 }
 

@@ -77,7 +77,16 @@ PropertySaveDataPtr SnapperHolderBase::CreateSaveData() const {
 }
 
 SnapperHolderSaveData SnapperHolderBase::CreateSaveData2() const {
-    return SnapperHolderSaveData(ToVector(TryGetSnappedInits(), [](const auto& object) { return object->objectId(); }));
+    // Every save asks each holder, so the ids are taken straight from the list.
+    const SnappedList snapped = currentlySnapped().value();
+    std::vector<IObjectId> ids;
+    ids.reserve(snapped.size());
+    for (const SnappedState& state : snapped) {
+        if (state.isAlive()) {
+            ids.push_back(state.holderData.snapperObject->objectId());
+        }
+    }
+    return SnapperHolderSaveData(std::move(ids));
 }
 
 ValidationErrors SnapperHolderBase::Validate() const {

@@ -171,14 +171,19 @@ class SurfaceSaveData final : public ISerializedInteractableSaveData {
 public:
     static constexpr std::string_view SURFACE_KEYS = "srf";
 
-    explicit SurfaceSaveData(std::vector<IObjectId> ids) : snappedObjectsIds(std::move(ids)) {}
+    /// In the blocks of the save that makes the record, as the record itself is.
+    using ObjectIds = std::vector<IObjectId, ScopeAllocator<IObjectId>>;
+
+    explicit SurfaceSaveData(ObjectIds ids) : snappedObjectsIds(std::move(ids)) {}
     static PropertySaveDataPtr ReadFromJObject(const Json& obj);
 
-    const std::vector<IObjectId> snappedObjectsIds;
+    const ObjectIds snappedObjectsIds;
 
     SerializedPropertyType GetDataType() const override { return SerializedPropertyType::Surface; }
     void WriteToJObject(Json& obj) const override;
-    std::vector<IObjectId> GetReferencedObjectIds() const override { return snappedObjectsIds; }
+    std::vector<IObjectId> GetReferencedObjectIds() const override {
+        return {snappedObjectsIds.begin(), snappedObjectsIds.end()};
+    }
     PropertySaveDataPtr MapReferencedObjectIds(const ObjectIdMapper& mapper) const override;
     void restore(const PropertyRestore& restore) const override;
 };

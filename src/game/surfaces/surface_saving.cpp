@@ -20,10 +20,14 @@ void putBack(const MovableAbstraction& object, const ItemPositionSaveData& place
     }
 }
 
+SurfaceSaveData::ObjectIds idsOf(const std::vector<IObjectId>& ids) {
+    return {ids.begin(), ids.end()};
+}
+
 } // namespace
 
 PropertySaveDataPtr Surface::CreateSaveData() const {
-    std::vector<IObjectId> ids;
+    SurfaceSaveData::ObjectIds ids;
     ids.reserve(_lying.size());
     for (const auto& object : _lying) {
         if (object) {
@@ -71,7 +75,7 @@ void Surface::SetStateFromSave(const SurfaceSaveData& saveData, const SnapDataLo
 PropertySaveDataPtr SurfaceSaveData::ReadFromJObject(const Json& obj) {
     const std::string text = textOrEmpty(obj, SURFACE_KEYS);
     const Json ids = text.empty() ? Json() : Json::parse(text);
-    return makeShared<SurfaceSaveData>(ids.isNull() ? std::vector<IObjectId>() : readObjectIds(ids));
+    return makeShared<SurfaceSaveData>(ids.isNull() ? SurfaceSaveData::ObjectIds() : idsOf(readObjectIds(ids)));
 }
 
 void SurfaceSaveData::WriteToJObject(Json& obj) const {
@@ -80,12 +84,12 @@ void SurfaceSaveData::WriteToJObject(Json& obj) const {
 }
 
 PropertySaveDataPtr SurfaceSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return makeShared<SurfaceSaveData>(mapObjectIds(snappedObjectsIds, mapper));
+    return makeShared<SurfaceSaveData>(idsOf(mapObjectIds(snappedObjectsIds, mapper)));
 }
 
 void SurfaceSaveData::restore(const PropertyRestore& restore) const {
     if (const auto surface = restore.GetPropertyOrLog<Surface>()) {
-        std::vector<IObjectId> lying;
+        SurfaceSaveData::ObjectIds lying;
         for (const IObjectId& id : snappedObjectsIds) {
             const auto object = restore.commonArgs.resolver->TryGetObjectById(id);
             // What is in the drawer is the drawer's alone, whatever the record of an earlier version says.

@@ -446,17 +446,26 @@ TEST_F(HomeTest, WhatStandsOnTheShoeRacksTopIsFoundThereAfterARestart) {
     expectInPlaceAfterRestart("HomeFirstFloor", {"WashingMachine", "w_trainers", "ShoeRack"});
 }
 
-TEST_F(HomeTest, AThingLetGoDuringAChangeOfFloorArrivesOnTheNewOne) {
+// The cap lies at granny's hand, which takes what is let go there; but once the floor up is tapped, she stays behind on
+// the floor that the view leaves, and the cap, tapped or carried a little way along her hand, comes along to the next.
+class CapLetGoDuringAChangeOfFloorTest : public HomeTest, public testing::WithParamInterface<Vector2> {};
+
+TEST_P(CapLetGoDuringAChangeOfFloorTest, ItArrivesOnTheNewFloor) {
     open("HomeFirstFloor", 7.6f);
+    const Vector2 cap = middleOf("w_cap");
     player.tap("FloorUp");
-    player.down(0, screen(middleOf("w_cap")));
+    player.down(0, screen(cap));
     ASSERT_EQ(placeOf("w_cap"), "nothing");
     ASSERT_LT(middleOf("w_cap").y, ATTIC - 3.6f);
+    player.move(0, screen(cap + GetParam()));
     player.up(0);
     stepSeconds(4);
     EXPECT_EQ(placeOf("w_cap"), "AtticGround");
     EXPECT_GT(middleOf("w_cap").y, ATTIC - 3.6f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Home, CapLetGoDuringAChangeOfFloorTest, testing::Values(Vector2(0, 0), Vector2(0.3f, 0.1f)),
+                         [](const auto& info) { return info.param == Vector2(0, 0) ? "Tapped" : "Carried"; });
 
 // The frame over the cubicle's door is the door's: a tap on its top edge opens the door, and does not flush the toilet
 // behind it, whose bubbles would burst out over the shut door.

@@ -5,7 +5,10 @@
 #include "engine/render/render_system.h"
 #include "game/floors/elevator.h"
 #include "game/objects/init_parameters.h"
+#include "game/snapping/object_group.h"
 #include "game/snapping/object_in_front.h"
+#include "game/surfaces/surface.h"
+#include "kit/transforms/hierarchy.h"
 
 namespace dv::game {
 namespace {
@@ -131,6 +134,25 @@ void FloorManagerInit::EnableOnlyCurrentFloor() const {
     for (const Owned<FloorInit>& floor : _floors) {
         floor->SetEnabled(floor.handle() == _currentFloor);
     }
+}
+
+bool FloorManagerInit::isOnAnotherFloor(Transform& transform) const {
+    const Handle<Transform> at(transform);
+    if (const Handle<Elevator> elevator = elevatorOptRx.value(); elevator && elevator->surface()) {
+        if (const Handle<Surface> cabin = elevator->surface()->GetProperty();
+            cabin && cabin->hasOwner() && IsParentOf(at, cabin->GetInit().transform())) {
+            return false;
+        }
+    }
+    for (const Owned<FloorInit>& floor : _floors) {
+        if (floor.handle() != _currentFloor &&
+            std::ranges::any_of(floor->rootObjectGroups, [&](const Handle<ObjectGroup>& group) {
+                return IsParentOf(at, group->GetInit().transform());
+            })) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void FloorManagerInit::DisableNonCurrentFloors() const {

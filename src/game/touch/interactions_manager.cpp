@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "game/dragging/draggable.h"
 #include "game/dragging/hand_held_interface.h"
+#include "game/floors/floor_manager.h"
 #include "game/objects/interactable_object.h"
 #include "game/snapping/snapping.h"
 #include "game/snapping/visit.h"
@@ -133,6 +134,17 @@ Option<OnReleaseResult> InteractionsManagerInit::release(const Handle<Interactab
     return running->resolvedInteractions.onRelease();
 }
 
+bool InteractionsManagerInit::touchesAnotherFloor(InteractableObjectBaseInit& init) const {
+    const Option<InteractionData> running = _interactedObjects->GetActiveInteraction(Handle(init));
+    if (!running || !_commonArgs || !_commonArgs->floorManager) {
+        return false;
+    }
+    const Handle<InteractableObjectBaseInit>& first = running->trigger.object1Init().init;
+    const Handle<InteractableObjectBaseInit>& other =
+        first.get() == &init ? running->trigger.object2Init().init : first;
+    return other && _commonArgs->floorManager->isOnAnotherFloor(other->transform());
+}
+
 void InteractionsManagerInit::RemoveDraggedObject(IDraggable& draggable) {
     _draggedObjects.Remove(Handle(draggable));
     InteractableObjectBaseInit& init = draggable.GetInit();
@@ -143,7 +155,9 @@ void InteractionsManagerInit::RemoveDraggedObject(IDraggable& draggable) {
         for (const Handle<IHandHeld>& item : carrier->itemsInHands()) {
             if (item) {
                 const Handle<InteractableObjectBaseInit> itemInit = item->GetInit();
-                release(itemInit);
+                if (!touchesAnotherFloor(*itemInit)) {
+                    release(itemInit);
+                }
                 _interactedObjects->StopInteractionForObject(itemInit);
             }
         }

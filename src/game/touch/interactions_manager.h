@@ -117,6 +117,8 @@ private:
     void setPickedUp(const Handle<InteractableObjectBaseInit>& init, bool isPickedUp);
     /// Runs the release of the object's interaction; None when there is none to run.
     Option<OnReleaseResult> release(const Handle<InteractableObjectBaseInit>& init);
+    /// Whether the object's interaction is with something on a floor other than the current one.
+    bool touchesAnotherFloor(InteractableObjectBaseInit& init) const;
 
     // Routing
     void OnTouchDown(int fingerId, const TouchPositions& positions);

@@ -249,8 +249,9 @@ void InteractionsManagerInit::letGo(IDraggable& draggable, const DraggedObjectDa
     if (shouldDrop && plain && !init.wasDestroyed() && inPlace && plain->PutBackWhereLifted()) {
         shouldDrop = false;
     } else if (const auto uiHits = RaycastUI(positions);
-               uiHits.empty() || uiHits[0].target == UIRaycastTarget::OverlayUI) {
-        // Nothing is put into what the player cannot see, behind a popup or a panel.
+               (uiHits.empty() || uiHits[0].target == UIRaycastTarget::OverlayUI) && !touchesAnotherFloor(init)) {
+        // Nothing is put into what the player cannot see, behind a popup or a panel, nor into what stays behind on
+        // the floor that the view is leaving: it lands on the floor that the view goes to.
         if (const Option<OnReleaseResult> result = release(init)) {
             shouldDrop = *result == OnReleaseResult::ShouldDrop;
         }

@@ -1276,6 +1276,20 @@ TEST_F(PeopleTest, MumTappedInTheDeliveryBedStaysInIt) {
     picture("tapped");
 }
 
+// A tap on the cap that she wears lifts it off her head and lets it go there, where her head takes it back.
+TEST_F(PeopleTest, ACapTappedOnAHeadStaysOnIt) {
+    open("HomeFirstFloor", 5.2f);
+    give("w_cap", [] { return partOf("granny", "Figure/Head/Hat"); });
+    ASSERT_EQ(hatOf("granny"), "cap");
+    for (const Vector2& at : {Vector2(0, 0), Vector2(-0.2f, 0.1f), Vector2(0.2f, 0.05f)}) {
+        player.tap(screen(partOf("granny", "Figure/Head/Hat") + at));
+        stepSeconds(1.5f);
+        EXPECT_EQ(hatOf("granny"), "cap") << format("tapped {} from the hat", at);
+        EXPECT_FALSE(find("w_cap"));
+        EXPECT_FALSE(garmentOf("cap"));
+    }
+}
+
 TEST_F(PeopleTest, ALiftedChildDanglesTrailsBehindTheFingerAndLands) {
     open("HomeGroundFloor", 5);
     EXPECT_TRUE(plays("theo", "idle"));

@@ -77,10 +77,6 @@ public:
     Vector2 currentOffset() const { return _currentOffset; }
 
     void Fall(const FallOptions& options) override;
-    /// Let go where the finger lifted it, it goes back into the holder that it was lifted out of, as if it had never
-    /// left, when that holder is still there, open to fingers and has room for it. Gives whether it is back there, or
-    /// has been made into something else by going there.
-    bool PutBackWhereLifted();
     /// Slides it along x from where it is, as a throw of that inertia would, in place of any slide that runs.
     void SlideSideways(float inertiaX);
     /// Lands it at `position`, as a throw of that inertia would, in place of the fall that runs.

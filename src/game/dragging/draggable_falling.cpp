@@ -13,7 +13,6 @@
 #include "game/objects/layers.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
-#include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/re_snap_union.h"
 #include "game/sorting/sorting_event_handler.h"
 #include "game/surfaces/surface_interface.h"
@@ -123,25 +122,6 @@ void Draggable::stayOffTheGround(const FallOptions& options) {
     } else if (home) {
         home->Fall({.immediately = options.immediately, .isUserAction = options.isUserAction});
     }
-}
-
-bool Draggable::PutBackWhereLifted() {
-    InteractableObjectBaseInit& init = owner();
-    const std::shared_ptr<const ReSnapUnion> previous = _previousSnapLocation;
-    const ReSnapUnion::Holder* place = previous ? previous->AsHolder() : nullptr;
-    const CommonArgs commonArgs = init.maybeCommonArgs();
-    // The room editor places what it lifts by rules of its own.
-    if (IsDragged() || !place || !place->holder || !commonArgs || commonArgs->roomEditorIsOpen()) {
-        return false;
-    }
-    const InteractableObjectBaseInit& holder = place->holder->GetInit();
-    if (holder.wasDestroyed() || holder.shouldBlockInteractions()) {
-        return false;
-    }
-    _previousSnapLocation = nullptr;
-    endPickUpJobs();
-    const Handle<InteractableObjectBaseInit> back = previous->Resnap(init, *commonArgs, false);
-    return back && (back != &init || place->holder->currentlySnapped().value().find(init));
 }
 
 void Draggable::FallAction(Vector2 position) {

@@ -6,7 +6,6 @@
 #include "engine/ui/ray_caster.h"
 #include "game/camera/camera_controller.h"
 #include "game/clickables/clickable_interface.h"
-#include "game/dragging/draggable.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/drawer/drawer_parts.h"
 #include "game/objects/interactable_object.h"
@@ -232,9 +231,8 @@ void InteractionsManagerInit::letGo(IDraggable& draggable, const DraggedObjectDa
                                     const TouchPositions& positions) {
     InteractableObjectBaseInit& init = draggable.GetInit();
     // Contacts are looked at only now and then: one that began since, as with the place that a quick finger brought
-    // the thing to, is what it is let go into all the same. A tap lets it go where it was, and starts nothing new.
-    const bool inPlace = letGoWhereLifted(data, positions);
-    if (!inPlace && _commonArgs) {
+    // the thing to, or the bed that a tap lifted somebody out of, is what it is let go into all the same.
+    if (_commonArgs) {
         _interactedObjects->ReevaluateInteractionsOfFinger(_draggedObjects, *_commonArgs, draggable);
     }
     bool shouldDrop = true;
@@ -244,14 +242,10 @@ void InteractionsManagerInit::letGo(IDraggable& draggable, const DraggedObjectDa
         draggable.EndInteraction(data.shouldBlockClickable);
     }
 
-    // A tap on somebody in a bed, or on a thing in its holder, lifts it; let go there, it is still in its place.
-    auto* plain = dynamic_cast<Draggable*>(&draggable);
-    if (shouldDrop && plain && !init.wasDestroyed() && inPlace && plain->PutBackWhereLifted()) {
-        shouldDrop = false;
-    } else if (const auto uiHits = RaycastUI(positions);
-               (uiHits.empty() || uiHits[0].target == UIRaycastTarget::OverlayUI) && !touchesAnotherFloor(init)) {
-        // Nothing is put into what the player cannot see, behind a popup or a panel, nor into what stays behind on
-        // the floor that the view is leaving: it lands on the floor that the view goes to.
+    // Nothing is put into what the player cannot see, behind a popup or a panel, nor into what stays behind on the
+    // floor that the view is leaving: it lands on the floor that the view goes to.
+    if (const auto uiHits = RaycastUI(positions);
+        (uiHits.empty() || uiHits[0].target == UIRaycastTarget::OverlayUI) && !touchesAnotherFloor(init)) {
         if (const Option<OnReleaseResult> result = release(init)) {
             shouldDrop = *result == OnReleaseResult::ShouldDrop;
         }

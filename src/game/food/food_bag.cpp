@@ -44,6 +44,13 @@ bool putInHand(InteractableObjectBaseInit& piece, SpineCharacter& character, Hol
     return item && hand && character.PutItemInHand(*item, *hand->first, side, *hand->second, {});
 }
 
+bool restsSomewhere(const InteractableObjectBaseInit& object) {
+    const auto snapper = object.GetProperty<ICustomSnapper>();
+    const auto handHeld = object.GetProperty<IHandHeld>();
+    return object.IsSnappedToSurface() || object.hasSpecialLocation() || (snapper && snapper->IsSnapped()) ||
+           (handHeld && handHeld->IsHandHeldSnapped());
+}
+
 InitHandle firstOn(const InteractableObjectBaseInit& init) {
     const auto holder = init.GetProperty<ICustomSnapperHolder>();
     return holder ? HeadOption(holder->TryGetSnappedInits()).GetOrElse(InitHandle()) : nullptr;
@@ -67,9 +74,11 @@ struct BagPropertyBase::Place {
         } else if (character) {
             isPlaced = putInHand(object, *character, hand);
         } else if (surface) {
-            // A surface takes the bag when its fall begins, so the piece is still in the air.
+            // A surface takes the bag when its fall begins, so the piece is still in the air. When the bag's own
+            // landing takes it, the piece's fall is served only once that landing is over, and lands where the bag
+            // did: laid on the surface now as well, it would be laid there twice.
             fallAtOnce(object);
-            if (object.IsSnappedToSurface() != surface) {
+            if (restsSomewhere(object) && object.IsSnappedToSurface() != surface) {
                 object.TrySurfaceUnsnap();
                 surface->SnapSomethingToIt(object, true);
             }

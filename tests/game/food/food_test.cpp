@@ -229,6 +229,7 @@ TEST_F(FoodTest, ABagBecomesAStackWhereverItIsOpened) {
     const LyingObjects lying = property<ISurface>("board").snappedObjects();
     ASSERT_EQ(lying.size(), 1u);
     EXPECT_NEAR(lying.front()->position2D().y, object("board").position2D().y + 0.16f, 0.1);
+    EXPECT_EQ(log.take("Surface already contains"), 0) << "The lowest piece is laid on the board once.";
 }
 
 TEST_F(FoodTest, FoodWithNoRoomLeftTurnsABagAwayUnopened) {

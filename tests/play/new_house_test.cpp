@@ -215,7 +215,7 @@ TEST_F(NewHousePlayTest, AWardrobeUnderAWindowOrALampIsDrawnInFrontOfIt) {
     showMap();
     const char* shownFloor = "";
     for (const Place& place : {Place{"NewHouseGroundFloor", "LeftWindow", {-7.6f, -1.5f}},
-                               Place{"NewHouseGroundFloor", "NewHouseGroundLeftLamp", {-3.2f, -1.5f}},
+                               Place{"NewHouseGroundFloor", "NewHouseGroundLeftLamp", {-10.8f, -1.5f}},
                                Place{"NewHouseGroundFloor", "NewHouseGroundRightLamp", {10.8f, -1.5f}},
                                Place{"NewHouseUpstairs", "RightWindow", {3.2f, 6.3f}},
                                Place{"NewHouseUpstairs", "NewHouseUpstairsLeftLamp", {-7.0f, 6.3f}},

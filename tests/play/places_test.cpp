@@ -9,6 +9,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/panel_in_sight.h"
+#include "game/clickables/click_draggable.h"
 #include "game/clickables/clickable_interface.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/floors/floor_manager.h"
@@ -488,6 +489,42 @@ TEST_P(HudClearViewTest, LittleOfWhatAnswersATapLiesUnderAHudButtonAtEitherEndOf
     expectClearOfTheHudAtEitherEnd(
         {"ClinicGroundFloor", "ClinicWards", "GardenLawn", "WorkshopGroundFloor", "WorkshopUpstairs"},
         [](Init& object) { return object.GetProperty<IClickable>() && !object.GetProperty<IDraggable>(); }, 0.2f, 0);
+}
+
+// The view that a house's floor opens with, the child's first sight of it, shows what hangs there and answers a tap
+// clear of every HUD button, those on the far side too: the new house's ground floor opened with its left room's lamp
+// behind the room editor's button at 16:9.
+TEST_P(HudClearViewTest, LittleOfWhatHangsAndAnswersATapLiesUnderAHudButtonInTheViewAHousesFloorOpensWith) {
+    const Vector2 size(GetParam());
+    showMap();
+    for (const std::string floor : {"NewHouseGroundFloor", "NewHouseUpstairs"}) {
+        SCOPED_TRACE(floor);
+        visit(floor);
+        stepSeconds(1);
+        std::size_t looked = 0;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy() ||
+                (!object->GetProperty<IClickable>() && !object->GetProperty<ClickDraggableBase>())) {
+                continue;
+            }
+            // What a finger moves in play is found where it is put, and not where the floor opens.
+            const Handle<IDraggable> draggable = object->GetProperty<IDraggable>();
+            const auto where = draggable ? draggable->roomEditorEnableDragOverride() : None;
+            if (draggable && (!where || hasFlag(*where, ObjectEnableDragFlags::NonRoomEditor))) {
+                continue;
+            }
+            const Option<Rect> area = screenRectOfThing(*object);
+            if (!area || area->xMax() < 0 || area->xMin() > size.x) {
+                continue;
+            }
+            ++looked;
+            const auto every = [](const Rect&) { return true; };
+            EXPECT_LE(coveredShareOf(*area, every), 0.2f) << object->holder().sceneObject().name() << " lies under "
+                                                          << testing::PrintToString(buttonsOver(*area, every));
+        }
+        EXPECT_GE(looked, 1u);
+        leave();
+    }
 }
 
 // 4:3, 3:2, 16:9 and 21:9.

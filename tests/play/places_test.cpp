@@ -493,11 +493,11 @@ TEST_P(HudClearViewTest, LittleOfWhatAnswersATapLiesUnderAHudButtonAtEitherEndOf
 
 // The view that a house's floor opens with, the child's first sight of it, shows what hangs there and answers a tap
 // clear of every HUD button, those on the far side too: the new house's ground floor opened with its left room's lamp
-// behind the room editor's button at 16:9.
+// behind the room editor's button at 16:9, and Home's with the kitchen's clock there at 4:3.
 TEST_P(HudClearViewTest, LittleOfWhatHangsAndAnswersATapLiesUnderAHudButtonInTheViewAHousesFloorOpensWith) {
     const Vector2 size(GetParam());
     showMap();
-    for (const std::string floor : {"NewHouseGroundFloor", "NewHouseUpstairs"}) {
+    for (const std::string floor : {"HomeGroundFloor", "NewHouseGroundFloor", "NewHouseUpstairs"}) {
         SCOPED_TRACE(floor);
         visit(floor);
         stepSeconds(1);

@@ -827,11 +827,20 @@ void RoomEditorWholeFloorRebuild::OutlinePass() {
         const Vector2 rb = xy(wall.rightSideBottomTr());
         Vector2 a = lb;
         Vector2 l = lb;
+        // Where the floor meets a thin wall on the left without a gap, its edge there runs down beside the thin wall's
+        // own, which the thin wall's place in the chain slants: the floor on its other side ends along the same line.
+        // Slanted by this wall's place instead, the two edges part where the walls start to face the other way, and
+        // the storey's boards show through between them.
+        int leftEdgeIdx = k;
         if (const auto prev = FindPrevWall(k)) {
             const RoomEditorWall& p = *prev->wall;
             a = IsThinWall(p) ? bottomMiddle(p) : xy(p.rightSideBottomTr());
             if (IsThinWall(p)) {
                 l.x = lb.x - 0.5f * p.width();
+                leftEdgeIdx = k - 1;
+                while (leftEdgeIdx > 0 && !walls[leftEdgeIdx].ifLeft()) {
+                    --leftEdgeIdx;
+                }
             }
         }
         Vector2 b = rb;
@@ -856,7 +865,7 @@ void RoomEditorWholeFloorRebuild::OutlinePass() {
         }
 
         // The left point, then the right one.
-        OutlinePoint left{l, k, 2};
+        OutlinePoint left{l, leftEdgeIdx, 2};
         if (std::abs(a.x - l.x) > GAP) {
             left = {l, k - 1, 0};
         } else if (l.y > a.y && k >= face) {

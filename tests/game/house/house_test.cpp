@@ -995,6 +995,44 @@ TEST_F(HouseTest, AWallDownToTheFloorsBottomBesideALowerOneLeavesTheFloorInFront
     step(2);
 }
 
+TEST_F(HouseTest, TheFloorsOfTwoRoomsMeetAlongOneEdgeInFrontOfTheThinWallBetweenThem) {
+    // Two rooms with a thin wall between them, the right one in a corner whose side wall faces left, as in the new
+    // house: the floor in front of each runs on to the thin wall, and neither leaves the boards behind bare between
+    // them.
+    open(FLOOR);
+    floor().floorStartX.setValue(-14);
+    const Handle<RoomEditorWall> left = wallsOn(floor()).front();
+    const auto thin = place("house/wall", nullptr, {10, 0}).GetProperty<RoomEditorWall>();
+    const auto right = place("house/wall", nullptr, {20, 0}).GetProperty<RoomEditorWall>();
+    for (const auto& room : {left, right}) {
+        room->setWidth(12.5f);
+        room->setHeight(3.75f);
+    }
+    thin->setWidth(0.3f);
+    thin->setHeight(3.75f);
+    thin->addFloorEdgeRx.setValue(true);
+    place("house/side_wall", nullptr, {25, 0}).GetProperty<RoomEditorWallSide>()->setIsFacingRight(false);
+    settle();
+    ASSERT_FALSE(floor().isDirty);
+    const auto& tops = floor().topPoints;
+    const auto& bottoms = floor().bottomPoints;
+    ASSERT_EQ(tops.size(), bottoms.size());
+    ASSERT_EQ(floor().currentFloorSeparators.size(), 1u);
+    // The left room's floor ends where the right room's begins, at the thin wall, at the back and at the front alike.
+    const float thinX = thin->owner().position2D().x;
+    int met = 0;
+    for (std::size_t i = 1; i + 1 < tops.size(); i += 2) {
+        if (std::abs(tops[i].point.x - thinX) < 0.3f && std::abs(tops[i + 1].point.x - thinX) < 0.3f) {
+            ++met;
+            EXPECT_NEAR(tops[i].point.x, tops[i + 1].point.x, 0.02f);
+            EXPECT_NEAR(bottoms[i].point.x, bottoms[i + 1].point.x, 0.02f)
+                << "the left room's floor ends at " << bottoms[i].point.x << " and the right room's begins at "
+                << bottoms[i + 1].point.x;
+        }
+    }
+    EXPECT_EQ(met, 1);
+}
+
 TEST_F(HouseTest, TheEdgeWallBeyondTheLastRoomIsSortedWhenTheRoomsBeforeItDifferInHeight) {
     // An edge wall as tall as the floor, two rooms, a side wall and a thin edge wall past the last floor area.
     open(FLOOR);

@@ -497,7 +497,8 @@ TEST_P(HudClearViewTest, LittleOfWhatAnswersATapLiesUnderAHudButtonAtEitherEndOf
 TEST_P(HudClearViewTest, LittleOfWhatHangsAndAnswersATapLiesUnderAHudButtonInTheViewAHousesFloorOpensWith) {
     const Vector2 size(GetParam());
     showMap();
-    for (const std::string floor : {"HomeGroundFloor", "NewHouseGroundFloor", "NewHouseUpstairs"}) {
+    for (const std::string floor :
+         {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "NewHouseGroundFloor", "NewHouseUpstairs"}) {
         SCOPED_TRACE(floor);
         visit(floor);
         stepSeconds(1);

@@ -6,6 +6,8 @@
 #include "engine/collision/collision_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/text/text_mesh.h"
@@ -15,6 +17,7 @@
 #include "game/dragging/draggable.h"
 #include "game/examination/testing_machine.h"
 #include "game/examination/ultrasound.h"
+#include "game/floors/floor_manager.h"
 #include "game/liquids/liquid_container.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
@@ -25,6 +28,8 @@
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/surfaces/surface_interface.h"
 #include "support/game/play_test.h"
+
+#include <gmock/gmock.h>
 
 namespace dv::game {
 namespace {
@@ -154,6 +159,49 @@ TEST_F(MachinesTest, AnaIsWeighedOnTheClinicsScalesAndStillStandsThereAfterARest
     EXPECT_EQ(placeOf("ana"), "ExaminationScales");
     stepSeconds(2.5f);
     EXPECT_EQ(readout(), "27");
+}
+
+// What stands before the café's counter leaves the till's keys and scanner in sight, and a cupcake put on the scanner
+// is priced.
+TEST_F(MachinesTest, TheCafesTillIsInSightOverWhatStandsBeforeTheCounterAndPricesACupcakeOnItsScanner) {
+    showMap();
+    visit("ClinicGroundFloor");
+    Init& till = thing("Till");
+    lookAt(till.position2D().x, 700);
+    stepSeconds(1);
+    // The picture of the till's keys and of its scanner is the same with and without the cart that stands before
+    // the counter.
+    engine::SceneObject& cart = thing("IceCreamCart").sceneObject();
+    const auto seen = [&] {
+        const engine::Image shot = engine::renderSystem().capture();
+        std::vector<Color32> pixels;
+        for (const char* part : {"Picture", "Scanner"}) {
+            const Rect world = till.sceneObject().find(part)->component<engine::Renderer>()->bounds().rect();
+            const Vector2 low = glm::min(screen(world.min()), screen(world.max()));
+            const Vector2 high = glm::max(screen(world.min()), screen(world.max()));
+            for (int y = int(low.y); y < int(high.y); ++y) {
+                for (int x = int(low.x); x < int(high.x); ++x) {
+                    pixels.push_back(shot.at(x, shot.height() - 1 - y));
+                }
+            }
+        }
+        return pixels;
+    };
+    const std::vector<Color32> withCart = seen();
+    cart.setActive(false);
+    const std::vector<Color32> withoutCart = seen();
+    cart.setActive(true);
+    ASSERT_EQ(withCart.size(), withoutCart.size());
+    int hidden = 0;
+    for (std::size_t pixel = 0; pixel < withCart.size(); ++pixel) {
+        hidden += withCart[pixel] != withoutCart[pixel];
+    }
+    EXPECT_EQ(hidden, 0) << "of " << withCart.size() << " pixels of the till are the cart's";
+    drop("clinic_cupcake", partOf("Till", "Scanner/Top"));
+    ASSERT_EQ(placeOf("clinic_cupcake"), "Till");
+    stepSeconds(1);
+    EXPECT_THAT(till.sceneObject().find("Price")->component<engine::TextMesh>()->text(),
+                testing::MatchesRegex("[0-8]\\.[0-8]9"));
 }
 
 TEST_F(MachinesTest, TwoBlocksArePackedIntoABoxThatKeepsThemAfterARestart) {

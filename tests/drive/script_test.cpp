@@ -113,6 +113,18 @@ TEST_F(ScriptTest, ANumberAfterANameCountsThoseInReachRowByRowFromTheTopLeft) {
     EXPECT_THAT(failureOf("tap Tab@5"), HasSubstr("out of reach"));
 }
 
+TEST_F(ScriptTest, APointBesideANamedObjectIsCountedFromWhereTheObjectIsNow) {
+    addButton("Home", {160, 160, 40, 40});
+    SceneObject& apple = addToy("Red apple", {0.5f, 0.5f, 0});
+    const auto& seen = spawn<TouchLog>();
+    play("tap Home+-10,5 \n tap Home+0,-15 \n tap \"Red apple+3,0\"");
+    apple.transform().setPosition({1, 1, 0});
+    play("drag \"Red apple+-5,10\" Home+0,0");
+    EXPECT_EQ(seen.text, "+0@170,175 -0@170,175 +0@180,195 -0@180,195 +0@53,50 -0@53,50 +0@95,90 -0@180,180 ");
+    EXPECT_THAT(failureOf("tap Ghost+1,1"), HasSubstr("no active object named `Ghost`"));
+    EXPECT_THAT(failureOf("tap Home+30,0"), HasSubstr("off the screen"));
+}
+
 TEST_F(ScriptTest, UntilWaitsForAButtonToComeWithinReach) {
     addButton("Play", {0, 0, 50, 50});
     const Handle<SceneObject> splash = addPanel(*canvas, "Splash", {0, 0, 200, 200}).sceneObject();

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values("answers", "belts", "books_and_gifts", "character_editor", "dev_scenes",
                                          "garden_and_workshop_games", "garden_backdrop", "home_last_pieces",
                                          "home_wall_things", "lab_machines", "locked_gift", "machines", "neighbours",
-                                         "neighbours_tumble", "open_home", "robot_car", "room_editor",
+                                         "neighbours_tumble", "open_home", "pictures", "robot_car", "room_editor",
                                          "room_editor_done", "room_editor_home", "space_lab", "spawners", "tickets",
                                          "toilet_door", "treasure_cabinet", "visitors", "wards", "x_ray"),
                        ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768))),

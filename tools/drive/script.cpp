@@ -70,15 +70,46 @@ private:
     std::deque<std::string> _words;
 };
 
-Target targetOf(const std::string& word) {
-    if (const std::size_t comma = word.find(','); comma != std::string::npos) {
+/// A target as a script names it: a point, an object, or a point that many pixels right of and below an object,
+/// found only when the command runs, since the object may move before then.
+struct Aim {
+    Target target;
+    Option<Vector2> offset;
+
+    Target on(const Player& player) const {
+        if (!offset) {
+            return target;
+        }
+        const std::string& name = std::get<std::string>(target);
+        const Option<Vector2> point = player.place(name);
+        if (!point) {
+            throw PlayError(format("There is no active object named `{}`.", name));
+        }
+        return *point + *offset;
+    }
+};
+
+Option<Vector2> pointOf(std::string_view word) {
+    if (const std::size_t comma = word.find(','); comma != std::string_view::npos) {
         const Option<int> x = parseInteger(word.substr(0, comma));
         const Option<int> y = parseInteger(word.substr(comma + 1));
         if (x && y) {
-            return flipped({*x, *y});
+            return Some(Vector2(static_cast<float>(*x), static_cast<float>(*y)));
         }
     }
-    return word;
+    return None;
+}
+
+Aim targetOf(const std::string& word) {
+    if (const Option<Vector2> point = pointOf(word); point) {
+        return {flipped(*point), None};
+    }
+    if (const std::size_t plus = word.rfind('+'); plus != std::string::npos && plus > 0) {
+        if (const Option<Vector2> offset = pointOf(std::string_view(word).substr(plus + 1))) {
+            return {word.substr(0, plus), Some(Vector2(offset->x, -offset->y))};
+        }
+    }
+    return {word, None};
 }
 
 void list(const Player& player, std::ostream& output) {
@@ -99,19 +130,19 @@ std::function<void()> readCommand(Words& words, Player& player, std::ostream& ou
         return [&player, name = words.rest()] { player.until(name); };
     }
     if (command == "tap") {
-        return [&player, target = targetOf(words.rest())] { player.tap(target); };
+        return [&player, aim = targetOf(words.rest())] { player.tap(aim.on(player)); };
     }
     if (command == "dismiss") {
         return [&player, name = words.rest()] { player.dismiss(name); };
     }
     if (command == "drag") {
-        const Target from = targetOf(words.next());
-        return [&player, from, to = targetOf(words.rest())] { player.drag(from, to); };
+        const Aim from = targetOf(words.next());
+        return [&player, from, to = targetOf(words.rest())] { player.drag(from.on(player), to.on(player)); };
     }
     if (command == "down" || command == "move") {
         const auto action = command == "down" ? &Player::down : &Player::move;
         const int finger = words.number();
-        return [&player, action, finger, target = targetOf(words.rest())] { (player.*action)(finger, target); };
+        return [&player, action, finger, aim = targetOf(words.rest())] { (player.*action)(finger, aim.on(player)); };
     }
     if (command == "up") {
         return [&player, finger = words.number()] { player.up(finger); };
@@ -149,7 +180,8 @@ std::string_view scriptHelp() {
   list            print each touchable thing on the screen as `x,y name`
 
 T is a scene object's name (or the end of its path), or x,y in pixels from the top left. NAME@N is the Nth of
-those named so that a finger can reach, counted in rows from the top left.
+those named so that a finger can reach, counted in rows from the top left. NAME+dx,dy is the point dx pixels right
+of that object and dy below it (either may be negative), such as "Board+-40,25".
 A name with spaces needs "quotes" unless it ends the line. # starts a comment.
 )";
 }

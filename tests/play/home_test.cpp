@@ -225,6 +225,42 @@ TEST_F(HomeTest, TwoFingersPutTwoThingsOnAShelfAndATableAtOnce) {
     expectInPlaceAfterRestart("HomeGroundFloor", {"ball", "book_sky"});
 }
 
+TEST_F(HomeTest, ACupLetGoOnTheTelevisionLandsInSight) {
+    // What stands on the same surface in front of it and covers more than half of it.
+    const auto coveredBy = [](std::string_view name) {
+        std::vector<std::string> covering;
+        const Init& cup = thing(name);
+        const auto surface = cup.IsSnappedToSurface();
+        if (!surface) {
+            return covering;
+        }
+        const Vector2 size = cup.currentSortingData().collisionSize2D();
+        const Vector2 middle = middleOf(name);
+        for (const Handle<Init>& other : surface->snappedObjects()) {
+            if (!other || other.get() == &cup || other->position3D().z > cup.position3D().z) {
+                continue;
+            }
+            const Vector2 otherSize = other->currentSortingData().collisionSize2D();
+            const Vector2 otherMiddle = middleOf(nameOf(*other));
+            const Vector2 overlap = glm::max(glm::min(middle + size / 2.f, otherMiddle + otherSize / 2.f) -
+                                                 glm::max(middle - size / 2.f, otherMiddle - otherSize / 2.f),
+                                             0.f);
+            if (overlap.x * overlap.y > size.x * size.y / 2) {
+                covering.push_back(nameOf(*other));
+            }
+        }
+        return covering;
+    };
+    open("HomeGroundFloor", 7.6f);
+    const std::vector<std::pair<std::string, std::string>> drops = {{"cup_pink", "Television"}};
+    for (const auto& [cup, onto] : drops) {
+        carry(cup, middleOf(onto));
+        EXPECT_NE(placeOf(cup), "nothing") << cup;
+        EXPECT_THAT(coveredBy(cup), testing::IsEmpty())
+            << cup << " let go on the " << onto << " lies on " << placeOf(cup);
+    }
+}
+
 TEST_F(HomeTest, AStackIsBuiltAndCarriedByItsLowestBlock) {
     open("HomeAttic", -7.6f);
     carry("block_lilac", middleOf("block_sky") + Vector2(0, 0.4f));

@@ -216,16 +216,17 @@ protected:
 
 TEST_F(HomeTest, TwoFingersPutTwoThingsOnAShelfAndATableAtOnce) {
     open("HomeGroundFloor", 7.6f);
+    // The radio leaves no room for the ball on the middle shelf, and so it falls past onto the lower one.
     carry({{"ball", {12.5f, -0.4f}}, {"book_sky", {9.6f, -1.8f}}});
 
-    EXPECT_EQ(placeOf("ball"), "Bookcase/Middle");
+    EXPECT_EQ(placeOf("ball"), "Bookcase/Lower");
     EXPECT_EQ(placeOf("book_sky"), "Pouffe/Top");
     EXPECT_LT(thing("ball").position3D().z, thing("Bookcase").position3D().z);
     EXPECT_LT(thing("book_sky").position3D().z, thing("TelevisionStand").position3D().z);
     expectInPlaceAfterRestart("HomeGroundFloor", {"ball", "book_sky"});
 }
 
-TEST_F(HomeTest, ACupLetGoOnTheTelevisionLandsInSight) {
+TEST_F(HomeTest, ACupLetGoOnTheTelevisionTheRadioOrTheCactusLandsInSight) {
     // What stands on the same surface in front of it and covers more than half of it.
     const auto coveredBy = [](std::string_view name) {
         std::vector<std::string> covering;
@@ -252,7 +253,8 @@ TEST_F(HomeTest, ACupLetGoOnTheTelevisionLandsInSight) {
         return covering;
     };
     open("HomeGroundFloor", 7.6f);
-    const std::vector<std::pair<std::string, std::string>> drops = {{"cup_pink", "Television"}};
+    const std::vector<std::pair<std::string, std::string>> drops = {
+        {"cup_pink", "Television"}, {"cup_sun", "radio"}, {"living_room_cup_sky", "cactus"}};
     for (const auto& [cup, onto] : drops) {
         carry(cup, middleOf(onto));
         EXPECT_NE(placeOf(cup), "nothing") << cup;

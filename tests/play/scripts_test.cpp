@@ -48,11 +48,12 @@ TEST_P(ScriptsTest, PlaysThroughFromAFirstStart) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ScriptsTest,
     ::testing::Combine(::testing::Values("answers", "belts", "books_and_gifts", "character_editor", "dev_scenes",
-                                         "garden_and_workshop_games", "garden_backdrop", "home_last_pieces",
-                                         "home_wall_things", "lab_machines", "locked_gift", "machines", "neighbours",
-                                         "neighbours_tumble", "open_home", "pictures", "robot_car", "room_editor",
-                                         "room_editor_done", "room_editor_home", "space_lab", "spawners", "tickets",
-                                         "toilet_door", "treasure_cabinet", "visitors", "wards", "x_ray"),
+                                         "emotions_menu", "garden_and_workshop_games", "garden_backdrop",
+                                         "home_last_pieces", "home_wall_things", "lab_machines", "locked_gift",
+                                         "machines", "neighbours", "neighbours_tumble", "open_home", "pictures",
+                                         "robot_car", "room_editor", "room_editor_done", "room_editor_home",
+                                         "space_lab", "spawners", "tickets", "toilet_door", "treasure_cabinet",
+                                         "visitors", "wards", "x_ray"),
                        ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768))),
     [](const testing::TestParamInfo<Screen>& info) {
         const Vector2Int size = std::get<1>(info.param);

@@ -5,6 +5,7 @@
 #include "engine/storage/data_folder.h"
 #include "game/black_hole/black_hole.h"
 #include "game/floors/floor_manager.h"
+#include "game/moving_toys/moving_robot_follow.h"
 #include "game/objects/interactable_object.h"
 #include "game/room_editor/room_parts.h"
 #include "game/saving/object_location.h"
@@ -304,6 +305,8 @@ World inspect(const ObjectResolver& resolver, const Handle<FloorManagerInit>& fl
             throw SoakFailure(format("The place or size of {} is not a number.", object->name()));
         }
         const auto surface = object->IsSnappedToSurface();
+        const auto* robot = dynamic_cast<const MovingRobotInit*>(object.get());
+        const auto* follow = robot ? dynamic_cast<const MovingRobot::Follow*>(&robot->currentFunction()) : nullptr;
         // A surface may be elsewhere after loading, as the lift is.
         const Vector2 origin = surface ? surface->GetInit().position2D() : Vector2();
         world[idOf(object)] = {object->name(),
@@ -313,7 +316,8 @@ World inspect(const ObjectResolver& resolver, const Handle<FloorManagerInit>& fl
                                Vector2(position),
                                floorAt(position.y),
                                object->AreInteractionsBlockedBy(std::string(BlackHole::BLOCKING_KEY)),
-                               object->HasProperties<RoomEditorElevator>().empty() ? None : shownFloorsStop};
+                               object->HasProperties<RoomEditorElevator>().empty() ? None : shownFloorsStop,
+                               follow && follow->isFollowing()};
 
         const auto claim = [&](const auto& listed) {
             for (const Handle<Init>& item : listed) {
@@ -362,7 +366,10 @@ void requireSameWorld(const World& saved, const World& loaded) {
         const bool cameToShownFloor = after.shownFloorsStop && after.floor != before.floor &&
                                       glm::distance(after.world, *after.shownFloorsStop) <= SAME_PLACE &&
                                       before.holder == after.holder && before.surface == after.surface;
-        if (landed || cameToShownFloor) {
+        const bool droveAfterTheView = before.drivesAfterTheView && after.drivesAfterTheView &&
+                                       after.floor == before.floor && before.holder == after.holder &&
+                                       !after.surface.empty();
+        if (landed || cameToShownFloor || droveAfterTheView) {
             continue;
         }
         if (before.holder != after.holder || before.surface != after.surface ||

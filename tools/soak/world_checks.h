@@ -26,6 +26,10 @@ struct Whereabouts {
     /// For a lift that a child placed, the stop of the floor that is shown. Such a lift follows the player from floor
     /// to floor, and so comes to that stop when its location is opened on another floor than the one it was left on.
     Option<Vector2> shownFloorsStop;
+    /// A robot that drives along its track after the view. A location opens its view where the child comes in, not
+    /// where it was left, and the robot sets off after it as soon as the location has loaded, so it may be found
+    /// further along its track.
+    bool drivesAfterTheView = false;
 };
 
 /// Every object of a location, by id.
@@ -38,7 +42,7 @@ World inspect(const game::ObjectResolver& resolver, const Handle<game::FloorMana
 /// Throws unless the same objects are on the same things, and those on surfaces in the same places. What lay on
 /// nothing, as a print that sticks out of its printer, is landed by the load: it may be found on a surface below where
 /// it was, on the same floor. A placed lift left on another floor than the one that is opened is found at the shown
-/// floor's stop, on what it stood on.
+/// floor's stop, on what it stood on. A robot that drives after the view may be found elsewhere on its track.
 void requireSameWorld(const World& saved, const World& loaded);
 
 /// Reads the saves in the data folder, and throws for a spawned thing or character that two of them hold, for two

@@ -176,10 +176,13 @@ void Interactions::StartNewInteraction(const InteractionData& interaction,
     if (!isKnown(interaction.trigger) || !interaction.trigger.isAlive()) {
         return;
     }
+    InteractionData started = interaction;
+    const TriggerObject& first = interaction.trigger.object1Init();
+    started.otherSideWasAt = colliderCentre(first.init == mainObject ? interaction.trigger.object2Init() : first);
     if (interaction.resolvedInteractions.onTriggerEnter) {
         interaction.resolvedInteractions.onTriggerEnter();
     }
-    if (!activeInteractions.insert(mainObject, interaction)) {
+    if (!activeInteractions.insert(mainObject, std::move(started))) {
         Log::Error(format("Trying to add interaction to already active object. This should not happen. init=`{}`, t={}",
                           mainObject->name(), textOf(interaction.resolvedInteractions.type)),
                    mainObject);
@@ -241,7 +244,7 @@ std::vector<Interactions::DraggedPair> Interactions::rankedDraggedPairs(const Dr
     const auto addPairsOf = [&](InteractableObjectBaseInit& init, int fingerId) {
         for (const ResolvedTrigger& trigger : activeTriggers.AllFor(init)) {
             if (const auto evaluation = CreateTriggerEvaluationOnlyDragged(trigger, draggedObjects)) {
-                pairs.push_back({trigger, fingerId, *evaluation, trigger.distance2D()});
+                pairs.push_back({trigger, fingerId, *evaluation, rankingDistance(trigger, *evaluation)});
             }
         }
     };
@@ -259,6 +262,20 @@ std::vector<Interactions::DraggedPair> Interactions::rankedDraggedPairs(const Dr
         }
     }
     return ranked(std::move(pairs));
+}
+
+float Interactions::rankingDistance(const ResolvedTrigger& trigger, const TriggerEvaluation& evaluation) const {
+    // A running interaction is measured to where the other side stood when it began: what the interaction moves there,
+    // as the hand that reaches out for what it may take, would rank it below a contact that it then gives way to, and
+    // once it gave way the hand would come back and win again, turn and turn about for as long as the finger rests.
+    const InteractionData* running = activeInteractions.find(evaluation.mainObject.init);
+    if (running && running->trigger == trigger && running->otherSideWasAt) {
+        if (const Option<Vector2> carried = colliderCentre(evaluation.mainObject)) {
+            const Vector2 between = *carried - *running->otherSideWasAt;
+            return dot(between, between);
+        }
+    }
+    return trigger.distance2D();
 }
 
 std::vector<Interactions::DraggedPair> Interactions::ranked(std::vector<DraggedPair> pairs) {

@@ -24,6 +24,8 @@ using DraggedObjects = DoubleDictionaryWithValue<Handle<IDraggable>, int, Dragge
 struct InteractionData {
     ResolvedTrigger trigger;
     ResolvedInteractions resolvedInteractions;
+    /// Where the centre of the other side's collider stood when the interaction began.
+    Option<Vector2> otherSideWasAt;
 };
 
 /// Knows which objects of a location touch each other, and which interaction each of them is in.
@@ -68,6 +70,9 @@ private:
         /// Measured when the pairs are ranked, so where the dragged thing is now counts, not where it first touched.
         float distance2D;
     };
+
+    /// The squared distance by which the contact is ranked.
+    float rankingDistance(const ResolvedTrigger& trigger, const TriggerEvaluation& evaluation) const;
 
     bool isKnown(const ResolvedTrigger& trigger) const;
     /// Puts it among the blocked or the active ones, as its two objects now are.

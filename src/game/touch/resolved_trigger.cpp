@@ -63,6 +63,10 @@ Option<TriggerEvaluation> ResolvedTrigger::triggerEvaluationNonDraggedCached() c
     return _record->nonDraggedEvaluation;
 }
 
+Option<Vector2> colliderCentre(const TriggerObject& side) {
+    return boundsOf(side).Map([](const Bounds& bounds) { return Vector2(bounds.center); });
+}
+
 float ResolvedTrigger::distance2D() const {
     const auto squaredDistance = [](const Bounds& a, const Bounds& b) {
         const Vector2 between(a.center - b.center);

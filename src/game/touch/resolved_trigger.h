@@ -38,6 +38,9 @@ private:
     std::shared_ptr<Record> _record;
 };
 
+/// The centre of the side's collider in the plane of the screen, if it has one.
+Option<Vector2> colliderCentre(const TriggerObject& side);
+
 } // namespace dv::game
 
 template <>

@@ -56,11 +56,38 @@ public:
     void Destroy(InteractableObjectBaseInit& init) override { Note::write("swallow-" + init.name()); }
 };
 
+/// A bin that leans aside as it opens, as a hand reaches out for what it may take, and stands straight as it closes.
+class LeaningBin final : public ISerializedInteractable, public IObjectConsumer, public ITriggerRoleSource {
+public:
+    void assignTriggerRoles(RoleRule, TriggerRoles& forwarders) override {
+        AddToAllTriggerForwardersStatic(TriggerForwarderType::ObjectConsumer, forwarders);
+    }
+    bool isBusy() const override { return false; }
+    Handle<TriggerForwarder> specificTriggerForwarder() const override { return {}; }
+    bool CanDestroy(InteractableObjectBaseInit&) const override { return true; }
+    void Open(InteractableObjectBaseInit&) override {
+        Note::write("lean");
+        _upright = owner().transform().position();
+        owner().transform().setPosition(*_upright + Vector3(-0.4f, 0, 0));
+    }
+    void Close(Handle<InteractableObjectBaseInit>) override {
+        if (const Option<Vector3> upright = std::exchange(_upright, None)) {
+            Note::write("straighten");
+            owner().transform().setPosition(*upright);
+        }
+    }
+    void Destroy(InteractableObjectBaseInit& init) override { Note::write("lean-swallow-" + init.name()); }
+
+private:
+    Option<Vector3> _upright;
+};
+
 class TouchTest : public test::FingerTest {
 protected:
     void registerTypes(TypeRegistry& types) override {
         FingerTest::registerTypes(types);
         types.add<Bin>("Bin");
+        types.add<LeaningBin>("LeaningBin");
         types.add<Jug>("Jug");
     }
 
@@ -224,6 +251,20 @@ TEST_F(TouchTest, ABinOpensForWhatIsOverItAndTakesItInPlaceOfTheFall) {
     player.up(0);
     EXPECT_EQ(notes(), "close swallow-can close");
     EXPECT_FALSE(object("can").IsSnappedToSurface());
+}
+
+TEST_F(TouchTest, WhatLeansOutForAThingHeldStillKeepsItOverANeighbourThatWasFartherAway) {
+    // Held over both, the can is nearer the leaning bin, which then leans so far aside that, measured where it leans
+    // to, the other would be nearer.
+    openWith({thing("Leaning", {0, GROUND_Y}, R"("LeaningBin": {})"), thing("Bin", {1.2f, GROUND_Y}, R"("Bin": {})")});
+    addTemplate("can", objectWith("test/toy", ""));
+    spawn("can", {-3, GROUND_Y});
+    player.down(0, "can");
+    carry(0, "can", {0.45f, GROUND_Y + 0.5f});
+    stepSeconds(1);
+    EXPECT_EQ(notes(), "lean");
+    player.up(0);
+    EXPECT_EQ(notes(), "straighten lean-swallow-can");
 }
 
 TEST_F(TouchTest, TheFullerJugPoursTheRestingOneOnATieAndAFixedSourceAlways) {

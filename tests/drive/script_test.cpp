@@ -28,6 +28,32 @@ struct TouchLog : Component {
     std::string text;
 };
 
+/// Drags the camera sideways with a finger that came down where nothing is, from where it starts to 8 units right.
+struct DraggedView : Component {
+    void onUpdate() override {
+        Camera& camera = *Camera::main();
+        if (!_start) {
+            _start = camera.transform().position().x;
+        }
+        for (const Touch& touch : input().touches()) {
+            if (touch.phase == TouchPhase::Began) {
+                _finger = isBare(touch.position, [](Collider& collider) { return &collider.sceneObject(); })
+                              ? Some(touch.fingerId)
+                              : None;
+            } else if (_finger == Some(touch.fingerId) && touch.isDown()) {
+                const float units =
+                    camera.screenToWorld(touch.position).x - camera.screenToWorld(touch.position - touch.delta).x;
+                Vector3 position = camera.transform().position();
+                position.x = Clamp(position.x - units, *_start, *_start + 8);
+                camera.transform().setPosition(position);
+            }
+        }
+    }
+
+    Option<int> _finger;
+    Option<float> _start;
+};
+
 class ScriptTest : public test::UiTest {
 protected:
     std::string play(std::string_view script) {
@@ -123,6 +149,47 @@ TEST_F(ScriptTest, APointBesideANamedObjectIsCountedFromWhereTheObjectIsNow) {
     EXPECT_EQ(seen.text, "+0@170,175 -0@170,175 +0@180,195 -0@180,195 +0@53,50 -0@53,50 +0@95,90 -0@180,180 ");
     EXPECT_THAT(failureOf("tap Ghost+1,1"), HasSubstr("no active object named `Ghost`"));
     EXPECT_THAT(failureOf("tap Home+30,0"), HasSubstr("off the screen"));
+}
+
+TEST_F(ScriptTest, APanDragsTheViewUntilTheObjectIsThereOrAsNearAsTheViewGoes) {
+    spawn<DraggedView>();
+    // A finger that comes down on a button takes no pan.
+    addButton("Home", {0, 170, 200, 30});
+    addToy("Sign", {0.5f, 1, 0});
+    SceneObject& far = addToy("Far sign", {6, 1, 0});
+    addToy("Beyond", {20, 1, 0});
+    // Switched off while it is far from the view, as the game does with what is far along a floor.
+    const FrameHook hook = app().addHook(
+        Phase::Update, [&] { far.setActive(std::abs(Camera::main()->transform().position().x - 6) < 3); });
+    const auto x = [&](const std::string& name) { return player.reach(name).GetOrElse(Vector2(-1)).x; };
+
+    play("pan 100 Far sign");
+    EXPECT_NEAR(x("Far sign"), 100, 6);
+    EXPECT_GT(Camera::main()->transform().position().x, 5);
+    play("pan Sign");
+    EXPECT_GE(x("Sign"), 40);
+    EXPECT_LE(x("Sign"), 160);
+    // The view goes no further left than where it started.
+    play("pan 180 Sign");
+    EXPECT_FLOAT_EQ(x("Sign"), 50);
+    play("pan 20 Sign");
+    EXPECT_NEAR(x("Sign"), 20, 6);
+    // Within reach and clear of the sides already, it takes no pan.
+    play("pan 100 Far sign");
+    const float before = Camera::main()->transform().position().x;
+    play("pan Far sign");
+    EXPECT_EQ(Camera::main()->transform().position().x, before);
+
+    // Hidden near a side, it is brought on to the middle.
+    play("pan 150 Far sign");
+    addPanel(*canvas, "Strip", {120, 0, 80, 130});
+    play("pan Far sign");
+    EXPECT_NEAR(x("Far sign"), 100, 6);
+
+    EXPECT_THAT(failureOf("pan 100 Beyond"), HasSubstr("`Beyond` is out of reach"));
+    EXPECT_THAT(failureOf("pan Ghost"), HasSubstr("no active object named `Ghost`"));
+    EXPECT_THAT(failureOf("pan -5 Sign"), HasSubstr("not a whole number"));
+    EXPECT_THAT(failureOf("pan"), HasSubstr("incomplete"));
 }
 
 TEST_F(ScriptTest, UntilWaitsForAButtonToComeWithinReach) {

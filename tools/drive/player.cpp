@@ -3,6 +3,7 @@
 #include "engine/collision/collider.h"
 #include "engine/input/input.h"
 #include "engine/render/render_system.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
 
@@ -18,6 +19,8 @@ constexpr int TAP_FRAMES = 3;
 constexpr int HOLD_FRAMES = 12;
 constexpr int CARRY_FRAMES = 24;
 constexpr int REST_FRAMES = 18;
+/// The game holds a finger that drags the view this far from the screen's sides, so the finger keeps within them.
+constexpr float PAN_MARGIN = 140;
 
 /// "Name@3" is the third of the objects of that name that a finger can reach, in reading order. It gives the name
 /// and the number, or none for a plain name.
@@ -34,16 +37,27 @@ std::pair<std::string, Option<int>> countedName(const std::string& name) {
     return {name.substr(0, at), Some(number)};
 }
 
-std::vector<SceneObject*> objectsNamed(const std::string& counted) {
+std::vector<SceneObject*> objectsNamed(const std::string& counted, Inactive inactive = Inactive::Skip) {
     const std::string name = countedName(counted).first;
     std::vector<SceneObject*> found;
-    for (const Transform* transform : app().scenes().components<Transform>()) {
+    for (const Transform* transform : app().scenes().components<Transform>(inactive)) {
         SceneObject& object = transform->sceneObject();
         if (name.ends_with(object.name()) && ("/" + object.path()).ends_with("/" + name)) {
             found.push_back(&object);
         }
     }
     return found;
+}
+
+/// Where an object that is switched off would be on the screen, such as a thing that the game leaves out while it is
+/// far from the view.
+Option<Vector2> placeOfInactive(const std::string& name) {
+    for (SceneObject* object : objectsNamed(name, Inactive::Include)) {
+        if (const Option<Vector2> point = screenPlaceOf(*object)) {
+            return point;
+        }
+    }
+    return None;
 }
 
 PlayError notThere(const std::string& name) {
@@ -85,9 +99,12 @@ int freeFinger() {
 
 } // namespace
 
-Player::Player(ThingOfCollider thingOf) : _thingOf(std::move(thingOf)) {
+Player::Player(ThingOfCollider thingOf, PansAt pansAt) : _thingOf(std::move(thingOf)), _pansAt(std::move(pansAt)) {
     if (!_thingOf) {
         _thingOf = [](Collider& collider) { return &collider.sceneObject(); };
+    }
+    if (!_pansAt) {
+        _pansAt = [thingOf = _thingOf](int, Vector2 point) { return isBare(point, thingOf); };
     }
 }
 
@@ -164,6 +181,72 @@ void Player::drag(const Target& from, const Target& to) {
     }
     wait(REST_FRAMES);
     up(finger);
+}
+
+void Player::pan(const std::string& name, Option<float> x) {
+    constexpr int MOST_DRAGS = 8;
+    constexpr float NEAR = 6;
+    // Clear of the sides, where a carried thing would drag the view along.
+    constexpr float SIDE_SHARE = 0.2f;
+    constexpr int SETTLE_FRAMES = 20;
+    const auto width = static_cast<float>(screen().width());
+    // Something in front, such as a menu along the bottom, may hide it near a side: then it goes on to the middle.
+    bool towardsMiddle = false;
+    Option<float> lastShift;
+    for (int drags = 0;; ++drags) {
+        // A thing far along the floor is switched off until the view comes near it.
+        const Option<Vector2> at = place(name) | placeOfInactive(name);
+        if (!at) {
+            throw notThere(name);
+        }
+        const float goal = x               ? *x
+                           : towardsMiddle ? width / 2
+                                           : Clamp(at->x, width * SIDE_SHARE, width * (1 - SIDE_SHARE));
+        const float shift = goal - at->x;
+        // A drag that has not brought it nearer has met the end of the view's way.
+        const bool isAtEnd = lastShift && std::abs(shift) > std::abs(*lastShift) - 1;
+        if (std::abs(shift) <= NEAR || isAtEnd || drags == MOST_DRAGS) {
+            if (x || towardsMiddle || reach(name) || drags == MOST_DRAGS) {
+                break;
+            }
+            towardsMiddle = true;
+            lastShift = None;
+            continue;
+        }
+        dragView(shift);
+        wait(SETTLE_FRAMES);
+        lastShift = shift;
+    }
+    if (!reach(name)) {
+        throw notThere(name);
+    }
+}
+
+void Player::dragView(float shift) {
+    requireInFront();
+    const auto width = static_cast<float>(screen().width());
+    const auto height = static_cast<float>(screen().height());
+    const float margin = std::min(PAN_MARGIN, width / 5);
+    const float length = Clamp(shift, -(width - 2 * margin), width - 2 * margin);
+    const int finger = freeFinger();
+    // Along the ceiling first, where hardly anything hangs, then along the floor, then anywhere between.
+    std::vector<float> rows{height - 12, height - 28, 12, 28};
+    constexpr int MORE_ROWS = 12;
+    for (int row = 1; row < MORE_ROWS; ++row) {
+        rows.push_back(height * static_cast<float>(MORE_ROWS - row) / MORE_ROWS);
+    }
+    constexpr float STEP = 16;
+    const float first = std::max(margin, margin - length);
+    const float last = std::min(width - margin, width - margin - length);
+    for (const float y : rows) {
+        for (float x = first; x <= last; x += STEP) {
+            if (const Vector2 start(x, y); _pansAt(finger, start)) {
+                drag(start, start + Vector2(length, 0));
+                return;
+            }
+        }
+    }
+    throw PlayError("Nowhere on the screen does a finger drag the view.");
 }
 
 void Player::down(int finger, const Target& target) {

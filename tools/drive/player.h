@@ -25,8 +25,8 @@ class Player {
 public:
     static constexpr int PATIENCE_FRAMES = 1800;
 
-    /// By default every collider stands for its own object.
-    explicit Player(ThingOfCollider thingOf = {});
+    /// By default every collider stands for its own object, and a finger drags the view where it touches nothing.
+    explicit Player(ThingOfCollider thingOf = {}, PansAt pansAt = {});
 
     /// Ends early if the game quits.
     void wait(int frames);
@@ -41,6 +41,10 @@ public:
     void dismiss(const std::string& name);
     /// Holds long enough not to be taken for a tap, carries in a straight line, and rests before letting go.
     void drag(const Target& from, const Target& to);
+    /// Drags the view sideways, as often as it takes, until the named object is near `x` pixels from the left, or as
+    /// near as the view goes; without `x`, until it is clear of the screen's sides, or in the middle if something in
+    /// front hides it there. It must then be within reach.
+    void pan(const std::string& name, Option<float> x = None);
 
     // One finger at a time, one frame each.
     void down(int finger, const Target& target);
@@ -69,8 +73,12 @@ private:
     Option<Vector2> reach(engine::SceneObject& object) const;
     bool isReady(engine::SceneObject& object) const;
     Vector2 touchPoint(const Target& target) const;
+    /// One drag that moves the view that many pixels to the right (or left, if negative), or as far as one drag on
+    /// this screen can.
+    void dragView(float shift);
 
     ThingOfCollider _thingOf;
+    PansAt _pansAt;
 };
 
 } // namespace dv::drive

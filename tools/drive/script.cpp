@@ -139,6 +139,18 @@ std::function<void()> readCommand(Words& words, Player& player, std::ostream& ou
         const Aim from = targetOf(words.next());
         return [&player, from, to = targetOf(words.rest())] { player.drag(from.on(player), to.on(player)); };
     }
+    if (command == "pan") {
+        // An object's name may be a number too, when nothing follows it.
+        const std::string first = words.next();
+        const Option<int> x = words.isEmpty() ? None : parseInteger(first);
+        if (x && *x < 0) {
+            throw PlayError(format("`{}` is not a whole number from 0 up.", first));
+        }
+        std::string name = x ? words.rest() : words.isEmpty() ? first : first + " " + words.rest();
+        return [&player, name = std::move(name), x = x.Map([](int pixels) { return static_cast<float>(pixels); })] {
+            player.pan(name, x);
+        };
+    }
     if (command == "down" || command == "move") {
         const auto action = command == "down" ? &Player::down : &Player::move;
         const int finger = words.number();
@@ -170,6 +182,9 @@ std::string_view scriptHelp() {
   tap T           touch and let go
   dismiss NAME    if that button is there, wait until it is within reach, tap it, and wait until it has gone
   drag T T        pick up at the first, carry to the second, let go
+  pan NAME        drag the view sideways until that object is within reach and clear of the screen's sides, or
+                  in the middle if something in front hides it there
+  pan X NAME      drag it until that object is X pixels from the left, or as near as the view goes, and within reach
   down F T        put finger F (0 to 9) down
   move F T        move it
   up F            lift it

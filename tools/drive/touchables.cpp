@@ -194,6 +194,14 @@ Option<Vector2> screenPlaceOf(SceneObject& object) {
     return camera ? Some(Vector2(camera->worldToScreen(world))) : None;
 }
 
+bool isBare(Vector2 screenPoint, const ThingOfCollider& thingOf) {
+    if (!RayCaster::castAll(screenPoint).empty()) {
+        return false;
+    }
+    const Handle<Camera> camera = Camera::main();
+    return !camera || !foremostThing(Vector2(camera->screenToWorld(screenPoint)), thingOf);
+}
+
 bool isOnScreen(Vector2 point) {
     return glm::clamp(point, Vector2(0), Vector2(screen().size())) == point;
 }

@@ -17,6 +17,10 @@ namespace dv::drive {
 /// The thing that a finger on this collider means, or null if fingers go through it.
 using ThingOfCollider = std::function<engine::SceneObject*(engine::Collider&)>;
 
+/// Whether a finger that came down at that point of the screen (y up) now would drag the view along, since nothing
+/// there would take it.
+using PansAt = std::function<bool(int finger, Vector2 screenPoint)>;
+
 /// An object of the interface that takes presses or drags, or a thing in the world with colliders.
 struct Touchable {
     Handle<engine::SceneObject> object;
@@ -42,5 +46,8 @@ bool isBehindInterface(Vector2 screenPoint, float z);
 Option<Vector2> screenPlaceOf(engine::SceneObject& object);
 
 bool isOnScreen(Vector2 point);
+
+/// Whether a finger at that point of the screen would meet neither the interface nor a thing of the world.
+bool isBare(Vector2 screenPoint, const ThingOfCollider& thingOf);
 
 } // namespace dv::drive

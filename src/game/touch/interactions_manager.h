@@ -72,6 +72,9 @@ public:
     // Dragging
 
     const DraggedObjects& draggedObjects() const { return _draggedObjects; }
+    /// Whether a finger that came down at that point of the screen (y up) now would drag the view along, since nothing
+    /// there would take it, nor wait for it to lift. The objects are only asked.
+    bool pansAt(int fingerId, Vector2 screenPoint);
     /// Ends every drag without running its release.
     void DropAllDraggedObjects(bool immediately);
     /// Gives the object to a finger that is down and holds nothing, such as the one that pressed a button.

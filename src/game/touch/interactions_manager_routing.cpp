@@ -85,6 +85,14 @@ void InteractionsManagerInit::OnTouchDown(int fingerId, const TouchPositions& po
     }
 }
 
+bool InteractionsManagerInit::pansAt(int fingerId, Vector2 screenPoint) {
+    if (_cameraTouch.value()) {
+        return false;
+    }
+    const Result result = TryTouchObject(fingerId, _inputManager->CreatePositions(screenPoint), false);
+    return std::holds_alternative<Result::CameraGesture>(result.touchConsumedBy) && !result.waitForTouchUp;
+}
+
 Result InteractionsManagerInit::TryTouchObject(int fingerId, const TouchPositions& positions, bool doSideEffects) {
     if (const auto operations = _args.initParameters->anyAsyncOpIsOngoing.value(); !operations.empty()) {
         Log::Info(format("TryTouchObject ignored, async operations in progress: {}", fmt::join(operations, ", ")));

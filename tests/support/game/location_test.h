@@ -111,7 +111,7 @@ protected:
     void registerTypes(TypeRegistry& types) override;
     void onStarted() override;
 
-    drive::Player player{drive::gameThingOf};
+    drive::Player player{drive::gameThingOf, drive::gamePansAt};
     /// Further members of the scene's "Location" object, which extends the real template. Set it before `open`.
     std::string locationMembers;
     /// What a location with characters needs, such as "clothes/settings". Set it before `open`.

@@ -61,7 +61,7 @@ protected:
     void registerTypes(TypeRegistry& types) override;
     void onStarted() override;
 
-    drive::Player player{drive::gameThingOf};
+    drive::Player player{drive::gameThingOf, drive::gamePansAt};
     /// Set before the start: the first-start tutorials are shown, as to a child who has not seen them.
     bool showTutorials = false;
 };

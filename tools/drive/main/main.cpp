@@ -93,7 +93,7 @@ void play(const std::string& script, const Settings& settings) {
         markTutorialsAsShown();
     }
     game::launch();
-    Player player(gameThingOf);
+    Player player(gameThingOf, gamePansAt);
     playScript(player, script, std::cout);
 }
 

@@ -47,8 +47,8 @@ TEST_P(ScriptsTest, PlaysThroughFromAFirstStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ScriptsTest,
-    ::testing::Combine(::testing::Values("answers", "belts", "books_and_gifts", "character_editor", "dev_scenes",
-                                         "emotions_menu", "garden_and_workshop_games", "garden_backdrop",
+    ::testing::Combine(::testing::Values("answers", "appliances", "belts", "books_and_gifts", "character_editor",
+                                         "dev_scenes", "emotions_menu", "garden_and_workshop_games", "garden_backdrop",
                                          "home_last_pieces", "home_wall_things", "lab_machines", "locked_gift",
                                          "machines", "neighbours", "neighbours_tumble", "open_home", "pictures",
                                          "robot_car", "room_editor", "room_editor_done", "room_editor_home",

@@ -302,6 +302,12 @@ void UnsnapEverythingAndDestroy(InteractableObjectBaseInit& init, const PostLoad
     InitSet members;
     members.insert(Handle(init));
     takeOffWhatIsOnMembers(init, members, falling);
+    // It leaves the hand that holds it without a fall, as it is gone at once: the fall would look for a place below the
+    // hand and put it there, as a garment that a character puts on from her hand landed on the ground under it first,
+    // and where nothing below the hand would have it, the search warned.
+    if (const auto handHeld = init.GetProperty<IHandHeld>(); handHeld && permits(init, purpose)) {
+        handHeld->TryUnsnap(false, false, true);
+    }
     SnappingExts::UnsnapThisFromEverything(init);
     if (playTypicalParticle) {
         constexpr float PUFF_SECONDS = 2;

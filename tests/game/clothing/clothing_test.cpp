@@ -10,7 +10,9 @@
 #include "game/clothing/clothing_item_save_data.h"
 #include "game/clothing/clothing_runtime.h"
 #include "game/clothing/clothing_support.h"
+#include "game/poses/character_runtime.h"
 #include "game/snapping/custom_snapper_holder.h"
+#include "game/surfaces/surface.h"
 #include "services/bundles/bundle_cache.h"
 #include "support/engine/picture_test.h"
 #include "support/game/character_test.h"
@@ -363,6 +365,30 @@ TEST_F(ClothingTest, AnOfferComesToNothingOnceItsItemIsUsedUp) {
     putOn();
     EXPECT_EQ(worn("hat"), "cap");
     EXPECT_EQ(loose(), Names{});
+}
+
+TEST_F(ClothingTest, AGarmentPutOnFromTheHandIsUsedUpWithoutLandingFirst) {
+    open();
+    spawnDoll();
+    Item& cap = lay("cap", 4);
+    doll().emotions()->DefaultHoldInHand_FromResolveInteractionsOrTriggersOnly(
+        *cap.GetInit().GetProperty<IHandHeld>(), HoldingHandTypeSpine_2::CloserHand_Right, doll().handHeldSnapType());
+    settle();
+    ASSERT_EQ(doll().itemsInHands().size(), 1U);
+
+    // The ground is the only surface here, and it lies under her hand.
+    const Handle<InteractableObjectBaseInit> held(cap.GetInit());
+    int landings = 0;
+    DisposableTracker tracker;
+    property<Surface>("Ground").currentlySnapped().Subscribe(
+        tracker, [&](const LyingObjects& lying) { landings += static_cast<int>(std::ranges::count(lying, held)); });
+    doll().GetEquipActionForClothingItemFromHandHeldItem(cap, HoldingHandTypeSpine_2::CloserHand_Right)();
+    settle();
+    tracker.Dispose();
+    EXPECT_EQ(worn("hat"), "cap");
+    EXPECT_EQ(loose(), Names{});
+    EXPECT_TRUE(doll().itemsInHands().empty());
+    EXPECT_EQ(landings, 0);
 }
 
 TEST_F(ClothingTest, ALooseGarmentTakesItsSizesFromItsPicture) {

@@ -313,6 +313,51 @@ TEST_F(PlacesTest, TheWorkshopsWorkbenchAndShelfHoldWhatIsPutOnTheirTopsAndTheFl
     }
 }
 
+// What is let go over the nursery's floor behind the midwife, who stands at its right end, lands where her legs do not
+// hide it and a finger takes it again: the toys let go there once her hands were full, or carried on towards the
+// floor's right end, piled up behind her legs.
+TEST_F(PlacesTest, WhatIsLetGoBehindTheMidwifeAtTheNurserysEndLandsWhereSheDoesNotHideIt) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(12, 700, 8);
+    stepSeconds(1);
+    const Init& midwife = thing("midwife");
+    const Vector2 feet = midwife.position2D();
+    const Bounds body = midwife.currentSortingData().ToBounds(midwife.transform());
+    // Her hands hold a toy each, so that what is let go over her falls.
+    for (const auto& [id, hand] :
+         {std::pair{"elephant", "Figure/HoldLeft/Hand"}, {"baby_bottle", "Figure/HoldRight/Hand"}}) {
+        Init& toy = thing(id);
+        pickUpAndCarry(toy, partOf("midwife", hand));
+        step(10);
+        player.up(0);
+        stepSeconds(1.5f);
+        ASSERT_EQ(placeOf(id), "nothing") << id << " is in her hand";
+    }
+    struct Drop {
+        const char* toy;
+        /// Where its foot is let go, from her feet.
+        Vector2 at;
+    };
+    for (const Drop& drop :
+         {Drop{"clinic_rubber_duck", {-0.4f, 0.4f}}, Drop{"moon_lamp", {0, 0.4f}}, Drop{"sample_tube", {1.5f, 0.4f}}}) {
+        SCOPED_TRACE(drop.toy);
+        Init& toy = thing(drop.toy);
+        pickUpAndCarry(toy, feet + drop.at + middleOf(toy) - toy.position2D());
+        step(10);
+        player.up(0);
+        stepSeconds(1.5f);
+        const Vector2 at = toy.position2D();
+        EXPECT_EQ(placeOf(drop.toy), "WardsGround") << at.x << ", " << at.y;
+        const Bounds own = toy.currentSortingData().ToBounds(toy.transform());
+        const bool inFront = at.y < feet.y;
+        const bool beside = own.max().x < body.min().x || own.min().x > body.max().x;
+        EXPECT_TRUE(inFront || beside) << "at (" << at.x << ", " << at.y << "), her feet at (" << feet.x << ", "
+                                       << feet.y << ")";
+        EXPECT_TRUE(player.reach(toy.sceneObject().name()));
+    }
+}
+
 class OpeningViewTest : public test::PlayTest, public testing::WithParamInterface<Vector2Int> {
 protected:
     void configure(engine::ApplicationOptions& options) override {

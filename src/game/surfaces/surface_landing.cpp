@@ -82,14 +82,15 @@ struct CutoutCollector {
         }
 
         const Behavior theirs = lying.backing().surfaceCutoutsBehavior();
-        if (isFurniture(theirs)) {
+        // What is carried about must not vanish behind somebody's legs either, where a finger could hardly find it.
+        if (isFurniture(theirs) || (behavior == Behavior::RegularItem && theirs == Behavior::ItemsLikeCharacter)) {
             keepFromBehind(lying);
         } else if (isFurniture(behavior) && theirs == Behavior::ItemsLikeCharacter) {
             keepFromInFrontOf(lying);
         }
     }
 
-    /// A smaller thing must not vanish behind the furniture.
+    /// A smaller thing must not vanish behind the furniture, or behind a person.
     void keepFromBehind(const InteractableObjectBaseInit& furniture) const {
         const SortingData& footprint = furniture.currentSortingData();
         const Vector2 box = footprint.collisionSize2D();

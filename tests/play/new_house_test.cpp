@@ -218,7 +218,7 @@ TEST_F(NewHousePlayTest, AWardrobeUnderAWindowOrALampIsDrawnInFrontOfIt) {
                                Place{"NewHouseGroundFloor", "NewHouseGroundLeftLamp", {-10.8f, -1.5f}},
                                Place{"NewHouseGroundFloor", "NewHouseGroundRightLamp", {10.8f, -1.5f}},
                                Place{"NewHouseUpstairs", "RightWindow", {3.2f, 6.3f}},
-                               Place{"NewHouseUpstairs", "NewHouseUpstairsLeftLamp", {-7.0f, 6.3f}},
+                               Place{"NewHouseUpstairs", "NewHouseUpstairsLeftLamp", {-12.2f, 6.3f}},
                                Place{"NewHouseUpstairs", "NewHouseUpstairsRightLamp", {6.4f, 6.3f}}}) {
         SCOPED_TRACE(place.fixture);
         if (std::string_view(shownFloor) != place.floor) {

@@ -1,11 +1,13 @@
 // The garden and the workshop: reached by sliding the map, played in, and found as they were left.
 
+#include "engine/collision/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/panel_in_sight.h"
@@ -425,6 +427,17 @@ protected:
             }
         }
     }
+    /// Pans to the left end of the floor, until the view stops.
+    void panToTheLeftEnd(Vector2 size) {
+        for (int pan = 0; pan < 20; ++pan) {
+            const float before = cameraX();
+            player.drag(Vector2(size.x * 0.2f, size.y - 10), Vector2(size.x * 0.8f, size.y - 10));
+            stepSeconds(1);
+            if (std::abs(cameraX() - before) < 0.01f) {
+                return;
+            }
+        }
+    }
     /// On each floor, with the view at either end, none of the things that `counts` keeps lies under a HUD button at
     /// that end of the screen or at its top middle by more than `share` of what it draws: with none, by more than a few
     /// pixels. At least `fewest` of them are seen at each end.
@@ -525,6 +538,71 @@ TEST_P(HudClearViewTest, NothingToPickUpLiesUnderAHudButtonAtEitherEndOfTheClini
             return draggable && (!where || hasFlag(*where, ObjectEnableDragFlags::NonRoomEditor));
         },
         0, 6);
+}
+
+// Nor, with the view at either end of one of the houses' floors, does a corner button of either side cover where a
+// finger picks up or taps anything there, by the colliders that the finger touches: the cactus and the vase on the
+// bookcase at the right end of Home's ground floor stood under the buttons that go a floor down and open the room
+// editor, and the left lamp upstairs in the new house hung under the room editor's button at 4:3. The button at the top
+// middle is left out, as what hangs there may reach under it by a corner and is tapped beside it.
+TEST_P(HudClearViewTest, NothingToPickUpOrTapLiesUnderACornerButtonAtEitherEndOfTheHousesFloors) {
+    const Vector2 size(GetParam());
+    constexpr float SLACK = 4;
+    showMap();
+    for (const std::string floor :
+         {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "NewHouseGroundFloor", "NewHouseUpstairs"}) {
+        visit(floor);
+        stepSeconds(1);
+        for (const bool atRight : {false, true}) {
+            SCOPED_TRACE(floor + (atRight ? " at the right end" : " at the left end"));
+            atRight ? panToTheRightEnd(size) : panToTheLeftEnd(size);
+            std::vector<Rect> corners;
+            std::vector<std::string> names;
+            for (const Handle<engine::UiRect>& button : commonArgs().uiManager->shownButtons()) {
+                const Rect hud = screenRectOf(*button);
+                // A button that shows nothing, as the timers' while none runs, covers nothing either.
+                if (std::abs(hud.center().x - size.x / 2) > size.x / 4 &&
+                    !button->sceneObject().componentsInChildren<engine::UiImage>().empty()) {
+                    corners.push_back(hud);
+                    names.push_back(button->sceneObject().name());
+                }
+            }
+            std::size_t looked = 0;
+            for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+                if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy()) {
+                    continue;
+                }
+                const Handle<IDraggable> draggable = object->GetProperty<IDraggable>();
+                const auto where = draggable ? draggable->roomEditorEnableDragOverride() : None;
+                const bool picksUp = draggable && (!where || hasFlag(*where, ObjectEnableDragFlags::NonRoomEditor));
+                if (!picksUp && !(object->GetProperty<IClickable>() && !draggable)) {
+                    continue;
+                }
+                // Its own colliders, and not those by which it catches what is let go on it.
+                for (engine::Collider* collider : object->holder().sceneObject().components<engine::Collider>()) {
+                    if (!collider->isActiveAndEnabled()) {
+                        continue;
+                    }
+                    const Rect world = collider->bounds().rect();
+                    const Vector2 low = glm::min(screen(world.min()), screen(world.max()));
+                    const Vector2 high = glm::max(screen(world.min()), screen(world.max()));
+                    if (high.x < 0 || low.x > size.x) {
+                        continue;
+                    }
+                    ++looked;
+                    for (std::size_t i = 0; i < corners.size(); ++i) {
+                        const Rect& hud = corners[i];
+                        EXPECT_FALSE(high.x > hud.xMin() + SLACK && low.x < hud.xMax() - SLACK &&
+                                     high.y > hud.yMin() + SLACK && low.y < hud.yMax() - SLACK)
+                            << object->holder().sceneObject().name() << " lies under " << names[i] << ": from ("
+                            << low.x << ", " << low.y << ") to (" << high.x << ", " << high.y << ")";
+                    }
+                }
+            }
+            EXPECT_GE(looked, 1u);
+        }
+        leave();
+    }
 }
 
 // Nor does much of anything that stays where it hangs or stands and answers a tap, in the Clinic, the garden or the

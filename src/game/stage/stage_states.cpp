@@ -76,8 +76,14 @@ void MoveTransformStateInit::ShowInternal(bool) {
     if (!_backing || !_backing->_object || !_backing->_position) {
         return;
     }
-    // Where the marker is now. The movement ends with the moved transform, and nothing else stops it.
-    tweenPosition(*_backing->_object, _backing->_position->position(), settings.moveDuration).ease(settings.moveEase);
+    // Where the marker is now, as a place beside the moved transform's parent: the depth that the sorting gives the
+    // stage is its parents', so that a move aimed at a world place would leave the moved part at the depth the stage
+    // had when the move began, in front of or behind everything else once the stage is sorted. The movement ends with
+    // the moved transform, and nothing else stops it.
+    Transform& moved = *_backing->_object;
+    const Vector3 mark = _backing->_position->position();
+    const Vector3 to = moved.parent() ? moved.parent()->inverseTransformPoint(mark) : mark;
+    tweenLocalPosition(moved, to, settings.moveDuration).ease(settings.moveEase);
 }
 
 // Sliding parts

@@ -151,5 +151,22 @@ TEST_F(StageTest, AMoveGoesToWhereTheMarkIsWhenItIsShown) {
     EXPECT_TRUE(near(XY(part("Star").transform().localPosition()), {3, 2.5f}, 1e-3f));
 }
 
+// The sorting sets the stage's depth after the garden has opened, while a move shown at the opening may still run:
+// the moved part keeps to the stage's depth, and is not left at the depth the stage had when the move began, where the
+// spotlight shone in front of everybody on the lawn.
+TEST_F(StageTest, AMovedPartKeepsToTheStagesDepthWhenTheStageIsSortedDuringTheMove) {
+    openStage();
+    player.tap(screen({1, -2}));
+    step(2);
+    Transform& stageTransform = object("Stage").transform();
+    Vector3 deeper = stageTransform.position();
+    deeper.z = 40;
+    stageTransform.setPosition(deeper);
+    stepSeconds(0.5f);
+    EXPECT_TRUE(near(XY(part("Star").transform().localPosition()), {2, 2}, 1e-3f));
+    EXPECT_NEAR(part("Star").transform().position().z, part("MarkRight").transform().position().z, 1e-3f);
+    EXPECT_NEAR(part("Star").transform().position().z, 40, 1e-3f);
+}
+
 } // namespace
 } // namespace dv::game

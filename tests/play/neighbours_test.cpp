@@ -1,6 +1,8 @@
 // The neighbours, who are built of sprites, played with by fingers alone.
 
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene_object.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
 #include "game/liquids/liquid_container.h"
@@ -396,6 +398,34 @@ TEST_F(NeighboursTest, TheNeighboursMittenBroughtToADollsHandIsHeldAndStillHeldA
 }
 
 } // namespace
+// The neighbours stand near the front of the lawn, with less room before their feet than a thing brought out from
+// behind somebody's legs is given elsewhere: a boot let go over Nia's shins comes forward as far as the lawn reaches,
+// in front of her feet, where it is seen and a finger can take it again, and not behind her legs.
+TEST_F(NeighboursTest, ABootLetGoOverNiasShinsLandsOnTheLawnInFrontOfHerFeetAndNotBehindHerLegs) {
+    open("GardenLawn", 9.0f);
+    const Vector2 feet = thing("nia").position2D();
+    const auto order = [](const engine::Renderer& renderer) {
+        return engine::DrawOrder{renderer.sortingLayer(), renderer.sortingOrder(), renderer.bounds().center.z,
+                                 renderer.serial()};
+    };
+    const engine::Renderer* shin = nullptr;
+    for (const engine::Renderer* renderer : thing("nia").sceneObject().componentsInChildren<engine::Renderer>()) {
+        if (renderer->isVisible() && renderer->sceneObject().name() == "LLeg2") {
+            shin = renderer;
+        }
+    }
+    ASSERT_NE(shin, nullptr);
+    for (const float above : {0.3f, 0.4f}) {
+        give("field_boot", [feet, above] { return feet + Vector2(0, above); });
+        const Init& boot = thing("field_boot");
+        EXPECT_EQ(placeOf("field_boot"), "LawnGround");
+        EXPECT_LT(boot.position2D().y, feet.y) << "Let go " << above << " above her feet";
+        EXPECT_FALSE(order(*boot.sceneObject().componentsInChildren<engine::Renderer>()[0]).isBehind(order(*shin)));
+        give("field_boot", [feet] { return feet + Vector2(-1.5f, -0.1f); });
+    }
+    EXPECT_EQ(log.take("Failed to find valid hit"), 0);
+}
+
 // Grown-ups among the neighbours lie on the sun lounger as the children do: let go with the hips over its bed or on
 // it, Rosa lies back on it; let go standing on the lawn in front of it, she stands there.
 TEST_F(NeighboursTest, RosaLiesBackOnTheSunLoungerWhenLetGoOverItAndStandsInFrontOfIt) {

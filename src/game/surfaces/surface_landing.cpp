@@ -216,8 +216,10 @@ Option<float> freePlaceBeside(const ISurface& surface, const InteractableObjectB
     return best.Map([&](float middle) { return x + middle - wanted; });
 }
 
-/// How far in front of a person's feet a thing is brought that would land behind her.
+/// How far in front of a person's feet a thing is brought that would land behind her, and how little where the surface
+/// ends closer in front of her.
 constexpr float IN_FRONT_OF_FEET = 0.1f;
+constexpr float MIN_IN_FRONT_OF_FEET = 0.02f;
 /// How far back behind a person's feet, as a share of her height, her legs stand in front of what lies there.
 constexpr float BEHIND_THE_LEGS = 0.2f;
 
@@ -225,13 +227,17 @@ constexpr float BEHIND_THE_LEGS = 0.2f;
 /// behind her legs and out of sight, is brought forward to just in front of her feet, as far as the surface reaches.
 /// Only what is carried about is moved so; furniture and people land as they fall.
 void keepInSightOfPeople(const ISurface& surface, const InteractableObjectBaseInit& falling, PartialFallResult& fall) {
-    if (falling.backing().surfaceCutoutsBehavior() != Behavior::RegularItem) {
+    // The neighbours, built of sprites, are people too, though they are placed among other things as small things are.
+    const auto isPerson = [](const InteractableObjectBaseInit& init) {
+        return init.backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCharacter || init.isCharacter();
+    };
+    if (falling.backing().surfaceCutoutsBehavior() != Behavior::RegularItem || isPerson(falling)) {
         return;
     }
     std::vector<Handle<InteractableObjectBaseInit>> people;
     for (const Handle<InteractableObjectBaseInit>& lying : surface.snappedObjects()) {
         if (lying && lying.get() != &falling && !IsParentOf(&lying->transform(), &falling.transform()) &&
-            lying->backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCharacter) {
+            isPerson(*lying)) {
             people.push_back(lying);
         }
     }
@@ -254,11 +260,18 @@ void keepInSightOfPeople(const ISurface& surface, const InteractableObjectBaseIn
         const float back = at.y + fallOffset.y - feet;
         const bool behind =
             back > OVERLAP_TOLERANCE && back < BEHIND_THE_LEGS * body.collisionSize2D().y && hidden >= own.Range() / 2;
-        // Where the surface goes on in front of her, with room for the outline check below the new place too.
-        const Vector2 contact(at.x + fallOffset.x, feet - IN_FRONT_OF_FEET);
-        const bool hasRoom = area.contains(contact) && area.contains(contact - Vector2(0, IN_FRONT_OF_FEET));
-        if (behind && height < body.collisionSize2D().y && hasRoom) {
-            at.y = contact.y - fallOffset.y;
+        if (!behind || height >= body.collisionSize2D().y) {
+            continue;
+        }
+        // Where the surface goes on in front of her, with room for the outline check below the new place too. One
+        // who stands near the surface's front edge, as the neighbours do on the lawn, leaves less room than that
+        // before her feet: the thing comes as far forward as the surface reaches, rather than staying hidden.
+        for (float forward = IN_FRONT_OF_FEET; forward >= MIN_IN_FRONT_OF_FEET; forward /= 2) {
+            const Vector2 contact(at.x + fallOffset.x, feet - forward);
+            if (area.contains(contact) && area.contains(contact - Vector2(0, forward))) {
+                at.y = contact.y - fallOffset.y;
+                break;
+            }
         }
     }
 }

@@ -329,5 +329,35 @@ TEST_F(GardenPlayTest, TheWagonPulledAlongItsRoadIsDrawnBehindWhatStandsInFrontO
     EXPECT_GT(met, 0) << "The wagon has come to the seed stand and the bed";
 }
 
+/// The garden opened on a screen of another shape.
+class GardenScreensTest : public GardenPlayTest, public testing::WithParamInterface<Vector2Int> {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        GardenPlayTest::configure(options);
+        options.screenSize = GetParam();
+    }
+};
+
+// The garden opens at its left end, where a child first touches the girl by the gate, and the emotions menu's button
+// then stands beside the drawer's in the corner for as long as she is chosen: the basketball lies on the lawn clear of
+// both buttons, and is still within a finger's reach.
+TEST_P(GardenScreensTest, TheBasketballIsWithinReachBesideTheCornerButtonsOnceTheGirlIsChosen) {
+    showMap();
+    visit("GardenLawn");
+    player.wait(60);
+    ASSERT_TRUE(player.reach("ball"));
+    player.tap(screen(partOf("rosa", "Figure/Head/Grip")));
+    player.wait(60);
+    foldEmotionsMenu();
+    ASSERT_TRUE(player.reach("EmotionsMain")) << "The girl is chosen.";
+    EXPECT_TRUE(player.reach("ball"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GardenScreensTest,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768), Vector2Int(1680, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
 } // namespace
 } // namespace dv::game

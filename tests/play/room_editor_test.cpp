@@ -46,6 +46,7 @@
 #include "game/surfaces/surface_interface.h"
 #include "kit/buttons/button_with_text.h"
 #include "kit/buttons/ui_button.h"
+#include "services/popups/popup_manager.h"
 #include "support/game/play_test.h"
 
 #include <gmock/gmock.h>
@@ -688,6 +689,32 @@ TEST_F(RoomEditorPresetsPlayTest, ThePresetsQuestionTappedAwayWhileItStillGrowsG
     ASSERT_TRUE(closedAtOnce([&] { player.tap(Vector2(20, 20)); })) << "closed by the dimmed screen";
     player.tap("TopLeft/Exit");
     player.until("BackToMap", 300);
+    leave();
+}
+
+// Two fingers let go of the presets button and the exit in the same frame, in either order: the editor closes, the
+// question that began to grow goes with it, and the location gives its way back to the map again.
+TEST_F(RoomEditorPresetsPlayTest, ThePresetsAndTheExitLetGoTogetherLeaveNoQuestionOverTheLocation) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    for (const bool presetsFirst : {true, false}) {
+        SCOPED_TRACE(presetsFirst ? "the presets first" : "the exit first");
+        player.until("RoomEditor", 300);
+        player.tap("RoomEditor");
+        player.until("TopLeft/Presets", 300);
+        player.until("TopLeft/Exit", 300);
+        player.down(0, "TopLeft/Presets");
+        player.down(1, "TopLeft/Exit");
+        engine::input().release(presetsFirst ? 0 : 1);
+        engine::input().release(presetsFirst ? 1 : 0);
+        player.wait(1);
+        for (int frame = 0; frame < 300 && !player.reach("BackToMap"); ++frame) {
+            player.wait(1);
+        }
+        ASSERT_TRUE(player.reach("BackToMap"));
+        EXPECT_FALSE(services::PopupManager::Instance()->maybeCurrentPopup());
+        EXPECT_TRUE(player.reach("RoomEditor"));
+    }
     leave();
 }
 

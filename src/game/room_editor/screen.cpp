@@ -42,6 +42,12 @@ Future<Unit> PlayTweenToEnd(const Handle<kit::FlowTweenManagerV2>& tween, bool f
             own.Unsubscribe();
             ASync::NextFrame([ended] { ended.TryComplete({}); });
         });
+    // A tween that is destroyed while it plays, with the screen that holds it, never reaches its end: the play ends
+    // there instead, so that what waits for it goes on: a popup asked to close while it still grows would otherwise
+    // stay over the location for good when the exit closes the editor in the frame in which the popup opens.
+    const auto destroyed = std::make_shared<CancellationRegistration>();
+    *destroyed = tween->lifetime().onCancel([ended] { ASync::NextFrame([ended] { ended.TryComplete({}); }); });
+    ended.future().Subscribe([destroyed](const Unit&) { *destroyed = CancellationRegistration(); });
     tween->Run(forwards ? kit::FlowTweenManagerV2::Action::PlayForwards
                         : kit::FlowTweenManagerV2::Action::PlayBackwards);
     if (!tween->manager().isPlaying()) {

@@ -7,8 +7,8 @@
 
 namespace dv::game {
 
-/// Completes in the frame after the tween reaches the end that it plays to, so that what follows may play it again; at
-/// once without a tween or when it cannot play.
+/// Completes in the frame after the tween reaches the end that it plays to, so that what follows may play it again, or
+/// after it is destroyed on the way; at once without a tween or when it cannot play.
 Future<Unit> PlayTweenToEnd(const Handle<kit::FlowTweenManagerV2>& tween, bool forwards);
 /// Does nothing without a tween.
 void RunTween(const Handle<kit::FlowTweenManagerV2>& tween, kit::FlowTweenManagerV2::Action action);

@@ -2,11 +2,13 @@
 #include "game/clickables/click_draggable.h"
 #include "game/clickables/clickable_forwarders.h"
 #include "game/clickables/clickable_part.h"
+#include "game/objects/properties_without_records.h"
 
 namespace dv::game {
 
 void registerClickableTypes(TypeRegistry& types) {
     types.add<Clickable>("Clickable");
+    PropertiesWithoutRecords::add<Clickable>();
     types.add<ClickablePart>("ClickablePart");
     types.add<ClickablePartDoor>("ClickablePartDoor");
     types.add<ClickableParts>("ClickableParts");

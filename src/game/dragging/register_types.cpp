@@ -1,6 +1,7 @@
 #include "core/types/type_registry.h"
 #include "game/dragging/draggable_variants.h"
 #include "game/dragging/hand_held.h"
+#include "game/objects/properties_without_records.h"
 
 namespace dv::game {
 
@@ -15,6 +16,7 @@ void registerDraggingTypes(TypeRegistry& types) {
     types.add<CoatHanger>("CoatHanger");
     types.add<DestroyableDraggable>("DestroyableDraggable");
     types.add<HandHeld>("HandHeld");
+    PropertiesWithoutRecords::add<HandHeld>();
     types.add<ReturnToPlaceDraggable>("ReturnToPlaceDraggable");
     types.add<ReturnToSnapperHolder>("ReturnToSnapperHolder");
 

@@ -5,13 +5,18 @@
 #include "game/clickables/clickable_part.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/properties_without_records.h"
 #include "game/objects/property_restore.h"
 #include "kit/transforms/hierarchy.h"
+
+#include <bit>
 
 namespace dv::game {
 namespace {
 
 constexpr auto PROPERTIES_KEY = "prs";
+/// The properties after these are always asked for their records, since each has a bit of its own.
+constexpr std::size_t MARKED_PROPERTIES = 64;
 
 std::string pathOf(const InteractableObjectBaseInit& init) {
     return init.getTransform() ? DebugPath(init.transform()) : "NULL";
@@ -113,6 +118,12 @@ CustomInteractableInit::CustomInteractableInit(CustomInteractable& backing, cons
         }
         property->initializeFor(*this);
     }
+    const auto all = backing.properties();
+    for (std::size_t i = 0; i < std::min(all.size(), MARKED_PROPERTIES); ++i) {
+        if (all[i] && PropertiesWithoutRecords::contains(*all[i])) {
+            _propertiesWithoutRecords |= std::uint64_t{1} << i;
+        }
+    }
     _updatableProperties = HasProperties<IUpdatable>();
     _fixedUpdatableProperties = HasProperties<IFixedUpdatable>();
     SetupSimpleTriggers_FromDerivedClassConstructorEnd();
@@ -159,10 +170,14 @@ SaveDataPtr CustomInteractableInit::CreateSaveData() const {
         position = Vector3(Vector2(_positionAfterLoading), *_recordedDepth);
     }
     BaseSaveData base{objectLocation(), position};
+    const auto all = properties();
     CustomInteractableSaveData::PropertyStates states;
-    states.reserve(properties().size() + _foreignStates.size());
-    for (const auto& property : properties()) {
-        if (PropertySaveDataPtr state = property ? property->CreateSaveData() : nullptr) {
+    states.reserve(all.size() - std::popcount(_propertiesWithoutRecords) + _foreignStates.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i < MARKED_PROPERTIES && (_propertiesWithoutRecords >> i & 1) != 0) {
+            continue;
+        }
+        if (PropertySaveDataPtr state = all[i] ? all[i]->CreateSaveData() : nullptr) {
             states.push_back(std::move(state));
         }
     }

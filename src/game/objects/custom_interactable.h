@@ -83,6 +83,8 @@ private:
     /// recorded depth goes back into the save, so that the same world gives the same file.
     Option<float> _recordedDepth;
     Vector3 _positionAfterLoading;
+    /// Bit `i` is set when property `i` is of a kind that never makes a record, which a save passes over.
+    std::uint64_t _propertiesWithoutRecords = 0;
 };
 
 } // namespace dv::game

@@ -1,5 +1,6 @@
 #include "core/types/type_registry.h"
 #include "game/location/game_controller.h"
+#include "game/objects/properties_without_records.h"
 #include "game/room_editor/color_button_data.h"
 #include "game/room_editor/group_header.h"
 #include "game/room_editor/item_ui.h"
@@ -30,6 +31,7 @@ void registerRoomEditorTypes(TypeRegistry& types) {
     types.add<ColorButton>("ColorButton");
     types.add<PaintableUsingSpinePaletteForwarder>("PaintableUsingSpinePaletteForwarder");
     types.add<RoomEditorPaintReceiver>("RoomEditorPaintReceiver");
+    PropertiesWithoutRecords::add<RoomEditorPaintReceiver>();
     types.add<RoomEditorPaintTransmitter>("RoomEditorPaintTransmitter");
     types.add<RoomEditorTrashCan>("RoomEditorTrashCan");
     types.add<RoomEditorInGameGizmoButton>("RoomEditorInGameGizmoButton");

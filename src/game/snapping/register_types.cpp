@@ -1,4 +1,5 @@
 #include "core/types/type_registry.h"
+#include "game/objects/properties_without_records.h"
 #include "game/snapping/character_snap_types.h"
 #include "game/snapping/default_snap_types.h"
 #include "game/snapping/draggable_trigger_counter.h"
@@ -17,7 +18,9 @@ void registerSnappingTypes(TypeRegistry& types) {
     types.add<CharacterHolderType>("CharacterHolderType");
 
     types.add<ObjectGroup>("ObjectGroup");
+    PropertiesWithoutRecords::add<ObjectGroup>();
     types.add<Snapper>("Snapper");
+    PropertiesWithoutRecords::add<Snapper>();
     types.add<SnapperHolder>("SnapperHolder");
     types.add<SnapperHolderAttachments>("SnapperHolderAttachments");
     types.add<Stackable>("Stackable");

@@ -108,6 +108,24 @@ TEST_F(ObjectsTest, TwoPropertiesOfOneKindEachGetTheirOwnRecordBack) {
     EXPECT_TRUE(switches.at(1)->isOn());
 }
 
+TEST_F(ObjectsTest, PropertiesAmongKindsWithoutRecordsGetTheirOwnRecordsBack) {
+    // A plain clickable makes no record, and the save passes it over, but not the toggle that is a kind of clickable.
+    open(R"({"Panel": {"InteractableObjectHolder": {"interactableObject": {"properties": [
+        {"Clickable": {}}, {"ToggleClickable": {}}, {"Clickable": {}}, {"ToggleClickable": {}}]}}}})");
+    const auto on = object("Panel").HasProperties<ToggleClickable>();
+    finish(on.at(0)->ChangeStateTo(true, commonArgs(), true, false));
+    reopen();
+    const auto switches = object("Panel").HasProperties<ToggleClickable>();
+    EXPECT_TRUE(switches.at(0)->isOn());
+    EXPECT_FALSE(switches.at(1)->isOn());
+    finish(switches.at(0)->ChangeStateTo(false, commonArgs(), true, false));
+    finish(switches.at(1)->ChangeStateTo(true, commonArgs(), true, false));
+    reopen();
+    const auto again = object("Panel").HasProperties<ToggleClickable>();
+    EXPECT_FALSE(again.at(0)->isOn());
+    EXPECT_TRUE(again.at(1)->isOn());
+}
+
 TEST_F(ObjectsTest, ARecordOfAnUnassignedKindIsRefused) {
     // Every assigned kind of object and property has its record now; a number that names none is refused.
     const auto read = [](int type, int propertyType) {

@@ -76,8 +76,18 @@ void takeOffWhatIsOnMembers(Init& init, InitSet& members, Inits& taken) {
     }
 }
 
+/// It leaves the hand that holds it without a fall, as it is going: the fall would look for a place below the
+/// hand and put it there, as a garment that a character puts on from her hand, or the food that she eats from it,
+/// landed on the ground under it first, and where nothing below the hand would have it, the search warned.
+void leaveTheHand(Init& init) {
+    if (const auto handHeld = init.GetProperty<IHandHeld>()) {
+        handHeld->TryUnsnap(false, false, true);
+    }
+}
+
 InitSet collectDoomed(Init& baseInit, const ObjectResolver& resolver, DeletePurpose purpose) {
     InitSet doomed;
+    leaveTheHand(baseInit);
     switch (const DestroyMode mode = baseInit.holder().destroyMode()) {
     case DestroyMode::DoNotDestroyAnyChildren:
         clearAndCollectMembers(baseInit, doomed);
@@ -302,11 +312,8 @@ void UnsnapEverythingAndDestroy(InteractableObjectBaseInit& init, const PostLoad
     InitSet members;
     members.insert(Handle(init));
     takeOffWhatIsOnMembers(init, members, falling);
-    // It leaves the hand that holds it without a fall, as it is gone at once: the fall would look for a place below the
-    // hand and put it there, as a garment that a character puts on from her hand landed on the ground under it first,
-    // and where nothing below the hand would have it, the search warned.
-    if (const auto handHeld = init.GetProperty<IHandHeld>(); handHeld && permits(init, purpose)) {
-        handHeld->TryUnsnap(false, false, true);
+    if (permits(init, purpose)) {
+        leaveTheHand(init);
     }
     SnappingExts::UnsnapThisFromEverything(init);
     if (playTypicalParticle) {

@@ -12,6 +12,7 @@
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/snapping.h"
+#include "game/surfaces/surface.h"
 #include "support/game/character_test.h"
 
 namespace dv::game {
@@ -146,6 +147,24 @@ TEST_F(EmotionsTest, HeldFoodShrinksIntoTheMouthAtTheEventAndIsGoneAtTheEnd) {
     stepSeconds(1.4f);
     EXPECT_TRUE(objects("morsel").empty());
     EXPECT_EQ(hand(), HandsState::Type::Nothing);
+}
+
+TEST_F(EmotionsTest, HeldFoodIsEatenFromTheHandWithoutLandingFirst) {
+    begin();
+    give("morsel");
+    settle();
+    const Handle<InteractableObjectBaseInit> held(object("morsel"));
+    // The ground is the only surface here, and it lies under her hand.
+    int landings = 0;
+    DisposableTracker tracker;
+    property<Surface>("Ground").currentlySnapped().Subscribe(
+        tracker, [&](const LyingObjects& lying) { landings += static_cast<int>(std::ranges::count(lying, held)); });
+    playWithItem("eat");
+    stepSeconds(2.5f);
+    tracker.Dispose();
+    EXPECT_TRUE(objects("morsel").empty());
+    EXPECT_EQ(hand(), HandsState::Type::Nothing);
+    EXPECT_EQ(landings, 0);
 }
 
 TEST_F(EmotionsTest, HeldFoodThatIsPartOfAnotherObjectIsEatenAsWell) {

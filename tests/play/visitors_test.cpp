@@ -220,6 +220,32 @@ TEST_F(VisitorsTest, ATaxiOrderedBeforeARestartBringsZoeWhoRidesHomeInTheWagonFo
 
 // The taxi waits a moment for the luggage once its seat is empty, and leaves then whoever sits in it: she rides along,
 // stays in its seat while it is away, also across a restart, and comes back in it on the next claim, the only one.
+// What is let go on the floor in front of the taxi's stop while the taxi is away lies where a finger takes it again,
+// and not behind its order button or the panel of its wait: the story book let go over the drawer's button on a 4:3
+// screen, with the view a little short of the floor's left end, landed right under the order button, which hung over
+// the floor there.
+TEST_F(VisitorsTest, WhatIsLetGoAtTheTaxisStopWhileItIsAwayIsNotHiddenByItsButtons) {
+    showMap();
+    visit("ClinicGroundFloor");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }));
+    player.until("Taxi/Order/Button");
+    const float stop = thing("Taxi").position2D().x;
+    lookAt(stop);
+    Init& book = thing("clinic_story_book");
+    const auto letGoAcrossTheFloor = [&] {
+        // From the floor's front edge to where it meets the wall.
+        for (const float y : {-3.2f, -2.7f, -2.2f, -1.9f}) {
+            SCOPED_TRACE(y);
+            carry(book, Vector2(stop, y));
+            EXPECT_TRUE(inReach(book)) << "at (" << book.position2D().x << ", " << book.position2D().y << ")";
+        }
+    };
+    letGoAcrossTheFloor();
+    player.tap("Taxi/Order/Button");
+    player.until("Taxi/Panel/Bubble/Clock");
+    letGoAcrossTheFloor();
+}
+
 TEST_F(VisitorsTest, AVisitorPutBackInTheSeatWhileTheTaxiWaitsRidesAwayInItAndComesBackOnTheNextClaim) {
     showMap();
     visit("ClinicGroundFloor");

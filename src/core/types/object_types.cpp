@@ -98,6 +98,14 @@ void OwnerType::copy(void* to, const void* from, Copier& copier) const {
     if (!source) {
         return adopt(to, nullptr);
     }
+    // A clone is made afresh, and so is what it owns from the start. One of the same class takes the copy where it
+    // is, as reading does, rather than being dropped for another made just like it: an instance of a template would
+    // otherwise make and throw away every property, animation and clickable that its classes begin with.
+    const Object& original = *object(from);
+    if (Object* present = object(to); !copier.followsCopyRules() && present && typeid(*present) == typeid(original)) {
+        source.type->copy(dynamic_cast<void*>(present), source.data, copier);
+        return;
+    }
     adopt(to, copier.copyObject(source).release());
 }
 

@@ -161,6 +161,17 @@ struct Lamp : Object {
     void setWatts(int value) { watts = std::min(value, 100); }
 };
 
+/// It begins with a stamp of its own, as a class may give what it owns a default.
+struct Lantern : Object {
+    Owned<Action> wick = makeOwned<Stamp>();
+    Handle<Action> lit;
+
+    static void describe(TypeBuilder<Lantern>& type) {
+        type.field("_wick", &Lantern::wick);
+        type.field("_lit", &Lantern::lit);
+    }
+};
+
 class DescribedTest : public testing::Test {
 protected:
     DescribedTest() {
@@ -279,6 +290,34 @@ TEST_F(DescribedTest, ADeepCopySharesNothingItOwns) {
     EXPECT_FALSE(copy.list[2]);
     EXPECT_TRUE(fieldsEqual(*cloneObject(*actions.list[1]), *actions.list[1]));
     EXPECT_THAT(fieldsOfType<bool>(copy.wait(0)), ElementsAre(&copy.wait(0).blocks));
+}
+
+TEST_F(DescribedTest, AClonedDefaultOfTheSameClassTakesTheCopy) {
+    Lantern lantern;
+    edit(lantern, R"({"wick": {"Stamp": {"ink": 3, "blocks": false}}})");
+    lantern.lit = *lantern.wick;
+    collectGarbage();
+    const std::size_t before = allocatedObjectCount();
+    const Owned<Lantern> clone = cloneObject(lantern);
+    // The clone and the stamp it began with, which holds the copy: no other stamp was made only to be thrown away.
+    EXPECT_EQ(allocatedObjectCount() - before, 2u);
+    const auto* stamp = dynamic_cast<const Stamp*>(clone->wick.get());
+    ASSERT_TRUE(stamp);
+    EXPECT_NE(stamp, lantern.wick.get());
+    EXPECT_EQ(std::pair(stamp->ink, stamp->blocks), std::pair(3, false));
+    EXPECT_EQ(clone->lit, stamp);
+
+    edit(lantern, R"({"wick": {"Seal": 4}})");
+    const Owned<Lantern> sealed = cloneObject(lantern);
+    const auto* seal = dynamic_cast<const Seal*>(sealed->wick.get());
+    ASSERT_TRUE(seal);
+    EXPECT_EQ(seal->wax, 4);
+    Lantern unlit;
+    edit(unlit, R"({"wick": null})");
+    EXPECT_FALSE(cloneObject(unlit)->wick);
+    // A deep copy keeps to each class's rule, and a draft gives none even where a stamp stood.
+    edit(lantern, R"({"wick": "Draft"})");
+    EXPECT_FALSE(deepCopyObject(lantern)->wick);
 }
 
 TEST_F(DescribedTest, AClassMayCopyAndCompareByARuleOfItsOwn) {

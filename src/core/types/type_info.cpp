@@ -145,7 +145,14 @@ const Field* TypeInfo::mainField() const {
     if (marked != fields().rend()) {
         return &*marked;
     }
-    return fields().empty() ? nullptr : ownFields().front();
+    // The first of the class's own fields, those reached through the fewest upcasts, found without listing them all.
+    const Field* first = nullptr;
+    for (const Field& field : fields()) {
+        if (!first || field.upcasts.size() < first->upcasts.size()) {
+            first = &field;
+        }
+    }
+    return first;
 }
 
 bool TypeInfo::isA(const TypeInfo& other) const {

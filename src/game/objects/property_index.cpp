@@ -8,9 +8,14 @@ void PropertyIndex::setCandidates(std::vector<Object*> candidates) {
     _answers.resize(1);
 }
 
+namespace {
+
+std::size_t questionCount = 0;
+
+} // namespace
+
 std::size_t PropertyIndex::newQuestion() {
-    static std::size_t count = 0;
-    return count++;
+    return questionCount++;
 }
 
 PropertyIndex::Answer PropertyIndex::find(std::size_t question, Cast cast) const {
@@ -28,7 +33,11 @@ PropertyIndex::Answer PropertyIndex::find(std::size_t question, Cast cast) const
         if (answer.pointer) {
             _answers.push_back(answer);
         }
-        _asked.resize(std::max(_asked.size(), question + 1));
+        // Room for every question asked so far anywhere, which the next ones of this object are likely among, so
+        // that the list is not made anew for each.
+        if (question >= _asked.size()) {
+            _asked.resize(std::max(question + 1, questionCount));
+        }
         _asked[question] = answer.pointer ? static_cast<std::uint16_t>(_answers.size()) : 1;
     }
     return answer;

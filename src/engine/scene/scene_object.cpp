@@ -7,6 +7,7 @@
 #include "engine/scene/transform.h"
 
 #include <algorithm>
+#include <array>
 
 #include <stdexcept>
 
@@ -98,7 +99,20 @@ void SceneObject::notify(void (Component::*callback)()) {
     if (!_scene || _dying) {
         return;
     }
-    for (Component* component : components<Component>()) {
+    // Those there now, as a callback may add or remove components. Most objects have a few, which are listed on the
+    // stack: an object that gains or loses a child tells its components each time.
+    constexpr std::size_t FEW = 8;
+    std::array<Component*, FEW> few{};
+    std::vector<Component*> many;
+    std::span<Component* const> listed;
+    if (_components.size() <= FEW) {
+        std::ranges::transform(_components, few.begin(), [](const auto& owned) { return owned.get(); });
+        listed = std::span(few).first(_components.size());
+    } else {
+        many = components<Component>();
+        listed = many;
+    }
+    for (Component* component : listed) {
         if (component->_attached && !component->_dying) {
             component->invoke(callback);
         }

@@ -4,6 +4,7 @@
 #include "engine/assets/asset_catalogue.h"
 #include "engine/assets/instantiate.h"
 #include "engine/render/camera.h"
+#include "engine/storage/preferences.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_rect.h"
 #include "kit/scheduling/scene_object_tracker.h"
@@ -59,6 +60,10 @@ bool& Services::wasLaunchedFromGameSceneDirectly() {
 
 Task<> Services::Run() {
     const LogTimeScope timing("Services.onWake", true);
+    // The services count the start and stamp the first one as they come up, each change of theirs a write of the
+    // preferences that the main thread waited for the disk to finish, before the first frame: they go to the disk
+    // together, on a worker, once all have started.
+    const Preferences::FlushOnWorker startingTogether(preferences());
     InstanceComponent::RegisterInstance();
     _eventSystem->setEnabled(false);
     AppSessionTracker::instance();

@@ -10,6 +10,7 @@
 #include "game/saving/object_resolver.h"
 #include "game/saving/save_data.h"
 #include "game/saving/spawning.h"
+#include "game/surfaces/surface.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "support/game/location_test.h"
 #include "support/game/near.h"
@@ -196,6 +197,33 @@ TEST_F(NeighbourTest, FoodThatMayNotBeEatenFallsAndTheFaceStaysAsItWas) {
         stepUntil([&] { return nia().head().emotionsController().shownType() == ExpressionType::Positive; }, 120))
         << "A smile follows.";
     EXPECT_TRUE(objects("cookie").empty()) << "A biscuit is eaten.";
+}
+
+TEST_F(NeighbourTest, FoodInAHandIsEatenFromItWithoutLandingFirst) {
+    // Food that she may hold, and that meets a mouth while it is in a hand that is carried there.
+    addTemplate("test/cookie", R"({"extends": "food/cookie", "InteractableObjectHolder": {"interactableObject":
+        {"properties": {"HandHeld": {"enableTriggersWhenHeldInHand": true, "characterAnimations": [
+            {"holdingHand": "Left", "holdingAnimations": ["LeftArm/Hold"]}]}}}}})");
+    openWithNia();
+    spawn("test/cookie", {3, GROUND_Y});
+    // Off the ground, as a hand takes it.
+    object("cookie").TrySurfaceUnsnap();
+    ASSERT_TRUE(nia().HoldInHand(object("cookie"), *object("cookie").GetProperty<IHandHeld>(), true, false));
+    settle();
+    ASSERT_TRUE(nia().TryGetHandHeldData(true, HandHeldType::HandHeld));
+    ASSERT_FALSE(object("cookie").IsSnappedToSurface());
+    // The ground is the only surface here, and it lies under her hand.
+    const Handle<InteractableObjectBaseInit> held(object("cookie"));
+    int landings = 0;
+    DisposableTracker tracker;
+    property<Surface>("Ground").currentlySnapped().Subscribe(
+        tracker, [&](const LyingObjects& lying) { landings += static_cast<int>(std::ranges::count(lying, held)); });
+    ASSERT_TRUE(nia().StartEating(object("cookie")));
+    stepSeconds(1.5f);
+    tracker.Dispose();
+    EXPECT_TRUE(objects("cookie").empty());
+    EXPECT_FALSE(nia().TryGetHandHeldData(true, HandHeldType::HandHeld));
+    EXPECT_EQ(landings, 0);
 }
 
 TEST_F(NeighbourTest, ASpongeInTheZoneFoamsAndItsLoopEndsWhenTheSpongeIsDestroyed) {

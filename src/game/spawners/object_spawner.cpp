@@ -60,9 +60,10 @@ Handle<InteractableObjectBaseInit> spawnClothing(const BundleAssetRef<ClothingLi
         Log::Error(format("Clothing asset `{}` not found!", asset.ToString()));
         return {};
     }
-    return ClothingSupport::CreateClothingItem(
-        commonArgs, CreateClothingItemPositionArgs(SortingPosition::InferFromWp({}, at)), *clothing,
-        {.immediately = false, .randomOffsetX = 0.25f, .offsetY = -0.5f});
+    // It is made where it comes out, without a fall of its own: what the spawner does with it, as putting it into the
+    // finger or letting it hop out onto the ground beside it, takes it from there. Its fall would have put it on the
+    // ground while it was still on its way, so that a finger that took it then found it there again when it let go.
+    return ClothingSupport::CreateClothingItem(commonArgs, CreateClothingItemPositionArgs(at), *clothing);
 }
 
 } // namespace

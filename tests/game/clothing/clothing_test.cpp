@@ -391,6 +391,24 @@ TEST_F(ClothingTest, AGarmentPutOnFromTheHandIsUsedUpWithoutLandingFirst) {
     EXPECT_EQ(landings, 0);
 }
 
+TEST_F(ClothingTest, AGarmentThatHopsOutOfADraggableSpawnerLiesOnTheGroundOnlyOnceItHasLanded) {
+    addTemplate("test/hatbox", R"({"extends": "test/toy",
+      "InteractableObjectHolder": {"interactableObject": {"properties": {"Draggable": null,
+        "ObjectSpawnerDraggable": {"objectsToSpawn": [["test/doll/outfits/visor", "SpineCharacterClothingItem"]],
+                                   "spawnTransform": "Lid"}}}},
+      "children": {"Lid": {"position": [0, 0.8]}}})");
+    open(R"({"Box": {"extends": "test/hatbox", "position": [-2, -2.5],
+                     "InteractableObjectHolder": {"addressType": "StaticObjectId"}}})");
+    player.tap("Box");
+    player.wait(3);
+    // On the ground already, a finger that took it in the air would find it there again when it let go.
+    ASSERT_EQ(loose(), Names{"visor"});
+    EXPECT_FALSE(item("visor").GetInit().IsSnappedToSurface());
+    settle();
+    EXPECT_TRUE(item("visor").GetInit().IsSnappedToSurface());
+    EXPECT_LT(std::abs(item("visor").GetInit().position2D().x + 2), 1.f);
+}
+
 TEST_F(ClothingTest, ALooseGarmentTakesItsSizesFromItsPicture) {
     open();
     // The picture is 1 by 0.4.

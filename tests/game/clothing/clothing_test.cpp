@@ -1,5 +1,6 @@
 #include "core/collections/sequences.h"
 #include "engine/collision/box_collider.h"
+#include "engine/collision/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -10,6 +11,7 @@
 #include "game/clothing/clothing_item_save_data.h"
 #include "game/clothing/clothing_runtime.h"
 #include "game/clothing/clothing_support.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/poses/character_runtime.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/surfaces/surface.h"
@@ -407,6 +409,22 @@ TEST_F(ClothingTest, AGarmentThatHopsOutOfADraggableSpawnerLiesOnTheGroundOnlyOn
     settle();
     EXPECT_TRUE(item("visor").GetInit().IsSnappedToSurface());
     EXPECT_LT(std::abs(item("visor").GetInit().position2D().x + 2), 1.f);
+
+    // A finger that catches the next one on its way keeps it once the hop is over, and lands it where it lets go.
+    lookAt(0);
+    player.tap("Box");
+    player.wait(4);
+    InteractableObjectBaseInit& caught = *objects("garment").back();
+    const Collider* area = caught.sceneObject().componentInChildren<Collider>();
+    ASSERT_NE(area, nullptr);
+    player.down(0, screen(Vector2(area->bounds().center)));
+    player.wait(30);
+    EXPECT_TRUE(caught.GetProperty<IDraggable>()->IsDragged());
+    EXPECT_FALSE(caught.IsSnappedToSurface());
+    player.up(0);
+    settle();
+    EXPECT_TRUE(caught.IsSnappedToSurface());
+    EXPECT_EQ(log.take("already contains"), 0);
 }
 
 TEST_F(ClothingTest, ALooseGarmentTakesItsSizesFromItsPicture) {

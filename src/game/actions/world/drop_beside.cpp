@@ -84,6 +84,11 @@ Task<> DropItemOnTheGroundNextToContainer(Handle<InteractableObjectBaseInit> toR
         draggable->Enable(Spawning::DISABLE_TAG);
     }
     toRelease->TryUnassignFromObjectGroup();
+    // A finger that caught it on its way keeps it, and its let-go lands it: a fall now would end the drag behind the
+    // finger's back and land it, and the let-go would land it a second time.
+    if (const auto draggable = toRelease->GetProperty<IDraggable>(); draggable && draggable->IsDragged()) {
+        co_return;
+    }
     SnappingExts::UnsnapThisFromEverythingAndFall(*toRelease, isImmediate);
 }
 

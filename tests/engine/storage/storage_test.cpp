@@ -135,6 +135,17 @@ TEST_F(StorageTest, AFlushLeftToAWorkerWritesTheValuesOfTheScopesEnd) {
     EXPECT_EQ(stored(), 4);
     restart();
     EXPECT_EQ(preferences().getInt("visits"), 4);
+
+    // A game closed while the worker may still be writing keeps what it had.
+    {
+        const Preferences::FlushOnWorker later(preferences());
+        preferences().setInt("visits", 5);
+        preferences().flush();
+    }
+    preferences().setString("name", "Zoë");
+    restart();
+    EXPECT_EQ(preferences().getInt("visits"), 5);
+    EXPECT_EQ(preferences().getString("name"), "Zoë");
 }
 
 TEST_F(StorageTest, AFailedFlushOnAWorkerIsLoggedAndTheNextFlushWritesTheChanges) {

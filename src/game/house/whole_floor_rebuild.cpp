@@ -1083,6 +1083,13 @@ void RoomEditorWholeFloorRebuild::PlaceFloorSegments() {
         colliders->SetPoints(points);
         colliders->maybeFloorVisual = visual;
         const Handle<InteractableObjectBaseInit> own(object);
+        // The area's own surface, which its forwarder names, is the one that what stands on the area lands on; its
+        // group is the floor's, not the area's.
+        if (const Handle<SurfaceForwarder>& forwarder = colliders->surfaceForwarder()) {
+            if (const Handle<Surface> surface = forwarder->GetProperty()) {
+                floorSurfaces.insert(surface);
+            }
+        }
         RunActionOnThisAndAllSnappedObjectsRecursive(object, [&](InteractableObjectBaseInit& visited) {
             if (const auto surface = visited.GetProperty<Surface>()) {
                 const Handle<IObjectGroup>& group = visited.objectGroupData();

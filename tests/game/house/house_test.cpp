@@ -1033,6 +1033,54 @@ TEST_F(HouseTest, TheFloorsOfTwoRoomsMeetAlongOneEdgeInFrontOfTheThinWallBetween
     EXPECT_EQ(met, 1);
 }
 
+// Each room's floor area is told what its landing keeps clear of: its own surface and the areas beside it, the height
+// that things stand within, and the walls behind; with cut-out landing on, a thing let go there avoids them.
+TEST_F(HouseTest, TheRebuildGivesEachFloorAreaItsNeighboursItsHeightAndTheWallsToKeepClearOf) {
+    addTemplate("house/floor_area_with_cutouts", R"({"extends": "house/floor_area", "InteractableObjectHolder": {
+        "interactableObject": {"properties": {"Surface": {"autoIncludeAlreadySnappedObjectsForCutouts": true}}}}})");
+    std::string withCutouts = FLOOR;
+    withCutouts.replace(withCutouts.find("house/floor_area"), std::string_view("house/floor_area").size(),
+                        "house/floor_area_with_cutouts");
+    withCutouts.replace(withCutouts.find(R"("house/wall")"), std::string_view(R"("house/wall")").size(),
+                        R"("house/painted_wall")");
+    open(withCutouts);
+    floor().floorStartX.setValue(-14);
+    const Handle<RoomEditorWall> left = wallsOn(floor()).front();
+    const auto thin = place("house/painted_wall", nullptr, {10, 0}).GetProperty<RoomEditorWall>();
+    const auto right = place("house/painted_wall", nullptr, {20, 0}).GetProperty<RoomEditorWall>();
+    for (const auto& room : {left, right}) {
+        room->setWidth(12.5f);
+        room->setHeight(3.75f);
+    }
+    thin->setWidth(0.3f);
+    thin->setHeight(3.75f);
+    thin->addFloorEdgeRx.setValue(true);
+    settle();
+    ASSERT_FALSE(floor().isDirty);
+
+    std::vector<Handle<Surface>> areas;
+    for (const Handle<RoomEditorFloorColliders>& area : floor().currentFloorColliders) {
+        areas.push_back(area->surfaceForwarder()->GetProperty());
+    }
+    ASSERT_EQ(areas.size(), 2u);
+    for (const Handle<Surface>& area : areas) {
+        SCOPED_TRACE(area->GetInit().position2D().x);
+        const std::span<const Handle<Surface>> neighbours = area->surfacesToConsiderForCutouts();
+        ASSERT_EQ(neighbours.size(), 2u);
+        EXPECT_EQ(neighbours[0], area);
+        EXPECT_NE(std::ranges::find(areas, neighbours[1]), areas.end());
+        EXPECT_NE(neighbours[1], area);
+        const Option<MinMaxFloat> height = area->clampYForCutouts();
+        ASSERT_TRUE(height);
+        EXPECT_LT(height->min, height->max);
+        // The walls behind it are among what a thing landing there keeps clear of.
+        ASSERT_TRUE(area->hasCutouts());
+        std::vector<Cutout> cutouts;
+        area->getCutoutsList()(Vector2(0.5f, 0.5f), 0.1f, SurfaceCutoutsBehavior::RegularItem, cutouts);
+        EXPECT_FALSE(cutouts.empty());
+    }
+}
+
 TEST_F(HouseTest, TheEdgeWallBeyondTheLastRoomIsSortedWhenTheRoomsBeforeItDifferInHeight) {
     // An edge wall as tall as the floor, two rooms, a side wall and a thin edge wall past the last floor area.
     open(FLOOR);

@@ -14,6 +14,8 @@
 #include "game/snapping/visit.h"
 #include "services/analytics/analytics.h"
 
+#include <algorithm>
+
 namespace dv::game {
 namespace {
 
@@ -50,7 +52,13 @@ DrawerItem itemOf(Init& root, float localPosTargetX) {
 
 void setPlace(const DrawerItem& item, const Option<LocationInTab>& location) {
     const bool isInside = location.isSome();
-    for (const Handle<Init>& object : item.nestedItemsToDisable) {
+    // What it carries leaves the drawer before it does: what its leaving sets off, as a gravity chamber whose area it
+    // lies in taking it in and letting go of all that it holds, finds that out of the drawer too.
+    std::vector<Handle<Init>> objects = item.nestedItemsToDisable;
+    if (!isInside) {
+        std::ranges::stable_partition(objects, [&](const Handle<Init>& object) { return object != item.root; });
+    }
+    for (const Handle<Init>& object : objects) {
         if (!object) {
             continue;
         }

@@ -342,6 +342,55 @@ TEST_F(GravityChamberTest, AFloatingThingThatAPersonTakesOutStaysInHerHandAndDoe
     EXPECT_FALSE(block.IsSnappedToSurface());
 }
 
+/// A location dressed as the game dresses its characters. It has no transporter, and the characters' save at its end
+/// says so.
+class GravityChamberWithPeopleTest : public GravityChamberTest {
+protected:
+    GravityChamberWithPeopleTest() { clothesSettingsAddress = "clothes/settings"; }
+
+    void TearDown() override {
+        GravityChamberTest::TearDown();
+        log.take("objectBase is null!");
+    }
+};
+
+// The open drawer's row lies over the glass: a grown-up put into it there with a block in her hand, and taken out by a
+// finger, is taken in by the chamber as she leaves the drawer, and lets go of the block, which has left the drawer with
+// her and floats as well.
+TEST_F(GravityChamberWithPeopleTest, WhatAPersonTakenOutOfTheDrawerOverItHoldsIsLetGoOfAndFloats) {
+    openChamber();
+    InteractableObjectBaseInit& person = spawn("characters/grown_up", {3.2f, GROUND_Y});
+    InteractableObjectBaseInit& block = spawn("playroom/block_sky", {4.5f, GROUND_Y});
+    settle();
+    SpineCharacter& character = *person.GetProperty<SpineCharacter>();
+    character.emotions()->DefaultHoldInHand_FromResolveInteractionsOrTriggersOnly(
+        *block.GetProperty<IHandHeld>(), HoldingHandTypeSpine_2::CloserHand_Right, character.handHeldSnapType());
+    step(2);
+    ASSERT_EQ(character.itemsInHands().size(), 1U);
+    person.TrySurfaceUnsnap();
+    CharacterSelectionInit& drawer = commonArgs().uiManager->characterSelection();
+    drawer.selectedTabRx().value()->AddObject(person, Some<std::size_t>(0), 0);
+    commonArgs().uiManager->OpenCharacterSelection();
+    stepSeconds(1);
+    const auto isInDrawer = [](const InteractableObjectBaseInit& init) {
+        const Option<ItemPositionRuntime>& place = init.maybeSpecialLocationRx().value();
+        return place && (place->isNestedItem() || place->AsLocationInTab());
+    };
+    ASSERT_TRUE(isInDrawer(block));
+    ASSERT_TRUE(chamber().entryOf(person)) << "The area meets her in the drawer.";
+    ASSERT_FALSE(floats(person)) << "Nothing floats in the drawer.";
+
+    ASSERT_TRUE(drawer.RemoveItem(person, true));
+    EXPECT_THAT(log.takeErrors(), ::testing::IsEmpty());
+    ASSERT_TRUE(person.maybeSpecialLocationRx().value());
+    EXPECT_EQ(person.maybeSpecialLocationRx().value()->AsGravityChamberId(), chamber().chamberId());
+    EXPECT_TRUE(character.itemsInHands().empty());
+    EXPECT_FALSE(isInDrawer(block));
+    stepSeconds(1);
+    EXPECT_TRUE(floats(person));
+    EXPECT_TRUE(floats(block));
+}
+
 TEST_F(GravityChamberTest, ANeighbourFloatsInWithHerHatOn) {
     openChamber();
     spawn("neighbours/nia", {4.5f, GROUND_Y});

@@ -51,7 +51,7 @@ finishes it, before their location opens. The next start must find that save, wh
 
 Some rounds throw a thing into the kitchen's bin and save while it is still on its way in, and are killed around those
 saves. The next such round must find that thing exactly once: kept out of sight in the bin and listed there once, or
-still in the room.
+still in the room. A thing that the kitchen's toy monster eats instead, where it stands by a bin, is not looked for.
 
 Some rounds are killed while something is busy: the room editor or the character editor open and played in, the
 taxi or the truck ordered (a vehicle whose wait is over is brought in with its claim, and one that waits is unloaded,
@@ -287,6 +287,39 @@ void checkBinned(const std::string& binnedId) {
     }
 }
 
+/// Whether what was just let go over a bin went into the mouth of a consumer that eats, and keeps nothing, rather than
+/// into a bin. A child may stand a bin where the kitchen's toy monster stands, or the monster by the bin, and food let
+/// go there is then the monster's, which eats it for good. Waits until a bin lists the thing, or it is gone while an
+/// eater was busy, or it has had time for either. What is gone without an eater at work is left for the next round to
+/// miss.
+bool isEatenInsteadOfBinned(drive::Player& player, const std::string& thrownId) {
+    bool wasAnEaterBusy = false;
+    for (int frame = 0; frame < 90; ++frame) {
+        bool isThere = false;
+        for (game::InteractableObjectBaseInit* object : objectsOfLocation()) {
+            isThere = isThere || object->objectId().ToString() == thrownId;
+            const auto consumer = object->GetProperty<game::ObjectConsumerV2>();
+            if (!consumer) {
+                continue;
+            }
+            if (const auto buffer = consumer->destructionBuffer()) {
+                for (const auto& kept : buffer->bufferedObjects()) {
+                    if (kept->objectId().ToString() == thrownId) {
+                        return false;
+                    }
+                }
+            } else {
+                wasAnEaterBusy = wasAnEaterBusy || consumer->isBusy();
+            }
+        }
+        if (!isThere) {
+            return wasAnEaterBusy;
+        }
+        player.wait(1);
+    }
+    return false;
+}
+
 /// Throws a thing into the kitchen's bin and, while it is still on its way in, goes to the background and back, which
 /// saves; then again and again, until it is killed.
 void bin(drive::Player& player, const std::function<int(int, int)>& between) {
@@ -294,9 +327,11 @@ void bin(drive::Player& player, const std::function<int(int, int)>& between) {
         if (!player.reach(food)) {
             continue;
         }
+        std::string thrownId;
         for (game::InteractableObjectBaseInit* object : objectsOfLocation()) {
             if (object->sceneObject().name() == food && object->sceneObject().isActiveInHierarchy()) {
-                tell("binning " + object->objectId().ToString());
+                thrownId = object->objectId().ToString();
+                tell("binning " + thrownId);
                 break;
             }
         }
@@ -305,6 +340,9 @@ void bin(drive::Player& player, const std::function<int(int, int)>& between) {
         player.move(0, player.locate(BIN) - Vector2(0, 60));
         player.wait(40);
         player.up(0);
+        if (isEatenInsteadOfBinned(player, thrownId)) {
+            tell("eaten");
+        }
         player.wait(between(0, 20));
         break;
     }
@@ -766,6 +804,8 @@ struct Tally {
     int killedBeforeNoted = 0;
     /// Rounds that threw a thing into the bin just before they were killed.
     int binned = 0;
+    /// Rounds whose thing the toy monster ate instead.
+    int eaten = 0;
     /// Busy rounds by what they set going, and those whose button was out of reach.
     std::map<std::string, int> busy;
     std::map<std::string, int> missed;
@@ -876,6 +916,11 @@ public:
             if (line.starts_with("binning ")) {
                 _binnedId = line.substr(8);
                 ++_tally.binned;
+            } else if (line == "eaten") {
+                // Gone for good, as a child fed it to the monster; the next round has nothing to look for.
+                _binnedId = "-";
+                --_tally.binned;
+                ++_tally.eaten;
             } else if (line.starts_with("busy ")) {
                 ++_tally.busy[line.substr(5)];
             } else if (line.starts_with("missed ")) {
@@ -1099,9 +1144,9 @@ int main(int argc, char** argv) {
             "before {} times, and the last of an earlier run {} times. {} starts found a stale "
             "save; {} saves after one were killed after they had gone in but before the "
             "preferences had their stamps, and were found current. {} rounds threw a thing into the bin as they "
-            "were killed.\n",
+            "were killed, and {} fed it to the toy monster instead.\n",
             seed, tally.kills, moments, tally.restarts, tally.foundLast, tally.foundOneBefore, tally.foundEarlierRun,
-            tally.staleStarts, tally.killedBeforeNoted, tally.binned);
+            tally.staleStarts, tally.killedBeforeNoted, tally.binned, tally.eaten);
         for (const Busy& busy : BUSY) {
             const auto count = [&](const std::map<std::string, int>& counts) {
                 const auto found = counts.find(busy.name);

@@ -27,6 +27,7 @@
 #include "game/props/wire_element.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/snapping.h"
 #include "game/surfaces/surface.h"
 #include "game/surfaces/surface_interface.h"
 #include "game/visitors/ambulance.h"
@@ -144,6 +145,13 @@ protected:
             }
         }
         return "";
+    }
+    /// Lays a thing on the ambulance's shelf, between its mask and its defibrillator.
+    void putOnTheShelf(Init& item) {
+        SnappingExts::UnsnapThisFromEverything(item, true, true);
+        thing("Ambulance/Shelf").GetProperty<Surface>()->SnapSomethingToIt(item, true);
+        item.transform().setLocalPosition(Vector3(0.07f, -0.06f, item.transform().localPosition().z));
+        step();
     }
     /// Pans along the ceiling, where nothing is in the way.
     static TruckControllerInit& truck() { return dynamic_cast<TruckControllerInit&>(thing("Truck")); }
@@ -954,6 +962,67 @@ TEST_F(VisitorsTest, WhatIsLetGoBehindTheParkedAmbulanceLandsBesideItWhileWhatRi
         return bed && bed->sceneObject().name() == "Bed";
     });
     EXPECT_NE(next, commonArgs().resolver->initToHolder().end()) << "The next patient came in its bed.";
+}
+
+// Where the floor beside the ambulance has no room for what it puts out, as when the luggage that it put out before
+// lies there, what lay on its shelf still leaves it, and lands elsewhere: the nearest place to it is the shelf itself,
+// where it landed again and rode away.
+TEST_F(VisitorsTest, WhatTheAmbulancePutsOutLandsElsewhereThanOnItsShelfWhereTheFloorBesideItHasNoRoom) {
+    showMap();
+    visit("ClinicWards");
+    Init& car = thing("Ambulance");
+    const Vector2 parked = car.position2D();
+    lookAt(parked.x + 2);
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && holderOf(ZOE) == "Bed"; }, 60 * 60));
+    Init& thermometer = thing("clinic/thermometer%thermometer");
+    putOnTheShelf(thermometer);
+    move(ZOE, parked + Vector2(3.6f, 0.1f), 0);
+    // No room on the floor, for as long as it takes the ambulance to set off.
+    Init& ground = thing("WardsGround");
+    ground.SetInteractionsBlockState("full", true);
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::DrivingOut; }, 60));
+    step();
+    ground.SetInteractionsBlockState("full", false);
+    stepSeconds(1.5f);
+    const Handle<ISurface> under = thermometer.IsSnappedToSurface();
+    ASSERT_TRUE(under);
+    EXPECT_FALSE(under->GetInit().sceneObject().isWithin(car.sceneObject())) << under->GetInit().name();
+    EXPECT_LT(std::abs(thermometer.position2D().x - parked.x), 8.f) << thermometer.position2D().x;
+}
+
+// An earlier version let a thing ride away on the ambulance's shelf, and saved it there while the ambulance was away.
+// When the wards open again the ambulance stands at its place and drives off for the next patient: the thing is put
+// out beside it there, on the floor, where the child sees it, and not on the shelf at a place beside it, where its fall
+// ended as the ambulance moved from where it had been built, far to the left, to where it stands.
+TEST_F(VisitorsTest, AThingSavedOnTheShelfOfTheAmbulanceAwayIsPutOutBesideItWhenTheWardsOpenAgain) {
+    showMap();
+    visit("ClinicWards");
+    Init& car = thing("Ambulance");
+    const Vector2 parked = car.position2D();
+    lookAt(parked.x + 2);
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && holderOf(ZOE) == "Bed"; }, 60 * 60));
+    move(ZOE, thing("Ambulance").position2D() + Vector2(3.6f, 0.1f));
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::Away; }, 60 * 60));
+    Init& bag = thing("clinic/blood_bag%blood_bag");
+    putOnTheShelf(bag);
+    ASSERT_EQ(bag.IsSnappedToSurface()->GetInit().name(), "Shelf");
+    leave();
+
+    visit("ClinicWards");
+    lookAt(parked.x + 2);
+    ASSERT_TRUE(stepUntil([] { return !VisitorVehicle::isStanding(ambulanceState()); }, 60));
+    stepSeconds(1.5f);
+    Init& found = thing("clinic/blood_bag%blood_bag");
+    ASSERT_TRUE(found.IsSnappedToSurface());
+    EXPECT_EQ(found.IsSnappedToSurface()->GetInit().objectId().ToString(), thing("WardsGround").objectId().ToString());
+    EXPECT_LT(std::abs(found.position2D().x - parked.x), 4.f) << found.position2D().x;
+    EXPECT_TRUE(inReach(found));
+    for (const char* id : {"AmbulanceDefibrillator", "AmbulanceMask"}) {
+        const Handle<ISurface> under = thing(id).IsSnappedToSurface();
+        ASSERT_TRUE(under) << id;
+        EXPECT_EQ(under->GetInit().name(), "Shelf") << id;
+        EXPECT_LT(std::abs(thing(id).position2D().x - under->GetInit().position2D().x), 0.5f) << id;
+    }
 }
 
 TEST_F(VisitorsTest, ThePatientsSuitcaseComesInTheAmbulanceAndLiesWhereItLandedAfterARestart) {

@@ -34,6 +34,9 @@ constexpr auto DOOR_CLOSED = "door-closed";
 constexpr auto DEFIB_IS_DRAGGED = "defib-is-dragged";
 constexpr auto MASK_IS_DRAGGED = "mask-is-dragged";
 constexpr auto MASK_ON_CHARACTER = "mask-is-snapped-to-character";
+/// The ambulance's shelves take nothing while it drives: a fall is aimed at a place in the room, and what landed on a
+/// shelf that drives on would lie beside it.
+constexpr auto DRIVING = "ambulance-is-driving";
 /// An ambulance that must leave at once and come back with its patient still counts as arriving.
 constexpr float AT_ONCE_SECONDS = 0.001f;
 
@@ -248,6 +251,7 @@ void AmbulanceControllerInit::onStateUpdated(const AmbulanceState& state) {
             }
         });
     };
+    setShelvesBlocked(state.state == S::DrivingIn || state.state == S::DrivingOut);
     switch (state.state) {
     case S::ArrivedFull:
         followDoor();
@@ -314,16 +318,20 @@ void AmbulanceControllerInit::onStateUpdated(const AmbulanceState& state) {
         setBedBlocked(true);
         const CancellationSource source;
         const AmbulanceState out = state;
-        whenDriven(_backing->_carDriveAwayAction.InvokeAction(params, {.isImmediate = false, .token = source.token()}),
-                   [self, out] {
-                       if (!self || !out.actionToSpawnNextCharacter) {
-                           return;
-                       }
-                       AmbulanceState away = self->newState(S::Away);
-                       away.willArriveAt = clocks().gameTime() + self->_backing->_newPatientDelay;
-                       away.actionToSpawnNextCharacter = out.actionToSpawnNextCharacter;
-                       self->setState(std::move(away));
-                   });
+        // The drive starts from where it stands, where a location that has just opened shows it before it drives off,
+        // and what rides along is put out there.
+        Task<InvocationResult> drive =
+            _backing->_carDriveAwayAction.InvokeAction(params, {.isImmediate = false, .token = source.token()});
+        putOutWhatRidesAlong();
+        whenDriven(std::move(drive), [self, out] {
+            if (!self || !out.actionToSpawnNextCharacter) {
+                return;
+            }
+            AmbulanceState away = self->newState(S::Away);
+            away.willArriveAt = clocks().gameTime() + self->_backing->_newPatientDelay;
+            away.actionToSpawnNextCharacter = out.actionToSpawnNextCharacter;
+            self->setState(std::move(away));
+        });
         break;
     }
     case S::WaitingForLuggageToBeEmpty:
@@ -352,18 +360,43 @@ void AmbulanceControllerInit::pressScreenButton() {
 }
 
 void AmbulanceControllerInit::setOff(const PatientsInit::ActionToSpawn& next) {
+    AmbulanceState out = newState(S::DrivingOut);
+    out.actionToSpawnNextCharacter = next;
+    setState(std::move(out));
+}
+
+std::vector<Handle<ISurface>> AmbulanceControllerInit::shelves() const {
+    std::vector<Handle<ISurface>> found;
+    for (const Handle<InteractableObjectBaseInit>& part : objectGroup().GetAllObjects()) {
+        if (const Handle<ISurface> surface = part ? part->GetProperty<ISurface>() : Handle<ISurface>()) {
+            found.push_back(surface);
+        }
+    }
+    return found;
+}
+
+void AmbulanceControllerInit::setShelvesBlocked(bool blocked) const {
+    for (const Handle<ISurface>& shelf : shelves()) {
+        if (shelf && !shelf->GetInit().wasDestroyed()) {
+            shelf->GetInit().SetInteractionsBlockState(DRIVING, blocked);
+        }
+    }
+}
+
+void AmbulanceControllerInit::putOutWhatRidesAlong() {
     // What lies in it besides its own defibrillator and mask is put out, as the taxi puts out the luggage in its
     // trunk: the luggage of the patient who was taken out would ride away without her, and the next patient's would
-    // be put down on it.
+    // be put down on it. Its shelves take nothing by now, so it lands on the floor beside it, and not on the shelf
+    // again, the nearest place to it, as the floor under the ambulance is kept clear.
     std::vector<const InteractableObjectBaseInit*> own;
     for (const Handle<DraggableForwarder>& tool : {_backing->_defibrillator, _backing->_gasMaskDraggable}) {
         if (const Handle<Draggable> draggable = tool ? tool->GetProperty() : Handle<Draggable>()) {
             own.push_back(&draggable->owner());
         }
     }
+    const std::vector<Handle<ISurface>> surfaces = shelves();
     std::vector<Handle<InteractableObjectBaseInit>> aboard;
-    for (const Handle<InteractableObjectBaseInit>& part : objectGroup().GetAllObjects()) {
-        const Handle<ISurface> surface = part ? part->GetProperty<ISurface>() : Handle<ISurface>();
+    for (const Handle<ISurface>& surface : surfaces) {
         for (const Handle<InteractableObjectBaseInit>& lying : surface ? surface->snappedObjects() : LyingObjects()) {
             if (lying && !lying->wasDestroyed() && std::ranges::find(own, lying.get()) == own.end()) {
                 aboard.push_back(lying);
@@ -375,9 +408,13 @@ void AmbulanceControllerInit::setOff(const PatientsInit::ActionToSpawn& next) {
             SnappingExts::UnsnapThisFromEverythingAndFall(*thing, false, true);
         }
     }
-    AmbulanceState out = newState(S::DrivingOut);
-    out.actionToSpawnNextCharacter = next;
-    setState(std::move(out));
+    // A fall is aimed at a place in the room: what is still on its way down onto a shelf, as its defibrillator let go
+    // over it a moment ago, would end where the shelf stood, beside the ambulance as it drives.
+    for (const Handle<ISurface>& surface : surfaces) {
+        if (surface) {
+            surface->CompleteFalls();
+        }
+    }
 }
 
 SaveDataPtr AmbulanceControllerInit::CreateSaveData() const {

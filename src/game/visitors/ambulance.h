@@ -12,6 +12,7 @@ class AmbulanceControllerInit;
 class Door;
 class DoorForwarder;
 class DraggableForwarder;
+class ISurface;
 class ObjectGroup;
 class SnapperForwarder;
 class SnapperHolderForwarder;
@@ -80,8 +81,12 @@ private:
     AmbulanceState awayNow(const PatientsInit::ActionToSpawn& next);
     void setBedBlocked(bool blocked) const;
     void pressScreenButton();
-    /// Drives away to fetch that patient, with nothing in it but its own things.
+    /// Drives away to fetch that patient.
     void setOff(const PatientsInit::ActionToSpawn& next);
+    /// As it drives off, with nothing in it but its own things.
+    void putOutWhatRidesAlong();
+    std::vector<Handle<ISurface>> shelves() const;
+    void setShelvesBlocked(bool blocked) const;
 
     Handle<SnapperHolder> bed() const;
     Handle<Door> door() const;

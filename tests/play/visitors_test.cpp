@@ -349,6 +349,31 @@ TEST_F(VisitorsTest, TheScreenSendsTheTaxiAwayWithoutTheLuggageItWaitedFor) {
     EXPECT_EQ(countInLocation(SUITCASE), 1U);
 }
 
+// Left while the taxi waits for the luggage, the reception finds the taxi leaving when it opens again, as the wait's
+// end would have had it: the suitcase falls out of the trunk at the taxi's stop, where the child left it, instead of
+// riding away in the trunk to lie beside the next visitor's.
+TEST_F(VisitorsTest, TheLuggageThatATaxiLeftWaitingForIsPutOutAtItsStopWhenTheReceptionOpensAgain) {
+    ASSERT_NO_FATAL_FAILURE(bringTheTaxi());
+    const float stop = thing("Taxi").position2D().x;
+    player.tap("Taxi/Car/CharacterDoor/Leaf");
+    stepSeconds(0.5f);
+    move(ZOE, {-0.5f, -3.1f}, 0.1f);
+    ASSERT_EQ(taxiState(), S::WaitingForLuggageToBeEmpty);
+    ASSERT_EQ(holderOf(SUITCASE), "Trunk");
+    leave();
+
+    visit("ClinicGroundFloor");
+    lookAt(stop);
+    stepSeconds(3);
+    EXPECT_NE(holderOf(SUITCASE), "Trunk");
+    const Handle<ISurface> under = thing(SUITCASE).IsSnappedToSurface();
+    ASSERT_TRUE(under);
+    EXPECT_FALSE(under->GetInit().sceneObject().isWithin(thing("Taxi").sceneObject())) << under->GetInit().name();
+    EXPECT_LT(std::abs(thing(SUITCASE).position2D().x - stop), 4.f) << thing(SUITCASE).position2D().x;
+    EXPECT_TRUE(inReach(thing(SUITCASE)));
+    EXPECT_EQ(countInLocation(SUITCASE), 1U);
+}
+
 TEST_F(VisitorsTest, VegetablesOrderedBeforeAReloadComeOnTheTruckWhichLeavesOnceTheyAreTaken) {
     using T = TruckController::State;
     showMap();

@@ -150,9 +150,13 @@ void TaxiControllerInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
 void TaxiControllerInit::SetStateFromSave(const TaxiState& saved, const PostLoadInitCommonArgs& commonArgs) {
     _commonArgs = commonArgs;
     SetupStateChange(commonArgs);
-    setState(saved.serial == 0 && saved.state != S::ArrivedFull && saved.state != S::DrivingOut &&
-                     saved.state != S::ArrivedEmpty
-                 ? TaxiState{.state = saved.state, .isImmediate = saved.isImmediate, .serial = ++_serial}
+    setState(saved.serial == 0 && ((saved.state != S::ArrivedFull && saved.state != S::DrivingOut &&
+                                    saved.state != S::ArrivedEmpty) ||
+                                   saved.putsOutTheLuggage)
+                 ? TaxiState{.state = saved.state,
+                             .isImmediate = saved.isImmediate,
+                             .putsOutTheLuggage = saved.putsOutTheLuggage,
+                             .serial = ++_serial}
                  : saved);
 }
 
@@ -350,21 +354,25 @@ void TaxiControllerInit::onStateUpdated(const TaxiState& state, bool isInitial) 
         setSeatBlocked(true);
         _hasArrived.setValue(false);
         const CancellationSource source;
-        whenDriven(
-            _backing->_carDriveAwayAction.InvokeAction(params, {.isImmediate = isInitial, .token = source.token()}),
-            [self, params] {
-                if (!self || !self->_commonArgs) {
-                    return;
-                }
-                if (!VisitorVehicle::nextVisitor(*self->_commonArgs)) {
-                    Log::Error("TaxiController: no patient is available to bring.", &self->sceneObject());
-                    return;
-                }
-                const TimerStatus status = self->timer().state().value().status;
-                if (status != TimerStatus::TimerActive && status != TimerStatus::TimerDone) {
-                    self->_backing->_orderMomDeliveryUI->SetState(self->sceneObjectTracker(), params, false, true);
-                }
-            });
+        Task<InvocationResult> drive =
+            _backing->_carDriveAwayAction.InvokeAction(params, {.isImmediate = isInitial, .token = source.token()});
+        // Left in the trunk, the luggage would ride away and lie beside the next visitor's.
+        if (state.putsOutTheLuggage) {
+            putOutTheLuggage();
+        }
+        whenDriven(std::move(drive), [self, params] {
+            if (!self || !self->_commonArgs) {
+                return;
+            }
+            if (!VisitorVehicle::nextVisitor(*self->_commonArgs)) {
+                Log::Error("TaxiController: no patient is available to bring.", &self->sceneObject());
+                return;
+            }
+            const TimerStatus status = self->timer().state().value().status;
+            if (status != TimerStatus::TimerActive && status != TimerStatus::TimerDone) {
+                self->_backing->_orderMomDeliveryUI->SetState(self->sceneObjectTracker(), params, false, true);
+            }
+        });
         break;
     }
     case S::WaitingForLuggageToBeEmpty: {
@@ -390,6 +398,11 @@ void TaxiControllerInit::onStateUpdated(const TaxiState& state, bool isInitial) 
 }
 
 void TaxiControllerInit::leave() {
+    putOutTheLuggage();
+    setState(TaxiState::shared(S::DrivingOut));
+}
+
+void TaxiControllerInit::putOutTheLuggage() const {
     if (const Handle<SnapperHolder> holder = trunk()) {
         for (const Handle<InteractableObjectBaseInit>& luggage : holder->TryGetSnappedInits()) {
             if (luggage) {
@@ -397,7 +410,6 @@ void TaxiControllerInit::leave() {
             }
         }
     }
-    setState(TaxiState::shared(S::DrivingOut));
 }
 
 void TaxiControllerInit::pressScreenButton() {
@@ -424,8 +436,10 @@ TaxiState TaxiSaveData::stateOnLoad(std::int64_t number) {
     switch (static_cast<S>(number)) {
     case S::Away:
     case S::DrivingOut:
-    case S::WaitingForLuggageToBeEmpty:
         return TaxiState::shared(S::DrivingOut);
+    // Left while it waited for the luggage, it leaves with the luggage put out, as at the end of the wait.
+    case S::WaitingForLuggageToBeEmpty:
+        return {.state = S::DrivingOut, .putsOutTheLuggage = true};
     case S::ArrivedFull:
         return {.state = S::DrivingIn, .isImmediate = true};
     case S::DrivingIn:

@@ -48,6 +48,9 @@ struct TaxiState {
     bool isImmediate = false;
     /// Only for `WaitingForLuggageToBeEmpty`: when it leaves, in UTC ticks.
     std::int64_t willLeaveAt = 0;
+    /// Only for `DrivingOut`, of a taxi that was left while it waited for the luggage: what is still in the trunk falls
+    /// out as it sets off from where it stands, as at the end of the wait.
+    bool putsOutTheLuggage = false;
     std::uint64_t serial = 0;
 
     static TaxiState shared(VisitorVehicleState state) { return {.state = state}; }
@@ -79,6 +82,7 @@ private:
     /// The claim button was pressed, or the reward came at once: it drives in.
     void claim();
     void leave();
+    void putOutTheLuggage() const;
     void setSeatBlocked(bool blocked) const;
     void followCharacterDoor(const ITracker& tracker) const;
     void pressScreenButton();

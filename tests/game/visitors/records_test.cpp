@@ -28,6 +28,8 @@ TEST(VisitorRecordsTest, AVisitUnderWayIsNotTakenUpAgainButStartsCleanly) {
         const TaxiState restored = TaxiSaveData::stateOnLoad(number);
         EXPECT_EQ(restored.state, state);
         EXPECT_EQ(restored.isImmediate, immediate);
+        // Only a taxi that waited for the luggage puts it out as it leaves.
+        EXPECT_EQ(restored.putsOutTheLuggage, number == 5);
         // The record keeps the number it was saved with, and writes it back.
         const auto record = std::static_pointer_cast<const TaxiSaveData>(
             TaxiSaveData::ReadFromJObject(recordWith(format(R"(, "s": {})", number))));

@@ -15,6 +15,7 @@
 #include "game/characters/character.h"
 #include "game/characters/character_save_data.h"
 #include "game/dragging/draggable.h"
+#include "game/drinks_machines/liquid_machine.h"
 #include "game/examination/testing_machine.h"
 #include "game/examination/ultrasound.h"
 #include "game/floors/floor_manager.h"
@@ -26,6 +27,7 @@
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/snapper_holder.h"
 #include "game/surfaces/surface_interface.h"
 #include "support/game/play_test.h"
 
@@ -368,6 +370,36 @@ TEST_F(MachinesTest, WhatIsLetGoOverAWorkshopMachinesBodyLandsInFrontOfIt) {
         EXPECT_LE(thing(each.what).position2D().y, foot.y) << each.what << " stands in front of the " << each.machine;
         EXPECT_LT(thing(each.what).transform().position().z, machine.transform().position().z)
             << each.what << " is drawn in front of the " << each.machine;
+    }
+}
+
+// A tap on a machine anywhere answers, away from its buttons too, as the workshop's other machines do.
+TEST_F(MachinesTest, ATapOnTheCaseOfAMachineWithButtonsKnocksOnIt) {
+    showMap();
+    visit("WorkshopGroundFloor");
+    const auto knocks = [] {
+        return std::ranges::any_of(
+            app().scenes().components<engine::AudioSource>(), [](const engine::AudioSource* source) {
+                return source->isPlaying() && source->clip() && source->clip()->address().ends_with("knock");
+            });
+    };
+    struct Case {
+        const char* machine;
+        bool upstairs;
+        Vector2 where; // from the machine's foot, away from its buttons, its tray and its cup
+    };
+    for (const Case& each : {Case{"SodaFountain", false, {-0.65f, 0.6f}}, Case{"JuiceMachine", false, {-0.45f, 1.3f}},
+                             Case{"CapsuleMachine", true, {0, 1.6f}}}) {
+        if (each.upstairs && commonArgs().floorManager->currentFloorIndex().value() == 0) {
+            leave();
+            visit("WorkshopUpstairs");
+        }
+        const Init& machine = thing(each.machine);
+        lookAt(machine.position2D().x);
+        stepSeconds(2);
+        ASSERT_FALSE(knocks());
+        player.tap(screen(machine.position2D() + each.where));
+        EXPECT_TRUE(stepUntil(knocks, 30)) << "A tap on the " << each.machine << "'s case";
     }
 }
 

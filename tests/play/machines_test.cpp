@@ -373,6 +373,74 @@ TEST_F(MachinesTest, WhatIsLetGoOverAWorkshopMachinesBodyLandsInFrontOfIt) {
     }
 }
 
+// The drinks machines and the hologram projector have their cup and their buttons low on their fronts. What is let go
+// over them, where nothing takes it, lands on the floor in front of them clear of those: there it hid the cup that
+// the machine had put out, so that the child could not tell the two cups apart, or half the projector's button.
+TEST_F(MachinesTest, WhatIsLetGoOverAMachineLandsClearOfTheCupInItsTrayAndOfItsButtons) {
+    showMap();
+    visit("WorkshopGroundFloor");
+    const auto pictureOf = [](engine::SceneObject& object) {
+        const auto* renderer = object.component<engine::SpriteRenderer>();
+        return (renderer ? renderer : object.findDescendant("Picture")->component<engine::SpriteRenderer>())
+            ->bounds()
+            .rect();
+    };
+    const auto cupIn = [](std::string_view machine) -> Init& {
+        const auto cups = dynamic_cast<LiquidMachineInit&>(thing(machine)).snapperHolder().TryGetSnappedInits();
+        return cups.empty() ? throw std::runtime_error(format("{} has no cup.", machine)) : *cups[0];
+    };
+    const auto letGoOver = [&](Init& what, const Init& machine, Vector2 at) {
+        const Vector2 size = machine.currentSortingData().collisionSize2D();
+        pickUpAndCarry(what, machine.position2D() + Vector2(at.x * size.x, at.y * size.y));
+        EXPECT_TRUE(what.GetProperty<IDraggable>()->IsDragged()) << nameOf(what);
+        step(10);
+        player.up(0);
+        stepSeconds(1.5f);
+    };
+    // Over the middle, and to either side, low and high.
+    const std::vector<Vector2> places{{0, 0.4f}, {0, 0.8f}, {-0.3f, 0.5f}, {0.3f, 0.5f}};
+    struct Case {
+        const char* machine;
+        const char* other;
+    };
+    for (const Case& each : {Case{"SodaFountain", "JuiceMachine"}, Case{"JuiceMachine", "SodaFountain"}}) {
+        lookAt(thing(each.machine).position2D().x);
+        for (const Vector2& at : places) {
+            ASSERT_TRUE(
+                stepUntil([&] { return !dynamic_cast<LiquidMachineInit&>(thing(each.other)).isPouring(); }, 600));
+            for (Init* what : {&cupIn(each.other), &thing("foosball_boot")}) {
+                const Handle<Init> was(&cupIn(each.machine));
+                letGoOver(*what, thing(each.machine), at);
+                Init& inTray = cupIn(each.machine);
+                // A cup that went into the tray pushed out the one that was there, which must stay clear as well.
+                Init& lying = &inTray == what ? *was : *what;
+                EXPECT_FALSE(pictureOf(lying.sceneObject()).overlaps(pictureOf(inTray.sceneObject())))
+                    << nameOf(lying) << " let go over the " << each.machine << " at " << at.x << "," << at.y
+                    << " lies at " << lying.position2D().x << "," << lying.position2D().y
+                    << " before its tray's cup at " << inTray.position2D().x << "," << inTray.position2D().y;
+            }
+        }
+    }
+
+    leave();
+    visit("WorkshopUpstairs");
+    const Init& board = thing("HologramBoard");
+    lookAt(board.position2D().x);
+    stepSeconds(1);
+    Init& star = *things([](const Init& object) {
+                      const auto address = object.maybeTemplateAddress();
+                      return address && address->v == "holograms/star";
+                  }).front();
+    for (const Vector2& at : {Vector2(0.33f, 0.4f), Vector2(0.33f, 0.9f), Vector2(-0.3f, 0.4f), Vector2(-0.1f, 0.6f)}) {
+        letGoOver(star, board, at);
+        for (const char* button : {"Power", "SpaceSwitch", "SeaSwitch"}) {
+            EXPECT_FALSE(pictureOf(star.sceneObject()).overlaps(pictureOf(*board.sceneObject().find(button))))
+                << "The star let go over the projector at " << at.x << "," << at.y << " lies at " << star.position2D().x
+                << "," << star.position2D().y << ", over its " << button;
+        }
+    }
+}
+
 // A tap on a machine anywhere answers, away from its buttons too, as the workshop's other machines do.
 TEST_F(MachinesTest, ATapOnTheCaseOfAMachineWithButtonsKnocksOnIt) {
     showMap();

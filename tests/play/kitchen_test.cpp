@@ -126,7 +126,7 @@ TEST_F(KitchenTest, TheOpenFridgeDoorAtTheSideOfTheScreenShutsWhenTappedAndTheVi
     const float before = cameraX();
     const Option<Vector2> door = player.reach("FridgeDoor");
     ASSERT_TRUE(door);
-    ASSERT_LT(door->x, InputManager::SCREEN_EDGE_DRAG_OFFSET);
+    ASSERT_LT(door->x, InputManager::ScreenEdgeDragOffset());
     play("tap FridgeDoor \n wait 30");
     EXPECT_FALSE(isOpen());
     EXPECT_NEAR(cameraX(), before, 1e-4f);

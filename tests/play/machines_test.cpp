@@ -471,6 +471,44 @@ TEST_F(MachinesTest, ATapOnTheCaseOfAMachineWithButtonsKnocksOnIt) {
     }
 }
 
+/// The workshop on a screen of another size.
+class MachinesScreensTest : public MachinesTest, public testing::WithParamInterface<Vector2Int> {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        MachinesTest::configure(options);
+        options.screenSize = GetParam();
+    }
+};
+
+// At the floor's left end the drawer's button stands over the floor's front, which the view cannot be dragged past. A
+// finger that carries a block into the corner keeps it as far from the side as on any screen, however many pixels the
+// screen has, and the block let go there is still within a finger's reach beside the button.
+TEST_P(MachinesScreensTest, ABlockCarriedIntoTheCornerAtTheFloorsEndIsStillWithinReach) {
+    showMap();
+    visit("WorkshopGroundFloor");
+    lookAt(-14);
+    stepSeconds(1);
+    const Vector2 from = *player.reach("block_coral");
+    const Vector2 corner(2, 2);
+    player.down(0, from);
+    step(15);
+    for (int frame = 1; frame <= 40; ++frame) {
+        player.move(0, from + (corner - from) * (frame / 40.f));
+    }
+    step(30);
+    player.up(0);
+    stepSeconds(1.5f);
+    ASSERT_NE(lyingOn("chamber_block_coral"), "nothing");
+    EXPECT_TRUE(player.reach("block_coral")) << "It lies at " << thing("chamber_block_coral").position2D().x << ", "
+                                             << thing("chamber_block_coral").position2D().y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MachinesScreensTest,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1680, 720), Vector2Int(2520, 1080)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
 TEST_F(MachinesTest, TheBeltCarriesABlockToItsEndAndStillRunsAfterARestart) {
     showMap();
     visit("WorkshopGroundFloor");

@@ -34,10 +34,15 @@ TouchPositions InputManager::CreatePositions(Vector2 screenPosition) const {
     return TouchPositions::fromScreen(*_cachedCamera, screenPosition);
 }
 
+float InputManager::ScreenEdgeDragOffset() {
+    return SCREEN_EDGE_DRAG_OFFSET * static_cast<float>(screen().height()) / HUD_HEIGHT;
+}
+
 TouchPositions InputManager::HeldPositions(Vector2 screenPosition) const {
     const auto width = static_cast<float>(screen().width());
-    const float right = _roomEditorRightSideExpandedAndActive.value() ? width : width - SCREEN_EDGE_DRAG_OFFSET;
-    const float left = _roomEditorTrashCanActive.value() ? 0 : SCREEN_EDGE_DRAG_OFFSET;
+    const float offset = ScreenEdgeDragOffset();
+    const float right = _roomEditorRightSideExpandedAndActive.value() ? width : width - offset;
+    const float left = _roomEditorTrashCanActive.value() ? 0 : offset;
     return CreatePositions({std::max(std::min(screenPosition.x, right), left), screenPosition.y});
 }
 

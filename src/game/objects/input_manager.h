@@ -43,7 +43,14 @@ public:
 /// so that what it drags stays in sight; touching down and lifting are reported where they happen.
 class InputManager final : public Object, public IInputManager {
 public:
+    /// Kept free at the left and right sides, in the pixels of a screen `HUD_HEIGHT` tall. It grows with the screen's
+    /// height as the HUD's buttons do: in bare pixels a finger on a taller screen, as one of 2520 by 1080, carried a
+    /// thing in under the drawer's button in the corner, where at a floor's end nothing could be reached any more.
     static constexpr float SCREEN_EDGE_DRAG_OFFSET = 120;
+    /// The height that the HUD's buttons are laid out for.
+    static constexpr float HUD_HEIGHT = 720;
+    /// The pixels kept free at either side of this screen.
+    static float ScreenEdgeDragOffset();
 
     /// The two flags free the right and the left edge, where the room editor then has something to drop on.
     InputManager(Camera& gameCamera, IVal<bool> roomEditorRightSideExpandedAndActive,

@@ -20,6 +20,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace dv::game {
 namespace {
 
@@ -63,7 +65,7 @@ TEST_F(NewHousePlayTest, TheMovingInThingsLieWhereTheFirstSaveLaysThemOutAlsoAft
         {"NewHouseGroundFloor", "visitors/hatbox%moving_hatbox", {-7.6f, -2.3f}},
         {"NewHouseGroundFloor", "visitors/backpack%moving_backpack", {-6.8f, -2.3f}},
         {"NewHouseGroundFloor", "living_room/book_sun%moving_book_sun", {-5.9f, -2.3f}},
-        {"NewHouseGroundFloor", "bedroom/table_lamp%moving_table_lamp", {5.6f, -2.3f}},
+        {"NewHouseGroundFloor", "bedroom/table_lamp%moving_table_lamp", {7.8f, -2.3f}},
         // Upstairs, the first meal at the back of the left room, and clothes in two rows in the right one: the
         // neighbours' at the back and the family's in front.
         {"NewHouseUpstairs", "playroom/surprise_egg%moving_surprise_egg", {-11.5f, 5.1f}},
@@ -268,6 +270,45 @@ TEST_F(NewHousePlayTest, AWardrobeUnderAWindowOrALampIsDrawnInFrontOfIt) {
         }
     }
     leave();
+}
+
+// The wagon pulled to the far end of its road stands clear of the lamp that the house is moved into with, rather than
+// over it as though the lamp rode in the wagon.
+TEST_F(NewHousePlayTest, TheWagonPulledToTheEndOfItsRoadCoversNoneOfTheMovingInThings) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    engine::SceneObject* wagon = commonArgs()
+                                     .floorManager->currentFloor()
+                                     .backing()
+                                     .sceneObject()
+                                     .findDescendant("Transporter")
+                                     ->find("Road/wagon");
+    ASSERT_TRUE(wagon);
+    const float from = wagon->transform().position().x;
+    lookAt(from);
+    stepSeconds(2);
+    // By its bed, along the road to the right as far as the finger goes.
+    Vector2 finger = screen(Vector2(wagon->transform().position()) + Vector2(0, 0.4f));
+    player.down(0, finger);
+    step(15);
+    for (int frame = 0; frame < 60; ++frame) {
+        finger.x = std::min(finger.x + 12, 1200.0f);
+        player.move(0, finger);
+    }
+    step(10);
+    player.up(0);
+    stepSeconds(1);
+    ASSERT_GT(wagon->transform().position().x, from + 2) << "The finger pulled the wagon along.";
+    const auto* body = wagon->component<engine::Renderer>();
+    ASSERT_NE(body, nullptr);
+    for (const char* id : {"bedroom/table_lamp%moving_table_lamp", "living_room/book_sun%moving_book_sun"}) {
+        for (const engine::Renderer* renderer :
+             thing(id).getTransform().sceneObject().componentsInChildren<engine::Renderer>()) {
+            EXPECT_FALSE(renderer->isVisible() && renderer->bounds().rect().overlaps(body->bounds().rect()))
+                << id << "/" << renderer->sceneObject().name() << " under the wagon at "
+                << wagon->transform().position().x;
+        }
+    }
 }
 
 // What is let go on the floor in front of the wagon's stop, nearer than its road, is drawn in front of the wagon.

@@ -1,5 +1,6 @@
 #include "game/patients/patients_init.h"
 
+#include "core/objects/shared_arena.h"
 #include "core/values/unmatched_case.h"
 #include "engine/loop/clocks.h"
 #include "game/characters/character.h"
@@ -263,8 +264,24 @@ Patients::SaveFile PatientsInit::PrepareSaveFile(const SceneAddress& sceneAddres
         return placeOf(SaveEntry::DetermineLocation(commonArgs, *init, inTransporter), sceneAddress);
     };
 
+    // Only a look that is new since the last file makes its record here, in blocks of their own: in those of the save,
+    // the record that outlives the save would keep all of its records.
+    const SharedArenaScope ownBlocks;
+    decltype(_recordsOfLooks) records;
+    const auto recordOf = [&](const Patients::CharacterData& look) -> PropertySaveDataPtr {
+        if (!look) {
+            return nullptr;
+        }
+        const auto known = _recordsOfLooks.find(look.get());
+        PropertySaveDataPtr record = known != _recordsOfLooks.end() ? known->second.second : look->ToSaveData();
+        records.emplace(look.get(), std::pair(look, record));
+        return record;
+    };
+
     Patients::SaveFile file;
-    for (const auto& [id, entry] : _savedCharsRx.value().patients) {
+    const auto& patients = _savedCharsRx.value().patients;
+    records.reserve(patients.size());
+    for (const auto& [id, entry] : patients) {
         SaveEntry saved;
         saved.initialScene = entry.initialSceneAddress.Map(&SceneAddress::value);
         switch (entry.kind) {
@@ -277,7 +294,7 @@ Patients::SaveFile PatientsInit::PrepareSaveFile(const SceneAddress& sceneAddres
         case Entry::Kind::NotSpawned:
             break;
         }
-        saved.data = entry.data ? entry.data->ToSaveData() : nullptr;
+        saved.data = recordOf(entry.data);
         saved.spawnedInTimestamp = entry.maybeSpawnedInTimestamp().GetOrElse(0);
         saved.order = entry.order;
         saved.relatedObjects.emplace();
@@ -306,6 +323,7 @@ Patients::SaveFile PatientsInit::PrepareSaveFile(const SceneAddress& sceneAddres
             file.values.set(id, saved);
         }
     }
+    _recordsOfLooks = std::move(records);
     return file;
 }
 

@@ -89,6 +89,11 @@ private:
     RxRef<Patients::CharactersState> _savedCharsRx;
     RxRef<AvailablePatientsState> _availablePatientsState;
     Subject2<IEvent> _eventsSubj;
+    /// The record that the last file wrote for each visitor's look, by the look, which is kept with it. A look never
+    /// changes, and another one is another object: a look that is still there at the next save has the same record.
+    mutable std::unordered_map<const CharacterSaveDataResolved*,
+                               std::pair<Patients::CharacterData, PropertySaveDataPtr>>
+        _recordsOfLooks;
 };
 
 } // namespace dv::game

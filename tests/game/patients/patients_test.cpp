@@ -312,5 +312,33 @@ TEST_F(PatientsTest, AVisitorWhoseTemplateIsMissingIsReportedAndStillWritten) {
     EXPECT_TRUE(file.values.find(SpawnableObjectId("test/gone%lost")));
 }
 
+TEST_F(PatientsTest, ASaveMakesTheRecordOfALookOnlyOnceAndThatOfAChangedLookAfresh) {
+    patients(fileOf({{VISITOR, entry("")}, {OTHER, entry("")}}));
+    const auto recordOf = [&](const char* id) {
+        return _patients->PrepareSaveFile({SCENE_ADDRESS}).values.find(SpawnableObjectId(id))->data;
+    };
+    const PropertySaveDataPtr first = recordOf(VISITOR);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(recordOf(VISITOR), first);
+
+    // The editor gives her another look: the next save writes that one, and the other visitor's record stays.
+    const PropertySaveDataPtr other = recordOf(OTHER);
+    Entry changed = state(VISITOR);
+    CharacterSaveDataResolved look = *changed.data;
+    ASSERT_FALSE(look.bodyParts.empty());
+    const std::string part = look.bodyParts.begin()->first;
+    look.bodyParts.erase(part);
+    changed.data = std::make_shared<const CharacterSaveDataResolved>(look);
+    _patients->eventsSubj().Push(
+        {.kind = PatientsInit::IEvent::Kind::UpdateCharacter, .id = SpawnableObjectId(VISITOR), .newData = changed});
+    settle();
+    const PropertySaveDataPtr second = recordOf(VISITOR);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(SerializedInteractableConverter::WriteJson(second),
+              SerializedInteractableConverter::WriteJson(look.ToSaveData()));
+    EXPECT_NE(SerializedInteractableConverter::WriteJson(second), SerializedInteractableConverter::WriteJson(first));
+    EXPECT_EQ(recordOf(OTHER), other);
+}
+
 } // namespace
 } // namespace dv::game

@@ -272,9 +272,10 @@ void Monkey::playOneLaunch(const std::function<bool()>& isTimeUp) {
     _player.tap("Play");
     do {
         enterLocation();
-        // A look at what the last visit saved is followed by play only half of the time, so that the house changes.
-        if (!std::exchange(_saved, None) || chance(0.5f)) {
-            romp(between(15, 60) * SECOND);
+        // A look at what the last visit saved is followed by play only half of the time, so that the house changes,
+        // and not at all once the time is up: that look is all that is left to do.
+        if (!std::exchange(_saved, None) || (chance(0.5f) && !isTimeUp())) {
+            romp(between(15, 60) * SECOND, isTimeUp);
             _saved = _world;
         }
         leaveLocation();
@@ -304,9 +305,11 @@ void Monkey::enterLocation() {
     }
 }
 
-void Monkey::romp(int frames) {
+void Monkey::romp(int frames, const std::function<bool()>& isTimeUp) {
     const int fingers = between(1, FINGERS);
-    for (int frame = 0; frame < frames; ++frame) {
+    // The frames of an errand count too, and the time of the whole soak ends it early.
+    const std::uint64_t end = _frame + static_cast<std::uint64_t>(frames);
+    for (int frame = 0; _frame < end && !isTimeUp(); ++frame) {
         playFrame(fingers);
         if (frame % 20 == 0) {
             check();

@@ -20,7 +20,7 @@ struct Delivery;
 /// same play whatever the game draws. It outlasts the game's launches.
 class Monkey {
 public:
-    /// It reads the frame only to say when it did what.
+    /// It reads the frame to say when it did what, and to keep its play to its length.
     Monkey(std::uint64_t seed, const std::atomic<std::uint64_t>& frame);
 
     /// From the start of a launch, visit after visit, until it wants a restart or `isTimeUp`.
@@ -75,7 +75,8 @@ private:
     void note(std::string action);
 
     void enterLocation();
-    void romp(int frames);
+    /// So many frames of play, with errands among them, or less once `isTimeUp`.
+    void romp(int frames, const std::function<bool()>& isTimeUp);
     /// One frame of random touches with the first `fingers` fingers.
     void playFrame(int fingers);
     /// A few seconds of random touches, and every finger lifted after.

@@ -15,12 +15,20 @@ SpineCharacterInit* controllerOf(const EmotionsMenuState& state) {
     return state.character->emotionsInit().value().get();
 }
 
+/// The icon's runtime while the thing is still in one of its character's hands. A finger may take it from her while the
+/// icon's picture flies: what the icon offered is for a thing in her hand, and asked of one in a finger it would pull
+/// the thing back into her hand, or stop what it no longer does.
+SpineCharacterInit* holderOf(const EmotionsMenuState& state, const IHandHeld& item) {
+    auto* controller = controllerOf(state);
+    return controller && controller->handsState().placeOf(item) ? controller : nullptr;
+}
+
 } // namespace
 
 void SelectHandHeldEmotion(const EmotionsMenuState& state, ITovoSpineCharacterHandHeldEmotion& emotion,
                            const PostLoadInitCommonArgs& commonArgs, IHandHeld& source,
                            const Handle<CharacterSnapType>& handHeldSnapType) {
-    if (auto* controller = controllerOf(state)) {
+    if (auto* controller = holderOf(state, source)) {
         controller->SetHandEmotion(source, emotion, handHeldSnapType, commonArgs);
     }
 }
@@ -68,7 +76,7 @@ void SelectBodyEmotionSurface(const EmotionsMenuState& state, ITovoSpineCharacte
 
 void SetHandEmotionToNone(const EmotionsMenuState& state, IHandHeld& item,
                           const Handle<CharacterSnapType>& handHeldSnapType) {
-    if (auto* controller = controllerOf(state)) {
+    if (auto* controller = holderOf(state, item)) {
         controller->ClearHandEmotion(item, handHeldSnapType);
     }
 }

@@ -7,6 +7,7 @@
 
 namespace dv::game {
 
+/// Only while `source` is still in one of the character's hands; so also `SetHandEmotionToNone`.
 void SelectHandHeldEmotion(const EmotionsMenuState& state, ITovoSpineCharacterHandHeldEmotion& emotion,
                            const PostLoadInitCommonArgs& commonArgs, IHandHeld& source,
                            const Handle<CharacterSnapType>& handHeldSnapType);

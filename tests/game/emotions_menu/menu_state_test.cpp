@@ -8,6 +8,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/characters/character.h"
 #include "game/clothing/clothes_settings.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/emotions_menu/menu_logic.h"
 #include "game/emotions_menu/menu_runtime.h"
 #include "game/emotions_menu/menu_state.h"
@@ -27,6 +28,7 @@
 #include "kit/buttons/ui_button.h"
 #include "kit/preferences/pref_val.h"
 #include "services/popups/popup_manager.h"
+#include "support/core/log_watcher.h"
 #include "support/game/character_test.h"
 #include "support/services/services_test.h"
 
@@ -490,6 +492,35 @@ TEST_F(EmotionsMenuTest, WhatASeatOrASurfaceOfferedIsNotAskedOfHerOnceSheHasLeft
     standAt(4);
     SelectBodyEmotionSurface(onStage, dance, stageEmotions);
     EXPECT_EQ(runtime().nonHandsState().nullableSurfaceEmotion(), &dance);
+}
+
+TEST_F(EmotionsMenuTest, WhatAHeldThingOfferedIsNotAskedOfItOnceAFingerHasTakenItFromHer) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    openWith({"cup"});
+    give("cup", RIGHT);
+    settle();
+    auto menu = machine();
+    const auto all = content();
+    menu.Calculate(all, 4);
+    const auto onCup = menu.Calculate(all, 4, {MenuInput::ClickMainButton});
+    ASSERT_EQ(onCup.selectedCategory->debugIdForEditor(), "cup");
+    auto& sip = *assets().load<TovoSpineCharacterHandHeldEmotionDrink>("m/sip");
+    IHandHeld& cup = property<IHandHeld>("cup");
+    SelectHandHeldEmotion(onCup, sip, commonArgs(), cup, doll().handHeldSnapType());
+    ASSERT_EQ(runtime().handsState().rightType, HandsState::Type::UserEmotion);
+
+    // The sip is tapped again to stop it, and a finger takes the cup from her while the picture flies back: when it
+    // lands there is nothing left to stop, and a sip chosen meanwhile does not pull the cup out of the finger.
+    test::LogWatcher log;
+    carry("cup", {3, 1});
+    ASSERT_TRUE(doll().itemsInHands().empty());
+    SetHandEmotionToNone(onCup, cup, doll().handHeldSnapType());
+    SelectHandHeldEmotion(onCup, sip, commonArgs(), cup, doll().handHeldSnapType());
+    EXPECT_TRUE(doll().itemsInHands().empty());
+    EXPECT_FALSE(runtime().handsState().placeOf(cup));
+    EXPECT_TRUE(property<IDraggable>("cup").IsDragged());
+    EXPECT_EQ(log.takeErrors(), std::vector<std::string>());
+    letGo();
 }
 
 /// Runs the visuals frame by frame at 10 frames a second, and names each new case once.

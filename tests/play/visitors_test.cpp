@@ -374,6 +374,37 @@ TEST_F(VisitorsTest, TheLuggageThatATaxiLeftWaitingForIsPutOutAtItsStopWhenTheRe
     EXPECT_EQ(countInLocation(SUITCASE), 1U);
 }
 
+// Emptied of its visitor and her luggage, the taxi does not stand on empty at its stop for a moment: it leaves in the
+// frame in which she is let go outside, so that a reception left just then finds it gone, and it is ordered, comes to
+// its stop again and is sent away as before.
+TEST_F(VisitorsTest, ATaxiEmptiedJustBeforeTheReceptionIsLeftIsFoundGoneAndComesToItsStopAgain) {
+    ASSERT_NO_FATAL_FAILURE(bringTheTaxi());
+    const float stop = thing("Taxi").position2D().x;
+    const auto car = [] { return Handle(thing("Taxi").sceneObject().find("Car"))->transform().position().x; };
+    ASSERT_NEAR(car(), stop, 1e-3f);
+    carry(thing(SUITCASE), {stop + 3, -3.1f}, 0.5f);
+    ASSERT_EQ(holderOf(SUITCASE), "nothing");
+    player.tap("Taxi/Car/CharacterDoor/Leaf");
+    stepSeconds(0.5f);
+    move(ZOE, {-0.5f, -3.1f}, 0);
+    step();
+    EXPECT_EQ(taxiState(), S::DrivingOut);
+    leave();
+
+    visit("ClinicGroundFloor");
+    EXPECT_EQ(taxiState(), S::DrivingOut);
+    EXPECT_EQ(holderOf(ZOE), "nothing");
+    EXPECT_LT(car(), stop - 9);
+    player.until("Taxi/Order/Button", 10 * 60);
+    player.tap("Taxi/Order/Button");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::Away; }, 120));
+    player.until("Taxi/Panel/Bubble/Claim", 70 * 60);
+    player.tap("Taxi/Panel/Bubble/Claim");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::ArrivedFull; }, 400));
+    EXPECT_NEAR(car(), stop, 1e-3f);
+    EXPECT_THAT(holderOf(ZOE), testing::Not(testing::Eq("Seat")));
+}
+
 TEST_F(VisitorsTest, VegetablesOrderedBeforeAReloadComeOnTheTruckWhichLeavesOnceTheyAreTaken) {
     using T = TruckController::State;
     showMap();

@@ -1106,6 +1106,33 @@ TEST_P(HomesBackgroundPlayTest, HomesOwnLiftStaysWhenALiftIsPickedAndIsThereAfte
     EXPECT_TRUE(spawnedOf("room_editor/parts/elevator_wood").empty());
 }
 
+// In the new house, a lift opening pulled out of the page of lifts onto the ground floor's wall hangs there, and the
+// lift picked after it comes to its stop rather than hanging in the middle of the view, also on that floor's return.
+TEST_P(HomesBackgroundPlayTest, ALiftPickedInTheNewHouseStopsAtTheOpeningOnItsWall) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(60);
+    ASSERT_NO_FATAL_FAILURE(openLiftsPage());
+    RoomEditorItemUI* item = itemShowing("room_editor/parts/elevator_opening");
+    ASSERT_NE(item, nullptr);
+    const Option<Vector2> itemAt = reachOf(item->sceneObject());
+    ASSERT_TRUE(itemAt);
+    pullOut(*itemAt, Vector2(worldAt(0.3f, 0.5f).x, 0));
+    const auto openings = spawnedOf("room_editor/parts/elevator_opening");
+    ASSERT_EQ(openings.size(), 1u);
+    Init& opening = *openings.begin()->second;
+    EXPECT_NE(wallUnder(opening), nullptr) << "It hangs on a wall.";
+    ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
+    tapNamed("Exit", 90);
+    const auto stopOf = [&] { return Vector2(opening.sceneObject().find("Stop")->transform().position()); };
+    const auto liftAt = [&] { return commonArgs().floorManager->elevatorOptRx.value()->position(); };
+    ASSERT_TRUE(commonArgs().floorManager->elevatorOptRx.value());
+    EXPECT_LT(glm::distance(liftAt(), stopOf()), 0.01f);
+    tapNamed("FloorUp", 400);
+    tapNamed("FloorDown", 400);
+    EXPECT_LT(glm::distance(liftAt(), stopOf()), 0.01f);
+}
+
 // A lift placed in the new house from the picker and then replaced by the other one: what was in the first lift's
 // cabin falls out before it goes, and is in the house once, where it fell, also after a restart.
 TEST_P(HomesBackgroundPlayTest, WhatIsInAPlacedLiftStaysInTheHouseOnceWhenTheLiftIsReplaced) {

@@ -1,5 +1,5 @@
-// The animation test scene's catalogue row, opened from the developer console: the whole row, its light switches on
-// the walls, lies on the upper floor whichever floor the button is pressed on.
+// The animation test scene's catalogue row, opened from the developer console: the whole row, its light switches and
+// the lift's opening on the walls, lies on the upper floor whichever floor the button is pressed on.
 
 #include "engine/scene/scene_manager.h"
 #include "game/floors/floor_manager.h"
@@ -64,7 +64,7 @@ protected:
     }
     void layOutTheCatalogueRowChecks() {
         EXPECT_EQ(currentFloor(), 1);
-        for (const char* name : {"room_switch", "floor_switch"}) {
+        for (const char* name : {"room_switch", "floor_switch", "elevator_opening"}) {
             const std::vector<Handle<Init>> switches = named(name);
             ASSERT_EQ(switches.size(), 1u) << name;
             const Handle<Init> wall = holderObjectOf(*switches[0]);

@@ -181,6 +181,10 @@ protected:
     };
     Corner placeCorner();
 
+    /// The floor's own first wall and one placed at 20, each 12.5 wide and 3.75 high, with a thin wall at 10 between
+    /// them that adds a floor edge: two rooms, as in the new house. Returns the thin wall.
+    Handle<RoomEditorWall> placeTwoRooms(const std::string& wall);
+
     bool isOnFloor(const InteractableObjectBaseInit& object) const {
         for (const SnappedState& state : floor().currentlySnapped().value()) {
             if (state.holderData.snapperObject == Handle(object)) {
@@ -223,6 +227,21 @@ HouseTest::Corner HouseTest::placeCorner() {
     const auto right = place("house/wall", nullptr, {30, 0}).GetProperty<RoomEditorWall>();
     right->setHeight(2);
     return {left, side, right};
+}
+
+Handle<RoomEditorWall> HouseTest::placeTwoRooms(const std::string& wall) {
+    floor().floorStartX.setValue(-14);
+    const Handle<RoomEditorWall> left = wallsOn(floor()).front();
+    const auto thin = place(wall, nullptr, {10, 0}).GetProperty<RoomEditorWall>();
+    const auto right = place(wall, nullptr, {20, 0}).GetProperty<RoomEditorWall>();
+    for (const auto& room : {left, right}) {
+        room->setWidth(12.5f);
+        room->setHeight(3.75f);
+    }
+    thin->setWidth(0.3f);
+    thin->setHeight(3.75f);
+    thin->addFloorEdgeRx.setValue(true);
+    return thin;
 }
 
 TEST_F(HouseTest, AStraightWallsHeightReshapesItsSideWallAndTheHouseComesBackTheSameAfterAReload) {
@@ -1000,17 +1019,7 @@ TEST_F(HouseTest, TheFloorsOfTwoRoomsMeetAlongOneEdgeInFrontOfTheThinWallBetween
     // house: the floor in front of each runs on to the thin wall, and neither leaves the boards behind bare between
     // them.
     open(FLOOR);
-    floor().floorStartX.setValue(-14);
-    const Handle<RoomEditorWall> left = wallsOn(floor()).front();
-    const auto thin = place("house/wall", nullptr, {10, 0}).GetProperty<RoomEditorWall>();
-    const auto right = place("house/wall", nullptr, {20, 0}).GetProperty<RoomEditorWall>();
-    for (const auto& room : {left, right}) {
-        room->setWidth(12.5f);
-        room->setHeight(3.75f);
-    }
-    thin->setWidth(0.3f);
-    thin->setHeight(3.75f);
-    thin->addFloorEdgeRx.setValue(true);
+    const Handle<RoomEditorWall> thin = placeTwoRooms("house/wall");
     place("house/side_wall", nullptr, {25, 0}).GetProperty<RoomEditorWallSide>()->setIsFacingRight(false);
     settle();
     ASSERT_FALSE(floor().isDirty);
@@ -1044,17 +1053,7 @@ TEST_F(HouseTest, TheRebuildGivesEachFloorAreaItsNeighboursItsHeightAndTheWallsT
     withCutouts.replace(withCutouts.find(R"("house/wall")"), std::string_view(R"("house/wall")").size(),
                         R"("house/painted_wall")");
     open(withCutouts);
-    floor().floorStartX.setValue(-14);
-    const Handle<RoomEditorWall> left = wallsOn(floor()).front();
-    const auto thin = place("house/painted_wall", nullptr, {10, 0}).GetProperty<RoomEditorWall>();
-    const auto right = place("house/painted_wall", nullptr, {20, 0}).GetProperty<RoomEditorWall>();
-    for (const auto& room : {left, right}) {
-        room->setWidth(12.5f);
-        room->setHeight(3.75f);
-    }
-    thin->setWidth(0.3f);
-    thin->setHeight(3.75f);
-    thin->addFloorEdgeRx.setValue(true);
+    placeTwoRooms("house/painted_wall");
     settle();
     ASSERT_FALSE(floor().isDirty);
 

@@ -156,6 +156,9 @@ TEST_F(ScriptTest, APanDragsTheViewUntilTheObjectIsThereOrAsNearAsTheViewGoes) {
     // A finger that comes down on a button takes no pan.
     addButton("Home", {0, 170, 200, 30});
     addToy("Sign", {0.5f, 1, 0});
+    // One of the same name that is switched off on the screen, as a cup in a shut cupboard is, comes first and is not
+    // what a pan is for.
+    addToy("Far sign", {0.2f, 1, 0}).setActive(false);
     SceneObject& far = addToy("Far sign", {6, 1, 0});
     addToy("Beyond", {20, 1, 0});
     // Switched off while it is far from the view, as the game does with what is far along a floor.

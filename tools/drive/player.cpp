@@ -8,6 +8,7 @@
 #include "engine/scene/transform.h"
 
 #include <charconv>
+#include <set>
 
 namespace dv::drive {
 
@@ -49,15 +50,32 @@ std::vector<SceneObject*> objectsNamed(const std::string& counted, Inactive inac
     return found;
 }
 
-/// Where an object that is switched off would be on the screen, such as a thing that the game leaves out while it is
-/// far from the view.
-Option<Vector2> placeOfInactive(const std::string& name) {
+/// A thing that the game leaves out while it is far from the view, and where it would be on the screen.
+struct FarThing {
+    const SceneObject* object = nullptr;
+    Vector2 point;
+};
+
+/// The nearest of the things of that name that are switched off beside the screen, to its left or right. One that has
+/// been seen switched off on the screen, as a cup in a shut cupboard is, stays so however the view moves: it is entered
+/// into `stayOff` and left out from then on. One above or below the screen is on another floor.
+Option<FarThing> farThingNamed(const std::string& name, std::set<const SceneObject*>& stayOff) {
+    const auto width = static_cast<float>(screen().width());
+    const auto height = static_cast<float>(screen().height());
+    const auto beyond = [width](Vector2 point) { return point.x < 0 ? -point.x : point.x - width; };
+    Option<FarThing> nearest;
     for (SceneObject* object : objectsNamed(name, Inactive::Include)) {
-        if (const Option<Vector2> point = screenPlaceOf(*object)) {
-            return point;
+        const Option<Vector2> point = object->isActiveInHierarchy() ? None : screenPlaceOf(*object);
+        if (!point || stayOff.contains(object)) {
+            continue;
+        }
+        if (isOnScreen(*point)) {
+            stayOff.insert(object);
+        } else if (point->y >= 0 && point->y <= height && (!nearest || beyond(*point) < beyond(nearest->point))) {
+            nearest = FarThing{object, *point};
         }
     }
-    return None;
+    return nearest;
 }
 
 PlayError notThere(const std::string& name) {
@@ -193,16 +211,26 @@ void Player::pan(const std::string& name, Option<float> x) {
     // Something in front, such as a menu along the bottom, may hide it near a side: then it goes on to the middle.
     bool towardsMiddle = false;
     Option<float> lastShift;
+    std::set<const SceneObject*> stayOff;
+    const SceneObject* aim = nullptr;
     for (int drags = 0;; ++drags) {
-        // A thing far along the floor is switched off until the view comes near it.
-        const Option<Vector2> at = place(name) | placeOfInactive(name);
-        if (!at) {
+        // A thing far along the floor is switched off until the view comes near it. Each look notes those that are
+        // switched off on the screen, which no pan brings out.
+        const Option<FarThing> far = farThingNamed(name, stayOff);
+        const Option<Vector2> inSight = place(name);
+        if (!inSight && !far) {
             throw notThere(name);
+        }
+        const Vector2 at = inSight ? *inSight : far->point;
+        // The drags so far say nothing of the way to another of that name.
+        if (const SceneObject* aimed = inSight ? nullptr : far->object; aimed != aim) {
+            aim = aimed;
+            lastShift = None;
         }
         const float goal = x               ? *x
                            : towardsMiddle ? width / 2
-                                           : Clamp(at->x, width * SIDE_SHARE, width * (1 - SIDE_SHARE));
-        const float shift = goal - at->x;
+                                           : Clamp(at.x, width * SIDE_SHARE, width * (1 - SIDE_SHARE));
+        const float shift = goal - at.x;
         // A drag that has not brought it nearer has met the end of the view's way.
         const bool isAtEnd = lastShift && std::abs(shift) > std::abs(*lastShift) - 1;
         if (std::abs(shift) <= NEAR || isAtEnd || drags == MOST_DRAGS) {

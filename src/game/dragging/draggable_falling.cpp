@@ -93,15 +93,14 @@ void Draggable::Fall(const FallOptions& options) {
             self->FallAction(position);
         }
     };
-    _commonArgs->sortingEventHandler->onEndInteraction.Push(
-        {.init = init,
-         .fallAction = fallAction,
-         .setSortingPosition = true,
-         .sortingData = init.currentSortingData(),
-         .ignoreCharacterSelection = options.ignoreCharacterSelection,
-         .includeInactiveSurfaces = options.includeInactiveSurfaces,
-         .preferredWorldYPosition = options.preferredWorldYPosition,
-         .isUserAction = options.isUserAction});
+    _commonArgs->sortingEventHandler->EndInteraction({.init = init,
+                                                      .fallAction = fallAction,
+                                                      .setSortingPosition = true,
+                                                      .sortingData = init.currentSortingData(),
+                                                      .ignoreCharacterSelection = options.ignoreCharacterSelection,
+                                                      .includeInactiveSurfaces = options.includeInactiveSurfaces,
+                                                      .preferredWorldYPosition = options.preferredWorldYPosition,
+                                                      .isUserAction = options.isUserAction});
 }
 
 void Draggable::stayOffTheGround(const FallOptions& options) {

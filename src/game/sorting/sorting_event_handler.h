@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reactive/subject.h"
+#include "core/reactive/tracker.h"
 #include "game/objects/sorting_data.h"
 
 namespace dv::game {
@@ -29,12 +30,27 @@ class SortingEventHandler final : public Object {
 public:
     using PickUp = std::pair<Handle<InteractableObjectBaseInit>, Handle<IDraggable>>;
 
+    SortingEventHandler();
+
     /// All requests of one frame are served by one sort, after its update.
     Subject2<Unit> onSort;
     Subject2<PickUp> onPickUp;
+    /// Raised by `EndInteraction`.
     Subject2<EndInteractionData> onEndInteraction;
 
     void Sort() const { onSort.Push({}); }
+    /// Asks for the object to be put down. A request made while another one is being served waits until that one is
+    /// done, and another request for the same object in the meantime is dropped: the waiting one puts it down from
+    /// where it is then, and a second would land it once more on what it already lies on.
+    void EndInteraction(EndInteractionData data);
+
+protected:
+    void onExpire() override;
+
+private:
+    /// The objects whose requests have been made and not yet served.
+    std::vector<Handle<InteractableObjectBaseInit>> _waiting;
+    DisposableTracker _tracker;
 };
 
 } // namespace dv::game

@@ -1,10 +1,14 @@
 #include "engine/scene/transform.h"
 #include "engine/storage/preferences.h"
 #include "engine/ui/scroll_view.h"
+#include "game/characters/character.h"
 #include "game/consumers/object_consumer.h"
+#include "game/dragging/hand_held_interface.h"
 #include "game/drawer/character_selection.h"
+#include "game/emotions/body_emotions.h"
 #include "game/hud/ui_manager.h"
 #include "game/location/game_controller.h"
+#include "game/poses/character_runtime.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
 #include "game/transporter/transporter.h"
@@ -115,6 +119,39 @@ TEST_F(DrawerTest, ARiderComesAlongIntoTheSharedFileAndASceneObjectStaysOut) {
     EXPECT_EQ(holderObjectOf(object("b")).get(), &object("a"));
     EXPECT_FALSE(object("b").hasSpecialLocation());
     EXPECT_FALSE(object("b").shouldBlockInteractions());
+}
+
+/// A location dressed as the game dresses its characters. Its close logs that it missed an object, which is no concern
+/// of these tests.
+class DrawerWithPeopleTest : public DrawerTest {
+protected:
+    DrawerWithPeopleTest() { clothesSettingsAddress = "clothes/settings"; }
+
+    void TearDown() override {
+        DrawerTest::TearDown();
+        log.take("objectBase is null!");
+    }
+};
+
+// A piece of the location in the hand of a grown-up let go into the drawer may not come along: it leaves her hand and
+// falls, both while her own landing is still being served, and lands on the ground once.
+TEST_F(DrawerWithPeopleTest, APieceOfTheLocationInAHandFallsOutOnceAsSheIsLetGoIntoIt) {
+    open(format(R"({{"Probe": {}}})", R"({"extends": "examination/probe", "position": [4, -2.5],
+        "InteractableObjectHolder": {"addressType": "StaticObjectId"}})"));
+    InteractableObjectBaseInit& person = spawn("characters/grown_up", {-3, GROUND_Y});
+    InteractableObjectBaseInit& probe = object("Probe");
+    SpineCharacter& character = *person.GetProperty<SpineCharacter>();
+    character.emotions()->DefaultHoldInHand_FromResolveInteractionsOrTriggersOnly(
+        *probe.GetProperty<IHandHeld>(), HoldingHandTypeSpine_2::CloserHand_Right, character.handHeldSnapType());
+    step(2);
+    ASSERT_EQ(character.itemsInHands().size(), 1U);
+
+    putIn("grown_up", 0);
+    EXPECT_THAT(row(), ElementsAre("grown_up"));
+    EXPECT_TRUE(character.itemsInHands().empty());
+    EXPECT_FALSE(probe.hasSpecialLocation());
+    EXPECT_EQ(probe.IsSnappedToSurface().get(), object("Ground").GetProperty<ISurface>().get());
+    EXPECT_THAT(log.lines(LogT::Warning), ::testing::IsEmpty());
 }
 
 TEST_F(DrawerTest, ATapOnTheWorldShutsItButAPanDoesNotEvenAfterItChangedUnderAFinger) {

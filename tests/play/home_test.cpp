@@ -69,6 +69,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace dv::game {
 namespace {
@@ -3181,6 +3182,110 @@ TEST_F(HomeTest, WhatIsLetGoOverTheWagonsBedWithItsBottomBehindTheWagonsSideRide
     visit("ClinicGroundFloor");
     stepSeconds(3);
     EXPECT_TRUE(isInTheWagon("bag") && isInTheWagon("sun_hat")) << placeOf("bag") << ", " << placeOf("sun_hat");
+}
+
+/// A child made in the character editor, who waits in the drawer's editor tab.
+class SlotChildTest : public PeopleTest {
+protected:
+    static constexpr auto CHILD = "characters/child%character-editor-0";
+
+    void configure(engine::ApplicationOptions& options) override {
+        if (!std::exchange(_written, true)) {
+            std::filesystem::create_directories(options.dataFolder);
+            std::ofstream(options.dataFolder / "Save_CharacterEditorV2.dat")
+                << R"([{"data":{"prefab":{"_address":)"
+                   R"("characters/child"},"data":{"t":22,"e":{},"b":{},"f":{"voice_pitch":1.0},"p2":{"dolls/palettes/)"
+                   R"(skin":"honey","dolls/palettes/hair":"brown","dolls/palettes/eyes":"dark"},"bp":{"build":{"s":)"
+                   R"("dolls/builds/child"},"eyes":{"s":"dolls/eyes/round"},"hair":{"s":"dolls/hair/puffs"},)"
+                   R"("features":{"s":"dolls/features/none"},"hat":{"s":"dolls/bare/hat"},"glasses":{"s":"dolls/bare/)"
+                   R"(glasses"},"top":{"s":"dolls/bare/top"},"bottom":{"s":"dolls/bare/bottom"},"dress":{"s":"dolls/)"
+                   R"(bare/dress"},"shoes":{"s":"dolls/bare/shoes"},"glove_left":{"s":"dolls/bare/glove_left"},)"
+                   R"("glove_right":{"s":"dolls/bare/glove_right"},"mouth":{"s":"dolls/mouths/plain"}}},)"
+                   R"("lastModificationAt":638844552656833330},"locationType":"NotPlaced","placedInSceneAddress":""}])";
+        }
+    }
+    /// Opens the drawer on its editor tab.
+    void showTheEditorTab() {
+        player.tap("DrawerButton");
+        stepSeconds(1);
+        player.tap("Tab_characterEditorTab");
+        stepSeconds(1);
+    }
+    /// Takes her picture out of the open tab, up over the floor above the drawer, where she lands.
+    void takeHerOut(float x) {
+        player.drag("EditedCharacter0", Vector2(screen({x, 0}).x, 420));
+        stepSeconds(1.5f);
+    }
+    static engine::SceneObject& wagonBed() {
+        engine::SceneObject* bed = commonArgs()
+                                       .floorManager->currentFloor()
+                                       .backing()
+                                       .sceneObject()
+                                       .findDescendant("Transporter")
+                                       ->find("Road/wagon/Bed");
+        return bed ? *bed : throw std::runtime_error("The floor has no wagon.");
+    }
+    static bool isInTheWagon() { return placeOf(CHILD).ends_with("/Bed"); }
+    /// How many records of her the files hold.
+    static std::size_t recordsOfHer() {
+        const std::string key = format(R"("id":"{}")", CHILD);
+        std::size_t records = 0;
+        for (const std::string& file : dataFolder().list()) {
+            const std::string text = file.starts_with("Save_") ? *dataFolder().read(file) : "";
+            for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+                ++records;
+            }
+        }
+        return records;
+    }
+
+private:
+    bool _written = false;
+};
+
+// Sent back into the drawer from the garden while she stood in Home, she stays in Home's file until Home is next
+// opened. Taken out again in the garden and laid in the wagon, she rides in it to Home, where she is once, in the
+// wagon, and Home's old copy of her is gone.
+TEST_F(SlotChildTest, TakenFromHomeToTheGardenAndIntoTheWagonSheIsOnceInTheWagonInHome) {
+    open("HomeGroundFloor", 0);
+    stepSeconds(3); // The wagon drives in.
+    showTheEditorTab();
+    takeHerOut(-2);
+    ASSERT_TRUE(find(CHILD));
+    EXPECT_FALSE(thing(CHILD).hasSpecialLocation());
+    leave();
+
+    visit("GardenLawn");
+    stepSeconds(3);
+    const Vector2 bed(wagonBed().transform().position());
+    lookAt(bed.x);
+    showTheEditorTab();
+    player.tap("SendBack");
+    stepSeconds(1);
+    EXPECT_FALSE(find(CHILD));
+    takeHerOut(bed.x + 2);
+    ASSERT_TRUE(find(CHILD));
+    player.tap("DrawerButton");
+    stepSeconds(1);
+    move(CHILD, bed + Vector2(0, 0.4f));
+    ASSERT_TRUE(isInTheWagon()) << placeOf(CHILD);
+    leave();
+    // Home's file has her yet, and the wagon's.
+    EXPECT_EQ(recordsOfHer(), 2U);
+
+    visit("HomeGroundFloor");
+    stepSeconds(3);
+    EXPECT_EQ(test::countSpawned(commonArgs(), CHILD), 1U);
+    EXPECT_TRUE(isInTheWagon()) << placeOf(CHILD);
+    leave();
+    EXPECT_EQ(recordsOfHer(), 1U);
+
+    restart();
+    showMap();
+    visit("HomeGroundFloor");
+    stepSeconds(3);
+    EXPECT_EQ(test::countSpawned(commonArgs(), CHILD), 1U);
+    EXPECT_TRUE(isInTheWagon()) << placeOf(CHILD);
 }
 
 } // namespace

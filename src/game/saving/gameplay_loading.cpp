@@ -956,6 +956,80 @@ void takeOffSurfaces(SaveFile& saved, const IObjectId& piece) {
     }
 }
 
+/// Takes the spawned object out of every list of ids within a record, kept as a list or as its text, as a surface, a
+/// seat and a bin keep theirs. Gives whether it was listed.
+bool unlist(Json& json, const std::string& id) {
+    bool listed = false;
+    if (json.isObject()) {
+        std::vector<std::string> keys;
+        std::ranges::transform(json.members(), std::back_inserter(keys), &Json::Member::key);
+        for (const std::string& key : keys) {
+            listed = unlist(*json.find(key), id) || listed;
+        }
+    } else if (json.isArray()) {
+        listed = std::erase_if(json.elements(), [&](const Json& entry) {
+                     const Json* value = entry.isObject() ? entry.find("v") : nullptr;
+                     return value && value->isString() && value->asString() == id;
+                 }) > 0;
+        for (Json& element : json.elements()) {
+            listed = unlist(element, id) || listed;
+        }
+    } else if (json.isString() && json.asString().starts_with('[')) {
+        Json list = TryRun([&] { return Json::parse(json.asString()); }).GetOrElse(Json());
+        if (unlist(list, id)) {
+            json = Json(list.write());
+            listed = true;
+        }
+    }
+    return listed;
+}
+
+/// A character of the editor's slots may still have a copy in the file of a location that she has left: she was taken
+/// back into the drawer's editor tab while she stood there, and out again elsewhere, and the file of the location that
+/// she left is written only when it is open again. When she rides in the wagon now, the transporter's record of her is
+/// the newer one, since every save writes that file: this location's old copy goes, with what is nested in it, and so
+/// does every place here that still lists her, or it would take her out of the wagon. Gives the ids of those left out.
+std::vector<std::string> LeaveOutOldCopiesOfRiders(SaveFile& own, const SaveFile& transporter) {
+    Held riders;
+    for (const SaveDataPtr& record : transporter.saveDatas) {
+        const IObjectId& id = record->GetLocation().GetObjectId();
+        if (const auto* spawnable = id.as<SpawnableObjectId>(); spawnable && IsSettledWhenLocationIsSetUp(*spawnable)) {
+            riders.add(id, false);
+        }
+    }
+    if (riders.ids.empty()) {
+        return {};
+    }
+    Held copies;
+    std::unordered_set<std::string> copyIds;
+    for (const SaveDataPtr& record : own.saveDatas) {
+        const IObjectId& id = record->GetLocation().GetObjectId();
+        if (riders.ids.contains(id)) {
+            copies.add(id, false);
+            copyIds.insert(id.as<SpawnableObjectId>()->v);
+        }
+    }
+    if (copies.ids.empty()) {
+        return {};
+    }
+    std::vector<std::string> leftOut = leaveOutHeld(own, copies);
+    for (SaveDataPtr& record : own.saveDatas) {
+        const std::vector<IObjectId> held = record->GetReferencedObjectIds();
+        if (std::ranges::none_of(held, [&](const IObjectId& id) { return copies.ids.contains(id); })) {
+            continue;
+        }
+        Json json = jsonOf(record);
+        bool listed = false;
+        for (const std::string& id : copyIds) {
+            listed = unlist(json, id) || listed;
+        }
+        if (listed) {
+            record = SaveDataConverter::ReadFromJObject(json);
+        }
+    }
+    return leftOut;
+}
+
 void recordThePartsOfPieces(SaveFile& saved, const SaveFile& shipped,
                             const std::map<std::string, SpawnableObjectId>& moved, std::set<std::string>& renamed) {
     for (SaveDataPtr& record : saved.saveDatas) {
@@ -1269,6 +1343,10 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
     loaded = co_await loadRecords(store, FILE_NAME_TRANSPORTER, "transporter", "defTransporter");
     files.transporter = std::move(loaded.file);
     isDefault[2] = loaded.isDefault;
+    if (const auto leftOut = LeaveOutOldCopiesOfRiders(files.mainSave, files.transporter); !leftOut.empty()) {
+        Log::Info(format("GamePlaySaving: {} ride in the wagon; the location's old copies of them are left out.",
+                         MkStr(leftOut, ", ")));
+    }
     co_await nextFrame();
     files.patients =
         (co_await loadFile<Patients::SaveFile>(

@@ -149,6 +149,10 @@ void RegisterSettledWhenLocationIsSetUp(SettledWhenLocationIsSetUp settled) {
     settledLater = std::move(settled);
 }
 
+bool IsSettledWhenLocationIsSetUp(const SpawnableObjectId& id) {
+    return settledLater && settledLater(id);
+}
+
 PartitionedSaveFiles::PartitionedSaveFiles(const SaveFiles& sf) {
     // Each id with whether its first record is the location's own.
     std::unordered_map<IObjectId, bool> seen;

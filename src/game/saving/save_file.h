@@ -63,9 +63,12 @@ struct SaveFiles {
 /// Whether a spawned object may have a record both in the location's file and in the drawer's, because a later step
 /// of setting up the location settles where it is (a character of the character editor's slots, brought back to the
 /// drawer while she stood in another location). The editor registers it when the game starts; without it every such
-/// pair is an error.
+/// pair is an error. Such a character may be in the location's file and the transporter's too, and the load then keeps
+/// the transporter's record of her.
 using SettledWhenLocationIsSetUp = std::function<bool(const SpawnableObjectId&)>;
 void RegisterSettledWhenLocationIsSetUp(SettledWhenLocationIsSetUp settled);
+/// False until one is registered.
+bool IsSettledWhenLocationIsSetUp(const SpawnableObjectId& id);
 
 /// The records of a save, grouped as the loader needs them.
 struct PartitionedSaveFiles {

@@ -712,7 +712,8 @@ TEST_F(SaveFilesTest, ASlotCharacterInTheLocationAndTheDrawerIsNoErrorAndTheLoca
     EXPECT_THAT(partition.allDynamicsGrouped.at({"characters/baby"}),
                 ElementsAre(files.mainSave.saveDatas[0], files.mainSave.saveDatas[1]));
 
-    // Twice in the location's file, or first in the drawer's, or in the transporter's, it is still an error.
+    // Twice in the location's file, or first in the drawer's, or in the transporter's, it is still an error here; of a
+    // location's file and the transporter's, the load has left out the location's copy before.
     for (const auto& [own, drawer, transporter] :
          {std::tuple{2, 0, 0}, std::tuple{0, 2, 0}, std::tuple{0, 1, 1}, std::tuple{1, 0, 1}}) {
         SaveFiles twice;
@@ -722,6 +723,39 @@ TEST_F(SaveFilesTest, ASlotCharacterInTheLocationAndTheDrawerIsNoErrorAndTheLoca
         const PartitionedSaveFiles kept(twice);
         EXPECT_EQ(log.take("more than one record"), 1) << own << drawer << transporter;
     }
+}
+
+// A slot's character taken back into the drawer while she stood here, and laid in the wagon elsewhere, rides in it when
+// this location opens again: its old copy of her is left out, with what is nested in it, and every place here lets go
+// of her. What else the location's file and the transporter's both hold is left to the load's check of duplicates.
+TEST_F(SaveFilesTest, ASlotCharacterInTheWagonLeavesOutTheLocationsOldCopyOfHer) {
+    const std::string copy =
+        R"({"t":1,"loc":{"t":1,"id":"characters/child%character-editor-0"},"pos":{"x":1.0,"y":2.0,"z":0.0},"prs":[]})";
+    World played = worldNamed("played");
+    played[0] =
+        R"({"saveDatas":[)" + copy +
+        R"(,{"t":100,"loc":{"t":2,"nid":"Hat","sp":"character-editor-0"}},)"
+        R"({"t":100,"loc":{"t":1,"id":"characters/child%character-editor-1"}},)"
+        R"({"t":1,"loc":{"t":0,"id":"Floor"},"pos":{"x":0.0,"y":0.0,"z":0.0},"prs":[{"t":12,"srf":"[{\"t\":0,)"
+        R"(\"v\":\"characters/child%character-editor-0\"},{\"t\":0,\"v\":\"kite%k\"}]"}]},)"
+        R"({"t":12,"loc":{"t":0,"id":"Chair"},"snp":"[{\"t\":0,\"v\":\"characters/child%character-editor-0\"}]"},)"
+        R"({"t":100,"loc":{"t":1,"id":"kite%k"}}]})";
+    played[2] = R"({"saveDatas":[)" + copy + R"(,{"t":100,"loc":{"t":1,"id":"kite%k"}}]})";
+    ASSERT_TRUE(save(played));
+
+    const World loaded = load();
+    EXPECT_EQ(log.take("the location's old copies of them are left out"), 1);
+    const std::string expected =
+        R"({"saveDatas":[{"t":100,"loc":{"t":1,"id":"characters/child%character-editor-1"}},)"
+        R"({"t":1,"loc":{"t":0,"id":"Floor"},"pos":{"x":0.0,"y":0.0,"z":0.0},"prs":[{"t":12,"srf":"[{\"t\":0,)"
+        R"(\"v\":\"kite%k\"}]"}]},{"t":12,"loc":{"t":0,"id":"Chair"},"snp":"[]"},{"t":100,"loc":{"t":1,"id":"kite%k"}}]})";
+    EXPECT_EQ(loaded[0], expected);
+    EXPECT_EQ(loaded[2], played[2]);
+
+    // Standing here, and not in the wagon, she keeps her record.
+    played[2] = recordsFile({SpawnableObjectId("kite%k")});
+    ASSERT_TRUE(save(played));
+    EXPECT_EQ(load()[0], played[0]);
 }
 
 TEST_F(SaveFilesTest, NewIdsKeepTheTemplateAndTakeNestedObjectsAlong) {

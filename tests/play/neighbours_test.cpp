@@ -426,6 +426,31 @@ TEST_F(NeighboursTest, ABootLetGoOverNiasShinsLandsOnTheLawnInFrontOfHerFeetAndN
     EXPECT_EQ(log.take("Failed to find valid hit"), 0);
 }
 
+// Let go higher up over a neighbour, where his body rather than his legs would hide it, a thing comes forward in front
+// of his feet too: the mitten let go over Kenji's chest landed a unit behind his feet, out of sight, where a finger
+// took Kenji instead of it.
+TEST_F(NeighboursTest, AMittenLetGoOverKenjisChestOrHeadLandsInFrontOfHisFeetWhereAFingerTakesItAgain) {
+    open("GardenLawn", -1.6f);
+    const Vector2 feet = thing("kenji").position2D();
+    const Bounds body = thing("kenji").currentSortingData().ToBounds(thing("kenji").transform());
+    const Vector2 aside(-3.6f, -3.1f);
+    for (const float above : {1.2f, 1.8f, 2.3f}) {
+        give("neighbours_mitten", [feet, above] { return feet + Vector2(0, above); });
+        const Init& mitten = thing("neighbours_mitten");
+        const Vector2 at = mitten.position2D();
+        const Bounds own = mitten.currentSortingData().ToBounds(mitten.transform());
+        EXPECT_EQ(placeOf("neighbours_mitten"), "LawnGround") << "Let go " << above << " above his feet";
+        const bool inFront = at.y < feet.y;
+        const bool beside = own.max().x < body.min().x || own.min().x > body.max().x;
+        EXPECT_TRUE(inFront || beside) << "Let go " << above << " above his feet, at (" << at.x << ", " << at.y
+                                       << "), his feet at (" << feet.x << ", " << feet.y << ")";
+        // A finger on it takes the mitten, and not him.
+        give("neighbours_mitten", [aside] { return aside; });
+        EXPECT_LT(glm::distance(middleOf("neighbours_mitten"), aside), 0.3f) << "Let go " << above << " above his feet";
+        EXPECT_LT(glm::distance(thing("kenji").position2D(), feet), 0.01f) << "Let go " << above << " above his feet";
+    }
+}
+
 // Grown-ups among the neighbours lie on the sun lounger as the children do: let go with the hips over its bed or on
 // it, Rosa lies back on it; let go standing on the lawn in front of it, she stands there.
 TEST_F(NeighboursTest, RosaLiesBackOnTheSunLoungerWhenLetGoOverItAndStandsInFrontOfIt) {

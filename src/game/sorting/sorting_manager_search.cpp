@@ -304,7 +304,17 @@ Option<ColliderPositionPair> SortingManager::TryGetFallPosition(InteractableObje
     if (!landing && search.preferredWorldYPosition) {
         landing = rays.TryRaycast({{search.pos.x, *search.preferredWorldYPosition}, DOWN, true});
     }
-    return landing ? landing : rays.TryRaycast({search.pos, DOWN});
+    if (!landing) {
+        landing = rays.TryRaycast({search.pos, DOWN});
+    }
+    // Where a thing is brought forward from behind somebody's legs is a place on the surface that has been chosen: had
+    // the surfaces been ranked by it, one behind her that the fall passes as well, as a wagon's bed, would have won.
+    if (const Handle<SurfaceForwarder> forwarder = landing ? landing->fallResult.AsSurfaceForwarder() : nullptr) {
+        if (const Handle<Surface> surface = forwarder->GetProperty()) {
+            Surface::KeepInSightOfPeople(*surface, init, landing->fallResult);
+        }
+    }
+    return landing;
 }
 
 } // namespace dv::game

@@ -76,6 +76,13 @@ public:
     /// surface without cut-outs; it is kept inside the surface's outline when it is set there.
     static PartialFallResult FallIgnoringCutouts(SurfaceForwarder& surfaceForwarder, Vector2 hitPoint,
                                                  InteractableObjectBaseInit& objInit);
+    /// On a surface without cut-outs, a smaller thing that would land out of sight behind somebody standing there,
+    /// behind her legs or her body, is brought forward to just in front of her feet, as far as the surface reaches. She
+    /// hides the stretch behind her that she keeps clear on a surface with cut-outs. Only what is carried about is
+    /// moved so; furniture and people land as they fall. It is asked of the landing that the search has chosen, so that
+    /// being brought forward does not rank the surface below another that lies behind her as well.
+    static void KeepInSightOfPeople(const ISurface& surface, const InteractableObjectBaseInit& falling,
+                                    PartialFallResult& fall);
 
     // What lies on it
     void SnapSomethingToIt(InteractableObjectBaseInit& snappedItem, bool isImmediately) override;

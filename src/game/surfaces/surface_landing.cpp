@@ -35,6 +35,27 @@ bool isFurniture(Behavior behavior) {
     return behavior == Behavior::ItemsLikeBigFurniture || behavior == Behavior::ItemsLikeSmallAppliences;
 }
 
+/// The stretch behind a bigger thing, furniture or a person, where a smaller thing of `size` would be hidden: up to
+/// where it would show less than `VISIBLE_PART` above the other's top, and out to where it would show less than that
+/// beside it. In the other's own frame, from its pivot. None when the smaller thing is too tall or too wide for that.
+struct HiddenStretch {
+    float middle;
+    float width;
+    float lower;
+    float upper;
+};
+
+Option<HiddenStretch> hiddenBehind(const SortingData& footprint, Vector2 size) {
+    const Vector2 box = footprint.collisionSize2D();
+    const Vector2 center = footprint.localCollisionCenterOffset2D();
+    if (box.y - footprint.bottomAreaYSize() <= size.y || box.x <= size.x - WIDTH_TOLERANCE) {
+        return None;
+    }
+    return HiddenStretch{center.x, std::max(box.x - 2 * (size.x - VISIBLE_PART), 0.f),
+                         footprint.localBottomAreaTopOffset2D().y,
+                         center.y + box.y / 2 - std::max(size.y - VISIBLE_PART, 0.f)};
+}
+
 /// Works out what one falling object must keep clear of.
 struct CutoutCollector {
     Vector2 size;
@@ -93,15 +114,11 @@ struct CutoutCollector {
     /// A smaller thing must not vanish behind the furniture, or behind a person.
     void keepFromBehind(const InteractableObjectBaseInit& furniture) const {
         const SortingData& footprint = furniture.currentSortingData();
-        const Vector2 box = footprint.collisionSize2D();
-        const Vector2 center = footprint.localCollisionCenterOffset2D();
         if (isSmallItem) {
-            add(furniture, box, center);
+            add(furniture, footprint.collisionSize2D(), footprint.localCollisionCenterOffset2D());
         }
-        if (box.y - footprint.bottomAreaYSize() > size.y && box.x > size.x - WIDTH_TOLERANCE) {
-            const float upper = center.y + box.y / 2 - std::max(size.y - VISIBLE_PART, 0.f);
-            const float width = std::max(box.x - 2 * (size.x - VISIBLE_PART), 0.f);
-            addBand(furniture, width, footprint.localBottomAreaTopOffset2D().y, upper);
+        if (const Option<HiddenStretch> hidden = hiddenBehind(footprint, size)) {
+            addBand(furniture, hidden->width, hidden->lower, hidden->upper);
         }
         addBottomArea(furniture);
     }
@@ -220,61 +237,6 @@ Option<float> freePlaceBeside(const ISurface& surface, const InteractableObjectB
 /// ends closer in front of her.
 constexpr float IN_FRONT_OF_FEET = 0.1f;
 constexpr float MIN_IN_FRONT_OF_FEET = 0.02f;
-/// How far back behind a person's feet, as a share of her height, her legs stand in front of what lies there.
-constexpr float BEHIND_THE_LEGS = 0.2f;
-
-/// Where a thing landing at `fall` is seen: a smaller thing that would lie behind somebody standing on the surface,
-/// behind her legs and out of sight, is brought forward to just in front of her feet, as far as the surface reaches.
-/// Only what is carried about is moved so; furniture and people land as they fall.
-void keepInSightOfPeople(const ISurface& surface, const InteractableObjectBaseInit& falling, PartialFallResult& fall) {
-    // The neighbours, built of sprites, are people too, though they are placed among other things as small things are.
-    const auto isPerson = [](const InteractableObjectBaseInit& init) {
-        return init.backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCharacter || init.isCharacter();
-    };
-    if (falling.backing().surfaceCutoutsBehavior() != Behavior::RegularItem || isPerson(falling)) {
-        return;
-    }
-    std::vector<Handle<InteractableObjectBaseInit>> people;
-    for (const Handle<InteractableObjectBaseInit>& lying : surface.snappedObjects()) {
-        if (lying && lying.get() != &falling && !IsParentOf(&lying->transform(), &falling.transform()) &&
-            isPerson(*lying)) {
-            people.push_back(lying);
-        }
-    }
-    // From the back to the front, so that one who stands in front of another is passed as well.
-    std::ranges::sort(people, std::greater{}, [](const auto& person) { return person->position2D().y; });
-    const float height = falling.currentSortingData().collisionSize2D().y;
-    const Collider& area = surface.cachedCollider();
-    const Vector2 fallOffset = fallOffsetOf(falling);
-    Vector2& at = fall.resultTransformWorldPos;
-    for (const Handle<InteractableObjectBaseInit>& person : people) {
-        const SortingData& body = person->currentSortingData();
-        const float middle =
-            person->position2D().x + person->transform().lossyScale().x * body.localCollisionCenterOffset().x;
-        const MinMaxFloat legs{middle - body.bottomArea2DSize().x / 2, middle + body.bottomArea2DSize().x / 2};
-        const MinMaxFloat own = footprintAt(falling, at.x);
-        const float feet = person->position2D().y;
-        // Half of it or more behind the legs, and further back than her feet but not beyond her legs: beside her, as
-        // far back as she stands, or further back than her legs, it is seen.
-        const float hidden = std::min(own.max, legs.max) - std::max(own.min, legs.min);
-        const float back = at.y + fallOffset.y - feet;
-        const bool behind =
-            back > OVERLAP_TOLERANCE && back < BEHIND_THE_LEGS * body.collisionSize2D().y && hidden >= own.Range() / 2;
-        if (!behind || height >= body.collisionSize2D().y) {
-            continue;
-        }
-        // Where the surface goes on in front of her, with room for the outline check below the new place too. One
-        // who stands near the surface's front edge, as the neighbours do on the lawn, leaves less room than that
-        // before her feet: the thing comes as far forward as the surface reaches, rather than staying hidden.
-        for (float forward = IN_FRONT_OF_FEET; forward >= MIN_IN_FRONT_OF_FEET; forward /= 2) {
-            const Vector2 contact(at.x + fallOffset.x, feet - forward);
-            if (area.contains(contact) && area.contains(contact - Vector2(0, forward))) {
-                at.y = contact.y - fallOffset.y;
-                break;
-            }
-        }
-    }
-}
 
 } // namespace
 
@@ -318,7 +280,6 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
                                                         bool allowPlacingOutsideCollidersForCutouts) {
     if (!surface.hasCutouts()) {
         PartialFallResult fall = FallIgnoringCutouts(surfaceForwarder, hitPoint, objInit);
-        keepInSightOfPeople(surface, objInit, fall);
         if (!surface.keepsLyingObjectsApart()) {
             return fall;
         }
@@ -350,6 +311,58 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
     const auto draggable = objInit.GetProperty<IDraggable>();
     const Vector2 growth = draggable ? draggable->currentScalingFactor() - 1.f : Vector2();
     return PartialFallResult{Handle(surfaceForwarder), *place + fallOffset * growth, false};
+}
+
+void Surface::KeepInSightOfPeople(const ISurface& surface, const InteractableObjectBaseInit& falling,
+                                  PartialFallResult& fall) {
+    // The neighbours, built of sprites, are people too, though they are placed among other things as small things are.
+    const auto isPerson = [](const InteractableObjectBaseInit& init) {
+        return init.backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCharacter || init.isCharacter();
+    };
+    if (surface.hasCutouts() || falling.backing().surfaceCutoutsBehavior() != Behavior::RegularItem ||
+        isPerson(falling)) {
+        return;
+    }
+    std::vector<Handle<InteractableObjectBaseInit>> people;
+    for (const Handle<InteractableObjectBaseInit>& lying : surface.snappedObjects()) {
+        if (lying && lying.get() != &falling && !IsParentOf(&lying->transform(), &falling.transform()) &&
+            isPerson(*lying)) {
+            people.push_back(lying);
+        }
+    }
+    // From the back to the front, so that one who stands in front of another is passed as well.
+    std::ranges::sort(people, std::greater{}, [](const auto& person) { return person->position2D().y; });
+    const SortingData& own = falling.currentSortingData();
+    const Collider& area = surface.cachedCollider();
+    const Vector2 fallOffset = fallOffsetOf(falling);
+    Vector2& at = fall.resultTransformWorldPos;
+    for (const Handle<InteractableObjectBaseInit>& person : people) {
+        const Option<HiddenStretch> hidden = hiddenBehind(person->currentSortingData(), own.collisionSize2D());
+        if (!hidden) {
+            continue;
+        }
+        const Vector2 feet = person->position2D();
+        const float middle = feet.x + person->transform().lossyScale().x * hidden->middle;
+        const MinMaxFloat across = footprintAt(falling, at.x);
+        // Its footprint, from the top of which it hangs, further back than her feet and reaching into what she hides.
+        const float back = at.y + fallOffset.y - feet.y;
+        const bool behind = back > OVERLAP_TOLERANCE && back - own.bottomAreaYSize() < hidden->upper &&
+                            across.max > middle - hidden->width / 2 + OVERLAP_TOLERANCE &&
+                            across.min < middle + hidden->width / 2 - OVERLAP_TOLERANCE;
+        if (!behind) {
+            continue;
+        }
+        // Where the surface goes on in front of her, with room for the outline check below the new place too. One
+        // who stands near the surface's front edge, as the neighbours do on the lawn, leaves less room than that
+        // before her feet: the thing comes as far forward as the surface reaches, rather than staying hidden.
+        for (float forward = IN_FRONT_OF_FEET; forward >= MIN_IN_FRONT_OF_FEET; forward /= 2) {
+            const Vector2 contact(at.x + fallOffset.x, feet.y - forward);
+            if (area.contains(contact) && area.contains(contact - Vector2(0, forward))) {
+                at.y = contact.y - fallOffset.y;
+                break;
+            }
+        }
+    }
 }
 
 PartialFallResult Surface::FallIgnoringCutouts(SurfaceForwarder& surfaceForwarder, Vector2 hitPoint,

@@ -1133,6 +1133,62 @@ TEST_P(HomesBackgroundPlayTest, ALiftPickedInTheNewHouseStopsAtTheOpeningOnItsWa
     EXPECT_LT(glm::distance(liftAt(), stopOf()), 0.01f);
 }
 
+// A lift opening let go high on the new house's wall, up by the ceiling lamp, and then across the wall's left end,
+// stands on the floor at the wall's foot where it was let go along it, within the wall, and the lift picked after it
+// stands on the floor in it.
+TEST_P(HomesBackgroundPlayTest, ALiftOpeningLetGoHighOnAWallStandsAtItsFootAndTheLiftOnTheFloor) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(60);
+    ASSERT_NO_FATAL_FAILURE(openLiftsPage());
+    RoomEditorItemUI* item = itemShowing("room_editor/parts/elevator_opening");
+    ASSERT_NE(item, nullptr);
+    const Option<Vector2> itemAt = reachOf(item->sceneObject());
+    ASSERT_TRUE(itemAt);
+    const Vector2 high = worldAt(0.3f, 0.8f);
+    pullOut(*itemAt, high);
+    const auto openings = spawnedOf("room_editor/parts/elevator_opening");
+    ASSERT_EQ(openings.size(), 1u);
+    Init& opening = *openings.begin()->second;
+    Init* wall = wallUnder(opening);
+    ASSERT_NE(wall, nullptr) << "It stands against a wall.";
+    const RoomEditorWall& walls = *wall->GetProperty<RoomEditorWall>();
+    // Its bottom stands on the floor line as a thing's bottom stands on a floor, with the line through the thin
+    // strip at its foot.
+    const float foot = walls.leftSideBottomTr().position().y;
+    EXPECT_NEAR(opening.position2D().y, foot, 0.05f);
+    EXPECT_NEAR(opening.position2D().x, high.x, 0.3f) << "It stays where it was let go along the wall.";
+
+    // Let go across the wall's left end, it comes back within the wall, still at its foot.
+    const float halfWidth = 0.5f * opening.currentSortingData().collisionSize().x;
+    const float leftEnd = walls.leftSideBottomTr().position().x;
+    lookAt(0.5f * (leftEnd + opening.position2D().x));
+    const Option<Vector2> reached = player.reach(opening.sceneObject().name());
+    ASSERT_TRUE(reached);
+    const Vector2 offset = *reached - screen(opening.position2D());
+    player.down(0, *reached);
+    step(15);
+    const Vector2 to = screen(Vector2(leftEnd, foot + 2)) + offset;
+    for (int frame = 1; frame <= 40; ++frame) {
+        player.move(0, glm::mix(*reached, to, frame / 40.f));
+    }
+    step(15);
+    player.up(0);
+    step(60);
+    ASSERT_EQ(wallUnder(opening), wall);
+    EXPECT_NEAR(opening.position2D().y, foot, 0.05f);
+    EXPECT_GE(opening.position2D().x - halfWidth, leftEnd - 0.01f);
+    EXPECT_LT(opening.position2D().x, leftEnd + halfWidth + 1) << "It stays near where it was let go.";
+
+    ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
+    tapNamed("Exit", 90);
+    const Handle<Elevator> lift = commonArgs().floorManager->elevatorOptRx.value();
+    ASSERT_TRUE(lift);
+    const Vector2 stop(opening.sceneObject().find("Stop")->transform().position());
+    EXPECT_LT(glm::distance(lift->position(), stop), 0.01f);
+    EXPECT_NEAR(lift->position().y, foot, 0.05f) << "The lift's floor is the floor's.";
+}
+
 // A lift placed in the new house from the picker and then replaced by the other one: what was in the first lift's
 // cabin falls out before it goes, and is in the house once, where it fell, also after a restart.
 TEST_P(HomesBackgroundPlayTest, WhatIsInAPlacedLiftStaysInTheHouseOnceWhenTheLiftIsReplaced) {

@@ -1189,6 +1189,47 @@ TEST_P(HomesBackgroundPlayTest, ALiftOpeningLetGoHighOnAWallStandsAtItsFootAndTh
     EXPECT_NEAR(lift->position().y, foot, 0.05f) << "The lift's floor is the floor's.";
 }
 
+// A lift pulled out of the page of lifts into the new house is placed as a tap places it, at the floor's stop, and the
+// list stays open; pulled out again, the same lift stays, and the other one pulled out takes its place.
+TEST_P(HomesBackgroundPlayTest, ALiftPulledOutOfThePageOfLiftsIsPlacedAsATapPlacesIt) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(60);
+    ASSERT_NO_FATAL_FAILURE(openLiftsPage());
+    const auto pullOutLift = [&](const char* address) {
+        RoomEditorItemUI* item = itemShowing(address);
+        ASSERT_NE(item, nullptr) << address;
+        const Option<Vector2> at = reachOf(item->sceneObject());
+        ASSERT_TRUE(at) << address;
+        pullOut(*at, worldAt(0.3f, 0.5f));
+    };
+    const auto expectPlaced = [&](const char* address) {
+        const auto placed = spawnedOf(address);
+        ASSERT_EQ(placed.size(), 1u) << address;
+        const Handle<Elevator> registered = commonArgs().floorManager->elevatorOptRx.value();
+        ASSERT_TRUE(registered);
+        EXPECT_EQ(&registered->holder(), &placed.begin()->second->holder());
+        EXPECT_LT(glm::distance(placed.begin()->second->position2D(),
+                                commonArgs().floorManager->currentFloor().elevatorPosition().value()),
+                  0.01f);
+        EXPECT_TRUE(placed.begin()->second->sceneObject().isActiveInHierarchy());
+    };
+    ASSERT_NO_FATAL_FAILURE(pullOutLift("room_editor/parts/elevator_wood"));
+    ASSERT_NO_FATAL_FAILURE(expectPlaced("room_editor/parts/elevator_wood"));
+    const Handle<Init> first = spawnedOf("room_editor/parts/elevator_wood").begin()->second;
+    EXPECT_NE(itemShowing("room_editor/parts/elevator_wood"), nullptr) << "The list stays open, as after a tap.";
+
+    ASSERT_NO_FATAL_FAILURE(pullOutLift("room_editor/parts/elevator_wood"));
+    step(30);
+    ASSERT_NO_FATAL_FAILURE(expectPlaced("room_editor/parts/elevator_wood"));
+    EXPECT_EQ(spawnedOf("room_editor/parts/elevator_wood").begin()->second, first);
+
+    ASSERT_NO_FATAL_FAILURE(pullOutLift("room_editor/parts/elevator_sky"));
+    step(30);
+    EXPECT_TRUE(spawnedOf("room_editor/parts/elevator_wood").empty());
+    ASSERT_NO_FATAL_FAILURE(expectPlaced("room_editor/parts/elevator_sky"));
+}
+
 // A lift placed in the new house from the picker and then replaced by the other one: what was in the first lift's
 // cabin falls out before it goes, and is in the house once, where it fell, also after a restart.
 TEST_P(HomesBackgroundPlayTest, WhatIsInAPlacedLiftStaysInTheHouseOnceWhenTheLiftIsReplaced) {

@@ -663,10 +663,23 @@ void CatalogueEntrySetups::SetupClickableTemplateEntry(const std::shared_ptr<con
                                                        int itemsPerRow) {
     clearPictures(button);
     const Handle<RoomEditorItemUI> handle(&button);
-    const auto click = [entry] {
-        if (entry->onClick) {
-            entry->onClick();
-        }
+    // Its action acts on the room itself and gives no object to the finger: pulled out of the list, the entry does
+    // what a tap does, except that pulling out the one that the room already has leaves it there.
+    const auto setUp = [this, entry, tracker](RoomEditorItemUI& item,
+                                              std::shared_ptr<const RoomEditorItemUI::IData> icon) {
+        const SpawnInitFunc pulledOut = [entry](Vector3, bool pickUp) -> Either<std::string, Handle<IDraggable>> {
+            if (pickUp && entry->onClick && !entry->isSelectedRx.value()) {
+                entry->onClick();
+            }
+            return Either<std::string, Handle<IDraggable>>::Left(std::string());
+        };
+        const RoomEditorItemUI::DragEvents events = item.SetupWithDrag(
+            commonArgs(std::move(icon), tracker), dragArgs(pulledOut, Some(std::function<void()>([] {})), false));
+        events.onClick.Subscribe(tracker, [entry] {
+            if (entry->onClick) {
+                entry->onClick();
+            }
+        });
     };
     if (const std::string* label = entry->holderTemplateOrLabel.ifRight()) {
         sizeButton(button, _list.getCustomRectSize(1, 1, itemsPerRow, None, entry->subCat()));
@@ -674,7 +687,7 @@ void CatalogueEntrySetups::SetupClickableTemplateEntry(const std::shared_ptr<con
         auto data = std::make_shared<RoomEditorItemUI::Text>();
         data->text = *label;
         data->data = entry;
-        button.SetupWithClick(commonArgs(data, tracker), click);
+        setUp(button, data);
         return;
     }
     const auto& [holderTemplate, address] = *entry->holderTemplateOrLabel.ifLeft();
@@ -682,7 +695,7 @@ void CatalogueEntrySetups::SetupClickableTemplateEntry(const std::shared_ptr<con
     sizeButton(button, _list.getCustomRectSize(std::min(visual.y, 5 * visual.x), std::min(visual.x, 5 * visual.y),
                                                itemsPerRow, Some(holderTemplate), entry->subCat()));
     const Handle<InteractableObjectHolder> templateHandle = holderTemplate;
-    _list.previewQueue().Request(tracker, [this, entry, handle, tracker, templateHandle, click] {
+    _list.previewQueue().Request(tracker, [this, entry, handle, tracker, templateHandle, setUp] {
         if (!handle || !templateHandle) {
             return;
         }
@@ -700,7 +713,7 @@ void CatalogueEntrySetups::SetupClickableTemplateEntry(const std::shared_ptr<con
         data->isSelectedRx = entry->isSelectedRx;
         data->hiddenForUser = true;
         data->seen = SeenItemsStorageEntryNoOp::instance();
-        handle->SetupWithClick(commonArgs(data, tracker), click);
+        setUp(*handle, data);
     });
 }
 

@@ -365,7 +365,7 @@ void handleResult(DraggingUpdateResult result, const DragPtr& drag, const StateP
             const auto spawned = args.spawnInitFunc(drag->spawnPos, true);
             if (const Handle<IDraggable>* draggable = spawned.ifRight(); draggable && *draggable) {
                 commonArgs.sortingEventHandler->onPickUp.Push({Handle(&(*draggable)->GetInit()), *draggable});
-            } else if (const std::string* error = spawned.ifLeft()) {
+            } else if (const std::string* error = spawned.ifLeft(); error && !error->empty()) {
                 Log::Error(*error);
             }
             return;

@@ -1189,6 +1189,60 @@ TEST_P(HomesBackgroundPlayTest, ALiftOpeningLetGoHighOnAWallStandsAtItsFootAndTh
     EXPECT_NEAR(lift->position().y, foot, 0.05f) << "The lift's floor is the floor's.";
 }
 
+// A lift opening pulled out onto the wall of Home's kitchen stands at the wall's foot, and Home's own lift comes to it,
+// stops at it again when it comes back from the floor above, and is there after a restart.
+TEST_P(HomesBackgroundPlayTest, HomesOwnLiftGoesToAnOpeningOnTheKitchensWall) {
+    showMap();
+    visit("HomeGroundFloor");
+    step(60);
+    ASSERT_NO_FATAL_FAILURE(openLiftsPage());
+    RoomEditorItemUI* item = itemShowing("room_editor/parts/elevator_opening");
+    ASSERT_NE(item, nullptr);
+    const Option<Vector2> itemAt = reachOf(item->sceneObject());
+    ASSERT_TRUE(itemAt);
+    pullOut(*itemAt, worldAt(0.4f, 0.6f));
+    ASSERT_EQ(spawnedOf("room_editor/parts/elevator_opening").size(), 1u);
+    const auto opening = [] { return spawnedOf("room_editor/parts/elevator_opening").begin()->second; };
+    Init* wall = wallUnder(*opening());
+    ASSERT_NE(wall, nullptr) << "It stands against a wall.";
+    EXPECT_NEAR(opening()->position2D().y, wall->GetProperty<RoomEditorWall>()->leftSideBottomTr().position().y, 0.05f);
+    tapNamed("Exit", 90);
+    ASSERT_FALSE(isEditorOpen());
+
+    const Handle<Elevator> lift = commonArgs().floorManager->elevatorOptRx.value();
+    ASSERT_TRUE(lift);
+    const auto expectAtTheOpening = [&] {
+        const Handle<Elevator> now = commonArgs().floorManager->elevatorOptRx.value();
+        ASSERT_TRUE(now);
+        const Vector2 stop(opening()->sceneObject().find("Stop")->transform().position());
+        EXPECT_LT(glm::distance(now->position(), stop), 0.01f)
+            << now->position().x << ", " << now->position().y << " against " << stop.x << ", " << stop.y;
+        EXPECT_LT(glm::distance(commonArgs().floorManager->currentFloor().elevatorPosition().value(), stop), 0.01f);
+        EXPECT_TRUE(now->holder().sceneObject().isActiveInHierarchy());
+    };
+    {
+        SCOPED_TRACE("let go");
+        expectAtTheOpening();
+    }
+    tapNamed("FloorUp", 400);
+    ASSERT_EQ(commonArgs().floorManager->currentFloorIndex().value(), 1);
+    tapNamed("FloorDown", 400);
+    ASSERT_EQ(commonArgs().floorManager->currentFloorIndex().value(), 0);
+    {
+        SCOPED_TRACE("back from the floor above");
+        expectAtTheOpening();
+    }
+    leave();
+    restart();
+    showMap();
+    visit("HomeGroundFloor");
+    step(120);
+    {
+        SCOPED_TRACE("after a restart");
+        expectAtTheOpening();
+    }
+}
+
 // A lift pulled out of the page of lifts into the new house is placed as a tap places it, at the floor's stop, and the
 // list stays open; pulled out again, the same lift stays, and the other one pulled out takes its place.
 TEST_P(HomesBackgroundPlayTest, ALiftPulledOutOfThePageOfLiftsIsPlacedAsATapPlacesIt) {

@@ -55,6 +55,13 @@ bool standsOnShownFloor(Vector2 position, const FloorManagerInit& floors) {
            position.y <= borders.floorTopPt->position().y + BAND_TOLERANCE;
 }
 
+/// Puts the cabin at the shown floor's stop, unless it is a placed lift that was left on that floor.
+void placeAtStop(Elevator& elevator, const FloorManagerInit& floors) {
+    if (!elevator.keepsPlaceOnShownFloor() || !standsOnShownFloor(elevator.position(), floors)) {
+        elevator.setPosition(floors.currentFloor().elevatorPosition().value());
+    }
+}
+
 } // namespace
 
 ElevatorOperator::ElevatorOperator(Elevator& elevator, FloorManagerInit& floors,
@@ -69,8 +76,18 @@ ElevatorOperator::ElevatorOperator(Elevator& elevator, FloorManagerInit& floors,
 void ElevatorOperator::SetupElevatorAnimations(Elevator& elevator, FloorManagerInit& floors, Component& behaviour,
                                                const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker) {
     const auto self = std::make_shared<ElevatorOperator>(elevator, floors, commonArgs);
-    if (!elevator._keepsPlaceOnShownFloor || !standsOnShownFloor(elevator.position(), floors)) {
-        elevator.setPosition(floors.currentFloor().elevatorPosition().value());
+    placeAtStop(elevator, floors);
+    // A floor that the room editor builds hands over the stop of an opening on its walls while the location loads,
+    // after this: the cabin waits at the stop that the shown floor has once it has loaded, and not at the one that the
+    // floor was built with.
+    if (commonArgs.initParameters) {
+        tracker.Track(commonArgs.initParameters->loadingIsCompleteFuture.Subscribe(
+            [self, elevator = Handle(elevator), floors = Handle(floors)](const CommonArgs&) {
+                if (elevator && floors && self->_state != ElevatorState::Moving &&
+                    self->_currentFloorIdx == floors->currentFloorIndex().value()) {
+                    placeAtStop(*elevator, *floors);
+                }
+            }));
     }
     elevator._travelEffects.InitializeWithAudio(commonArgs.audioManager());
     elevator._endTravelEffects.InitializeWithAudio(commonArgs.audioManager());

@@ -31,6 +31,7 @@ public:
     /// A lift that a child places keeps, when its location is loaded again, the place where it was left on the floor
     /// that is shown, rather than jumping to that floor's stop; left on another floor, it comes to this one's stop.
     void keepPlaceOnShownFloor() { _keepsPlaceOnShownFloor = true; }
+    bool keepsPlaceOnShownFloor() const { return _keepsPlaceOnShownFloor; }
 
     /// True while the player is on the way past a floor: the cabin does not open there.
     const RxRef<bool> travelIsOngoing;

@@ -25,6 +25,7 @@
 #include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/snapper.h"
+#include "game/snapping/snapper_holder.h"
 #include "game/surfaces/surface.h"
 #include "game/transporter/transporter.h"
 #include "kit/scheduling/async.h"
@@ -317,6 +318,34 @@ void RoomEditorElevatorOpeningProperty::describe(TypeBuilder<RoomEditorElevatorO
     type.field("_floorButtons", &RoomEditorElevatorOpeningProperty::_floorButtons);
 }
 
+namespace {
+
+/// Where the opening's stop will be once the opening rests where its holder takes it, which may move it there over a
+/// while, as a wall slides it down to its foot; where it is when nothing holds it.
+Vector2 restingStopOf(const InteractableObjectBaseInit& opening, const FloorElevatorData& data) {
+    const Vector2 stop(data.transform().position());
+    const auto snapper = opening.GetProperty<ICustomSnapper>();
+    const Option<SnapperData> snapped = snapper ? snapper->IsSnapped() : None;
+    const auto* holder = snapped ? dynamic_cast<const SnapperHolder*>(snapped->snappedTo.get()) : nullptr;
+    if (!holder) {
+        return stop;
+    }
+    for (const SnappedState& state : holder->currentlySnapped().value()) {
+        if (state.holderData.snapperObject.get() != &opening) {
+            continue;
+        }
+        const Handle<IAnimation> custom = state.holderData.resolvedPair.customSnapAnimation();
+        const Handle<IAnimation> animation = custom ? custom : holder->snapAnimation();
+        if (!animation) {
+            return stop;
+        }
+        return stop + Vector2(SnapperHolder::restingPosition(state.holderData, *animation)) - opening.position2D();
+    }
+    return stop;
+}
+
+} // namespace
+
 void RoomEditorElevatorOpeningProperty::Initialize(InteractableObjectBaseInit& init) {
     _elevatorData->Initialize();
 }
@@ -326,13 +355,23 @@ void RoomEditorElevatorOpeningProperty::PostLoadInit(const PostLoadInitCommonArg
     const Handle<FloorManagerInit> floors = commonArgs.floorManager;
     if (const auto draggable = init.GetProperty<IDraggable>()) {
         draggable->draggedCondition().SubscribeWithoutEmit(
-            init.sceneObjectTracker(), [floors, data = _elevatorData.handle()](const DraggedCondition& condition) {
-                if (condition.isDragged || !floors || !data) {
+            init.sceneObjectTracker(),
+            [floors, data = _elevatorData.handle(), opening = Handle(&init)](const DraggedCondition& condition) {
+                if (condition.isDragged) {
                     return;
                 }
-                if (const Handle<Elevator> elevator = floors->elevatorOptRx.value()) {
-                    elevator->setPosition(Vector2(data->transform().position()));
-                }
+                const auto bringTheLift = [floors, data, opening] {
+                    if (!floors || !data || !opening) {
+                        return;
+                    }
+                    if (const Handle<Elevator> elevator = floors->elevatorOptRx.value()) {
+                        elevator->setPosition(restingStopOf(*opening, *data));
+                    }
+                };
+                bringTheLift();
+                // The wall that it is let go over takes it only after the finger has let go, and slides it to its
+                // foot: once it is taken, the lift goes to where the stop comes to rest.
+                opening->sceneObjectTracker().Track(ASync::NextFrame(bringTheLift));
             });
     }
     if (!floors || floors->floors().empty()) {

@@ -1224,6 +1224,21 @@ TEST_P(HomesBackgroundPlayTest, HomesOwnLiftGoesToAnOpeningOnTheKitchensWall) {
         SCOPED_TRACE("let go");
         expectAtTheOpening();
     }
+    // The cabin, which was there before the opening, is drawn in front of the shade of the opening's shaft, and the
+    // opening's doors in front of the cabin.
+    engine::SceneObject& openingObject = opening()->getTransform().sceneObject();
+    const engine::Renderer* shade = openingObject.find("Picture")->component<engine::Renderer>();
+    const engine::Renderer* doors = openingObject.find("Doors")->component<engine::Renderer>();
+    ASSERT_TRUE(shade && doors);
+    int cabinParts = 0;
+    for (const engine::Renderer* part : lift->holder().sceneObject().componentsInChildren<engine::Renderer>()) {
+        if (part->isActiveAndEnabled() && part->bounds().rect().overlaps(shade->bounds().rect())) {
+            ++cabinParts;
+            EXPECT_TRUE(drawOrderOf(*shade).isBehind(drawOrderOf(*part))) << part->sceneObject().name();
+            EXPECT_TRUE(drawOrderOf(*part).isBehind(drawOrderOf(*doors))) << part->sceneObject().name();
+        }
+    }
+    EXPECT_GT(cabinParts, 0);
     tapNamed("FloorUp", 400);
     ASSERT_EQ(commonArgs().floorManager->currentFloorIndex().value(), 1);
     tapNamed("FloorDown", 400);

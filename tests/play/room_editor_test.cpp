@@ -1187,6 +1187,11 @@ TEST_P(HomesBackgroundPlayTest, ALiftOpeningLetGoHighOnAWallStandsAtItsFootAndTh
     const Vector2 stop(opening.sceneObject().find("Stop")->transform().position());
     EXPECT_LT(glm::distance(lift->position(), stop), 0.01f);
     EXPECT_NEAR(lift->position().y, foot, 0.05f) << "The lift's floor is the floor's.";
+    // The doors stand open, and nothing of them shows across the cabin.
+    step(120);
+    const engine::Renderer* doors = opening.sceneObject().find("Doors")->component<engine::Renderer>();
+    ASSERT_NE(doors, nullptr);
+    EXPECT_LT(doors->bounds().size().x, 0.01f);
 }
 
 // A lift opening pulled out onto the wall of Home's kitchen stands at the wall's foot, and Home's own lift comes to it,

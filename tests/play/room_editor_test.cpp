@@ -1263,6 +1263,46 @@ TEST_P(HomesBackgroundPlayTest, HomesOwnLiftGoesToAnOpeningOnTheKitchensWall) {
     }
 }
 
+// A wall of the new house with a lift opening at its foot and the lift in it is made lower, and then higher, by its
+// edit panel: the opening keeps to the foot, which the floor follows, and the lift stays in it.
+TEST_P(HomesBackgroundPlayTest, ALiftOpeningKeepsToTheFootOfItsWallWhenTheWallsHeightChanges) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(60);
+    ASSERT_NO_FATAL_FAILURE(openLiftsPage());
+    RoomEditorItemUI* item = itemShowing("room_editor/parts/elevator_opening");
+    ASSERT_NE(item, nullptr);
+    const Option<Vector2> itemAt = reachOf(item->sceneObject());
+    ASSERT_TRUE(itemAt);
+    pullOut(*itemAt, worldAt(0.3f, 0.6f));
+    ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
+    ASSERT_EQ(spawnedOf("room_editor/parts/elevator_opening").size(), 1u);
+    Init& opening = *spawnedOf("room_editor/parts/elevator_opening").begin()->second;
+    Init* wall = wallUnder(opening);
+    ASSERT_NE(wall, nullptr);
+    const RoomEditorWall& walls = *wall->GetProperty<RoomEditorWall>();
+    tapCategory(3);
+    tapNamed("Walls", 60);
+    for (const float by : {0.8f, -0.5f}) {
+        SCOPED_TRACE(by);
+        const float before = walls.leftSideBottomTr().position().y;
+        holdAndMove(panelButton(*wall, "Height"), Vector2(0, by * pixelsPerUnit()));
+        step(30);
+        const float foot = walls.leftSideBottomTr().position().y;
+        ASSERT_GT(std::abs(foot - before), 0.2f) << "The wall's height changed.";
+        ASSERT_EQ(wallUnder(opening), wall);
+        EXPECT_NEAR(opening.position2D().y, foot, 0.05f);
+        const Handle<Elevator> lift = commonArgs().floorManager->elevatorOptRx.value();
+        ASSERT_TRUE(lift);
+        EXPECT_LT(glm::distance(lift->position(), Vector2(opening.sceneObject().find("Stop")->transform().position())),
+                  0.01f);
+    }
+    tapNamed("Exit", 90);
+    EXPECT_LT(glm::distance(commonArgs().floorManager->elevatorOptRx.value()->position(),
+                            Vector2(opening.sceneObject().find("Stop")->transform().position())),
+              0.01f);
+}
+
 // A lift pulled out of the page of lifts into the new house is placed as a tap places it, at the floor's stop, and the
 // list stays open; pulled out again, the same lift stays, and the other one pulled out takes its place.
 TEST_P(HomesBackgroundPlayTest, ALiftPulledOutOfThePageOfLiftsIsPlacedAsATapPlacesIt) {

@@ -40,6 +40,8 @@ namespace {
 
 /// How far past those heights a lift may be found, as the end of a fall leaves it.
 constexpr float BAND_TOLERANCE = 0.05f;
+/// Nearer than this to its stop, a cabin stands at it.
+constexpr float STOP_TOLERANCE = 0.01f;
 
 /// Whether a place lies on the floor that is shown, between the ends a finger can pull its view to and between the
 /// heights that what is let go there keeps to.
@@ -109,6 +111,25 @@ void ElevatorOperator::SetupElevatorAnimations(Elevator& elevator, FloorManagerI
     elevator.onTravelCutShort.Subscribe(tracker, [self, behaviour = Handle(behaviour)] {
         self->follow(self->_targetFloorIdx, self->_roomEditorIsOpen, behaviour);
     });
+    ASync::onUpdate().Subscribe(tracker, [self] { self->keepAtItsStop(); });
+}
+
+void ElevatorOperator::keepAtItsStop() {
+    if (!_elevator || !_floors || _currentFloorIdx < 0 ||
+        _currentFloorIdx >= static_cast<int>(_floors->floors().size())) {
+        return;
+    }
+    const FloorInit& floor = *_floors->floors().at(_currentFloorIdx);
+    const std::pair stop(floor.elevatorDataRx.value(), floor.elevatorPosition().value());
+    const Option<std::pair<Handle<FloorElevatorData>, Vector2>> seen = std::exchange(_stopSeen, Some(stop));
+    // Only the same door that has moved: a floor that is handed another stop calls the cabin to it otherwise.
+    if (_state == ElevatorState::Moving || !stop.first || !seen || seen->first != stop.first ||
+        seen->second == stop.second) {
+        return;
+    }
+    if (glm::distance(_elevator->position(), seen->second) < STOP_TOLERANCE) {
+        _elevator->setPosition(stop.second);
+    }
 }
 
 void ElevatorOperator::follow(int targetFloorIdx, bool roomEditorIsOpen, const Handle<Component>& behaviour) {

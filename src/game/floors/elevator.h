@@ -8,6 +8,7 @@
 
 namespace dv::game {
 
+class FloorElevatorData;
 class Surface;
 class SurfaceForwarder;
 class ToggleClickable;
@@ -79,6 +80,8 @@ private:
     void StartMoving();
     void play(TriggeredActionsWithTarget& effects);
     static void logState(const std::string& line);
+    /// A stop that moves while the cabin stands at it, as an opening does with its wall, takes the cabin along.
+    void keepAtItsStop();
 
     Handle<Elevator> _elevator;
     Handle<Surface> _elevatorSurface;
@@ -90,6 +93,8 @@ private:
     int _targetFloorIdx;
     bool _roomEditorIsOpen = false;
     ElevatorState _state = ElevatorState::Closed;
+    /// The stop of the cabin's floor as it was last seen, with the door that marks it.
+    Option<std::pair<Handle<FloorElevatorData>, Vector2>> _stopSeen;
 };
 
 } // namespace dv::game

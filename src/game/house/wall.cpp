@@ -15,8 +15,10 @@
 #include "game/room_editor/paintable.h"
 #include "game/room_editor/wall_parts.h"
 #include "game/snapping/default_snap_types.h"
+#include "game/snapping/size_restriction.h"
 #include "game/snapping/snap_references.h"
 #include "game/snapping/snapper_holder.h"
+#include "game/sorting/sorting_position.h"
 #include "game/zones/interaction_zone.h"
 #include "game/zones/zone_entering_forwarder.h"
 
@@ -33,6 +35,8 @@ constexpr auto FLOOR_EDGE_KEY = "ed";
 constexpr auto FLOOR_PAINT_KEY = "fi";
 constexpr auto WALL_PAINT_KEY = "wi";
 constexpr auto EDGE_WALL_TEXT = "e";
+/// Nearer than this to where its foot puts it, a thing is left where it stands.
+constexpr float FOOT_TOLERANCE = 0.01f;
 /// No floor of a house is this wide or high; a record that says otherwise is broken.
 constexpr float MAX_RECORDED_SIZE = 1000;
 
@@ -158,6 +162,53 @@ void RoomEditorWall::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     if (_paintableUsingSpinePaletteEntry) {
         SetupCustomContours(*_paintableUsingSpinePaletteEntry, owner(), baseboardIdx, widthOrHeightChangedSubj,
                             _baseBoards, _uvYMulti);
+    }
+    // What stands at the foot, as the lift's opening does, keeps to it when the wall's height or width moves it.
+    if (_leftSideBottomTr && _rightSideBottomTr) {
+        _footSeen = std::pair(Vector2(_leftSideBottomTr->position()), Vector2(_rightSideBottomTr->position()));
+    }
+    widthOrHeightChangedSubj.Subscribe(tracker, [this] { keepWhatStandsAtItsFoot(); });
+}
+
+void RoomEditorWall::keepWhatStandsAtItsFoot() {
+    if (!_leftSideBottomTr || !_rightSideBottomTr) {
+        return;
+    }
+    const std::pair foot(Vector2(_leftSideBottomTr->position()), Vector2(_rightSideBottomTr->position()));
+    const bool hasMoved = _footSeen && *_footSeen != foot;
+    _footSeen = foot;
+    const auto holder = _snapperHolderForwarder ? _snapperHolderForwarder->GetProperty() : nullptr;
+    const CommonArgs commonArgs = owner().maybeCommonArgs();
+    if (!hasMoved || !holder || !commonArgs) {
+        return;
+    }
+    const SnappedList snapped = holder->currentlySnapped().value();
+    for (const SnappedState& state : snapped) {
+        const HolderData& data = state.holderData;
+        // Only what the wall places by a fit of its own stands at the foot; what hangs on it stays where it hangs.
+        const Handle<IAnimation> fit = data.resolvedPair.customSnapAnimation();
+        if (!fit || !state.isAlive() || !data.snapper || data.snapperObject->wasDestroyed()) {
+            continue;
+        }
+        InteractableObjectBaseInit& thing = *data.snapperObject;
+        const Vector2 from = thing.position2D();
+        const Vector2 to(SnapperHolder::restingPosition(data, *fit));
+        if (glm::distance(from, to) < FOOT_TOLERANCE) {
+            continue;
+        }
+        // Where the wall no longer takes it, as one grown too narrow for it does not, it stays where it is.
+        const Option<CanSnap> proof =
+            holder->CanSnapSomethingOnIt(thing, data.resolvedPair, SizeRestrictionFitsNoCache::instance(), false)
+                .AsCanSnap();
+        if (!proof) {
+            continue;
+        }
+        // Moved along with its place among the things of the floor, as its holder moves it onto the foot at first.
+        thing.getTransform().SetPosition2D(to);
+        const Vector2 offset = SnapperHolder::GetSnapOffset(data, data.targetData().sortingData);
+        const Vector2 ground =
+            to - offset + thing.localOffsetForSorting() * Vector2(thing.getTransform().GetScaleForXFlipping());
+        thing.SetLocalSortingPosition(SortingPosition::InferParentFromWp(thing.transform(), Vector3(ground, 0)));
     }
 }
 

@@ -126,6 +126,8 @@ private:
     void SetWholeFloorDirty() const;
     void onWallPaintIdChanged(const IWallPaintSetting& setting);
     void onBaseboardChanged(const Option<int>& baseboard);
+    /// Brings what stands at the wall's foot back onto it once the foot has moved.
+    void keepWhatStandsAtItsFoot();
     /// Into a side wall beside it, on the side that meets this wall. Unless `mayTurnIt` is false, a side wall that
     /// would refuse it turns to face the other way first.
     void pushHeightInto(RoomEditorWallSide& side, bool isOnTheLeft, bool mayTurnIt = true) const;
@@ -161,6 +163,8 @@ private:
     Handle<BoxCollider> _boxCollider;
 
     Promise<Handle<RoomEditorWallCanvas>> _uiPromise;
+    /// Where the bottom corners were when what stands at the foot was last brought onto it.
+    Option<std::pair<Vector2, Vector2>> _footSeen;
 };
 
 /// A straight wall's record.

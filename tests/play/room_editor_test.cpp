@@ -1022,6 +1022,15 @@ protected:
         tapCategory(2);
         tapNamed("Elevators", 60);
     }
+    /// Opens the page of lifts, and finds where a finger takes the lift opening out of it.
+    void openLiftsPageAtItsOpening(Vector2& itemAt) {
+        ASSERT_NO_FATAL_FAILURE(openLiftsPage());
+        RoomEditorItemUI* item = itemShowing("room_editor/parts/elevator_opening");
+        ASSERT_NE(item, nullptr);
+        const Option<Vector2> at = reachOf(item->sceneObject());
+        ASSERT_TRUE(at);
+        itemAt = *at;
+    }
     /// The wooden lift that the picker placed, the only one.
     static Handle<Init> lift() {
         const auto lifts = spawnedOf("room_editor/parts/elevator_wood");
@@ -1112,12 +1121,9 @@ TEST_P(HomesBackgroundPlayTest, ALiftPickedInTheNewHouseStopsAtTheOpeningOnItsWa
     showMap();
     visit("NewHouseGroundFloor");
     step(60);
-    ASSERT_NO_FATAL_FAILURE(openLiftsPage());
-    RoomEditorItemUI* item = itemShowing("room_editor/parts/elevator_opening");
-    ASSERT_NE(item, nullptr);
-    const Option<Vector2> itemAt = reachOf(item->sceneObject());
-    ASSERT_TRUE(itemAt);
-    pullOut(*itemAt, Vector2(worldAt(0.3f, 0.5f).x, 0));
+    Vector2 itemAt;
+    ASSERT_NO_FATAL_FAILURE(openLiftsPageAtItsOpening(itemAt));
+    pullOut(itemAt, Vector2(worldAt(0.3f, 0.5f).x, 0));
     const auto openings = spawnedOf("room_editor/parts/elevator_opening");
     ASSERT_EQ(openings.size(), 1u);
     Init& opening = *openings.begin()->second;
@@ -1140,13 +1146,10 @@ TEST_P(HomesBackgroundPlayTest, ALiftOpeningLetGoHighOnAWallStandsAtItsFootAndTh
     showMap();
     visit("NewHouseGroundFloor");
     step(60);
-    ASSERT_NO_FATAL_FAILURE(openLiftsPage());
-    RoomEditorItemUI* item = itemShowing("room_editor/parts/elevator_opening");
-    ASSERT_NE(item, nullptr);
-    const Option<Vector2> itemAt = reachOf(item->sceneObject());
-    ASSERT_TRUE(itemAt);
+    Vector2 itemAt;
+    ASSERT_NO_FATAL_FAILURE(openLiftsPageAtItsOpening(itemAt));
     const Vector2 high = worldAt(0.3f, 0.8f);
-    pullOut(*itemAt, high);
+    pullOut(itemAt, high);
     const auto openings = spawnedOf("room_editor/parts/elevator_opening");
     ASSERT_EQ(openings.size(), 1u);
     Init& opening = *openings.begin()->second;
@@ -1200,12 +1203,9 @@ TEST_P(HomesBackgroundPlayTest, HomesOwnLiftGoesToAnOpeningOnTheKitchensWall) {
     showMap();
     visit("HomeGroundFloor");
     step(60);
-    ASSERT_NO_FATAL_FAILURE(openLiftsPage());
-    RoomEditorItemUI* item = itemShowing("room_editor/parts/elevator_opening");
-    ASSERT_NE(item, nullptr);
-    const Option<Vector2> itemAt = reachOf(item->sceneObject());
-    ASSERT_TRUE(itemAt);
-    pullOut(*itemAt, worldAt(0.4f, 0.6f));
+    Vector2 itemAt;
+    ASSERT_NO_FATAL_FAILURE(openLiftsPageAtItsOpening(itemAt));
+    pullOut(itemAt, worldAt(0.4f, 0.6f));
     ASSERT_EQ(spawnedOf("room_editor/parts/elevator_opening").size(), 1u);
     const auto opening = [] { return spawnedOf("room_editor/parts/elevator_opening").begin()->second; };
     Init* wall = wallUnder(*opening());
@@ -1269,12 +1269,9 @@ TEST_P(HomesBackgroundPlayTest, ALiftOpeningKeepsToTheFootOfItsWallWhenTheWallsH
     showMap();
     visit("NewHouseGroundFloor");
     step(60);
-    ASSERT_NO_FATAL_FAILURE(openLiftsPage());
-    RoomEditorItemUI* item = itemShowing("room_editor/parts/elevator_opening");
-    ASSERT_NE(item, nullptr);
-    const Option<Vector2> itemAt = reachOf(item->sceneObject());
-    ASSERT_TRUE(itemAt);
-    pullOut(*itemAt, worldAt(0.3f, 0.6f));
+    Vector2 itemAt;
+    ASSERT_NO_FATAL_FAILURE(openLiftsPageAtItsOpening(itemAt));
+    pullOut(itemAt, worldAt(0.3f, 0.6f));
     ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
     ASSERT_EQ(spawnedOf("room_editor/parts/elevator_opening").size(), 1u);
     Init& opening = *spawnedOf("room_editor/parts/elevator_opening").begin()->second;

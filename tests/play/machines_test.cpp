@@ -373,6 +373,38 @@ TEST_F(MachinesTest, WhatIsLetGoOverAWorkshopMachinesBodyLandsInFrontOfIt) {
     }
 }
 
+// The open drawer lies across the view in front of the upstairs machines' feet. The baby taken out of it and let go
+// over a machine's upper half, where nothing takes her, stands in front of the machine, as she does when she is let go
+// there with the drawer shut: the search for where she lands met the drawer first and gave up, and she was left on the
+// floor's back edge behind the machine, where a child saw nothing of her but the top of her hair.
+TEST_F(MachinesTest, TheBabyTakenOutOfTheDrawerAndLetGoOverAnUpstairsMachineStandsInFrontOfIt) {
+    showMap();
+    visit("WorkshopUpstairs");
+    for (const char* machine : {"CapsuleMachine", "ChoosingMachine", "DnaEditor"}) {
+        const Init& it = thing(machine);
+        lookAt(it.position2D().x);
+        stepSeconds(1);
+        player.tap("DrawerButton");
+        stepSeconds(1);
+        ASSERT_TRUE(test::PlayTest::thing("baby").hasSpecialLocation()) << "The baby waits in the drawer.";
+        player.drag(std::string("baby"),
+                    screen(it.position2D() + Vector2(0, it.currentSortingData().collisionSize().y * 0.7f)));
+        stepSeconds(2);
+        const Init& baby = test::PlayTest::thing("baby");
+        ASSERT_FALSE(baby.hasSpecialLocation()) << "She is out of the drawer, over the " << machine;
+        EXPECT_EQ(lyingOn("baby"), "UpstairsLabGround") << machine;
+        EXPECT_LT(baby.position2D().y, it.position2D().y) << "She stands in front of the " << machine;
+        EXPECT_LT(baby.transform().position().z, it.transform().position().z)
+            << "She is drawn in front of the " << machine;
+        // Back into the drawer, by her head, for the next machine.
+        player.drag(screen(partOf("baby", "Figure/Head/Grip")), screen(baby.position2D() + Vector2(0, -0.5f)));
+        stepSeconds(1);
+        player.tap("DrawerButton");
+        stepSeconds(1);
+        foldEmotionsMenu();
+    }
+}
+
 // The drinks machines and the hologram projector have their cup and their buttons low on their fronts. What is let go
 // over them, where nothing takes it, lands on the floor in front of them clear of those: there it hid the cup that
 // the machine had put out, so that the child could not tell the two cups apart, or half the projector's button.

@@ -386,13 +386,16 @@ ColliderPositionPair SortingManager::GetClosestGround(const EndInteractionData& 
     // What a finger lets go is kept on the current floor, also while the one that is being left is still nearer.
     const ColliderPositionPair ground =
         GetClosestPosition(*_args.floorManager, start, init, data.includeInactiveSurfaces, data.isUserAction).landing;
-    // That place may be hidden behind something, so the usual search starts again from just above it.
+    // That place may be hidden behind something, so the usual search starts again from just above it. The open drawer
+    // may lie across the view there, in front of the floor: it takes only what is let go over it, so the search passes
+    // it by, which would otherwise end the search at once and leave the thing in the hidden place, as behind a machine
+    // that a baby taken out of the drawer was let go over.
     const SortingData& footprint = init.currentSortingData();
     const Vector2 above = ground.fallResult.resultTransformWorldPos +
                           footprint.localCollisionCenterOffset2D() * flipOf(init) +
                           Vector2(0, footprint.collisionSize2D().y / 2);
     return TryGetFallPosition(init, {.pos = above,
-                                     .ignoreCharacterSelection = data.ignoreCharacterSelection,
+                                     .ignoreCharacterSelection = true,
                                      .includeDeactivatedSurfaces = data.includeInactiveSurfaces && !data.isUserAction,
                                      .includeDisabledSurfaceSceneObjects = !data.isUserAction})
         .GetOrElse(ground);

@@ -1329,6 +1329,37 @@ TEST_F(PeopleTest, ACapTappedOnAHeadStaysOnIt) {
     }
 }
 
+// Somebody who stands at the side of the screen, where a carried thing scrolls the view along, is lifted by the finger
+// that comes down on her. A tap on her, or a finger that rests on her, leaves the view where it is; it moves along only
+// once the finger carries her.
+TEST_F(PeopleTest, ATapOnSomebodyAtTheSideOfTheScreenLeavesTheViewWhereItIs) {
+    open("HomeGroundFloor", 5);
+    const auto grip = [] { return screen(partOf("theo", "Figure/Head/Grip") + Vector2(0, 0.25f)); };
+    const float pixelsPerUnit = screen(Vector2(1, 0)).x - screen(Vector2(0, 0)).x;
+    const auto width = static_cast<float>(engine::screen().width());
+    lookAt(cameraX() + (grip().x - (width - 60)) / pixelsPerUnit);
+    stepSeconds(1);
+    const Vector2 at = grip();
+    ASSERT_GT(at.x, width * 0.9f);
+    const float before = cameraX();
+
+    player.tap(at);
+    step(30);
+    EXPECT_NEAR(cameraX(), before, 1e-4f) << "tapped";
+
+    player.down(0, at);
+    step(30);
+    ASSERT_TRUE(thing("theo").GetProperty<IDraggable>()->IsDragged());
+    EXPECT_NEAR(cameraX(), before, 1e-4f) << "held still";
+    for (int frame = 1; frame <= 10; ++frame) {
+        player.move(0, at + Vector2(0, 4.f * frame));
+    }
+    step(10);
+    EXPECT_GT(cameraX(), before + 0.5f) << "carried up along the side";
+    player.up(0);
+    stepSeconds(1.5f);
+}
+
 TEST_F(PeopleTest, ALiftedChildDanglesTrailsBehindTheFingerAndLands) {
     open("HomeGroundFloor", 5);
     EXPECT_TRUE(plays("theo", "idle"));

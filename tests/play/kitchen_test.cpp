@@ -269,7 +269,11 @@ TEST_F(KitchenTest, WhatIsLetGoAtTheFootOfAUnitIsDrawnInFrontOfItAlsoAfterAResta
         player.wait(120);
         expectInFront(thing("apple"), unit);
     }
-    player.drag(screen(partOf(MIA, "Figure/Head/Grip")), screen(object("Fridge").position2D() + Vector2(0.4f, 4.1f)));
+    // She is carried to the left counter from the screen's right side, where she stands: the view moves along as the
+    // finger carries her off.
+    const Vector2 counter = object("LeftCounter").position2D();
+    player.drag(screen(partOf(MIA, "Figure/Head/Grip")),
+                screen(Vector2(counter.x, object("Fridge").position2D().y + 4.1f)));
     player.wait(120);
     expectInFront(thing(MIA), "LeftCounter");
     picture("at_the_foot_of_the_units");

@@ -156,6 +156,9 @@ private:
     /// The finger that moves the camera.
     RxRef<Option<int>> _cameraTouch;
     std::map<int, PendingTap> _actionToRunOnTouchUp;
+    /// The fingers that have not yet gone further than `TAP_DISTANCE` from where they came down, with that place. What
+    /// one of them holds does not scroll the view at the screen's sides: it may still be a tap.
+    std::map<int, Vector2> _fingersWhereTheyCameDown;
 };
 
 } // namespace dv::game

@@ -2,6 +2,7 @@
 
 #include "core/collections/sequences.h"
 #include "core/reactive/changes.h"
+#include "engine/input/input.h"
 #include "engine/loop/clocks.h"
 #include "engine/loop/waits.h"
 #include "game/camera/camera_controller.h"
@@ -210,9 +211,18 @@ Task<> InteractionsManagerInit::RunFixedUpdate(CancellationToken token) {
 }
 
 void InteractionsManagerInit::Update() {
+    // Somebody is lifted by the finger that comes down on her, so that a tap on her near a side would scroll the view
+    // for the frames that it lasts: what a finger holds scrolls the view only once the finger has gone further than a
+    // tap goes. The held fingers are reported kept away from the sides, so that is told from where they really are.
+    for (const Touch& touch : input().touches()) {
+        if (const auto down = _fingersWhereTheyCameDown.find(touch.fingerId);
+            down != _fingersWhereTheyCameDown.end() && distance(down->second, touch.position) > TAP_DISTANCE) {
+            _fingersWhereTheyCameDown.erase(down);
+        }
+    }
     std::vector<Vector3> draggingFingers;
     for (const auto& [fingerId, positions] : _inputManager->touchDictionary()) {
-        if (_draggedObjects.Contains(fingerId)) {
+        if (_draggedObjects.Contains(fingerId) && !_fingersWhereTheyCameDown.contains(fingerId)) {
             draggingFingers.push_back(positions.worldPosition);
         }
     }

@@ -60,6 +60,7 @@ bool onlyTapped(const DraggedObjectData& data, const TouchPositions& positions) 
 } // namespace
 
 void InteractionsManagerInit::OnTouchDown(int fingerId, const TouchPositions& positions) {
+    _fingersWhereTheyCameDown.insert_or_assign(fingerId, Vector2(positions.mousePosition));
     const Result result = TryTouchObject(fingerId, positions, true);
     if (const auto* object = std::get_if<Result::InteractedWithObject>(&result.touchConsumedBy)) {
         // The pick-up may have destroyed the object, or have handed the finger on to another.
@@ -219,6 +220,7 @@ void InteractionsManagerInit::OnTouchHeld(int fingerId, const Ray& ray) {
 }
 
 void InteractionsManagerInit::OnTouchUp(int fingerId, const TouchPositions& positions) {
+    _fingersWhereTheyCameDown.erase(fingerId);
     if (const auto entry = _draggedObjects.Get(fingerId)) {
         // Whatever the release throws, the finger is free again.
         const Finally freeFinger([&] { _draggedObjects.Remove(fingerId); });

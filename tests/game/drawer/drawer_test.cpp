@@ -294,11 +294,14 @@ TEST_F(DrawerTest, WhatABinOnTheWagonKeepsRidesWithIt) {
 // What rides the wagon is in every location. A piece of this one's scene stays here, also on top of a toy.
 TEST_F(DrawerTest, APieceOfTheLocationDoesNotRideTheWagon) {
     locationMembers = R"("GameController": {"transporterForwarder": "Transporter"})";
-    // The station is part of a bigger group, as it is of its floor's in a location.
+    // The station is part of a bigger group, as it is of its floor's in a location, and sorted with the ground as it
+    // is there, so that its wagon is drawn by the depth of its road: unsorted, it was drawn behind the band that it
+    // refuses, and the band then hid the bed from what is let go over it.
     open(
         R"({"Dock": {"extends": "test/thing", "position": [0, -2.5], "InteractableObjectHolder": {"interactableObject": {"properties": {
                  "ObjectGroup": {"baseObjects": ["Transporter"]}}}},
-               "children": {"Transporter": {"extends": "transporter/station", "position": [0, 0.3]}}},
+               "children": {"Transporter": {"extends": "transporter/station", "position": [0, 0.3],
+                 "InteractableObjectHolder": {"interactableObject": {"Transporter": {"sortedWith": "../../../Ground/Area"}}}}}},
              "Band": {"extends": "b", "position": [-5, -2.5], "InteractableObjectHolder": {"addressType": "StaticObjectId"}}})");
     stepSeconds(2.5f);
     const auto onWagon = [&](const std::string& name) {

@@ -347,6 +347,8 @@ TEST_F(VisitorsTest, TheScreenSendsTheTaxiAwayWithoutTheLuggageItWaitedFor) {
     stepSeconds(1);
     EXPECT_EQ(holderOf(SUITCASE), "nothing");
     EXPECT_EQ(countInLocation(SUITCASE), 1U);
+    EXPECT_TRUE(inReach(thing(SUITCASE)));
+    EXPECT_EQ(log.take("Failed to find valid hit"), 0);
 }
 
 // Left while the taxi waits for the luggage, the reception finds the taxi leaving when it opens again, as the wait's
@@ -372,6 +374,7 @@ TEST_F(VisitorsTest, TheLuggageThatATaxiLeftWaitingForIsPutOutAtItsStopWhenTheRe
     EXPECT_LT(std::abs(thing(SUITCASE).position2D().x - stop), 4.f) << thing(SUITCASE).position2D().x;
     EXPECT_TRUE(inReach(thing(SUITCASE)));
     EXPECT_EQ(countInLocation(SUITCASE), 1U);
+    EXPECT_EQ(log.take("Failed to find valid hit"), 0);
 }
 
 // Emptied of its visitor and her luggage, the taxi does not stand on empty at its stop for a moment: it leaves in the
@@ -851,6 +854,12 @@ TEST_F(VisitorsTest, ThePatientsSuitcaseIsPutOutOfTheAmbulanceWhenItDrivesAwayWi
     stepSeconds(1.5f);
     EXPECT_EQ(surfaceOf(SUITCASE), thing("WardsGround").objectId().ToString());
     EXPECT_TRUE(inReach(thing(SUITCASE)));
+    EXPECT_GT(thing(SUITCASE).position2D().x,
+              thing("Ambulance").position2D().x + thing("Ambulance").currentSortingData().collisionSize2D().x / 2)
+        << "It lies beside the ambulance, and not where it stood.";
+    // It falls from beside the ambulance: from its shelf, over the floor that is kept clear under it, the fall's search
+    // met no room.
+    EXPECT_EQ(log.take("Failed to find valid hit"), 0);
     const Vector2 putOut = thing(SUITCASE).position2D();
 
     // The next patient comes with her own luggage on the shelf, and the suitcase lies where it was put out.

@@ -100,7 +100,8 @@ void Draggable::Fall(const FallOptions& options) {
                                                       .ignoreCharacterSelection = options.ignoreCharacterSelection,
                                                       .includeInactiveSurfaces = options.includeInactiveSurfaces,
                                                       .preferredWorldYPosition = options.preferredWorldYPosition,
-                                                      .isUserAction = options.isUserAction});
+                                                      .isUserAction = options.isUserAction,
+                                                      .fallsFrom = options.fallsFrom});
 }
 
 void Draggable::stayOffTheGround(const FallOptions& options) {

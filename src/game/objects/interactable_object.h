@@ -38,6 +38,9 @@ struct FallOptions {
     bool includeInactiveSurfaces = false;
     bool ignoreCharacterSelection = false;
     bool isUserAction = false;
+    /// Where it falls from, when not from where it is: what a car puts out falls from beside the car, since the floor
+    /// is kept clear under the car while it stands there. The thing still flies from where it is to where it lands.
+    Option<Vector2> fallsFrom;
 };
 
 /// One interactive object of the running location: what touch, dragging, snapping, sorting and saving talk to.

@@ -207,7 +207,8 @@ bool InteractableObjectBaseInit::TryFalling(const FallOptions& options) {
                                       .ignoreCharacterSelection = options.ignoreCharacterSelection,
                                       .includeInactiveSurfaces = options.includeInactiveSurfaces,
                                       .preferredWorldYPosition = options.preferredWorldYPosition,
-                                      .isUserAction = options.isUserAction});
+                                      .isUserAction = options.isUserAction,
+                                      .fallsFrom = options.fallsFrom});
     return true;
 }
 

@@ -62,6 +62,9 @@ struct FallSearch {
     Option<float> preferredWorldYPosition = None;
     /// It is put in its place rather than let go, as a preset lays its pieces: nothing in front hides that place.
     bool keepsItsPlace = false;
+    /// Where the object would stand to fit its footprint among what a surface keeps clear, when the search is not for
+    /// where it stands now: a fall from elsewhere fits it there.
+    Option<Vector2> fitFrom = None;
 };
 
 } // namespace dv::game

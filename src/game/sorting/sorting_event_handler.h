@@ -23,6 +23,8 @@ struct EndInteractionData {
     Option<float> preferredWorldYPosition = None;
     /// A finger let go.
     bool isUserAction = false;
+    /// Where the object falls from, when not from where it is (`FallOptions::fallsFrom`).
+    Option<Vector2> fallsFrom = None;
 };
 
 /// The events that join dragging to the draw order. A location has one.

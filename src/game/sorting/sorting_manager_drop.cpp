@@ -24,10 +24,11 @@ Vector2 flipOf(const InteractableObjectBaseInit& init) {
     return Vector2(init.getTransform().GetScaleForXFlipping());
 }
 
-Vector2 startOfFall(const InteractableObjectBaseInit& init) {
+/// `from` is where the object would stand, when its fall is not from where it stands.
+Vector2 startOfFall(const InteractableObjectBaseInit& init, Option<Vector2> from = None) {
     const auto draggable = init.GetProperty<IDraggable>();
     const Vector2 scale = draggable ? draggable->currentScalingFactor() : Vector2(1, 1);
-    return init.position2D() + init.startOffsetForFalling() * flipOf(init) * scale;
+    return from.GetOrElse(init.position2D()) + init.startOffsetForFalling() * flipOf(init) * scale;
 }
 
 /// The nearest centre for that width between the two; the middle when it is too wide.
@@ -208,7 +209,7 @@ void SortingManager::Drop(const EndInteractionData& data) {
     if (init.doNotSort()) {
         return;
     }
-    const Vector2 start = startOfFall(init);
+    const Vector2 start = startOfFall(init, data.fallsFrom);
     const bool keepsItsPlace = _puttingInPlace == &init;
     // What falls by itself from a floor that is hidden, as what lay on the wards' trolley does when the trolley is
     // taken away while the ground floor is shown, meets none of that floor's surfaces, which are out of the world
@@ -229,7 +230,8 @@ void SortingManager::Drop(const EndInteractionData& data) {
                                   .includeDeactivatedSurfaces = data.includeInactiveSurfaces,
                                   .includeDisabledSurfaceSceneObjects = !data.isUserAction,
                                   .preferredWorldYPosition = data.preferredWorldYPosition,
-                                  .keepsItsPlace = keepsItsPlace});
+                                  .keepsItsPlace = keepsItsPlace,
+                                  .fitFrom = data.fallsFrom});
     // What belongs to no floor yet, as the luggage of a patient who arrives in the wards while the ground floor is
     // shown, and that meets nothing below it, lands on the hidden floor that reaches over where it falls from, rather
     // than on the nearest ground of the floor shown.
@@ -273,7 +275,8 @@ void SortingManager::Drop(const EndInteractionData& data) {
                                           .ignoreCharacterSelection = data.ignoreCharacterSelection,
                                           .includeDeactivatedSurfaces = data.includeInactiveSurfaces,
                                           .includeDisabledSurfaceSceneObjects = !data.isUserAction,
-                                          .keepsItsPlace = keepsItsPlace});
+                                          .keepsItsPlace = keepsItsPlace,
+                                          .fitFrom = data.fallsFrom});
             if (within && within->fallResult.resultTransformWorldPos.y <= clamped) {
                 landing = within;
             } else {
@@ -386,10 +389,12 @@ ColliderPositionPair SortingManager::GetClosestGround(const EndInteractionData& 
     // What a finger lets go is kept on the current floor, also while the one that is being left is still nearer.
     const ColliderPositionPair ground =
         GetClosestPosition(*_args.floorManager, start, init, data.includeInactiveSurfaces, data.isUserAction).landing;
-    // That place may be hidden behind something, so the usual search starts again from just above it. The open drawer
-    // may lie across the view there, in front of the floor: it takes only what is let go over it, so the search passes
-    // it by, which would otherwise end the search at once and leave the thing in the hidden place, as behind a machine
-    // that a baby taken out of the drawer was let go over.
+    // That place may be hidden behind something, so the usual search starts again from just above it, and fits the
+    // thing in among what the surface keeps clear from there too: fitted from where the thing is, as over a car that
+    // the floor keeps clear under, it found no room again. The open drawer may lie across the view there, in front of
+    // the floor: it takes only what is let go over it, so the search passes it by, which would otherwise end the search
+    // at once and leave the thing in the hidden place, as behind a machine that a baby taken out of the drawer was let
+    // go over.
     const SortingData& footprint = init.currentSortingData();
     const Vector2 above = ground.fallResult.resultTransformWorldPos +
                           footprint.localCollisionCenterOffset2D() * flipOf(init) +
@@ -397,7 +402,8 @@ ColliderPositionPair SortingManager::GetClosestGround(const EndInteractionData& 
     return TryGetFallPosition(init, {.pos = above,
                                      .ignoreCharacterSelection = true,
                                      .includeDeactivatedSurfaces = data.includeInactiveSurfaces && !data.isUserAction,
-                                     .includeDisabledSurfaceSceneObjects = !data.isUserAction})
+                                     .includeDisabledSurfaceSceneObjects = !data.isUserAction,
+                                     .fitFrom = ground.fallResult.resultTransformWorldPos})
         .GetOrElse(ground);
 }
 

@@ -206,7 +206,9 @@ private:
             surface->GetInit().shouldBlockInteractions()) {
             return None;
         }
-        const Option<Vector3> start = attempt.useStartPosForCutouts ? Some(Vector3(attempt.start, 0)) : None;
+        const Option<Vector3> start = attempt.useStartPosForCutouts ? Some(Vector3(attempt.start, 0))
+                                      : _options.fitFrom            ? Some(Vector3(*_options.fitFrom, 0))
+                                                                    : None;
         return Surface::TypicalFallForObject(*surface, *forwarder, hit.point, _init, start, true);
     }
 

@@ -387,7 +387,7 @@ void AmbulanceControllerInit::putOutWhatRidesAlong() {
     // What lies in it besides its own defibrillator and mask is put out, as the taxi puts out the luggage in its
     // trunk: the luggage of the patient who was taken out would ride away without her, and the next patient's would
     // be put down on it. Its shelves take nothing by now, so it lands on the floor beside it, and not on the shelf
-    // again, the nearest place to it, as the floor under the ambulance is kept clear.
+    // again.
     std::vector<const InteractableObjectBaseInit*> own;
     for (const Handle<DraggableForwarder>& tool : {_backing->_defibrillator, _backing->_gasMaskDraggable}) {
         if (const Handle<Draggable> draggable = tool ? tool->GetProperty() : Handle<Draggable>()) {
@@ -405,7 +405,7 @@ void AmbulanceControllerInit::putOutWhatRidesAlong() {
     }
     for (const Handle<InteractableObjectBaseInit>& thing : aboard) {
         if (thing) {
-            SnappingExts::UnsnapThisFromEverythingAndFall(*thing, false, true);
+            VisitorVehicle::PutOut(*this, *thing);
         }
     }
     // A fall is aimed at a place in the room: what is still on its way down onto a shelf, as its defibrillator let go

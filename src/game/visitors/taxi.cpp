@@ -406,7 +406,7 @@ void TaxiControllerInit::putOutTheLuggage() const {
     if (const Handle<SnapperHolder> holder = trunk()) {
         for (const Handle<InteractableObjectBaseInit>& luggage : holder->TryGetSnappedInits()) {
             if (luggage) {
-                SnappingExts::UnsnapThisFromEverythingAndFall(*luggage, false, true);
+                VisitorVehicle::PutOut(*this, *luggage);
             }
         }
     }

@@ -67,6 +67,8 @@ using Look = Option<kit::UIButton::StateOverride>;
 using Override = kit::UIButton::StateOverride;
 
 constexpr float INVITING_DELAY_SECONDS = 2;
+/// Between the car's footprint and what it puts out.
+constexpr float PUT_OUT_GAP = 0.1f;
 
 } // namespace
 
@@ -259,6 +261,20 @@ RxVal<Handle<SpineCharacter>> Passenger(SnapperHolder& seat, const ITracker& tra
             held);
     });
     return passenger;
+}
+
+void PutOut(const InteractableObjectBaseInit& vehicle, InteractableObjectBaseInit& thing) {
+    SnappingExts::UnsnapThisFromEverything(thing, false, true);
+    const SortingData& car = vehicle.currentSortingData();
+    const SortingData& own = thing.currentSortingData();
+    const float bonnet = vehicle.position2D().x +
+                         car.localCollisionCenterOffset2D().x * vehicle.getTransform().GetScaleForXFlipping().x +
+                         car.collisionSize2D().x / 2;
+    const float x = bonnet + PUT_OUT_GAP + own.collisionSize2D().x / 2 -
+                    own.localCollisionCenterOffset2D().x * thing.getTransform().GetScaleForXFlipping().x;
+    SnappingExts::FallUnlessPlaced(
+        thing,
+        {.fallIfNoDraggable = true, .ignoreCharacterSelection = true, .fallsFrom = Vector2(x, thing.position2D().y)});
 }
 
 } // namespace dv::game::VisitorVehicle

@@ -115,6 +115,11 @@ void ListRayCaster(SceneObject& canvasObject, const PostLoadInitCommonArgs& comm
 /// is let go elsewhere: a tap, which lifts her and lets her go in her place, takes nobody out.
 RxVal<Handle<SpineCharacter>> Passenger(SnapperHolder& seat, const ITracker& tracker);
 
+/// Takes a thing out of the vehicle and lets it fall onto the floor beside the car, on its bonnet's side: the floor is
+/// kept clear under a standing car, and the cars drive in from the end of the floor behind them. It flies there from
+/// where it lay.
+void PutOut(const InteractableObjectBaseInit& vehicle, InteractableObjectBaseInit& thing);
+
 /// The next visitor of the location, if there is one.
 Option<PatientsInit::ActionToSpawn> nextVisitor(const PostLoadInitCommonArgs& commonArgs);
 RxVal<bool> nextVisitorExists(const PostLoadInitCommonArgs& commonArgs);

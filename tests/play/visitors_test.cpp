@@ -408,6 +408,49 @@ TEST_F(VisitorsTest, ATaxiEmptiedJustBeforeTheReceptionIsLeftIsFoundGoneAndComes
     EXPECT_THAT(holderOf(ZOE), testing::Not(testing::Eq("Seat")));
 }
 
+// A record of an arrived empty taxi with its visitor still in the seat, which play does not write but an older or
+// damaged save may hold, brings the taxi to its stop at once with her in it, as one saved full does: it stood full
+// where it is built, out of sight, and she could never be taken out. Once she is out, it waits for her luggage as ever.
+TEST_F(VisitorsTest, ATaxiRecordedAsArrivedEmptyWithItsVisitorSeatedStandsAtItsStopWithHer) {
+    ASSERT_NO_FATAL_FAILURE(bringTheTaxi());
+    const float stop = thing("Taxi").position2D().x;
+    const auto car = [] { return Handle(thing("Taxi").sceneObject().find("Car"))->transform().position().x; };
+    ASSERT_EQ(holderOf(ZOE), "Seat");
+    ASSERT_EQ(holderOf(SUITCASE), "Trunk");
+    leave();
+    Json saved = Json::parse(*dataFolder().read("Save_clinic.dat"));
+    std::vector<std::string> taxis;
+    for (Json& record : saved["saveDatas"].elements()) {
+        if (record.contains(TaxiSaveData::STATE) &&
+            record.at("loc").at("id").asString().find("Taxi") != std::string::npos) {
+            ASSERT_EQ(record.at(TaxiSaveData::STATE).asInt(), static_cast<int>(S::ArrivedFull));
+            record[TaxiSaveData::STATE] = Json(static_cast<int>(S::ArrivedEmpty));
+            taxis.push_back(record.at("loc").at("id").asString());
+        }
+    }
+    ASSERT_EQ(taxis.size(), 1U) << testing::PrintToString(taxis);
+    dataFolder().write("Save_clinic.dat", saved.write());
+
+    visit("ClinicGroundFloor");
+    lookAt(stop + 4);
+    ASSERT_TRUE(stepUntil([&] { return taxiState() == S::ArrivedFull && std::abs(car() - stop) < 1e-3f; }, 60))
+        << "The taxi is " << static_cast<int>(taxiState()) << " at x " << car();
+    stepSeconds(1);
+    EXPECT_EQ(taxiState(), S::ArrivedFull);
+    EXPECT_EQ(holderOf(ZOE), "Seat");
+    EXPECT_EQ(holderOf(SUITCASE), "Trunk");
+    player.tap("Taxi/Car/CharacterDoor/Leaf");
+    stepSeconds(0.5f);
+    move(ZOE, {stop + 6, -3.1f}, 0.1f);
+    EXPECT_EQ(holderOf(ZOE), "nothing");
+    EXPECT_EQ(taxiState(), S::WaitingForLuggageToBeEmpty);
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }, 4 * 60));
+    stepSeconds(1.5f);
+    EXPECT_NE(holderOf(SUITCASE), "Trunk");
+    EXPECT_TRUE(inReach(thing(SUITCASE)));
+    EXPECT_EQ(countInLocation(ZOE), 1U);
+}
+
 TEST_F(VisitorsTest, VegetablesOrderedBeforeAReloadComeOnTheTruckWhichLeavesOnceTheyAreTaken) {
     using T = TruckController::State;
     showMap();

@@ -10,7 +10,7 @@
 namespace dv {
 
 /// A hash map that is walked in the order of an `OrderedSet`: `for (auto& [key,
-/// value] : map)`. It has `size`, `empty`, `contains`, `erase` and `clear`. As
+/// value] : map)`. It has `size`, `empty`, `contains`, `erase`, `clear` and `reserve`. As
 /// in a vector, adding a key may move the other entries.
 template <class K, class V, class Hash = std::hash<K>, class Equal = std::equal_to<K>>
 class OrderedMap : public detail::SlotTable<K, std::pair<K, V>, Hash, Equal> {

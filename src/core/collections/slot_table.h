@@ -77,6 +77,19 @@ public:
         _slots.clear();
     }
 
+    /// Makes room for that many entries, so that adding up to them neither moves an entry nor links the table anew.
+    void reserve(std::size_t count) {
+        _slots.reserve(count);
+        if (_buckets.size() < count) {
+            _buckets.assign(count, NO_SLOT);
+            for (std::size_t slot = 0; slot < _slots.size(); ++slot) {
+                if (_slots[slot].entry) {
+                    linkSlot(slot);
+                }
+            }
+        }
+    }
+
 protected:
     const Entry* findEntry(const Key& key) const {
         const std::size_t slot = slotOf(key);

@@ -281,6 +281,7 @@ Patients::SaveFile PatientsInit::PrepareSaveFile(const SceneAddress& sceneAddres
     Patients::SaveFile file;
     const auto& patients = _savedCharsRx.value().patients;
     records.reserve(patients.size());
+    file.values.reserve(patients.size());
     for (const auto& [id, entry] : patients) {
         SaveEntry saved;
         saved.initialScene = entry.initialSceneAddress.Map(&SceneAddress::value);
@@ -298,6 +299,7 @@ Patients::SaveFile PatientsInit::PrepareSaveFile(const SceneAddress& sceneAddres
         saved.spawnedInTimestamp = entry.maybeSpawnedInTimestamp().GetOrElse(0);
         saved.order = entry.order;
         saved.relatedObjects.emplace();
+        saved.relatedObjects->reserve(entry.relatedObjects.size());
         for (const auto& [relatedId, related] : entry.relatedObjects) {
             Option<std::string> place;
             switch (related.kind) {

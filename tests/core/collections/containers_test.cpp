@@ -30,7 +30,10 @@ TEST(OrderedMap, AgreesWithAStandardMapUnderChurn) {
     std::map<int, int> expected;
     for (int step = 0; step < 3000; ++step) {
         const int key = random.range(-40, 40);
-        if (random.range(0, 3) == 0) {
+        if (random.range(0, 50) == 0) {
+            // Also over the slots that erasing left free.
+            map.reserve(static_cast<std::size_t>(random.range(0, 120)));
+        } else if (random.range(0, 3) == 0) {
             ASSERT_EQ(map.erase(key), expected.erase(key) == 1);
         } else {
             ASSERT_EQ(++map[key], ++expected[key]);
@@ -39,6 +42,18 @@ TEST(OrderedMap, AgreesWithAStandardMapUnderChurn) {
     }
     EXPECT_EQ((std::map<int, int>(map.begin(), map.end())), expected);
     EXPECT_THROW(map.at(99), std::out_of_range);
+}
+
+TEST(OrderedMap, MovesNothingWhileItFillsTheRoomReserved) {
+    OrderedMap<int, std::string> map{{7, "seven"}};
+    map.reserve(100);
+    const std::string* first = map.find(7);
+    for (int key = 0; key < 99; ++key) {
+        map.set(key + 10, "more");
+    }
+    EXPECT_EQ(map.find(7), first);
+    EXPECT_EQ(map.size(), 100U);
+    EXPECT_EQ(map.begin()->first, 7);
 }
 
 TEST(SequenceEquals, OrderMatters) {

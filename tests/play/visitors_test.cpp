@@ -76,14 +76,17 @@ protected:
         }
         return anyPicture;
     }
-    /// At the Clinic's reception, orders the taxi, waits for it, claims it and lets it stand a moment.
-    void bringTheTaxi() {
-        showMap();
+    /// At the Clinic's reception, orders the taxi, waits for it, claims it and lets it stand a moment; from the launch,
+    /// or else from the map.
+    void bringTheTaxi(bool launched = false) {
+        if (!launched) {
+            showMap();
+        }
         visit("ClinicGroundFloor");
         ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }));
         player.until("Taxi/Order/Button");
         player.tap("Taxi/Order/Button");
-        player.until("Taxi/Panel/Bubble/Claim", 40 * 60);
+        player.until("Taxi/Panel/Bubble/Claim", 70 * 60);
         player.tap("Taxi/Panel/Bubble/Claim");
         ASSERT_TRUE(stepUntil([] { return taxiState() == S::ArrivedFull; }, 400));
         stepSeconds(1);
@@ -93,12 +96,12 @@ protected:
         player.drag(screen(item.currentSortingData().WorldPosForCollisionCenter2D(item.transform())), screen(to));
         stepSeconds(secondsAfter);
     }
-    /// Drags a person by the head until the hips are there, and lets go.
-    void move(std::string_view id, Vector2 to, float secondsAfter = 1.5f) {
+    /// Drags a person by the head, a little above its grip, until the hips are there, and lets go.
+    void move(std::string_view id, Vector2 to, float secondsAfter = 1.5f, Vector2 fromGrip = {0, 0.25f}) {
         const auto partOf = [&](std::string_view path) {
             return Vector2(Handle(thing(id).sceneObject().find(path))->transform().position());
         };
-        Vector2 finger = partOf("Figure/Head/Grip") + Vector2(0, 0.25f);
+        Vector2 finger = partOf("Figure/Head/Grip") + fromGrip;
         player.down(0, screen(finger));
         step(15);
         for (int frame = 0; frame < 50; ++frame) {
@@ -450,6 +453,122 @@ TEST_F(VisitorsTest, ATaxiRecordedAsArrivedEmptyWithItsVisitorSeatedStandsAtItsS
     EXPECT_TRUE(inReach(thing(SUITCASE)));
     EXPECT_EQ(countInLocation(ZOE), 1U);
 }
+
+// Zoe, left in Home, stays in Home's file until Home is next opened. Brought to the reception again meanwhile, as the
+// queue's oldest once nobody else waits, she is laid in the wagon there, or in the drawer, and is once in Home, where
+// the wagon or the drawer has her, without an error; so is her suitcase, which came again in the trunk.
+class ZoeBroughtAgainTest : public VisitorsTest, public testing::WithParamInterface<bool> {
+protected:
+    static bool intoTheWagon() { return GetParam(); }
+    /// Whether Home's file has a record of the thing.
+    static bool recordedInHome(std::string_view id) {
+        return dataFolder().read("Save_home.dat")->find(format(R"("id":"{}")", id)) != std::string::npos;
+    }
+    /// What the thing lies or stands on, such as the wagon's "Bed".
+    static std::string surfaceOf(std::string_view id) {
+        const auto surface = thing(id).IsSnappedToSurface();
+        return surface ? surface->GetInit().sceneObject().name() : "nothing";
+    }
+    /// Out of the taxi at the reception, until it has left and put her suitcase out; then back at the lift.
+    void outOfTheTaxi() {
+        player.tap("Taxi/Car/CharacterDoor/Leaf");
+        stepSeconds(0.5f);
+        move(ZOE, {-0.5f, -3.1f}, 0.1f);
+        ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }, 3 * 60));
+        stepSeconds(1);
+        lookAt(-1);
+    }
+    void intoTheWagonAtTheReception() {
+        // The suitcase fell at the taxi's stop, further along than a screen, where the emotions menu may cover it.
+        foldEmotionsMenu();
+        for (int carries = 0; carries < 4 && thing(SUITCASE).position2D().x < -3; ++carries) {
+            const float x = thing(SUITCASE).position2D().x;
+            lookAt(x + 2);
+            carry(thing(SUITCASE), {x + 4, -3.1f});
+        }
+        lookAt(-1);
+        carry(thing(SUITCASE), {2.7f, 0});
+        move(ZOE, {2.7f, 0});
+        ASSERT_EQ(surfaceOf(ZOE), "Bed");
+        ASSERT_EQ(surfaceOf(SUITCASE), "Bed");
+    }
+};
+
+TEST_P(ZoeBroughtAgainTest, SheIsOnceInHomeWhereTheWagonOrTheDrawerHasHer) {
+    ASSERT_NO_FATAL_FAILURE(bringTheTaxi());
+    ASSERT_NO_FATAL_FAILURE(outOfTheTaxi());
+    ASSERT_NO_FATAL_FAILURE(intoTheWagonAtTheReception());
+    leave();
+    visit("HomeGroundFloor");
+    lookAt(0);
+    stepSeconds(3); // The wagon drives in.
+    move(ZOE, {-3, -2.6f});
+    carry(thing(SUITCASE), {-1, -2.6f});
+    ASSERT_EQ(surfaceOf(ZOE), "Ground");
+    ASSERT_NE(surfaceOf(SUITCASE), "Bed");
+    leave();
+    for (const auto id : {ZOE, SUITCASE}) {
+        ASSERT_TRUE(recordedInHome(id)) << id;
+    }
+
+    // Nobody else waits for the taxi, so that she is the queue's oldest.
+    Json patients = Json::parse(*dataFolder().read("Save_Patients.dat"));
+    std::vector<std::string> others;
+    for (const Json::Member& member : patients.members()) {
+        if (member.key != ZOE) {
+            others.push_back(member.key);
+        }
+    }
+    for (const std::string& other : others) {
+        patients.erase(other);
+    }
+    dataFolder().write("Save_Patients.dat", patients.write());
+
+    ASSERT_NO_FATAL_FAILURE(bringTheTaxi(true));
+    ASSERT_EQ(holderOf(ZOE), "Seat");
+    ASSERT_EQ(holderOf(SUITCASE), "Trunk");
+    ASSERT_NO_FATAL_FAILURE(outOfTheTaxi());
+    if (intoTheWagon()) {
+        ASSERT_NO_FATAL_FAILURE(intoTheWagonAtTheReception());
+    } else {
+        player.tap("DrawerButton");
+        stepSeconds(1);
+        const Vector3 camera = commonArgs().cameraController().transform().position();
+        // By the top of her head, which is all of her that shows above the open drawer.
+        move(ZOE, {partOf(ZOE, "Hips").x, camera.y - 2.6f}, 1.5f, {0, 0.5f});
+        ASSERT_TRUE(thing(ZOE).isInCharacterSelection());
+        player.tap("DrawerButton");
+        stepSeconds(1);
+    }
+    leave();
+
+    const auto whereSheIs = [&] {
+        EXPECT_EQ(countInLocation(ZOE), 1U);
+        if (intoTheWagon()) {
+            EXPECT_EQ(surfaceOf(ZOE), "Bed");
+            EXPECT_EQ(countInLocation(SUITCASE), 1U);
+            EXPECT_EQ(surfaceOf(SUITCASE), "Bed");
+        } else {
+            EXPECT_TRUE(thing(ZOE).isInCharacterSelection());
+            EXPECT_EQ(countInLocation(SUITCASE), 0U);
+        }
+    };
+    visit("HomeGroundFloor");
+    stepSeconds(3);
+    whereSheIs();
+    leave();
+    for (const auto id : {ZOE, SUITCASE}) {
+        EXPECT_FALSE(recordedInHome(id)) << id;
+    }
+    restart();
+    showMap();
+    visit("HomeGroundFloor");
+    stepSeconds(3);
+    whereSheIs();
+}
+
+INSTANTIATE_TEST_SUITE_P(Visitors, ZoeBroughtAgainTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Wagon" : "Drawer"; });
 
 TEST_F(VisitorsTest, VegetablesOrderedBeforeAReloadComeOnTheTruckWhichLeavesOnceTheyAreTaken) {
     using T = TruckController::State;

@@ -984,27 +984,18 @@ bool unlist(Json& json, const std::string& id) {
     return listed;
 }
 
-/// A character of the editor's slots may still have a copy in the file of a location that she has left: she was taken
-/// back into the drawer's editor tab while she stood there, and out again elsewhere, and the file of the location that
-/// she left is written only when it is open again. When she rides in the wagon now, the transporter's record of her is
-/// the newer one, since every save writes that file: this location's old copy goes, with what is nested in it, and so
-/// does every place here that still lists her, or it would take her out of the wagon. Gives the ids of those left out.
-std::vector<std::string> LeaveOutOldCopiesOfRiders(SaveFile& own, const SaveFile& transporter) {
-    Held riders;
-    for (const SaveDataPtr& record : transporter.saveDatas) {
-        const IObjectId& id = record->GetLocation().GetObjectId();
-        if (const auto* spawnable = id.as<SpawnableObjectId>(); spawnable && IsSettledWhenLocationIsSetUp(*spawnable)) {
-            riders.add(id, false);
-        }
-    }
-    if (riders.ids.empty()) {
+/// Leaves out of a location's file its copies of objects that a newer file holds, with what is nested in them, and
+/// takes them out of every place of the location that still lists them, or that place would take them from where the
+/// newer file has them. Gives the ids of those left out.
+std::vector<std::string> leaveOutOldCopies(SaveFile& own, const Held& newer) {
+    if (newer.ids.empty()) {
         return {};
     }
     Held copies;
     std::unordered_set<std::string> copyIds;
     for (const SaveDataPtr& record : own.saveDatas) {
         const IObjectId& id = record->GetLocation().GetObjectId();
-        if (riders.ids.contains(id)) {
+        if (newer.ids.contains(id)) {
             copies.add(id, false);
             copyIds.insert(id.as<SpawnableObjectId>()->v);
         }
@@ -1028,6 +1019,56 @@ std::vector<std::string> LeaveOutOldCopiesOfRiders(SaveFile& own, const SaveFile
         }
     }
     return leftOut;
+}
+
+/// A character of the editor's slots may still have a copy in the file of a location that she has left: she was taken
+/// back into the drawer's editor tab while she stood there, and out again elsewhere, and the file of the location that
+/// she left is written only when it is open again. When she rides in the wagon now, the transporter's record of her is
+/// the newer one, since every save writes that file: this location's old copy goes, with what is nested in it, and so
+/// does every place here that still lists her, or it would take her out of the wagon. Gives the ids of those left out.
+std::vector<std::string> LeaveOutOldCopiesOfRiders(SaveFile& own, const SaveFile& transporter) {
+    Held riders;
+    for (const SaveDataPtr& record : transporter.saveDatas) {
+        const IObjectId& id = record->GetLocation().GetObjectId();
+        if (const auto* spawnable = id.as<SpawnableObjectId>(); spawnable && IsSettledWhenLocationIsSetUp(*spawnable)) {
+            riders.add(id, false);
+        }
+    }
+    return leaveOutOldCopies(own, riders);
+}
+
+/// A visitor whom a location's file still has may have been brought again elsewhere since, as the oldest of the queue
+/// once nobody else waits, with her luggage, while that file, written only when its location is open, kept her where
+/// she was. When the patients file, which every save writes, has her or a thing of hers in the wagon or in the drawer,
+/// and the transporter's or the drawer's file, which every save writes too, has its record, that record is the newer
+/// one: this location's old copy goes, as a rider's does. Gives the ids of those left out.
+std::vector<std::string> LeaveOutOldCopiesOfVisitors(SaveFile& own, const SaveFile& drawer, const SaveFile& transporter,
+                                                     const Patients::SaveFile& patients) {
+    using Patients::SaveEntry;
+    std::unordered_set<IObjectId> inDrawer;
+    std::unordered_set<IObjectId> inTransporter;
+    for (const SaveDataPtr& record : drawer.saveDatas) {
+        inDrawer.insert(record->GetLocation().GetObjectId());
+    }
+    for (const SaveDataPtr& record : transporter.saveDatas) {
+        inTransporter.insert(record->GetLocation().GetObjectId());
+    }
+    Held newer;
+    const auto addIfThere = [&](const IObjectId& id, const Option<std::string>& place) {
+        if (place && ((*place == SaveEntry::TRANSPORTER_KEY && inTransporter.contains(id)) ||
+                      (*place == SaveEntry::CHAR_MENU_SCENE_KEY && inDrawer.contains(id)))) {
+            newer.add(id, false);
+        }
+    };
+    for (const auto& [id, entry] : patients.values) {
+        addIfThere(IObjectId(id), entry.currentScene);
+        if (entry.relatedObjects) {
+            for (const auto& [related, object] : *entry.relatedObjects) {
+                addIfThere(IObjectId(SpawnableObjectId(related)), object.currentScene);
+            }
+        }
+    }
+    return leaveOutOldCopies(own, newer);
 }
 
 void recordThePartsOfPieces(SaveFile& saved, const SaveFile& shipped,
@@ -1353,6 +1394,14 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
              store, PATIENTS, [](std::string text) { return Patients::SaveFile::fromTextAsync(std::move(text)); },
              LoadDefaultPatientsSaveAsync))
             .file;
+    if (const auto leftOut =
+            LeaveOutOldCopiesOfVisitors(files.mainSave, files.characterSelection, files.transporter, files.patients);
+        !leftOut.empty()) {
+        Log::Info(
+            format("GamePlaySaving: {} are in the wagon or the drawer; the location's old copies of them are left "
+                   "out.",
+                   MkStr(leftOut, ", ")));
+    }
     files = co_await leaveOutWhatIsElsewhere(std::move(files), isDefault, GetPath(address));
 
     const auto exists = [&](std::string_view key) {

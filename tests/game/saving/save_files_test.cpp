@@ -758,6 +758,40 @@ TEST_F(SaveFilesTest, ASlotCharacterInTheWagonLeavesOutTheLocationsOldCopyOfHer)
     EXPECT_EQ(load()[0], played[0]);
 }
 
+// A visitor brought again elsewhere, while this location's file still had her, and laid in the drawer there, with her
+// bag in the wagon: the patients file has them there, and the drawer's and the transporter's records of them are the
+// newer ones. This location's old copies are left out, with what is nested in them, and no place here lists them. One
+// that the patients file has here keeps her record, and what else two files both hold is left to the check of
+// duplicates.
+TEST_F(SaveFilesTest, AVisitorOrHerThingInTheDrawerOrTheWagonLeavesOutTheLocationsOldCopy) {
+    World played = worldNamed("played");
+    played[0] = R"({"saveDatas":[{"t":100,"loc":{"t":1,"id":"doll%v"}},{"t":100,"loc":{"t":2,"nid":"Hat","sp":"v"}},)"
+                R"({"t":100,"loc":{"t":1,"id":"bag%v"}},{"t":100,"loc":{"t":1,"id":"doll%w"}},)"
+                R"({"t":1,"loc":{"t":0,"id":"Floor"},"pos":{"x":0.0,"y":0.0,"z":0.0},"prs":[{"t":12,"srf":"[{\"t\":0,)"
+                R"(\"v\":\"doll%v\"},{\"t\":0,\"v\":\"bag%v\"},{\"t\":0,\"v\":\"doll%w\"}]"}]}]})";
+    played[1] = recordsFile({SpawnableObjectId("doll%v")});
+    played[2] = recordsFile({SpawnableObjectId("bag%v"), SpawnableObjectId("doll%w")});
+    played[4] =
+        R"({"doll%v":{"initialScene":"Attic","data":null,"currentScene":"CharacterMenu","spawnedInTimestamp":1,)"
+        R"("order":0,"relatedObjects":{"bag%v":{"currentScene":"Transporter"}}},)"
+        R"("doll%w":{"initialScene":"Attic","data":null,"currentScene":"Attic","spawnedInTimestamp":1,)"
+        R"("order":1}})";
+    ASSERT_TRUE(save(played));
+
+    const World loaded = load();
+    EXPECT_EQ(log.take("the location's old copies of them are left out"), 1);
+    EXPECT_EQ(loaded[0], R"({"saveDatas":[{"t":100,"loc":{"t":1,"id":"doll%w"}},{"t":1,"loc":{"t":0,"id":"Floor"},)"
+                         R"("pos":{"x":0.0,"y":0.0,"z":0.0},"prs":[{"t":12,"srf":"[{\"t\":0,\"v\":\"doll%w\"}]"}]}]})");
+    EXPECT_EQ(loaded[1], played[1]);
+    EXPECT_EQ(loaded[2], played[2]);
+
+    // With the patients file saying she is here, or nowhere, her copy here stays.
+    played[4] = R"({"doll%v":{"initialScene":"Attic","data":null,"currentScene":"Attic","spawnedInTimestamp":1,)"
+                R"("order":0},"doll%w":{"initialScene":"Attic","data":null,"spawnedInTimestamp":0,"order":1}})";
+    ASSERT_TRUE(save(played));
+    EXPECT_EQ(load()[0], played[0]);
+}
+
 TEST_F(SaveFilesTest, NewIdsKeepTheTemplateAndTakeNestedObjectsAlong) {
     const std::vector records{recordOf(NestedObjectId{{"Lid"}, {"1"}}), recordOf(SpawnableObjectId("cup%1")),
                               recordOf(SceneObjectId{"Table"}), recordOf(NestedObjectId{{"Lid"}, {"orphan"}})};

@@ -35,6 +35,11 @@ bool isFurniture(Behavior behavior) {
     return behavior == Behavior::ItemsLikeBigFurniture || behavior == Behavior::ItemsLikeSmallAppliences;
 }
 
+/// The neighbours, built of sprites, are people too, though they are placed among other things as small things are.
+bool isPerson(const InteractableObjectBaseInit& init) {
+    return init.backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCharacter || init.isCharacter();
+}
+
 /// The stretch behind a bigger thing, furniture or a person, where a smaller thing of `size` would be hidden: up to
 /// where it would show less than `VISIBLE_PART` above the other's top, and out to where it would show less than that
 /// beside it. In the other's own frame, from its pivot. None when the smaller thing is too tall or too wide for that.
@@ -104,7 +109,7 @@ struct CutoutCollector {
 
         const Behavior theirs = lying.backing().surfaceCutoutsBehavior();
         // What is carried about must not vanish behind somebody's legs either, where a finger could hardly find it.
-        if (isFurniture(theirs) || (behavior == Behavior::RegularItem && theirs == Behavior::ItemsLikeCharacter)) {
+        if (isFurniture(theirs) || (behavior == Behavior::RegularItem && isPerson(lying))) {
             keepFromBehind(lying);
         } else if (isFurniture(behavior) && theirs == Behavior::ItemsLikeCharacter) {
             keepFromInFrontOf(lying);
@@ -315,10 +320,6 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
 
 void Surface::KeepInSightOfPeople(const ISurface& surface, const InteractableObjectBaseInit& falling,
                                   PartialFallResult& fall) {
-    // The neighbours, built of sprites, are people too, though they are placed among other things as small things are.
-    const auto isPerson = [](const InteractableObjectBaseInit& init) {
-        return init.backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCharacter || init.isCharacter();
-    };
     if (surface.hasCutouts() || falling.backing().surfaceCutoutsBehavior() != Behavior::RegularItem ||
         isPerson(falling)) {
         return;

@@ -17,6 +17,7 @@
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/sorting/sorting_manager.h"
+#include "game/surfaces/surface_interface.h"
 #include "support/game/play_test.h"
 
 namespace dv::game {
@@ -218,6 +219,28 @@ TEST_F(GardenPlayTest, TheWateringCanLetGoOverABedLandsInFrontOfItAndNotBehindIt
             EXPECT_LT(can.position2D().y, foot.y) << side << ": it stands behind the bed";
             EXPECT_NEAR(can.position2D().x, foot.x + side, 0.5f) << side;
         }
+    }
+}
+
+// Let go just past a raised bed's end, a little behind its front, the ball comes down clear of the bed, before it or
+// beside it, and does not tuck half behind the bed's end, where its soil would hide it.
+TEST_F(GardenPlayTest, ABallLetGoJustPastABedsEndLandsClearOfTheBedAndNotHalfBehindIt) {
+    arrive();
+    Init& ball = thing("ball");
+    for (const auto& [name, side] : {std::pair{"BedLeft", -1.f}, std::pair{"BedRight", 1.f}}) {
+        SCOPED_TRACE(name);
+        const Init& bed = thing(name);
+        const Bounds soil = bed.currentSortingData().ToBounds(bed.transform());
+        const float end = side < 0 ? soil.min().x : soil.max().x;
+        carry(ball, Vector2(end + side * 0.15f, bed.position2D().y + 0.35f), 10);
+        picture(format("ball_past_the_end_of_{}", name));
+        const Bounds own = ball.currentSortingData().ToBounds(ball.transform());
+        const bool inFront = ball.position2D().y < bed.position2D().y;
+        const bool beside = side < 0 ? own.max().x <= soil.min().x + 0.01f : own.min().x >= soil.max().x - 0.01f;
+        EXPECT_TRUE(inFront || beside) << "at (" << ball.position2D().x << ", " << ball.position2D().y
+                                       << "), the bed from " << soil.min().x << " to " << soil.max().x
+                                       << " with its foot at " << bed.position2D().y;
+        EXPECT_EQ(ball.IsSnappedToSurface()->GetInit().holder().sceneObjectId().v, "LawnGround");
     }
 }
 

@@ -354,8 +354,8 @@ void Surface::KeepInSightOfPeople(const ISurface& surface, const InteractableObj
             continue;
         }
         // Where the surface goes on in front of her, with room for the outline check below the new place too. One
-        // who stands near the surface's front edge, as the neighbours do on the lawn, leaves less room than that
-        // before her feet: the thing comes as far forward as the surface reaches, rather than staying hidden.
+        // who stands near the surface's front edge leaves less room than that before her feet: the thing comes as far
+        // forward as the surface reaches, rather than staying hidden.
         for (float forward = IN_FRONT_OF_FEET; forward >= MIN_IN_FRONT_OF_FEET; forward /= 2) {
             const Vector2 contact(at.x + fallOffset.x, feet.y - forward);
             if (area.contains(contact) && area.contains(contact - Vector2(0, forward))) {

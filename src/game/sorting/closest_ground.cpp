@@ -32,30 +32,6 @@ bool isOnWhenShown(const Collider& collider, const SceneObject& floor) {
 /// How much farther along a surface each wider search for a free place starts: a little less than the reach of one.
 constexpr float WIDER_SEARCH_STEP = 5;
 
-/// The free place on the surface nearest to `from` that searches starting farther and farther to either side of it
-/// find, none when there is none anywhere along the surface.
-Option<PartialFallResult> freePlaceFartherAlong(Surface& surface, SurfaceForwarder& forwarder, Vector2 hit,
-                                                Vector2 from, InteractableObjectBaseInit& init) {
-    const Bounds area = surface.cachedCollider().bounds();
-    for (float step = WIDER_SEARCH_STEP; from.x - step >= area.min().x || from.x + step <= area.max().x;
-         step += WIDER_SEARCH_STEP) {
-        Option<PartialFallResult> nearest;
-        for (const float side : {-step, step}) {
-            const Vector2 along(std::clamp(hit.x + side, area.min().x, area.max().x), hit.y);
-            const Vector3 start = init.position3D() + Vector3(side, 0, 0);
-            const auto fall = Surface::TypicalFallForObject(surface, forwarder, along, init, start, true);
-            if (fall && (!nearest || distance(fall->resultTransformWorldPos, from) <
-                                         distance(nearest->resultTransformWorldPos, from))) {
-                nearest = fall;
-            }
-        }
-        if (nearest) {
-            return nearest;
-        }
-    }
-    return None;
-}
-
 /// `floor` is the hidden floor that the surface lies on, or null to take only what is shown. On a surface so full that
 /// no free place is near, the landing is none, or with `evenWhereTaken` the nearest free place farther along it, and
 /// where it has none, its nearest point regardless.
@@ -80,11 +56,33 @@ Option<ColliderPositionPair> nearestLandingOn(Surface& surface, Vector2 from, In
     if (!evenWhereTaken) {
         return None;
     }
-    return ColliderPositionPair{collider, freePlaceFartherAlong(surface, *forwarder, hit, from, init)
+    return ColliderPositionPair{collider, FreePlaceFartherAlong(surface, *forwarder, hit, from, init, init.position2D())
                                               .GetOrElse(Surface::FallIgnoringCutouts(*forwarder, hit, init))};
 }
 
 } // namespace
+
+Option<PartialFallResult> FreePlaceFartherAlong(Surface& surface, SurfaceForwarder& forwarder, Vector2 hit,
+                                                Vector2 from, InteractableObjectBaseInit& init, Vector2 fitFrom) {
+    const Bounds area = surface.cachedCollider().bounds();
+    for (float step = WIDER_SEARCH_STEP; from.x - step >= area.min().x || from.x + step <= area.max().x;
+         step += WIDER_SEARCH_STEP) {
+        Option<PartialFallResult> nearest;
+        for (const float side : {-step, step}) {
+            const Vector2 along(std::clamp(hit.x + side, area.min().x, area.max().x), hit.y);
+            const Vector3 start(fitFrom.x + side, fitFrom.y, init.position3D().z);
+            const auto fall = Surface::TypicalFallForObject(surface, forwarder, along, init, start, true);
+            if (fall && (!nearest || distance(fall->resultTransformWorldPos, from) <
+                                         distance(nearest->resultTransformWorldPos, from))) {
+                nearest = fall;
+            }
+        }
+        if (nearest) {
+            return nearest;
+        }
+    }
+    return None;
+}
 
 ClosestPosition GetClosestPosition(const FloorManagerInit& floors, Vector2 itemWorldPos,
                                    InteractableObjectBaseInit& init, bool includeInactiveSurfaces,

@@ -5,6 +5,7 @@
 namespace dv::game {
 
 class FloorInit;
+class Surface;
 
 struct ClosestPosition {
     ColliderPositionPair landing;
@@ -18,6 +19,12 @@ struct ClosestPosition {
 ClosestPosition GetClosestPosition(const FloorManagerInit& floors, Vector2 itemWorldPos,
                                    InteractableObjectBaseInit& init, bool includeInactiveSurfaces,
                                    bool onCurrentFloorOnly = false);
+
+/// The free place on a long surface nearest to `from` that fitting the object in, starting farther and farther to
+/// either side of `hit`, finds, each time as though the object stood as far to that side of `fitFrom`; none when the
+/// surface has no room for it anywhere along it.
+Option<PartialFallResult> FreePlaceFartherAlong(Surface& surface, SurfaceForwarder& forwarder, Vector2 hit,
+                                                Vector2 from, InteractableObjectBaseInit& init, Vector2 fitFrom);
 
 /// Where the object lands on a floor that is hidden, whose colliders are out of the world while it is: on the highest
 /// surface straight below the point, or else on the nearest one; where none has room for it near, as

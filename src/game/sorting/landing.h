@@ -65,6 +65,10 @@ struct FallSearch {
     /// Where the object would stand to fit its footprint among what a surface keeps clear, when the search is not for
     /// where it stands now: a fall from elsewhere fits it there.
     Option<Vector2> fitFrom = None;
+    /// Where no surface that it meets has room for it near, it lies at the nearest free place farther along one of
+    /// them, as what is let go over a car that the floor is kept clear under lies beside the car, rather than the
+    /// search finding nothing.
+    bool goesFartherAlong = false;
 };
 
 } // namespace dv::game

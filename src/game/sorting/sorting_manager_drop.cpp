@@ -231,7 +231,8 @@ void SortingManager::Drop(const EndInteractionData& data) {
                                   .includeDisabledSurfaceSceneObjects = !data.isUserAction,
                                   .preferredWorldYPosition = data.preferredWorldYPosition,
                                   .keepsItsPlace = keepsItsPlace,
-                                  .fitFrom = data.fallsFrom});
+                                  .fitFrom = data.fallsFrom,
+                                  .goesFartherAlong = true});
     // What belongs to no floor yet, as the luggage of a patient who arrives in the wards while the ground floor is
     // shown, and that meets nothing below it, lands on the hidden floor that reaches over where it falls from, rather
     // than on the nearest ground of the floor shown.
@@ -276,7 +277,8 @@ void SortingManager::Drop(const EndInteractionData& data) {
                                           .includeDeactivatedSurfaces = data.includeInactiveSurfaces,
                                           .includeDisabledSurfaceSceneObjects = !data.isUserAction,
                                           .keepsItsPlace = keepsItsPlace,
-                                          .fitFrom = data.fallsFrom});
+                                          .fitFrom = data.fallsFrom,
+                                          .goesFartherAlong = true});
             if (within && within->fallResult.resultTransformWorldPos.y <= clamped) {
                 landing = within;
             } else {
@@ -403,7 +405,8 @@ ColliderPositionPair SortingManager::GetClosestGround(const EndInteractionData& 
                                      .ignoreCharacterSelection = true,
                                      .includeDeactivatedSurfaces = data.includeInactiveSurfaces && !data.isUserAction,
                                      .includeDisabledSurfaceSceneObjects = !data.isUserAction,
-                                     .fitFrom = ground.fallResult.resultTransformWorldPos})
+                                     .fitFrom = ground.fallResult.resultTransformWorldPos,
+                                     .goesFartherAlong = true})
         .GetOrElse(ground);
 }
 

@@ -8,6 +8,7 @@
 #include "game/objects/layers.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/object_group.h"
+#include "game/sorting/closest_ground.h"
 #include "game/sorting/sorting_manager.h"
 #include "game/surfaces/surface.h"
 #include "game/triggers/trigger_forwarder.h"
@@ -92,6 +93,13 @@ public:
         // Above the drawer, surfaces that will not have it are as good as none: the search goes on from the ground.
         if (candidates.empty() && attempt.direction == UP) {
             return None;
+        }
+        // A surface that takes it may have no room for it near where it falls, as the floor under a car that it keeps
+        // clear, with what lies beside the car: it goes farther along, where there is room.
+        if (candidates.empty() && _options.goesFartherAlong && attempt.direction == DOWN) {
+            if (Option<ColliderPositionPair> farther = fartherAlong(hits, attempt)) {
+                return farther;
+            }
         }
         // Nothing here will have it, as when it is let go under the floor that is shown, over the lift, during a change
         // of floor. The drop puts it on the nearest ground, so this is only worth a warning.
@@ -194,22 +202,60 @@ private:
         return standsOnGround(owner) || (group && standsOnGround(group->GetInit()));
     }
 
-    Option<PartialFallResult> landingOnSurface(const RayHit& hit, const Attempt& attempt) const {
+    /// The surface of the collider that was hit, when it takes the object.
+    Handle<Surface> takingSurface(const RayHit& hit) const {
         SceneObject& object = hit.collider->sceneObject();
         auto* forwarder = object.component<SurfaceForwarder>();
         if (!forwarder || (!object.isActiveInHierarchy() && !_options.includeDisabledSurfaceSceneObjects)) {
-            return None;
+            return nullptr;
         }
         const Handle<Surface> surface = forwarder->GetProperty();
         if (!surface || !surface->hasOwner() || &surface->GetInit() == &_init ||
             !surface->CanSnap(_init, _options.includeDeactivatedSurfaces, SizeRestrictionFitsNoCache::instance()) ||
             surface->GetInit().shouldBlockInteractions()) {
+            return nullptr;
+        }
+        return surface;
+    }
+
+    Option<PartialFallResult> landingOnSurface(const RayHit& hit, const Attempt& attempt) const {
+        const Handle<Surface> surface = takingSurface(hit);
+        if (!surface) {
             return None;
         }
         const Option<Vector3> start = attempt.useStartPosForCutouts ? Some(Vector3(attempt.start, 0))
                                       : _options.fitFrom            ? Some(Vector3(*_options.fitFrom, 0))
                                                                     : None;
-        return Surface::TypicalFallForObject(*surface, *forwarder, hit.point, _init, start, true);
+        return Surface::TypicalFallForObject(*surface, *hit.collider->sceneObject().component<SurfaceForwarder>(),
+                                             hit.point, _init, start, true);
+    }
+
+    /// The nearest free place farther along the surfaces that were hit and take the object, which nothing in front
+    /// hides.
+    Option<ColliderPositionPair> fartherAlong(std::span<const RayHit> hits, const Attempt& attempt) const {
+        const Vector2 fitFrom =
+            attempt.useStartPosForCutouts ? attempt.start : _options.fitFrom.GetOrElse(_init.position2D());
+        const Vector2 fallOffset = _init.startOffsetForFalling() * XY(_init.getTransform().GetScaleForXFlipping());
+        Option<Candidate> nearest;
+        const auto distanceOf = [&](const Candidate& candidate) { return distance(candidate.hitPoint, attempt.start); };
+        for (const RayHit& hit : hits) {
+            const Handle<Surface> surface = takingSurface(hit);
+            if (!surface) {
+                continue;
+            }
+            auto& forwarder = *hit.collider->sceneObject().component<SurfaceForwarder>();
+            const Option<PartialFallResult> fall =
+                FreePlaceFartherAlong(*surface, forwarder, hit.point, attempt.start, _init, fitFrom);
+            if (!fall) {
+                continue;
+            }
+            // Where it meets the surface there, for what may stand in front of that place.
+            const Candidate candidate{{hit.collider, *fall}, fall->resultTransformWorldPos + fallOffset};
+            if (!heightBelowBlockersOf(candidate) && (!nearest || distanceOf(candidate) < distanceOf(*nearest))) {
+                nearest = candidate;
+            }
+        }
+        return nearest.Map([](const Candidate& candidate) { return candidate.landing; });
     }
 
     Option<PartialFallResult> landingInDrawer(const RayHit& hit) const {

@@ -325,6 +325,8 @@ TEST_F(LandingTest, OnAGroundWithNoRoomNearWhatIsLetGoGoesFartherAlongOrElseStan
     EXPECT_GT(object("Toy").position2D().x, 10);
     EXPECT_LT(object("Toy").position2D().x, 14);
     EXPECT_TRUE(isOnTheGround(object("Toy").position2D()));
+    // Its fall found that place, as it does over a car that the floor keeps clear under, with things beside the car.
+    EXPECT_EQ(log.take("Failed to find valid hit"), 0);
 
     // Taken wholly: it stands where it was let go, among what is there.
     takeGround(true);
@@ -335,6 +337,37 @@ TEST_F(LandingTest, OnAGroundWithNoRoomNearWhatIsLetGoGoesFartherAlongOrElseStan
         EXPECT_TRUE(isOnTheGround(object("Toy").position2D()));
     }
     EXPECT_EQ(log.take("closest ground"), 0);
+    // There is no free place anywhere, which is worth the warning.
+    EXPECT_GT(log.take("Failed to find valid hit"), 0);
+}
+
+TEST_F(LandingTest, WhatIsLetGoOverACarParkedAtTheFloorsEndLandsBesideItWithoutAFailedSearch) {
+    openWith({toy});
+    // The floor keeps the car's body clear, all but a strip at its end too narrow for the toy, and beside the car lie
+    // things over its whole depth, so that no free place is within one search of where the toy is let go.
+    Surface& ground = property<Surface>("Ground");
+    const Transform& area = ground.cachedCollider().transform();
+    const float car = -8.6f;
+    const float beside = -6;
+    const std::vector<Cutout> taken = {
+        CutoutEntry{object("Ground").getTransform(), {-11, GROUND_Y}, {car + 13.5f, 2}, {(car + 13.5f) / 2 - 2.5f, 0}},
+        CutoutEntry{object("Ground").getTransform(), {car, GROUND_Y}, {beside - car, 2}, {(beside - car) / 2, 0}}};
+    ground.setGetCutoutsList([&](Vector2, float, SurfaceCutoutsBehavior, std::vector<Cutout>& cutouts) {
+        cutouts.insert(cutouts.end(), taken.begin(), taken.end());
+    });
+    const float end = area.position().x - 14;
+    const float halfWidth = object("Toy").currentSortingData().bottomArea2DSize().x / 2;
+    // Over the car's roof, over its bonnet, and at the floor's end low down and higher up.
+    for (const Vector2& letGo : {Vector2(-11, 1), Vector2(car - 0.3f, -1.4f), Vector2(end + 0.2f, GROUND_Y - 0.5f),
+                                 Vector2(end + 0.1f, GROUND_Y + 0.4f)}) {
+        SCOPED_TRACE(testing::Message() << "let go at " << letGo.x << ", " << letGo.y);
+        EXPECT_EQ(drop(letGo), "Ground");
+        const Vector2 place = object("Toy").position2D();
+        EXPECT_TRUE(isOnTheGround(place));
+        EXPECT_GE(place.x - halfWidth, beside - 1e-3f) << "It lies clear of the car and of what lies beside it.";
+        EXPECT_LT(place.x, beside + 3) << "It lies close by.";
+        EXPECT_EQ(log.take("Failed to find valid hit"), 0);
+    }
 }
 
 TEST_F(LandingTest, WhatFallsByItselfOnAHiddenFloorWithNoRoomNearStaysOnThatFloor) {

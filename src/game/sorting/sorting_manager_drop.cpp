@@ -307,8 +307,9 @@ bool SortingManager::PutOnTheStackBelow(InteractableObjectBaseInit& init, bool i
     if (init.IsSnappedToSurface() || init.hasSpecialLocation() || snapper->IsSnapped()) {
         return false;
     }
-    const Option<ColliderPositionPair> landing =
-        TryGetFallPosition(init, {.pos = startOfFall(init), .ignoreCharacterSelection = ignoreCharacterSelection});
+    const Option<ColliderPositionPair> landing = TryGetFallPosition(
+        init,
+        {.pos = startOfFall(init), .ignoreCharacterSelection = ignoreCharacterSelection, .goesFartherAlong = true});
     if (!landing || !landing->fallResult.AsSurfaceForwarder()) {
         return false;
     }

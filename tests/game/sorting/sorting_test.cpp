@@ -342,7 +342,9 @@ TEST_F(LandingTest, OnAGroundWithNoRoomNearWhatIsLetGoGoesFartherAlongOrElseStan
 }
 
 TEST_F(LandingTest, WhatIsLetGoOverACarParkedAtTheFloorsEndLandsBesideItWithoutAFailedSearch) {
-    openWith({toy});
+    // A block goes onto a stack that it is let go over, which is looked for first.
+    openWith({toy, thing("Block", {3, GROUND_Y}, R"("Draggable": {},
+                   "Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Small"}]})")});
     // The floor keeps the car's body clear, all but a strip at its end too narrow for the toy, and beside the car lie
     // things over its whole depth, so that no free place is within one search of where the toy is let go.
     Surface& ground = property<Surface>("Ground");
@@ -368,6 +370,16 @@ TEST_F(LandingTest, WhatIsLetGoOverACarParkedAtTheFloorsEndLandsBesideItWithoutA
         EXPECT_LT(place.x, beside + 3) << "It lies close by.";
         EXPECT_EQ(log.take("Failed to find valid hit"), 0);
     }
+
+    // Carried there by a finger and let go.
+    player.down(0, "Block");
+    carry(0, "Block", {-11, -1});
+    player.up(0);
+    stepSeconds(1);
+    ASSERT_TRUE(object("Block").IsSnappedToSurface());
+    EXPECT_EQ(object("Block").IsSnappedToSurface()->GetInit().name(), "Ground");
+    EXPECT_GE(object("Block").position2D().x - halfWidth, beside - 1e-3f);
+    EXPECT_EQ(log.take("Failed to find valid hit"), 0);
 }
 
 TEST_F(LandingTest, WhatFallsByItselfOnAHiddenFloorWithNoRoomNearStaysOnThatFloor) {

@@ -1,6 +1,8 @@
 #include "core/objects/shared_arena.h"
 
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 namespace dv {
 namespace {
@@ -56,6 +58,28 @@ TEST(SharedArena, ValuesOfAScopeFollowOneAnotherAndOutliveItWhereverTheyAreLetGo
         big.reset();
     }).join();
     EXPECT_EQ(alive, 0);
+}
+
+TEST(SharedArena, TheBlocksOfAScopeThatHasGoneServeTheNextOne) {
+    // As a save makes its records: the same values each time, let go on another thread once they are written.
+    const auto fill = [] {
+        const SharedArenaScope scope;
+        std::vector<std::shared_ptr<Large>> values;
+        for (int i = 0; i < 50; ++i) {
+            values.push_back(makeShared<Large>());
+        }
+        return values;
+    };
+    const auto addresses = [](const std::vector<std::shared_ptr<Large>>& values) {
+        std::vector<std::uintptr_t> taken;
+        std::ranges::transform(values, std::back_inserter(taken), [](const auto& value) { return address(value); });
+        return taken;
+    };
+    std::vector<std::shared_ptr<Large>> first = fill();
+    const std::vector<std::uintptr_t> firstAddresses = addresses(first);
+    std::thread([taken = std::move(first)]() mutable { taken.clear(); }).join();
+    const std::vector<std::shared_ptr<Large>> second = fill();
+    EXPECT_EQ(addresses(second), firstAddresses);
 }
 
 TEST(SharedArena, AnInnerScopeTakesOverUntilItEndsAndWithoutOneValuesComeFromTheHeap) {

@@ -45,6 +45,7 @@ TextMap readTextMap(const Json& obj, std::string_view key) {
 
 TextMap toTexts(const PaletteChoices& choices) {
     TextMap texts;
+    texts.reserve(choices.size());
     for (const auto& [palette, index] : choices) {
         texts.set(palette->address(), index.paletteId());
     }

@@ -124,6 +124,11 @@ void CharacterSaveData::restore(const PropertyRestore& restore) const {
 
 std::shared_ptr<CharacterSaveData> CharacterSaveDataResolved::ToSaveData() const {
     auto record = makeShared<CharacterSaveData>();
+    // Every save makes these for every character: each map is given its room at once rather than as it grows.
+    record->enums.reserve(enums.size());
+    record->bools.reserve(bools.size());
+    record->floats.reserve(floats.size());
+    record->bodyParts.reserve(bodyParts.size());
     for (const auto& [type, value] : enums) {
         record->enums.set(type->address(), value->address());
     }

@@ -18,6 +18,11 @@ CharacterSaveDataResolved SpineCharacter::CreateSaveData2(bool saveSnapperHolder
     TovoSpineAnimationInit& figure = animationInit();
     CharacterSaveDataResolved record;
     record.sharedPalettes = figure.activeSharedColorPalettes();
+    // Each map is given its room at once rather than as it grows, since every save does this for every character.
+    record.enums.reserve(_customizableEnums.size());
+    record.bodyParts.reserve(_bodyParts.size());
+    record.bools.reserve(_customizableBools.size());
+    record.floats.reserve(_customizableFloats.size());
     for (const auto& value : figure.getEnums()) {
         if (_customizableEnums.contains(value->enumType())) {
             record.enums.set(value->enumType(), value);

@@ -7,14 +7,17 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/panel_in_sight.h"
+#include "game/characters/character.h"
 #include "game/clickables/click_draggable.h"
 #include "game/clickables/clickable_interface.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/floors/floor_manager.h"
+#include "game/hud/emotions_menu_hooks.h"
 #include "game/hud/ui_manager.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
@@ -479,6 +482,46 @@ protected:
             leave();
         }
     }
+    /// Expects that none of those parts of the screen, named by `names`, lies over where a finger picks up or taps
+    /// anything on the screen, by the colliders that the finger touches, by more than a few pixels. Gives how many of
+    /// those colliders it looked at.
+    std::size_t expectNothingToPickUpOrTapUnder(const std::vector<Rect>& parts, const std::vector<std::string>& names) {
+        const Vector2 size(GetParam());
+        constexpr float SLACK = 4;
+        std::size_t looked = 0;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy()) {
+                continue;
+            }
+            const Handle<IDraggable> draggable = object->GetProperty<IDraggable>();
+            const auto where = draggable ? draggable->roomEditorEnableDragOverride() : None;
+            const bool picksUp = draggable && (!where || hasFlag(*where, ObjectEnableDragFlags::NonRoomEditor));
+            if (!picksUp && !(object->GetProperty<IClickable>() && !draggable)) {
+                continue;
+            }
+            // Its own colliders, and not those by which it catches what is let go on it.
+            for (engine::Collider* collider : object->holder().sceneObject().components<engine::Collider>()) {
+                if (!collider->isActiveAndEnabled()) {
+                    continue;
+                }
+                const Rect world = collider->bounds().rect();
+                const Vector2 low = glm::min(screen(world.min()), screen(world.max()));
+                const Vector2 high = glm::max(screen(world.min()), screen(world.max()));
+                if (high.x < 0 || low.x > size.x) {
+                    continue;
+                }
+                ++looked;
+                for (std::size_t i = 0; i < parts.size(); ++i) {
+                    const Rect& hud = parts[i];
+                    EXPECT_FALSE(high.x > hud.xMin() + SLACK && low.x < hud.xMax() - SLACK &&
+                                 high.y > hud.yMin() + SLACK && low.y < hud.yMax() - SLACK)
+                        << object->holder().sceneObject().name() << " lies under " << names[i] << ": from (" << low.x
+                        << ", " << low.y << ") to (" << high.x << ", " << high.y << ")";
+                }
+            }
+        }
+        return looked;
+    }
     /// How much of that part of the screen the HUD's buttons cover, of those that `counts` keeps.
     static float coveredShareOf(const Rect& area, const std::function<bool(const Rect&)>& counts) {
         float covered = 0;
@@ -547,7 +590,6 @@ TEST_P(HudClearViewTest, NothingToPickUpLiesUnderAHudButtonAtEitherEndOfTheClini
 // middle is left out, as what hangs there may reach under it by a corner and is tapped beside it.
 TEST_P(HudClearViewTest, NothingToPickUpOrTapLiesUnderACornerButtonAtEitherEndOfTheHousesFloors) {
     const Vector2 size(GetParam());
-    constexpr float SLACK = 4;
     showMap();
     for (const std::string floor :
          {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "NewHouseGroundFloor", "NewHouseUpstairs"}) {
@@ -567,40 +609,44 @@ TEST_P(HudClearViewTest, NothingToPickUpOrTapLiesUnderACornerButtonAtEitherEndOf
                     names.push_back(button->sceneObject().name());
                 }
             }
-            std::size_t looked = 0;
-            for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-                if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy()) {
-                    continue;
-                }
-                const Handle<IDraggable> draggable = object->GetProperty<IDraggable>();
-                const auto where = draggable ? draggable->roomEditorEnableDragOverride() : None;
-                const bool picksUp = draggable && (!where || hasFlag(*where, ObjectEnableDragFlags::NonRoomEditor));
-                if (!picksUp && !(object->GetProperty<IClickable>() && !draggable)) {
-                    continue;
-                }
-                // Its own colliders, and not those by which it catches what is let go on it.
-                for (engine::Collider* collider : object->holder().sceneObject().components<engine::Collider>()) {
-                    if (!collider->isActiveAndEnabled()) {
-                        continue;
-                    }
-                    const Rect world = collider->bounds().rect();
-                    const Vector2 low = glm::min(screen(world.min()), screen(world.max()));
-                    const Vector2 high = glm::max(screen(world.min()), screen(world.max()));
-                    if (high.x < 0 || low.x > size.x) {
-                        continue;
-                    }
-                    ++looked;
-                    for (std::size_t i = 0; i < corners.size(); ++i) {
-                        const Rect& hud = corners[i];
-                        EXPECT_FALSE(high.x > hud.xMin() + SLACK && low.x < hud.xMax() - SLACK &&
-                                     high.y > hud.yMin() + SLACK && low.y < hud.yMax() - SLACK)
-                            << object->holder().sceneObject().name() << " lies under " << names[i] << ": from ("
-                            << low.x << ", " << low.y << ") to (" << high.x << ", " << high.y << ")";
-                    }
-                }
-            }
-            EXPECT_GE(looked, 1u);
+            EXPECT_GE(expectNothingToPickUpOrTapUnder(corners, names), 1u);
         }
+        leave();
+    }
+}
+
+// Once somebody is chosen, the emotions menu's button stands beside the drawer's at the bottom of the screen's left
+// side, and in the view that a floor opens with, which is its left end up to 16:9, neither covers where a finger picks
+// up or taps anything: Home's juice pop stood wholly under the emotions button in the kitchen's opening view at 16:9.
+TEST_P(HudClearViewTest, NothingToPickUpOrTapLiesUnderTheDrawersOrTheEmotionsButtonInTheViewAFloorOpensWith) {
+    showMap();
+    for (const std::string floor : {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "ClinicGroundFloor",
+                                    "ClinicWards", "GardenLawn", "WorkshopGroundFloor", "WorkshopUpstairs"}) {
+        SCOPED_TRACE(floor);
+        visit(floor);
+        stepSeconds(1);
+        Handle<SpineCharacter> somebody;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (const auto character = object ? object->GetProperty<SpineCharacter>() : nullptr; character) {
+                somebody = character;
+                break;
+            }
+        }
+        ASSERT_TRUE(somebody) << "nobody lives there";
+        ASSERT_TRUE(commonArgs().uiManager->maybeEmotionsMenu());
+        commonArgs().uiManager->maybeEmotionsMenu()->TryOpeningMenu(somebody, None);
+        stepSeconds(2);
+        std::vector<Rect> buttons;
+        std::vector<std::string> names;
+        for (const engine::UiRect* rect : engine::app().scenes().components<engine::UiRect>()) {
+            const std::string& name = rect->sceneObject().name();
+            if ((name == "DrawerButton" || name == "EmotionsMain") && rect->sceneObject().isActiveInHierarchy()) {
+                buttons.push_back(screenRectOf(*rect));
+                names.push_back(name);
+            }
+        }
+        ASSERT_THAT(names, testing::UnorderedElementsAre("DrawerButton", "EmotionsMain"));
+        EXPECT_GE(expectNothingToPickUpOrTapUnder(buttons, names), 1u);
         leave();
     }
 }

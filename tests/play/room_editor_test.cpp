@@ -2308,6 +2308,41 @@ TEST_P(RoomEditorPlayTest, ADoorAndALightSwitchPulledJustPastTheListsEdgeComeOut
     }
 }
 
+TEST_P(RoomEditorPlayTest, AThingLetGoInTheBottomLeftCornerAtTheKitchensEndIsInReachOnceTheEditorIsClosed) {
+    showMap();
+    visit("HomeGroundFloor");
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    // To the kitchen's left end, where the view goes no further.
+    const float top = screenSize().y - 10;
+    for (int pans = 0; pans < 4; ++pans) {
+        player.drag(Vector2(0.3f * screenSize().x, top), Vector2(0.9f * screenSize().x, top));
+        step(30);
+    }
+    tapNamed("Kitchen", 60);
+    const Vector2 from = scrollTo("cafe/sugar_bowl");
+    const auto before = spawnedOf("cafe/sugar_bowl");
+    // The finger goes right to the side, as it may while the bin is shown, and lets go in the corner where the drawer's
+    // button stands in play.
+    const Vector2 corner(0.02f * screenSize().x, 0.03f * screenSize().y);
+    pullOut(from, Vector2(commonArgs().cameraController().MainCamera().screenToWorld(corner)));
+    Handle<Init> bowl;
+    for (const auto& [id, object] : spawnedOf("cafe/sugar_bowl")) {
+        if (!before.contains(id)) {
+            bowl = object;
+        }
+    }
+    ASSERT_TRUE(bowl) << "the bowl is not in the room";
+    const Vector2 lying = bowl->position2D();
+    const float x = screen(lying).x;
+    EXPECT_LT(x, 0.25f * screenSize().x) << "no further in than play lets a finger take it";
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    ASSERT_TRUE(player.reach("DrawerButton"));
+    EXPECT_LT(glm::distance(bowl->position2D(), lying), 0.01f) << "it stays where it was put";
+    EXPECT_TRUE(player.reach("sugar_bowl")) << "the bowl lies at " << x << ", under the drawer's button";
+}
+
 TEST_P(RoomEditorPlayTest, TheOpenPacksMenuLiesWhollyOnTheScreenAndLeavesTheFoldButtonAndTheCornerButtonsInReach) {
     const Vector2 size = screenSize();
     showMap();

@@ -39,10 +39,18 @@ float InputManager::ScreenEdgeDragOffset() {
 }
 
 TouchPositions InputManager::HeldPositions(Vector2 screenPosition) const {
+    return heldPositions(screenPosition, leftSideIsFree());
+}
+
+TouchPositions InputManager::HeldPositionsInPlay(Vector2 screenPosition) const {
+    return heldPositions(screenPosition, false);
+}
+
+TouchPositions InputManager::heldPositions(Vector2 screenPosition, bool leftSideFree) const {
     const auto width = static_cast<float>(screen().width());
     const float offset = ScreenEdgeDragOffset();
     const float right = _roomEditorRightSideExpandedAndActive.value() ? width : width - offset;
-    const float left = _roomEditorTrashCanActive.value() ? 0 : offset;
+    const float left = leftSideFree ? 0 : offset;
     return CreatePositions({std::max(std::min(screenPosition.x, right), left), screenPosition.y});
 }
 

@@ -69,8 +69,14 @@ public:
     TouchPositions CreatePositions(Vector2 screenPosition) const;
     /// Where a finger held at that point is reported: away from the sides, as the held events have it.
     TouchPositions HeldPositions(Vector2 screenPosition) const;
+    /// Whether a held finger may go right to the left side, as it may on its way to the room editor's bin.
+    bool leftSideIsFree() const { return _roomEditorTrashCanActive.value(); }
+    /// Where a finger held at that point would be reported with the left side kept free, as it is in play.
+    TouchPositions HeldPositionsInPlay(Vector2 screenPosition) const;
 
 private:
+    TouchPositions heldPositions(Vector2 screenPosition, bool leftSideFree) const;
+
     Handle<Camera> _cachedCamera;
     IVal<bool> _roomEditorRightSideExpandedAndActive;
     IVal<bool> _roomEditorTrashCanActive;

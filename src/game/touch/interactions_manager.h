@@ -133,6 +133,9 @@ private:
                                   bool doSideEffects);
     std::vector<UIRaycastHit> RaycastUI(const TouchPositions& positions) const;
     void letGo(IDraggable& draggable, const DraggedObjectData& data, const TouchPositions& positions);
+    /// Moves what a finger lets go at the left side, which it may reach only while the room editor's bin is shown, to
+    /// where play lets a finger take it.
+    void keepClearOfTheLeftSide(IDraggable& draggable, const TouchPositions& positions) const;
     void RunAction(const PendingTap& pending, int fingerId, const TouchPositions& positions);
     void moveCamera(Vector3 position, CameraTouch::Type type) const;
 

@@ -15,6 +15,7 @@
 #include "game/touch/interactions_manager.h"
 #include "game/touch/touch_traits.h"
 #include "game/triggers/trigger_forwarder.h"
+#include "kit/transforms/placement.h"
 #include "services/popups/popup_manager.h"
 
 namespace dv::game {
@@ -240,6 +241,8 @@ void InteractionsManagerInit::OnTouchUp(int fingerId, const TouchPositions& posi
 void InteractionsManagerInit::letGo(IDraggable& draggable, const DraggedObjectData& data,
                                     const TouchPositions& positions) {
     InteractableObjectBaseInit& init = draggable.GetInit();
+    // Asked before the thing is let go, as letting it go puts the bin away.
+    const bool leftSideWasFree = _inputManager && _inputManager->leftSideIsFree();
     // Contacts are looked at only now and then: one that began since, as with the place that a quick finger brought
     // the thing to, or the bed that a tap lifted somebody out of, is what it is let go into all the same.
     if (_commonArgs) {
@@ -264,6 +267,9 @@ void InteractionsManagerInit::letGo(IDraggable& draggable, const DraggedObjectDa
         shouldDrop = false;
     }
     if (shouldDrop && !init.wasDestroyed()) {
+        if (leftSideWasFree) {
+            keepClearOfTheLeftSide(draggable, positions);
+        }
         const bool ignoreDrawer = onlyTapped(data, positions);
         const Handle<SortingManager> sorting = _commonArgs ? _commonArgs->sortingManager : nullptr;
         if (!draggable.shouldFallDown() || !sorting || !sorting->PutOnTheStackBelow(init, ignoreDrawer)) {
@@ -274,6 +280,17 @@ void InteractionsManagerInit::letGo(IDraggable& draggable, const DraggedObjectDa
         listener->Touching(false);
     }
     RemoveDraggedObject(draggable);
+}
+
+void InteractionsManagerInit::keepClearOfTheLeftSide(IDraggable& draggable, const TouchPositions& positions) const {
+    // The finger went there on its way to the room editor's bin and let go beside it: the thing lands as far in as play
+    // lets a finger take it, since the drawer's button stands in that corner once the editor is closed, and what lay
+    // under it at a floor's end, where the view goes no further, could never be reached in play.
+    const Vector3 inPlay = _inputManager->HeldPositionsInPlay(Vector2(positions.mousePosition)).ray.origin;
+    if (const float step = inPlay.x - positions.ray.origin.x; step > 0) {
+        Transform& moved = draggable.GetTransform();
+        SetX(moved, moved.position().x + step);
+    }
 }
 
 void InteractionsManagerInit::RunAction(const PendingTap& pending, int fingerId, const TouchPositions& positions) {

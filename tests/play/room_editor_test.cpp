@@ -1031,6 +1031,18 @@ protected:
         ASSERT_TRUE(at);
         itemAt = *at;
     }
+    /// The one lift opening that has come since `before`; empty unless exactly one has.
+    static Handle<Init> pulledOutOpening(const std::map<std::string, Handle<Init>>& before) {
+        Handle<Init> pulled;
+        int count = 0;
+        for (const auto& [id, object] : spawnedOf("room_editor/parts/elevator_opening")) {
+            if (!before.contains(id)) {
+                pulled = object;
+                ++count;
+            }
+        }
+        return count == 1 ? pulled : Handle<Init>();
+    }
     /// The wooden lift that the picker placed, the only one.
     static Handle<Init> lift() {
         const auto lifts = spawnedOf("room_editor/parts/elevator_wood");
@@ -1123,10 +1135,11 @@ TEST_P(HomesBackgroundPlayTest, ALiftPickedInTheNewHouseStopsAtTheOpeningOnItsWa
     step(60);
     Vector2 itemAt;
     ASSERT_NO_FATAL_FAILURE(openLiftsPageAtItsOpening(itemAt));
+    const auto before = spawnedOf("room_editor/parts/elevator_opening");
     pullOut(itemAt, Vector2(worldAt(0.3f, 0.5f).x, 0));
-    const auto openings = spawnedOf("room_editor/parts/elevator_opening");
-    ASSERT_EQ(openings.size(), 1u);
-    Init& opening = *openings.begin()->second;
+    const Handle<Init> pulled = pulledOutOpening(before);
+    ASSERT_TRUE(pulled);
+    Init& opening = *pulled;
     EXPECT_NE(wallUnder(opening), nullptr) << "It hangs on a wall.";
     ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
     tapNamed("Exit", 90);
@@ -1139,6 +1152,52 @@ TEST_P(HomesBackgroundPlayTest, ALiftPickedInTheNewHouseStopsAtTheOpeningOnItsWa
     EXPECT_LT(glm::distance(liftAt(), stopOf()), 0.01f);
 }
 
+// The new house's upper floor has an opening for the lift at the foot of a wall, as each of Home's floors has its
+// lift's doors, so that a lift placed at an opening on the ground floor's wall stands on the upper floor too when it
+// comes up, in sight, rather than in the middle of the view with its floor on the wainscot; the floor's presets bring
+// their opening along.
+TEST_P(HomesBackgroundPlayTest, ALiftPlacedOnTheNewHousesGroundFloorStandsOnTheUpperFloorAlsoAfterAPreset) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(60);
+    // The walls that a preset brings stand on the same floor line.
+    const float upstairs =
+        thing("new_house/wall%upstairs-left-room").GetProperty<RoomEditorWall>()->leftSideBottomTr().position().y;
+    const auto expectStanding = [&] {
+        const Handle<Elevator> lift = commonArgs().floorManager->elevatorOptRx.value();
+        ASSERT_TRUE(lift);
+        EXPECT_NEAR(lift->position().y, upstairs, 0.05f) << "its floor on the floor line";
+        EXPECT_GT(screen(lift->position()).x, 0);
+        EXPECT_LT(screen(lift->position()).x, screenSize().x);
+    };
+    Vector2 itemAt;
+    ASSERT_NO_FATAL_FAILURE(openLiftsPageAtItsOpening(itemAt));
+    pullOut(itemAt, Vector2(worldAt(0.3f, 0.5f).x, 0));
+    ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
+    tapNamed("Exit", 90);
+    ASSERT_FALSE(isEditorOpen());
+    tapNamed("FloorUp", 400);
+    ASSERT_EQ(commonArgs().floorManager->currentFloorIndex().value(), 1);
+    {
+        SCOPED_TRACE("gone up");
+        expectStanding();
+    }
+    for (const char* preset : {"Panel/Furnished", "Panel/Empty"}) {
+        SCOPED_TRACE(preset);
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen());
+        tapNamed("TopLeft/Presets", 60);
+        tapNamed(preset, 90);
+        tapNamed("Exit", 90);
+        ASSERT_FALSE(isEditorOpen());
+        ASSERT_EQ(spawnedOf("room_editor/parts/elevator_opening").size(), 2u);
+        tapNamed("FloorDown", 400);
+        tapNamed("FloorUp", 400);
+        ASSERT_EQ(commonArgs().floorManager->currentFloorIndex().value(), 1);
+        expectStanding();
+    }
+}
+
 // A lift opening let go high on the new house's wall, up by the ceiling lamp, and then across the wall's left end,
 // stands on the floor at the wall's foot where it was let go along it, within the wall, and the lift picked after it
 // stands on the floor in it.
@@ -1149,10 +1208,11 @@ TEST_P(HomesBackgroundPlayTest, ALiftOpeningLetGoHighOnAWallStandsAtItsFootAndTh
     Vector2 itemAt;
     ASSERT_NO_FATAL_FAILURE(openLiftsPageAtItsOpening(itemAt));
     const Vector2 high = worldAt(0.3f, 0.8f);
+    const auto before = spawnedOf("room_editor/parts/elevator_opening");
     pullOut(itemAt, high);
-    const auto openings = spawnedOf("room_editor/parts/elevator_opening");
-    ASSERT_EQ(openings.size(), 1u);
-    Init& opening = *openings.begin()->second;
+    const Handle<Init> pulled = pulledOutOpening(before);
+    ASSERT_TRUE(pulled);
+    Init& opening = *pulled;
     Init* wall = wallUnder(opening);
     ASSERT_NE(wall, nullptr) << "It stands against a wall.";
     const RoomEditorWall& walls = *wall->GetProperty<RoomEditorWall>();
@@ -1271,10 +1331,12 @@ TEST_P(HomesBackgroundPlayTest, ALiftOpeningKeepsToTheFootOfItsWallWhenTheWallsH
     step(60);
     Vector2 itemAt;
     ASSERT_NO_FATAL_FAILURE(openLiftsPageAtItsOpening(itemAt));
+    const auto before = spawnedOf("room_editor/parts/elevator_opening");
     pullOut(itemAt, worldAt(0.3f, 0.6f));
     ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
-    ASSERT_EQ(spawnedOf("room_editor/parts/elevator_opening").size(), 1u);
-    Init& opening = *spawnedOf("room_editor/parts/elevator_opening").begin()->second;
+    const Handle<Init> pulled = pulledOutOpening(before);
+    ASSERT_TRUE(pulled);
+    Init& opening = *pulled;
     Init* wall = wallUnder(opening);
     ASSERT_NE(wall, nullptr);
     const RoomEditorWall& walls = *wall->GetProperty<RoomEditorWall>();
@@ -1449,8 +1511,8 @@ TEST_P(HomesBackgroundPlayTest, ALiftLetGoOnTheGroundFloorIsSeenUpstairsWithWhat
 }
 
 // A lift placed in the new house from the picker and never let go waits at the ground floor's stop, on nothing, since
-// the house's floors have no lift doors; after a restart it is still there, not on the floor's area below, and it
-// still goes up and down with the player.
+// that floor has no lift doors; after a restart it is still there, not on the floor's area below, and it still goes
+// up and down with the player.
 TEST_P(HomesBackgroundPlayTest, APlacedLiftNeverLetGoIsAtTheStopAfterARestartAndStillWorks) {
     showMap();
     visit("NewHouseGroundFloor");

@@ -1660,4 +1660,22 @@ INSTANTIATE_TEST_SUITE_P(Screens, PanelsInSightTest,
                          testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(1680, 720)));
 
 } // namespace
+// The germ that lies on the mint bed touches the patient who is carried over it, and is nearer to her than the bed's
+// place to lie: let go there, taken out of the ambulance or out of that bed, she still lies in the bed, rather than
+// falling to the floor behind it.
+TEST_F(VisitorsTest, APatientCarriedThroughTheGermOnABedAndLetGoOverItLiesInIt) {
+    showMap();
+    visit("ClinicWards");
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && !patientInBed().empty(); }, 60 * 60));
+    lookAt(thing("MintBed").position2D().x);
+    const Vector2 seat(thing("MintBed/Sleeper").transform().position().x,
+                       thing("MintBed/Sleeper").GetProperty<ICustomSnapperHolder>()->GetSnapParent().position().y);
+    ASSERT_LT(glm::distance(thing("germ").position2D(), seat), 1.5f) << "The germ lies on the bed.";
+    for (const char* from : {"the ambulance", "the bed"}) {
+        SCOPED_TRACE(from);
+        move(ZOE, seat + Vector2(0.6f, 0.3f));
+        EXPECT_EQ(holderOf(ZOE), "Sleeper");
+    }
+}
+
 } // namespace dv::game

@@ -2,6 +2,8 @@
 
 #include "game/dragging/draggable_interface.h"
 #include "game/dragging/hand_held_interface.h"
+#include "game/floors/floor_manager.h"
+#include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/snapping/size_restriction.h"
 #include "game/surfaces/falling_priority.h"
@@ -236,6 +238,32 @@ void Interactions::ReevaluateInteractionsOfFinger(const DraggedObjects& draggedO
     for (const auto& action : batch) {
         action();
     }
+}
+
+Option<OnReleaseResult> Interactions::ReleaseIntoTouchedHolder(const DraggedObjects& draggedObjects,
+                                                               const PostLoadInitCommonArgs& commonArgs,
+                                                               IDraggable& draggable) {
+    const Handle<InteractableObjectBaseInit> init(draggable.GetInit());
+    const auto entry = draggedObjects.Get(Handle(draggable));
+    const InteractionData* running = activeInteractions.find(init);
+    if (!entry || !running) {
+        return None;
+    }
+    const ResolvedTrigger passed = running->trigger;
+    sizeRestrictionFitsCache->Clear();
+    prioritizeZCache->Clear();
+    for (const DraggedPair& pair : rankedDraggedPairs(draggedObjects, entry->key)) {
+        const Handle<InteractableObjectBaseInit>& holder = pair.evaluation.secondaryObject.init;
+        if (pair.trigger == passed || pair.evaluation.mainObject.init != init || !holder ||
+            (commonArgs.floorManager && commonArgs.floorManager->isOnAnotherFloor(holder->transform()))) {
+            continue;
+        }
+        const Option<ResolvedInteractions> resolved = TryInteract(pair.trigger, pair.evaluation, commonArgs);
+        if (resolved && hasFlag(resolved->type, InteractionType::Snapping) && resolved->onRelease) {
+            return resolved->onRelease();
+        }
+    }
+    return None;
 }
 
 std::vector<Interactions::DraggedPair> Interactions::rankedDraggedPairs(const DraggedObjects& draggedObjects,

@@ -58,6 +58,11 @@ public:
     /// The same for the finger that drags `draggable` alone, at once.
     void ReevaluateInteractionsOfFinger(const DraggedObjects& draggedObjects, const PostLoadInitCommonArgs& commonArgs,
                                         IDraggable& draggable);
+    /// Lets go of `draggable` into the nearest holder that it touches besides the contact of its running interaction,
+    /// a zone's, which did what it does as the thing came into it and takes nothing that is let go there. None when no
+    /// such holder is touched; what that holder answered otherwise.
+    Option<OnReleaseResult> ReleaseIntoTouchedHolder(const DraggedObjects& draggedObjects,
+                                                     const PostLoadInitCommonArgs& commonArgs, IDraggable& draggable);
 
 private:
     using Triggers = MultiValueDictionary<ResolvedTrigger, Handle<InteractableObjectBaseInit>>;

@@ -259,8 +259,18 @@ void InteractionsManagerInit::letGo(IDraggable& draggable, const DraggedObjectDa
     // floor that the view is leaving: it lands on the floor that the view goes to.
     if (const auto uiHits = RaycastUI(positions);
         (uiHits.empty() || uiHits[0].target == UIRaycastTarget::OverlayUI) && !touchesAnotherFloor(init)) {
+        // A zone that the thing was carried into, as a patient into the germ that lies on a bed, acts as it is entered
+        // and takes nothing: a holder that the thing is let go over, the bed, still takes it.
+        const Option<InteractionData> running = _interactedObjects->GetActiveInteraction(Handle(init));
+        const bool onlyInAZone = running && running->resolvedInteractions.type == InteractionType::ZoneInteraction;
         if (const Option<OnReleaseResult> result = release(init)) {
             shouldDrop = *result == OnReleaseResult::ShouldDrop;
+        }
+        if (shouldDrop && onlyInAZone && _commonArgs && !init.wasDestroyed()) {
+            if (const Option<OnReleaseResult> result =
+                    _interactedObjects->ReleaseIntoTouchedHolder(_draggedObjects, *_commonArgs, draggable)) {
+                shouldDrop = *result == OnReleaseResult::ShouldDrop;
+            }
         }
     }
     if (const auto place = init.maybeSpecialLocationRx().value(); place && place->AsGravityChamberId()) {

@@ -60,6 +60,7 @@
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/snapping.h"
+#include "game/snapping/visit.h"
 #include "game/surfaces/surface_interface.h"
 #include "support/core/log_watcher.h"
 #include "support/game/old_saves.h"
@@ -261,6 +262,40 @@ TEST_F(HomeTest, ACupLetGoOnTheTelevisionTheRadioOrTheCactusLandsInSight) {
         EXPECT_NE(placeOf(cup), "nothing") << cup;
         EXPECT_THAT(coveredBy(cup), testing::IsEmpty())
             << cup << " let go on the " << onto << " lies on " << placeOf(cup);
+    }
+}
+
+// A stack in the television stand's niche or on the bookcase's lowest shelf takes only what stays below the shelf over
+// it: the bookcase's books let go on the television, and two cups let go on the books, used to be pushed up into the
+// television or the radio, drawn behind them and out of reach. What the stack does not take lands elsewhere, and every
+// book and cup is still in reach.
+TEST_F(HomeTest, AStackUnderAShelfTakesOnlyWhatStaysBelowTheShelf) {
+    open("HomeGroundFloor", 7.6f);
+    // The highest point of what lies on that shelf, up its stacks.
+    const auto highestOn = [](std::string_view shelf) {
+        float top = std::numeric_limits<float>::lowest();
+        for (const Handle<Init>& lying : thing(shelf).GetProperty<ISurface>()->snappedObjects()) {
+            RunActionOnThisAndAllSnappedObjectsRecursive(*lying, [&](Init& carried) {
+                const SortingData& box = carried.currentSortingData();
+                top =
+                    std::max(top, box.WorldPosForCollisionCenter2D(carried.transform()).y + box.collisionSize().y / 2);
+                return VisitResult::Continue;
+            });
+        }
+        return top;
+    };
+    const auto bottomOf = [](std::string_view shelf) {
+        return thing(shelf).GetProperty<ISurface>()->cachedCollider().bounds().min().y;
+    };
+    // The sky cup carries the pink one.
+    play("drag cup_sky lying_book_sky\nwait 90");
+    EXPECT_LE(highestOn("Bookcase/Lower"), bottomOf("Bookcase/Middle"));
+    const std::string reachable = play("drag lying_book_coral Television\nwait 90\n"
+                                       "drag cup_sun lying_book_leaf\nwait 90\nlist");
+    EXPECT_LE(highestOn("TelevisionStand/Niche"), bottomOf("TelevisionStand/Top"));
+    for (const char* name :
+         {"lying_book_leaf", "lying_book_coral", "lying_book_sky", "cup_sky", "cup_pink", "cup_sun"}) {
+        EXPECT_THAT(reachable, testing::HasSubstr(format(" {}\n", name))) << name << " lies on " << placeOf(name);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "game/snapping/object_group.h"
 #include "game/snapping/object_queries.h"
 #include "game/snapping/snap_hooks.h"
+#include "game/snapping/stacking_rules.h"
 #include "game/triggers/trigger_forwarder.h"
 
 namespace dv::game {
@@ -192,6 +193,12 @@ CanSnapSomethingOnItResult SnapperHolder::CanSnapSomethingOnIt(InteractableObjec
         }
     }
     if (!fitsBySize(snapperObject, resolvedPair, sizeRestrictionFitsCache)) {
+        return CanSnapCase::SizeRestriction;
+    }
+    // A stack in a niche or on a shelf takes only what stays below the shelf over it: what poked through would be
+    // drawn behind what stands up there, hidden and out of reach.
+    if (place.position() && IsStackingType(resolvedPair.maybeDefaultSnapType()) &&
+        !FitsBelowTheSurfaceAbove(owner(), snapperObject, *place.position())) {
         return CanSnapCase::SizeRestriction;
     }
     const CanSnap proof{animation, place.position()};

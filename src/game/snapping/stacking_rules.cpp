@@ -1,8 +1,14 @@
 #include "game/snapping/stacking_rules.h"
 
+#include "engine/collision/collider.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/objects/interactable_object.h"
+#include "game/objects/interactable_object_holder.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/object_group.h"
+#include "game/snapping/object_queries.h"
+#include "game/snapping/visit.h"
 #include "game/surfaces/surface_interface.h"
 
 namespace dv::game {
@@ -10,16 +16,12 @@ namespace {
 
 constexpr int MAX_LIFTING_DEPTH = 100;
 
-bool isStackingType(const Handle<SnapType>& type) {
-    return type && (type->name() == "Stacking" || type->name() == "Food");
-}
-
 void applyRules(ICustomSnapperHolder& holder, bool applyRestrictions, StackingRules rules, std::string tag) {
     std::vector<Handle<SnapType>> types;
     for (const auto& [type, descriptor] : holder.GetSnapperHolderDefaultSnapTypes_RuntimeCached()) {
         types.push_back(type);
     }
-    if (const auto stacking = std::ranges::find_if(types, isStackingType); stacking != types.end()) {
+    if (const auto stacking = std::ranges::find_if(types, IsStackingType); stacking != types.end()) {
         if (!rules.allowStackingOnChildren) {
             tag += " allowStackingOnChildren";
             holder.SetInteractionsBlockState(tag, applyRestrictions, *stacking);
@@ -64,7 +66,72 @@ void liftFrom(InteractableObjectBaseInit& item, InteractableObjectBaseInit& curr
     }
 }
 
+/// The surface at the foot of the stack that the object is part of, or null when it stands on none.
+Handle<ISurface> surfaceUnder(const InteractableObjectBaseInit& stackTop) {
+    const InteractableObjectBaseInit* current = &stackTop;
+    for (int depth = 0; depth < MAX_LIFTING_DEPTH; ++depth) {
+        if (const Handle<ISurface> surface = current->IsSnappedToSurface()) {
+            return surface;
+        }
+        const auto below = holderObjectOf(*current);
+        if (!below) {
+            return nullptr;
+        }
+        current = below.get();
+    }
+    return nullptr;
+}
+
+/// The lowest point of the surfaces of the same furniture that are over this one, none when there is none.
+Option<float> ceilingOver(const ISurface& floor) {
+    const Handle<IObjectGroup>& furniture = floor.GetInit().objectGroupData();
+    ObjectGroup* group = furniture ? furniture->asObjectGroup() : nullptr;
+    if (!group) {
+        return None;
+    }
+    const Bounds own = floor.cachedCollider().bounds();
+    Option<float> ceiling;
+    for (const Handle<InteractableObjectHolder>& member : group->baseObjects()) {
+        const Handle<InteractableObjectBaseInit> init = member ? member->interactableObject().init() : nullptr;
+        const auto other = init ? init->GetProperty<ISurface>() : nullptr;
+        if (!other || other.get() == &floor) {
+            continue;
+        }
+        const Bounds over = other->cachedCollider().bounds();
+        if (over.min().y > own.max().y && over.min().x < own.max().x && over.max().x > own.min().x &&
+            (!ceiling || over.min().y < *ceiling)) {
+            ceiling = over.min().y;
+        }
+    }
+    return ceiling;
+}
+
 } // namespace
+
+bool IsStackingType(const Handle<SnapType>& type) {
+    return type && (type->name() == "Stacking" || type->name() == "Food");
+}
+
+bool FitsBelowTheSurfaceAbove(const InteractableObjectBaseInit& stackTop, InteractableObjectBaseInit& item,
+                              Vector3 at) {
+    const Handle<ISurface> floor = surfaceUnder(stackTop);
+    const Option<float> ceiling = floor ? ceilingOver(*floor) : None;
+    if (!ceiling) {
+        return true;
+    }
+    // Measured at its own size: in the finger it is shown larger, with what it carries.
+    const auto draggable = item.GetProperty<IDraggable>();
+    const float scale = draggable ? std::max(draggable->currentScalingFactor().y, 0.01f) : 1.f;
+    const float foot = item.transform().position().y;
+    float top = 0;
+    RunActionOnThisAndAllSnappedObjectsRecursive(item, [&](InteractableObjectBaseInit& carried) {
+        const SortingData& box = carried.currentSortingData();
+        top = std::max(top, (carried.transform().position().y - foot) / scale + box.localCollisionCenterOffset().y +
+                                box.collisionSize().y / 2);
+        return VisitResult::Continue;
+    });
+    return at.y + top <= *ceiling;
+}
 
 void TryChangeChildrenInteractionStateStatic(const InteractableObjectBaseInit& holderObject,
                                              InteractableObjectBaseInit& snappedItem, bool applyRestrictions,

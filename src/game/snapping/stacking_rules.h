@@ -18,6 +18,14 @@ void TryChangeChildrenInteractionStateStatic(const InteractableObjectBaseInit& h
                                              InteractableObjectBaseInit& snappedItem, bool applyRestrictions,
                                              StackingRules rules, const std::string& blockingTag);
 
+/// Whether a stacking snap type, "Stacking" or "Food".
+bool IsStackingType(const Handle<SnapType>& type);
+
+/// Whether `item`, with all that it carries, put on the stack whose top is `stackTop` with its pivot at `at`, stays
+/// below the next surface up of the furniture that the stack stands in, as a shelf's or a niche's ceiling. A stack
+/// that does not stand on a surface of furniture with another over it has no such limit.
+bool FitsBelowTheSurfaceAbove(const InteractableObjectBaseInit& stackTop, InteractableObjectBaseInit& item, Vector3 at);
+
 /// Lifts from a snapped item the blocks of every holder and surface that it hangs on, before it leaves.
 void TryChangeChildrenInteractionRecursive(InteractableObjectBaseInit& item);
 

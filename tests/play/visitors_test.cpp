@@ -1153,7 +1153,8 @@ TEST_F(VisitorsTest, WhatIsLetGoBehindTheParkedAmbulanceLandsBesideItWhileWhatRi
         EXPECT_EQ(under->GetInit().objectId().ToString(), thing("WardsGround").objectId().ToString());
         EXPECT_FALSE(hiddenBy(body, bag)) << "Let go at x " << at.x << ", y " << at.y << ", it lies at "
                                           << bag.position2D().x << ", " << bag.position2D().y;
-        EXPECT_TRUE(inReach(bag)) << at.x << ", " << at.y;
+        EXPECT_TRUE(inReach(bag)) << "Let go at x " << at.x << ", y " << at.y << ", it lies at " << bag.position2D().x
+                                  << ", " << bag.position2D().y;
         EXPECT_LT(bag.position2D().x - bonnet, 1.5f) << "It lands close by.";
     }
     shot("ambulance_keeps_its_place_clear");
@@ -1434,8 +1435,8 @@ TEST_F(VisitorsTest, WhatIsLeftWhereTheAmbulanceParksIsFoundThereAfterARestart) 
     ASSERT_TRUE(bag.IsSnappedToSurface());
     ASSERT_EQ(bag.IsSnappedToSurface()->GetInit().name(), "Ground");
     const Vector2 left = bag.position2D();
-    // Within the ambulance's length about x -11.6.
-    ASSERT_LT(std::abs(left.x + 11.6f), 2.3f) << left.x;
+    // Within the ambulance's length about x -10.7.
+    ASSERT_LT(std::abs(left.x + 10.7f), 2.3f) << left.x;
     leave();
 
     restart();
@@ -1658,6 +1659,68 @@ TEST_P(PanelsInSightTest, TheTaxisBubbleOpensWhollyInSightWithTheTaxiAtTheScreen
 
 INSTANTIATE_TEST_SUITE_P(Screens, PanelsInSightTest,
                          testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(1680, 720)));
+
+class AmbulanceScreensTest : public VisitorsTest, public testing::WithParamInterface<Vector2Int> {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        VisitorsTest::configure(options);
+        options.screenSize = GetParam();
+    }
+};
+
+// The ambulance parks at the ward's outer end, where the view stops at the floor's left end with the drawer's button in
+// the corner below: the patient that it brings lies wholly clear of that button and of the others, at every shape of
+// screen, where her head lay partly under it, and a finger reaches her head.
+TEST_P(AmbulanceScreensTest, ThePatientLiesClearOfTheCornerButtonsWithTheViewAtTheWardsEnd) {
+    const Vector2 size(GetParam());
+    constexpr float SLACK = 4;
+    showMap();
+    visit("ClinicWards");
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && holderOf(ZOE) == "Bed"; }, 60 * 60));
+    for (int pan = 0; pan < 6; ++pan) {
+        player.drag(Vector2(size.x * 0.2f, size.y - 10), Vector2(size.x * 0.8f, size.y - 10));
+    }
+    stepSeconds(2);
+    const float border = commonArgs().floorManager->currentFloor().floorBorders().leftBorder->position().x;
+    ASSERT_NEAR(engine::Camera::main()->screenToWorld(Vector2(0, size.y / 2)).x, border, 0.05f)
+        << "The view is at the floor's left end.";
+    shot(format("ambulance_patient_{}x{}", size.x, size.y));
+    // The drawer's button is the drawer's own, and not one of the HUD's.
+    std::vector<Handle<UiRect>> buttons = commonArgs().uiManager->shownButtons();
+    if (engine::SceneObject* drawer = engine::app().scenes().findObject("DrawerButton");
+        drawer && drawer->isActiveInHierarchy()) {
+        buttons.push_back(drawer->component<UiRect>());
+    }
+    ASSERT_GT(buttons.size(), commonArgs().uiManager->shownButtons().size()) << "The drawer's button is shown.";
+    std::size_t looked = 0;
+    for (engine::Renderer* renderer : thing(ZOE).sceneObject().componentsInChildren<engine::Renderer>()) {
+        if (!renderer->isActiveAndEnabled()) {
+            continue;
+        }
+        ++looked;
+        const Rect world = renderer->bounds().rect();
+        const Vector2 low = glm::min(screen(world.min()), screen(world.max()));
+        const Vector2 high = glm::max(screen(world.min()), screen(world.max()));
+        for (const Handle<UiRect>& button : buttons) {
+            const Rect hud = screenRectOf(*button);
+            EXPECT_FALSE(high.x > hud.xMin() + SLACK && low.x < hud.xMax() - SLACK && high.y > hud.yMin() + SLACK &&
+                         low.y < hud.yMax() - SLACK)
+                << renderer->sceneObject().name() << " lies under " << button->sceneObject().name() << ": from ("
+                << low.x << ", " << low.y << ") to (" << high.x << ", " << high.y << "), the button from ("
+                << hud.xMin() << ", " << hud.yMin() << ") to (" << hud.xMax() << ", " << hud.yMax() << ")";
+        }
+    }
+    EXPECT_GT(looked, 5u);
+    const Vector2 head = screen(partOf(ZOE, "Figure/Head/Grip"));
+    EXPECT_TRUE(IsBetween(head.x, 0.f, size.x) && IsBetween(head.y, 0.f, size.y));
+    EXPECT_TRUE(inReach(thing(ZOE)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AmbulanceScreensTest,
+                         testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(2520, 1080)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
 
 } // namespace
 // The germ that lies on the mint bed touches the patient who is carried over it, and is nearer to her than the bed's

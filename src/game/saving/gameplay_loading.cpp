@@ -1169,11 +1169,14 @@ struct PlaceTaken {
     bool contains(Vector3 at) const { return at.x > left && at.x < right && at.y >= bottom && at.y < top; }
 };
 
-// The ambulance parked at the ward's outer end: its body, 4.7 wide and 2.4 high about x -11.6, from the front of the
-// wards' ground, where it stands, to its roof. The ground lies 2.7 below the wards, which stand 7.8 up. Beside it is
-// the ward, before the drip stand, which stood where the ambulance parks until then.
+// The ambulance parked at the ward's outer end: the floor from the outer wall to its bonnet, 4.7 wide about x -10.7,
+// and a needle's half width past it, from the front of the wards' ground, where it stands, to its roof. The ground lies
+// 2.7 below the wards, which stand 7.8 up. Beside it is the ward, where the drip stand stands now. The drip stand stood
+// where the ambulance parks until it first parked there, 0.9 nearer the wall, and then where its bonnet is now.
 constexpr std::array PLACES_TAKEN_SINCE{
-    PlaceTaken{"clinic", "WardsGround", "DripStand", {-9.85f, 0.2f}, {0, 5.1f}, -13.95f, -9.25f, -0.8f, 1.65f, -8.6f}};
+    PlaceTaken{"clinic", "WardsGround", "DripStand", {-9.85f, 0.2f}, {0, 5.1f}, -13.95f, -8.1f, -0.8f, 1.65f, -7.85f},
+    PlaceTaken{
+        "clinic", "WardsGround", "DripStand", {-8.75f, 0.745f}, {0, 5.1f}, -13.95f, -8.1f, -0.8f, 1.65f, -7.85f}};
 // How near its old place a record must hold the scene object that stood there: its records keep what it was shipped
 // with, to the float.
 constexpr float STILL_THERE = 0.01f;

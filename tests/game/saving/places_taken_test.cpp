@@ -71,9 +71,9 @@ TEST_F(PlacesTakenTest, WhatStoodWhereTheAmbulanceParksOpensWhereItIsShippedOrBe
         ElementsAre("characters/grown_up%nurse", "clinic/blood_bag%blood_bag", "characters/child%ana", "DripStand"));
     const auto near = [](Vector3 a, Vector3 b) { return glm::distance(a, b) < 1e-5f; };
     EXPECT_PRED2(near, placeOf(saved, NURSE), Vector3(-5.8f, -0.65f, -0.5f)) << "Where she is shipped, at her depth.";
-    EXPECT_PRED2(near, placeOf(saved, BAG), Vector3(-8.6f, -0.2f, -0.5f)) << "Shipped where the ambulance parks too.";
-    EXPECT_PRED2(near, placeOf(saved, DOLL), Vector3(-8.25f, -0.7f, -0.5f)) << "Shipped nowhere: beside the bag.";
-    EXPECT_PRED2(near, placeOf(saved, stand), Vector3(-7.9f, 0.2f, -0.5f));
+    EXPECT_PRED2(near, placeOf(saved, BAG), Vector3(-7.85f, -0.2f, -0.5f)) << "Shipped where the ambulance parks too.";
+    EXPECT_PRED2(near, placeOf(saved, DOLL), Vector3(-7.5f, -0.7f, -0.5f)) << "Shipped nowhere: beside the bag.";
+    EXPECT_PRED2(near, placeOf(saved, stand), Vector3(-7.15f, 0.2f, -0.5f));
     EXPECT_PRED2(near, placeOf(saved, apple), Vector3(2, -0.65f, -0.5f));
     EXPECT_PRED2(near, placeOf(saved, shelf), Vector3(-12, 1, -0.5f)) << "Only what stands on the ground moves.";
     EXPECT_PRED2(near, placeOf(saved, TEDDY), Vector3(0.2f, -0.02f, -0.5f)) << "What lies on something stays on it.";
@@ -84,15 +84,25 @@ TEST_F(PlacesTakenTest, WhatStoodWhereTheAmbulanceParksOpensWhereItIsShippedOrBe
     // A save made since has the drip stand where it stands now, or where a child carried it: even carried to where
     // the ambulance parks, along with a suitcase, nothing moves when it opens.
     const std::string suitcase = R"({"t":1,"id":"visitors/suitcase%zoe_suitcase"})";
-    for (const Vector2& dripStand : {Vector2(-8.75f, 0.745f), Vector2(-12.5f, 0.3f), Vector2(-9.9f, 0.2f)}) {
-        SaveFile now =
-            file({format(R"({{"t":1,"loc":{},"pos":{{"x":0,"y":-2.7}},"prs":[{{"t":12,"srf":"[{}]"}}]}})", ground,
-                         R"({\"t\":1,\"v\":\"DripStand\"},{\"t\":0,\"v\":\"visitors/suitcase%zoe_suitcase\"})"),
-                  standing(stand, dripStand.x, dripStand.y), standing(suitcase, -13.43f, -0.36f)});
+    const auto madeWith = [&](Vector2 dripStand) {
+        return file({format(R"({{"t":1,"loc":{},"pos":{{"x":0,"y":-2.7}},"prs":[{{"t":12,"srf":"[{}]"}}]}})", ground,
+                            R"({\"t\":1,\"v\":\"DripStand\"},{\"t\":0,\"v\":\"visitors/suitcase%zoe_suitcase\"})"),
+                     standing(stand, dripStand.x, dripStand.y), standing(suitcase, -13.43f, -0.36f)});
+    };
+    for (const Vector2& dripStand : {Vector2(-7.858f, 0.736f), Vector2(-12.5f, 0.3f), Vector2(-9.9f, 0.2f)}) {
+        SaveFile now = madeWith(dripStand);
         EXPECT_THAT(MoveOutOfPlacesTakenSince(now, shipped, "clinic"), ElementsAre()) << dripStand.x;
         EXPECT_PRED2(near, placeOf(now, suitcase), Vector3(-13.43f, -0.36f, -0.5f));
         EXPECT_PRED2(near, placeOf(now, stand), Vector3(dripStand, -0.5f));
     }
+    // One made while the ambulance parked nearer the wall has the drip stand where its bonnet is now, and what lay
+    // behind it while it was away: both open beside it, once.
+    SaveFile nearer = madeWith(Vector2(-8.75f, 0.745f));
+    EXPECT_THAT(MoveOutOfPlacesTakenSince(nearer, shipped, "clinic"),
+                ElementsAre("DripStand", "visitors/suitcase%zoe_suitcase"));
+    EXPECT_PRED2(near, placeOf(nearer, stand), Vector3(-7.85f, 0.745f, -0.5f));
+    EXPECT_PRED2(near, placeOf(nearer, suitcase), Vector3(-7.5f, -0.36f, -0.5f));
+    EXPECT_THAT(MoveOutOfPlacesTakenSince(nearer, shipped, "clinic"), ElementsAre());
     SaveFile home = file({standing(ground, 0, -2.7f, "characters/child%ana"), standing(DOLL, -11, -0.7f)});
     EXPECT_THAT(MoveOutOfPlacesTakenSince(home, shipped, "home"), ElementsAre());
 }

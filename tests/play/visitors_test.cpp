@@ -1564,12 +1564,17 @@ TEST_F(SlotChildInTheClinicAndTheDrawerTest, NoThingOfALocationGoesOnHoldingHerI
     EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
 }
 
-class PanelsInSightTest : public VisitorsTest, public testing::WithParamInterface<Vector2Int> {
+/// The reception and the wards on a screen of another size.
+class VisitorsScreensTest : public VisitorsTest, public testing::WithParamInterface<Vector2Int> {
 protected:
     void configure(engine::ApplicationOptions& options) override {
         VisitorsTest::configure(options);
         options.screenSize = GetParam();
     }
+};
+
+class PanelsInSightTest : public VisitorsScreensTest {
+protected:
     /// Where a part of the truck's choice of goods lies on the screen.
     static Rect onScreen(std::string_view path) {
         const std::vector<EnumInputForwarder*> panels = engine::app().scenes().components<EnumInputForwarder>();
@@ -1660,13 +1665,7 @@ TEST_P(PanelsInSightTest, TheTaxisBubbleOpensWhollyInSightWithTheTaxiAtTheScreen
 INSTANTIATE_TEST_SUITE_P(Screens, PanelsInSightTest,
                          testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(1680, 720)));
 
-class AmbulanceScreensTest : public VisitorsTest, public testing::WithParamInterface<Vector2Int> {
-protected:
-    void configure(engine::ApplicationOptions& options) override {
-        VisitorsTest::configure(options);
-        options.screenSize = GetParam();
-    }
-};
+class AmbulanceScreensTest : public VisitorsScreensTest {};
 
 // The ambulance parks at the ward's outer end, where the view stops at the floor's left end with the drawer's button in
 // the corner below: the patient that it brings lies wholly clear of that button and of the others, at every shape of

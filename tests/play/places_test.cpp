@@ -586,8 +586,9 @@ TEST_P(HudClearViewTest, NothingToPickUpLiesUnderAHudButtonAtEitherEndOfTheClini
 // Nor, with the view at either end of one of the houses' floors, does a corner button of either side cover where a
 // finger picks up or taps anything there, by the colliders that the finger touches: the cactus and the vase on the
 // bookcase at the right end of Home's ground floor stood under the buttons that go a floor down and open the room
-// editor, and the left lamp upstairs in the new house hung under the room editor's button at 4:3. The button at the top
-// middle is left out, as what hangs there may reach under it by a corner and is tapped beside it.
+// editor, and the left lamp upstairs in the new house hung under the room editor's button at 4:3. The drawer's button
+// at the bottom left counts with the view at the floor's left end. The button at the top middle is left out, as what
+// hangs there may reach under it by a corner and is tapped beside it.
 TEST_P(HudClearViewTest, NothingToPickUpOrTapLiesUnderACornerButtonAtEitherEndOfTheHousesFloors) {
     const Vector2 size(GetParam());
     showMap();
@@ -600,7 +601,15 @@ TEST_P(HudClearViewTest, NothingToPickUpOrTapLiesUnderACornerButtonAtEitherEndOf
             atRight ? panToTheRightEnd(size) : panToTheLeftEnd(size);
             std::vector<Rect> corners;
             std::vector<std::string> names;
-            for (const Handle<engine::UiRect>& button : commonArgs().uiManager->shownButtons()) {
+            std::vector<Handle<engine::UiRect>> buttons = commonArgs().uiManager->shownButtons();
+            // The drawer's button is the drawer's own, and not one of the HUD's. It covers the floor's end at the
+            // left, which no pan uncovers; at the right end it covers the middle of the floor, uncovered by panning.
+            if (!atRight) {
+                engine::SceneObject* drawer = engine::app().scenes().findObject("DrawerButton");
+                ASSERT_TRUE(drawer && drawer->isActiveInHierarchy()) << "The drawer's button is shown.";
+                buttons.push_back(drawer->component<engine::UiRect>());
+            }
+            for (const Handle<engine::UiRect>& button : buttons) {
                 const Rect hud = screenRectOf(*button);
                 // A button that shows nothing, as the timers' while none runs, covers nothing either.
                 if (std::abs(hud.center().x - size.x / 2) > size.x / 4 &&

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -31,6 +32,34 @@ Image fromSurface(SDL_Surface* decoded, const std::string& what) {
         throw std::runtime_error("Cannot read " + what + ": " + SDL_GetError());
     }
     return Image::fromTopDown({rgba->w, rgba->h}, rgba->pixels, rgba->pitch);
+}
+
+std::uint32_t bigEndianAt(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 |
+           std::uint32_t(bytes[at + 3]);
+}
+
+/// Whether the bytes are a PNG's signature and then whole chunks up to its end chunk. The library's reader does not
+/// look at what its stream gives it: a chunk that runs past the last byte left it reading the same chunk header again
+/// and again, warning each time, and never returning.
+bool isWholePng(std::span<const std::uint8_t> bytes) {
+    constexpr std::array<std::uint8_t, 8> SIGNATURE{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    // The length of a chunk, its type, and after its data the check of it.
+    constexpr std::size_t FRAME = 12;
+    if (bytes.size() < SIGNATURE.size() || !std::equal(SIGNATURE.begin(), SIGNATURE.end(), bytes.begin())) {
+        return false;
+    }
+    for (std::size_t at = SIGNATURE.size(); bytes.size() - at >= FRAME;) {
+        const std::size_t length = bigEndianAt(bytes, at);
+        if (length > bytes.size() - at - FRAME) {
+            return false;
+        }
+        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) {
+            return true;
+        }
+        at += FRAME + length;
+    }
+    return false;
 }
 
 /// A stream that appends what is written to it to the vector.
@@ -71,7 +100,12 @@ Image Image::decode(std::span<const std::uint8_t> bytes) {
         throw std::runtime_error("Cannot read an image from no data.");
     }
     // The bytes may come from the web, so they are not offered to every decoder that the library has.
-    SDL_Surface* decoded = IMG_isJPG(stream) ? IMG_LoadJPG_RW(stream) : IMG_LoadPNG_RW(stream);
+    const bool isJpeg = IMG_isJPG(stream);
+    if (!isJpeg && !isWholePng(bytes)) {
+        SDL_RWclose(stream);
+        throw std::runtime_error("Cannot read the image: it is neither a JPEG nor a whole PNG.");
+    }
+    SDL_Surface* decoded = isJpeg ? IMG_LoadJPG_RW(stream) : IMG_LoadPNG_RW(stream);
     SDL_RWclose(stream);
     return fromSurface(decoded, "the image");
 }

@@ -1,3 +1,4 @@
+#include "core/text/base64.h"
 #include "support/engine/picture_test.h"
 
 namespace dv::test {
@@ -121,6 +122,15 @@ TEST_F(CameraTest, AFarCameraPhotographsIntoATextureThatCanBeReadSavedAndShown) 
     EXPECT_EQ(Image::decode(pixels.encodePng()), pixels);
     EXPECT_EQ(Image::decode(Image(pixels).encodePng()), pixels) << "Turned over in place, the right way up.";
     EXPECT_THROW(Image::decode(std::array<std::uint8_t, 4>{1, 2, 3, 4}), std::runtime_error);
+    // A PNG cut short is refused: one whose chunk of transparency claims more bytes than are left kept the library
+    // reading past the end for ever.
+    const std::vector<std::uint8_t> png = pixels.encodePng();
+    EXPECT_THROW(Image::decode(std::span(png).first(png.size() - 6)), std::runtime_error);
+    EXPECT_THROW(
+        Image::decode(decodeBase64("iVBORw0KGgoAAAANSUhEUgAAAAYAAAAFCAYAAABmWJ3mAAABBHRSTlNBVAjXY/zfv3EmAxbAU3Qx"
+                                   "M3J1bkpKSkpKSkpKSkodAAAAAAAAAEpKVEpKSkpKSkpKSkpKSkpKSkpKSkpKSnRpbWVfAF9IBwwp"
+                                   "7GxaAAAAAElFTkSuQmCC")),
+        std::runtime_error);
 
     const auto print = makeOwned<Sprite>(photo.handle(), Rect{0, 0, 128, 64}, Vector2(0, 0));
     show(*print, {0, 0, 0});

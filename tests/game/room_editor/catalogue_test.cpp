@@ -1,9 +1,12 @@
 #include "engine/assets/asset_catalogue.h"
+#include "engine/assets/instantiate.h"
 #include "engine/collision/collision_world.h"
 #include "engine/loop/application.h"
 #include "engine/loop/clocks.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/ui_image.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/house/room_editor_assets.h"
 #include "game/house/room_editor_settings.h"
@@ -844,6 +847,36 @@ TEST_F(CatalogueTest, LooseThingsOfferTheFlipButtonAndTheRoomsPartsDoNot) {
         EXPECT_TRUE(showsFlip(address)) << address;
     }
     EXPECT_FALSE(showsFlip("room_editor/parts/door"));
+}
+
+TEST_F(CatalogueTest, AThingsPictureKeepsItsProportionsInAButtonOfTheThingsShape) {
+    open();
+    SceneObject& screen = engine::instantiate(*assets().load<SceneObject>("room_editor/screen"));
+    SceneObject& button = *Handle(screen.find("Catalogue/Items/Content/Item"));
+    button.setActive(true);
+    const auto& item = button.requireComponent<RoomEditorItemUI>();
+    ASSERT_FALSE(item.rawImages().empty());
+    // Each picture is square, with the thing as wide as it across its middle: a rug's button is low and wide, a
+    // dress's narrow and tall, and a stool's square.
+    const auto picture = makeOwned<RenderTexture>(Vector2Int(64, 64), 1);
+    for (const Vector2& size : {Vector2(216, 40), Vector2(56, 92), Vector2(70, 70)}) {
+        UiRect::of(button).setSize(size);
+        for (const Handle<RawImage>& image : item.rawImages()) {
+            image->setTexture(Handle<Texture>(picture.get()));
+        }
+        step(2);
+        for (const Handle<RawImage>& image : item.rawImages()) {
+            const UiRect& shown = UiRect::of(image->sceneObject());
+            const UiRect* frame = shown.parentRect();
+            ASSERT_NE(frame, nullptr);
+            const float side = std::max(frame->width(), frame->height());
+            EXPECT_NEAR(shown.width(), side, 0.01f) << size.x << "x" << size.y;
+            EXPECT_NEAR(shown.height(), side, 0.01f) << size.x << "x" << size.y;
+            EXPECT_NEAR(shown.anchoredPosition().x, 0, 0.01f);
+            EXPECT_NEAR(shown.anchoredPosition().y, 0, 0.01f);
+        }
+    }
+    screen.destroyNow();
 }
 
 } // namespace

@@ -79,7 +79,8 @@ Handle<Surface> surfaceRightBelow(const IDraggable& draggable, const PostLoadIni
     const Vector2 toGround = init.startOffsetForFalling() * draggable.currentScalingFactor() *
                              XY(init.getTransform().GetScaleForXFlipping());
     const auto landing = commonArgs.sortingManager->TryGetFallPosition(
-        init, {.pos = init.position2D() + toGround, .includeDisabledSurfaceSceneObjects = true});
+        init,
+        {.pos = init.position2D() + toGround, .includeDisabledSurfaceSceneObjects = true, .goesFartherAlong = true});
     if (!landing || glm::distance(landing->fallResult.resultTransformWorldPos, init.position2D()) >= GROUND_DISTANCE) {
         return {};
     }

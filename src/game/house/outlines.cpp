@@ -209,7 +209,8 @@ bool regularFallIllegal(InteractableObjectBaseInit& init, const PostLoadInitComm
                                                        .allowToRaycastForwards = false,
                                                        .ignoreCharacterSelection = false,
                                                        .includeDeactivatedSurfaces = false,
-                                                       .includeDisabledSurfaceSceneObjects = true});
+                                                       .includeDisabledSurfaceSceneObjects = true,
+                                                       .goesFartherAlong = true});
     if (!landing) {
         return false;
     }

@@ -101,9 +101,14 @@ public:
                 return farther;
             }
         }
-        // Nothing here will have it, as when it is let go under the floor that is shown, over the lift, during a change
-        // of floor. The drop puts it on the nearest ground, so this is only worth a warning.
+        // Nothing here will have it, as when it is let go past the end of a floor's ground over a parked car that
+        // takes nothing, or over the lift while it travels during a change of floor. Where a surface within reach takes
+        // it, the caller looks for its place elsewhere, as the drop does on the nearest ground; only where none takes
+        // it at all has the search failed.
         if (candidates.empty()) {
+            if (anySurfaceWithinReachTakesIt()) {
+                return None;
+            }
             Log::Warning(
                 format("Failed to find valid hit for position {} and direction {}. eligibleSurfaceHits count=0",
                        dv::ToString(attempt.start), dv::ToString(attempt.direction)),
@@ -210,12 +215,32 @@ private:
             return nullptr;
         }
         const Handle<Surface> surface = forwarder->GetProperty();
-        if (!surface || !surface->hasOwner() || &surface->GetInit() == &_init ||
-            !surface->CanSnap(_init, _options.includeDeactivatedSurfaces, SizeRestrictionFitsNoCache::instance()) ||
-            surface->GetInit().shouldBlockInteractions()) {
-            return nullptr;
+        return surface && takes(*surface) ? surface : nullptr;
+    }
+
+    bool takes(Surface& surface) const {
+        return surface.hasOwner() && &surface.GetInit() != &_init &&
+               surface.CanSnap(_init, _options.includeDeactivatedSurfaces, SizeRestrictionFitsNoCache::instance()) &&
+               !surface.GetInit().shouldBlockInteractions();
+    }
+
+    /// Whether a surface of the current floor, or the lift's, would take the object somewhere, fall where it may.
+    bool anySurfaceWithinReachTakesIt() const {
+        const auto isThere = [this](const Surface& surface) {
+            return _options.includeDisabledSurfaceSceneObjects ||
+                   surface.cachedCollider().sceneObject().isActiveInHierarchy();
+        };
+        for (const Handle<ObjectGroup>& group : _floors.currentFloor().rootObjectGroups) {
+            for (const Handle<Surface>& surface : group->GetAllObjectsWithProperty<Surface>(true)) {
+                if (surface && isThere(*surface) && takes(*surface)) {
+                    return true;
+                }
+            }
         }
-        return surface;
+        const Handle<Elevator> elevator = _floors.elevatorOptRx.value();
+        const Handle<Surface> cabin =
+            elevator && elevator->surface() ? elevator->surface()->GetProperty() : Handle<Surface>();
+        return cabin && isThere(*cabin) && takes(*cabin);
     }
 
     Option<PartialFallResult> landingOnSurface(const RayHit& hit, const Attempt& attempt) const {

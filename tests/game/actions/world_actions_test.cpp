@@ -245,6 +245,23 @@ TEST_F(WorldActionsTest, UnsnappingCountsFromEitherEndAndSkipsWhatWasTakenMeanwh
     EXPECT_NEAR(more[2]->position2D().x, 0, 0.51f);
 }
 
+TEST_F(WorldActionsTest, WhatIsPutOutBesideAHostWhoseGroundHasNoRoomNearLiesFartherAlongUnwarned) {
+    openHost(R"("hop": [{"UnsnapFromHolder": {"snapperHolder": ".",
+                                      "dropItemOnTheGroundNextToContainer": {"parentData": {"left": "."}}}}])");
+    const Objects cups = fill("Host", 1);
+    // The ground is taken from its left end to x = 10, so that no free place is near the host.
+    Surface& ground = property<Surface>("Ground");
+    const std::vector<Cutout> taken = {CutoutEntry{object("Ground").getTransform(), {-2, GROUND_Y}, {24, 2}, {}}};
+    ground.setGetCutoutsList([taken](Vector2, float, SurfaceCutoutsBehavior, std::vector<Cutout>& cutouts) {
+        cutouts.insert(cutouts.end(), taken.begin(), taken.end());
+    });
+    run("hop");
+    settle();
+    EXPECT_EQ(log.take("Failed to find valid hit"), 0);
+    EXPECT_TRUE(cups[0]->IsSnappedToSurface());
+    EXPECT_GT(cups[0]->position2D().x, 10);
+}
+
 TEST_F(WorldActionsTest, SnapActionsMoveWhatFitsAndLeaveTheRestWhereItIs) {
     openHost(R"("pass": [{"SnapSnappedObjectsToTargetHolder": "."}], "take": [{"SnapTargetSnapperToHolder": "."}],
                 "relay": [{"ReSnapEverythingOnISnapperHolder": "."}], "shelve": [{"SnapToSnapperHolder": ["A", "Shelf"]}])",

@@ -658,5 +658,26 @@ TEST_F(DraggingTest, ACharacterDraggedAlongTheGroundIsSortedOnIt) {
     EXPECT_EQ(doll.transform().parent(), &ground.snapParent());
 }
 
+TEST_F(DraggingTest, ACharacterCarriedOverAGroundWithNoRoomNearIsNotOnItThereAndNothingIsWarned) {
+    addToy("", R"("Hands": {})");
+    open();
+    spawn("toy", {0, GROUND_Y});
+    // The ground is taken from its left end to x = 10.
+    auto& ground = property<Surface>("Ground");
+    const std::vector<Cutout> taken = {CutoutEntry{object("Ground").getTransform(), {-2, GROUND_Y}, {24, 2}, {}}};
+    ground.setGetCutoutsList([taken](Vector2, float, SurfaceCutoutsBehavior, std::vector<Cutout>& cutouts) {
+        cutouts.insert(cutouts.end(), taken.begin(), taken.end());
+    });
+    pickUp(toy());
+    toy().ApplyPosition({1, GROUND_Y});
+    step(25);
+    EXPECT_FALSE(toy().maybeIsTouchingGroundWhenDraggedSurfaceValue().value()) << "its place is farther along";
+    EXPECT_EQ(log.take("Failed to find valid hit"), 0);
+    letGo(toy());
+    settle();
+    EXPECT_GT(object("toy").position2D().x, 10);
+    EXPECT_EQ(log.take("Failed to find valid hit"), 0);
+}
+
 } // namespace
 } // namespace dv::test

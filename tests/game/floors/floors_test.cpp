@@ -6,6 +6,7 @@
 #include "game/clickables/toggle_clickable.h"
 #include "game/floors/elevator.h"
 #include "game/floors/floor_manager.h"
+#include "game/surfaces/surface_interface.h"
 #include "support/game/location_test.h"
 
 #include <gmock/gmock.h>
@@ -111,6 +112,26 @@ TEST_F(FloorsTest, TheCabinTravelsAtItsSpeedAndOpensOnlyAtTheTarget) {
     EXPECT_NEAR(lift().position().y - from, 3.5f, 0.01f);
     ASSERT_TRUE(stepUntil([&] { return isCabinOpen(); }));
     EXPECT_NEAR(lift().position().y, 2 * FLOOR_HEIGHT, 0.001f);
+}
+
+TEST_F(FloorsTest, WhatIsLetGoOverTheTravellingCabinLandsOnTheFloorThatTheViewGoesToUnwarned) {
+    openTower();
+    InteractableObjectBaseInit& toy = spawn("test/toy", {2, GROUND_Y});
+    goTo(1).forget();
+    // The cabin's floor takes nothing while it travels, and the lower floor's ground below it is no longer the
+    // current floor's.
+    ASSERT_TRUE(stepUntil([&] { return lift().position().y > 1 && floors().currentFloorIndex().value() == 1; }));
+    const Vector2 cabin = lift().position();
+    ASSERT_LT(cabin.y, FLOOR_HEIGHT / 2);
+    toy.TrySurfaceUnsnap();
+    toy.getTransform().SetPosition2D(cabin + Vector2(0, 0.3f));
+    toy.TryFalling({.immediately = true, .isUserAction = true});
+    step();
+    EXPECT_EQ(log.take("Failed to find valid hit"), 0);
+    ASSERT_TRUE(toy.IsSnappedToSurface());
+    EXPECT_EQ(toy.IsSnappedToSurface()->GetInit().name(), "Ground");
+    EXPECT_GT(toy.position2D().y, FLOOR_HEIGHT / 2) << "on the upper floor's ground";
+    EXPECT_NEAR(toy.position2D().x, cabin.x, 1) << "beside where it was let go";
 }
 
 TEST_F(FloorsTest, AChangeEndsBeforeAFloorThatIsClosedOrMissingAndTheCabinOpensThere) {

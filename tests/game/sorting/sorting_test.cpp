@@ -1,6 +1,7 @@
 #include "engine/collision/polygon_collider.h"
 #include "engine/render/camera.h"
 #include "game/camera/camera_controller.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/floors/floor.h"
 #include "game/floors/floor_manager.h"
 #include "game/objects/game_settings.h"
@@ -187,12 +188,25 @@ TEST_F(LandingTest, ItFallsPastAShelfWhereSomethingInFrontHidesIt) {
     EXPECT_EQ(drop({1.5f, 2}), "Shelf");
 }
 
-TEST_F(LandingTest, OverSurfacesThatAllRefuseItThatIsWarnedOfAndItTakesTheNearestGround) {
+TEST_F(LandingTest, PastTheGroundsEndOverASurfaceThatRefusesItItTakesTheGroundsEndAndOnlyNoSurfaceAtAllIsWarnedOf) {
     openWith({toy, shelf("Shut", {16, -2})});
     property<Surface>("Shut").Hide();
+    const Bounds ground = property<Surface>("Ground").cachedCollider().bounds();
+    ASSERT_GT(16 - 1.5f, ground.max().x) << "the shelf stands past the ground's end";
     EXPECT_EQ(drop({16, 2}), "Ground");
-    EXPECT_THAT(log.lines(LogT::Warning), testing::Contains(testing::HasSubstr("Failed to find valid hit")));
+    EXPECT_TRUE(isOnTheGround(object("Toy").position2D()));
+    EXPECT_LE(object("Toy").position2D().x, ground.max().x);
+    EXPECT_GT(object("Toy").position2D().x, ground.max().x - 1) << "at the end nearest to where it was let go";
+    EXPECT_EQ(log.take("Failed to find valid hit"), 0);
+
+    // Where no surface of the floor takes it, the search has failed, and the drop finds no ground either.
+    // The shelf stands on the ground, which would hide it too.
+    property<Surface>("Ground").Hide();
+    property<Surface>("Ground").ToggleVisibilityOfObjectInside(object("Shut"), true);
+    drop({16, 2});
     EXPECT_EQ(log.take("Failed to find valid hit"), 1);
+    EXPECT_EQ(log.take("closest ground"), 1);
+    log.takeErrors();
 }
 
 TEST_F(LandingTest, OverNothingItTakesTheNearestGroundAndTheLowerThingIsInFront) {
@@ -337,8 +351,8 @@ TEST_F(LandingTest, OnAGroundWithNoRoomNearWhatIsLetGoGoesFartherAlongOrElseStan
         EXPECT_TRUE(isOnTheGround(object("Toy").position2D()));
     }
     EXPECT_EQ(log.take("closest ground"), 0);
-    // There is no free place anywhere, which is worth the warning.
-    EXPECT_GT(log.take("Failed to find valid hit"), 0);
+    // The ground takes it all the same, so that the search has not failed.
+    EXPECT_EQ(log.take("Failed to find valid hit"), 0);
 }
 
 TEST_F(LandingTest, WhatIsLetGoOverACarParkedAtTheFloorsEndLandsBesideItWithoutAFailedSearch) {

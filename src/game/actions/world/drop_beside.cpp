@@ -18,8 +18,10 @@ constexpr Vector3 SMALL{0.2f, 0.2f, 1};
 Vector2 findLanding(InteractableObjectBaseInit& init, Vector2 foot, Vector2 container,
                     const PostLoadInitCommonArgs& commonArgs) {
     const auto landingFrom = [&](Vector2 start) {
-        return commonArgs.sortingManager->TryGetFallPosition(
-            init, {.pos = start, .ignoreCharacterSelection = true, .includeDisabledSurfaceSceneObjects = true});
+        return commonArgs.sortingManager->TryGetFallPosition(init, {.pos = start,
+                                                                    .ignoreCharacterSelection = true,
+                                                                    .includeDisabledSurfaceSceneObjects = true,
+                                                                    .goesFartherAlong = true});
     };
     const Vector2 offset = init.startOffsetForFalling() * Vector2(init.getTransform().GetScaleForXFlipping());
     if (const auto landing = landingFrom(foot + offset)) {

@@ -185,6 +185,7 @@ protected:
         player.up(0);
         step(60);
     }
+    void letGoInTheKitchensBottomLeftCorner(bool byLifting);
     /// Carries a thing of the room, held where a finger reaches it clear of what stands in front, to a point of the
     /// floor.
     void carry(Init& thing, const std::string& name, Vector2 world) {
@@ -2370,7 +2371,10 @@ TEST_P(RoomEditorPlayTest, ADoorAndALightSwitchPulledJustPastTheListsEdgeComeOut
     }
 }
 
-TEST_P(RoomEditorPlayTest, AThingLetGoInTheBottomLeftCornerAtTheKitchensEndIsInReachOnceTheEditorIsClosed) {
+/// Pulls a sugar bowl out of the catalogue into the bottom left corner at the kitchen's end, where the drawer's button
+/// stands in play, and lets it go there: lifted, or with the finger still down, dropped with everything that fingers
+/// hold, as a save does. It must be in reach once the editor is closed.
+void RoomEditorPlayTest::letGoInTheKitchensBottomLeftCorner(bool byLifting) {
     showMap();
     visit("HomeGroundFloor");
     tapNamed("RoomEditor", 60);
@@ -2387,7 +2391,20 @@ TEST_P(RoomEditorPlayTest, AThingLetGoInTheBottomLeftCornerAtTheKitchensEndIsInR
     // The finger goes right to the side, as it may while the bin is shown, and lets go in the corner where the drawer's
     // button stands in play.
     const Vector2 corner(0.02f * screenSize().x, 0.03f * screenSize().y);
-    pullOut(from, Vector2(commonArgs().cameraController().MainCamera().screenToWorld(corner)));
+    if (byLifting) {
+        pullOut(from, Vector2(commonArgs().cameraController().MainCamera().screenToWorld(corner)));
+    } else {
+        player.down(0, from);
+        step(5);
+        for (int frame = 1; frame <= 40; ++frame) {
+            player.move(0, glm::mix(from, corner, frame / 40.f));
+        }
+        step(20);
+        location().TrySave(GameControllerInit::SaveReason::RecurringSave).forget();
+        step(5);
+        player.up(0);
+        step(60);
+    }
     Handle<Init> bowl;
     for (const auto& [id, object] : spawnedOf("cafe/sugar_bowl")) {
         if (!before.contains(id)) {
@@ -2403,6 +2420,14 @@ TEST_P(RoomEditorPlayTest, AThingLetGoInTheBottomLeftCornerAtTheKitchensEndIsInR
     ASSERT_TRUE(player.reach("DrawerButton"));
     EXPECT_LT(glm::distance(bowl->position2D(), lying), 0.01f) << "it stays where it was put";
     EXPECT_TRUE(player.reach("sugar_bowl")) << "the bowl lies at " << x << ", under the drawer's button";
+}
+
+TEST_P(RoomEditorPlayTest, AThingLetGoInTheBottomLeftCornerAtTheKitchensEndIsInReachOnceTheEditorIsClosed) {
+    letGoInTheKitchensBottomLeftCorner(true);
+}
+
+TEST_P(RoomEditorPlayTest, AThingDroppedBySavingInTheBottomLeftCornerAtTheKitchensEndIsInReachOnceTheEditorIsClosed) {
+    letGoInTheKitchensBottomLeftCorner(false);
 }
 
 TEST_P(RoomEditorPlayTest, TheOpenPacksMenuLiesWhollyOnTheScreenAndLeavesTheFoldButtonAndTheCornerButtonsInReach) {

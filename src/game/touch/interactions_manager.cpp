@@ -166,6 +166,8 @@ void InteractionsManagerInit::RemoveDraggedObject(IDraggable& draggable) {
 }
 
 void InteractionsManagerInit::DropAllDraggedObjects(bool immediately) {
+    // Asked before anything is let go, as letting the first go puts the bin away.
+    const bool leftSideWasFree = _inputManager && _inputManager->leftSideIsFree();
     while (_draggedObjects.count() > 0) {
         const auto [draggable, entry] = *_draggedObjects.begin();
         if (!draggable) {
@@ -173,6 +175,9 @@ void InteractionsManagerInit::DropAllDraggedObjects(bool immediately) {
             continue;
         }
         InteractableObjectBaseInit& init = draggable->GetInit();
+        // Where its finger holds it now, as a lifted finger would let it go there.
+        const TouchPositions* held = leftSideWasFree ? _inputManager->touchDictionary().find(entry.key) : nullptr;
+        const Option<TouchPositions> finger = held ? Some(*held) : None;
         // The open editor lifts what a finger pressed only after a moment. Pressed and not yet lifted, it still lies
         // where it was, perhaps in a holder, as a finger lifted then leaves it: made to fall, it would land on the
         // surface below as well and belong to both.
@@ -186,6 +191,9 @@ void InteractionsManagerInit::DropAllDraggedObjects(bool immediately) {
         // fall, it would land on the ground below and still count as floating, and its save would put it elsewhere.
         if (const auto place = init.maybeSpecialLocationRx().value();
             shouldFall && (!place || !place->AsGravityChamberId())) {
+            if (finger && !init.wasDestroyed()) {
+                keepClearOfTheLeftSide(*draggable, *finger);
+            }
             draggable->Fall({.immediately = immediately});
         }
         if (const auto listener = init.GetProperty<ITouchListener>()) {

@@ -6,9 +6,13 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawable.h"
+#include "engine/render/gl/gl_device.h"
+#include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
@@ -2368,6 +2372,21 @@ TEST_P(RoomEditorPlayTest, ADoorAndALightSwitchPulledJustPastTheListsEdgeComeOut
                 EXPECT_NEAR(screen(object->position2D()).x, to.x, 0.1f * screenSize().x) << page;
             }
         }
+    }
+}
+
+// Home's kitchen offers the café's sugar bowl, whose picture stands among the things of every house: its button loads
+// no page of the café's, a whole page for one picture.
+TEST_P(RoomEditorPlayTest, HomesKitchenCatalogueLoadsNoPageOfTheCafes) {
+    showMap();
+    visit("HomeGroundFloor");
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapNamed("Kitchen", 60);
+    scrollTo("cafe/sugar_bowl");
+    engine::renderSystem().capture();
+    for (const engine::Texture* page : engine::screen().device().reloadables()) {
+        EXPECT_FALSE(page->name().starts_with("cafe-")) << page->name() << " is on the device.";
     }
 }
 

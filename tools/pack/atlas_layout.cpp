@@ -241,9 +241,17 @@ void layOutContent(const Sources& sources, std::vector<PageLayout>& pages) {
 const std::vector<fs::path> DRAWN_EVERYWHERE{"things/shadow.svg"};
 
 /// Pictures of one room that the furnished house also shows among another room's furniture, with that room's folder:
-/// the bedroom's pouffe stands by the living room's sofa. A copy goes onto that folder's pages as far as it fits, so
-/// that it joins their draw calls there, and the ground floor loads no page of the bedroom's for it.
-const std::vector<std::pair<fs::path, fs::path>> ALSO_AMONG{{"bedroom/pouffe.svg", "living_room"}};
+/// the bedroom's pouffe stands by the living room's sofa, and upstairs the living room's cushion lies on the big bed
+/// and the playroom's boat and the music's speaker on the bedroom's floor. A copy goes onto that folder's pages as far
+/// as it fits, so that it joins their draw calls there, and the floor loads no page of the other room's for it. The
+/// playroom's bunny, which lies there too, finds no room left on the bedroom's page and has its copy among the things
+/// that stand in every house, whose page every floor draws. Each of them held a whole page of the kitchen's, the
+/// living room's or the music's.
+const std::vector<std::pair<fs::path, fs::path>> ALSO_AMONG{{"bedroom/pouffe.svg", "living_room"},
+                                                            {"living_room/cushion_coral.svg", "bedroom"},
+                                                            {"playroom/toy_boat.svg", "bedroom"},
+                                                            {"music/speaker.svg", "bedroom"},
+                                                            {"playroom/bunny.svg", "things"}};
 
 /// Adds a copy of the picture to the page unless it holds one already, where it fits within the page as it is, else
 /// where it makes the page the least taller.

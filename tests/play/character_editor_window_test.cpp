@@ -10,6 +10,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
@@ -39,6 +40,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <set>
 
 namespace dv::game {
 namespace {
@@ -328,29 +330,40 @@ TEST_F(CharacterEditorWindowTest, SaveTappedWhileTheHudsEditorOpensWaitsForTheCh
     leave();
 }
 
-// The editor covers the location: once it has closed and the location is drawn again, the pages that only the editor
-// drew go soon, rather than being kept for a return to it, and come back when it opens again.
-TEST_F(CharacterEditorWindowTest, TheHudsEditorsPagesGoSoonAfterItClosesAndComeBackWhenItOpensAgain) {
+// The editor covers the location. While it is open, the location's pages go once the editor has been drawn a moment
+// without them; once it has closed and the location is drawn again, the pages that only the editor drew go soon,
+// rather than being kept for a return to it, and each side's come back when it is shown again.
+TEST_F(CharacterEditorWindowTest, EachOfTheHudsEditorAndTheLocationLetsGoOfTheOthersPagesSoonAfterItIsShown) {
     showMap();
     visit("HomeGroundFloor");
-    const engine::GlDevice& device = engine::screen().device();
-    const auto onDevice = [&] {
+    // The folders of the pages on the device as a frame is drawn.
+    const auto onDevice = [] {
         engine::renderSystem().capture();
-        return device.reloadableCount();
+        std::set<std::string> folders;
+        for (const engine::Texture* page : engine::screen().device().reloadables()) {
+            const std::string& name = page->name();
+            folders.insert(name.substr(0, name.rfind('-')));
+        }
+        return folders;
     };
-    std::size_t closed = onDevice();
+    EXPECT_TRUE(onDevice().contains("kitchen"));
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening == 0 ? "opened once" : "opened again");
         player.tap("CharacterEditor");
         player.until("Close", 300);
-        stepSeconds(1);
-        const std::size_t open = onDevice();
-        EXPECT_GT(open, closed);
+        EXPECT_TRUE(onDevice().contains("character_editor"));
+        player.wait(engine::GlDevice::RELEASE_AFTER_UNLOAD_FRAMES + 2);
+        const std::set<std::string> open = onDevice();
+        EXPECT_TRUE(open.contains("character_editor"));
+        for (const char* location : {"kitchen", "living_room", "home"}) {
+            EXPECT_FALSE(open.contains(location)) << "A page of " << location << " was kept behind the editor.";
+        }
         player.tap("Close");
         player.until("BackToMap", 300);
         player.wait(engine::GlDevice::RELEASE_AFTER_UNLOAD_FRAMES + 1);
-        closed = onDevice();
-        EXPECT_LT(closed, open);
+        const std::set<std::string> closed = onDevice();
+        EXPECT_TRUE(closed.contains("kitchen"));
+        EXPECT_FALSE(closed.contains("character_editor"));
     }
     leave();
 }

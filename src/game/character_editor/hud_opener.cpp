@@ -140,6 +140,10 @@ Task<> showFlow(HudCharacterEditor::Args args, std::shared_ptr<Request> request)
     });
     popup.ShowPopupWithoutPopupManager(request->whileVisible);
     setLoading(args, false, SHOW_TAG);
+    // The window covers the location, which is not drawn again until it closes: once the window has been drawn a
+    // moment, the location's pages go, as the window's own go once it has closed.
+    co_await nextFrame();
+    engine::renderSystem().releaseSoonWhatIsLeft();
 }
 
 } // namespace

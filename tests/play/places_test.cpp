@@ -127,12 +127,12 @@ TEST_F(PlacesTest, TheGardenIsReachedOverTheMapAndWhatIsDroppedThereLandsOnTheLa
 
 // Each place draws from its own pages and the shared ones: the Clinic's story book and vase, which Home's living room
 // has too, would load the living room's whole page beside them, the new house's table lamp, book and teapot the
-// bedroom's, the living room's and the café's, the garden's lemonade the kitchen's, and the teddy, the bunny, the boat
-// and the speaker in Home's bedrooms the kitchen's and the music's.
+// bedroom's, the living room's and the café's, the garden's lemonade the kitchen's, and the teddy, the bunny, the boat,
+// the cushion, the plant and the speaker in Home's bedrooms the kitchen's, the living room's and the music's.
 TEST_F(PlacesTest, APlaceLoadsNoPageOfAnotherRoomWhereverTheViewIsPanned) {
     const std::pair<const char*, std::vector<std::string>> places[]{
         {"ClinicGroundFloor", {"living_room"}},
-        {"HomeFirstFloor", {"kitchen", "music"}},
+        {"HomeFirstFloor", {"kitchen", "living_room", "music"}},
         {"NewHouseGroundFloor", {"bedroom", "living_room", "cafe"}},
         {"NewHouseUpstairs", {"bedroom", "living_room", "cafe"}},
         {"GardenLawn", {"kitchen"}},

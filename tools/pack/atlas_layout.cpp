@@ -218,6 +218,37 @@ void shareWhatIsShownTogether(std::map<fs::path, Sources>& topics) {
     std::erase_if(topics, [](const auto& topic) { return topic.second.empty(); });
 }
 
+/// Pictures of one room that the furnished house also shows among another room's furniture, with that room's folder:
+/// the bedroom's pouffe stands by the living room's sofa, and upstairs the living room's cushion lies on the big bed
+/// and the music's speaker by the child's. A copy goes onto that folder's page, so that it joins their draw calls
+/// there, and the floor loads no page of the other room's for it: each of these held a whole page for one picture. The
+/// playroom's bunny and boat and the living room's plant, which lie about the bedrooms too, have their copy among the
+/// things that stand in every house, whose page every floor draws. The playroom's pictures lie on the kitchen's page,
+/// which does not bear the playroom's name, so a copy on a page that comes before it, as the bedroom's does, would be
+/// the one they are drawn from first, also in the attic and the Clinic.
+const std::vector<std::pair<fs::path, fs::path>> ALSO_AMONG{
+    {"bedroom/pouffe.svg", "living_room"}, {"living_room/cushion_coral.svg", "bedroom"},
+    {"music/speaker.svg", "bedroom"},      {"playroom/bunny.svg", "things"},
+    {"playroom/toy_boat.svg", "things"},   {"living_room/plant_leafy.svg", "things"}};
+
+/// Puts a copy of each picture of `ALSO_AMONG` among the pictures of its other folder where that folder has one page
+/// and keeps to one with it, so that the copy is packed with them, tallest first, rather than added above them: added
+/// later, the copies left the bedroom's page no room for all of them, and made the page of the things taller by as much
+/// as the tallest of them.
+void packWhatIsAlsoAmong(const Sources& sources, std::map<fs::path, Sources>& topics) {
+    for (const auto& [picture, folder] : ALSO_AMONG) {
+        const auto source = std::ranges::find(sources, picture, &Source::path);
+        if (source == sources.end() || !topics.contains(folder) || fillPages(folder, topics[folder]).size() != 1) {
+            continue;
+        }
+        Sources together = topics[folder];
+        together.push_back(*source);
+        if (fillPages(folder, together).size() == 1) {
+            topics[folder] = together;
+        }
+    }
+}
+
 /// The folders at the top are the rooms, the town and the interface, which are seldom seen together: each keeps pages
 /// of its own, so that showing one never loads another's, but for those that `SHOWN_OVER` puts with what they are seen
 /// with.
@@ -228,6 +259,7 @@ void layOutContent(const Sources& sources, std::vector<PageLayout>& pages) {
         (source->path.has_parent_path() ? topics[*source->path.begin()] : own).push_back(source);
     }
     shareWhatIsShownTogether(topics);
+    packWhatIsAlsoAmong(sources, topics);
     for (const auto& [topic, inside] : topics) {
         layOutFolder(topic, inside, pages);
     }
@@ -239,19 +271,6 @@ void layOutContent(const Sources& sources, std::vector<PageLayout>& pages) {
 /// copy goes onto every page that has room for it, so that the game can draw it from the page of what it lies under,
 /// in the same call.
 const std::vector<fs::path> DRAWN_EVERYWHERE{"things/shadow.svg"};
-
-/// Pictures of one room that the furnished house also shows among another room's furniture, with that room's folder:
-/// the bedroom's pouffe stands by the living room's sofa, and upstairs the living room's cushion lies on the big bed
-/// and the playroom's boat and the music's speaker on the bedroom's floor. A copy goes onto that folder's pages as far
-/// as it fits, so that it joins their draw calls there, and the floor loads no page of the other room's for it. The
-/// playroom's bunny, which lies there too, finds no room left on the bedroom's page and has its copy among the things
-/// that stand in every house, whose page every floor draws. Each of them held a whole page of the kitchen's, the
-/// living room's or the music's.
-const std::vector<std::pair<fs::path, fs::path>> ALSO_AMONG{{"bedroom/pouffe.svg", "living_room"},
-                                                            {"living_room/cushion_coral.svg", "bedroom"},
-                                                            {"playroom/toy_boat.svg", "bedroom"},
-                                                            {"music/speaker.svg", "bedroom"},
-                                                            {"playroom/bunny.svg", "things"}};
 
 /// Adds a copy of the picture to the page unless it holds one already, where it fits within the page as it is, else
 /// where it makes the page the least taller.
@@ -268,7 +287,8 @@ void addCopy(const Source& source, PageLayout& page) {
     }
 }
 
-/// Copies each picture of `DRAWN_EVERYWHERE` onto every page, and each of `ALSO_AMONG` onto its other folder's.
+/// Copies each picture of `DRAWN_EVERYWHERE` onto every page, and each of `ALSO_AMONG` that `packWhatIsAlsoAmong` left
+/// out onto its other folder's, as far as it fits.
 void copyWhatIsDrawnElsewhere(const std::vector<Source>& sources, std::vector<PageLayout>& pages) {
     for (const Source& source : sources) {
         const bool everywhere = std::ranges::find(DRAWN_EVERYWHERE, source.path) != DRAWN_EVERYWHERE.end();

@@ -98,6 +98,32 @@ protected:
         stepSeconds(1.5f);
     }
     static float depthOf(std::string_view name) { return thing(name).transform().position().z; }
+    /// How much of a thing's box that on the floor under it, other than people and rugs, leave in sight before it.
+    static float shownPart(const Init& object) {
+        std::vector<Bounds> before;
+        for (const Handle<Init>& other : object.IsSnappedToSurface()->snappedObjects()) {
+            const auto behavior = other ? other->backing().surfaceCutoutsBehavior() : SurfaceCutoutsBehavior{};
+            if (other && other.get() != &object && !other->isCharacter() &&
+                behavior != SurfaceCutoutsBehavior::ItemsLikeCharacter &&
+                behavior != SurfaceCutoutsBehavior::ItemsLikeCarpet &&
+                other->transform().position().z < object.transform().position().z) {
+                before.push_back(other->currentSortingData().ToBounds(other->transform()));
+            }
+        }
+        const Bounds own = object.currentSortingData().ToBounds(object.transform());
+        constexpr int STEPS = 20;
+        int shown = 0;
+        for (int column = 0; column < STEPS; ++column) {
+            for (int row = 0; row < STEPS; ++row) {
+                const Vector2 point = XY(own.min()) + XY(own.size()) * (Vector2(column, row) + 0.5f) / float(STEPS);
+                shown += std::ranges::none_of(before, [&](const Bounds& box) {
+                    return point.x > box.min().x && point.x < box.max().x && point.y > box.min().y &&
+                           point.y < box.max().y;
+                });
+            }
+        }
+        return static_cast<float>(shown) / (STEPS * STEPS);
+    }
 };
 
 TEST_F(PlacesTest, TheGardenIsReachedOverTheMapAndWhatIsDroppedThereLandsOnTheLawnAndStays) {
@@ -363,6 +389,33 @@ TEST_F(PlacesTest, WhatIsLetGoBehindTheMidwifeAtTheNurserysEndLandsWhereSheDoesN
                                        << feet.y << ")";
         EXPECT_TRUE(player.reach(toy.sceneObject().name()));
     }
+}
+
+// Small things let go where others lie on the lawn, behind them or before them, land where each of them stays in
+// sight: a cookie let go behind the football boot, a ball behind the picnic's banana and grapes and a cup before the
+// cookie came down where what stood before them hid them, or they hid it, as there was nothing to keep them apart.
+TEST_F(PlacesTest, SmallThingsLetGoWhereOthersLieOnTheLawnLandWhereEachStaysInSight) {
+    showMap();
+    visit("GardenLawn");
+    struct Drop {
+        const char* thing;
+        /// Its foot is let go this far from the foot of that.
+        const char* by;
+        Vector2 at;
+    };
+    for (const Drop& drop :
+         {Drop{"neighbours_cookie", "field_boot", {0, 0.07f}}, Drop{"basketball", "picnic_grapes", {-0.22f, 0.05f}},
+          Drop{"neighbours_mitten", "basketball", {0, -0.07f}}}) {
+        SCOPED_TRACE(drop.thing);
+        lookAt((thing(drop.thing).position2D().x + thing(drop.by).position2D().x) / 2);
+        carryByFoot(drop.thing, thing(drop.by).position2D() + drop.at);
+        ASSERT_EQ(placeOf(drop.thing), "LawnGround");
+        for (const char* name : {drop.thing, drop.by}) {
+            EXPECT_GE(shownPart(thing(name)), 0.45f) << name << " at " << format("{}", thing(name).position2D());
+        }
+        EXPECT_TRUE(player.reach(thing(drop.thing).sceneObject().name()));
+    }
+    EXPECT_GE(shownPart(thing("picnic_banana")), 0.45f);
 }
 
 class OpeningViewTest : public test::PlayTest, public testing::WithParamInterface<Vector2Int> {

@@ -2,6 +2,7 @@
 
 #include "core/values/unmatched_case.h"
 #include "engine/collision/collider.h"
+#include "engine/render/renderer.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/objects/game_settings.h"
 #include "game/objects/init_parameters.h"
@@ -30,6 +31,8 @@ constexpr float WIDTH_TOLERANCE = 0.1f;
 constexpr float THINNEST_CUTOUT = 0.01f;
 /// Footprints that overlap by less than this stand side by side.
 constexpr float OVERLAP_TOLERANCE = 0.001f;
+/// A surface shallower than this, such as a shelf, holds its things in a row, where none stands behind another.
+constexpr float ROW_DEPTH = 0.5f;
 
 bool isFurniture(Behavior behavior) {
     return behavior == Behavior::ItemsLikeBigFurniture || behavior == Behavior::ItemsLikeSmallAppliences;
@@ -38,6 +41,12 @@ bool isFurniture(Behavior behavior) {
 /// The neighbours, built of sprites, are people too, though they are placed among other things as small things are.
 bool isPerson(const InteractableObjectBaseInit& init) {
     return init.backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCharacter || init.isCharacter();
+}
+
+/// Whether anything of it is drawn: a spot that only the room editor shows lies on the floor unseen.
+bool isDrawn(const InteractableObjectBaseInit& init) {
+    return std::ranges::any_of(init.sceneObject().componentsInChildren<engine::Renderer>(),
+                               [](const engine::Renderer* renderer) { return renderer->isEnabled(); });
 }
 
 /// The stretch behind a bigger thing, furniture or a person, where a smaller thing of `size` would be hidden: up to
@@ -67,6 +76,9 @@ struct CutoutCollector {
     float depth;
     Behavior behavior;
     bool isSmallItem;
+    /// A small thing lands where it and the other things lying there stay in sight, on a surface with room for one
+    /// to stand behind another.
+    bool keepsThingsInSight;
     MinMaxFloat window;
     std::vector<Cutout>& results;
 
@@ -113,6 +125,36 @@ struct CutoutCollector {
             keepFromBehind(lying);
         } else if (isFurniture(behavior) && theirs == Behavior::ItemsLikeCharacter) {
             keepFromInFrontOf(lying);
+        } else if (keepsThingsInSight && theirs == Behavior::RegularItem && isDrawn(lying)) {
+            keepInSightOf(lying);
+        }
+    }
+
+    /// A small thing and another that lies there must both stay in sight, whichever of them comes to stand in front:
+    /// neither may stand where the one in front leaves less than `VISIBLE_PART` of the one behind showing, or half of
+    /// it where it is smaller than that, above it or beside it. Small things side by side are fine, even with their
+    /// footprints overlapping, and so is one behind another that is too low or too narrow to hide it.
+    void keepInSightOf(const InteractableObjectBaseInit& other) const {
+        const SortingData& footprint = other.currentSortingData();
+        const Vector2 box = footprint.collisionSize2D();
+        const float top = footprint.localCollisionCenterOffset2D().y + box.y / 2;
+        const float front = footprint.localBottomAreaBottomOffset2D().y;
+        const float back = footprint.localBottomAreaTopOffset2D().y;
+        // Behind the other, from the front of its footprint up to where enough of this one shows above it, and across
+        // where too little of it shows beside it. What is kept out of it is this one's footprint, as wide as itself.
+        const Vector2 ownShown = glm::min(Vector2(VISIBLE_PART), size / 2.f);
+        const float highest = top - size.y + ownShown.y;
+        const float across = box.x - 2 * (size.x - ownShown.x);
+        if (highest > front && across > -THINNEST_CUTOUT) {
+            addBand(other, across, front, highest);
+        }
+        // Before it, from where this one would cover all but too little of the other's height up to the back of the
+        // other's footprint, wherever this one covers the other's middle and is wide enough to leave too little of it
+        // showing at its sides. Where their footprints overlap, either may be drawn in front.
+        const Vector2 theirShown = glm::min(Vector2(VISIBLE_PART), box / 2.f);
+        const float lowest = top - size.y - theirShown.y + depth;
+        if (lowest < back && size.x > box.x - theirShown.x) {
+            addBand(other, 0, lowest, back);
         }
     }
 
@@ -399,6 +441,7 @@ void Surface::collectCutouts(Vector2 size, float depth, Behavior behavior, std::
                                     depth,
                                     behavior,
                                     isSmallItem,
+                                    isSmallItem && area.size().y >= ROW_DEPTH,
                                     {area.min().x - CUTOUT_WINDOW_MARGIN, area.max().x + CUTOUT_WINDOW_MARGIN},
                                     results};
 

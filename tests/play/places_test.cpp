@@ -418,6 +418,32 @@ TEST_F(PlacesTest, SmallThingsLetGoWhereOthersLieOnTheLawnLandWhereEachStaysInSi
     EXPECT_GE(shownPart(thing("picnic_banana")), 0.45f);
 }
 
+// A patient let go over a ward's bed, too low to lie in it, with her feet about its front, stands in front of it,
+// where it does not hide her: she stood in the narrow stretch of floor between the bed and the wall, where the bed and
+// the nurse before it hid all but her hair, as what the bed stood on reached no further back than its front.
+TEST_F(PlacesTest, APatientLetGoWithHerFeetAtTheFrontOfAWardsBedStandsBeforeIt) {
+    showMap();
+    visit("ClinicWards");
+    for (const char* name : {"MintBed", "PinkBed"}) {
+        SCOPED_TRACE(name);
+        const Vector2 bed = thing(name).position2D();
+        lookAt(bed.x);
+        const auto spawned =
+            Spawning::Spawn(Vector3(bed.x + 2.5f, bed.y - 0.5f, 0), {"characters/child"}, commonArgs(), {.fall = true});
+        ASSERT_TRUE(spawned);
+        stepSeconds(1);
+        const std::string patient = nameOf(spawned->interactableInit());
+        const float hips = partOf(patient, "Hips").y - thing(patient).position2D().y;
+        for (const float feet : {-0.1f, 0.f, 0.1f, 0.25f}) {
+            carryByHead(patient, bed + Vector2(0.3f, feet + hips));
+            const Vector2 at = thing(patient).position2D();
+            EXPECT_EQ(placeOf(patient), "WardsGround") << "let go " << feet << " behind its front";
+            EXPECT_LT(at.y, bed.y) << "let go " << feet << " behind its front, she stands " << at.y - bed.y;
+            EXPECT_GT(at.y, bed.y - 0.5f) << "let go " << feet << " behind its front";
+        }
+    }
+}
+
 class OpeningViewTest : public test::PlayTest, public testing::WithParamInterface<Vector2Int> {
 protected:
     void configure(engine::ApplicationOptions& options) override {

@@ -1516,8 +1516,8 @@ TEST_P(HomesBackgroundPlayTest, ALiftLetGoOnTheGroundFloorIsSeenUpstairsWithWhat
 }
 
 // A lift placed in the new house from the picker and never let go waits at the ground floor's stop, on nothing, since
-// that floor has no lift doors; after a restart it is still there, not on the floor's area below, and it still goes
-// up and down with the player.
+// no opening stands on that floor's walls; after a restart it is still there, not on the floor's area below, and it
+// still goes up and down with the player.
 TEST_P(HomesBackgroundPlayTest, APlacedLiftNeverLetGoIsAtTheStopAfterARestartAndStillWorks) {
     showMap();
     visit("NewHouseGroundFloor");
@@ -1545,6 +1545,97 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftNeverLetGoIsAtTheStopAfterARestartAnd
         EXPECT_TRUE(lift()->sceneObject().isActiveInHierarchy());
     }
     EXPECT_EQ(floors.currentFloorIndex().value(), 0);
+}
+
+// A lift picked in the new house, where no opening stands on the ground floor's walls, stands on the floor line in
+// front of the wall behind it, rather than in the middle of the view with its floor on the wainscot; so it does
+// upstairs once the opening there has been thrown away, also after a ride and after a restart.
+TEST_P(HomesBackgroundPlayTest, ALiftWithNoOpeningOnItsFloorStandsOnTheFloorInFrontOfTheWall) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(60);
+    ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
+    const auto expectStandingBefore = [&](const char* wallId) {
+        Init& wall = thing(wallId);
+        const Handle<Elevator> now = commonArgs().floorManager->elevatorOptRx.value();
+        ASSERT_TRUE(now);
+        EXPECT_NEAR(now->position().y, wall.GetProperty<RoomEditorWall>()->leftSideBottomTr().position().y, 0.05f)
+            << "its floor on the floor line";
+        // Where the opening stood, the cabin stays until it next rides: that stop is the same to a hair.
+        EXPECT_LT(glm::distance(now->position(), commonArgs().floorManager->currentFloor().elevatorPosition().value()),
+                  0.05f);
+        EXPECT_GT(screen(now->position()).x, 0);
+        EXPECT_LT(screen(now->position()).x, screenSize().x);
+        EXPECT_EQ(drawnOverBy(*lift(), wall), std::vector<std::string>()) << "The wall hides none of it.";
+    };
+    {
+        SCOPED_TRACE("placed");
+        expectStandingBefore("new_house/wall%ground-left-room");
+    }
+    tapNamed("FloorUp", 400);
+    ASSERT_EQ(commonArgs().floorManager->currentFloorIndex().value(), 1);
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    const auto openings = spawnedOf("room_editor/parts/elevator_opening");
+    ASSERT_EQ(openings.size(), 1u);
+    Init& opening = *openings.begin()->second;
+    // Chosen by a tap, it goes by the button above it.
+    const Option<Vector2> openingAt = reachOf(opening.getTransform().sceneObject());
+    ASSERT_TRUE(openingAt);
+    player.tap(*openingAt);
+    step(40);
+    tapNamed("Delete", 60);
+    ASSERT_TRUE(spawnedOf("room_editor/parts/elevator_opening").empty());
+    tapNamed("Exit", 120);
+    ASSERT_FALSE(isEditorOpen());
+    {
+        SCOPED_TRACE("upstairs with its opening thrown away");
+        expectStandingBefore("new_house/wall%upstairs-left-room");
+    }
+    tapNamed("FloorDown", 400);
+    {
+        SCOPED_TRACE("down again");
+        expectStandingBefore("new_house/wall%ground-left-room");
+    }
+    tapNamed("FloorUp", 400);
+    {
+        SCOPED_TRACE("up again");
+        expectStandingBefore("new_house/wall%upstairs-left-room");
+    }
+    leave();
+    restart();
+    showMap();
+    visit("NewHouseUpstairs");
+    step(120);
+    {
+        SCOPED_TRACE("after a restart");
+        expectStandingBefore("new_house/wall%upstairs-left-room");
+    }
+}
+
+// Home's own lift, which stands where no opening is, stays behind the doors that its floor draws for it: shut for a
+// ride, they hide the cabin.
+TEST_P(HomesBackgroundPlayTest, HomesOwnLiftIsDrawnBehindItsFloorsDoors) {
+    showMap();
+    visit("HomeGroundFloor");
+    step(60);
+    const Handle<Elevator> lift = commonArgs().floorManager->elevatorOptRx.value();
+    ASSERT_TRUE(lift);
+    engine::SceneObject* doors =
+        commonArgs().floorManager->currentFloor().backing().sceneObject().find("Backdrop/Lift");
+    ASSERT_NE(doors, nullptr);
+    int overlapping = 0;
+    for (const engine::Renderer* door : doors->componentsInChildren<engine::Renderer>()) {
+        for (const engine::Renderer* part : lift->holder().sceneObject().componentsInChildren<engine::Renderer>()) {
+            if (door->isActiveAndEnabled() && part->isActiveAndEnabled() &&
+                part->bounds().rect().overlaps(door->bounds().rect())) {
+                ++overlapping;
+                EXPECT_TRUE(drawOrderOf(*part).isBehind(drawOrderOf(*door)))
+                    << part->sceneObject().name() << " before " << door->sceneObject().name();
+            }
+        }
+    }
+    EXPECT_GT(overlapping, 0);
 }
 
 // A door let go in the middle of the left room's wall, far from any side wall, opens at a tap once the editor is shut,

@@ -186,6 +186,7 @@ public:
     /// The background and the elevator opening that the latest rebuild found. A floor that waits for its first
     /// rebuild has neither yet; one whose rebuild found no walls or floors has none, which is a fault.
     Option<RoomLayers> roomLayers() const override;
+    Option<float> depthInFrontOfWallsAt(Vector2 place) const override;
 
     // The holder and the group, which are its snapper holder's
 
@@ -208,6 +209,15 @@ private:
     /// The handle moves the world x that it is dragged by, into `value`, or into its own x when there is none.
     void dragHandle(kit::UIButton& button, Option<RxRef<float>> value, const ITracker& tracker);
     bool sortsItsItemsElsewhere() const;
+    /// Where the latest sort ended what hangs on the walls of each of its groups, with the width and floor line of
+    /// the group's box.
+    struct WallsFront {
+        float left = 0;
+        float right = 0;
+        float topY = 0;
+        float z = 0;
+    };
+    std::vector<WallsFront> _wallsFronts;
     /// What stands on one floor area, with the height by which it is laid out.
     void collectFloorItems(const RoomEditorFloorColliders& area,
                            std::vector<std::pair<Handle<InteractableObjectBaseInit>, float>>& into) const;

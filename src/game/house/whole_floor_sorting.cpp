@@ -484,6 +484,15 @@ Option<RoomLayers> RoomEditorWholeFloor::roomLayers() const {
     return isDirty ? Some(RoomLayers{}) : None;
 }
 
+Option<float> RoomEditorWholeFloor::depthInFrontOfWallsAt(Vector2 place) const {
+    // The group whose box reaches over the place, with its floor line nearest to it; else the nearest box.
+    const auto distance = [&](const WallsFront& front) {
+        return std::pair(std::max({front.left - place.x, place.x - front.right, 0.f}), std::abs(front.topY - place.y));
+    };
+    const auto nearest = std::ranges::min_element(_wallsFronts, {}, distance);
+    return nearest == _wallsFronts.end() ? None : Some(nearest->z);
+}
+
 std::int32_t RoomEditorGroupData::GetHashCode() const {
     std::int32_t hash = 0;
     const auto add = [&](std::int32_t value) { hash = hash * 397 ^ value; };
@@ -655,6 +664,7 @@ float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
         return zSoFar;
     }
     const RoomEditorWholeFloorDataForSorting& data = *dataForSorting;
+    _wallsFronts.clear();
 
     for (int gr2Idx = 0; gr2Idx < static_cast<int>(data.groups.size()); ++gr2Idx) {
         const RoomEditorGroupData& g = data.groups[gr2Idx];
@@ -754,6 +764,9 @@ float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
             zSoFar =
                 SortObjectsV2(sideItems, sortableOf, zSoFar, SortingType::YPosition, nullptr, recursionDepth, resolver);
         }
+        // Halfway through the gap that is left before the next slot, where nothing else is drawn.
+        _wallsFronts.push_back(
+            {g.center.x - g.size.x / 2, g.center.x + g.size.x / 2, g.topY, zSoFar + SortingHelpers::DEPTH_PADDING / 2});
 
         // The doors and the things standing on the floor areas that this group claims.
         std::vector<Handle<InteractableObjectBaseInit>> items;

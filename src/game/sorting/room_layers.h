@@ -18,6 +18,10 @@ public:
 
     /// None is a fault.
     virtual Option<RoomLayers> roomLayers() const = 0;
+    /// The depth just in front of the walls, and of what hangs on them, that stand behind a place on the floor, as the
+    /// floor's latest sort left them: a lift that stands there with no opening on the wall takes it, or the wall would
+    /// hide its lower part. None before the floor's first sort.
+    virtual Option<float> depthInFrontOfWallsAt(Vector2 place) const = 0;
     /// Rebuilds the floor at once when a change still waits for its next update, so that what lands next finds the
     /// floor's own areas.
     virtual void RebuildIfDirty() = 0;

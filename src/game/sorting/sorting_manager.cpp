@@ -172,10 +172,18 @@ std::vector<InitHandle> SortingManager::roomBackgroundsAndElevator() const {
 void SortingManager::alignElevatorSurface() const {
     const Handle<Elevator> elevator = _args.floorManager->elevatorOptRx.value();
     const Handle<IHasRoomLayers> wholeFloor = elevator ? wholeFloorOf(_args.floorManager->currentFloor()) : nullptr;
-    if (const Option<RoomLayers> room = wholeFloor ? wholeFloor->roomLayers() : None;
-        room && room->elevatorOpeningOpt) {
-        elevator->surface()->GetProperty()->GetInit().getTransform().SetPositionZ(
-            room->elevatorOpeningOpt->position3D().z);
+    const Option<RoomLayers> room = wholeFloor ? wholeFloor->roomLayers() : None;
+    if (!room) {
+        return;
+    }
+    // Where there is no opening, a lift that a child placed stands on the floor line in front of the wall, as a
+    // cupboard there would. One that the house is built with stays behind the doors that the floor draws for it.
+    const Option<float> z = room->elevatorOpeningOpt ? Some(room->elevatorOpeningOpt->position3D().z)
+                            : elevator->keepsPlaceOnShownFloor()
+                                ? wholeFloor->depthInFrontOfWallsAt(elevator->position())
+                                : None;
+    if (z) {
+        elevator->surface()->GetProperty()->GetInit().getTransform().SetPositionZ(*z);
     }
 }
 

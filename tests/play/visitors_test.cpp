@@ -1446,27 +1446,37 @@ TEST_F(VisitorsTest, WhatIsLeftWhereTheAmbulanceParksIsFoundThereAfterARestart) 
 }
 
 /// The Clinic as a save left it before the ambulance parked at the ward's outer end, where the nurse, a blood bag and
-/// the drip stand with its needle stood then.
-class OldClinicSaveTest : public VisitorsTest {
+/// the drip stand with its needle stood then; or as it was saved again once an earlier build had opened it and lined
+/// them up beside the ambulance as it parked then, the nurse and the bag where its bonnet is now.
+class OldClinicSaveTest : public VisitorsTest, public testing::WithParamInterface<const char*> {
 protected:
     /// Only the first start finds the old save: a restart finds what the game saved since.
     void configure(engine::ApplicationOptions& options) override {
         if (!std::exchange(_copied, true)) {
-            test::copySaves(OLD_SAVE, options.dataFolder);
+            test::copySaves(oldSave(), options.dataFolder);
         }
     }
 
-    static inline const std::filesystem::path OLD_SAVE =
-        std::filesystem::path(DV_SOURCE_DIR) / "tests/play/fixtures/clinic_before_the_ambulance_parked_in_the_ward";
+    static std::filesystem::path oldSave() {
+        return std::filesystem::path(DV_SOURCE_DIR) / "tests/play/fixtures" / GetParam();
+    }
 
     /// The spawned things of the old save's Clinic.
-    static std::vector<std::string> spawnedInTheOldSave() { return test::spawnedIdsIn(OLD_SAVE / "Save_clinic.dat"); }
+    static std::vector<std::string> spawnedInTheOldSave() { return test::spawnedIdsIn(oldSave() / "Save_clinic.dat"); }
 
 private:
     bool _copied = false;
 };
 
-TEST_F(OldClinicSaveTest, WhatStoodWhereTheAmbulanceParksNowOpensBesideItInReachAndNothingIsLost) {
+INSTANTIATE_TEST_SUITE_P(Saves, OldClinicSaveTest,
+                         testing::Values("clinic_before_the_ambulance_parked_in_the_ward",
+                                         "clinic_before_the_ambulance_parked_in_the_ward_opened_once"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string_view(info.param).ends_with("_opened_once") ? "OpenedOnce"
+                                                                                           : "NeverOpened";
+                         });
+
+TEST_P(OldClinicSaveTest, WhatStoodWhereTheAmbulanceParksNowOpensBesideItInReachAndNothingIsLost) {
     showMap();
     visit("ClinicWards");
     const Init& car = thing("Ambulance");
@@ -1480,6 +1490,12 @@ TEST_F(OldClinicSaveTest, WhatStoodWhereTheAmbulanceParksNowOpensBesideItInReach
     for (const char* id : {"characters/grown_up%nurse", "clinic/blood_bag%blood_bag", "DripStand", "DripNeedle"}) {
         EXPECT_GT(thing(id).position2D().x, bonnet) << id << " stands clear of the ambulance.";
         EXPECT_TRUE(inReach(thing(id))) << id;
+    }
+    // The drip stand and its needle stand by the pink bed, where they are shipped, and not by the mint bed nearer the
+    // car.
+    for (const char* id : {"DripStand", "DripNeedle"}) {
+        const float x = thing(id).position2D().x;
+        EXPECT_LT(std::abs(x - thing("PinkBed").position2D().x), std::abs(x - thing("MintBed").position2D().x)) << id;
     }
     // Whatever the save had is there, once.
     const std::vector<std::string> ids = spawnedInTheOldSave();

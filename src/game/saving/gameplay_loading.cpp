@@ -1148,16 +1148,28 @@ void placeAsShipped(SaveFile& saved, const SaveFile& shipped, const std::map<std
 
 namespace {
 
+/// A scene object that a save of some age has standing on a stretch of ground, or lined up beside it, and that is
+/// shipped elsewhere since. The shipped file keeps no record of it, so its template tells where it goes.
+struct ShippedElsewhere {
+    std::string_view sceneObject;
+    /// Where such a save has it: as it was shipped then, or, lined up beside the stretch by an earlier build's opening
+    /// of the save, a whole number of `PlaceTaken::linedUpEvery` further along.
+    Vector2 then;
+    /// Where it is shipped now.
+    Vector2 now;
+};
+
 /// A stretch of a floor's ground that something stands on now which did not when older saves were made, in the frame of
 /// that ground, whose scene id is `ground`; and where along the ground what such a save has standing there goes, when
-/// the shipped file gives it no clear place. The scene object `stoodThere` was shipped at `stoodAt` on that stretch
-/// then, and is shipped elsewhere since. A child may carry it back onto the stretch, but hardly to that very point, so
-/// a save that has it standing there was made before, and one that has it anywhere else since.
+/// the shipped file gives it no clear place. The first of `shippedThere` tells the save's age: a child may carry it
+/// back onto the stretch, or beside it, but hardly to that very point, so a save that has it standing there was made
+/// then, and one that has it anywhere else since.
 struct PlaceTaken {
     std::string_view sceneAddress;
     std::string_view ground;
-    std::string_view stoodThere;
-    Vector2 stoodAt;
+    std::array<ShippedElsewhere, 2> shippedThere;
+    /// None when 0: then only the point itself tells.
+    float linedUpEvery;
     /// Where the ground lies in the location, for the shipped file's things that stand by themselves.
     Vector2 groundAt;
     float left;
@@ -1171,12 +1183,35 @@ struct PlaceTaken {
 
 // The ambulance parked at the ward's outer end: the floor from the outer wall to its bonnet, 4.7 wide about x -10.7,
 // and a needle's half width past it, from the front of the wards' ground, where it stands, to its roof. The ground lies
-// 2.7 below the wards, which stand 7.8 up. Beside it is the ward, where the drip stand stands now. The drip stand stood
-// where the ambulance parks until it first parked there, 0.9 nearer the wall, and then where its bonnet is now.
+// 2.7 below the wards, which stand 7.8 up. Beside it is the ward. The drip stand and its needle stood where the
+// ambulance parks until it first parked there, 0.9 nearer the wall, and then where its bonnet is now; they stand by the
+// pink bed since. Saves of either age that an earlier build opened have them lined up beside the car as it parked
+// then, with what else stood there: from 8.6 or, since it parks where it does now, from 7.85 short of the middle.
+constexpr Vector2 DRIP_STAND_NOW{-4.85f, 0.75f};
+constexpr Vector2 DRIP_NEEDLE_NOW{-4.3f, -0.5f};
+constexpr float LINED_UP_EVERY = 0.35f;
+constexpr PlaceTaken placeOfTheAmbulance(Vector2 standThen, Vector2 needleThen, float linedUpEvery) {
+    return {"clinic",
+            "WardsGround",
+            {ShippedElsewhere{"DripStand", standThen, DRIP_STAND_NOW},
+             ShippedElsewhere{"DripNeedle", needleThen, DRIP_NEEDLE_NOW}},
+            linedUpEvery,
+            {0, 5.1f},
+            -13.95f,
+            -8.1f,
+            -0.8f,
+            1.65f,
+            -7.85f};
+}
 constexpr std::array PLACES_TAKEN_SINCE{
-    PlaceTaken{"clinic", "WardsGround", "DripStand", {-9.85f, 0.2f}, {0, 5.1f}, -13.95f, -8.1f, -0.8f, 1.65f, -7.85f},
-    PlaceTaken{
-        "clinic", "WardsGround", "DripStand", {-8.75f, 0.745f}, {0, 5.1f}, -13.95f, -8.1f, -0.8f, 1.65f, -7.85f}};
+    placeOfTheAmbulance({-9.85f, 0.2f}, {-9.45f, -0.4f}, 0),
+    placeOfTheAmbulance({-8.75f, 0.745f}, {-8.35f, -0.5f}, 0),
+    placeOfTheAmbulance({-8.6f, 0.2f}, {-8.6f, -0.4f}, LINED_UP_EVERY),
+    placeOfTheAmbulance({-7.85f, 0.2f}, {-7.85f, -0.4f}, LINED_UP_EVERY),
+    placeOfTheAmbulance({-7.85f, 0.745f}, {-7.85f, -0.5f}, LINED_UP_EVERY),
+};
+// An earlier opening lined up no more than this many things beside the stretch.
+constexpr int MOST_LINED_UP = 40;
 // How near its old place a record must hold the scene object that stood there: its records keep what it was shipped
 // with, to the float.
 constexpr float STILL_THERE = 0.01f;
@@ -1188,14 +1223,31 @@ Option<Vector3> placeInRecord(const SaveDataPtr& record) {
     return position ? position->AsRegularPosition() : None;
 }
 
-/// Whether the file was made before the place was taken: it has the scene object that stood there where it was shipped
-/// then.
+/// Whether a record holds the scene object where a save of that age has it.
+bool standsAsThen(Vector3 at, const ShippedElsewhere& piece, float linedUpEvery) {
+    if (std::abs(at.y - piece.then.y) >= STILL_THERE) {
+        return false;
+    }
+    const float along = at.x - piece.then.x;
+    const float steps = linedUpEvery > 0 ? std::round(along / linedUpEvery) : 0;
+    return steps >= 0 && steps <= MOST_LINED_UP && std::abs(along - steps * linedUpEvery) < STILL_THERE;
+}
+
+/// What the place names of the record's scene object; null for any other record.
+const ShippedElsewhere* shippedThereAs(const PlaceTaken& place, const IObjectId& id) {
+    const auto* scene = id.as<SceneObjectId>();
+    const auto found = std::ranges::find_if(
+        place.shippedThere, [&](const ShippedElsewhere& piece) { return scene && scene->v == piece.sceneObject; });
+    return found == place.shippedThere.end() ? nullptr : &*found;
+}
+
+/// Whether the file was made before the place was taken: it has the first scene object that stood there where a save
+/// of that age has it.
 bool isFromBefore(const SaveFile& file, const PlaceTaken& place) {
     return std::ranges::any_of(file.saveDatas, [&](const SaveDataPtr& record) {
-        const IObjectId own = record->GetLocation().GetObjectId();
-        const auto* scene = own.as<SceneObjectId>();
-        const Option<Vector3> at = scene && scene->v == place.stoodThere ? placeInRecord(record) : None;
-        return at && glm::distance(Vector2(*at), place.stoodAt) < STILL_THERE;
+        const ShippedElsewhere* piece = shippedThereAs(place, record->GetLocation().GetObjectId());
+        const Option<Vector3> at = piece == place.shippedThere.data() ? placeInRecord(record) : None;
+        return at && standsAsThen(*at, *piece, place.linedUpEvery);
     });
 }
 
@@ -1309,11 +1361,19 @@ std::vector<std::string> MoveOutOfPlacesTakenSince(SaveFile& saved, const SaveFi
         for (SaveDataPtr& record : saved.saveDatas) {
             const IObjectId id = record->GetLocation().GetObjectId();
             const Option<Vector3> at = placeInRecord(record);
-            if (!at || !place.contains(*at) || std::ranges::find(onGround, id) == onGround.end()) {
+            if (!at || std::ranges::find(onGround, id) == onGround.end()) {
                 continue;
             }
+            // What was shipped there then goes where it is shipped now, from the stretch or from where an earlier
+            // opening lined it up; a child's own placing of it anywhere else stays.
+            const ShippedElsewhere* piece = shippedThereAs(place, id);
             Vector3 to(besideX, at->y, at->z);
-            if (const auto found = shippedAt.find(id); found != shippedAt.end() && !place.contains(found->second)) {
+            if (piece && (place.contains(*at) || standsAsThen(*at, *piece, place.linedUpEvery))) {
+                to = Vector3(piece->now, at->z);
+            } else if (!place.contains(*at)) {
+                continue;
+            } else if (const auto found = shippedAt.find(id);
+                       found != shippedAt.end() && !place.contains(found->second)) {
                 to = Vector3(found->second.x, found->second.y, at->z);
             } else {
                 besideX += MOVED_APART;

@@ -77,10 +77,12 @@ std::vector<std::string> GiveFloorsTheirEnds(SaveFile& saved, const SaveFile& sh
 /// The Clinic's ambulance once parked in the nursery, and parks now at the ward's outer end, where an older save may
 /// have somebody or something standing on the ground, to be hidden behind the ambulance once it is back. Whatever a
 /// save of such a location has standing there on the ground opens where the shipped file has it when that is clear of
-/// the ambulance, and else just past its bonnet, with the rest of its record as it was. Gives the ids moved.
+/// the ambulance, and else just past its bonnet, with the rest of its record as it was; a piece that was shipped there
+/// then, of which the shipped file keeps no record, opens where it is shipped now. Gives the ids moved.
 ///
-/// Only an older save is changed: one whose record of a piece that stood there then, and cannot be moved, still has it
-/// there. A save made since has it where it stands now, and what a child left where the ambulance parks stays there.
+/// Only an older save is changed: one whose record of a piece that stood there then still has it there, or where an
+/// earlier build's opening of the save lined it up beside the ambulance, which also leaves that piece where it is
+/// shipped now. A save made since has it where it stands now, and what a child left where the ambulance parks stays.
 std::vector<std::string> MoveOutOfPlacesTakenSince(SaveFile& saved, const SaveFile& shipped,
                                                    std::string_view sceneAddress);
 

@@ -73,7 +73,7 @@ TEST_F(PlacesTakenTest, WhatStoodWhereTheAmbulanceParksOpensWhereItIsShippedOrBe
     EXPECT_PRED2(near, placeOf(saved, NURSE), Vector3(-5.8f, -0.65f, -0.5f)) << "Where she is shipped, at her depth.";
     EXPECT_PRED2(near, placeOf(saved, BAG), Vector3(-7.85f, -0.2f, -0.5f)) << "Shipped where the ambulance parks too.";
     EXPECT_PRED2(near, placeOf(saved, DOLL), Vector3(-7.5f, -0.7f, -0.5f)) << "Shipped nowhere: beside the bag.";
-    EXPECT_PRED2(near, placeOf(saved, stand), Vector3(-7.15f, 0.2f, -0.5f));
+    EXPECT_PRED2(near, placeOf(saved, stand), Vector3(-4.85f, 0.75f, -0.5f)) << "By the pink bed, as shipped now.";
     EXPECT_PRED2(near, placeOf(saved, apple), Vector3(2, -0.65f, -0.5f));
     EXPECT_PRED2(near, placeOf(saved, shelf), Vector3(-12, 1, -0.5f)) << "Only what stands on the ground moves.";
     EXPECT_PRED2(near, placeOf(saved, TEDDY), Vector3(0.2f, -0.02f, -0.5f)) << "What lies on something stays on it.";
@@ -89,22 +89,81 @@ TEST_F(PlacesTakenTest, WhatStoodWhereTheAmbulanceParksOpensWhereItIsShippedOrBe
                             R"({\"t\":1,\"v\":\"DripStand\"},{\"t\":0,\"v\":\"visitors/suitcase%zoe_suitcase\"})"),
                      standing(stand, dripStand.x, dripStand.y), standing(suitcase, -13.43f, -0.36f)});
     };
-    for (const Vector2& dripStand : {Vector2(-7.858f, 0.736f), Vector2(-12.5f, 0.3f), Vector2(-9.9f, 0.2f)}) {
+    for (const Vector2& dripStand : {Vector2(-4.858f, 0.736f), Vector2(-12.5f, 0.3f), Vector2(-9.9f, 0.2f),
+                                     Vector2(-6.0f, 0.2f), Vector2(-7.7f, 0.745f)}) {
         SaveFile now = madeWith(dripStand);
         EXPECT_THAT(MoveOutOfPlacesTakenSince(now, shipped, "clinic"), ElementsAre()) << dripStand.x;
         EXPECT_PRED2(near, placeOf(now, suitcase), Vector3(-13.43f, -0.36f, -0.5f));
         EXPECT_PRED2(near, placeOf(now, stand), Vector3(dripStand, -0.5f));
     }
     // One made while the ambulance parked nearer the wall has the drip stand where its bonnet is now, and what lay
-    // behind it while it was away: both open beside it, once.
+    // behind it while it was away: the stand opens by the pink bed and the suitcase beside the car, once.
     SaveFile nearer = madeWith(Vector2(-8.75f, 0.745f));
     EXPECT_THAT(MoveOutOfPlacesTakenSince(nearer, shipped, "clinic"),
                 ElementsAre("DripStand", "visitors/suitcase%zoe_suitcase"));
-    EXPECT_PRED2(near, placeOf(nearer, stand), Vector3(-7.85f, 0.745f, -0.5f));
-    EXPECT_PRED2(near, placeOf(nearer, suitcase), Vector3(-7.5f, -0.36f, -0.5f));
+    EXPECT_PRED2(near, placeOf(nearer, stand), Vector3(-4.85f, 0.75f, -0.5f));
+    EXPECT_PRED2(near, placeOf(nearer, suitcase), Vector3(-7.85f, -0.36f, -0.5f));
     EXPECT_THAT(MoveOutOfPlacesTakenSince(nearer, shipped, "clinic"), ElementsAre());
     SaveFile home = file({standing(ground, 0, -2.7f, "characters/child%ana"), standing(DOLL, -11, -0.7f)});
     EXPECT_THAT(MoveOutOfPlacesTakenSince(home, shipped, "home"), ElementsAre());
+}
+
+// A save from before the ambulance parked in the ward that an earlier build has opened already: that opening lined up
+// beside the car, as it parked then, what stood where it parks, so that some of it is under its bonnet now and the drip
+// stand and its needle stand a little further along, in front of the medicine cabinet. It opens with nothing under the
+// bonnet and the stand and its needle by the pink bed, and what a child put elsewhere, even on the same line, stays.
+TEST_F(PlacesTakenTest, AnOldSaveThatAnEarlierBuildOpenedOpensWithNothingUnderTheBonnetAndTheDripStandByThePinkBed) {
+    const SaveFile shipped = file({standing(NURSE, -5.8f, 4.45f), standing(BAG, -8, 4.9f)});
+    const std::string ground = R"({"t":0,"id":"WardsGround"})";
+    const std::string stand = R"({"t":0,"id":"DripStand"})";
+    const std::string needle = R"({"t":0,"id":"DripNeedle"})";
+    const std::string apple = R"({"t":1,"id":"food/apple%apple"})";
+    const auto near = [](Vector3 a, Vector3 b) { return glm::distance(a, b) < 1e-5f; };
+    struct Opened {
+        const char* how;
+        float nurseX;
+        float bagX;
+        Vector2 needleAt;
+        Vector2 standAt;
+    };
+    // Lined up from 8.6 short of the middle while the car parked nearer the wall, from 7.85 since; the shipped file
+    // of the time gave some of them a place of their own.
+    for (const Opened& opened : {
+             Opened{"nothing had a place", -8.6f, -8.25f, {-7.9f, -0.4f}, {-7.55f, 0.2f}},
+             Opened{"the nurse and the bag had theirs", -5.8f, -8, {-8.6f, -0.4f}, {-8.25f, 0.2f}},
+             Opened{"a save from before the car parked, opened as it parks now",
+                    -5.8f,
+                    -8,
+                    {-7.85f, -0.4f},
+                    {-7.5f, 0.2f}},
+             Opened{"a save from while it parked nearer, opened as it parks now",
+                    -5.8f,
+                    -8,
+                    {-7.85f, -0.5f},
+                    {-7.5f, 0.745f}},
+         }) {
+        SCOPED_TRACE(opened.how);
+        const std::vector<std::string> onGround{
+            R"({\"t\":0,\"v\":\"characters/grown_up%nurse\"})", R"({\"t\":0,\"v\":\"clinic/blood_bag%blood_bag\"})",
+            R"({\"t\":0,\"v\":\"food/apple%apple\"})", R"({\"t\":1,\"v\":\"DripNeedle\"})",
+            R"({\"t\":1,\"v\":\"DripStand\"})"};
+        // The child has put the apple on the same line, one step past the stand.
+        SaveFile saved = file({format(R"({{"t":1,"loc":{},"pos":{{"x":0,"y":-2.7}},"prs":[{{"t":12,"srf":"[{}]"}}]}})",
+                                      ground, MkStr(onGround, ",")),
+                               standing(NURSE, opened.nurseX, -0.65f), standing(BAG, opened.bagX, -0.2f),
+                               standing(apple, opened.standAt.x + 0.35f, 0.2f),
+                               standing(needle, opened.needleAt.x, opened.needleAt.y),
+                               standing(stand, opened.standAt.x, opened.standAt.y)});
+        const std::vector<std::string> moved = MoveOutOfPlacesTakenSince(saved, shipped, "clinic");
+        EXPECT_THAT(moved, ::testing::IsSupersetOf({"DripNeedle", "DripStand"}));
+        EXPECT_THAT(moved, ::testing::Not(::testing::Contains("food/apple%apple")));
+        EXPECT_PRED2(near, placeOf(saved, stand), Vector3(-4.85f, 0.75f, -0.5f));
+        EXPECT_PRED2(near, placeOf(saved, needle), Vector3(-4.3f, -0.5f, -0.5f));
+        EXPECT_PRED2(near, placeOf(saved, NURSE), Vector3(-5.8f, -0.65f, -0.5f));
+        EXPECT_PRED2(near, placeOf(saved, BAG), Vector3(-8, -0.2f, -0.5f));
+        EXPECT_PRED2(near, placeOf(saved, apple), Vector3(opened.standAt.x + 0.35f, 0.2f, -0.5f));
+        EXPECT_THAT(MoveOutOfPlacesTakenSince(saved, shipped, "clinic"), ElementsAre());
+    }
 }
 
 } // namespace

@@ -38,6 +38,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <set>
 
 namespace dv::game {
 namespace {
@@ -995,6 +996,61 @@ TEST_F(VisitorsTest, APatientTappedInTheAmbulancesBedStaysThereAndTheAmbulanceWi
     stepSeconds(3);
     EXPECT_EQ(holderOf(ZOE), "Bed");
     EXPECT_EQ(ambulanceState(), S::ArrivedFull);
+}
+
+// Each patient that the ambulance brings lies wholly within its box: the shut rear doors hide all of her, from her hair
+// to her feet, and with them open the box still holds her, where a grown-up's head stood out above it and her legs
+// hung below it between the wheels.
+TEST_F(VisitorsTest, EveryPatientLiesWhollyInsideTheAmbulancesBoxAndItsShutDoorsHideHer) {
+    showMap();
+    visit("ClinicWards");
+    Init& car = thing("Ambulance");
+    lookAt(car.position2D().x + 2);
+    const auto& door = Handle(car.sceneObject().find("Car/Front/Door"))->requireComponent<SpriteRenderer>();
+    std::set<std::string> builds;
+    for (int brought = 0; brought < 6; ++brought) {
+        ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && !patientInBed().empty(); }, 60 * 60))
+            << brought;
+        stepSeconds(2);
+        const std::string patient = patientInBed();
+        builds.insert(patient.substr(0, patient.find('%')));
+        foldEmotionsMenu();
+        shot(format("ambulance_open_on_{}", patient.substr(patient.find('%') + 1)));
+        player.tap("RearDoor/Leaf");
+        stepSeconds(1);
+        ASSERT_TRUE(door.isActiveAndEnabled()) << "The doors are shut on " << patient;
+        shot(format("ambulance_shut_on_{}", patient.substr(patient.find('%') + 1)));
+        const Bounds cover = door.bounds();
+        std::size_t looked = 0;
+        for (const engine::Renderer* picture : thing(patient).sceneObject().componentsInChildren<engine::Renderer>()) {
+            // Her snores rise out of the box, as a sleeper's do from under her blanket.
+            if (!picture->isActiveAndEnabled() || picture->sceneObject().name() == "snores") {
+                continue;
+            }
+            ++looked;
+            const Bounds seen = picture->bounds();
+            EXPECT_TRUE(seen.min().x >= cover.min().x && seen.max().x <= cover.max().x &&
+                        seen.min().y >= cover.min().y && seen.max().y <= cover.max().y &&
+                        seen.center.z > cover.center.z)
+                << patient << "'s " << picture->sceneObject().name() << " reaches from " << seen.min().x - cover.min().x
+                << ", " << seen.min().y - cover.min().y << " to " << seen.max().x - cover.max().x << ", "
+                << seen.max().y - cover.max().y << " beyond the doors' corners, at depth "
+                << seen.center.z - cover.center.z << " behind them";
+        }
+        EXPECT_GE(looked, 5U) << patient;
+        player.tap("RearDoor/Leaf");
+        stepSeconds(1);
+        ASSERT_FALSE(door.isActiveAndEnabled()) << "The doors are open on " << patient;
+        // Out of the bed and onto the floor beside the car, as a finger would take her, which at her head would take
+        // off what some wear there.
+        Init& her = thing(patient);
+        SnappingExts::UnsnapThisFromEverything(her, true, true);
+        thing("WardsGround").GetProperty<Surface>()->SnapSomethingToIt(her, true);
+        her.transform().setPosition(Vector3(car.position2D() + Vector2(3.6f, 0.1f), her.transform().position().z));
+        stepSeconds(1.5f);
+        ASSERT_NE(holderOf(patient), "Bed") << patient;
+    }
+    EXPECT_EQ(builds.size(), 3U) << "Children, grown-ups and elders all came.";
 }
 
 // Her suitcase comes in the ambulance with her, and is put out of it when it drives away without her: it rode away and

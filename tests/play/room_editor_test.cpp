@@ -3,6 +3,7 @@
 // standing on it, and all of it found again after the game was closed with the editor open.
 
 #include "drive/touchables.h"
+#include "engine/collision/collision_world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawable.h"
@@ -26,6 +27,7 @@
 #include "game/consumers/destruction_buffer.h"
 #include "game/consumers/object_consumer.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/drawer/drawer_parts.h"
 #include "game/floors/elevator.h"
 #include "game/floors/floor.h"
 #include "game/floors/floor_manager.h"
@@ -1452,6 +1454,49 @@ TEST_P(HomesBackgroundPlayTest, WhatIsInAPlacedLiftStaysInTheHouseOnceWhenTheLif
     ASSERT_EQ(spawnedOf("living_room/book_sun").size(), 1u);
     EXPECT_TRUE(thing(book).IsSnappedToSurface());
     EXPECT_LT(glm::distance(thing(book).position2D(), at), 0.05f);
+}
+
+// A lift placed in the new house and let go over the open drawer does not go in, since the drawer would take it to
+// Home, which has its own lift: it lands on the floor below and stays the house's lift, and Home opens with nothing
+// logged and the new house with its lift after it.
+TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoOverTheOpenDrawerStaysInItsHouse) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(60);
+    ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
+    tapNamed("DrawerButton", 60);
+    const auto isOverTheDrawer = [](Vector2 point) {
+        return std::ranges::any_of(collisionWorld().overlapPoint(point), [](const Handle<Collider>& collider) {
+            return collider->sceneObject().component<CharacterSelectionSurfaceCollider>() != nullptr;
+        });
+    };
+    // Carried by its middle, with the foot of its cabin over the drawer's strip.
+    const Vector2 overTheDrawer = worldAt(0.3f, 0.12f);
+    ASSERT_TRUE(isOverTheDrawer(overTheDrawer));
+    pickUpAndCarry(*lift(), overTheDrawer + (middleOf(*lift()) - lift()->position2D()));
+    step(10);
+    ASSERT_TRUE(isOverTheDrawer(lift()->position2D()));
+    player.up(0);
+    step(90);
+    EXPECT_FALSE(lift()->hasSpecialLocation()) << "in the drawer";
+    ASSERT_TRUE(lift()->IsSnappedToSurface());
+    EXPECT_EQ(lift()->IsSnappedToSurface()->GetInit().holder().sceneObjectId().v, "floor_area");
+    EXPECT_NEAR(lift()->position2D().x, overTheDrawer.x, 0.5f);
+    const auto isTheHousesLift = [] {
+        const Handle<Elevator> registered = commonArgs().floorManager->elevatorOptRx.value();
+        return registered && &registered->holder() == &lift()->holder();
+    };
+    EXPECT_TRUE(isTheHousesLift());
+
+    leave();
+    visit("HomeGroundFloor");
+    step(60);
+    EXPECT_TRUE(spawnedOf("room_editor/parts/elevator_wood").empty());
+    leave();
+    visit("NewHouseGroundFloor");
+    step(60);
+    ASSERT_NO_THROW(lift());
+    EXPECT_TRUE(isTheHousesLift());
 }
 
 // A lift placed in the new house and let go on the ground floor's area still lies on that area when it goes up with

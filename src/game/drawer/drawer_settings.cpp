@@ -5,6 +5,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/props/wire_element.h"
+#include "game/room_editor/room_parts.h"
 
 namespace dv::game {
 
@@ -27,7 +28,9 @@ void CharacterSelectionSettings::describe(TypeBuilder<CharacterSelectionSettings
 }
 
 bool CanBePlacedIntoCharacterSelection(const InteractableObjectBaseInit& init) {
-    return !init.HasProperty<WireElement>() &&
+    // The drawer brings what it holds into every location, and a location keeps only one lift, so that a placed lift
+    // taken where a lift stands would be thrown away there: it stays in its house.
+    return !init.HasProperty<WireElement>() && !init.HasProperty<RoomEditorElevator>() &&
            (!init.objectLocation().asScene() ||
             init.initParameters().characterSelectionSettings->allowPlacingSceneObjectsInside());
 }

@@ -44,6 +44,9 @@ struct Attempt {
 struct Candidate {
     ColliderPositionPair landing;
     Vector2 hitPoint;
+    /// Where it meets the surface once fitted there, which may lie aside from the hit, in front of what it must not
+    /// vanish behind.
+    Vector2 fittedPoint;
 
     float y() const { return landing.fallResult.resultTransformWorldPos.y; }
 };
@@ -154,7 +157,9 @@ private:
                 fall = landingInDrawer(hit);
             }
             if (fall && !std::isnan(fall->resultTransformWorldPos.y)) {
-                candidates.push_back({{hit.collider, *fall}, hit.point});
+                const Vector2 fitted =
+                    fall->AsSurfaceForwarder() ? fall->resultTransformWorldPos + fallOffset() : hit.point;
+                candidates.push_back({{hit.collider, *fall}, hit.point, fitted});
             }
         }
         const float sign = attempt.direction == UP ? 1 : -1;
@@ -260,7 +265,6 @@ private:
     Option<ColliderPositionPair> fartherAlong(std::span<const RayHit> hits, const Attempt& attempt) const {
         const Vector2 fitFrom =
             attempt.useStartPosForCutouts ? attempt.start : _options.fitFrom.GetOrElse(_init.position2D());
-        const Vector2 fallOffset = _init.startOffsetForFalling() * XY(_init.getTransform().GetScaleForXFlipping());
         Option<Candidate> nearest;
         const auto distanceOf = [&](const Candidate& candidate) { return distance(candidate.hitPoint, attempt.start); };
         for (const RayHit& hit : hits) {
@@ -275,7 +279,8 @@ private:
                 continue;
             }
             // Where it meets the surface there, for what may stand in front of that place.
-            const Candidate candidate{{hit.collider, *fall}, fall->resultTransformWorldPos + fallOffset};
+            const Vector2 fitted = fall->resultTransformWorldPos + fallOffset();
+            const Candidate candidate{{hit.collider, *fall}, fitted, fitted};
             if (!heightBelowBlockersOf(candidate) && (!nearest || distanceOf(candidate) < distanceOf(*nearest))) {
                 nearest = candidate;
             }
@@ -324,16 +329,32 @@ private:
                (elevator && elevator->surface() && elevator->surface()->GetProperty() == &surface);
     }
 
-    /// None when nothing in front hides the place. What is put in its place, as a preset lays its pieces, stands there
-    /// whatever is in front.
+    /// How far the object's pivot stands from the point where its fall meets a surface.
+    Vector2 fallOffset() const {
+        return _init.startOffsetForFalling() * XY(_init.getTransform().GetScaleForXFlipping());
+    }
+
+    /// None when nothing in front hides the place. Where the surface fits the thing in elsewhere than the hit, clear of
+    /// what it must not vanish behind, a place that nothing hides there will do as well, since it stands there: the hit
+    /// of a ball let go behind somebody who stands before the wagon lies within the wagon's box, while it is fitted in
+    /// front of her feet. What is put in its place, as a preset lays its pieces, stands there whatever is in front.
     Option<float> heightBelowBlockersOf(const Candidate& candidate) const {
         if (_options.keepsItsPlace) {
             return None;
         }
+        const Option<float> belowHit = heightBelowBlockersAt(candidate.hitPoint, *candidate.landing.collider);
+        if (belowHit && candidate.fittedPoint != candidate.hitPoint &&
+            !heightBelowBlockersAt(candidate.fittedPoint, *candidate.landing.collider)) {
+            return None;
+        }
+        return belowHit;
+    }
+
+    Option<float> heightBelowBlockersAt(Vector2 point, const Collider& surface) const {
         Option<float> lowest;
         // The camera looks straight along z, so its line of sight is one point of the plane.
-        for (const Handle<Collider>& collider : collisionWorld().overlapPoint(candidate.hitPoint, BLOCKER_LAYERS)) {
-            if (hides(*collider, *candidate.landing.collider)) {
+        for (const Handle<Collider>& collider : collisionWorld().overlapPoint(point, BLOCKER_LAYERS)) {
+            if (hides(*collider, surface)) {
                 const float below = collider->bounds().min().y - BELOW_BLOCKER;
                 lowest = std::min(below, lowest.GetOrElse(below));
             }

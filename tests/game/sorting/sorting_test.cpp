@@ -147,12 +147,16 @@ protected:
 
     /// From now on what falls onto "Ground" finds it taken from its left end to x = 10, or with `wholly` all of it.
     void takeGround(bool wholly) {
-        Surface& ground = property<Surface>("Ground");
-        _taken = {wholly ? Cutout(Handle(ground.cachedCollider()))
-                         : Cutout(CutoutEntry{object("Ground").getTransform(), {-2, GROUND_Y}, {24, 2}, {}})};
-        ground.setGetCutoutsList([this](Vector2, float, SurfaceCutoutsBehavior, std::vector<Cutout>& cutouts) {
-            cutouts.insert(cutouts.end(), _taken.begin(), _taken.end());
-        });
+        if (wholly) {
+            takeGround(Cutout(Handle(property<Surface>("Ground").cachedCollider())));
+        } else {
+            takeGround({-2, GROUND_Y}, {24, 2});
+        }
+    }
+
+    /// The same, for the stretch of that size around `middle`.
+    void takeGround(Vector2 middle, Vector2 size) {
+        takeGround(Cutout(CutoutEntry{object("Ground").getTransform(), middle, size, {}}));
     }
 
     bool isOnTheGround(Vector2 place) const {
@@ -163,6 +167,14 @@ protected:
     const std::string toy = thing("Toy", {-5, GROUND_Y}, R"("Draggable": {})");
 
 private:
+    void takeGround(const Cutout& taken) {
+        _taken = {taken};
+        property<Surface>("Ground").setGetCutoutsList(
+            [this](Vector2, float, SurfaceCutoutsBehavior, std::vector<Cutout>& cutouts) {
+                cutouts.insert(cutouts.end(), _taken.begin(), _taken.end());
+            });
+    }
+
     std::vector<Cutout> _taken;
 };
 
@@ -186,6 +198,24 @@ TEST_F(LandingTest, ItFallsPastAShelfWhereSomethingInFrontHidesIt) {
     ASSERT_LT(object("Cupboard").position3D().z, object("Shelf").position3D().z);
     EXPECT_EQ(drop({3, 2}), "Ground");
     EXPECT_EQ(drop({1.5f, 2}), "Shelf");
+}
+
+TEST_F(LandingTest, WhatTheGroundFitsBesideACartThatHidesWhereItWasLetGoStandsThereAndNotInTheCart) {
+    // The cart stands at the ground's front edge and reaches back past where the toy is let go, below the cart's bed;
+    // the ground keeps the stretch under the cart and around it clear, so that the toy is fitted beside it, in sight.
+    addTemplate("test/cart", R"({"extends": "test/thing", "InteractableObjectHolder": {"interactableObject": {
+        "surfaceCutoutsBehavior": "ItemsLikeBigFurniture"}}})");
+    openWith({toy, R"("Cart": )" + objectWith("test/cart", R"("Surface": {})", R"("position": [2, -3.45],
+        "scale": [2, 2.05], "children": {"Bed": {"layer": 8, "SurfaceForwarder": {"holder": ".."},
+            "PolygonCollider": {"points": [[-0.7, 1], [0.7, 1], [0.7, 1.03], [-0.7, 1.03]]}}}, "active": true)")});
+    ASSERT_LT(object("Cart").position3D().z, object("Ground").position3D().z);
+    takeGround({2, GROUND_Y}, {2.2f, 2});
+    EXPECT_EQ(drop({2, -1.55f}), "Ground");
+    const Vector2 landed = object("Toy").position2D();
+    EXPECT_TRUE(landed.x < 0.5f || landed.x > 3.5f) << "beside the cart, at x = " << landed.x;
+    EXPECT_TRUE(isOnTheGround(landed));
+    // Let go over the bed, it goes into the cart.
+    EXPECT_EQ(drop({2, -1.2f}), "Cart");
 }
 
 TEST_F(LandingTest, PastTheGroundsEndOverASurfaceThatRefusesItItTakesTheGroundsEndAndOnlyNoSurfaceAtAllIsWarnedOf) {

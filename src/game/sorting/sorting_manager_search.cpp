@@ -365,8 +365,10 @@ private:
     bool hides(const Collider& blocker, const Collider& surface) const {
         const auto* forwarder = blocker.sceneObject().component<TriggerForwarder>();
         const InteractableObjectBaseInit* owner = forwarder ? forwarder->parentObject().get() : nullptr;
-        if (!owner || owner == &_init || owner->HasProperty<IHouseStructure>() || holderObjectOf(*owner) ||
-            isSmallThingOn(*owner, surface) || isInDrawer(*owner)) {
+        // What has been destroyed is gone, though its collider stays in the world until the frame ends: the egg that
+        // a duckling hatches from would hide the place where it lay from the duckling's own fall.
+        if (!owner || owner->wasDestroyed() || owner == &_init || owner->HasProperty<IHouseStructure>() ||
+            holderObjectOf(*owner) || isSmallThingOn(*owner, surface) || isInDrawer(*owner)) {
             return false;
         }
         if (const Handle<IObjectGroup>& group = owner->objectGroupData()) {

@@ -6,6 +6,7 @@
 #include "game/floors/floor_manager.h"
 #include "game/objects/game_settings.h"
 #include "game/saving/item_position.h"
+#include "game/saving/spawning.h"
 #include "game/snapping/object_group_interface.h"
 #include "game/sorting/sorting_helpers.h"
 #include "game/sorting/sorting_manager.h"
@@ -198,6 +199,10 @@ TEST_F(LandingTest, ItFallsPastAShelfWhereSomethingInFrontHidesIt) {
     ASSERT_LT(object("Cupboard").position3D().z, object("Shelf").position3D().z);
     EXPECT_EQ(drop({3, 2}), "Ground");
     EXPECT_EQ(drop({1.5f, 2}), "Shelf");
+    // Once the cupboard is destroyed it hides nothing, in the very frame as well, as something that takes its place
+    // falls there at once.
+    Spawning::Destroy(object("Cupboard"), resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+    EXPECT_EQ(drop({3, 2}), "Shelf");
 }
 
 TEST_F(LandingTest, WhatTheGroundFitsBesideACartThatHidesWhereItWasLetGoStandsThereAndNotInTheCart) {

@@ -38,6 +38,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace dv::game {
@@ -127,6 +128,15 @@ protected:
                     }
                     break;
                 }
+            }
+        }
+        return false;
+    }
+    /// Whether some place of a thing lies on the screen where a finger could touch it.
+    static bool hasPlaceOnScreen(Init& object) {
+        for (const drive::Touchable& part : drive::findTouchables(object.sceneObject(), drive::gameThingOf)) {
+            if (part.point) {
+                return true;
             }
         }
         return false;
@@ -780,6 +790,127 @@ TEST_F(VisitorsTest, NothingDroppedWhereTheTruckStandsGoesBehindItUntilItHasLeft
     shot("truck_spot_left");
 }
 
+// The garden's truck drives in over the lawn where the neighbours' sun hat and flower lie: they are put beside it or in
+// front of it, and what is let go over its side lands in sight too, also once the garden has been opened again with
+// the truck standing there; when it has left with its goods taken, all of it is still on the lawn.
+TEST_F(VisitorsTest, WhatLiesOrIsLetGoWhereTheGardensTruckStandsIsNotHiddenByItAndStaysWhenItLeaves) {
+    using T = TruckController::State;
+    const auto truck = [] { return std::ref(dynamic_cast<TruckControllerInit&>(thing("GardenTruck"))); };
+    const auto truckState = [&truck] { return truck().get().state().value().state; };
+    const auto within = [](const engine::SceneObject& object) {
+        for (const engine::SceneObject* up = &object; up; up = up->parent()) {
+            if (up == &thing("GardenTruck").sceneObject()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto body = [] {
+        return std::cref(
+            Handle(thing("GardenTruck").sceneObject().find("Van/Picture"))->requireComponent<SpriteRenderer>());
+    };
+    const auto onTheLawn = [](Init& item) {
+        const Handle<ISurface> under = item.IsSnappedToSurface();
+        return under && under->GetInit().objectId().ToString() == thing("LawnGround").objectId().ToString();
+    };
+    // Everything near where the truck stands, other than its own parts and its goods, that the truck's body covers
+    // where a finger could otherwise touch it.
+    const auto hiddenNearTheTruck = [&] {
+        const float parkedAt = thing("GardenTruck").position2D().x;
+        std::vector<std::string> behind;
+        std::size_t looked = 0;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            const Vector3 at = object->sceneObject().transform().position();
+            if (within(object->sceneObject()) || holderObjectOf(*object) || std::abs(at.x - parkedAt) > 2.6f ||
+                !hasPlaceOnScreen(*object)) {
+                continue;
+            }
+            ++looked;
+            if (!inReach(*object) && foremostSomewhereOn(*object, within)) {
+                behind.push_back(object->sceneObject().name());
+            }
+        }
+        EXPECT_GT(looked, 2u);
+        return behind;
+    };
+    const std::vector<std::string> ours{"neighbours_sun_hat", "neighbours_flower", "neighbours_cookie",
+                                        "neighbours_glasses"};
+
+    showMap();
+    visit("GardenLawn");
+    lookAt(26);
+    ASSERT_TRUE(stepUntil([&] { return truckState() == T::DrivingOut; }));
+    Init& spot = thing("GardenTruckSpot");
+    EXPECT_TRUE(spot.IsSnappedToSurface()) << "The spot lies on the lawn.";
+    const Vector2 hatAt = thing("neighbours_sun_hat").position2D();
+    EXPECT_LT(std::abs(hatAt.x - truck().get().position2D().x), 1) << "The hat lies where the truck stands.";
+    player.until("Truck/Order/Button");
+    player.tap("Truck/Order/Button");
+    stepSeconds(0.5f);
+    player.tap("Fruits");
+    ASSERT_TRUE(stepUntil([&] { return truckState() == T::AwayFull; }, 60));
+    EXPECT_EQ(thing("neighbours_sun_hat").position2D(), hatAt) << "Nothing moves while the truck is away.";
+    player.until("Truck/Panel/Bubble/Claim", 45 * 60);
+    player.tap("Truck/Panel/Bubble/Claim");
+    ASSERT_TRUE(stepUntil([&] { return truckState() == T::ArrivedFull && truck().get().hasArrived(); }, 400));
+    stepSeconds(2);
+    shot("garden_truck_arrived");
+    EXPECT_THAT(hiddenNearTheTruck(), ::testing::IsEmpty());
+    for (const char* id : {"neighbours_sun_hat", "neighbours_flower"}) {
+        EXPECT_TRUE(onTheLawn(thing(id))) << id << " is held by " << holderOf(id);
+        EXPECT_TRUE(inReach(thing(id))) << id;
+    }
+
+    // Let go over the truck's side, low and high, clear of its crates, the cookie and the glasses land in sight.
+    const Bounds side = body().get().bounds();
+    const std::vector<std::pair<std::string, Vector2>> letGo{
+        {"neighbours_cookie", {side.center.x - 0.3f, side.min().y + 0.5f}},
+        {"neighbours_glasses", {side.center.x + 0.6f, side.min().y + 1.3f}}};
+    for (const auto& [id, at] : letGo) {
+        lookAt(26);
+        carry(thing(id), at);
+        EXPECT_TRUE(onTheLawn(thing(id))) << id << " is held by " << holderOf(id);
+        EXPECT_FALSE(hiddenBy(body(), thing(id)))
+            << id << " lies at " << thing(id).position2D().x << ", " << thing(id).position2D().y;
+        EXPECT_TRUE(inReach(thing(id))) << id;
+    }
+    shot("garden_truck_let_go");
+
+    // Opened again while it stands there, the garden shows all of it still.
+    leave();
+    visit("GardenLawn");
+    lookAt(26);
+    ASSERT_TRUE(stepUntil([&] { return truckState() == T::ArrivedFull && truck().get().hasArrived(); }, 120));
+    stepSeconds(2);
+    EXPECT_THAT(hiddenNearTheTruck(), ::testing::IsEmpty());
+    for (const std::string& id : ours) {
+        EXPECT_TRUE(inReach(thing(id))) << id;
+    }
+
+    // Its goods taken, it leaves, and what lay beside it stays there.
+    std::vector<Handle<Init>> goods;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        const auto crate = holderObjectOf(*object);
+        if (object->objectId().AsSpawnableObjectId() && crate && crate->sceneObject().name().starts_with("Crate")) {
+            goods.push_back(object);
+        }
+    }
+    ASSERT_EQ(goods.size(), 3u);
+    std::map<std::string, Vector2> before;
+    for (const std::string& id : ours) {
+        before[id] = thing(id).position2D();
+    }
+    for (const Handle<Init>& good : goods) {
+        carry(*good, {truck().get().position2D().x - 6, -2.4f});
+    }
+    ASSERT_TRUE(stepUntil([&] { return truckState() == T::DrivingOut && !truck().get().hasArrived(); }, 120));
+    stepSeconds(3);
+    for (const std::string& id : ours) {
+        EXPECT_TRUE(onTheLawn(thing(id))) << id;
+        EXPECT_LT(glm::distance(thing(id).position2D(), before[id]), 0.01f) << id;
+    }
+}
+
 TEST_F(VisitorsTest, WhatIsLetGoBehindTheTaxiAtTheReceptionLandsBesideItAndStaysThereWhenItLeaves) {
     ASSERT_NO_FATAL_FAILURE(bringTheTaxi());
     Init& car = thing("Taxi");
@@ -1128,14 +1259,6 @@ TEST_F(VisitorsTest, APatientDueJustAsTheClinicIsLeftComesOnTheNextVisitAndNobod
 
 TEST_F(VisitorsTest, NothingOfTheWardsIsHiddenBehindTheParkedAmbulanceNorTheMoonLampBehindTheMidwife) {
     constexpr auto MUM = "characters/grown_up%mum";
-    const auto hasPlaceOnScreen = [](Init& object) {
-        for (const drive::Touchable& part : drive::findTouchables(object.sceneObject(), drive::gameThingOf)) {
-            if (part.point) {
-                return true;
-            }
-        }
-        return false;
-    };
     showMap();
     visit("ClinicWards");
     Init& car = thing("Ambulance");

@@ -92,6 +92,7 @@ public:
 
     /// Whether it stands arrived; surfaces ask it.
     bool hasArrived() const override { return _isArrivedRx.value(); }
+    RxVal<bool> arrivedRx() const override { return _isArrivedRx; }
     const RxVal<TruckState>& state() const { return _state; }
     /// Plays a drive without changing the state, as the room editor does while the truck's place is edited.
     void ForcePlayDriveInAnim(bool isImmediate) override;

@@ -632,6 +632,18 @@ std::vector<Handle<InteractableObjectBaseInit>> RoomEditorTruckControllerPropert
 
 void RoomEditorTruckControllerProperty::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     const auto roomEditor = commonArgs.initParameters->roomEditorStateForThisLocation;
+    // Once its truck has driven in, what the floor has lying where it stands, which the truck's body now hides, is
+    // put beside or in front of it; the floor keeps the place clear from then on, until the truck has left.
+    if (const Handle<InteractableObjectBaseInit> truck = _truck ? maybeTruckController() : nullptr) {
+        if (const auto* driven = dynamic_cast<const IRoomEditorTruck*>(truck.get())) {
+            driven->arrivedRx().Subscribe(owner().sceneObjectTracker(), [this, truck](bool arrived) {
+                const Handle<ISurface> floor = arrived && truck ? owner().IsSnappedToSurface() : nullptr;
+                if (const Handle<Surface> surface = floor.as<Surface>()) {
+                    surface->PutOutFromBehind(*truck);
+                }
+            });
+        }
+    }
     if (!roomEditor) {
         // Where there is no room editor the spot is never shown, and a finger that comes down on it meets the floor:
         // its box would take the finger, and the spot would go where the finger carries it, unseen.

@@ -34,6 +34,8 @@ public:
     virtual void ForcePlayDriveOutAnim(bool immediate) = 0;
     /// Whether it stands arrived, full or empty.
     virtual bool hasArrived() const = 0;
+    /// The same, as it changes.
+    virtual RxVal<bool> arrivedRx() const = 0;
 };
 
 /// Tells the house which of the things on a floor are the editor's backgrounds, lift openings and spots.

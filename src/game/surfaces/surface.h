@@ -83,6 +83,10 @@ public:
     /// being brought forward does not rank the surface below another that lies behind her as well.
     static void KeepInSightOfPeople(const ISurface& surface, const InteractableObjectBaseInit& falling,
                                     PartialFallResult& fall);
+    /// What lies on the surface where `standing` has just come to stand, as a truck that has driven in over it, and
+    /// would be hidden behind it, falls to the nearest place clear of it, which the surface's cut-outs now keep for
+    /// it; what shows beside or above it, and what brings cut-outs itself, stays where it lies.
+    void PutOutFromBehind(const InteractableObjectBaseInit& standing);
 
     // What lies on it
     void SnapSomethingToIt(InteractableObjectBaseInit& snappedItem, bool isImmediately) override;

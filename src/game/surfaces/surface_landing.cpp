@@ -10,6 +10,7 @@
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/default_snap_types.h"
 #include "game/snapping/object_queries.h"
+#include "game/snapping/snapping.h"
 #include "game/surfaces/brought_cutouts.h"
 #include "game/surfaces/surface.h"
 #include "game/transporter/transporter.h"
@@ -33,6 +34,8 @@ constexpr float THINNEST_CUTOUT = 0.01f;
 constexpr float OVERLAP_TOLERANCE = 0.001f;
 /// A surface shallower than this, such as a shelf, holds its things in a row, where none stands behind another.
 constexpr float ROW_DEPTH = 0.5f;
+/// A thing that the cut-outs would move by less than this already stands clear of them.
+constexpr float STILL_IN_PLACE = 0.01f;
 
 bool isFurniture(Behavior behavior) {
     return behavior == Behavior::ItemsLikeBigFurniture || behavior == Behavior::ItemsLikeSmallAppliences;
@@ -404,6 +407,57 @@ void Surface::KeepInSightOfPeople(const ISurface& surface, const InteractableObj
                 at.y = contact.y - fallOffset.y;
                 break;
             }
+        }
+    }
+}
+
+void Surface::PutOutFromBehind(const InteractableObjectBaseInit& standing) {
+    auto* forwarder = _cachedCollider ? _cachedCollider->sceneObject().component<SurfaceForwarder>() : nullptr;
+    if (!hasCutouts() || !forwarder || standing.wasDestroyed()) {
+        return;
+    }
+    const SortingData& body = standing.currentSortingData();
+    const Vector2 middle = body.WorldPosForCollisionCenter2D(standing.transform());
+    const Vector2 half = body.collisionSize2D() / 2.f;
+    std::vector<std::pair<Handle<InteractableObjectBaseInit>, Vector2>> moving;
+    // A copy: the first to leave changes the list.
+    const LyingObjects lying = _lying;
+    for (const Handle<InteractableObjectBaseInit>& thing : lying) {
+        if (!thing || thing->wasDestroyed() || thing.get() == &standing ||
+            IsParentOf(&standing.transform(), &thing->transform()) || thing->GetProperty<IBringsCutouts>() ||
+            thing->backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCarpet) {
+            continue;
+        }
+        const auto reachesIn = [&] {
+            const MinMaxFloat across = footprintAt(*thing, thing->position2D().x);
+            return across.max > middle.x - half.x + OVERLAP_TOLERANCE &&
+                   across.min < middle.x + half.x - OVERLAP_TOLERANCE;
+        };
+        if (!reachesIn()) {
+            continue;
+        }
+        // What is still on its way down there, let go as the truck drove in, lies where its fall was aimed.
+        if (const auto draggable = thing->GetProperty<IDraggable>()) {
+            draggable->TryCompleteFall();
+        }
+        // Where it meets the floor, behind the front of what stands there, and reaching into its width.
+        const Vector2 contact = thing->position2D() + fallOffsetOf(*thing);
+        if (thing->wasDestroyed() || !thing->IsSnappedToSurface() || !reachesIn() || contact.y < middle.y - half.y ||
+            contact.y > middle.y + half.y) {
+            continue;
+        }
+        // The place that the floor's cut-outs leave it nearest to where it lies: where it lies, when it shows there.
+        const Option<PartialFallResult> fall =
+            TypicalFallForObject(*this, *forwarder, contact, *thing, thing->position3D(), true);
+        if (fall && glm::distance(fall->resultTransformWorldPos, thing->position2D()) > STILL_IN_PLACE) {
+            moving.emplace_back(thing, fall->resultTransformWorldPos);
+        }
+    }
+    for (const auto& [thing, place] : moving) {
+        if (thing && !thing->wasDestroyed()) {
+            SnappingExts::UnsnapThisFromEverything(*thing, false, true);
+            SnappingExts::FallUnlessPlaced(
+                *thing, {.fallIfNoDraggable = true, .ignoreCharacterSelection = true, .fallsFrom = place});
         }
     }
 }

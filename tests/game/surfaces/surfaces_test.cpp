@@ -34,9 +34,10 @@ public:
         }
         void ForcePlayDriveInAnim(bool) override {}
         void ForcePlayDriveOutAnim(bool) override {}
-        bool hasArrived() const override { return arrived; }
+        bool hasArrived() const override { return arrived.value(); }
+        RxVal<bool> arrivedRx() const override { return arrived; }
 
-        bool arrived = false;
+        RxRef<bool> arrived{false};
     };
 
     static void describe(TypeBuilder<ParkedTruck>& type) { type.base<InteractableObjectBase>(); }
@@ -282,7 +283,7 @@ TEST_F(SurfacesTest, NothingLandsBehindATruckWhileItStandsAtItsSpot) {
     const std::size_t own = patchesFor({1, 1.5f}).size();
 
     // Arrived, its front and bottom are kept clear, as for furniture that lies on the floor.
-    truck.arrived = true;
+    truck.arrived.setValue(true);
     const auto standing = patchesFor({1, 1.5f});
     ASSERT_EQ(standing.size(), own + 2);
     EXPECT_TRUE(near(standing[0].size, {2, 0.8f}));
@@ -292,7 +293,7 @@ TEST_F(SurfacesTest, NothingLandsBehindATruckWhileItStandsAtItsSpot) {
     EXPECT_TRUE(near(spawn("doll", {0, -2}).position2D(), {0, -2.71f}, 0.02f));
 
     // A truck that has gone again brings nothing.
-    truck.arrived = false;
+    truck.arrived.setValue(false);
     EXPECT_EQ(patchesFor({1, 1.5f}).size(), own);
 
     // The house draws the truck among what lies on the floor, where it stands, arrived or not.

@@ -32,6 +32,7 @@
 #include "game/surfaces/surface_interface.h"
 #include "game/visitors/ambulance.h"
 #include "game/visitors/taxi.h"
+#include "support/game/near.h"
 #include "support/game/old_saves.h"
 #include "support/game/play_test.h"
 
@@ -813,8 +814,21 @@ TEST_F(VisitorsTest, WhatLiesOrIsLetGoWhereTheGardensTruckStandsIsNotHiddenByItA
         const Handle<ISurface> under = item.IsSnappedToSurface();
         return under && under->GetInit().objectId().ToString() == thing("LawnGround").objectId().ToString();
     };
+    // Whether the middle of a thing lies within the truck's picture, which is drawn in front of all of it.
+    const auto middleBehindTheBody = [&](Init& object) {
+        const Bounds cover = body().get().bounds();
+        const Vector2 middle = middleOf(object);
+        if (middle.x < cover.min().x || middle.x > cover.max().x || middle.y < cover.min().y ||
+            middle.y > cover.max().y) {
+            return false;
+        }
+        return std::ranges::none_of(
+            object.sceneObject().componentsInChildren<SpriteRenderer>(), [&](const SpriteRenderer* picture) {
+                return picture->isActiveAndEnabled() && picture->bounds().center.z < cover.center.z;
+            });
+    };
     // Everything near where the truck stands, other than its own parts and its goods, that the truck's body covers
-    // where a finger could otherwise touch it.
+    // where a finger could otherwise touch it, or in the middle.
     const auto hiddenNearTheTruck = [&] {
         const float parkedAt = thing("GardenTruck").position2D().x;
         std::vector<std::string> behind;
@@ -826,7 +840,7 @@ TEST_F(VisitorsTest, WhatLiesOrIsLetGoWhereTheGardensTruckStandsIsNotHiddenByItA
                 continue;
             }
             ++looked;
-            if (!inReach(*object) && foremostSomewhereOn(*object, within)) {
+            if (middleBehindTheBody(*object) || (!inReach(*object) && foremostSomewhereOn(*object, within))) {
                 behind.push_back(object->sceneObject().name());
             }
         }
@@ -859,6 +873,8 @@ TEST_F(VisitorsTest, WhatLiesOrIsLetGoWhereTheGardensTruckStandsIsNotHiddenByItA
     for (const char* id : {"neighbours_sun_hat", "neighbours_flower"}) {
         EXPECT_TRUE(onTheLawn(thing(id))) << id << " is held by " << holderOf(id);
         EXPECT_TRUE(inReach(thing(id))) << id;
+        EXPECT_FALSE(middleBehindTheBody(thing(id)))
+            << id << " lies at " << thing(id).position2D().x << ", " << thing(id).position2D().y;
     }
 
     // Let go over the truck's side, low and high, clear of its crates, the cookie and the glasses land in sight.
@@ -873,6 +889,7 @@ TEST_F(VisitorsTest, WhatLiesOrIsLetGoWhereTheGardensTruckStandsIsNotHiddenByItA
         EXPECT_FALSE(hiddenBy(body(), thing(id)))
             << id << " lies at " << thing(id).position2D().x << ", " << thing(id).position2D().y;
         EXPECT_TRUE(inReach(thing(id))) << id;
+        EXPECT_FALSE(middleBehindTheBody(thing(id)));
     }
     shot("garden_truck_let_go");
 
@@ -885,6 +902,7 @@ TEST_F(VisitorsTest, WhatLiesOrIsLetGoWhereTheGardensTruckStandsIsNotHiddenByItA
     EXPECT_THAT(hiddenNearTheTruck(), ::testing::IsEmpty());
     for (const std::string& id : ours) {
         EXPECT_TRUE(inReach(thing(id))) << id;
+        EXPECT_FALSE(middleBehindTheBody(thing(id))) << id;
     }
 
     // Its goods taken, it leaves, and what lay beside it stays there.
@@ -909,6 +927,50 @@ TEST_F(VisitorsTest, WhatLiesOrIsLetGoWhereTheGardensTruckStandsIsNotHiddenByItA
         EXPECT_TRUE(onTheLawn(thing(id))) << id;
         EXPECT_LT(glm::distance(thing(id).position2D(), before[id]), 0.01f) << id;
     }
+}
+
+// A garden saved before its truck had a spot opens with the spot lying on the lawn where the truck stands.
+TEST_F(VisitorsTest, AGardenSavedBeforeItsTruckHadASpotOpensWithTheSpotOnTheLawn) {
+    showMap();
+    visit("GardenLawn");
+    step(10);
+    leave();
+    Json saved = Json::parse(*dataFolder().read("Save_garden.dat"));
+    Json older = Json::array();
+    int spots = 0;
+    for (Json& record : saved["saveDatas"].elements()) {
+        const std::string id = record.at("loc").at("id").asString();
+        if (id == "GardenTruckSpot") {
+            ++spots;
+            continue;
+        }
+        if (id == "LawnGround") {
+            for (Json& property : record["prs"].elements()) {
+                if (property.contains("srf")) {
+                    Json lying = Json::parse(property.at("srf").asString());
+                    Json kept = Json::array();
+                    for (Json& entry : lying.elements()) {
+                        if (entry.at("v").asString() == "GardenTruckSpot") {
+                            ++spots;
+                        } else {
+                            kept.push(entry);
+                        }
+                    }
+                    property["srf"] = Json(kept.write());
+                }
+            }
+        }
+        older.push(record);
+    }
+    ASSERT_EQ(spots, 2) << "The save has the spot's record and the lawn's names it.";
+    saved["saveDatas"] = older;
+    dataFolder().write("Save_garden.dat", saved.write());
+    visit("GardenLawn");
+    step(10);
+    const Handle<ISurface> under = thing("GardenTruckSpot").IsSnappedToSurface();
+    ASSERT_TRUE(under);
+    EXPECT_EQ(under->GetInit().objectId().ToString(), thing("LawnGround").objectId().ToString());
+    EXPECT_NEAR(thing("GardenTruckSpot").position2D().x, thing("GardenTruck").position2D().x, 0.01f);
 }
 
 TEST_F(VisitorsTest, WhatIsLetGoBehindTheTaxiAtTheReceptionLandsBesideItAndStaysThereWhenItLeaves) {

@@ -630,8 +630,24 @@ std::vector<Handle<InteractableObjectBaseInit>> RoomEditorTruckControllerPropert
     return {truck};
 }
 
+void RoomEditorTruckControllerProperty::collectStanding(LyingObjects& into) const {
+    if (const Handle<InteractableObjectBaseInit> truck = _truck ? maybeTruckController() : nullptr;
+        truck && !truck->wasDestroyed()) {
+        into.push_back(truck);
+    }
+}
+
 void RoomEditorTruckControllerProperty::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     const auto roomEditor = commonArgs.initParameters->roomEditorStateForThisLocation;
+    // The floor that the spot lies on draws the truck among its things by where it stands, so that what lies in front
+    // of it shows in front of it.
+    if (_truck) {
+        owner().surfaceSnapData().Subscribe(owner().sceneObjectTracker(), [this](const Handle<ISurface>& floor) {
+            if (const Handle<Surface> surface = floor.as<Surface>()) {
+                surface->sortAlsoWhatStandsOn(Handle<IStandsWithASurface>(*this));
+            }
+        });
+    }
     // Once its truck has driven in, what the floor has lying where it stands, which the truck's body now hides, is
     // put beside or in front of it; the floor keeps the place clear from then on, until the truck has left.
     if (const Handle<InteractableObjectBaseInit> truck = _truck ? maybeTruckController() : nullptr) {

@@ -11,6 +11,7 @@
 #include "game/floors/floor.h"
 #include "game/house/placed_parts.h"
 #include "game/room_editor/records.h"
+#include "game/surfaces/surface_interface.h"
 #include "kit/toggles/state_toggle.h"
 
 namespace dv::engine {
@@ -181,7 +182,7 @@ private:
     mutable Handle<TransporterInit> _transporter;
 };
 
-class RoomEditorTruckControllerProperty final : public RoomEditorTruckController {
+class RoomEditorTruckControllerProperty final : public RoomEditorTruckController, public IStandsWithASurface {
 public:
     static constexpr auto NO_TRUCK_ERROR =
         "[RoomEditorTruckController] Could not get TruckController.Init from resolver.";
@@ -195,6 +196,8 @@ public:
     std::vector<Handle<Collider>> broughtCutoutColliders() const override { return {}; }
     /// The truck, while it stands arrived: nothing lands behind it then.
     std::vector<Handle<InteractableObjectBaseInit>> broughtCutoutObjects() const override;
+    /// The truck, which the floor that the spot lies on draws among what lies there.
+    void collectStanding(LyingObjects& into) const override;
 
 private:
     StateToggleBool _activeToggle;

@@ -9,6 +9,7 @@
 #include "game/saving/gameplay_saving.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/snapping.h"
 #include "game/surfaces/falling_priority.h"
 #include "game/surfaces/surface.h"
 #include "game/triggers/trigger_forwarder.h"
@@ -282,8 +283,26 @@ TEST_F(SurfacesTest, NothingLandsBehindATruckWhileItStandsAtItsSpot) {
     // Away, the spot brings nothing: what is cut out then is the truck lying on this floor itself.
     const std::size_t own = patchesFor({1, 1.5f}).size();
 
+    // A toy laid down where the truck stands while it was away, behind its front, and one beside that place.
+    const auto layDown = [&](Vector2 at) -> InteractableObjectBaseInit& {
+        InteractableObjectBaseInit& toy = spawn("test/toy", {at.x, 0});
+        SnappingExts::UnsnapThisFromEverything(toy, true, true);
+        ground.SnapSomethingToIt(toy, true);
+        toy.transform().setPosition(Vector3(at, toy.transform().position().z));
+        step();
+        return toy;
+    };
+    InteractableObjectBaseInit& hidden = layDown({0.5f, -2.2f});
+    InteractableObjectBaseInit& beside = layDown({-3, -2.2f});
+
     // Arrived, its front and bottom are kept clear, as for furniture that lies on the floor.
     truck.arrived.setValue(true);
+    settle();
+    // The toy that its body hid is put clear of it, on the floor; the other stays where it lay.
+    const Vector2 putOut = hidden.position2D();
+    EXPECT_TRUE(putOut.y < -2.5f || std::abs(putOut.x) > 1.5f) << putOut.x << ", " << putOut.y;
+    EXPECT_EQ(hidden.IsSnappedToSurface().get(), static_cast<ISurface*>(&ground));
+    EXPECT_TRUE(near(beside.position2D(), {-3, -2.2f}));
     const auto standing = patchesFor({1, 1.5f});
     ASSERT_EQ(standing.size(), own + 2);
     EXPECT_TRUE(near(standing[0].size, {2, 0.8f}));

@@ -161,6 +161,17 @@ protected:
         }
         return "";
     }
+    /// What the truck brought that still lies in its crates.
+    static std::vector<Handle<Init>> goodsInTheCrates() {
+        std::vector<Handle<Init>> goods;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            const auto crate = holderObjectOf(*object);
+            if (object->objectId().AsSpawnableObjectId() && crate && crate->sceneObject().name().starts_with("Crate")) {
+                goods.push_back(object);
+            }
+        }
+        return goods;
+    }
     /// Lays a thing on the ambulance's shelf, between its mask and its defibrillator.
     void putOnTheShelf(Init& item) {
         SnappingExts::UnsnapThisFromEverything(item, true, true);
@@ -651,13 +662,7 @@ TEST_F(VisitorsTest, WhatIsPutBackIntoTheTruckAsItSetsOffKeepsItStandingUntilItI
     player.until("Truck/Panel/Bubble/Claim", 45 * 60);
     player.tap("Truck/Panel/Bubble/Claim");
     ASSERT_TRUE(stepUntil([&] { return truckState() == T::ArrivedFull; }, 400));
-    std::vector<Handle<Init>> goods;
-    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-        const auto crate = holderObjectOf(*object);
-        if (object->objectId().AsSpawnableObjectId() && crate && crate->sceneObject().name().starts_with("Crate")) {
-            goods.push_back(object);
-        }
-    }
+    std::vector<Handle<Init>> goods = goodsInTheCrates();
     ASSERT_EQ(goods.size(), 3u);
     // The one in the first crate comes last.
     std::ranges::sort(goods, std::ranges::greater(),
@@ -906,13 +911,7 @@ TEST_F(VisitorsTest, WhatLiesOrIsLetGoWhereTheGardensTruckStandsIsNotHiddenByItA
     }
 
     // Its goods taken, it leaves, and what lay beside it stays there.
-    std::vector<Handle<Init>> goods;
-    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-        const auto crate = holderObjectOf(*object);
-        if (object->objectId().AsSpawnableObjectId() && crate && crate->sceneObject().name().starts_with("Crate")) {
-            goods.push_back(object);
-        }
-    }
+    std::vector<Handle<Init>> goods = goodsInTheCrates();
     ASSERT_EQ(goods.size(), 3u);
     std::map<std::string, Vector2> before;
     for (const std::string& id : ours) {

@@ -302,9 +302,17 @@ void copyWhatIsDrawnElsewhere(const std::vector<Source>& sources, std::vector<Pa
     }
 }
 
+/// Pictures that a house draws in among its tiles, which go on the tiles' page rather than with the rest of their
+/// folder: Home's lift stands in the wall between the floors' boards and the slab over them, and its threshold on the
+/// boards, so that from another page they would split the floors' calls in three on every storey. Their margins repeat
+/// their edge, as on any page.
+const std::vector<fs::path> AMONG_TILES{"home/lift_cabin.svg", "home/lift_door_left.svg", "home/lift_door_right.svg",
+                                        "home/lift_frame.svg", "home/lift_needle.svg",    "home/threshold.svg"};
+
 /// The tiles of each folder at the top, on pages of their own beside its other pictures: the walls, floors and trims
 /// of a house are drawn one after another behind everything else, and on one page they share draw calls. Their
-/// margins repeat them, so that filtering across the edge of a tile meets its other side.
+/// margins repeat them, so that filtering across the edge of a tile meets its other side. The pictures of
+/// `AMONG_TILES` join them.
 void layOutTiles(const Sources& tiles, std::vector<PageLayout>& pages) {
     std::map<fs::path, Sources> topics;
     for (const Source* tile : tiles) {
@@ -327,7 +335,8 @@ std::vector<PageLayout> layOutPages(const std::vector<Source>& sources) {
         if (std::max(cell.x, cell.y) > PAGE_SIDE) {
             pages.push_back({source.path.parent_path(), source.picture.rasterSize(), {{&source, {0, 0}}}});
         } else {
-            (source.picture.isTile() ? tiles : shared).push_back(&source);
+            const bool amongTiles = std::ranges::find(AMONG_TILES, source.path) != AMONG_TILES.end();
+            (source.picture.isTile() || amongTiles ? tiles : shared).push_back(&source);
         }
     }
     layOutTiles(tiles, pages);

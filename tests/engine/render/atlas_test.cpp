@@ -118,6 +118,39 @@ TEST_F(AtlasTest, AFoldersTilesShareAPageWhereEachIsRingedByItsOtherSide) {
     EXPECT_THAT(image.at(50, 120), Looks({0, 1, 0}));
 }
 
+TEST_F(AtlasTest, HomesLiftLiesAmongItsTilesAndKeepsTheFloorsAndTheSlabInOneCall) {
+    // Red on the left and blue on the right, so that its margins show that they repeat its edge.
+    const std::string frame =
+        write("home/lift_frame.svg", R"(<svg width="20" height="20"><rect width="10" height="20" fill="#f00"/>)"
+                                     R"(<rect x="10" width="10" height="20" fill="#00f"/></svg>)");
+    const std::string floor = write("home/floor.svg", plainPicture(20, "#0f0", R"(data-tile="true")"));
+    const std::string slab = write("home/slab.svg", plainPicture(20, "#ff0", R"(data-tile="true")"));
+    const std::string window = write("home/window.svg", plainPicture(20, "#fff"));
+    ASSERT_TRUE(pack());
+
+    const Owned<Sprite> frameSprite = Sprite::fromSvg(frame, "home/lift_frame");
+    const Owned<Sprite> floorSprite = Sprite::fromSvg(floor, "home/floor");
+    const Owned<Sprite> slabSprite = Sprite::fromSvg(slab, "home/slab");
+    EXPECT_EQ(frameSprite->texture(), floorSprite->texture());
+    EXPECT_NE(Sprite::fromSvg(window, "home/window")->texture(), floorSprite->texture())
+        << "The folder's other pictures keep their own page.";
+    const Image page = frameSprite->texture()->readPixels();
+    const Rect region = frameSprite->region();
+    const int middle = RoundToInt(region.center().y);
+    EXPECT_THAT(page.at(RoundToInt(region.xMin()) - 1, middle), Looks({1, 0, 0})) << "Left of it lies its left edge.";
+    EXPECT_THAT(page.at(RoundToInt(region.xMax()), middle), Looks({0, 0, 1})) << "Right of it lies its right edge.";
+
+    // The floor, the lift standing on it and the slab over the lift's foot.
+    show(*floorSprite, {0.5f, 1, 0});
+    show(*frameSprite, {0.5f, 1.1f, 0});
+    show(*slabSprite, {0.5f, 1.2f, 0});
+    const Image image = capture();
+    EXPECT_EQ(renderSystem().stats().drawCalls, 1);
+    EXPECT_THAT(image.at(50, 95), Looks({0, 1, 0}));
+    EXPECT_THAT(image.at(45, 105), Looks({1, 0, 0}));
+    EXPECT_THAT(image.at(50, 115), Looks({1, 1, 0}));
+}
+
 TEST_F(AtlasTest, TheShadowLiesOnEveryPageAndIsDrawnFromThatOfTheCallItJoins) {
     const std::string shadow = write("things/shadow.svg", plainPicture(20, "#f0f"));
     const std::string table = write("kitchen/table.svg", plainPicture(20, "#f00"));

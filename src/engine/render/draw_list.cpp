@@ -2,6 +2,7 @@
 
 #include "engine/render/material.h"
 #include "engine/render/property_block.h"
+#include "engine/render/texture.h"
 
 #include <algorithm>
 
@@ -19,6 +20,9 @@ constexpr std::size_t SEARCH_DEPTH = 24;
 
 /// Past so many triangles in a batch, sharing a cell of the coverage counts as overlapping.
 constexpr std::size_t MOST_TRIANGLES_LOOKED_AT = 64;
+
+/// Triangles that would be cut into more pieces than this draw their tile from its own texture.
+constexpr std::size_t MOST_REPEATS = 1024;
 
 bool sameProperties(const PropertyBlock* a, const PropertyBlock* b) {
     const bool aEmpty = !a || a->empty();
@@ -134,6 +138,150 @@ Option<Color> foldableTint(Paint& paint) {
     }
     paint.texture = picture;
     return tint;
+}
+
+/// Cuts triangles of a repeating picture into pieces that each lie within one repeat of it, and points each piece at
+/// `area`, where a page holds the picture ringed by its other side: every texel that the pieces sample is then the one
+/// that the repeating picture gives. Each point where a cut crosses an edge is worked out from that edge alone, with
+/// its ends in the order of their indices, so that two triangles that share the edge agree on it to the bit and no
+/// crack opens between them. `indices` count from `first`; those of the pieces count from 0. False, leaving `pieces`
+/// as they were, when there would be too many.
+bool cutIntoRepeats(std::span<const Vertex> vertices, std::span<const int> indices, int first, const Rect& area,
+                    std::vector<Vertex>& pieces, std::vector<int>& pieceIndices) {
+    constexpr float SAME_POINT = 1e-5f;
+    const auto mix = [](const Vertex& from, const Vertex& to, float t) {
+        Vertex vertex{from.position + (to.position - from.position) * t, from.uv + (to.uv - from.uv) * t, from.color};
+        if (from.color != to.color) {
+            vertex.color = Color32::from(from.color.toColor() + (to.color.toColor() - from.color.toColor()) * t);
+        }
+        return vertex;
+    };
+    const auto onPage = [&](Vertex vertex, Vector2 cell) {
+        vertex.uv = area.min() + (vertex.uv - cell) * area.size();
+        return vertex;
+    };
+    const auto orientation = [](const Vector3& a, const Vector3& b, const Vector3& c) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
+
+    std::size_t count = 0;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        Vector2 low(INFINITY);
+        Vector2 high(-INFINITY);
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            low = glm::min(low, vertices[indices[i + corner] - first].uv);
+            high = glm::max(high, vertices[indices[i + corner] - first].uv);
+        }
+        if (!std::isfinite(low.x + low.y + high.x + high.y)) {
+            return false;
+        }
+        const Vector2 cells = glm::max(glm::ceil(high) - glm::floor(low), Vector2(1));
+        count += static_cast<std::size_t>(std::min(cells.x * cells.y, static_cast<float>(MOST_REPEATS) + 1));
+        if (count > MOST_REPEATS) {
+            return false;
+        }
+    }
+
+    pieces.clear();
+    pieceIndices.clear();
+    std::vector<Vertex> polygon;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const std::array corners{indices[i] - first, indices[i + 1] - first, indices[i + 2] - first};
+        const std::array<const Vertex*, 3> triangle{&vertices[corners[0]], &vertices[corners[1]],
+                                                    &vertices[corners[2]]};
+        const Vector2 a = triangle[0]->uv;
+        const Vector2 b = triangle[1]->uv;
+        const Vector2 c = triangle[2]->uv;
+        const float twiceArea = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        const float turn = orientation(triangle[0]->position, triangle[1]->position, triangle[2]->position);
+        const Vector2 low = glm::floor(glm::min(glm::min(a, b), c));
+        const Vector2 high = glm::max(glm::ceil(glm::max(glm::max(a, b), c)), low + 1.f);
+        if (twiceArea == 0) {
+            // No picture is spread over it: it takes the repeat that its middle lies in.
+            const Vector2 cell = glm::floor((a + b + c) / 3.f);
+            for (const Vertex* vertex : triangle) {
+                pieceIndices.push_back(static_cast<int>(pieces.size()));
+                pieces.push_back(onPage(*vertex, cell));
+            }
+            continue;
+        }
+        for (float u = low.x; u < high.x; ++u) {
+            for (float v = low.y; v < high.y; ++v) {
+                const Vector2 min(u, v);
+                const Vector2 max(u + 1, v + 1);
+                const auto inside = [&](Vector2 point) {
+                    return point.x >= min.x - SAME_POINT && point.x <= max.x + SAME_POINT &&
+                           point.y >= min.y - SAME_POINT && point.y <= max.y + SAME_POINT;
+                };
+                polygon.clear();
+                const auto add = [&](const Vertex& vertex) {
+                    if (std::ranges::none_of(polygon, [&](const Vertex& other) {
+                            return glm::all(glm::lessThanEqual(glm::abs(other.uv - vertex.uv), Vector2(SAME_POINT)));
+                        })) {
+                        polygon.push_back(vertex);
+                    }
+                };
+                for (const Vertex* vertex : triangle) {
+                    if (inside(vertex->uv)) {
+                        add(*vertex);
+                    }
+                }
+                for (std::size_t edge = 0; edge < 3; ++edge) {
+                    std::size_t from = edge;
+                    std::size_t to = (edge + 1) % 3;
+                    if (corners[to] < corners[from]) {
+                        std::swap(from, to);
+                    }
+                    const Vertex& start = *triangle[from];
+                    const Vertex& end = *triangle[to];
+                    for (int axis = 0; axis < 2; ++axis) {
+                        for (const float line : {min[axis], max[axis]}) {
+                            const float t = (line - start.uv[axis]) / (end.uv[axis] - start.uv[axis]);
+                            if (t > 0 && t < 1) {
+                                Vertex crossing = mix(start, end, t);
+                                crossing.uv[axis] = line;
+                                if (inside(crossing.uv)) {
+                                    add(crossing);
+                                }
+                            }
+                        }
+                    }
+                }
+                for (const Vector2& point : {min, Vector2(max.x, min.y), max, Vector2(min.x, max.y)}) {
+                    const float wb = ((point.x - a.x) * (c.y - a.y) - (point.y - a.y) * (c.x - a.x)) / twiceArea;
+                    const float wc = ((b.x - a.x) * (point.y - a.y) - (b.y - a.y) * (point.x - a.x)) / twiceArea;
+                    const float wa = 1 - wb - wc;
+                    if (wa > 0 && wb > 0 && wc > 0) {
+                        Vertex vertex = mix(*triangle[0], mix(*triangle[1], *triangle[2], wc / (wb + wc)), wb + wc);
+                        vertex.uv = point;
+                        add(vertex);
+                    }
+                }
+                if (polygon.size() < 3) {
+                    continue;
+                }
+                // Round its middle, turning the way the triangle does.
+                Vector2 middle(0);
+                for (const Vertex& vertex : polygon) {
+                    middle += vertex.uv / static_cast<float>(polygon.size());
+                }
+                std::ranges::sort(polygon, {}, [&](const Vertex& vertex) {
+                    return std::atan2(vertex.uv.y - middle.y, vertex.uv.x - middle.x);
+                });
+                if ((twiceArea > 0) != (turn > 0)) {
+                    std::ranges::reverse(polygon);
+                }
+                const int base = static_cast<int>(pieces.size());
+                for (const Vertex& vertex : polygon) {
+                    pieces.push_back(onPage(vertex, min));
+                }
+                for (int corner = 1; corner + 1 < static_cast<int>(polygon.size()); ++corner) {
+                    pieceIndices.insert(pieceIndices.end(), {base, base + corner, base + corner + 1});
+                }
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -423,23 +571,38 @@ void DrawList::addTriangles(const Paint& given, std::span<const Vertex> vertices
         return;
     }
     Paint paint = given;
-    const std::span<const Vertex> used = plainer(paint, vertices.subspan(lowest, count));
+    std::span<const Vertex> used = plainer(paint, vertices.subspan(lowest, count));
+    int base = lowest;
     if (_stencil == Stencil::Test && channels.empty() && addsNothing(paint, used)) {
         return;
     }
+    // A tile that lies among the pictures of a page is drawn from there, a repeat at a time, so that it joins their
+    // draw calls; a mask's shape keeps its own.
+    if (_stencil == Stencil::Test && channels.empty() && isPlain(paint) && paint.texture &&
+        paint.texture->tileOnPage() && paint.texture->tileOnPage()->page &&
+        cutIntoRepeats(used, indices, lowest, paint.texture->tileOnPage()->uvRect, _repeats, _repeatIndices)) {
+        if (_repeatIndices.empty()) {
+            return;
+        }
+        paint.texture = paint.texture->tileOnPage()->page.get();
+        // Each piece samples within its repeat alone, as the cells of a tiled sprite do, whose calls it then joins.
+        paint.clampTexture = true;
+        used = _repeats;
+        indices = _repeatIndices;
+        base = 0;
+    }
     if (channels.empty()) {
-        hideIfCovered(paint, used, indices, lowest);
+        hideIfCovered(paint, used, indices, base);
     }
     const auto [batch, first] =
         addVertices(paint, used, channels.empty() ? channels : channels.subspan(lowest, count), boxOf(used));
     std::vector<std::uint32_t>& run = _runs[batch.run];
     const bool looked = run.size() + indices.size() <= 3 * MOST_TRIANGLES_LOOKED_AT;
     for (const int index : indices) {
-        run.push_back(first + (index - lowest));
+        run.push_back(first + (index - base));
     }
     for (std::size_t i = 0; looked && i < indices.size(); i += 3) {
-        const std::array triangle{used[indices[i] - lowest], used[indices[i + 1] - lowest],
-                                  used[indices[i + 2] - lowest]};
+        const std::array triangle{used[indices[i] - base], used[indices[i + 1] - base], used[indices[i + 2] - base]};
         _extents[batch.run].push_back(boxOf(triangle));
     }
 }

@@ -176,6 +176,9 @@ private:
     std::vector<VertexChannels> _channels;
     /// The vertices of the last triangles whose colour was taken off their material.
     std::vector<Vertex> _tinted;
+    /// The last triangles of a tile cut into one piece for each repeat (`Texture::tileOnPage`).
+    std::vector<Vertex> _repeats;
+    std::vector<int> _repeatIndices;
     /// Those past the number of batches are spares from earlier passes.
     std::vector<std::vector<std::uint32_t>> _runs;
     /// For each run, where each of its quads and other triangles changes pixels, while it has few enough of them to be

@@ -22,7 +22,7 @@ void registerRenderTypes(TypeRegistry& types) {
     addAssetLoader<Sprite>(types, ".svg",
                            [](const AssetFile& file) { return Sprite::fromSvg(file.read(), file.address()); });
     addAssetLoader<Texture>(types, ".svg",
-                            [](const AssetFile& file) { return Texture::fromSvg(SvgPicture(file.read())); });
+                            [](const AssetFile& file) { return Sprite::textureFromSvg(file.read(), file.address()); });
     addAssetLoader<Shader>(types, ".glsl",
                            [](const AssetFile& file) { return makeOwned<Shader>(file.address(), file.read()); });
     addAssetLoader<Material>(types, ".material.json", Material::load);

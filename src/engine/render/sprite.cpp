@@ -148,6 +148,23 @@ Owned<Sprite> Sprite::fromSvg(std::string_view document, std::string_view addres
     return makeOwned<Sprite>(Texture::fromSvg(picture), shape);
 }
 
+Owned<Texture> Sprite::textureFromSvg(std::string_view document, std::string_view address) {
+    const SvgPicture picture{std::string(document)};
+    Owned<Texture> texture = Texture::fromSvg(picture);
+    if (!picture.isTile()) {
+        return texture;
+    }
+    // A page that holds the tile alone repeats it itself, and is never shared.
+    if (const std::vector<Atlases::Place> places = app().local<Atlases>().find(picture, address);
+        !places.empty() && places.front().page->settings().wrap == TextureWrap::Clamp) {
+        const Vector2 size(places.front().page->size());
+        const Vector2 position(places.front().position);
+        texture->setTileOnPage(Texture::TileOnPage{
+            places.front().page, Rect::fromMinMax(position / size, (position + Vector2(picture.rasterSize())) / size)});
+    }
+    return texture;
+}
+
 Rect Sprite::localRect() const {
     return Rect::fromMinMax(-_shape.pivot * size(), (1.f - _shape.pivot) * size());
 }

@@ -86,6 +86,10 @@ public:
     /// The extent in world units, with the pivot at the origin.
     Rect localRect() const;
 
+    /// The texture of an SVG document by itself, as a material's repeating texture is: for a tile that the build has
+    /// packed among other pictures, it also knows where on that page the tile lies (`Texture::tileOnPage`).
+    static Owned<Texture> textureFromSvg(std::string_view document, std::string_view address = {});
+
 private:
     Owned<Texture> _ownTexture;
     Handle<Texture> _texture;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/math/rect.h"
+#include "core/objects/handle.h"
 #include "core/objects/owned.h"
+#include "core/values/option.h"
 #include "engine/assets/asset.h"
 #include "engine/render/image.h"
 
@@ -57,6 +60,17 @@ public:
     int height() const { return _size.y; }
     const TextureSettings& settings() const { return _settings; }
 
+    /// Where the build has also put a tile among other pictures on a page of the atlas, ringed there by its other side:
+    /// drawn from that part of the page one repeat at a time, it looks as it does repeating by itself, and shares the
+    /// page's draw calls with the pictures around it.
+    struct TileOnPage {
+        Handle<Texture> page;
+        /// In texture coordinates of the page.
+        Rect uvRect;
+    };
+    const Option<TileOnPage>& tileOnPage() const { return _tileOnPage; }
+    void setTileOnPage(Option<TileOnPage> place) { _tileOnPage = std::move(place); }
+
     /// Replaces the whole picture, which may change its size.
     void setPixels(Image image);
     /// Tells a texture that loads its pixels that they have changed.
@@ -78,6 +92,7 @@ private:
     BandedLoad _bands;
     mutable std::unique_ptr<GlTexture> _onDevice;
     mutable bool _isStale = true;
+    Option<TileOnPage> _tileOnPage;
 };
 
 /// A texture that cameras draw into (`Camera::renderInto`). It starts transparent.

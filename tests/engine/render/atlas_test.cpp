@@ -1,6 +1,10 @@
+#include "core/collections/sequences.h"
 #include "core/text/strings.h"
 #include "engine/render/atlas_index.h"
 #include "engine/render/gl/gl_device.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/svg_picture.h"
 #include "engine/render/texture.h"
@@ -149,6 +153,51 @@ TEST_F(AtlasTest, HomesLiftLiesAmongItsTilesAndKeepsTheFloorsAndTheSlabInOneCall
     EXPECT_THAT(image.at(50, 95), Looks({0, 1, 0}));
     EXPECT_THAT(image.at(45, 105), Looks({1, 0, 0}));
     EXPECT_THAT(image.at(50, 115), Looks({1, 1, 0}));
+}
+
+TEST_F(AtlasTest, ATileThatAMaterialRepeatsIsDrawnFromItsPageInTheCallOfThePicturesThere) {
+    // Red on the left and blue on the right, so that each repeat shows where it starts.
+    const std::string wainscot =
+        write("house/wainscot.svg", R"(<svg width="20" height="20" data-tile="true"><rect width="10" height="20" )"
+                                    R"(fill="#f00"/><rect x="10" width="10" height="20" fill="#00f"/></svg>)");
+    const std::string floor = write("house/floor.svg", plainPicture(20, "#0f0", R"(data-tile="true")"));
+    ASSERT_TRUE(pack());
+
+    const Owned<Texture> texture = Sprite::textureFromSvg(wainscot, "house/wainscot");
+    const Owned<Sprite> floorSprite = Sprite::fromSvg(floor, "house/floor");
+    ASSERT_TRUE(texture->tileOnPage());
+    EXPECT_EQ(texture->tileOnPage()->page, floorSprite->texture());
+    EXPECT_FALSE(Texture::fromSvg(SvgPicture(wainscot))->tileOnPage()) << "Only a texture of the content knows.";
+
+    // From half a repeat in to half a repeat short of the ninth across, and one and a half repeats high, as a wall's
+    // wainscot maps its picture, between two pictures of the page that overlap it.
+    const auto material = makeOwned<Material>();
+    material->setTexture("_MainTex", texture);
+    const auto mesh = makeOwned<Mesh>();
+    const std::vector<Vector3> corners{{0.1f, 1, 0}, {1.9f, 1, 0}, {1.9f, 1.3f, 0}, {0.1f, 1.3f, 0}};
+    mesh->setPositions(corners);
+    mesh->setChannel(0, ToVector(corners, [](const Vector3& corner) { return Vector2(corner) / 0.2f; }));
+    mesh->setTriangles(std::array{0, 2, 1, 0, 3, 2});
+    show(*floorSprite, {1, 0.95f, 0});
+    auto& renderer = spawn<MeshRenderer>();
+    renderer.setMesh(*mesh);
+    renderer.setSharedMaterial(material);
+    show(*floorSprite, {1, 1.35f, 0});
+
+    const Image image = capture();
+    EXPECT_EQ(renderSystem().stats().drawCalls, 1);
+    for (int y = 106; y < 120; y += 6) {
+        for (int x = 11; x < 189; ++x) {
+            const Color32 pixel = image.at(x, y);
+            EXPECT_LT(pixel.g, 8) << x << ", " << y << ": no other picture of the page creeps in.";
+            EXPECT_GT(pixel.r + pixel.b, 240) << x << ", " << y << ": no crack lets the black through.";
+            if (x % 20 == 5) {
+                EXPECT_THAT(pixel, Looks({1, 0, 0})) << x << ", " << y;
+            } else if (x % 20 == 15) {
+                EXPECT_THAT(pixel, Looks({0, 0, 1})) << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST_F(AtlasTest, TheShadowLiesOnEveryPageAndIsDrawnFromThatOfTheCallItJoins) {

@@ -517,6 +517,63 @@ TEST_F(CharacterEditorWindowTest, ASlotsCharacterStandsOnItsCardInTheEditorOverA
     leave();
 }
 
+// A slot's character is seen whole within its card, what she wears on her head too: her bunny ears rose above the
+// card's top, beside its bin.
+TEST_F(CharacterEditorWindowTest, ASlotsCharacterWithBunnyEarsIsSeenWholeWithinHerCard) {
+    showMap();
+    visit("HomeGroundFloor");
+    player.tap("CharacterEditor");
+    player.until("Close", 300);
+    stepSeconds(1);
+    player.tap("Slot");
+    player.until("Randomize", 300);
+    stepSeconds(1);
+    // Another build, and from the tab of hats the bunny ears, the tallest thing worn.
+    player.tap("Item@2");
+    stepSeconds(1);
+    player.tap("Category@4");
+    stepSeconds(1);
+    player.tap("Item@3");
+    stepSeconds(1);
+    player.tap("Save");
+    player.until("Delete", 300);
+    stepSeconds(1);
+    shot("slot_grown_up_with_bunny_ears");
+
+    const engine::UiRect* card = nullptr;
+    for (engine::UiRect* rect : engine::app().scenes().components<engine::UiRect>()) {
+        const engine::SceneObject* bin = rect->sceneObject().find("Delete");
+        if (rect->sceneObject().name() == "Card" && bin && bin->isActiveInHierarchy()) {
+            card = rect;
+        }
+    }
+    ASSERT_TRUE(card);
+    std::size_t looked = 0;
+    for (InteractableObjectHolder* holder : engine::app().scenes().components<InteractableObjectHolder>()) {
+        const engine::SceneObject* character = holder->sceneObject().parent();
+        if (!character || character->name() != "Character" || !character->parent() ||
+            character->parent()->name() != "Stand") {
+            continue;
+        }
+        for (const engine::Renderer* picture : holder->sceneObject().componentsInChildren<engine::Renderer>()) {
+            if (!picture->isActiveAndEnabled() || picture->bounds().size().y <= 0) {
+                continue;
+            }
+            ++looked;
+            const Handle<engine::Camera> camera = engine::Camera::main();
+            const Bounds seen = picture->bounds();
+            for (const Vector3& corner : {seen.max(), Vector3(seen.min().x, seen.max().y, seen.max().z)}) {
+                EXPECT_TRUE(card->containsScreenPoint(Vector2(camera->worldToScreen(corner)),
+                                                      engine::Canvas::around(card->sceneObject())->eventCamera()))
+                    << picture->sceneObject().name() << " rises out of the card at " << format("{}", corner);
+            }
+        }
+    }
+    EXPECT_GE(looked, 1U);
+    EXPECT_TRUE(drive::closeEditors(player));
+    leave();
+}
+
 // A character made in the editor and placed in the room is shown faded in the drawer's tab of made characters, with the
 // button that sends it back, which is seen whole: its row stands near the bottom of the screen.
 TEST_F(CharacterEditorWindowTest, ThePlacedCharactersButtonInTheDrawerIsWhollyOnTheScreen) {

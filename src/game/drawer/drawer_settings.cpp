@@ -5,7 +5,6 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/props/wire_element.h"
-#include "game/room_editor/room_parts.h"
 
 namespace dv::game {
 
@@ -28,9 +27,8 @@ void CharacterSelectionSettings::describe(TypeBuilder<CharacterSelectionSettings
 }
 
 bool CanBePlacedIntoCharacterSelection(const InteractableObjectBaseInit& init) {
-    // The drawer brings what it holds into every location, and a location keeps only one lift, so that a placed lift
-    // taken where a lift stands would be thrown away there: it stays in its house.
-    return !init.HasProperty<WireElement>() && !init.HasProperty<RoomEditorElevator>() &&
+    // The drawer brings what it holds into every location.
+    return !init.HasProperty<WireElement>() && !init.HasProperty<IStaysInItsHouse>() &&
            (!init.objectLocation().asScene() ||
             init.initParameters().characterSelectionSettings->allowPlacingSceneObjectsInside());
 }

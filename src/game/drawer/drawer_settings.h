@@ -41,7 +41,15 @@ private:
     Data _data;
 };
 
-/// Nothing on a cord may go in, and what belongs to the scene only if the settings say so.
+/// A property of what belongs to the house it stands in and must not be carried to another location in the drawer, as a
+/// lift placed in the room editor: a location keeps only one lift and would throw away a second.
+class IStaysInItsHouse {
+public:
+    virtual ~IStaysInItsHouse() = default;
+};
+
+/// Nothing on a cord may go in, nothing that stays in its house, and what belongs to the scene only if the settings
+/// say so.
 bool CanBePlacedIntoCharacterSelection(const InteractableObjectBaseInit& init);
 
 } // namespace dv::game

@@ -7,6 +7,7 @@
 #include "core/collections/serializable_dictionary.h"
 #include "core/reactive/rx_ref.h"
 #include "game/actions/toggleable_actions.h"
+#include "game/drawer/drawer_settings.h"
 #include "game/floors/elevator.h"
 #include "game/floors/floor.h"
 #include "game/house/placed_parts.h"
@@ -99,7 +100,7 @@ private:
 };
 
 /// The lift's cabin, when it is a placed object. A location keeps at most one.
-class RoomEditorElevator final : public ISerializedInteractable {
+class RoomEditorElevator final : public ISerializedInteractable, public IStaysInItsHouse {
 public:
     static constexpr auto SECOND_ELEVATOR_ERROR =
         "Trying to load elevator, but there is already an elevator in the scene. This should never happen, since we "

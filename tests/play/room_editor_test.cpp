@@ -604,6 +604,7 @@ TEST_P(RoomEditorPlayTest,
 
     // Each preset rebuilds the floor behind the loading screen, and the presets stay on offer for the next one.
     const auto bunniesBefore = spawnedOf("playroom/bunny");
+    const std::size_t sofasBeforePresets = spawnedOf("living_room/sofa").size();
     tapNamed("RoomEditor", 60);
     ASSERT_TRUE(isEditorOpen());
     for (const char* choice : {"Panel/Empty", "Panel/Furnished"}) {
@@ -625,6 +626,8 @@ TEST_P(RoomEditorPlayTest,
     }
     ASSERT_FALSE(bunny.empty());
     EXPECT_TRUE(spawned("playroom/bunny", bunny)->IsSnappedToSurface()) << "What the preset lays down lands too.";
+    // And it is furnished, with a sofa where the empty floor had none.
+    EXPECT_EQ(spawnedOf("living_room/sofa").size(), sofasBeforePresets + 1);
     const Vector2 bunnyAt = spawned("playroom/bunny", bunny)->position2D();
 
     // Closed with the editor open: the next launch finds everything as it was left, on both floors.

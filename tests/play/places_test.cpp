@@ -468,6 +468,19 @@ TEST_P(OpeningViewTest, HomeAndTheClinicOpenAtTheLeftEndOfTheirFloorsUpTo16By9An
     }
 }
 
+TEST_P(OpeningViewTest, TheGardenOpensAtTheLeftEndOfItsLawnOnEveryScreenWithTheHoopWhole) {
+    const Vector2 size(GetParam());
+    showMap();
+    visit("GardenLawn");
+    stepSeconds(1);
+    const float border = commonArgs().floorManager->currentFloor().floorBorders().leftBorder->position().x;
+    const float edge = commonArgs().cameraController().MainCamera().screenToWorld(Vector2(0, size.y / 2)).x;
+    EXPECT_GE(edge, border - 0.05f);
+    EXPECT_LT(edge, border + 0.3f) << "the view opens " << edge - border << " short of the lawn's end";
+    const float hoop = screen(middleOf(thing("Hoop"))).x;
+    EXPECT_GT(hoop, 120) << "the hoop stands at the screen's edge";
+}
+
 class HudClearViewTest : public OpeningViewTest {
 protected:
     /// Where the renderers of a thing that are its own, and not those of the things that stand on it, lie on the

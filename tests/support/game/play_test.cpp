@@ -5,6 +5,7 @@
 #include "drive/tutorials.h"
 #include "engine/loop/application.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
 #include "game/camera/camera_controller.h"
 #include "game/emotions_menu/menu_ui.h"
@@ -32,11 +33,13 @@ void PlayTest::showMap() {
 }
 
 void PlayTest::visit(const std::string& floorButton) {
-    // The map slides sideways to the houses that do not fit on the screen.
+    // The map slides sideways to the houses that do not fit on the screen, by a finger that stays on a narrow one.
+    const Vector2 middle = Vector2(engine::screen().size()) / 2.f;
+    const float reach = std::min(350.f, middle.x * 0.7f);
     for (int slides = 0; slides < 4 && !player.reach(floorButton); ++slides) {
         const Option<Vector2> place = player.place(floorButton);
         const float towards = place && place->x < 0 ? 1.f : -1.f;
-        player.drag(Vector2(640 - towards * 350, 360), Vector2(640 + towards * 350, 360));
+        player.drag(middle - Vector2(towards * reach, 0), middle + Vector2(towards * reach, 0));
         player.wait(30);
     }
     player.tap(floorButton);

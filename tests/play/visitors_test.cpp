@@ -1540,6 +1540,33 @@ TEST_F(VisitorsTest, ThePatientsSuitcaseComesInTheAmbulanceAlsoWhileTheGroundFlo
     EXPECT_EQ(countInLocation(SUITCASE), 1u);
 }
 
+// The next patient is due while the character editor covers the wards, which are not shown then: she comes once they
+// are, and her luggage rides in on the ambulance's shelf. Brought while they were covered, the luggage, made at her bed
+// in the ambulance far off to the left, found nothing to land on and waited there for a floor to be shown, by when the
+// ambulance stood in the ward, and was put on the wards' floor, the nearest place to where it waited, far from it.
+TEST_F(VisitorsTest, ThePatientsLuggageRidesOnTheAmbulanceThatBringsHerWhileTheWardsAreCovered) {
+    constexpr auto HATBOX = "visitors/hatbox%joe_hatbox";
+    showMap();
+    visit("ClinicWards");
+    lookAt(thing("Ambulance").position2D().x + 3);
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && holderOf(ZOE) == "Bed"; }, 60 * 60));
+    move(ZOE, thing("Ambulance").position2D() + Vector2(3.6f, 0.1f));
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::Away; }, 60 * 10));
+    player.tap("CharacterEditor");
+    player.until("Close", 300);
+    // Longer than it stays away.
+    stepSeconds(12);
+    player.tap("Close");
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && find(HATBOX); }, 60 * 30));
+    stepSeconds(2);
+
+    const Handle<ISurface> surface = thing(HATBOX).IsSnappedToSurface();
+    const Vector2 at = thing(HATBOX).position2D();
+    EXPECT_THAT(surface ? surface->GetInit().objectId().ToString() : "nothing", testing::HasSubstr("Ambulance"))
+        << "at (" << at.x << ", " << at.y << ")";
+    EXPECT_LT(std::abs(at.x - thing("Ambulance").position2D().x), 3.f) << at.x;
+}
+
 TEST_F(VisitorsTest, APatientBroughtIntoTheWardsWithoutAPlaceForHerLuggageWhileTheGroundFloorIsShownFindsItThere) {
     // Brought where nothing holds her suitcase, which drops beside her onto the wards' ground, over the ground floor.
     showMap();

@@ -111,6 +111,11 @@ bool FloorManagerInit::isChangingFloor() const {
     return _semaphore.isTaken();
 }
 
+bool FloorManagerInit::isAnyFloorShown() const {
+    return std::ranges::any_of(
+        floors(), [](const Owned<FloorInit>& floor) { return floor->backing().sceneObject().isActiveInHierarchy(); });
+}
+
 Handle<FloorInit> FloorManagerInit::TryChangeFloorIndexInGivenDirection(bool isDown) {
     const int newIndex = _currentFloorIndex.value() + (isDown ? -1 : 1);
     const int clamped = std::clamp(newIndex, 0, floorCount() - 1);

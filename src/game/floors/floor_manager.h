@@ -74,6 +74,9 @@ public:
     Task<bool> ChangeCurrentFloor(int moveToFloorIdx, std::function<Task<>()> cameraDelay,
                                   std::function<Task<>(FloorInit&)> runCameraMove);
     bool isChangingFloor() const;
+    /// The character editor hides every floor while it is open, and with them every surface; so does the location
+    /// before its first floor is shown.
+    bool isAnyFloorShown() const;
     /// One step. Empty, after a log, when there is no such floor or it is closed.
     Handle<FloorInit> TryChangeFloorIndexInGivenDirection(bool isDown);
 

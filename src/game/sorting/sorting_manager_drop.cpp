@@ -47,11 +47,8 @@ constexpr float STACK_OVERLAP = 0.05f;
 constexpr float SAME_DEPTH = 0.1f;
 constexpr int MAX_STACK_HEIGHT = 100;
 
-/// The character editor hides every floor while it is open, and with them every surface.
 bool isAFloorShown(const FloorManagerInit& floors) {
-    return std::ranges::any_of(floors.floors(), [](const Owned<FloorInit>& floor) {
-        return floor->backing().sceneObject().isActiveInHierarchy();
-    });
+    return floors.isAnyFloorShown();
 }
 
 bool isShown(const FloorInit& floor) {

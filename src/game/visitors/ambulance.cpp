@@ -13,6 +13,7 @@
 #include "game/clickables/clickable_forwarders.h"
 #include "game/clickables/toggle_clickable.h"
 #include "game/dragging/draggable.h"
+#include "game/floors/floor_manager.h"
 #include "game/objects/init_parameters.h"
 #include "game/props/door.h"
 #include "game/saving/spawning.h"
@@ -266,25 +267,47 @@ void AmbulanceControllerInit::onStateUpdated(const AmbulanceState& state) {
         setBedBlocked(false);
         _backing->_carDriveAwayAction.InvokeAction(params, {.isImmediate = true}).forget();
         const AmbulanceState away = state;
+        const auto bringNext = [self, away] {
+            // A location that is being left brings nobody: its patients wait for the next visit, where the ambulance
+            // sets out for them again.
+            if (!self || !self->_commonArgs || !Spawning::allowSpawning()) {
+                return;
+            }
+            // The patient who is next now: the taxi of the same location may have brought the one who was next when
+            // the ambulance left, and would lose her to it.
+            const Option<PatientsInit::ActionToSpawn> next =
+                VisitorVehicle::nextVisitor(*self->_commonArgs) | away.actionToSpawnNextCharacter;
+            if (const Handle<SnapperHolder> holder = self->bed(); holder && next) {
+                VisitorVehicle::SpawnCharacter(*self->_commonArgs, *holder, self->_backing->_characterActions,
+                                               self->_backing->_characterSpawnActions, {}, *next);
+            }
+            AmbulanceState in = self->newState(S::DrivingIn);
+            in.isImmediate = away.isImmediate;
+            self->setState(std::move(in));
+        };
+        // Nobody is brought while no floor is shown, as while the character editor covers the location or before its
+        // first floor shows: the patient's luggage, made at her bed while the ambulance is still far off, would find
+        // nothing to land on and wait there, and the ambulance would drive in without it. She comes once one shows.
+        const auto isHidden = [self] {
+            return self && self->_commonArgs && self->_commonArgs->floorManager &&
+                   !self->_commonArgs->floorManager->isAnyFloorShown();
+        };
         ASync::WithDelayTracked(
             std::max(0.f, state.willArriveAt - clocks().gameTime()),
-            [self, away] {
-                // A location that is being left brings nobody: its patients wait for the next visit, where the
-                // ambulance sets out for them again.
-                if (!self || !self->_commonArgs || !Spawning::allowSpawning()) {
+            [self, isHidden, bringNext] {
+                if (!isHidden()) {
+                    bringNext();
                     return;
                 }
-                // The patient who is next now: the taxi of the same location may have brought the one who was next
-                // when the ambulance left, and would lose her to it.
-                const Option<PatientsInit::ActionToSpawn> next =
-                    VisitorVehicle::nextVisitor(*self->_commonArgs) | away.actionToSpawnNextCharacter;
-                if (const Handle<SnapperHolder> holder = self->bed(); holder && next) {
-                    VisitorVehicle::SpawnCharacter(*self->_commonArgs, *holder, self->_backing->_characterActions,
-                                                   self->_backing->_characterSpawnActions, {}, *next);
-                }
-                AmbulanceState in = self->newState(S::DrivingIn);
-                in.isImmediate = away.isImmediate;
-                self->setState(std::move(in));
+                ASync::OnUpdateTracked(
+                    [isHidden, bringNext] {
+                        if (isHidden()) {
+                            return true;
+                        }
+                        bringNext();
+                        return false;
+                    },
+                    self->_stateTracker);
             },
             tracker);
         break;

@@ -452,6 +452,25 @@ TEST_F(WorldActionsTest, AMasterSwitchOpensOnlyTheShutDoorsAndTransmutesOnce) {
     EXPECT_EQ(notes(), "baked");
 }
 
+// What blocks the doors, as the ambulance's tools block its rear door while they are out, keeps them shut when a list
+// opens them.
+TEST_F(WorldActionsTest, AMasterSwitchLeavesBlockedDoorsShut) {
+    openHost(R"("open": [{"ChangeDoorsState": ["Cupboard", true]}])",
+             {thing("Cupboard", {3, GROUND_Y}, R"("Door": {"doors": ["Left"]})",
+                    R"("DoorForwarder": {}, "children": {"Left": {"BoxCollider": {}, "TriggerForwarder": {},
+                        "ClickablePartDoor": {"clickActions": {"actions": [{"Note": ["Left", 0.5]}]}}}},)")});
+    Door& door = property<Door>("Cupboard");
+    door.SetBlockedState("tools-out", true);
+    finish(start("open"));
+    EXPECT_FALSE(door.initDoors()[0]->IsOpened().value());
+    EXPECT_EQ(notes(), "");
+
+    door.SetBlockedState("tools-out", false);
+    finish(start("open"));
+    EXPECT_TRUE(door.initDoors()[0]->IsOpened().value());
+    EXPECT_EQ(notes(), "Left");
+}
+
 // The small kinds, one after another in one room: each row runs a list and shows what has changed.
 TEST_F(WorldActionsTest, EachSmallKindDoesWhatItSays) {
     openHost(

@@ -56,7 +56,7 @@ public:
     /// What the pictures already on a page cover, from its bottom up to the top of each.
     static Skyline of(const PageLayout& page) {
         Skyline skyline;
-        for (const auto& [source, position] : page.entries) {
+        for (const auto& [source, position, isCopy] : page.entries) {
             const Vector2Int cell = cellOf(*source);
             const Vector2Int place = position - MARGIN;
             for (int column = place.x / MARGIN; column < (place.x + cell.x) / MARGIN; ++column) {
@@ -282,14 +282,22 @@ void addCopy(const Source& source, PageLayout& page) {
     Skyline skyline = Skyline::of(page);
     Vector2Int place;
     if (!holds && (skyline.takeWithin(cell, page.size, place) || skyline.take(cell, place))) {
-        page.entries.push_back({&source, place + MARGIN});
+        page.entries.push_back({&source, place + MARGIN, true});
         page.size = glm::max(page.size, place + cell);
     }
 }
 
 /// Copies each picture of `DRAWN_EVERYWHERE` onto every page, and each of `ALSO_AMONG` that `packWhatIsAlsoAmong` left
-/// out onto its other folder's, as far as it fits.
+/// out onto its other folder's, as far as it fits. Each copy says that it is one, also where `packWhatIsAlsoAmong` put
+/// it, so that a page that sorts before the picture's own never takes its place.
 void copyWhatIsDrawnElsewhere(const std::vector<Source>& sources, std::vector<PageLayout>& pages) {
+    for (PageLayout& page : pages) {
+        for (PageLayout::Entry& entry : page.entries) {
+            entry.isCopy = entry.isCopy || std::ranges::any_of(ALSO_AMONG, [&](const auto& pair) {
+                               return pair.first == entry.source->path && page.folder == pair.second;
+                           });
+        }
+    }
     for (const Source& source : sources) {
         const bool everywhere = std::ranges::find(DRAWN_EVERYWHERE, source.path) != DRAWN_EVERYWHERE.end();
         for (PageLayout& page : pages) {

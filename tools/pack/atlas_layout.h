@@ -17,6 +17,8 @@ struct PageLayout {
     struct Entry {
         const Source* source;
         Vector2Int position;
+        /// A copy of a picture whose own place is on another page.
+        bool isCopy = false;
     };
 
     /// The folder whose pictures these are.

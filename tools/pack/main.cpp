@@ -52,8 +52,8 @@ std::vector<Source> findSources(const fs::path& content) {
 
 AtlasIndex::Page describe(const PageLayout& layout) {
     AtlasIndex::Page page{.size = layout.size};
-    for (const auto& [source, position] : layout.entries) {
-        page.pictures.push_back({source->picture.fingerprint(), position});
+    for (const auto& [source, position, isCopy] : layout.entries) {
+        page.pictures.push_back({.fingerprint = source->picture.fingerprint(), .position = position, .isCopy = isCopy});
     }
 
     std::string label = layout.folder.empty() ? "content" : layout.folder.generic_string();
@@ -70,7 +70,7 @@ std::vector<AtlasIndex::TexelBox> opaqueParts(const PageLayout& layout, const Im
     // then each of their texels is the average of a square of texels that lies within one picture and its margin; the
     // device makes those of another page as it likes, so its pictures are given whole. So is a tile, which repeats.
     const bool halves = layout.size.x % MARGIN == 0 && layout.size.y % MARGIN == 0;
-    for (const auto& [source, position] : layout.entries) {
+    for (const auto& [source, position, isCopy] : layout.entries) {
         const Vector2Int size = source->picture.rasterSize();
         if (!halves || source->picture.isTile()) {
             parts.push_back({{0, 0}, size});
@@ -95,7 +95,7 @@ std::vector<AtlasIndex::TexelBox> opaqueParts(const PageLayout& layout, const Im
 /// Gives the opaque part of each picture on it.
 std::vector<AtlasIndex::TexelBox> drawPage(const PageLayout& layout, const fs::path& file) {
     Image page(layout.size);
-    for (const auto& [source, position] : layout.entries) {
+    for (const auto& [source, position, isCopy] : layout.entries) {
         const Image picture = source->picture.rasterize();
         const Vector2Int first = glm::max(position - MARGIN, 0);
         const Vector2Int end = glm::min(position + picture.size() + MARGIN, layout.size);

@@ -24,6 +24,8 @@ constexpr int COMPRESSION_LEVEL = 9;
 /// 4 MB, that was about a thousand page faults for each page that a frame uploads. At 1 MB the page files are about a
 /// twentieth larger.
 constexpr int WINDOW_LOG = 20;
+/// Ends the line of a picture that the build copied onto a page besides its own.
+constexpr std::string_view COPY_MARK = "copy";
 
 void putNumber(std::string& bytes, std::uint32_t number) {
     for (int shift = 0; shift < 32; shift += 8) {
@@ -66,11 +68,11 @@ std::size_t closeness(std::string_view file, std::string_view folder) {
 } // namespace
 
 std::size_t AtlasIndex::pageFor(std::span<const std::size_t> copies, std::string_view address,
-                                const std::function<bool(std::size_t page)>& loaded) const {
+                                const std::function<bool(std::size_t page)>& loaded, std::size_t original) const {
     const std::string folder = folderLabel(address);
-    std::size_t best = copies.front();
-    std::size_t bestCloseness = 0;
-    bool bestLoaded = false;
+    std::size_t best = original;
+    std::size_t bestCloseness = closeness(pages[original].file, folder);
+    bool bestLoaded = loaded(original);
     for (const std::size_t page : copies) {
         const std::size_t near = closeness(pages[page].file, folder);
         if (near > bestCloseness) {
@@ -106,6 +108,11 @@ AtlasIndex AtlasIndex::read(const std::filesystem::path& file) {
         }
         if (TexelBox opaque; words >> opaque.min.x >> opaque.min.y >> opaque.max.x >> opaque.max.y) {
             picture.opaque = opaque;
+        } else {
+            words.clear();
+        }
+        if (std::string mark; words >> mark && mark == COPY_MARK) {
+            picture.isCopy = true;
         }
         index.pages.back().pictures.push_back(picture);
     }
@@ -120,6 +127,9 @@ std::string AtlasIndex::toText() const {
             text += fmt::format("    {} {} {}", picture.fingerprint, picture.position.x, picture.position.y);
             if (const std::optional<TexelBox>& opaque = picture.opaque) {
                 text += fmt::format(" {} {} {} {}", opaque->min.x, opaque->min.y, opaque->max.x, opaque->max.y);
+            }
+            if (picture.isCopy) {
+                text += fmt::format(" {}", COPY_MARK);
             }
             text += '\n';
         }

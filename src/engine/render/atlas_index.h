@@ -34,6 +34,9 @@ struct AtlasIndex {
         /// with others. Pictures start on multiples of the smallest reduction's texels. None when the index does not
         /// say.
         std::optional<TexelBox> opaque;
+        /// A copy that the build put on this page besides the picture's own place, so that it can be drawn in one call
+        /// with what it is seen among there. It never takes the place of the picture itself.
+        bool isCopy = false;
     };
     struct Page {
         /// A file beside the index, written by `savePage`.
@@ -60,9 +63,10 @@ struct AtlasIndex {
     /// Of the pages that hold a copy of one picture (`copies`, in the index's order), the one to draw the picture at
     /// `address` from: a page of the address's own folder or of a folder above it, so that a location never holds a
     /// page of another folder for a picture that its own pages have; else one that is on the device already
-    /// (`loaded`); else the first. `copies` is not empty.
+    /// (`loaded`), the picture's own first; else `original`, the page of the picture itself rather than of a copy that
+    /// the build added, whatever the order of the pages. `copies` is not empty and holds `original`.
     std::size_t pageFor(std::span<const std::size_t> copies, std::string_view address,
-                        const std::function<bool(std::size_t page)>& loaded) const;
+                        const std::function<bool(std::size_t page)>& loaded, std::size_t original) const;
 
     /// A missing file is an empty index. A picture's line may leave out its opaque part.
     static AtlasIndex read(const std::filesystem::path& file);

@@ -31,7 +31,7 @@ public:
         _chosen.resize(_index.pages.size());
         for (std::size_t page = 0; page < _index.pages.size(); ++page) {
             for (const AtlasIndex::Placement& picture : _index.pages[page].pictures) {
-                _places[picture.fingerprint].push_back({page, picture.position, picture.opaque});
+                _places[picture.fingerprint].push_back({page, picture.position, picture.opaque, picture.isCopy});
             }
         }
     }
@@ -50,7 +50,10 @@ public:
             for (const Copy& copy : copies) {
                 pages.push_back(copy.page);
             }
-            number = _index.pageFor(pages, address, [this](std::size_t page) { return _chosen[page]; });
+            const auto own = std::ranges::find(copies, false, &Copy::isCopy);
+            number = _index.pageFor(
+                pages, address, [this](std::size_t page) { return _chosen[page]; },
+                own == copies.end() ? number : own->page);
         }
         _chosen[number] = true;
         const Copy& chosen = *std::ranges::find(copies, number, &Copy::page);
@@ -68,6 +71,7 @@ private:
         std::size_t page = 0;
         Vector2Int position;
         std::optional<AtlasIndex::TexelBox> opaque;
+        bool isCopy = false;
     };
 
     /// Its pixels are read when it is first drawn.

@@ -252,6 +252,24 @@ TEST_F(AtlasTest, ThePouffeByTheSofaIsDrawnFromTheLivingRoomsPageAndLoadsNoneOfT
     EXPECT_THAT(image.at(60, 100), Looks({1, 0, 1}));
 }
 
+TEST_F(AtlasTest, ACopyOnAPageThatComesFirstNeverTakesThePlaceOfThePictureItself) {
+    // The living room's cushion lies on the big bed too, and so has a copy on the bedroom's page, which comes first.
+    const std::string cushion = write("living_room/cushion_coral.svg", plainPicture(20, "#f0f"));
+    const std::string sofa = write("living_room/sofa.svg", plainPicture(20, "#f00"));
+    const std::string bed = write("bedroom/bed.svg", plainPicture(20, "#00f"));
+    ASSERT_TRUE(pack());
+    const std::string index = textOf(atlases() / AtlasIndex::FILE_NAME);
+    ASSERT_LT(index.find("bedroom-"), index.find("living_room-"));
+
+    // Asked for from a folder without a page of its own, with no page on the device yet, it is the living room's.
+    const Owned<Sprite> elsewhere = Sprite::fromSvg(cushion, "town/cushion_coral");
+    EXPECT_EQ(elsewhere->texture(), Sprite::fromSvg(sofa, "living_room/sofa")->texture());
+    ASSERT_EQ(elsewhere->copies().size(), 1u);
+    EXPECT_EQ(elsewhere->copies()[0].texture, Sprite::fromSvg(bed, "bedroom/bed")->texture());
+    // With both pages on the device, it is still the living room's.
+    EXPECT_EQ(Sprite::fromSvg(cushion, "attic/cushion_coral")->texture(), elsewhere->texture());
+}
+
 TEST_F(AtlasTest, OnlyThePagesOfChangedPicturesAreDrawnAgain) {
     // Together they are too large for a page, so each folder gets its own.
     write("kitchen/wall.svg", plainPicture(800, "#f00"));

@@ -3,10 +3,14 @@
 #include "engine/collision/collision_world.h"
 #include "engine/loop/application.h"
 #include "engine/loop/clocks.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/house/room_editor_assets.h"
 #include "game/house/room_editor_settings.h"
@@ -19,10 +23,13 @@
 #include "game/room_editor/items_layout.h"
 #include "game/room_editor/page_entries.h"
 #include "game/room_editor/paint_assets.h"
+#include "game/room_editor/room_editor_ui.h"
 #include "game/room_editor/scene_data.h"
 #include "game/room_editor/state_reducer.h"
 #include "game/saving/spawning.h"
+#include "game/snapping/initial_look.h"
 #include "game/triggers/trigger_forwarder.h"
+#include "kit/effects/renderers.h"
 #include "kit/lists/dynamic_layout.h"
 #include "services/bundles/bundle_cache.h"
 #include "services/screenshots/screenshot_maker.h"
@@ -877,6 +884,63 @@ TEST_F(CatalogueTest, AThingsPictureKeepsItsProportionsInAButtonOfTheThingsShape
         }
     }
     screen.destroyNow();
+}
+
+} // namespace
+} // namespace dv::game
+
+namespace dv::game {
+namespace {
+
+/// How far, in the world's units, a thing may draw past its frame, as its shadow does.
+constexpr float TOLERANCE = 0.12f;
+
+// A catalogue button takes the shape of its thing's visual bounds, and its picture frames them, with a margin: what
+// a thing draws beyond them, as a bed's headboard or the arrows above the picture book, pokes past the button.
+TEST_F(CatalogueTest, EveryThingOfTheShippedCataloguesIsDrawnWithinItsPicturesFrame) {
+    open();
+    const auto memo = CreteAssetLoadingMemo(commonArgs().bundleCache());
+    const float extra =
+        assets().load<SceneObject>("room_editor/screen")->requireComponent<RoomEditorUI>().screenshotAddToScaleExtra();
+    std::set<std::string> seen;
+    for (const char* address : {"room_editor/catalogue", "room_editor/catalogue_demo"}) {
+        for (const InteractableObjectHolderBundleAssetRef& item :
+             assets().load<RoomEditorAssets>(address)->allAssets()) {
+            const auto entry = (*memo)[item];
+            if (!entry || !seen.insert(item.addressStr()).second) {
+                continue;
+            }
+            SceneObject& copy = engine::instantiate((*entry)->holderTemplate->sceneObject());
+            auto& holder = copy.requireComponent<InteractableObjectHolder>();
+            VisitAndRestoreObjectToInitialStateWithoutInitialization(
+                holder.interactableObject(), copy.transform(),
+                InitialLookArgs{&commonArgs(), commonArgs().bundleCache(), false, copy.transform(), true});
+            const Bounds frame = holder.GetDefaultSortingData().ToRendererBounds(copy.transform());
+            // As the picture is taken: the pictures and the shapes, and what shows on the thing's own canvases.
+            auto renderers = copy.componentsInChildren<Renderer>(Inactive::Skip);
+            std::erase_if(renderers, [](Renderer* renderer) {
+                return !dynamic_cast<MeshRenderer*>(renderer) && !dynamic_cast<SpriteRenderer*>(renderer);
+            });
+            Option<Bounds> drawn = kit::CombinedBounds(renderers);
+            ASSERT_TRUE(drawn) << item.addressStr();
+            for (Graphic* graphic : copy.componentsInChildren<Graphic>(Inactive::Skip)) {
+                for (const Vector3& corner : UiRect::of(graphic->sceneObject()).worldCorners()) {
+                    drawn->enclose(corner);
+                }
+            }
+            // The picture shows the square of the bounds' longer side and the margin, over the longer side of its
+            // frame: the frame shows the bounds grown by the margin's share.
+            const Vector2 size(frame.size());
+            const float longer = std::max(size.x, size.y);
+            const Vector2 half = size * ((longer + extra) / longer) / 2.f + Vector2(TOLERANCE);
+            const Vector2 low = Vector2(drawn->min()) - Vector2(frame.center);
+            const Vector2 high = Vector2(drawn->max()) - Vector2(frame.center);
+            EXPECT_TRUE(low.x >= -half.x && high.x <= half.x && low.y >= -half.y && high.y <= half.y)
+                << item.addressStr() << " draws " << ToString(low) << " to " << ToString(high) << " in a frame of "
+                << ToString(half * 2.f);
+            copy.destroyNow();
+        }
+    }
 }
 
 } // namespace

@@ -79,6 +79,7 @@ void ElevatorOperator::SetupElevatorAnimations(Elevator& elevator, FloorManagerI
                                                const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker) {
     const auto self = std::make_shared<ElevatorOperator>(elevator, floors, commonArgs);
     placeAtStop(elevator, floors);
+    self->sortAgain();
     // A floor that the room editor builds hands over the stop of an opening on its walls while the location loads,
     // after this: the cabin waits at the stop that the shown floor has once it has loaded, and not at the one that the
     // floor was built with.
@@ -122,13 +123,24 @@ void ElevatorOperator::keepAtItsStop() {
     const FloorInit& floor = *_floors->floors().at(_currentFloorIdx);
     const std::pair stop(floor.elevatorDataRx.value(), floor.elevatorPosition().value());
     const Option<std::pair<Handle<FloorElevatorData>, Vector2>> seen = std::exchange(_stopSeen, Some(stop));
-    // Only the same door that has moved: a floor that is handed another stop calls the cabin to it otherwise.
-    if (_state == ElevatorState::Moving || !stop.first || !seen || seen->first != stop.first ||
-        seen->second == stop.second) {
+    // A cabin that stood at its floor's stop stays at it when the stop moves, and goes to the floor's next one when it
+    // is handed another, as when the opening that it stood in is thrown away. A stop that was another floor's, or a
+    // cabin that a child moved off its stop, is left alone.
+    if (_state == ElevatorState::Moving || !stop.first || !seen || seen->second == stop.second ||
+        _stopSeenOnFloor != _currentFloorIdx) {
+        _stopSeenOnFloor = _currentFloorIdx;
         return;
     }
     if (glm::distance(_elevator->position(), seen->second) < STOP_TOLERANCE) {
         _elevator->setPosition(stop.second);
+        sortAgain();
+    }
+}
+
+void ElevatorOperator::sortAgain() const {
+    // Where it comes to stand decides what it is drawn in front of, as the walls behind it.
+    if (_commonArgs && _commonArgs->initParameters && _commonArgs->initParameters->sortObjectsInScene) {
+        _commonArgs->ScheduleSceneSort();
     }
 }
 

@@ -82,6 +82,7 @@ private:
     static void logState(const std::string& line);
     /// A stop that moves while the cabin stands at it, as an opening does with its wall, takes the cabin along.
     void keepAtItsStop();
+    void sortAgain() const;
 
     Handle<Elevator> _elevator;
     Handle<Surface> _elevatorSurface;
@@ -95,6 +96,8 @@ private:
     ElevatorState _state = ElevatorState::Closed;
     /// The stop of the cabin's floor as it was last seen, with the door that marks it.
     Option<std::pair<Handle<FloorElevatorData>, Vector2>> _stopSeen;
+    /// The floor whose stop `_stopSeen` is.
+    int _stopSeenOnFloor = -1;
 };
 
 } // namespace dv::game

@@ -114,6 +114,44 @@ TEST_F(FloorsTest, TheCabinTravelsAtItsSpeedAndOpensOnlyAtTheTarget) {
     EXPECT_NEAR(lift().position().y, 2 * FLOOR_HEIGHT, 0.001f);
 }
 
+// A floor is handed another stop when a door that the lift can stop at is put on its wall, and given back its own
+// when that door goes: a cabin that stood at the stop it had goes to the new one at once, and one moved off it stays.
+TEST_F(FloorsTest, ACabinAtItsFloorsStopGoesToTheStopThatTheFloorIsHandedNext) {
+    // The upper floor's second stop lies on the lower floor's line, as a door on the lower floor's wall would.
+    locationMembers = R"("children": {"House": {
+        "FloorManager": {"floors": ["Lower", "Upper"], "maybeElevator": {"Elevator": {
+            "elevator": "Cabin", "surface": "Cabin", "doorOpen": {"ToggleClickable": {}}}}},
+        "children": {
+            "Lower": {"Floor": {"maybeElevatorData": {"ElevatorData": {"transform": "Stop", "animation": {"right": "Stop"}}}},
+                      "children": {"Stop": {"position": [-3, -1.8], "FlowTweenManagerV2": {"timeline": []}}}},
+            "Upper": {"Floor": {"maybeElevatorData": {"ElevatorData": {"transform": "Door", "animation": {"right": "Door"}}}},
+                      "children": {"Door": {"position": [4, -9], "FlowTweenManagerV2": {"timeline": []}}}},
+            "Cabin": {"layer": 8, "BoxCollider": {"size": [2, 0.2]}, "SurfaceForwarder": {},
+                "InteractableObjectHolder": {"cullObject": false, "doNotSort": true,
+                    "interactableObject": {"properties": {"Surface": {"cachedCollider": "."}}}}}}}})";
+    open();
+    stepSeconds(0.5f);
+    FloorInit& lower = *floors().floors().at(0);
+    const Handle<FloorElevatorData> own = lower.elevatorDataRx.value();
+    const Handle<FloorElevatorData> door = floors().floors().at(1)->elevatorDataRx.value();
+    ASSERT_TRUE(own && door);
+    EXPECT_LT(glm::distance(lift().position(), Vector2(-3, -1.8f)), 0.001f);
+
+    lower.elevatorDataRx.setValue(door);
+    step(2);
+    EXPECT_LT(glm::distance(lift().position(), Vector2(4, -1.8f)), 0.001f);
+    lower.elevatorDataRx.setValue(own);
+    step(2);
+    EXPECT_LT(glm::distance(lift().position(), Vector2(-3, -1.8f)), 0.001f)
+        << "back at the floor's own stop once the door has gone";
+
+    lift().setPosition({0, -1.8f});
+    lower.elevatorDataRx.setValue(door);
+    step(2);
+    EXPECT_LT(glm::distance(lift().position(), Vector2(0, -1.8f)), 0.001f)
+        << "moved off its stop, it stays where it was put";
+}
+
 TEST_F(FloorsTest, WhatIsLetGoOverTheTravellingCabinLandsOnTheFloorThatTheViewGoesToUnwarned) {
     openTower();
     InteractableObjectBaseInit& toy = spawn("test/toy", {2, GROUND_Y});

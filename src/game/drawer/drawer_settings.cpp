@@ -2,6 +2,7 @@
 
 #include "core/types/type_builder.h"
 #include "engine/render/sprite.h"
+#include "game/house/room_editor_settings.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/props/wire_element.h"
@@ -26,9 +27,22 @@ void CharacterSelectionSettings::describe(TypeBuilder<CharacterSelectionSettings
     type.field("_data", &CharacterSelectionSettings::_data);
 }
 
+namespace {
+
+/// A door or a light switch of the room editor's, which the house's rebuild finds by its template.
+bool worksTheRooms(const InteractableObjectBaseInit& init) {
+    const Handle<RoomEditorSettingsInit>& settings = init.initParameters().roomEditorSettings;
+    const Option<TemplateAddress> address = settings ? init.maybeTemplateAddress() : None;
+    return address &&
+           (settings->doorsAddresses.contains(*address) || settings->lightSwitchesAddresses.contains(*address) ||
+            settings->lightSwitchesForWholeFloorAddresses.contains(*address));
+}
+
+} // namespace
+
 bool CanBePlacedIntoCharacterSelection(const InteractableObjectBaseInit& init) {
     // The drawer brings what it holds into every location.
-    return !init.HasProperty<WireElement>() && !init.HasProperty<IStaysInItsHouse>() &&
+    return !init.HasProperty<WireElement>() && !init.HasProperty<IStaysInItsHouse>() && !worksTheRooms(init) &&
            (!init.objectLocation().asScene() ||
             init.initParameters().characterSelectionSettings->allowPlacingSceneObjectsInside());
 }

@@ -41,15 +41,18 @@ private:
     Data _data;
 };
 
-/// A property of what belongs to the house it stands in and must not be carried to another location in the drawer, as a
-/// lift placed in the room editor: a location keeps only one lift and would throw away a second.
+/// A property of what belongs to the house it stands in and must not be carried to another location in the drawer: the
+/// parts of the rooms that the room editor places, such as a lift, which a location keeps only one of and would throw
+/// away a second of, the openings that the lift stops at, the doors, the backgrounds and the spots that a vehicle
+/// drives to.
 class IStaysInItsHouse {
 public:
     virtual ~IStaysInItsHouse() = default;
 };
 
-/// Nothing on a cord may go in, nothing that stays in its house, and what belongs to the scene only if the settings
-/// say so.
+/// Nothing on a cord may go in, nothing that stays in its house, nor the doors and the light switches that the room
+/// editor's settings name, which work the rooms of their house, and what belongs to the scene only if the settings say
+/// so.
 bool CanBePlacedIntoCharacterSelection(const InteractableObjectBaseInit& init);
 
 } // namespace dv::game

@@ -272,6 +272,19 @@ void RoomEditorElevator::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) 
         return;
     }
     const Handle<Elevator> previous = floors->elevatorOptRx.value();
+    const Option<ItemPositionRuntime> place = init.maybeSpecialLocationRx().value();
+    if (place && place->AsLocationInTab()) {
+        // An earlier build let a lift into the drawer, which brings it into every location. A house that takes placed
+        // lifts and has none takes it back out as its own; anywhere else it waits in the drawer, working nothing and
+        // not to be taken out, rather than standing there as a second lift.
+        if (previous || !commonArgs.initParameters->roomEditorStateForThisLocation) {
+            if (const auto draggable = init.GetProperty<IDraggable>()) {
+                draggable->SetBlockedState(WAITS_IN_THE_DRAWER, true);
+            }
+            return;
+        }
+        init.maybeSpecialLocationRx().setValue(None);
+    }
     if (previous) {
         // The elevator that is there stays as it is, shown and working; only this one goes.
         Log::Error(SECOND_ELEVATOR_ERROR, &init);

@@ -46,7 +46,7 @@ void RegisterRoomPartsForHouse();
 /// Marks the whole floor that is shown for a rebuild. False when there is none.
 bool SetCurrentWholeFloorDirty(const PostLoadInitCommonArgs& commonArgs);
 
-class RoomEditorAnalyticsZoneProperty final : public RoomEditorAnalyticsZone {
+class RoomEditorAnalyticsZoneProperty final : public RoomEditorAnalyticsZone, public IStaysInItsHouse {
 public:
     static void describe(TypeBuilder<RoomEditorAnalyticsZoneProperty>& type);
 
@@ -69,7 +69,7 @@ private:
     RxRef<std::string> _tagRx{""};
 };
 
-class RoomEditorBackgroundProperty final : public RoomEditorBackground {
+class RoomEditorBackgroundProperty final : public RoomEditorBackground, public IStaysInItsHouse {
 public:
     static void describe(TypeBuilder<RoomEditorBackgroundProperty>& type) {}
 
@@ -80,7 +80,7 @@ private:
     void MoveBy(Vector2 delta, const PostLoadInitCommonArgs& commonArgs) const;
 };
 
-class RoomEditorDoorProperty final : public RoomEditorDoor {
+class RoomEditorDoorProperty final : public RoomEditorDoor, public IStaysInItsHouse {
 public:
     static void describe(TypeBuilder<RoomEditorDoorProperty>& type);
 
@@ -107,6 +107,8 @@ public:
         "only allow one elevator to be placed in the room editor, but it seems like the save data is corrupted. The "
         "existing elevator will be kept and the new one will be deleted.";
     static constexpr int SECOND_ELEVATOR_REMOVAL_FRAMES = 5;
+    /// What keeps a lift that an earlier build let into the drawer from being taken out of it where it cannot work.
+    static constexpr auto WAITS_IN_THE_DRAWER = "RoomEditorElevator.waitsInTheDrawer";
 
     static void describe(TypeBuilder<RoomEditorElevator>& type);
 
@@ -117,7 +119,7 @@ private:
     Owned<Elevator> _data;
 };
 
-class RoomEditorElevatorOpeningProperty final : public RoomEditorElevatorOpening {
+class RoomEditorElevatorOpeningProperty final : public RoomEditorElevatorOpening, public IStaysInItsHouse {
 public:
     static void describe(TypeBuilder<RoomEditorElevatorOpeningProperty>& type);
 
@@ -141,7 +143,7 @@ private:
     std::vector<TriggeredToggleableActionsInit> _actionInits;
 };
 
-class RoomEditorTransporterProperty final : public RoomEditorTransporter {
+class RoomEditorTransporterProperty final : public RoomEditorTransporter, public IStaysInItsHouse {
 public:
     static constexpr auto NO_TRANSPORTER_ERROR =
         "[RoomEditorTransporter] Could not get Transporter.Init from resolver.";
@@ -183,7 +185,9 @@ private:
     mutable Handle<TransporterInit> _transporter;
 };
 
-class RoomEditorTruckControllerProperty final : public RoomEditorTruckController, public IStandsWithASurface {
+class RoomEditorTruckControllerProperty final : public RoomEditorTruckController,
+                                                public IStandsWithASurface,
+                                                public IStaysInItsHouse {
 public:
     static constexpr auto NO_TRUCK_ERROR =
         "[RoomEditorTruckController] Could not get TruckController.Init from resolver.";

@@ -5,6 +5,7 @@
 #include "game/consumers/object_consumer.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/drawer/character_selection.h"
+#include "game/drawer/drawer_settings.h"
 #include "game/emotions/body_emotions.h"
 #include "game/hud/ui_manager.h"
 #include "game/location/game_controller.h"
@@ -332,6 +333,22 @@ TEST_F(DrawerTest, AStationWithoutAVehicleDoesNotSpoilTheSave) {
              "InteractableObjectHolder": {"interactableObject": {"defaultTransportVehicle": "test/toy"}}}})");
     reopen();
     EXPECT_EQ(log.take("but it is not a TransportVehicle.Init."), 2);
+}
+
+// The drawer brings what it holds into every location, so what the room editor places as part of a house stays out of
+// it: the lift, its openings, the doors and light switches that work the rooms, the backgrounds and the spots.
+TEST_F(DrawerTest, NothingThatBelongsToTheHouseGoesIn) {
+    roomEditorSettingsAddress = "room_editor/settings";
+    open("{}");
+    float x = -10;
+    for (const char* part : {"elevator_sky", "elevator_opening", "door", "room_switch", "floor_switch",
+                             "analytics_zone", "truck_spot", "background_garden"}) {
+        EXPECT_FALSE(CanBePlacedIntoCharacterSelection(spawn(std::string("room_editor/parts/") + part, {x, GROUND_Y})))
+            << part;
+        x += 2.5f;
+    }
+    EXPECT_TRUE(CanBePlacedIntoCharacterSelection(spawn("a", {x, GROUND_Y})));
+    log.takeErrors();
 }
 
 } // namespace

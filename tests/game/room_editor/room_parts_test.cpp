@@ -8,6 +8,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/ui_image.h"
 #include "game/camera/camera_controller.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/floors/elevator.h"
 #include "game/floors/floor_manager.h"
 #include "game/house/room_editor_settings.h"
@@ -156,6 +157,69 @@ TEST_F(RoomPartsTest, ALiftLeftOnATableIsStillThereAfterItsLocationHasBeenOpened
 
 namespace dv::game {
 namespace {
+
+/// A save of an earlier build, which let the new house's lift into the drawer.
+constexpr auto LIFT_IN_THE_DRAWER = R"({"saveDatas": [{"t": 1,
+    "loc": {"t": 1, "id": "room_editor/parts/elevator_sky%carried"}, "prs": [], "tab": {"t": "things", "i": 0},
+    "lpos": {"x": 0, "y": 0}}]})";
+
+class LiftInTheDrawerTest : public RoomPartsTest {
+protected:
+    void SetUp() override {
+        test::LocationTest::SetUp();
+        addFile("resources/DefaultSaveFiles/CharacterSelection.json", LIFT_IN_THE_DRAWER);
+        addTemplate("editor/lift", objectWith("test/toy", R"("Surface": {"cachedCollider": "Cabin"},
+                "RoomEditorElevator": {"data": {"Elevator": {
+                    "elevator": ".", "surface": "Cabin", "doorOpen": {"ToggleClickable": {}}}}})",
+                                              R"("children": {"Cabin": {"BoxCollider": {"size": [2, 0.2]},
+                                                  "SurfaceForwarder": {"holder": ".."}}})"));
+        open();
+    }
+};
+
+// Opened in a house that takes placed lifts and has none, the lift comes out of the drawer as the house's own, and
+// stays there; elsewhere it waits in the drawer, neither thrown away as a second lift nor to be taken out.
+TEST_F(LiftInTheDrawerTest, GoesBackToAHouseWithoutOneAndWaitsInTheDrawerElsewhere) {
+    const auto inTheDrawer = [this] {
+        const auto place = object("elevator_sky").maybeSpecialLocationRx().value();
+        return place && place->AsLocationInTab();
+    };
+    const auto mayBeDragged = [this] {
+        return !object("elevator_sky")
+                    .GetProperty<IDraggable>()
+                    ->IsDraggingBlockedBy(RoomEditorElevator::WAITS_IN_THE_DRAWER);
+    };
+
+    // A location that has a lift of its own.
+    spawn("editor/lift", {-2, GROUND_Y});
+    reopen();
+    EXPECT_EQ(log.take(RoomEditorElevator::SECOND_ELEVATOR_ERROR), 0);
+    step(RoomEditorElevator::SECOND_ELEVATOR_REMOVAL_FRAMES + 2);
+    ASSERT_EQ(objects("elevator_sky").size(), 1u);
+    EXPECT_TRUE(inTheDrawer());
+    EXPECT_FALSE(mayBeDragged());
+    EXPECT_EQ(floors().elevatorOptRx.value(), Handle(&property<RoomEditorElevator>("lift").data()));
+    Spawning::Destroy(object("lift"), resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+    reopen();
+    ASSERT_EQ(objects("elevator_sky").size(), 1u);
+    EXPECT_TRUE(inTheDrawer()) << "A location without the room editor takes in no lift.";
+
+    // The house.
+    close();
+    roomEditorSettingsAddress = "room_editor/settings";
+    open();
+    ASSERT_EQ(objects("elevator_sky").size(), 1u);
+    EXPECT_FALSE(inTheDrawer());
+    EXPECT_TRUE(mayBeDragged());
+    EXPECT_EQ(floors().elevatorOptRx.value(), Handle(&property<RoomEditorElevator>("elevator_sky").data()));
+    EXPECT_EQ(property<RoomEditorElevator>("elevator_sky").data().position(),
+              floors().currentFloor().elevatorPosition().value());
+    reopen();
+    ASSERT_EQ(objects("elevator_sky").size(), 1u);
+    EXPECT_FALSE(inTheDrawer());
+    EXPECT_EQ(floors().elevatorOptRx.value(), Handle(&property<RoomEditorElevator>("elevator_sky").data()));
+    EXPECT_EQ(savedText("CharacterSelection").find("elevator_sky"), std::string::npos);
+}
 
 TEST_F(RoomPartsTest, TheShippedRoomPartsArePlacedWithoutAnError) {
     for (const std::string name :

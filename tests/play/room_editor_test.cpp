@@ -1426,13 +1426,15 @@ TEST_P(HomesBackgroundPlayTest, WhatIsInAPlacedLiftStaysInTheHouseOnceWhenTheLif
     const char* book = "living_room/book_sun%moving_book_sun";
     const Vector2 cabin = first.position2D();
     lookAt(cabin.x);
-    pickUpAndCarry(thing(book), cabin + Vector2(0, 1));
+    // Over the cabin's left side, which no moving box stands in front of.
+    pickUpAndCarry(thing(book), cabin + Vector2(-0.7f, 1));
     step(10);
     player.up(0);
     step(90);
     const Handle<ISurface> inCabin = thing(book).IsSnappedToSurface();
     ASSERT_TRUE(inCabin);
     ASSERT_EQ(Handle<Init>(&inCabin->GetInit()), Handle<Init>(&first));
+    const float bookX = thing(book).position2D().x;
 
     ASSERT_NO_FATAL_FAILURE(openLiftsPage());
     ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_sky"));
@@ -1444,7 +1446,7 @@ TEST_P(HomesBackgroundPlayTest, WhatIsInAPlacedLiftStaysInTheHouseOnceWhenTheLif
     ASSERT_TRUE(lies);
     const Vector2 at = thing(book).position2D();
     // Straight down out of the cabin, onto the floor below it.
-    EXPECT_NEAR(at.x, cabin.x, 0.05f);
+    EXPECT_NEAR(at.x, bookX, 0.05f);
     EXPECT_LE(at.y, cabin.y + 0.3f);
     EXPECT_EQ(lies->GetInit().holder().sceneObjectId().v, "floor_area");
 
@@ -1788,6 +1790,8 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoOverTheTransportersWagonStaysInT
         }
     }
     ASSERT_TRUE(wagonBed);
+    // From its stop by the left corner, in two steps that each keep it in sight.
+    letGoInto(*lift(), lift()->position2D() + Vector2(4, 1));
     letGoInto(*lift(), Vector2(wagonBed->position2D().x - 6, 1));
     letGoInto(*lift(), wagonBed->position2D() + Vector2(0, 2.2f));
     ASSERT_TRUE(lift()->IsSnappedToSurface());
@@ -1806,8 +1810,8 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoBelowTheFloorStandsOnTheFloorsAr
     Init& placed = *lift();
     for (const Vector2& to : {Vector2(2, -3.8f), Vector2(-2, 1.9f)}) {
         SCOPED_TRACE(to.y);
-        // Taken by the foot, so that the foot goes where the finger does.
-        Vector2 finger = placed.position2D() + Vector2(0, 0.3f);
+        // Taken above the moving boxes that stand in front of its foot; the foot goes where the finger takes it.
+        Vector2 finger = placed.position2D() + Vector2(0, 2.5f);
         const Vector2 foot(placed.position2D().x + to.x, to.y);
         player.down(0, screen(finger));
         player.wait(15);

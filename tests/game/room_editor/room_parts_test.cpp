@@ -36,15 +36,19 @@ protected:
                     objectWith("test/toy", R"("RoomEditorAnalyticsZone": {"zone": "Zone"})",
                                R"("children": {"Zone": {"Zone": {"zoneName": "Hall", "size": [2, 2]}}})"));
         addTemplate("editor/door", objectWith("test/toy", R"("RoomEditorDoor": {"isVertical": true})"));
+        addLift();
+        open();
+    }
+
+    FloorManagerInit& floors() const { return *commonArgs().floorManager; }
+
+    void addLift() {
         addTemplate("editor/lift", objectWith("test/toy", R"("Surface": {"cachedCollider": "Cabin"},
                 "RoomEditorElevator": {"data": {"Elevator": {
                     "elevator": ".", "surface": "Cabin", "doorOpen": {"ToggleClickable": {}}}}})",
                                               R"("children": {"Cabin": {"BoxCollider": {"size": [2, 0.2]},
                                                   "SurfaceForwarder": {"holder": ".."}}})"));
-        open();
     }
-
-    FloorManagerInit& floors() const { return *commonArgs().floorManager; }
 };
 
 TEST_F(RoomPartsTest, AZoneTakesItsTagAsItsNameAndKeepsItInTheSave) {
@@ -168,11 +172,7 @@ protected:
     void SetUp() override {
         test::LocationTest::SetUp();
         addFile("resources/DefaultSaveFiles/CharacterSelection.json", LIFT_IN_THE_DRAWER);
-        addTemplate("editor/lift", objectWith("test/toy", R"("Surface": {"cachedCollider": "Cabin"},
-                "RoomEditorElevator": {"data": {"Elevator": {
-                    "elevator": ".", "surface": "Cabin", "doorOpen": {"ToggleClickable": {}}}}})",
-                                              R"("children": {"Cabin": {"BoxCollider": {"size": [2, 0.2]},
-                                                  "SurfaceForwarder": {"holder": ".."}}})"));
+        addLift();
         open();
     }
 };

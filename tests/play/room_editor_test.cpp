@@ -1593,6 +1593,7 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftNeverLetGoIsAtTheStopAfterARestartAnd
         step(400);
         EXPECT_LT(glm::distance(lift()->position2D(), floors.currentFloor().elevatorPosition().value()), 0.01f);
         EXPECT_TRUE(lift()->sceneObject().isActiveInHierarchy());
+        EXPECT_FALSE(lift()->IsSnappedToSurface()) << "It waits at the stop, on nothing.";
     }
     EXPECT_EQ(floors.currentFloorIndex().value(), 0);
 }

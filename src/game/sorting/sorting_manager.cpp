@@ -239,11 +239,14 @@ void SortingManager::settle(FloorInit& floor) {
             staying.insert(item.init);
         }
     }
-    // The house's lift waits at the floor's stop, where the floors put it, which is in the air on a floor without lift
-    // doors: made to fall there, it would leave the stop for the floor below. One loaded elsewhere on nothing, as a
-    // finger held it, falls.
+    // The house's lift waits at a floor's stop, where the floors put it, which is in the air on a floor without lift
+    // doors: made to fall there, it would leave the stop for the floor below. It is found at the stop of the floor that
+    // it has just left as well, where its place for the depth order may still name this one. One loaded elsewhere on
+    // nothing, as a finger held it, falls.
     if (const Handle<Elevator> lift = _args.floorManager->elevatorOptRx.value();
-        lift && glm::distance(lift->position(), floor.elevatorPosition().value()) < AT_THE_STOP) {
+        lift && std::ranges::any_of(_args.floorManager->floors(), [&](const Owned<FloorInit>& stop) {
+            return glm::distance(lift->position(), stop->elevatorPosition().value()) < AT_THE_STOP;
+        })) {
         staying.insert(lift->holder().interactableObject().init());
     }
     // What was picked up on the way to this floor stays with its finger.

@@ -39,6 +39,7 @@
 #include "game/floors/floor_manager.h"
 #include "game/gift_progress_bar/gift_progress_bar.h"
 #include "game/health/diseases.h"
+#include "game/house/room_items.h"
 #include "game/hud/ui_manager.h"
 #include "game/liquids/liquid_container.h"
 #include "game/locks/key_locked_item.h"
@@ -385,14 +386,21 @@ TEST_F(HomeTest, ABallLetGoLowInFrontOfTheLaundryBasketStaysOnTheFloorAndOneLetG
         return spawned ? nameOf(spawned->interactableInit()) : throw std::runtime_error("No ball was spawned.");
     };
 
-    // Held in front of the basket's foot, the ball still covers its lower half; it falls to the floor there, and the
+    // Held in front of the basket's foot, the ball still covers its lower half; it falls to the floor, the storey's
+    // ground or the area of the floor before the wall, near where it was let go, where a finger finds it, and the
     // basket keeps what it holds.
+    const auto onTheFloor = [](std::string_view name) {
+        const Handle<ISurface> surface = thing(name).IsSnappedToSurface();
+        return surface && (nameOf(surface->GetInit()) == "FirstFloorGround" ||
+                           surface->GetInit().HasProperty<RoomEditorFloorColliders>());
+    };
     for (const float side : {-0.3f, 0.f, 0.3f}) {
         const std::string ball = newBall();
         carry(ball, basket + Vector2(side, 0.3f));
         stepSeconds(3);
-        EXPECT_EQ(placeOf(ball), "FirstFloorGround") << side;
-        EXPECT_NEAR(thing(ball).position2D().x, basket.x + side, 0.1f) << side;
+        EXPECT_TRUE(onTheFloor(ball)) << side << ": " << placeOf(ball);
+        EXPECT_LT(std::abs(thing(ball).position2D().x - (basket.x + side)), 1.5f) << side;
+        EXPECT_TRUE(player.reach(thing(ball).sceneObject().name())) << side;
         EXPECT_EQ(placeOf("dirty_sock"), "laundry_basket") << side;
         EXPECT_EQ(placeOf("dirty_tshirt"), "laundry_basket") << side;
     }
@@ -400,6 +408,36 @@ TEST_F(HomeTest, ABallLetGoLowInFrontOfTheLaundryBasketStaysOnTheFloorAndOneLetG
     const std::string ball = newBall();
     carry(ball, basket + Vector2(0, 1.4f));
     EXPECT_EQ(placeOf(ball), "laundry_basket");
+}
+
+// A ball let go over the shins of somebody standing on Home's floor lands where her legs do not hide it: in front of
+// her feet or beside her, where a finger takes it again.
+TEST_F(HomeTest, ABallLetGoOverSomebodysShinsLandsInSight) {
+    open("HomeGroundFloor", -3);
+    const Handle<InteractableObjectHolderInit> made =
+        Spawning::Spawn(Vector3(-3, -2.2f, 0), {"characters/grown_up"}, commonArgs(), {.fall = true});
+    ASSERT_TRUE(made);
+    stepSeconds(1.5f);
+    const Init& her = made->interactableInit();
+    const Vector2 feet = her.position2D();
+    const Bounds body = her.currentSortingData().ToBounds(her.transform());
+    for (const float side : {-0.2f, 0.f, 0.2f}) {
+        const auto spawned =
+            Spawning::Spawn(Vector3(feet + Vector2(2.5f, -0.4f), 0), {"playroom/ball"}, commonArgs(), {.fall = true});
+        ASSERT_TRUE(spawned);
+        stepSeconds(3);
+        const std::string ball = nameOf(spawned->interactableInit());
+        carry(ball, feet + Vector2(side, 0.5f));
+        stepSeconds(3);
+        const Init& lies = thing(ball);
+        EXPECT_TRUE(lies.IsSnappedToSurface()) << side;
+        const Bounds own = lies.currentSortingData().ToBounds(lies.transform());
+        const bool beside = own.max().x <= body.min().x + 0.05f || own.min().x >= body.max().x - 0.05f;
+        EXPECT_TRUE(beside || lies.position2D().y < feet.y)
+            << side << ": at (" << lies.position2D().x << ", " << lies.position2D().y << "), her feet at (" << feet.x
+            << ", " << feet.y << ")";
+        EXPECT_TRUE(player.reach(lies.sceneObject().name())) << side;
+    }
 }
 
 TEST_F(HomeTest, AnAppleLetGoInFrontOfTheCounterUnderTheBlenderFallsPastItAndOneLetGoOverItGoesIn) {
@@ -3070,8 +3108,9 @@ TEST_F(HomeTest, TheWardrobesHangersSlideTakeAFingerAgainAndADressComesOffAndGoe
     slide(pulled + Vector2(0, 1.2f), {0, -1.2f});
     EXPECT_EQ(placeOf("w_flower_dress"), "nothing");
     EXPECT_TRUE(thing("w_flower_dress").GetProperty<IDraggable>()->IsDragged());
-    // And is let go on the floor beside the wardrobe.
-    glide(pulled, {-2.5f, -2.5f});
+    // And is let go on the floor beside the wardrobe, in front of the shoe rack, so that the finger finds it there by
+    // its middle again.
+    glide(pulled, {-2.5f, -3.2f});
     player.up(0);
     stepSeconds(1.5f);
     EXPECT_FALSE(thing("w_flower_dress").AreInteractionsBlockedBy("hanger"));

@@ -299,8 +299,9 @@ TEST_F(KitchenTest, WhatIsPutOnABoardOnTheFloorStaysOnTheBoard) {
 
 // A carried thing hovers above the finger, so the plate on the dining table takes one from well above its rim, and
 // food on the plate takes it from above that; but one held low between the table's legs, its top just under the
-// tablecloth's hem, lands on the floor there. A plate that holds food takes nothing more beside it.
-TEST_F(KitchenTest, AnAppleLetGoBetweenTheDiningTablesLegsLandsOnTheFloorThereAndOneOverThePlateGoesOnTopOfItsStack) {
+// tablecloth's hem, lands on the floor, clear of the table, where it is seen. A plate that holds food takes nothing
+// more beside it.
+TEST_F(KitchenTest, AnAppleLetGoBetweenTheDiningTablesLegsLandsOnTheFloorInSightAndOneOverThePlateGoesOnTopOfItsStack) {
     enter();
     InteractableObjectBaseInit& apple = object("apple");
     InteractableObjectBaseInit& plate = object("plate_sky");
@@ -312,24 +313,29 @@ TEST_F(KitchenTest, AnAppleLetGoBetweenTheDiningTablesLegsLandsOnTheFloorThereAn
     ASSERT_GT(plate.position2D().y, foot.y + 1.2f) << "The plate should lie on the table.";
     ASSERT_TRUE(heldBy(plate).empty());
 
-    // The floor reaches back to the wall, so the apple lies where it was let go.
+    // The floor keeps the table's place clear for a small thing, so the apple lies near where it was let go, out from
+    // under the table.
     for (const float side : {-0.25f, 0.25f}) {
         const Vector2 underTheTable(plate.position2D().x + side, foot.y + 0.75f);
         carry(apple, underTheTable);
         EXPECT_FALSE(apple.GetProperty<ICustomSnapper>()->IsSnapped()) << side;
+        EXPECT_TRUE(apple.IsSnappedToSurface()) << side;
         EXPECT_TRUE(heldBy(plate).empty()) << side;
-        EXPECT_LT(glm::distance(middleOf(apple), underTheTable), 0.1f) << side;
+        EXPECT_LT(glm::distance(middleOf(apple), underTheTable), 1.5f) << side;
+        EXPECT_TRUE(player.reach(apple.sceneObject().name())) << side;
     }
     picture("under_the_dining_table");
 
-    // A tap opens the loaf into slices, some of which fall off the table; one that stays there is put on the plate.
+    // A tap opens the loaf into slices, some of which fall off the table; one that stays there is put on the plate:
+    // the one in front, where more than one stays on the same spot, which the finger takes.
     player.tap(screen(middleOf(object("bread"))));
     player.wait(60);
     Handle<InteractableObjectBaseInit> slice;
     for (const auto* holder : app().scenes().components<InteractableObjectHolder>()) {
         const Handle<InteractableObjectBaseInit>& init = holder->interactableObject().init();
         if (init && init->maybeTemplateAddress() == Some(TemplateAddress{"food/bread_slice"}) &&
-            (!slice || middleOf(*init).y > middleOf(*slice).y)) {
+            (!slice || middleOf(*init).y > middleOf(*slice).y + 0.1f ||
+             (middleOf(*init).y > middleOf(*slice).y - 0.1f && init->position3D().z < slice->position3D().z))) {
             slice = init;
         }
     }
@@ -353,22 +359,20 @@ TEST_F(KitchenTest, AnAppleLetGoBetweenTheDiningTablesLegsLandsOnTheFloorThereAn
     picture("on_the_slice_on_the_plate");
 }
 
-// What lies under the dining table shows between its legs below the cloth's hem, and a finger there, just under the
-// hem, takes it and not the table.
-TEST_F(KitchenTest, AnAppleUnderTheDiningTableIsTakenByAFingerJustBelowTheCloth) {
+// An apple let go under the dining table comes to lie out from under it, where a finger on the apple takes it and not
+// the table.
+TEST_F(KitchenTest, AnAppleLetGoUnderTheDiningTableIsTakenAgainByAFingerOnIt) {
     enter();
     InteractableObjectBaseInit& apple = object("apple");
     const Vector2 foot = object("dining_table").position2D();
     carry(apple, foot + Vector2(-0.4f, 0.75f));
     const Vector2 lying = middleOf(apple);
-    ASSERT_LT(glm::distance(lying, foot + Vector2(-0.4f, 0.75f)), 0.1f) << "The apple should lie under the table.";
-    const Vector2 hem = foot + Vector2(-0.4f, 0.88f);
-    ASSERT_LT(apple.sceneObject().component<Collider>()->bounds().min().y, hem.y);
-    player.down(0, screen(hem));
+    ASSERT_TRUE(apple.IsSnappedToSurface()) << "The apple should lie on the floor.";
+    player.down(0, screen(lying));
     player.wait(15);
-    player.move(0, screen(hem + Vector2(0, -1.3f)));
+    player.move(0, screen(lying + Vector2(0, -1.3f)));
     player.wait(15);
-    EXPECT_LT(middleOf(apple).y, lying.y - 0.5f) << "The apple should come out to the front.";
+    EXPECT_LT(middleOf(apple).y, lying.y - 0.5f) << "The apple should come with the finger.";
     EXPECT_EQ(object("dining_table").position2D(), foot) << "The table should stay.";
     player.up(0);
     player.wait(60);

@@ -1445,8 +1445,8 @@ TEST_P(HomesBackgroundPlayTest, WhatIsInAPlacedLiftStaysInTheHouseOnceWhenTheLif
     const Handle<ISurface> lies = thing(book).IsSnappedToSurface();
     ASSERT_TRUE(lies);
     const Vector2 at = thing(book).position2D();
-    // Straight down out of the cabin, onto the floor below it.
-    EXPECT_NEAR(at.x, bookX, 0.05f);
+    // Down out of the cabin, onto the floor below it, where the floor's area fits it in clear of what stands there.
+    EXPECT_NEAR(at.x, bookX, 0.3f);
     EXPECT_LE(at.y, cabin.y + 0.3f);
     EXPECT_EQ(lies->GetInit().holder().sceneObjectId().v, "floor_area");
 
@@ -1802,7 +1802,7 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoOverTheTransportersWagonStaysInT
 }
 
 // A placed lift let go low, below the floor's area, where nothing lies below but the floor of its own cabin, stands on
-// that area, the nearest ground, as it does let go over it.
+// that area, the nearest ground, at its front; let go over it, at its back.
 TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoBelowTheFloorStandsOnTheFloorsArea) {
     showMap();
     visit("NewHouseGroundFloor");
@@ -1827,7 +1827,14 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoBelowTheFloorStandsOnTheFloorsAr
         ASSERT_TRUE(placed.IsSnappedToSurface());
         EXPECT_EQ(placed.IsSnappedToSurface()->GetInit().holder().sceneObjectId().v, "floor_area");
         EXPECT_NEAR(placed.position2D().x, foot.x, 0.05f);
-        EXPECT_NEAR(placed.position2D().y, -1.9f, 0.05f);
+        // Let go below the area, it stands at the area's front, the ground nearest to the finger; over the area, it
+        // falls to the area's back, at the wall's foot.
+        if (to.y < -3.6f) {
+            EXPECT_LT(placed.position2D().y, -3.4f);
+            EXPECT_GE(placed.position2D().y, -3.6f);
+        } else {
+            EXPECT_NEAR(placed.position2D().y, -1.9f, 0.05f);
+        }
         EXPECT_EQ(log.take("Failed to find valid hit"), 0);
     }
 }
@@ -2698,7 +2705,8 @@ protected:
             SCOPED_TRACE(format("{} let go at {}, {} from the bed", templateAddress, let.middle.x, let.middle.y));
             letGo(thing, at + let.middle);
             const Vector2 lies = thing.position2D() - at;
-            EXPECT_NEAR(lies.x, let.middle.x, 0.1f);
+            // On the floor it is fitted in clear of the bed's foot, which may move it a little to the side.
+            EXPECT_NEAR(lies.x, let.middle.x, let.onTheBed ? 0.1f : 0.2f);
             if (let.onTheBed) {
                 EXPECT_EQ(surfaceOf(thing), top);
                 EXPECT_GT(lies.y, 0.9f);

@@ -1321,6 +1321,7 @@ void RoomEditorWholeFloorRebuild::PrepareFloorSurfaces() {
     }
     std::ranges::stable_sort(
         ordered, {}, [](const Handle<Surface>& surface) { return surface->owner().getTransform().position2D().x; });
+    const Handle<Surface> ground = _floor._ground ? _floor._ground->GetProperty() : Handle<Surface>();
     for (const Handle<Surface>& surface : floorSurfaces) {
         if (!surface) {
             continue;
@@ -1332,6 +1333,10 @@ void RoomEditorWholeFloorRebuild::PrepareFloorSurfaces() {
         }
         if (at + 1 < static_cast<std::ptrdiff_t>(ordered.size())) {
             neighbours.push_back(ordered[at + 1]);
+        }
+        // What stands on the storey's own ground stands on the floor too, and the area keeps clear of it as well.
+        if (ground && ground != surface) {
+            neighbours.push_back(ground);
         }
         const Bounds bounds = surface->cachedCollider().bounds();
         std::vector<Cutout> extra;

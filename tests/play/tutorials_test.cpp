@@ -183,8 +183,22 @@ TEST_F(FirstStartTutorialTest, FingersAloneAreLedFromTheTitleThroughTheAppleUnti
     player.wait(40);
     EXPECT_EQ(homeStep(), "Pick up the apple");
 
-    // Leaving in the middle of it leaves nothing locked on another floor: the camera pans there.
-    toFloor("HomeFirstFloor");
+    // The dim lies over the HUD's buttons as well: each is on the screen and out of reach, and a tap where the room
+    // editor's button shows opens nothing.
+    for (const std::string button : {"BackToMap", "RoomEditor", "CharacterEditor", "FloorUp"}) {
+        EXPECT_TRUE(player.place(button)) << button;
+        EXPECT_FALSE(player.reach(button)) << button;
+    }
+    player.tap(*player.place("RoomEditor"));
+    player.wait(120);
+    EXPECT_FALSE(player.reach("TopLeft/Exit")) << "The room editor opened under the dim";
+    EXPECT_EQ(homeStep(), "Pick up the apple");
+
+    // Leaving the game in the middle of it leaves nothing locked on another floor: the camera pans there.
+    player.pause();
+    restart();
+    showMap();
+    visit("HomeFirstFloor");
     EXPECT_EQ(homeStep(), "");
     const float before = viewX();
     player.drag(Vector2(900, 712), Vector2(60, 712));
@@ -277,7 +291,8 @@ TEST_F(GardenTutorialTest, ItLeadsFromTheSeedsToAGrownPlantGoesOnAfterARestartAn
     EXPECT_EQ(bedStep(), "seeded");
     EXPECT_EQ(activeStep(), "Water it");
     picture("water");
-    leave();
+    // The dim lies over the way back to the map: pausing saves, as a child's leaving the game does.
+    player.pause();
 
     // After a restart the seeded bed brings the tutorial back at the watering.
     restart();

@@ -600,6 +600,89 @@ TEST_F(CharacterEditorWindowTest, ThePlacedCharactersButtonInTheDrawerIsWhollyOn
     leave();
 }
 
+/// The HUD's editor on a new child, on screens of every shape that the game supports, from 4:3 to 21:9, the shape at
+/// which the tablet layout gives way to the phone's among them.
+class CharacterEditorShapesTest : public CharacterEditorWindowTest, public ::testing::WithParamInterface<Vector2Int> {
+protected:
+    CharacterEditorShapesTest() { screenSize = GetParam(); }
+
+    /// Where a rectangle of the interface shows on the screen.
+    static Rect seen(const engine::UiRect& rect) {
+        const engine::Camera* camera = engine::Canvas::around(rect.sceneObject())->eventCamera();
+        Vector2 low(std::numeric_limits<float>::max());
+        Vector2 high(std::numeric_limits<float>::lowest());
+        for (const Vector3& corner : rect.worldCorners()) {
+            const Vector2 point = camera ? Vector2(camera->worldToScreen(corner)) : Vector2(corner);
+            low = glm::min(low, point);
+            high = glm::max(high, point);
+        }
+        return Rect::fromMinMax(low, high);
+    }
+    static const engine::UiRect& part(const CharacterEditorUI& ui, std::string_view path) {
+        const auto* found = ui.sceneObject().find(path);
+        if (!found || !found->isActiveInHierarchy() || !found->component<engine::UiRect>()) {
+            throw std::runtime_error(format("The editor shows no {}.", path));
+        }
+        return *found->component<engine::UiRect>();
+    }
+    /// Where the character being edited is drawn on the screen.
+    static Rect drawn(const CharacterEditorUI& ui) {
+        Option<Bounds> all;
+        for (const engine::Renderer* picture :
+             ui.mainCharacterTarget()->sceneObject().componentsInChildren<engine::Renderer>(engine::Inactive::Skip)) {
+            if (picture->isActiveAndEnabled() && picture->bounds().size().y > 0) {
+                if (all) {
+                    all->enclose(picture->bounds());
+                } else {
+                    all = picture->bounds();
+                }
+            }
+        }
+        if (!all) {
+            throw std::runtime_error("The editor draws no character.");
+        }
+        const Handle<engine::Camera> camera = engine::Camera::main();
+        return Rect::fromMinMax(Vector2(camera->worldToScreen(all->min())), Vector2(camera->worldToScreen(all->max())));
+    }
+};
+
+// The character stands whole on the screen in the strip beside the wardrobe, clear of every button around her: the save
+// button above her hair, the undo and dice buttons below her shoes and the way back.
+TEST_P(CharacterEditorShapesTest, TheCharacterStandsClearOfTheButtons) {
+    showMap();
+    visit("HomeGroundFloor");
+    player.tap("CharacterEditor");
+    player.until("Close", 300);
+    stepSeconds(1);
+    player.tap("Slot");
+    player.until("Randomize", 300);
+    stepSeconds(1);
+    shot(format("character_editor_{}x{}", screenSize.x, screenSize.y));
+
+    const auto editors = engine::app().scenes().components<CharacterEditorUI>();
+    ASSERT_EQ(editors.size(), 1U);
+    CharacterEditorUI& ui = *editors.front();
+    const Rect character = drawn(ui);
+    EXPECT_GT(character.xMin(), 0) << character.ToString();
+    EXPECT_GT(character.yMin(), 0) << character.ToString();
+    EXPECT_LT(character.yMax(), float(screenSize.y)) << character.ToString();
+    EXPECT_LT(character.xMax(), seen(part(ui, "Editor/Backdrop")).xMin()) << "she reaches into the wardrobe";
+    for (const std::string button : {"Editor/Save", "Editor/Undo", "Editor/Randomize", "Close"}) {
+        EXPECT_FALSE(seen(part(ui, button)).overlaps(character))
+            << button << " at " << seen(part(ui, button)).ToString() << " over her at " << character.ToString();
+    }
+
+    EXPECT_TRUE(drive::closeEditors(player));
+    leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CharacterEditorShapesTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1440, 900), Vector2Int(1280, 720),
+                                           Vector2Int(1680, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
 class CharacterEditorTabletWindowTest : public CharacterEditorWindowTest {
 protected:
     CharacterEditorTabletWindowTest() { screenSize = {1590, 1000}; }

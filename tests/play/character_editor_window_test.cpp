@@ -647,8 +647,9 @@ protected:
 };
 
 // The character stands whole on the screen in the strip beside the wardrobe, clear of every button around her: the save
-// button above her hair, the undo and dice buttons below her shoes and the way back.
-TEST_P(CharacterEditorShapesTest, TheCharacterStandsClearOfTheButtons) {
+// button above her hair, the undo and dice buttons below her shoes and the way back; and a tap on her hair, on the top
+// of her head or on either of her puffs, opens the hair's tab.
+TEST_P(CharacterEditorShapesTest, TheCharacterStandsClearOfTheButtonsAndHerHairOpensItsTab) {
     showMap();
     visit("HomeGroundFloor");
     player.tap("CharacterEditor");
@@ -672,6 +673,18 @@ TEST_P(CharacterEditorShapesTest, TheCharacterStandsClearOfTheButtons) {
             << button << " at " << seen(part(ui, button)).ToString() << " over her at " << character.ToString();
     }
 
+    CharacterEditorUIInit& screen = *ui.screen();
+    const int hair = 1;
+    const float top = character.yMax();
+    for (const Vector2& onHair : {Vector2(character.center().x, top - character.height * 0.03f),
+                                  Vector2(character.xMin() + character.width * 0.1f, top - character.height * 0.1f),
+                                  Vector2(character.xMax() - character.width * 0.1f, top - character.height * 0.1f)}) {
+        screen.categoryIdx.setValue(0);
+        step(10);
+        player.tap(onHair);
+        step(10);
+        EXPECT_EQ(screen.categoryIdx.value(), hair) << "a tap at " << onHair.x << ", " << onHair.y;
+    }
     EXPECT_TRUE(drive::closeEditors(player));
     leave();
 }

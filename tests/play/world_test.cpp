@@ -429,6 +429,8 @@ TEST_F(WorldTest, EveryFloorIsFullOfDifferentThingsAndEachAnswersAFinger) {
     }
     EXPECT_GE(found.size(), 350u);
     EXPECT_THAT(silent, ::testing::IsEmpty());
+    // The attic's drum stood wholly behind the snails' race at first.
+    EXPECT_TRUE(found.contains("playroom/drum") && found["playroom/drum"].answer == Answer::Tap);
 }
 
 } // namespace

@@ -65,15 +65,16 @@ TEST_F(NewHousePlayTest, TheMovingInThingsLieWhereTheFirstSaveLaysThemOutAlsoAft
         {"NewHouseGroundFloor", "visitors/hatbox%moving_hatbox", {-7.6f, -2.3f}},
         {"NewHouseGroundFloor", "visitors/backpack%moving_backpack", {-6.8f, -2.3f}},
         {"NewHouseGroundFloor", "living_room/book_sun%moving_book_sun", {-5.9f, -2.3f}},
-        {"NewHouseGroundFloor", "bedroom/table_lamp%moving_table_lamp", {7.8f, -2.3f}},
-        // Upstairs, the first meal at the back of the left room, and clothes in two rows in the right one: the
-        // neighbours' at the back and the family's in front.
-        {"NewHouseUpstairs", "playroom/surprise_egg%moving_surprise_egg", {-11.5f, 5.1f}},
-        {"NewHouseUpstairs", "food/pizza%moving_pizza", {-10.4f, 5.1f}},
-        {"NewHouseUpstairs", "cafe/teapot%moving_teapot", {-2.5f, 5.1f}},
-        {"NewHouseUpstairs", "neighbours/clothes/sundress%moving_sundress", {8.2f, 5.4f}},
-        {"NewHouseUpstairs", "clothes/garment%moving_star_tee", {3.8f, 4.9f}},
-        {"NewHouseUpstairs", "clothes/garment%moving_wellies", {10.05f, 4.9f}},
+        // The lamp on a stool beside the window.
+        {"NewHouseGroundFloor", "bedroom/table_lamp%moving_table_lamp", {7.8f, -1.68f}},
+        // Upstairs, the first meal on the tables of the left room and the egg on the floor by them, and in the right
+        // one the clothes on two shelves.
+        {"NewHouseUpstairs", "food/pizza%moving_pizza", {-12.32f, 6.6f}},
+        {"NewHouseUpstairs", "playroom/surprise_egg%moving_surprise_egg", {-9.05f, 5.1f}},
+        {"NewHouseUpstairs", "cafe/teapot%moving_teapot", {-1.05f, 6.28f}},
+        {"NewHouseUpstairs", "neighbours/clothes/sundress%moving_sundress", {9.0f, 7.18f}},
+        {"NewHouseUpstairs", "clothes/garment%moving_star_tee", {2.0f, 7.18f}},
+        {"NewHouseUpstairs", "clothes/garment%moving_wellies", {3.4f, 6.3f}},
     };
     // Each floor is opened first once, from the map, and then again after a restart.
     for (const char* floor : {"NewHouseGroundFloor", "NewHouseUpstairs"}) {

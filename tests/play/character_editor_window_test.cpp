@@ -52,9 +52,8 @@ protected:
         options.screenSize = screenSize;
     }
 
-    /// Opens the game's own window over Home's ground floor by its button, and saves a character in the first slot,
-    /// whose card then shows its bin.
-    void saveACharacterInTheFirstSlot() {
+    /// Opens the game's own window over Home's ground floor by its button, and its editor on the first slot.
+    void openTheFirstSlot() {
         showMap();
         visit("HomeGroundFloor");
         player.tap("CharacterEditor");
@@ -64,6 +63,11 @@ protected:
         player.tap("Slot");
         player.until("Randomize", 300);
         stepSeconds(1);
+    }
+
+    /// Saves a character in the first slot, whose card then shows its bin.
+    void saveACharacterInTheFirstSlot() {
+        openTheFirstSlot();
         player.tap("Save");
         player.until("Delete", 300);
     }
@@ -650,14 +654,7 @@ protected:
 // button above her hair, the undo and dice buttons below her shoes and the way back; and a tap on her hair, on the top
 // of her head or on either of her puffs, opens the hair's tab.
 TEST_P(CharacterEditorShapesTest, TheCharacterStandsClearOfTheButtonsAndHerHairOpensItsTab) {
-    showMap();
-    visit("HomeGroundFloor");
-    player.tap("CharacterEditor");
-    player.until("Close", 300);
-    stepSeconds(1);
-    player.tap("Slot");
-    player.until("Randomize", 300);
-    stepSeconds(1);
+    openTheFirstSlot();
     shot(format("character_editor_{}x{}", screenSize.x, screenSize.y));
 
     const auto editors = engine::app().scenes().components<CharacterEditorUI>();

@@ -610,7 +610,9 @@ protected:
                     EXPECT_FALSE(high.x > hud.xMin() + SLACK && low.x < hud.xMax() - SLACK &&
                                  high.y > hud.yMin() + SLACK && low.y < hud.yMax() - SLACK)
                         << object->holder().sceneObject().name() << " lies under " << names[i] << ": from (" << low.x
-                        << ", " << low.y << ") to (" << high.x << ", " << high.y << ")";
+                        << ", " << low.y << ") to (" << high.x << ", " << high.y << "), in the world from ("
+                        << world.xMin() << ", " << world.yMin() << ") to (" << world.xMax() << ", " << world.yMax()
+                        << ")";
                 }
             }
         }
@@ -677,32 +679,41 @@ TEST_P(HudClearViewTest, NothingToPickUpLiesUnderAHudButtonAtEitherEndOfTheClini
         0, 6);
 }
 
-// Nor, with the view at either end of one of the houses' floors, does a corner button of either side cover where a
-// finger picks up or taps anything there, by the colliders that the finger touches: the cactus and the vase on the
-// bookcase at the right end of Home's ground floor stood under the buttons that go a floor down and open the room
-// editor, and the left lamp upstairs in the new house hung under the room editor's button at 4:3. The drawer's button
-// at the bottom left counts with the view at the floor's left end. The button at the top middle is left out, as what
-// hangs there may reach under it by a corner and is tapped beside it.
-TEST_P(HudClearViewTest, NothingToPickUpOrTapLiesUnderACornerButtonAtEitherEndOfTheHousesFloors) {
+/// The corner buttons at the screen's shapes where they stand nearest to what a floor holds.
+class CornerButtonsTest : public HudClearViewTest {};
+
+// Nor, with the view at either end of a floor, does a corner button of either side cover where a finger picks up or
+// taps anything there, by the colliders that the finger touches: the cactus and the vase on the bookcase at the right
+// end of Home's ground floor stood under the buttons that go a floor down and open the room editor, and the left lamp
+// upstairs in the new house hung under the room editor's button at 4:3. The drawer's button at the bottom left counts
+// at both ends of every floor: with the view at a floor's right end the screen's left side shows the middle of the
+// floor, and the button stood there over the attic's camera, xylophone and robot's road, the wagon at its stop, the
+// garden's lemonade and the new house's teapot, which no floor opens beside. The HUD's own corner buttons count on the
+// houses' floors and the lawn; the Clinic's and the workshop's floors have their own checks of them above. The button
+// at the top middle is left out, as what hangs there may reach under it by a corner and is tapped beside it.
+TEST_P(CornerButtonsTest, NothingToPickUpOrTapLiesUnderACornerButtonAtEitherEndOfAnyFloor) {
     const Vector2 size(GetParam());
     showMap();
-    for (const std::string floor :
-         {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "NewHouseGroundFloor", "NewHouseUpstairs"}) {
+    for (const auto& [floor, hudToo] :
+         {std::pair("HomeGroundFloor", true), std::pair("HomeFirstFloor", true), std::pair("HomeAttic", true),
+          std::pair("NewHouseGroundFloor", true), std::pair("NewHouseUpstairs", true), std::pair("GardenLawn", true),
+          std::pair("ClinicGroundFloor", false), std::pair("ClinicWards", false),
+          std::pair("WorkshopGroundFloor", false), std::pair("WorkshopUpstairs", false)}) {
         visit(floor);
         stepSeconds(1);
         for (const bool atRight : {false, true}) {
-            SCOPED_TRACE(floor + (atRight ? " at the right end" : " at the left end"));
+            SCOPED_TRACE(std::string(floor) + (atRight ? " at the right end" : " at the left end"));
             atRight ? panToTheRightEnd(size) : panToTheLeftEnd(size);
             std::vector<Rect> corners;
             std::vector<std::string> names;
-            std::vector<Handle<engine::UiRect>> buttons = commonArgs().uiManager->shownButtons();
-            // The drawer's button is the drawer's own, and not one of the HUD's. It covers the floor's end at the
-            // left, which no pan uncovers; at the right end it covers the middle of the floor, uncovered by panning.
-            if (!atRight) {
-                engine::SceneObject* drawer = engine::app().scenes().findObject("DrawerButton");
-                ASSERT_TRUE(drawer && drawer->isActiveInHierarchy()) << "The drawer's button is shown.";
-                buttons.push_back(drawer->component<engine::UiRect>());
+            std::vector<Handle<engine::UiRect>> buttons;
+            if (hudToo) {
+                buttons = commonArgs().uiManager->shownButtons();
             }
+            // The drawer's button is the drawer's own, and not one of the HUD's.
+            engine::SceneObject* drawer = engine::app().scenes().findObject("DrawerButton");
+            ASSERT_TRUE(drawer && drawer->isActiveInHierarchy()) << "The drawer's button is shown.";
+            buttons.push_back(drawer->component<engine::UiRect>());
             for (const Handle<engine::UiRect>& button : buttons) {
                 const Rect hud = screenRectOf(*button);
                 // A button that shows nothing, as the timers' while none runs, covers nothing either.
@@ -811,6 +822,14 @@ INSTANTIATE_TEST_SUITE_P(Screens, OpeningViewTest,
 // 4:3, 16:9 and 21:9.
 INSTANTIATE_TEST_SUITE_P(Screens, HudClearViewTest,
                          ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(1680, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
+// 4:3, 16:9 and 21:9, the last at two sizes.
+INSTANTIATE_TEST_SUITE_P(Screens, CornerButtonsTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(1680, 720),
+                                           Vector2Int(2520, 1080)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);
                          });

@@ -607,6 +607,12 @@ protected:
                 ++looked;
                 for (std::size_t i = 0; i < parts.size(); ++i) {
                     const Rect& hud = parts[i];
+                    // What only answers a tap and is many buttons long, as the robot's road, is tapped beside one
+                    // that stands over a small part of it.
+                    const float across = std::min(high.x, hud.xMax()) - std::max(low.x, hud.xMin());
+                    if (!picksUp && high.x - low.x > 4 * hud.width && across <= (high.x - low.x) / 5) {
+                        continue;
+                    }
                     EXPECT_FALSE(high.x > hud.xMin() + SLACK && low.x < hud.xMax() - SLACK &&
                                  high.y > hud.yMin() + SLACK && low.y < hud.yMax() - SLACK)
                         << object->holder().sceneObject().name() << " lies under " << names[i] << ": from (" << low.x

@@ -1921,6 +1921,39 @@ TEST_P(PanelsInSightTest, TheChoiceOfGoodsOpensWhollyInSightAndClearOfTheHudWher
     }
 }
 
+// Once the choice of goods is open, the view still pans, and the panel goes along with the truck: wherever the view
+// stops on the way to the lawn's other end, neither the close button nor a button of the row lies under a HUD button.
+// At 16:9, with the view panned to the sun hat, the close button stood partly under the button of the floor above,
+// which stands at the same height at the screen's side.
+TEST_P(PanelsInSightTest, TheChoiceOfGoodsStaysClearOfTheHudWhereverTheViewIsPannedWhileItIsOpen) {
+    using T = TruckController::State;
+    const Vector2 size(GetParam());
+    showMap();
+    visit("GardenLawn");
+    const auto state = [] { return dynamic_cast<TruckControllerInit&>(thing("GardenTruck")).state().value().state; };
+    lookRight(size);
+    ASSERT_TRUE(stepUntil([&] { return state() == T::DrivingOut; }));
+    player.until("Truck/Order/Button");
+    player.tap("Truck/Order/Button");
+    stepSeconds(2);
+    std::size_t seen = 0;
+    // Steps of a tenth of the screen, until the panel has gone off the screen's right side.
+    for (int pan = 0; pan < 40; ++pan) {
+        player.drag(Vector2(size.x * 0.45f, size.y - 10), Vector2(size.x * 0.55f, size.y - 10));
+        stepSeconds(0.5f);
+        for (const std::string button : {"Meats", "Fruits", "Vegetables", "Dairy", "Drinks", "Snacks", "Close"}) {
+            const Rect place = onScreen("Canvas/" + std::string(button == "Close" ? "" : "Row/") + button);
+            if (place.xMax() < 0 || place.xMin() > size.x) {
+                continue;
+            }
+            ++seen;
+            EXPECT_EQ(hudButtonUnder(place), "")
+                << button << " with the panel's left edge at " << onScreen("Canvas").xMin();
+        }
+    }
+    EXPECT_GE(seen, 14u);
+}
+
 // The taxi stands at the reception's left end. Ordered with it at the screen's left edge, its bubble opens wholly in
 // sight, clear of the HUD's buttons, and its claim button is in reach once the wait is over.
 TEST_P(PanelsInSightTest, TheTaxisBubbleOpensWhollyInSightWithTheTaxiAtTheScreensLeftEdge) {

@@ -541,6 +541,27 @@ INSTANTIATE_TEST_SUITE_P(Screens, MachinesScreensTest,
                              return format("{}x{}", info.param.x, info.param.y);
                          });
 
+// The pulse headband lies on the floor upstairs beside the treadmill, for a child to put on somebody's head: it is
+// drawn as wide as the party box beside the capsule machine, and casts a shadow there as the things that stand about
+// do, where it was a thin pale band that a child did not see.
+TEST_F(MachinesTest, ThePulseHeadbandOnTheFloorIsAsWideAsTheOtherSmallThingsThereAndCastsAShadow) {
+    showMap();
+    visit("WorkshopUpstairs");
+    lookAt(thing("PulseHeadband").position2D().x);
+    stepSeconds(1);
+    const auto pictureOf = [](std::string_view id) -> const engine::Renderer& {
+        return *Handle(thing(id).sceneObject().find("Picture"))->component<engine::Renderer>();
+    };
+    EXPECT_GE(pictureOf("PulseHeadband").bounds().rect().width, pictureOf("party_box").bounds().rect().width);
+    const engine::SceneObject* shadow = thing("PulseHeadband").sceneObject().find("Shadow");
+    ASSERT_TRUE(shadow) << "it casts no shadow";
+    const engine::Renderer& under = *shadow->component<engine::Renderer>();
+    EXPECT_TRUE(under.isActiveAndEnabled());
+    // Under the band, and wider than the band's own foot.
+    EXPECT_LT(under.bounds().rect().yMin(), pictureOf("PulseHeadband").bounds().rect().yMin());
+    EXPECT_GE(under.bounds().rect().width, pictureOf("PulseHeadband").bounds().rect().width * 0.9f);
+}
+
 TEST_F(MachinesTest, TheBeltCarriesABlockToItsEndAndStillRunsAfterARestart) {
     showMap();
     visit("WorkshopGroundFloor");

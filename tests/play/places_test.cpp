@@ -693,7 +693,7 @@ class CornerButtonsTest : public HudClearViewTest {};
 // end of Home's ground floor stood under the buttons that go a floor down and open the room editor, and the left lamp
 // upstairs in the new house hung under the room editor's button at 4:3. The drawer's button at the bottom left counts
 // at both ends of every floor: with the view at a floor's right end the screen's left side shows the middle of the
-// floor, and the button stood there over the attic's camera, xylophone and robot's road, the wagon at its stop, the
+// floor, and the button stood there over the attic's camera, xylophone and robot's duster, the wagon at its stop, the
 // garden's lemonade and the new house's teapot, which no floor opens beside. The HUD's own corner buttons count on the
 // houses' floors and the lawn; the Clinic's and the workshop's floors have their own checks of them above. The button
 // at the top middle is left out, as what hangs there may reach under it by a corner and is tapped beside it.

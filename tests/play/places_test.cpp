@@ -694,17 +694,16 @@ class CornerButtonsTest : public HudClearViewTest {};
 // upstairs in the new house hung under the room editor's button at 4:3. The drawer's button at the bottom left counts
 // at both ends of every floor: with the view at a floor's right end the screen's left side shows the middle of the
 // floor, and the button stood there over the attic's camera, xylophone and robot's duster, the wagon at its stop, the
-// garden's lemonade and the new house's teapot, which no floor opens beside. The HUD's own corner buttons count on the
-// houses' floors and the lawn; the Clinic's and the workshop's floors have their own checks of them above. The button
-// at the top middle is left out, as what hangs there may reach under it by a corner and is tapped beside it.
+// garden's lemonade and the new house's teapot, which no floor opens beside. The HUD's own corner buttons count on
+// every floor: the café's lamp, the eye chart, the hand gels, the X-ray, the nursery's shelf and its stacking rings and
+// the workshop's lamps stood under the buttons that go back to the map or a floor up or down at one end or the other.
+// The button at the top middle is left out, as what hangs there may reach under it by a corner and is tapped beside it.
 TEST_P(CornerButtonsTest, NothingToPickUpOrTapLiesUnderACornerButtonAtEitherEndOfAnyFloor) {
     const Vector2 size(GetParam());
     showMap();
-    for (const auto& [floor, hudToo] :
-         {std::pair("HomeGroundFloor", true), std::pair("HomeFirstFloor", true), std::pair("HomeAttic", true),
-          std::pair("NewHouseGroundFloor", true), std::pair("NewHouseUpstairs", true), std::pair("GardenLawn", true),
-          std::pair("ClinicGroundFloor", false), std::pair("ClinicWards", false),
-          std::pair("WorkshopGroundFloor", false), std::pair("WorkshopUpstairs", false)}) {
+    for (const char* floor :
+         {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "NewHouseGroundFloor", "NewHouseUpstairs", "GardenLawn",
+          "ClinicGroundFloor", "ClinicWards", "WorkshopGroundFloor", "WorkshopUpstairs"}) {
         visit(floor);
         stepSeconds(1);
         for (const bool atRight : {false, true}) {
@@ -712,10 +711,7 @@ TEST_P(CornerButtonsTest, NothingToPickUpOrTapLiesUnderACornerButtonAtEitherEndO
             atRight ? panToTheRightEnd(size) : panToTheLeftEnd(size);
             std::vector<Rect> corners;
             std::vector<std::string> names;
-            std::vector<Handle<engine::UiRect>> buttons;
-            if (hudToo) {
-                buttons = commonArgs().uiManager->shownButtons();
-            }
+            std::vector<Handle<engine::UiRect>> buttons = commonArgs().uiManager->shownButtons();
             // The drawer's button is the drawer's own, and not one of the HUD's.
             engine::SceneObject* drawer = engine::app().scenes().findObject("DrawerButton");
             ASSERT_TRUE(drawer && drawer->isActiveInHierarchy()) << "The drawer's button is shown.";

@@ -1,10 +1,12 @@
 // When copies of a prop come and go, and how each is kept in shape.
 
 #include "engine/assets/instantiate.h"
+#include "engine/collision/collider.h"
 #include "engine/particles/particle_system.h"
 #include "game/characters/character.h"
 #include "game/emotions/meals.h"
 #include "game/emotions/props.h"
+#include "game/triggers/trigger_forwarder.h"
 #include "kit/scheduling/async.h"
 #include "kit/transforms/placement.h"
 
@@ -106,6 +108,14 @@ SceneObject& obtainInstance(const Prop& prop, const PropSpawn& spawn, const ITra
     }
     const Handle<Transform>& parent = spawn.place.snapTransform;
     SceneObject& instance = instantiate(*original, {.parent = parent ? &parent->sceneObject() : nullptr});
+    // A copy is only a picture, even of a thing that a child can pick up, such as a piece from a bag: no object claims
+    // its triggers, so it takes no touches and meets nothing.
+    for (Collider* collider : instance.componentsInChildren<Collider>(Inactive::Include)) {
+        collider->setEnabled(false);
+    }
+    for (TriggerForwarder* forwarder : instance.componentsInChildren<TriggerForwarder>(Inactive::Include)) {
+        forwarder->setEnabled(false);
+    }
     life.Track([copy = Handle(instance)] {
         if (copy) {
             copy->destroy();

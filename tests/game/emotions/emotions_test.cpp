@@ -212,6 +212,22 @@ TEST_F(EmotionsTest, APieceComesOutOfTheBagAndTheBagStays) {
     EXPECT_EQ(hand(), HandsState::Type::DefaultHold);
 }
 
+TEST_F(EmotionsTest, APieceFromTheBagIsOnlyAPictureThatAFingerReachesThrough) {
+    begin();
+    give("pouch");
+    playWithItem("snack");
+    stepSeconds(1);
+    ASSERT_EQ(propCount(), 1);
+    // The piece is a copy of the bag's food, whose triggers no object claims: a touch on it, where it hides the bag
+    // and the doll, must find what lies behind it.
+    const Vector2 piece(sceneObject("Palm").child(0).transform().position());
+    player.down(0, screen(piece));
+    step(3);
+    player.up(0);
+    stepSeconds(1);
+    EXPECT_EQ(propCount(), 0);
+}
+
 TEST_F(EmotionsTest, ACupDrainsBetweenTheEventsAndALoopingDrinkEndsWhenItIsEmpty) {
     begin();
     give("cup");

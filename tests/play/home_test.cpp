@@ -1342,7 +1342,9 @@ TEST_F(PeopleTest, SomebodyLetGoStandingInFrontOfASeatStandsAndOneLetGoWithTheHi
             move(who, {at.x, feet + hips});
             EXPECT_FALSE(holderObjectOf(thing(who))) << "let go with the feet " << ground - feet << " to the front";
             EXPECT_LE(thing(who).position2D().y, ground + 0.1f) << "On the floor at its foot.";
-            EXPECT_NEAR(thing(who).position2D().x, at.x, 0.5f);
+            // Let go behind the child who stands before the clinic's bench, she steps aside as far as she must to
+            // be seen.
+            EXPECT_NEAR(thing(who).position2D().x, at.x, 0.8f);
         }
         for (const float over : {0.1f, -lifted}) {
             if (over != 0) {
@@ -1748,6 +1750,9 @@ void PeopleTest::putToBedInTurn(std::string_view bed, const std::vector<std::str
         if (fromDrawer) {
             player.tap("DrawerButton");
             stepSeconds(1);
+        } else {
+            // Whoever left the bed stands beside the others who left it before, maybe at the view's edge.
+            lookAt((thing(bed).position2D().x + thing(who).position2D().x) / 2);
         }
         move(who, thing(bed).position2D() + Vector2(0, 1.1f));
         if (fromDrawer) {

@@ -391,6 +391,41 @@ TEST_F(PlacesTest, WhatIsLetGoBehindTheMidwifeAtTheNurserysEndLandsWhereSheDoesN
     }
 }
 
+// A patient let go behind the midwife at the nursery's end lands where at least half of her shows: she came down
+// right behind the midwife, who hid all of her but her hair, as nothing kept people from standing behind people.
+TEST_F(PlacesTest, APatientLetGoBehindTheMidwifeLandsWhereAtLeastHalfOfHerShows) {
+    showMap();
+    visit("ClinicWards");
+    lookAt(12, 700, 8);
+    stepSeconds(1);
+    const Init& midwife = thing("midwife");
+    const Vector2 feet = midwife.position2D();
+    const auto spawned =
+        Spawning::Spawn(Vector3(feet.x - 3, feet.y, 0), {"characters/child"}, commonArgs(), {.fall = true});
+    ASSERT_TRUE(spawned);
+    stepSeconds(1);
+    const std::string patient = nameOf(spawned->interactableInit());
+    const float hips = partOf(patient, "Hips").y - thing(patient).position2D().y;
+    for (const Vector2& behind : {Vector2(0, 0.3f), Vector2(0.3f, 0.2f), Vector2(-0.15f, 0.15f)}) {
+        SCOPED_TRACE(format("{}", behind));
+        carryByHead(patient, feet + behind + Vector2(0, hips));
+        const Init& her = thing(patient);
+        ASSERT_EQ(placeOf(patient), "WardsGround");
+        const Bounds own = her.currentSortingData().ToBounds(her.transform());
+        const Bounds front = midwife.currentSortingData().ToBounds(midwife.transform());
+        float shown = 1;
+        if (midwife.transform().position().z < her.transform().position().z) {
+            const float coveredX =
+                std::max(0.f, std::min(own.max().x, front.max().x) - std::max(own.min().x, front.min().x));
+            const float coveredY =
+                std::max(0.f, std::min(own.max().y, front.max().y) - std::max(own.min().y, front.min().y));
+            shown = 1 - coveredX * coveredY / (own.size().x * own.size().y);
+        }
+        EXPECT_GE(shown, 0.45f) << "at " << format("{}", her.position2D()) << ", her feet at " << format("{}", feet);
+        EXPECT_TRUE(player.reach(her.sceneObject().name()));
+    }
+}
+
 // Small things let go where others lie on the lawn, behind them or before them, land where each of them stays in
 // sight: a cookie let go behind the football boot, a ball behind the picnic's banana and grapes and a cup before the
 // cookie came down where what stood before them hid them, or they hid it, as there was nothing to keep them apart.

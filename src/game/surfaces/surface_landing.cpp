@@ -128,6 +128,8 @@ struct CutoutCollector {
             keepFromBehind(lying);
         } else if (isFurniture(behavior) && theirs == Behavior::ItemsLikeCharacter) {
             keepFromInFrontOf(lying);
+        } else if (behavior == Behavior::ItemsLikeCharacter && isPerson(lying)) {
+            keepFromBehindPerson(lying);
         } else if (keepsThingsInSight && theirs == Behavior::RegularItem && isDrawn(lying)) {
             keepInSightOf(lying);
         }
@@ -171,6 +173,20 @@ struct CutoutCollector {
             addBand(furniture, hidden->width, hidden->lower, hidden->upper);
         }
         addBottomArea(furniture);
+    }
+
+    /// Somebody let go behind another person must show at least half of herself, above or beside her: what is let go
+    /// must stay in sight, and her head, where a finger takes her, with it. Her feet keep clear of the other's.
+    void keepFromBehindPerson(const InteractableObjectBaseInit& person) const {
+        const SortingData& footprint = person.currentSortingData();
+        const Vector2 box = footprint.collisionSize2D();
+        const float highest = footprint.localCollisionCenterOffset2D().y + box.y / 2 - size.y / 2;
+        const float front = footprint.localBottomAreaBottomOffset2D().y;
+        // As wide as the other's body: a footprint clear of it leaves more than half of the body it carries beside her.
+        if (highest > front) {
+            addBand(person, box.x, front, highest);
+        }
+        addBottomArea(person);
     }
 
     /// Bigger furniture must not hide a character.

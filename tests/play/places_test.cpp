@@ -53,6 +53,15 @@ protected:
         return surface ? nameOf(surface->GetInit()) : "nothing";
     }
 
+    /// Opens the wards with the view at the nursery's end, where the midwife stands, and gives her.
+    const Init& theMidwifeAtTheNurserysEnd() {
+        showMap();
+        visit("ClinicWards");
+        lookAt(12, 700, 8);
+        stepSeconds(1);
+        return thing("midwife");
+    }
+
     /// Pans along the top of the screen, where nothing is in the way.
     /// The same, as far as it goes.
     void panRight() {
@@ -350,11 +359,7 @@ TEST_F(PlacesTest, TheWorkshopsWorkbenchAndShelfHoldWhatIsPutOnTheirTopsAndTheFl
 // hide it and a finger takes it again: the toys let go there once her hands were full, or carried on towards the
 // floor's right end, piled up behind her legs.
 TEST_F(PlacesTest, WhatIsLetGoBehindTheMidwifeAtTheNurserysEndLandsWhereSheDoesNotHideIt) {
-    showMap();
-    visit("ClinicWards");
-    lookAt(12, 700, 8);
-    stepSeconds(1);
-    const Init& midwife = thing("midwife");
+    const Init& midwife = theMidwifeAtTheNurserysEnd();
     const Vector2 feet = midwife.position2D();
     const Bounds body = midwife.currentSortingData().ToBounds(midwife.transform());
     // Her hands hold a toy each, so that what is let go over her falls.
@@ -394,11 +399,7 @@ TEST_F(PlacesTest, WhatIsLetGoBehindTheMidwifeAtTheNurserysEndLandsWhereSheDoesN
 // A patient let go behind the midwife at the nursery's end lands where at least half of her shows: she came down
 // right behind the midwife, who hid all of her but her hair, as nothing kept people from standing behind people.
 TEST_F(PlacesTest, APatientLetGoBehindTheMidwifeLandsWhereAtLeastHalfOfHerShows) {
-    showMap();
-    visit("ClinicWards");
-    lookAt(12, 700, 8);
-    stepSeconds(1);
-    const Init& midwife = thing("midwife");
+    const Init& midwife = theMidwifeAtTheNurserysEnd();
     const Vector2 feet = midwife.position2D();
     const auto spawned =
         Spawning::Spawn(Vector3(feet.x - 3, feet.y, 0), {"characters/child"}, commonArgs(), {.fall = true});

@@ -2607,7 +2607,8 @@ TEST_F(PeopleTest, TheDrawerAndTheWagonTakePeopleAndWhatTheyHoldToTheOtherHouseF
     EXPECT_TRUE(thing("grandpa").IsSnappedToSurface());
     player.tap("DrawerButton");
     stepSeconds(1);
-    give("travel_teddy", [] { return partOf("theo", "Figure/HoldLeft"); });
+    // His left hand rests behind the telephone on its table, so the teddy goes into his right.
+    give("travel_teddy", [] { return partOf("theo", "Figure/HoldRight"); });
     ASSERT_EQ(person("theo").itemsInHands().size(), 1U);
     move("grandpa", {2.7f, 0});
     EXPECT_EQ(thing("grandpa").IsSnappedToSurface()->GetInit().sceneObject().name(), "Bed");

@@ -2,7 +2,6 @@
 
 #include "core/types/type_builder.h"
 #include "engine/render/sprite.h"
-#include "game/house/room_editor_settings.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/props/wire_element.h"
@@ -31,11 +30,9 @@ namespace {
 
 /// A door or a light switch of the room editor's, which the house's rebuild finds by its template.
 bool worksTheRooms(const InteractableObjectBaseInit& init) {
-    const Handle<RoomEditorSettingsInit>& settings = init.initParameters().roomEditorSettings;
-    const Option<TemplateAddress> address = settings ? init.maybeTemplateAddress() : None;
-    return address &&
-           (settings->doorsAddresses.contains(*address) || settings->lightSwitchesAddresses.contains(*address) ||
-            settings->lightSwitchesForWholeFloorAddresses.contains(*address));
+    const auto rooms = init.initParameters().roomEditorSettings.as<ITemplatesThatWorkTheRooms>();
+    const Option<TemplateAddress> address = rooms ? init.maybeTemplateAddress() : None;
+    return address && rooms->WorksTheRooms(*address);
 }
 
 } // namespace

@@ -8,6 +8,10 @@ namespace dv::engine {
 class Sprite;
 }
 
+namespace dv::services {
+struct TemplateAddress;
+}
+
 namespace dv::game {
 
 /// One page of the drawer.
@@ -48,6 +52,15 @@ private:
 class IStaysInItsHouse {
 public:
     virtual ~IStaysInItsHouse() = default;
+};
+
+/// What names the templates of the things that work the rooms of a house, the doors and the light switches, which the
+/// house's rebuild finds by their templates and which must stay in it. The room editor's settings answer it.
+class ITemplatesThatWorkTheRooms {
+public:
+    virtual ~ITemplatesThatWorkTheRooms() = default;
+
+    virtual bool WorksTheRooms(const services::TemplateAddress& address) const = 0;
 };
 
 /// Nothing on a cord may go in, nothing that stays in its house, nor the doors and the light switches that the room

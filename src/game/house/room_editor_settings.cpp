@@ -151,6 +151,11 @@ RoomEditorSettingsInit::RoomEditorSettingsInit(RoomEditorSettings& backing, Room
     app().local<CurrentSettings>().settings = _backing;
 }
 
+bool RoomEditorSettingsInit::WorksTheRooms(const TemplateAddress& address) const {
+    return doorsAddresses.contains(address) || lightSwitchesAddresses.contains(address) ||
+           lightSwitchesForWholeFloorAddresses.contains(address);
+}
+
 const RoomEditorSettings* RoomEditorSettingsInit::Current() {
     return app().local<CurrentSettings>().settings.get();
 }

@@ -4,6 +4,7 @@
 #include "core/math/curve.h"
 #include "core/math/gradient.h"
 #include "engine/assets/asset.h"
+#include "game/drawer/drawer_settings.h"
 #include "game/objects/references.h"
 #include "game/room_editor/room_editor_state.h"
 #include "kit/lists/object_pool.h"
@@ -180,7 +181,7 @@ struct RoomEditorAssetPlacement {
 };
 
 /// The settings as the running game uses them. Built once.
-class RoomEditorSettingsInit final : public Object {
+class RoomEditorSettingsInit final : public Object, public ITemplatesThatWorkTheRooms {
 public:
     RoomEditorSettingsInit(RoomEditorSettings& backing, RoomEditorAssets& currentAssets);
 
@@ -192,6 +193,8 @@ public:
     const std::set<TemplateAddress> doorsAddresses;
     const std::set<TemplateAddress> lightSwitchesAddresses;
     const std::set<TemplateAddress> lightSwitchesForWholeFloorAddresses;
+    /// Whether the template is one of its doors or its light switches, of a room or of a whole floor.
+    bool WorksTheRooms(const TemplateAddress& address) const override;
     /// Every template that the catalogue in use lists, with each place it is listed at, in catalogue order. Doors and
     /// light switches are here even when no page lists them, with no place; whole-floor light switches are not.
     const OrderedMap<TemplateAddress, std::vector<RoomEditorAssetPlacement>> allAssetsInside;

@@ -50,6 +50,9 @@ using S = VisitorVehicleState;
 
 constexpr auto ZOE = "characters/child%zoe";
 constexpr auto SUITCASE = "visitors/suitcase%zoe_suitcase";
+/// The ambulance's own tools, and the hook on its wall that each hangs from.
+constexpr std::pair<const char*, const char*> KIT_HOOKS[] = {{"AmbulanceDefibrillator", "DefibrillatorHook"},
+                                                             {"AmbulanceMask", "MaskHook"}};
 
 class VisitorsTest : public test::PlayTest {
 protected:
@@ -1280,8 +1283,8 @@ TEST_F(VisitorsTest, ThePatientsSuitcaseIsPutOutOfTheAmbulanceWhenItDrivesAwayWi
     EXPECT_EQ(surfaceOf(SUITCASE), thing("WardsGround").objectId().ToString());
     EXPECT_LT(glm::distance(thing(SUITCASE).position2D(), putOut), 1e-3f);
     EXPECT_EQ(countInLocation(SUITCASE), 1U);
-    for (const char* id : {"AmbulanceDefibrillator", "AmbulanceMask"}) {
-        EXPECT_THAT(surfaceOf(id), testing::HasSubstr("Ambulance")) << id;
+    for (const auto& [id, hook] : KIT_HOOKS) {
+        EXPECT_EQ(holderOf(id), hook) << id;
     }
 }
 
@@ -1399,27 +1402,27 @@ TEST_F(VisitorsTest, WhatIsLetGoBehindTheParkedAmbulanceLandsBesideItWhileWhatRi
     }
     shot("ambulance_keeps_its_place_clear");
 
-    // What lies on its shelf and its patient ride away with it, while what lies beside it stays; the next patient
-    // comes in its bed, and the shelf's things come back on the shelf.
+    // What hangs on its hooks and its patient ride away with it, while what lies beside it stays; the next patient
+    // comes in its bed, and the mask and the defibrillator come back on their hooks.
     const Vector2 besideIt = bag.position2D();
-    std::vector<std::pair<Init*, Vector2>> onTheShelf;
-    for (const char* id : {"AmbulanceDefibrillator", "AmbulanceMask"}) {
-        ASSERT_TRUE(thing(id).IsSnappedToSurface()) << id;
-        ASSERT_EQ(thing(id).IsSnappedToSurface()->GetInit().name(), "Shelf") << id;
-        onTheShelf.emplace_back(&thing(id), thing(id).position2D());
+    std::vector<std::pair<Init*, Vector2>> onTheHooks;
+    for (const auto& [id, hook] : KIT_HOOKS) {
+        ASSERT_EQ(holderOf(id), hook) << id;
+        onTheHooks.emplace_back(&thing(id), thing(id).position2D());
     }
     const std::string patient = holderOf(ZOE) == "Bed" ? ZOE : "";
     ASSERT_FALSE(patient.empty()) << "The first patient lies in the bed.";
     move(patient, Vector2(bonnet + 2.5f, parked.y + 0.3f));
     ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::DrivingOut; }, 60));
     stepSeconds(1.5f);
-    for (const auto& [object, place] : onTheShelf) {
+    for (const auto& [object, place] : onTheHooks) {
         EXPECT_LT(object->position2D().x, place.x - 2) << object->name() << " drives off with the ambulance.";
     }
     ASSERT_TRUE(stepUntil([&] { return ambulanceState() == S::ArrivedFull; }, 60 * 60));
     stepSeconds(1);
-    for (const auto& [object, place] : onTheShelf) {
-        EXPECT_EQ(object->IsSnappedToSurface()->GetInit().name(), "Shelf") << object->name();
+    for (const auto& [object, place] : onTheHooks) {
+        const auto hook = holderObjectOf(*object);
+        EXPECT_TRUE(hook && hook->sceneObject().name().ends_with("Hook")) << object->name();
         EXPECT_LT(glm::distance(object->position2D(), place), 0.05f) << object->name();
     }
     EXPECT_LT(glm::distance(bag.position2D(), besideIt), 1e-3f);
@@ -1430,6 +1433,43 @@ TEST_F(VisitorsTest, WhatIsLetGoBehindTheParkedAmbulanceLandsBesideItWhileWhatRi
         return bed && bed->sceneObject().name() == "Bed";
     });
     EXPECT_NE(next, commonArgs().resolver->initToHolder().end()) << "The next patient came in its bed.";
+}
+
+// The mask and the defibrillator hang on hooks on the ambulance's wall above the patient's legs, where no patient hides
+// them, and each hook takes only its own: a blood bag let go there falls past it, while the defibrillator carried
+// back hangs there again. The mask on its hook leaves the rear door free to shut.
+TEST_F(VisitorsTest, TheAmbulancesMaskAndDefibrillatorHangInReachOnHooksThatTakeNothingElse) {
+    showMap();
+    visit("ClinicWards");
+    Init& car = thing("Ambulance");
+    lookAt(car.position2D().x + 2);
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && holderOf(ZOE) == "Bed"; }, 60 * 60));
+    stepSeconds(2);
+    for (const auto& [id, hook] : KIT_HOOKS) {
+        EXPECT_EQ(holderOf(id), hook) << id;
+        EXPECT_TRUE(inReach(thing(id))) << id << " is hidden.";
+    }
+
+    Init& defibrillator = thing("AmbulanceDefibrillator");
+    const Vector2 hung = defibrillator.position2D();
+    const Vector2 onItsHook =
+        defibrillator.currentSortingData().WorldPosForCollisionCenter2D(defibrillator.transform());
+    const float bonnet =
+        Handle(car.sceneObject().find("Car/Picture"))->requireComponent<SpriteRenderer>().bounds().max().x;
+    carry(defibrillator, Vector2(bonnet + 0.9f, thing("WardsGround").position2D().y - 1.3f));
+    ASSERT_EQ(holderOf("AmbulanceDefibrillator"), "nothing");
+    carry(thing("clinic/blood_bag%blood_bag"), onItsHook);
+    EXPECT_NE(holderOf("clinic/blood_bag%blood_bag"), "DefibrillatorHook");
+    // The patient may take the bag into her hand, and the menu of her moods then covers the floor.
+    foldEmotionsMenu();
+    carry(defibrillator, onItsHook);
+    EXPECT_EQ(holderOf("AmbulanceDefibrillator"), "DefibrillatorHook");
+    EXPECT_LT(glm::distance(defibrillator.position2D(), hung), 0.05f);
+    shot("ambulance_tools_on_their_hooks");
+
+    player.tap("RearDoor/Leaf");
+    stepSeconds(1);
+    EXPECT_TRUE(Handle(car.sceneObject().find("Car/Front/Door"))->isActiveSelf()) << "The doors are shut.";
 }
 
 // Where the floor beside the ambulance has no room for what it puts out, as when the luggage that it put out before
@@ -1485,11 +1525,8 @@ TEST_F(VisitorsTest, AThingSavedOnTheShelfOfTheAmbulanceAwayIsPutOutBesideItWhen
     EXPECT_EQ(found.IsSnappedToSurface()->GetInit().objectId().ToString(), thing("WardsGround").objectId().ToString());
     EXPECT_LT(std::abs(found.position2D().x - parked.x), 4.f) << found.position2D().x;
     EXPECT_TRUE(inReach(found));
-    for (const char* id : {"AmbulanceDefibrillator", "AmbulanceMask"}) {
-        const Handle<ISurface> under = thing(id).IsSnappedToSurface();
-        ASSERT_TRUE(under) << id;
-        EXPECT_EQ(under->GetInit().name(), "Shelf") << id;
-        EXPECT_LT(std::abs(thing(id).position2D().x - under->GetInit().position2D().x), 0.5f) << id;
+    for (const auto& [id, hook] : KIT_HOOKS) {
+        EXPECT_EQ(holderOf(id), hook) << id;
     }
 }
 

@@ -432,15 +432,20 @@ TEST_F(WorldTest, EveryFloorIsFullOfDifferentThingsAndEachAnswersAFinger) {
     // Things that were once wholly hidden at first start: the attic's drum behind the snails' race, the living room's
     // telephone and its table behind Theo, and the wardrobe's tutu under the pleated skirt and Granny's hand. Each of
     // what lies on the wardrobe's shelves, and not only the one that was hidden, is to answer a finger in Home.
-    const auto answersATapInHome = [&](const std::string& picture) {
-        return found.contains(picture) && found[picture].answer == Answer::Tap && found[picture].location == "Home";
+    const auto answersATapIn = [&](const char* location, const std::string& picture) {
+        return found.contains(picture) && found[picture].answer == Answer::Tap && found[picture].location == location;
     };
+    const auto answersATapInHome = [&](const std::string& picture) { return answersATapIn("Home", picture); };
     for (const char* picture :
          {"playroom/drum", "living_room/telephone", "living_room/side_table", "clothes/bottoms/tutu",
           "clothes/bottoms/pleated_skirt", "clothes/bottoms/jeans", "clothes/bottoms/patched_trousers",
           "clothes/bottoms/shorts", "clothes/tops/jumper", "clothes/tops/cat_tee", "clothes/tops/star_tee",
           "clothes/tops/stripes", "clothes/hats/bobble_hat", "clothes/hats/party_hat"}) {
         EXPECT_TRUE(answersATapInHome(picture)) << picture;
+    }
+    // The ambulance's defibrillator and mask, once hidden behind the head of the patient who lies in its bed.
+    for (const char* picture : {"visitors/defibrillator", "visitors/gas_mask"}) {
+        EXPECT_TRUE(answersATapIn("Clinic", picture)) << picture;
     }
 }
 

@@ -7,9 +7,12 @@
 #include "engine/loop/clocks.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/image.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/storage/data_folder.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/panel_in_sight.h"
@@ -38,6 +41,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -607,6 +611,27 @@ TEST_F(VisitorsTest, VegetablesOrderedBeforeAReloadComeOnTheTruckWhichLeavesOnce
     stepSeconds(0.5f);
     player.tap("Vegetables");
     ASSERT_TRUE(stepUntil([] { return truckState() == T::AwayFull; }, 60));
+    // While the truck is away, its white bubble shows what is coming in colour, and not a white picture that
+    // vanishes on it.
+    {
+        const Handle<engine::Sprite>& icon =
+            truck().sceneObject().find("Panel/Bubble/Icon")->component<engine::UiImage>()->sprite();
+        ASSERT_TRUE(icon);
+        const engine::Image atlas = icon->texture()->readPixels();
+        int opaque = 0;
+        int coloured = 0;
+        for (int y = int(icon->region().min().y); y < int(icon->region().max().y); ++y) {
+            for (int x = int(icon->region().min().x); x < int(icon->region().max().x); ++x) {
+                const Color32 texel = atlas.at(x, y);
+                if (texel.a > 200) {
+                    ++opaque;
+                    coloured += std::min({texel.r, texel.g, texel.b}) < 200;
+                }
+            }
+        }
+        ASSERT_GT(opaque, 0);
+        EXPECT_GT(coloured * 4, opaque) << "of " << opaque << " opaque texels, only " << coloured << " are not white";
+    }
     leave();
 
     visit("ClinicGroundFloor");

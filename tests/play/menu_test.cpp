@@ -138,6 +138,26 @@ TEST_F(MenuTest, ABadgeCountsDownOnTheWallClockAndOpensTheFloorOfItsTimer) {
         (Analytics::Parameters{{"item", "Floor3_specificScrollPosition"}, {"location", "home"}, {"active_timers", 2}}));
 }
 
+// The garden has a truck too, and the map shows its countdown by the garden, whose badge opens the lawn where the
+// truck stands.
+TEST_F(MenuTest, TheGardensTruckCountsDownOnABadgeOfItsOwn) {
+    const TimerControllerSaveFile file{{{.location = SceneLocation{{"GardenTruck"}},
+                                         .sceneData = {{"garden"}, 0, 14},
+                                         .timerState = {TimerStatus::TimerActive, {clocks().unixSeconds(), 600}}}}};
+    dataFolder().write("Save_Timers.dat", file.WriteToJsonString(false));
+    restart();
+    showMap();
+    ASSERT_TRUE(app().scenes().findObject("GardenTimer")) << "the garden has a badge";
+    EXPECT_TRUE(textOf("GardenTimer", "Time").starts_with("09:") || textOf("GardenTimer", "Time").starts_with("10:"))
+        << textOf("GardenTimer", "Time");
+    EXPECT_EQ(textOf("GardenTimer", "Count"), "1");
+    EXPECT_FALSE(player.reach("ClinicTimer/Shown") || player.reach("HomeTimer/Shown"));
+
+    visit("GardenTimer/Shown");
+    EXPECT_EQ(commonArgs().floorManager->currentFloorIndex().value(), 0);
+    EXPECT_FLOAT_EQ(commonArgs().cameraController().transform().position().x, 14);
+}
+
 TEST_F(MenuTest, ABadgeWaitsNoLongerThanItsTimerAfterTheClockIsSetBackPastItsStart) {
     const TimerControllerSaveFile file{{{.location = SceneLocation{{"Taxi"}},
                                          .sceneData = {{"home"}, 2, 3},

@@ -27,6 +27,12 @@ protected:
     static std::string textOf(const std::string& badge, const std::string& label) {
         return app().scenes().findObject(badge)->findDescendant(label)->requireComponent<Label>().text();
     }
+    // Starts again from a save whose timers are these, and opens the map.
+    void openTheMapWith(const TimerControllerSaveFile& timers) {
+        dataFolder().write("Save_Timers.dat", timers.WriteToJsonString(false));
+        restart();
+        showMap();
+    }
 };
 
 TEST_F(MenuTest, TheTitleIconsGoAtOnceAndReturnOnlyWhenTheTitleHas) {
@@ -118,10 +124,7 @@ TEST_F(MenuTest, ABadgeCountsDownOnTheWallClockAndOpensTheFloorOfItsTimer) {
                              .sceneData = {{"home"}, floor, x},
                              .timerState = {TimerStatus::TimerActive, {clocks().unixSeconds(), seconds}}};
     };
-    const TimerControllerSaveFile file{{running("Truck", 9000, 0, -5), running("Taxi", 3700, 2, 3)}};
-    dataFolder().write("Save_Timers.dat", file.WriteToJsonString(false));
-    restart();
-    showMap();
+    openTheMapWith({{running("Truck", 9000, 0, -5), running("Taxi", 3700, 2, 3)}});
     EXPECT_TRUE(textOf("HomeTimer", "Time").starts_with("01:01:")) << textOf("HomeTimer", "Time");
     EXPECT_EQ(textOf("HomeTimer", "Count"), "2");
     EXPECT_FALSE(player.reach("ClinicTimer/Shown"));
@@ -141,12 +144,9 @@ TEST_F(MenuTest, ABadgeCountsDownOnTheWallClockAndOpensTheFloorOfItsTimer) {
 // The garden has a truck too, and the map shows its countdown by the garden, whose badge opens the lawn where the
 // truck stands.
 TEST_F(MenuTest, TheGardensTruckCountsDownOnABadgeOfItsOwn) {
-    const TimerControllerSaveFile file{{{.location = SceneLocation{{"GardenTruck"}},
-                                         .sceneData = {{"garden"}, 0, 14},
-                                         .timerState = {TimerStatus::TimerActive, {clocks().unixSeconds(), 600}}}}};
-    dataFolder().write("Save_Timers.dat", file.WriteToJsonString(false));
-    restart();
-    showMap();
+    openTheMapWith({{{.location = SceneLocation{{"GardenTruck"}},
+                      .sceneData = {{"garden"}, 0, 14},
+                      .timerState = {TimerStatus::TimerActive, {clocks().unixSeconds(), 600}}}}});
     ASSERT_TRUE(app().scenes().findObject("GardenTimer")) << "the garden has a badge";
     EXPECT_TRUE(textOf("GardenTimer", "Time").starts_with("09:") || textOf("GardenTimer", "Time").starts_with("10:"))
         << textOf("GardenTimer", "Time");
@@ -159,12 +159,9 @@ TEST_F(MenuTest, TheGardensTruckCountsDownOnABadgeOfItsOwn) {
 }
 
 TEST_F(MenuTest, ABadgeWaitsNoLongerThanItsTimerAfterTheClockIsSetBackPastItsStart) {
-    const TimerControllerSaveFile file{{{.location = SceneLocation{{"Taxi"}},
-                                         .sceneData = {{"home"}, 2, 3},
-                                         .timerState = {TimerStatus::TimerActive, {clocks().unixSeconds(), 3700}}}}};
-    dataFolder().write("Save_Timers.dat", file.WriteToJsonString(false));
-    restart();
-    showMap();
+    openTheMapWith({{{.location = SceneLocation{{"Taxi"}},
+                      .sceneData = {{"home"}, 2, 3},
+                      .timerState = {TimerStatus::TimerActive, {clocks().unixSeconds(), 3700}}}}});
     timeSource().setUtcNow(timeSource().utcNow() - std::chrono::hours(2));
     stepSeconds(2.1f);
     EXPECT_TRUE(textOf("HomeTimer", "Time").starts_with("01:01:")) << textOf("HomeTimer", "Time");

@@ -3,6 +3,7 @@
 // standing on it, and all of it found again after the game was closed with the editor open.
 
 #include "drive/touchables.h"
+#include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -208,6 +209,23 @@ protected:
         player.up(0);
         step(60);
     }
+    /// No button or bar of the interface hides any of the trash can that is offered: its middle and the corners of
+    /// where it takes what is let go all show, so that a child sees where to take a thing. On a narrow screen the gift
+    /// bar at the top of Home's HUD reaches far to the left.
+    void expectWholeTrashCanInSight() const {
+        const auto cans = spawnedOf("room_editor/trash_can");
+        ASSERT_EQ(cans.size(), 1U);
+        const auto* collider = cans.begin()->second->sceneObject().component<engine::Collider>();
+        ASSERT_TRUE(collider);
+        const Bounds bounds = collider->bounds();
+        const Vector2 middle(bounds.center);
+        const Vector2 half = Vector2(bounds.extents) * 0.9f;
+        for (const Vector2& corner : {Vector2(0, 0), Vector2(-1, -1), Vector2(1, -1), Vector2(-1, 1), Vector2(1, 1)}) {
+            const Vector2 point = screen(middle + corner * half);
+            EXPECT_FALSE(drive::isBehindInterface(point, bounds.center.z))
+                << "The trash can is hidden at " << point.x << "," << screenSize().y - point.y << " from the top left.";
+        }
+    }
     /// Holds a thing of the room and lets go of it where its foot, which is what goes into the trash can, is over the
     /// trash can. The trash can comes out where the top-left buttons are while a thing is held.
     void throwAway(Init& thing, const std::string& name) {
@@ -222,6 +240,7 @@ protected:
             player.move(0, glm::mix(at, midway, frame / 30.f));
         }
         step(20);
+        expectWholeTrashCanInSight();
         const Vector2 foot = player.locate(std::string("trash_can")) - Vector2(0, 0.02f * screenSize().y);
         const Vector2 to(foot.x + offset.x, std::min(foot.y + offset.y, screenSize().y - 4));
         for (int frame = 1; frame <= 30; ++frame) {

@@ -881,6 +881,14 @@ TEST_P(HomesWallThingsPlayTest, APictureIsHungOnAnotherWallAndARugLaidElsewhereA
     EXPECT_TRUE(rug.IsSnappedToSurface());
     EXPECT_GT(glm::distance(rug.position2D(), Vector2(7.3f, -2.95f)), 1.f);
     const Vector2 rugAt = rug.position2D();
+    // Chosen once it is laid, the rug, which the save has kept no colour of, wears its own pink; the bar's third
+    // colour makes it yellow.
+    EXPECT_EQ(colourOf(rug), "pink");
+    const std::vector<Vector2> colours = colourButtons();
+    ASSERT_GE(colours.size(), 3u);
+    player.tap(colours[2]);
+    step(40);
+    EXPECT_EQ(colourOf(rug), "sun");
     tapNamed("Exit", 60);
     ASSERT_FALSE(isEditorOpen());
     leave();
@@ -890,6 +898,9 @@ TEST_P(HomesWallThingsPlayTest, APictureIsHungOnAnotherWallAndARugLaidElsewhereA
     visit("HomeGroundFloor");
     step(60);
     expectInPlace({{"BoatPicture", boatAt}, {"LivingRoomRug", rugAt}});
+    EXPECT_EQ(colourOf(*spawned("living_room/rug_pink", "LivingRoomRug")), "sun");
+    // The pouffe beside it, never coloured, is in the colour it was drawn in.
+    EXPECT_EQ(colourOf(*spawned("bedroom/pouffe", "Pouffe")), "coral");
 
     // The furnished preset hangs the floor's pictures and clocks on its own walls, and lays its rug, where Home has
     // them.

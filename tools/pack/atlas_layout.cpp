@@ -226,10 +226,13 @@ void shareWhatIsShownTogether(std::map<fs::path, Sources>& topics) {
 /// things that stand in every house, whose page every floor draws. The playroom's pictures lie on the kitchen's page,
 /// which does not bear the playroom's name, so a copy on a page that comes before it, as the bedroom's does, would be
 /// the one they are drawn from first, also in the attic and the Clinic.
-const std::vector<std::pair<fs::path, fs::path>> ALSO_AMONG{
-    {"bedroom/pouffe.svg", "living_room"}, {"living_room/cushion_coral.svg", "bedroom"},
-    {"music/speaker.svg", "bedroom"},      {"playroom/bunny.svg", "things"},
-    {"playroom/toy_boat.svg", "things"},   {"living_room/plant_leafy.svg", "things"}};
+const std::vector<std::pair<fs::path, fs::path>> ALSO_AMONG{{"bedroom/pouffe.svg", "living_room"},
+                                                            {"bedroom/pouffe_cloth.svg", "living_room"},
+                                                            {"living_room/cushion_coral.svg", "bedroom"},
+                                                            {"music/speaker.svg", "bedroom"},
+                                                            {"playroom/bunny.svg", "things"},
+                                                            {"playroom/toy_boat.svg", "things"},
+                                                            {"living_room/plant_leafy.svg", "things"}};
 
 /// Puts a copy of each picture of `ALSO_AMONG` among the pictures of its other folder where that folder has one page
 /// and keeps to one with it, so that the copy is packed with them, tallest first, rather than added above them: added

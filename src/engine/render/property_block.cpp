@@ -5,7 +5,11 @@
 namespace dv::engine {
 
 TextureSlot TextureSlot::of(const Sprite& sprite) {
-    return {sprite.texture(), sprite.uvRect().size(), sprite.uvRect().min()};
+    TextureSlot slot{sprite.texture(), sprite.uvRect().size(), sprite.uvRect().min()};
+    for (const Sprite::Copy& copy : sprite.copies()) {
+        slot.copies.push_back({copy.texture, copy.uvRect.size(), copy.uvRect.min()});
+    }
+    return slot;
 }
 
 void PropertyBlock::setTexture(PropertyId id, Handle<Texture> texture) {

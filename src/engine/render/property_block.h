@@ -40,11 +40,24 @@ inline constexpr PropertyId MAIN_COLOR = "_Color";
 
 /// A texture and how coordinates map onto it: `uv * scale + offset`.
 struct TextureSlot {
+    /// The same picture on another texture, and how the same coordinates map onto it there.
+    struct Copy {
+        Handle<Texture> texture;
+        Vector2 scale{1, 1};
+        Vector2 offset{0, 0};
+
+        bool operator==(const Copy&) const = default;
+    };
+
     Handle<Texture> texture;
     Vector2 scale{1, 1};
     Vector2 offset{0, 0};
+    /// Other pages that hold the same picture. A draw samples the first of `texture` and these that the rest of its
+    /// list samples too, else the first that is on the device already, else `texture`: a picture that the build has
+    /// also put on the page of the pictures it is drawn among brings no page of its own onto the device for itself.
+    std::vector<Copy> copies;
 
-    /// Maps the unit square onto the sprite's part of its atlas.
+    /// Maps the unit square onto the sprite's part of its atlas, and onto its part of each page that holds a copy.
     static TextureSlot of(const Sprite& sprite);
 
     bool operator==(const TextureSlot&) const = default;

@@ -157,9 +157,10 @@ struct Sampled {
     bool clamp = false;
 };
 
-Sampled sampled(const Shader::Property& property, const PropertyValue& value, const Paint& paint) {
+Sampled sampled(const Shader::Property& property, const PropertyValue& value, const Paint& paint,
+                const std::function<TextureSlot(const TextureSlot&)>& choosePage) {
     const auto* given = std::get_if<TextureSlot>(&value);
-    Sampled result{.slot = given ? *given : TextureSlot()};
+    Sampled result{.slot = given ? choosePage(*given) : TextureSlot()};
     result.texture = result.slot.texture.get();
     if (property.id == MAIN_TEXTURE && paint.texture) {
         // The mapping of the material's own picture means nothing to the paint's; a bare offset scrolls it, unless
@@ -364,6 +365,7 @@ void GlDevice::draw(const DrawList& list, const Material& defaultMaterial, const
         ++_targetTexture->_drawings;
     }
     clearIfStillHeld();
+    notePagesDrawn(list, defaultMaterial, globals);
     upload(list);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -397,18 +399,72 @@ void GlDevice::draw(const DrawList& list, const Material& defaultMaterial, const
 
 void GlDevice::markUsed(const DrawList& list, const Material& defaultMaterial, const PropertyBlock& globals) {
     const int now = clocks().frame();
+    notePagesDrawn(list, defaultMaterial, globals);
     shadeBatches(list, defaultMaterial, globals,
                  [&](const DrawList::Batch& batch, const Shader& shader, const PropertySources& sources) {
                      for (const Shader::Property& property : shader.properties()) {
                          if (property.type() != PropertyType::Texture) {
                              continue;
                          }
-                         const Texture* texture = sampled(property, lookUp(property, sources), batch.paint).texture;
+                         const Texture* texture =
+                             sampled(property, lookUp(property, sources), batch.paint, [this](const TextureSlot& slot) {
+                                 return choosePage(slot);
+                             }).texture;
                          if (texture && texture->_onDevice) {
                              texture->_onDevice->markUsed(now);
                          }
                      }
                  });
+}
+
+void GlDevice::notePagesDrawn(const DrawList& list, const Material& defaultMaterial, const PropertyBlock& globals) {
+    _drawnPages.clear();
+    shadeBatches(list, defaultMaterial, globals,
+                 [&](const DrawList::Batch& batch, const Shader& shader, const PropertySources& sources) {
+                     for (const Shader::Property& property : shader.properties()) {
+                         if (property.type() != PropertyType::Texture) {
+                             continue;
+                         }
+                         // A slot with copies may move to a page that the others bring; it brings none itself.
+                         const Sampled found =
+                             sampled(property, lookUp(property, sources), batch.paint, [](const TextureSlot& slot) {
+                                 return slot.copies.empty() ? slot : TextureSlot();
+                             });
+                         if (found.texture) {
+                             _drawnPages.push_back(found.texture);
+                         }
+                     }
+                 });
+    std::ranges::sort(_drawnPages);
+    const auto [end, last] = std::ranges::unique(_drawnPages);
+    _drawnPages.erase(end, last);
+}
+
+TextureSlot GlDevice::choosePage(const TextureSlot& slot) const {
+    if (slot.copies.empty() || !slot.texture) {
+        return slot;
+    }
+    // The first of its pages that the list draws from anyway, else the first that is on the device already.
+    const auto firstThat = [&](const auto& wanted) -> Option<TextureSlot> {
+        if (wanted(slot.texture.get())) {
+            return slot;
+        }
+        for (const TextureSlot::Copy& copy : slot.copies) {
+            if (copy.texture && wanted(copy.texture.get())) {
+                return TextureSlot{copy.texture, copy.scale, copy.offset};
+            }
+        }
+        return None;
+    };
+    if (Option<TextureSlot> chosen =
+            firstThat([this](const Texture* page) { return std::ranges::binary_search(_drawnPages, page); })) {
+        return *chosen;
+    }
+    if (Option<TextureSlot> chosen =
+            firstThat([](const Texture* page) { return page->_onDevice && page->_onDevice->isOnDevice(); })) {
+        return *chosen;
+    }
+    return slot;
 }
 
 void GlDevice::shadeBatches(const DrawList& list, const Material& defaultMaterial, const PropertyBlock& globals,
@@ -505,7 +561,8 @@ void GlDevice::applyPaint(const Shader& shader, const Paint& paint, const Proper
             continue;
         }
 
-        const auto [texture, slot, clamp] = sampled(property, value, paint);
+        const auto [texture, slot, clamp] =
+            sampled(property, value, paint, [this](const TextureSlot& given) { return choosePage(given); });
         if (property.id == MAIN_TEXTURE) {
             mainMap = Vector4(slot.scale, slot.offset);
         }

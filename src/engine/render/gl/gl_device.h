@@ -79,6 +79,10 @@ private:
     void shadeBatches(const DrawList& list, const Material& defaultMaterial, const PropertyBlock& globals,
                       const BatchShading& shade);
     void applyPaint(const Shader& shader, const Paint& paint, const PropertySources& sources, const View& view);
+    /// Notes in `_drawnPages` the textures that the list's batches sample whatever `choosePage` chooses.
+    void notePagesDrawn(const DrawList& list, const Material& defaultMaterial, const PropertyBlock& globals);
+    /// The slot itself, or the copy that it samples instead (`TextureSlot::copies`).
+    TextureSlot choosePage(const TextureSlot& slot) const;
     /// The samples that render textures of this size and count share, made on first use.
     GlSharedSamples& sharedSamples(Vector2Int size, int samples);
     /// Shared samples hold what the last texture drew: the next one begins from transparency.
@@ -94,6 +98,8 @@ private:
     std::vector<std::uint16_t> _narrowIndices;
     /// Whether the list being drawn was sent with `_narrowIndices`.
     bool _shortIndices = false;
+    /// See `notePagesDrawn`: of the list being drawn or counted, sorted.
+    std::vector<const Texture*> _drawnPages;
     /// The copies that `releaseUnused` may let go of, and the textures that they belong to.
     std::vector<std::pair<const GlTexture*, const Texture*>> _reloadable;
     Owned<Texture> _white;

@@ -270,6 +270,47 @@ TEST_F(AtlasTest, ACopyOnAPageThatComesFirstNeverTakesThePlaceOfThePictureItself
     EXPECT_EQ(Sprite::fromSvg(cushion, "attic/cushion_coral")->texture(), elsewhere->texture());
 }
 
+TEST_F(AtlasTest, AMaterialDrawsThePouffesClothByTheSofaFromTheLivingRoomsPageAndLoadsNoneOfTheBedroomsThere) {
+    const std::string cloth = write("bedroom/pouffe_cloth.svg", plainPicture(20, "#f0f"));
+    write("bedroom/bed.svg", plainPicture(20, "#00f"));
+    const std::string sofa = write("living_room/sofa.svg", plainPicture(20, "#f00"));
+    ASSERT_TRUE(pack());
+
+    const Owned<Sprite> clothSprite = Sprite::fromSvg(cloth, "bedroom/pouffe_cloth");
+    const Owned<Sprite> sofaSprite = Sprite::fromSvg(sofa, "living_room/sofa");
+    ASSERT_EQ(clothSprite->copies().size(), 1u);
+    ASSERT_EQ(clothSprite->copies()[0].texture, sofaSprite->texture());
+    const TextureSlot slot = TextureSlot::of(*clothSprite);
+    EXPECT_EQ(slot.texture, clothSprite->texture());
+    ASSERT_EQ(slot.copies.size(), 1u);
+    EXPECT_EQ(slot.copies[0].offset, clothSprite->copies()[0].uvRect.min());
+
+    // A quad that maps the unit square, as a painted cloth does, drawn in a call of its own beside the sofa.
+    const auto material = makeOwned<Material>();
+    material->properties().set(MAIN_TEXTURE, slot);
+    const auto mesh = makeOwned<Mesh>();
+    mesh->setPositions(
+        std::array{Vector3(0.5f, 0.9f, 0), Vector3(0.7f, 0.9f, 0), Vector3(0.7f, 1.1f, 0), Vector3(0.5f, 1.1f, 0)});
+    mesh->setChannel(0, std::vector{Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)});
+    mesh->setTriangles(std::array{0, 1, 2, 0, 2, 3});
+    SpriteRenderer& sofaShown = show(*sofaSprite, {0.3f, 1, 0});
+    capture();
+    const std::size_t onDevice = screen().device().reloadableCount();
+    auto& renderer = spawn<MeshRenderer>();
+    renderer.setMesh(*mesh);
+    renderer.setSharedMaterial(material);
+    Image image = capture();
+    EXPECT_EQ(screen().device().reloadableCount(), onDevice) << "The bedroom's page stays off the device.";
+    EXPECT_THAT(image.at(30, 100), Looks({1, 0, 0}));
+    EXPECT_THAT(image.at(60, 100), Looks({1, 0, 1}));
+
+    // Drawn without the sofa, it keeps to the page that is on the device already.
+    sofaShown.setEnabled(false);
+    image = capture();
+    EXPECT_EQ(screen().device().reloadableCount(), onDevice);
+    EXPECT_THAT(image.at(60, 100), Looks({1, 0, 1}));
+}
+
 TEST_F(AtlasTest, OnlyThePagesOfChangedPicturesAreDrawnAgain) {
     // Together they are too large for a page, so each folder gets its own.
     write("kitchen/wall.svg", plainPicture(800, "#f00"));

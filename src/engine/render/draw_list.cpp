@@ -494,6 +494,10 @@ bool DrawList::wouldJoin(const Paint& given, Vector2 min, Vector2 max, const Opt
     return findBatch(paint, false, patch) || batchBeyondNeighbours(paint, false, patch, *changed);
 }
 
+bool DrawList::drawsFrom(const Texture& texture) const {
+    return std::ranges::any_of(_batches, [&](const Batch& batch) { return batch.paint.texture == &texture; });
+}
+
 std::span<const Vertex> DrawList::plainer(Paint& paint, std::span<const Vertex> vertices) {
     // The shape of a mask is drawn for its alpha alone, and keeps the paint it was given.
     Paint folded = paint;

@@ -104,6 +104,8 @@ public:
     /// Whether plain triangles of the paint (without channels) within the box of positions would join a draw call that
     /// is already there, rather than start one; `opaque` as in `addQuad`.
     bool wouldJoin(const Paint& paint, Vector2 min, Vector2 max, const Option<Rect>& opaque = None);
+    /// Whether a draw call so far fills triangles from the texture (`Paint::texture`), hidden ones too.
+    bool drawsFrom(const Texture& texture) const;
 
     /// Until the matching pop, only what lies in this upright rectangle of positions shows. Clips nest.
     void pushClip(const Rect& area);

@@ -238,16 +238,29 @@ void drawSprite(DrawList& list, const Sprite& sprite, const SpriteDrawing& drawi
                                                            {drawing.area.yMin(), drawing.area.yMax(), 0, 1}, sprite,
                                                            *paint.texture, drawing, pixelsPerUnit))
                                        : None;
-        if (!list.wouldJoin(paint, min, max, drawn)) {
+        const auto firstCopy = [&](const auto& wanted) -> const Sprite::Copy* {
             for (const Sprite::Copy& copy : sprite.copies()) {
                 Paint other = paint;
                 other.texture = copy.texture.get();
-                if (other.texture && list.wouldJoin(other, min, max, drawn)) {
-                    paint = other;
-                    uv = copy.uvRect;
-                    break;
+                if (other.texture && wanted(other)) {
+                    return &copy;
                 }
             }
+            return nullptr;
+        };
+        const Sprite::Copy* chosen = nullptr;
+        if (!list.wouldJoin(paint, min, max, drawn)) {
+            chosen = firstCopy([&](const Paint& other) { return list.wouldJoin(other, min, max, drawn); });
+            // With no call to join, it starts one from a page that the pass draws from anyway, rather than bring the
+            // page it was given for this picture alone: where it lies among another folder's things, the whole of its
+            // own folder's page would otherwise be read and kept for it.
+            if (!chosen && !list.drawsFrom(*paint.texture)) {
+                chosen = firstCopy([&](const Paint& other) { return list.drawsFrom(*other.texture); });
+            }
+        }
+        if (chosen) {
+            paint.texture = chosen->texture.get();
+            uv = chosen->uvRect;
         }
     }
     if (paint.material && paint.material->shader().readsSpriteUv()) {

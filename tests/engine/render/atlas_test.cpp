@@ -252,6 +252,45 @@ TEST_F(AtlasTest, ThePouffeByTheSofaIsDrawnFromTheLivingRoomsPageAndLoadsNoneOfT
     EXPECT_THAT(image.at(60, 100), Looks({1, 0, 1}));
 }
 
+TEST_F(AtlasTest, APictureThatJoinsNoCallIsDrawnFromAPageThatThePassDrawsAnyway) {
+    const std::string pouffe = write("bedroom/pouffe.svg", plainPicture(20, "#f0f"));
+    write("bedroom/bed.svg", plainPicture(20, "#00f"));
+    const std::string sofa = write("living_room/sofa.svg", plainPicture(20, "#f00"));
+    const std::string table = write("kitchen/table.svg", plainPicture(20, "#0f0"));
+    ASSERT_TRUE(pack());
+
+    const Owned<Sprite> pouffeSprite = Sprite::fromSvg(pouffe, "bedroom/pouffe");
+    const Owned<Sprite> sofaSprite = Sprite::fromSvg(sofa, "living_room/sofa");
+    const Owned<Sprite> tableSprite = Sprite::fromSvg(table, "kitchen/table");
+    ASSERT_EQ(pouffeSprite->copies().size(), 1u);
+    ASSERT_EQ(pouffeSprite->copies()[0].texture, sofaSprite->texture());
+    ASSERT_NE(tableSprite->texture(), sofaSprite->texture());
+
+    // The table stands over the sofa and the pouffe over the table, so that the pouffe can join the sofa's call no more
+    // than the table can: it takes a call of its own either way, from the sofa's page rather than the bedroom's.
+    SpriteRenderer& sofaShown = show(*sofaSprite, {0.3f, 1, 0});
+    SpriteRenderer& tableShown = show(*tableSprite, {0.45f, 1, 0});
+    capture();
+    const std::size_t onDevice = screen().device().reloadableCount();
+    SpriteRenderer& pouffeShown = show(*pouffeSprite, {0.6f, 1, 0});
+    Image image = capture();
+    EXPECT_EQ(renderSystem().stats().drawCalls, 3);
+    EXPECT_EQ(screen().device().reloadableCount(), onDevice) << "The bedroom's page stays off the device.";
+    EXPECT_THAT(image.at(30, 100), Looks({1, 0, 0}));
+    EXPECT_THAT(image.at(45, 100), Looks({0, 1, 0}));
+    EXPECT_THAT(image.at(53, 100), Looks({1, 0, 1}));
+    EXPECT_THAT(image.at(65, 100), Looks({1, 0, 1}));
+
+    // Where the pass draws nothing from the living room's page, the pouffe keeps to its own, though the living room's
+    // is still on the device.
+    sofaShown.setEnabled(false);
+    tableShown.setEnabled(false);
+    pouffeShown.transform().setPosition({0.3f, 1, 0});
+    image = capture();
+    EXPECT_EQ(screen().device().reloadableCount(), onDevice + 1);
+    EXPECT_THAT(image.at(30, 100), Looks({1, 0, 1}));
+}
+
 TEST_F(AtlasTest, ACopyOnAPageThatComesFirstNeverTakesThePlaceOfThePictureItself) {
     // The living room's cushion lies on the big bed too, and so has a copy on the bedroom's page, which comes first.
     const std::string cushion = write("living_room/cushion_coral.svg", plainPicture(20, "#f0f"));

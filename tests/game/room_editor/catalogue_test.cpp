@@ -23,6 +23,7 @@
 #include "game/room_editor/items_layout.h"
 #include "game/room_editor/page_entries.h"
 #include "game/room_editor/paint_assets.h"
+#include "game/room_editor/paintable.h"
 #include "game/room_editor/room_editor_ui.h"
 #include "game/room_editor/scene_data.h"
 #include "game/room_editor/state_reducer.h"
@@ -912,6 +913,13 @@ TEST_F(CatalogueTest, EveryThingOfTheShippedCataloguesIsDrawnWithinItsPicturesFr
             }
             SceneObject& copy = engine::instantiate((*entry)->holderTemplate->sceneObject());
             auto& holder = copy.requireComponent<InteractableObjectHolder>();
+            // The picture is taken in the thing's colours, drawn first: a rug draws nothing but its painted cloth.
+            DisposableTracker painting;
+            if (const auto* custom = dynamic_cast<CustomInteractable*>(&holder.interactableObject())) {
+                if (const auto paintable = GetProperty<PaintableUsingSpinePalette>(custom->properties())) {
+                    paintable->ForceApplySameState(commonArgs().bundleCache(), true, painting);
+                }
+            }
             VisitAndRestoreObjectToInitialStateWithoutInitialization(
                 holder.interactableObject(), copy.transform(),
                 InitialLookArgs{&commonArgs(), commonArgs().bundleCache(), false, copy.transform(), true});
@@ -938,6 +946,7 @@ TEST_F(CatalogueTest, EveryThingOfTheShippedCataloguesIsDrawnWithinItsPicturesFr
             EXPECT_TRUE(low.x >= -half.x && high.x <= half.x && low.y >= -half.y && high.y <= half.y)
                 << item.addressStr() << " draws " << ToString(low) << " to " << ToString(high) << " in a frame of "
                 << ToString(half * 2.f);
+            painting.Dispose();
             copy.destroyNow();
         }
     }

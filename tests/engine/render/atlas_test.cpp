@@ -63,6 +63,16 @@ protected:
 
     fs::path content() const { return scratchFolder() / "content"; }
     fs::path atlases() const { return scratchFolder() / "atlases"; }
+
+    // The bedroom's pouffe and bed, and the living room's sofa, beside which the pouffe is copied: their pictures.
+    struct Pouffe {
+        std::string pouffe, bed, sofa;
+    };
+    Pouffe writeThePouffeTheBedAndTheSofa() {
+        return {write("bedroom/pouffe.svg", plainPicture(20, "#f0f")),
+                write("bedroom/bed.svg", plainPicture(20, "#00f")),
+                write("living_room/sofa.svg", plainPicture(20, "#f00"))};
+    }
 };
 
 TEST_F(AtlasTest, NeighboursShareADrawCallAndNeverBleedIntoEachOther) {
@@ -228,9 +238,7 @@ TEST_F(AtlasTest, TheShadowLiesOnEveryPageAndIsDrawnFromThatOfTheCallItJoins) {
 }
 
 TEST_F(AtlasTest, ThePouffeByTheSofaIsDrawnFromTheLivingRoomsPageAndLoadsNoneOfTheBedroomsThere) {
-    const std::string pouffe = write("bedroom/pouffe.svg", plainPicture(20, "#f0f"));
-    const std::string bed = write("bedroom/bed.svg", plainPicture(20, "#00f"));
-    const std::string sofa = write("living_room/sofa.svg", plainPicture(20, "#f00"));
+    const auto [pouffe, bed, sofa] = writeThePouffeTheBedAndTheSofa();
     ASSERT_TRUE(pack());
 
     const Owned<Sprite> pouffeSprite = Sprite::fromSvg(pouffe, "bedroom/pouffe");
@@ -253,9 +261,7 @@ TEST_F(AtlasTest, ThePouffeByTheSofaIsDrawnFromTheLivingRoomsPageAndLoadsNoneOfT
 }
 
 TEST_F(AtlasTest, APictureThatJoinsNoCallIsDrawnFromAPageThatThePassDrawsAnyway) {
-    const std::string pouffe = write("bedroom/pouffe.svg", plainPicture(20, "#f0f"));
-    write("bedroom/bed.svg", plainPicture(20, "#00f"));
-    const std::string sofa = write("living_room/sofa.svg", plainPicture(20, "#f00"));
+    const auto [pouffe, bed, sofa] = writeThePouffeTheBedAndTheSofa();
     const std::string table = write("kitchen/table.svg", plainPicture(20, "#0f0"));
     ASSERT_TRUE(pack());
 

@@ -493,7 +493,8 @@ TEST_F(HomeTest, ThePagesThatOnlyAFloorLeftByTheLiftDrewGoSoonAfterTheLiftArrive
 TEST_F(HomeTest, AToyHeldInTheLiftAsTheArrowSendsItUpIsLetGoOnTheWayAndRidesOn) {
     open("HomeAttic", 0);
     lookAt(thing("robot").position2D().x);
-    carry("robot", {-4, ATTIC - 2.6f});
+    // Onto the floor between the robot's road and the lift.
+    carry("robot", {-1.8f, ATTIC - 2.6f});
     lookAt(0);
     carry("robot", {0, ATTIC - 0.6f});
     player.tap("FloorDown");

@@ -643,12 +643,6 @@ protected:
                 ++looked;
                 for (std::size_t i = 0; i < parts.size(); ++i) {
                     const Rect& hud = parts[i];
-                    // What only answers a tap and is many buttons long, as the robot's road, is tapped beside one
-                    // that stands over a small part of it.
-                    const float across = std::min(high.x, hud.xMax()) - std::max(low.x, hud.xMin());
-                    if (!picksUp && high.x - low.x > 4 * hud.width && across <= (high.x - low.x) / 5) {
-                        continue;
-                    }
                     EXPECT_FALSE(high.x > hud.xMin() + SLACK && low.x < hud.xMax() - SLACK &&
                                  high.y > hud.yMin() + SLACK && low.y < hud.yMax() - SLACK)
                         << object->holder().sceneObject().name() << " lies under " << names[i] << ": from (" << low.x
@@ -730,7 +724,8 @@ class CornerButtonsTest : public HudClearViewTest {};
 // upstairs in the new house hung under the room editor's button at 4:3. The drawer's button at the bottom left counts
 // at both ends of every floor: with the view at a floor's right end the screen's left side shows the middle of the
 // floor, and the button stood there over the attic's camera, xylophone and robot's duster, the wagon at its stop, the
-// garden's lemonade and the new house's teapot, which no floor opens beside. The HUD's own corner buttons count on
+// garden's lemonade and the new house's teapot, which no floor opens beside, and at 21:9 over the east end of the
+// attic's robot road and then over the robot at the end of the shortened road. The HUD's own corner buttons count on
 // every floor: the café's lamp, the eye chart, the hand gels, the X-ray, the nursery's shelf and its stacking rings and
 // the workshop's lamps stood under the buttons that go back to the map or a floor up or down at one end or the other.
 // The button at the top middle is left out, as what hangs there may reach under it by a corner and is tapped beside it.

@@ -2013,7 +2013,96 @@ TEST_P(PanelsInSightTest, TheChoiceOfGoodsStaysClearOfTheHudWhereverTheViewIsPan
                 << button << " with the panel's left edge at " << onScreen("Canvas").xMin();
         }
     }
-    EXPECT_GE(seen, 14u);
+    // It stands at the right of the screen with the view at the lawn's end, and goes off the screen's right side first.
+    EXPECT_GE(seen, 7u);
+}
+
+// The choice of goods opens over where the truck parks, in the garden beside the neighbours who stand by the shed and
+// in the café behind its chairs, with the view at the floor's right end: it covers nobody's head, nor any of the
+// HUD's buttons, the drawer's or the emotions menu's. Stood below the HUD's buttons at the screen's sides, it hid the
+// neighbours' heads at 16:9.
+TEST_P(PanelsInSightTest, TheChoiceOfGoodsCoversNoHeadAndNoButtonWhereTheTruckParks) {
+    using T = TruckController::State;
+    const Vector2 size(GetParam());
+    const auto overlap = [](const Rect& one, const Rect& other) {
+        return one.xMax() > other.xMin() && one.xMin() < other.xMax() && one.yMax() > other.yMin() &&
+               one.yMin() < other.yMax();
+    };
+    showMap();
+    for (const auto& [floor, name] :
+         {std::pair<std::string, std::string>("GardenLawn", "GardenTruck"), {"ClinicGroundFloor", "Truck"}}) {
+        SCOPED_TRACE(floor);
+        visit(floor);
+        const auto state = [&] { return dynamic_cast<TruckControllerInit&>(thing(name)).state().value().state; };
+        ASSERT_TRUE(stepUntil([&] { return state() == T::DrivingOut; }));
+        lookRight(size);
+        player.until("Truck/Order/Button");
+        player.tap("Truck/Order/Button");
+        stepSeconds(2);
+        // The panel with its close button, which stands out of its corner.
+        Rect panel = onScreen("Canvas");
+        for (const std::string button : {"Meats", "Fruits", "Vegetables", "Dairy", "Drinks", "Snacks"}) {
+            const Rect place = onScreen("Canvas/Row/" + button);
+            panel = Rect::fromMinMax(glm::min(panel.min(), place.min()), glm::max(panel.max(), place.max()));
+        }
+        const Rect close = onScreen("Canvas/Close");
+        panel = Rect::fromMinMax(glm::min(panel.min(), close.min()), glm::max(panel.max(), close.max()));
+        EXPECT_TRUE(panel.xMin() >= 0 && panel.xMax() <= size.x && panel.yMin() >= 0 && panel.yMax() <= size.y)
+            << "It opens wholly on the screen.";
+
+        std::vector<std::pair<std::string, Rect>> buttons;
+        for (const Handle<UiRect>& hud : commonArgs().uiManager->shownButtons()) {
+            buttons.emplace_back(hud->sceneObject().name(), screenRectOf(*hud));
+        }
+        for (const UiRect* rect : engine::app().scenes().components<UiRect>()) {
+            const std::string& button = rect->sceneObject().name();
+            if ((button == "DrawerButton" || button == "EmotionsMain") && rect->sceneObject().isActiveInHierarchy()) {
+                buttons.emplace_back(button, screenRectOf(*rect));
+            }
+        }
+        ASSERT_GT(buttons.size(), 3U);
+        for (const auto& [button, place] : buttons) {
+            EXPECT_FALSE(overlap(panel, place)) << "It covers " << button;
+        }
+
+        std::size_t heads = 0;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            engine::SceneObject* head =
+                object && !object->wasDestroyed() ? object->sceneObject().findDescendant("Head") : nullptr;
+            if (!head || !head->isActiveInHierarchy()) {
+                continue;
+            }
+            Option<Rect> world;
+            for (engine::Renderer* renderer : head->componentsInChildren<engine::Renderer>()) {
+                if (renderer->isActiveAndEnabled()) {
+                    const Rect part = renderer->bounds().rect();
+                    world =
+                        world ? Rect::fromMinMax(glm::min(world->min(), part.min()), glm::max(world->max(), part.max()))
+                              : part;
+                }
+            }
+            if (!world) {
+                continue;
+            }
+            const Rect place = Rect::fromMinMax(glm::min(screen(world->min()), screen(world->max())),
+                                                glm::max(screen(world->min()), screen(world->max())));
+            if (place.xMax() < 0 || place.xMin() > size.x) {
+                continue;
+            }
+            ++heads;
+            EXPECT_FALSE(overlap(panel, place))
+                << "It covers the head of " << object->sceneObject().name() << ": the panel from (" << panel.xMin()
+                << ", " << panel.yMin() << ") to (" << panel.xMax() << ", " << panel.yMax() << "), the head from ("
+                << place.xMin() << ", " << place.yMin() << ") to (" << place.xMax() << ", " << place.yMax() << ")";
+        }
+        if (floor == "GardenLawn") {
+            EXPECT_GE(heads, 2U) << "The neighbours stand in sight.";
+        }
+        player.tap("Close");
+        stepSeconds(1);
+        EXPECT_EQ(state(), T::DrivingOut);
+        leave();
+    }
 }
 
 // The taxi stands at the reception's left end. Ordered with it at the screen's left edge, its bubble opens wholly in

@@ -2608,8 +2608,8 @@ TEST_F(PeopleTest, TheDrawerAndTheWagonTakePeopleAndWhatTheyHoldToTheOtherHouseF
     EXPECT_TRUE(thing("grandpa").IsSnappedToSurface());
     player.tap("DrawerButton");
     stepSeconds(1);
-    // His left hand rests behind the telephone on its table, so the teddy goes into his right.
-    give("travel_teddy", [] { return partOf("theo", "Figure/HoldRight"); });
+    // He stands behind the telephone on its table with a hand free at either side of it.
+    give("travel_teddy", [] { return partOf("theo", "Figure/HoldLeft"); });
     ASSERT_EQ(person("theo").itemsInHands().size(), 1U);
     move("grandpa", {2.7f, 0});
     EXPECT_EQ(thing("grandpa").IsSnappedToSurface()->GetInit().sceneObject().name(), "Bed");
@@ -2841,10 +2841,7 @@ TEST_F(PeopleTest, GrannyIsLookedAfterFromHeadToToeAndFoundSoAfterARestart) {
     visit("HomeGroundFloor");
     lookAt(1);
     seatAtTheKitchenTable();
-    // Theo stands in front of the side table and hides the telephone on it, so he goes to the sofa first.
     lookAt(3);
-    move("theo", thing("Sofa").position2D() + Vector2(-0.6f, 1));
-    EXPECT_THAT(placeOf("theo"), ::testing::StartsWith("Sofa/"));
     give("telephone", [] { return partOf("granny", "Figure/HoldRight"); });
     EXPECT_TRUE(holds("telephone"));
     picture("with_the_telephone");

@@ -80,6 +80,7 @@ void CharacterSelectionInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) 
     if (_editorTab) {
         _editorTab->PostPostLoad(commonArgs);
     }
+    handleHousePartsInside();
 }
 
 void CharacterSelectionInit::makeCharacterEditorTab() {

@@ -59,6 +59,12 @@ private:
 class CharacterSelectionInit final : public Object, public IObjectDrawer {
 public:
     using OpenState = DrawerState::OpenState;
+    /// What keeps a part of a house, which an earlier build let into the drawer, from being taken out where it would
+    /// stay for good, as no drawer takes it back.
+    static constexpr auto HOUSE_PART_WAITS = "CharacterSelection.housePartWaits";
+    static constexpr auto HOUSE_PART_GIVEN_BACK =
+        "CharacterSelection: `{}`, a part of a house that an earlier build let into the drawer, goes back to the room "
+        "editor's catalogue.";
 
     struct Args {
         Handle<CharacterSelection> backing;
@@ -126,6 +132,8 @@ private:
     /// Empty when no tab has that id.
     Handle<DrawerTab> tabWith(const TabId& id) const;
     void takeOut(DrawerTab& tab, InteractableObjectBaseInit& root) const;
+    /// Deals with the parts of a house that a save of an earlier build keeps in the drawer.
+    void handleHousePartsInside();
 
     // character_selection_layout.cpp
     void bindLayout();

@@ -1,9 +1,14 @@
 #include "game/culling/object_culling_manager.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/drawer/character_selection.h"
+#include "game/drawer/drawer_settings.h"
+#include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
+#include "game/saving/spawning.h"
 #include "game/snapping/visit.h"
 #include "game/sorting/sorting_event_handler.h"
 #include "game/sorting/sorting_helpers.h"
+#include "kit/scheduling/async.h"
 
 namespace dv::game {
 
@@ -77,6 +82,45 @@ void CharacterSelectionInit::takeOut(DrawerTab& tab, Init& root) const {
     tab.RemoveObject(root);
     root.initParameters().objectCullingManager->RegisterAllObjectsOnItRecursively(root);
     _args.state.characterSelectionChanged.Push();
+}
+
+void CharacterSelectionInit::handleHousePartsInside() {
+    std::vector<Handle<Init>> parts;
+    for (const Owned<DrawerTab>& tab : _tabs) {
+        for (const DrawerItem& item : tab->items()) {
+            if (item.root && BelongsToItsHouse(*item.root)) {
+                parts.push_back(item.root);
+            }
+        }
+    }
+    if (parts.empty() || !_commonArgs) {
+        return;
+    }
+    // Taken out, a part of a house would stay wherever it was let go, as no drawer takes it back: in a house with the
+    // room editor, which lays out such parts, it goes back to the editor's catalogue, from which the child places
+    // another; anywhere else it waits in the drawer until the child comes to such a house. A lift that this house
+    // takes back as its own has left the drawer by now.
+    for (const Handle<Init>& part : parts) {
+        if (const auto draggable = part->GetProperty<IDraggable>()) {
+            draggable->SetBlockedState(HOUSE_PART_WAITS, true);
+        }
+    }
+    if (!_commonArgs->initParameters->roomEditorStateForThisLocation) {
+        return;
+    }
+    // Once the load is over, and not while every object is still being set up.
+    _tracker.Track(kit::ASync::AfterXFrames(1, [this, parts] {
+        const Handle<ObjectResolver> resolver = _commonArgs ? _commonArgs->resolver : Handle<ObjectResolver>();
+        for (const Handle<Init>& part : parts) {
+            const Option<ItemPositionRuntime> place = part ? part->maybeSpecialLocationRx().value() : None;
+            if (!resolver || !place || !place->AsLocationInTab()) {
+                continue;
+            }
+            Log::Info(format(HOUSE_PART_GIVEN_BACK, part->sceneObject().name()));
+            RemoveItem(*part, true);
+            Spawning::Destroy(*part, *resolver, Spawning::DeletePurpose::ForceDestroy, 0);
+        }
+    }));
 }
 
 bool CharacterSelectionInit::RemoveItem(Init& init, bool isImmediately) {

@@ -37,9 +37,13 @@ bool worksTheRooms(const InteractableObjectBaseInit& init) {
 
 } // namespace
 
+bool BelongsToItsHouse(const InteractableObjectBaseInit& init) {
+    return init.HasProperty<IStaysInItsHouse>() || worksTheRooms(init);
+}
+
 bool CanBePlacedIntoCharacterSelection(const InteractableObjectBaseInit& init) {
     // The drawer brings what it holds into every location.
-    return !init.HasProperty<WireElement>() && !init.HasProperty<IStaysInItsHouse>() && !worksTheRooms(init) &&
+    return !init.HasProperty<WireElement>() && !BelongsToItsHouse(init) &&
            (!init.objectLocation().asScene() ||
             init.initParameters().characterSelectionSettings->allowPlacingSceneObjectsInside());
 }

@@ -63,9 +63,12 @@ public:
     virtual bool WorksTheRooms(const services::TemplateAddress& address) const = 0;
 };
 
-/// Nothing on a cord may go in, nothing that stays in its house, nor the doors and the light switches that the room
-/// editor's settings name, which work the rooms of their house, and what belongs to the scene only if the settings say
-/// so.
+/// What stays in its house, and the doors and the light switches that the room editor's settings name, which work the
+/// rooms of their house.
+bool BelongsToItsHouse(const InteractableObjectBaseInit& init);
+
+/// Nothing on a cord may go in, nothing that belongs to its house, and what belongs to the scene only if the settings
+/// say so.
 bool CanBePlacedIntoCharacterSelection(const InteractableObjectBaseInit& init);
 
 } // namespace dv::game

@@ -3,6 +3,7 @@
 #include "engine/ui/scroll_view.h"
 #include "game/characters/character.h"
 #include "game/consumers/object_consumer.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/drawer/character_selection.h"
 #include "game/drawer/drawer_settings.h"
@@ -349,6 +350,69 @@ TEST_F(DrawerTest, NothingThatBelongsToTheHouseGoesIn) {
     }
     EXPECT_TRUE(CanBePlacedIntoCharacterSelection(spawn("a", {x, GROUND_Y})));
     log.takeErrors();
+}
+
+/// A save of an earlier build, which let a door and a light switch of the room editor's into the drawer beside a toy.
+constexpr auto HOUSE_PARTS_INSIDE = R"({"saveDatas": [
+    {"t": 1, "loc": {"t": 1, "id": "room_editor/parts/door%old_door"}, "prs": [], "tab": {"t": "things", "i": 0},
+     "lpos": {"x": 0, "y": 0}},
+    {"t": 1, "loc": {"t": 1, "id": "room_editor/parts/room_switch%old_switch"}, "prs": [], "tab": {"t": "things", "i": 1},
+     "lpos": {"x": 0, "y": 0}},
+    {"t": 1, "loc": {"t": 1, "id": "a%toy"}, "prs": [], "tab": {"t": "things", "i": 2}, "lpos": {"x": 0, "y": 0}}]})";
+
+class HousePartsInsideTest : public DrawerTest {
+protected:
+    void SetUp() override {
+        DrawerTest::SetUp();
+        addFile("resources/DefaultSaveFiles/CharacterSelection.json", HOUSE_PARTS_INSIDE);
+    }
+    bool inside(std::string_view name) const {
+        const auto place = object(name).maybeSpecialLocationRx().value();
+        return place && place->AsLocationInTab();
+    }
+    bool waits(std::string_view name) const {
+        return object(name).GetProperty<IDraggable>()->IsDraggingBlockedBy(CharacterSelectionInit::HOUSE_PART_WAITS);
+    }
+};
+
+// Taken out, a part of a house that an earlier build let into the drawer would stay wherever it was let go, as no
+// drawer takes it back. Where nothing lays such parts out it waits inside, and is not to be taken out; in a house with
+// the room editor it goes back to the editor's catalogue, for good, and what lies beside it stays.
+TEST_F(HousePartsInsideTest, WaitInsideWhereNothingLaysThemOutAndGoBackToTheRoomEditorInAHouse) {
+    open("{}");
+    step(3);
+    ASSERT_EQ(objects("door").size(), 1U);
+    EXPECT_TRUE(inside("door"));
+    EXPECT_TRUE(waits("door"));
+    EXPECT_TRUE(inside("a"));
+    EXPECT_FALSE(waits("a"));
+    // Only the room editor's settings say that the switch works the rooms of a house: elsewhere it is a thing.
+    EXPECT_TRUE(inside("room_switch"));
+    EXPECT_FALSE(waits("room_switch"));
+    EXPECT_EQ(log.take("goes back to the room editor's catalogue"), 0);
+
+    close();
+    roomEditorSettingsAddress = "room_editor/settings";
+    open("{}");
+    step(3);
+    EXPECT_EQ(log.take("goes back to the room editor's catalogue"), 2);
+    EXPECT_TRUE(objects("door").empty());
+    EXPECT_TRUE(objects("room_switch").empty());
+    ASSERT_EQ(objects("a").size(), 1U);
+    EXPECT_TRUE(inside("a"));
+    std::size_t items = 0;
+    for (const Owned<DrawerTab>& tab : drawer().tabs()) {
+        items += tab->items().size();
+    }
+    EXPECT_EQ(items, 1U) << "The toy is all that is left inside.";
+    reopen();
+    step(3);
+    EXPECT_TRUE(objects("door").empty());
+    EXPECT_TRUE(objects("room_switch").empty());
+    EXPECT_TRUE(inside("a"));
+    EXPECT_EQ(savedText("CharacterSelection").find("old_door"), std::string::npos);
+    EXPECT_EQ(savedText("CharacterSelection").find("old_switch"), std::string::npos);
+    EXPECT_THAT(log.takeErrors(), ::testing::IsEmpty());
 }
 
 } // namespace

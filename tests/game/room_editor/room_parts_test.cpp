@@ -221,6 +221,25 @@ TEST_F(LiftInTheDrawerTest, GoesBackToAHouseWithoutOneAndWaitsInTheDrawerElsewhe
     EXPECT_EQ(savedText("CharacterSelection").find("elevator_sky"), std::string::npos);
 }
 
+// In a house with the room editor that has placed a lift of its own, the lift from the drawer goes back to the
+// editor's catalogue, as the one that the editor would replace, and does not wait in the drawer for good.
+TEST_F(LiftInTheDrawerTest, GoesBackToTheCatalogueInAHouseThatHasPlacedALiftOfItsOwn) {
+    spawn("editor/lift", {-2, GROUND_Y});
+    close();
+    roomEditorSettingsAddress = "room_editor/settings";
+    open();
+    step(3);
+    EXPECT_EQ(log.take(RoomEditorElevator::SECOND_ELEVATOR_ERROR), 0);
+    EXPECT_EQ(log.take("goes back to the room editor's catalogue"), 1);
+    EXPECT_TRUE(objects("elevator_sky").empty());
+    ASSERT_EQ(objects("lift").size(), 1u);
+    EXPECT_EQ(floors().elevatorOptRx.value(), Handle(&property<RoomEditorElevator>("lift").data()));
+    reopen();
+    EXPECT_TRUE(objects("elevator_sky").empty());
+    EXPECT_EQ(floors().elevatorOptRx.value(), Handle(&property<RoomEditorElevator>("lift").data()));
+    EXPECT_EQ(savedText("CharacterSelection").find("elevator_sky"), std::string::npos);
+}
+
 TEST_F(RoomPartsTest, TheShippedRoomPartsArePlacedWithoutAnError) {
     for (const std::string name :
          {"door", "elevator_opening", "analytics_zone", "truck_spot", "background_city", "background_garden"}) {

@@ -4,6 +4,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/floors/floor_manager.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
@@ -127,6 +128,37 @@ TEST_F(TestScenePlayTest, AFingerOnTheThingInPlaceOfAZoneIsTakenWithoutAnError) 
         ++pressed;
     }
     EXPECT_GT(pressed, 0);
+}
+
+// The clothing row's hangers run to x 999 on the upper floor, and the floor runs on past them, so that a finger pans
+// the view to the last one.
+TEST_F(TestScenePlayTest, TheViewPansAlongTheClothingRowToItsLastHanger) {
+    openTheTestScene();
+    play("tap Content/Clothes \n wait 240");
+    ASSERT_EQ(currentFloor(), 1);
+    Handle<Init> last;
+    int hangers = 0;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        if (!object) {
+            continue;
+        }
+        const auto spawned = object->objectId().AsSpawnableObjectId();
+        if (spawned && spawned->v.starts_with("bedroom/hanger%")) {
+            ++hangers;
+            if (!last || object->position2D().x > last->position2D().x) {
+                last = object;
+            }
+        }
+    }
+    EXPECT_EQ(hangers, 199);
+    ASSERT_TRUE(last);
+    const float x = last->position2D().x;
+    EXPECT_NEAR(x, 999, 0.01f);
+    lookAt(x, 710, 150);
+    EXPECT_NEAR(cameraX(), x, 0.5f);
+    const Vector2 at = screen(last->position2D());
+    EXPECT_GT(at.x, 0);
+    EXPECT_LT(at.x, 1280);
 }
 } // namespace
 } // namespace dv::game

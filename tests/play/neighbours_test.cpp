@@ -426,6 +426,32 @@ TEST_F(NeighboursTest, ABootLetGoOverNiasShinsLandsOnTheLawnInFrontOfHerFeetAndN
     EXPECT_EQ(log.take("Failed to find valid hit"), 0);
 }
 
+// Nia, a neighbour built of sprites, let go by the football boot on the lawn, behind it, over it or before it, lands
+// where both stay in sight: the boot does not cover her feet, nor does she stand before it, since the lawn took her
+// for a thing and let her go down before the boot, hiding it, or behind it with her shoes under it.
+TEST_F(NeighboursTest, NiaLetGoByTheFootballBootLandsWhereHerFeetAndTheBootStayInSight) {
+    open("GardenLawn", 9.0f);
+    const Vector2 aside = thing("nia").position2D() + Vector2(-3, 0);
+    for (const float by : {0.25f, 0.1f, 0.f, -0.1f, -0.25f}) {
+        SCOPED_TRACE(format("her feet let go {} behind the boot's", by));
+        const Init& boot = thing("field_boot");
+        const Vector2 hips = partOf("nia", PELVIS) - thing("nia").position2D();
+        move("nia", boot.position2D() + Vector2(0, by) + hips);
+        ASSERT_EQ(placeOf("nia"), "LawnGround");
+        const Init& nia = thing("nia");
+        const Bounds her = nia.currentSortingData().ToBounds(nia.transform());
+        const Bounds its = boot.currentSortingData().ToBounds(boot.transform());
+        if (nia.transform().position().z < boot.transform().position().z) {
+            EXPECT_GE(shownOf(its, her), 0.45f) << "Nia at " << format("{}", nia.position2D());
+        } else {
+            EXPECT_GE(shownOf(her, its, 0.3f), 0.9f) << "Nia at " << format("{}", nia.position2D());
+        }
+        EXPECT_LT(glm::distance(nia.position2D(), boot.position2D() + Vector2(0, by)), 1.5f);
+        EXPECT_EQ(placeOf("field_boot"), "LawnGround");
+        move("nia", aside + hips);
+    }
+}
+
 // Let go higher up over a neighbour, where his body rather than his legs would hide it, a thing comes forward in front
 // of his feet too: the mitten let go over Kenji's chest landed a unit behind his feet, out of sight, where a finger
 // took Kenji instead of it.

@@ -602,7 +602,8 @@ TEST_P(RoomEditorPlayTest,
     EXPECT_EQ(darkRooms(), 1);
     leave();
 
-    // On the new house's floor, a grown-up comes out of the drawer and stands in the left room.
+    // On the new house's floor, a grown-up comes out of the drawer and stands in the left room, beside the moving
+    // things that stand along its wall rather than before them.
     visit("NewHouseGroundFloor");
     tapNamed("DrawerButton", 60);
     const Vector2 dropped = worldAt(0.35f, 0.62f);
@@ -612,7 +613,7 @@ TEST_P(RoomEditorPlayTest,
     Handle<Init> grownUp;
     for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
         if (object->HasProperty<SpineCharacter>() && object->sceneObject().isActiveInHierarchy() &&
-            std::abs(object->position2D().x - dropped.x) < 1.5f) {
+            std::abs(object->position2D().x - dropped.x) < 2.5f) {
             grownUp = object;
         }
     }

@@ -771,7 +771,7 @@ TEST_F(VisitorsTest, NothingDroppedWhereTheTruckStandsGoesBehindItUntilItHasLeft
         std::vector<Cutout> cutouts;
         thing("GroundFloorGround")
             .GetProperty<Surface>()
-            ->getCutoutsList()({0.5f, 0.5f}, 0.1f, SurfaceCutoutsBehavior::RegularItem, cutouts);
+            ->getCutoutsList()({{0.5f, 0.5f}, 0.1f, SurfaceCutoutsBehavior::RegularItem}, cutouts);
         return std::ranges::any_of(cutouts, [&](const Cutout& cutout) {
             return cutout.isRight() && std::abs(cutout.GetRightOrThrow().wp.x - truckX) < 0.01f;
         });

@@ -20,9 +20,22 @@ struct CutoutEntry {
 /// What a placed item keeps clear of: a box, circle or four-cornered collider, or a patch.
 using Cutout = Either<Handle<Collider>, CutoutEntry>;
 
-/// Appends the cut-outs that an item of that size, bottom-area height and behaviour must avoid.
-using CollectSurfaceCutouts = std::function<void(Vector2 droppableItemSize, float droppableItemDepth,
-                                                 SurfaceCutoutsBehavior behavior, std::vector<Cutout>& results)>;
+/// What is let go, as far as what it must keep clear of goes.
+struct Droppable {
+    /// Its collision box.
+    Vector2 size;
+    /// The height of its bottom area.
+    float depth = 0;
+    SurfaceCutoutsBehavior behavior = SurfaceCutoutsBehavior::RegularItem;
+    /// Somebody, whatever she is built of, who must be seen beside the others there, and keep what lies there in
+    /// sight.
+    bool isPerson = false;
+    /// The width of its bottom area, which is what is fitted in among the cut-outs. None: as wide as its box.
+    Option<float> footprintWidth;
+};
+
+/// Appends the cut-outs that an item must avoid.
+using CollectSurfaceCutouts = std::function<void(const Droppable& droppable, std::vector<Cutout>& results)>;
 
 enum class AllowPlacingOutsideColliderYTopEdge {
     Disallow = 0,

@@ -45,7 +45,7 @@ GetFinalPositionResult MoveToFitColliderWithCutoutsAnimation::GetFinalPosition(c
     const SortingData& footprint = targetData.sortingData;
     Pooled<std::vector<Cutout>> cutouts;
     if (getCutoutsList) {
-        getCutoutsList(footprint.collisionSize2D(), footprint.bottomAreaYSize(), targetData.surfaceCutoutsBehavior,
+        getCutoutsList({footprint.collisionSize2D(), footprint.bottomAreaYSize(), targetData.surfaceCutoutsBehavior},
                        *cutouts);
     }
     const CutoutEntry item{transform, transform.position2D(), footprint.collisionSize2D(),

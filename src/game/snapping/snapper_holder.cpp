@@ -81,7 +81,7 @@ void SnapperHolder::keepArrivalsOffWhatIsSnapped() {
     if (!fit || !fit->autoIncludeAlreadySnappedObjects()) {
         return;
     }
-    fit->getCutoutsList = [self = Handle(this)](Vector2, float, SurfaceCutoutsBehavior, std::vector<Cutout>& results) {
+    fit->getCutoutsList = [self = Handle(this)](const Droppable&, std::vector<Cutout>& results) {
         for (const SnappedState& state : self ? self->currentlySnapped().value() : SnappedList()) {
             if (state.isAlive()) {
                 collectCutouts(state.holderData, results);

@@ -131,7 +131,7 @@ private:
     void publishLying() { _currentlySnapped.setValue(_lying); }
     void forgetDestroyedObjects();
     bool bans(const InteractableObjectBaseInit& init) const;
-    void collectCutouts(Vector2 size, float depth, SurfaceCutoutsBehavior behavior, std::vector<Cutout>& results) const;
+    void collectCutouts(const Droppable& droppable, std::vector<Cutout>& results) const;
 
     /// Unless set: the object's collider on the surface layer, and the object's own transform.
     Handle<Collider> _cachedCollider;

@@ -78,9 +78,13 @@ struct CutoutCollector {
     Vector2 size;
     float depth;
     Behavior behavior;
+    /// It is somebody.
+    bool isSomebody;
+    /// The width of its footprint.
+    float ownWidth;
     bool isSmallItem;
-    /// A small thing lands where it and the other things lying there stay in sight, on a surface with room for one
-    /// to stand behind another.
+    /// A small thing, or somebody, lands where she and the things lying there stay in sight, on a surface with room
+    /// for one to stand behind another.
     bool keepsThingsInSight;
     MinMaxFloat window;
     std::vector<Cutout>& results;
@@ -124,14 +128,18 @@ struct CutoutCollector {
 
         const Behavior theirs = lying.backing().surfaceCutoutsBehavior();
         // What is carried about must not vanish behind somebody's legs either, where a finger could hardly find it.
-        if (isFurniture(theirs) || (behavior == Behavior::RegularItem && isPerson(lying))) {
+        if (isFurniture(theirs) || (behavior == Behavior::RegularItem && !isSomebody && isPerson(lying))) {
             keepFromBehind(lying);
         } else if (isFurniture(behavior) && theirs == Behavior::ItemsLikeCharacter) {
             keepFromInFrontOf(lying);
-        } else if (behavior == Behavior::ItemsLikeCharacter && isPerson(lying)) {
+        } else if (isSomebody && isPerson(lying)) {
             keepFromBehindPerson(lying);
         } else if (keepsThingsInSight && theirs == Behavior::RegularItem && isDrawn(lying)) {
-            keepInSightOf(lying);
+            if (isSomebody) {
+                keepThingInSight(lying);
+            } else {
+                keepInSightOf(lying);
+            }
         }
     }
 
@@ -160,6 +168,28 @@ struct CutoutCollector {
         const float lowest = top - size.y - theirShown.y + depth;
         if (lowest < back && size.x > box.x - theirShown.x) {
             addBand(other, 0, lowest, back);
+        }
+    }
+
+    /// Somebody and a thing that lies there must both stay in sight: she does not stand behind it where it covers her
+    /// feet, nor before it where her body leaves less than `VISIBLE_PART` of it showing beside her, or half of it where
+    /// it is narrower than that, or less than that above her.
+    void keepThingInSight(const InteractableObjectBaseInit& thing) const {
+        const SortingData& footprint = thing.currentSortingData();
+        const Vector2 box = footprint.collisionSize2D();
+        const float top = footprint.localCollisionCenterOffset2D().y + box.y / 2;
+        const float front = footprint.localBottomAreaBottomOffset2D().y;
+        const float back = footprint.localBottomAreaTopOffset2D().y;
+        // Behind it, her feet come to stand above its top or beside it.
+        if (top > front) {
+            addBand(thing, box.x, front, top);
+        }
+        // Before it, as far in front as her top would still cover all but too little of its height, and across where
+        // her body, wider than her feet, would leave too little of it beside her.
+        const Vector2 theirShown = glm::min(Vector2(VISIBLE_PART), box / 2.f);
+        const float lowest = top - size.y - theirShown.y + depth;
+        if (lowest < back && size.x > box.x - 2 * theirShown.x) {
+            addBand(thing, std::max(size.x - box.x + 2 * theirShown.x - ownWidth, 0.f), lowest, back);
         }
     }
 
@@ -358,8 +388,10 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
 
     const SortingData& footprint = objInit.currentSortingData();
     Pooled<std::vector<Cutout>> cutouts;
-    surface.getCutoutsList()(footprint.collisionSize2D(), footprint.bottomAreaYSize(),
-                             objInit.backing().surfaceCutoutsBehavior(), *cutouts);
+    surface.getCutoutsList()({footprint.collisionSize2D(), footprint.bottomAreaYSize(),
+                              objInit.backing().surfaceCutoutsBehavior(), isPerson(objInit),
+                              footprint.bottomArea2DSize().x},
+                             *cutouts);
     PlacementRules rules{.clampYWp = surface.clampYForCutouts(),
                          .allowOutsideLeft = allowPlacingOutsideCollidersForCutouts && continuesTo(surface, -1),
                          .allowOutsideRight = allowPlacingOutsideCollidersForCutouts && continuesTo(surface, 1)};
@@ -501,17 +533,21 @@ std::span<const Handle<Surface>> Surface::surfacesToConsiderForCutouts() const {
     return _cutoutSurfaces ? std::span(*_cutoutSurfaces) : std::span<const Handle<Surface>>();
 }
 
-void Surface::collectCutouts(Vector2 size, float depth, Behavior behavior, std::vector<Cutout>& results) const {
+void Surface::collectCutouts(const Droppable& droppable, std::vector<Cutout>& results) const {
+    const Vector2 size = droppable.size;
+    const Behavior behavior = droppable.behavior;
     const CommonArgs commonArgs = owner().maybeCommonArgs();
     const bool isSmallItem =
-        behavior == Behavior::RegularItem && commonArgs &&
+        behavior == Behavior::RegularItem && !droppable.isPerson && commonArgs &&
         commonArgs->gameSettings().globalDraggableSettings().placementOnSurfaceCutoutsSettings().IsSmallObject(size);
     const Bounds area = _cachedCollider->bounds();
     const CutoutCollector collector{size,
-                                    depth,
+                                    droppable.depth,
                                     behavior,
+                                    droppable.isPerson,
+                                    droppable.footprintWidth.GetOrElse(size.x),
                                     isSmallItem,
-                                    isSmallItem && area.size().y >= ROW_DEPTH,
+                                    (isSmallItem || droppable.isPerson) && area.size().y >= ROW_DEPTH,
                                     {area.min().x - CUTOUT_WINDOW_MARGIN, area.max().x + CUTOUT_WINDOW_MARGIN},
                                     results};
 

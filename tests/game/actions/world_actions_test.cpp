@@ -252,7 +252,7 @@ TEST_F(WorldActionsTest, WhatIsPutOutBesideAHostWhoseGroundHasNoRoomNearLiesFart
     // The ground is taken from its left end to x = 10, so that no free place is near the host.
     Surface& ground = property<Surface>("Ground");
     const std::vector<Cutout> taken = {CutoutEntry{object("Ground").getTransform(), {-2, GROUND_Y}, {24, 2}, {}}};
-    ground.setGetCutoutsList([taken](Vector2, float, SurfaceCutoutsBehavior, std::vector<Cutout>& cutouts) {
+    ground.setGetCutoutsList([taken](const Droppable&, std::vector<Cutout>& cutouts) {
         cutouts.insert(cutouts.end(), taken.begin(), taken.end());
     });
     run("hop");

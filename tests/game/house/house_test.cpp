@@ -1075,7 +1075,7 @@ TEST_F(HouseTest, TheRebuildGivesEachFloorAreaItsNeighboursItsHeightAndTheWallsT
         // The walls behind it are among what a thing landing there keeps clear of.
         ASSERT_TRUE(area->hasCutouts());
         std::vector<Cutout> cutouts;
-        area->getCutoutsList()(Vector2(0.5f, 0.5f), 0.1f, SurfaceCutoutsBehavior::RegularItem, cutouts);
+        area->getCutoutsList()({Vector2(0.5f, 0.5f), 0.1f, SurfaceCutoutsBehavior::RegularItem}, cutouts);
         EXPECT_FALSE(cutouts.empty());
     }
 }

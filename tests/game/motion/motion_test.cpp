@@ -370,9 +370,7 @@ TEST_F(MotionTest, ItemsOnAShelfSettleSideBySideAlsoWhenItIsMirrored) {
             make(R"({"MoveToFitColliderWithCutoutsAnimation": "Box"})", {0, -0.5f}));
         part("Box").setLocalScale({facing, 1, 1});
         std::vector<Cutout> taken{CutoutEntry{item, {10, 0}, {9, 9}, {}}};
-        shelf.getCutoutsList = [&](Vector2, float, SurfaceCutoutsBehavior, std::vector<Cutout>& results) {
-            results = taken;
-        };
+        shelf.getCutoutsList = [&](const Droppable&, std::vector<Cutout>& results) { results = taken; };
         EXPECT_TRUE(near(XY(*predict(shelf).position()), {10, -0.5f})) << "Its own patch is not in its way.";
 
         taken.emplace_back(CutoutEntry{part("Other"), {10.5f, 0}, {1, 2}, {}});

@@ -170,10 +170,9 @@ protected:
 private:
     void takeGround(const Cutout& taken) {
         _taken = {taken};
-        property<Surface>("Ground").setGetCutoutsList(
-            [this](Vector2, float, SurfaceCutoutsBehavior, std::vector<Cutout>& cutouts) {
-                cutouts.insert(cutouts.end(), _taken.begin(), _taken.end());
-            });
+        property<Surface>("Ground").setGetCutoutsList([this](const Droppable&, std::vector<Cutout>& cutouts) {
+            cutouts.insert(cutouts.end(), _taken.begin(), _taken.end());
+        });
     }
 
     std::vector<Cutout> _taken;
@@ -403,7 +402,7 @@ TEST_F(LandingTest, WhatIsLetGoOverACarParkedAtTheFloorsEndLandsBesideItWithoutA
     const std::vector<Cutout> taken = {
         CutoutEntry{object("Ground").getTransform(), {-11, GROUND_Y}, {car + 13.5f, 2}, {(car + 13.5f) / 2 - 2.5f, 0}},
         CutoutEntry{object("Ground").getTransform(), {car, GROUND_Y}, {beside - car, 2}, {(beside - car) / 2, 0}}};
-    ground.setGetCutoutsList([&](Vector2, float, SurfaceCutoutsBehavior, std::vector<Cutout>& cutouts) {
+    ground.setGetCutoutsList([&](const Droppable&, std::vector<Cutout>& cutouts) {
         cutouts.insert(cutouts.end(), taken.begin(), taken.end());
     });
     const float end = area.position().x - 14;

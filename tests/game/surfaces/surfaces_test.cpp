@@ -242,7 +242,7 @@ TEST_F(SurfacesTest, ThingsLandClearOfFurnitureButCarpetsDoNotCount) {
 
     const auto patchesFor = [&](Vector2 size, SurfaceCutoutsBehavior behavior) {
         std::vector<Cutout> cutouts;
-        ground.getCutoutsList()(size, 0.2f, behavior, cutouts);
+        ground.getCutoutsList()({size, 0.2f, behavior}, cutouts);
         return ToVector(cutouts, [](const Cutout& cutout) { return cutout.GetRightOrThrow(); });
     };
     const auto behind = patchesFor({1, 1}, SurfaceCutoutsBehavior::RegularItem);
@@ -277,7 +277,7 @@ TEST_F(SurfacesTest, NothingLandsBehindATruckWhileItStandsAtItsSpot) {
     auto& ground = property<Surface>("Ground");
     const auto patchesFor = [&](Vector2 size) {
         std::vector<Cutout> cutouts;
-        ground.getCutoutsList()(size, 0.2f, SurfaceCutoutsBehavior::ItemsLikeCharacter, cutouts);
+        ground.getCutoutsList()({size, 0.2f, SurfaceCutoutsBehavior::ItemsLikeCharacter, true}, cutouts);
         return ToVector(cutouts, [](const Cutout& cutout) { return cutout.GetRightOrThrow(); });
     };
     // Away, the spot brings nothing: what is cut out then is the truck lying on this floor itself.

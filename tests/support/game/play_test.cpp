@@ -118,6 +118,21 @@ Vector2 PlayTest::middleOf(const game::InteractableObjectBaseInit& thing) {
     return thing.currentSortingData().WorldPosForCollisionCenter2D(thing.transform());
 }
 
+float PlayTest::shownOf(const Bounds& behind, const Bounds& before, Option<float> upTo) {
+    const float top = upTo ? behind.min().y + *upTo : behind.max().y;
+    constexpr int STEPS = 20;
+    int shown = 0;
+    for (int column = 0; column < STEPS; ++column) {
+        for (int row = 0; row < STEPS; ++row) {
+            const Vector2 point(behind.min().x + behind.size().x * (static_cast<float>(column) + 0.5f) / STEPS,
+                                behind.min().y + (top - behind.min().y) * (static_cast<float>(row) + 0.5f) / STEPS);
+            shown += point.x <= before.min().x || point.x >= before.max().x || point.y <= before.min().y ||
+                     point.y >= before.max().y;
+        }
+    }
+    return static_cast<float>(shown) / (STEPS * STEPS);
+}
+
 Vector2 PlayTest::pickUpAndCarry(game::InteractableObjectBaseInit& thing, Vector2 to) {
     Vector2 finger = middleOf(thing);
     player.down(0, screen(finger));

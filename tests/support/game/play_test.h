@@ -48,6 +48,9 @@ protected:
     static Vector2 partOf(std::string_view id, std::string_view path);
     /// The middle of a thing's footprint, in the world.
     static Vector2 middleOf(const game::InteractableObjectBaseInit& thing);
+    /// How much of the box `behind` the box `before` leaves in sight, as a share of its area, or of the strip of it
+    /// from its bottom up to `upTo` when that is given.
+    static float shownOf(const Bounds& behind, const Bounds& before, Option<float> upTo = None);
     /// Picks a thing up and carries it in small steps until its middle is at `to`. Gives where the finger is then; it
     /// is still down.
     Vector2 pickUpAndCarry(game::InteractableObjectBaseInit& thing, Vector2 to);

@@ -427,6 +427,41 @@ TEST_F(PlacesTest, APatientLetGoBehindTheMidwifeLandsWhereAtLeastHalfOfHerShows)
     }
 }
 
+// Somebody let go before another person standing on Home's ground floor, or over her feet, lands where at least half
+// of the other shows beside her or above her: she came down in front of the other and hid nearly all of her, as
+// nothing kept people from standing before people.
+TEST_F(PlacesTest, SomebodyLetGoBeforeAnotherPersonLandsWhereAtLeastHalfOfTheOtherShows) {
+    showMap();
+    visit("HomeGroundFloor");
+    lookAt(-2);
+    stepSeconds(1);
+    const auto spawn = [&](float x) {
+        const auto spawned =
+            Spawning::Spawn(Vector3(x, -2.6f, 0), {"characters/grown_up"}, commonArgs(), {.fall = true});
+        EXPECT_TRUE(spawned);
+        stepSeconds(1);
+        return nameOf(spawned->interactableInit());
+    };
+    const std::string standing = spawn(-1);
+    const std::string visitor = spawn(-4);
+    const Init& other = thing(standing);
+    const Vector2 feet = other.position2D();
+    const float hips = partOf(visitor, "Hips").y - thing(visitor).position2D().y;
+    for (const Vector2& before : {Vector2(0, -0.3f), Vector2(0.2f, -0.5f), Vector2(-0.1f, -0.1f)}) {
+        SCOPED_TRACE(format("{}", before));
+        carryByHead(visitor, feet + before + Vector2(0, hips));
+        const Init& her = thing(visitor);
+        const Bounds own = her.currentSortingData().ToBounds(her.transform());
+        const Bounds behind = other.currentSortingData().ToBounds(other.transform());
+        const bool inFront = her.transform().position().z < other.transform().position().z;
+        EXPECT_GE(inFront ? shownOf(behind, own) : shownOf(own, behind), 0.45f)
+            << "at " << format("{}", her.position2D()) << ", the other's feet at " << format("{}", feet);
+        EXPECT_LT(glm::distance(her.position2D(), feet + before), 1.5f);
+        EXPECT_TRUE(player.reach(her.sceneObject().name()));
+        EXPECT_TRUE(player.reach(other.sceneObject().name()));
+    }
+}
+
 // Small things let go where others lie on the lawn, behind them or before them, land where each of them stays in
 // sight: a cookie let go behind the football boot, a ball behind the picnic's banana and grapes and a cup before the
 // cookie came down where what stood before them hid them, or they hid it, as there was nothing to keep them apart.

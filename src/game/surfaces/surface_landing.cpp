@@ -134,6 +134,7 @@ struct CutoutCollector {
             keepFromInFrontOf(lying);
         } else if (isSomebody && isPerson(lying)) {
             keepFromBehindPerson(lying);
+            keepFromBeforePerson(lying);
         } else if (keepsThingsInSight && theirs == Behavior::RegularItem && isDrawn(lying)) {
             if (isSomebody) {
                 keepThingInSight(lying);
@@ -190,6 +191,19 @@ struct CutoutCollector {
         const float lowest = top - size.y - theirShown.y + depth;
         if (lowest < back && size.x > box.x - 2 * theirShown.x) {
             addBand(thing, std::max(size.x - box.x + 2 * theirShown.x - ownWidth, 0.f), lowest, back);
+        }
+    }
+
+    /// Somebody let go before another person must leave at least half of her showing, above or beside her.
+    void keepFromBeforePerson(const InteractableObjectBaseInit& person) const {
+        const SortingData& footprint = person.currentSortingData();
+        const float middle = footprint.localCollisionCenterOffset2D().y;
+        const float front = footprint.localBottomAreaBottomOffset2D().y;
+        // Her feet stand so far in front that her top is below the other's middle, or so far aside that her body
+        // reaches no further in than the other's middle.
+        const float lowest = middle - size.y + depth;
+        if (lowest < front) {
+            addBand(person, std::max(size.x - ownWidth, 0.f), lowest, front);
         }
     }
 

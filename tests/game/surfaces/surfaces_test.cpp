@@ -312,9 +312,9 @@ TEST_F(SurfacesTest, NothingLandsBehindATruckWhileItStandsAtItsSpot) {
     EXPECT_TRUE(near(spawn("doll", {0, -2}).position2D(), {0, -2.71f}, 0.02f));
 
     // A truck that has gone again brings nothing. The doll let go before it lies there now, and keeps another person
-    // from standing where it hides her, as much as its own feet take.
+    // from standing where it hides her or where she hides it, as much as its own feet take.
     truck.arrived.setValue(false);
-    EXPECT_EQ(patchesFor({1, 1.5f}).size(), own + 2);
+    EXPECT_EQ(patchesFor({1, 1.5f}).size(), own + 3);
 
     // The house draws the truck among what lies on the floor, where it stands, arrived or not.
     const auto riders = roomEditorRoomParts().ridersOf(object("Spot"));

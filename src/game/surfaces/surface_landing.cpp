@@ -144,16 +144,25 @@ struct CutoutCollector {
         }
     }
 
+    /// What a thing lying there covers, in its own frame: its box, the height of its top, and the front and the back
+    /// of its footprint.
+    struct Outline {
+        Vector2 box;
+        float top, front, back;
+    };
+    static Outline outlineOf(const InteractableObjectBaseInit& lying) {
+        const SortingData& footprint = lying.currentSortingData();
+        const Vector2 box = footprint.collisionSize2D();
+        return {box, footprint.localCollisionCenterOffset2D().y + box.y / 2,
+                footprint.localBottomAreaBottomOffset2D().y, footprint.localBottomAreaTopOffset2D().y};
+    }
+
     /// A small thing and another that lies there must both stay in sight, whichever of them comes to stand in front:
     /// neither may stand where the one in front leaves less than `VISIBLE_PART` of the one behind showing, or half of
     /// it where it is smaller than that, above it or beside it. Small things side by side are fine, even with their
     /// footprints overlapping, and so is one behind another that is too low or too narrow to hide it.
     void keepInSightOf(const InteractableObjectBaseInit& other) const {
-        const SortingData& footprint = other.currentSortingData();
-        const Vector2 box = footprint.collisionSize2D();
-        const float top = footprint.localCollisionCenterOffset2D().y + box.y / 2;
-        const float front = footprint.localBottomAreaBottomOffset2D().y;
-        const float back = footprint.localBottomAreaTopOffset2D().y;
+        const auto [box, top, front, back] = outlineOf(other);
         // Behind the other, from the front of its footprint up to where enough of this one shows above it, and across
         // where too little of it shows beside it. What is kept out of it is this one's footprint, as wide as itself.
         const Vector2 ownShown = glm::min(Vector2(VISIBLE_PART), size / 2.f);
@@ -176,11 +185,7 @@ struct CutoutCollector {
     /// feet, nor before it where her body leaves less than `VISIBLE_PART` of it showing beside her, or half of it where
     /// it is narrower than that, or less than that above her.
     void keepThingInSight(const InteractableObjectBaseInit& thing) const {
-        const SortingData& footprint = thing.currentSortingData();
-        const Vector2 box = footprint.collisionSize2D();
-        const float top = footprint.localCollisionCenterOffset2D().y + box.y / 2;
-        const float front = footprint.localBottomAreaBottomOffset2D().y;
-        const float back = footprint.localBottomAreaTopOffset2D().y;
+        const auto [box, top, front, back] = outlineOf(thing);
         // Behind it, her feet come to stand above its top or beside it.
         if (top > front) {
             addBand(thing, box.x, front, top);

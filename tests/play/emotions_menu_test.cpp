@@ -224,5 +224,41 @@ TEST_F(EmotionsMenuTest, AWayOfLyingThatArrivesAfterSheWasTakenOutOfTheBedIsNotS
     EXPECT_EQ(bed->TryGetSnappedInits().size(), 1u);
 }
 
+// The character editor's window covers the location, and nothing of the menu stands over it: the menu goes the moment
+// the window shows, and comes back on the same girl when it has closed.
+TEST_F(EmotionsMenuTest, TheCharacterEditorOpensWithNothingOfTheMenuOverItsWindow) {
+    constexpr auto MIA = "characters/child%mia";
+    showMap();
+    visit("HomeGroundFloor");
+    player.drag(screen(partOf(MIA, "Figure/Head/Grip")), screen(partOf(MIA, "Figure/Head/Grip")) + Vector2(-300, 30));
+    stepSeconds(2);
+    ASSERT_NE(menuState().kind, EmotionsMenuState::Kind::Hidden);
+    const auto menus = engine::app().scenes().components<EmotionsMenuUI>();
+    ASSERT_EQ(menus.size(), 1u);
+    const engine::SceneObject* mainButton = menus.front()->sceneObject().find("EmotionsMain");
+    ASSERT_NE(mainButton, nullptr);
+    ASSERT_TRUE(mainButton->isActiveInHierarchy());
+
+    player.tap("CharacterEditor");
+    int framesWithTheWindow = 0;
+    int framesWithTheMenuOverIt = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        step(1);
+        if (commonArgs().characterEditorIsVisibleRx().value()) {
+            ++framesWithTheWindow;
+            framesWithTheMenuOverIt += mainButton->isActiveInHierarchy() ? 1 : 0;
+        }
+    }
+    ASSERT_GT(framesWithTheWindow, 60);
+    EXPECT_EQ(framesWithTheMenuOverIt, 0);
+
+    player.tap("Close");
+    player.until("BackToMap", 300);
+    stepSeconds(1.5f);
+    EXPECT_TRUE(mainButton->isActiveInHierarchy());
+    EXPECT_NE(menuState().kind, EmotionsMenuState::Kind::Hidden);
+    leave();
+}
+
 } // namespace
 } // namespace dv::game

@@ -75,6 +75,15 @@ private:
                                 }),
             };
             _init = makeOwned<EmotionsMenuUIInit>(backing, std::move(inputs), _args.tracker, commonArgs);
+            // The character editor's window covers the location, but its wall and floor are drawn with the world,
+            // under the HUD: the menu goes at once when the window shows, rather than folding away over it, and
+            // comes back as it stands then when the window has gone.
+            _args.characterEditorIsVisibleRx.Subscribe(_args.tracker,
+                                                       [menu = Handle(&backing.sceneObject())](bool editorIsVisible) {
+                                                           if (menu) {
+                                                               menu->setActive(!editorIsVisible);
+                                                           }
+                                                       });
         } catch (const TaskCancelled&) {
             throw;
         } catch (...) {

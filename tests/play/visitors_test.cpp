@@ -16,6 +16,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/panel_in_sight.h"
+#include "game/characters/character.h"
 #include "game/clickables/toggle_clickable.h"
 #include "game/delivery/enum_input.h"
 #include "game/delivery/truck.h"
@@ -24,6 +25,7 @@
 #include "game/motion/cutouts.h"
 #include "game/moving_toys/moving_robot.h"
 #include "game/moving_toys/remote_car.h"
+#include "game/neighbours/character.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/patients/patients_init.h"
@@ -868,7 +870,7 @@ TEST_F(VisitorsTest, WhatLiesOrIsLetGoWhereTheGardensTruckStandsIsNotHiddenByItA
         std::size_t looked = 0;
         for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
             const Vector3 at = object->sceneObject().transform().position();
-            if (within(object->sceneObject()) || holderObjectOf(*object) || std::abs(at.x - parkedAt) > 2.6f ||
+            if (within(object->sceneObject()) || holderObjectOf(*object) || std::abs(at.x - parkedAt) > 3.2f ||
                 !hasPlaceOnScreen(*object)) {
                 continue;
             }
@@ -954,6 +956,64 @@ TEST_F(VisitorsTest, WhatLiesOrIsLetGoWhereTheGardensTruckStandsIsNotHiddenByItA
         EXPECT_TRUE(onTheLawn(thing(id))) << id;
         EXPECT_LT(glm::distance(thing(id).position2D(), before[id]), 0.01f) << id;
     }
+}
+
+// At first start the neighbours stand on the lawn, the nearest of them beside the garden's truck stop: the truck that
+// drives in there covers none of them, nor does anyone stand over it.
+TEST_F(VisitorsTest, TheGardensTruckStopsClearOfEverybodyOnTheLawnAtFirstStart) {
+    using T = TruckController::State;
+    const auto truck = [] { return std::ref(dynamic_cast<TruckControllerInit&>(thing("GardenTruck"))); };
+    const auto truckState = [&truck] { return truck().get().state().value().state; };
+    showMap();
+    visit("GardenLawn");
+    lookAt(26);
+    ASSERT_TRUE(stepUntil([&] { return truckState() == T::DrivingOut; }));
+    player.until("Truck/Order/Button");
+    player.tap("Truck/Order/Button");
+    stepSeconds(0.5f);
+    player.tap("Fruits");
+    player.until("Truck/Panel/Bubble/Claim", 45 * 60);
+    player.tap("Truck/Panel/Bubble/Claim");
+    ASSERT_TRUE(stepUntil([&] { return truckState() == T::ArrivedFull && truck().get().hasArrived(); }, 400));
+    stepSeconds(2);
+
+    const Rect body = Handle(thing("GardenTruck").sceneObject().find("Van/Picture"))
+                          ->requireComponent<SpriteRenderer>()
+                          .bounds()
+                          .rect();
+    int nearby = 0;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        if (!object->GetProperty<SpineCharacter>() && !dynamic_cast<const CharacterInit*>(object.get())) {
+            continue;
+        }
+        std::vector<Bounds> pictures;
+        Option<Bounds> drawn;
+        for (const engine::Renderer* picture :
+             object->sceneObject().componentsInChildren<engine::Renderer>(engine::Inactive::Skip)) {
+            if (picture->isActiveAndEnabled() && picture->bounds().size().y > 0) {
+                pictures.push_back(picture->bounds());
+                if (drawn) {
+                    drawn->enclose(picture->bounds());
+                } else {
+                    drawn = picture->bounds();
+                }
+            }
+        }
+        if (!drawn || std::abs(drawn->center.x - body.center().x) > 5) {
+            continue;
+        }
+        ++nearby;
+        // The legs and what is worn on them: the pictures of the lower half of the figure.
+        for (const Bounds& picture : pictures) {
+            if (picture.max().y < drawn->center.y) {
+                EXPECT_FALSE(picture.rect().overlaps(body))
+                    << object->sceneObject().name() << " stands from x " << picture.min().x << " to " << picture.max().x
+                    << ", the truck from " << body.x << " to " << body.x + body.width;
+            }
+        }
+    }
+    EXPECT_GT(nearby, 0) << "Somebody stands near the truck";
+    shot("garden_truck_clear_of_the_neighbours");
 }
 
 // A garden saved before its truck had a spot opens with the spot lying on the lawn where the truck stands.

@@ -11,6 +11,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/text/text_mesh.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
 #include "game/characters/character_save_data.h"
@@ -599,6 +601,33 @@ TEST_F(MachinesTest, TheBeltCarriesABlockToItsEndAndStillRunsAfterARestart) {
     player.tap(screen(partOf("ConveyorBelt", "Switch")));
     step(2);
     EXPECT_EQ(treadRuns(), 0);
+}
+
+// A block let go on the belt's legs, below the belt itself, falls to the floor at the belt's foot, and lies there in
+// sight: the gravity chamber's stick beside the tank stands lower, in front, and hides nothing of it.
+TEST_F(MachinesTest, ABlockLetGoOnTheBeltsLegsLandsOnTheFloorInSight) {
+    showMap();
+    visit("WorkshopGroundFloor");
+    stepSeconds(1);
+    player.drag("block_sky", "ConveyorBelt");
+    stepSeconds(2);
+    Init& block = thing("chamber_block_sky");
+    EXPECT_EQ(lyingOn("chamber_block_sky"), "LabGround");
+    // Where the block's picture and the chamber's stick would share the screen, the block is drawn in front.
+    engine::SceneObject& panel = *Handle(thing("GravityChamber").sceneObject().find("Panel"));
+    Vector2 low(std::numeric_limits<float>::max());
+    Vector2 high(std::numeric_limits<float>::lowest());
+    for (const Vector3& corner : Handle(panel.find("Stick"))->requireComponent<engine::UiRect>().worldCorners()) {
+        low = glm::min(low, Vector2(corner));
+        high = glm::max(high, Vector2(corner));
+    }
+    const engine::Renderer& picture = *block.sceneObject().componentsInChildren<engine::Renderer>().front();
+    const engine::DrawOrder blockOrder{picture.sortingLayer(), picture.sortingOrder(), picture.bounds().center.z,
+                                       picture.serial()};
+    EXPECT_TRUE(!picture.bounds().rect().overlaps(Rect::fromMinMax(low, high)) ||
+                panel.requireComponent<engine::Canvas>().drawOrder().isBehind(blockOrder))
+        << "The block lies at " << block.position2D().x << ", " << block.position2D().y << ", behind the stick";
+    EXPECT_TRUE(player.reach("block_sky"));
 }
 
 TEST_F(MachinesTest, TheExpectingMumHasHerBabyInTheDeliveryRoomAndItSleepsInACotAfterARestart) {

@@ -1295,29 +1295,53 @@ TEST_F(PeopleTest, TappingTheSofaHasWhoeverSitsOnItsRightLieDownDozeAndSitUpAgai
 
 // Let go standing on the floor in front of a seat, whose box the head and the shoulders reach over, somebody stands
 // there, also further to the front of the room; let go with the hips on the seat, or lifted off the floor with them a
-// little below it, as on the front of a cushion or lowered onto a mattress, they sit or lie on it. A newcomer is
-// spawned beside the seat.
+// little below it, as on the front of a cushion or lowered onto a mattress, they sit or lie on it. A bed takes whoever
+// is let go with the face over its blanket as drawn, though the hips hang below the mattress, as they do for a child
+// carried there by the head; standing at its foot, a grown-up's face is far above the blanket. A newcomer is spawned
+// beside the seat.
 TEST_F(PeopleTest, SomebodyLetGoStandingInFrontOfASeatStandsAndOneLetGoWithTheHipsOnItSits) {
     const struct {
         std::string floor, seat, who;
         // How far below the seat the hips may be let go, lifted, and still sit; 0 for not at all.
         float lifted = 0;
+        // At how many of the two places in front, at its foot and further to the front, they stand; at the others
+        // the face is over a bed's blanket.
+        int standsInFront = 2;
+        // Where a finger at the head lets go of them with the face over the blanket, from the bed's foot on the floor.
+        std::vector<Vector2> byTheHead = {};
     } seats[] = {{"HomeGroundFloor", "Sofa/LeftSeat", "theo", 0.3f},
                  {"HomeGroundFloor", "Sofa/RightSeat", "characters/grown_up", 0.1f},
                  {"HomeGroundFloor", "Sofa/LeftSeat", "characters/baby", 0.2f},
                  {"HomeGroundFloor", "KitchenChair/Seat", "mia", 0.25f},
-                 {"HomeFirstFloor", "ChildBed/Sleeper", "characters/child", 0.3f},
-                 {"HomeFirstFloor", "Bed/Sleeper", "characters/elder", 0.3f},
+                 {"HomeFirstFloor",
+                  "ChildBed/Sleeper",
+                  "characters/child",
+                  0.3f,
+                  1,
+                  {{-0.08f, 1.1f}, {0.62f, 1.f}, {-0.08f, 1.6f}, {-0.88f, 1.4f}}},
+                 {"HomeFirstFloor", "Bed/Sleeper", "characters/elder", 0.3f, 1},
+                 {"HomeFirstFloor",
+                  "Bed/Sleeper",
+                  "characters/child",
+                  0.3f,
+                  1,
+                  {{-0.08f, 1.1f}, {0.62f, 1.f}, {-0.08f, 1.6f}, {-0.88f, 1.4f}}},
                  {"HomeAttic", "Stool/Seat", "characters/child", 0.1f},
                  {"HomeAttic", "BeanBag/Seat", "characters/child"},
                  {"ClinicGroundFloor", "WaitingBench/LeftSeat", "characters/child", 0.3f},
                  {"ClinicGroundFloor", "WaitingBench/MiddleSeat", "characters/grown_up"},
                  {"ClinicGroundFloor", "WaitingBench/RightSeat", "characters/baby", 0.2f},
-                 {"ClinicWards", "MintBed/Sleeper", "characters/grown_up", 0.3f},
+                 {"ClinicWards", "MintBed/Sleeper", "characters/grown_up", 0.3f, 1},
+                 {"ClinicWards",
+                  "MintBed/Sleeper",
+                  "characters/child",
+                  0.3f,
+                  0,
+                  {{0.f, 1.33f}, {-0.3f, 1.33f}, {0.8f, 1.13f}, {-1.2f, 1.83f}, {0.15f, 2.f}}},
                  {"ClinicWards", "LeftCot/Sleeper", "characters/baby", 0.15f}};
     showMap();
     std::string shown;
-    for (const auto& [floor, seat, newcomer, lifted] : seats) {
+    for (const auto& [floor, seat, newcomer, lifted, standsInFront, byTheHead] : seats) {
         SCOPED_TRACE(format("{} on {}", newcomer, seat));
         if (floor != shown) {
             if (!shown.empty()) {
@@ -1326,7 +1350,8 @@ TEST_F(PeopleTest, SomebodyLetGoStandingInFrontOfASeatStandsAndOneLetGoWithTheHi
             visit(floor);
             shown = floor;
         }
-        const float ground = thing(seat.substr(0, seat.find('/'))).transform().position().y;
+        const Vector2 foot = thing(seat.substr(0, seat.find('/'))).position2D();
+        const float ground = foot.y;
         const Vector2 at(thing(seat).transform().position().x,
                          thing(seat).GetProperty<ICustomSnapperHolder>()->GetSnapParent().position().y);
         lookAt(at.x);
@@ -1339,8 +1364,13 @@ TEST_F(PeopleTest, SomebodyLetGoStandingInFrontOfASeatStandsAndOneLetGoWithTheHi
         }
         const float hips = partOf(who, "Hips").y - thing(who).position2D().y;
         ASSERT_LT(ground + hips, at.y) << "Standing, the hips are below the seat.";
+        int place = 0;
         for (const float feet : {ground, ground - 0.6f}) {
             move(who, {at.x, feet + hips});
+            if (place++ >= standsInFront) {
+                EXPECT_EQ(placeOf(who), seat) << "let go with the feet " << ground - feet << " to the front";
+                continue;
+            }
             EXPECT_FALSE(holderObjectOf(thing(who))) << "let go with the feet " << ground - feet << " to the front";
             EXPECT_LE(thing(who).position2D().y, ground + 0.1f) << "On the floor at its foot.";
             // Let go behind the child who stands before the clinic's bench, she steps aside as far as she must to
@@ -1353,9 +1383,29 @@ TEST_F(PeopleTest, SomebodyLetGoStandingInFrontOfASeatStandsAndOneLetGoWithTheHi
                 EXPECT_EQ(placeOf(who), seat) << "let go with the hips " << over << " over the seat";
             }
         }
+        for (const Vector2& head : byTheHead) {
+            Vector2 finger = partOf(who, "Figure/Head/Grip");
+            player.down(0, screen(finger));
+            step(15);
+            for (int frame = 0; frame < 50; ++frame) {
+                finger += (foot + head - partOf(who, "Figure/Head/Grip")) * 0.15f;
+                player.move(0, screen(finger));
+            }
+            step(15);
+            ASSERT_EQ(placeOf(who), "nothing");
+            EXPECT_LT(partOf(who, "Hips").y, at.y - hips) << "The hips hang below the mattress.";
+            player.up(0);
+            stepSeconds(1.5f);
+            EXPECT_EQ(placeOf(who), seat) << "let go by the head at " << head.x << ", " << head.y;
+        }
         std::string name = seat;
         std::ranges::replace(name, '/', '_');
         picture(name);
+        if (who != newcomer) {
+            // Out of the way of whoever comes next.
+            Spawning::UnsnapEverythingAndDestroy(thing(who), commonArgs(), Spawning::DeletePurpose::ForceDestroy);
+            stepSeconds(0.5f);
+        }
     }
 }
 

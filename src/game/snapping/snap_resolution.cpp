@@ -1,5 +1,7 @@
 #include "game/snapping/snap_resolution.h"
 
+#include "engine/collision/collider.h"
+#include "engine/render/renderer.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/objects/init_parameters.h"
@@ -50,8 +52,49 @@ float floorUnder(const ICustomSnapperHolder& holder) {
     return (group ? group->GetInit() : seat).transform().position().y;
 }
 
-bool wouldSitThere(const IResolvedSnapTypePair& pair, const ICustomSnapperHolder& holder,
-                   const ICustomSnapper& snapper) {
+/// A holder that draws something over whoever it takes, as a bed its blanket, takes somebody whose
+/// face is over that as drawn, even while the hips hang below it: carried by the head, a child's body hangs over the
+/// blanket with the hips well below the mattress. The face is this far up from the hips to the top of the body's box,
+/// and may be this much of the body's height above the top of what is drawn, as a chin on the blanket's edge. Standing
+/// on the floor beside a bed, a grown-up or a child has the face above the blanket and stays standing.
+constexpr float FACE_UP_THE_BODY = 0.8f;
+constexpr float FACE_OVER_THE_TOP = 0.05f;
+
+/// From the bottom to the top of what the holder itself draws in front of whoever it takes. What the group that it is
+/// part of draws in front of it all, such as a sofa's front, does not count: it covers the seat as well as a bed.
+Option<std::pair<float, float>> drawnInFront(const ICustomSnapperHolder& holder) {
+    const Option<ObjectInFront> front = holder.objectInFront();
+    if (!front || !front->transform()) {
+        return None;
+    }
+    Option<std::pair<float, float>> drawn;
+    for (const engine::Renderer* renderer :
+         front->transform()->sceneObject().componentsInChildren<engine::Renderer>()) {
+        if (!renderer->isActiveAndEnabled()) {
+            continue;
+        }
+        const Bounds bounds = renderer->bounds();
+        drawn = drawn ? std::pair(std::min(drawn->first, bounds.min().y), std::max(drawn->second, bounds.max().y))
+                      : std::pair(bounds.min().y, bounds.max().y);
+    }
+    return drawn;
+}
+
+bool liesUnderWhatIsDrawn(const ICustomSnapperHolder& holder, float hips, float feet, const Handle<Collider>& body) {
+    if (!body) {
+        return false;
+    }
+    const Option<std::pair<float, float>> drawn = drawnInFront(holder);
+    if (!drawn) {
+        return false;
+    }
+    const float top = body->bounds().max().y;
+    const float face = hips + FACE_UP_THE_BODY * (top - hips);
+    return face >= drawn->first && face <= drawn->second + FACE_OVER_THE_TOP * (top - feet);
+}
+
+bool wouldSitThere(const IResolvedSnapTypePair& pair, const ICustomSnapperHolder& holder, const ICustomSnapper& snapper,
+                   const Handle<Collider>& body) {
     if (!pair.asCharacter()) {
         return true;
     }
@@ -61,7 +104,8 @@ bool wouldSitThere(const IResolvedSnapTypePair& pair, const ICustomSnapperHolder
     const float size = std::max(hips - feet, SMALLEST_HIPS_HEIGHT);
     const float seat = holder.GetSnapParent(&person).position().y;
     return hips >= seat - HIPS_ON_THE_SEAT * size ||
-           (feet > floorUnder(holder) + FEET_OFF_THE_FLOOR * size && hips >= seat - HIPS_BELOW_THE_SEAT * size);
+           (feet > floorUnder(holder) + FEET_OFF_THE_FLOOR * size && hips >= seat - HIPS_BELOW_THE_SEAT * size) ||
+           liesUnderWhatIsDrawn(holder, hips, feet, body);
 }
 
 /// Two of the refusals still make an interaction, since letting go may craft something or fill a bag.
@@ -71,9 +115,10 @@ bool startsInteraction(const CanSnapSomethingOnItResult& answer) {
 }
 
 OnReleaseResult release(Handle<ICustomSnapperHolder> holder, Handle<ICustomSnapper> snapper,
-                        const IResolvedSnapTypePair& pair, CommonArgs commonArgs) {
+                        const IResolvedSnapTypePair& pair, const Handle<TriggerForwarder>& snapperSide,
+                        CommonArgs commonArgs) {
     if (!holder || !snapper || !commonArgs || holder->GetInit().wasDestroyed() ||
-        !wouldSitThere(pair, *holder, *snapper)) {
+        !wouldSitThere(pair, *holder, *snapper, snapperSide ? snapperSide->cachedCollider() : Handle<Collider>())) {
         return OnReleaseResult::ShouldDrop;
     }
     if (holder->currentlySnapped().value().find(snapper->GetInit())) {
@@ -131,8 +176,8 @@ Option<ResolvedInteractions> TryResolveCustomSnapper(const TriggerEvaluation& tr
     }
     return ResolvedInteractions{
         .type = InteractionType::Snapping,
-        .onRelease = [holder, snapper, pair = *pair,
-                      args = CommonArgs(commonArgs)] { return release(holder, snapper, pair, args); },
+        .onRelease = [holder, snapper, pair = *pair, body = dragged.forwarder,
+                      args = CommonArgs(commonArgs)] { return release(holder, snapper, pair, body, args); },
         .onTriggerExit = hoverHandler(*pair, &DefaultHolderType::onUnHoverActions, dragged.init, commonArgs),
         .onTriggerEnter = hoverHandler(*pair, &DefaultHolderType::onHoverActions, dragged.init, commonArgs)};
 }

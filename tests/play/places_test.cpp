@@ -489,10 +489,11 @@ TEST_F(PlacesTest, SmallThingsLetGoWhereOthersLieOnTheLawnLandWhereEachStaysInSi
     EXPECT_GE(shownPart(thing("picnic_banana")), 0.45f);
 }
 
-// A patient let go over a ward's bed, too low to lie in it, with her feet about its front, stands in front of it,
-// where it does not hide her: she stood in the narrow stretch of floor between the bed and the wall, where the bed and
-// the nurse before it hid all but her hair, as what the bed stood on reached no further back than its front.
-TEST_F(PlacesTest, APatientLetGoWithHerFeetAtTheFrontOfAWardsBedStandsBeforeIt) {
+// A patient carried by the head to a ward's bed and let go with her feet about its front, her face over its blanket,
+// lies in it; let go further to the front, with her face below the blanket, she stands in front of it, where it does
+// not hide her: she once stood in the narrow stretch of floor between the bed and the wall, where the bed and the
+// nurse before it hid all but her hair, as what the bed stood on reached no further back than its front.
+TEST_F(PlacesTest, APatientLetGoWithHerFeetAtTheFrontOfAWardsBedLiesInItAndFurtherToTheFrontStandsBeforeIt) {
     showMap();
     visit("ClinicWards");
     for (const char* name : {"MintBed", "PinkBed"}) {
@@ -507,11 +508,13 @@ TEST_F(PlacesTest, APatientLetGoWithHerFeetAtTheFrontOfAWardsBedStandsBeforeIt) 
         const float hips = partOf(patient, "Hips").y - thing(patient).position2D().y;
         for (const float feet : {-0.1f, 0.f, 0.1f, 0.25f}) {
             carryByHead(patient, bed + Vector2(0.3f, feet + hips));
-            const Vector2 at = thing(patient).position2D();
-            EXPECT_EQ(placeOf(patient), "WardsGround") << "let go " << feet << " behind its front";
-            EXPECT_LT(at.y, bed.y) << "let go " << feet << " behind its front, she stands " << at.y - bed.y;
-            EXPECT_GT(at.y, bed.y - 0.5f) << "let go " << feet << " behind its front";
+            EXPECT_EQ(placeOf(patient), std::string(name) + "/Sleeper") << "let go " << feet << " behind its front";
         }
+        carryByHead(patient, bed + Vector2(0.3f, hips - 1.5f));
+        const Vector2 at = thing(patient).position2D();
+        EXPECT_EQ(placeOf(patient), "WardsGround");
+        EXPECT_LT(at.y, bed.y) << "she stands " << at.y - bed.y << " behind its front";
+        EXPECT_GT(at.y, bed.y - 1.7f);
     }
 }
 

@@ -52,11 +52,12 @@ float floorUnder(const ICustomSnapperHolder& holder) {
     return (group ? group->GetInit() : seat).transform().position().y;
 }
 
-/// A holder that draws something over whoever it takes, as a bed its blanket, takes somebody whose
-/// face is over that as drawn, even while the hips hang below it: carried by the head, a child's body hangs over the
-/// blanket with the hips well below the mattress. The face is this far up from the hips to the top of the body's box,
-/// and may be this much of the body's height above the top of what is drawn, as a chin on the blanket's edge. Standing
-/// on the floor beside a bed, a grown-up or a child has the face above the blanket and stays standing.
+/// A holder that draws something over whoever it takes, as a bed its blanket, takes somebody let go with the face over
+/// that as drawn, even while the hips hang below it: carried by the head, a child's body hangs over the blanket with
+/// the hips well below the mattress. Lifted off the floor that it stands on, with the face no lower than the bottom of
+/// what is drawn, they are taken however low the hips hang. The face is this far up from the hips to the top of the
+/// body's box, and may be this much of the body's height above the top of what is drawn, as a chin on the blanket's
+/// edge. A grown-up standing at a bed's foot has the face far above its blanket, and stays standing.
 constexpr float FACE_UP_THE_BODY = 0.8f;
 constexpr float FACE_OVER_THE_TOP = 0.05f;
 
@@ -80,7 +81,8 @@ Option<std::pair<float, float>> drawnInFront(const ICustomSnapperHolder& holder)
     return drawn;
 }
 
-bool liesUnderWhatIsDrawn(const ICustomSnapperHolder& holder, float hips, float feet, const Handle<Collider>& body) {
+bool liesUnderWhatIsDrawn(const ICustomSnapperHolder& holder, float hips, float feet, bool lifted,
+                          const Handle<Collider>& body) {
     if (!body) {
         return false;
     }
@@ -90,7 +92,7 @@ bool liesUnderWhatIsDrawn(const ICustomSnapperHolder& holder, float hips, float 
     }
     const float top = body->bounds().max().y;
     const float face = hips + FACE_UP_THE_BODY * (top - hips);
-    return face >= drawn->first && face <= drawn->second + FACE_OVER_THE_TOP * (top - feet);
+    return face >= drawn->first && (lifted || face <= drawn->second + FACE_OVER_THE_TOP * (top - feet));
 }
 
 bool wouldSitThere(const IResolvedSnapTypePair& pair, const ICustomSnapperHolder& holder, const ICustomSnapper& snapper,
@@ -103,9 +105,9 @@ bool wouldSitThere(const IResolvedSnapTypePair& pair, const ICustomSnapperHolder
     const float feet = person.transform().position().y;
     const float size = std::max(hips - feet, SMALLEST_HIPS_HEIGHT);
     const float seat = holder.GetSnapParent(&person).position().y;
-    return hips >= seat - HIPS_ON_THE_SEAT * size ||
-           (feet > floorUnder(holder) + FEET_OFF_THE_FLOOR * size && hips >= seat - HIPS_BELOW_THE_SEAT * size) ||
-           liesUnderWhatIsDrawn(holder, hips, feet, body);
+    const bool lifted = feet > floorUnder(holder) + FEET_OFF_THE_FLOOR * size;
+    return hips >= seat - HIPS_ON_THE_SEAT * size || (lifted && hips >= seat - HIPS_BELOW_THE_SEAT * size) ||
+           liesUnderWhatIsDrawn(holder, hips, feet, lifted, body);
 }
 
 /// Two of the refusals still make an interaction, since letting go may craft something or fill a bag.

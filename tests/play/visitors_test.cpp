@@ -103,6 +103,19 @@ protected:
         ASSERT_TRUE(stepUntil([] { return taxiState() == S::ArrivedFull; }, 400));
         stepSeconds(1);
     }
+    static TruckControllerInit& gardenTruck() { return dynamic_cast<TruckControllerInit&>(thing("GardenTruck")); }
+    /// Opens the lawn by the garden's truck, waits for the truck to be ready, and orders these goods from it.
+    void orderFromTheGardensTruck(const std::string& goods) {
+        showMap();
+        visit("GardenLawn");
+        lookAt(26);
+        ASSERT_TRUE(
+            stepUntil([] { return gardenTruck().state().value().state == TruckController::State::DrivingOut; }));
+        player.until("Truck/Order/Button");
+        player.tap("Truck/Order/Button");
+        stepSeconds(0.5f);
+        player.tap(goods);
+    }
     /// Drags a thing by the middle of its collider and lets go there.
     void carry(const Init& item, Vector2 to, float secondsAfter = 1.5f) {
         player.drag(screen(item.currentSortingData().WorldPosForCollisionCenter2D(item.transform())), screen(to));
@@ -680,14 +693,7 @@ TEST_F(VisitorsTest, WhatIsPutBackIntoTheTruckAsItSetsOffKeepsItStandingUntilItI
     using T = TruckController::State;
     const auto truck = [] { return std::ref(dynamic_cast<TruckControllerInit&>(thing("GardenTruck"))); };
     const auto truckState = [&truck] { return truck().get().state().value().state; };
-    showMap();
-    visit("GardenLawn");
-    lookAt(26);
-    ASSERT_TRUE(stepUntil([&] { return truckState() == T::DrivingOut; }));
-    player.until("Truck/Order/Button");
-    player.tap("Truck/Order/Button");
-    stepSeconds(0.5f);
-    player.tap("Vegetables");
+    ASSERT_NO_FATAL_FAILURE(orderFromTheGardensTruck("Vegetables"));
     ASSERT_TRUE(stepUntil([&] { return truckState() == T::AwayFull; }, 60));
     player.until("Truck/Panel/Bubble/Claim", 45 * 60);
     player.tap("Truck/Panel/Bubble/Claim");
@@ -964,14 +970,7 @@ TEST_F(VisitorsTest, TheGardensTruckStopsClearOfEverybodyOnTheLawnAtFirstStart) 
     using T = TruckController::State;
     const auto truck = [] { return std::ref(dynamic_cast<TruckControllerInit&>(thing("GardenTruck"))); };
     const auto truckState = [&truck] { return truck().get().state().value().state; };
-    showMap();
-    visit("GardenLawn");
-    lookAt(26);
-    ASSERT_TRUE(stepUntil([&] { return truckState() == T::DrivingOut; }));
-    player.until("Truck/Order/Button");
-    player.tap("Truck/Order/Button");
-    stepSeconds(0.5f);
-    player.tap("Fruits");
+    ASSERT_NO_FATAL_FAILURE(orderFromTheGardensTruck("Fruits"));
     player.until("Truck/Panel/Bubble/Claim", 45 * 60);
     player.tap("Truck/Panel/Bubble/Claim");
     ASSERT_TRUE(stepUntil([&] { return truckState() == T::ArrivedFull && truck().get().hasArrived(); }, 400));

@@ -59,12 +59,12 @@ TEST_F(NewHousePlayTest, TheMovingInThingsLieWhereTheFirstSaveLaysThemOutAlsoAft
         Vector2 at;
     };
     const LaidOut laidOut[] = {
-        {"NewHouseGroundFloor", "packing/box_big%moving_box_big", {-11.0f, -2.3f}},
-        {"NewHouseGroundFloor", "packing/box_small%moving_box_small", {-9.7f, -2.3f}},
-        {"NewHouseGroundFloor", "visitors/suitcase%moving_suitcase", {-8.6f, -2.3f}},
-        {"NewHouseGroundFloor", "visitors/hatbox%moving_hatbox", {-7.6f, -2.3f}},
-        {"NewHouseGroundFloor", "visitors/backpack%moving_backpack", {-6.8f, -2.3f}},
-        {"NewHouseGroundFloor", "living_room/book_sun%moving_book_sun", {-5.9f, -2.3f}},
+        {"NewHouseGroundFloor", "packing/box_big%moving_box_big", {-9.0f, -2.3f}},
+        {"NewHouseGroundFloor", "packing/box_small%moving_box_small", {-7.75f, -2.3f}},
+        {"NewHouseGroundFloor", "visitors/suitcase%moving_suitcase", {-6.65f, -2.3f}},
+        {"NewHouseGroundFloor", "visitors/hatbox%moving_hatbox", {-5.6f, -2.3f}},
+        {"NewHouseGroundFloor", "visitors/backpack%moving_backpack", {-4.75f, -2.3f}},
+        {"NewHouseGroundFloor", "living_room/book_sun%moving_book_sun", {-4.0f, -2.3f}},
         // The lamp on a stool beside the window.
         {"NewHouseGroundFloor", "bedroom/table_lamp%moving_table_lamp", {7.8f, -1.68f}},
         // Upstairs, the first meal on the tables of the left room and the egg on the floor by them, and in the right
@@ -379,7 +379,7 @@ TEST_F(NewHousePlayTest, AThingLetGoOverSomebodysLegsLandsInSight) {
     showMap();
     visit("NewHouseGroundFloor");
     const Handle<InteractableObjectHolderInit> made =
-        Spawning::Spawn(Vector3(-3.6f, -2.0f, 0), TemplateAddress{"characters/grown_up"}, commonArgs(), {.fall = true});
+        Spawning::Spawn(Vector3(-2.4f, -2.0f, 0), TemplateAddress{"characters/grown_up"}, commonArgs(), {.fall = true});
     ASSERT_TRUE(made);
     stepSeconds(1.5f);
     const Init& him = made->interactableInit();

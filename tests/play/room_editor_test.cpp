@@ -1114,8 +1114,9 @@ protected:
         visit("NewHouseGroundFloor");
         step(60);
         ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
-        // Let go on the ground floor's area, it stands on that area, as the floor's furniture does.
-        letGoInto(*lift(), lift()->position2D() + Vector2(3, 1));
+        // Let go on the ground floor's area, it stands on that area, as the floor's furniture does. It is moved off
+        // its stop only a little, so that it stands clear of the moving boxes beside it, which would take the book.
+        letGoInto(*lift(), lift()->position2D() + Vector2(0.5f, 1));
         ASSERT_TRUE(lift()->IsSnappedToSurface());
         letGoInto(thing(liftsBook), lift()->position2D() + Vector2(0, 1));
         ASSERT_TRUE(thing(liftsBook).IsSnappedToSurface());
@@ -1842,7 +1843,7 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoBelowTheFloorStandsOnTheFloorsAr
     Init& placed = *lift();
     for (const Vector2& to : {Vector2(2, -3.8f), Vector2(-2, 1.9f)}) {
         SCOPED_TRACE(to.y);
-        // Taken above the moving boxes that stand in front of its foot; the foot goes where the finger takes it.
+        // Taken high on its doors; the foot goes where the finger takes it.
         Vector2 finger = placed.position2D() + Vector2(0, 2.5f);
         const Vector2 foot(placed.position2D().x + to.x, to.y);
         player.down(0, screen(finger));
@@ -1869,6 +1870,48 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoBelowTheFloorStandsOnTheFloorsAr
         EXPECT_EQ(log.take("Failed to find valid hit"), 0);
     }
 }
+
+// The new house is moved into with boxes and bags on its ground floor. A lift placed from the catalogue stands by the
+// left wall there, and on a screen of each shape they stand clear of its doors: none is drawn over them, and a finger
+// put low on them, where a child reaches, takes the lift and not what stands in front of it.
+class NewHousesLiftPlayTest : public HomesBackgroundPlayTest {};
+
+TEST_P(NewHousesLiftPlayTest, TheMovingInThingsStandClearOfAPlacedLiftsDoors) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(60);
+    ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
+    Init& placed = *lift();
+    const engine::Renderer* doors = placed.sceneObject().find("Picture")->component<engine::Renderer>();
+    ASSERT_NE(doors, nullptr);
+    const Rect doorsRect = doors->bounds().rect();
+    EXPECT_GT(screen(doorsRect.min()).x, 0) << "The lift is in sight.";
+    EXPECT_LT(screen(doorsRect.max()).x, screenSize().x);
+    for (const char* id : {"packing/box_big%moving_box_big", "packing/box_small%moving_box_small",
+                           "visitors/suitcase%moving_suitcase", "visitors/hatbox%moving_hatbox",
+                           "visitors/backpack%moving_backpack", "living_room/book_sun%moving_book_sun"}) {
+        for (const engine::Renderer* renderer :
+             thing(id).getTransform().sceneObject().componentsInChildren<engine::Renderer>()) {
+            EXPECT_FALSE(renderer->isVisible() && renderer->bounds().rect().overlaps(doorsRect))
+                << id << "/" << renderer->sceneObject().name() << " over the lift's doors";
+        }
+    }
+    for (const float across : {-0.35f, 0.f, 0.35f}) {
+        SCOPED_TRACE(across);
+        const Rect now = doors->bounds().rect();
+        player.down(0, screen(Vector2(now.center().x + across * now.width, now.min().y + 0.5f)));
+        step(20);
+        EXPECT_TRUE(placed.GetProperty<IDraggable>()->IsDragged());
+        player.up(0);
+        step(90);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, NewHousesLiftPlayTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(1680, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
 
 // The kitchen's bin and the picture book in the child's bedroom move like the rest, and still play as they did: the
 // bin takes in what is held over it and gives it back at a tap on its lid, and the book turns its pages and opens where

@@ -105,6 +105,8 @@ void CharacterSelectionInit::handleHousePartsInside() {
             draggable->SetBlockedState(HOUSE_PART_WAITS, true);
         }
     }
+    // A waiting part has no place in the row.
+    showSelectedItems();
     if (!_commonArgs->initParameters->roomEditorStateForThisLocation) {
         return;
     }

@@ -2,6 +2,7 @@
 #include "engine/loop/clocks.h"
 #include "engine/ui/scroll_view.h"
 #include "game/controls/scroll_view_events.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/drawer/character_selection.h"
 #include "game/objects/interactable_object.h"
 #include "game/sorting/sorting_event_handler.h"
@@ -10,6 +11,14 @@ namespace dv::game {
 namespace {
 
 using Init = InteractableObjectBaseInit;
+
+/// A part of a house that waits inside until the child comes to a house that lays such parts out. It cannot be taken
+/// out here, and away from such a house it may show nothing, so it is left out of the row rather than standing there
+/// as a gap.
+bool waitsInside(const DrawerItem& item) {
+    const auto draggable = item.root ? item.root->GetProperty<IDraggable>() : nullptr;
+    return draggable && draggable->IsDraggingBlockedBy(CharacterSelectionInit::HOUSE_PART_WAITS);
+}
 
 /// A width glides to a near target and jumps to a far one.
 float approach(float width, float target, float speed) {
@@ -57,8 +66,9 @@ void CharacterSelectionInit::showSelectedItems() {
     for (const Owned<DrawerTab>& tab : _tabs) {
         const bool isShown = _itemsVisibleRx.value() && !editorTab && tab.handle() == _selectedTabRx.value();
         for (DrawerItem& item : tab->items()) {
-            item.root->sceneObject().setActive(isShown);
-            item.isVisible = item.isVisible && isShown;
+            const bool isInRow = isShown && !waitsInside(item);
+            item.root->sceneObject().setActive(isInRow);
+            item.isVisible = item.isVisible && isInRow;
         }
     }
     if (_editorTab) {
@@ -202,6 +212,11 @@ float CharacterSelectionInit::assignPlaces(const Objects& hovering) {
     float x = backing()._padding;
     std::size_t index = 0;
     for (DrawerItem& item : _selectedTabRx.value()->items()) {
+        if (waitsInside(item)) {
+            // What is let go where it would be goes in after it.
+            ++index;
+            continue;
+        }
         const float width = item.root->GetWidthForCharacterSelection();
         const auto coversSlot = [&](const Handle<Init>& object) {
             const float left = _strip->contents->transform().transformPoint({inset + x, 0, 0}).x;
@@ -249,6 +264,10 @@ void CharacterSelectionInit::layOut(const Objects& hovering) {
 
     UiRect& contents = *_strip->contents;
     for (DrawerItem& item : _selectedTabRx.value()->items()) {
+        if (waitsInside(item)) {
+            item.isVisible = false;
+            continue;
+        }
         const float reach = item.root->GetWidthForCharacterSelection() / 2;
         const float x = xInViewport(*item.root);
         item.isVisible = x >= -reach && x <= viewportWidth + reach;

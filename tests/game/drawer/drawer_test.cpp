@@ -415,5 +415,28 @@ TEST_F(HousePartsInsideTest, WaitInsideWhereNothingLaysThemOutAndGoBackToTheRoom
     EXPECT_THAT(log.takeErrors(), ::testing::IsEmpty());
 }
 
+// Where a part of a house waits inside, it has no place in the open drawer's row, which shows nothing of it: the things
+// beside it stand as they would were it not there, and no gap is left where it lies.
+TEST_F(HousePartsInsideTest, AWaitingPartIsLeftOutOfTheRow) {
+    open("{}");
+    step(3);
+    toggle();
+    tap("Tab_things");
+    stepSeconds(2);
+    ASSERT_TRUE(waits("door"));
+    EXPECT_THAT(row(), ElementsAre("door", "room_switch", "a"));
+    EXPECT_FALSE(object("door").sceneObject().isActiveInHierarchy());
+    EXPECT_TRUE(object("room_switch").sceneObject().isActiveInHierarchy());
+    EXPECT_TRUE(object("a").sceneObject().isActiveInHierarchy());
+    const Vector2 switchAt = object("room_switch").position2D();
+    const Vector2 toyAt = object("a").position2D();
+
+    ASSERT_TRUE(drawer().RemoveItem(object("door"), true));
+    stepSeconds(2);
+    EXPECT_THAT(row(), ElementsAre("room_switch", "a"));
+    EXPECT_NEAR(object("room_switch").position2D().x, switchAt.x, 0.01f);
+    EXPECT_NEAR(object("a").position2D().x, toyAt.x, 0.01f);
+}
+
 } // namespace
 } // namespace dv::game

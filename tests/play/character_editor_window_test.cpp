@@ -194,6 +194,48 @@ TEST_F(CharacterEditorWindowTest, AnEmptySlotStartsAChildWhoseItemsShowHerWearin
     shot("character_editor_saved_phone");
 }
 
+// The pictures of a tab's items come a few a frame. Until its own comes, a button shows a soft figure in its place:
+// never an empty white square, nor the picture of another item that it showed before.
+TEST_F(CharacterEditorWindowTest, AnItemWhosePictureHasNotComeShowsAFigureInItsPlace) {
+    CharacterEditorUI& ui = open();
+    CharacterEditorUIInit& screen = *ui.screen();
+    screen.strip.ScrollTo(0);
+    screen.ClickEntry(0);
+    step(3);
+    ASSERT_EQ(screen.stateRx.value(), CharacterEditorUIState::Editor);
+    const auto count = [&] {
+        struct Seen {
+            int pictured = 0;
+            int waiting = 0;
+        } seen;
+        for (const ItemButton* button : ui.sceneObject().componentsInChildren<ItemButton>(engine::Inactive::Skip)) {
+            const engine::SceneObject* waiting = button->sceneObject().find("Body/Waiting");
+            EXPECT_NE(waiting, nullptr);
+            const bool isWaiting = waiting && waiting->isActiveInHierarchy();
+            const bool isShown = button->rawImage()->sceneObject().isActiveInHierarchy();
+            EXPECT_FALSE(isShown && !button->rawImage()->texture()) << "an empty picture";
+            EXPECT_FALSE(isShown && isWaiting) << "the figure over the picture";
+            seen.pictured += isShown ? 1 : 0;
+            seen.waiting += isWaiting ? 1 : 0;
+        }
+        return seen;
+    };
+    // Hair, then tops and hair again, whose buttons come back from the pool.
+    for (const int category : {1, 2, 1}) {
+        SCOPED_TRACE(category);
+        screen.categoryIdx.setValue(category);
+        screen.subCategoryIdx.setValue(0);
+        step(1);
+        const auto first = count();
+        EXPECT_GT(first.waiting, 0);
+        EXPECT_LE(first.pictured, ItemPictureQueue::PER_FRAME + 1);
+        step(60);
+        const auto later = count();
+        EXPECT_EQ(later.waiting, 0);
+        EXPECT_GE(later.pictured, 8);
+    }
+}
+
 TEST_F(CharacterEditorWindowTest, TheMouthTabBesideTheEyesGivesAnotherMouthThatTheRecordKeeps) {
     CharacterEditorUI& ui = open();
     CharacterEditorUIInit& screen = *ui.screen();

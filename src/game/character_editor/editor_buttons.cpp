@@ -139,6 +139,7 @@ void ItemButton::describe(TypeBuilder<ItemButton>& type) {
     type.field("_stateToggle", &ItemButton::_stateToggle);
     type.field("_appearAnimation", &ItemButton::_appearAnimation);
     type.field("_onlyEditorUI", &ItemButton::_onlyEditorUI);
+    type.field("_pictureWaiting", &ItemButton::_pictureWaiting);
     type.field("_editorLogStates", &ItemButton::_editorLogStates);
 }
 
@@ -183,6 +184,9 @@ ITracker ItemButton::ApplyCommon(const ItemButtonData& data, const ITracker& mai
         _onlyEditorUI->setActive(data.onlyForEditor && InsideAuthoringTool());
     }
     applyOptional(_unEquipButton, data.unEquipButton, mainTracker);
+    if (_pictureWaiting) {
+        _pictureWaiting->setActive(false);
+    }
     const DisposableTracker sub;
     mainTracker.Track([sub] { sub.Dispose(); });
     PlayAppearAnimation(_appearAnimation, data.shouldPlayAppearAnimationDelay, mainTracker);
@@ -234,7 +238,13 @@ void ItemButton::ApplyModel(const ItemButtonData& data, const ITracker& mainTrac
                             const Observable<Unit>& visualsChanged, std::function<void(std::function<void()>)> schedule,
                             std::function<Handle<RenderTexture>(const ITracker&)> render) {
     const ITracker common = ApplyCommon(data, mainTracker);
-    show(_rawImage, true);
+    // Until its picture comes, the button shows a soft figure rather than an empty white square, or the picture of
+    // what it showed before it came back from the pool.
+    _rawImage->setTexture({});
+    show(_rawImage, false);
+    if (_pictureWaiting) {
+        _pictureWaiting->setActive(true);
+    }
     show(_image, false);
     show(_image2, false);
     show(_label, false);
@@ -246,12 +256,18 @@ void ItemButton::ApplyModel(const ItemButtonData& data, const ITracker& mainTrac
         picture.Dispose();
     });
     const Handle<RawImage> rawImage = _rawImage;
-    auto take = [rawImage, picture, render, alive] {
+    const Handle<SceneObject> waiting = _pictureWaiting;
+    auto take = [rawImage, waiting, picture, render, alive] {
         if (!*alive || !rawImage) {
             return;
         }
         picture.Dispose();
-        rawImage->setTexture(render(picture));
+        const Handle<RenderTexture> taken = render(picture);
+        rawImage->setTexture(taken);
+        rawImage->sceneObject().setActive(static_cast<bool>(taken));
+        if (waiting) {
+            waiting->setActive(!taken);
+        }
     };
     auto request = [schedule, take, alive] {
         if (*alive) {

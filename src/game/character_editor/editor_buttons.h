@@ -117,6 +117,8 @@ private:
     kit::StateToggleEnum<ItemButtonState> _stateToggle;
     Handle<FlowTweenManagerV2> _appearAnimation;
     Handle<SceneObject> _onlyEditorUI;
+    /// Shown in the picture's place until the picture has been taken.
+    Handle<SceneObject> _pictureWaiting;
     bool _editorLogStates = false;
 };
 

@@ -72,6 +72,15 @@ protected:
         player.until("Delete", 300);
     }
 
+    /// Opens the editor of the window's first slot, and gives the window's screen.
+    CharacterEditorUIInit& editTheFirstSlot(CharacterEditorUI& ui) {
+        CharacterEditorUIInit& screen = *ui.screen();
+        screen.strip.ScrollTo(0);
+        screen.ClickEntry(0);
+        step(3);
+        return screen;
+    }
+
     /// Opens the window over Home's ground floor, with three empty slots.
     CharacterEditorUI& open() {
         showMap();
@@ -198,10 +207,7 @@ TEST_F(CharacterEditorWindowTest, AnEmptySlotStartsAChildWhoseItemsShowHerWearin
 // never an empty white square, nor the picture of another item that it showed before.
 TEST_F(CharacterEditorWindowTest, AnItemWhosePictureHasNotComeShowsAFigureInItsPlace) {
     CharacterEditorUI& ui = open();
-    CharacterEditorUIInit& screen = *ui.screen();
-    screen.strip.ScrollTo(0);
-    screen.ClickEntry(0);
-    step(3);
+    CharacterEditorUIInit& screen = editTheFirstSlot(ui);
     ASSERT_EQ(screen.stateRx.value(), CharacterEditorUIState::Editor);
     const auto count = [&] {
         struct Seen {
@@ -238,10 +244,7 @@ TEST_F(CharacterEditorWindowTest, AnItemWhosePictureHasNotComeShowsAFigureInItsP
 
 TEST_F(CharacterEditorWindowTest, TheMouthTabBesideTheEyesGivesAnotherMouthThatTheRecordKeeps) {
     CharacterEditorUI& ui = open();
-    CharacterEditorUIInit& screen = *ui.screen();
-    screen.strip.ScrollTo(0);
-    screen.ClickEntry(0);
-    step(3);
+    CharacterEditorUIInit& screen = editTheFirstSlot(ui);
     screen.subCategoryIdx.setValue(3);
     step(20);
     const auto items = screen.mainRx().value()->items.value();
@@ -274,10 +277,7 @@ TEST_F(CharacterEditorWindowTest, TheMouthTabBesideTheEyesGivesAnotherMouthThatT
 
 TEST_F(CharacterEditorWindowTest, TheDiceDressAGrownUpInItsOwnBuildWithItsSkinColoured) {
     CharacterEditorUI& ui = open();
-    CharacterEditorUIInit& screen = *ui.screen();
-    screen.strip.ScrollTo(0);
-    screen.ClickEntry(0);
-    step(3);
+    CharacterEditorUIInit& screen = editTheFirstSlot(ui);
     // The first tab lists the ages: the second is the grown-up.
     screen.mainRx().value()->items.value().at(1)->button.onClick();
     step(5);
@@ -306,10 +306,7 @@ TEST_F(CharacterEditorWindowTest, TheDiceDressAGrownUpInItsOwnBuildWithItsSkinCo
 
 TEST_F(CharacterEditorWindowTest, TheVoiceTabSetsThePitchOfTheVoiceAndTheSavedCharacterKeepsIt) {
     CharacterEditorUI& ui = open();
-    CharacterEditorUIInit& screen = *ui.screen();
-    screen.strip.ScrollTo(0);
-    screen.ClickEntry(0);
-    step(3);
+    CharacterEditorUIInit& screen = editTheFirstSlot(ui);
     const CharacterEditorFormData::Categories categories = screen.instantiatedVisualRx.value()->categories;
     const auto voice = std::ranges::find_if(categories, [](const auto* c) { return c->label() == "Voice"; });
     ASSERT_NE(voice, categories.end());

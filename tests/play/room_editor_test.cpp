@@ -1107,6 +1107,13 @@ protected:
         tapNamed("Exit", 90);
         ASSERT_FALSE(isEditorOpen());
     }
+    /// Opens the new house's ground floor and places the wooden lift there from the page of lifts.
+    void placeAWoodenLiftInTheNewHouse() {
+        showMap();
+        visit("NewHouseGroundFloor");
+        step(60);
+        ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
+    }
     static constexpr const char* liftsBook = "living_room/book_sun%moving_book_sun";
     /// Places a lift in the new house, lets it go on the ground floor's area and lets a book go into its cabin.
     void placeLiftWithABookInIt() {
@@ -1836,10 +1843,7 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoOverTheTransportersWagonStaysInT
 // A placed lift let go low, below the floor's area, where nothing lies below but the floor of its own cabin, stands on
 // that area, the nearest ground, at its front; let go over it, at its back.
 TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoBelowTheFloorStandsOnTheFloorsArea) {
-    showMap();
-    visit("NewHouseGroundFloor");
-    step(60);
-    ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
+    ASSERT_NO_FATAL_FAILURE(placeAWoodenLiftInTheNewHouse());
     Init& placed = *lift();
     for (const Vector2& to : {Vector2(2, -3.8f), Vector2(-2, 1.9f)}) {
         SCOPED_TRACE(to.y);
@@ -1877,10 +1881,7 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoBelowTheFloorStandsOnTheFloorsAr
 class NewHousesLiftPlayTest : public HomesBackgroundPlayTest {};
 
 TEST_P(NewHousesLiftPlayTest, TheMovingInThingsStandClearOfAPlacedLiftsDoors) {
-    showMap();
-    visit("NewHouseGroundFloor");
-    step(60);
-    ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
+    ASSERT_NO_FATAL_FAILURE(placeAWoodenLiftInTheNewHouse());
     Init& placed = *lift();
     const engine::Renderer* doors = placed.sceneObject().find("Picture")->component<engine::Renderer>();
     ASSERT_NE(doors, nullptr);

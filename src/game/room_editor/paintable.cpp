@@ -225,10 +225,35 @@ void PaintableUsingSpinePaletteEntry::DoAssetWithEntry(Mesh& mesh, MeshRenderer&
             material.properties().remove(MAIN_TEXTURES[i]);
         }
     }
+    // A shader that reads the vertices' channels takes the first two colours from there, and where the picture lies on
+    // its page: pieces whose pictures share a page then draw with one material whatever their colours, and share a
+    // draw call. A picture with copies on other pages keeps its slot, from which the page that the frame draws anyway
+    // is chosen, and the vertices then place it nowhere else.
+    const bool inVertices = material.shader().readsChannels();
+    std::array<Vector4, 2> vertexColors{};
+    Vector4 placement(1, 1, 0, 0);
+    if (inVertices) {
+        for (std::size_t i = 0; i < vertexColors.size(); ++i) {
+            const Color color = material.color(ColorEntry::shaderPropName(ColorEntry::CHANNELS[i]));
+            vertexColors[i] = Vector4(color.r, color.g, color.b, color.a);
+        }
+        for (const ColorEntry::ChannelId channel : ColorEntry::CHANNELS) {
+            material.properties().remove(ColorEntry::shaderPropName(channel));
+        }
+        if (const TextureSlot slot = material.textureSlot(MAIN_TEXTURES[0]); slot.texture && slot.copies.empty()) {
+            placement = Vector4(slot.scale, slot.offset);
+            material.properties().set(MAIN_TEXTURES[0], TextureSlot{.texture = slot.texture});
+        }
+    }
+    // Values that the shader does not declare would only keep apart renderers that draw alike.
     const float m = _appliedForScreenshot ? asset.uvMultiScreenshot() : asset.uvMulti();
-    material.setFloat(UV_MULTI, m);
+    if (material.hasProperty(UV_MULTI)) {
+        material.setFloat(UV_MULTI, m);
+    }
     const Vector2 region = texture ? texture->regionSize() : Vector2(1, 1);
-    material.setFloat(ASPECT_RATIO, region.x == 0 ? 0 : region.y / region.x);
+    if (material.hasProperty(ASPECT_RATIO)) {
+        material.setFloat(ASPECT_RATIO, region.x == 0 ? 0 : region.y / region.x);
+    }
     if (look.paintableWallIdx) {
         if (hasPropertyOfType(material, PAINT_ID, PropertyType::Float) ||
             hasPropertyOfType(material, PAINT_ID, PropertyType::Int)) {
@@ -271,7 +296,20 @@ void PaintableUsingSpinePaletteEntry::DoAssetWithEntry(Mesh& mesh, MeshRenderer&
     mesh.clear();
     mesh.setPositions(positions);
     mesh.setTriangles(indices);
-    mesh.setChannel(0, uvs);
+    if (inVertices) {
+        // The third coordinate says that the vertices bring the colours and the placement.
+        std::vector<Vector4> marked;
+        for (const Vector2& uv : uvs) {
+            marked.emplace_back(uv, 1, 0);
+        }
+        mesh.setChannel(0, marked);
+        for (std::size_t i = 0; i < vertexColors.size(); ++i) {
+            mesh.setChannel(i + 1, std::vector(uvs.size(), vertexColors[i]));
+        }
+        mesh.setChannel(3, std::vector(uvs.size(), placement));
+    } else {
+        mesh.setChannel(0, uvs);
+    }
 
     if (!look.doOutline) {
         return;

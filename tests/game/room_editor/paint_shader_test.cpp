@@ -17,8 +17,8 @@ using namespace dv::test;
 
 class PaintShaderTest : public PictureTest {
 protected:
-    static std::string shaderSource() {
-        std::ifstream file(std::string(DV_SOURCE_DIR) + "/content/room_editor/paint.glsl");
+    static std::string shaderSource(std::string_view name = "paint") {
+        std::ifstream file(std::string(DV_SOURCE_DIR) + "/content/room_editor/" + std::string(name) + ".glsl");
         std::stringstream text;
         text << file.rdbuf();
         return text.str();
@@ -107,6 +107,79 @@ TEST_F(PaintShaderTest, ThePatternRepeatsInThePicturesOwnCoordinatesWhereverItLi
             EXPECT_THAT(image.at(50 + 40 * repeat, 100), Looks({0, 0, 1})) << pageSize.x << " wide, repeat " << repeat;
         }
         surface.sceneObject().destroy();
+        step();
+    }
+}
+
+TEST_F(PaintShaderTest, SurfacesThatBringTheirColoursInTheirVerticesShareADrawCallAndEachShowsItsOwn) {
+    // A paint takes its first colour on white and its second on black; a cloth its first on white, its second on
+    // middle grey and the ink on black. Each picture lies beside a grey neighbour on its page.
+    const Color grey(0.5f, 0.5f, 0.5f);
+    struct Case {
+        const char* shader;
+        std::vector<Color> stripes;
+        bool ink;
+    };
+    for (const Case& given : {Case{"paint_cloth", {Color::white(), grey, Color::black()}, true}}) {
+        SCOPED_TRACE(given.shader);
+        const auto shader = makeOwned<Shader>(std::string("room_editor/") + given.shader, shaderSource(given.shader));
+        const int stripes = static_cast<int>(given.stripes.size());
+        std::string shapes = R"(<rect width="40" height="10" fill="#808080"/>)";
+        for (int i = 0; i < stripes; ++i) {
+            shapes += format(R"(<rect x="{}" width="10" height="10" fill="{}"/>)", 10 * i,
+                             given.stripes[i] == grey             ? "#808080"
+                             : given.stripes[i] == Color::white() ? "#fff"
+                                                                  : "#000");
+        }
+        Sprite& page = picture(R"(width="40" height="10")", shapes);
+        const Rect& whole = page.region();
+        const Sprite part(page.texture(),
+                          Rect{whole.x, whole.y, whole.width * static_cast<float>(stripes) / 4, whole.height},
+                          Vector2(0));
+        const TextureSlot slot = TextureSlot::of(part);
+        const auto material = makeOwned<Material>(shader.handle());
+        material->properties().set(MAIN_TEXTURE, TextureSlot{.texture = slot.texture});
+
+        std::vector<Owned<Mesh>> meshes;
+        std::vector<Handle<MeshRenderer>> renderers;
+        const auto paint = [&](float left, Color first, Color second) {
+            auto& mesh = meshes.emplace_back(makeOwned<Mesh>());
+            mesh->setPositions(std::array{Vector3(left, 0.8f, 0), Vector3(left + 0.6f, 0.8f, 0),
+                                          Vector3(left + 0.6f, 1.2f, 0), Vector3(left, 1.2f, 0)});
+            mesh->setChannel(
+                0, std::array{Vector4(0, 0, 1, 0), Vector4(1, 0, 1, 0), Vector4(1, 1, 1, 0), Vector4(0, 1, 1, 0)});
+            mesh->setChannel(1, std::vector(4, Vector4(first.r, first.g, first.b, first.a)));
+            mesh->setChannel(2, std::vector(4, Vector4(second.r, second.g, second.b, second.a)));
+            mesh->setChannel(3, std::vector(4, Vector4(slot.scale, slot.offset)));
+            mesh->setTriangles(std::array{0, 1, 2, 0, 2, 3});
+            auto& renderer = spawn<MeshRenderer>();
+            renderer.setMesh(mesh.handle());
+            // Each has its own copy of the material, as a painted piece has.
+            renderer.setSharedMaterial(material.handle());
+            renderer.ownMaterial();
+            renderers.emplace_back(renderer);
+        };
+        paint(0.2f, Color(1, 0, 0, 1), Color(0, 0, 1, 1));
+        paint(1.2f, Color(0, 1, 0, 1), Color(1, 1, 0, 1));
+
+        const Image image = capture();
+        EXPECT_FALSE(log.take("does not compile"));
+        EXPECT_EQ(renderSystem().stats().drawCalls, 1);
+        const Color ink = std::get<Color>(shader->findProperty("_Ink") ? shader->findProperty("_Ink")->defaultValue
+                                                                       : PropertyValue(Color::black()));
+        // The quads are 60 pixels wide, a stripe of the picture to each 60 / stripes of them.
+        const int width = 60 / stripes;
+        for (const auto& [x, first, second] :
+             {std::tuple(20, Color(1, 0, 0), Color(0, 0, 1)), std::tuple(120, Color(0, 1, 0), Color(1, 1, 0))}) {
+            EXPECT_THAT(image.at(x + width / 2, 100), Looks(first)) << x;
+            EXPECT_THAT(image.at(x + width + width / 2, 100), Looks(second)) << x;
+            if (given.ink) {
+                EXPECT_THAT(image.at(x + 2 * width + width / 2, 100), Looks(ink)) << x;
+            }
+        }
+        for (const Handle<MeshRenderer>& renderer : renderers) {
+            renderer->sceneObject().destroy();
+        }
         step();
     }
 }

@@ -6,10 +6,14 @@
 #include "engine/render/mesh.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "game/figures/textures_provider.h"
 #include "game/polygons/line_renderer_contours.h"
 #include "game/room_editor/paint_assets.h"
 #include "game/room_editor/paintable.h"
 #include "support/game/location_test.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace dv::game {
 namespace {
@@ -263,6 +267,62 @@ vec4 shade() { return picture(_MainTex, v_uv) * _Color1; })");
     step();
     EXPECT_FALSE(entry.sceneObject().find("TempEffect"));
     EXPECT_EQ(line.startColor(), Color::fromHex(0xfffaf0));
+}
+
+TEST_F(PaintTest, ASurfaceInAnyColourDrawsWithOneMaterialAndBringsItsColoursAndPlaceOnThePageInItsVertices) {
+    addFile("house/stripe_picture.svg",
+            R"(<svg width="20" height="10"><rect width="20" height="10" fill="#808080"/></svg>)");
+    addFile("house/stripe.asset.json", R"({"TexturesProviderForTovo": {"sprite": "stripe_picture",
+        "splitResultTextures": true, "details": [0, 0], "firstFourPalettes": [0, 0.5], "widthRatio": 1,
+        "heightRatio": 1, "regionSizeV2": [10, 10]}})");
+    std::ifstream shipped(std::string(DV_SOURCE_DIR) + "/content/room_editor/paint_cloth.glsl");
+    std::stringstream source;
+    source << shipped.rdbuf();
+    addFile("house/paint.glsl", source.str());
+    addFile("house/paint.material.json", R"({"shader": "house/paint"})");
+    addFile("house/drawn.assets.json", R"({
+        "striped": {"PaintableUsingSpinePaletteAsset": {"belongsToGroups": ["paints/walls"], "palette": "paints/colours",
+            "uvMulti": 2, "entries": [{"useType": "paints/wall", "texture": "stripe", "sourceMaterial": "paint"}]}}})");
+    addTemplate("house/face", FACE);
+    open(R"({"Sky": {"extends": "house/face"}, "Coral": {"extends": "house/face", "position": [3, 0]}})");
+    const auto set = assets().load<PaintableUsingSpinePaletteAssets>("house/paints/walls");
+    const auto striped = assets().load<PaintableUsingSpinePaletteAsset>("house/drawn/striped");
+    const auto paint = [&](const char* name, const char* colour) -> const MeshRenderer& {
+        auto& paintable = property<PaintableUsingSpinePalette>(name);
+        paintable.SetStateAndApplyIfDifferent(
+            std::make_shared<const PaintableUsingSpinePaletteEntriesState>(PaintableUsingSpinePaletteEntriesState{
+                {{set, {Some(TovoAnimationColorsPaletteIndex(colour)), striped, None, {}}}}}),
+            false, object(name).sceneObjectTracker());
+        return *paintable.entries()[0]->meshRenderer();
+    };
+    const MeshRenderer& sky = paint("Sky", "sky");
+    const MeshRenderer& coral = paint("Coral", "coral");
+    log.take("does not have an entry for use type");
+
+    // The colours differ, and the materials do not: the two draw in one call.
+    EXPECT_TRUE(sky.sharedMaterial().drawsLike(coral.sharedMaterial()));
+    EXPECT_NE(&sky.sharedMaterial(), &coral.sharedMaterial());
+    const auto colour = [](std::uint32_t hex) {
+        const Color color = Color::fromHex(hex);
+        return Vector4(color.r, color.g, color.b, color.a);
+    };
+    for (const auto& [renderer, first, second] : {std::tuple(&sky, colour(0x8ecbea), colour(0xffd45e)),
+                                                  std::tuple(&coral, colour(0xf47c6a), colour(0xfffaf0))}) {
+        const Mesh& mesh = *renderer->mesh();
+        EXPECT_THAT(mesh.channel(1), testing::Each(first));
+        EXPECT_THAT(mesh.channel(2), testing::Each(second));
+    }
+
+    // The material draws from the whole page, and the vertices say where on it the picture lies.
+    const auto provider = assets().load<TexturesProviderForTovo>("house/stripe");
+    const TextureSlot slot = TextureSlot::of(*provider->sprite());
+    const TextureSlot drawn = sky.sharedMaterial().textureSlot(MAIN_TEXTURE);
+    EXPECT_EQ(drawn.texture, slot.texture);
+    EXPECT_EQ(drawn.scale, Vector2(1, 1));
+    EXPECT_EQ(drawn.offset, Vector2(0, 0));
+    EXPECT_THAT(sky.mesh()->channel(3), testing::Each(Vector4(slot.scale, slot.offset)));
+    EXPECT_THAT(sky.mesh()->channel(0), testing::ElementsAre(Vector4(0, 0, 1, 0), Vector4(4, 0, 1, 0),
+                                                             Vector4(4, 2, 1, 0), Vector4(0, 4, 1, 0)));
 }
 
 } // namespace

@@ -120,7 +120,8 @@ TEST_F(PaintShaderTest, SurfacesThatBringTheirColoursInTheirVerticesShareADrawCa
         std::vector<Color> stripes;
         bool ink;
     };
-    for (const Case& given : {Case{"paint_cloth", {Color::white(), grey, Color::black()}, true}}) {
+    for (const Case& given : {Case{"paint", {Color::white(), Color::black()}, false},
+                              Case{"paint_cloth", {Color::white(), grey, Color::black()}, true}}) {
         SCOPED_TRACE(given.shader);
         const auto shader = makeOwned<Shader>(std::string("room_editor/") + given.shader, shaderSource(given.shader));
         const int stripes = static_cast<int>(given.stripes.size());

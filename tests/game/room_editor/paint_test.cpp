@@ -44,6 +44,14 @@ constexpr auto PLACED_PANEL = R"({"Panel": {"extends": "house/panel"}})";
 
 class PaintTest : public LocationTest {
 protected:
+    /// A grey stripe: the picture of a paint and its mask side by side, so that one area is half the sprite's width.
+    void addTheStripe() {
+        addFile("house/stripe_picture.svg",
+                R"(<svg width="20" height="10"><rect width="20" height="10" fill="#808080"/></svg>)");
+        addFile("house/stripe.asset.json", R"({"TexturesProviderForTovo": {"sprite": "stripe_picture",
+            "splitResultTextures": true, "details": [0, 0], "firstFourPalettes": [0, 0.5], "widthRatio": 1,
+            "heightRatio": 1, "regionSizeV2": [10, 10]}})");
+    }
     void SetUp() override {
         LocationTest::SetUp();
         addFile("house/paints.assets.json", PAINTS);
@@ -206,12 +214,7 @@ constexpr auto FACE = R"({"extends": "test/thing", "InteractableObjectHolder": {
                          "LT": {"position": [-1, 1]}, "Line": {"LineRendererContours": {}}}}}})";
 
 TEST_F(PaintTest, ASurfaceIsDrawnThroughItsCornersInItsColoursAndAnOverlayComesAndGoesOverIt) {
-    addFile("house/stripe_picture.svg",
-            R"(<svg width="20" height="10"><rect width="20" height="10" fill="#808080"/></svg>)");
-    // The picture of the paint and its mask, side by side: the width of one area is half the sprite's.
-    addFile("house/stripe.asset.json", R"({"TexturesProviderForTovo": {"sprite": "stripe_picture",
-        "splitResultTextures": true, "details": [0, 0], "firstFourPalettes": [0, 0.5], "widthRatio": 1,
-        "heightRatio": 1, "regionSizeV2": [10, 10]}})");
+    addTheStripe();
     addFile("house/paint.glsl", R"(uniform sampler2D _MainTex;
 uniform rgba _Color1 = (0, 0, 0, 0);
 uniform rgba _Color2 = (0, 0, 0, 0);
@@ -270,11 +273,7 @@ vec4 shade() { return picture(_MainTex, v_uv) * _Color1; })");
 }
 
 TEST_F(PaintTest, ASurfaceInAnyColourDrawsWithOneMaterialAndBringsItsColoursAndPlaceOnThePageInItsVertices) {
-    addFile("house/stripe_picture.svg",
-            R"(<svg width="20" height="10"><rect width="20" height="10" fill="#808080"/></svg>)");
-    addFile("house/stripe.asset.json", R"({"TexturesProviderForTovo": {"sprite": "stripe_picture",
-        "splitResultTextures": true, "details": [0, 0], "firstFourPalettes": [0, 0.5], "widthRatio": 1,
-        "heightRatio": 1, "regionSizeV2": [10, 10]}})");
+    addTheStripe();
     std::ifstream shipped(std::string(DV_SOURCE_DIR) + "/content/room_editor/paint_cloth.glsl");
     std::stringstream source;
     source << shipped.rdbuf();

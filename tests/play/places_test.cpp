@@ -489,6 +489,58 @@ TEST_F(PlacesTest, SmallThingsLetGoWhereOthersLieOnTheLawnLandWhereEachStaysInSi
     EXPECT_GE(shownPart(thing("picnic_banana")), 0.45f);
 }
 
+// Small things let go one after another at one spot before somebody standing on the lawn land where each of them
+// stays in sight: the second came down where the first lay, and a third behind the two, where they hid it.
+TEST_F(PlacesTest, SmallThingsLetGoAtOneSpotBeforeSomebodyLandWhereEachStaysInSight) {
+    showMap();
+    visit("GardenLawn");
+    const float x = thing("neighbours_mitten").position2D().x + 3;
+    lookAt(x - 1);
+    stepSeconds(1);
+    const auto spawned = Spawning::Spawn(Vector3(x, -2.8f, 0), {"characters/grown_up"}, commonArgs(), {.fall = true});
+    ASSERT_TRUE(spawned);
+    stepSeconds(1.5f);
+    const std::string person = nameOf(spawned->interactableInit());
+    ASSERT_EQ(placeOf(person), "LawnGround");
+    const Vector2 spot = thing(person).position2D() + Vector2(0.1f, -0.35f);
+    std::vector<std::string> names;
+    float from = x - 5;
+    for (const char* kind : {"neighbours/things/mitten", "neighbours/things/flower", "neighbours/things/lemonade"}) {
+        const auto made = Spawning::Spawn(Vector3(from += 1.2f, -3.3f, 0), {kind}, commonArgs(), {.fall = true});
+        ASSERT_TRUE(made);
+        stepSeconds(1);
+        names.push_back(nameOf(made->interactableInit()));
+    }
+    for (const std::string& name : names) {
+        carryByFoot(name, spot);
+        ASSERT_EQ(placeOf(name), "LawnGround") << name;
+        EXPECT_LT(glm::distance(thing(name).position2D(), spot), 1.5f) << name;
+    }
+    for (const std::string& name : names) {
+        const Init& object = thing(name);
+        const Bounds own = object.currentSortingData().ToBounds(object.transform());
+        int shown = 0;
+        constexpr int STEPS = 20;
+        for (int column = 0; column < STEPS; ++column) {
+            for (int row = 0; row < STEPS; ++row) {
+                const Vector2 point = XY(own.min()) + XY(own.size()) * (Vector2(column, row) + 0.5f) / float(STEPS);
+                shown += std::ranges::none_of(names, [&](const std::string& other) {
+                    const Init& before = thing(other);
+                    if (&before == &object || before.transform().position().z >= object.transform().position().z) {
+                        return false;
+                    }
+                    const Bounds box = before.currentSortingData().ToBounds(before.transform());
+                    return point.x > box.min().x && point.x < box.max().x && point.y > box.min().y &&
+                           point.y < box.max().y;
+                });
+            }
+        }
+        EXPECT_GE(static_cast<float>(shown) / (STEPS * STEPS), 0.45f)
+            << name << " at " << format("{}", object.position2D());
+        EXPECT_TRUE(player.reach(object.sceneObject().name())) << name;
+    }
+}
+
 // A patient carried by the head to a ward's bed and let go with her feet about its front, her face over its blanket,
 // lies in it; let go further to the front, with her face below the blanket, she stands in front of it, where it does
 // not hide her: she once stood in the narrow stretch of floor between the bed and the wall, where the bed and the

@@ -165,11 +165,12 @@ struct CutoutCollector {
         const auto [box, top, front, back] = outlineOf(other);
         // Behind the other, from the front of its footprint up to where enough of this one shows above it, and across
         // where too little of it shows beside it. What is kept out of it is this one's footprint, as wide as itself.
+        // Even behind a narrower one it keeps off the other's middle: straight behind it, what shows of it beside the
+        // other is split in two, each too little.
         const Vector2 ownShown = glm::min(Vector2(VISIBLE_PART), size / 2.f);
         const float highest = top - size.y + ownShown.y;
-        const float across = box.x - 2 * (size.x - ownShown.x);
-        if (highest > front && across > -THINNEST_CUTOUT) {
-            addBand(other, across, front, highest);
+        if (highest > front) {
+            addBand(other, std::max(box.x - 2 * (size.x - ownShown.x), 0.f), front, highest);
         }
         // Before it, from where this one would cover all but too little of the other's height up to the back of the
         // other's footprint, wherever this one covers the other's middle and is wide enough to leave too little of it

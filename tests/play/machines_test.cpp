@@ -375,6 +375,50 @@ TEST_F(MachinesTest, WhatIsLetGoOverAWorkshopMachinesBodyLandsInFrontOfIt) {
     }
 }
 
+// A ball let go over the shins of somebody standing on either of the workshop's floors lands where her legs do not
+// hide it: in front of her feet or beside her, where a finger takes it again.
+TEST_F(MachinesTest, ABallLetGoOverSomebodysShinsInTheWorkshopLandsInSight) {
+    showMap();
+    for (const auto& [floor, at] : {std::pair{"WorkshopGroundFloor", Vector2(4.6f, -2.6f)},
+                                    std::pair{"WorkshopUpstairs", Vector2(-1.2f, 7.8f - 2.6f)}}) {
+        SCOPED_TRACE(floor);
+        if (at.y < 0) {
+            visit(floor);
+        } else {
+            player.tap("FloorUp");
+            ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
+        }
+        lookAt(at.x, 700);
+        stepSeconds(1);
+        const Handle<InteractableObjectHolderInit> made =
+            Spawning::Spawn(Vector3(at, 0), {"characters/grown_up"}, commonArgs(), {.fall = true});
+        ASSERT_TRUE(made);
+        stepSeconds(1.5f);
+        const Init& her = made->interactableInit();
+        const Vector2 feet = her.position2D();
+        const Bounds body = her.currentSortingData().ToBounds(her.transform());
+        const auto spawned =
+            Spawning::Spawn(Vector3(feet + Vector2(2.5f, -0.4f), 0), {"playroom/ball"}, commonArgs(), {.fall = true});
+        ASSERT_TRUE(spawned);
+        const std::string ball = nameOf(spawned->interactableInit());
+        for (const float side : {-0.2f, 0.f, 0.2f}) {
+            stepSeconds(3);
+            drop(ball, feet + Vector2(side, 0.5f));
+            stepSeconds(3);
+            const Init& lies = thing(ball);
+            EXPECT_TRUE(lies.IsSnappedToSurface()) << side << ": " << placeOf(ball);
+            const Bounds own = lies.currentSortingData().ToBounds(lies.transform());
+            const bool beside = own.max().x <= body.min().x + 0.05f || own.min().x >= body.max().x - 0.05f;
+            EXPECT_TRUE(beside || lies.position2D().y < feet.y)
+                << side << ": at (" << lies.position2D().x << ", " << lies.position2D().y << "), her feet at ("
+                << feet.x << ", " << feet.y << ")";
+            EXPECT_TRUE(player.reach(lies.sceneObject().name())) << side;
+            // Aside again, for the next.
+            drop(ball, feet + Vector2(2.5f, -0.4f));
+        }
+    }
+}
+
 // The open drawer lies across the view in front of the upstairs machines' feet. The baby taken out of it and let go
 // over a machine's upper half, where nothing takes her, stands in front of the machine, as she does when she is let go
 // there with the drawer shut: the search for where she lands met the drawer first and gave up, and she was left on the

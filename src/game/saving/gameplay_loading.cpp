@@ -1167,6 +1167,9 @@ struct ShippedElsewhere {
 struct PlaceTaken {
     std::string_view sceneAddress;
     std::string_view ground;
+    /// The scene object beneath what stands there now, which keeps the ground clear of it: its template gives its
+    /// place, which a save of any age may not move, or the ground would keep clear some other stretch.
+    std::string_view marker;
     std::array<ShippedElsewhere, 2> shippedThere;
     /// None when 0: then only the point itself tells.
     float linedUpEvery;
@@ -1193,6 +1196,7 @@ constexpr float LINED_UP_EVERY = 0.35f;
 constexpr PlaceTaken placeOfTheAmbulance(Vector2 standThen, Vector2 needleThen, float linedUpEvery) {
     return {"clinic",
             "WardsGround",
+            "WardsAmbulanceSpot",
             {ShippedElsewhere{"DripStand", standThen, DRIP_STAND_NOW},
              ShippedElsewhere{"DripNeedle", needleThen, DRIP_NEEDLE_NOW}},
             linedUpEvery,
@@ -1241,16 +1245,6 @@ const ShippedElsewhere* shippedThereAs(const PlaceTaken& place, const IObjectId&
     return found == place.shippedThere.end() ? nullptr : &*found;
 }
 
-/// Whether the file was made before the place was taken: it has the first scene object that stood there where a save
-/// of that age has it.
-bool isFromBefore(const SaveFile& file, const PlaceTaken& place) {
-    return std::ranges::any_of(file.saveDatas, [&](const SaveDataPtr& record) {
-        const ShippedElsewhere* piece = shippedThereAs(place, record->GetLocation().GetObjectId());
-        const Option<Vector3> at = piece == place.shippedThere.data() ? placeInRecord(record) : None;
-        return at && standsAsThen(*at, *piece, place.linedUpEvery);
-    });
-}
-
 /// What the record of the scene object `name` holds or lists, other than itself; none without such a record.
 std::vector<IObjectId> heldBy(const SaveFile& file, std::string_view name) {
     for (const SaveDataPtr& record : file.saveDatas) {
@@ -1262,6 +1256,19 @@ std::vector<IObjectId> heldBy(const SaveFile& file, std::string_view name) {
         }
     }
     return {};
+}
+
+/// Whether the file was made before the place was taken: it has the first scene object that stood there standing on
+/// that ground where a save of that age has it. Its place is in the frame of the surface that it stands on, so the
+/// same numbers on another floor, where a child may have carried it, tell nothing.
+bool isFromBefore(const SaveFile& file, const PlaceTaken& place) {
+    const std::vector<IObjectId> onGround = heldBy(file, place.ground);
+    return std::ranges::any_of(file.saveDatas, [&](const SaveDataPtr& record) {
+        const IObjectId id = record->GetLocation().GetObjectId();
+        const ShippedElsewhere* piece = shippedThereAs(place, id);
+        const Option<Vector3> at = piece == place.shippedThere.data() ? placeInRecord(record) : None;
+        return at && std::ranges::find(onGround, id) != onGround.end() && standsAsThen(*at, *piece, place.linedUpEvery);
+    });
 }
 
 } // namespace
@@ -1361,7 +1368,8 @@ std::vector<std::string> MoveOutOfPlacesTakenSince(SaveFile& saved, const SaveFi
         for (SaveDataPtr& record : saved.saveDatas) {
             const IObjectId id = record->GetLocation().GetObjectId();
             const Option<Vector3> at = placeInRecord(record);
-            if (!at || std::ranges::find(onGround, id) == onGround.end()) {
+            const auto* named = id.as<SceneObjectId>();
+            if (!at || std::ranges::find(onGround, id) == onGround.end() || (named && named->v == place.marker)) {
                 continue;
             }
             // What was shipped there then goes where it is shipped now, from the stretch or from where an earlier

@@ -57,15 +57,17 @@ TEST_F(PlacesTakenTest, WhatStoodWhereTheAmbulanceParksOpensWhereItIsShippedOrBe
     const std::string stand = R"({"t":0,"id":"DripStand"})";
     const std::string apple = R"({"t":1,"id":"food/apple%apple"})";
     const std::string shelf = R"({"t":0,"id":"Shelf"})";
+    const std::string spot = R"({"t":0,"id":"WardsAmbulanceSpot"})";
     const std::vector<std::string> onGround{
         R"({\"t\":0,\"v\":\"characters/grown_up%nurse\"})", R"({\"t\":0,\"v\":\"clinic/blood_bag%blood_bag\"})",
-        R"({\"t\":0,\"v\":\"characters/child%ana\"})", R"({\"t\":1,\"v\":\"DripStand\"})",
-        R"({\"t\":0,\"v\":\"food/apple%apple\"})"};
+        R"({\"t\":0,\"v\":\"characters/child%ana\"})",      R"({\"t\":1,\"v\":\"DripStand\"})",
+        R"({\"t\":0,\"v\":\"food/apple%apple\"})",          R"({\"t\":1,\"v\":\"WardsAmbulanceSpot\"})"};
     SaveFile saved = file({format(R"({{"t":1,"loc":{},"pos":{{"x":0,"y":-2.7}},"prs":[{{"t":12,"srf":"[{}]"}}]}})",
                                   ground, MkStr(onGround, ",")),
                            standing(NURSE, -12, -0.65f), standing(BAG, -10.35f, -0.2f), standing(DOLL, -11, -0.7f),
                            standing(stand, -9.85f, 0.2f), standing(apple, 2, -0.65f),
-                           standing(shelf, -12, 1, "playroom/teddy%clinic_teddy"), standing(TEDDY, 0.2f, -0.02f)});
+                           standing(shelf, -12, 1, "playroom/teddy%clinic_teddy"), standing(TEDDY, 0.2f, -0.02f),
+                           standing(spot, -11.6f, -0.7f)});
     EXPECT_THAT(
         MoveOutOfPlacesTakenSince(saved, shipped, "clinic"),
         ElementsAre("characters/grown_up%nurse", "clinic/blood_bag%blood_bag", "characters/child%ana", "DripStand"));
@@ -77,7 +79,9 @@ TEST_F(PlacesTakenTest, WhatStoodWhereTheAmbulanceParksOpensWhereItIsShippedOrBe
     EXPECT_PRED2(near, placeOf(saved, apple), Vector3(2, -0.65f, -0.5f));
     EXPECT_PRED2(near, placeOf(saved, shelf), Vector3(-12, 1, -0.5f)) << "Only what stands on the ground moves.";
     EXPECT_PRED2(near, placeOf(saved, TEDDY), Vector3(0.2f, -0.02f, -0.5f)) << "What lies on something stays on it.";
-    EXPECT_EQ(saved.saveDatas.size(), 8u);
+    EXPECT_PRED2(near, placeOf(saved, spot), Vector3(-11.6f, -0.7f, -0.5f))
+        << "The spot beneath the car, which keeps the floor clear of it, stays under it.";
+    EXPECT_EQ(saved.saveDatas.size(), 9u);
 
     // Done once, there is nothing more to do; and another location is never touched.
     EXPECT_THAT(MoveOutOfPlacesTakenSince(saved, shipped, "clinic"), ElementsAre());
@@ -104,6 +108,18 @@ TEST_F(PlacesTakenTest, WhatStoodWhereTheAmbulanceParksOpensWhereItIsShippedOrBe
     EXPECT_PRED2(near, placeOf(nearer, stand), Vector3(-4.85f, 0.75f, -0.5f));
     EXPECT_PRED2(near, placeOf(nearer, suitcase), Vector3(-7.85f, -0.36f, -0.5f));
     EXPECT_THAT(MoveOutOfPlacesTakenSince(nearer, shipped, "clinic"), ElementsAre());
+    // The drip stand carried down to the reception, where its place under that floor's ground falls on the line that
+    // an earlier opening left in the ward: nothing moves, the spot beneath the car least of all.
+    const std::string reception = R"({"t":0,"id":"GroundFloorGround"})";
+    SaveFile carried = file(
+        {format(R"({{"t":1,"loc":{},"pos":{{"x":0,"y":-2.7}},"prs":[{{"t":12,"srf":"[{}]"}}]}})", ground,
+                R"({\"t\":1,\"v\":\"WardsAmbulanceSpot\"},{\"t\":0,\"v\":\"visitors/suitcase%zoe_suitcase\"})"),
+         format(R"({{"t":1,"loc":{},"pos":{{"x":0,"y":-2.7}},"prs":[{{"t":12,"srf":"[{}]"}}]}})", reception,
+                R"({\"t\":1,\"v\":\"DripStand\"})"),
+         standing(stand, -5.054f, 0.7403588f), standing(spot, -10.7f, -0.7f), standing(suitcase, -13.43f, -0.36f)});
+    EXPECT_THAT(MoveOutOfPlacesTakenSince(carried, shipped, "clinic"), ElementsAre());
+    EXPECT_PRED2(near, placeOf(carried, spot), Vector3(-10.7f, -0.7f, -0.5f));
+    EXPECT_PRED2(near, placeOf(carried, suitcase), Vector3(-13.43f, -0.36f, -0.5f));
     SaveFile home = file({standing(ground, 0, -2.7f, "characters/child%ana"), standing(DOLL, -11, -0.7f)});
     EXPECT_THAT(MoveOutOfPlacesTakenSince(home, shipped, "home"), ElementsAre());
 }

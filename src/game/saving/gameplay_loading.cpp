@@ -1219,6 +1219,11 @@ constexpr int MOST_LINED_UP = 40;
 // How near its old place a record must hold the scene object that stood there: its records keep what it was shipped
 // with, to the float.
 constexpr float STILL_THERE = 0.01f;
+// How near a place along the line a record must hold it: an earlier opening wrote those places itself, at the depth
+// of the record that it moved, so they hold to the float. A stand that a child lets go on the floor comes down at a
+// depth of its own, less than `STILL_THERE` from the one that it was shipped at then, and on some step of the line
+// every so often.
+constexpr float LINED_UP_THERE = 0.001f;
 // Things moved beside a place stand this far apart, in the order of their records.
 constexpr float MOVED_APART = 0.35f;
 
@@ -1229,12 +1234,11 @@ Option<Vector3> placeInRecord(const SaveDataPtr& record) {
 
 /// Whether a record holds the scene object where a save of that age has it.
 bool standsAsThen(Vector3 at, const ShippedElsewhere& piece, float linedUpEvery) {
-    if (std::abs(at.y - piece.then.y) >= STILL_THERE) {
-        return false;
-    }
     const float along = at.x - piece.then.x;
     const float steps = linedUpEvery > 0 ? std::round(along / linedUpEvery) : 0;
-    return steps >= 0 && steps <= MOST_LINED_UP && std::abs(along - steps * linedUpEvery) < STILL_THERE;
+    const float near = steps > 0 ? LINED_UP_THERE : STILL_THERE;
+    return std::abs(at.y - piece.then.y) < near && steps >= 0 && steps <= MOST_LINED_UP &&
+           std::abs(along - steps * linedUpEvery) < near;
 }
 
 /// What the place names of the record's scene object; null for any other record.

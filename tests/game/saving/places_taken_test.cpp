@@ -93,8 +93,10 @@ TEST_F(PlacesTakenTest, WhatStoodWhereTheAmbulanceParksOpensWhereItIsShippedOrBe
                             R"({\"t\":1,\"v\":\"DripStand\"},{\"t\":0,\"v\":\"visitors/suitcase%zoe_suitcase\"})"),
                      standing(stand, dripStand.x, dripStand.y), standing(suitcase, -13.43f, -0.36f)});
     };
+    // The last is let go on the floor at the depth that the stand takes there, five steps along the line that an
+    // earlier opening left.
     for (const Vector2& dripStand : {Vector2(-4.858f, 0.736f), Vector2(-12.5f, 0.3f), Vector2(-9.9f, 0.2f),
-                                     Vector2(-6.0f, 0.2f), Vector2(-7.7f, 0.745f)}) {
+                                     Vector2(-6.0f, 0.2f), Vector2(-7.7f, 0.745f), Vector2(-6.1f, 0.7361438f)}) {
         SaveFile now = madeWith(dripStand);
         EXPECT_THAT(MoveOutOfPlacesTakenSince(now, shipped, "clinic"), ElementsAre()) << dripStand.x;
         EXPECT_PRED2(near, placeOf(now, suitcase), Vector3(-13.43f, -0.36f, -0.5f));

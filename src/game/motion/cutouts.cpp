@@ -199,12 +199,28 @@ Option<Vector2> CalculateBestPositionForPlacement(const Collider& fitIntoCollide
     }
     const Vector2 start = toLocal(root, worldStart);
 
+    // Most places are tried against obstacles far from them: their boxes, worked out once, turn those away cheaply.
+    std::vector<MinMaxVector2> obstacleBounds;
+    obstacleBounds.reserve(obstacles.size());
+    for (const Quad& obstacle : obstacles) {
+        obstacleBounds.push_back(GetBoundingBox(obstacle));
+    }
     const auto isFree = [&](const Quad& place) {
         const auto isTooHighOrLow = [&](Vector2 corner) { return corner.y > heights->max || corner.y < heights->min; };
-        return !(heights && std::ranges::any_of(place, isTooHighOrLow)) &&
-               (isOpenAllRound || IsPolygonContainedWithin(area, place)) &&
-               std::ranges::none_of(obstacles,
-                                    [&](const Quad& obstacle) { return DoPolygonsOverlapOptimized(place, obstacle); });
+        if ((heights && std::ranges::any_of(place, isTooHighOrLow)) ||
+            !(isOpenAllRound || IsPolygonContainedWithin(area, place))) {
+            return false;
+        }
+        const MinMaxVector2 bounds = GetBoundingBox(place);
+        for (std::size_t i = 0; i < obstacles.size(); ++i) {
+            const MinMaxVector2& other = obstacleBounds[i];
+            const bool apart = bounds.max.x < other.min.x || other.max.x < bounds.min.x || bounds.max.y < other.min.y ||
+                               other.max.y < bounds.min.y;
+            if (!apart && DoPolygonsOverlap(place, obstacles[i])) {
+                return false;
+            }
+        }
+        return true;
     };
     for (int index = 0; index < CANDIDATE_COUNT; ++index) {
         const Vector2 offset = rules.prioritizeDroppingFirst ? droppingOffset(index) : ringOffset(index, 0.025f);

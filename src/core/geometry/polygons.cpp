@@ -57,7 +57,11 @@ MinMaxVector2 GetBoundingBox(Polygon polygon) {
 }
 
 bool BoundingBoxesOverlap(Polygon poly1, Polygon poly2) {
-    return !lieApartOn({1, 0}, poly1, poly2) && !lieApartOn({0, 1}, poly1, poly2);
+    return BoundingBoxesOverlap(GetBoundingBox(poly1), GetBoundingBox(poly2));
+}
+
+bool BoundingBoxesOverlap(const MinMaxVector2& box1, const MinMaxVector2& box2) {
+    return !glm::any(glm::lessThan(box1.max, box2.min)) && !glm::any(glm::lessThan(box2.max, box1.min));
 }
 
 bool IsSeparated(Polygon poly1, Polygon poly2, Polygon testPoly) {

@@ -26,6 +26,7 @@ MinMaxVector2 GetBoundingBox(Polygon polygon);
 // Shapes that only touch overlap. The polygon tests are exact for convex ones.
 
 bool BoundingBoxesOverlap(Polygon poly1, Polygon poly2);
+bool BoundingBoxesOverlap(const MinMaxVector2& box1, const MinMaxVector2& box2);
 /// Does an edge of `testPoly` give an axis on which the two lie apart?
 bool IsSeparated(Polygon poly1, Polygon poly2, Polygon testPoly);
 bool DoPolygonsOverlap(Polygon poly1, Polygon poly2);

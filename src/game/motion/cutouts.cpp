@@ -213,10 +213,7 @@ Option<Vector2> CalculateBestPositionForPlacement(const Collider& fitIntoCollide
         }
         const MinMaxVector2 bounds = GetBoundingBox(place);
         for (std::size_t i = 0; i < obstacles.size(); ++i) {
-            const MinMaxVector2& other = obstacleBounds[i];
-            const bool apart = bounds.max.x < other.min.x || other.max.x < bounds.min.x || bounds.max.y < other.min.y ||
-                               other.max.y < bounds.min.y;
-            if (!apart && DoPolygonsOverlap(place, obstacles[i])) {
+            if (BoundingBoxesOverlap(bounds, obstacleBounds[i]) && DoPolygonsOverlap(place, obstacles[i])) {
                 return false;
             }
         }

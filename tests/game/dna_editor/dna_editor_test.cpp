@@ -11,6 +11,7 @@
 #include "game/saving/spawning.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapping.h"
+#include "support/core/log_watcher.h"
 #include "support/game/location_test.h"
 
 namespace dv::game {
@@ -122,6 +123,22 @@ TEST_F(DnaEditorTest, WithThreeLampsItStopsAfterThreeUntilOneIsDestroyed) {
     EXPECT_EQ(lampsOn(), 1);
     ASSERT_TRUE(stepUntil([&] { return !held().empty(); }, 120)) << "A lamp came back on, and a plant grows again.";
     EXPECT_EQ(spawned(), 3);
+}
+
+// A location being left is shut to new things while its last save is written, which can take longer than the
+// second a check waits: the check then ends without a word, rather than reporting a failed spawn.
+TEST_F(DnaEditorTest, ACheckThatFallsDueWhileTheLocationIsLeftEndsQuietly) {
+    openEditor();
+    ASSERT_TRUE(stepUntil([&] { return !held().empty(); }, 120));
+    stepSeconds(1);
+    test::LogWatcher log;
+    takeOut(-3);
+    Spawning::setAllowSpawning(false);
+    stepSeconds(2);
+    Spawning::setAllowSpawning(true);
+    EXPECT_TRUE(held().empty());
+    EXPECT_EQ(spawned(), 1);
+    EXPECT_TRUE(log.takeErrors().empty());
 }
 
 TEST_F(DnaEditorTest, AMachineWithoutLampsNeverGrowsAPlant) {

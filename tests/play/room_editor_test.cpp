@@ -927,6 +927,53 @@ TEST_P(HomesWallThingsPlayTest, APictureIsHungOnAnotherWallAndARugLaidElsewhereA
     }
 }
 
+// The Clinic's wheelchair, pulled out of the Clinic's page of the catalogue, wears its own coral until the colour bar
+// makes it yellow, and is yellow after a restart; the Clinic's own wheelchair and palm, which its save has kept no
+// colour of, are in the colours they were drawn in.
+TEST_P(HomesWallThingsPlayTest, AWheelchairFromTheClinicsPageIsColouredAndFoundInItsColourAfterARestart) {
+    showMap();
+    visit("HomeGroundFloor");
+    step(60);
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(1);
+    const auto before = spawnedOf("clinic/wheelchair");
+    pullOut(scrollTo("clinic/wheelchair"), Vector2(worldAt(0.3f, 0.5f).x, -2.8f));
+    std::string wheelchair;
+    for (const auto& [id, object] : spawnedOf("clinic/wheelchair")) {
+        if (!before.contains(id)) {
+            wheelchair = id;
+        }
+    }
+    ASSERT_FALSE(wheelchair.empty());
+    EXPECT_EQ(colourOf(*spawned("clinic/wheelchair", wheelchair)), "coral");
+    const std::vector<Vector2> colours = colourButtons();
+    ASSERT_GE(colours.size(), 3u);
+    player.tap(colours[2]);
+    step(40);
+    EXPECT_EQ(colourOf(*spawned("clinic/wheelchair", wheelchair)), "sun");
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    leave();
+
+    restart();
+    showMap();
+    visit("HomeGroundFloor");
+    step(60);
+    const Handle<Init> found = spawned("clinic/wheelchair", wheelchair);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(colourOf(*found), "sun");
+    leave();
+    visit("ClinicGroundFloor");
+    step(60);
+    const Handle<Init> palm = spawned("clinic/potted_palm", "potted_palm");
+    ASSERT_TRUE(palm);
+    EXPECT_EQ(colourOf(*palm), "pink");
+    const Handle<Init> clinics = spawned("clinic/wheelchair", "wheelchair");
+    ASSERT_TRUE(clinics);
+    EXPECT_EQ(colourOf(*clinics), "coral");
+}
+
 // The swing and the snail race in the attic and the washing machine upstairs move like the rest, and still play as they
 // did: the swing swings at a tap, and the machine opens at a tap wherever it was put.
 TEST_P(HomesWallThingsPlayTest, TheSwingTheSnailRaceAndTheWashingMachineAreMovedAndFoundThereAfterARestart) {

@@ -192,6 +192,34 @@ protected:
         player.up(0);
         step(60);
     }
+    /// Pulls another of a template out of the catalogue, scrolled to, and says which instance is new (empty if none).
+    std::string pullOutAnother(std::string_view address, Vector2 world) {
+        const auto before = spawnedOf(address);
+        pullOut(scrollTo(address), world);
+        for (const auto& [id, object] : spawnedOf(address)) {
+            if (!before.contains(id)) {
+                return id;
+            }
+        }
+        return {};
+    }
+    /// Taps one of the colour bar's colours for the chosen thing.
+    void tapColour(std::size_t index) {
+        const std::vector<Vector2> colours = colourButtons();
+        ASSERT_GT(colours.size(), index);
+        player.tap(colours[index]);
+        step(40);
+    }
+    /// Shuts the editor, restarts the game and opens Home's ground floor again.
+    void shutRestartAndComeBackHome() {
+        tapNamed("Exit", 60);
+        ASSERT_FALSE(isEditorOpen());
+        leave();
+        restart();
+        showMap();
+        visit("HomeGroundFloor");
+        step(60);
+    }
     void letGoInTheKitchensBottomLeftCorner(bool byLifting);
     /// Carries a thing of the room, held where a finger reaches it clear of what stands in front, to a point of the
     /// floor.
@@ -452,15 +480,9 @@ TEST_P(RoomEditorPlayTest,
     player.tap(colours[1]);
     step(40);
     EXPECT_EQ(colourOf(*spawned("living_room/sofa", sofa)), "coral");
-    const auto withFirst = spawnedOf("living_room/sofa");
     // Beside the first, and left of the catalogue, which covers half of a narrow screen.
-    pullOut(scrollTo("living_room/sofa"), Vector2(std::min(floor.x + 4, worldAt(0.5f, 0.5f).x), -2.6f));
-    std::string secondSofa;
-    for (const auto& [id, object] : spawnedOf("living_room/sofa")) {
-        if (!withFirst.contains(id)) {
-            secondSofa = id;
-        }
-    }
+    const std::string secondSofa =
+        pullOutAnother("living_room/sofa", Vector2(std::min(floor.x + 4, worldAt(0.5f, 0.5f).x), -2.6f));
     ASSERT_FALSE(secondSofa.empty());
     EXPECT_EQ(colourOf(*spawned("living_room/sofa", secondSofa)), "coral");
 
@@ -885,19 +907,9 @@ TEST_P(HomesWallThingsPlayTest, APictureIsHungOnAnotherWallAndARugLaidElsewhereA
     // Chosen once it is laid, the rug, which the save has kept no colour of, wears its own pink; the bar's third
     // colour makes it yellow.
     EXPECT_EQ(colourOf(rug), "pink");
-    const std::vector<Vector2> colours = colourButtons();
-    ASSERT_GE(colours.size(), 3u);
-    player.tap(colours[2]);
-    step(40);
+    tapColour(2);
     EXPECT_EQ(colourOf(rug), "sun");
-    tapNamed("Exit", 60);
-    ASSERT_FALSE(isEditorOpen());
-    leave();
-
-    restart();
-    showMap();
-    visit("HomeGroundFloor");
-    step(60);
+    shutRestartAndComeBackHome();
     expectInPlace({{"BoatPicture", boatAt}, {"LivingRoomRug", rugAt}});
     EXPECT_EQ(colourOf(*spawned("living_room/rug_pink", "LivingRoomRug")), "sun");
     // The pouffe beside it, never coloured, is in the colour it was drawn in.
@@ -937,29 +949,12 @@ TEST_P(HomesWallThingsPlayTest, AWheelchairFromTheClinicsPageIsColouredAndFoundI
     tapNamed("RoomEditor", 60);
     ASSERT_TRUE(isEditorOpen());
     tapCategory(1);
-    const auto before = spawnedOf("clinic/wheelchair");
-    pullOut(scrollTo("clinic/wheelchair"), Vector2(worldAt(0.3f, 0.5f).x, -2.8f));
-    std::string wheelchair;
-    for (const auto& [id, object] : spawnedOf("clinic/wheelchair")) {
-        if (!before.contains(id)) {
-            wheelchair = id;
-        }
-    }
+    const std::string wheelchair = pullOutAnother("clinic/wheelchair", Vector2(worldAt(0.3f, 0.5f).x, -2.8f));
     ASSERT_FALSE(wheelchair.empty());
     EXPECT_EQ(colourOf(*spawned("clinic/wheelchair", wheelchair)), "coral");
-    const std::vector<Vector2> colours = colourButtons();
-    ASSERT_GE(colours.size(), 3u);
-    player.tap(colours[2]);
-    step(40);
+    tapColour(2);
     EXPECT_EQ(colourOf(*spawned("clinic/wheelchair", wheelchair)), "sun");
-    tapNamed("Exit", 60);
-    ASSERT_FALSE(isEditorOpen());
-    leave();
-
-    restart();
-    showMap();
-    visit("HomeGroundFloor");
-    step(60);
+    shutRestartAndComeBackHome();
     const Handle<Init> found = spawned("clinic/wheelchair", wheelchair);
     ASSERT_TRUE(found);
     EXPECT_EQ(colourOf(*found), "sun");

@@ -6,6 +6,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_resolver.h"
+#include "game/surfaces/surface_interface.h"
 #include "support/game/old_saves.h"
 #include "support/game/play_test.h"
 
@@ -133,6 +134,56 @@ TEST_F(OldHomeBinAndBookSaveTest, TheBinStillHoldsTheTomatoAndTheBookOpensAtItsP
     InteractableObjectBaseInit& tomato = object("tomato");
     EXPECT_TRUE(tomato.sceneObject().isActiveInHierarchy()) << "The lid gives it back";
     EXPECT_LE(std::abs(tomato.position2D().x - bin().position2D().x), 0.51f);
+}
+
+// The ground floor's own ground once reached back to the wall, and this save keeps things on all of it. They stand
+// where they stood, on that ground, and neither fall nor vanish now that it keeps only a strip along the front.
+TEST_F(OldHomeBinAndBookSaveTest, WhatStoodOnTheGroundFloorsOldDeepGroundStandsThereStill) {
+    std::ifstream stream(OLD_SAVE / "Save_home.dat");
+    const Json save = Json::parse(std::string(std::istreambuf_iterator<char>(stream), {}));
+    std::map<std::string, Vector2> saved;
+    std::vector<std::string> onTheGround;
+    for (const Json& record : save.at("saveDatas").elements()) {
+        const Json& location = record.at("loc");
+        if (!location.contains("id")) {
+            continue;
+        }
+        const std::string id = location.at("id").asString();
+        if (location.at("t").asInt() == 1) {
+            saved[id] = Vector2(record.at("pos").at("x").asFloat(), record.at("pos").at("y").asFloat());
+        } else if (id == "GroundFloorGround") {
+            for (const Json& property : record.at("prs").elements()) {
+                if (property.contains("srf")) {
+                    const Json listed = Json::parse(property.at("srf").asString());
+                    // The spawned ones, whose records give their places.
+                    for (const Json& lying : listed.elements()) {
+                        if (lying.at("t").asInt() == 0) {
+                            onTheGround.push_back(lying.at("v").asString());
+                        }
+                    }
+                }
+            }
+        }
+    }
+    ASSERT_GT(onTheGround.size(), 10u);
+
+    showMap();
+    visit("HomeGroundFloor");
+    player.wait(120);
+    const float strip = thing("GroundFloorGround").GetProperty<ISurface>()->cachedCollider().bounds().max().y;
+    std::size_t behindTheStrip = 0;
+    for (const std::string& id : onTheGround) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(test::countSpawned(commonArgs(), id), 1u) << id;
+        InteractableObjectBaseInit& lying = thing(id);
+        const Handle<ISurface> surface = lying.IsSnappedToSurface();
+        ASSERT_TRUE(surface);
+        EXPECT_EQ(surface->GetInit().holder().sceneObjectId().v, "GroundFloorGround");
+        ASSERT_TRUE(saved.contains(id));
+        EXPECT_LT(glm::distance(XY(lying.transform().localPosition()), saved[id]), 0.01f);
+        behindTheStrip += lying.position2D().y > strip ? 1 : 0;
+    }
+    EXPECT_GT(behindTheStrip, 0u) << "The save keeps things where the ground no longer reaches.";
 }
 
 } // namespace

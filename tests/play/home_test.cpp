@@ -114,6 +114,13 @@ protected:
         const auto surface = thing(name).IsSnappedToSurface();
         return surface ? nameOf(surface->GetInit()) : "nothing";
     }
+    /// Whether it lies on a storey's floor: on an area of the floor that the storey's walls lay out before them, or on
+    /// the strip of the storey's own ground along its front.
+    static bool onTheFloor(std::string_view name) {
+        const Handle<ISurface> surface = thing(name).IsSnappedToSurface();
+        return surface && (surface->GetInit().HasProperty<RoomEditorFloorColliders>() ||
+                           nameOf(surface->GetInit()).ends_with("Ground"));
+    }
     /// Every holder and surface that lists it as its own, by name.
     static std::vector<std::string> ownersOf(std::string_view name) {
         const Handle<Init> wanted = thing(name);
@@ -300,13 +307,38 @@ TEST_F(HomeTest, AStackUnderAShelfTakesOnlyWhatStaysBelowTheShelf) {
     }
 }
 
+// Let go on any storey's floor, a thing lands on the area of the floor before the wall, where it was let go: the
+// storey's own ground lies only along the front, and no longer puts it further back than the floor would.
+TEST_F(HomeTest, AThingLetGoOnAFloorLandsOnTheFloorWhereItWasLetGo) {
+    for (const auto& [floor, view, toy, to] :
+         {std::tuple{"HomeGroundFloor", 7.6f, "ball", Vector2(6.1f, -2.3f)},
+          std::tuple{"HomeFirstFloor", -2.f, "bunny", Vector2(-3.5f, FIRST_FLOOR - 2.3f)},
+          std::tuple{"HomeAttic", -7.6f, "block_sky", Vector2(-9.6f, ATTIC - 2.8f)}}) {
+        SCOPED_TRACE(floor);
+        if (to.y > -FIRST_FLOOR / 2 && to.y < FIRST_FLOOR / 2) {
+            open(floor, view);
+        } else {
+            player.tap("FloorUp");
+            ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
+            stepSeconds(1);
+            lookAt(view);
+        }
+        carry(toy, to);
+        const Handle<ISurface> surface = thing(toy).IsSnappedToSurface();
+        ASSERT_TRUE(surface);
+        EXPECT_TRUE(surface->GetInit().HasProperty<RoomEditorFloorColliders>()) << placeOf(toy);
+        EXPECT_NEAR(middleOf(toy).x, to.x, 0.6f);
+        EXPECT_TRUE(player.reach(thing(toy).sceneObject().name())) << toy;
+    }
+}
+
 TEST_F(HomeTest, AStackIsBuiltAndCarriedByItsLowestBlock) {
     open("HomeAttic", -7.6f);
     carry("block_lilac", middleOf("block_sky") + Vector2(0, 0.4f));
     carry("block_roof", middleOf("block_lilac") + Vector2(0, 0.4f));
     carry("block_sky", {-9.6f, ATTIC - 3.2f});
 
-    EXPECT_EQ(placeOf("block_sky"), "AtticGround");
+    EXPECT_TRUE(onTheFloor("block_sky")) << placeOf("block_sky");
     EXPECT_EQ(placeOf("block_lilac"), "block_sky");
     EXPECT_EQ(placeOf("block_roof"), "block_lilac");
     EXPECT_NEAR(middleOf("block_roof").x, -9.6f, 0.1f);
@@ -322,7 +354,7 @@ TEST_F(HomeTest, TheToyBoxTakesFourToysAndHidesThemUnderItsLid) {
     }
     EXPECT_EQ(placeOf("robot"), "ToyBox/Inside");
     EXPECT_EQ(placeOf("toy_car"), "ToyBox/Inside");
-    EXPECT_EQ(placeOf("stacking_rings"), "AtticGround");
+    EXPECT_TRUE(onTheFloor("stacking_rings")) << placeOf("stacking_rings");
 
     tap(box + Vector2(0.8f, 0.4f));
     EXPECT_FALSE(thing("robot").sceneObject().isActiveInHierarchy());
@@ -389,11 +421,6 @@ TEST_F(HomeTest, ABallLetGoLowInFrontOfTheLaundryBasketStaysOnTheFloorAndOneLetG
     // Held in front of the basket's foot, the ball still covers its lower half; it falls to the floor, the storey's
     // ground or the area of the floor before the wall, near where it was let go, where a finger finds it, and the
     // basket keeps what it holds.
-    const auto onTheFloor = [](std::string_view name) {
-        const Handle<ISurface> surface = thing(name).IsSnappedToSurface();
-        return surface && (nameOf(surface->GetInit()) == "FirstFloorGround" ||
-                           surface->GetInit().HasProperty<RoomEditorFloorColliders>());
-    };
     for (const float side : {-0.3f, 0.f, 0.3f}) {
         const std::string ball = newBall();
         carry(ball, basket + Vector2(side, 0.3f));
@@ -465,7 +492,7 @@ TEST_F(HomeTest, AThingRidesTheLiftToAnotherFloor) {
     stepSeconds(4);
     EXPECT_NEAR(thing("bunny").position2D().y, ATTIC - 1.6f, 0.2f);
     carry("bunny", {2.5f, ATTIC - 2.6f});
-    EXPECT_EQ(placeOf("bunny"), "AtticGround");
+    EXPECT_TRUE(onTheFloor("bunny")) << placeOf("bunny");
     expectInPlaceAfterRestart("HomeAttic", {"bunny"});
 }
 
@@ -527,7 +554,7 @@ TEST_F(HomeTest, WhatStandsOnTheShoeRacksTopIsFoundThereAfterARestart) {
     // the rack; the trainers on the rack's top do.
     open("HomeFirstFloor", 2);
     const Vector2 machineAt = thing("WashingMachine").position2D();
-    ASSERT_EQ(placeOf("WashingMachine"), "FirstFloorGround");
+    ASSERT_TRUE(onTheFloor("WashingMachine")) << placeOf("WashingMachine");
     ASSERT_EQ(placeOf("w_trainers"), "ShoeRack/Top");
     expectInPlaceAfterRestart("HomeFirstFloor", {"WashingMachine", "w_trainers", "ShoeRack"});
 
@@ -552,7 +579,7 @@ TEST_F(HomeTest, WhatStandsOnTheShoeRacksTopIsFoundThereAfterARestart) {
     stepSeconds(1);
     EXPECT_LT(thing("ShoeRack").position2D().x, rackWas.x - 2);
     EXPECT_EQ(placeOf("w_trainers"), "ShoeRack/Top");
-    EXPECT_EQ(placeOf("WashingMachine"), "FirstFloorGround");
+    EXPECT_TRUE(onTheFloor("WashingMachine")) << placeOf("WashingMachine");
     EXPECT_LT(glm::distance(thing("WashingMachine").position2D(), machineAt), 0.01f);
     player.tap("Exit");
     stepSeconds(1);
@@ -573,7 +600,7 @@ TEST_P(CapLetGoDuringAChangeOfFloorTest, ItArrivesOnTheNewFloor) {
     player.move(0, screen(cap + GetParam()));
     player.up(0);
     stepSeconds(4);
-    EXPECT_EQ(placeOf("w_cap"), "AtticGround");
+    EXPECT_TRUE(onTheFloor("w_cap")) << placeOf("w_cap");
     EXPECT_GT(middleOf("w_cap").y, ATTIC - 3.6f);
 }
 
@@ -811,7 +838,7 @@ TEST_F(HomeTest, AToyLetGoOverTheLockedPresentIsFetchedFromBehindItByAFingerOnTh
     open("HomeAttic", -4.5f);
     // Let go over the present, the drum lands on the floor behind it, and is hidden.
     carry("drum", thing("LockedGift").position2D() + Vector2(0, 0.45f));
-    EXPECT_EQ(placeOf("drum"), "AtticGround");
+    EXPECT_TRUE(onTheFloor("drum")) << placeOf("drum");
     EXPECT_GT(thing("drum").position3D().z, thing("LockedGift").position3D().z);
 
     // A finger on the present, where the drum stands behind it, carries the drum out.
@@ -1702,7 +1729,7 @@ TEST_F(PeopleTest, TheBubblesOfAFlushRiseInFrontOfTheToiletAndBehindWhoeverStand
     stepSeconds(1);
     move("grandpa", toilet + Vector2(-0.9f, 0.1f));
     foldEmotionsMenu();
-    ASSERT_EQ(placeOf("grandpa"), "FirstFloorGround");
+    ASSERT_TRUE(onTheFloor("grandpa")) << placeOf("grandpa");
     ASSERT_LT(thing("grandpa").transform().position().z, thing("Toilet").transform().position().z);
 
     player.tap("Toilet");

@@ -618,6 +618,10 @@ TEST_P(RoomEditorPlayTest,
     EXPECT_LT(lowered, kitchenHeight - 0.2f);
     EXPECT_GT(lowered, kitchenHeight - 0.8f);
     EXPECT_NEAR(livingRoomWall.GetProperty<RoomEditorWall>()->width(), widened, 1e-4f);
+    // The kitchen's floor is laid out afresh under its lowered wall, and the sofa on it fitted to it again, near where
+    // it was put.
+    const Vector2 sofaOnTheNewFloor = spawned("living_room/sofa", sofa)->position2D();
+    EXPECT_LT(glm::distance(sofaOnTheNewFloor, sofaAt), 0.5f);
     tapNamed("Exit", 60);
     ASSERT_FALSE(isEditorOpen());
     // The lowered wall steps down at the floor's end, and the room is dark again now that the editor is closed.
@@ -679,7 +683,7 @@ TEST_P(RoomEditorPlayTest,
     visit("HomeGroundFloor");
     EXPECT_FALSE(spawned("kitchen/chair", "KitchenChair"));
     ASSERT_TRUE(spawned("living_room/sofa", sofa));
-    EXPECT_LT(glm::distance(spawned("living_room/sofa", sofa)->position2D(), sofaAt), 0.05f);
+    EXPECT_LT(glm::distance(spawned("living_room/sofa", sofa)->position2D(), sofaOnTheNewFloor), 0.05f);
     EXPECT_TRUE(spawned("living_room/sofa", sofa)->GetProperty<IDraggable>()->isFlipped());
     EXPECT_EQ(colourOf(*spawned("living_room/sofa", sofa)), "coral");
     EXPECT_EQ(paintOf(*spawnedOf("home/walls/kitchen").begin()->second), "banded_wall");

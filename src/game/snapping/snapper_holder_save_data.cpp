@@ -15,6 +15,8 @@ namespace {
 constexpr auto SNAPPERS_KEY = "snp";
 /// By this pass every object has taken in its own record.
 constexpr int LATE_PASS = 2;
+/// A place moved by less than this was moved by rounding alone.
+constexpr float ROUNDING_ONLY = 0.005f;
 
 template <class Table>
 std::string listOf(const Table& types) {
@@ -69,10 +71,22 @@ struct SavedSnap {
         if (!holder || !object || holder->refusesAsCircle(*object)) {
             return;
         }
-        if (const auto position = savedPosition()) {
-            object->getTransform().SetPosition3D(WithZ(holder->GetSnapParent(&*object).transformPoint(*position), 0));
+        const Option<Vector3> position = savedPosition();
+        Transform& parent = holder->GetSnapParent(&*object);
+        if (position) {
+            object->getTransform().SetPosition3D(WithZ(parent.transformPoint(*position), 0));
         }
         holder->SnapSomethingOnIt(data, ActionApplyType::ImmediateInitialState, {}, {.scale = keepLocalScale});
+        // The holder may still stand far off, where a spawned thing that it stands on waits for its own place, and a
+        // place in the world there keeps fewer digits than one under the holder: what only that rounding moved goes
+        // back exactly to where its record puts it.
+        if (!position || !object) {
+            return;
+        }
+        Transform& placed = object->transform();
+        if (placed.parent() == &parent && glm::distance(XY(placed.localPosition()), XY(*position)) < ROUNDING_ONLY) {
+            placed.setLocalPosition(Vector3(XY(*position), placed.localPosition().z));
+        }
     }
 
     /// False when it cannot snap.

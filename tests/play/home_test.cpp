@@ -1729,7 +1729,9 @@ TEST_F(PeopleTest, TheBubblesOfAFlushRiseInFrontOfTheToiletAndBehindWhoeverStand
     stepSeconds(1);
     move("grandpa", toilet + Vector2(-0.9f, 0.1f));
     foldEmotionsMenu();
+    // He stands where he was let go, before the toilet, with the laundry basket before his legs.
     ASSERT_TRUE(onTheFloor("grandpa")) << placeOf("grandpa");
+    EXPECT_LT(glm::distance(partOf("grandpa", "Hips"), toilet + Vector2(-0.9f, 0.1f)), 0.05f);
     ASSERT_LT(thing("grandpa").transform().position().z, thing("Toilet").transform().position().z);
 
     player.tap("Toilet");

@@ -83,6 +83,8 @@ struct CutoutCollector {
     /// The width of its footprint.
     float ownWidth;
     bool isSmallItem;
+    /// Where things count as small; none where the location's settings are not at hand yet.
+    const PlacementOnSurfaceCutoutsSettings* smallness;
     /// A small thing, or somebody, lands where she and the things lying there stay in sight, on a surface with room
     /// for one to stand behind another.
     bool keepsThingsInSight;
@@ -182,13 +184,15 @@ struct CutoutCollector {
         }
     }
 
-    /// Somebody and a thing that lies there must both stay in sight: she does not stand behind it where it covers her
-    /// feet, nor before it where her body leaves less than `VISIBLE_PART` of it showing beside her, or half of it where
-    /// it is narrower than that, or less than that above her.
+    /// Somebody and a thing that lies there must both stay in sight: she does not stand behind a small thing where it
+    /// covers her feet, which would look as though she stood in it, nor before any thing where her body leaves less
+    /// than `VISIBLE_PART` of it showing beside her, or half of it where it is narrower than that, or less than that
+    /// above her. A bigger thing, such as the laundry basket, may stand before her legs, as furniture may: pushed back
+    /// above its top, she would come to stand behind what stands further back, which hides her feet all the same.
     void keepThingInSight(const InteractableObjectBaseInit& thing) const {
         const auto [box, top, front, back] = outlineOf(thing);
-        // Behind it, her feet come to stand above its top or beside it.
-        if (top > front) {
+        // Behind a small thing, her feet come to stand above its top or beside it.
+        if (top > front && isSmall(box)) {
             addBand(thing, box.x, front, top);
         }
         // Before it, as far in front as her top would still cover all but too little of its height, and across where
@@ -251,6 +255,9 @@ struct CutoutCollector {
         }
         addBottomArea(character);
     }
+
+    /// Without the settings, every thing counts as small.
+    bool isSmall(Vector2 box) const { return !smallness || smallness->IsSmallObject(box); }
 
     void addBand(const InteractableObjectBaseInit& lying, float width, float lower, float upper) const {
         if (width > 0 || upper > lower) {
@@ -557,9 +564,11 @@ void Surface::collectCutouts(const Droppable& droppable, std::vector<Cutout>& re
     const Vector2 size = droppable.size;
     const Behavior behavior = droppable.behavior;
     const CommonArgs commonArgs = owner().maybeCommonArgs();
+    const PlacementOnSurfaceCutoutsSettings* smallness =
+        commonArgs ? &commonArgs->gameSettings().globalDraggableSettings().placementOnSurfaceCutoutsSettings()
+                   : nullptr;
     const bool isSmallItem =
-        behavior == Behavior::RegularItem && !droppable.isPerson && commonArgs &&
-        commonArgs->gameSettings().globalDraggableSettings().placementOnSurfaceCutoutsSettings().IsSmallObject(size);
+        behavior == Behavior::RegularItem && !droppable.isPerson && smallness && smallness->IsSmallObject(size);
     const Bounds area = _cachedCollider->bounds();
     const CutoutCollector collector{size,
                                     droppable.depth,
@@ -567,6 +576,7 @@ void Surface::collectCutouts(const Droppable& droppable, std::vector<Cutout>& re
                                     droppable.isPerson,
                                     droppable.footprintWidth.GetOrElse(size.x),
                                     isSmallItem,
+                                    smallness,
                                     (isSmallItem || droppable.isPerson) && area.size().y >= ROW_DEPTH,
                                     {area.min().x - CUTOUT_WINDOW_MARGIN, area.max().x + CUTOUT_WINDOW_MARGIN},
                                     results};

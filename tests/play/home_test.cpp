@@ -3441,6 +3441,10 @@ TEST_F(SlotChildTest, TakenFromHomeToTheGardenAndIntoTheWagonSheIsOnceInTheWagon
     takeHerOut(-2);
     ASSERT_TRUE(find(CHILD));
     EXPECT_FALSE(thing(CHILD).hasSpecialLocation());
+    // Let go over the other child, with the open drawer in front of the floor below, she stands on the floor near
+    // there, and not in the wagon beside the lift, which is nearly as near and would take her off to the garden.
+    EXPECT_TRUE(onTheFloor(CHILD)) << placeOf(CHILD);
+    EXPECT_NEAR(thing(CHILD).position2D().x, -2, 1) << placeOf(CHILD);
     leave();
 
     visit("GardenLawn");

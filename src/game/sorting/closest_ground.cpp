@@ -3,6 +3,7 @@
 #include "engine/collision/collider.h"
 #include "game/floors/floor_manager.h"
 #include "game/snapping/object_group.h"
+#include "game/snapping/object_queries.h"
 #include "game/surfaces/surface.h"
 
 #include <algorithm>
@@ -60,6 +61,42 @@ Option<ColliderPositionPair> nearestLandingOn(Surface& surface, Vector2 from, In
                                               .GetOrElse(Surface::FallIgnoringCutouts(*forwarder, hit, init))};
 }
 
+/// Whether the surface would carry what lands on it out of the location and the point lies beside it rather than over
+/// it.
+bool ridesAwayFrom(Surface& surface, Vector2 point) {
+    const Bounds area = surface.cachedCollider().bounds();
+    return (point.x < area.min().x || point.x > area.max().x) && RidesAway(surface);
+}
+
+/// The nearest landing on a surface of the floors shown, as `nearestLandingOn` finds it on each; without `evenAside`,
+/// none on a surface that rides away from beside the point.
+Option<ClosestPosition> closestPosition(const FloorManagerInit& floors, Vector2 itemWorldPos,
+                                        InteractableObjectBaseInit& init, bool includeInactiveSurfaces,
+                                        bool onCurrentFloorOnly, bool evenWhereTaken, bool evenAside) {
+    const auto distanceTo = [&](const ColliderPositionPair& landing) {
+        return distance(landing.fallResult.resultTransformWorldPos, itemWorldPos);
+    };
+    Option<ClosestPosition> closest;
+    for (const Owned<FloorInit>& floor : floors.floors()) {
+        if (onCurrentFloorOnly && floor.get() != &floors.currentFloor()) {
+            continue;
+        }
+        for (const Handle<ObjectGroup>& group : floor->rootObjectGroups) {
+            for (const Handle<Surface>& surface : group->GetAllObjectsWithProperty<Surface>(true)) {
+                if (!evenAside && ridesAwayFrom(*surface, itemWorldPos)) {
+                    continue;
+                }
+                const auto landing =
+                    nearestLandingOn(*surface, itemWorldPos, init, includeInactiveSurfaces, nullptr, evenWhereTaken);
+                if (landing && (!closest || distanceTo(*landing) < distanceTo(closest->landing))) {
+                    closest = ClosestPosition{*landing, floor.handle()};
+                }
+            }
+        }
+    }
+    return closest;
+}
+
 } // namespace
 
 Option<PartialFallResult> FreePlaceFartherAlong(Surface& surface, SurfaceForwarder& forwarder, Vector2 hit,
@@ -87,30 +124,17 @@ Option<PartialFallResult> FreePlaceFartherAlong(Surface& surface, SurfaceForward
 ClosestPosition GetClosestPosition(const FloorManagerInit& floors, Vector2 itemWorldPos,
                                    InteractableObjectBaseInit& init, bool includeInactiveSurfaces,
                                    bool onCurrentFloorOnly) {
-    const auto distanceTo = [&](const ColliderPositionPair& landing) {
-        return distance(landing.fallResult.resultTransformWorldPos, itemWorldPos);
-    };
     // A thing let go must come to rest: where every surface that takes it is so full that no free place is near, it
     // goes to the nearest free place farther along one of them, and where there is none, to the nearest point of one,
-    // among what is there already.
-    for (const bool evenWhereTaken : {false, true}) {
-        Option<ClosestPosition> closest;
-        for (const Owned<FloorInit>& floor : floors.floors()) {
-            if (onCurrentFloorOnly && floor.get() != &floors.currentFloor()) {
-                continue;
+    // among what is there already. A place that would carry it off to another location, as the wagon's bed would, is
+    // the nearest ground only of what is let go over it: what falls beside it stays in the location, on whatever
+    // else takes it, and goes there only where nothing else does.
+    for (const bool evenAside : {false, true}) {
+        for (const bool evenWhereTaken : {false, true}) {
+            if (auto closest = closestPosition(floors, itemWorldPos, init, includeInactiveSurfaces, onCurrentFloorOnly,
+                                               evenWhereTaken, evenAside)) {
+                return *closest;
             }
-            for (const Handle<ObjectGroup>& group : floor->rootObjectGroups) {
-                for (const Handle<Surface>& surface : group->GetAllObjectsWithProperty<Surface>(true)) {
-                    const auto landing = nearestLandingOn(*surface, itemWorldPos, init, includeInactiveSurfaces,
-                                                          nullptr, evenWhereTaken);
-                    if (landing && (!closest || distanceTo(*landing) < distanceTo(closest->landing))) {
-                        closest = ClosestPosition{*landing, floor.handle()};
-                    }
-                }
-            }
-        }
-        if (closest) {
-            return *closest;
         }
     }
     throw std::runtime_error(format("No surface of any floor takes `{}`.", init.name()));

@@ -13,9 +13,9 @@ struct ClosestPosition {
 };
 
 /// The nearest place, in any direction, where the object can lie on a surface of a floor that is shown; where none has
-/// room for it near, the nearest free place farther along one, or else the nearest point of one that takes it. Throws
-/// when no surface takes it. During a change of floor,
-/// more than the current one is shown.
+/// room for it near, the nearest free place farther along one, or else the nearest point of one that takes it. A
+/// surface that would carry it out of the location counts only where the point lies over it, or where no other surface
+/// takes it. Throws when no surface takes it. During a change of floor, more than the current one is shown.
 ClosestPosition GetClosestPosition(const FloorManagerInit& floors, Vector2 itemWorldPos,
                                    InteractableObjectBaseInit& init, bool includeInactiveSurfaces,
                                    bool onCurrentFloorOnly = false);

@@ -549,7 +549,8 @@ TEST_P(ZoeBroughtAgainTest, SheIsOnceInHomeWhereTheWagonOrTheDrawerHasHer) {
     stepSeconds(3); // The wagon drives in.
     move(ZOE, {-3, -2.6f});
     carry(thing(SUITCASE), {-1, -2.6f});
-    ASSERT_EQ(surfaceOf(ZOE), "Ground");
+    // On the floor: on an area of it that the walls lay out, or on the strip of the storey's ground at its front.
+    ASSERT_THAT(surfaceOf(ZOE), testing::AnyOf("floor_area", "Ground"));
     ASSERT_NE(surfaceOf(SUITCASE), "Bed");
     leave();
     for (const auto id : {ZOE, SUITCASE}) {

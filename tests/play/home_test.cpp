@@ -2658,6 +2658,75 @@ TEST_F(PeopleTest, WhoeverSitsAtTheLaptopTypesWhileItIsOpenAlsoAfterARestart) {
     EXPECT_FALSE(linesRun());
 }
 
+// The doctor sits on the reception's chair from the first start, behind the desk, and the chair's back shows around her
+// head: where its picture is seen, a finger finds the chair, and a tap there makes it creak and sway with her on it.
+// Her head, wider than a small chair, hid it whole above the desk, so a child never saw where to seat anybody there.
+TEST_F(PeopleTest, TheReceptionChairShowsAroundTheDoctorWhoSitsOnItAndAFingerFindsItThere) {
+    open("ClinicGroundFloor", -7.6f);
+    ASSERT_EQ(placeOf("doctor"), "ReceptionChair");
+    stepSeconds(1);
+    engine::SceneObject& chair = thing("ReceptionChair").sceneObject();
+    engine::SceneObject& drawing = *chair.find("Picture");
+    const Rect box = drawing.requireComponent<SpriteRenderer>().bounds().rect();
+    const Vector2 low = glm::min(screen(box.min()), screen(box.max()));
+    const Vector2 high = glm::max(screen(box.min()), screen(box.max()));
+    const Vector2Int size(int(high.x - low.x), int(high.y - low.y));
+    // The pixels of the picture's box, with the chair drawn and without it; the screen's rows are counted from its
+    // foot.
+    const auto seen = [&] {
+        const engine::Image shot = engine::renderSystem().capture();
+        std::vector<Color32> pixels;
+        for (int y = 0; y < size.y; ++y) {
+            for (int x = 0; x < size.x; ++x) {
+                pixels.push_back(shot.at(int(low.x) + x, int(low.y) + y));
+            }
+        }
+        return pixels;
+    };
+    const std::vector<Color32> drawn = seen();
+    drawing.setActive(false);
+    const std::vector<Color32> bare = seen();
+    drawing.setActive(true);
+    const auto isChair = [&](int x, int y) {
+        const auto at = static_cast<std::size_t>(y * size.x + x);
+        return x >= 0 && y >= 0 && x < size.x && y < size.y && drawn[at] != bare[at];
+    };
+    // A place as wide as a fingertip where all that shows is the chair, and where the chair takes a finger.
+    constexpr int TIP = 12;
+    Option<Vector2> place;
+    for (int y = TIP; y < size.y - TIP && !place; y += 4) {
+        for (int x = TIP; x < size.x - TIP && !place; x += 4) {
+            bool whole = true;
+            for (int dy = -TIP; dy <= TIP && whole; dy += 2) {
+                for (int dx = -TIP; dx <= TIP && whole; dx += 2) {
+                    whole = isChair(x + dx, y + dy);
+                }
+            }
+            const Vector2 point = low + Vector2(x, y);
+            const Vector2 world(engine::Camera::main()->screenToWorld(point));
+            engine::SceneObject* foremost = nullptr;
+            for (const Handle<engine::Collider>& collider : engine::collisionWorld().overlapPoint(world)) {
+                if ((foremost = drive::gameThingOf(*collider))) {
+                    break;
+                }
+            }
+            if (whole && foremost == &chair) {
+                place = point;
+            }
+        }
+    }
+    ASSERT_TRUE(place) << "Nowhere does the chair show, as wide as a fingertip, around the doctor.";
+    picture("doctor_at_the_desk");
+    player.tap(*place);
+    float sway = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        step();
+        sway = std::max(sway, std::abs(std::remainder(drawing.transform().localEulerAngles().z, 360.f)));
+    }
+    EXPECT_GT(sway, 1) << "The chair does not sway.";
+    EXPECT_EQ(placeOf("doctor"), "ReceptionChair");
+}
+
 TEST_F(PeopleTest, TheDrawerAndTheWagonTakePeopleAndWhatTheyHoldToTheOtherHouseForGood) {
     const auto isOnScreen = [](std::string_view name) { return IsBetween(screen(middleOf(name)).x, 0.f, 1280.f); };
     open("HomeGroundFloor", 3);

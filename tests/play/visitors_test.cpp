@@ -1557,6 +1557,42 @@ TEST_F(VisitorsTest, TheAmbulancesMaskAndDefibrillatorHangInReachOnHooksThatTake
     EXPECT_TRUE(Handle(car.sceneObject().find("Car/Front/Door"))->isActiveSelf()) << "The doors are shut.";
 }
 
+// A save made now keeps the ambulance's tools where a child put them, also on the shelf where older saves had them
+// before they hung on their hooks: the defibrillator laid on the shelf and the mask let go on the ward's floor are
+// there after a restart, and the hooks stay empty.
+TEST_F(VisitorsTest, TheAmbulancesToolsCarriedOffTheirHooksAreWhereTheyWereLeftAfterARestart) {
+    showMap();
+    visit("ClinicWards");
+    Init& car = thing("Ambulance");
+    lookAt(car.position2D().x + 2);
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && holderOf(ZOE) == "Bed"; }, 60 * 60));
+    stepSeconds(2);
+    const float bonnet =
+        Handle(car.sceneObject().find("Car/Picture"))->requireComponent<SpriteRenderer>().bounds().max().x;
+    putOnTheShelf(thing("AmbulanceDefibrillator"));
+    ASSERT_EQ(thing("AmbulanceDefibrillator").IsSnappedToSurface()->GetInit().name(), "Shelf");
+    carry(thing("AmbulanceMask"), Vector2(bonnet + 1.2f, thing("WardsGround").position2D().y - 1.3f));
+    ASSERT_EQ(holderOf("AmbulanceMask"), "nothing");
+    ASSERT_TRUE(thing("AmbulanceMask").IsSnappedToSurface());
+    const Vector2 mask = thing("AmbulanceMask").position2D();
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicWards");
+    stepSeconds(1);
+    const Handle<ISurface> shelf = thing("AmbulanceDefibrillator").IsSnappedToSurface();
+    ASSERT_TRUE(shelf);
+    EXPECT_EQ(shelf->GetInit().name(), "Shelf");
+    const Handle<ISurface> floor = thing("AmbulanceMask").IsSnappedToSurface();
+    ASSERT_TRUE(floor);
+    EXPECT_EQ(floor->GetInit().objectId().ToString(), thing("WardsGround").objectId().ToString());
+    EXPECT_LT(glm::distance(thing("AmbulanceMask").position2D(), mask), 1e-3f);
+    for (const auto& [id, hook] : KIT_HOOKS) {
+        EXPECT_EQ(holderOf(id), "nothing") << id;
+    }
+}
+
 // Where the floor beside the ambulance has no room for what it puts out, as when the luggage that it put out before
 // lies there, what lay on its shelf still leaves it, and lands elsewhere: the nearest place to it is the shelf itself,
 // where it landed again and rode away.
@@ -1900,6 +1936,33 @@ TEST_P(OldClinicSaveTest, WhatStoodWhereTheAmbulanceParksNowOpensBesideItInReach
     showMap();
     visit("ClinicWards");
     EXPECT_LT(glm::distance(thing("characters/grown_up%nurse").position2D(), nurse), 1e-3f);
+}
+
+// A save made before the ambulance's mask and defibrillator hung on hooks of their own has them on its shelf at the
+// patient's head, where her head hid them: they open on their hooks, in reach while she lies in the bed, and stay there
+// after a restart.
+TEST_P(OldClinicSaveTest, TheAmbulancesMaskAndDefibrillatorOpenOnTheirHooksInReach) {
+    showMap();
+    visit("ClinicWards");
+    const Init& car = thing("Ambulance");
+    lookAt(car.sceneObject().transform().position().x + 2);
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && !patientInBed().empty(); }, 60 * 60));
+    stepSeconds(2);
+    shot("old_clinic_save_ambulance_tools");
+    for (const auto& [id, hook] : KIT_HOOKS) {
+        EXPECT_EQ(holderOf(id), hook) << id;
+        EXPECT_FALSE(thing(id).IsSnappedToSurface()) << id;
+        const Vector2 hang(Handle(car.sceneObject().find(format("Car/{}/Hang", hook)))->transform().position());
+        EXPECT_LT(std::abs(thing(id).position2D().x - hang.x), 0.05f) << id << " hangs beside its hook.";
+        EXPECT_TRUE(inReach(thing(id))) << id << " is hidden.";
+    }
+    leave();
+    restart();
+    showMap();
+    visit("ClinicWards");
+    for (const auto& [id, hook] : KIT_HOOKS) {
+        EXPECT_EQ(holderOf(id), hook) << id;
+    }
 }
 
 /// A save left after the drawer's editor tab brought back a baby of a slot, who lay asleep in a cot of the Clinic: the

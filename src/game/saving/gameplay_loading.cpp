@@ -1275,6 +1275,54 @@ bool isFromBefore(const SaveFile& file, const PlaceTaken& place) {
     });
 }
 
+/// A holder that a location has had since some saves were made, which holds as shipped a scene object that such a
+/// save has lying on a shelf of the location's instead.
+struct HeldSince {
+    std::string_view sceneAddress;
+    std::string_view piece;
+    std::string_view shelf;
+    std::string_view holder;
+};
+
+// The ambulance's mask and defibrillator lay on its shelf at the patient's head, where her head hid them; they hang on
+// hooks of their own since.
+constexpr std::array HELD_SINCE{
+    HeldSince{"clinic", "AmbulanceMask", "Ambulance/Shelf", "Ambulance/MaskHook"},
+    HeldSince{"clinic", "AmbulanceDefibrillator", "Ambulance/Shelf", "Ambulance/DefibrillatorHook"},
+};
+
+bool hasRecordOf(const SaveFile& file, const IObjectId& id) {
+    return std::ranges::any_of(file.saveDatas,
+                               [&](const SaveDataPtr& record) { return record->GetLocation().GetObjectId() == id; });
+}
+
+/// Takes the object out of what the record of the scene object `shelf` has lying on it.
+void takeOffShelf(SaveFile& file, std::string_view shelf, const IObjectId& piece) {
+    for (SaveDataPtr& record : file.saveDatas) {
+        const auto* scene = record->GetLocation().GetObjectId().as<SceneObjectId>();
+        if (!scene || scene->v != shelf) {
+            continue;
+        }
+        Json json = jsonOf(record);
+        Json* properties = json.find("prs");
+        if (!properties || !properties->isArray()) {
+            return;
+        }
+        for (Json& property : properties->elements()) {
+            Json* list = property.find("srf");
+            Json ids = list && list->isString() ? Json::parse(list->asString()) : Json();
+            if (ids.isArray()) {
+                std::erase_if(ids.elements(), [&](const Json& entry) {
+                    return entry.isObject() && TryRun([&] { return IObjectId::read(entry); }).GetOrElse(None) == piece;
+                });
+                *list = Json(ids.write());
+            }
+        }
+        record = SaveDataConverter::ReadFromJObject(json);
+        return;
+    }
+}
+
 } // namespace
 
 std::vector<std::string> HangWallGroupsLeftOnSurfaces(SaveFile& saved, const SaveFile& shipped) {
@@ -1403,6 +1451,35 @@ std::vector<std::string> MoveOutOfPlacesTakenSince(SaveFile& saved, const SaveFi
     return moved;
 }
 
+std::vector<std::string> HangOnHoldersAddedSince(SaveFile& saved, const SaveFile& shipped,
+                                                 std::string_view sceneAddress) {
+    std::vector<std::string> hung;
+    for (const HeldSince& since : HELD_SINCE) {
+        const IObjectId holder(SceneObjectId{std::string(since.holder)});
+        const IObjectId piece(SceneObjectId{std::string(since.piece)});
+        if (since.sceneAddress != sceneAddress) {
+            continue;
+        }
+        // Every save made since has a record of the holder, whatever it holds; and what a child carried elsewhere
+        // before stays there.
+        const SaveDataPtr shippedHolder = shippedRecordOf(shipped, holder);
+        const std::vector<IObjectId> onShelf = heldBy(saved, since.shelf);
+        const std::vector<IObjectId> shippedOnHolder =
+            shippedHolder ? shippedHolder->GetReferencedObjectIds() : std::vector<IObjectId>();
+        if (hasRecordOf(saved, holder) || std::ranges::find(onShelf, piece) == onShelf.end() ||
+            std::ranges::find(shippedOnHolder, piece) == shippedOnHolder.end()) {
+            continue;
+        }
+        // It hangs as shipped, where the holder puts it, and its own record of its place on the shelf goes.
+        takeOffShelf(saved, since.shelf, piece);
+        std::erase_if(saved.saveDatas,
+                      [&](const SaveDataPtr& record) { return record->GetLocation().GetObjectId() == piece; });
+        saved.saveDatas.push_back(shippedHolder);
+        hung.emplace_back(since.piece);
+    }
+    return hung;
+}
+
 Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerController> timerController) {
     const LogTimeScope scope("GamePlaySaving.Load", true);
     co_await DeviceSave::instance().writingHasEnded();
@@ -1444,6 +1521,10 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
         if (const auto moved = MoveOutOfPlacesTakenSince(files.mainSave, shipped, address); !moved.empty()) {
             Log::Info(format("GamePlaySaving: the save's {} stood where something stands now; they open beside it.",
                              MkStr(moved, ", ")));
+        }
+        if (const auto hung = HangOnHoldersAddedSince(files.mainSave, shipped, address); !hung.empty()) {
+            Log::Info(format("GamePlaySaving: the save's {} lay on a shelf from before their hooks; they hang on them.",
+                             MkStr(hung, ", ")));
         }
         if (const auto hung = HangWallGroupsLeftOnSurfaces(files.mainSave, shipped); !hung.empty()) {
             Log::Info(

@@ -86,6 +86,14 @@ std::vector<std::string> GiveFloorsTheirEnds(SaveFile& saved, const SaveFile& sh
 std::vector<std::string> MoveOutOfPlacesTakenSince(SaveFile& saved, const SaveFile& shipped,
                                                    std::string_view sceneAddress);
 
+/// The Clinic's ambulance kept its mask and its defibrillator on its shelf at the patient's head, where her head hid
+/// them, and now hangs each on a hook of its own, which the shipped file has holding it. A save made before the hooks
+/// has no record of them, and each tool that it has on that shelf hangs on its hook instead, as shipped; one that a
+/// child carried elsewhere stays there. Every save made since has a record of each hook, whatever it holds, and is not
+/// changed: a tool that a child has carried onto the shelf since stays on it. Gives the ids hung.
+std::vector<std::string> HangOnHoldersAddedSince(SaveFile& saved, const SaveFile& shipped,
+                                                 std::string_view sceneAddress);
+
 /// The swing, the towel rail and the coat hooks hang on their walls as groups that no floor keeps. A save made while
 /// letting go of one away from every wall could still lay it on a floor, where the location would leave it lying on
 /// nothing, and one made after its wall was taken away in the room editor could have it hanging on nothing. Either

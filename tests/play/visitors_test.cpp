@@ -1557,6 +1557,48 @@ TEST_F(VisitorsTest, TheAmbulancesMaskAndDefibrillatorHangInReachOnHooksThatTake
     EXPECT_TRUE(Handle(car.sceneObject().find("Car/Front/Door"))->isActiveSelf()) << "The doors are shut.";
 }
 
+// The hooks hang inside the ambulance: while its doors are shut, a tool carried over its hook lands beside the car,
+// where a finger finds it, rather than hanging on it behind the doors; once they are open again, it hangs there.
+TEST_F(VisitorsTest, TheAmbulancesHooksTakeItsToolsOnlyWhileItsRearDoorIsOpen) {
+    showMap();
+    visit("ClinicWards");
+    Init& car = thing("Ambulance");
+    lookAt(car.position2D().x + 2);
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && holderOf(ZOE) == "Bed"; }, 60 * 60));
+    stepSeconds(2);
+    const float bonnet =
+        Handle(car.sceneObject().find("Car/Picture"))->requireComponent<SpriteRenderer>().bounds().max().x;
+    const float floor = thing("WardsGround").position2D().y;
+    std::map<std::string, Vector2> onItsHook;
+    float aside = 0.9f;
+    for (const auto& [id, hook] : KIT_HOOKS) {
+        Init& tool = thing(id);
+        onItsHook[id] = tool.currentSortingData().WorldPosForCollisionCenter2D(tool.transform());
+        carry(tool, Vector2(bonnet + aside, floor - 1.3f));
+        ASSERT_EQ(holderOf(id), "nothing") << id;
+        aside += 1.2f;
+    }
+    player.tap("RearDoor/Leaf");
+    stepSeconds(1);
+    ASSERT_TRUE(Handle(car.sceneObject().find("Car/Front/Door"))->isActiveSelf()) << "The doors are shut.";
+    for (const auto& [id, hook] : KIT_HOOKS) {
+        const Vector2 before = thing(id).position2D();
+        carry(thing(id), onItsHook[id]);
+        EXPECT_GT(glm::distance(before, thing(id).position2D()), 0.5f) << id << " was not carried.";
+        EXPECT_EQ(holderOf(id), "nothing") << id << " hangs behind the shut doors.";
+        EXPECT_TRUE(inReach(thing(id))) << id;
+    }
+    shot("ambulance_shut_with_its_tools_beside_it");
+
+    player.tap("RearDoor/Leaf");
+    stepSeconds(1);
+    ASSERT_FALSE(Handle(car.sceneObject().find("Car/Front/Door"))->isActiveSelf()) << "The doors are open.";
+    for (const auto& [id, hook] : KIT_HOOKS) {
+        carry(thing(id), onItsHook[id]);
+        EXPECT_EQ(holderOf(id), hook);
+    }
+}
+
 // A save made now keeps the ambulance's tools where a child put them, also on the shelf where older saves had them
 // before they hung on their hooks: the defibrillator laid on the shelf and the mask let go on the ward's floor are
 // there after a restart, and the hooks stay empty.

@@ -201,6 +201,22 @@ protected:
         item.transform().setLocalPosition(Vector3(0.07f, -0.06f, item.transform().localPosition().z));
         step();
     }
+    /// Opens the wards with the view just right of the ambulance and waits until it has brought Zoe to its bed.
+    Init& waitInTheWardsForTheAmbulanceWithZoe() {
+        showMap();
+        visit("ClinicWards");
+        Init& car = thing("Ambulance");
+        lookAt(car.position2D().x + 2);
+        if (!stepUntil([] { return ambulanceState() == S::ArrivedFull && holderOf(ZOE) == "Bed"; }, 60 * 60)) {
+            throw std::runtime_error("The ambulance did not bring Zoe to its bed.");
+        }
+        stepSeconds(2);
+        return car;
+    }
+    /// Where the ambulance's bonnet ends on the right.
+    static float bonnetOf(Init& car) {
+        return Handle(car.sceneObject().find("Car/Picture"))->requireComponent<SpriteRenderer>().bounds().max().x;
+    }
     /// Pans along the ceiling, where nothing is in the way.
     static TruckControllerInit& truck() { return dynamic_cast<TruckControllerInit&>(thing("Truck")); }
     static TruckController::State truckState() { return truck().state().value().state; }
@@ -1524,12 +1540,7 @@ TEST_F(VisitorsTest, WhatIsLetGoBehindTheParkedAmbulanceLandsBesideItWhileWhatRi
 // them, and each hook takes only its own: a blood bag let go there falls past it, while the defibrillator carried
 // back hangs there again. The mask on its hook leaves the rear door free to shut.
 TEST_F(VisitorsTest, TheAmbulancesMaskAndDefibrillatorHangInReachOnHooksThatTakeNothingElse) {
-    showMap();
-    visit("ClinicWards");
-    Init& car = thing("Ambulance");
-    lookAt(car.position2D().x + 2);
-    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && holderOf(ZOE) == "Bed"; }, 60 * 60));
-    stepSeconds(2);
+    Init& car = waitInTheWardsForTheAmbulanceWithZoe();
     for (const auto& [id, hook] : KIT_HOOKS) {
         EXPECT_EQ(holderOf(id), hook) << id;
         EXPECT_TRUE(inReach(thing(id))) << id << " is hidden.";
@@ -1539,8 +1550,7 @@ TEST_F(VisitorsTest, TheAmbulancesMaskAndDefibrillatorHangInReachOnHooksThatTake
     const Vector2 hung = defibrillator.position2D();
     const Vector2 onItsHook =
         defibrillator.currentSortingData().WorldPosForCollisionCenter2D(defibrillator.transform());
-    const float bonnet =
-        Handle(car.sceneObject().find("Car/Picture"))->requireComponent<SpriteRenderer>().bounds().max().x;
+    const float bonnet = bonnetOf(car);
     carry(defibrillator, Vector2(bonnet + 0.9f, thing("WardsGround").position2D().y - 1.3f));
     ASSERT_EQ(holderOf("AmbulanceDefibrillator"), "nothing");
     carry(thing("clinic/blood_bag%blood_bag"), onItsHook);
@@ -1560,14 +1570,8 @@ TEST_F(VisitorsTest, TheAmbulancesMaskAndDefibrillatorHangInReachOnHooksThatTake
 // The hooks hang inside the ambulance: while its doors are shut, a tool carried over its hook lands beside the car,
 // where a finger finds it, rather than hanging on it behind the doors; once they are open again, it hangs there.
 TEST_F(VisitorsTest, TheAmbulancesHooksTakeItsToolsOnlyWhileItsRearDoorIsOpen) {
-    showMap();
-    visit("ClinicWards");
-    Init& car = thing("Ambulance");
-    lookAt(car.position2D().x + 2);
-    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && holderOf(ZOE) == "Bed"; }, 60 * 60));
-    stepSeconds(2);
-    const float bonnet =
-        Handle(car.sceneObject().find("Car/Picture"))->requireComponent<SpriteRenderer>().bounds().max().x;
+    Init& car = waitInTheWardsForTheAmbulanceWithZoe();
+    const float bonnet = bonnetOf(car);
     const float floor = thing("WardsGround").position2D().y;
     std::map<std::string, Vector2> onItsHook;
     float aside = 0.9f;
@@ -1603,14 +1607,8 @@ TEST_F(VisitorsTest, TheAmbulancesHooksTakeItsToolsOnlyWhileItsRearDoorIsOpen) {
 // before they hung on their hooks: the defibrillator laid on the shelf and the mask let go on the ward's floor are
 // there after a restart, and the hooks stay empty.
 TEST_F(VisitorsTest, TheAmbulancesToolsCarriedOffTheirHooksAreWhereTheyWereLeftAfterARestart) {
-    showMap();
-    visit("ClinicWards");
-    Init& car = thing("Ambulance");
-    lookAt(car.position2D().x + 2);
-    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && holderOf(ZOE) == "Bed"; }, 60 * 60));
-    stepSeconds(2);
-    const float bonnet =
-        Handle(car.sceneObject().find("Car/Picture"))->requireComponent<SpriteRenderer>().bounds().max().x;
+    Init& car = waitInTheWardsForTheAmbulanceWithZoe();
+    const float bonnet = bonnetOf(car);
     putOnTheShelf(thing("AmbulanceDefibrillator"));
     ASSERT_EQ(thing("AmbulanceDefibrillator").IsSnappedToSurface()->GetInit().name(), "Shelf");
     carry(thing("AmbulanceMask"), Vector2(bonnet + 1.2f, thing("WardsGround").position2D().y - 1.3f));

@@ -1336,39 +1336,57 @@ TEST_F(PeopleTest, SomebodyLetGoStandingInFrontOfASeatStandsAndOneLetGoWithTheHi
         int standsInFront = 2;
         // Where a finger at the head lets go of them with the face over the blanket, from the bed's foot on the floor.
         std::vector<Vector2> byTheHead = {};
-    } seats[] = {{"HomeGroundFloor", "Sofa/LeftSeat", "theo", 0.3f},
-                 {"HomeGroundFloor", "Sofa/RightSeat", "characters/grown_up", 0.1f},
-                 {"HomeGroundFloor", "Sofa/LeftSeat", "characters/baby", 0.2f},
-                 {"HomeGroundFloor", "KitchenChair/Seat", "mia", 0.25f},
-                 {"HomeFirstFloor",
-                  "ChildBed/Sleeper",
-                  "characters/child",
-                  0.3f,
-                  1,
-                  {{-0.08f, 1.1f}, {0.62f, 1.f}, {-0.08f, 1.6f}, {-0.88f, 1.4f}}},
-                 {"HomeFirstFloor", "Bed/Sleeper", "characters/elder", 0.3f, 1},
-                 {"HomeFirstFloor",
-                  "Bed/Sleeper",
-                  "characters/child",
-                  0.3f,
-                  1,
-                  {{-0.08f, 1.1f}, {0.62f, 1.f}, {-0.08f, 1.6f}, {-0.88f, 1.4f}}},
-                 {"HomeAttic", "Stool/Seat", "characters/child", 0.1f},
-                 {"HomeAttic", "BeanBag/Seat", "characters/child"},
-                 {"ClinicGroundFloor", "WaitingBench/LeftSeat", "characters/child", 0.3f},
-                 {"ClinicGroundFloor", "WaitingBench/MiddleSeat", "characters/grown_up"},
-                 {"ClinicGroundFloor", "WaitingBench/RightSeat", "characters/baby", 0.2f},
-                 {"ClinicWards", "MintBed/Sleeper", "characters/grown_up", 0.3f, 1},
-                 {"ClinicWards",
-                  "MintBed/Sleeper",
-                  "characters/child",
-                  0.3f,
-                  0,
-                  {{0.f, 1.33f}, {-0.3f, 1.33f}, {0.8f, 1.13f}, {-1.2f, 1.83f}, {0.15f, 2.f}}},
-                 {"ClinicWards", "LeftCot/Sleeper", "characters/baby", 0.15f}};
+        // Where a finger at the head lets go of them with the face over what is drawn in front but the body beside the
+        // place or before it, and they stand on the floor.
+        std::vector<Vector2> standsByTheHead = {};
+    } seats[] = {
+        {"HomeGroundFloor", "Sofa/LeftSeat", "theo", 0.3f},
+        {"HomeGroundFloor", "Sofa/RightSeat", "characters/grown_up", 0.1f},
+        {"HomeGroundFloor", "Sofa/LeftSeat", "characters/baby", 0.2f},
+        {"HomeGroundFloor", "KitchenChair/Seat", "mia", 0.25f},
+        {"HomeFirstFloor",
+         "ChildBed/Sleeper",
+         "characters/child",
+         0.3f,
+         1,
+         {{-0.08f, 1.1f}, {0.62f, 1.f}, {-0.08f, 1.6f}, {-0.88f, 1.4f}, {1.92f, 1.2f}}},
+        {"HomeFirstFloor", "Bed/Sleeper", "characters/elder", 0.3f, 1},
+        {"HomeFirstFloor",
+         "Bed/Sleeper",
+         "characters/child",
+         0.3f,
+         1,
+         {{-0.08f, 1.1f}, {0.62f, 1.f}, {-0.08f, 1.6f}, {-0.88f, 1.4f}, {1.7f, 1.2f}}},
+        {"HomeAttic", "Stool/Seat", "characters/child", 0.1f},
+        {"HomeAttic", "BeanBag/Seat", "characters/child"},
+        {"ClinicGroundFloor", "WaitingBench/LeftSeat", "characters/child", 0.3f},
+        {"ClinicGroundFloor", "WaitingBench/MiddleSeat", "characters/grown_up"},
+        {"ClinicGroundFloor", "WaitingBench/RightSeat", "characters/baby", 0.2f},
+        {"ClinicWards", "MintBed/Sleeper", "characters/grown_up", 0.3f, 1},
+        {"ClinicWards",
+         "MintBed/Sleeper",
+         "characters/child",
+         0.3f,
+         0,
+         {{0.f, 1.33f}, {-0.3f, 1.33f}, {0.8f, 1.13f}, {-1.2f, 1.83f}, {0.15f, 2.f}, {2.f, 2.f}, {1.88f, 1.5f}}},
+        {"ClinicWards",
+         "LeftCot/Sleeper",
+         "characters/baby",
+         0.15f,
+         2,
+         {{-0.25f, 1.42f}, {0.3f, 1.42f}, {-0.8f, 1.4f}},
+         {{-1.5f, 1.42f}}},
+        {"ClinicGroundFloor",
+         "ExaminationScales",
+         "characters/baby",
+         0.15f,
+         2,
+         {{-0.3f, 1.36f}, {0.3f, 1.36f}},
+         {{1.f, 1.36f}, {-1.f, 1.36f}, {0.f, 0.7f}}},
+        {"ClinicGroundFloor", "ExaminationScales", "characters/child", 0.15f}};
     showMap();
     std::string shown;
-    for (const auto& [floor, seat, newcomer, lifted, standsInFront, byTheHead] : seats) {
+    for (const auto& [floor, seat, newcomer, lifted, standsInFront, byTheHead, standsByTheHead] : seats) {
         SCOPED_TRACE(format("{} on {}", newcomer, seat));
         if (floor != shown) {
             if (!shown.empty()) {
@@ -1410,7 +1428,7 @@ TEST_F(PeopleTest, SomebodyLetGoStandingInFrontOfASeatStandsAndOneLetGoWithTheHi
                 EXPECT_EQ(placeOf(who), seat) << "let go with the hips " << over << " over the seat";
             }
         }
-        for (const Vector2& head : byTheHead) {
+        const auto letGoByTheHead = [&](Vector2 head) {
             Vector2 finger = partOf(who, "Figure/Head/Grip");
             player.down(0, screen(finger));
             step(15);
@@ -1423,7 +1441,14 @@ TEST_F(PeopleTest, SomebodyLetGoStandingInFrontOfASeatStandsAndOneLetGoWithTheHi
             EXPECT_LT(partOf(who, "Hips").y, at.y - hips) << "The hips hang below the mattress.";
             player.up(0);
             stepSeconds(1.5f);
+        };
+        for (const Vector2& head : byTheHead) {
+            letGoByTheHead(head);
             EXPECT_EQ(placeOf(who), seat) << "let go by the head at " << head.x << ", " << head.y;
+        }
+        for (const Vector2& head : standsByTheHead) {
+            letGoByTheHead(head);
+            EXPECT_FALSE(holderObjectOf(thing(who))) << "let go by the head at " << head.x << ", " << head.y;
         }
         std::string name = seat;
         std::ranges::replace(name, '/', '_');
@@ -2960,8 +2985,8 @@ TEST_F(PeopleTest, GrannyIsLookedAfterFromHeadToToeAndFoundSoAfterARestart) {
     intoTheDrawer({0, 0.25f});
     leave();
     visit("ClinicWards");
-    lookAt(-7.6f);
-    // Let go above the drawer, she falls to the floor at the foot of the bed, where nothing stands behind her.
+    lookAt(-7.f);
+    // Let go above the drawer, she falls to the floor past the foot of the bed, where nothing stands behind her.
     const Vector3 wards = commonArgs().cameraController().transform().position();
     outOfTheDrawer({wards.x + 6.3f, wards.y});
     EXPECT_TRUE(thing("granny").IsSnappedToSurface());

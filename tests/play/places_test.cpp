@@ -570,6 +570,44 @@ TEST_F(PlacesTest, APatientLetGoWithHerFeetAtTheFrontOfAWardsBedLiesInItAndFurth
     }
 }
 
+// Lying in the parked ambulance, the patient is taken by her face and carried with the finger over the foot of the
+// mint bed's blanket. Upright, she hangs as far to the right of the finger as her middle lay from her face, her body
+// reaching over the blanket's foot beyond the bed's place to lie; let go there, she lies in the bed, where she stood on
+// the floor beside its foot, as what took her ended short of the blanket as drawn.
+TEST_F(PlacesTest, APatientTakenOutOfTheAmbulanceByHerFaceAndLetGoOverTheFootOfAWardBedsBlanketLiesInIt) {
+    showMap();
+    visit("ClinicWards");
+    const std::string patient = "characters/child%zoe";
+    ASSERT_TRUE(stepUntil([&] { return find(patient) && placeOf(patient) == "Ambulance/Bed"; }, 60 * 60));
+    // Until the ambulance stands still, parked.
+    Vector2 last = thing(patient).position2D();
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            stepSeconds(0.5f);
+            const Vector2 now = thing(patient).position2D();
+            return std::exchange(last, now) == now;
+        },
+        120));
+    const Vector2 bed = thing("MintBed").position2D();
+    Vector2 finger = partOf(patient, "Figure/Head/Grip") + Vector2(0, 0.1f);
+    player.down(0, screen(finger));
+    step(10);
+    const Vector2 to = bed + Vector2(1.2f, 1.3f);
+    for (int frame = 0; frame < 30; ++frame) {
+        finger += (to - finger) * 0.2f;
+        player.move(0, screen(finger));
+        step(1);
+    }
+    step(30);
+    ASSERT_EQ(placeOf(patient), "nothing");
+    const float hips = partOf(patient, "Hips").x;
+    EXPECT_GT(hips, finger.x + 0.5f) << "She hangs to the right of the finger.";
+    EXPECT_GT(hips, thing("MintBed/Sleeper").transform().position().x + 1.8f) << "Beyond where the bed took her.";
+    player.up(0);
+    stepSeconds(2);
+    EXPECT_EQ(placeOf(patient), "MintBed/Sleeper");
+}
+
 class OpeningViewTest : public test::PlayTest, public testing::WithParamInterface<Vector2Int> {
 protected:
     void configure(engine::ApplicationOptions& options) override {

@@ -60,39 +60,85 @@ float floorUnder(const ICustomSnapperHolder& holder) {
 /// edge. A grown-up standing at a bed's foot has the face far above its blanket, and stays standing.
 constexpr float FACE_UP_THE_BODY = 0.8f;
 constexpr float FACE_OVER_THE_TOP = 0.05f;
+/// What is drawn in front covers whoever is taken when it reaches above the place that they are given at least this
+/// share of the way that it reaches below it, as a blanket over a mattress does. One that stands mostly below the
+/// place, as the scales' readout before the shins of whoever stands on their plate, hides nobody's face: it counts
+/// only for somebody lifted over the place.
+constexpr float COVER_ABOVE_THE_PLACE = 0.5f;
 
-/// From the bottom to the top of what the holder itself draws in front of whoever it takes. What the group that it is
-/// part of draws in front of it all, such as a sofa's front, does not count: it covers the seat as well as a bed.
-Option<std::pair<float, float>> drawnInFront(const ICustomSnapperHolder& holder) {
-    const Option<ObjectInFront> front = holder.objectInFront();
+/// What a holder draws in front of whoever it takes, and whether it covers them.
+struct DrawnInFront {
+    Bounds box;
+    bool covers = false;
+};
+
+Option<Bounds> boundsOfWhatIsDrawn(const Option<ObjectInFront>& front) {
     if (!front || !front->transform()) {
         return None;
     }
-    Option<std::pair<float, float>> drawn;
+    Option<Bounds> drawn;
     for (const engine::Renderer* renderer :
          front->transform()->sceneObject().componentsInChildren<engine::Renderer>()) {
         if (!renderer->isActiveAndEnabled()) {
             continue;
         }
-        const Bounds bounds = renderer->bounds();
-        drawn = drawn ? std::pair(std::min(drawn->first, bounds.min().y), std::max(drawn->second, bounds.max().y))
-                      : std::pair(bounds.min().y, bounds.max().y);
+        if (drawn) {
+            drawn->enclose(renderer->bounds());
+        } else {
+            drawn = renderer->bounds();
+        }
     }
     return drawn;
 }
 
-bool liesUnderWhatIsDrawn(const ICustomSnapperHolder& holder, float hips, float feet, bool lifted,
+/// What the holder itself draws in front of whoever it takes. Where it draws nothing of its own, what the group that it
+/// is part of draws in front of it all, as a cot its bars, counts from the place that it gives up: a sofa's front
+/// covers the seat too, and standing before it nobody is on the seat. It then covers nobody either.
+Option<DrawnInFront> drawnInFront(const ICustomSnapperHolder& holder, float place) {
+    if (const Option<Bounds> own = boundsOfWhatIsDrawn(holder.objectInFront())) {
+        const float above = own->max().y - place;
+        const float below = place - own->min().y;
+        return DrawnInFront{*own, above >= COVER_ABOVE_THE_PLACE * below};
+    }
+    const Handle<IObjectGroup>& group = holder.GetInit().objectGroupData();
+    const Option<Bounds> whole = group ? boundsOfWhatIsDrawn(group->objectInFront()) : None;
+    if (!whole || whole->max().y <= place) {
+        return None;
+    }
+    const Vector3 low = whole->min();
+    return DrawnInFront{Bounds::fromMinMax(Vector3(low.x, std::max(low.y, place), low.z), whole->max()), false};
+}
+
+/// Lifted over the place, the hips are over the breadth of the holder's own box or of what it draws in front: over a
+/// bed's blanket, a cot's mattress or the scales' plate, and not beside it.
+bool overThePlace(const ICustomSnapperHolder& holder, const DrawnInFront& drawn, float hipsX) {
+    float left = drawn.box.min().x;
+    float right = drawn.box.max().x;
+    if (const Collider* own = holder.GetInit().sceneObject().component<Collider>()) {
+        left = std::min(left, own->bounds().min().x);
+        right = std::max(right, own->bounds().max().x);
+    }
+    return hipsX >= left && hipsX <= right;
+}
+
+bool liesUnderWhatIsDrawn(const ICustomSnapperHolder& holder, Vector2 hips, float feet, float place, bool lifted,
                           const Handle<Collider>& body) {
     if (!body) {
         return false;
     }
-    const Option<std::pair<float, float>> drawn = drawnInFront(holder);
+    const Option<DrawnInFront> drawn = drawnInFront(holder, place);
     if (!drawn) {
         return false;
     }
     const float top = body->bounds().max().y;
-    const float face = hips + FACE_UP_THE_BODY * (top - hips);
-    return face >= drawn->first && (lifted || face <= drawn->second + FACE_OVER_THE_TOP * (top - feet));
+    const float face = hips.y + FACE_UP_THE_BODY * (top - hips.y);
+    if (face < drawn->box.min().y) {
+        return false;
+    }
+    if (drawn->covers) {
+        return lifted || face <= drawn->box.max().y + FACE_OVER_THE_TOP * (top - feet);
+    }
+    return lifted && overThePlace(holder, *drawn, hips.x);
 }
 
 bool wouldSitThere(const IResolvedSnapTypePair& pair, const ICustomSnapperHolder& holder, const ICustomSnapper& snapper,
@@ -101,13 +147,13 @@ bool wouldSitThere(const IResolvedSnapTypePair& pair, const ICustomSnapperHolder
         return true;
     }
     InteractableObjectBaseInit& person = snapper.GetInit();
-    const float hips = snapper.GetSittingTransform().position().y;
+    const Vector2 hips = XY(snapper.GetSittingTransform().position());
     const float feet = person.transform().position().y;
-    const float size = std::max(hips - feet, SMALLEST_HIPS_HEIGHT);
+    const float size = std::max(hips.y - feet, SMALLEST_HIPS_HEIGHT);
     const float seat = holder.GetSnapParent(&person).position().y;
     const bool lifted = feet > floorUnder(holder) + FEET_OFF_THE_FLOOR * size;
-    return hips >= seat - HIPS_ON_THE_SEAT * size || (lifted && hips >= seat - HIPS_BELOW_THE_SEAT * size) ||
-           liesUnderWhatIsDrawn(holder, hips, feet, lifted, body);
+    return hips.y >= seat - HIPS_ON_THE_SEAT * size || (lifted && hips.y >= seat - HIPS_BELOW_THE_SEAT * size) ||
+           liesUnderWhatIsDrawn(holder, hips, feet, seat, lifted, body);
 }
 
 /// Two of the refusals still make an interaction, since letting go may craft something or fill a bag.

@@ -1324,8 +1324,10 @@ TEST_F(PeopleTest, TappingTheSofaHasWhoeverSitsOnItsRightLieDownDozeAndSitUpAgai
 // there, also further to the front of the room; let go with the hips on the seat, or lifted off the floor with them a
 // little below it, as on the front of a cushion or lowered onto a mattress, they sit or lie on it. A bed takes whoever
 // is let go with the face over its blanket as drawn, though the hips hang below the mattress, as they do for a child
-// carried there by the head; standing at its foot, a grown-up's face is far above the blanket. A newcomer is spawned
-// beside the seat.
+// carried there by the head, and also at the blanket's foot, beyond the mattress; standing at its foot, a grown-up's
+// face is far above the blanket. A cot takes a baby lifted over its mattress by the head, and the scales one lifted
+// over their plate, but neither takes her standing before them or held beside them. A newcomer is spawned beside the
+// seat.
 TEST_F(PeopleTest, SomebodyLetGoStandingInFrontOfASeatStandsAndOneLetGoWithTheHipsOnItSits) {
     const struct {
         std::string floor, seat, who;
@@ -1334,7 +1336,8 @@ TEST_F(PeopleTest, SomebodyLetGoStandingInFrontOfASeatStandsAndOneLetGoWithTheHi
         // At how many of the two places in front, at its foot and further to the front, they stand; at the others
         // the face is over a bed's blanket.
         int standsInFront = 2;
-        // Where a finger at the head lets go of them with the face over the blanket, from the bed's foot on the floor.
+        // Where a finger at the head lets go of them with the face over a bed's blanket, a cot's bars or the scales'
+        // readout, from the foot on the floor.
         std::vector<Vector2> byTheHead = {};
         // Where a finger at the head lets go of them with the face over what is drawn in front but the body beside the
         // place or before it, and they stand on the floor.

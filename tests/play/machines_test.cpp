@@ -185,7 +185,7 @@ TEST_F(MachinesTest, TheCafesTillIsInSightOverWhatStandsBeforeTheCounterAndPrice
             const Vector2 high = glm::max(screen(world.min()), screen(world.max()));
             for (int y = int(low.y); y < int(high.y); ++y) {
                 for (int x = int(low.x); x < int(high.x); ++x) {
-                    pixels.push_back(shot.at(x, shot.height() - 1 - y));
+                    pixels.push_back(shot.at(x, y));
                 }
             }
         }

@@ -1205,14 +1205,36 @@ INSTANTIATE_TEST_SUITE_P(Wide, HomesBackgroundPlayTest, ::testing::Values(Vector
                              return format("{}x{}", info.param.x, info.param.y);
                          });
 
-// Home is built with its lift: a tap on a lift in the editor's picker leaves it where it is, working, and places no
-// second one beside it, and it is there after a restart.
-TEST_P(HomesBackgroundPlayTest, HomesOwnLiftStaysWhenALiftIsPickedAndIsThereAfterARestart) {
+// Home is built with its lift, which no lift of the page could take the place of: its page of lifts offers none, and
+// begins with the opening, so that the first thing a child pulls out of it comes out where she lets it go. Home's
+// lift stays, working, and is there after a restart.
+TEST_P(HomesBackgroundPlayTest, HomesPageOfLiftsOffersNoLiftAndItsFirstItemIsPlacedWhereItIsLetGo) {
     ASSERT_NO_FATAL_FAILURE(openPartsPage("Elevators"));
     const Handle<Elevator> lift = commonArgs().floorManager->elevatorOptRx.value();
     ASSERT_TRUE(lift);
-    ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
+    step(30);
+    EXPECT_EQ(itemShowing("room_editor/parts/elevator_wood"), nullptr);
+    EXPECT_EQ(itemShowing("room_editor/parts/elevator_sky"), nullptr);
+    // The page's buttons in reading order: the top row first (the screen's y runs up), each from the left.
+    std::vector<std::pair<Vector2, RoomEditorItemUI*>> items;
+    for (RoomEditorItemUI* item : app().scenes().components<RoomEditorItemUI>()) {
+        if (const Option<Vector2> at =
+                item->sceneObject().isActiveInHierarchy() ? reachOf(item->sceneObject()) : None) {
+            items.emplace_back(*at, item);
+        }
+    }
+    ASSERT_FALSE(items.empty());
+    std::ranges::sort(items, [](const auto& a, const auto& b) {
+        return std::abs(a.first.y - b.first.y) > 5 ? a.first.y > b.first.y : a.first.x < b.first.x;
+    });
+    ASSERT_EQ(items.front().second, itemShowing("room_editor/parts/elevator_opening")) << "It comes first.";
+    const Vector2 letGo = worldAt(0.3f, 0.5f);
+    pullOut(items.front().first, letGo);
+    const auto openings = spawnedOf("room_editor/parts/elevator_opening");
+    ASSERT_EQ(openings.size(), 1u);
+    EXPECT_NEAR(openings.begin()->second->position2D().x, letGo.x, 0.3f) << "Where it was let go along the wall.";
     EXPECT_TRUE(spawnedOf("room_editor/parts/elevator_wood").empty());
+    EXPECT_TRUE(spawnedOf("room_editor/parts/elevator_sky").empty());
     ASSERT_EQ(commonArgs().floorManager->elevatorOptRx.value(), lift);
     EXPECT_TRUE(lift->holder().sceneObject().isActiveInHierarchy());
     ASSERT_NO_FATAL_FAILURE(againAfterARestart());

@@ -330,7 +330,9 @@ private:
             const RxVal<Option<TemplateAddress>> placed = _in.elevatorTemplateAddressRx;
             const int perRow = page.itemsPerRow();
             makers.push_back([=]() -> Option<kit::IDynamicLayoutEntry::Ref> {
-                if (!factory) {
+                // A lift that the house was built with stays, and a pick would place nothing: its page offers no
+                // lift there, and begins with what can be placed.
+                if (!factory || hasLiftOfItsOwn(commonArgs)) {
                     return None;
                 }
                 const std::string address = f->templateAddress.addressStr();
@@ -344,6 +346,21 @@ private:
             });
         }
         return constant(CommonNoPackEntry(std::move(makers)));
+    }
+
+    /// Whether the location's lift is one that it was built with rather than one that the picker placed.
+    static bool hasLiftOfItsOwn(const PostLoadInitCommonArgs* commonArgs) {
+        if (!commonArgs || !commonArgs->floorManager) {
+            return false;
+        }
+        const Handle<class Elevator> current = commonArgs->floorManager->elevatorOptRx.value();
+        if (!current) {
+            return false;
+        }
+        const auto init = commonArgs->resolver->TryGetObjectInit(
+            Handle<InteractableObjectBase>(&current->holder().interactableObject()), false);
+        const auto& isPlaced = RoomEditorRoomPartKinds::registered().isElevator;
+        return !init || (isPlaced && !isPlaced(*init));
     }
 
     static void ClickElevator(const PostLoadInitCommonArgs* commonArgs, const std::string& address) {

@@ -1160,6 +1160,14 @@ protected:
         step(60);
         ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
     }
+    /// Carries the placed lift there in the room editor, where alone a finger moves it, and closes the editor.
+    void letGoTheLiftInTheEditor(Vector2 at) {
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen());
+        letGoInto(*lift(), at);
+        tapNamed("Exit", 90);
+        ASSERT_FALSE(isEditorOpen());
+    }
     static constexpr const char* liftsBook = "living_room/book_sun%moving_book_sun";
     /// Places a lift in the new house, lets it go on the ground floor's area and lets a book go into its cabin.
     void placeLiftWithABookInIt() {
@@ -1167,9 +1175,10 @@ protected:
         visit("NewHouseGroundFloor");
         step(60);
         ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
-        // Let go on the ground floor's area, it stands on that area, as the floor's furniture does. It is moved off
-        // its stop only a little, so that it stands clear of the moving boxes beside it, which would take the book.
-        letGoInto(*lift(), lift()->position2D() + Vector2(0.5f, 1));
+        // Let go on the ground floor's area in the editor, it stands on that area, as the floor's furniture does. It
+        // is moved off its stop only a little, so that it stands clear of the moving boxes beside it, which would take
+        // the book.
+        ASSERT_NO_FATAL_FAILURE(letGoTheLiftInTheEditor(lift()->position2D() + Vector2(0.5f, 1)));
         ASSERT_TRUE(lift()->IsSnappedToSurface());
         letGoInto(thing(liftsBook), lift()->position2D() + Vector2(0, 1));
         ASSERT_TRUE(thing(liftsBook).IsSnappedToSurface());
@@ -1568,37 +1577,57 @@ TEST_P(HomesBackgroundPlayTest, WhatIsInAPlacedLiftStaysInTheHouseOnceWhenTheLif
     EXPECT_LT(glm::distance(thing(book).position2D(), at), 0.05f);
 }
 
-// A lift placed in the new house and let go over the open drawer does not go in, since the drawer would take it to
-// Home, which has its own lift: it lands on the floor below and stays the house's lift, and Home opens with nothing
-// logged and the new house with its lift after it.
-TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoOverTheOpenDrawerStaysInItsHouse) {
+// A lift placed in the new house at the opening on its ground floor's wall stands at the opening's stop, which the
+// floors ride it to: with the editor closed a finger moves it not, also towards the open drawer, which would take it
+// to Home, which has its own lift. It stays at its stop, the house's lift, and is there after a ride up and down; Home
+// opens with nothing logged and the new house with its lift after it.
+TEST_P(HomesBackgroundPlayTest, APlacedLiftStaysAtItsOpeningWhenAFingerPullsItWithTheEditorClosed) {
     showMap();
     visit("NewHouseGroundFloor");
     step(60);
-    ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
+    Vector2 itemAt;
+    ASSERT_NO_FATAL_FAILURE(openLiftsPageAtItsOpening(itemAt));
+    const auto before = spawnedOf("room_editor/parts/elevator_opening");
+    pullOut(itemAt, Vector2(worldAt(0.3f, 0.5f).x, 0));
+    const Handle<Init> opening = pulledOutOpening(before);
+    ASSERT_TRUE(opening);
+    ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
+    tapNamed("Exit", 90);
+    ASSERT_FALSE(isEditorOpen());
+    const Vector2 stop(opening->sceneObject().find("Stop")->transform().position());
+    const Vector2 openingAt = opening->position2D();
+    ASSERT_LT(glm::distance(lift()->position2D(), stop), 0.01f);
+    const auto isTheHousesLift = [] {
+        const Handle<Elevator> registered = commonArgs().floorManager->elevatorOptRx.value();
+        return registered && &registered->holder() == &lift()->holder();
+    };
+
     tapNamed("DrawerButton", 60);
     const auto isOverTheDrawer = [](Vector2 point) {
         return std::ranges::any_of(collisionWorld().overlapPoint(point), [](const Handle<Collider>& collider) {
             return collider->sceneObject().component<CharacterSelectionSurfaceCollider>() != nullptr;
         });
     };
-    // Carried by its middle, with the foot of its cabin over the drawer's strip.
     const Vector2 overTheDrawer = worldAt(0.3f, 0.12f);
     ASSERT_TRUE(isOverTheDrawer(overTheDrawer));
-    pickUpAndCarry(*lift(), overTheDrawer + (middleOf(*lift()) - lift()->position2D()));
-    step(10);
-    ASSERT_TRUE(isOverTheDrawer(lift()->position2D()));
-    player.up(0);
-    step(90);
-    EXPECT_FALSE(lift()->hasSpecialLocation()) << "in the drawer";
-    ASSERT_TRUE(lift()->IsSnappedToSurface());
-    EXPECT_EQ(lift()->IsSnappedToSurface()->GetInit().holder().sceneObjectId().v, "floor_area");
-    EXPECT_NEAR(lift()->position2D().x, overTheDrawer.x, 0.5f);
-    const auto isTheHousesLift = [] {
-        const Handle<Elevator> registered = commonArgs().floorManager->elevatorOptRx.value();
-        return registered && &registered->holder() == &lift()->holder();
-    };
-    EXPECT_TRUE(isTheHousesLift());
+    for (const Vector2& to : {overTheDrawer, middleOf(*lift()) + Vector2(4, 0.5f)}) {
+        const Vector2 from = screen(middleOf(*lift()));
+        player.down(0, from);
+        step(15);
+        for (int frame = 1; frame <= 40; ++frame) {
+            player.move(0, glm::mix(from, screen(to), frame / 40.f));
+        }
+        EXPECT_FALSE(lift()->GetProperty<IDraggable>()->IsDragged());
+        player.up(0);
+        step(90);
+        EXPECT_LT(glm::distance(lift()->position2D(), stop), 0.01f) << "It is where the floor stops it.";
+        EXPECT_FALSE(lift()->hasSpecialLocation()) << "in the drawer";
+        EXPECT_TRUE(isTheHousesLift());
+        EXPECT_LT(glm::distance(opening->position2D(), openingAt), 0.01f);
+    }
+    tapNamed("FloorUp", 400);
+    tapNamed("FloorDown", 400);
+    EXPECT_LT(glm::distance(lift()->position2D(), stop), 0.01f);
 
     leave();
     visit("HomeGroundFloor");
@@ -1609,6 +1638,7 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoOverTheOpenDrawerStaysInItsHouse
     step(60);
     ASSERT_NO_THROW(lift());
     EXPECT_TRUE(isTheHousesLift());
+    EXPECT_LT(glm::distance(lift()->position2D(), stop), 0.01f);
 }
 
 // A lift placed in the new house and let go on the ground floor's area still lies on that area when it goes up with
@@ -1898,10 +1928,15 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoOverTheTransportersWagonStaysInT
         }
     }
     ASSERT_TRUE(wagonBed);
-    // From its stop by the left corner, in two steps that each keep it in sight.
+    // From its stop by the left corner, in two steps that each keep it in sight, in the editor, where alone a finger
+    // moves it.
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
     letGoInto(*lift(), lift()->position2D() + Vector2(4, 1));
     letGoInto(*lift(), Vector2(wagonBed->position2D().x - 6, 1));
     letGoInto(*lift(), wagonBed->position2D() + Vector2(0, 2.2f));
+    tapNamed("Exit", 90);
+    ASSERT_FALSE(isEditorOpen());
     ASSERT_TRUE(lift()->IsSnappedToSurface());
     EXPECT_NE(Handle<Init>(&lift()->IsSnappedToSurface()->GetInit()), wagonBed);
     EXPECT_TRUE(wagonBed->GetProperty<ISurface>()->snappedObjects().empty());
@@ -1913,6 +1948,9 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoOverTheTransportersWagonStaysInT
 TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoBelowTheFloorStandsOnTheFloorsArea) {
     ASSERT_NO_FATAL_FAILURE(placeAWoodenLiftInTheNewHouse());
     Init& placed = *lift();
+    // In the editor, where alone a finger moves it.
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
     for (const Vector2& to : {Vector2(2, -3.8f), Vector2(-2, 1.9f)}) {
         SCOPED_TRACE(to.y);
         // Taken high on its doors; the foot goes where the finger takes it.
@@ -1941,11 +1979,12 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoBelowTheFloorStandsOnTheFloorsAr
         }
         EXPECT_EQ(log.take("Failed to find valid hit"), 0);
     }
+    tapNamed("Exit", 90);
 }
 
 // The new house is moved into with boxes and bags on its ground floor. A lift placed from the catalogue stands by the
-// left wall there, and on a screen of each shape they stand clear of its doors: none is drawn over them, and a finger
-// put low on them, where a child reaches, takes the lift and not what stands in front of it.
+// left wall there, and on a screen of each shape they stand clear of its doors: none is drawn over them, and in the
+// editor a finger put low on them, where a child reaches, takes the lift and not what stands in front of it.
 class NewHousesLiftPlayTest : public HomesBackgroundPlayTest {};
 
 TEST_P(NewHousesLiftPlayTest, TheMovingInThingsStandClearOfAPlacedLiftsDoors) {
@@ -1965,6 +2004,9 @@ TEST_P(NewHousesLiftPlayTest, TheMovingInThingsStandClearOfAPlacedLiftsDoors) {
                 << id << "/" << renderer->sceneObject().name() << " over the lift's doors";
         }
     }
+    // In the editor, where alone a finger moves it.
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
     for (const float across : {-0.35f, 0.f, 0.35f}) {
         SCOPED_TRACE(across);
         const Rect now = doors->bounds().rect();

@@ -117,8 +117,9 @@ TEST_F(RoomPartsTest, ALiftMovedOnTheShownFloorIsWhereItWasLeftWhenTheLocationIs
     const Vector2 stop = floors().currentFloor().elevatorPosition().value();
     EXPECT_EQ(property<RoomEditorElevator>("elevator_sky").data().position(), stop);
 
-    lookAt(stop.x + 3);
-    drag("elevator_sky", {stop.x + 6, GROUND_Y + 2.2f});
+    // A finger moves it only in the room editor, which this location has not: it is put there.
+    property<RoomEditorElevator>("elevator_sky").data().setPosition({stop.x + 6, GROUND_Y});
+    step(2);
     const Vector2 left = property<RoomEditorElevator>("elevator_sky").data().position();
     ASSERT_GT(std::abs(left.x - stop.x), 4);
     reopen();
@@ -386,6 +387,31 @@ TEST_F(RoomPartsInEditorTest, ABackgroundShowsItsMoveButtonOnlyInItsModeAndSlide
     EXPECT_EQ(gizmoUnder("background_city"), nullptr);
     openEditorIn(RoomEditorMode::BackgroundEdit);
     EXPECT_NE(gizmoUnder("background_city"), nullptr);
+}
+
+// A placed lift stands at its floor's stop, which the opening on the wall gives it: a finger carries the lift or its
+// opening only in the room editor, and with the editor closed both stay where they are.
+TEST_F(RoomPartsInEditorTest, APlacedLiftAndItsOpeningAreCarriedOnlyWhileTheEditorIsOpen) {
+    ASSERT_TRUE(Spawning::Spawn(Vector3(1000, 1000, 0), {"room_editor/parts/elevator_sky"}, commonArgs(), {}));
+    const Vector2 stop = commonArgs().floorManager->currentFloor().elevatorPosition().value();
+    const auto at = [this] { return property<RoomEditorElevator>("elevator_sky").data().position(); };
+    ASSERT_EQ(at(), stop);
+    spawn("room_editor/parts/elevator_opening", {stop.x - 6, GROUND_Y});
+    const Vector2 opening = object("elevator_opening").position2D();
+    lookAt(stop.x + 3);
+    drag("elevator_sky", {stop.x + 6, GROUND_Y + 2.2f});
+    EXPECT_LT(glm::distance(at(), stop), 0.01f) << "carried with the editor closed";
+    EXPECT_FALSE(property<IDraggable>("elevator_sky").IsDragged());
+    lookAt(opening.x);
+    drag("elevator_opening", {opening.x + 2, GROUND_Y + 2.2f});
+    EXPECT_LT(glm::distance(object("elevator_opening").position2D(), opening), 0.01f)
+        << "carried with the editor closed";
+    EXPECT_LT(glm::distance(at(), stop), 0.01f) << "brought to the opening with the editor closed";
+
+    openEditorIn(RoomEditorMode::Regular);
+    lookAt(stop.x + 3);
+    drag("elevator_sky", {stop.x + 6, GROUND_Y + 2.2f});
+    EXPECT_GT(std::abs(at().x - stop.x), 4) << "left at its stop in the editor";
 }
 
 TEST_F(RoomPartsInEditorTest, AZoneTakesTouchesOnItsFieldOnlyInTheZoneMode) {

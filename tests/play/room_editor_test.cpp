@@ -1383,8 +1383,10 @@ TEST_P(HomesBackgroundPlayTest, ALiftOpeningLetGoHighOnAWallStandsAtItsFootAndTh
     EXPECT_LT(doors->bounds().size().x, 0.01f);
 }
 
-// A lift opening pulled out onto the wall of Home's kitchen stands at the wall's foot, and Home's own lift comes to it,
-// stops at it again when it comes back from the floor above, and is there after a restart.
+// A lift opening pulled out onto the wall of Home's kitchen, over the sink, stands at the wall's foot, drawn with the
+// lift that comes to it over the counters, the sink and the shelf of drinks that stand against the wall there, where
+// they would hide it; Home's own lift comes to it, stops at it again when it comes back from the floor above, and is
+// there after a restart.
 TEST_P(HomesBackgroundPlayTest, HomesOwnLiftGoesToAnOpeningOnTheKitchensWall) {
     showMap();
     visit("HomeGroundFloor");
@@ -1430,6 +1432,33 @@ TEST_P(HomesBackgroundPlayTest, HomesOwnLiftGoesToAnOpeningOnTheKitchensWall) {
         }
     }
     EXPECT_GT(cabinParts, 0);
+    // Nothing of the kitchen drawn over the opening or the cabin in it.
+    const auto expectNothingOfTheKitchenOver = [&](const engine::SceneObject& part) {
+        for (const char* fixture :
+             {"LeftCounter", "Sink", "SinkTop", "DrinksShelf", "Fixtures", "tomato", "apple", "sponge"}) {
+            bool found = false;
+            for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+                if (!object || object->name() != fixture) {
+                    continue;
+                }
+                found = true;
+                for (const engine::Renderer* mine : part.componentsInChildren<engine::Renderer>()) {
+                    for (const engine::Renderer* other :
+                         object->sceneObject().componentsInChildren<engine::Renderer>()) {
+                        if (mine->isActiveAndEnabled() && other->isActiveAndEnabled() &&
+                            mine->bounds().rect().overlaps(other->bounds().rect())) {
+                            EXPECT_TRUE(drawOrderOf(*other).isBehind(drawOrderOf(*mine)))
+                                << fixture << "/" << other->sceneObject().name() << " over "
+                                << mine->sceneObject().name();
+                        }
+                    }
+                }
+            }
+            EXPECT_TRUE(found) << fixture;
+        }
+    };
+    expectNothingOfTheKitchenOver(openingObject);
+    expectNothingOfTheKitchenOver(lift->holder().sceneObject());
     tapNamed("FloorUp", 400);
     ASSERT_EQ(commonArgs().floorManager->currentFloorIndex().value(), 1);
     tapNamed("FloorDown", 400);

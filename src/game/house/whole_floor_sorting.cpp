@@ -1,12 +1,14 @@
 #include "game/house/whole_floor_sorting.h"
 
 #include "core/values/hash.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/house/room_items.h"
 #include "game/house/room_parts.h"
 #include "game/house/side_wall.h"
 #include "game/house/wall.h"
 #include "game/house/whole_floor.h"
 #include "game/room_editor/records.h"
+#include "game/snapping/custom_snapper.h"
 #include "game/snapping/object_group.h"
 #include "game/snapping/snap_references.h"
 #include "game/snapping/snapper_holder.h"
@@ -561,6 +563,47 @@ bool isOneOf(const Handle<SnapType>& type, std::span<const Handle<SnapType>> typ
     return type && std::ranges::find(types, type) != types.end();
 }
 
+/// How far out into the room from a wall's foot the fixtures and furniture stand that a lift's opening at that foot is
+/// drawn in front of.
+constexpr float AGAINST_THE_WALL = 0.6f;
+
+/// Whether a thing keeps its place while the room editor is closed, as the kitchen's units and the furniture do,
+/// unlike a toy or a person.
+bool standsFixed(const InteractableObjectBaseInit& object) {
+    if (object.isCharacter()) {
+        return false;
+    }
+    const auto draggable = object.GetProperty<IDraggable>();
+    const Option<ObjectEnableDragFlags> flags = draggable ? draggable->roomEditorEnableDragOverride() : None;
+    return !draggable || (flags && !hasFlag(*flags, ObjectEnableDragFlags::NonRoomEditor));
+}
+
+/// Orders the lift's opening among what stands on the floor: just in front of the fixtures and furniture that stand
+/// against its wall across it, as the kitchen's counters do, so that the opening and the lift that stops in it are
+/// drawn over them where a child let it go, and behind whatever stands further out in the room.
+void placeAmongTheStanding(InteractableObjectBaseInit& opening,
+                           std::span<const Handle<InteractableObjectBaseInit>> standing) {
+    const Vector2 foot = opening.position2D();
+    const Rect box = opening.currentSortingData().ToRendererBounds(opening.transform()).rect();
+    float y = foot.y;
+    for (const Handle<InteractableObjectBaseInit>& object : standing) {
+        if (!object || object.get() == &opening || !standsFixed(*object)) {
+            continue;
+        }
+        const float at = object->sortingPosition().worldPos().y;
+        if (at < foot.y - AGAINST_THE_WALL || at >= y ||
+            !object->currentSortingData().ToRendererBounds(object->transform()).rect().overlaps(box)) {
+            continue;
+        }
+        y = at;
+    }
+    const float sortY = y - REACH_TOLERANCE;
+    if (std::abs(opening.sortingPosition().worldPos().y - sortY) > REACH_TOLERANCE / 2) {
+        opening.SetLocalSortingPosition(
+            SortingPosition::InferParentFromWp(opening.transform(), Vector3(foot.x, sortY, 0)));
+    }
+}
+
 } // namespace
 
 bool RoomEditorWholeFloor::sortsItsItemsElsewhere() const {
@@ -608,6 +651,19 @@ void RoomEditorWholeFloor::collectStanding(LyingObjects& into) const {
     }
     for (const auto& [object, y] : items) {
         into.push_back(object);
+    }
+    const Handle<InteractableObjectBaseInit> opening =
+        dataForSorting ? dataForSorting->elevatorOpeningOpt : Handle<InteractableObjectBaseInit>();
+    // Only while it stands on the wall: carried, it is sorted with what the fingers hold.
+    const auto onTheWall = opening ? opening->GetProperty<ICustomSnapper>() : nullptr;
+    if (onTheWall && onTheWall->IsSnapped()) {
+        std::vector<Handle<InteractableObjectBaseInit>> standing = into;
+        if (const auto ground = _floorItemsSortedWith->GetProperty()) {
+            const LyingObjects onTheGround = ground->snappedObjects();
+            standing.insert(standing.end(), onTheGround.begin(), onTheGround.end());
+        }
+        placeAmongTheStanding(*opening, standing);
+        into.push_back(opening);
     }
 }
 
@@ -695,6 +751,7 @@ float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
         std::vector<Handle<InteractableObjectBaseInit>> wallItems;
         std::vector<Handle<InteractableObjectBaseInit>> sideItems;
         std::vector<Handle<InteractableObjectBaseInit>> itemsToPlaceOnTopOfOthers;
+        Handle<InteractableObjectBaseInit> openingOfGroup;
         const auto addIfAbove = [&](const Handle<InteractableObjectBaseInit>& item) {
             if (item->sortingPriority() >= 1) {
                 itemsToPlaceOnTopOfOthers.push_back(item);
@@ -719,6 +776,11 @@ float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
                     for (const SnappedState& state : holder->currentlySnapped().value()) {
                         const Handle<InteractableObjectBaseInit>& item = state.holderData.snapperObject;
                         if (!item) {
+                            continue;
+                        }
+                        // The lift's opening is ordered with what stands on the floor, in front of the wall.
+                        if (item == data.elevatorOpeningOpt) {
+                            openingOfGroup = item;
                             continue;
                         }
                         (isOneOf(state.holderData.resolvedPair.maybeDefaultSnapType(), _posterTypes) ? posters
@@ -799,6 +861,11 @@ float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
             if (children->empty()) {
                 floorsChildren.erase(entry.floorColliders);
             }
+        }
+        // Among what stands on the floor here, unless another surface lays that out, which takes the opening too.
+        if (openingOfGroup && !sortsItsItemsElsewhere()) {
+            placeAmongTheStanding(*openingOfGroup, items);
+            items.push_back(openingOfGroup);
         }
         if (!items.empty()) {
             zSoFar =

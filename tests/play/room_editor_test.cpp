@@ -1130,6 +1130,22 @@ protected:
         }
         return count == 1 ? pulled : Handle<Init>();
     }
+    /// Opens the new house's ground floor and its page of lifts, and pulls the opening out onto the wall at height 0,
+    /// `across` the screen from its left; gives the new opening, or none.
+    Handle<Init> pullOutAnOpeningInTheNewHouse(float across) {
+        showMap();
+        visit("NewHouseGroundFloor");
+        step(60);
+        Vector2 itemAt;
+        openLiftsPageAtItsOpening(itemAt);
+        if (testing::Test::HasFatalFailure()) {
+            return {};
+        }
+        const Vector2 world(worldAt(across, 0.5f).x, 0);
+        const auto before = spawnedOf("room_editor/parts/elevator_opening");
+        pullOut(itemAt, world);
+        return pulledOutOpening(before);
+    }
     /// The wooden lift that the picker placed, the only one.
     static Handle<Init> lift() {
         const auto lifts = spawnedOf("room_editor/parts/elevator_wood");
@@ -1256,14 +1272,7 @@ TEST_P(HomesBackgroundPlayTest, HomesPageOfLiftsOffersNoLiftAndItsFirstItemIsPla
 // In the new house, a lift opening pulled out of the page of lifts onto the ground floor's wall hangs there, and the
 // lift picked after it comes to its stop rather than hanging in the middle of the view, also on that floor's return.
 TEST_P(HomesBackgroundPlayTest, ALiftPickedInTheNewHouseStopsAtTheOpeningOnItsWall) {
-    showMap();
-    visit("NewHouseGroundFloor");
-    step(60);
-    Vector2 itemAt;
-    ASSERT_NO_FATAL_FAILURE(openLiftsPageAtItsOpening(itemAt));
-    const auto before = spawnedOf("room_editor/parts/elevator_opening");
-    pullOut(itemAt, Vector2(worldAt(0.3f, 0.5f).x, 0));
-    const Handle<Init> pulled = pulledOutOpening(before);
+    const Handle<Init> pulled = pullOutAnOpeningInTheNewHouse(0.3f);
     ASSERT_TRUE(pulled);
     Init& opening = *pulled;
     EXPECT_NE(wallUnder(opening), nullptr) << "It hangs on a wall.";
@@ -1611,14 +1620,7 @@ TEST_P(HomesBackgroundPlayTest, WhatIsInAPlacedLiftStaysInTheHouseOnceWhenTheLif
 // to Home, which has its own lift. It stays at its stop, the house's lift, and is there after a ride up and down; Home
 // opens with nothing logged and the new house with its lift after it.
 TEST_P(HomesBackgroundPlayTest, APlacedLiftStaysAtItsOpeningWhenAFingerPullsItWithTheEditorClosed) {
-    showMap();
-    visit("NewHouseGroundFloor");
-    step(60);
-    Vector2 itemAt;
-    ASSERT_NO_FATAL_FAILURE(openLiftsPageAtItsOpening(itemAt));
-    const auto before = spawnedOf("room_editor/parts/elevator_opening");
-    pullOut(itemAt, Vector2(worldAt(0.3f, 0.5f).x, 0));
-    const Handle<Init> opening = pulledOutOpening(before);
+    const Handle<Init> opening = pullOutAnOpeningInTheNewHouse(0.3f);
     ASSERT_TRUE(opening);
     ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
     tapNamed("Exit", 90);

@@ -11,6 +11,7 @@
 #include "game/clothing/clothing_item.h"
 #include "game/figures/textures_provider.h"
 #include "game/floors/floor_manager.h"
+#include "game/house/placed_parts.h"
 #include "game/house/side_wall.h"
 #include "game/house/wall.h"
 #include "game/objects/init_parameters.h"
@@ -62,11 +63,13 @@ protected:
     }
 
     /// A floor's walls are the house, not things in it: they are painted in the room editor.
+    /// A wall, or a lift's opening in one: the room editor alone moves them, and outside it they are the room's.
     static bool isWall(const SceneObject& thing) {
         const auto* holder = thing.component<InteractableObjectHolder>();
         return holder && std::ranges::any_of(holder->interactableObject().properties(), [](const auto& property) {
                    return dynamic_cast<const RoomEditorWall*>(property.get()) ||
-                          dynamic_cast<const RoomEditorWallSide*>(property.get());
+                          dynamic_cast<const RoomEditorWallSide*>(property.get()) ||
+                          dynamic_cast<const RoomEditorElevatorOpening*>(property.get());
                });
     }
 

@@ -489,6 +489,32 @@ TEST_F(PlacesTest, SmallThingsLetGoWhereOthersLieOnTheLawnLandWhereEachStaysInSi
     EXPECT_GE(shownPart(thing("picnic_banana")), 0.45f);
 }
 
+// A block let go high over one that stands at the back of the lawn falls onto it, as a child sees it, although the
+// lawn, which keeps small things in sight of each other, would put it down in front of the other.
+TEST_F(PlacesTest, ABlockLetGoHighOverOneAtTheBackOfTheLawnGoesOnIt) {
+    showMap();
+    visit("GardenLawn");
+    lookAt(0.5f);
+    stepSeconds(1);
+    std::vector<std::string> blocks;
+    for (const char* kind : {"playroom/block_leaf", "playroom/block_lilac"}) {
+        const auto made =
+            Spawning::Spawn(Vector3(blocks.empty() ? -0.3f : 1.3f, -3.2f, 0), {kind}, commonArgs(), {.fall = true});
+        ASSERT_TRUE(made);
+        blocks.push_back(nameOf(made->interactableInit()));
+    }
+    stepSeconds(1);
+    carryByFoot(blocks[0], {0.5f, -2.05f});
+    ASSERT_EQ(placeOf(blocks[0]), "LawnGround");
+    const Vector2 below = thing(blocks[0]).position2D();
+    pickUpAndCarry(thing(blocks[1]), middleOf(thing(blocks[0])) + Vector2(0.1f, 1.5f));
+    step(10);
+    player.up(0);
+    stepSeconds(1.5f);
+    EXPECT_EQ(placeOf(blocks[1]), blocks[0])
+        << "It lies at " << format("{}", thing(blocks[1]).position2D()) << ", the other at " << format("{}", below);
+}
+
 // Small things let go one after another at one spot before somebody standing on the lawn land where each of them
 // stays in sight: the second came down where the first lay, and a third behind the two, where they hid it.
 TEST_F(PlacesTest, SmallThingsLetGoAtOneSpotBeforeSomebodyLandWhereEachStaysInSight) {

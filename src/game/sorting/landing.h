@@ -69,6 +69,9 @@ struct FallSearch {
     /// them, as what is let go over a car that the floor is kept clear under lies beside the car, rather than the
     /// search finding nothing.
     bool goesFartherAlong = false;
+    /// Where the fall meets a surface, as if the surface kept nothing clear there: before it fits the thing in among
+    /// what lies on it, which may move it away from something that it falls onto on its way down.
+    bool ignoresCutouts = false;
 };
 
 } // namespace dv::game

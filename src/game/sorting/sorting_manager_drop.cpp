@@ -292,7 +292,9 @@ void SortingManager::Drop(const EndInteractionData& data) {
 // A block let go over another block meets its top on the way down, as a child sees it, although the finger that
 // carried it lies some way below it: the block below takes only what is let go over its upper half, and the fall's
 // search meets only surfaces, and none of a block, so that the fall would end on what lies under the block, the floor
-// behind it, at the place where it stands and where the last one let go there lies.
+// behind it, at the place where it stands and where the last one let go there lies. The block takes it on its way
+// down, before the floor would fit it in among what lies there: a floor that keeps small things in sight of each
+// other would put it in front of the block, just because the block stands where it falls.
 bool SortingManager::PutOnTheStackBelow(InteractableObjectBaseInit& init, bool ignoreCharacterSelection) {
     const auto snapper = init.GetProperty<ICustomSnapper>();
     const CommonArgs commonArgs = init.maybeCommonArgs();
@@ -304,9 +306,11 @@ bool SortingManager::PutOnTheStackBelow(InteractableObjectBaseInit& init, bool i
     if (init.IsSnappedToSurface() || init.hasSpecialLocation() || snapper->IsSnapped()) {
         return false;
     }
-    const Option<ColliderPositionPair> landing = TryGetFallPosition(
-        init,
-        {.pos = startOfFall(init), .ignoreCharacterSelection = ignoreCharacterSelection, .goesFartherAlong = true});
+    const Option<ColliderPositionPair> landing =
+        TryGetFallPosition(init, {.pos = startOfFall(init),
+                                  .ignoreCharacterSelection = ignoreCharacterSelection,
+                                  .goesFartherAlong = true,
+                                  .ignoresCutouts = true});
     if (!landing || !landing->fallResult.AsSurfaceForwarder()) {
         return false;
     }

@@ -253,11 +253,14 @@ private:
         if (!surface) {
             return None;
         }
+        auto& forwarder = *hit.collider->sceneObject().component<SurfaceForwarder>();
+        if (_options.ignoresCutouts) {
+            return Surface::FallIgnoringCutouts(forwarder, hit.point, _init);
+        }
         const Option<Vector3> start = attempt.useStartPosForCutouts ? Some(Vector3(attempt.start, 0))
                                       : _options.fitFrom            ? Some(Vector3(*_options.fitFrom, 0))
                                                                     : None;
-        return Surface::TypicalFallForObject(*surface, *hit.collider->sceneObject().component<SurfaceForwarder>(),
-                                             hit.point, _init, start, true);
+        return Surface::TypicalFallForObject(*surface, forwarder, hit.point, _init, start, true);
     }
 
     /// The nearest free place farther along the surfaces that were hit and take the object, which nothing in front

@@ -489,9 +489,10 @@ TEST_F(PlacesTest, SmallThingsLetGoWhereOthersLieOnTheLawnLandWhereEachStaysInSi
     EXPECT_GE(shownPart(thing("picnic_banana")), 0.45f);
 }
 
-// A block let go high over one that stands at the back of the lawn falls onto it, as a child sees it, although the
-// lawn, which keeps small things in sight of each other, would put it down in front of the other.
-TEST_F(PlacesTest, ABlockLetGoHighOverOneAtTheBackOfTheLawnGoesOnIt) {
+// A block let go high over one that stands at the back of the lawn, or a little in front of its back, falls onto it, as
+// a child sees it, although the lawn, which keeps small things in sight of each other, would put it down in front of
+// the other, and what is let go high over the lawn comes down at its back.
+TEST_F(PlacesTest, ABlockLetGoHighOverOneNearTheBackOfTheLawnGoesOnIt) {
     showMap();
     visit("GardenLawn");
     lookAt(0.5f);
@@ -504,15 +505,19 @@ TEST_F(PlacesTest, ABlockLetGoHighOverOneAtTheBackOfTheLawnGoesOnIt) {
         blocks.push_back(nameOf(made->interactableInit()));
     }
     stepSeconds(1);
-    carryByFoot(blocks[0], {0.5f, -2.05f});
-    ASSERT_EQ(placeOf(blocks[0]), "LawnGround");
-    const Vector2 below = thing(blocks[0]).position2D();
-    pickUpAndCarry(thing(blocks[1]), middleOf(thing(blocks[0])) + Vector2(0.1f, 1.5f));
-    step(10);
-    player.up(0);
-    stepSeconds(1.5f);
-    EXPECT_EQ(placeOf(blocks[1]), blocks[0])
-        << "It lies at " << format("{}", thing(blocks[1]).position2D()) << ", the other at " << format("{}", below);
+    for (const float foot : {-2.05f, -2.35f}) {
+        carryByFoot(blocks[0], {0.5f, foot});
+        ASSERT_EQ(placeOf(blocks[0]), "LawnGround");
+        const Vector2 below = thing(blocks[0]).position2D();
+        pickUpAndCarry(thing(blocks[1]), middleOf(thing(blocks[0])) + Vector2(0.1f, 1.5f));
+        step(10);
+        player.up(0);
+        stepSeconds(1.5f);
+        EXPECT_EQ(placeOf(blocks[1]), blocks[0])
+            << "It lies at " << format("{}", thing(blocks[1]).position2D()) << ", the other at " << format("{}", below);
+        // Off again, for the next.
+        carryByFoot(blocks[1], {1.6f, -3.2f});
+    }
 }
 
 // Small things let go one after another at one spot before somebody standing on the lawn land where each of them

@@ -327,13 +327,16 @@ bool SortingManager::PutOnTheStackBelow(InteractableObjectBaseInit& init, bool i
             continue;
         }
         // Across its top and above the middle of the lowest thing of its stack, where its fall ends no nearer than
-        // that stands: let go just over the top, over the stack, or falling to where the stack stands.
+        // that stands: let go just over the top, over the stack, or falling past its top, to where the stack stands
+        // or behind it, where the stack would hide it. A stack need not stand at the back of the floor, where what is
+        // let go high over the floor comes down: a floor that fits things in among what stands there may have put it
+        // further to the front.
         const ShownBox top = shownBoxOf(*other);
         const ShownBox foot = shownBoxOf(footOfStack(*other));
         const bool isJustOver = falling.bottom <= top.top + (falling.top - falling.bottom);
-        const bool endsWhereItStands = landsAt <= foot.bottom + SAME_DEPTH;
+        const bool fallsPastItsTop = landsAt <= std::max(top.top, foot.bottom + SAME_DEPTH);
         if (falling.overlapX(top) < STACK_OVERLAP || falling.bottom < foot.middleY() ||
-            landsAt < foot.bottom - SAME_DEPTH || !(isJustOver || endsWhereItStands) || top.top <= highestTop ||
+            landsAt < foot.bottom - SAME_DEPTH || !(isJustOver || fallsPastItsTop) || top.top <= highestTop ||
             !SnappingExts::CanSnapSomethingOnIt(*stack, *snapper, {.logErrors = false})) {
             continue;
         }

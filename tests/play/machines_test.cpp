@@ -419,6 +419,51 @@ TEST_F(MachinesTest, ABallLetGoOverSomebodysShinsInTheWorkshopLandsInSight) {
     }
 }
 
+// Things let go one after another over a machine on either of the workshop's floors come down in front of it where
+// each of them stays in sight: they once came down at one spot, one over the other.
+TEST_F(MachinesTest, ThingsLetGoOneAfterAnotherOverAWorkshopMachineLandWhereEachStaysInSight) {
+    showMap();
+    for (const auto& [floor, machine] :
+         {std::pair{"WorkshopGroundFloor", "TicketMachine"}, std::pair{"WorkshopUpstairs", "CapsuleMachine"}}) {
+        SCOPED_TRACE(floor);
+        if (std::string_view(floor) == "WorkshopGroundFloor") {
+            visit(floor);
+        } else {
+            player.tap("FloorUp");
+            ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
+        }
+        const Init& it = thing(machine);
+        lookAt(it.position2D().x, 700);
+        stepSeconds(1);
+        std::vector<std::string> names;
+        for (const char* kind : {"playroom/ball", "playroom/spinning_top", "playroom/wooden_egg"}) {
+            const auto made = Spawning::Spawn(
+                Vector3(it.position2D() + Vector2(1.2f + 0.8f * static_cast<float>(names.size()), -0.6f), 0), {kind},
+                commonArgs(), {.fall = true});
+            ASSERT_TRUE(made);
+            stepSeconds(1);
+            names.push_back(nameOf(made->interactableInit()));
+            drop(names.back(), it.position2D() + Vector2(0, it.currentSortingData().collisionSize().y * 0.6f));
+            ASSERT_NE(lyingOn(names.back()), "nothing") << names.back() << " in " << placeOf(names.back()) << " at "
+                                                        << format("{}", thing(names.back()).position2D());
+        }
+        for (const std::string& one : names) {
+            for (const std::string& other : names) {
+                const Init& behind = thing(one);
+                const Init& before = thing(other);
+                if (&behind == &before || before.transform().position().z >= behind.transform().position().z) {
+                    continue;
+                }
+                EXPECT_GE(shownOf(behind.currentSortingData().ToBounds(behind.transform()),
+                                  before.currentSortingData().ToBounds(before.transform())),
+                          0.45f)
+                    << one << " at " << format("{}", behind.position2D()) << " behind " << other << " at "
+                    << format("{}", before.position2D());
+            }
+        }
+    }
+}
+
 // The open drawer lies across the view in front of the upstairs machines' feet. The baby taken out of it and let go
 // over a machine's upper half, where nothing takes her, stands in front of the machine, as she does when she is let go
 // there with the drawer shut: the search for where she lands met the drawer first and gave up, and she was left on the
@@ -467,9 +512,22 @@ TEST_F(MachinesTest, WhatIsLetGoOverAMachineLandsClearOfTheCupInItsTrayAndOfItsB
         const auto cups = dynamic_cast<LiquidMachineInit&>(thing(machine)).snapperHolder().TryGetSnappedInits();
         return cups.empty() ? throw std::runtime_error(format("{} has no cup.", machine)) : *cups[0];
     };
+    // Taken where a finger reaches it: what lies in front of it keeps only half of it in sight, maybe not its middle.
     const auto letGoOver = [&](Init& what, const Init& machine, Vector2 at) {
         const Vector2 size = machine.currentSortingData().collisionSize2D();
-        pickUpAndCarry(what, machine.position2D() + Vector2(at.x * size.x, at.y * size.y));
+        const Vector2 to = machine.position2D() + Vector2(at.x * size.x, at.y * size.y);
+        const std::vector<drive::Touchable> touchables = player.touchables();
+        const auto part = std::ranges::find_if(touchables, [&](const drive::Touchable& each) {
+            return each.object == Handle(what.sceneObject()) && each.point;
+        });
+        ASSERT_NE(part, touchables.end()) << nameOf(what) << " is out of reach";
+        Vector2 finger = *part->point;
+        player.down(0, finger);
+        step(15);
+        for (int frame = 0; frame < 40; ++frame) {
+            finger += (screen(to) - screen(middleOf(what))) * 0.2f;
+            player.move(0, finger);
+        }
         EXPECT_TRUE(what.GetProperty<IDraggable>()->IsDragged()) << nameOf(what);
         step(10);
         player.up(0);

@@ -419,6 +419,37 @@ TEST_F(MachinesTest, ABallLetGoOverSomebodysShinsInTheWorkshopLandsInSight) {
     }
 }
 
+// A ball let go over the shins of somebody who rides the wagon, standing on its bed, lands in front of her feet: the
+// bed keeps no cut-outs, and it would land at the bed's back behind her legs.
+TEST_F(MachinesTest, ABallLetGoOverTheShinsOfSomebodyOnTheWagonLandsInFrontOfHerFeet) {
+    showMap();
+    visit("WorkshopGroundFloor");
+    const float x = thing("Transporter").position2D().x;
+    lookAt(x, 700);
+    stepSeconds(1);
+    const Handle<InteractableObjectHolderInit> made =
+        Spawning::Spawn(Vector3(x, -1.2f, 0), {"characters/grown_up"}, commonArgs(), {.fall = true});
+    ASSERT_TRUE(made);
+    stepSeconds(1.5f);
+    const Init& her = made->interactableInit();
+    ASSERT_EQ(lyingOn(nameOf(her)), "Bed");
+    const Vector2 feet = her.position2D();
+    const auto spawned =
+        Spawning::Spawn(Vector3(feet + Vector2(-1.8f, -0.9f), 0), {"playroom/ball"}, commonArgs(), {.fall = true});
+    ASSERT_TRUE(spawned);
+    stepSeconds(1.5f);
+    const std::string ball = nameOf(spawned->interactableInit());
+    pickUpAndCarry(thing(ball), feet + Vector2(0, 0.5f));
+    step(10);
+    player.up(0);
+    stepSeconds(2);
+    const Init& lies = thing(ball);
+    EXPECT_TRUE(lies.IsSnappedToSurface()) << placeOf(ball);
+    EXPECT_LT(lies.position2D().y, feet.y)
+        << "at " << format("{}", lies.position2D()) << ", her feet at " << format("{}", feet);
+    EXPECT_TRUE(player.reach(lies.sceneObject().name()));
+}
+
 // Things let go one after another over a machine on either of the workshop's floors come down in front of it where
 // each of them stays in sight: they once came down at one spot, one over the other.
 TEST_F(MachinesTest, ThingsLetGoOneAfterAnotherOverAWorkshopMachineLandWhereEachStaysInSight) {

@@ -222,6 +222,20 @@ protected:
             EXPECT_LT(glm::distance(thing(name).position2D(), was.second), 0.01f) << name;
         }
     }
+    /// What the surface holds with its foot beyond the ends of the surface's area.
+    static std::vector<std::string> pastTheEnds(std::string_view surfaceName) {
+        std::vector<std::string> past;
+        const auto surface = thing(surfaceName).GetProperty<ISurface>();
+        const Bounds area = surface->cachedCollider().bounds();
+        for (const Handle<Init>& lying : surface->snappedObjects()) {
+            const float foot = lying->currentSortingData().WorldPosForBottomAreaCenter(lying->transform()).x;
+            if (foot < area.min().x || foot > area.max().x) {
+                past.push_back(
+                    format("{} at {:.2f}, past {:.2f} to {:.2f}", nameOf(*lying), foot, area.min().x, area.max().x));
+            }
+        }
+        return past;
+    }
 };
 
 TEST_F(HomeTest, TwoFingersPutTwoThingsOnAShelfAndATableAtOnce) {
@@ -585,6 +599,69 @@ TEST_F(HomeTest, WhatStandsOnTheShoeRacksTopIsFoundThereAfterARestart) {
     stepSeconds(1);
     expectInPlaceAfterRestart("HomeFirstFloor", {"WashingMachine", "w_trainers", "ShoeRack"});
 }
+
+struct FallOntoFurnitureCarriedAway {
+    std::string floorButton;
+    float lookAt;
+    std::string thing;
+    std::string furniture;
+    std::string surface;
+};
+
+// A thing let go high over a piece of furniture's shelf, by its end, falls towards a place on the shelf; the room
+// editor lifts the furniture before it has landed, and carries it away. The thing lies on the shelf still, and must
+// not come down where the shelf was.
+class FallOntoFurnitureCarriedAwayTest : public HomeTest,
+                                         public testing::WithParamInterface<FallOntoFurnitureCarriedAway> {};
+
+TEST_P(FallOntoFurnitureCarriedAwayTest, TheThingLiesOnTheShelfWhereverTheFurnitureGoes) {
+    const FallOntoFurnitureCarriedAway& the = GetParam();
+    open(the.floorButton, the.lookAt);
+    player.tap("RoomEditor");
+    stepSeconds(1);
+    player.tap("Fold");
+    stepSeconds(1);
+    const Bounds shelf = thing(the.surface).GetProperty<ISurface>()->cachedCollider().bounds();
+    const Vector2 grip = middleOf(the.thing);
+    const Vector2 over(shelf.max().x - 0.05f, shelf.max().y + 5);
+    player.down(0, screen(grip));
+    step(15);
+    for (int frame = 1; frame <= 20; ++frame) {
+        player.move(0, screen(grip + (over - grip) * (frame / 20.f)));
+    }
+    step(5);
+    ASSERT_EQ(placeOf(the.thing), "nothing");
+
+    const Vector2 furnitureWas = thing(the.furniture).position2D();
+    const Option<Vector2> held = player.reach(thing(the.furniture).sceneObject().name());
+    ASSERT_TRUE(held);
+    player.up(0);
+    player.down(1, *held);
+    const Vector2 by = screen(furnitureWas + Vector2(-3, 0)) - screen(furnitureWas);
+    bool carriedWhileFalling = false;
+    for (int frame = 1; frame <= 40; ++frame) {
+        player.move(1, *held + by * (frame / 40.f));
+        carriedWhileFalling |= thing(the.furniture).position2D().x < furnitureWas.x - 0.1f &&
+                               thing(the.thing).GetProperty<IDraggable>()->isFalling();
+    }
+    step(15);
+    player.up(1);
+    stepSeconds(1);
+    ASSERT_LT(thing(the.furniture).position2D().x, furnitureWas.x - 2);
+    EXPECT_FALSE(carriedWhileFalling) << "It landed once the furniture was lifted";
+    EXPECT_EQ(placeOf(the.thing), the.surface);
+    EXPECT_THAT(pastTheEnds(the.surface), testing::IsEmpty());
+    player.tap("Exit");
+    stepSeconds(1);
+    expectInPlaceAfterRestart(the.floorButton, {the.thing});
+    EXPECT_THAT(pastTheEnds(the.surface), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Home, FallOntoFurnitureCarriedAwayTest,
+    testing::Values(FallOntoFurnitureCarriedAway{"HomeAttic", 11.2f, "crown2", "ClothesRail", "ClothesRail/Rack"},
+                    FallOntoFurnitureCarriedAway{"HomeGroundFloor", 12.f, "cactus", "Bookcase", "Bookcase/Top"}),
+    [](const auto& info) { return info.param.furniture; });
 
 // The cap lies at granny's hand, which takes what is let go there; but once the floor up is tapped, she stays behind on
 // the floor that the view leaves, and the cap, tapped or carried a little way along her hand, comes along to the next.

@@ -62,6 +62,8 @@
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/snapping.h"
 #include "game/snapping/visit.h"
+#include "game/sorting/sorting_event_handler.h"
+#include "game/sorting/sorting_position.h"
 #include "game/surfaces/surface_interface.h"
 #include "support/core/log_watcher.h"
 #include "support/game/old_saves.h"
@@ -913,9 +915,23 @@ TEST_F(HomeTest, TheLockedPresentOpensWithItsKeyAndIsFoundOpenAfterARestart) {
 
 TEST_F(HomeTest, AToyLetGoOverTheLockedPresentIsFetchedFromBehindItByAFingerOnThePresentWhichStillKnocks) {
     open("HomeAttic", -4.5f);
-    // Let go over the present, the drum lands on the floor behind it, and is hidden.
+    // Let go over the present, the drum lands on the floor where it is not hidden behind it.
     carry("drum", thing("LockedGift").position2D() + Vector2(0, 0.45f));
     EXPECT_TRUE(onTheFloor("drum")) << placeOf("drum");
+    EXPECT_TRUE(thing("drum").position3D().z < thing("LockedGift").position3D().z ||
+                shownOf(thing("drum").currentSortingData().ToBounds(thing("drum").transform()),
+                        thing("LockedGift").currentSortingData().ToBounds(thing("LockedGift").transform())) >= 0.45f);
+    // Put behind it on the floor, as a save of an earlier build may keep it, it is hidden.
+    Init& drum = thing("drum");
+    const Handle<ISurface> floor = drum.IsSnappedToSurface();
+    ASSERT_TRUE(floor);
+    SnappingExts::UnsnapThisFromEverything(drum, true, true);
+    floor->SnapSomethingToIt(drum, true);
+    drum.transform().setPosition(Vector3(thing("LockedGift").position2D() + Vector2(0, 0.1f), drum.position3D().z));
+    drum.SetLocalSortingPosition(SortingPosition::InferParentFromWp(
+        drum.transform(), Vector3(drum.position2D() + drum.localOffsetForSorting(), 0)));
+    commonArgs().sortingEventHandler->Sort();
+    step(5);
     EXPECT_GT(thing("drum").position3D().z, thing("LockedGift").position3D().z);
 
     // A finger on the present, where the drum stands behind it, carries the drum out.

@@ -520,6 +520,59 @@ TEST_F(PlacesTest, ABlockLetGoHighOverOneNearTheBackOfTheLawnGoesOnIt) {
     }
 }
 
+// A thing let go low behind others lands where all that is drawn in front of it together leaves at least half of it
+// in sight, with its middle, where a finger takes it, and them in sight as well: the new house's backpack let go behind
+// the suitcase showed a fifth of itself above it, and the seeds let go behind the picnic's cheese, where the tutorial
+// sets them down, showed only their top above the cheese and the burger, each of which alone left enough of them.
+TEST_F(PlacesTest, AThingLetGoLowBehindOthersLandsWhereAllInFrontOfItTogetherLeaveItInSightAndInReach) {
+    struct Drop {
+        const char* floor;
+        const char* thing;
+        /// Its foot is let go this far from the foot of that.
+        const char* by;
+        Vector2 at;
+    };
+    showMap();
+    for (const Drop& drop : {Drop{"NewHouseGroundFloor", "moving_backpack", "moving_suitcase", {0, 0.15f}},
+                             Drop{"NewHouseGroundFloor", "moving_backpack", "moving_suitcase", {0.2f, 0.05f}},
+                             Drop{"GardenLawn", "seed_bag_tomato", "picnic_cheese", {-0.2f, 0.1f}},
+                             Drop{"GardenLawn", "seed_bag_tomato", "picnic_cheese", {0.1f, 0.05f}}}) {
+        SCOPED_TRACE(format("{} by {}, {}", drop.thing, drop.by, drop.at));
+        visit(drop.floor);
+        lookAt(thing(drop.by).position2D().x);
+        stepSeconds(1);
+        const std::string surface = placeOf(drop.by);
+        // The seeds wait in their stand, known by the name of their picture.
+        const auto named = std::ranges::find_if(commonArgs().resolver->initToHolder(), [&](const auto& entry) {
+            return entry.first && !entry.first->wasDestroyed() && entry.first->sceneObject().name() == drop.thing;
+        });
+        ASSERT_TRUE(find(drop.thing) || named != commonArgs().resolver->initToHolder().end());
+        const std::string name = find(drop.thing) ? std::string(drop.thing) : nameOf(*named->first);
+        carryByFoot(name, thing(drop.by).position2D() + drop.at);
+        const Init& let = thing(name);
+        ASSERT_EQ(placeOf(name), surface);
+        EXPECT_LT(glm::distance(let.position2D(), thing(drop.by).position2D() + drop.at), 1.5f);
+        for (const Handle<Init>& lying : let.IsSnappedToSurface()->snappedObjects()) {
+            if (lying && !lying->isCharacter() &&
+                lying->backing().surfaceCutoutsBehavior() == SurfaceCutoutsBehavior::RegularItem &&
+                std::abs(lying->position2D().x - let.position2D().x) < 2) {
+                EXPECT_GE(shownPart(*lying), 0.45f) << nameOf(*lying) << " at " << format("{}", lying->position2D());
+            }
+        }
+        // A finger put on its middle takes it up again.
+        const Vector2 landed = let.position2D();
+        player.down(0, screen(middleOf(let)));
+        step(15);
+        const PickedUpObjects held = commonArgs().initParameters->pickedUpObjectsRx.value();
+        EXPECT_TRUE(held.size() == 1 && held.front().get() == &let)
+            << (held.empty() ? "nothing" : nameOf(*held.front())) << " was taken, at " << format("{}", landed);
+        player.up(0);
+        stepSeconds(1.5f);
+        EXPECT_LT(glm::distance(let.position2D(), landed), 0.3f);
+        leave();
+    }
+}
+
 // Small things let go one after another at one spot before somebody standing on the lawn land where each of them
 // stays in sight: the second came down where the first lay, and a third behind the two, where they hid it.
 TEST_F(PlacesTest, SmallThingsLetGoAtOneSpotBeforeSomebodyLandWhereEachStaysInSight) {

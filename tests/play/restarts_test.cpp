@@ -151,6 +151,12 @@ protected:
             const Vector2 to = points[pick(random)];
             player.drag(from, to + Vector2(0, 10));
             player.wait(30);
+            // A drag from a thing to itself is a tap, which may open the safe's keypad over the view: its cross
+            // closes it.
+            if (!player.reach("BackToMap") && player.reach("Panel/Close")) {
+                player.tap("Panel/Close");
+                player.wait(30);
+            }
         }
     }
 

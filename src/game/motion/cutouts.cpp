@@ -219,14 +219,20 @@ Option<Vector2> CalculateBestPositionForPlacement(const Collider& fitIntoCollide
         }
         return true;
     };
+    Option<Vector2> firstFree;
     for (int index = 0; index < CANDIDATE_COUNT; ++index) {
         const Vector2 offset = rules.prioritizeDroppingFirst ? droppingOffset(index) : ringOffset(index, 0.025f);
         if (isFree(shifted(item.corners, start + offset))) {
             // The offset was tried in the collider's frame, which may be mirrored or scaled.
-            return target.wp + (worldStart - item.worldCenter) + XY(root.transformVector(Vector3(offset, 0)));
+            const Vector2 pivot =
+                target.wp + (worldStart - item.worldCenter) + XY(root.transformVector(Vector3(offset, 0)));
+            if (!rules.isInSight || rules.isInSight(pivot)) {
+                return pivot;
+            }
+            firstFree = firstFree | Some(pivot);
         }
     }
-    return None;
+    return firstFree;
 }
 
 Option<Vector2> TypicalSurfaceFallForObject(const TargetData& targetData, const MovableAbstraction& initTransform,

@@ -54,6 +54,10 @@ struct PlacementRules {
     AllowPlacingOutsideColliderYTopEdge allowOutsideTop = AllowPlacingOutsideColliderYTopEdge::Disallow;
     /// Look straight down before looking around.
     bool prioritizeDroppingFirst = false;
+    /// Whether the item, its pivot at a place in the world, is seen there among what stands about it. Of the free
+    /// places the first that it answers true for is taken, and the first free one where it answers true for none.
+    /// Without it every free place will do.
+    std::function<bool(Vector2 pivot)> isInSight;
 };
 
 /// The world position for the target's pivot at the first place, outwards from where it is, that lies in the collider

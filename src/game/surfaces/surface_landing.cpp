@@ -1,5 +1,7 @@
 // What may land on a surface, and where, between the furniture that stands on it.
 
+#include "core/collections/pooled.h"
+#include "core/geometry/boxes.h"
 #include "core/values/unmatched_case.h"
 #include "engine/collision/collider.h"
 #include "engine/render/renderer.h"
@@ -11,6 +13,7 @@
 #include "game/snapping/default_snap_types.h"
 #include "game/snapping/object_queries.h"
 #include "game/snapping/snapping.h"
+#include "game/sorting/sorting_position.h"
 #include "game/surfaces/brought_cutouts.h"
 #include "game/surfaces/surface.h"
 #include "game/transporter/transporter.h"
@@ -85,8 +88,8 @@ struct CutoutCollector {
     bool isSmallItem;
     /// Where things count as small; none where the location's settings are not at hand yet.
     const PlacementOnSurfaceCutoutsSettings* smallness;
-    /// A small thing, or somebody, lands where she and the things lying there stay in sight, on a surface with room
-    /// for one to stand behind another.
+    /// Somebody lands where she and the things lying there stay in sight, on a surface with room for one to stand
+    /// behind another. A thing let go there is kept in sight by the landing itself, of all that lies there together.
     bool keepsThingsInSight;
     MinMaxFloat window;
     std::vector<Cutout>& results;
@@ -138,11 +141,7 @@ struct CutoutCollector {
             keepFromBehindPerson(lying);
             keepFromBeforePerson(lying);
         } else if (keepsThingsInSight && theirs == Behavior::RegularItem && isDrawn(lying)) {
-            if (isSomebody) {
-                keepThingInSight(lying);
-            } else {
-                keepInSightOf(lying);
-            }
+            keepThingInSight(lying);
         }
     }
 
@@ -157,31 +156,6 @@ struct CutoutCollector {
         const Vector2 box = footprint.collisionSize2D();
         return {box, footprint.localCollisionCenterOffset2D().y + box.y / 2,
                 footprint.localBottomAreaBottomOffset2D().y, footprint.localBottomAreaTopOffset2D().y};
-    }
-
-    /// A small thing and another that lies there must both stay in sight, whichever of them comes to stand in front:
-    /// neither may stand where the one in front leaves less than `VISIBLE_PART` of the one behind showing, or half of
-    /// it where it is smaller than that, above it or beside it. Small things side by side are fine, even with their
-    /// footprints overlapping, and so is one behind another that is too low or too narrow to hide it.
-    void keepInSightOf(const InteractableObjectBaseInit& other) const {
-        const auto [box, top, front, back] = outlineOf(other);
-        // Behind the other, from the front of its footprint up to where enough of this one shows above it, and across
-        // where too little of it shows beside it. What is kept out of it is this one's footprint, as wide as itself.
-        // Even behind a narrower one it keeps off the other's middle: straight behind it, what shows of it beside the
-        // other is split in two, each too little.
-        const Vector2 ownShown = glm::min(Vector2(VISIBLE_PART), size / 2.f);
-        const float highest = top - size.y + ownShown.y;
-        if (highest > front) {
-            addBand(other, std::max(box.x - 2 * (size.x - ownShown.x), 0.f), front, highest);
-        }
-        // Before it, from where this one would cover all but too little of the other's height up to the back of the
-        // other's footprint, wherever this one covers the other's middle and is wide enough to leave too little of it
-        // showing at its sides. Where their footprints overlap, either may be drawn in front.
-        const Vector2 theirShown = glm::min(Vector2(VISIBLE_PART), box / 2.f);
-        const float lowest = top - size.y - theirShown.y + depth;
-        if (lowest < back && size.x > box.x - theirShown.x) {
-            addBand(other, 0, lowest, back);
-        }
     }
 
     /// Somebody and a thing that lies there must both stay in sight: she does not stand behind a small thing where it
@@ -274,6 +248,151 @@ struct CutoutCollector {
     void add(const InteractableObjectBaseInit& lying, Vector2 patchSize, Vector2 offset) const {
         results.emplace_back(CutoutEntry{lying.getTransform(), lying.position2D(), patchSize, offset});
     }
+};
+
+/// A thing no larger than this either way is carried about as a child carries things, and leaves what it comes to
+/// stand in front of in sight; a larger one, such as a lift, hides what stands behind it as furniture does.
+constexpr float CARRIED_SIZE = 1.5f;
+/// Of what is drawn in front of a thing together, at least this share of it must show.
+constexpr float SHOWN_SHARE = 0.5f;
+/// A patch of about a fingertip that must show of a thing, where its middle does not, for a finger to take it.
+constexpr float FINGERTIP = 0.5f;
+/// The patch about a thing's middle that must show where no whole fingertip does: a finger aims there.
+constexpr float MIDDLE_PATCH = 0.1f;
+
+/// Whether a thing with the box `box`, behind `covers`, shows enough to be seen and to be taken by a finger: at least
+/// `SHOWN_SHARE` of it shows, and its middle or a fingertip's patch of it.
+bool showsBehind(const MinMaxVector2& box, std::span<const MinMaxVector2> covers) {
+    const Vector2 middle = (box.min + box.max) / 2.f;
+    return UncoveredShare(box, covers) >= SHOWN_SHARE &&
+           (IsUncovered({middle - MIDDLE_PATCH / 2, middle + MIDDLE_PATCH / 2}, covers) ||
+            HasUncoveredSquare(box, covers, FINGERTIP));
+}
+
+MinMaxVector2 boxOf(const InteractableObjectBaseInit& init) {
+    const Bounds bounds = init.currentSortingData().ToBounds(init.transform());
+    return {XY(bounds.min()), XY(bounds.max())};
+}
+
+/// Where a thing touches the ground, by which it is drawn in front of what touches it further back.
+float groundOf(const InteractableObjectBaseInit& init) {
+    const SortingPosition sorting = init.sortingPosition();
+    return sorting.isSet ? sorting.worldPos().y : init.position2D().y + init.localOffsetForSorting().y;
+}
+
+/// What lies where a thing is let go, as far as seeing goes. At a place it is seen when what would be drawn in front
+/// of it there leaves it in sight all together, and, for a thing that is carried about, when it leaves each thing that
+/// shows behind it in sight with all else that is drawn in front of that: things that lie apart in front of it may
+/// together hide what each alone leaves.
+class SightAmongLying {
+public:
+    /// A thing that `mindsOthers` must also leave in sight each thing that shows behind it.
+    SightAmongLying(std::span<const Handle<Surface>> surfaces, const InteractableObjectBaseInit& falling,
+                    Vector2 pivotShift, MinMaxFloat window, bool mindsOthers)
+        : _shift(pivotShift), _mindsOthers(mindsOthers) {
+        const SortingData& footprint = falling.currentSortingData();
+        _size = footprint.collisionSize2D();
+        _middle = footprint.localCollisionCenterOffset2D() * XY(falling.getTransform().GetScaleForXFlipping());
+        _ground = falling.localOffsetForSorting().y;
+        Pooled<LyingObjects> all;
+        for (const Handle<Surface>& surface : surfaces) {
+            if (surface) {
+                const LyingObjects lying = surface->snappedObjects();
+                all->insert(all->end(), lying.begin(), lying.end());
+            }
+        }
+        for (const Handle<InteractableObjectBaseInit>& lying : *all) {
+            if (!lying || lying.get() == &falling || lying->wasDestroyed() ||
+                IsParentOf(&lying->transform(), &falling.transform()) ||
+                lying->backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCarpet ||
+                !lying->sceneObject().isActiveInHierarchy() || !isDrawn(*lying)) {
+                continue;
+            }
+            const MinMaxVector2 box = boxOf(*lying);
+            if (box.max.x < window.min || box.min.x > window.max) {
+                continue;
+            }
+            _lying.push_back({box, groundOf(*lying), lying->transform().position().z,
+                              lying->backing().surfaceCutoutsBehavior() == Behavior::RegularItem && !isPerson(*lying)});
+            _widest = std::max(_widest, box.max.x - box.min.x);
+        }
+        std::ranges::sort(_lying, {}, [](const Lying& lying) { return lying.box.min.x; });
+    }
+
+    /// With its pivot at `pivot`, as it is fitted before it takes its own size again.
+    bool isInSight(Vector2 pivot) const {
+        const Vector2 at = pivot + _shift;
+        const Vector2 middle = at + _middle;
+        const MinMaxVector2 box{middle - _size / 2.f, middle + _size / 2.f};
+        const float ground = at.y + _ground;
+        const std::span<const Lying> near = nearTo(box);
+        Pooled<std::vector<MinMaxVector2>> inFront;
+        for (const Lying& other : near) {
+            if (overlap(other.box, box) && other.ground <= ground) {
+                inFront->push_back(other.box);
+            }
+        }
+        if (!showsBehind(box, *inFront)) {
+            return false;
+        }
+        return !_mindsOthers || std::ranges::none_of(near, [&](const Lying& behind) {
+            if (!behind.mindsSight || !overlap(behind.box, box) || ground > behind.ground || !isSeenNow(behind)) {
+                return false;
+            }
+            Pooled<std::vector<MinMaxVector2>> covers;
+            covers->assign(behind.covers.begin(), behind.covers.end());
+            covers->push_back(box);
+            return !showsBehind(behind.box, *covers);
+        });
+    }
+
+private:
+    struct Lying {
+        MinMaxVector2 box;
+        float ground;
+        /// The depth that it is drawn at: what lies there is drawn in front of what has a greater one.
+        float z;
+        /// A thing, which what is let go in front of it must leave in sight; furniture and people are left to their
+        /// cut-outs.
+        bool mindsSight;
+        /// What lies in front of it, and whether it is seen behind that, once asked.
+        mutable std::vector<MinMaxVector2> covers;
+        mutable Option<bool> isSeen;
+    };
+
+    /// Those that may overlap `box`, from the left: all that begin no further left than the widest of them would reach.
+    std::span<const Lying> nearTo(const MinMaxVector2& box) const {
+        const auto first = std::ranges::lower_bound(_lying, box.min.x - _widest, {},
+                                                    [](const Lying& lying) { return lying.box.min.x; });
+        const auto last = std::ranges::upper_bound(first, _lying.end(), box.max.x, {},
+                                                   [](const Lying& lying) { return lying.box.min.x; });
+        return {first, last};
+    }
+
+    bool isSeenNow(const Lying& thing) const {
+        if (!thing.isSeen) {
+            for (const Lying& other : nearTo(thing.box)) {
+                if (&other != &thing && other.z < thing.z && overlap(other.box, thing.box)) {
+                    thing.covers.push_back(other.box);
+                }
+            }
+            thing.isSeen = showsBehind(thing.box, thing.covers);
+        }
+        return *thing.isSeen;
+    }
+
+    static bool overlap(const MinMaxVector2& a, const MinMaxVector2& b) {
+        return a.min.x < b.max.x && a.max.x > b.min.x && a.min.y < b.max.y && a.max.y > b.min.y;
+    }
+
+    Vector2 _shift;
+    bool _mindsOthers;
+    Vector2 _size;
+    Vector2 _middle;
+    float _ground = 0;
+    /// In the order of their left sides.
+    std::vector<Lying> _lying;
+    float _widest = 0;
 };
 
 bool avoidsLyingObjects(Behavior behavior) {
@@ -425,17 +544,26 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
     if (rules.clampYWp && objInit.backing().allowPlacingBelowScreenEdge()) {
         rules.clampYWp->min = std::numeric_limits<float>::lowest();
     }
+    // It is fitted at the size that it has in the finger, and is about to shrink back.
+    const auto draggable = objInit.GetProperty<IDraggable>();
+    const Vector2 shrinking = fallOffsetOf(objInit) * (draggable ? draggable->currentScalingFactor() - 1.f : Vector2());
+    // A thing let go where one may stand behind another lands where it is seen among all that lies there.
+    Option<SightAmongLying> sight;
+    const Bounds area = surface.cachedCollider().bounds();
+    if (objInit.backing().surfaceCutoutsBehavior() == Behavior::RegularItem && !isPerson(objInit) &&
+        area.size().y >= ROW_DEPTH) {
+        const bool isCarried = glm::all(glm::lessThanEqual(footprint.collisionSize2D(), Vector2(CARRIED_SIZE)));
+        sight.emplace(surface.surfacesToConsiderForCutouts(), objInit, shrinking,
+                      MinMaxFloat{area.min().x - CUTOUT_WINDOW_MARGIN, area.max().x + CUTOUT_WINDOW_MARGIN}, isCarried);
+        rules.isInSight = [&](Vector2 pivot) { return sight->isInSight(pivot); };
+    }
     const Option<Vector2> place = TypicalSurfaceFallForObject(TargetData(objInit), objInit.getTransform(),
                                                               XY(startPos.GetOrElse(objInit.position3D())),
                                                               surface.cachedCollider(), *cutouts, rules);
     if (!place) {
         return None;
     }
-    // It was fitted at the size that it has in the finger, and is about to shrink back.
-    const Vector2 fallOffset = fallOffsetOf(objInit);
-    const auto draggable = objInit.GetProperty<IDraggable>();
-    const Vector2 growth = draggable ? draggable->currentScalingFactor() - 1.f : Vector2();
-    return PartialFallResult{Handle(surfaceForwarder), *place + fallOffset * growth, false};
+    return PartialFallResult{Handle(surfaceForwarder), *place + shrinking, false};
 }
 
 void Surface::KeepInSightOfPeople(const ISurface& surface, const InteractableObjectBaseInit& falling,
@@ -577,7 +705,7 @@ void Surface::collectCutouts(const Droppable& droppable, std::vector<Cutout>& re
                                     droppable.footprintWidth.GetOrElse(size.x),
                                     isSmallItem,
                                     smallness,
-                                    (isSmallItem || droppable.isPerson) && area.size().y >= ROW_DEPTH,
+                                    droppable.isPerson && area.size().y >= ROW_DEPTH,
                                     {area.min().x - CUTOUT_WINDOW_MARGIN, area.max().x + CUTOUT_WINDOW_MARGIN},
                                     results};
 

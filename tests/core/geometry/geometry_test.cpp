@@ -1,4 +1,5 @@
 #include "core/geometry/angles.h"
+#include "core/geometry/boxes.h"
 #include "core/geometry/float3.h"
 #include "core/geometry/polygons.h"
 #include "core/geometry/segments.h"
@@ -38,6 +39,26 @@ TEST(Polygons, ContainmentKeepsItsMargin) {
     EXPECT_FALSE(IsCW(inner));
     EXPECT_THAT([&] { IsPolygonContainedWithin(diamond, Points(3)); },
                 testing::ThrowsMessage<std::invalid_argument>("Both polygons must have exactly 4 points"));
+}
+
+TEST(Boxes, WhatCoversTogetherIsCountedOnce) {
+    const MinMaxVector2 box{{0, 0}, {2, 2}};
+    // Two covers over the lower half that overlap each other, and one that only touches the box's side.
+    const std::vector<MinMaxVector2> lowerHalf{{{-1, -1}, {1.2f, 1}}, {{0.8f, 0}, {3, 1}}, {{2, 0}, {3, 2}}};
+    EXPECT_FLOAT_EQ(UncoveredShare(box, lowerHalf), 0.5f);
+    EXPECT_FLOAT_EQ(UncoveredShare(box, {}), 1);
+    EXPECT_FLOAT_EQ(UncoveredShare(box, std::vector<MinMaxVector2>{{{-1, -1}, {3, 3}}}), 0);
+    EXPECT_FLOAT_EQ(UncoveredShare({{1, 1}, {1, 2}}, lowerHalf), 1) << "a box without area";
+
+    EXPECT_TRUE(IsUncovered({{0.5f, 1}, {1.5f, 2}}, lowerHalf)) << "touching is not covering";
+    EXPECT_FALSE(IsUncovered({{0.5f, 0.9f}, {1.5f, 2}}, lowerHalf));
+    EXPECT_TRUE(HasUncoveredSquare(box, lowerHalf, 1));
+    EXPECT_FALSE(HasUncoveredSquare(box, lowerHalf, 1.01f));
+    // A narrow cover up the middle leaves a square at either side only as wide as what it leaves.
+    const std::vector<MinMaxVector2> middle{{{0.7f, -1}, {1.3f, 3}}};
+    EXPECT_TRUE(HasUncoveredSquare(box, middle, 0.7f));
+    EXPECT_FALSE(HasUncoveredSquare(box, middle, 0.75f));
+    EXPECT_FALSE(HasUncoveredSquare(box, {}, 2.5f)) << "larger than the box";
 }
 
 TEST(Segments, ClosestPointsAndCrossings) {

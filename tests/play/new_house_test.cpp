@@ -346,6 +346,61 @@ TEST_F(NewHousePlayTest, AChildAndABallInFrontOfTheWagonAreDrawnInFrontOfIt) {
     EXPECT_GT(covered, 0) << "Neither stands before the wagon.";
 }
 
+// A thing let go low behind the wagon at its stop, below its bed, lands where the wagon leaves at least half of it in
+// sight and a finger on its middle takes it again: it came down on the floor behind the wagon's body, as the floor's
+// areas minded what lies on them and on the storey's ground, and the wagon stands on its road.
+TEST_F(NewHousePlayTest, AThingLetGoLowBehindTheWagonLandsInSightOfIt) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    const engine::SceneObject* wagon =
+        commonArgs().floorManager->currentFloor().backing().sceneObject().find("Transporter/Road/wagon");
+    ASSERT_TRUE(wagon);
+    const Vector2 road(wagon->transform().position());
+    lookAt(road.x);
+    stepSeconds(2);
+    const auto* body = wagon->component<engine::Renderer>();
+    ASSERT_NE(body, nullptr);
+    for (const auto& [kind, dx, dy] :
+         {std::tuple{"playroom/ball", -0.5f, 0.12f}, std::tuple{"bedroom/table_lamp", 0.2f, 0.15f},
+          std::tuple{"living_room/book_sun", 0.7f, 0.08f}}) {
+        SCOPED_TRACE(kind);
+        const auto spawned =
+            Spawning::Spawn(Vector3(road + Vector2(dx, -1.2f), 0), {kind}, commonArgs(), {.fall = true});
+        ASSERT_TRUE(spawned);
+        Init& object = spawned->interactableInit();
+        stepSeconds(2);
+        // Carried by its middle until its foot is just behind the wagon's wheels.
+        const Vector2 to = road + Vector2(dx, dy);
+        const Vector2 grip = middleOf(object) - object.position2D();
+        Vector2 finger = middleOf(object);
+        player.down(0, screen(finger));
+        step(15);
+        for (int frame = 0; frame < 50; ++frame) {
+            finger += (to + grip - middleOf(object)) * 0.2f;
+            player.move(0, screen(finger));
+        }
+        step(10);
+        ASSERT_LT(glm::distance(object.position2D(), to), 0.1f);
+        player.up(0);
+        stepSeconds(2);
+        ASSERT_FALSE(surfaceOf(object).empty()) << "It lies on nothing.";
+        const Bounds own = object.currentSortingData().ToBounds(object.transform());
+        const bool behind = body->bounds().center.z < object.transform().position().z;
+        EXPECT_GE(behind ? shownOf(own, body->bounds()) : 1.f, 0.45f)
+            << "at " << format("{}", object.position2D()) << ", the wagon at " << format("{}", road);
+        EXPECT_LT(glm::distance(object.position2D(), to), 1.5f);
+        // Held by its middle, it rises over the wagon's bed: it is let go again away from the wagon.
+        player.down(0, screen(middleOf(object)));
+        step(15);
+        const PickedUpObjects held = commonArgs().initParameters->pickedUpObjectsRx.value();
+        EXPECT_TRUE(held.size() == 1 && held.front().get() == &object) << "A finger on its middle took something else.";
+        player.move(0, screen(road + Vector2(dx, -1.2f)));
+        step(10);
+        player.up(0);
+        stepSeconds(2);
+    }
+}
+
 // The clothes unpacked upstairs are not only the garden neighbours': a grown-up whom the drawer brings there puts on
 // the family's sun hat from the front row, and her dress over the rest.
 TEST_F(NewHousePlayTest, UpstairsAGrownUpOfTheFamilyWearsTheClothesUnpackedThere) {

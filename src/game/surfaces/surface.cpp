@@ -282,11 +282,7 @@ float Surface::SortItself(int recursionDepth, float zSoFar) {
     forgetDestroyedObjects();
 
     Pooled<LyingObjects> standing;
-    for (const Handle<IStandsWithASurface>& elsewhere : _standingElsewhere) {
-        if (elsewhere) {
-            elsewhere->collectStanding(*standing);
-        }
-    }
+    collectStandingElsewhere(*standing);
     Pooled<std::vector<ISortable*>> sortables;
     for (const LyingObjects* objects : {&_lying, &_objectsToSortAdditionally, &*standing}) {
         for (const InitHandle& object : *objects) {
@@ -295,6 +291,14 @@ float Surface::SortItself(int recursionDepth, float zSoFar) {
     }
     return SortingHelpers::SortObjectsV2(*sortables, z, _sortingType, _objectInFront ? &*_objectInFront : nullptr,
                                          recursionDepth, owner().maybeObjectResolver().get());
+}
+
+void Surface::collectStandingElsewhere(LyingObjects& into) const {
+    for (const Handle<IStandsWithASurface>& elsewhere : _standingElsewhere) {
+        if (elsewhere) {
+            elsewhere->collectStanding(into);
+        }
+    }
 }
 
 void Surface::sortAlsoWhatStandsOn(const Handle<IStandsWithASurface>& elsewhere) {

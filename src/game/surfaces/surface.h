@@ -119,6 +119,9 @@ public:
     LyingObjects currentlySnappedWithAdditional_allocates() const;
     /// From now on, what stands there is laid out among the lying objects, by the same order.
     void sortAlsoWhatStandsOn(const Handle<IStandsWithASurface>& elsewhere);
+    /// Adds what stands elsewhere and is laid out among the lying objects now, such as a transporter's vehicle on its
+    /// road.
+    void collectStandingElsewhere(LyingObjects& into) const;
     Option<ObjectInFront> objectInFront() const override { return _objectInFront; }
     float SortItself(int recursionDepth, float zSoFar) override;
 

@@ -19,6 +19,8 @@
 #include "game/transporter/transporter.h"
 #include "kit/transforms/hierarchy.h"
 
+#include <set>
+
 namespace dv::game {
 
 namespace {
@@ -294,15 +296,19 @@ public:
         _size = footprint.collisionSize2D();
         _middle = footprint.localCollisionCenterOffset2D() * XY(falling.getTransform().GetScaleForXFlipping());
         _ground = falling.localOffsetForSorting().y;
+        // What stands elsewhere and is drawn among what lies there, as the wagon on its road or what the floor's
+        // areas hold among what stands on the storey's ground, is in front of a thing or behind it as what lies there.
         Pooled<LyingObjects> all;
         for (const Handle<Surface>& surface : surfaces) {
             if (surface) {
                 const LyingObjects lying = surface->snappedObjects();
                 all->insert(all->end(), lying.begin(), lying.end());
+                surface->collectStandingElsewhere(*all);
             }
         }
+        std::set<Handle<InteractableObjectBaseInit>> seen;
         for (const Handle<InteractableObjectBaseInit>& lying : *all) {
-            if (!lying || lying.get() == &falling || lying->wasDestroyed() ||
+            if (!lying || !seen.insert(lying).second || lying.get() == &falling || lying->wasDestroyed() ||
                 IsParentOf(&lying->transform(), &falling.transform()) ||
                 lying->backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCarpet ||
                 !lying->sceneObject().isActiveInHierarchy() || !isDrawn(*lying)) {

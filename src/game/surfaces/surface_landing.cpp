@@ -401,6 +401,29 @@ private:
     float _widest = 0;
 };
 
+/// What gathers the cut-outs on `surface` for what is let go.
+CutoutCollector collectorOn(const Surface& surface, const Droppable& droppable, std::vector<Cutout>& results) {
+    const Vector2 size = droppable.size;
+    const Behavior behavior = droppable.behavior;
+    const CommonArgs commonArgs = surface.owner().maybeCommonArgs();
+    const PlacementOnSurfaceCutoutsSettings* smallness =
+        commonArgs ? &commonArgs->gameSettings().globalDraggableSettings().placementOnSurfaceCutoutsSettings()
+                   : nullptr;
+    const bool isSmallItem =
+        behavior == Behavior::RegularItem && !droppable.isPerson && smallness && smallness->IsSmallObject(size);
+    const Bounds area = surface.cachedCollider().bounds();
+    return {size,
+            droppable.depth,
+            behavior,
+            droppable.isPerson,
+            droppable.footprintWidth.GetOrElse(size.x),
+            isSmallItem,
+            smallness,
+            droppable.isPerson && area.size().y >= ROW_DEPTH,
+            {area.min().x - CUTOUT_WINDOW_MARGIN, area.max().x + CUTOUT_WINDOW_MARGIN},
+            results};
+}
+
 bool avoidsLyingObjects(Behavior behavior) {
     switch (behavior) {
     case Behavior::RegularItem:
@@ -525,7 +548,8 @@ bool Surface::bans(const InteractableObjectBaseInit& init) const {
 Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface, SurfaceForwarder& surfaceForwarder,
                                                         Vector2 hitPoint, InteractableObjectBaseInit& objInit,
                                                         Option<Vector3> startPos,
-                                                        bool allowPlacingOutsideCollidersForCutouts) {
+                                                        bool allowPlacingOutsideCollidersForCutouts,
+                                                        const CollectSurfaceCutouts* onlyCutoutsOf) {
     if (!surface.hasCutouts()) {
         PartialFallResult fall = FallIgnoringCutouts(surfaceForwarder, hitPoint, objInit);
         if (!surface.keepsLyingObjectsApart()) {
@@ -540,10 +564,10 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
 
     const SortingData& footprint = objInit.currentSortingData();
     Pooled<std::vector<Cutout>> cutouts;
-    surface.getCutoutsList()({footprint.collisionSize2D(), footprint.bottomAreaYSize(),
-                              objInit.backing().surfaceCutoutsBehavior(), isPerson(objInit),
-                              footprint.bottomArea2DSize().x},
-                             *cutouts);
+    (onlyCutoutsOf ? *onlyCutoutsOf : surface.getCutoutsList())(
+        {footprint.collisionSize2D(), footprint.bottomAreaYSize(), objInit.backing().surfaceCutoutsBehavior(),
+         isPerson(objInit), footprint.bottomArea2DSize().x},
+        *cutouts);
     PlacementRules rules{.clampYWp = surface.clampYForCutouts(),
                          .allowOutsideLeft = allowPlacingOutsideCollidersForCutouts && continuesTo(surface, -1),
                          .allowOutsideRight = allowPlacingOutsideCollidersForCutouts && continuesTo(surface, 1)};
@@ -629,6 +653,12 @@ void Surface::PutOutFromBehind(const InteractableObjectBaseInit& standing) {
     const Vector2 middle = body.WorldPosForCollisionCenter2D(standing.transform());
     const Vector2 half = body.collisionSize2D() / 2.f;
     std::vector<std::pair<Handle<InteractableObjectBaseInit>, Vector2>> moving;
+    const CollectSurfaceCutouts ofStanding = [this, &standing](const Droppable& droppable,
+                                                               std::vector<Cutout>& results) {
+        if (avoidsLyingObjects(droppable.behavior)) {
+            collectorOn(*this, droppable, results).addFor(standing);
+        }
+    };
     // A copy: the first to leave changes the list.
     const LyingObjects lying = _lying;
     for (const Handle<InteractableObjectBaseInit>& thing : lying) {
@@ -655,7 +685,15 @@ void Surface::PutOutFromBehind(const InteractableObjectBaseInit& standing) {
             contact.y > middle.y + half.y) {
             continue;
         }
-        // The place that the floor's cut-outs leave it nearest to where it lies: where it lies, when it shows there.
+        // What already stands clear of `standing` stays where it lies, however the others lie around it: they may
+        // have come since, each landing where it kept this one in sight, and a place looked for among them all could
+        // lie elsewhere, as it would each time that the location opens with `standing` there.
+        const Option<PartialFallResult> clearOfIt =
+            TypicalFallForObject(*this, *forwarder, contact, *thing, thing->position3D(), true, &ofStanding);
+        if (clearOfIt && glm::distance(clearOfIt->resultTransformWorldPos, thing->position2D()) <= STILL_IN_PLACE) {
+            continue;
+        }
+        // The place that the floor's cut-outs leave it nearest to where it lies.
         const Option<PartialFallResult> fall =
             TypicalFallForObject(*this, *forwarder, contact, *thing, thing->position3D(), true);
         if (fall && glm::distance(fall->resultTransformWorldPos, thing->position2D()) > STILL_IN_PLACE) {
@@ -695,28 +733,9 @@ std::span<const Handle<Surface>> Surface::surfacesToConsiderForCutouts() const {
 }
 
 void Surface::collectCutouts(const Droppable& droppable, std::vector<Cutout>& results) const {
-    const Vector2 size = droppable.size;
-    const Behavior behavior = droppable.behavior;
-    const CommonArgs commonArgs = owner().maybeCommonArgs();
-    const PlacementOnSurfaceCutoutsSettings* smallness =
-        commonArgs ? &commonArgs->gameSettings().globalDraggableSettings().placementOnSurfaceCutoutsSettings()
-                   : nullptr;
-    const bool isSmallItem =
-        behavior == Behavior::RegularItem && !droppable.isPerson && smallness && smallness->IsSmallObject(size);
-    const Bounds area = _cachedCollider->bounds();
-    const CutoutCollector collector{size,
-                                    droppable.depth,
-                                    behavior,
-                                    droppable.isPerson,
-                                    droppable.footprintWidth.GetOrElse(size.x),
-                                    isSmallItem,
-                                    smallness,
-                                    droppable.isPerson && area.size().y >= ROW_DEPTH,
-                                    {area.min().x - CUTOUT_WINDOW_MARGIN, area.max().x + CUTOUT_WINDOW_MARGIN},
-                                    results};
-
+    const CutoutCollector collector = collectorOn(*this, droppable, results);
     for (const Handle<Surface>& surface : surfacesToConsiderForCutouts()) {
-        if (!surface || !avoidsLyingObjects(behavior)) {
+        if (!surface || !avoidsLyingObjects(droppable.behavior)) {
             continue;
         }
         for (const auto& lying : surface->_lying) {

@@ -322,6 +322,45 @@ TEST_F(SurfacesTest, NothingLandsBehindATruckWhileItStandsAtItsSpot) {
     EXPECT_EQ(riders.front().get(), &truck);
 }
 
+// Two people, taller than the truck, stand behind its front where it parks, one just in front of the other as she was
+// let go there. Each stands where the other would not be let go, but the truck hides neither: both stay where they
+// stand when it drives in, and when it does again, as it does when the location opens with it there.
+TEST_F(SurfacesTest, WhoStandsClearOfATruckThatDrivesInStaysWhereTheOthersLieAroundHer) {
+    locationMembers = R"("children": {
+        "House/Lower/Room/Ground": {"InteractableObjectHolder": {"interactableObject": {"properties":
+            {"Surface": {"autoIncludeAlreadySnappedObjectsForCutouts": true, "surfacesToConsiderForCutouts": ["Area"]}}}}},
+        "House/Lower/Room/Truck": {"position": [0, -2.5], "InteractableObjectHolder": {"addressType": "StaticObjectId",
+            "sceneObjectId": "Truck", "interactableObject": {"ParkedTruck": {
+            "surfaceCutoutsBehavior": "ItemsLikeBigFurniture",
+            "sortingData": {"size": [3, 2, 0.1], "centerOffset": [0, 1, 0], "bottomAreaYSize": 0.2}}}}}})";
+    addFurniture("doll", "ItemsLikeCharacter", {1, 2.5f});
+    open(R"({"Spot": {"extends": "test/toy", "position": [4, -2.5], "InteractableObjectHolder": {
+        "addressType": "StaticObjectId", "sceneObjectId": "Spot", "interactableObject": {"properties": {
+        "RoomEditorTruckController": {"truck": "../../Truck"}}}}}})");
+    auto& truck = dynamic_cast<ParkedTruck::Init&>(object("Truck"));
+    auto& ground = property<Surface>("Ground");
+    const auto standAt = [&](Vector2 at) -> InteractableObjectBaseInit& {
+        InteractableObjectBaseInit& doll = spawn("doll", {at.x, 0});
+        SnappingExts::UnsnapThisFromEverything(doll, true, true);
+        ground.SnapSomethingToIt(doll, true);
+        doll.transform().setPosition(Vector3(at, doll.transform().position().z));
+        step();
+        return doll;
+    };
+    const Vector2 back(0.5f, -1.9f);
+    const Vector2 front(0.5f, -2.15f);
+    InteractableObjectBaseInit& behind = standAt(back);
+    InteractableObjectBaseInit& inFront = standAt(front);
+
+    settle();
+    for (const bool arrived : {true, false, true}) {
+        truck.arrived.setValue(arrived);
+        settle();
+        EXPECT_TRUE(near(behind.position2D(), back)) << behind.position2D().x << ", " << behind.position2D().y;
+        EXPECT_TRUE(near(inFront.position2D(), front)) << inFront.position2D().x << ", " << inFront.position2D().y;
+    }
+}
+
 TEST_F(SurfacesTest, AToyThatCoversASpawnedTrolleyIsAboutToFallOntoIt) {
     addTemplate(
         "trolley",

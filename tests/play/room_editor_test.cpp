@@ -50,6 +50,8 @@
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/object_queries.h"
+#include "game/snapping/snapping.h"
+#include "game/surfaces/surface.h"
 #include "game/surfaces/surface_interface.h"
 #include "kit/buttons/button_with_text.h"
 #include "kit/buttons/ui_button.h"
@@ -1223,6 +1225,70 @@ TEST_P(HomesBackgroundPlayTest, ABackgroundPickedOnTheFirstFloorStandsBehindItIn
     const auto again = spawnedOf("room_editor/parts/background_garden");
     ASSERT_EQ(again.size(), 1u);
     EXPECT_LT(glm::distance(again.begin()->second->position2D(), at), 0.01f);
+}
+
+// A background taken off the floor that it stands behind falls by its own picture, as anything else does, and not by
+// the floor's width, which the floor gives it while it stands there: it lands on what lies under the picture, not on a
+// table in the middle of the floor, and is found there when the floor opens again.
+TEST_P(HomesBackgroundPlayTest, ABackgroundTakenOffItsFloorLandsUnderItsPictureAndIsFoundThereAgain) {
+    showMap();
+    visit("NewHouseUpstairs");
+    step(60);
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(2);
+    tapNamed("Backgrounds", 60);
+    ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/background_city"));
+    tapNamed("Exit", 90);
+    ASSERT_FALSE(isEditorOpen());
+    const auto backgrounds = spawnedOf("room_editor/parts/background_city");
+    ASSERT_EQ(backgrounds.size(), 1u);
+    Init& background = *backgrounds.begin()->second;
+    ASSERT_TRUE(background.GetProperty<ICustomSnapper>()->IsSnapped());
+    // Standing behind the floor, its footprint covers the floor, and its middle is the floor's.
+    const float floorsMiddle = middleOf(background).x;
+    ASSERT_GT(std::abs(floorsMiddle - background.position2D().x), 3) << "The picture stands aside.";
+
+    // A table in the middle of the floor.
+    const Handle<Init> table = spawned("kitchen/dining_table", "moving_table_right");
+    ASSERT_TRUE(table);
+    lookAt(floorsMiddle);
+    const Option<Vector2> tableAt = reachOf(table->sceneObject());
+    ASSERT_TRUE(tableAt);
+    player.drag(*tableAt, *tableAt + screen({floorsMiddle, 0}) - screen({table->position2D().x, 0}));
+    step(90);
+    const Handle<Surface> top = table->GetProperty<Surface>();
+    ASSERT_TRUE(top);
+    const auto spans = [](const Surface& surface, float x) {
+        const Bounds area = surface.cachedCollider().bounds();
+        return x >= area.min().x && x <= area.max().x;
+    };
+    ASSERT_TRUE(spans(*top, floorsMiddle));
+
+    // Taken off the floor, it falls from where it stood, as when a finger lets it go there.
+    lookAt(background.position2D().x);
+    SnappingExts::UnsnapThisFromEverythingAndFall(background, false, true);
+    step(120);
+    const Handle<ISurface> under = background.IsSnappedToSurface();
+    ASSERT_TRUE(under);
+    const Handle<Surface> lyingOn = under.as<Surface>();
+    ASSERT_TRUE(lyingOn);
+    EXPECT_TRUE(spans(*lyingOn, background.position2D().x))
+        << "It lies on " << under->GetInit().name() << ", its picture at " << background.position2D().x;
+    const Vector2 lying = background.position2D();
+    const std::string surface = under->GetInit().objectId().ToString();
+
+    leave();
+    visit("NewHouseUpstairs");
+    step(60);
+    const auto again = spawnedOf("room_editor/parts/background_city");
+    ASSERT_EQ(again.size(), 1u);
+    Init& loaded = *again.begin()->second;
+    const Handle<ISurface> loadedOn = loaded.IsSnappedToSurface();
+    ASSERT_TRUE(loadedOn);
+    EXPECT_EQ(loadedOn->GetInit().objectId().ToString(), surface);
+    EXPECT_LT(glm::distance(loaded.position2D(), lying), 0.01f)
+        << "It was at " << lying.x << ", and is at " << loaded.position2D().x;
 }
 
 INSTANTIATE_TEST_SUITE_P(Wide, HomesBackgroundPlayTest, ::testing::Values(Vector2Int(1280, 720)),

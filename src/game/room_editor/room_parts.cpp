@@ -13,6 +13,7 @@
 #include "game/dragging/draggable_interface.h"
 #include "game/floors/floor_buttons.h"
 #include "game/floors/floor_manager.h"
+#include "game/house/house_common.h"
 #include "game/house/room_editor_settings.h"
 #include "game/house/room_parts.h"
 #include "game/house/whole_floor.h"
@@ -186,7 +187,24 @@ void RoomEditorAnalyticsZoneProperty::SetWholeFloorDirty() const {
 
 // The background
 
+void RoomEditorBackgroundProperty::Initialize(InteractableObjectBaseInit& init) {
+    const SortingData& footprint = house::footprintOf(init);
+    _ownSize = footprint.collisionSize2D();
+    _ownCenterOffset = footprint.localCollisionCenterOffset();
+}
+
 void RoomEditorBackgroundProperty::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
+    // Off the floor it lands, and lies, by its own footprint: the floor's, which it keeps from there, would have it
+    // land on whatever stands in the middle of the floor, however far from its picture.
+    if (const auto snapper = owner().GetProperty<ICustomSnapper>()) {
+        snapper->snapData().Subscribe(owner().sceneObjectTracker(), [this](const Option<SnapperData>& snapped) {
+            if (!snapped) {
+                SortingData& footprint = house::footprintOf(owner());
+                footprint.setCollisionSize2D(_ownSize);
+                footprint.setLocalCollisionCenterOffset(_ownCenterOffset);
+            }
+        });
+    }
     const auto roomEditor = commonArgs.initParameters->roomEditorStateForThisLocation;
     if (!roomEditor) {
         return;

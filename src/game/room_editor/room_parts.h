@@ -76,8 +76,14 @@ public:
     void PostLoadInit(const PostLoadInitCommonArgs& commonArgs) override;
 
 private:
+    void Initialize(InteractableObjectBaseInit& init) override;
     /// One step of the move button: sideways only.
     void MoveBy(Vector2 delta, const PostLoadInitCommonArgs& commonArgs) const;
+
+    /// The size and the offset of its own footprint. The floor that it stands behind widens the footprint to its own
+    /// width, and a background taken off the floor has its own again.
+    Vector2 _ownSize{};
+    Vector3 _ownCenterOffset{};
 };
 
 class RoomEditorDoorProperty final : public RoomEditorDoor, public IStaysInItsHouse {

@@ -70,6 +70,32 @@ protected:
                 behavior, size.x, size.y, size.y / 2));
     }
 
+    /// A room whose floor's ground takes cut-outs from the floor's area, with a truck standing in it at x 0 beside its
+    /// spot at x 4, and "doll", somebody of that height.
+    ParkedTruck::Init& openWithATruckAndItsSpot(float dollHeight) {
+        locationMembers = R"("children": {
+        "House/Lower/Room/Ground": {"InteractableObjectHolder": {"interactableObject": {"properties":
+            {"Surface": {"autoIncludeAlreadySnappedObjectsForCutouts": true, "surfacesToConsiderForCutouts": ["Area"]}}}}},
+        "House/Lower/Room/Truck": {"position": [0, -2.5], "InteractableObjectHolder": {"addressType": "StaticObjectId",
+            "sceneObjectId": "Truck", "interactableObject": {"ParkedTruck": {
+            "surfaceCutoutsBehavior": "ItemsLikeBigFurniture",
+            "sortingData": {"size": [3, 2, 0.1], "centerOffset": [0, 1, 0], "bottomAreaYSize": 0.2}}}}}})";
+        addFurniture("doll", "ItemsLikeCharacter", {1, dollHeight});
+        open(R"({"Spot": {"extends": "test/toy", "position": [4, -2.5], "InteractableObjectHolder": {
+        "addressType": "StaticObjectId", "sceneObjectId": "Spot", "interactableObject": {"properties": {
+        "RoomEditorTruckController": {"truck": "../../Truck"}}}}}})");
+        return dynamic_cast<ParkedTruck::Init&>(object("Truck"));
+    }
+
+    /// A new one of `address` put on the room's ground at `at`, rather than where it would fall.
+    InteractableObjectBaseInit& layOnTheGround(const std::string& address, Vector2 at) {
+        InteractableObjectBaseInit& thing = spawn(address, {at.x, 0});
+        SnappingExts::UnsnapThisFromEverything(thing, true, true);
+        property<Surface>("Ground").SnapSomethingToIt(thing, true);
+        thing.transform().setPosition(Vector3(at, thing.transform().position().z));
+        step();
+        return thing;
+    }
     Surface& table() const { return property<Surface>("Table"); }
     InteractableObjectBaseInit& putOnTable(float x = 3, const std::string& address = "test/toy") {
         return spawn(address, {x, 0});
@@ -262,18 +288,7 @@ TEST_F(SurfacesTest, ThingsLandClearOfFurnitureButCarpetsDoNotCount) {
 
 TEST_F(SurfacesTest, NothingLandsBehindATruckWhileItStandsAtItsSpot) {
     // The truck stands in the room without lying on its floor; the spot that lies there brings it along.
-    locationMembers = R"("children": {
-        "House/Lower/Room/Ground": {"InteractableObjectHolder": {"interactableObject": {"properties":
-            {"Surface": {"autoIncludeAlreadySnappedObjectsForCutouts": true, "surfacesToConsiderForCutouts": ["Area"]}}}}},
-        "House/Lower/Room/Truck": {"position": [0, -2.5], "InteractableObjectHolder": {"addressType": "StaticObjectId",
-            "sceneObjectId": "Truck", "interactableObject": {"ParkedTruck": {
-            "surfaceCutoutsBehavior": "ItemsLikeBigFurniture",
-            "sortingData": {"size": [3, 2, 0.1], "centerOffset": [0, 1, 0], "bottomAreaYSize": 0.2}}}}}})";
-    addFurniture("doll", "ItemsLikeCharacter", {1, 1.5f});
-    open(R"({"Spot": {"extends": "test/toy", "position": [4, -2.5], "InteractableObjectHolder": {
-        "addressType": "StaticObjectId", "sceneObjectId": "Spot", "interactableObject": {"properties": {
-        "RoomEditorTruckController": {"truck": "../../Truck"}}}}}})");
-    auto& truck = dynamic_cast<ParkedTruck::Init&>(object("Truck"));
+    auto& truck = openWithATruckAndItsSpot(1.5f);
     auto& ground = property<Surface>("Ground");
     const auto patchesFor = [&](Vector2 size) {
         std::vector<Cutout> cutouts;
@@ -284,14 +299,7 @@ TEST_F(SurfacesTest, NothingLandsBehindATruckWhileItStandsAtItsSpot) {
     const std::size_t own = patchesFor({1, 1.5f}).size();
 
     // A toy laid down where the truck stands while it was away, behind its front, and one beside that place.
-    const auto layDown = [&](Vector2 at) -> InteractableObjectBaseInit& {
-        InteractableObjectBaseInit& toy = spawn("test/toy", {at.x, 0});
-        SnappingExts::UnsnapThisFromEverything(toy, true, true);
-        ground.SnapSomethingToIt(toy, true);
-        toy.transform().setPosition(Vector3(at, toy.transform().position().z));
-        step();
-        return toy;
-    };
+    const auto layDown = [&](Vector2 at) -> InteractableObjectBaseInit& { return layOnTheGround("test/toy", at); };
     InteractableObjectBaseInit& hidden = layDown({0.5f, -2.2f});
     InteractableObjectBaseInit& beside = layDown({-3, -2.2f});
 
@@ -326,27 +334,8 @@ TEST_F(SurfacesTest, NothingLandsBehindATruckWhileItStandsAtItsSpot) {
 // let go there. Each stands where the other would not be let go, but the truck hides neither: both stay where they
 // stand when it drives in, and when it does again, as it does when the location opens with it there.
 TEST_F(SurfacesTest, WhoStandsClearOfATruckThatDrivesInStaysWhereTheOthersLieAroundHer) {
-    locationMembers = R"("children": {
-        "House/Lower/Room/Ground": {"InteractableObjectHolder": {"interactableObject": {"properties":
-            {"Surface": {"autoIncludeAlreadySnappedObjectsForCutouts": true, "surfacesToConsiderForCutouts": ["Area"]}}}}},
-        "House/Lower/Room/Truck": {"position": [0, -2.5], "InteractableObjectHolder": {"addressType": "StaticObjectId",
-            "sceneObjectId": "Truck", "interactableObject": {"ParkedTruck": {
-            "surfaceCutoutsBehavior": "ItemsLikeBigFurniture",
-            "sortingData": {"size": [3, 2, 0.1], "centerOffset": [0, 1, 0], "bottomAreaYSize": 0.2}}}}}})";
-    addFurniture("doll", "ItemsLikeCharacter", {1, 2.5f});
-    open(R"({"Spot": {"extends": "test/toy", "position": [4, -2.5], "InteractableObjectHolder": {
-        "addressType": "StaticObjectId", "sceneObjectId": "Spot", "interactableObject": {"properties": {
-        "RoomEditorTruckController": {"truck": "../../Truck"}}}}}})");
-    auto& truck = dynamic_cast<ParkedTruck::Init&>(object("Truck"));
-    auto& ground = property<Surface>("Ground");
-    const auto standAt = [&](Vector2 at) -> InteractableObjectBaseInit& {
-        InteractableObjectBaseInit& doll = spawn("doll", {at.x, 0});
-        SnappingExts::UnsnapThisFromEverything(doll, true, true);
-        ground.SnapSomethingToIt(doll, true);
-        doll.transform().setPosition(Vector3(at, doll.transform().position().z));
-        step();
-        return doll;
-    };
+    auto& truck = openWithATruckAndItsSpot(2.5f);
+    const auto standAt = [&](Vector2 at) -> InteractableObjectBaseInit& { return layOnTheGround("doll", at); };
     const Vector2 back(0.5f, -1.9f);
     const Vector2 front(0.5f, -2.15f);
     InteractableObjectBaseInit& behind = standAt(back);

@@ -477,6 +477,14 @@ void PaintableUsingSpinePalette::SetStateAndApplyIfDifferent(const EntriesStateP
         return;
     }
     _state = state;
+    // On the heap, and not among the records of a save that may be under way, which it would keep for as long as the
+    // choice stands. Applying the state costs far more than this.
+    _record = nullptr;
+    try {
+        _record = std::make_shared<const SaveData>(*state);
+    } catch (...) {
+        // Then each save tries again, and the save says what is wrong.
+    }
     _onEntriesStateChanged.Push(state);
     Apply(forScreenshot, wholeItemTracker, materialReplace);
 }
@@ -568,7 +576,7 @@ PropertySaveDataPtr PaintableUsingSpinePalette::CreateSaveData() const {
         // Saving an object that was never shown gives it its first look.
         self.SetDefaultStateAndApplyIfDifferent(owner().bundleCache(), false, owner().sceneObjectTracker());
     }
-    return makeShared<SaveData>(*_state);
+    return _record ? _record : makeShared<SaveData>(*_state);
 }
 
 Option<Color> PaintableUsingSpinePalette::mainPaintColor(const PostLoadInitCommonArgs&, const ITracker& tracker) {

@@ -222,6 +222,8 @@ private:
     std::vector<Handle<PaintableUsingSpinePaletteEntry>> _entries;
     Subject2<EntriesStatePtr> _onEntriesStateChanged;
     EntriesStatePtr _state;
+    /// The record of `_state`, made with it, since a state never changes: every save hands on this one.
+    PropertySaveDataPtr _record;
 };
 
 /// The saved choice of one set: the palette entry's id ("" for none) and the paint's address.

@@ -118,6 +118,27 @@ TEST_F(PaintTest, AStateIsNewByIdentityAndEachNewOneIsPublishedAndApplied) {
     EXPECT_NE(panel().GetCurrentState(object("Panel").bundleCache(), false, tracker), current);
 }
 
+TEST_F(PaintTest, EverySaveHandsOnTheRecordOfTheStateUntilAnotherIsChosen) {
+    open(PLACED_PANEL);
+    const ITracker& tracker = object("Panel").sceneObjectTracker();
+    const PropertySaveDataPtr first = panel().CreateSaveData();
+    EXPECT_EQ(panel().CreateSaveData(), first);
+
+    const auto current = panel().GetCurrentState(object("Panel").bundleCache(), false, tracker);
+    auto coral = *current;
+    coral.states.begin()->second.index = Some(TovoAnimationColorsPaletteIndex("coral"));
+    panel().SetStateAndApplyIfDifferent(std::make_shared<const PaintableUsingSpinePaletteEntriesState>(coral), false,
+                                        tracker);
+    const PropertySaveDataPtr second = panel().CreateSaveData();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(panel().CreateSaveData(), second);
+    EXPECT_EQ(Json::parse(recordOf(panel())), Json::parse(R"({"t": 29, "d": [{"Key": "house/paints/walls",
+        "Value": {"p": "coral", "i": "house/paints/blue"}}]})"));
+    // The one that a save took first still says what was chosen then.
+    EXPECT_EQ(SerializedInteractableConverter::WriteJson(first), Json::parse(R"({"t": 29, "d": [{
+        "Key": "house/paints/walls", "Value": {"p": "sky", "i": "house/paints/blue"}}]})"));
+}
+
 TEST_F(PaintTest, ARecordThatNoLongerFitsThePaintsIsRepairedWithOneMessage) {
     struct Case {
         const char* name;

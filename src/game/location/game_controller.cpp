@@ -1,5 +1,6 @@
 #include "game/location/game_controller.h"
 
+#include "core/types/enum_names.h"
 #include "core/types/type_builder.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -169,6 +170,9 @@ GameControllerInit::GameControllerInit(GameController& backing, GameControllerAr
       _sortingEventHandler(makeOwned<SortingEventHandler>()) {
     Spawning::setAllowSpawning(true);
     app().local<CurrentLocation>().instancePromise.TryComplete(Handle(this));
+    // Each save names its reason in the log, and the names are worked out the first time that one is asked for: here,
+    // rather than in the frame of the first save.
+    enumNames<SaveReason>();
 
     // At once, so that they go with the location even if it never opens.
     _args.saveLoad.disabledSceneObjectForLoading->moveToScene(scene());

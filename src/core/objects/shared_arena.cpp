@@ -81,6 +81,43 @@ void* ArenaBlocks::take(std::size_t size) {
     return piece;
 }
 
+} // namespace dv::detail
+
+namespace dv {
+
+void SharedArenaScope::prepare(std::size_t bytes, std::size_t scopes) {
+    constexpr std::size_t PAGE_BYTES = 4096;
+    if (scopes == 0) {
+        return;
+    }
+    // Through blocks of their own, which ask for blocks of the sizes that any scope asks for, in the same order, and
+    // keep them when they go.
+    std::vector<detail::ArenaBlocks*> all;
+    all.reserve(scopes);
+    const auto letAllGo = [&] {
+        for (detail::ArenaBlocks* blocks : all) {
+            blocks->letGo();
+        }
+    };
+    try {
+        for (std::size_t scope = 0; scope < scopes; ++scope) {
+            auto* const blocks = all.emplace_back(new detail::ArenaBlocks);
+            for (std::size_t taken = 0; taken < std::min(bytes, detail::SPARE_BYTES / scopes); taken += PAGE_BYTES) {
+                *static_cast<volatile char*>(blocks->take(PAGE_BYTES)) = 0;
+                blocks->letGo();
+            }
+        }
+    } catch (...) {
+        letAllGo();
+        throw;
+    }
+    letAllGo();
+}
+
+} // namespace dv
+
+namespace dv::detail {
+
 ArenaBlocks*& currentArena() noexcept {
     thread_local ArenaBlocks* current = nullptr;
     return current;

@@ -85,6 +85,12 @@ public:
     SharedArenaScope(const SharedArenaScope&) = delete;
     SharedArenaScope& operator=(const SharedArenaScope&) = delete;
 
+    /// Readies the blocks for `scopes` scopes to come that live at once and take `bytes` of values each, as many as are
+    /// kept between scopes, and writes to every page of them: the system gives a block that the heap has fresh from it
+    /// a page at a time, the first time that each is written, and a scope that meets such blocks waits for that in the
+    /// middle of its frame.
+    static void prepare(std::size_t bytes, std::size_t scopes = 1);
+
 private:
     detail::ArenaBlocks* _blocks;
     detail::ArenaBlocks* _outer;

@@ -1,5 +1,6 @@
 #include "game/saving/object_resolver.h"
 
+#include "core/objects/shared_arena.h"
 #include "core/types/enum_names.h"
 #include "engine/loop/application.h"
 #include "engine/scene/scene.h"
@@ -12,6 +13,9 @@
 
 namespace dv::game {
 namespace {
+
+/// A little more than a save's records take of the blocks that they are made in, for each object of the location.
+constexpr std::size_t RECORD_BYTES = 384;
 
 /// Calls `run` for each member that the set has now, unless it has left by its turn. `copy` is only a buffer.
 template <class Facet, class Run>
@@ -252,6 +256,7 @@ void ObjectResolver::stopRunning(InteractableObjectBaseInit& init) {
 }
 
 void ObjectResolver::Update() {
+    prepareForSaving();
     runEach(initParameters().objectCullingManager->runUpdateOns.runUpdateOn, _updating, [](IUpdatable& object) {
         try {
             object.Update();
@@ -259,6 +264,16 @@ void ObjectResolver::Update() {
             Log::Exception(std::current_exception());
         }
     });
+}
+
+void ObjectResolver::prepareForSaving() {
+    // Once the location holds a quarter more objects than the blocks were readied for, and not for each new one.
+    if (_idToHolder.size() <= _readyForObjects) {
+        return;
+    }
+    _readyForObjects = _idToHolder.size() + _idToHolder.size() / 4;
+    // Each object keeps its last record until the next save has made another, so that two saves hold blocks at once.
+    SharedArenaScope::prepare(_readyForObjects * RECORD_BYTES, 2);
 }
 
 void ObjectResolver::FixedUpdate() {

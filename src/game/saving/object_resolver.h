@@ -163,6 +163,8 @@ private:
     /// Those of every entry that has one, by id.
     std::unordered_map<IObjectId, SaveDataPtr> lastRecords() const;
     Option<std::vector<IObjectLocation>> transporterContents() const;
+    /// Readies the blocks that the next save makes its records in, before it comes, as the location grows.
+    void prepareForSaving();
     void dispose();
     void onExpire() override;
 
@@ -189,6 +191,8 @@ private:
     /// The scene objects that are gone, since they were loaded or since they were destroyed in play. The scene would
     /// bring each back, so every save says that it is gone.
     std::set<SceneObjectId> _destroyedSceneObjects;
+    /// How many objects the blocks for a save's records were readied for.
+    std::size_t _readyForObjects = 0;
 
     // Kept only so that a frame allocates nothing.
     std::vector<Handle<IUpdatable>> _updating;

@@ -1,6 +1,9 @@
 #include "core/objects/shared_arena.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -80,6 +83,37 @@ TEST(SharedArena, TheBlocksOfAScopeThatHasGoneServeTheNextOne) {
     std::thread([taken = std::move(first)]() mutable { taken.clear(); }).join();
     const std::vector<std::shared_ptr<Large>> second = fill();
     EXPECT_EQ(addresses(second), firstAddresses);
+}
+
+TEST(SharedArena, AScopeAfterItsBlocksWereReadiedWritesToNoPageThatTheSystemHasStillToGive) {
+    // In a process of its own, whose memory is fresh or still shared with its parent's until it is written: either way
+    // the first write to a page waits for the system.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto faults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_minflt;
+    };
+    // Two scopes, the values of the first still there while the second makes its own, as with two saves.
+    const auto fill = [&](bool readied) {
+        constexpr int COUNT = 20;
+        if (readied) {
+            SharedArenaScope::prepare(COUNT * sizeof(Large) * 5 / 4, 2);
+        }
+        std::vector<std::shared_ptr<Large>> values;
+        values.reserve(2 * COUNT);
+        const long before = faults();
+        for (int scopes = 0; scopes < 2; ++scopes) {
+            const SharedArenaScope scope;
+            for (int i = 0; i < COUNT; ++i) {
+                values.push_back(makeShared<Large>());
+            }
+        }
+        // A few for whatever else comes to be written meanwhile, such as the stack; 1.6 MB of values are 400 pages.
+        std::_Exit(faults() - before <= 16 ? 0 : 1);
+    };
+    EXPECT_EXIT(fill(true), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(fill(false), testing::ExitedWithCode(1), "");
 }
 
 TEST(SharedArena, AnInnerScopeTakesOverUntilItEndsAndWithoutOneValuesComeFromTheHeap) {

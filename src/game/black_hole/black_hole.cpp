@@ -147,8 +147,10 @@ Task<> BlackHoleObjectSpawnerInit::SpawningLoop(Handle<Object> hologram, std::fu
         if (!snapParentObject || !hologram || !_backing || !_commonArgs) {
             co_return;
         }
-        // The countdown pauses while the projection is off or out of sight, and while a save loads.
-        if (!snapParentObject->isActiveInHierarchy() || !hologramIsEnabled() || _commonArgs->isLoadingSave().value()) {
+        // The countdown pauses while the projection is off or out of sight, while a save loads, and while the location
+        // is being left, which takes nothing new while its last save goes out.
+        if (!snapParentObject->isActiveInHierarchy() || !hologramIsEnabled() || _commonArgs->isLoadingSave().value() ||
+            !Spawning::allowSpawning()) {
             continue;
         }
         timeLeft -= clocks().deltaTime();

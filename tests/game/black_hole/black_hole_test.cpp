@@ -5,6 +5,7 @@
 #include "game/dragging/draggable_interface.h"
 #include "game/holograms/hologram_board.h"
 #include "game/saving/object_resolver.h"
+#include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/snapping.h"
 #include "support/game/location_test.h"
@@ -140,6 +141,19 @@ TEST_F(BlackHoleTest, ASpawnerKeepsWhatItMadeAcrossAReloadPassingOverWhatIsGoneA
     stepSeconds(0.5f);
     EXPECT_TRUE(!first || first->wasDestroyed());
     EXPECT_EQ(spawner().spawnedObjects().value().size(), 5U);
+}
+
+// While the location is being left it takes nothing new, and the spawner's countdown waits, as while a save loads,
+// rather than reporting a spawn that was refused; it goes on where it was when things may come again.
+TEST_F(BlackHoleTest, ASpawnersCountdownWaitsWhileTheLocationIsLeft) {
+    openSpace();
+    Spawning::setAllowSpawning(false);
+    stepSeconds(10);
+    const std::size_t whileLeaving = spawner().spawnedObjects().value().size();
+    Spawning::setAllowSpawning(true);
+    EXPECT_EQ(whileLeaving, 0U);
+    EXPECT_TRUE(log.takeErrors().empty());
+    EXPECT_TRUE(stepUntil([&] { return !spawner().spawnedObjects().value().empty(); }, 60 * 5));
 }
 
 } // namespace

@@ -662,7 +662,9 @@ TEST_P(FallOntoFurnitureCarriedAwayTest, TheThingLiesOnTheShelfWhereverTheFurnit
 INSTANTIATE_TEST_SUITE_P(
     Home, FallOntoFurnitureCarriedAwayTest,
     testing::Values(FallOntoFurnitureCarriedAway{"HomeAttic", 11.2f, "crown2", "ClothesRail", "ClothesRail/Rack"},
-                    FallOntoFurnitureCarriedAway{"HomeGroundFloor", 12.f, "cactus", "Bookcase", "Bookcase/Top"}),
+                    FallOntoFurnitureCarriedAway{"HomeGroundFloor", 12.f, "cactus", "Bookcase", "Bookcase/Top"},
+                    FallOntoFurnitureCarriedAway{"NewHouseUpstairs", 4.2f, "moving_flower_dress", "moving_shelf_family",
+                                                 "moving_shelf_family/Top"}),
     [](const auto& info) { return info.param.furniture; });
 
 // The cap lies at granny's hand, which takes what is let go there; but once the floor up is tapped, she stays behind on

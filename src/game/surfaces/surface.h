@@ -67,13 +67,13 @@ public:
     bool CanSnap(InteractableObjectBaseInit& init, bool allowSnapToInactive,
                  ISizeRestrictionFitsCache& sizeRestrictionFitsCache);
     /// Where the object comes to rest when its fall meets the surface at `hitPoint`. With cut-outs that is a free place
-    /// near `startPos`, or near where the object is, and there may be none. `onlyCutoutsOf`, when given, gathers the
-    /// cut-outs in place of the surface's own.
+    /// near `startPos`, or near where the object is, and there may be none. `mindingOnly`, when given, is all that
+    /// the fall minds of what lies there: its cut-outs are those of that one alone, and so is its sight.
     static Option<PartialFallResult> TypicalFallForObject(const ISurface& surface, SurfaceForwarder& surfaceForwarder,
                                                           Vector2 hitPoint, InteractableObjectBaseInit& objInit,
                                                           Option<Vector3> startPos,
                                                           bool allowPlacingOutsideCollidersForCutouts,
-                                                          const CollectSurfaceCutouts* onlyCutoutsOf = nullptr);
+                                                          const InteractableObjectBaseInit* mindingOnly = nullptr);
     /// Where the object stands when its fall meets the surface at `hitPoint` and nothing else on it is minded, as on a
     /// surface without cut-outs; it is kept inside the surface's outline when it is set there.
     static PartialFallResult FallIgnoringCutouts(SurfaceForwarder& surfaceForwarder, Vector2 hitPoint,

@@ -288,9 +288,11 @@ float groundOf(const InteractableObjectBaseInit& init) {
 /// together hide what each alone leaves.
 class SightAmongLying {
 public:
-    /// A thing that `mindsOthers` must also leave in sight each thing that shows behind it.
+    /// A thing that `mindsOthers` must also leave in sight each thing that shows behind it. With `only`, that alone is
+    /// minded of all that lies there.
     SightAmongLying(std::span<const Handle<Surface>> surfaces, const InteractableObjectBaseInit& falling,
-                    Vector2 pivotShift, MinMaxFloat window, bool mindsOthers)
+                    Vector2 pivotShift, MinMaxFloat window, bool mindsOthers,
+                    const InteractableObjectBaseInit* only = nullptr)
         : _shift(pivotShift), _mindsOthers(mindsOthers) {
         const SortingData& footprint = falling.currentSortingData();
         _size = footprint.collisionSize2D();
@@ -299,7 +301,11 @@ public:
         // What stands elsewhere and is drawn among what lies there, as the wagon on its road or what the floor's
         // areas hold among what stands on the storey's ground, is in front of a thing or behind it as what lies there.
         Pooled<LyingObjects> all;
-        for (const Handle<Surface>& surface : surfaces) {
+        if (only) {
+            // Only looked at, never changed.
+            all->push_back(Handle(const_cast<InteractableObjectBaseInit*>(only)));
+        }
+        for (const Handle<Surface>& surface : only ? std::span<const Handle<Surface>>() : surfaces) {
             if (surface) {
                 const LyingObjects lying = surface->snappedObjects();
                 all->insert(all->end(), lying.begin(), lying.end());
@@ -549,7 +555,7 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
                                                         Vector2 hitPoint, InteractableObjectBaseInit& objInit,
                                                         Option<Vector3> startPos,
                                                         bool allowPlacingOutsideCollidersForCutouts,
-                                                        const CollectSurfaceCutouts* onlyCutoutsOf) {
+                                                        const InteractableObjectBaseInit* mindingOnly) {
     if (!surface.hasCutouts()) {
         PartialFallResult fall = FallIgnoringCutouts(surfaceForwarder, hitPoint, objInit);
         if (!surface.keepsLyingObjectsApart()) {
@@ -564,10 +570,15 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
 
     const SortingData& footprint = objInit.currentSortingData();
     Pooled<std::vector<Cutout>> cutouts;
-    (onlyCutoutsOf ? *onlyCutoutsOf : surface.getCutoutsList())(
-        {footprint.collisionSize2D(), footprint.bottomAreaYSize(), objInit.backing().surfaceCutoutsBehavior(),
-         isPerson(objInit), footprint.bottomArea2DSize().x},
-        *cutouts);
+    const Droppable droppable{footprint.collisionSize2D(), footprint.bottomAreaYSize(),
+                              objInit.backing().surfaceCutoutsBehavior(), isPerson(objInit),
+                              footprint.bottomArea2DSize().x};
+    if (!mindingOnly) {
+        surface.getCutoutsList()(droppable, *cutouts);
+    } else if (const auto* own = dynamic_cast<const Surface*>(&surface);
+               own && avoidsLyingObjects(droppable.behavior)) {
+        collectorOn(*own, droppable, *cutouts).addFor(*mindingOnly);
+    }
     PlacementRules rules{.clampYWp = surface.clampYForCutouts(),
                          .allowOutsideLeft = allowPlacingOutsideCollidersForCutouts && continuesTo(surface, -1),
                          .allowOutsideRight = allowPlacingOutsideCollidersForCutouts && continuesTo(surface, 1)};
@@ -584,7 +595,8 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
         area.size().y >= ROW_DEPTH) {
         const bool isCarried = glm::all(glm::lessThanEqual(footprint.collisionSize2D(), Vector2(CARRIED_SIZE)));
         sight.emplace(surface.surfacesToConsiderForCutouts(), objInit, shrinking,
-                      MinMaxFloat{area.min().x - CUTOUT_WINDOW_MARGIN, area.max().x + CUTOUT_WINDOW_MARGIN}, isCarried);
+                      MinMaxFloat{area.min().x - CUTOUT_WINDOW_MARGIN, area.max().x + CUTOUT_WINDOW_MARGIN}, isCarried,
+                      mindingOnly);
         rules.isInSight = [&](Vector2 pivot) { return sight->isInSight(pivot); };
     }
     const Option<Vector2> place = TypicalSurfaceFallForObject(TargetData(objInit), objInit.getTransform(),
@@ -653,12 +665,6 @@ void Surface::PutOutFromBehind(const InteractableObjectBaseInit& standing) {
     const Vector2 middle = body.WorldPosForCollisionCenter2D(standing.transform());
     const Vector2 half = body.collisionSize2D() / 2.f;
     std::vector<std::pair<Handle<InteractableObjectBaseInit>, Vector2>> moving;
-    const CollectSurfaceCutouts ofStanding = [this, &standing](const Droppable& droppable,
-                                                               std::vector<Cutout>& results) {
-        if (avoidsLyingObjects(droppable.behavior)) {
-            collectorOn(*this, droppable, results).addFor(standing);
-        }
-    };
     // A copy: the first to leave changes the list.
     const LyingObjects lying = _lying;
     for (const Handle<InteractableObjectBaseInit>& thing : lying) {
@@ -685,11 +691,12 @@ void Surface::PutOutFromBehind(const InteractableObjectBaseInit& standing) {
             contact.y > middle.y + half.y) {
             continue;
         }
-        // What already stands clear of `standing` stays where it lies, however the others lie around it: they may
-        // have come since, each landing where it kept this one in sight, and a place looked for among them all could
-        // lie elsewhere, as it would each time that the location opens with `standing` there.
+        // What already stands clear of `standing`, and in sight of it, stays where it lies, however the others lie
+        // around it: they may have come since, each landing where it kept this one in sight, or have been put out
+        // beside it together with it, and a place looked for among them all could lie elsewhere, as it would each
+        // time that the location opens with `standing` there.
         const Option<PartialFallResult> clearOfIt =
-            TypicalFallForObject(*this, *forwarder, contact, *thing, thing->position3D(), true, &ofStanding);
+            TypicalFallForObject(*this, *forwarder, contact, *thing, thing->position3D(), true, &standing);
         if (clearOfIt && glm::distance(clearOfIt->resultTransformWorldPos, thing->position2D()) <= STILL_IN_PLACE) {
             continue;
         }

@@ -350,6 +350,31 @@ TEST_F(SurfacesTest, WhoStandsClearOfATruckThatDrivesInStaysWhereTheOthersLieAro
     }
 }
 
+// A dress lies behind a screen that stands beside the truck's place, where the screen hides most of it, and reaches a
+// little into the truck's width, clear of what the truck keeps free: so both may lie after they were put out from
+// behind the truck together. The truck hides none of it, so it stays where it lies each time that the truck drives in,
+// as when the location opens with the truck there; what the screen hides is no business of the truck's.
+TEST_F(SurfacesTest, WhatATruckThatDrivesInDoesNotHideStaysBehindWhatElseHidesIt) {
+    addFile("dot.svg", R"(<svg width="20" height="20"><circle cx="10" cy="10" r="10"/></svg>)");
+    addTemplate("screen", R"({"extends": "test/toy", "children": {"Picture": {"SpriteRenderer": {"sprite": "dot"}}},
+        "InteractableObjectHolder": {"interactableObject": {"surfaceCutoutsBehavior": "ItemsLikeBigFurniture",
+        "sortingData": {"size": [1.2, 2.5, 0.1], "centerOffset": [0, 1.25, 0], "bottomAreaYSize": 0.2}}}})");
+    addFurniture("dress", "RegularItem", {1, 0.8f});
+    auto& truck = openWithATruckAndItsSpot(1.5f);
+    const Vector2 screenAt(-2.3f, -2.7f);
+    const Vector2 dressAt(-1.9f, -1.9f);
+    InteractableObjectBaseInit& screen = spawn("screen", screenAt);
+    InteractableObjectBaseInit& dress = layOnTheGround("dress", dressAt);
+
+    settle();
+    for (const bool arrived : {true, false, true}) {
+        truck.arrived.setValue(arrived);
+        settle();
+        EXPECT_TRUE(near(dress.position2D(), dressAt)) << dress.position2D().x << ", " << dress.position2D().y;
+        EXPECT_TRUE(near(screen.position2D(), screenAt)) << screen.position2D().x << ", " << screen.position2D().y;
+    }
+}
+
 TEST_F(SurfacesTest, AToyThatCoversASpawnedTrolleyIsAboutToFallOntoIt) {
     addTemplate(
         "trolley",

@@ -60,26 +60,29 @@ protected:
              "}");
     }
 
-    /// A toy of that size, which stands on the lowest 0.2 of it.
-    void addFurniture(const std::string& name, const std::string& behavior, Vector2 size) {
+    /// A toy of that size, which stands on the lowest 0.2 of it, and is drawn when `isDrawn`.
+    void addFurniture(const std::string& name, const std::string& behavior, Vector2 size, bool isDrawn = false) {
         addTemplate(
             name,
             format(
                 R"({{"extends": "test/toy", "InteractableObjectHolder": {{"interactableObject": {{"surfaceCutoutsBehavior": "{}",
-            "sortingData": {{"size": [{}, {}, 0.1], "centerOffset": [0, {}, 0], "bottomAreaYSize": 0.2}}}}}}}})",
-                behavior, size.x, size.y, size.y / 2));
+            "sortingData": {{"size": [{}, {}, 0.1], "centerOffset": [0, {}, 0], "bottomAreaYSize": 0.2}}}}}}{}}})",
+                behavior, size.x, size.y, size.y / 2,
+                isDrawn ? R"(, "children": {"Picture": {"MeshRenderer": {}}})" : ""));
     }
 
-    /// A room whose floor's ground takes cut-outs from the floor's area, with a truck standing in it at x 0 beside its
-    /// spot at x 4, and "doll", somebody of that height.
-    ParkedTruck::Init& openWithATruckAndItsSpot(float dollHeight) {
+    /// A room whose floor's ground takes cut-outs from the floor's area, with a truck standing in it at x 0 and
+    /// `truckY` beside its spot at x 4, drawn when `isDrawn`, and "doll", somebody of that height.
+    ParkedTruck::Init& openWithATruckAndItsSpot(float dollHeight, float truckY = GROUND_Y, bool isDrawn = false) {
         locationMembers = R"("children": {
         "House/Lower/Room/Ground": {"InteractableObjectHolder": {"interactableObject": {"properties":
             {"Surface": {"autoIncludeAlreadySnappedObjectsForCutouts": true, "surfacesToConsiderForCutouts": ["Area"]}}}}},
-        "House/Lower/Room/Truck": {"position": [0, -2.5], "InteractableObjectHolder": {"addressType": "StaticObjectId",
+        "House/Lower/Room/Truck": {"position": [0, )" +
+                          format("{}", truckY) + R"(], "InteractableObjectHolder": {"addressType": "StaticObjectId",
             "sceneObjectId": "Truck", "interactableObject": {"ParkedTruck": {
             "surfaceCutoutsBehavior": "ItemsLikeBigFurniture",
-            "sortingData": {"size": [3, 2, 0.1], "centerOffset": [0, 1, 0], "bottomAreaYSize": 0.2}}}}}})";
+            "sortingData": {"size": [3, 2, 0.1], "centerOffset": [0, 1, 0], "bottomAreaYSize": 0.2}}}})" +
+                          (isDrawn ? R"(, "children": {"Picture": {"MeshRenderer": {}}})" : "") + "}}";
         addFurniture("doll", "ItemsLikeCharacter", {1, dollHeight});
         open(R"({"Spot": {"extends": "test/toy", "position": [4, -2.5], "InteractableObjectHolder": {
         "addressType": "StaticObjectId", "sceneObjectId": "Spot", "interactableObject": {"properties": {
@@ -372,6 +375,30 @@ TEST_F(SurfacesTest, WhatATruckThatDrivesInDoesNotHideStaysBehindWhatElseHidesIt
         settle();
         EXPECT_TRUE(near(dress.position2D(), dressAt)) << dress.position2D().x << ", " << dress.position2D().y;
         EXPECT_TRUE(near(screen.position2D(), screenAt)) << screen.position2D().x << ", " << screen.position2D().y;
+    }
+}
+
+// A cup that the truck hid as it drove in is put out beside it, since the truck's front is the floor's, where the truck
+// covers less than half of it. A chair set down in front of it then covers most of the rest, as furniture may. The
+// truck driving in again, as it does each time that the location opens with it there, leaves the cup where it stands:
+// it still stands clear of the truck, and what the chair hides is the chair's doing.
+TEST_F(SurfacesTest, WhatATruckPutOutStaysWhereItStandsWhenFurnitureIsSetDownInFrontOfIt) {
+    auto& truck = openWithATruckAndItsSpot(1.5f, -3.4f, true);
+    addFurniture("cup", "RegularItem", {0.9f, 0.6f}, true);
+    addFurniture("chair", "ItemsLikeBigFurniture", {1, 2}, true);
+    InteractableObjectBaseInit& cup = layOnTheGround("cup", {1, -2.2f});
+    truck.arrived.setValue(true);
+    settle();
+    const Vector2 putOut = cup.position2D();
+    ASSERT_FALSE(near(putOut, {1, -2.2f}, 0.1f));
+
+    const Vector2 chairAt(putOut.x + 0.6f, putOut.y - 0.9f);
+    ASSERT_TRUE(near(spawn("chair", chairAt).position2D(), chairAt));
+    settle();
+    for (const bool arrived : {false, true}) {
+        truck.arrived.setValue(arrived);
+        settle();
+        EXPECT_TRUE(near(cup.position2D(), putOut)) << cup.position2D().x << ", " << cup.position2D().y;
     }
 }
 

@@ -121,6 +121,20 @@ protected:
 
 private:
     struct Bounce;
+    /// A fall is made in the space of the moving transform's parent as it stood when the fall began: what the parent
+    /// does during the fall, as a surface that is carried off, flipped or falling itself, the falling thing does with
+    /// it, and comes to rest where it was aimed at on the surface.
+    struct FallFrame {
+        Handle<Transform> parent;
+        /// The parent's placement in the world when the fall began, or when the thing was given another parent.
+        Matrix4 parentWas{1};
+        /// From the world as it stood when the fall began to the parent's own space.
+        Matrix4 toParent{1};
+        /// Set once a parent has moved and been left for another.
+        bool wasHandedOn = false;
+        /// Where the fall has got to, in the world as it stood when it began.
+        Vector2 place;
+    };
 
     // draggable.cpp
     void onExpire() override;
@@ -155,6 +169,11 @@ private:
     void stopSliding();
     Tween FallY(Vector2 position);
     void SetterY(float y, float landingY, Bounce& bounce);
+    Vector2 fallStart();
+    bool hasMovedUnderFall() const;
+    void followParent();
+    void moveAlongFall(bool alongX);
+    Vector2 inWorldNow(Vector2 place) const;
 
     /// The object's own transform unless set.
     Handle<Transform> draggingTransform;
@@ -194,6 +213,7 @@ private:
     Tween _scaleTween;
     Tween _fallTweenX;
     Tween _fallTweenY;
+    FallFrame _fallFrame;
     /// The jobs of a drag: see carried_objects.h for the last three.
     Disposable _reanchoring;
     Disposable _nestedMarking;

@@ -131,7 +131,7 @@ void Draggable::FallAction(Vector2 position) {
 
 void Draggable::SlideSideways(float inertiaX) {
     _fallTweenX.kill();
-    _fallTweenX = FallX(XY(draggingTransform->position()), inertiaX);
+    _fallTweenX = FallX(fallStart(), inertiaX);
 }
 
 void Draggable::ReplaceFall(Vector2 position, float inertiaX) {
@@ -144,7 +144,7 @@ void Draggable::ReplaceFall(Vector2 position, float inertiaX) {
 Tween Draggable::FallX(Vector2 position, float inertiaX) {
     app().local<FallingDraggables>().enter(*this);
     const FallDownSettings& settings = orDefault(_fallSettings);
-    const Vector2 start = XY(draggingTransform->position());
+    const Vector2 start = fallStart();
     const float push = Clamp(inertiaX, -1, 1);
     const float direction = Sign(position.x == start.x ? push : position.x - start.x);
     const float distance = glm::distance(start, position);
@@ -156,7 +156,7 @@ Tween Draggable::FallX(Vector2 position, float inertiaX) {
                     settings.friction());
         way = std::abs(endX - start.x);
     }
-    const auto get = [this] { return draggingTransform->position().x; };
+    const auto get = [this] { return _fallFrame.place.x; };
     const auto set = [this, position, direction](float x) { SetterX(x, position, static_cast<int>(direction)); };
     return tweenValue<float>(get, set, endX, way / settings.fallDownSpeedX())
         .ease(settings.fallDownCurveX())
@@ -169,20 +169,22 @@ void Draggable::SetterX(float x, Vector2 landing, int direction) {
     if (std::isnan(x)) {
         return;
     }
-    const float currentX = draggingTransform->position().x;
+    const float currentX = _fallFrame.place.x;
     const auto hasReachedLanding = [&](float at) { return direction < 0 ? at <= landing.x : at >= landing.x; };
     if (hasReachedLanding(x) && !hasGroundUnderLeadingEdge({x, landing.y}, direction)) {
         stopSliding();
         // The edge ends the slide, but never the way to the landing, which was chosen to fit.
         if (!hasReachedLanding(currentX)) {
-            SetX(*draggingTransform, landing.x);
+            _fallFrame.place.x = landing.x;
+            moveAlongFall(true);
         }
         return;
     }
     if (_maybeInertiaEffectReceiver) {
         _maybeInertiaEffectReceiver->ApplyEffect({currentX - x, 0}, direction, isFlipped(), _invert);
     }
-    SetX(*draggingTransform, x);
+    _fallFrame.place.x = x;
+    moveAlongFall(true);
 }
 
 bool Draggable::hasGroundUnderLeadingEdge(Vector2 position, int direction) const {
@@ -193,7 +195,7 @@ bool Draggable::hasGroundUnderLeadingEdge(Vector2 position, int direction) const
 
     const Handle<ISurface> surface = owner().IsSnappedToSurface();
     return std::ranges::any_of(
-        collisionWorld().overlapPoint(edge, Layers::maskOf(Layers::SURFACE)),
+        collisionWorld().overlapPoint(inWorldNow(edge), Layers::maskOf(Layers::SURFACE)),
         [&](const Handle<Collider>& ground) { return !surface || ground == &surface->cachedCollider(); });
 }
 
@@ -205,18 +207,20 @@ void Draggable::stopSliding() {
 Tween Draggable::FallY(Vector2 position) {
     app().local<FallingDraggables>().enter(*this);
     const FallDownSettings& settings = orDefault(_fallSettings);
-    const Vector2 start = XY(draggingTransform->position());
+    const Vector2 start = fallStart();
     const float distance = glm::distance(start, position);
     const auto bounce = std::make_shared<Bounce>(start.y);
 
-    const auto get = [this] { return draggingTransform->position().y; };
+    const auto get = [this] { return _fallFrame.place.y; };
     const auto set = [this, position, bounce](float y) { SetterY(y, position.y, *bounce); };
     const auto land = [this, position, distance, bounce] {
         if (bounce->maySound) {
             playSound(_fallOnSurfaceAudioPlayer, _fallOnSurfaceAudio);
         }
+        // Where it landed is where the surface has carried the landing to.
+        const Vector2 landing = inWorldNow(position);
         for (const auto& listener : owner().HasProperties<ILandingListener>()) {
-            listener->Landed(position, distance);
+            listener->Landed(landing, distance);
         }
     };
     return tweenValue<float>(get, set, position.y, distance / settings.fallDownSpeedY())
@@ -235,7 +239,84 @@ void Draggable::SetterY(float y, float landingY, Bounce& bounce) {
     bounce.previousDirection = direction;
     bounce.previousY = y;
     bounce.maySound |= std::abs(landingY - y) > AUDIBLE_HEIGHT;
-    SetY(*draggingTransform, y);
+    _fallFrame.place.y = y;
+    moveAlongFall(false);
+}
+
+Vector2 Draggable::fallStart() {
+    FallFrame& frame = _fallFrame;
+    if (isFalling()) {
+        followParent();
+        return frame.place;
+    }
+    Transform* parent = draggingTransform->parent();
+    frame.parent = parent;
+    frame.parentWas = parent ? parent->localToWorld() : Matrix4(1);
+    frame.toParent = parent ? parent->worldToLocal() : Matrix4(1);
+    frame.wasHandedOn = false;
+    frame.place = XY(draggingTransform->position());
+    return frame.place;
+}
+
+bool Draggable::hasMovedUnderFall() const {
+    const FallFrame& frame = _fallFrame;
+    const Transform* parent = frame.parent.get();
+    if (frame.wasHandedOn) {
+        return true;
+    }
+    if (!parent) {
+        return false;
+    }
+    // A change of depth alone, as each sort makes, leaves the fall where it was.
+    const Matrix4& now = parent->localToWorld();
+    const Matrix4& was = frame.parentWas;
+    return now[0] != was[0] || now[1] != was[1] || now[2] != was[2] || now[3].x != was[3].x || now[3].y != was[3].y;
+}
+
+void Draggable::followParent() {
+    FallFrame& frame = _fallFrame;
+    Transform* parent = draggingTransform->parent();
+    if (parent == frame.parent.get()) {
+        return;
+    }
+    // Given another parent during the fall, it goes on from where the last one had carried it, and with the new one.
+    // A parent that is gone leaves it where it is now.
+    const Transform* was = frame.parent.get();
+    const bool wasGone = !was && !frame.parent.isEmpty();
+    const bool carried = !wasGone && hasMovedUnderFall();
+    const Matrix4 toWorld = was ? was->localToWorld() * frame.toParent : frame.toParent;
+    frame.parent = parent;
+    frame.parentWas = parent ? parent->localToWorld() : Matrix4(1);
+    frame.toParent = carried ? (parent ? parent->worldToLocal() * toWorld : toWorld)
+                             : (parent ? parent->worldToLocal() : Matrix4(1));
+    frame.wasHandedOn = carried;
+    if (wasGone) {
+        frame.place = XY(draggingTransform->position());
+    }
+}
+
+void Draggable::moveAlongFall(bool alongX) {
+    followParent();
+    if (!hasMovedUnderFall()) {
+        // The world is still the one that the fall was aimed in.
+        alongX ? SetX(*draggingTransform, _fallFrame.place.x) : SetY(*draggingTransform, _fallFrame.place.y);
+        return;
+    }
+    const Vector2 local = XY(Vector3(_fallFrame.toParent * Vector4(_fallFrame.place, 0, 1)));
+    if (_fallFrame.parent) {
+        SetLocalPosition2D(*draggingTransform, local);
+    } else {
+        SetWorldPosition2D(*draggingTransform, local);
+    }
+}
+
+Vector2 Draggable::inWorldNow(Vector2 place) const {
+    if (!hasMovedUnderFall()) {
+        return place;
+    }
+    const Vector3 local(_fallFrame.toParent * Vector4(place, 0, 1));
+    const Transform* parent = _fallFrame.parent.get();
+    return parent ? XY(parent->transformPoint(local)) : XY(local);
 }
 
 void Draggable::TryCompleteFall() {

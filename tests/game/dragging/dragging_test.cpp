@@ -82,6 +82,7 @@ protected:
         addFile("drag.assets.json", R"({
             "lift": {"OffsetSettings": {"horizontalOffset": 0.25}}, "stay": {"OffsetSettings": {"applyOffsetWhenDragging": false}},
             "bounce": {"FallDownSettings": {"fallDownCurveY": "OutBounce", "fallDownSpeedY": 2}},
+            "slow": {"FallDownSettings": {"fallDownSpeedY": 1}},
             "hover": {"FallDownSettings": {"shouldFallDown": false}}, "thud": {"AudioContainer": {"sound": "sounds/pop"}}})");
     }
 
@@ -336,6 +337,100 @@ TEST_F(DraggingTest, ASaveDuringAFallFindsTheToyOnTheGround) {
     EXPECT_LT(object("toy").position2D().y, -1.6f);
     EXPECT_NEAR(object("toy").position2D().x, -1, 0.3f);
 }
+
+/// What happens to the shelf while a toy falls onto its top.
+enum class ShelfDuringAFall { Moved, Flipped, CarriedAway, FallsAfterTheToy, FallsBeforeTheToy };
+
+class ShelfDuringAFallTest : public DraggingTest, public testing::WithParamInterface<ShelfDuringAFall> {
+protected:
+    static void letFall(InteractableObjectBaseInit& shelf) {
+        SnappingExts::UnsnapThisFromEverything(shelf);
+        shelf.TryFalling({.fallIfNoDraggable = true, .ignoreCharacterSelection = true});
+    }
+};
+
+// However the shelf moves while a toy falls onto it, the toy comes to rest where it was aimed at on the shelf, and is
+// found there again after a restart, as if the shelf had stood still. A shelf that falls stands high above the ground
+// first, as what stood on a floor that is taken away does; the toy's fall may begin before or after its own.
+TEST_P(ShelfDuringAFallTest, TheToyLandsWhereItWasAimedAtOnTheShelf) {
+    const ShelfDuringAFall meanwhile = GetParam();
+    const bool falls =
+        meanwhile == ShelfDuringAFall::FallsAfterTheToy || meanwhile == ShelfDuringAFall::FallsBeforeTheToy;
+    addToy();
+    addTemplate("shelf", R"({"extends": "test/table", "Body": {}, "InteractableObjectHolder": {
+        "addressType": "SpawnableObjectId", "interactableObject": {"properties": {
+            "Draggable": {"offsetSettingsOverride": "drag/stay", "scaleOnPickupOverride": 1}}}}})");
+    open();
+    InteractableObjectBaseInit& shelf = spawn("shelf", {0, GROUND_Y});
+    InteractableObjectBaseInit& item = spawn("toy", {-4, GROUND_Y});
+    const auto onShelf = [&] { return XY(shelf.transform().inverseTransformPoint(item.transform().position())); };
+    // Thrown a little to the right, it slides along as it falls, slowly enough for the shelf to move meanwhile.
+    toy().setFallSettings(assets().load<FallDownSettings>("drag/slow"));
+    const Vector2 over(0.2f, 3);
+
+    // Where it comes to rest when nothing moves.
+    fling(shelf.position2D() + over, 0.2f);
+    settle();
+    ASSERT_EQ(item.IsSnappedToSurface(), shelf.GetProperty<ISurface>());
+    const Vector2 aimedAt = onShelf();
+    ASSERT_GT(aimedAt.x, 0.3f);
+
+    drag("toy", {-4, GROUND_Y});
+    if (falls) {
+        shelf.transform().setPosition(shelf.transform().position() + Vector3(0, 4, 0));
+    }
+    if (meanwhile == ShelfDuringAFall::FallsBeforeTheToy) {
+        letFall(shelf);
+    }
+    fling(shelf.position2D() + over, 0.2f);
+    step(2);
+    ASSERT_TRUE(toy().isFalling());
+    IDraggable& carrier = *shelf.GetProperty<IDraggable>();
+    switch (meanwhile) {
+    case ShelfDuringAFall::Moved:
+        shelf.transform().setPosition(shelf.transform().position() + Vector3(-2, 0, 0));
+        break;
+    case ShelfDuringAFall::Flipped:
+        carrier.ForceFlip(true);
+        break;
+    case ShelfDuringAFall::CarriedAway:
+        pickUp(carrier);
+        for (int i = 1; i <= 10; ++i) {
+            carrier.ApplyPosition(shelf.position2D() + Vector2(-0.2f, 0));
+            step();
+        }
+        letGo(carrier);
+        break;
+    case ShelfDuringAFall::FallsAfterTheToy:
+        letFall(shelf);
+        break;
+    case ShelfDuringAFall::FallsBeforeTheToy:
+        ASSERT_TRUE(carrier.isFalling());
+        break;
+    }
+    settle();
+    EXPECT_EQ(item.IsSnappedToSurface(), shelf.GetProperty<ISurface>());
+    EXPECT_TRUE(near(onShelf(), aimedAt, 0.01f));
+    if (falls) {
+        EXPECT_LT(shelf.position2D().y, GROUND_Y + 1) << "The shelf came down.";
+    }
+
+    reopen();
+    EXPECT_EQ(object("toy").IsSnappedToSurface(), object("shelf").GetProperty<ISurface>());
+    EXPECT_TRUE(near(XY(object("shelf").transform().inverseTransformPoint(object("toy").transform().position())),
+                     aimedAt, 0.01f));
+}
+
+std::string nameOf(const testing::TestParamInfo<ShelfDuringAFall>& info) {
+    constexpr std::array names{"Moved", "Flipped", "CarriedAway", "FallsAfterTheToy", "FallsBeforeTheToy"};
+    return names[static_cast<std::size_t>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Dragging, ShelfDuringAFallTest,
+                         testing::Values(ShelfDuringAFall::Moved, ShelfDuringAFall::Flipped,
+                                         ShelfDuringAFall::CarriedAway, ShelfDuringAFall::FallsAfterTheToy,
+                                         ShelfDuringAFall::FallsBeforeTheToy),
+                         nameOf);
 
 TEST_F(DraggingTest, AStackSwaysFromTwoThingsOnAndIsCarriedAlong) {
     addToy("", SNAPPER + "," + HOLDER, SEAT);

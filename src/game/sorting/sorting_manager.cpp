@@ -94,9 +94,8 @@ void SortingManager::PickUp(InteractableObjectBaseInit& init) {
     if (const auto surface = init.GetProperty<ISurface>()) {
         surface->CompleteFalls();
     }
-    // A piece of furniture carries the surfaces of its parts too, as the clothes rail its rail. A fall ends at a place
-    // in the room, which the furniture would carry its surface away from: what still falls there would come down
-    // beside the rail it lies on, and be kept there.
+    // A piece of furniture carries the surfaces of its parts too, as the clothes rail its rail: what still falls onto
+    // them lands at once as well, and is carried lying in its place rather than falling after the furniture.
     if (const auto group = init.GetProperty<ObjectGroup>()) {
         for (const Handle<Surface>& part : group->GetAllObjectsWithProperty<Surface>(false)) {
             if (part) {

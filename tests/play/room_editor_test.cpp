@@ -49,6 +49,7 @@
 #include "game/room_editor/wall_parts.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/object_group.h"
 #include "game/snapping/object_queries.h"
 #include "game/snapping/snapping.h"
 #include "game/surfaces/surface.h"
@@ -2724,6 +2725,93 @@ TEST_P(HomesWallThingsPlayTest, ABookPressedAsExitIsTappedAndLetGoBeforeItLiftsS
             << book.position2D().x << ", " << book.position2D().y;
     }
     leave();
+}
+
+// A wall of the new house's upper floor is taken away in the editor, and the floor is laid out afresh: what stood on it
+// falls again, each thing on its own, in the order in which the floor was given them. The wellies put on the floor by
+// the moving-in shelf find no floor under them yet and fall onto the shelf's lowest level, while the shelf itself falls
+// to the new floor under them. They come to rest on that level, within its ends and below the next one up, wherever
+// the shelf has gone, and are found there after a restart, as is all that lies on the shelf.
+TEST_P(HomesWallThingsPlayTest, WhatFallsOntoTheMovingInShelfWhileItFallsToANewFloorLiesOnItAlsoAfterARestart) {
+    showMap();
+    visit("NewHouseUpstairs");
+    step(60);
+    Handle<Init> shelf = spawned("playroom/toy_shelf", "moving_shelf_family");
+    ASSERT_TRUE(shelf);
+    const auto levels = [&] { return shelf->GetProperty<ObjectGroup>()->GetAllObjectsWithProperty<Surface>(false); };
+    const auto lyingOnTheShelf = [&] {
+        std::map<std::string, std::pair<std::string, Vector2>> lying;
+        for (const Handle<Surface>& level : levels()) {
+            const Bounds area = level->cachedCollider().bounds();
+            for (const Handle<Init>& garment : level->snappedObjects()) {
+                if (!garment) {
+                    continue;
+                }
+                // Its foot within the level's ends, and it stands on the level: not below it, nor up at the next.
+                const Vector2 foot = garment->currentSortingData().WorldPosForBottomAreaCenter(garment->transform());
+                const float y = garment->position2D().y;
+                float nextUp = std::numeric_limits<float>::max();
+                for (const Handle<Surface>& other : levels()) {
+                    if (const float bottom = other->cachedCollider().bounds().min().y; bottom > area.max().y) {
+                        nextUp = std::min(nextUp, bottom);
+                    }
+                }
+                EXPECT_TRUE(foot.x >= area.min().x && foot.x <= area.max().x && y >= area.min().y - 0.05f && y < nextUp)
+                    << format("{} at {}, off {} from {} to {}, the next level up at {}", garment->name(),
+                              Vector2(foot.x, y), level->owner().sceneObject().name(), XY(area.min()), XY(area.max()),
+                              nextUp);
+                const auto spawnedAs = garment->objectId().AsSpawnableObjectId();
+                lying[spawnedAs ? spawnedAs->v : garment->name()] = {level->owner().sceneObject().name(),
+                                                                     garment->position2D()};
+            }
+        }
+        return lying;
+    };
+    const std::string wellies = "clothes/garment%moving_wellies";
+    ASSERT_TRUE(lyingOnTheShelf().contains(wellies));
+    lookAt(shelf->position2D().x);
+    for (const auto& [id, by] :
+         {std::pair{"clothes/garment%moving_sun_hat", -2.2f}, std::pair{wellies.c_str(), 1.4f}}) {
+        pickUpAndCarry(thing(id), shelf->position2D() + Vector2(by, 0.4f));
+        player.up(0);
+        step(60);
+        ASSERT_FALSE(lyingOnTheShelf().contains(id)) << id << " is on the floor";
+    }
+
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    // Moved a little, the shelf is the last that the floor was given, and is let fall after the garments.
+    pickUpAndCarry(*shelf, middleOf(*shelf) + Vector2(0.3f, 0));
+    player.up(0);
+    step(60);
+    tapCategory(3);
+    tapNamed("Walls", 60);
+    ASSERT_TRUE(commonArgs().initParameters->roomEditorStateForThisLocation->wallEditMode().value());
+    const Vector2 shelfWas = shelf->position2D();
+    player.tap(panTo(panelButton(*spawned("new_house/wall", "upstairs-left-room"), "Delete")));
+    step(120);
+    ASSERT_TRUE(shelf);
+    EXPECT_GT(glm::distance(shelf->position2D(), shelfWas), 0.5f) << "The shelf stands on the new floor.";
+    const auto lying = lyingOnTheShelf();
+    EXPECT_TRUE(lying.contains(wellies));
+
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    restart();
+    showMap();
+    visit("NewHouseUpstairs");
+    step(60);
+    shelf = spawned("playroom/toy_shelf", "moving_shelf_family");
+    ASSERT_TRUE(shelf);
+    EXPECT_EQ(lyingOnTheShelf().size(), lying.size());
+    for (const auto& [id, was] : lying) {
+        const Handle<Init> garment = find(id);
+        ASSERT_TRUE(garment) << id;
+        const Handle<ISurface> level = garment->IsSnappedToSurface();
+        ASSERT_TRUE(level) << id;
+        EXPECT_EQ(level->GetInit().sceneObject().name(), was.first) << id;
+        EXPECT_LT(glm::distance(garment->position2D(), was.second), 0.01f) << id;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Wide, HomesWallThingsPlayTest, ::testing::Values(Vector2Int(1280, 720)),

@@ -106,6 +106,28 @@ protected:
         player.up(0);
         stepSeconds(1.5f);
     }
+    /// Takes somebody lying down by her face and carries her towards `to` in small steps: once she has stood up, her
+    /// body hangs below the finger all the way, and the finger is on her face. Gives where the finger is; it is still
+    /// down.
+    Vector2 expectHangingFromTheFinger(std::string_view name, Vector2 to) {
+        Vector2 finger = partOf(name, "Figure/Head/Grip") + Vector2(0, 0.1f);
+        const Vector2 lying = partOf(name, "Figure/Body/Top") - finger;
+        EXPECT_GT(std::abs(lying.x), 0.5f) << "She lies with her body beside her face.";
+        player.down(0, screen(finger));
+        step(20);
+        EXPECT_EQ(placeOf(name), "nothing");
+        for (int frame = 0; frame < 40; ++frame) {
+            finger += (to - finger) * 0.1f;
+            player.move(0, screen(finger));
+            step(1);
+            const Vector2 body = partOf(name, "Figure/Body/Top") - finger;
+            const Vector2 face = partOf(name, "Figure/Head/Grip") - finger;
+            EXPECT_LT(std::abs(body.x), 0.5f) << "frame " << frame << ": her body is beside the finger";
+            EXPECT_LT(body.y, -0.6f) << "frame " << frame;
+            EXPECT_LT(glm::length(face), 0.45f) << "frame " << frame << ": the finger is off her face";
+        }
+        return finger;
+    }
     static float depthOf(std::string_view name) { return thing(name).transform().position().z; }
     /// How much of a thing's box that on the floor under it, other than people and rugs, leave in sight before it.
     static float shownPart(const Init& object) {
@@ -655,10 +677,9 @@ TEST_F(PlacesTest, APatientLetGoWithHerFeetAtTheFrontOfAWardsBedLiesInItAndFurth
 }
 
 // Lying in the parked ambulance, the patient is taken by her face and carried with the finger over the foot of the
-// mint bed's blanket. Upright, she hangs as far to the right of the finger as her middle lay from her face, her body
-// reaching over the blanket's foot beyond the bed's place to lie; let go there, she lies in the bed, where she stood on
-// the floor beside its foot, as what took her ended short of the blanket as drawn.
-TEST_F(PlacesTest, APatientTakenOutOfTheAmbulanceByHerFaceAndLetGoOverTheFootOfAWardBedsBlanketLiesInIt) {
+// mint bed's blanket. She stands up as she leaves the stretcher, and hangs by her face from the finger, her body below
+// it, where she once hung as far to the right of it as her middle lay from her face; let go there, she lies in the bed.
+TEST_F(PlacesTest, APatientTakenOutOfTheAmbulanceByHerFaceHangsFromTheFingerAndLetGoOverAWardBedLiesInIt) {
     showMap();
     visit("ClinicWards");
     const std::string patient = "characters/child%zoe";
@@ -673,23 +694,29 @@ TEST_F(PlacesTest, APatientTakenOutOfTheAmbulanceByHerFaceAndLetGoOverTheFootOfA
         },
         120));
     const Vector2 bed = thing("MintBed").position2D();
-    Vector2 finger = partOf(patient, "Figure/Head/Grip") + Vector2(0, 0.1f);
-    player.down(0, screen(finger));
-    step(10);
-    const Vector2 to = bed + Vector2(1.2f, 1.3f);
-    for (int frame = 0; frame < 30; ++frame) {
-        finger += (to - finger) * 0.2f;
-        player.move(0, screen(finger));
-        step(1);
-    }
-    step(30);
-    ASSERT_EQ(placeOf(patient), "nothing");
-    const float hips = partOf(patient, "Hips").x;
-    EXPECT_GT(hips, finger.x + 0.5f) << "She hangs to the right of the finger.";
-    EXPECT_GT(hips, thing("MintBed/Sleeper").transform().position().x + 1.8f) << "Beyond where the bed took her.";
+    const Vector2 finger = expectHangingFromTheFinger(patient, bed + Vector2(0.3f, 2.2f));
     player.up(0);
     stepSeconds(2);
-    EXPECT_EQ(placeOf(patient), "MintBed/Sleeper");
+    EXPECT_EQ(placeOf(patient), "MintBed/Sleeper") << "let go at " << format("{}", finger - bed) << " from the bed";
+}
+
+// A patient lying in a ward's bed, taken by her face, hangs by it from the finger as she is carried, her body below it.
+TEST_F(PlacesTest, APatientTakenOutOfAWardBedByHerFaceHangsFromTheFinger) {
+    showMap();
+    visit("ClinicWards");
+    const Vector2 bed = thing("PinkBed").position2D();
+    lookAt(bed.x);
+    const auto spawned =
+        Spawning::Spawn(Vector3(bed.x + 2.5f, bed.y - 0.5f, 0), {"characters/child"}, commonArgs(), {.fall = true});
+    ASSERT_TRUE(spawned);
+    stepSeconds(1);
+    const std::string patient = nameOf(spawned->interactableInit());
+    const float hips = partOf(patient, "Hips").y - thing(patient).position2D().y;
+    carryByHead(patient, bed + Vector2(0.3f, hips));
+    ASSERT_EQ(placeOf(patient), "PinkBed/Sleeper");
+    expectHangingFromTheFinger(patient, bed + Vector2(3.5f, 1));
+    player.up(0);
+    stepSeconds(2);
 }
 
 class OpeningViewTest : public test::PlayTest, public testing::WithParamInterface<Vector2Int> {

@@ -152,6 +152,7 @@ private:
     void HandleCurrentOffsetSetting(Vector3 finger);
     bool needsReanchoring() const;
     void reanchor(Vector3 finger);
+    void keepGripThroughPoseChange(const PickUp& pickUp);
     void lift();
     void TryDoOffsetTween();
     void FlipIfNeeded(float stepX);
@@ -216,6 +217,8 @@ private:
     FallFrame _fallFrame;
     /// The jobs of a drag: see carried_objects.h for the last three.
     Disposable _reanchoring;
+    /// Keeps the grabbed point of somebody under the finger while she changes her pose.
+    Disposable _poseGrip;
     Disposable _nestedMarking;
     Disposable _stackSway;
     Disposable _distanceWatch;

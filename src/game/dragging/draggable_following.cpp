@@ -1,5 +1,8 @@
 // From the pick-up until the finger lets go.
 
+#include "engine/collision/collider.h"
+#include "engine/loop/clocks.h"
+#include "engine/scene/scene_object.h"
 #include "engine/tween/tweens.h"
 #include "game/dragging/carried_objects.h"
 #include "game/dragging/drag_traits.h"
@@ -10,6 +13,7 @@
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/re_snap_union.h"
 #include "game/sorting/sorting_event_handler.h"
+#include "game/triggers/trigger_forwarder.h"
 #include "game/zones/distance.h"
 #include "kit/scheduling/async.h"
 #include "kit/transforms/placement.h"
@@ -26,6 +30,14 @@ constexpr float SUDDEN_TURN = 20;
 constexpr float SQR_ANCHORED_DISTANCE = 0.1f;
 /// A grip that is nearer to the finger spins nothing.
 constexpr float SMALLEST_PULL = 0.01f;
+/// A pose that moves the grabbed point less than this in a frame has stopped changing.
+constexpr float SQR_STEADY_GRIP = 0.005f * 0.005f;
+/// Frames that the grabbed point holds still before the pose counts as taken.
+constexpr int STEADY_FRAMES = 10;
+/// A pose that is still changing by then is followed no further.
+constexpr float POSE_CHANGE_SECONDS = 1.5f;
+/// Let go sooner, as by a finger that only nudges her along her bed, she is let go from where she lay.
+constexpr float NUDGE_SECONDS = 0.2f;
 
 } // namespace
 
@@ -37,6 +49,7 @@ bool Draggable::TryToPickUp(const PickUp& pickUp) {
     init.TrySurfaceUnsnap();
     endPickUpJobs();
     HandleCurrentOffsetSetting(pickUp.ray.origin);
+    keepGripThroughPoseChange(pickUp);
     if (pickUp.playPickUpSound) {
         playSound(_pickUpAudioPlayer, _pickUpAudio);
     }
@@ -114,6 +127,62 @@ void Draggable::reanchor(Vector3 finger) {
         }
     };
     _reanchoring = ASync::onLateUpdate().Subscribe(owner().sceneObjectTracker(), follow);
+}
+
+// Somebody taken out of a bed stops lying and hangs from the finger. Her new pose moves the part that the finger took,
+// her face say, well away from where it lay beside her middle, so the finger keeps that point of her while her pose
+// changes, as it keeps the grip of a turned thing above. A finger that only nudges her along her bed lets her go before
+// she is moved. She lies where the point lies no higher above her pivot than her middle: sitting or standing, her face
+// is above it.
+void Draggable::keepGripThroughPoseChange(const PickUp& pickUp) {
+    InteractableObjectBaseInit& init = owner();
+    if (!init.isCharacter() || !_previousSnapLocation || !_previousSnapLocation->AsHolder() || needsReanchoring() ||
+        isInGravityChamber()) {
+        return;
+    }
+    const auto forwarders = specificTriggerForwarders();
+    if (!forwarders) {
+        return;
+    }
+    Handle<Transform> part;
+    for (const RayHit& hit : pickUp.raycastHits) {
+        TriggerForwarder* forwarder =
+            hit.collider ? hit.collider->sceneObject().component<TriggerForwarder>() : nullptr;
+        if (forwarder && std::ranges::find(*forwarders, Handle<TriggerForwarder>(forwarder)) != forwarders->end()) {
+            part = &forwarder->transform();
+            break;
+        }
+    }
+    if (!part || part == draggingTransform) {
+        return;
+    }
+    const float middle = init.currentSortingData().localCollisionCenterOffset2D().y * init.transform().lossyScale().y;
+    if (pickUp.ray.origin.y - draggingTransform->position().y > middle) {
+        return;
+    }
+    const Vector3 grip = part->inverseTransformPoint(pickUp.ray.origin);
+    // Where the grabbed point is from her pivot in the pose of the moment.
+    const auto pose = [this, part, grip] { return XY(part->transformPoint(grip) - draggingTransform->position()); };
+    const auto follow = [this, part, pose, last = pose(), steady = 0, seconds = 0.f]() mutable {
+        if (!part) {
+            _poseGrip.Dispose();
+            return;
+        }
+        seconds += clocks().deltaTime();
+        const Vector2 now = pose();
+        steady = SqrMagnitude(now - std::exchange(last, now)) < SQR_STEADY_GRIP ? steady + 1 : 0;
+        if (seconds < NUDGE_SECONDS) {
+            return;
+        }
+        // She comes after the point by halves, and then follows it as her pose goes on changing.
+        _currentOffset = SqrMagnitude(now - _currentOffset) > SQR_STEADY_GRIP ? Lerp(_currentOffset, now, 0.5f) : now;
+        if ((steady >= STEADY_FRAMES && _currentOffset == now) || seconds > POSE_CHANGE_SECONDS) {
+            _currentOffset = now;
+            _poseGrip.Dispose();
+        }
+        SetWorldPosition2D(*draggingTransform, ClampPosition(_lastPosition) - _currentOffset);
+    };
+    _poseGrip = ASync::onLateUpdate().Subscribe(init.sceneObjectTracker(), follow);
 }
 
 void Draggable::lift() {
@@ -231,6 +300,7 @@ void Draggable::EndInteraction(bool) {
 void Draggable::endPickUpJobs() {
     std::exchange(_nestedMarking, {}).Dispose();
     std::exchange(_reanchoring, {}).Dispose();
+    std::exchange(_poseGrip, {}).Dispose();
     _overrideDraggedPosition = false;
 }
 

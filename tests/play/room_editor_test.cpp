@@ -1179,26 +1179,13 @@ protected:
         step(60);
         ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
     }
-    /// Carries the placed lift there in the room editor, where alone a finger moves it, and closes the editor.
-    void letGoTheLiftInTheEditor(Vector2 at) {
-        tapNamed("RoomEditor", 60);
-        ASSERT_TRUE(isEditorOpen());
-        letGoInto(*lift(), at);
-        tapNamed("Exit", 90);
-        ASSERT_FALSE(isEditorOpen());
-    }
     static constexpr const char* liftsBook = "living_room/book_sun%moving_book_sun";
-    /// Places a lift in the new house, lets it go on the ground floor's area and lets a book go into its cabin.
+    /// Places a lift in the new house, at the ground floor's stop, and lets a book go into its cabin.
     void placeLiftWithABookInIt() {
         showMap();
         visit("NewHouseGroundFloor");
         step(60);
         ASSERT_NO_FATAL_FAILURE(placeLift("room_editor/parts/elevator_wood"));
-        // Let go on the ground floor's area in the editor, it stands on that area, as the floor's furniture does. It
-        // is moved off its stop only a little, so that it stands clear of the moving boxes beside it, which would take
-        // the book.
-        ASSERT_NO_FATAL_FAILURE(letGoTheLiftInTheEditor(lift()->position2D() + Vector2(0.5f, 1)));
-        ASSERT_TRUE(lift()->IsSnappedToSurface());
         letGoInto(thing(liftsBook), lift()->position2D() + Vector2(0, 1));
         ASSERT_TRUE(thing(liftsBook).IsSnappedToSurface());
         ASSERT_EQ(Handle<Init>(&thing(liftsBook).IsSnappedToSurface()->GetInit()), lift());
@@ -1352,6 +1339,58 @@ TEST_P(HomesBackgroundPlayTest, ALiftPickedInTheNewHouseStopsAtTheOpeningOnItsWa
     tapNamed("FloorUp", 400);
     tapNamed("FloorDown", 400);
     EXPECT_LT(glm::distance(liftAt(), stopOf()), 0.01f);
+}
+
+// A lift outside its opening on the new house's wall, as an earlier build let a child leave it beside one, is taken in
+// the editor and let go on the floor, or high by the ceiling: it goes into the opening rather than waiting there for
+// its next ride. Left outside it when the house is left, it is in the opening when the house is opened again.
+TEST_P(HomesBackgroundPlayTest, ALiftLetGoAwayFromItsOpeningGoesIntoItAndIsFoundInItAgain) {
+    const Handle<Init> pulled = pullOutAnOpeningInTheNewHouse(0.3f);
+    ASSERT_TRUE(pulled);
+    const Handle<Init> opening = pulled;
+    ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
+    tapNamed("Exit", 90);
+    ASSERT_FALSE(isEditorOpen());
+    const Vector2 stop(opening->sceneObject().find("Stop")->transform().position());
+    const Handle<Elevator> cabin = commonArgs().floorManager->elevatorOptRx.value();
+    ASSERT_TRUE(cabin);
+    ASSERT_LT(glm::distance(cabin->position(), stop), 0.01f);
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    for (const Vector2& away : {Vector2(1.5f, -1), Vector2(-1.5f, 2)}) {
+        SCOPED_TRACE(format("{}", away));
+        cabin->setPosition(stop + Vector2(3.5f, 0));
+        step(10);
+        // Low on its doors, where the finger takes it.
+        const Rect doors = lift()->sceneObject().find("Picture")->requireComponent<engine::Renderer>().bounds().rect();
+        Vector2 finger(doors.center().x, doors.min().y + 0.5f);
+        const Vector2 to = finger + away;
+        player.down(0, screen(finger));
+        step(15);
+        ASSERT_TRUE(lift()->GetProperty<IDraggable>()->IsDragged());
+        for (int frame = 0; frame < 30; ++frame) {
+            finger += (to - finger) * 0.2f;
+            player.move(0, screen(finger));
+        }
+        step(10);
+        player.up(0);
+        step(90);
+        EXPECT_LT(glm::distance(lift()->position2D(), stop), 0.01f)
+            << "It is at " << format("{}", lift()->position2D());
+        EXPECT_FALSE(lift()->IsSnappedToSurface());
+    }
+    tapNamed("Exit", 90);
+    cabin->setPosition(stop + Vector2(3.5f, 0));
+    step(10);
+    leave();
+    restart();
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(60);
+    EXPECT_LT(glm::distance(commonArgs().floorManager->currentFloor().elevatorPosition().value(), stop), 0.01f)
+        << "The opening is where it was.";
+    EXPECT_LT(glm::distance(lift()->position2D(), stop), 0.01f) << "It is at " << format("{}", lift()->position2D());
+    EXPECT_LT(glm::distance(commonArgs().floorManager->elevatorOptRx.value()->position(), stop), 0.01f);
 }
 
 // The new house's upper floor has an opening for the lift at the foot of a wall, as each of Home's floors has its
@@ -1739,12 +1778,11 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftStaysAtItsOpeningWhenAFingerPullsItWi
     EXPECT_LT(glm::distance(lift()->position2D(), stop), 0.01f);
 }
 
-// A lift placed in the new house and let go on the ground floor's area still lies on that area when it goes up with
-// the player: it is seen at the upper floor's stop with what stands in its cabin, what is let go into the cabin there
-// stays in it, and after a restart on either floor it is at that floor's stop with both things in its cabin.
-TEST_P(HomesBackgroundPlayTest, ALiftLetGoOnTheGroundFloorIsSeenUpstairsWithWhatIsInItAlsoAfterARestart) {
+// A lift placed in the new house goes up with the player: it is seen at the upper floor's stop with what stands in its
+// cabin, what is let go into the cabin there stays in it, and after a restart on either floor it is at that floor's
+// stop with both things in its cabin.
+TEST_P(HomesBackgroundPlayTest, ALiftPlacedOnTheGroundFloorIsSeenUpstairsWithWhatIsInItAlsoAfterARestart) {
     ASSERT_NO_FATAL_FAILURE(placeLiftWithABookInIt());
-    const Handle<Init> ground(&lift()->IsSnappedToSurface()->GetInit());
     const char* book = liftsBook;
     const char* egg = "playroom/surprise_egg%moving_surprise_egg";
 
@@ -1766,7 +1804,6 @@ TEST_P(HomesBackgroundPlayTest, ALiftLetGoOnTheGroundFloorIsSeenUpstairsWithWhat
     {
         SCOPED_TRACE("gone up");
         expectAtTheStopWith({book});
-        EXPECT_EQ(Handle<Init>(&lift()->IsSnappedToSurface()->GetInit()), ground);
     }
     letGoInto(thing(egg), lift()->position2D() + Vector2(0.5f, 1));
     {
@@ -1986,9 +2023,6 @@ TEST_P(HomesBackgroundPlayTest, APresetTakenWhereAPlacedLiftStandsKeepsTheLiftAn
     {
         SCOPED_TRACE("the preset taken");
         expectTheLiftWithTheBook(standing);
-        // On the preset's floor, in place of the area that went with the old one.
-        ASSERT_TRUE(lift()->IsSnappedToSurface());
-        EXPECT_FALSE(lift()->IsSnappedToSurface()->GetInit().wasDestroyed());
     }
     tapNamed("Exit", 60);
     leave();
@@ -2000,7 +2034,6 @@ TEST_P(HomesBackgroundPlayTest, APresetTakenWhereAPlacedLiftStandsKeepsTheLiftAn
         SCOPED_TRACE("after a restart");
         ASSERT_EQ(spawnedOf("room_editor/parts/elevator_wood").size(), 1u);
         expectTheLiftWithTheBook(standing);
-        EXPECT_TRUE(lift()->IsSnappedToSurface());
     }
     player.tap("FloorUp");
     step(400);
@@ -2010,9 +2043,10 @@ TEST_P(HomesBackgroundPlayTest, APresetTakenWhereAPlacedLiftStandsKeepsTheLiftAn
     }
 }
 
-// A placed lift let go over the transporter's wagon is refused by it, as it would take the house's lift to another
-// house, and stands on the floor behind it.
-TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoOverTheTransportersWagonStaysInTheHouse) {
+// A placed lift carried towards the transporter's wagon and let go over the floor on its way, or high over it, goes
+// back into its opening by the left corner, rather than onto the wagon, which would take the house's lift to another
+// house, or onto the floor, where it would wait for its next ride.
+TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoOnItsWayToTheTransportersWagonGoesBackIntoItsOpening) {
     showMap();
     visit("NewHouseGroundFloor");
     step(60);
@@ -2026,30 +2060,35 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoOverTheTransportersWagonStaysInT
         }
     }
     ASSERT_TRUE(wagonBed);
-    // From its stop by the left corner, in two steps that each keep it in sight, in the editor, where alone a finger
-    // moves it.
+    const Vector2 stop = commonArgs().floorManager->currentFloor().elevatorPosition().value();
+    ASSERT_LT(glm::distance(lift()->position2D(), stop), 0.01f);
+    // In steps that each keep it in sight, in the editor, where alone a finger moves it.
     tapNamed("RoomEditor", 60);
     ASSERT_TRUE(isEditorOpen());
-    letGoInto(*lift(), lift()->position2D() + Vector2(4, 1));
-    letGoInto(*lift(), Vector2(wagonBed->position2D().x - 6, 1));
-    letGoInto(*lift(), wagonBed->position2D() + Vector2(0, 2.2f));
+    for (const Vector2& to : {stop + Vector2(4, 1), stop + Vector2(6, 4)}) {
+        SCOPED_TRACE(format("{}", to));
+        letGoInto(*lift(), to);
+        EXPECT_LT(glm::distance(lift()->position2D(), stop), 0.01f)
+            << "It is at " << format("{}", lift()->position2D());
+        EXPECT_FALSE(lift()->IsSnappedToSurface());
+        EXPECT_TRUE(wagonBed->GetProperty<ISurface>()->snappedObjects().empty());
+    }
     tapNamed("Exit", 90);
     ASSERT_FALSE(isEditorOpen());
-    ASSERT_TRUE(lift()->IsSnappedToSurface());
-    EXPECT_NE(Handle<Init>(&lift()->IsSnappedToSurface()->GetInit()), wagonBed);
-    EXPECT_TRUE(wagonBed->GetProperty<ISurface>()->snappedObjects().empty());
-    EXPECT_LT(lift()->position2D().y, wagonBed->position2D().y);
+    EXPECT_LT(glm::distance(lift()->position2D(), stop), 0.01f);
 }
 
-// A placed lift let go low, below the floor's area, where nothing lies below but the floor of its own cabin, stands on
-// that area, the nearest ground, at its front; let go over it, at its back.
-TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoBelowTheFloorStandsOnTheFloorsArea) {
+// A placed lift let go low, below the floor's area, or over it, goes back into its opening by the left corner: it
+// does not stand on the area, and the fall finds no want of ground on the way.
+TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoBelowOrOverTheFloorsAreaGoesBackIntoItsOpening) {
     ASSERT_NO_FATAL_FAILURE(placeAWoodenLiftInTheNewHouse());
     Init& placed = *lift();
+    const Vector2 stop = commonArgs().floorManager->currentFloor().elevatorPosition().value();
+    ASSERT_LT(glm::distance(placed.position2D(), stop), 0.01f);
     // In the editor, where alone a finger moves it.
     tapNamed("RoomEditor", 60);
     ASSERT_TRUE(isEditorOpen());
-    for (const Vector2& to : {Vector2(2, -3.8f), Vector2(-2, 1.9f)}) {
+    for (const Vector2& to : {Vector2(2, -3.8f), Vector2(2, 1.9f)}) {
         SCOPED_TRACE(to.y);
         // Taken high on its doors; the foot goes where the finger takes it.
         Vector2 finger = placed.position2D() + Vector2(0, 2.5f);
@@ -2064,17 +2103,8 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoBelowTheFloorStandsOnTheFloorsAr
         ASSERT_LT(glm::distance(placed.position2D(), foot), 0.05f);
         player.up(0);
         step(90);
-        ASSERT_TRUE(placed.IsSnappedToSurface());
-        EXPECT_EQ(placed.IsSnappedToSurface()->GetInit().holder().sceneObjectId().v, "floor_area");
-        EXPECT_NEAR(placed.position2D().x, foot.x, 0.05f);
-        // Let go below the area, it stands at the area's front, the ground nearest to the finger; over the area, it
-        // falls to the area's back, at the wall's foot.
-        if (to.y < -3.6f) {
-            EXPECT_LT(placed.position2D().y, -3.4f);
-            EXPECT_GE(placed.position2D().y, -3.6f);
-        } else {
-            EXPECT_NEAR(placed.position2D().y, -1.9f, 0.05f);
-        }
+        EXPECT_FALSE(placed.IsSnappedToSurface());
+        EXPECT_LT(glm::distance(placed.position2D(), stop), 0.01f) << "It is at " << format("{}", placed.position2D());
         EXPECT_EQ(log.take("Failed to find valid hit"), 0);
     }
     tapNamed("Exit", 90);

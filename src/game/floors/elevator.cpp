@@ -57,9 +57,11 @@ bool standsOnShownFloor(Vector2 position, const FloorManagerInit& floors) {
            position.y <= borders.floorTopPt->position().y + BAND_TOLERANCE;
 }
 
-/// Puts the cabin at the shown floor's stop, unless it is a placed lift that was left on that floor.
+/// Puts the cabin at the shown floor's stop, unless it is a placed lift that was left on that floor, which has no
+/// opening for it.
 void placeAtStop(Elevator& elevator, const FloorManagerInit& floors) {
-    if (!elevator.keepsPlaceOnShownFloor() || !standsOnShownFloor(elevator.position(), floors)) {
+    if (!elevator.keepsPlaceOnShownFloor() || floors.currentFloor().elevatorDataRx.value() ||
+        !standsOnShownFloor(elevator.position(), floors)) {
         elevator.setPosition(floors.currentFloor().elevatorPosition().value());
     }
 }

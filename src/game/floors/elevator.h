@@ -30,7 +30,8 @@ public:
     void setPosition(Vector2 position) const;
 
     /// A lift that a child places keeps, when its location is loaded again, the place where it was left on the floor
-    /// that is shown, rather than jumping to that floor's stop; left on another floor, it comes to this one's stop.
+    /// that is shown, where that floor has no opening for it; where it has one, or left on another floor, it comes to
+    /// the shown floor's stop.
     void keepPlaceOnShownFloor() { _keepsPlaceOnShownFloor = true; }
     bool keepsPlaceOnShownFloor() const { return _keepsPlaceOnShownFloor; }
 

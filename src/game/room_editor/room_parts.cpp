@@ -27,6 +27,7 @@
 #include "game/saving/spawning.h"
 #include "game/snapping/snapper.h"
 #include "game/snapping/snapper_holder.h"
+#include "game/snapping/snapping.h"
 #include "game/surfaces/surface.h"
 #include "game/transporter/transporter.h"
 #include "kit/scheduling/async.h"
@@ -315,9 +316,31 @@ void RoomEditorElevator::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) 
         return;
     }
     // A lift placed from the catalogue comes in far off every floor and goes to the shown floor's stop; one that a
-    // load brings back stays where the child left it.
+    // load brings back stays where the child left it on a floor without an opening.
     _data->keepPlaceOnShownFloor();
     floors->elevatorOptRx.setValue(_data.handle());
+    // A lift belongs in its opening: let go away from it, it goes back in, as a let-go opening brings the lift to it.
+    // Only on a floor without an opening does it stand where it was let go.
+    if (const auto draggable = init.GetProperty<IDraggable>()) {
+        draggable->draggedCondition().SubscribeWithoutEmit(
+            init.sceneObjectTracker(),
+            [self = Handle(&init), floors, own = _data.handle()](const DraggedCondition& condition) {
+                if (condition.isDragged) {
+                    return;
+                }
+                // Once its fall has begun, which would lay it on what lies under the finger.
+                self->sceneObjectTracker().Track(ASync::NextFrame([self, floors, own] {
+                    const auto lift = self ? self->GetProperty<IDraggable>() : nullptr;
+                    if (!lift || lift->IsDragged() || !floors || !own || floors->elevatorOptRx.value() != own ||
+                        !floors->currentFloor().elevatorDataRx.value()) {
+                        return;
+                    }
+                    lift->TryCompleteFall();
+                    SnappingExts::UnsnapThisFromEverything(*self, false, true);
+                    own->setPosition(floors->currentFloor().elevatorPosition().value());
+                }));
+            });
+    }
 
     if (const auto roomEditor = commonArgs.initParameters->roomEditorStateForThisLocation) {
         roomEditor->isOpen().Subscribe(init.sceneObjectTracker(), [elevator = _data.handle()](bool isOpen) {

@@ -128,6 +128,14 @@ protected:
         }
         return finger;
     }
+    /// Somebody new, let fall on the wards' floor just before `bed`, once she stands there. Gives her name.
+    std::string aPatientBefore(Vector2 bed) {
+        const auto spawned =
+            Spawning::Spawn(Vector3(bed.x + 2.5f, bed.y - 0.5f, 0), {"characters/child"}, commonArgs(), {.fall = true});
+        EXPECT_TRUE(spawned);
+        stepSeconds(1);
+        return spawned ? nameOf(spawned->interactableInit()) : std::string();
+    }
     static float depthOf(std::string_view name) { return thing(name).transform().position().z; }
     /// How much of a thing's box that on the floor under it, other than people and rugs, leave in sight before it.
     static float shownPart(const Init& object) {
@@ -658,11 +666,8 @@ TEST_F(PlacesTest, APatientLetGoWithHerFeetAtTheFrontOfAWardsBedLiesInItAndFurth
         SCOPED_TRACE(name);
         const Vector2 bed = thing(name).position2D();
         lookAt(bed.x);
-        const auto spawned =
-            Spawning::Spawn(Vector3(bed.x + 2.5f, bed.y - 0.5f, 0), {"characters/child"}, commonArgs(), {.fall = true});
-        ASSERT_TRUE(spawned);
-        stepSeconds(1);
-        const std::string patient = nameOf(spawned->interactableInit());
+        const std::string patient = aPatientBefore(bed);
+        ASSERT_FALSE(patient.empty());
         const float hips = partOf(patient, "Hips").y - thing(patient).position2D().y;
         for (const float feet : {-0.1f, 0.f, 0.1f, 0.25f}) {
             carryByHead(patient, bed + Vector2(0.3f, feet + hips));
@@ -706,11 +711,8 @@ TEST_F(PlacesTest, APatientTakenOutOfAWardBedByHerFaceHangsFromTheFinger) {
     visit("ClinicWards");
     const Vector2 bed = thing("PinkBed").position2D();
     lookAt(bed.x);
-    const auto spawned =
-        Spawning::Spawn(Vector3(bed.x + 2.5f, bed.y - 0.5f, 0), {"characters/child"}, commonArgs(), {.fall = true});
-    ASSERT_TRUE(spawned);
-    stepSeconds(1);
-    const std::string patient = nameOf(spawned->interactableInit());
+    const std::string patient = aPatientBefore(bed);
+    ASSERT_FALSE(patient.empty());
     const float hips = partOf(patient, "Hips").y - thing(patient).position2D().y;
     carryByHead(patient, bed + Vector2(0.3f, hips));
     ASSERT_EQ(placeOf(patient), "PinkBed/Sleeper");

@@ -145,6 +145,40 @@ TEST_F(NewHousePlayTest, ABallLetGoOnTheFloorInFrontOfAMovingBoxStaysThereAndOne
     EXPECT_EQ(holderObjectOf(ball), find(box));
 }
 
+// A box that the second finger takes out of the box the first one carries comes along under that finger, however far
+// the carried box has gone while the box in it waited to be lifted as a box that can also be tapped does, and lands
+// where that finger lets it go.
+TEST_F(NewHousePlayTest, ABoxTakenOutOfACarriedBoxByAnotherFingerFollowsThatFinger) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    const char* big = "packing/box_big%moving_box_big";
+    const char* small = "packing/box_small%moving_box_small";
+    player.drag(screen(middleOf(thing(small))), screen(middleOf(thing(big)) + Vector2(0, 0.2f)));
+    stepSeconds(2);
+    ASSERT_EQ(holderObjectOf(thing(small)), find(big));
+    const Vector2 bigAt = middleOf(thing(big));
+    const Vector2 smallAt = middleOf(thing(small));
+    player.down(0, screen(bigAt + Vector2(0, -0.3f)));
+    step(3);
+    player.down(1, screen(smallAt));
+    step(3);
+    // The first finger carries the big box up and aside at a stroke, with the small one still in it.
+    player.move(0, screen(bigAt + Vector2(4, 2.5f)));
+    step(1);
+    const Vector2 to = smallAt + Vector2(-3, 2);
+    player.move(1, screen(to));
+    stepSeconds(0.5f);
+    EXPECT_FALSE(holderObjectOf(thing(small)));
+    EXPECT_LT(glm::distance(middleOf(thing(small)), to), 0.5f)
+        << "It is at (" << middleOf(thing(small)).x << ", " << middleOf(thing(small)).y << ")";
+    player.up(1);
+    stepSeconds(2);
+    EXPECT_NEAR(thing(small).position2D().x, to.x, 0.5f);
+    EXPECT_FALSE(surfaceOf(thing(small)).empty());
+    player.up(0);
+    stepSeconds(2);
+}
+
 // An enlarged photo is drawn in front of all of the floor: the new house has few things, so the whole of it lies
 // within a unit or two of the front, and in Home the snail race's track is among the last things laid out.
 TEST_F(NewHousePlayTest, AnEnlargedPhotoIsDrawnInFrontOfTheWallsAndEverythingElseOfTheFloor) {

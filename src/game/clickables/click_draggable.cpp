@@ -69,9 +69,15 @@ bool ClickDraggableBase::TryToPickUp(const PickUp& pickUp) {
         _draggable->TryToPickUp(request);
         return false;
     }
-    const auto lift = [this, request, hits = std::vector(request.raycastHits.begin(), request.raycastHits.end())] {
+    // The finger keeps the grip that it took: what rides on something that another finger carries has gone on with it
+    // while the pick-up waited, and gripped at the point where the finger came down it would hang that far off the
+    // finger for the rest of the drag.
+    const auto lift = [this, request, pressedAt = Vector2(_draggable->GetTransform().position()),
+                       hits = std::vector(request.raycastHits.begin(), request.raycastHits.end())] {
         PickUp withOwnHits = request;
         withOwnHits.raycastHits = hits;
+        const Vector2 rode = Vector2(_draggable->GetTransform().position()) - pressedAt;
+        withOwnHits.ray.origin += Vector3(rode, 0);
         pickUpAfterDelay(withOwnHits);
     };
     _dragDelayDisposable = ASync::WithDelay(pickUp.isImmediately ? 0 : CLICK_DURATION, lift);

@@ -3292,6 +3292,36 @@ TEST_P(RoomEditorPlayTest, EveryWallsPanelShowsWhollyOnTheScreenClearOfTheButton
     }
 }
 
+// A pot held by one finger while another opens the editor is offered to the trash can at once, and the buttons at the
+// top left make way for the can as they do for what is picked up in the open editor, instead of standing over it; let
+// go, the pot takes the can away and they come back.
+TEST_P(RoomEditorPlayTest, WhatIsHeldAsTheEditorOpensHasTheTrashCanClearOfTheButtonsBeside) {
+    showMap();
+    visit("HomeGroundFloor");
+    const Option<Vector2> pot = player.reach("pot");
+    ASSERT_TRUE(pot);
+    player.down(0, *pot);
+    step(15);
+    const Vector2 midway(0.4f * screenSize().x, 0.55f * screenSize().y);
+    for (int frame = 1; frame <= 20; ++frame) {
+        player.move(0, glm::mix(*pot, midway, frame / 20.f));
+    }
+    const Option<Vector2> editorButton = player.reach("RoomEditor");
+    ASSERT_TRUE(editorButton);
+    player.down(1, *editorButton);
+    step(3);
+    player.up(1);
+    step(60);
+    ASSERT_TRUE(isEditorOpen());
+    expectWholeTrashCanInSight();
+    EXPECT_FALSE(player.reach("TopLeft/Presets"));
+    player.up(0);
+    step(60);
+    EXPECT_TRUE(player.reach("TopLeft/Presets"));
+    EXPECT_TRUE(player.reach("TopLeft/Exit"));
+    tapNamed("Exit", 60);
+}
+
 // 16:9, 4:3 and 21:9.
 INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorPlayTest,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(960, 720), Vector2Int(1680, 720)),

@@ -61,7 +61,9 @@ Option<Handle<InteractableObjectBaseInit>> SetupTrashCan(RxVal<bool>& availableT
     });
     const Handle<kit::FlowTweenManagerV2> topLeft = screen.topLeftSideShowTween();
     // Resuming backwards from the start moves nothing, so the can would stand as its template was drawn until the
-    // first thing is held. It starts at the end of its tween that says whether anything can go.
+    // first thing is held. It starts at the end of its tween that says whether anything can go, and so do the buttons
+    // beside it, which otherwise stood over the can that is offered at once for what a finger held as the editor
+    // opened.
     auto first = std::make_shared<bool>(true);
     availableToDeleteRx.Subscribe(tracker, [partsHandle, topLeft, first](bool available) {
         if (partsHandle && partsHandle->availableTween()) {
@@ -75,10 +77,14 @@ Option<Handle<InteractableObjectBaseInit>> SetupTrashCan(RxVal<bool>& availableT
             }
             manager.resume(available);
         }
-        *first = false;
         if (topLeft) {
-            topLeft->manager().resume(!available);
+            const kit::TweenManager buttons = topLeft->manager();
+            if (*first && available) {
+                buttons.stopAndResetToStart();
+            }
+            buttons.resume(!available);
         }
+        *first = false;
     });
 
     const Handle<Camera> uiCamera = sceneData.uiCamera();

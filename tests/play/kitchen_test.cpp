@@ -383,6 +383,10 @@ class CafeTest : public KitchenTest {
 protected:
     void enterTheCafe() {
         showMap();
+        visitTheCafe();
+    }
+    /// From the map.
+    void visitTheCafe() {
         visit("ClinicGroundFloor");
         for (int pans = 0; pans < 4 && commonArgs().cameraController().transform().position().x < 7; ++pans) {
             player.drag(Vector2(1040, 710), Vector2(240, 710));
@@ -414,6 +418,43 @@ protected:
         return {onTheStand, onTheSign};
     }
 };
+
+// A cup let go with its foot on the pastry case's upper shelf stays on that shelf, also over the cake or the croissant
+// below, whose reach for other food stands out above them up to that shelf: it had fallen to the lower shelf and lay
+// there hidden behind the cake.
+TEST_F(CafeTest, WhatIsLetGoOnThePastryCasesUpperShelfOverTheFoodBelowStaysOnThatShelf) {
+    struct Drop {
+        const char* thing;
+        const char* over;
+    };
+    const auto inTheCafe = [](std::string_view name) -> InteractableObjectBaseInit& {
+        for (const auto* holder : app().scenes().components<InteractableObjectHolder>(Inactive::Include)) {
+            if (holder->sceneObject().name() == name && holder->transform().position().x > 8) {
+                return *holder->interactableObject().init();
+            }
+        }
+        throw std::runtime_error(format("The café has no {}.", name));
+    };
+    showMap();
+    for (const Drop& drop : {Drop{"cup_pink", "cake_slice"}, Drop{"glass", "croissant"}}) {
+        SCOPED_TRACE(drop.thing);
+        visitTheCafe();
+        stepSeconds(1);
+        InteractableObjectBaseInit& thing = inTheCafe(drop.thing);
+        const InteractableObjectBaseInit& below = inTheCafe(drop.over);
+        const InteractableObjectBaseInit& shelf = inTheCafe("PastryShelf1");
+        ASSERT_EQ(&below.IsSnappedToSurface()->GetInit(), &inTheCafe("PastryShelf2"));
+        // Its foot where the things on the upper shelf stand, above the left of the one below.
+        const float footY = inTheCafe("doughnut").position2D().y;
+        const Vector2 foot(below.position2D().x - 0.2f, footY);
+        carry(thing, foot + middleOf(thing) - thing.position2D());
+        ASSERT_TRUE(thing.IsSnappedToSurface());
+        EXPECT_EQ(&thing.IsSnappedToSurface()->GetInit(), &shelf);
+        EXPECT_NEAR(thing.position2D().y, footY, 0.05f);
+        EXPECT_NEAR(thing.position2D().x, foot.x, 0.3f);
+        leave();
+    }
+}
 
 TEST_F(CafeTest, TheDishOfTheDayStandsOnThePastryCaseAndTheSignShowsIt) {
     enterTheCafe();

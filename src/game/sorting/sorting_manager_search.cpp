@@ -7,6 +7,7 @@
 #include "game/floors/floor_manager.h"
 #include "game/objects/layers.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/object_group.h"
 #include "game/sorting/closest_ground.h"
 #include "game/sorting/sorting_manager.h"
@@ -58,6 +59,24 @@ bool isSmallThingOn(const InteractableObjectBaseInit& init, const Collider& surf
     return behavior != SurfaceCutoutsBehavior::ItemsLikeBigFurniture &&
            behavior != SurfaceCutoutsBehavior::ItemsLikeSmallAppliences && surface &&
            &surface->cachedCollider() == &surfaceCollider;
+}
+
+/// Whether the forwarder is only the reach of one of the thing's holders, on a part of its own that shows nothing, as
+/// the taller reach by which food catches other food let go over it.
+bool isOnlyAReachOf(const TriggerForwarder& forwarder, const InteractableObjectBaseInit& init) {
+    if (&forwarder.sceneObject() == &init.sceneObject()) {
+        return false;
+    }
+    return std::ranges::any_of(init.HasProperties<ICustomSnapperHolder>(),
+                               [&](const Handle<ICustomSnapperHolder>& holder) {
+                                   return holder && holder->specificTriggerForwarder().get() == &forwarder;
+                               });
+}
+
+/// Whether the point lies within the box of the thing as it is drawn.
+bool isWithinTheBoxOf(const InteractableObjectBaseInit& init, Vector2 point) {
+    const Bounds box = init.currentSortingData().ToBounds(init.transform());
+    return point.x >= box.min().x && point.x <= box.max().x && point.y >= box.min().y && point.y <= box.max().y;
 }
 
 /// What the open drawer shows is not in the room, and hides nothing that stands behind the drawer.
@@ -357,7 +376,7 @@ private:
         Option<float> lowest;
         // The camera looks straight along z, so its line of sight is one point of the plane.
         for (const Handle<Collider>& collider : collisionWorld().overlapPoint(point, BLOCKER_LAYERS)) {
-            if (hides(*collider, surface)) {
+            if (hides(*collider, surface, point)) {
                 const float below = collider->bounds().min().y - BELOW_BLOCKER;
                 lowest = std::min(below, lowest.GetOrElse(below));
             }
@@ -365,9 +384,14 @@ private:
         return lowest;
     }
 
-    bool hides(const Collider& blocker, const Collider& surface) const {
+    bool hides(const Collider& blocker, const Collider& surface, Vector2 point) const {
         const auto* forwarder = blocker.sceneObject().component<TriggerForwarder>();
         const InteractableObjectBaseInit* owner = forwarder ? forwarder->parentObject().get() : nullptr;
+        // A reach that stands out above a thing, as a slice of cake's on a shelf does up to the shelf over it, hides
+        // only where the thing itself is drawn: what is let go on the shelf above stays there.
+        if (owner && !owner->wasDestroyed() && isOnlyAReachOf(*forwarder, *owner) && !isWithinTheBoxOf(*owner, point)) {
+            return false;
+        }
         // What has been destroyed is gone, though its collider stays in the world until the frame ends: the egg that
         // a duckling hatches from would hide the place where it lay from the duckling's own fall.
         if (!owner || owner->wasDestroyed() || owner == &_init || owner->HasProperty<IHouseStructure>() ||

@@ -18,8 +18,10 @@
 #include "game/camera/panel_in_sight.h"
 #include "game/characters/character.h"
 #include "game/clickables/toggle_clickable.h"
+#include "game/clothing/body_part.h"
 #include "game/delivery/enum_input.h"
 #include "game/delivery/truck.h"
+#include "game/dragging/hand_held_interface.h"
 #include "game/floors/floor_manager.h"
 #include "game/hud/ui_manager.h"
 #include "game/motion/cutouts.h"
@@ -29,12 +31,14 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/patients/patients_init.h"
+#include "game/poses/hand_support.h"
 #include "game/props/wire_element.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/snapping.h"
 #include "game/surfaces/surface.h"
 #include "game/surfaces/surface_interface.h"
+#include "game/triggers/trigger_forwarder.h"
 #include "game/visitors/ambulance.h"
 #include "game/visitors/taxi.h"
 #include "support/game/near.h"
@@ -1606,6 +1610,46 @@ TEST_F(VisitorsTest, TheAmbulancesHooksTakeItsToolsOnlyWhileItsRearDoorIsOpen) {
 // A save made now keeps the ambulance's tools where a child put them, also on the shelf where older saves had them
 // before they hung on their hooks: the defibrillator laid on the shelf and the mask let go on the ward's floor are
 // there after a restart, and the hooks stay empty.
+// A toy let go at the hand of the patient behind the ambulance's shut doors stays out of the car, beside it in reach,
+// as she is out of reach of a finger there: it went into her hand, hidden with her, and the menu of her moods opened.
+// With the doors open she takes it.
+TEST_F(VisitorsTest, APatientBehindTheAmbulancesShutDoorsTakesNothingIntoHerHand) {
+    waitInTheWardsForTheAmbulanceWithZoe();
+    Init& teddy = thing("playroom/teddy%clinic_teddy");
+    const auto handOfZoe = [] {
+        const Handle<SpineCharacter> zoe = thing(ZOE).GetProperty<SpineCharacter>();
+        const auto* hand = zoe->handHeldBodyParts().find(HoldingHandTypeSpine_2::CloserHand_Right);
+        if (!hand) {
+            throw std::runtime_error("Zoe has no right hand.");
+        }
+        const auto& [support, part] = *hand;
+        const Handle<TriggerForwarder>& area = support->additionalTriggerForwarderForNonClothing()
+                                                   ? support->additionalTriggerForwarderForNonClothing()
+                                                   : part->triggerForwarder();
+        return Vector2(area->transform().position());
+    };
+    const auto heldByZoe = [&] {
+        const Option<IHandHeld::SnapData> held = teddy.GetProperty<IHandHeld>()->IsHandHeldSnapped();
+        return held && &held->init() == &thing(ZOE);
+    };
+    foldEmotionsMenu();
+    player.tap("RearDoor/Leaf");
+    stepSeconds(1);
+    ASSERT_TRUE(Handle(thing("Ambulance").sceneObject().find("Car/Front/Door"))->isActiveSelf())
+        << "The doors are shut.";
+    carry(teddy, handOfZoe());
+    EXPECT_FALSE(heldByZoe()) << "Zoe took the teddy behind the shut doors.";
+    EXPECT_TRUE(inReach(teddy)) << "The teddy lies at " << teddy.position2D().x << ", " << teddy.position2D().y;
+    shot("ambulance_shut_with_the_teddy_beside_it");
+
+    player.tap("RearDoor/Leaf");
+    stepSeconds(1);
+    ASSERT_FALSE(Handle(thing("Ambulance").sceneObject().find("Car/Front/Door"))->isActiveSelf())
+        << "The doors are open.";
+    carry(teddy, handOfZoe());
+    EXPECT_TRUE(heldByZoe()) << "The teddy lies at " << teddy.position2D().x << ", " << teddy.position2D().y;
+}
+
 TEST_F(VisitorsTest, TheAmbulancesToolsCarriedOffTheirHooksAreWhereTheyWereLeftAfterARestart) {
     Init& car = waitInTheWardsForTheAmbulanceWithZoe();
     const float bonnet = bonnetOf(car);

@@ -9,6 +9,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/zone_name.h"
 #include "game/poses/character_runtime.h"
+#include "game/snapping/custom_snapper.h"
 #include "game/sorting/sorting_event_handler.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "kit/scheduling/async.h"
@@ -140,6 +141,12 @@ Option<ResolvedInteractions> SpineCharacter::ResolveHandHeldInteractions(const T
     // Only the item's own colliders offer it to a hand. Its trash-can collider is a small box at its foot that a
     // reaching hand soon leaves, which would end the offer while the item is still held right at the hand.
     if (!query.triggerEvaluation.mainObject.hasRole(TriggerForwarderType::HandHeld)) {
+        return None;
+    }
+    // Somebody in a holder that takes no touch for now, as a patient behind the ambulance's shut doors, is as far out
+    // of reach of what is brought to her hands as of a finger: the thing stays out, where it is let go.
+    if (const Handle<InteractableObjectBaseInit> holder = holderObjectOf(init());
+        holder && !holder->wasDestroyed() && holder->shouldBlockInteractions()) {
         return None;
     }
     const Handle<TriggerForwarder> itemCollider = query.triggerEvaluation.mainObject.forwarder;

@@ -56,6 +56,7 @@
 #include "game/surfaces/surface_interface.h"
 #include "kit/buttons/button_with_text.h"
 #include "kit/buttons/ui_button.h"
+#include "kit/transforms/hierarchy.h"
 #include "services/popups/popup_manager.h"
 #include "support/game/play_test.h"
 
@@ -2842,6 +2843,58 @@ TEST_P(HomesWallThingsPlayTest, WhatFallsOntoTheMovingInShelfWhileItFallsToANewF
         EXPECT_EQ(level->GetInit().sceneObject().name(), was.first) << id;
         EXPECT_LT(glm::distance(garment->position2D(), was.second), 0.01f) << id;
     }
+}
+
+// The sofa let go high over the television's stand and the bookcase, with the editor open, lands where it was let go
+// and in sight of all that stands in front of it: the fall met the floor at its back first, and the sofa came down
+// there wholly behind the stand, the bookcase and the plant.
+TEST_P(HomesWallThingsPlayTest, TheSofaLetGoHighOverTheTelevisionsStandLandsInSightWhereItWasLetGo) {
+    showMap();
+    visit("HomeGroundFloor");
+    step(60);
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapNamed("Fold");
+    const auto named = std::ranges::find_if(commonArgs().resolver->initToHolder(), [](const auto& entry) {
+        return entry.first && !entry.first->wasDestroyed() && entry.first->sceneObject().name() == "TelevisionStand";
+    });
+    ASSERT_NE(named, commonArgs().resolver->initToHolder().end());
+    Init& stand = *named->first;
+    bringWellIntoSight(stand);
+    Init& sofa = *spawnedOf("living_room/sofa").begin()->second;
+    const float x = stand.position2D().x + 0.5f;
+    carry(sofa, "sofa", {x, worldAt(0.5f, 0.9f).y});
+    step(60);
+    ASSERT_TRUE(sofa.IsSnappedToSurface());
+    EXPECT_LT(std::abs(sofa.position2D().x - x), 1.f) << sofa.position2D().x;
+    // What is drawn in front of it, as the television on its stand, but nobody, no rug and nothing that lies on it.
+    std::vector<Bounds> before;
+    for (const auto& [other, holder] : commonArgs().resolver->initToHolder()) {
+        const Handle<ISurface> on = other ? other->IsSnappedToSurface() : Handle<ISurface>();
+        if (other && other.get() != &sofa && !other->wasDestroyed() && other->sceneObject().isActiveInHierarchy() &&
+            !other->isCharacter() && !(on && &on->GetInit() == &sofa) &&
+            !kit::IsParentOf(&other->transform(), &sofa.transform()) &&
+            other->backing().surfaceCutoutsBehavior() != SurfaceCutoutsBehavior::ItemsLikeCharacter &&
+            other->backing().surfaceCutoutsBehavior() != SurfaceCutoutsBehavior::ItemsLikeCarpet &&
+            other->transform().position().z < sofa.transform().position().z) {
+            before.push_back(other->currentSortingData().ToBounds(other->transform()));
+        }
+    }
+    const Bounds own = sofa.currentSortingData().ToBounds(sofa.transform());
+    constexpr int STEPS = 20;
+    int shown = 0;
+    for (int column = 0; column < STEPS; ++column) {
+        for (int row = 0; row < STEPS; ++row) {
+            const Vector2 point = XY(own.min()) + XY(own.size()) * (Vector2(column, row) + 0.5f) / float(STEPS);
+            shown += std::ranges::none_of(before, [&](const Bounds& box) {
+                return point.x > box.min().x && point.x < box.max().x && point.y > box.min().y && point.y < box.max().y;
+            });
+        }
+    }
+    EXPECT_GE(static_cast<float>(shown) / (STEPS * STEPS), 0.45f)
+        << "the sofa at " << format("{}", sofa.position2D()) << " shows this much of itself";
+    tapNamed("Exit", 60);
+    leave();
 }
 
 INSTANTIATE_TEST_SUITE_P(Wide, HomesWallThingsPlayTest, ::testing::Values(Vector2Int(1280, 720)),

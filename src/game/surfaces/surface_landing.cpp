@@ -588,12 +588,19 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
     // It is fitted at the size that it has in the finger, and is about to shrink back.
     const auto draggable = objInit.GetProperty<IDraggable>();
     const Vector2 shrinking = fallOffsetOf(objInit) * (draggable ? draggable->currentScalingFactor() - 1.f : Vector2());
-    // A thing let go where one may stand behind another lands where it is seen among all that lies there.
+    // A thing let go where one may stand behind another lands where it is seen among all that lies there. So does a
+    // piece of furniture that the room editor moves: it may stand behind another, but not vanish behind what stands in
+    // front of it, as a sofa let go high over the floor would at the floor's back, where the fall meets the floor
+    // first.
     Option<SightAmongLying> sight;
     const Bounds area = surface.cachedCollider().bounds();
-    if (objInit.backing().surfaceCutoutsBehavior() == Behavior::RegularItem && !isPerson(objInit) &&
+    const Behavior behavior = objInit.backing().surfaceCutoutsBehavior();
+    const CommonArgs commonArgs = objInit.maybeCommonArgs();
+    const bool isFurnitureInTheEditor = isFurniture(behavior) && commonArgs && commonArgs->roomEditorIsOpenRx().value();
+    if ((behavior == Behavior::RegularItem || isFurnitureInTheEditor) && !isPerson(objInit) &&
         area.size().y >= ROW_DEPTH) {
-        const bool isCarried = glm::all(glm::lessThanEqual(footprint.collisionSize2D(), Vector2(CARRIED_SIZE)));
+        const bool isCarried = behavior == Behavior::RegularItem &&
+                               glm::all(glm::lessThanEqual(footprint.collisionSize2D(), Vector2(CARRIED_SIZE)));
         sight.emplace(surface.surfacesToConsiderForCutouts(), objInit, shrinking,
                       MinMaxFloat{area.min().x - CUTOUT_WINDOW_MARGIN, area.max().x + CUTOUT_WINDOW_MARGIN}, isCarried,
                       mindingOnly);

@@ -3103,6 +3103,49 @@ TEST_P(RoomEditorPlayTest, TheOpenPacksMenuLiesWhollyOnTheScreenAndLeavesTheFold
     EXPECT_GT(screenRectOf(catalogue->requireComponent<UiRect>()).xMin(), shownFrom + 0.3f * size.y);
 }
 
+// With the new house's upstairs dining table chosen, its delete button covers none of the food on the table, and a tap
+// on the cake cuts the cake and leaves the table: the button sat over the cake, and that tap threw the table away with
+// all that was on it.
+TEST_P(RoomEditorPlayTest, TheDeleteButtonOfAChosenTableCoversNoneOfTheFoodOnIt) {
+    showMap();
+    visit("NewHouseUpstairs");
+    step(60);
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapNamed("Fold", 60);
+    const Handle<Init> table = spawned("kitchen/dining_table", "moving_table_left");
+    ASSERT_TRUE(table);
+    const Option<Vector2> tableAt = reachOf(table->sceneObject());
+    ASSERT_TRUE(tableAt);
+    player.tap(*tableAt);
+    step(60);
+    const RoomEditorSelectedItemButtons* buttons =
+        engine::app().scenes().components<RoomEditorSelectedItemButtons>().front();
+    const engine::SceneObject* remove = buttons->sceneObject().find("Canvas/Buttons/Delete");
+    ASSERT_TRUE(remove && remove->isActiveInHierarchy()) << "the table is chosen";
+    const Rect button = screenRectOf(remove->requireComponent<UiRect>());
+    for (const auto& [address, id] :
+         {std::pair("food/pizza", "moving_pizza"), std::pair("food/cake", "moving_cake"),
+          std::pair("food/ice_cream", "moving_ice_cream"), std::pair("food/chocolate", "moving_chocolate")}) {
+        const Handle<Init> food = spawned(address, id);
+        ASSERT_TRUE(food) << id;
+        const Bounds bounds = food->currentSortingData().ToBounds(food->transform());
+        const Rect shown = Rect::fromMinMax(screen(XY(bounds.min())), screen(XY(bounds.max())));
+        EXPECT_FALSE(shown.overlaps(button)) << id << " at " << shown.ToString() << " under " << button.ToString();
+    }
+    const Handle<Init> cake = spawned("food/cake", "moving_cake");
+    const Option<Vector2> cakeAt = reachOf(cake->sceneObject());
+    ASSERT_TRUE(cakeAt);
+    player.tap(*cakeAt);
+    step(60);
+    EXPECT_TRUE(table && !table->wasDestroyed()) << "the table is still there";
+    // The tap went to the cake, which a tap cuts into slices.
+    EXPECT_TRUE(!cake || cake->wasDestroyed()) << "the cake is whole";
+    EXPECT_FALSE(spawnedOf("food/cake_slice").empty());
+    tapNamed("Exit", 60);
+    leave();
+}
+
 class CatalogueBedsPlayTest : public RoomEditorPlayTest {
 protected:
     /// The surface that it lies on, named as a part of a spawned thing is ("id/Cover"); "nothing" when it lies on none.

@@ -30,6 +30,7 @@
 #include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/visit.h"
 #include "game/sorting/sorting_manager.h"
 #include "game/transporter/transport_vehicle.h"
 #include "game/triggers/trigger_forwarder.h"
@@ -57,6 +58,23 @@ bool CanBeThrownIntoTrashCan(const DeletionFacts& facts) {
     // A door or a light switch of the settings, which no page places, stays.
     return !facts.placements ||
            std::ranges::any_of(*facts.placements, [](const RoomEditorAssetPlacement& p) { return !p.hiddenMenu; });
+}
+
+/// The highest top of what lies on the object or is held by it, and of what lies on that, in the world; none when it
+/// holds nothing that is shown.
+Option<float> TopOfWhatItHolds(InteractableObjectBaseInit& object) {
+    Option<float> top;
+    RunActionOnThisAndAllSnappedObjectsRecursive(object, [&](InteractableObjectBaseInit& held) {
+        if (&held != &object && held.getTransform() && held.sceneObject().isActiveInHierarchy()) {
+            const SortingData& sorting = held.currentSortingData();
+            const float y = held.getTransform().position2D().y +
+                            (sorting.localVisualBoundsCenterOffset().y + sorting.visualBoundsSize().y / 2) *
+                                held.transform().lossyScale().y;
+            top = Some(top ? std::max(*top, y) : y);
+        }
+        return VisitResult::Continue;
+    });
+    return top;
 }
 
 float TargetY(float objectY, float cameraY, float canvasHeight, float rows, bool reversePlacement, float topBarHeight) {
@@ -310,7 +328,11 @@ void RoomEditorSelectedItemButtons::Place(const Args& args, Selected& selected) 
         return;
     }
     InteractableObjectBaseInit& object = *selected.object;
-    const float y0 = object.getTransform().position2D().y + LocalY(args, selected, dragged);
+    // Above it, and above what lies on it, which a finger takes by itself: a tap meant for the cake on a table would
+    // otherwise throw the table away, and the cake with it.
+    const float own = object.getTransform().position2D().y + LocalY(args, selected, dragged);
+    const Option<float> held = selected.reversePlacement ? None : TopOfWhatItHolds(object);
+    const float y0 = held ? std::max(own, *held) : own;
     const float rows = !dragged && selected.isColorable ? _heightButtons + _heightColorBar : _heightButtons;
     const float target = TargetY(y0, cameraY, canvasHeight, rows, selected.reversePlacement, _topBarHeight);
     // The group follows its thing, but all of it stays where a finger reaches it, clear of the editor's buttons and

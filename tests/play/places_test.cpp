@@ -149,19 +149,7 @@ protected:
                 before.push_back(other->currentSortingData().ToBounds(other->transform()));
             }
         }
-        const Bounds own = object.currentSortingData().ToBounds(object.transform());
-        constexpr int STEPS = 20;
-        int shown = 0;
-        for (int column = 0; column < STEPS; ++column) {
-            for (int row = 0; row < STEPS; ++row) {
-                const Vector2 point = XY(own.min()) + XY(own.size()) * (Vector2(column, row) + 0.5f) / float(STEPS);
-                shown += std::ranges::none_of(before, [&](const Bounds& box) {
-                    return point.x > box.min().x && point.x < box.max().x && point.y > box.min().y &&
-                           point.y < box.max().y;
-                });
-            }
-        }
-        return static_cast<float>(shown) / (STEPS * STEPS);
+        return shownOf(object.currentSortingData().ToBounds(object.transform()), before);
     }
 };
 

@@ -2880,18 +2880,7 @@ TEST_P(HomesWallThingsPlayTest, TheSofaLetGoHighOverTheTelevisionsStandLandsInSi
             before.push_back(other->currentSortingData().ToBounds(other->transform()));
         }
     }
-    const Bounds own = sofa.currentSortingData().ToBounds(sofa.transform());
-    constexpr int STEPS = 20;
-    int shown = 0;
-    for (int column = 0; column < STEPS; ++column) {
-        for (int row = 0; row < STEPS; ++row) {
-            const Vector2 point = XY(own.min()) + XY(own.size()) * (Vector2(column, row) + 0.5f) / float(STEPS);
-            shown += std::ranges::none_of(before, [&](const Bounds& box) {
-                return point.x > box.min().x && point.x < box.max().x && point.y > box.min().y && point.y < box.max().y;
-            });
-        }
-    }
-    EXPECT_GE(static_cast<float>(shown) / (STEPS * STEPS), 0.45f)
+    EXPECT_GE(shownOf(sofa.currentSortingData().ToBounds(sofa.transform()), before), 0.45f)
         << "the sofa at " << format("{}", sofa.position2D()) << " shows this much of itself";
     tapNamed("Exit", 60);
     leave();

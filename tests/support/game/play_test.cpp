@@ -133,6 +133,21 @@ float PlayTest::shownOf(const Bounds& behind, const Bounds& before, Option<float
     return static_cast<float>(shown) / (STEPS * STEPS);
 }
 
+float PlayTest::shownOf(const Bounds& behind, std::span<const Bounds> before) {
+    constexpr int STEPS = 20;
+    int shown = 0;
+    for (int column = 0; column < STEPS; ++column) {
+        for (int row = 0; row < STEPS; ++row) {
+            const Vector2 point =
+                XY(behind.min()) + XY(behind.size()) * (Vector2(column, row) + 0.5f) / static_cast<float>(STEPS);
+            shown += std::ranges::none_of(before, [&](const Bounds& box) {
+                return point.x > box.min().x && point.x < box.max().x && point.y > box.min().y && point.y < box.max().y;
+            });
+        }
+    }
+    return static_cast<float>(shown) / (STEPS * STEPS);
+}
+
 Vector2 PlayTest::pickUpAndCarry(game::InteractableObjectBaseInit& thing, Vector2 to) {
     Vector2 finger = middleOf(thing);
     player.down(0, screen(finger));

@@ -4,6 +4,8 @@
 #include "drive/player.h"
 #include "support/engine/app_test.h"
 
+#include <span>
+
 namespace dv::game {
 class GameControllerInit;
 class InteractableObjectBaseInit;
@@ -51,6 +53,8 @@ protected:
     /// How much of the box `behind` the box `before` leaves in sight, as a share of its area, or of the strip of it
     /// from its bottom up to `upTo` when that is given.
     static float shownOf(const Bounds& behind, const Bounds& before, Option<float> upTo = None);
+    /// How much of the box `behind` all the boxes `before` together leave in sight, as a share of its area.
+    static float shownOf(const Bounds& behind, std::span<const Bounds> before);
     /// Picks a thing up and carries it in small steps until its middle is at `to`. Gives where the finger is then; it
     /// is still down.
     Vector2 pickUpAndCarry(game::InteractableObjectBaseInit& thing, Vector2 to);

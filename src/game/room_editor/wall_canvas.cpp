@@ -169,10 +169,10 @@ std::pair<float, float> heightsThatMeet(const Handle<RoomEditorWallSide>& side, 
                              : std::pair(side->smallerSideHeight_right(), ANY);
 }
 
-/// The walls of the floor that is shown that have an edit panel, with it, in the floor's order.
-std::vector<std::pair<Handle<RoomEditorWall>, Handle<RoomEditorWallCanvas>>>
-panelsOfTheFloor(const PostLoadInitCommonArgs& commonArgs) {
-    std::vector<std::pair<Handle<RoomEditorWall>, Handle<RoomEditorWallCanvas>>> panels;
+/// Hands each wall of the floor that is shown that has an edit panel, with it, in the floor's order, to `take` until it
+/// gives false.
+template <class Take>
+void forEachPanelOfTheFloor(const PostLoadInitCommonArgs& commonArgs, const Take& take) {
     const Handle<RoomEditorWholeFloor> floor = commonArgs.currentWholeFloorRx().value();
     for (const SnappedState& state : floor ? floor->currentlySnapped().value() : SnappedList()) {
         const Handle<InteractableObjectBaseInit>& object = state.holderData.snapperObject;
@@ -181,11 +181,34 @@ panelsOfTheFloor(const PostLoadInitCommonArgs& commonArgs) {
         }
         if (const auto wall = object->GetProperty<RoomEditorWall>()) {
             if (const Option<Handle<RoomEditorWallCanvas>> canvas = wall->uiFuture().value(); canvas && *canvas) {
-                panels.emplace_back(wall, *canvas);
+                if (!take(wall, *canvas)) {
+                    return;
+                }
             }
         }
     }
+}
+
+/// The walls of the floor that is shown that have an edit panel, with it, in the floor's order.
+std::vector<std::pair<Handle<RoomEditorWall>, Handle<RoomEditorWallCanvas>>>
+panelsOfTheFloor(const PostLoadInitCommonArgs& commonArgs) {
+    std::vector<std::pair<Handle<RoomEditorWall>, Handle<RoomEditorWallCanvas>>> panels;
+    forEachPanelOfTheFloor(commonArgs, [&panels](const auto& wall, const auto& canvas) {
+        panels.emplace_back(wall, canvas);
+        return true;
+    });
     return panels;
+}
+
+/// The first panel of the floor that is shown, or none. Every panel asks it each frame, to learn whether it is the one
+/// that lays them all out: the floor's whole list would cost each frame as much again for each panel.
+Handle<RoomEditorWallCanvas> firstPanelOfTheFloor(const PostLoadInitCommonArgs& commonArgs) {
+    Handle<RoomEditorWallCanvas> first;
+    forEachPanelOfTheFloor(commonArgs, [&first](const auto& /*wall*/, const auto& canvas) {
+        first = canvas;
+        return false;
+    });
+    return first;
 }
 
 /// What the HUD and the open editor show on the screen now, in pixels from the bottom left.
@@ -639,8 +662,7 @@ void RoomEditorWallCanvas::bindEditing(const PostLoadInitCommonArgs& commonArgs,
                 if (!self || !args) {
                     return;
                 }
-                const auto panels = panelsOfTheFloor(*args);
-                if (!panels.empty() && panels.front().second == self) {
+                if (firstPanelOfTheFloor(*args) == self) {
                     PlaceFloorsPanels(*args);
                 }
             });

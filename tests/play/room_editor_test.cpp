@@ -62,7 +62,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <set>
 
 namespace dv::game {
@@ -3303,16 +3305,54 @@ TEST_P(RoomEditorPlayTest, EveryWallsPanelShowsWhollyOnTheScreenClearOfTheButton
         const float leftEnd = borders.leftBorder->position().x + viewWidth / 2;
         const float rightEnd = borders.rightBorder->position().x - viewWidth / 2;
         const float top = size.y - 10;
-        for (int pan = 0; pan < 40 && cameraX() > leftEnd + 1e-3f; ++pan) {
-            player.drag(Vector2(0.4f * size.x, top), Vector2(0.6f * size.x, top));
-            step(30);
-        }
         const std::vector<Handle<RoomEditorWall>> walls = wallsOfTheFloor();
         ASSERT_FALSE(walls.empty()) << floor;
+        const auto anyPanelShows = [&walls] {
+            return std::ranges::any_of(walls, [](const Handle<RoomEditorWall>& wall) {
+                const auto canvas = wall->uiFuture().value();
+                return canvas && *canvas && (*canvas)->sceneObject().isActiveInHierarchy();
+            });
+        };
+        // While walls are edited the view reaches far past the walls, where no panel shows. There two pans' way goes
+        // in one drag, which brings the view to the same places as two would, and the view stands still as the finger
+        // lifts: only where it shows panels does it wait for them.
+        constexpr int PANS_AT_ONCE = 2;
+        const float leftPanWay = 0.2f * viewWidth;
+        for (int pan = 0; pan < 40 && cameraX() > leftEnd + 1e-3f;) {
+            if (pan + PANS_AT_ONCE <= 40 && cameraX() - PANS_AT_ONCE * leftPanWay > leftEnd + leftPanWay) {
+                player.drag(Vector2(0.3f * size.x, top), Vector2(0.7f * size.x, top));
+                pan += PANS_AT_ONCE;
+            } else {
+                player.drag(Vector2(0.4f * size.x, top), Vector2(0.6f * size.x, top));
+                ++pan;
+            }
+        }
+        step(30);
+        float wallsFrom = std::numeric_limits<float>::max();
+        for (const Handle<RoomEditorWall>& wall : walls) {
+            wallsFrom = std::min(wallsFrom, wall->leftSideTopTr().position().x);
+        }
+        const float rightPanWay = 0.15f * viewWidth;
         std::set<const RoomEditorWall*> shown;
         bool atTheRightEnd = false;
         float before = cameraX();
+        bool waited = true;
         for (int pan = 0; pan < 80 && !atTheRightEnd; ++pan) {
+            // Two pans on, the view would still end a view's width short of the first wall.
+            const bool farFromTheWalls = pan + PANS_AT_ONCE <= 80 && cameraX() < rightEnd - 1e-3f &&
+                                         cameraX() + viewWidth / 2 + PANS_AT_ONCE * rightPanWay < wallsFrom - viewWidth;
+            if (farFromTheWalls) {
+                ASSERT_FALSE(anyPanelShows()) << floor << " at " << cameraX();
+                before = cameraX();
+                player.drag(Vector2(0.65f * size.x, top), Vector2(0.35f * size.x, top));
+                pan += PANS_AT_ONCE - 1;
+                waited = false;
+                continue;
+            }
+            if (!waited) {
+                step(30);
+                waited = true;
+            }
             atTheRightEnd = cameraX() >= rightEnd - 1e-3f || (pan > 0 && std::abs(cameraX() - before) < 1e-4f);
             before = cameraX();
             const auto parts = inTheWay();

@@ -1,5 +1,6 @@
 #include "core/async/task_scope.h"
 
+#include "core/async/scope_hold.h"
 #include "core/async/task_promise.h"
 
 namespace dv {
@@ -29,6 +30,7 @@ TaskScope* TaskScope::exchangeCurrent(TaskScope* scope) {
 
 void TaskScope::close() {
     _closed = true;
+    ScopeHold::closed(*this);
     const Entered entered(this);
     while (_newest) {
         _newest->evict();

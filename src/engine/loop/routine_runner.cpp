@@ -1,7 +1,11 @@
 #include "engine/loop/routine_runner.h"
 
 #include "core/async/task_state.h"
+#include "engine/loop/application.h"
 #include "engine/loop/clocks.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
 
 #include <vector>
 
@@ -12,6 +16,7 @@ RoutineId RoutineRunner::start(Component& owner, Routine routine) {
     Entry& entry = _entries[id];
     entry.owner = &owner;
     entry.routine = std::move(routine);
+    entry.startedIn = ScopeHold::current();
     step(id, entry);
     return id;
 }
@@ -46,11 +51,17 @@ void RoutineRunner::run(Phase phase) {
     }
     const Clocks& time = clocks();
     std::vector<RoutineId> due;
+    std::vector<RoutineId> abandoned;
     for (const auto& [id, entry] : _entries) {
-        if (entry.phase == phase && time.frame() >= entry.earliestFrame &&
-            time.hasReached(Clock::Game, entry.earliestGameTime)) {
+        if (entry.startedIn.isAbandoned()) {
+            abandoned.push_back(id);
+        } else if (entry.phase == phase && time.frame() >= entry.earliestFrame &&
+                   time.hasReached(Clock::Game, entry.earliestGameTime) && !isHeld(entry)) {
             due.push_back(id);
         }
+    }
+    for (const RoutineId id : abandoned) {
+        stop(id);
     }
     for (const RoutineId id : due) {
         if (const auto found = _entries.find(id); found != _entries.end()) {
@@ -59,11 +70,29 @@ void RoutineRunner::run(Phase phase) {
     }
 }
 
+ScopeHold RoutineRunner::scopeOfSteps(const Entry& entry) {
+    const Scene* scene = entry.owner->sceneObject().scene();
+    // What outlives scenes runs routines for whoever started them, as a scheduler does.
+    if (scene == &app().scenes().persistent()) {
+        return entry.startedIn;
+    }
+    const TaskScope* own = entry.owner->Component::taskScope();
+    return own ? ScopeHold::of(*own) : ScopeHold();
+}
+
+bool RoutineRunner::isHeld(const Entry& entry) {
+    if (entry.startedIn.isHeld()) {
+        return true;
+    }
+    const TaskScope* own = entry.owner->Component::taskScope();
+    return own && ScopeHold::of(*own).isHeld();
+}
+
 void RoutineRunner::step(RoutineId id, Entry& entry) {
     bool goesOn = false;
     entry.stepping = true;
     try {
-        goesOn = entry.owner->Component::taskScope()->run([&] { return entry.routine.advance(); });
+        goesOn = scopeOfSteps(entry).run([&] { return entry.routine.advance(); });
     } catch (...) {
         logFailure(std::current_exception());
     }

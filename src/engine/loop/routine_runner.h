@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/scope_hold.h"
 #include "engine/loop/phase.h"
 #include "engine/loop/routine.h"
 #include "engine/scene/component.h"
@@ -8,7 +9,9 @@
 
 namespace dv::engine {
 
-/// Steps the routines that components have started, oldest first. Game code uses `Component::startRoutine`.
+/// Steps the routines that components have started, oldest first. Game code uses `Component::startRoutine`. A routine
+/// waits while the scope of its component, or the scope that started it, is held (see `ScopeHold`), and a routine of a
+/// component that outlives scenes steps inside the scope that started it.
 class RoutineRunner {
 public:
     RoutineId start(Component& owner, Routine routine);
@@ -20,6 +23,7 @@ private:
     struct Entry {
         Component* owner = nullptr;
         Routine routine;
+        ScopeHold startedIn;
         Phase phase = Phase::Update;
         int earliestFrame = 0;
         double earliestGameTime = 0;
@@ -29,6 +33,8 @@ private:
     };
 
     void step(RoutineId id, Entry& entry);
+    static bool isHeld(const Entry& entry);
+    static ScopeHold scopeOfSteps(const Entry& entry);
     static void scheduleNextStep(Entry& entry);
 
     std::map<RoutineId, Entry> _entries;

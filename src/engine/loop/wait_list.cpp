@@ -6,7 +6,7 @@ Task<> WaitList::add(Phase phase, Goal goal, const CancellationToken& token) {
     const TaskSource<> source;
     source.cancelOn(token);
     if (!source.isDone()) {
-        _waits[static_cast<std::size_t>(phase)].push_back({std::move(goal), source});
+        _waits[static_cast<std::size_t>(phase)].push_back({std::move(goal), source, ScopeHold::current()});
     }
     return source.task();
 }
@@ -22,6 +22,13 @@ void WaitList::run(Phase phase, const Clocks& clocks) {
 bool WaitList::tryToEnd(const Wait& wait, const Clocks& clocks) {
     if (wait.source.isDone() || wait.source.isAbandoned()) {
         return true;
+    }
+    if (wait.hold.isAbandoned()) {
+        wait.source.cancel();
+        return true;
+    }
+    if (wait.hold.isHeld()) {
+        return false;
     }
     const Goal& goal = wait.goal;
     if (clocks.frame() < goal.frame || !clocks.hasReached(goal.clock, goal.moment)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/scope_hold.h"
 #include "core/async/task.h"
 #include "engine/loop/clocks.h"
 #include "engine/loop/phase.h"
@@ -10,7 +11,8 @@
 
 namespace dv::engine {
 
-/// The waits that are under way, by the phase that checks them. Game code uses waits.h.
+/// The waits that are under way, by the phase that checks them. Game code uses waits.h. A wait belongs to the scope
+/// that was current when it began, and does not end while that scope is held (see `ScopeHold`).
 class WaitList {
 public:
     /// A wait ends when all that it names holds.
@@ -30,6 +32,7 @@ private:
     struct Wait {
         Goal goal;
         TaskSource<> source;
+        ScopeHold hold;
     };
 
     static bool tryToEnd(const Wait& wait, const Clocks& clocks);

@@ -7,7 +7,7 @@
 namespace dv::engine {
 namespace {
 
-/// Moves every playing tween once a frame, oldest first.
+/// Moves every playing tween once a frame, oldest first, except those made in a scope that is held.
 class TweenService {
 public:
     ~TweenService() {
@@ -27,8 +27,12 @@ private:
             if (run->isPart()) {
                 continue;
             }
-            if (run->isPlaying()) {
-                run->advance(seconds);
+            if (run->madeIn.isAbandoned()) {
+                run->release();
+                continue;
+            }
+            if (run->isPlaying() && !run->madeIn.isHeld()) {
+                run->madeIn.run([&] { run->advance(seconds); });
             }
             if (run->isAlive()) {
                 _survivors.push_back(run);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/scope_hold.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tweens.h"
 
@@ -19,6 +20,8 @@ public:
     std::vector<AnyHandle> links;
     std::function<void()> onComplete;
     std::function<void()> onRewind;
+    /// Of the scope that made it: the clock does not move it while that is held.
+    ScopeHold madeIn = ScopeHold::current();
 
     bool isAlive() const;
     bool isComplete() const { return _isComplete; }

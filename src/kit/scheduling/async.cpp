@@ -160,11 +160,14 @@ std::pair<Observable<Unit>, IRoutine> EveryXObservable(const ITracker& tracker,
 }
 
 void OnUpdateTracked(Condition action, const ITracker& tracker) {
-    onUpdate().Subscribe(tracker, [action = std::move(action)](Unit, const Subscription& own) {
-        if (!action()) {
-            own.Unsubscribe();
-        }
-    });
+    onUpdate().Subscribe(tracker,
+                         [action = std::move(action), hold = ScopeHold::current()](Unit, const Subscription& own) {
+                             if (hold.isAbandoned()) {
+                                 own.Unsubscribe();
+                             } else if (!hold.isHeld() && !hold.run(action)) {
+                                 own.Unsubscribe();
+                             }
+                         });
 }
 
 IRoutine StartRoutine(Routine steps, Handle<Component> customBehaviour) {

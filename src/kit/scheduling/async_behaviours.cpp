@@ -6,7 +6,7 @@
 namespace dv::kit {
 
 Disposable ASyncHelperBehaviour::enqueue(int frame, std::function<void()> action) {
-    _actionsForNextFrame.push_back({++_lastId, frame, std::move(action)});
+    _actionsForNextFrame.push_back({++_lastId, frame, std::move(action), ScopeHold::current()});
     return Disposable([self = Handle(this), id = _lastId] {
         if (self) {
             self->cancel(id);
@@ -30,12 +30,17 @@ void ASyncHelperBehaviour::runDueActions() {
 
     // By index, because an action may add entries, which count for this pass too.
     for (std::size_t index = 0; index < entries.size();) {
-        if (frame < entries[index].frame || !entries[index].action) {
+        if (frame < entries[index].frame || !entries[index].action || entries[index].hold.isHeld()) {
+            // What its closed scope still held will never run.
+            if (entries[index].hold.isAbandoned()) {
+                const std::function<void()> dropped = std::exchange(entries[index].action, nullptr);
+            }
             ++index;
             continue;
         }
         try {
-            std::exchange(entries[index].action, nullptr)();
+            const ScopeHold hold = entries[index].hold;
+            hold.run(std::exchange(entries[index].action, nullptr));
         } catch (...) {
             Log::Exception(std::current_exception());
         }
@@ -74,6 +79,9 @@ void ASyncFixedUpdateHelperBehaviour::cancel() {
 
 void ASyncFixedUpdateHelperBehaviour::onFixedStep() {
     if (!_act) {
+        return;
+    }
+    if (const TaskScope* scope = taskScope(); scope && ScopeHold::of(*scope).isHeld()) {
         return;
     }
     _timeLeft -= clocks().fixedDeltaTime();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/scope_hold.h"
 #include "core/reactive/rx_ref.h"
 #include "core/reactive/subject.h"
 #include "engine/scene/component.h"
@@ -15,7 +16,8 @@ public:
     Observable<Unit> quitting() const { return _onQuit; }
     RxVal<bool> hasFocus() const { return _hasFocus; }
 
-    /// Runs `action` in the update of the first frame whose number is at least `frame`, unless it is disposed first.
+    /// Runs `action` in the update of the first frame whose number is at least `frame`, unless it is disposed first. It
+    /// waits while the scope that was current here is held, and is dropped if that closes meanwhile.
     Disposable enqueue(int frame, std::function<void()> action);
 
 private:
@@ -24,6 +26,7 @@ private:
         int frame;
         /// Empty once it has run or was cancelled.
         std::function<void()> action;
+        ScopeHold hold;
     };
 
     void onUpdate() override;
@@ -45,7 +48,8 @@ private:
     bool _runningActions = false;
 };
 
-/// Counts one delay down in fixed steps, runs its action and removes itself.
+/// Counts one delay down in fixed steps, runs its action and removes itself. The count stops while its scene's scope is
+/// held.
 class ASyncFixedUpdateHelperBehaviour final : public Component {
 public:
     void Init(float timeLeft, std::function<void()> act);

@@ -1,4 +1,8 @@
+#include "core/async/scope_hold.h"
+#include "core/async/task_scope.h"
+#include "core/collections/sequences.h"
 #include "engine/loop/routine.h"
+#include "engine/tween/tweens.h"
 #include "support/engine/app_test.h"
 
 namespace dv::engine {
@@ -121,6 +125,65 @@ TEST_F(WaitsTest, ARoutineEndsWithItsObjectsActivityEvenFromInsideAStep) {
     }));
     step(3);
     EXPECT_EQ(steps, 4);
+}
+
+// A scene that is being left holds what it planned: its waits, routines and tweens go on only once it is let go, and
+// those that it still holds when it closes never do.
+TEST_F(WaitsTest, WhatAHeldScopePlannedWaitsAndWhatAClosedOneHeldNeverGoesOn) {
+    auto& stepper = spawn<Stepper>();
+    int steps = 0;
+    float tweened = 0;
+    bool tweenEnded = false;
+    const auto plan = [&](TaskScope& scope) {
+        return scope.run([&] {
+            stepper.startRoutine(stepper.forEver([&] { ++steps; }));
+            tweenValue<float>([&] { return tweened; }, [&](float value) { tweened = value; }, 1, 0.2F).onComplete([&] {
+                tweenEnded = true;
+            });
+            return std::vector<Task<>>{nextFrame(), delayFrames(3), delay(0.5F), waitUntil([] { return false; })};
+        });
+    };
+    const auto statuses = [](const std::vector<Task<>>& waits) {
+        return ToVector(waits, [](const Task<>& wait) { return wait.status(); });
+    };
+    const auto running = std::vector(4, TaskStatus::Running);
+
+    TaskScope scope;
+    std::vector<Task<>> waits = plan(scope);
+    ScopeHold::set(scope, true);
+    step(60);
+    EXPECT_EQ(statuses(waits), running);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(tweened, 0);
+    ScopeHold::set(scope, false);
+    step(30);
+    EXPECT_THAT(statuses(waits),
+                ElementsAre(TaskStatus::Succeeded, TaskStatus::Succeeded, TaskStatus::Succeeded, TaskStatus::Running));
+    EXPECT_EQ(steps, 31);
+    EXPECT_TRUE(tweenEnded);
+    stepper.stopAllRoutines();
+
+    steps = 0;
+    tweened = 0;
+    tweenEnded = false;
+    auto closing = std::make_unique<TaskScope>();
+    waits = plan(*closing);
+    ScopeHold::set(*closing, true);
+    step();
+    closing->close();
+    step(60);
+    EXPECT_EQ(statuses(waits), std::vector(4, TaskStatus::Cancelled));
+    EXPECT_EQ(steps, 1);
+    EXPECT_FALSE(tweenEnded);
+    EXPECT_EQ(tweened, 0);
+
+    // Another scope in the place of a closed one starts afresh.
+    closing.reset();
+    TaskScope next;
+    EXPECT_FALSE(ScopeHold::of(next).isHeld());
+    const Task<> later = next.run([] { return nextFrame(); });
+    step();
+    EXPECT_EQ(later.status(), TaskStatus::Succeeded);
 }
 
 } // namespace

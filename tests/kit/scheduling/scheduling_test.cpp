@@ -1,3 +1,5 @@
+#include "core/async/scope_hold.h"
+#include "core/async/task_scope.h"
 #include "core/reactive/subject.h"
 #include "kit/scheduling/routine_steps.h"
 #include "kit/scheduling/scene_object_tracker.h"
@@ -92,6 +94,41 @@ TEST_F(Scheduling, GameTimeDelaysStandStillWhileRealTimeGoesOn) {
     step(40);
     EXPECT_EQ(take(), "delay tracked future fixed ");
     EXPECT_EQ(tracker.trackedCount(), 0);
+}
+
+// What a scope plans through the helper waits while that scope is held, and never runs if it closes meanwhile.
+TEST_F(Scheduling, WhatAHeldScopePlannedRunsOnceItIsLetGoAndNeverOnceItHasClosed) {
+    int repeats = 0;
+    const auto plan = [&](TaskScope& scope, const std::string& suffix, const ITracker& planned) {
+        repeats = 0;
+        scope.run([&] {
+            planned.Track(ASync::NextFrame(note("frame" + suffix)));
+            ASync::WithDelay(0.5F, note("delay" + suffix));
+            ASync::WithDelayTracked(0.5F, note("tracked" + suffix), planned);
+            planned.Track(ASync::EveryXSeconds(0.2F, [&repeats] { return ++repeats, true; }));
+        });
+    };
+    TaskScope scope;
+    plan(scope, "", tracker);
+    ScopeHold::set(scope, true);
+    step(60);
+    EXPECT_EQ(take(), "");
+    EXPECT_EQ(repeats, 1);
+    ScopeHold::set(scope, false);
+    step(2);
+    EXPECT_EQ(take(), "frame tracked delay ");
+    EXPECT_EQ(repeats, 2);
+    tracker.Dispose();
+
+    DisposableTracker later;
+    auto closing = std::make_unique<TaskScope>();
+    plan(*closing, " after", later);
+    ScopeHold::set(*closing, true);
+    closing->close();
+    step(60);
+    EXPECT_EQ(take(), "");
+    EXPECT_EQ(repeats, 1);
+    later.Dispose();
 }
 
 TEST_F(Scheduling, DelaysOfZeroRunAtOnceExceptOnTheEnginesOwnWait) {

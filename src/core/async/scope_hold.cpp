@@ -1,0 +1,50 @@
+#include "core/async/scope_hold.h"
+
+#include "core/async/task_scope.h"
+
+namespace dv {
+
+std::unordered_map<const TaskScope*, std::shared_ptr<ScopeHold::State>>& ScopeHold::states() {
+    static std::unordered_map<const TaskScope*, std::shared_ptr<State>> byScope;
+    return byScope;
+}
+
+ScopeHold ScopeHold::current() {
+    const TaskScope* scope = TaskScope::current();
+    return scope ? of(*scope) : ScopeHold();
+}
+
+ScopeHold ScopeHold::of(const TaskScope& scope) {
+    return ScopeHold(stateOf(scope));
+}
+
+void ScopeHold::set(const TaskScope& scope, bool held) {
+    stateOf(scope)->held = held;
+}
+
+bool ScopeHold::isHeld() const {
+    return _state && _state->held;
+}
+
+bool ScopeHold::isAbandoned() const {
+    return _state && _state->held && _state->closed;
+}
+
+std::shared_ptr<ScopeHold::State> ScopeHold::stateOf(const TaskScope& scope) {
+    std::shared_ptr<State>& state = states()[&scope];
+    if (!state) {
+        state = std::make_shared<State>();
+        state->scope = const_cast<TaskScope*>(&scope);
+    }
+    return state;
+}
+
+void ScopeHold::closed(const TaskScope& scope) {
+    if (const auto found = states().find(&scope); found != states().end()) {
+        found->second->closed = true;
+        found->second->scope = nullptr;
+        states().erase(found);
+    }
+}
+
+} // namespace dv

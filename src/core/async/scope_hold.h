@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/async/task_scope.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace dv {
+
+class TaskScope;
+
+/// Whether the work of one task scope may go on. The waits, queued calls, routines and tweens that a scope's tasks and
+/// callbacks plan carry it, and while the scope is held they do not go on: a scene that is being left for good holds
+/// its timers, so that nothing that it planned before runs while it is taken apart. They may outlive their scope, and
+/// what is still held when it closes never runs. Per-frame updates and subscriptions are not held.
+///
+/// What they run, they run inside the scope that planned them while it is open, so that what that plans in turn is
+/// held with it.
+///
+///     ScopeHold::set(scene.tasks(), true);
+class ScopeHold {
+public:
+    /// Never held.
+    ScopeHold() = default;
+    /// That of the current scope; never held when there is none.
+    static ScopeHold current();
+    static ScopeHold of(const TaskScope& scope);
+    /// Holds what waits on a clock or for a frame, or lets it go on. What is running now goes on up to its next wait.
+    static void set(const TaskScope& scope, bool held);
+
+    bool isHeld() const;
+
+    /// Calls `call` with the scope current, or as it is once the scope has closed or when there was none.
+    template <class Call>
+    decltype(auto) run(Call&& call) const {
+        if (TaskScope* scope = _state ? _state->scope : nullptr) {
+            return scope->run(std::forward<Call>(call));
+        }
+        return std::forward<Call>(call)();
+    }
+    /// Held when its scope closed: what it holds will never go on, and may be dropped.
+    bool isAbandoned() const;
+
+private:
+    friend class TaskScope;
+
+    struct State {
+        bool held = false;
+        bool closed = false;
+        /// Until it closes.
+        TaskScope* scope = nullptr;
+    };
+
+    explicit ScopeHold(std::shared_ptr<const State> state) : _state(std::move(state)) {}
+    static std::shared_ptr<State> stateOf(const TaskScope& scope);
+    /// Of the scopes that planned something. Scopes live on the main thread, as does everything here.
+    static std::unordered_map<const TaskScope*, std::shared_ptr<State>>& states();
+    /// The state of a scope outlives it, so that what carries it knows; a later scope in its place starts afresh.
+    static void closed(const TaskScope& scope);
+
+    std::shared_ptr<const State> _state;
+};
+
+} // namespace dv

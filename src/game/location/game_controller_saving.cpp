@@ -1,7 +1,9 @@
+#include "core/async/scope_hold.h"
 #include "core/collections/sequences.h"
 #include "core/types/enum_names.h"
 #include "engine/loop/application.h"
 #include "engine/loop/clocks.h"
+#include "engine/scene/scene.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/dragging/falling_draggables.h"
 #include "game/hud/character_editor_hooks.h"
@@ -102,6 +104,10 @@ void GameControllerInit::leave() {
         return;
     }
     Spawning::setAllowSpawning(false);
+    // What the location and its objects planned on a clock or for a later frame waits from now on, until the scene is
+    // unloaded and drops it: none of it may ask for a new thing, which would be refused. The leaving save does not
+    // wait on a clock, and the check for the recurring save runs after every frame's update all the same.
+    ScopeHold::set(scene().tasks(), true);
     BeforeExit();
     _args.loadMenu.Push(saveForLeaving());
 }

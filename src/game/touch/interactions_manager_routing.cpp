@@ -1,5 +1,6 @@
 // From a finger to whoever owns it.
 
+#include "core/async/scope_hold.h"
 #include "engine/collision/collider.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -58,9 +59,19 @@ bool onlyTapped(const DraggedObjectData& data, const TouchPositions& positions) 
     });
 }
 
+/// Once its location is being left, no finger acts on it any more.
+bool isBeingLeft(const InteractionsManagerInit& manager) {
+    const TaskScope* scope = manager.taskScope();
+    return scope && ScopeHold::of(*scope).isHeld();
+}
+
 } // namespace
 
 void InteractionsManagerInit::OnTouchDown(int fingerId, const TouchPositions& positions) {
+    // A location that is being left is no longer played.
+    if (isBeingLeft(*this)) {
+        return;
+    }
     _fingersWhereTheyCameDown.insert_or_assign(fingerId, Vector2(positions.mousePosition));
     const Result result = TryTouchObject(fingerId, positions, true);
     if (const auto* object = std::get_if<Result::InteractedWithObject>(&result.touchConsumedBy)) {
@@ -304,7 +315,8 @@ void InteractionsManagerInit::keepClearOfTheLeftSide(IDraggable& draggable, cons
 }
 
 void InteractionsManagerInit::RunAction(const PendingTap& pending, int fingerId, const TouchPositions& positions) {
-    if (distance(pending.downPosition, Vector2(positions.mousePosition)) > TAP_DISTANCE) {
+    // A tap that ends after the location began to be left is not one.
+    if (isBeingLeft(*this) || distance(pending.downPosition, Vector2(positions.mousePosition)) > TAP_DISTANCE) {
         return;
     }
     const Option<WaitForTouchUp> now = TryTouchObject(fingerId, positions, false).waitForTouchUp;

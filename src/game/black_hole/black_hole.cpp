@@ -147,10 +147,8 @@ Task<> BlackHoleObjectSpawnerInit::SpawningLoop(Handle<Object> hologram, std::fu
         if (!snapParentObject || !hologram || !_backing || !_commonArgs) {
             co_return;
         }
-        // The countdown pauses while the projection is off or out of sight, while a save loads, and while the location
-        // is being left, which takes nothing new while its last save goes out.
-        if (!snapParentObject->isActiveInHierarchy() || !hologramIsEnabled() || _commonArgs->isLoadingSave().value() ||
-            !Spawning::allowSpawning()) {
+        // The countdown pauses while the projection is off or out of sight, and while a save loads.
+        if (!snapParentObject->isActiveInHierarchy() || !hologramIsEnabled() || _commonArgs->isLoadingSave().value()) {
             continue;
         }
         timeLeft -= clocks().deltaTime();

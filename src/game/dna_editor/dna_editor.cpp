@@ -222,10 +222,6 @@ Task<> DnaEditorInit::SpawnCheck(CancellationToken token) {
     if (_spawnedObjects.value().size() >= _backing->_spawnLimitData._spriteRenderers.size()) {
         co_return;
     }
-    // The location is being left and takes nothing new while its last save goes out; the check is over, not failed.
-    if (!Spawning::allowSpawning()) {
-        co_return;
-    }
     SnapperHolder& holder = snapperHolder();
     const Handle<InteractableObjectHolderInit> spawned =
         Spawning::Spawn(holder.GetSnapParent().position(), _backing->_dnaPlant.address(), *_commonArgs);

@@ -143,17 +143,16 @@ TEST_F(BlackHoleTest, ASpawnerKeepsWhatItMadeAcrossAReloadPassingOverWhatIsGoneA
     EXPECT_EQ(spawner().spawnedObjects().value().size(), 5U);
 }
 
-// While the location is being left it takes nothing new, and the spawner's countdown waits, as while a save loads,
-// rather than reporting a spawn that was refused; it goes on where it was when things may come again.
+// While the location is being left it takes nothing new, and the spawner's countdown waits, rather than reporting a
+// spawn that was refused; the next visit's countdown makes stars again.
 TEST_F(BlackHoleTest, ASpawnersCountdownWaitsWhileTheLocationIsLeft) {
     openSpace();
-    Spawning::setAllowSpawning(false);
+    controller().leave();
     stepSeconds(10);
-    const std::size_t whileLeaving = spawner().spawnedObjects().value().size();
-    Spawning::setAllowSpawning(true);
-    EXPECT_EQ(whileLeaving, 0U);
+    EXPECT_TRUE(spawner().spawnedObjects().value().empty());
     EXPECT_TRUE(log.takeErrors().empty());
-    EXPECT_TRUE(stepUntil([&] { return !spawner().spawnedObjects().value().empty(); }, 60 * 5));
+    reopen();
+    EXPECT_TRUE(stepUntil([&] { return !spawner().spawnedObjects().value().empty(); }, 60 * 10));
 }
 
 } // namespace

@@ -126,19 +126,21 @@ TEST_F(DnaEditorTest, WithThreeLampsItStopsAfterThreeUntilOneIsDestroyed) {
 }
 
 // A location being left is shut to new things while its last save is written, which can take longer than the
-// second a check waits: the check then ends without a word, rather than reporting a failed spawn.
-TEST_F(DnaEditorTest, ACheckThatFallsDueWhileTheLocationIsLeftEndsQuietly) {
+// second a check waits: the check then never falls due, rather than reporting a failed spawn, and the save has the
+// one plant.
+TEST_F(DnaEditorTest, ACheckThatWouldFallDueWhileTheLocationIsLeftWaits) {
     openEditor();
     ASSERT_TRUE(stepUntil([&] { return !held().empty(); }, 120));
     stepSeconds(1);
     test::LogWatcher log;
     takeOut(-3);
-    Spawning::setAllowSpawning(false);
+    controller().leave();
     stepSeconds(2);
-    Spawning::setAllowSpawning(true);
     EXPECT_TRUE(held().empty());
     EXPECT_EQ(spawned(), 1);
     EXPECT_TRUE(log.takeErrors().empty());
+    reopen();
+    EXPECT_EQ(objects("plant").size(), 1);
 }
 
 TEST_F(DnaEditorTest, AMachineWithoutLampsNeverGrowsAPlant) {

@@ -22,6 +22,17 @@ using Init = InteractableObjectBaseInit;
 
 class LeavingTest : public test::LocationTest {
 protected:
+    void SetUp() override {
+        LocationTest::SetUp();
+        addTemplate("test/gift_ball", objectWith("test/toy", ""));
+        // A tap brings out three balls, a second apart.
+        addTemplate("test/gift_box", objectWith("test/thing", R"("Clickable": {"actions": [{"SpawnObjectsAtTransform": {
+            "templates": ["test/gift_ball", "test/gift_ball", "test/gift_ball"], "targets": ["A", "B", "C"],
+            "randomizeOrder": false, "delayBetweenSpawns": 1}}]})",
+                                                R"("children": {"A": {"position": [-1, 2]}, "B": {"position": [0, 2]},
+                                                                "C": {"position": [1, 2]}})"));
+    }
+
     struct Case {
         std::string what;
         /// The name of what it brings out, and the address that its ids begin with in a save.
@@ -31,12 +42,15 @@ protected:
         std::function<void(LeavingTest&)> arm;
         /// Ends what the child does, once the location has been left or not.
         std::function<void(LeavingTest&)> end = [](LeavingTest&) {};
+        /// How many it brings out later.
+        std::size_t later = 1;
     };
 
     void openAll() {
         open(R"({"Juice": {"extends": "drinks_machines/juice_machine", "position": [-5, -2.2]},
                  "Tickets": {"extends": "tickets/ticket_machine", "position": [-2, -2.5]},
-                 "Editor": {"extends": "dna_editor/dna_editor", "position": [9, -2.5]}})");
+                 "Editor": {"extends": "dna_editor/dna_editor", "position": [9, -2.5]},
+                 "Gift": {"extends": "test/gift_box", "position": [4, -2.5]}})");
         spawn("photos/photo_camera", {1.5f, GROUND_Y});
     }
 
@@ -94,6 +108,11 @@ protected:
                      test.stepSeconds(1);
                      test.takeOut(stand, 6);
                  }},
+            {.what = "the gift box's second and third balls, which come a second apart after the first",
+             .made = "gift_ball",
+             .address = "test/gift_ball",
+             .arm = [](LeavingTest& test) { test.tap("Gift"); },
+             .later = 2},
         };
     }
 };
@@ -114,13 +133,13 @@ TEST_P(LeavingMachinesTest, WhatAMachineWouldBringOutAfterTheMapIsTappedNeverCom
     machine.end(*this);
     stepSeconds(3);
     EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
-    const std::size_t expected = leaves ? before : before + 1;
+    const std::size_t expected = leaves ? before : before + machine.later;
     EXPECT_EQ(objects(machine.made).size(), expected);
     close();
     EXPECT_EQ(savedCount(machine.address), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachMachine, LeavingMachinesTest, testing::Combine(testing::Range(0, 4), testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(EachMachine, LeavingMachinesTest, testing::Combine(testing::Range(0, 5), testing::Bool()));
 
 } // namespace
 } // namespace dv::game

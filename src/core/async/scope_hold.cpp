@@ -5,8 +5,9 @@
 namespace dv {
 
 std::unordered_map<const TaskScope*, std::shared_ptr<ScopeHold::State>>& ScopeHold::states() {
-    static std::unordered_map<const TaskScope*, std::shared_ptr<State>> byScope;
-    return byScope;
+    // Never destroyed: a scope may close after the end of `main`, as statics are destroyed.
+    static auto* const byScope = new std::unordered_map<const TaskScope*, std::shared_ptr<State>>();
+    return *byScope;
 }
 
 ScopeHold ScopeHold::current() {

@@ -7,8 +7,6 @@
 
 namespace dv {
 
-class TaskScope;
-
 /// Whether the work of one task scope may go on. The waits, queued calls, routines and tweens that a scope's tasks and
 /// callbacks plan carry it, and while the scope is held they do not go on: a scene that is being left for good holds
 /// its timers, so that nothing that it planned before runs while it is taken apart. They may outlive their scope, and

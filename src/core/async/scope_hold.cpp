@@ -35,7 +35,6 @@ std::shared_ptr<ScopeHold::State> ScopeHold::stateOf(const TaskScope& scope) {
     std::shared_ptr<State>& state = states()[&scope];
     if (!state) {
         state = std::make_shared<State>();
-        state->scope = const_cast<TaskScope*>(&scope);
     }
     return state;
 }
@@ -43,7 +42,6 @@ std::shared_ptr<ScopeHold::State> ScopeHold::stateOf(const TaskScope& scope) {
 void ScopeHold::closed(const TaskScope& scope) {
     if (const auto found = states().find(&scope); found != states().end()) {
         found->second->closed = true;
-        found->second->scope = nullptr;
         states().erase(found);
     }
 }

@@ -12,8 +12,9 @@ namespace dv {
 /// its timers, so that nothing that it planned before runs while it is taken apart. They may outlive their scope, and
 /// what is still held when it closes never runs. Per-frame updates and subscriptions are not held.
 ///
-/// What they run, they run inside the scope that planned them while it is open, so that what that plans in turn is
-/// held with it.
+/// What they run is run by whoever runs them, such as the scheduler, and what that plans in turn belongs to the scope
+/// that is current then rather than to the one that planned them. Work that outlives a scene and is planned from inside
+/// it is planned inside the application's scope (see `TaskScope::run`), or the scene's leaving would hold and drop it.
 ///
 ///     ScopeHold::set(scene.tasks(), true);
 class ScopeHold {
@@ -28,14 +29,6 @@ public:
 
     bool isHeld() const;
 
-    /// Calls `call` with the scope current, or as it is once the scope has closed or when there was none.
-    template <class Call>
-    decltype(auto) run(Call&& call) const {
-        if (TaskScope* scope = _state ? _state->scope : nullptr) {
-            return scope->run(std::forward<Call>(call));
-        }
-        return std::forward<Call>(call)();
-    }
     /// Held when its scope closed: what it holds will never go on, and may be dropped.
     bool isAbandoned() const;
 
@@ -45,8 +38,6 @@ private:
     struct State {
         bool held = false;
         bool closed = false;
-        /// Until it closes.
-        TaskScope* scope = nullptr;
     };
 
     explicit ScopeHold(std::shared_ptr<const State> state) : _state(std::move(state)) {}

@@ -1,11 +1,7 @@
 #include "engine/loop/routine_runner.h"
 
 #include "core/async/task_state.h"
-#include "engine/loop/application.h"
 #include "engine/loop/clocks.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/scene/scene_object.h"
 
 #include <vector>
 
@@ -70,16 +66,6 @@ void RoutineRunner::run(Phase phase) {
     }
 }
 
-ScopeHold RoutineRunner::scopeOfSteps(const Entry& entry) {
-    const Scene* scene = entry.owner->sceneObject().scene();
-    // What outlives scenes runs routines for whoever started them, as a scheduler does.
-    if (scene == &app().scenes().persistent()) {
-        return entry.startedIn;
-    }
-    const TaskScope* own = entry.owner->Component::taskScope();
-    return own ? ScopeHold::of(*own) : ScopeHold();
-}
-
 bool RoutineRunner::isHeld(const Entry& entry) {
     if (entry.startedIn.isHeld()) {
         return true;
@@ -92,7 +78,7 @@ void RoutineRunner::step(RoutineId id, Entry& entry) {
     bool goesOn = false;
     entry.stepping = true;
     try {
-        goesOn = scopeOfSteps(entry).run([&] { return entry.routine.advance(); });
+        goesOn = entry.owner->Component::taskScope()->run([&] { return entry.routine.advance(); });
     } catch (...) {
         logFailure(std::current_exception());
     }

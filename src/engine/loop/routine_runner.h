@@ -9,9 +9,9 @@
 
 namespace dv::engine {
 
-/// Steps the routines that components have started, oldest first. Game code uses `Component::startRoutine`. A routine
-/// waits while the scope of its component, or the scope that started it, is held (see `ScopeHold`), and a routine of a
-/// component that outlives scenes steps inside the scope that started it.
+/// Steps the routines that components have started, oldest first, inside the scope of the component that owns each.
+/// Game code uses `Component::startRoutine`. A routine waits while the scope of its component, or the scope that
+/// started it, is held (see `ScopeHold`).
 class RoutineRunner {
 public:
     RoutineId start(Component& owner, Routine routine);
@@ -34,7 +34,6 @@ private:
 
     void step(RoutineId id, Entry& entry);
     static bool isHeld(const Entry& entry);
-    static ScopeHold scopeOfSteps(const Entry& entry);
     static void scheduleNextStep(Entry& entry);
 
     std::map<RoutineId, Entry> _entries;

@@ -32,7 +32,7 @@ private:
                 continue;
             }
             if (run->isPlaying() && !run->madeIn.isHeld()) {
-                run->madeIn.run([&] { run->advance(seconds); });
+                run->advance(seconds);
             }
             if (run->isAlive()) {
                 _survivors.push_back(run);

@@ -164,7 +164,7 @@ void OnUpdateTracked(Condition action, const ITracker& tracker) {
                          [action = std::move(action), hold = ScopeHold::current()](Unit, const Subscription& own) {
                              if (hold.isAbandoned()) {
                                  own.Unsubscribe();
-                             } else if (!hold.isHeld() && !hold.run(action)) {
+                             } else if (!hold.isHeld() && !action()) {
                                  own.Unsubscribe();
                              }
                          });

@@ -39,8 +39,7 @@ void ASyncHelperBehaviour::runDueActions() {
             continue;
         }
         try {
-            const ScopeHold hold = entries[index].hold;
-            hold.run(std::exchange(entries[index].action, nullptr));
+            std::exchange(entries[index].action, nullptr)();
         } catch (...) {
             Log::Exception(std::current_exception());
         }

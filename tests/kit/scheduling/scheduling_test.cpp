@@ -131,6 +131,37 @@ TEST_F(Scheduling, WhatAHeldScopePlannedRunsOnceItIsLetGoAndNeverOnceItHasClosed
     later.Dispose();
 }
 
+// What a scope planned through the helper runs for the helper: a delay or a queued call that plans the next from its
+// own action is no longer the scope's after its first, and goes on once that scope has been held and closed.
+TEST_F(Scheduling, WhatAHeldScopePlannedPlansItsNextForTheHelper) {
+    int delays = 0;
+    int frames = 0;
+    std::function<void()> delayAgain = [&] {
+        ++delays;
+        tracker.Track(ASync::WithDelay(0.1F, delayAgain));
+    };
+    std::function<void()> queueAgain = [&] {
+        ++frames;
+        tracker.Track(ASync::NextFrame(queueAgain));
+    };
+    auto closing = std::make_unique<TaskScope>();
+    closing->run([&] {
+        tracker.Track(ASync::WithDelay(0.1F, delayAgain));
+        tracker.Track(ASync::NextFrame(queueAgain));
+    });
+    step(20);
+    ASSERT_GT(delays, 0);
+    ASSERT_GT(frames, 0);
+    ScopeHold::set(*closing, true);
+    closing->close();
+    const int delaysBefore = delays;
+    const int framesBefore = frames;
+    step(30);
+    EXPECT_GT(delays, delaysBefore);
+    EXPECT_EQ(frames, framesBefore + 30);
+    tracker.Dispose();
+}
+
 TEST_F(Scheduling, DelaysOfZeroRunAtOnceExceptOnTheEnginesOwnWait) {
     ASync::WithDelay(0, note("game"));
     TimeContextU::playMode().WithBehaviour({}).After(0_s, note("polled"));

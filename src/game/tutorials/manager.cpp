@@ -1,5 +1,6 @@
 #include "game/tutorials/manager.h"
 
+#include "engine/loop/application.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/move_camera.h"
 #include "game/dragging/draggable_interface.h"
@@ -336,10 +337,14 @@ void TutorialManager::Setup() {
 
 void TutorialManager::schedulePoll(float seconds) {
     _poll.Dispose();
-    _poll = ASync::WithDelay(seconds, [self = Handle(this)] {
-        if (self) {
-            self->schedulePoll(self->RunUpdate());
-        }
+    // The first tutorial registers while its location sets up, and the poll outlives that location, which holds what
+    // it planned while it is left and drops it once it is gone.
+    _poll = app().tasks().run([&] {
+        return ASync::WithDelay(seconds, [self = Handle(this)] {
+            if (self) {
+                self->schedulePoll(self->RunUpdate());
+            }
+        });
     });
 }
 

@@ -1,5 +1,7 @@
 // How the manager chooses, hands over and finishes the steps of tutorials, and how often a tutorial comes back.
 
+#include "core/async/scope_hold.h"
+#include "core/async/task_scope.h"
 #include "engine/assets/asset_catalogue.h"
 #include "game/objects/type_assets.h"
 #include "game/register_types.h"
@@ -78,6 +80,23 @@ TEST_F(TutorialsTest, AMenuTutorialFollowsTheScreensAndFinishesOnce) {
     tutorial.setTimesTutorialWasShown(0);
     next->Add(tutorial);
     EXPECT_EQ(next->tutorials().size(), 1U);
+}
+
+// The first tutorial registers while its location sets up, and the poll that this starts outlives that location: it
+// goes on after the location has been held while it was left, and closed, and finds the step.
+TEST_F(TutorialsTest, ThePollOutlivesTheLocationWhereTheFirstTutorialRegistered) {
+    auto manager = makeOwned<TutorialManager>(true);
+    TutorialBehavior& tutorial = menuTutorial("menu_first");
+    manager->EnteredMenu(State::Initial);
+    auto location = std::make_unique<TaskScope>();
+    location->run([&] { manager->Add(tutorial); });
+    ScopeHold::set(*location, true);
+    stepSeconds(0.2f);
+    location->close();
+    location.reset();
+    EXPECT_EQ(activeIndex(*manager), None);
+    stepSeconds(0.6f);
+    EXPECT_EQ(activeIndex(*manager), Some(0));
 }
 
 TEST_F(TutorialsTest, TheRemoteSwitchStopsFirstStartsAndHandOversAlike) {

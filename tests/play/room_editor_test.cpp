@@ -33,12 +33,15 @@
 #include "game/floors/floor.h"
 #include "game/floors/floor_manager.h"
 #include "game/house/placed_parts.h"
+#include "game/house/room_items.h"
 #include "game/house/wall.h"
 #include "game/house/whole_floor.h"
+#include "game/house/whole_floor_sorting.h"
 #include "game/hud/ui_manager.h"
 #include "game/laundry/washing_machine.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/polygons/polygon_builder.h"
 #include "game/room_editor/group_header.h"
 #include "game/room_editor/item_data.h"
 #include "game/room_editor/item_ui.h"
@@ -2967,6 +2970,130 @@ TEST_P(RoomEditorPlayTest, ADoorAndALightSwitchPulledJustPastTheListsEdgeComeOut
                 EXPECT_NEAR(screen(object->position2D()).x, to.x, 0.1f * screenSize().x) << page;
             }
         }
+    }
+}
+
+// A light switch put out darkens its room as it is drawn, from the ceiling to the front of the floor: the paper, the
+// bands along the foot of each wall and the floor before them, in Home as in the new house. What stands on the floor
+// is drawn in front of the darkness and keeps its colours. Home's walls are many pieces, with pictures on them, and
+// the far end of the darkness came to lie behind the lower bands and the floor of the rooms drawn last.
+TEST_P(RoomEditorPlayTest, ASwitchPutOutDarkensItsWholeRoomAsDrawnInHomeAsInTheNewHouse) {
+    showMap();
+    for (const std::string floorButton : {"HomeFirstFloor", "NewHouseGroundFloor"}) {
+        SCOPED_TRACE(floorButton);
+        visit(floorButton);
+        step(60);
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen());
+        tapCategory(2);
+        tapNamed("Lights", 60);
+        RoomEditorItemUI* lights = itemShowing("room_editor/parts/room_switch");
+        ASSERT_NE(lights, nullptr);
+        const Option<Vector2> lightsAt = reachOf(lights->sceneObject());
+        ASSERT_TRUE(lightsAt);
+        const auto switchesBefore = spawnedOf("room_editor/parts/room_switch");
+        pullOut(*lightsAt, worldAt(0.48f, 0.68f));
+        std::string lightSwitch;
+        for (const auto& [id, object] : spawnedOf("room_editor/parts/room_switch")) {
+            if (!switchesBefore.contains(id)) {
+                lightSwitch = id;
+            }
+        }
+        ASSERT_FALSE(lightSwitch.empty());
+        tapNamed("Exit", 60);
+        ASSERT_FALSE(isEditorOpen());
+        const Option<Vector2> switchAt =
+            reachOf(spawned("room_editor/parts/room_switch", lightSwitch)->getTransform().sceneObject());
+        ASSERT_TRUE(switchAt);
+        const engine::Image lit = engine::renderSystem().capture();
+        player.tap(*switchAt);
+        step(30);
+        ASSERT_TRUE(isSwitchedOff(lightSwitch));
+        const engine::Image dark = engine::renderSystem().capture();
+
+        const Handle<RoomEditorWholeFloor> floor = commonArgs().currentWholeFloorRx().value();
+        ASSERT_TRUE(floor && floor->dataForSorting);
+        const engine::Renderer* shade = nullptr;
+        // Where the darkness lies whole: between its sides, from the front of the floor to the ceiling, clear of the
+        // house's brick where a room ends.
+        Rect room;
+        for (const Handle<RoomEditorDarknessOverlay>& overlay : floor->currentDarknessOverlays) {
+            if (overlay && overlay->owner().sceneObject().isActiveInHierarchy()) {
+                shade = overlay->polygonBuilder().sceneObject().component<engine::Renderer>();
+                const float left = std::max({overlay->topLeft().position().x, overlay->midLeft().position().x,
+                                             overlay->bottomLeft().position().x});
+                const float right = std::min({overlay->topRight().position().x, overlay->midRight().position().x,
+                                              overlay->bottomRight().position().x});
+                const float bottom = std::max(overlay->bottomLeft().position().y, overlay->bottomRight().position().y);
+                room = Rect::fromMinMax(Vector2(left + 0.25f, bottom),
+                                        Vector2(right - 0.25f, overlay->topLeft().position().y));
+            }
+        }
+        ASSERT_NE(shade, nullptr) << "No room of the floor is dark.";
+
+        // What stands on the floor, and the interface, are left out of the pixels that must darken.
+        LyingObjects standing;
+        floor->collectStanding(standing);
+        const engine::SceneObject* ground = floor->owner().sceneObject().parent()->find("Ground");
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (&object->sceneObject() == ground) {
+                if (const auto surface = object->GetProperty<Surface>()) {
+                    const LyingObjects onTheGround = surface->snappedObjects();
+                    standing.insert(standing.end(), onTheGround.begin(), onTheGround.end());
+                }
+            }
+        }
+        std::vector<Rect> covered;
+        for (const Handle<Init>& thing : standing) {
+            if (!thing) {
+                continue;
+            }
+            for (const engine::Renderer* renderer :
+                 thing->getTransform().sceneObject().componentsInChildren<engine::Renderer>()) {
+                if (!renderer->isActiveAndEnabled()) {
+                    continue;
+                }
+                const Rect box = renderer->bounds().rect();
+                covered.push_back(box);
+                // Drawn in front of the darkness, it keeps its colours.
+                if (box.overlaps(shade->bounds().rect())) {
+                    EXPECT_FALSE(drawOrderOf(*renderer).isBehind(drawOrderOf(*shade)))
+                        << renderer->sceneObject().name() << " of " << thing->name() << " lies in the dark.";
+                }
+            }
+        }
+        const auto change = [](Color32 a, Color32 b) {
+            return std::abs(int(a.r) - int(b.r)) + std::abs(int(a.g) - int(b.g)) + std::abs(int(a.b) - int(b.b));
+        };
+        const auto brightness = [](Color32 c) { return int(c.r) + int(c.g) + int(c.b); };
+        int looked = 0;
+        for (const RoomEditorWallSortedData& wall : floor->dataForSorting->wallsSorted) {
+            if (wall.isSide || !wall.i) {
+                continue;
+            }
+            for (float across = 0.1f; across < 0.95f; across += 0.16f) {
+                const float x = glm::mix(wall.xMin, wall.xMax, across);
+                // High on the paper, on the band along its foot, and on the floor before it.
+                for (const float up : {3.5f, 0.9f, -0.6f}) {
+                    const Vector2 world(x, wall.bottomY + up);
+                    const Vector2 point = screen(world);
+                    if (!room.contains(world) || point.x < 2 || point.y < 2 || point.x > screenSize().x - 3 ||
+                        point.y > screenSize().y - 3 || drive::isBehindInterface(point, wall.i->position3D().z) ||
+                        std::ranges::any_of(covered, [&](const Rect& box) { return box.contains(world); })) {
+                        continue;
+                    }
+                    ++looked;
+                    const Color32 before = lit.at(int(point.x), int(point.y));
+                    const Color32 after = dark.at(int(point.x), int(point.y));
+                    // Darker, however dark it was: an outline changes less than the paper.
+                    EXPECT_TRUE(brightness(after) < brightness(before) && change(before, after) >= 24)
+                        << "Still lit at " << world.x << "," << world.y << " on " << wall.i->name() << ", "
+                        << int(point.x) << "," << int(screenSize().y - point.y) << " from the top left";
+                }
+            }
+        }
+        EXPECT_GE(looked, 6);
+        leave();
     }
 }
 

@@ -194,6 +194,10 @@ public:
     float SortItself(int recursionDepth, float zSoFar) override;
     /// What stands on the floor areas, when another surface lays it out.
     void collectStanding(LyingObjects& into) const override;
+    /// The darkness of each room, when another surface lays out what stands on the floor areas: that surface comes
+    /// after the walls, what hangs on them and the storey's fixtures, so the darkness lies over all of the room as
+    /// drawn, and what stands in it is drawn in front.
+    float placeBehindStanding(int recursionDepth, float zSoFar) override;
 
 protected:
     ICustomSnapperHolder& forwardedHolder() const override;

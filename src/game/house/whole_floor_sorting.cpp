@@ -667,6 +667,21 @@ void RoomEditorWholeFloor::collectStanding(LyingObjects& into) const {
     }
 }
 
+float RoomEditorWholeFloor::placeBehindStanding(int recursionDepth, float zSoFar) {
+    // Its own sort has placed the darkness at the back of the floor, where the walls and the floor areas cover it. It
+    // moves here, in front of the room and behind what stands in it. A floor that waits for its first rebuild keeps
+    // everything where it was, as in its own sort.
+    if (!sortsItsItemsElsewhere() || (!dataForSorting && isDirty)) {
+        return zSoFar;
+    }
+    for (const Handle<RoomEditorDarknessOverlay>& overlay : currentDarknessOverlays) {
+        if (overlay && overlay->hasOwner() && !overlay->owner().wasDestroyed()) {
+            zSoFar = place(overlay->owner(), recursionDepth, zSoFar);
+        }
+    }
+    return zSoFar;
+}
+
 float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
     // A floor that waits for its first rebuild is not laid out yet: what is on it keeps its depth until the rebuild,
     // which asks for a sort of the scene when it ends.

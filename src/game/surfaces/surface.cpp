@@ -278,8 +278,13 @@ LyingObjects Surface::currentlySnappedWithAdditional_allocates() const {
 }
 
 float Surface::SortItself(int recursionDepth, float zSoFar) {
-    const float z = owner().SortItselfWithoutCheckingForObjGroup(zSoFar);
+    float z = owner().SortItselfWithoutCheckingForObjGroup(zSoFar);
     forgetDestroyedObjects();
+    for (const Handle<IStandsWithASurface>& elsewhere : _standingElsewhere) {
+        if (elsewhere) {
+            z = elsewhere->placeBehindStanding(recursionDepth, z);
+        }
+    }
 
     Pooled<LyingObjects> standing;
     collectStandingElsewhere(*standing);

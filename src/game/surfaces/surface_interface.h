@@ -70,6 +70,9 @@ public:
     virtual ~IStandsWithASurface() = default;
     /// Adds what stands there now.
     virtual void collectStanding(LyingObjects& into) const = 0;
+    /// Places what is drawn over the rest of its place but behind what stands there, just before the surface lays out
+    /// what stands on it, and gives the depth reached.
+    virtual float placeBehindStanding(int recursionDepth, float zSoFar) { return zSoFar; }
 };
 
 /// A property that may see to its object's landing by itself, as a bag does that spills what is in it.

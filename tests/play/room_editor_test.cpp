@@ -150,6 +150,15 @@ protected:
         step(60);
     }
 
+    /// Where a finger reaches the catalogue's item of the template `address` on the page `page` of the house's parts;
+    /// none when that page does not show it.
+    Option<Vector2> partOnPage(const std::string& page, std::string_view address) {
+        tapCategory(2);
+        tapNamed(page, 60);
+        RoomEditorItemUI* item = itemShowing(address);
+        return item ? reachOf(item->sceneObject()) : None;
+    }
+
     /// The catalogue's button that shows the template of `address`, or the paint of that name, while the list shows it.
     static RoomEditorItemUI* itemShowing(std::string_view address) {
         for (RoomEditorItemUI* item : app().scenes().components<RoomEditorItemUI>()) {
@@ -1976,11 +1985,7 @@ TEST_P(HomesBackgroundPlayTest, ADoorInTheMiddleOfAWallOpensAndShutsAtATap) {
     lookAt(-7);
     tapNamed("RoomEditor", 60);
     ASSERT_TRUE(isEditorOpen());
-    tapCategory(2);
-    tapNamed("Doors", 60);
-    RoomEditorItemUI* item = itemShowing("room_editor/parts/door");
-    ASSERT_NE(item, nullptr);
-    const Option<Vector2> itemAt = reachOf(item->sceneObject());
+    const Option<Vector2> itemAt = partOnPage("Doors", "room_editor/parts/door");
     ASSERT_TRUE(itemAt);
     pullOut(*itemAt, Vector2(worldAt(0.5f, 0.5f).x, -1));
     const auto doors = spawnedOf("room_editor/parts/door");
@@ -2985,11 +2990,7 @@ TEST_P(RoomEditorPlayTest, ASwitchPutOutDarkensItsWholeRoomAsDrawnInHomeAsInTheN
         step(60);
         tapNamed("RoomEditor", 60);
         ASSERT_TRUE(isEditorOpen());
-        tapCategory(2);
-        tapNamed("Lights", 60);
-        RoomEditorItemUI* lights = itemShowing("room_editor/parts/room_switch");
-        ASSERT_NE(lights, nullptr);
-        const Option<Vector2> lightsAt = reachOf(lights->sceneObject());
+        const Option<Vector2> lightsAt = partOnPage("Lights", "room_editor/parts/room_switch");
         ASSERT_TRUE(lightsAt);
         const auto switchesBefore = spawnedOf("room_editor/parts/room_switch");
         pullOut(*lightsAt, worldAt(0.48f, 0.68f));

@@ -13,6 +13,7 @@
 #include "engine/storage/data_folder.h"
 #include "game/consumers/object_consumer.h"
 #include "game/delivery/truck.h"
+#include "game/food/food_bag.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/save_store.h"
 #include "game/snapping/custom_snapper.h"
@@ -287,6 +288,20 @@ void checkBinned(const std::string& binnedId) {
     }
 }
 
+/// Whether the thing of `thrownId`, a bag of food such as a loaf, is gone and pieces that were not there before,
+/// `before`, are: a bag opens into its pieces where a knife lies, and a knife may lie by the bin.
+bool hasOpenedOnTheWay(const std::string& thrownId, const std::set<std::string>& before) {
+    bool piecesCame = false;
+    for (game::InteractableObjectBaseInit* object : objectsOfLocation()) {
+        const std::string id = object->objectId().ToString();
+        if (id == thrownId) {
+            return false;
+        }
+        piecesCame = piecesCame || !before.contains(id);
+    }
+    return piecesCame;
+}
+
 /// Whether what was just let go over a bin went into the mouth of a consumer that eats, and keeps nothing, rather than
 /// into a bin. A child may stand a bin where the kitchen's toy monster stands, or the monster by the bin, and food let
 /// go there is then the monster's, which eats it for good. Waits until a bin lists the thing, or it is gone while an
@@ -328,12 +343,18 @@ void bin(drive::Player& player, const std::function<int(int, int)>& between) {
             continue;
         }
         std::string thrownId;
+        bool isABag = false;
+        std::set<std::string> before;
         for (game::InteractableObjectBaseInit* object : objectsOfLocation()) {
-            if (object->sceneObject().name() == food && object->sceneObject().isActiveInHierarchy()) {
+            before.insert(object->objectId().ToString());
+            if (thrownId.empty() && object->sceneObject().name() == food &&
+                object->sceneObject().isActiveInHierarchy()) {
                 thrownId = object->objectId().ToString();
-                tell("binning " + thrownId);
-                break;
+                isABag = object->HasProperty<game::FoodBag>();
             }
+        }
+        if (!thrownId.empty()) {
+            tell("binning " + thrownId);
         }
         player.down(0, std::string(food));
         player.wait(15);
@@ -342,6 +363,8 @@ void bin(drive::Player& player, const std::function<int(int, int)>& between) {
         player.up(0);
         if (isEatenInsteadOfBinned(player, thrownId)) {
             tell("eaten");
+        } else if (isABag && hasOpenedOnTheWay(thrownId, before)) {
+            tell("bag opened");
         }
         player.wait(between(0, 20));
         break;
@@ -916,8 +939,9 @@ public:
             if (line.starts_with("binning ")) {
                 _binnedId = line.substr(8);
                 ++_tally.binned;
-            } else if (line == "eaten") {
-                // Gone for good, as a child fed it to the monster; the next round has nothing to look for.
+            } else if (line == "eaten" || line == "bag opened") {
+                // Gone for good, as a child fed it to the monster or opened a loaf over a knife on the way; the next
+                // round has nothing to look for.
                 _binnedId = "-";
                 --_tally.binned;
                 ++_tally.eaten;

@@ -255,6 +255,7 @@ bool UIManagerInit::OpenCharacterSelection() const {
 }
 
 void UIManagerInit::CloseCharacterSelection() const {
+    Log::Debug("Trying to close character selection");
     _characterSelection->OpenOrClose_fromUiManagerOnly(DrawerState::OpenState::Off);
 }
 

@@ -128,6 +128,7 @@ TEST_F(HudTest, TheRoomEditorsButtonOpensTheEditorAndComesBackWhenItCloses) {
     tap("RoomEditor");
     step(30);
     EXPECT_TRUE(commonArgs().roomEditorIsOpen());
+    EXPECT_EQ(log.take("Trying to close character selection"), 1) << "The drawer is told to close as the editor opens.";
     EXPECT_FALSE(sceneObject("RoomEditor").isActiveSelf());
     EXPECT_FALSE(sceneObject("BackToMap").isActiveSelf());
     EXPECT_EQ(stateOf("FloorUp"), State::Disabled);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reactive/subject.h"
+#include "core/values/min_max.h"
 #include "game/objects/forwarders.h"
 #include "game/saving/property_save_data.h"
 #include "game/snapping/object_group_interface.h"
@@ -68,12 +69,14 @@ public:
                  ISizeRestrictionFitsCache& sizeRestrictionFitsCache);
     /// Where the object comes to rest when its fall meets the surface at `hitPoint`. With cut-outs that is a free place
     /// near `startPos`, or near where the object is, and there may be none. `mindingOnly`, when given, is all that
-    /// the fall minds of what lies there: its cut-outs are those of that one alone, and so is its sight.
+    /// the fall minds of what lies there: its cut-outs are those of that one alone, and so is its sight. Where it
+    /// can, it lands with its box clear of each of `apartFrom`, world boxes of things that are about to lie there.
     static Option<PartialFallResult> TypicalFallForObject(const ISurface& surface, SurfaceForwarder& surfaceForwarder,
                                                           Vector2 hitPoint, InteractableObjectBaseInit& objInit,
                                                           Option<Vector3> startPos,
                                                           bool allowPlacingOutsideCollidersForCutouts,
-                                                          const InteractableObjectBaseInit* mindingOnly = nullptr);
+                                                          const InteractableObjectBaseInit* mindingOnly = nullptr,
+                                                          std::span<const MinMaxVector2> apartFrom = {});
     /// Where the object stands when its fall meets the surface at `hitPoint` and nothing else on it is minded, as on a
     /// surface without cut-outs; it is kept inside the surface's outline when it is set there.
     static PartialFallResult FallIgnoringCutouts(SurfaceForwarder& surfaceForwarder, Vector2 hitPoint,
@@ -87,7 +90,8 @@ public:
                                     PartialFallResult& fall);
     /// What lies on the surface where `standing` has just come to stand, as a truck that has driven in over it, and
     /// would be hidden behind it, falls to the nearest place clear of it, which the surface's cut-outs now keep for
-    /// it; what shows beside or above it, and what brings cut-outs itself, stays where it lies.
+    /// it; what shows beside or above it, and what brings cut-outs itself, stays where it lies. What is put out so
+    /// together lies side by side, each beside those put out before it, where there is room for that.
     void PutOutFromBehind(const InteractableObjectBaseInit& standing);
 
     // What lies on it

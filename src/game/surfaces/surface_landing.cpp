@@ -555,7 +555,8 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
                                                         Vector2 hitPoint, InteractableObjectBaseInit& objInit,
                                                         Option<Vector3> startPos,
                                                         bool allowPlacingOutsideCollidersForCutouts,
-                                                        const InteractableObjectBaseInit* mindingOnly) {
+                                                        const InteractableObjectBaseInit* mindingOnly,
+                                                        std::span<const MinMaxVector2> apartFrom) {
     if (!surface.hasCutouts()) {
         PartialFallResult fall = FallIgnoringCutouts(surfaceForwarder, hitPoint, objInit);
         if (!surface.keepsLyingObjectsApart()) {
@@ -605,6 +606,21 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
                       MinMaxFloat{area.min().x - CUTOUT_WINDOW_MARGIN, area.max().x + CUTOUT_WINDOW_MARGIN}, isCarried,
                       mindingOnly);
         rules.isInSight = [&](Vector2 pivot) { return sight->isInSight(pivot); };
+    }
+    if (!apartFrom.empty()) {
+        // Its box where its pivot would be, from where it is now.
+        const MinMaxVector2 box = boxOf(objInit);
+        const Vector2 from = objInit.position2D() - shrinking;
+        const auto isApart = [box, from, apartFrom](Vector2 pivot) {
+            const MinMaxVector2 there{box.min + pivot - from, box.max + pivot - from};
+            return std::ranges::none_of(apartFrom, [&](const MinMaxVector2& other) {
+                return other.min.x < there.max.x - OVERLAP_TOLERANCE && other.max.x > there.min.x + OVERLAP_TOLERANCE &&
+                       other.min.y < there.max.y - OVERLAP_TOLERANCE && other.max.y > there.min.y + OVERLAP_TOLERANCE;
+            });
+        };
+        rules.isInSight = [isApart, inSight = std::move(rules.isInSight)](Vector2 pivot) {
+            return isApart(pivot) && (!inSight || inSight(pivot));
+        };
     }
     const Option<Vector2> place = TypicalSurfaceFallForObject(TargetData(objInit), objInit.getTransform(),
                                                               XY(startPos.GetOrElse(objInit.position3D())),
@@ -671,7 +687,7 @@ void Surface::PutOutFromBehind(const InteractableObjectBaseInit& standing) {
     const SortingData& body = standing.currentSortingData();
     const Vector2 middle = body.WorldPosForCollisionCenter2D(standing.transform());
     const Vector2 half = body.collisionSize2D() / 2.f;
-    std::vector<std::pair<Handle<InteractableObjectBaseInit>, Vector2>> moving;
+    std::vector<Handle<InteractableObjectBaseInit>> moving;
     // A copy: the first to leave changes the list.
     const LyingObjects lying = _lying;
     for (const Handle<InteractableObjectBaseInit>& thing : lying) {
@@ -711,15 +727,29 @@ void Surface::PutOutFromBehind(const InteractableObjectBaseInit& standing) {
         const Option<PartialFallResult> fall =
             TypicalFallForObject(*this, *forwarder, contact, *thing, thing->position3D(), true);
         if (fall && glm::distance(fall->resultTransformWorldPos, thing->position2D()) > STILL_IN_PLACE) {
-            moving.emplace_back(thing, fall->resultTransformWorldPos);
+            moving.push_back(thing);
         }
     }
-    for (const auto& [thing, place] : moving) {
-        if (thing && !thing->wasDestroyed()) {
-            SnappingExts::UnsnapThisFromEverything(*thing, false, true);
-            SnappingExts::FallUnlessPlaced(
-                *thing, {.fallIfNoDraggable = true, .ignoreCharacterSelection = true, .fallsFrom = place});
+    // One after another, each beside those put out before it: each place is looked for while the others still lie
+    // behind `standing`, where they are neither in its way nor in its sight, and so is the landing of each fall.
+    std::vector<MinMaxVector2> putOut;
+    for (const Handle<InteractableObjectBaseInit>& thing : moving) {
+        if (!thing || thing->wasDestroyed()) {
+            continue;
         }
+        const Vector2 contact = thing->position2D() + fallOffsetOf(*thing);
+        const Option<PartialFallResult> fall =
+            TypicalFallForObject(*this, *forwarder, contact, *thing, thing->position3D(), true, nullptr, putOut);
+        if (!fall) {
+            continue;
+        }
+        const Vector2 place = fall->resultTransformWorldPos;
+        const MinMaxVector2 box = boxOf(*thing);
+        const Vector2 by = place - thing->position2D();
+        putOut.push_back({box.min + by, box.max + by});
+        SnappingExts::UnsnapThisFromEverything(*thing, false, true);
+        SnappingExts::FallUnlessPlaced(
+            *thing, {.fallIfNoDraggable = true, .ignoreCharacterSelection = true, .fallsFrom = place});
     }
 }
 

@@ -402,6 +402,48 @@ TEST_F(SurfacesTest, WhatATruckPutOutStaysWhereItStandsWhenFurnitureIsSetDownInF
     }
 }
 
+// A lounger, a dress and a cup lie where the truck parks, behind its front, and are put out together once it has driven
+// in. Each comes to lie beside the others, none of them over another, rather than straight in front of where it lay,
+// where the three would lie over each other. Where they lie then they stay when the truck drives in again, as it does
+// each time that the location opens with it there.
+TEST_F(SurfacesTest, WhatATruckPutsOutTogetherLiesSideBySide) {
+    auto& truck = openWithATruckAndItsSpot(1.5f, GROUND_Y, true);
+    addFurniture("lounger", "RegularItem", {2.3f, 0.8f}, true);
+    addFurniture("dress", "RegularItem", {0.8f, 1}, true);
+    addFurniture("cup", "RegularItem", {0.6f, 0.5f}, true);
+    const std::vector<InteractableObjectBaseInit*> things{&layOnTheGround("lounger", {-0.3f, -2}),
+                                                          &layOnTheGround("dress", {0.4f, -1.8f}),
+                                                          &layOnTheGround("cup", {0.9f, -1.6f})};
+    truck.arrived.setValue(true);
+    settle();
+    const auto boxOf = [](const InteractableObjectBaseInit& thing) {
+        return thing.currentSortingData().ToBounds(thing.transform());
+    };
+    const auto overlap = [](const Bounds& a, const Bounds& b) {
+        return std::max(std::min(a.max().x, b.max().x) - std::max(a.min().x, b.min().x), 0.f) *
+               std::max(std::min(a.max().y, b.max().y) - std::max(a.min().y, b.min().y), 0.f);
+    };
+    const Bounds body = boxOf(truck);
+    std::vector<Vector2> putOut;
+    for (std::size_t i = 0; i < things.size(); ++i) {
+        const Bounds box = boxOf(*things[i]);
+        putOut.push_back(things[i]->position2D());
+        // In front of the truck, or beside it with at least half of it showing.
+        EXPECT_TRUE(putOut[i].y < GROUND_Y || overlap(box, body) <= box.size().x * box.size().y / 2)
+            << i << " at " << putOut[i].x << ", " << putOut[i].y;
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_LT(overlap(box, boxOf(*things[j])), 0.001f) << i << " lies over " << j;
+        }
+    }
+    for (const bool arrived : {false, true}) {
+        truck.arrived.setValue(arrived);
+        settle();
+        for (std::size_t i = 0; i < things.size(); ++i) {
+            EXPECT_TRUE(near(things[i]->position2D(), putOut[i])) << i;
+        }
+    }
+}
+
 TEST_F(SurfacesTest, AToyThatCoversASpawnedTrolleyIsAboutToFallOntoIt) {
     addTemplate(
         "trolley",

@@ -422,19 +422,29 @@ void TutorialManager::UpdateState(const State& previous, const State& next) {
             });
         });
     }
-    const Option<InGameInits> maybeInits = inits ? Some(*inits) : None;
-    if (const auto& mimic = step._mimicPositions) {
-        mimic->Setup(_stepTracker, storage, maybeInits);
-    }
-    const_cast<kit::StateToggleBool&>(step._statesWhenActive).DoTransition(true, _stepTracker);
-    for (const OverlayCutoutsData& overlay : step._overlayCutouts) {
-        overlay.SetupOverlay(_location, _stepTracker, storage);
-    }
-    for (const OverlayArrowData& arrow : step._overlayArrows) {
-        arrow.SetupArrow(_location, _stepTracker, storage);
-    }
-    for (const InstantiateObjectData& object : step._instantiateObjects) {
-        object.Setup(_location, _stepTracker, storage);
+    // What the step shows goes on each frame for as long as the step, which may outlive the location whose callback
+    // chose it, as a menu tutorial's step chosen while a location is being left does: it belongs to the tutorial's
+    // own scene, not to the scope that happens to be current, which a location that is left holds and then drops.
+    const auto show = [&] {
+        const Option<InGameInits> maybeInits = inits ? Some(*inits) : None;
+        if (const auto& mimic = step._mimicPositions) {
+            mimic->Setup(_stepTracker, storage, maybeInits);
+        }
+        const_cast<kit::StateToggleBool&>(step._statesWhenActive).DoTransition(true, _stepTracker);
+        for (const OverlayCutoutsData& overlay : step._overlayCutouts) {
+            overlay.SetupOverlay(_location, _stepTracker, storage);
+        }
+        for (const OverlayArrowData& arrow : step._overlayArrows) {
+            arrow.SetupArrow(_location, _stepTracker, storage);
+        }
+        for (const InstantiateObjectData& object : step._instantiateObjects) {
+            object.Setup(_location, _stepTracker, storage);
+        }
+    };
+    if (TaskScope* own = started->tutorial->taskScope()) {
+        own->run(show);
+    } else {
+        app().tasks().run(show);
     }
     if (step._finishThisTutorial) {
         // The change that this makes waits until this one has been applied.

@@ -3,6 +3,9 @@
 #include "core/async/scope_hold.h"
 #include "core/async/task_scope.h"
 #include "engine/assets/asset_catalogue.h"
+#include "engine/assets/instantiate.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "game/objects/type_assets.h"
 #include "game/register_types.h"
 #include "game/tutorials/manager.h"
@@ -96,6 +99,42 @@ TEST_F(TutorialsTest, ThePollOutlivesTheLocationWhereTheFirstTutorialRegistered)
     location.reset();
     EXPECT_EQ(activeIndex(*manager), None);
     stepSeconds(0.6f);
+    EXPECT_EQ(activeIndex(*manager), Some(0));
+}
+
+// A menu tutorial's step that a location's callback chooses, as when the map opens while that location is being left,
+// shows itself on the tutorial's own screen: its marker goes on following its target once the location has been held
+// and closed.
+TEST_F(TutorialsTest, AStepChosenWhileALocationIsLeftGoesOnShowingItselfAfterwards) {
+    assets().addFile("marked.template.json", R"({"UiRect": {"anchor": "Fill"}, "Canvas": {}, "children": {
+        "Target": {"UiRect": {"anchor": "BottomLeft", "position": [300, 200], "size": 10}},
+        "Marker": {"UiRect": {"anchor": "BottomLeft", "size": 10}}}})");
+    SceneObject& screen = instantiate(*assets().load<SceneObject>("marked"));
+    auto& target = *screen.find("Target")->component<UiRect>();
+    auto& marker = *screen.find("Marker")->component<UiRect>();
+    auto manager = makeOwned<TutorialManager>(true);
+    TutorialBehavior& tutorial = menuTutorial("menu_marked");
+    CutoutPointLocation at;
+    at._case = CutoutPointLocation::Case::ScreenSpaceRect;
+    at._screenSpaceRect = CutoutScreenSpaceRectData(Handle(&target), {});
+    MimicPositionsConfig mimic;
+    mimic._mimicPositions.emplace_back(at, std::vector{Handle(&marker)});
+    mimic._canvas = Handle(screen.component<Canvas>());
+    tutorial._states[0]._mimicPositions = Some(mimic);
+    manager->Add(tutorial);
+
+    auto location = std::make_unique<TaskScope>();
+    location->run([&] { manager->EnteredMenu(State::Initial); });
+    ASSERT_EQ(activeIndex(*manager), Some(0));
+    step();
+    const Vector2 first = marker.anchoredPosition();
+    ScopeHold::set(*location, true);
+    location->close();
+    location.reset();
+    target.setAnchoredPosition({500, 100});
+    step();
+    step();
+    EXPECT_NE(marker.anchoredPosition(), first);
     EXPECT_EQ(activeIndex(*manager), Some(0));
 }
 

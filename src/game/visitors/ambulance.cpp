@@ -482,7 +482,7 @@ void AmbulanceSaveData::restore(const RestoreArgs& args) const {
             }
             return true;
         },
-        "AmbulanceController: the state could not be restored.", handle);
+        "Set ambulance data", handle);
 }
 
 } // namespace dv::game

@@ -495,7 +495,7 @@ void TaxiSaveData::restore(const RestoreArgs& args) const {
             }
             return true;
         },
-        "TaxiController: the state could not be restored.", handle);
+        "Set taxi data", handle);
 }
 
 } // namespace dv::game

@@ -27,6 +27,7 @@
 #include "game/clickables/clickable_part.h"
 #include "game/consumers/destruction_buffer.h"
 #include "game/consumers/object_consumer.h"
+#include "game/dirt/dirt.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/drawer/drawer_parts.h"
 #include "game/floors/elevator.h"
@@ -3363,6 +3364,38 @@ TEST_P(CatalogueBedsPlayTest, AThingLetGoOnTheBlanketOfAChildsBedFromTheCatalogu
     ASSERT_FALSE(bed.empty());
     letGoOnAndInFrontOf("bedroom/child_bed", bed, thing("living_room/book_sun%moving_book_sun"));
 }
+
+class HomesMudPlayTest : public RoomEditorPlayTest {};
+
+TEST_P(HomesMudPlayTest, TheKitchensMudAndItsControllerCarriedOffByAWiderWallAreFoundWhereTheyWereCarried) {
+    showMap();
+    visit("HomeGroundFloor");
+    const Vector2 mudWas = thing("KitchenDirt").position2D();
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(3);
+    tapNamed("Walls", 60);
+    Init& kitchenWall = *spawnedOf("home/walls/kitchen").begin()->second;
+    holdAndMove(panelButton(kitchenWall, "Width"), Vector2(1.5f * pixelsPerUnit(), 0));
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    // The floor in front of the kitchen's wall is laid out afresh, and carries what lies on it.
+    const Vector2 mudAt = thing("KitchenDirt").position2D();
+    const Vector2 controllerAt = thing("DirtController").position2D();
+    ASSERT_GT(std::abs(mudAt.x - mudWas.x), 0.3f);
+    leave();
+
+    visit("HomeGroundFloor");
+    EXPECT_LT(glm::distance(thing("KitchenDirt").position2D(), mudAt), 0.05f);
+    EXPECT_LT(glm::distance(thing("DirtController").position2D(), controllerAt), 0.05f);
+    EXPECT_TRUE(dynamic_cast<DirtInit&>(thing("KitchenDirt")).isDirtEnabled());
+    leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(Wide, HomesMudPlayTest, ::testing::Values(Vector2Int(1280, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Wide, CatalogueBedsPlayTest, ::testing::Values(Vector2Int(1280, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {

@@ -16,6 +16,12 @@ namespace {
 constexpr auto OBJECT_LOCATION = "loc";
 constexpr float FADE_IN_SECONDS = 0.2f;
 
+/// A smudge and its controller stay where they are authored, but what they lie on may carry them off, as a floor area
+/// of the room editor does when the walls are moved: then they keep their place on it.
+Option<ItemPositionSaveData> placeOnItsSurface(const InteractableObjectBaseInit& init) {
+    return init.IsSnappedToSurface() ? Some(init.GetPosition()) : None;
+}
+
 } // namespace
 
 void Dirt::describe(TypeBuilder<Dirt>& type) {
@@ -109,21 +115,25 @@ Handle<TriggerForwarder> DirtInit::specificTriggerForwarder() const {
 }
 
 SaveDataPtr DirtInit::CreateSaveData() const {
-    return makeShared<DirtSaveData>(objectLocation(), _currentDirtProgress > 0);
+    return makeShared<DirtSaveData>(objectLocation(), _currentDirtProgress > 0, placeOnItsSurface(*this));
 }
 
 SaveDataPtr DirtSaveData::ReadFromJObject(const Json& obj) {
     const bool isVisible = obj.at(STATE).asBool();
-    return makeShared<DirtSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)), isVisible);
+    return makeShared<DirtSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)), isVisible,
+                                    ItemPositionSaveData::ReadIfPresent(obj));
 }
 
 void DirtSaveData::WriteToJObject(Json& obj) const {
     obj[STATE] = Json(isVisible);
     obj[OBJECT_LOCATION] = _objectLocation.toJson();
+    if (_position) {
+        _position->WriteToJObject(obj);
+    }
 }
 
 SaveDataPtr DirtSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return makeShared<DirtSaveData>(_objectLocation.MapReferencedObjectIds(mapper), isVisible);
+    return makeShared<DirtSaveData>(_objectLocation.MapReferencedObjectIds(mapper), isVisible, _position);
 }
 
 void DirtSaveData::restore(const RestoreArgs& args) const {
@@ -172,7 +182,7 @@ void DirtControllerInit::Update() {
 }
 
 SaveDataPtr DirtControllerInit::CreateSaveData() const {
-    return makeShared<DirtControllerSaveData>(objectLocation(), _spawnedObjects);
+    return makeShared<DirtControllerSaveData>(objectLocation(), _spawnedObjects, placeOnItsSurface(*this));
 }
 
 SaveDataPtr DirtControllerSaveData::ReadFromJObject(const Json& obj) {
@@ -188,7 +198,8 @@ SaveDataPtr DirtControllerSaveData::ReadFromJObject(const Json& obj) {
         }
         spawned.emplace(*index, *id);
     }
-    return makeShared<DirtControllerSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)), std::move(spawned));
+    return makeShared<DirtControllerSaveData>(IObjectLocation::read(obj.at(OBJECT_LOCATION)), std::move(spawned),
+                                              ItemPositionSaveData::ReadIfPresent(obj));
 }
 
 void DirtControllerSaveData::WriteToJObject(Json& obj) const {
@@ -198,6 +209,9 @@ void DirtControllerSaveData::WriteToJObject(Json& obj) const {
     }
     obj[SPAWNED] = std::move(spawned);
     obj[OBJECT_LOCATION] = _objectLocation.toJson();
+    if (_position) {
+        _position->WriteToJObject(obj);
+    }
 }
 
 std::vector<IObjectId> DirtControllerSaveData::GetReferencedObjectIds() const {
@@ -214,7 +228,7 @@ SaveDataPtr DirtControllerSaveData::MapReferencedObjectIds(const ObjectIdMapper&
         mapped.emplace(index, mapper(id));
     }
     return makeShared<DirtControllerSaveData>(mapper(_objectLocation.GetObjectId()).ToObjectLocation(),
-                                              std::move(mapped));
+                                              std::move(mapped), _position);
 }
 
 void DirtControllerSaveData::restore(const RestoreArgs& args) const {

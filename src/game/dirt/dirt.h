@@ -81,13 +81,13 @@ private:
     float _currentDirtProgress = 0;
 };
 
-/// Whether a smudge is still there.
+/// Whether a smudge is still there, and its place on the surface that it lies on, if it lies on one.
 class DirtSaveData final : public ISaveData {
 public:
     static constexpr std::string_view STATE = "state";
 
-    DirtSaveData(IObjectLocation location, bool isVisible)
-        : isVisible(isVisible), _objectLocation(std::move(location)) {}
+    DirtSaveData(IObjectLocation location, bool isVisible, Option<ItemPositionSaveData> position = None)
+        : isVisible(isVisible), _objectLocation(std::move(location)), _position(std::move(position)) {}
     static SaveDataPtr ReadFromJObject(const Json& obj);
 
     const bool isVisible;
@@ -96,10 +96,13 @@ public:
     const IObjectLocation& GetLocation() const override { return _objectLocation; }
     void WriteToJObject(Json& obj) const override;
     SaveDataPtr MapReferencedObjectIds(const ObjectIdMapper& mapper) const override;
+    /// The surface puts the smudge back there when it takes it up again.
+    Option<ItemPositionSaveData> GetObjectWorldPosition() const override { return _position; }
     void restore(const RestoreArgs& args) const override;
 
 private:
     IObjectLocation _objectLocation;
+    Option<ItemPositionSaveData> _position;
 };
 
 /// Where dirt may appear, and what it looks like.
@@ -159,12 +162,15 @@ private:
     float _timer = 0;
 };
 
+/// The spots and their smudges, and the controller's place on the surface that it lies on, if it lies on one.
 class DirtControllerSaveData final : public ISaveData {
 public:
     static constexpr std::string_view SPAWNED = "drt";
 
-    DirtControllerSaveData(IObjectLocation location, SpawnedDirt spawned)
-        : spawnedDirtIndexes(std::move(spawned)), _objectLocation(std::move(location)) {}
+    DirtControllerSaveData(IObjectLocation location, SpawnedDirt spawned, Option<ItemPositionSaveData> position = None)
+        : spawnedDirtIndexes(std::move(spawned)),
+          _objectLocation(std::move(location)),
+          _position(std::move(position)) {}
     static SaveDataPtr ReadFromJObject(const Json& obj);
 
     const SpawnedDirt spawnedDirtIndexes;
@@ -174,10 +180,12 @@ public:
     void WriteToJObject(Json& obj) const override;
     std::vector<IObjectId> GetReferencedObjectIds() const override;
     SaveDataPtr MapReferencedObjectIds(const ObjectIdMapper& mapper) const override;
+    Option<ItemPositionSaveData> GetObjectWorldPosition() const override { return _position; }
     void restore(const RestoreArgs& args) const override;
 
 private:
     IObjectLocation _objectLocation;
+    Option<ItemPositionSaveData> _position;
 };
 
 } // namespace dv::game

@@ -3,6 +3,7 @@
 #include "core/json/json.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/dirt/dirt.h"
+#include "game/surfaces/surface_interface.h"
 #include "support/game/location_test.h"
 
 namespace dv::game {
@@ -87,12 +88,45 @@ TEST_F(DirtTest, TheControllerKeepsItsSpotsAndBothRecordsNeedAllTheirKeys) {
     reopen();
     auto& again = dynamic_cast<DirtControllerInit&>(object("Controller"));
     EXPECT_EQ(again.spawnedDirtIndexes(), (std::set<int>{0, 3}));
-    EXPECT_EQ(SaveDataConverter::WriteJson(*again.CreateSaveData()), record);
+    // It lies on the ground, and so keeps its place there too.
+    const Json written = SaveDataConverter::WriteJson(*again.CreateSaveData());
+    EXPECT_EQ(written.at("drt"), record.at("drt"));
+    EXPECT_EQ(written.at("loc"), record.at("loc"));
 
     EXPECT_THROW(SaveDataConverter::ReadFromJObject(Json::parse(R"({"t":23,"loc":{"t":0,"id":"Mud"}})")),
                  std::exception);
     EXPECT_THROW(SaveDataConverter::ReadFromJObject(Json::parse(R"({"t":22,"loc":{"t":0,"id":"Controller"}})")),
                  std::exception);
+}
+
+TEST_F(DirtTest, MudAndItsControllerCarriedOffOnWhatTheyLieOnAreLoadedWhereTheyWereCarried) {
+    // A floor area of the room editor carries what stands on it when the walls are moved; a table does the same here.
+    open(R"({"Table": {"extends": "test/table", "position": [1, -3]},
+             "Mud": {"extends": "dirt/dirt", "position": [0.8, -2],
+                     "InteractableObjectHolder": {"overrideSurfaceToSnapTo": "../Table/Top"}},
+             "Controller": {"extends": "dirt/dirt_controller", "position": [1.4, -2],
+                            "InteractableObjectHolder": {"overrideSurfaceToSnapTo": "../Table/Top"}}})");
+    const auto onTheTable = [&](std::string_view name) {
+        const auto surface = object(name).IsSnappedToSurface();
+        return surface && &surface->GetInit() == &object("Table");
+    };
+    ASSERT_TRUE(onTheTable("Mud"));
+    ASSERT_TRUE(onTheTable("Controller"));
+    object("Table").transform().setPosition(object("Table").position3D() + Vector3(2.5f, 0, 0));
+    const Vector2 mudAt = object("Mud").position2D();
+    const Vector2 controllerAt = object("Controller").position2D();
+    ASSERT_NEAR(mudAt.x, 3.3f, 0.01f);
+    reopen();
+    EXPECT_NEAR(glm::distance(object("Table").position2D(), Vector2(3.5f, -3)), 0, 0.01f);
+    EXPECT_NEAR(glm::distance(object("Mud").position2D(), mudAt), 0, 0.01f);
+    EXPECT_NEAR(glm::distance(object("Controller").position2D(), controllerAt), 0, 0.01f);
+    EXPECT_TRUE(object("Mud").IsSnappedToSurface());
+
+    // What lies on nothing keeps no place, and stays where it is authored.
+    const Json record = SaveDataConverter::WriteJson(*mud().CreateSaveData());
+    EXPECT_TRUE(record.find("pos") != nullptr);
+    const Json unplaced = Json::parse(R"({"t":23,"state":true,"loc":{"t":0,"id":"Mud"}})");
+    EXPECT_EQ(SaveDataConverter::WriteJson(*SaveDataConverter::ReadFromJObject(unplaced)), unplaced);
 }
 
 } // namespace

@@ -519,6 +519,49 @@ TEST_F(VisitorsTest, ATaxiRecordedAsArrivedEmptyWithItsVisitorSeatedStandsAtItsS
     EXPECT_EQ(countInLocation(ZOE), 1U);
 }
 
+// The taxi, the ambulance and the truck take in their records in the second pass of the restore's deferred steps, once
+// the first pass has put back what rides in them, such as a visitor snapped into a seat: in the first they wait.
+TEST_F(VisitorsTest, TheVehiclesTakeInTheirRecordsOnlyInTheSecondPassOfTheRestore) {
+    using T = TruckController::State;
+    showMap();
+    visit("ClinicGroundFloor");
+    stepSeconds(1);
+    // Each vehicle is given a record of whichever of two states, each one that it stays in for a while, it is not in.
+    const auto restore = [](Init& vehicle, std::string_view label, const std::function<int()>& state,
+                            std::pair<int, int> states, const std::function<SaveDataPtr(int)>& recordOf) {
+        SCOPED_TRACE(label);
+        const int before = state();
+        const int restored = before == states.first ? states.second : states.first;
+        const SaveDataLookup noOthers = [](const IObjectId&) { return SaveDataPtr(); };
+        SetStateFromSaveResult later;
+        recordOf(restored)->restore({vehicle, commonArgs(), noOthers, later});
+        ASSERT_EQ(later.GetActionsForNextIteration().size(), 1U);
+        const SetStateFromSaveResult::Action step = later.GetActionsForNextIteration()[0];
+        EXPECT_EQ(step.error, label);
+        EXPECT_FALSE(step.retry(1));
+        EXPECT_EQ(state(), before);
+        EXPECT_TRUE(step.retry(2));
+        EXPECT_EQ(state(), restored);
+    };
+    restore(
+        taxi(), "Set taxi data", [] { return static_cast<int>(taxiState()); },
+        {static_cast<int>(S::DrivingIn), static_cast<int>(S::DrivingOut)},
+        [](int state) { return makeShared<TaxiSaveData>(BaseSaveData::of(taxi()), static_cast<S>(state)); });
+    Init& ambulance = thing("Ambulance");
+    restore(
+        ambulance, "Set ambulance data", [] { return static_cast<int>(ambulanceState()); },
+        {static_cast<int>(S::DrivingIn), static_cast<int>(S::ArrivedEmpty)},
+        [&ambulance](int state) {
+            return makeShared<AmbulanceSaveData>(BaseSaveData::of(ambulance), static_cast<S>(state));
+        });
+    restore(
+        truck(), "Set truck data", [] { return static_cast<int>(truckState()); },
+        {static_cast<int>(T::DrivingOut), static_cast<int>(T::ArrivedEmpty)},
+        [](int state) {
+            return makeShared<TruckSaveData>(BaseSaveData::of(truck()), TruckState::shared(static_cast<T>(state)));
+        });
+}
+
 // Zoe, left in Home, stays in Home's file until Home is next opened. Brought to the reception again meanwhile, as the
 // queue's oldest once nobody else waits, she is laid in the wagon there, or in the drawer, and is once in Home, where
 // the wagon or the drawer has her, without an error; so is her suitcase, which came again in the trunk.

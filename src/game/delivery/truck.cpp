@@ -21,6 +21,10 @@
 namespace dv::game {
 namespace {
 
+/// The pass of a restore's deferred steps in which the vehicle takes in its record: by then what rides in it has
+/// taken its place, in the first.
+constexpr int STATE_PASS = 2;
+
 using S = TruckController::State;
 
 /// Where spawned goods wait until a load space takes them.
@@ -475,17 +479,21 @@ void TruckSaveData::restore(const RestoreArgs& args) const {
     if (!truck) {
         return;
     }
-    baseSaveData.ApplyPosition(args.init, *args.commonArgs.resolver);
     const Handle<TruckControllerInit> handle(*truck);
     const CommonArgs commonArgs(args.commonArgs);
+    // After every other object's first deferred step, such as the snaps of the goods into its crates.
     args.setStateFromSaveResults.Add(
-        [handle, commonArgs, saved = state](int) {
+        [handle, commonArgs, saved = state, base = baseSaveData](int pass) {
+            if (pass < STATE_PASS) {
+                return false;
+            }
             if (handle && commonArgs) {
+                base.ApplyPosition(*handle, *commonArgs->resolver);
                 handle->SetStateFromSave(saved, *commonArgs);
             }
             return true;
         },
-        "TruckController: the state could not be restored.", handle);
+        "Set truck data", Handle(truck->transform()));
 }
 
 } // namespace dv::game

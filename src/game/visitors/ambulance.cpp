@@ -29,6 +29,10 @@
 namespace dv::game {
 namespace {
 
+/// The pass of a restore's deferred steps in which the vehicle takes in its record: by then what rides in it has
+/// taken its place, in the first.
+constexpr int STATE_PASS = 2;
+
 using S = VisitorVehicleState;
 
 constexpr auto DOOR_CLOSED = "door-closed";
@@ -475,14 +479,18 @@ void AmbulanceSaveData::restore(const RestoreArgs& args) const {
     const CommonArgs commonArgs(args.commonArgs);
     const AmbulanceState saved =
         state == S::DrivingIn ? AmbulanceState{.state = S::DrivingIn} : AmbulanceState::shared(S::ArrivedEmpty);
+    // After every other object's first deferred step, such as the patient's snap into its bed.
     args.setStateFromSaveResults.Add(
-        [handle, commonArgs, saved](int) {
+        [handle, commonArgs, saved](int pass) {
+            if (pass < STATE_PASS) {
+                return false;
+            }
             if (handle && commonArgs) {
                 handle->SetStateFromSave(saved, *commonArgs);
             }
             return true;
         },
-        "Set ambulance data", handle);
+        "Set ambulance data", Handle(ambulance->transform()));
 }
 
 } // namespace dv::game

@@ -24,6 +24,10 @@
 namespace dv::game {
 namespace {
 
+/// The pass of a restore's deferred steps in which the vehicle takes in its record: by then what rides in it has
+/// taken its place, in the first.
+constexpr int STATE_PASS = 2;
+
 using S = VisitorVehicleState;
 
 constexpr auto DOOR_CLOSED = "door-closed";
@@ -484,18 +488,22 @@ void TaxiSaveData::restore(const RestoreArgs& args) const {
     if (!taxi) {
         return;
     }
-    baseSaveData.ApplyPosition(args.init, *args.commonArgs.resolver);
     const Handle<TaxiControllerInit> handle(*taxi);
     const CommonArgs commonArgs(args.commonArgs);
     const TaxiState saved = stateOnLoad(static_cast<std::int64_t>(state));
+    // After every other object's first deferred step, such as the visitor's snap into its seat.
     args.setStateFromSaveResults.Add(
-        [handle, commonArgs, saved](int) {
+        [handle, commonArgs, saved, base = baseSaveData](int pass) {
+            if (pass < STATE_PASS) {
+                return false;
+            }
             if (handle && commonArgs) {
+                base.ApplyPosition(*handle, *commonArgs->resolver);
                 handle->SetStateFromSave(saved, *commonArgs);
             }
             return true;
         },
-        "Set taxi data", handle);
+        "Set taxi data", Handle(taxi->transform()));
 }
 
 } // namespace dv::game

@@ -2,6 +2,8 @@
 
 #include "core/json/json.h"
 #include "game/examination/holder_machine.h"
+#include "game/examination/scales.h"
+#include "game/examination/testing_machine.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapper_holder_save_data.h"
 
@@ -43,7 +45,11 @@ SaveDataPtr HolderMachineSaveData::MapReferencedObjectIds(const ObjectIdMapper& 
 }
 
 void HolderMachineSaveData::restore(const RestoreArgs& args) const {
-    auto* machine = expect<HolderMachineInit>(args.init, "HolderMachine");
+    // Each tag is its own machine's: the two share only the way their records are made.
+    HolderMachineInit* const machine =
+        _type == SaveDataType::TestingMachine
+            ? static_cast<HolderMachineInit*>(expect<TestingMachineInit>(args.init, "TestingMachine"))
+            : expect<ScalesInit>(args.init, "Scales");
     if (!machine) {
         return;
     }

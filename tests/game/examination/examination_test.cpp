@@ -6,12 +6,14 @@
 #include "engine/text/text_mesh.h"
 #include "game/dragging/draggable.h"
 #include "game/examination/drip_holder.h"
+#include "game/examination/holder_machine_save_data.h"
 #include "game/examination/scales.h"
 #include "game/examination/testing_machine.h"
 #include "game/examination/ultrasound.h"
 #include "game/liquids/liquid_container.h"
 #include "game/saving/save_data.h"
 #include "game/snapping/snapper_holder.h"
+#include "game/snapping/snapper_holder_save_data.h"
 #include "support/game/location_test.h"
 
 namespace dv::game {
@@ -106,6 +108,26 @@ TEST_F(ScalesTest, WhatLiesOnItIsFoundThereAgainAndWeighedAnew) {
     stepSeconds(0.8f);
     EXPECT_EQ(display(), "25");
     EXPECT_NEAR(panY(), -0.5f, 1e-4f);
+}
+
+TEST_F(ScalesTest, ARecordOfAnotherKindOfMachineIsNotTakenInAndItsKindIsNamed) {
+    openScales();
+    InteractableObjectBaseInit& weight25 = spawn("weight25", {-3, -2.5});
+    stepSeconds(0.5f);
+    // As it is while a location loads, before it lands anywhere.
+    weight25.TrySurfaceUnsnap();
+    const IObjectId weight = weight25.objectId();
+    const SaveDataLookup none = [](const IObjectId&) { return SaveDataPtr(); };
+    const auto restore = [&](SaveDataType type) {
+        const HolderMachineSaveData record(type, scales().objectLocation(),
+                                           makeShared<SnapperHolderSaveData>(std::vector{weight}));
+        SetStateFromSaveResult later;
+        record.restore({scales(), commonArgs(), none, later});
+        return scales().snapperHolder().currentlySnapped().value().size();
+    };
+    EXPECT_EQ(restore(SaveDataType::TestingMachine), 0u);
+    EXPECT_EQ(log.take("Init is not of TestingMachine type."), 1);
+    EXPECT_EQ(restore(SaveDataType::Scale), 1u);
 }
 
 TEST_F(ScalesTest, AThingLetGoOverTheWeighingScaleFallsAsAnywhereElseAndTheScaleKeepsNothing) {

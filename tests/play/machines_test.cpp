@@ -208,6 +208,37 @@ TEST_F(MachinesTest, TheCafesTillIsInSightOverWhatStandsBeforeTheCounterAndPrice
                 testing::MatchesRegex("[0-8]\\.[0-8]9"));
 }
 
+// The cupcake left on the till's scanner is still priced on the till's screen after a restart, where the screen stood
+// blank over it until something else was put on the scanner.
+TEST_F(MachinesTest, TheCupcakeLeftOnTheTillsScannerIsStillPricedAfterARestart) {
+    const auto price = [] { return thing("Till").sceneObject().find("Price")->component<engine::TextMesh>()->text(); };
+    showMap();
+    visit("ClinicGroundFloor");
+    lookAt(thing("Till").position2D().x, 700);
+    stepSeconds(1);
+    EXPECT_EQ(price(), "") << "Nothing has been priced yet.";
+    drop("clinic_cupcake", partOf("Till", "Scanner/Top"));
+    ASSERT_EQ(placeOf("clinic_cupcake"), "Till");
+    stepSeconds(1);
+    ASSERT_THAT(price(), testing::MatchesRegex("[0-8]\\.[0-8]9"));
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicGroundFloor");
+    ASSERT_EQ(placeOf("clinic_cupcake"), "Till");
+    EXPECT_THAT(price(), testing::MatchesRegex("[0-8]\\.[0-8]9"));
+    // Taken off and put back, it is priced as before.
+    const std::string shown = price();
+    lookAt(thing("Till").position2D().x, 700);
+    drop("clinic_cupcake", thing("Till").position2D() + Vector2(2.5f, 0.5f));
+    ASSERT_NE(placeOf("clinic_cupcake"), "Till");
+    drop("clinic_cupcake", partOf("Till", "Scanner/Top"));
+    ASSERT_EQ(placeOf("clinic_cupcake"), "Till");
+    stepSeconds(1);
+    EXPECT_EQ(price(), shown);
+}
+
 TEST_F(MachinesTest, TwoBlocksArePackedIntoABoxThatKeepsThemAfterARestart) {
     showMap();
     visit("WorkshopGroundFloor");

@@ -15,10 +15,27 @@ void CheckoutMachineDisplay::describe(TypeBuilder<CheckoutMachineDisplay>& type)
     type.field("_scanAnimation", &CheckoutMachineDisplay::_scanAnimation).notNull();
 }
 
+namespace {
+
+std::string PriceOf(const InteractableObjectBaseInit& item) {
+    Random price(item.hashCode());
+    const int whole = price.range(0, 9);
+    return format("{}.{}9", whole, price.range(0, 9));
+}
+
+} // namespace
+
 void CheckoutMachineDisplay::PostLoadInit(const PostLoadInitCommonArgs&) {
-    _checkoutSnapperForwarder->GetProperty()->onSnap().Subscribe(
-        owner().sceneObjectTracker(),
-        [this](const SnappedState& state) { OnNewObjectSnapped(state.holderData.snapperObject).forget(); });
+    SnapperHolder& scanner = *_checkoutSnapperForwarder->GetProperty();
+    scanner.onSnap().Subscribe(owner().sceneObjectTracker(), [this](const SnappedState& state) {
+        OnNewObjectSnapped(state.holderData.snapperObject).forget();
+    });
+    // What a save has put back on the scanner lay there before the till listened: its price shows at once, the one
+    // that a scan of it gives, rather than the screen standing blank over it.
+    const std::vector<Handle<InteractableObjectBaseInit>> lying = scanner.TryGetSnappedInits();
+    if (!lying.empty() && lying.back()) {
+        _textField->setText(PriceOf(*lying.back()));
+    }
 }
 
 Task<> CheckoutMachineDisplay::OnNewObjectSnapped(Handle<InteractableObjectBaseInit> item) {
@@ -26,10 +43,9 @@ Task<> CheckoutMachineDisplay::OnNewObjectSnapped(Handle<InteractableObjectBaseI
     if (!item) {
         co_return;
     }
-    Random price(item->hashCode());
+    const std::string price = PriceOf(*item);
     co_await delay(SCAN_SECONDS, owner().sceneObject().lifetime());
-    const int whole = price.range(0, 9);
-    _textField->setText(format("{}.{}9", whole, price.range(0, 9)));
+    _textField->setText(price);
     _scanAnimation->manager().play();
 }
 

@@ -16,11 +16,17 @@ ScopeHold ScopeHold::current() {
 }
 
 ScopeHold ScopeHold::of(const TaskScope& scope) {
+    // A closed scope's objects are destroyed after it, and what their clean-up plans has nothing left to run for.
+    if (scope.isClosed()) {
+        return ScopeHold(std::make_shared<const State>(State{.held = true, .closed = true}));
+    }
     return ScopeHold(stateOf(scope));
 }
 
 void ScopeHold::set(const TaskScope& scope, bool held) {
-    stateOf(scope)->held = held;
+    if (!scope.isClosed()) {
+        stateOf(scope)->held = held;
+    }
 }
 
 bool ScopeHold::isHeld() const {

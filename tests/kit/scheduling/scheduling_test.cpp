@@ -1,6 +1,7 @@
 #include "core/async/scope_hold.h"
 #include "core/async/task_scope.h"
 #include "core/reactive/subject.h"
+#include "engine/scene/scene_manager.h"
 #include "kit/scheduling/routine_steps.h"
 #include "kit/scheduling/scene_object_tracker.h"
 #include "kit/scheduling/timers.h"
@@ -37,6 +38,16 @@ protected:
     DisposableTracker tracker;
     std::string seen;
     int count = 0;
+};
+
+/// Plans whatever it is given as it is destroyed, as a thing's clean-up may.
+class PlansAsItGoes : public engine::Component {
+public:
+    std::function<void()> plan;
+
+private:
+    void onDisable() override { plan(); }
+    void onDestroy() override { plan(); }
 };
 
 TEST_F(Scheduling, DueActionsRunLastIntoTheGapAndSurviveAFailure) {
@@ -159,6 +170,45 @@ TEST_F(Scheduling, WhatAHeldScopePlannedPlansItsNextForTheHelper) {
     step(30);
     EXPECT_GT(delays, delaysBefore);
     EXPECT_EQ(frames, framesBefore + 30);
+    tracker.Dispose();
+}
+
+// A scene closes its scope before it destroys its objects, and what they plan as they go is planned in a closed scope:
+// it never runs, whether or not the scene was held for its leaving, and a later scope made where the closed one was
+// neither takes it over nor shares its state.
+TEST_F(Scheduling, WhatAClosedScopesObjectsPlanAsTheyGoNeverRuns) {
+    int repeats = 0;
+    const auto plan = [&] {
+        tracker.Track(ASync::NextFrame(note("frame")));
+        ASync::WithDelay(0.2F, note("delay"));
+        tracker.Track(ASync::EveryXSeconds(0.1F, [&repeats] { return ++repeats, true; }));
+    };
+    for (const bool held : {false, true}) {
+        engine::Scene& scene = app().scenes().create(held ? "left" : "unloaded");
+        scene.createObject("toy").addComponent<PlansAsItGoes>().plan = plan;
+        step();
+        if (held) {
+            ScopeHold::set(scene.tasks(), true);
+        }
+        app().scenes().unloadNow(scene);
+        step(60);
+        EXPECT_EQ(take(), "") << held;
+        EXPECT_LE(repeats, 2) << held;
+        repeats = 0;
+    }
+
+    std::optional<TaskScope> place;
+    place.emplace();
+    place->close();
+    place->run(plan);
+    place.emplace();
+    EXPECT_FALSE(ScopeHold::of(*place).isHeld());
+    ScopeHold::set(*place, true);
+    place->run([&] { tracker.Track(ASync::NextFrame(note("later"))); });
+    ScopeHold::set(*place, false);
+    step(60);
+    EXPECT_EQ(take(), "later ");
+    EXPECT_LE(repeats, 1);
     tracker.Dispose();
 }
 

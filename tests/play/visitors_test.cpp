@@ -12,6 +12,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/storage/data_folder.h"
+#include "engine/ui/label.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
@@ -748,6 +749,25 @@ TEST_F(VisitorsTest, VegetablesOrderedBeforeAReloadComeOnTheTruckWhichLeavesOnce
     }
     ASSERT_TRUE(stepUntil([] { return truckState() == T::DrivingOut; }, 120));
     EXPECT_FALSE(truck().hasArrived());
+}
+
+// The truck's choice of goods starts its timer from the lawn's callback, and the map, which opens only once the lawn
+// has been left and unloaded, counts that timer down by the garden on the wall clock.
+TEST_F(VisitorsTest, TheMapCountsDownTheTimerThatATruckOnTheLawnStartedBeforeItWasLeft) {
+    ASSERT_NO_FATAL_FAILURE(orderFromTheGardensTruck("Vegetables"));
+    step();
+    leave();
+    const auto shown = [] {
+        auto* badge = app().scenes().findObject("GardenTimer");
+        return badge ? badge->findDescendant("Time")->requireComponent<Label>().text() : "no badge";
+    };
+    const std::string first = shown();
+    ASSERT_TRUE(first.starts_with("00:")) << first;
+    timeSource().skip(10);
+    stepSeconds(1.1f);
+    const std::string later = shown();
+    EXPECT_TRUE(later.starts_with("00:")) << later;
+    EXPECT_LT(later, first);
 }
 
 // The last of the goods, lifted out of its crate so that the truck sets off and let go over the crate again at once:

@@ -3495,27 +3495,9 @@ TEST_P(RoomEditorPlayTest, EveryWallsPanelShowsWhollyOnTheScreenClearOfTheButton
         }
         const float rightPanWay = 0.15f * viewWidth;
         std::set<const RoomEditorWall*> shown;
-        bool atTheRightEnd = false;
-        float before = cameraX();
-        bool waited = true;
-        for (int pan = 0; pan < 80 && !atTheRightEnd; ++pan) {
-            // Two pans on, the view would still end a view's width short of the first wall.
-            const bool farFromTheWalls = pan + PANS_AT_ONCE <= 80 && cameraX() < rightEnd - 1e-3f &&
-                                         cameraX() + viewWidth / 2 + PANS_AT_ONCE * rightPanWay < wallsFrom - viewWidth;
-            if (farFromTheWalls) {
-                ASSERT_FALSE(anyPanelShows()) << floor << " at " << cameraX();
-                before = cameraX();
-                player.drag(Vector2(0.65f * size.x, top), Vector2(0.35f * size.x, top));
-                pan += PANS_AT_ONCE - 1;
-                waited = false;
-                continue;
-            }
-            if (!waited) {
-                step(30);
-                waited = true;
-            }
-            atTheRightEnd = cameraX() >= rightEnd - 1e-3f || (pan > 0 && std::abs(cameraX() - before) < 1e-4f);
-            before = cameraX();
+        // Every panel that shows at this view lies wholly on the screen, clear of what the HUD and the editor show
+        // and of the other panels, and over its own wall.
+        const auto expectPanelsInPlace = [&](const std::string& at) {
             const auto parts = inTheWay();
             std::vector<Rect> panels;
             for (const Handle<RoomEditorWall>& wall : walls) {
@@ -3526,7 +3508,7 @@ TEST_P(RoomEditorPlayTest, EveryWallsPanelShowsWhollyOnTheScreenClearOfTheButton
                 }
                 shown.insert(wall.get());
                 const Rect panel = screenRectOf(*(*canvas)->sceneObject().component<UiRect>());
-                const std::string where = format("{} at {}, pan {}", floor, panel.ToString(), pan);
+                const std::string where = format("{} at {}, {}", floor, panel.ToString(), at);
                 EXPECT_GE(panel.xMin(), 0) << where;
                 EXPECT_GE(panel.yMin(), 0) << where;
                 EXPECT_LE(panel.xMax(), size.x) << where;
@@ -3551,23 +3533,87 @@ TEST_P(RoomEditorPlayTest, EveryWallsPanelShowsWhollyOnTheScreenClearOfTheButton
                 const float wallLeft = camera.worldToScreen(wall->leftSideTopTr().position()).x;
                 const float wallRight = camera.worldToScreen(wall->rightSideTopTr().position()).x;
                 // A wall that what stands at a side covers, as the catalogue's edge covers the thin wall at the end
-                // of a floor, has its panel against that instead.
+                // of a floor, has its panel against that instead. What shows of it between that and the screen's
+                // edge beyond, no panel can stand over.
                 const float from = std::max(wallLeft, 0.f);
                 const float to = std::min(wallRight, size.x);
                 const bool toTheRight = from >= panel.xMax();
-                const bool covered =
-                    std::ranges::any_of(
-                        parts,
-                        [&](const auto& part) { return part.second.xMin() <= from && part.second.xMax() >= to; }) &&
-                    std::ranges::any_of(parts, [&](const auto& part) {
-                        return toTheRight ? std::abs(part.second.xMin() - panel.xMax()) < 40
-                                          : std::abs(panel.xMin() - part.second.xMax()) < 40;
-                    });
+                const bool covered = std::ranges::any_of(parts,
+                                                         [&](const auto& part) {
+                                                             const bool atTheLeft = part.second.center().x < size.x / 2;
+                                                             return (atTheLeft || part.second.xMin() <= from) &&
+                                                                    (!atTheLeft || part.second.xMax() >= to);
+                                                         }) &&
+                                     std::ranges::any_of(parts, [&](const auto& part) {
+                                         return toTheRight ? std::abs(part.second.xMin() - panel.xMax()) < 40
+                                                           : std::abs(panel.xMin() - part.second.xMax()) < 40;
+                                     });
                 EXPECT_TRUE(std::min(panel.xMax(), wallRight) - std::max(panel.xMin(), wallLeft) > 0 || covered)
                     << where << " lies away from its wall at " << from << ".." << to;
             }
+        };
+        bool atTheRightEnd = false;
+        float before = cameraX();
+        bool waited = true;
+        for (int pan = 0; pan < 80 && !atTheRightEnd; ++pan) {
+            // Two pans on, the view would still end a view's width short of the first wall.
+            const bool farFromTheWalls = pan + PANS_AT_ONCE <= 80 && cameraX() < rightEnd - 1e-3f &&
+                                         cameraX() + viewWidth / 2 + PANS_AT_ONCE * rightPanWay < wallsFrom - viewWidth;
+            if (farFromTheWalls) {
+                ASSERT_FALSE(anyPanelShows()) << floor << " at " << cameraX();
+                before = cameraX();
+                player.drag(Vector2(0.65f * size.x, top), Vector2(0.35f * size.x, top));
+                pan += PANS_AT_ONCE - 1;
+                waited = false;
+                continue;
+            }
+            if (!waited) {
+                step(30);
+                waited = true;
+            }
+            atTheRightEnd = cameraX() >= rightEnd - 1e-3f || (pan > 0 && std::abs(cameraX() - before) < 1e-4f);
+            before = cameraX();
+            expectPanelsInPlace(format("pan {}", pan));
             player.drag(Vector2(0.6f * size.x, top), Vector2(0.45f * size.x, top));
             step(30);
+        }
+        // Where the edge of a thin wall, between rooms or at the floor's end, stands beside what covers a side of the
+        // screen, within the gap that the panels keep from that, the wall shows only as a sliver there, and its panel
+        // still stands over it. The view goes to each such place of each, from the right end of the floor leftwards.
+        const float gap = PANEL_GAP * size.y / 720;
+        float leftEdge = 0;
+        float rightEdge = size.x;
+        for (const auto& [name, part] : inTheWay()) {
+            if (part.center().x < size.x * HUD_SIDE_SHARE) {
+                leftEdge = std::max(leftEdge, part.xMax());
+            } else if (part.center().x > size.x * (1 - HUD_SIDE_SHARE)) {
+                rightEdge = std::min(rightEdge, part.xMin());
+            }
+        }
+        const Camera& camera = commonArgs().cameraController().MainCamera();
+        const auto edgeOf = [&camera](const RoomEditorWall& wall, bool left) {
+            return camera.worldToScreen((left ? wall.leftSideTopTr() : wall.rightSideTopTr()).position()).x;
+        };
+        std::vector<Handle<RoomEditorWall>> thin;
+        std::ranges::copy_if(walls, std::back_inserter(thin), [&](const Handle<RoomEditorWall>& wall) {
+            return edgeOf(*wall, false) - edgeOf(*wall, true) < 4 * gap;
+        });
+        std::ranges::sort(thin, std::greater(), [](const auto& wall) { return wall->leftSideTopTr().position().x; });
+        for (const Handle<RoomEditorWall>& wall : thin) {
+            for (const bool besideTheRight : {true, false}) {
+                const float goal = besideTheRight ? rightEdge - gap / 2 : leftEdge + gap / 2;
+                for (int drag = 0; drag < 3 && std::abs(goal - edgeOf(*wall, besideTheRight)) > 0.5f; ++drag) {
+                    const float by = std::clamp(goal - edgeOf(*wall, besideTheRight), -0.7f * size.x, 0.7f * size.x);
+                    const float from = by > 0 ? 0.15f * size.x : 0.85f * size.x;
+                    player.drag(Vector2(from, top), Vector2(from + by, top));
+                }
+                step(30);
+                // Where the view's way ends first, it does not come there.
+                if (std::abs(goal - edgeOf(*wall, besideTheRight)) <= 1) {
+                    expectPanelsInPlace(format("the thin wall at {} beside the {} side", wall->owner().position2D().x,
+                                               besideTheRight ? "right" : "left"));
+                }
+            }
         }
         for (const Handle<RoomEditorWall>& wall : walls) {
             EXPECT_TRUE(shown.contains(wall.get()))

@@ -385,14 +385,19 @@ std::vector<Option<Vector2>> RoomEditorWallCanvas::PlacePanels(const std::vector
         // What stands at the sides of the screen beside it, the HUD's corner buttons and the editor's catalogue.
         float left = gap;
         float right = screenSize.x - gap;
+        // The edges of those parts themselves.
+        float leftEdge = 0;
+        float rightEdge = screenSize.x;
         for (const Rect& part : inTheWay) {
             if (!sharesRows(panel, part)) {
                 continue;
             }
             if (part.center().x < screenSize.x * HUD_SIDE_SHARE) {
                 left = std::max(left, part.xMax() + gap);
+                leftEdge = std::max(leftEdge, part.xMax());
             } else if (part.center().x > screenSize.x * (1 - HUD_SIDE_SHARE)) {
                 right = std::min(right, part.xMin() - gap);
+                rightEdge = std::min(rightEdge, part.xMin());
             }
         }
         // It stays over its wall's part of the screen, by at least a quarter of that part or of itself. Where the wall
@@ -400,6 +405,19 @@ std::vector<Option<Vector2>> RoomEditorWallCanvas::PlacePanels(const std::vector
         // panel stands against them, as near to it as it can.
         const float seenFrom = std::max(each.wallLeft, 0.f);
         const float seenTo = std::min(each.wallRight, screenSize.x);
+        // A wall that shows beside those buttons only within the gap kept from them, as a thin wall does as the view
+        // pans past it, has its panel come up to them, but for a line, so that the panel still stands over it rather
+        // than as far as the gap beside it.
+        const float line = screenSize.y / 720;
+        if (std::clamp(seenTo, left, right) <= std::clamp(seenFrom, left, right) &&
+            std::min(seenTo, rightEdge - line) > std::max(seenFrom, leftEdge + line)) {
+            if (seenTo <= left) {
+                left = std::min(left, leftEdge + line);
+            }
+            if (seenFrom >= right) {
+                right = std::max(right, rightEdge - line);
+            }
+        }
         const float clearFrom = std::clamp(seenFrom, left, right);
         const float clearTo = std::clamp(seenTo, left, right);
         const float over = std::min(clearTo - clearFrom, panel.width) / 4;

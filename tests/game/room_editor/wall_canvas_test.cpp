@@ -485,6 +485,19 @@ TEST(WallPanelsOnScreen, EachPanelIsWhollyOnTheScreenClearOfTheCornersAndOverIts
     ASSERT_TRUE(beside);
     EXPECT_NEAR(under.panel.x + beside->x, 128, 1e-3f);
     EXPECT_FALSE(RoomEditorWallCanvas::PlacePanels({panel(-900, -950, -360)}, SCREEN, CORNERS, 0)[0]);
+    // One whose wall shows beside the column or the arrows only within the gap kept from them comes up to them but
+    // for a line, so that it still stands over its wall, and not as far as the gap beside it.
+    for (const auto& [within, x] : std::vector<std::pair<WallPanelOnScreen, float>>{
+             {panel(-600, -650, 122), 117}, {panel(1200, 1158, 1340), 1163 - 540}}) {
+        const Option<Vector2> move = RoomEditorWallCanvas::PlacePanels({within}, SCREEN, CORNERS, 0)[0];
+        ASSERT_TRUE(move);
+        const Rect shown = placing::moved(within, *move);
+        EXPECT_NEAR(shown.xMin(), x, 1e-3f);
+        EXPECT_GT(std::min(shown.xMax(), within.wallRight) - std::max(shown.xMin(), within.wallLeft), 0);
+        for (const Rect& corner : CORNERS) {
+            EXPECT_FALSE(shown.overlaps(corner)) << "it lies on " << corner.ToString();
+        }
+    }
 }
 
 TEST(WallPanelsOnScreen, PanelsStandApartAndThoseNearestTheFocusComeFirstWhereNotAllFit) {

@@ -623,6 +623,9 @@ TEST_P(FallOntoFurnitureCarriedAwayTest, TheThingLiesOnTheShelfWhereverTheFurnit
     stepSeconds(1);
     player.tap("Fold");
     stepSeconds(1);
+    // The floor arrows beside the folded catalogue may stand over the thing at the floor's end: the view pans on.
+    player.pan(thing(the.thing).sceneObject().name());
+    stepSeconds(1);
     const Bounds shelf = thing(the.surface).GetProperty<ISurface>()->cachedCollider().bounds();
     const Vector2 grip = middleOf(the.thing);
     const Vector2 over(shelf.max().x - 0.05f, shelf.max().y + 5);

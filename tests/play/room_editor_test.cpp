@@ -3402,6 +3402,135 @@ INSTANTIATE_TEST_SUITE_P(Wide, CatalogueBedsPlayTest, ::testing::Values(Vector2I
                              return format("{}x{}", info.param.x, info.param.y);
                          });
 
+/// The screen sizes at which the floors' ends are looked at with the editor open.
+class RoomEditorFloorEndsPlayTest : public RoomEditorPlayTest {};
+
+// With the view panned to either end of every floor of Home and of the new house, the catalogue open and then folded,
+// nothing that the editor's finger moves lies under the editor's buttons, its catalogue with its fold button or the
+// HUD's buttons at that end of the screen: the view pans on past the floor's end by as much as they cover. The floor's
+// right end lay under the open catalogue, and the cactus on Home's bookcase under the floor arrows beside the folded
+// one. Once the catalogue folds, and once the editor closes, a view that rests beyond what is then covered glides back.
+TEST_P(RoomEditorFloorEndsPlayTest, NothingThatTheEditorMovesStaysUnderItsPanelsOrTheArrowsAtEitherEndOfAFloor) {
+    const Vector2 size = screenSize();
+    const float top = size.y - 6;
+    const auto cameraX = [] { return commonArgs().cameraController().transform().position().x; };
+    const auto panToTheEnd = [&](bool right) {
+        for (int pan = 0; pan < 30; ++pan) {
+            const float before = cameraX();
+            const Vector2 a(0.1f * size.x, top);
+            const Vector2 b(0.45f * size.x, top);
+            right ? player.drag(b, a) : player.drag(a, b);
+            stepSeconds(1);
+            if (std::abs(cameraX() - before) < 1e-3f) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "the view never stops";
+    };
+    // What stands at that end of the screen, by name.
+    const auto coveringAt = [&](bool right) {
+        std::vector<std::pair<std::string, Rect>> parts;
+        const auto add = [&](const engine::SceneObject& part) {
+            if (const auto rect = part.component<UiRect>(); rect && part.isActiveInHierarchy()) {
+                const Rect place = screenRectOf(*rect);
+                if (right ? place.center().x > size.x / 2 : place.center().x < size.x / 2) {
+                    parts.emplace_back(part.name(), place);
+                }
+            }
+        };
+        for (const Handle<UiRect>& button : commonArgs().uiManager->shownButtons()) {
+            add(button->sceneObject());
+        }
+        for (const RoomEditorUI* editor : engine::app().scenes().components<RoomEditorUI>()) {
+            for (const std::string_view name :
+                 {"TopLeft/Exit", "TopLeft/Presets", "TopLeft/Packs", "Catalogue", "Catalogue/Fold"}) {
+                if (const engine::SceneObject* part = editor->sceneObject().find(name)) {
+                    add(*part);
+                }
+            }
+        }
+        return parts;
+    };
+    std::size_t looked = 0;
+    const auto expectNothingUnder = [&](const std::vector<std::pair<std::string, Rect>>& parts) {
+        constexpr float SLACK = 4;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy()) {
+                continue;
+            }
+            const Handle<IDraggable> draggable = object->GetProperty<IDraggable>();
+            const auto where = draggable ? draggable->roomEditorEnableDragOverride() : None;
+            if (!draggable || (where && !hasFlag(*where, ObjectEnableDragFlags::RoomEditor))) {
+                continue;
+            }
+            for (engine::Collider* collider : object->holder().sceneObject().components<engine::Collider>()) {
+                const Rect world = collider->bounds().rect();
+                const Vector2 low = glm::min(screen(world.min()), screen(world.max()));
+                const Vector2 high = glm::max(screen(world.min()), screen(world.max()));
+                if (!collider->isActiveAndEnabled() || high.x < 0 || low.x > size.x) {
+                    continue;
+                }
+                ++looked;
+                for (const auto& [name, part] : parts) {
+                    EXPECT_FALSE(high.x > part.xMin() + SLACK && low.x < part.xMax() - SLACK &&
+                                 high.y > part.yMin() + SLACK && low.y < part.yMax() - SLACK)
+                        << object->holder().sceneObject().name() << " lies under " << name << ": from (" << low.x
+                        << ", " << low.y << ") to (" << high.x << ", " << high.y << ")";
+                }
+            }
+        }
+    };
+    // How far the floor's right border stands from the left edge of what covers the screen's right side, in pixels.
+    const auto borderBesideTheRightSide = [&] {
+        float coveredFrom = size.x;
+        for (const auto& [name, part] : coveringAt(true)) {
+            coveredFrom = std::min(coveredFrom, part.xMin());
+        }
+        const float border = commonArgs().floorManager->currentFloor().floorBorders().rightBorder->position().x;
+        return screen(Vector2(border, 0)).x - coveredFrom;
+    };
+    showMap();
+    for (const std::string floor :
+         {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "NewHouseGroundFloor", "NewHouseUpstairs"}) {
+        visit(floor);
+        step(60);
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen()) << floor;
+        looked = 0;
+        for (const bool folded : {false, true}) {
+            for (const bool right : {true, false}) {
+                SCOPED_TRACE(format("{}, the catalogue {}, at the {} end", floor, folded ? "folded" : "open",
+                                    right ? "right" : "left"));
+                panToTheEnd(right);
+                expectNothingUnder(coveringAt(right));
+            }
+            if (!folded) {
+                panToTheEnd(true);
+                tapNamed("Catalogue/Fold", 60);
+                stepSeconds(4);
+                EXPECT_NEAR(borderBesideTheRightSide(), 0, 2) << floor << ": the view rests where the folded catalogue "
+                                                              << "covers nothing of the floor and shows no more beyond";
+            }
+        }
+        EXPECT_GE(looked, 1u) << floor;
+        panToTheEnd(true);
+        tapNamed("Exit", 60);
+        stepSeconds(4);
+        CameraControllerInit& view = commonArgs().cameraController();
+        const float border = commonArgs().floorManager->currentFloor().floorBorders().rightBorder->position().x;
+        EXPECT_NEAR(view.ViewportTopRightWorldSpacePosition().x, border, 0.02f) << floor << ": closed, the view rests "
+                                                                                << "at the floor's end";
+        leave();
+    }
+}
+
+// 4:3, 16:9 and 21:9.
+INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorFloorEndsPlayTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(1680, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
 // The walls' edit panels on every floor of Home and of the new house, with the view panned from the floor's left end to
 // its right one: every panel that shows lies wholly on the screen, clear of the HUD's buttons and parts, of the
 // editor's buttons and catalogue and of the other panels, and over its own wall; and each wall's panel shows somewhere

@@ -12,6 +12,8 @@ constexpr float FLING_SAMPLE_WINDOW_SECONDS = 0.1f;
 constexpr float SHORTEST_FLING_SECONDS = 0.0001f;
 constexpr float SLOWEST_FLING = 0.6f;
 constexpr float SHORTEST_LEVEL_LEG = 0.01f;
+/// Less than this, in the world, is no change in what covers the screen's sides.
+constexpr float COVER_CHANGE = 1e-4f;
 
 float xOf(const Handle<Transform>& marker) {
     return marker->position().x;
@@ -25,11 +27,13 @@ CameraUserControlBehaviour::CameraUserControlBehaviour(CameraControllerInit& cam
       _previousMovements(cameraController.settings().touchesCount) {}
 
 float CameraUserControlBehaviour::roomLeft() const {
-    return _cameraController->ViewportBottomLeftWorldSpacePosition().x - xOf(_borders.leftBorder);
+    return _cameraController->ViewportBottomLeftWorldSpacePosition().x + _cameraController->coveredSidesInWorld().x -
+           xOf(_borders.leftBorder);
 }
 
 float CameraUserControlBehaviour::roomRight() const {
-    return xOf(_borders.rightBorder) - _cameraController->ViewportTopRightWorldSpacePosition().x;
+    return xOf(_borders.rightBorder) -
+           (_cameraController->ViewportTopRightWorldSpacePosition().x - _cameraController->coveredSidesInWorld().y);
 }
 
 void CameraUserControlBehaviour::shift(float dx) const {
@@ -38,6 +42,15 @@ void CameraUserControlBehaviour::shift(float dx) const {
 }
 
 void CameraUserControlBehaviour::CustomUpdateCameraBehaviourBase() {
+    // What covers a side of the screen may draw back, as the room editor's catalogue folds away or the editor closes:
+    // a view at rest beyond the border that it had uncovered then goes back inside.
+    const Vector2 covered = _cameraController->coveredSidesInWorld();
+    const bool drewBack = covered.x < _covered.x - COVER_CHANGE || covered.y < _covered.y - COVER_CHANGE;
+    _covered = covered;
+    if (drewBack && !_isTouched && _cameraMoveSpeed == 0 && (roomLeft() < 0 || roomRight() < 0)) {
+        SnapCameraToBorder();
+        return;
+    }
     if (_isTouched || _cameraMoveSpeed == 0) {
         return;
     }
@@ -69,8 +82,9 @@ void CameraUserControlBehaviour::TouchHeld(Vector2 position) {
         return;
     }
     const float delta = _previousPosition->x - position.x;
-    const float newLeft = _cameraController->ViewportBottomLeftWorldSpacePosition().x + delta;
-    const float newRight = _cameraController->ViewportTopRightWorldSpacePosition().x + delta;
+    const Vector2 covered = _cameraController->coveredSidesInWorld();
+    const float newLeft = _cameraController->ViewportBottomLeftWorldSpacePosition().x + covered.x + delta;
+    const float newRight = _cameraController->ViewportTopRightWorldSpacePosition().x - covered.y + delta;
     // An edge that would come within one more such step of its end is put right on it.
     float dx = delta;
     if (newLeft + delta < xOf(_borders.leftEnd)) {
@@ -165,8 +179,9 @@ Task<> ChangeFloorMoveCamera(Handle<CameraControllerInit> cameraController, floa
     const float half = (cameraController->ViewportTopRightWorldSpacePosition().x -
                         cameraController->ViewportBottomLeftWorldSpacePosition().x) /
                        2;
-    const float x = Clamp(xOverride.GetOrElse(current.x), xOf(floorBorders.leftBorder) + half,
-                          xOf(floorBorders.rightBorder) - half);
+    const Vector2 covered = cameraController->coveredSidesInWorld();
+    const float x = Clamp(xOverride.GetOrElse(current.x), xOf(floorBorders.leftBorder) + half - covered.x,
+                          xOf(floorBorders.rightBorder) - half + covered.y);
     const Vector3 target(x, yPosition, current.z);
     if (isInstant) {
         cameraController->transform().setPosition(target);

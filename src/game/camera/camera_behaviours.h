@@ -38,7 +38,7 @@ private:
     void MoveCamera(float movement);
     float ComputeFlingVelocity() const;
     void SnapCameraToBorder();
-    /// How far each edge of the view is inside its border; negative once it is beyond.
+    /// How far each edge of what is left in sight of the view is inside its border; negative once it is beyond.
     float roomLeft() const;
     float roomRight() const;
     void shift(float dx) const;
@@ -50,6 +50,8 @@ private:
     Option<Vector2> _previousPosition;
     bool _isTouched = false;
     Tween _moveTween;
+    /// What covered the screen's sides, in the world, the frame before.
+    Vector2 _covered{0};
 };
 
 /// Takes the camera to a height, and to an x that keeps the view inside that floor's borders.

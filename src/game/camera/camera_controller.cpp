@@ -3,6 +3,7 @@
 #include "core/types/type_builder.h"
 #include "engine/loop/waits.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/scene/transform.h"
 #include "game/camera/camera_behaviours.h"
 #include "game/camera/full_screen_world_canvas.h"
@@ -24,6 +25,7 @@ CameraControllerInit::CameraControllerInit(const Args& args)
       characterSelectionActiveAndHoveredRx(args.characterSelectionActiveAndHoveredRx),
       roomEditorTrashCanActive(args.roomEditorTrashCanActive),
       roomEditorRightSideExpandedAndActive(args.roomEditorRightSideExpandedAndActive),
+      roomEditorCoveredSides(args.roomEditorCoveredSides),
       _backing(args.backing) {
     const Handle self(this);
     _userControl = makeOwned<CameraUserControlBehaviour>(*this, args.currentFloor.floorBorders());
@@ -96,6 +98,17 @@ Vector2 CameraControllerInit::ViewportBottomLeftWorldSpacePosition() const {
 
 Vector2 CameraControllerInit::ViewportTopRightWorldSpacePosition() const {
     return Vector2(MainCamera().viewportToWorld({1, 1, 0}));
+}
+
+Vector2 CameraControllerInit::coveredSidesInWorld() const {
+    const Vector2 covered = roomEditorCoveredSides.value();
+    const auto width = static_cast<float>(screen().width());
+    if ((covered.x <= 0 && covered.y <= 0) || width <= 0) {
+        return {};
+    }
+    const float unitsPerPixel =
+        (ViewportTopRightWorldSpacePosition().x - ViewportBottomLeftWorldSpacePosition().x) / width;
+    return glm::max(covered, 0.f) * unitsPerPixel;
 }
 
 bool CameraControllerInit::IsOnScreen(Vector3 worldPosition, float objectSize) const {

@@ -63,6 +63,9 @@ public:
         RxVal<bool> characterSelectionActiveAndHoveredRx;
         IVal<bool> roomEditorTrashCanActive;
         IVal<bool> roomEditorRightSideExpandedAndActive;
+        /// How far in from the screen's left and right edges the open room editor's parts, and the HUD's buttons
+        /// beside them, reach, in pixels; nothing while it is closed.
+        IVal<Vector2> roomEditorCoveredSides;
     };
 
     explicit CameraControllerInit(const Args& args);
@@ -83,6 +86,7 @@ public:
     const RxVal<bool> characterSelectionActiveAndHoveredRx;
     const IVal<bool> roomEditorTrashCanActive;
     const IVal<bool> roomEditorRightSideExpandedAndActive;
+    const IVal<Vector2> roomEditorCoveredSides;
     /// Where the touches that belong to the camera are pushed.
     const Subject2<CameraTouch> cameraTouchReceiver;
     /// While false it ignores fingers, though a fling still runs out.
@@ -97,6 +101,10 @@ public:
 
     Vector2 ViewportBottomLeftWorldSpacePosition() const;
     Vector2 ViewportTopRightWorldSpacePosition() const;
+    /// How far in from the view's left and right edges the room editor covers it, in the world. The floor's borders
+    /// hold the edges of what is left in sight, so that the view can bring what stands at a floor's end out from under
+    /// the editor's catalogue and buttons.
+    Vector2 coveredSidesInWorld() const;
     /// Is its whole width in view? Its height is not looked at.
     bool IsOnScreen(Vector3 worldPosition, float objectSize) const;
 

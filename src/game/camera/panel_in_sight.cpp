@@ -27,6 +27,18 @@ Rect screenRectOf(const UiRect& rect) {
     return Rect::fromMinMax(low, high);
 }
 
+Vector2 ReachFromTheSides(std::span<const Rect> parts, float screenWidth) {
+    Vector2 reach(0);
+    for (const Rect& part : parts) {
+        if (part.center().x < screenWidth * HUD_SIDE_SHARE) {
+            reach.x = std::max(reach.x, part.xMax());
+        } else if (part.center().x > screenWidth * (1 - HUD_SIDE_SHARE)) {
+            reach.y = std::max(reach.y, screenWidth - part.xMin());
+        }
+    }
+    return glm::min(reach, screenWidth);
+}
+
 void KeepPanelInSight(UiRect& panel, Vector3 authoredLocalPosition, const PostLoadInitCommonArgs& commonArgs) {
     panel.transform().setLocalPosition(authoredLocalPosition);
     const float width = static_cast<float>(screen().width());

@@ -2,6 +2,8 @@
 
 #include "game/forward.h"
 
+#include <span>
+
 namespace dv::engine {
 class UiRect;
 }
@@ -15,6 +17,10 @@ constexpr float HUD_SIDE_SHARE = 1.f / 3;
 
 /// Where a rectangle of a canvas lies on the screen, in pixels from the bottom left.
 Rect screenRectOf(const engine::UiRect& rect);
+
+/// How far in from the screen's left and right edges the parts that stand at its sides reach, in pixels: a part
+/// stands at the side within `HUD_SIDE_SHARE` of the screen's width from which its middle lies.
+Vector2 ReachFromTheSides(std::span<const Rect> parts, float screenWidth);
 
 /// Brings a panel that opens at a place in the world wholly into sight, clear of the HUD's buttons at the sides of the
 /// screen: the view glides sideways as far as that takes, and where the floor ends first, the panel moves sideways the

@@ -4,6 +4,7 @@
 #include "engine/assets/instantiate.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ray_caster.h"
+#include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/drawer/character_selection.h"
 #include "game/floors/floor_manager.h"
@@ -22,6 +23,13 @@
 #include "services/popups/popup_manager.h"
 
 namespace dv::game {
+namespace {
+
+/// How far the floor arrows move aside while the room editor is open, in lines of the HUD's 720: the catalogue's strip
+/// would otherwise cover their outer edges.
+constexpr float ARROWS_ASIDE_OF_THE_CATALOGUE = 40;
+
+} // namespace
 
 RxVal<bool> popupIsShownRx() {
     const Handle<PopupManager> popups = PopupManager::Instance();
@@ -112,6 +120,21 @@ UIManagerInit::UIManagerInit(Args args)
     }
     bindFloorArrow(*hud._floorUpButton, 1, isObstructed);
     bindFloorArrow(*hud._floorDownButton, -1, isObstructed);
+    // The open room editor's catalogue keeps a strip along the screen's right edge, folded too: meanwhile the arrows,
+    // which stand at that edge, move aside of it.
+    if (roomEditor) {
+        for (const auto& arrow : {hud._floorUpButton, hud._floorDownButton}) {
+            const Handle<UiRect> rect = arrow ? arrow->sceneObject().component<UiRect>() : Handle<UiRect>();
+            if (!rect) {
+                continue;
+            }
+            roomEditor->isOpen().Subscribe(_args.tracker, [rect, authored = rect->anchoredPosition()](bool open) {
+                if (rect) {
+                    rect->setAnchoredPosition(authored - Vector2(open ? ARROWS_ASIDE_OF_THE_CATALOGUE : 0, 0));
+                }
+            });
+        }
+    }
     // The character editor's window covers the location; the arrows would stand over its slots, and the HUD's own
     // parts, such as the gift bar, over its save button, where a tap would still reach the location behind.
     std::vector<Handle<SceneObject>> coveredByEditor;

@@ -223,6 +223,8 @@ void GameControllerInit::buildFloorsAndCamera() {
     const IVal<bool> roomEditorTrashCanActive([roomEditor] { return roomEditor && roomEditor->trashCanIsActive(); });
     const IVal<bool> roomEditorRightSideExpandedAndActive(
         [roomEditor] { return roomEditor && roomEditor->catalogueIsExpanded(); });
+    const IVal<Vector2> roomEditorCoveredSides(
+        [roomEditor] { return roomEditor ? roomEditor->coveredSides() : Vector2(0); });
     _initCameraController = makeOwned<CameraControllerInit>(
         CameraControllerInit::Args{.backing = camera,
                                    .currentFloor = _initFloorManager->currentFloor(),
@@ -232,7 +234,8 @@ void GameControllerInit::buildFloorsAndCamera() {
                                    .positionRx = positionRx,
                                    .characterSelectionActiveAndHoveredRx = isOverOpenDrawer,
                                    .roomEditorTrashCanActive = roomEditorTrashCanActive,
-                                   .roomEditorRightSideExpandedAndActive = roomEditorRightSideExpandedAndActive});
+                                   .roomEditorRightSideExpandedAndActive = roomEditorRightSideExpandedAndActive,
+                                   .roomEditorCoveredSides = roomEditorCoveredSides});
 
     _cullingManager = makeOwned<ObjectCullingManager>(
         ObjectCullingManager::Args{.onUpdate = _backing->onLateUpdateSubject,

@@ -94,6 +94,9 @@ public:
     virtual bool trashCanIsActive() const { return false; }
     /// Open, with its catalogue unfolded.
     virtual bool catalogueIsExpanded() const { return false; }
+    /// How far in from the screen's left and right edges its buttons and its catalogue, open or folded, and the HUD's
+    /// buttons beside them reach, in pixels; nothing while it is closed.
+    virtual Vector2 coveredSides() const { return {}; }
     /// The player has opened it at least once, on this device.
     virtual RxVal<bool> wasEnteredOnce() const { return RxValStatic(true); }
     /// The location has finished loading, so that the screen can open.

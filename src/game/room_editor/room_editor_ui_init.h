@@ -227,6 +227,9 @@ public:
     /// The rectangles of what the screen shows along the edges of the view, where the location's own panels must not
     /// lie: the buttons top left, the catalogue with its fold button, and the colour strip.
     std::vector<Handle<UiRect>> shownEdgeParts() const;
+    /// How far in from the screen's left and right edges the buttons top left, the catalogue with its fold button and
+    /// the HUD's buttons beside them reach, in pixels.
+    Vector2 coveredSides() const;
     /// The category and sub-category open at the last closing, by their analytics names.
     Option<std::pair<std::string, std::string>> previouslyOpenedCategory() const;
     void setPreviouslyOpenedCategory(const Option<std::pair<std::string, std::string>>& value) const;

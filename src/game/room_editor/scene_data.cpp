@@ -162,6 +162,11 @@ bool RoomEditorSceneData::catalogueIsExpanded() const {
     throw UnmatchedCase(opened->first->expanded);
 }
 
+Vector2 RoomEditorSceneData::coveredSides() const {
+    const Option<OpenedPair> opened = _openedState.value();
+    return opened && opened->second->init ? opened->second->init->coveredSides() : Vector2(0);
+}
+
 RxVal<bool> RoomEditorSceneData::wasEnteredOnce() const {
     return RoomEditorUI::wasEnteredOnce();
 }

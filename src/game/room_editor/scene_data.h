@@ -67,6 +67,7 @@ public:
     bool trashCanIsActive() const override;
     /// Throws for a fold that is none of the known ones.
     bool catalogueIsExpanded() const override;
+    Vector2 coveredSides() const override;
     RxVal<bool> wasEnteredOnce() const override;
     bool isReadyToOpen() const override { return _commonArgsFtr.isCompleted(); }
     Handle<RoomEditorUIInit> openedScreen() const override;

@@ -1,12 +1,15 @@
+#include "engine/render/screen.h"
 #include "core/text/strings.h"
 #include "core/values/unmatched_case.h"
 #include "engine/assets/instantiate.h"
 #include "engine/loop/clocks.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_rect.h"
+#include "game/camera/panel_in_sight.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/house/room_editor_assets.h"
 #include "game/house/room_editor_settings.h"
+#include "game/hud/ui_manager.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/room_editor/category_ui_init.h"
@@ -228,6 +231,48 @@ std::vector<Handle<UiRect>> RoomEditorUIInit::shownEdgeParts() const {
         add(slid.get());
     }
     return shown;
+}
+
+Vector2 RoomEditorUIInit::coveredSides() const {
+    // The camera asks every frame, also while the screen is being taken down with its location.
+    if (!_backing || !_commonArgs) {
+        return {};
+    }
+    const RoomEditorUI& editor = backing();
+    const auto placeOf = [](const Component* part) -> Option<Rect> {
+        if (part && part->sceneObject().isActiveInHierarchy()) {
+            if (const Handle<UiRect> rect = part->sceneObject().component<UiRect>()) {
+                return screenRectOf(*rect);
+            }
+        }
+        return None;
+    };
+    // The colour strip along the bottom is left out: it stands between the sides, however narrow the screen.
+    std::array<Rect, 12> parts;
+    std::size_t count = 0;
+    const auto add = [&](const Option<Rect>& place) {
+        if (place && count < parts.size()) {
+            parts[count++] = *place;
+        }
+    };
+    for (const Component* button : std::initializer_list<const Component*>{
+             editor.buttonExit().get(), editor.presetsButton().get(), editor.packsButton().get()}) {
+        add(placeOf(button));
+    }
+    // The fold button sticks out of the catalogue's edge, and stands with it at the right however far it reaches in.
+    Option<Rect> catalogue = placeOf(editor.expandCollapseTweenItems().get());
+    if (const Option<Rect> fold = placeOf(editor.expandCollapseButton().get())) {
+        catalogue = catalogue ? Rect::fromMinMax(glm::min(catalogue->min(), fold->min()),
+                                                 glm::max(catalogue->max(), fold->max()))
+                              : fold;
+    }
+    add(catalogue);
+    if (commonArgs().uiManager) {
+        for (const Handle<UiRect>& button : commonArgs().uiManager->shownButtons()) {
+            add(placeOf(button.get()));
+        }
+    }
+    return ReachFromTheSides(std::span(parts.data(), count), static_cast<float>(screen().width()));
 }
 
 Option<Handle<RoomEditorPack>> RoomEditorUIInit::SelectedPackOf(const IPackSelection& pack) {

@@ -241,18 +241,24 @@ Handle<RoomEditorUIInit> UIManagerInit::OpenRoomEditor(RoomEditorDataForCurrentS
 }
 
 std::vector<Handle<UiRect>> UIManagerInit::shownButtons() const {
+    ShownButtons shown;
+    const std::span<const Handle<UiRect>> buttons = shownButtons(shown);
+    return {buttons.begin(), buttons.end()};
+}
+
+std::span<const Handle<UiRect>> UIManagerInit::shownButtons(ShownButtons& into) const {
     const UIManager& hud = *_args.backing;
-    std::vector<Handle<UiRect>> shown;
+    std::size_t count = 0;
     for (const Component* button : std::initializer_list<const Component*>{
              hud._backToMenuButton.get(), hud._floorUpButton.get(), hud._floorDownButton.get(),
              hud._timerUIButton.get(), hud._roomEditorButton.get(), hud._charEditorButton.get()}) {
         if (button && button->sceneObject().isActiveInHierarchy()) {
             if (const Handle<UiRect> rect = button->sceneObject().component<UiRect>()) {
-                shown.push_back(rect);
+                into[count++] = rect;
             }
         }
     }
-    return shown;
+    return std::span<const Handle<UiRect>>(into.data(), count);
 }
 
 std::vector<Handle<UiRect>> UIManagerInit::shownParts() const {

@@ -5,6 +5,9 @@
 #include "game/drawer/drawer_state.h"
 #include "game/objects/init_parameters.h"
 
+#include <array>
+#include <span>
+
 namespace dv::engine {
 class Canvas;
 class RayCaster;
@@ -125,6 +128,11 @@ public:
     /// The rectangles of the round buttons that are showing now: the way back, the floor arrows, the timers', the
     /// room editor's and the character editor's.
     std::vector<Handle<UiRect>> shownButtons() const;
+    /// No more round buttons than these ever show at once.
+    static constexpr std::size_t MOST_SHOWN_BUTTONS = 6;
+    using ShownButtons = std::array<Handle<UiRect>, MOST_SHOWN_BUTTONS>;
+    /// The same, written into `into` rather than a new list, for what asks every frame.
+    std::span<const Handle<UiRect>> shownButtons(ShownButtons& into) const;
     /// The rectangles of the HUD's own parts that are showing now, such as Home's gift bar.
     std::vector<Handle<UiRect>> shownParts() const;
 

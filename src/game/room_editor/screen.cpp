@@ -268,7 +268,8 @@ Vector2 RoomEditorUIInit::coveredSides() const {
     }
     add(catalogue);
     if (commonArgs().uiManager) {
-        for (const Handle<UiRect>& button : commonArgs().uiManager->shownButtons()) {
+        UIManagerInit::ShownButtons shown;
+        for (const Handle<UiRect>& button : commonArgs().uiManager->shownButtons(shown)) {
             add(placeOf(button.get()));
         }
     }

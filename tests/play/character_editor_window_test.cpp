@@ -7,6 +7,7 @@
 #include "engine/loop/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_device.h"
+#include "engine/render/image.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -39,6 +40,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -239,6 +241,55 @@ TEST_F(CharacterEditorWindowTest, AnItemWhosePictureHasNotComeShowsAFigureInItsP
         const auto later = count();
         EXPECT_EQ(later.waiting, 0);
         EXPECT_GE(later.pictured, 8);
+    }
+}
+
+// What differs between the pictures of one tab of clothes is the garment itself, and it lies round the middle of the
+// picture: tops, bottoms, dresses and shoes alike are neither cut off by the card's top edge nor left above an empty
+// lower half of it.
+TEST_F(CharacterEditorWindowTest, EachTabOfClothesPicturesItsGarmentsAtTheMiddleOfTheirCards) {
+    CharacterEditorUI& ui = open();
+    CharacterEditorUIInit& screen = editTheFirstSlot(ui);
+    const auto differs = [](Color32 a, Color32 b) {
+        const auto apart = [](std::uint8_t x, std::uint8_t y) { return std::abs(int(x) - int(y)); };
+        return std::max({apart(a.r, b.r), apart(a.g, b.g), apart(a.b, b.b), apart(a.a, b.a)}) > 32;
+    };
+    // The clothes are the third category, and these its tabs in order.
+    const std::pair<const char*, int> tabs[] = {{"tops", 0}, {"bottoms", 1}, {"dresses", 2}, {"shoes", 3}};
+    for (const auto& [tab, index] : tabs) {
+        SCOPED_TRACE(tab);
+        screen.categoryIdx.setValue(2);
+        screen.subCategoryIdx.setValue(index);
+        step(60);
+        std::vector<engine::Image> pictures;
+        for (const ItemButton* button : ui.sceneObject().componentsInChildren<ItemButton>(engine::Inactive::Skip)) {
+            if (button->rawImage() && button->rawImage()->sceneObject().isActiveInHierarchy() &&
+                button->rawImage()->texture()) {
+                pictures.push_back(button->rawImage()->texture()->readPixels());
+            }
+        }
+        ASSERT_GE(pictures.size(), 4U);
+        // Rows counted from the picture's bottom, over every pixel in which another garment's picture differs from
+        // the first one's.
+        double rows = 0;
+        double count = 0;
+        for (std::size_t other = 1; other < pictures.size(); ++other) {
+            const engine::Image& a = pictures[0];
+            const engine::Image& b = pictures[other];
+            ASSERT_EQ(a.size(), b.size());
+            for (int y = 0; y < a.height(); ++y) {
+                for (int x = 0; x < a.width(); ++x) {
+                    if (differs(a.at(x, y), b.at(x, y))) {
+                        rows += y;
+                        ++count;
+                    }
+                }
+            }
+        }
+        ASSERT_GT(count, 0) << "the garments look alike";
+        const double middle = rows / count / pictures[0].height();
+        EXPECT_GT(middle, 0.38) << "the garment stands low in its card";
+        EXPECT_LT(middle, 0.6) << "the garment stands high in its card, cut off at the top";
     }
 }
 

@@ -3675,5 +3675,17 @@ TEST_F(SlotChildTest, TakenFromHomeToTheGardenAndIntoTheWagonSheIsOnceInTheWagon
     EXPECT_TRUE(isInTheWagon()) << placeOf(CHILD);
 }
 
+// The clothes put away upstairs stand on the boards they are put on, as a garment that a finger puts there does: the
+// hats on the wardrobe, the dress on the chest of drawers and the shoes on the rack hang through none of them.
+TEST_F(HomeTest, TheClothesPutAwayUpstairsStandOnTheirBoards) {
+    showMap();
+    visit("HomeFirstFloor");
+    expectStandingOnTheirBoards({"clothes/garment%w_bobble_hat", "clothes/garment%w_party_hat",
+                                 "clothes/garment%w_tutu", "clothes/garment%w_jumper", "clothes/garment%w_jeans",
+                                 "clothes/garment%w_pleated_skirt", "clothes/garment%w_nurse_dress",
+                                 "clothes/garment%w_trainers", "clothes/garment%w_wellies",
+                                 "clothes/garment%w_strap_shoes", "clothes/garment%w_bunny_slippers"});
+}
+
 } // namespace
 } // namespace dv::game

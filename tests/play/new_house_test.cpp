@@ -73,8 +73,8 @@ TEST_F(NewHousePlayTest, TheMovingInThingsLieWhereTheFirstSaveLaysThemOutAlsoAft
         {"NewHouseUpstairs", "playroom/surprise_egg%moving_surprise_egg", {-9.05f, 5.1f}},
         {"NewHouseUpstairs", "cafe/teapot%moving_teapot", {-1.05f, 6.28f}},
         {"NewHouseUpstairs", "neighbours/clothes/sundress%moving_sundress", {9.0f, 7.18f}},
-        {"NewHouseUpstairs", "clothes/garment%moving_star_tee", {2.0f, 7.18f}},
-        {"NewHouseUpstairs", "clothes/garment%moving_wellies", {3.4f, 6.3f}},
+        {"NewHouseUpstairs", "clothes/garment%moving_star_tee", {2.0f, 7.66f}},
+        {"NewHouseUpstairs", "clothes/garment%moving_wellies", {3.4f, 6.53f}},
     };
     // Each floor is opened first once, from the map, and then again after a restart.
     for (const char* floor : {"NewHouseGroundFloor", "NewHouseUpstairs"}) {
@@ -186,7 +186,7 @@ TEST_F(NewHousePlayTest, AnEnlargedPhotoIsDrawnInFrontOfTheWallsAndEverythingEls
         const char* floor;
         Vector2 at;
     };
-    for (const Place& place : {Place{"NewHouseGroundFloor", {-3, -1.5f}}, Place{"NewHouseUpstairs", {3, 6.5f}},
+    for (const Place& place : {Place{"NewHouseGroundFloor", {-3, -1.5f}}, Place{"NewHouseUpstairs", {0.6f, 6.5f}},
                                Place{"HomeAttic", {8, 13}}}) {
         SCOPED_TRACE(place.floor);
         if (std::string_view(place.floor) == "NewHouseGroundFloor") {
@@ -433,6 +433,18 @@ TEST_F(NewHousePlayTest, AThingLetGoLowBehindTheWagonLandsInSightOfIt) {
         player.up(0);
         stepSeconds(2);
     }
+}
+
+// The clothes unpacked upstairs stand on the boards of their shelves, as a garment that a finger puts there does:
+// none hangs through its board in front of the row below, nor floats above it.
+TEST_F(NewHousePlayTest, TheUnpackedClothesStandOnTheBoardsOfTheirShelves) {
+    showMap();
+    visit("NewHouseUpstairs");
+    expectStandingOnTheirBoards(
+        {"clothes/garment%moving_star_tee", "clothes/garment%moving_jeans", "clothes/garment%moving_flower_dress",
+         "clothes/garment%moving_round_glasses", "clothes/garment%moving_wellies", "clothes/garment%moving_sun_hat",
+         "neighbours/clothes/jumper_lilac%moving_jumper_lilac", "neighbours/clothes/shorts_blue%moving_shorts_blue",
+         "neighbours/clothes/boots%moving_boots"});
 }
 
 // The clothes unpacked upstairs are not only the garden neighbours': a grown-up whom the drawer brings there puts on

@@ -2770,10 +2770,11 @@ TEST_P(HomesWallThingsPlayTest, ABookPressedAsExitIsTappedAndLetGoBeforeItLiftsS
 }
 
 // A wall of the new house's upper floor is taken away in the editor, and the floor is laid out afresh: what stood on it
-// falls again, each thing on its own, in the order in which the floor was given them. The wellies put on the floor by
-// the moving-in shelf find no floor under them yet and fall onto the shelf's lowest level, while the shelf itself falls
-// to the new floor under them. They come to rest on that level, within its ends and below the next one up, wherever
-// the shelf has gone, and are found there after a restart, as is all that lies on the shelf.
+// falls again, each thing on its own, in the order in which the floor was given them: the shelf, which came with the
+// floor, before the wellies put on the floor by it. The wellies find no floor under them yet and fall onto the shelf's
+// lowest level, while the shelf itself falls to the new floor under them. They come to rest on that level, within its
+// ends and below the next one up, wherever the shelf has gone, and are found there after a restart, as is all that lies
+// on the shelf.
 TEST_P(HomesWallThingsPlayTest, WhatFallsOntoTheMovingInShelfWhileItFallsToANewFloorLiesOnItAlsoAfterARestart) {
     showMap();
     visit("NewHouseUpstairs");
@@ -2822,10 +2823,6 @@ TEST_P(HomesWallThingsPlayTest, WhatFallsOntoTheMovingInShelfWhileItFallsToANewF
 
     tapNamed("RoomEditor", 60);
     ASSERT_TRUE(isEditorOpen());
-    // Moved a little, the shelf is the last that the floor was given, and is let fall after the garments.
-    pickUpAndCarry(*shelf, middleOf(*shelf) + Vector2(0.3f, 0));
-    player.up(0);
-    step(60);
     tapCategory(3);
     tapNamed("Walls", 60);
     ASSERT_TRUE(commonArgs().initParameters->roomEditorStateForThisLocation->wallEditMode().value());

@@ -14,6 +14,7 @@
 #include "game/objects/interactable_object_holder.h"
 #include "game/register_types.h"
 #include "game/saving/object_resolver.h"
+#include "game/surfaces/surface_interface.h"
 #include "support/game/parts.h"
 
 #include <algorithm>
@@ -116,6 +117,19 @@ void PlayTest::lookAt(float x, float fingerY, int pans) {
 
 Vector2 PlayTest::middleOf(const game::InteractableObjectBaseInit& thing) {
     return thing.currentSortingData().WorldPosForCollisionCenter2D(thing.transform());
+}
+
+void PlayTest::expectStandingOnTheirBoards(std::initializer_list<std::string_view> ids) {
+    for (const std::string_view id : ids) {
+        SCOPED_TRACE(std::string(id));
+        const game::InteractableObjectBaseInit& standing = thing(id);
+        const Handle<game::ISurface> board = standing.IsSnappedToSurface();
+        ASSERT_TRUE(board) << "It lies on nothing.";
+        const float line = board->snapParent().position().y;
+        const float bottom = standing.position2D().y + standing.currentSortingData().localBottomAreaBottomOffset2D().y;
+        EXPECT_GE(bottom, line - 0.1f) << "It hangs through its board.";
+        EXPECT_LE(bottom, line + 0.05f) << "It floats above its board.";
+    }
 }
 
 float PlayTest::shownOf(const Bounds& behind, const Bounds& before, Option<float> upTo) {

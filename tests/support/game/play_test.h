@@ -4,6 +4,7 @@
 #include "drive/player.h"
 #include "support/engine/app_test.h"
 
+#include <initializer_list>
 #include <span>
 
 namespace dv::game {
@@ -55,6 +56,9 @@ protected:
     static float shownOf(const Bounds& behind, const Bounds& before, Option<float> upTo = None);
     /// How much of the box `behind` all the boxes `before` together leave in sight, as a share of its area.
     static float shownOf(const Bounds& behind, std::span<const Bounds> before);
+    /// Expects each of those things to lie on a shelf, or another surface, with the bottom of its footprint within the
+    /// surface's thin strip, where a thing let go over it lands: neither sunk through the board nor floating above it.
+    static void expectStandingOnTheirBoards(std::initializer_list<std::string_view> ids);
     /// Picks a thing up and carries it in small steps until its middle is at `to`. Gives where the finger is then; it
     /// is still down.
     Vector2 pickUpAndCarry(game::InteractableObjectBaseInit& thing, Vector2 to);

@@ -84,6 +84,13 @@ protected:
     }
 
     Vector2 screenSize() const { return Vector2(GetParam()); }
+    /// Shows one of the floors that the room editor opens on and opens it there.
+    void openTheEditorOn(const std::string& floor) {
+        visit(floor);
+        step(60);
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen()) << floor;
+    }
     /// The point of the world at that part of the screen's width and height, from its bottom left.
     Vector2 worldAt(float across, float up) const {
         const Vector3 world = commonArgs().cameraController().MainCamera().screenToWorld(
@@ -3489,10 +3496,7 @@ TEST_P(RoomEditorFloorEndsPlayTest, NothingThatTheEditorMovesStaysUnderItsPanels
     showMap();
     for (const std::string floor :
          {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "NewHouseGroundFloor", "NewHouseUpstairs"}) {
-        visit(floor);
-        step(60);
-        tapNamed("RoomEditor", 60);
-        ASSERT_TRUE(isEditorOpen()) << floor;
+        ASSERT_NO_FATAL_FAILURE(openTheEditorOn(floor));
         looked = 0;
         for (const bool folded : {false, true}) {
             for (const bool right : {true, false}) {
@@ -3574,10 +3578,7 @@ TEST_P(RoomEditorPlayTest, EveryWallsPanelShowsWhollyOnTheScreenClearOfTheButton
     showMap();
     for (const std::string floor :
          {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "NewHouseGroundFloor", "NewHouseUpstairs"}) {
-        visit(floor);
-        step(60);
-        tapNamed("RoomEditor", 60);
-        ASSERT_TRUE(isEditorOpen()) << floor;
+        ASSERT_NO_FATAL_FAILURE(openTheEditorOn(floor));
         const auto& editor = *commonArgs().initParameters->roomEditorStateForThisLocation;
         if (!editor.wallEditMode().value()) {
             tapCategory(3);

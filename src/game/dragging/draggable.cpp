@@ -111,7 +111,7 @@ void Draggable::followRoomEditor(const PostLoadInitCommonArgs& commonArgs) {
     if (const auto& editor = commonArgs.initParameters->roomEditorStateForThisLocation) {
         editor->objectEnableDragFlags().Subscribe(owner().sceneObjectTracker(), follow);
         const SortingData& sorting = owner().currentSortingData();
-        editor->OutlineDraggable(owner(), sorting.localCollisionCenterOffset().z + sorting.depth() / 2);
+        editor->OutlineDraggable(owner(), sorting.localCollisionCenterOffset().z + sorting.depth() / 2, allowed);
     } else if (!hasFlag(allowed, ObjectEnableDragFlags::NonRoomEditor)) {
         follow(ObjectEnableDragFlags::NonRoomEditor);
     }

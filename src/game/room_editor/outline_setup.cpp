@@ -1,5 +1,6 @@
 // Which placed objects the room editor outlines.
 
+#include "core/reactive/zip.h"
 #include "core/values/unmatched_case.h"
 #include "game/house/room_editor_settings.h"
 #include "game/objects/interactable_object.h"
@@ -7,7 +8,8 @@
 
 namespace dv::game {
 
-void RoomEditorSceneData::OutlineDraggable(InteractableObjectBaseInit& init, float zOffset) {
+void RoomEditorSceneData::OutlineDraggable(InteractableObjectBaseInit& init, float zOffset,
+                                           ObjectEnableDragFlags dragFlags) {
     const Handle<InteractableObjectBaseInit> object(init);
     const Handle<RoomEditorSceneData> self(*this);
     const auto outline = [object, self](const ITracker& tracker, float offset) {
@@ -29,12 +31,18 @@ void RoomEditorSceneData::OutlineDraggable(InteractableObjectBaseInit& init, flo
             });
         return;
     case ShowOutlineSetting::ShowForAllItems:
-        _isOpen.SubscribeWithSubTracker(init.sceneObjectTracker(),
-                                        [outline, zOffset](bool open, const ITracker& whileSo) {
-                                            if (open) {
-                                                outline(whileSo, zOffset);
-                                            }
-                                        });
+        // What may be dragged outside the editor as well is not the editor's to show.
+        if (hasFlag(dragFlags, ObjectEnableDragFlags::NonRoomEditor)) {
+            return;
+        }
+        Zip(_objectEnableDragFlags, _isOpen,
+            [dragFlags](ObjectEnableDragFlags mode, bool open) { return open && hasFlag(dragFlags, mode); })
+            .SubscribeWithSubTracker(init.sceneObjectTracker(),
+                                     [outline, zOffset](bool movable, const ITracker& whileSo) {
+                                         if (movable) {
+                                             outline(whileSo, zOffset);
+                                         }
+                                     });
         return;
     }
     throw UnmatchedCase(settings().backing().outlineShowingSetting());

@@ -87,8 +87,9 @@ public:
     /// Selects the object.
     virtual void ClickedAssetInScene(InteractableObjectBaseInit& init) = 0;
     /// Outlines a draggable object while it is selected, or while the editor is open, as the settings say, until the
-    /// object ends. `zOffset` puts the outline in front of it.
-    virtual void OutlineDraggable(InteractableObjectBaseInit& init, float zOffset) {}
+    /// object ends. `zOffset` puts the outline in front of it. `dragFlags` are where the object may be dragged: with
+    /// every object outlined, only what the editor alone moves is, and only while its mode lets it be moved.
+    virtual void OutlineDraggable(InteractableObjectBaseInit& init, float zOffset, ObjectEnableDragFlags dragFlags) {}
 
     /// Open, with its trash can ready to take what is held.
     virtual bool trashCanIsActive() const { return false; }

@@ -63,7 +63,7 @@ public:
     /// A touch on a surface that takes paint, on a wall or on a floor separator selects it, with the part touched.
     Option<TouchResult> AnswerSceneClick(InteractableObjectBaseInit& init, TriggerForwarder& forwarder,
                                          bool onRoot) const override;
-    void OutlineDraggable(InteractableObjectBaseInit& init, float zOffset) override;
+    void OutlineDraggable(InteractableObjectBaseInit& init, float zOffset, ObjectEnableDragFlags dragFlags) override;
     bool trashCanIsActive() const override;
     /// Throws for a fold that is none of the known ones.
     bool catalogueIsExpanded() const override;

@@ -16,7 +16,9 @@
 #include "game/photos/texture_printer.h"
 #include "game/room_editor/outline_helper.h"
 #include "game/room_editor/paintable.h"
+#include "game/room_editor/room_editor_ui_init.h"
 #include "game/room_editor/scene_data.h"
+#include "game/room_editor/selection_state.h"
 #include "support/engine/picture_test.h"
 #include "support/game/location_test.h"
 
@@ -44,10 +46,10 @@ protected:
         addFile("editor/empty.asset.json", R"({"RoomEditorAssets": {}})");
         addFile("editor/settings.asset.json",
                 format(R"({{"RoomEditorSettings": {{"assets": "empty", "assetsDemo": "empty",
-            "objectOutlineHelperTemplate": "{}",
+            "objectOutlineHelperTemplate": "{}", "outlineShowingSetting": "{}",
             "colorOfSelectedItemInScene": {{"gradient": ["#00ff00", "#00ff00"]}},
             "colorOfOfIllegalPlacementOfItemInScene": {{"gradient": ["#ff0000", "#ff0000"]}}}}}})",
-                       helper));
+                       helper, outlineShowing));
         open(R"({"Table": {"extends": "test/table", "position": [0, -2.5]}})");
         auto& settings = *assets().load<RoomEditorSettings>("editor/settings");
         _settings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
@@ -77,6 +79,8 @@ protected:
 
     /// The outline helper that the settings name.
     std::string helper = "outline";
+    /// Which objects the editor outlines.
+    std::string outlineShowing = "ShowForSelectedItem";
     DisposableTracker _tracker;
     Owned<RoomEditorSettingsInit> _settings;
     Owned<RoomEditorSceneData> _data;
@@ -133,6 +137,54 @@ TEST_F(OutlineTest, TheShippedHelperOutlinesTheClothOfFurnitureThatTakesColours)
 }
 
 /// The room editor's settings name the game's own outline helper.
+class EveryItemOutlineTest : public OutlineTest {
+protected:
+    void SetUp() override {
+        outlineShowing = "ShowForAllItems";
+        OutlineTest::SetUp();
+    }
+
+    void openIn(RoomEditorMode mode) {
+        _state.setValue(std::make_shared<const RoomEditorSelectionState>(
+            ExpandState::Expanded, Some(0.f), mode, IPackSelection::AllAssets::instance(), None, None, None));
+        if (!_data->isOpen().value()) {
+            _data->openStateRx_onlySetItFromRoomEditorUiInit.setValue(
+                Some(std::make_shared<const OpenedRoomEditorState>(_state, Handle<RoomEditorPaintEffectInit>(), None,
+                                                                   RxValStatic(false), Promise<Unit>(),
+                                                                   Handle<RoomEditorUIInit>())));
+        }
+        step();
+    }
+
+    RxRef<SelectionStatePtr> _state{nullptr};
+};
+
+TEST_F(EveryItemOutlineTest, WhatOnlyTheEditorMovesIsOutlinedWhileItsModeMovesIt) {
+    addTemplate("editor/cupboard",
+                objectWith("editor/sofa", R"("Draggable": {"roomEditorEnableDragOverride": "RoomEditor"})"));
+    InteractableObjectBaseInit& cupboard = spawn("editor/cupboard", {-2, -2.5f});
+    InteractableObjectBaseInit& sofa = spawn("editor/sofa", {2, -2.5f});
+    settle();
+    SceneObject& cupboardPicture = *cupboard.sceneObject().find("Picture");
+    SceneObject& sofaPicture = *sofa.sceneObject().find("Picture");
+    EXPECT_TRUE(copiesUnder(cupboardPicture).empty());
+
+    // A thing that a finger moves outside the editor as well is never outlined, and the editor's own only while its
+    // mode lets them be moved.
+    openIn(RoomEditorMode::Regular);
+    EXPECT_EQ(copiesUnder(cupboardPicture).size(), 4);
+    EXPECT_TRUE(copiesUnder(sofaPicture).empty());
+    openIn(RoomEditorMode::WallEdit);
+    EXPECT_TRUE(copiesUnder(cupboardPicture).empty());
+    openIn(RoomEditorMode::PaintMode);
+    EXPECT_EQ(copiesUnder(cupboardPicture).size(), 4);
+
+    _data->openStateRx_onlySetItFromRoomEditorUiInit.setValue(None);
+    step();
+    EXPECT_TRUE(copiesUnder(cupboardPicture).empty());
+    EXPECT_TRUE(copiesUnder(sofaPicture).empty());
+}
+
 class ShippedOutlineTest : public OutlineTest {
 protected:
     ShippedOutlineTest() { helper = "/room_editor/outline_helper"; }

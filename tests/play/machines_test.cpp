@@ -5,6 +5,7 @@
 #include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
 #include "engine/render/camera.h"
+#include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
@@ -237,6 +238,98 @@ TEST_F(MachinesTest, TheCupcakeLeftOnTheTillsScannerIsStillPricedAfterARestart) 
     ASSERT_EQ(placeOf("clinic_cupcake"), "Till");
     stepSeconds(1);
     EXPECT_EQ(price(), shown);
+}
+
+// A display in the world: the text that it shows, in the colour of its ink, on a screen of one colour in its picture.
+struct Display {
+    const char* floor;
+    const char* thing;
+    const char* text;
+    Color32 ink;
+    Color32 screen;
+    std::vector<const char*> values;
+    /// A picture that stands beside the text, inside the same screen, when it shows a number.
+    const char* beside = nullptr;
+    /// Whether the text, alone on the screen, stands in its middle.
+    bool centred = true;
+};
+
+// Each display's text, at the widest that it shows, lies wholly on its screen with some of the screen around it, and
+// alone in the middle of it: the café till's price ran over its green strip.
+TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
+    const Color32 plum{0x4a, 0x35, 0x48, 0xff};
+    const std::vector<Display> displays{
+        {"ClinicGroundFloor", "Till", "Price", plum, {0xa5, 0xd6, 0x7e, 0xff}, {"8.89", "0.09", "4.49"}},
+    };
+    // The box, in the screen's pixels, of the pixels of a colour within a box.
+    struct Box {
+        Vector2 min{1e9f};
+        Vector2 max{-1e9f};
+        bool empty() const { return min.x > max.x; }
+        Vector2 middle() const { return (min + max) / 2.f; }
+    };
+    const auto near = [](Color32 pixel, Color32 colour) {
+        return std::abs(pixel.r - colour.r) < 24 && std::abs(pixel.g - colour.g) < 24 &&
+               std::abs(pixel.b - colour.b) < 24;
+    };
+    const auto pixelsOf = [&](const engine::Image& shot, Vector2 low, Vector2 high, Color32 colour) {
+        Box box;
+        for (int y = std::max(0, int(low.y)); y <= std::min(shot.height() - 1, int(high.y)); ++y) {
+            for (int x = std::max(0, int(low.x)); x <= std::min(shot.width() - 1, int(high.x)); ++x) {
+                if (near(shot.at(x, y), colour)) {
+                    box.min = glm::min(box.min, Vector2(x, y));
+                    box.max = glm::max(box.max, Vector2(x, y));
+                }
+            }
+        }
+        return box;
+    };
+    showMap();
+    std::string floor;
+    for (const Display& display : displays) {
+        if (display.floor != floor) {
+            if (!floor.empty()) {
+                leave();
+            }
+            floor = display.floor;
+            visit(floor);
+        }
+        Init& machine = thing(display.thing);
+        lookAt(machine.position2D().x);
+        stepSeconds(1);
+        auto& text = *machine.sceneObject().find(display.text)->component<engine::TextMesh>();
+        engine::SceneObject* beside = display.beside ? machine.sceneObject().find(display.beside) : nullptr;
+        const Rect picture = machine.sceneObject().find("Picture")->component<engine::Renderer>()->bounds().rect();
+        const Vector2 pictureLow = glm::min(screen(picture.min()), screen(picture.max()));
+        const Vector2 pictureHigh = glm::max(screen(picture.min()), screen(picture.max()));
+        for (const char* value : display.values) {
+            SCOPED_TRACE(format("{} showing {}", display.thing, value));
+            text.setText(value);
+            if (beside) {
+                beside->setActive(true);
+            }
+            step(2);
+            const engine::Image shot = engine::renderSystem().capture();
+            const Box screenBox = pixelsOf(shot, pictureLow, pictureHigh, display.screen);
+            ASSERT_FALSE(screenBox.empty()) << "The screen shows.";
+            const Box ink = pixelsOf(shot, screenBox.min + 1.f, screenBox.max - 1.f, display.ink);
+            ASSERT_FALSE(ink.empty()) << "The text shows on the screen.";
+            // Some of the screen shows all round what it shows.
+            EXPECT_GE(ink.min.x, screenBox.min.x + 2)
+                << "from " << ink.min.x << " on a screen from " << screenBox.min.x;
+            EXPECT_LE(ink.max.x, screenBox.max.x - 2) << "to " << ink.max.x << " on a screen to " << screenBox.max.x;
+            EXPECT_GE(ink.min.y, screenBox.min.y + 2)
+                << "from " << ink.min.y << " on a screen from " << screenBox.min.y;
+            EXPECT_LE(ink.max.y, screenBox.max.y - 2) << "to " << ink.max.y << " on a screen to " << screenBox.max.y;
+            if (display.centred) {
+                EXPECT_NEAR(ink.middle().x, screenBox.middle().x, 1.5f);
+                EXPECT_NEAR(ink.middle().y, screenBox.middle().y, 1.5f);
+            }
+        }
+        if (beside) {
+            beside->setActive(false);
+        }
+    }
 }
 
 TEST_F(MachinesTest, TwoBlocksArePackedIntoABoxThatKeepsThemAfterARestart) {

@@ -255,10 +255,20 @@ struct Display {
 };
 
 // Each display's text, at the widest that it shows, lies wholly on its screen with some of the screen around it, and
-// alone in the middle of it: the café till's price ran over its green strip.
+// alone in the middle of it: the café till's price ran over its green strip, and the treadmill's dashes stood above
+// and right of its screen's middle.
 TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
     const Color32 plum{0x4a, 0x35, 0x48, 0xff};
     const std::vector<Display> displays{
+        {"WorkshopUpstairs", "Treadmill", "Screen/Pulse", plum, {0x8e, 0xcb, 0xea, 0xff}, {"---"}},
+        {"WorkshopUpstairs",
+         "Treadmill",
+         "Screen/Pulse",
+         plum,
+         {0x8e, 0xcb, 0xea, 0xff},
+         {"140", "108", "70"},
+         "Screen/Heart",
+         false},
         {"ClinicGroundFloor", "Till", "Price", plum, {0xa5, 0xd6, 0x7e, 0xff}, {"8.89", "0.09", "4.49"}},
     };
     // The box, in the screen's pixels, of the pixels of a colour within a box.

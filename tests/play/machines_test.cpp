@@ -240,36 +240,82 @@ TEST_F(MachinesTest, TheCupcakeLeftOnTheTillsScannerIsStillPricedAfterARestart) 
     EXPECT_EQ(price(), shown);
 }
 
-// A display in the world: the text that it shows, in the colour of its ink, on a screen of one colour in its picture.
+// A display in the world: the texts that it shows, in the colour of their ink, on a screen of one colour in a picture.
 struct Display {
     const char* floor;
     const char* thing;
-    const char* text;
+    /// The picture that holds the screen.
+    const char* picture;
+    std::vector<const char*> texts;
     Color32 ink;
     Color32 screen;
-    std::vector<const char*> values;
-    /// A picture that stands beside the text, inside the same screen, when it shows a number.
-    const char* beside = nullptr;
-    /// Whether the text, alone on the screen, stands in its middle.
+    /// What the texts show, one value for each.
+    std::vector<std::vector<const char*>> values;
+    /// What is switched on while they show: the screen itself, or a picture beside the text on the same screen.
+    std::vector<const char*> switchedOn = {};
+    /// Whether what shows on the screen stands in its middle.
     bool centred = true;
+    /// Where the screen lies in the picture, as fractions of its width and height from its top left, where the
+    /// screen's colour is also found round the picture.
+    Rect area = Rect::fromMinMax({0, 0}, {1, 1});
+    /// Who and what stands before the screen where the display stands.
+    std::vector<const char*> inFront = {};
 };
 
 // Each display's text, at the widest that it shows, lies wholly on its screen with some of the screen around it, and
-// alone in the middle of it: the café till's price ran over its green strip, and the treadmill's dashes stood above
-// and right of its screen's middle.
+// alone in the middle of it: the café till's price ran over its green strip, and the dashes of the treadmill and of
+// the drip stand stood right of their screens' middles, the treadmill's also above.
 TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
     const Color32 plum{0x4a, 0x35, 0x48, 0xff};
+    const Color32 cream{0xff, 0xfa, 0xf0, 0xff};
+    const Color32 sky{0x8e, 0xcb, 0xea, 0xff};
+    const Color32 lime{0xa5, 0xd6, 0x7e, 0xff};
+    const Color32 teal{0x2f, 0x6b, 0x63, 0xff};
+    const Rect whole = Rect::fromMinMax({0, 0}, {1, 1});
     const std::vector<Display> displays{
-        {"WorkshopUpstairs", "Treadmill", "Screen/Pulse", plum, {0x8e, 0xcb, 0xea, 0xff}, {"---"}},
+        {"WorkshopUpstairs", "Treadmill", "Picture", {"Screen/Pulse"}, plum, sky, {{"---"}}},
         {"WorkshopUpstairs",
          "Treadmill",
-         "Screen/Pulse",
+         "Picture",
+         {"Screen/Pulse"},
          plum,
-         {0x8e, 0xcb, 0xea, 0xff},
-         {"140", "108", "70"},
-         "Screen/Heart",
+         sky,
+         {{"140"}, {"70"}},
+         {"Screen/Heart"},
          false},
-        {"ClinicGroundFloor", "Till", "Price", plum, {0xa5, 0xd6, 0x7e, 0xff}, {"8.89", "0.09", "4.49"}},
+        {"ClinicGroundFloor", "Till", "Picture", {"Price"}, plum, lime, {{"8.89"}, {"0.09"}, {"4.49"}}},
+        {"ClinicGroundFloor",
+         "ExaminationScales",
+         "Readout",
+         {"Readout/Weight"},
+         plum,
+         cream,
+         {{"0"}, {"188"}},
+         {},
+         true,
+         Rect::fromMinMax({0.08f, 0.05f}, {0.92f, 0.54f})},
+        {"ClinicWards",
+         "DripStand",
+         "Monitor/On",
+         {"Monitor/On/Pulse"},
+         cream,
+         teal,
+         {{"---"}},
+         {"Monitor/On"},
+         true,
+         whole,
+         {"nurse", "PinkBed"}},
+        {"ClinicWards",
+         "DripStand",
+         "Monitor/On",
+         {"Monitor/On/Pulse"},
+         cream,
+         teal,
+         {{"88"}, {"140"}},
+         {"Monitor/On", "Monitor/On/Heart"},
+         false,
+         whole,
+         {"nurse", "PinkBed"}},
     };
     // The box, in the screen's pixels, of the pixels of a colour within a box.
     struct Box {
@@ -278,15 +324,19 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
         bool empty() const { return min.x > max.x; }
         Vector2 middle() const { return (min + max) / 2.f; }
     };
-    const auto near = [](Color32 pixel, Color32 colour) {
-        return std::abs(pixel.r - colour.r) < 24 && std::abs(pixel.g - colour.g) < 24 &&
-               std::abs(pixel.b - colour.b) < 24;
+    const auto distance = [](Color32 one, Color32 other) {
+        return glm::length(Vector3(one.r - other.r, one.g - other.g, one.b - other.b));
     };
-    const auto pixelsOf = [&](const engine::Image& shot, Vector2 low, Vector2 high, Color32 colour) {
+    // A pixel of the screen, or one of the text, or of its edge, which is nearer the ink than the screen.
+    const auto ofScreen = [&](Color32 pixel, const Display& display) { return distance(pixel, display.screen) < 40; };
+    const auto ofInk = [&](Color32 pixel, const Display& display) {
+        return distance(pixel, display.ink) < distance(pixel, display.screen);
+    };
+    const auto pixelsOf = [&](const engine::Image& shot, Vector2 low, Vector2 high, const auto& which) {
         Box box;
         for (int y = std::max(0, int(low.y)); y <= std::min(shot.height() - 1, int(high.y)); ++y) {
             for (int x = std::max(0, int(low.x)); x <= std::min(shot.width() - 1, int(high.x)); ++x) {
-                if (near(shot.at(x, y), colour)) {
+                if (which(shot.at(x, y))) {
                     box.min = glm::min(box.min, Vector2(x, y));
                     box.max = glm::max(box.max, Vector2(x, y));
                 }
@@ -307,22 +357,36 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
         Init& machine = thing(display.thing);
         lookAt(machine.position2D().x);
         stepSeconds(1);
-        auto& text = *machine.sceneObject().find(display.text)->component<engine::TextMesh>();
-        engine::SceneObject* beside = display.beside ? machine.sceneObject().find(display.beside) : nullptr;
-        const Rect picture = machine.sceneObject().find("Picture")->component<engine::Renderer>()->bounds().rect();
-        const Vector2 pictureLow = glm::min(screen(picture.min()), screen(picture.max()));
-        const Vector2 pictureHigh = glm::max(screen(picture.min()), screen(picture.max()));
-        for (const char* value : display.values) {
-            SCOPED_TRACE(format("{} showing {}", display.thing, value));
-            text.setText(value);
-            if (beside) {
-                beside->setActive(true);
+        for (const char* path : display.switchedOn) {
+            machine.sceneObject().find(path)->setActive(true);
+        }
+        for (const char* other : display.inFront) {
+            thing(other).sceneObject().setActive(false);
+        }
+        step(1);
+        const Rect picture =
+            machine.sceneObject().find(display.picture)->component<engine::Renderer>()->bounds().rect();
+        const auto at = [&](Vector2 fraction) {
+            return screen({picture.xMin() + picture.width * fraction.x, picture.yMax() - picture.height * fraction.y});
+        };
+        const Vector2 pictureLow = glm::min(at(display.area.min()), at(display.area.max()));
+        const Vector2 pictureHigh = glm::max(at(display.area.min()), at(display.area.max()));
+        for (const std::vector<const char*>& values : display.values) {
+            std::string shown;
+            for (const char* value : values) {
+                shown += format(" {}", value);
+            }
+            SCOPED_TRACE(format("{} showing{}", display.thing, shown));
+            for (std::size_t text = 0; text < display.texts.size(); ++text) {
+                machine.sceneObject().find(display.texts[text])->component<engine::TextMesh>()->setText(values[text]);
             }
             step(2);
             const engine::Image shot = engine::renderSystem().capture();
-            const Box screenBox = pixelsOf(shot, pictureLow, pictureHigh, display.screen);
+            const Box screenBox =
+                pixelsOf(shot, pictureLow, pictureHigh, [&](Color32 pixel) { return ofScreen(pixel, display); });
             ASSERT_FALSE(screenBox.empty()) << "The screen shows.";
-            const Box ink = pixelsOf(shot, screenBox.min + 1.f, screenBox.max - 1.f, display.ink);
+            const Box ink = pixelsOf(shot, screenBox.min + 1.f, screenBox.max - 1.f,
+                                     [&](Color32 pixel) { return ofInk(pixel, display); });
             ASSERT_FALSE(ink.empty()) << "The text shows on the screen.";
             // Some of the screen shows all round what it shows.
             EXPECT_GE(ink.min.x, screenBox.min.x + 2)
@@ -336,8 +400,11 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
                 EXPECT_NEAR(ink.middle().y, screenBox.middle().y, 1.5f);
             }
         }
-        if (beside) {
-            beside->setActive(false);
+        for (const char* path : display.switchedOn) {
+            machine.sceneObject().find(path)->setActive(false);
+        }
+        for (const char* other : display.inFront) {
+            thing(other).sceneObject().setActive(true);
         }
     }
 }

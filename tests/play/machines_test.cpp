@@ -263,15 +263,18 @@ struct Display {
 };
 
 // Each display's text, at the widest that it shows, lies wholly on its screen with some of the screen around it, and
-// alone in the middle of it: the café till's price ran over its green strip, and the dashes of the treadmill and of
-// the drip stand stood right of their screens' middles, the treadmill's also above.
+// alone in the middle of it: the café till's price ran over its green strip, the dashes of the treadmill and of the
+// drip stand stood right of their screens' middles, the treadmill's also above, and the garden scoreboard's scores
+// stood high on their panels, where a long one ran over them.
 TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
     const Color32 plum{0x4a, 0x35, 0x48, 0xff};
     const Color32 cream{0xff, 0xfa, 0xf0, 0xff};
     const Color32 sky{0x8e, 0xcb, 0xea, 0xff};
+    const Color32 coral{0xf4, 0x7c, 0x6a, 0xff};
     const Color32 lime{0xa5, 0xd6, 0x7e, 0xff};
     const Color32 teal{0x2f, 0x6b, 0x63, 0xff};
     const Rect whole = Rect::fromMinMax({0, 0}, {1, 1});
+    const std::vector<std::vector<const char*>> scores{{"0"}, {"99"}, {"100"}, {"1000"}};
     const std::vector<Display> displays{
         {"WorkshopUpstairs", "Treadmill", "Picture", {"Screen/Pulse"}, plum, sky, {{"---"}}},
         {"WorkshopUpstairs",
@@ -316,6 +319,28 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
          false,
          whole,
          {"nurse", "PinkBed"}},
+        {"WorkshopGroundFloor",
+         "Foosball",
+         "Picture",
+         {"Red"},
+         cream,
+         coral,
+         scores,
+         {},
+         true,
+         Rect::fromMinMax({0.3f, 0.49f}, {0.485f, 0.67f})},
+        {"WorkshopGroundFloor",
+         "Foosball",
+         "Picture",
+         {"Blue"},
+         cream,
+         sky,
+         scores,
+         {},
+         true,
+         Rect::fromMinMax({0.515f, 0.49f}, {0.7f, 0.67f})},
+        {"GardenLawn", "FootballField", "Scoreboard", {"Scoreboard/Red"}, cream, coral, scores},
+        {"GardenLawn", "FootballField", "Scoreboard", {"Scoreboard/Blue"}, cream, sky, scores},
     };
     // The box, in the screen's pixels, of the pixels of a colour within a box.
     struct Box {

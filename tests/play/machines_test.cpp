@@ -260,6 +260,8 @@ struct Display {
     Rect area = Rect::fromMinMax({0, 0}, {1, 1});
     /// Who and what stands before the screen where the display stands.
     std::vector<const char*> inFront = {};
+    /// What is switched off while the texts show, such as a picture that the screen shows instead.
+    std::vector<const char*> switchedOff = {};
 };
 
 // Each display's text, at the widest that it shows, lies wholly on its screen with some of the screen around it, and
@@ -341,6 +343,39 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
          Rect::fromMinMax({0.515f, 0.49f}, {0.7f, 0.67f})},
         {"GardenLawn", "FootballField", "Scoreboard", {"Scoreboard/Red"}, cream, coral, scores},
         {"GardenLawn", "FootballField", "Scoreboard", {"Scoreboard/Blue"}, cream, sky, scores},
+        {"WorkshopGroundFloor",
+         "MathBoard",
+         "Picture",
+         {"Answer"},
+         plum,
+         cream,
+         {{"18"}, {"-9"}, {"0"}},
+         {"Answer"},
+         true,
+         Rect::fromMinMax({0.69f, 0.07f}, {0.96f, 0.45f}),
+         {},
+         {"IdleFace"}},
+        {"HomeGroundFloor",
+         "KitchenClock",
+         "Picture",
+         {"Picture/Hours", "Picture/Minutes"},
+         plum,
+         cream,
+         {{"00", "00"}, {"23", "59"}},
+         {},
+         true,
+         Rect::fromMinMax({0.1f, 0.17f}, {0.9f, 0.83f})},
+        // Each half stands in the middle of its own place, so that a narrow digit leaves the whole off the middle.
+        {"HomeGroundFloor",
+         "KitchenClock",
+         "Picture",
+         {"Picture/Hours", "Picture/Minutes"},
+         plum,
+         cream,
+         {{"10", "11"}},
+         {},
+         false,
+         Rect::fromMinMax({0.1f, 0.17f}, {0.9f, 0.83f})},
     };
     // The box, in the screen's pixels, of the pixels of a colour within a box.
     struct Box {
@@ -361,7 +396,7 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
         Box box;
         for (int y = std::max(0, int(low.y)); y <= std::min(shot.height() - 1, int(high.y)); ++y) {
             for (int x = std::max(0, int(low.x)); x <= std::min(shot.width() - 1, int(high.x)); ++x) {
-                if (which(shot.at(x, y))) {
+                if (which(Vector2(x, y), shot.at(x, y))) {
                     box.min = glm::min(box.min, Vector2(x, y));
                     box.max = glm::max(box.max, Vector2(x, y));
                 }
@@ -388,6 +423,9 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
         for (const char* other : display.inFront) {
             thing(other).sceneObject().setActive(false);
         }
+        for (const char* path : display.switchedOff) {
+            machine.sceneObject().find(path)->setActive(false);
+        }
         step(1);
         const Rect picture =
             machine.sceneObject().find(display.picture)->component<engine::Renderer>()->bounds().rect();
@@ -407,11 +445,19 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
             }
             step(2);
             const engine::Image shot = engine::renderSystem().capture();
-            const Box screenBox =
-                pixelsOf(shot, pictureLow, pictureHigh, [&](Color32 pixel) { return ofScreen(pixel, display); });
+            const Box screenBox = pixelsOf(shot, pictureLow, pictureHigh,
+                                           [&](Vector2, Color32 pixel) { return ofScreen(pixel, display); });
             ASSERT_FALSE(screenBox.empty()) << "The screen shows.";
-            const Box ink = pixelsOf(shot, screenBox.min + 1.f, screenBox.max - 1.f,
-                                     [&](Color32 pixel) { return ofInk(pixel, display); });
+            // The screen's rounded corners, where its frame shows inside the box, are left out.
+            const Vector2 low = screenBox.min + 1.f;
+            const Vector2 high = screenBox.max - 1.f;
+            const float corner = std::min(high.x - low.x, high.y - low.y) / 4;
+            const auto inside = [&](Vector2 point) {
+                const Vector2 fromSide = glm::min(point - low, high - point);
+                return fromSide.x + fromSide.y >= corner;
+            };
+            const Box ink = pixelsOf(
+                shot, low, high, [&](Vector2 point, Color32 pixel) { return inside(point) && ofInk(pixel, display); });
             ASSERT_FALSE(ink.empty()) << "The text shows on the screen.";
             // Some of the screen shows all round what it shows.
             EXPECT_GE(ink.min.x, screenBox.min.x + 2)
@@ -430,6 +476,9 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
         }
         for (const char* other : display.inFront) {
             thing(other).sceneObject().setActive(true);
+        }
+        for (const char* path : display.switchedOff) {
+            machine.sceneObject().find(path)->setActive(true);
         }
     }
 }

@@ -275,6 +275,7 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
     const Color32 coral{0xf4, 0x7c, 0x6a, 0xff};
     const Color32 lime{0xa5, 0xd6, 0x7e, 0xff};
     const Color32 teal{0x2f, 0x6b, 0x63, 0xff};
+    const Color32 navy{0x3d, 0x4f, 0x66, 0xff};
     const Rect whole = Rect::fromMinMax({0, 0}, {1, 1});
     const std::vector<std::vector<const char*>> scores{{"0"}, {"99"}, {"100"}, {"1000"}};
     const std::vector<Display> displays{
@@ -376,6 +377,28 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
          {},
          false,
          Rect::fromMinMax({0.1f, 0.17f}, {0.9f, 0.83f})},
+        // A picture alone, that shows while there is no text to show.
+        {"ClinicWards",
+         "TestingMachine",
+         "Picture",
+         {},
+         sky,
+         navy,
+         {{}},
+         {},
+         true,
+         Rect::fromMinMax({0.09f, 0.2f}, {0.63f, 0.76f})},
+        {"ClinicWards",
+         "Ultrasound",
+         "Picture",
+         {},
+         sky,
+         navy,
+         {{}},
+         {},
+         true,
+         Rect::fromMinMax({0.05f, 0.03f}, {0.95f, 0.35f}),
+         {"DeliveryBed"}},
     };
     // The box, in the screen's pixels, of the pixels of a colour within a box.
     struct Box {
@@ -388,7 +411,7 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
         return glm::length(Vector3(one.r - other.r, one.g - other.g, one.b - other.b));
     };
     // A pixel of the screen, or one of the text, or of its edge, which is nearer the ink than the screen.
-    const auto ofScreen = [&](Color32 pixel, const Display& display) { return distance(pixel, display.screen) < 40; };
+    const auto ofScreen = [&](Color32 pixel, const Display& display) { return distance(pixel, display.screen) < 20; };
     const auto ofInk = [&](Color32 pixel, const Display& display) {
         return distance(pixel, display.ink) < distance(pixel, display.screen);
     };

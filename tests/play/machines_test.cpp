@@ -264,10 +264,10 @@ struct Display {
     std::vector<const char*> switchedOff = {};
 };
 
-// Each display's text, at the widest that it shows, lies wholly on its screen with some of the screen around it, and
-// alone in the middle of it: the café till's price ran over its green strip, the dashes of the treadmill and of the
-// drip stand stood right of their screens' middles, the treadmill's also above, and the garden scoreboard's scores
-// stood high on their panels, where a long one ran over them.
+// Each display's text or picture, at the widest that it shows, lies wholly on its screen with some of the screen
+// around it, and alone in the middle of it: the café till's price ran over its green strip, the dashes of the treadmill
+// and of the drip stand stood right of their screens' middles, and the treadmill's, the garden scoreboard's scores,
+// the math board's answer and the idle picture of the ultrasound and of the testing machine stood high.
 TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
     const Color32 plum{0x4a, 0x35, 0x48, 0xff};
     const Color32 cream{0xff, 0xfa, 0xf0, 0xff};
@@ -410,7 +410,8 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
     const auto distance = [](Color32 one, Color32 other) {
         return glm::length(Vector3(one.r - other.r, one.g - other.g, one.b - other.b));
     };
-    // A pixel of the screen, or one of the text, or of its edge, which is nearer the ink than the screen.
+    // A pixel of the screen's own colour; and one of the text or of its soft edge, which is nearer the ink than the
+    // screen.
     const auto ofScreen = [&](Color32 pixel, const Display& display) { return distance(pixel, display.screen) < 20; };
     const auto ofInk = [&](Color32 pixel, const Display& display) {
         return distance(pixel, display.ink) < distance(pixel, display.screen);

@@ -441,15 +441,19 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
         Init& machine = thing(display.thing);
         lookAt(machine.position2D().x);
         stepSeconds(1);
-        for (const char* path : display.switchedOn) {
-            machine.sceneObject().find(path)->setActive(true);
-        }
-        for (const char* other : display.inFront) {
-            thing(other).sceneObject().setActive(false);
-        }
-        for (const char* path : display.switchedOff) {
-            machine.sceneObject().find(path)->setActive(false);
-        }
+        // The screen set to show, and what stands before it put aside; and all as it was once the screen is read.
+        const auto readyTheScreen = [&](bool ready) {
+            for (const char* path : display.switchedOn) {
+                machine.sceneObject().find(path)->setActive(ready);
+            }
+            for (const char* other : display.inFront) {
+                thing(other).sceneObject().setActive(!ready);
+            }
+            for (const char* path : display.switchedOff) {
+                machine.sceneObject().find(path)->setActive(!ready);
+            }
+        };
+        readyTheScreen(true);
         step(1);
         const Rect picture =
             machine.sceneObject().find(display.picture)->component<engine::Renderer>()->bounds().rect();
@@ -495,15 +499,7 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
                 EXPECT_NEAR(ink.middle().y, screenBox.middle().y, 1.5f);
             }
         }
-        for (const char* path : display.switchedOn) {
-            machine.sceneObject().find(path)->setActive(false);
-        }
-        for (const char* other : display.inFront) {
-            thing(other).sceneObject().setActive(true);
-        }
-        for (const char* path : display.switchedOff) {
-            machine.sceneObject().find(path)->setActive(true);
-        }
+        readyTheScreen(false);
     }
 }
 

@@ -106,6 +106,7 @@ void RoomEditorWholeFloor::describe(TypeBuilder<RoomEditorWholeFloor>& type) {
     type.field("_bottomRight", &RoomEditorWholeFloor::_bottomRight);
     type.field("_floorItemsSortedWith", &RoomEditorWholeFloor::_floorItemsSortedWith);
     type.field("_ground", &RoomEditorWholeFloor::_ground);
+    type.field("_wallFixtures", &RoomEditorWholeFloor::_wallFixtures);
 }
 
 RoomEditorWholeFloor::RoomEditorWholeFloor() : _snapperHolder(makeOwned<SnapperHolder>()) {

@@ -1,6 +1,8 @@
 #include "game/house/whole_floor_sorting.h"
 
 #include "core/values/hash.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene_object.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/house/room_items.h"
 #include "game/house/room_parts.h"
@@ -563,6 +565,9 @@ bool isOneOf(const Handle<SnapType>& type, std::span<const Handle<SnapType>> typ
     return type && std::ranges::find(types, type) != types.end();
 }
 
+/// How deep each of the walls' own pictures is laid out: as thin as a wall.
+constexpr float WALL_FIXTURE_DEPTH = 0.01f;
+
 /// How far out into the room from a wall's foot the fixtures and furniture stand that a lift's opening at that foot is
 /// drawn in front of.
 constexpr float AGAINST_THE_WALL = 0.6f;
@@ -605,6 +610,55 @@ void placeAmongTheStanding(InteractableObjectBaseInit& opening,
 }
 
 } // namespace
+
+std::vector<std::vector<Handle<Transform>>>
+RoomEditorWholeFloor::wallFixturesByWall(const RoomEditorWholeFloorDataForSorting& data) const {
+    const int wallCount = static_cast<int>(data.wallsSorted.size());
+    std::vector<std::vector<Handle<Transform>>> byWall(wallCount);
+    if (!_wallFixtures) {
+        return byWall;
+    }
+    // The straight walls in the order in which the groups draw them.
+    std::vector<int> drawn;
+    for (const RoomEditorGroupData& group : data.groups) {
+        for (const int index : *group.maybeWallGroupIdx) {
+            if (index >= 0 && index < wallCount && !data.wallsSorted[index].isSide && data.wallsSorted[index].i) {
+                drawn.push_back(index);
+            }
+        }
+    }
+    if (drawn.empty()) {
+        return byWall;
+    }
+    for (int c = 0; c < _wallFixtures->childCount(); ++c) {
+        Transform& fixture = _wallFixtures->child(c);
+        float left = fixture.position().x;
+        float right = left;
+        for (const engine::Renderer* renderer : fixture.sceneObject().componentsInChildren<engine::Renderer>()) {
+            const Rect box = renderer->bounds().rect();
+            left = std::min(left, box.xMin());
+            right = std::max(right, box.xMax());
+        }
+        // The last drawn of the walls that it lies over, so that none of them covers a part of it; over none, as
+        // where a child has narrowed the walls, the nearest.
+        int behind = -1;
+        int nearest = -1;
+        float nearestGap = 0;
+        for (const int index : drawn) {
+            const RoomEditorWallSortedData& wall = data.wallsSorted[index];
+            const float gap = std::max(wall.xMin - right, left - wall.xMax);
+            if (gap < 0) {
+                behind = index;
+            }
+            if (nearest < 0 || gap < nearestGap) {
+                nearest = index;
+                nearestGap = gap;
+            }
+        }
+        byWall[behind >= 0 ? behind : nearest].emplace_back(fixture);
+    }
+    return byWall;
+}
 
 bool RoomEditorWholeFloor::sortsItsItemsElsewhere() const {
     return _floorItemsSortedWith && _floorItemsSortedWith->GetProperty();
@@ -736,6 +790,7 @@ float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
     }
     const RoomEditorWholeFloorDataForSorting& data = *dataForSorting;
     _wallsFronts.clear();
+    const std::vector<std::vector<Handle<Transform>>> fixturesOfWall = wallFixturesByWall(data);
 
     for (int gr2Idx = 0; gr2Idx < static_cast<int>(data.groups.size()); ++gr2Idx) {
         const RoomEditorGroupData& g = data.groups[gr2Idx];
@@ -786,6 +841,13 @@ float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
             }
             if (const auto wall = object->GetProperty<RoomEditorWall>()) {
                 zSoFar = object->SortItselfWithoutCheckingForObjGroup(zSoFar);
+                // What is painted on it, in front of it and behind all that hangs there.
+                for (const Handle<Transform>& fixture : fixturesOfWall[index]) {
+                    if (fixture) {
+                        zSoFar = SortingHelpers::SetWorldPosForSorting(MovableAbstraction(fixture), zSoFar,
+                                                                       WALL_FIXTURE_DEPTH, 0);
+                    }
+                }
                 if (const auto holder =
                         wall->snapperHolderForwarder() ? wall->snapperHolderForwarder()->GetProperty() : nullptr) {
                     for (const SnappedState& state : holder->currentlySnapped().value()) {

@@ -252,7 +252,15 @@ protected:
     void carry(Init& thing, const std::string& name, Vector2 world) {
         const Option<Vector2> reached = player.reach(name);
         ASSERT_TRUE(reached) << name;
-        const Vector2 at = *reached;
+        carryFrom(*reached, thing, world);
+    }
+    /// The same, held where a finger reaches the thing itself rather than the first of its name.
+    void carry(Init& thing, Vector2 world) {
+        const Option<Vector2> reached = reachOf(thing.getTransform().sceneObject());
+        ASSERT_TRUE(reached) << thing.name();
+        carryFrom(*reached, thing, world);
+    }
+    void carryFrom(Vector2 at, Init& thing, Vector2 world) {
         const Vector2 offset = at - screen(thing.position2D());
         player.down(0, at);
         step(15);
@@ -350,6 +358,39 @@ protected:
         }
         return over;
     }
+    /// The pictures of what stands on the floor areas and on the storey's ground, which are drawn in front of the
+    /// walls and of the darkness.
+    static std::vector<const engine::Renderer*> renderersOfWhatStands(const RoomEditorWholeFloor& floor) {
+        LyingObjects standing;
+        floor.collectStanding(standing);
+        const engine::SceneObject* ground = floor.owner().sceneObject().parent()->find("Ground");
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (&object->sceneObject() == ground) {
+                if (const auto surface = object->GetProperty<Surface>()) {
+                    const LyingObjects onTheGround = surface->snappedObjects();
+                    standing.insert(standing.end(), onTheGround.begin(), onTheGround.end());
+                }
+            }
+        }
+        std::vector<const engine::Renderer*> renderers;
+        for (const Handle<Init>& thing : standing) {
+            if (!thing) {
+                continue;
+            }
+            for (const engine::Renderer* renderer :
+                 thing->getTransform().sceneObject().componentsInChildren<engine::Renderer>()) {
+                if (renderer->isActiveAndEnabled()) {
+                    renderers.push_back(renderer);
+                }
+            }
+        }
+        return renderers;
+    }
+    /// How far two colours lie apart, and how bright one is.
+    static int change(Color32 a, Color32 b) {
+        return std::abs(int(a.r) - int(b.r)) + std::abs(int(a.g) - int(b.g)) + std::abs(int(a.b) - int(b.b));
+    }
+    static int brightness(Color32 c) { return int(c.r) + int(c.g) + int(c.b); }
     /// How many of Home's rooms lie in the dark: the darkness overlays that show.
     static int darkRooms() {
         int dark = 0;
@@ -3038,40 +3079,16 @@ TEST_P(RoomEditorPlayTest, ASwitchPutOutDarkensItsWholeRoomAsDrawnInHomeAsInTheN
         ASSERT_NE(shade, nullptr) << "No room of the floor is dark.";
 
         // What stands on the floor, and the interface, are left out of the pixels that must darken.
-        LyingObjects standing;
-        floor->collectStanding(standing);
-        const engine::SceneObject* ground = floor->owner().sceneObject().parent()->find("Ground");
-        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-            if (&object->sceneObject() == ground) {
-                if (const auto surface = object->GetProperty<Surface>()) {
-                    const LyingObjects onTheGround = surface->snappedObjects();
-                    standing.insert(standing.end(), onTheGround.begin(), onTheGround.end());
-                }
-            }
-        }
         std::vector<Rect> covered;
-        for (const Handle<Init>& thing : standing) {
-            if (!thing) {
-                continue;
-            }
-            for (const engine::Renderer* renderer :
-                 thing->getTransform().sceneObject().componentsInChildren<engine::Renderer>()) {
-                if (!renderer->isActiveAndEnabled()) {
-                    continue;
-                }
-                const Rect box = renderer->bounds().rect();
-                covered.push_back(box);
-                // Drawn in front of the darkness, it keeps its colours.
-                if (box.overlaps(shade->bounds().rect())) {
-                    EXPECT_FALSE(drawOrderOf(*renderer).isBehind(drawOrderOf(*shade)))
-                        << renderer->sceneObject().name() << " of " << thing->name() << " lies in the dark.";
-                }
+        for (const engine::Renderer* renderer : renderersOfWhatStands(*floor)) {
+            const Rect box = renderer->bounds().rect();
+            covered.push_back(box);
+            // Drawn in front of the darkness, it keeps its colours.
+            if (box.overlaps(shade->bounds().rect())) {
+                EXPECT_FALSE(drawOrderOf(*renderer).isBehind(drawOrderOf(*shade)))
+                    << renderer->sceneObject().path() << " lies in the dark.";
             }
         }
-        const auto change = [](Color32 a, Color32 b) {
-            return std::abs(int(a.r) - int(b.r)) + std::abs(int(a.g) - int(b.g)) + std::abs(int(a.b) - int(b.b));
-        };
-        const auto brightness = [](Color32 c) { return int(c.r) + int(c.g) + int(c.b); };
         int looked = 0;
         for (const RoomEditorWallSortedData& wall : floor->dataForSorting->wallsSorted) {
             if (wall.isSide || !wall.i) {
@@ -3102,6 +3119,301 @@ TEST_P(RoomEditorPlayTest, ASwitchPutOutDarkensItsWholeRoomAsDrawnInHomeAsInTheN
         leave();
     }
 }
+
+// A picture and a light switch hung over a window are drawn in front of it, as a child expects of what she hangs
+// there, on each floor of Home and of the new house: the windows are painted on the walls behind what hangs on them.
+// A window still darkens with its room when that switch puts the light out. Home's windows were drawn after all that
+// hangs on the walls, so that what was hung over one was hidden behind it while a finger still found it.
+class WallWindowsPlayTest : public RoomEditorPlayTest {
+protected:
+    /// The painted windows of the floor that is shown.
+    static std::vector<const engine::SpriteRenderer*> windows() {
+        std::vector<const engine::SpriteRenderer*> found;
+        for (const engine::SpriteRenderer* renderer : commonArgs()
+                                                          .floorManager->currentFloor()
+                                                          .backing()
+                                                          .sceneObject()
+                                                          .componentsInChildren<engine::SpriteRenderer>()) {
+            if (renderer->isActiveAndEnabled() && renderer->sprite() &&
+                renderer->sprite()->name().find("window_") != std::string::npos) {
+                found.push_back(renderer);
+            }
+        }
+        return found;
+    }
+    /// A lamp's glow and its motes, which are mostly clear, and may lie over what hangs near the lamp.
+    static bool isLight(const engine::Renderer& renderer) {
+        const std::string& name = renderer.sceneObject().name();
+        return name == "Glow" || name == "Motes";
+    }
+    /// Pans along the ceiling until that x of the world is at that share of the screen's width from its left, or as
+    /// near as the view goes.
+    void panToX(float x, float across) {
+        for (int pans = 0; pans < 6; ++pans) {
+            const float shift = across * screenSize().x - screen(Vector2(x, 0)).x;
+            if (std::abs(shift) < 0.05f * screenSize().x) {
+                return;
+            }
+            const float was = cameraX();
+            const float top = screenSize().y - 10;
+            const float length = std::clamp(shift, -0.3f * screenSize().x, 0.3f * screenSize().x);
+            const Vector2 from((shift < 0 ? 0.8f : 0.45f) * screenSize().x, top);
+            player.drag(from, from + Vector2(length, 0));
+            step(30);
+            if (std::abs(cameraX() - was) < 0.01f) {
+                return;
+            }
+        }
+    }
+    /// Pulls a thing out of the catalogue, from where a finger reaches its button, onto the wall at that point, or
+    /// at its height further left when the list is in the way, and gives it.
+    Handle<Init> pullOutOnTheWall(Option<Vector2> button, std::string_view address, Vector2 world, Vector2 size,
+                                  const engine::Renderer& window) {
+        RoomEditorItemUI* item = itemShowing(address);
+        if (!button || !item) {
+            return {};
+        }
+        const auto* list = item->sceneObject().componentInParents<engine::ScrollView>();
+        const auto* canvas = item->sceneObject().componentInParents<engine::Canvas>();
+        const engine::UiRect& viewport = list->viewport();
+        const float listLeft = viewport.localToScreen(viewport.rect().min(), canvas->camera().get()).x;
+        Vector2 spot = world;
+        if (screen(world).x > listLeft - 0.05f * screenSize().x) {
+            // Further left, as near its height as may be, clear of all that is drawn in front of the wall and of the
+            // buttons along the screen's edges, so that a finger finds it again once the list is folded.
+            std::vector<Rect> inFrontOfTheWall;
+            for (const engine::Renderer* renderer : commonArgs()
+                                                        .floorManager->currentFloor()
+                                                        .backing()
+                                                        .sceneObject()
+                                                        .componentsInChildren<engine::Renderer>()) {
+                if (renderer->isActiveAndEnabled() && !isLight(*renderer) &&
+                    drawOrderOf(window).isBehind(drawOrderOf(*renderer))) {
+                    inFrontOfTheWall.push_back(renderer->bounds().rect());
+                }
+            }
+            const std::vector<Bounds> before = ToVector(inFrontOfTheWall, [](const Rect& other) {
+                return Bounds::fromSize(Vector3(other.center(), 0), Vector3(other.size(), 1));
+            });
+            const float unit = pixelsPerUnit();
+            // The nearest place where most of it shows.
+            bool found = false;
+            for (float up = 0; up > -3.5f && !found; up -= 0.25f) {
+                for (float x = listLeft - 0.05f * screenSize().x - size.x * unit; x > 0.12f * screenSize().x && !found;
+                     x -= 8) {
+                    const Vector3 at = commonArgs().cameraController().MainCamera().screenToWorld(
+                        Vector2(x, screen(world + Vector2(0, up)).y));
+                    const Rect box = Rect::fromCenter(Vector2(at.x, at.y), size + Vector2(0.1f));
+                    // Clear of the strip along the top too, where a finger pans the view.
+                    const bool inSightWhole =
+                        screen(box.max()).y < 0.7f * screenSize().y &&
+                        std::ranges::all_of(
+                            std::array{box.min(), box.max()}, [&](Vector2 corner) { return bool(inSight(corner)); });
+                    const float covered =
+                        1 - shownOf(Bounds::fromSize(Vector3(box.center(), 0), Vector3(box.size(), 1)), before);
+                    if (inSightWhole && covered <= 0.35f) {
+                        spot = Vector2(at.x, at.y);
+                        found = true;
+                    }
+                }
+            }
+            if (!found) {
+                return {};
+            }
+        }
+        const auto before = spawnedOf(address);
+        pullOut(*button, spot);
+        for (const auto& [id, object] : spawnedOf(address)) {
+            if (!before.contains(id)) {
+                return object;
+            }
+        }
+        return {};
+    }
+    /// The points of a box, inset from its edges, in a grid.
+    static std::vector<Vector2> pointsOf(const Rect& box, int columns, int rows) {
+        std::vector<Vector2> points;
+        for (int column = 0; column < columns; ++column) {
+            for (int row = 0; row < rows; ++row) {
+                points.emplace_back(box.x + box.width * (0.2f + 0.6f * static_cast<float>(column) / (columns - 1)),
+                                    box.y + box.height * (0.2f + 0.6f * static_cast<float>(row) / (rows - 1)));
+            }
+        }
+        return points;
+    }
+    /// Where that point of the world is on the screen, if it is there clear of the buttons and bars along its edges.
+    Option<Vector2> inSight(Vector2 world) const {
+        const Vector2 point = screen(world);
+        if (point.x < 2 || point.y < 2 || point.x > screenSize().x - 3 || point.y > screenSize().y - 3 ||
+            drive::isBehindInterface(point, std::numeric_limits<float>::lowest())) {
+            return None;
+        }
+        return point;
+    }
+    /// The boxes of what may be drawn in front of a window: what stands on the floor, and the storey's other
+    /// fixtures, such as a ceiling lamp.
+    static std::vector<Rect> inFront(const RoomEditorWholeFloor& floor) {
+        std::vector<Rect> boxes;
+        for (const engine::Renderer* renderer : renderersOfWhatStands(floor)) {
+            boxes.push_back(renderer->bounds().rect());
+        }
+        const std::vector<const engine::SpriteRenderer*> panes = windows();
+        if (const engine::SceneObject* fixtures = floor.owner().sceneObject().parent()->find("Fixtures")) {
+            for (const engine::Renderer* renderer : fixtures->componentsInChildren<engine::Renderer>()) {
+                if (renderer->isActiveAndEnabled() && !isLight(*renderer) &&
+                    std::ranges::find(panes, renderer) == panes.end()) {
+                    boxes.push_back(renderer->bounds().rect());
+                }
+            }
+        }
+        return boxes;
+    }
+    /// The picture or the switch shows where it hangs over the window: taking its pictures away for one frame
+    /// changes what is seen there.
+    void expectShownOver(Init& hung, const engine::SpriteRenderer& window, const engine::Image& frame,
+                         const std::vector<Rect>& covered) {
+        std::vector<engine::Renderer*> own = hung.getTransform().sceneObject().componentsInChildren<engine::Renderer>();
+        std::erase_if(own, [](const engine::Renderer* renderer) { return !renderer->isActiveAndEnabled(); });
+        ASSERT_FALSE(own.empty()) << hung.name();
+        for (const engine::Renderer* renderer : own) {
+            if (renderer->bounds().rect().overlaps(window.bounds().rect())) {
+                EXPECT_FALSE(drawOrderOf(*renderer).isBehind(drawOrderOf(window)))
+                    << renderer->sceneObject().path() << " is drawn behind " << window.sceneObject().path();
+            }
+        }
+        Rect box = own.front()->bounds().rect();
+        for (engine::Renderer* renderer : own) {
+            box = Rect::fromMinMax(glm::min(box.min(), renderer->bounds().rect().min()),
+                                   glm::max(box.max(), renderer->bounds().rect().max()));
+            renderer->setEnabled(false);
+        }
+        const engine::Image without = engine::renderSystem().capture();
+        for (engine::Renderer* renderer : own) {
+            renderer->setEnabled(true);
+        }
+        int looked = 0;
+        int shown = 0;
+        for (const Vector2& world : pointsOf(box, 7, 7)) {
+            const Option<Vector2> point = inSight(world);
+            if (!point || !window.bounds().rect().contains(world) ||
+                std::ranges::any_of(covered, [&](const Rect& other) { return other.contains(world); })) {
+                continue;
+            }
+            ++looked;
+            shown += change(frame.at(int(point->x), int(point->y)), without.at(int(point->x), int(point->y))) >= 24;
+        }
+        EXPECT_GE(looked, 8) << hung.name() << " on the screen at " << screen(box.center()).x << ","
+                             << screen(box.center()).y;
+        // Where a colour of it is that of the window behind, it does not show.
+        EXPECT_GE(shown, looked / 2) << hung.name() << " is hidden over " << window.sceneObject().path();
+    }
+};
+
+TEST_P(WallWindowsPlayTest, APictureAndASwitchHungOverAWindowShowInFrontOfItAndTheWindowDarkensWithItsRoom) {
+    showMap();
+    int checked = 0;
+    int switchesOver = 0;
+    for (const std::string floorButton :
+         {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "NewHouseGroundFloor", "NewHouseUpstairs"}) {
+        SCOPED_TRACE(floorButton);
+        visit(floorButton);
+        step(60);
+        const std::vector<const engine::SpriteRenderer*> shownWindows = windows();
+        ASSERT_FALSE(shownWindows.empty());
+        for (const engine::SpriteRenderer* window : shownWindows) {
+            SCOPED_TRACE(window->sceneObject().path());
+            const Rect pane = window->bounds().rect();
+            tapNamed("RoomEditor", 60);
+            ASSERT_TRUE(isEditorOpen());
+            tapNamed("Fold");
+            panToX(pane.center().x, 0.3f);
+            tapNamed("Fold");
+            // The picture over the right of the window, the switch over its left, carried there if the list is in
+            // the way.
+            const Vector2 pictureAt = pane.center() + Vector2(0.25f * pane.width, 0.1f * pane.height);
+            const Vector2 switchAt = pane.center() - Vector2(0.3f * pane.width, 0);
+            tapCategory(0);
+            tapNamed("Bedroom", 60);
+            const Handle<Init> picture = pullOutOnTheWall(scrollTo("home/picture_cat"), "home/picture_cat", pictureAt,
+                                                          Vector2(1, 1.12f), *window);
+            ASSERT_TRUE(picture);
+            const Handle<Init> lightSwitch =
+                pullOutOnTheWall(partOnPage("Lights", "room_editor/parts/room_switch"), "room_editor/parts/room_switch",
+                                 switchAt, Vector2(0.4f, 0.52f), *window);
+            ASSERT_TRUE(lightSwitch);
+            if (glm::distance(picture->position2D(), pictureAt) > 0.1f) {
+                // What was pulled out last is chosen, and a finger on another thing then takes the view: the editor
+                // is opened again, with nothing chosen, and the list folded.
+                tapNamed("Exit", 60);
+                tapNamed("RoomEditor", 60);
+                tapNamed("Fold");
+                carry(*picture, pictureAt);
+            }
+            for (Init* hung : {picture.get(), lightSwitch.get()}) {
+                ASSERT_TRUE(IsSnappedToSomething(*hung) && wallUnder(*hung)) << hung->name();
+            }
+            EXPECT_TRUE(pane.contains(picture->position2D()))
+                << "The picture hangs at " << picture->position2D().x << "," << picture->position2D().y;
+            // Where the list hides the window the switch hangs beside it, in the same room.
+            const bool switchOver = pane.contains(lightSwitch->position2D());
+            switchesOver += switchOver;
+            tapNamed("Exit", 60);
+            ASSERT_FALSE(isEditorOpen());
+            panToX(pane.center().x, 0.5f);
+
+            const Handle<RoomEditorWholeFloor> floor = commonArgs().currentWholeFloorRx().value();
+            ASSERT_TRUE(floor);
+            const std::vector<Rect> covered = inFront(*floor);
+            const engine::Image lit = engine::renderSystem().capture();
+            expectShownOver(*picture, *window, lit, covered);
+            if (switchOver) {
+                expectShownOver(*lightSwitch, *window, lit, covered);
+            }
+
+            // Put out, the switch darkens the window around what hangs over it.
+            const Option<Vector2> switchReached = reachOf(lightSwitch->getTransform().sceneObject());
+            ASSERT_TRUE(switchReached);
+            player.tap(*switchReached);
+            step(30);
+            const engine::Image dark = engine::renderSystem().capture();
+            std::vector<Rect> hidden = covered;
+            for (const Init* hung : {picture.get(), lightSwitch.get()}) {
+                for (const engine::Renderer* renderer :
+                     hung->getTransform().sceneObject().componentsInChildren<engine::Renderer>()) {
+                    const Rect box = renderer->bounds().rect();
+                    hidden.push_back(Rect::fromCenter(box.center(), box.size() + Vector2(0.1f)));
+                }
+            }
+            int looked = 0;
+            int darkened = 0;
+            for (const Vector2& world : pointsOf(pane, 7, 6)) {
+                const Option<Vector2> point = inSight(world);
+                if (!point || std::ranges::any_of(hidden, [&](const Rect& box) { return box.contains(world); })) {
+                    continue;
+                }
+                ++looked;
+                const Color32 before = lit.at(int(point->x), int(point->y));
+                const Color32 after = dark.at(int(point->x), int(point->y));
+                darkened += brightness(after) < brightness(before) && change(before, after) >= 24;
+            }
+            EXPECT_GE(looked, 6);
+            EXPECT_GE(darkened, looked * 4 / 5) << "The window stays lit.";
+            player.tap(*switchReached);
+            step(30);
+            ++checked;
+        }
+        leave();
+    }
+    EXPECT_EQ(checked, 13);
+    EXPECT_GE(switchesOver, 9);
+}
+
+// 4:3, 16:9 and 21:9.
+INSTANTIATE_TEST_SUITE_P(Screens, WallWindowsPlayTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(1680, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
 
 // Home's kitchen offers the café's sugar bowl, whose picture stands among the things of every house: its button loads
 // no page of the café's, a whole page for one picture.

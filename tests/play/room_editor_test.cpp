@@ -886,6 +886,9 @@ protected:
             step(30);
         }
     }
+    /// Takes a wall of the new house's upper floor away with the moving-in shelf moved or not, and follows the wellies
+    /// that fall onto it meanwhile.
+    void fallOntoTheMovingInShelf(bool shelfFallsLast);
     /// What the thing is snapped onto; empty when it is on none.
     static Handle<Init> holderOf(Init& thing) {
         const auto snapper = thing.GetProperty<ICustomSnapper>();
@@ -2818,12 +2821,12 @@ TEST_P(HomesWallThingsPlayTest, ABookPressedAsExitIsTappedAndLetGoBeforeItLiftsS
 }
 
 // A wall of the new house's upper floor is taken away in the editor, and the floor is laid out afresh: what stood on it
-// falls again, each thing on its own, in the order in which the floor was given them: the shelf, which came with the
-// floor, before the wellies put on the floor by it. The wellies find no floor under them yet and fall onto the shelf's
-// lowest level, while the shelf itself falls to the new floor under them. They come to rest on that level, within its
-// ends and below the next one up, wherever the shelf has gone, and are found there after a restart, as is all that lies
-// on the shelf.
-TEST_P(HomesWallThingsPlayTest, WhatFallsOntoTheMovingInShelfWhileItFallsToANewFloorLiesOnItAlsoAfterARestart) {
+// falls again, each thing on its own, in the order in which the floor was given them. The shelf came with the floor and
+// falls before the wellies put on the floor by it, unless it was moved in the editor, which gives it to the floor last.
+// The wellies find no floor under them yet and fall onto the shelf's lowest level, whether the shelf is already falling
+// to the new floor under them or still waits to. They come to rest on that level, within its ends and below the next
+// one up, wherever the shelf has gone, and are found there after a restart, as is all that lies on the shelf.
+void HomesWallThingsPlayTest::fallOntoTheMovingInShelf(bool shelfFallsLast) {
     showMap();
     visit("NewHouseUpstairs");
     step(60);
@@ -2871,6 +2874,23 @@ TEST_P(HomesWallThingsPlayTest, WhatFallsOntoTheMovingInShelfWhileItFallsToANewF
 
     tapNamed("RoomEditor", 60);
     ASSERT_TRUE(isEditorOpen());
+    if (shelfFallsLast) {
+        const Vector2 before = shelf->position2D();
+        pickUpAndCarry(*shelf, middleOf(*shelf) + Vector2(0.3f, 0));
+        player.up(0);
+        step(60);
+        ASSERT_GT(shelf->position2D().x - before.x, 0.2f) << "The finger took something else than the shelf.";
+    }
+    // The floor lets what lies on it fall in the order in which it was given them.
+    const auto fallsBefore = [&](const Init& first, const Init& then) {
+        const Handle<ISurface> floor = first.IsSnappedToSurface();
+        const LyingObjects order = floor ? floor->snappedObjects() : LyingObjects();
+        const auto at = [&](const Init& thing) {
+            return std::ranges::find_if(order, [&](const Handle<Init>& lying) { return lying.get() == &thing; });
+        };
+        return floor && then.IsSnappedToSurface() == floor && at(first) < at(then) && at(then) != order.end();
+    };
+    ASSERT_TRUE(shelfFallsLast ? fallsBefore(thing(wellies), *shelf) : fallsBefore(*shelf, thing(wellies)));
     tapCategory(3);
     tapNamed("Walls", 60);
     ASSERT_TRUE(commonArgs().initParameters->roomEditorStateForThisLocation->wallEditMode().value());
@@ -2899,6 +2919,14 @@ TEST_P(HomesWallThingsPlayTest, WhatFallsOntoTheMovingInShelfWhileItFallsToANewF
         EXPECT_EQ(level->GetInit().sceneObject().name(), was.first) << id;
         EXPECT_LT(glm::distance(garment->position2D(), was.second), 0.01f) << id;
     }
+}
+
+TEST_P(HomesWallThingsPlayTest, WhatFallsOntoTheMovingInShelfWhileItFallsToANewFloorLiesOnItAlsoAfterARestart) {
+    fallOntoTheMovingInShelf(false);
+}
+
+TEST_P(HomesWallThingsPlayTest, WhatFallsOntoTheMovingInShelfBeforeItFallsToANewFloorLiesOnItAlsoAfterARestart) {
+    fallOntoTheMovingInShelf(true);
 }
 
 // The sofa let go high over the television's stand and the bookcase, with the editor open, lands where it was let go

@@ -886,9 +886,9 @@ protected:
             step(30);
         }
     }
-    /// Takes a wall of the new house's upper floor away with the moving-in shelf moved or not, and follows the wellies
-    /// that fall onto it meanwhile.
-    void fallOntoTheMovingInShelf(bool shelfFallsLast);
+    /// Takes a wall of the new house's upper floor away, after moving the moving-in shelf that far sideways unless it
+    /// is zero, and follows the wellies that fall onto it meanwhile.
+    void fallOntoTheMovingInShelf(float shelfMovedBy);
     /// What the thing is snapped onto; empty when it is on none.
     static Handle<Init> holderOf(Init& thing) {
         const auto snapper = thing.GetProperty<ICustomSnapper>();
@@ -2826,7 +2826,7 @@ TEST_P(HomesWallThingsPlayTest, ABookPressedAsExitIsTappedAndLetGoBeforeItLiftsS
 // The wellies find no floor under them yet and fall onto the shelf's lowest level, whether the shelf is already falling
 // to the new floor under them or still waits to. They come to rest on that level, within its ends and below the next
 // one up, wherever the shelf has gone, and are found there after a restart, as is all that lies on the shelf.
-void HomesWallThingsPlayTest::fallOntoTheMovingInShelf(bool shelfFallsLast) {
+void HomesWallThingsPlayTest::fallOntoTheMovingInShelf(float shelfMovedBy) {
     showMap();
     visit("NewHouseUpstairs");
     step(60);
@@ -2874,12 +2874,13 @@ void HomesWallThingsPlayTest::fallOntoTheMovingInShelf(bool shelfFallsLast) {
 
     tapNamed("RoomEditor", 60);
     ASSERT_TRUE(isEditorOpen());
+    const bool shelfFallsLast = shelfMovedBy != 0;
     if (shelfFallsLast) {
         const Vector2 before = shelf->position2D();
-        pickUpAndCarry(*shelf, middleOf(*shelf) + Vector2(0.3f, 0));
+        pickUpAndCarry(*shelf, middleOf(*shelf) + Vector2(shelfMovedBy, 0));
         player.up(0);
         step(60);
-        ASSERT_GT(shelf->position2D().x - before.x, 0.2f) << "The finger took something else than the shelf.";
+        ASSERT_NEAR(shelf->position2D().x - before.x, shelfMovedBy, 0.1f) << "The finger took something else.";
     }
     // The floor lets what lies on it fall in the order in which it was given them.
     const auto fallsBefore = [&](const Init& first, const Init& then) {
@@ -2921,12 +2922,19 @@ void HomesWallThingsPlayTest::fallOntoTheMovingInShelf(bool shelfFallsLast) {
     }
 }
 
+// The shelf falls first, and the wellies, just beside the end of its lowest level, go to the nearest place, on it.
 TEST_P(HomesWallThingsPlayTest, WhatFallsOntoTheMovingInShelfWhileItFallsToANewFloorLiesOnItAlsoAfterARestart) {
-    fallOntoTheMovingInShelf(false);
+    fallOntoTheMovingInShelf(0);
 }
 
+// The wellies fall straight onto the shelf's lowest level.
 TEST_P(HomesWallThingsPlayTest, WhatFallsOntoTheMovingInShelfBeforeItFallsToANewFloorLiesOnItAlsoAfterARestart) {
-    fallOntoTheMovingInShelf(true);
+    fallOntoTheMovingInShelf(0.3f);
+}
+
+// The wellies fall beside the end of the shelf's lowest level, where no surface meets them, and go to the nearest.
+TEST_P(HomesWallThingsPlayTest, WhatFallsBesideTheMovingInShelfBeforeItFallsToANewFloorLiesOnItAlsoAfterARestart) {
+    fallOntoTheMovingInShelf(-0.3f);
 }
 
 // The sofa let go high over the television's stand and the bookcase, with the editor open, lands where it was let go

@@ -68,11 +68,37 @@ bool ridesAwayFrom(Surface& surface, Vector2 point) {
     return (point.x < area.min().x || point.x > area.max().x) && RidesAway(surface);
 }
 
+/// The surfaces of what stands on a floor, of its members and of all that they hold; on the current floor, those of the
+/// loose pieces as well, other than the object's own.
+std::vector<Handle<Surface>> surfacesOn(const Owned<FloorInit>& floor, std::span<const LoosePiece> loose,
+                                        const FloorManagerInit& floors, const InteractableObjectBaseInit& init) {
+    std::vector<Handle<Surface>> surfaces;
+    for (const Handle<ObjectGroup>& group : floor->rootObjectGroups) {
+        std::ranges::copy(group->GetAllObjectsWithProperty<Surface>(true), std::back_inserter(surfaces));
+    }
+    if (floor.get() != &floors.currentFloor()) {
+        return surfaces;
+    }
+    for (const LoosePiece& piece : loose) {
+        if (!piece || piece.get() == &init) {
+            continue;
+        }
+        if (const Handle<Surface> own = piece->GetProperty<Surface>()) {
+            surfaces.push_back(own);
+        }
+        if (const Handle<ObjectGroup> group = piece->GetProperty<ObjectGroup>()) {
+            std::ranges::copy(group->GetAllObjectsWithProperty<Surface>(true), std::back_inserter(surfaces));
+        }
+    }
+    return surfaces;
+}
+
 /// The nearest landing on a surface of the floors shown, as `nearestLandingOn` finds it on each; without `evenAside`,
 /// none on a surface that rides away from beside the point.
 Option<ClosestPosition> closestPosition(const FloorManagerInit& floors, Vector2 itemWorldPos,
                                         InteractableObjectBaseInit& init, bool includeInactiveSurfaces,
-                                        bool onCurrentFloorOnly, bool evenWhereTaken, bool evenAside) {
+                                        bool onCurrentFloorOnly, std::span<const LoosePiece> loose, bool evenWhereTaken,
+                                        bool evenAside) {
     const auto distanceTo = [&](const ColliderPositionPair& landing) {
         return distance(landing.fallResult.resultTransformWorldPos, itemWorldPos);
     };
@@ -81,16 +107,14 @@ Option<ClosestPosition> closestPosition(const FloorManagerInit& floors, Vector2 
         if (onCurrentFloorOnly && floor.get() != &floors.currentFloor()) {
             continue;
         }
-        for (const Handle<ObjectGroup>& group : floor->rootObjectGroups) {
-            for (const Handle<Surface>& surface : group->GetAllObjectsWithProperty<Surface>(true)) {
-                if (!evenAside && ridesAwayFrom(*surface, itemWorldPos)) {
-                    continue;
-                }
-                const auto landing =
-                    nearestLandingOn(*surface, itemWorldPos, init, includeInactiveSurfaces, nullptr, evenWhereTaken);
-                if (landing && (!closest || distanceTo(*landing) < distanceTo(closest->landing))) {
-                    closest = ClosestPosition{*landing, floor.handle()};
-                }
+        for (const Handle<Surface>& surface : surfacesOn(floor, loose, floors, init)) {
+            if (!surface || (!evenAside && ridesAwayFrom(*surface, itemWorldPos))) {
+                continue;
+            }
+            const auto landing =
+                nearestLandingOn(*surface, itemWorldPos, init, includeInactiveSurfaces, nullptr, evenWhereTaken);
+            if (landing && (!closest || distanceTo(*landing) < distanceTo(closest->landing))) {
+                closest = ClosestPosition{*landing, floor.handle()};
             }
         }
     }
@@ -123,7 +147,7 @@ Option<PartialFallResult> FreePlaceFartherAlong(Surface& surface, SurfaceForward
 
 ClosestPosition GetClosestPosition(const FloorManagerInit& floors, Vector2 itemWorldPos,
                                    InteractableObjectBaseInit& init, bool includeInactiveSurfaces,
-                                   bool onCurrentFloorOnly) {
+                                   bool onCurrentFloorOnly, std::span<const LoosePiece> loose) {
     // A thing let go must come to rest: where every surface that takes it is so full that no free place is near, it
     // goes to the nearest free place farther along one of them, and where there is none, to the nearest point of one,
     // among what is there already. A place that would carry it off to another location, as the wagon's bed would, is
@@ -132,7 +156,7 @@ ClosestPosition GetClosestPosition(const FloorManagerInit& floors, Vector2 itemW
     for (const bool evenAside : {false, true}) {
         for (const bool evenWhereTaken : {false, true}) {
             if (auto closest = closestPosition(floors, itemWorldPos, init, includeInactiveSurfaces, onCurrentFloorOnly,
-                                               evenWhereTaken, evenAside)) {
+                                               loose, evenWhereTaken, evenAside)) {
                 return *closest;
             }
         }

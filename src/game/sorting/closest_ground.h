@@ -15,10 +15,11 @@ struct ClosestPosition {
 /// The nearest place, in any direction, where the object can lie on a surface of a floor that is shown; where none has
 /// room for it near, the nearest free place farther along one, or else the nearest point of one that takes it. A
 /// surface that would carry it out of the location counts only where the point lies over it, or where no other surface
-/// takes it. Throws when no surface takes it. During a change of floor, more than the current one is shown.
+/// takes it. Throws when no surface takes it. During a change of floor, more than the current one is shown. The
+/// surfaces of `loose` count as the current floor's.
 ClosestPosition GetClosestPosition(const FloorManagerInit& floors, Vector2 itemWorldPos,
                                    InteractableObjectBaseInit& init, bool includeInactiveSurfaces,
-                                   bool onCurrentFloorOnly = false);
+                                   bool onCurrentFloorOnly = false, std::span<const LoosePiece> loose = {});
 
 /// The free place on a long surface nearest to `from` that fitting the object in, starting farther and farther to
 /// either side of `hit`, finds, each time as though the object stood as far to that side of `fitFrom`; none when the

@@ -26,6 +26,10 @@ public:
     virtual bool includesGroupMembers() const { return true; }
 };
 
+/// A piece that has been let go out of the current floor and counts as part of it until it falls back in.
+using LoosePiece = Handle<const InteractableObjectBaseInit>;
+using LoosePieces = std::vector<LoosePiece>;
+
 /// Where a falling object would come to rest.
 struct PartialFallResult {
     std::variant<Handle<SurfaceForwarder>, Handle<IDrawerDropArea>> component;

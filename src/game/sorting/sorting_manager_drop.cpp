@@ -391,11 +391,30 @@ void SortingManager::dropWhenAFloorShows(const EndInteractionData& data) {
     });
 }
 
+LoosePieces SortingManager::loosePiecesOfCurrentFloor() const {
+    LoosePieces loose;
+    if (!_args.floorManager || !isAFloorShown(*_args.floorManager)) {
+        return loose;
+    }
+    const FloorInit& current = _args.floorManager->currentFloor();
+    for (const auto& [piece, floor] : _floorsLeft) {
+        // Nothing holds it, and nobody carries it: it has not been taken anywhere else meanwhile.
+        const auto draggable = piece ? piece->GetProperty<IDraggable>() : nullptr;
+        if (floor.get() == &current && piece && !piece->wasDestroyed() && !piece->transform().parent() &&
+            !piece->hasSpecialLocation() && !(draggable && (draggable->IsDragged() || draggable->isFalling()))) {
+            loose.push_back(piece);
+        }
+    }
+    return loose;
+}
+
 ColliderPositionPair SortingManager::GetClosestGround(const EndInteractionData& data, Vector2 start) const {
     InteractableObjectBaseInit& init = *data.init;
     // What a finger lets go is kept on the current floor, also while the one that is being left is still nearer.
     const ColliderPositionPair ground =
-        GetClosestPosition(*_args.floorManager, start, init, data.includeInactiveSurfaces, data.isUserAction).landing;
+        GetClosestPosition(*_args.floorManager, start, init, data.includeInactiveSurfaces, data.isUserAction,
+                           loosePiecesOfCurrentFloor())
+            .landing;
     // That place may be hidden behind something, so the usual search starts again from just above it, and fits the
     // thing in among what the surface keeps clear from there too: fitted from where the thing is, as over a car that
     // the floor keeps clear under, it found no room again. The open drawer may lie across the view there, in front of

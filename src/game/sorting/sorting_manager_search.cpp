@@ -92,13 +92,11 @@ bool overlapsEnough(const Bounds& blocker, const Bounds& surface) {
     return shared.x * shared.y >= MIN_BLOCKING_OVERLAP * size.x * size.y;
 }
 
-using FloorsLeft = std::span<const std::pair<Handle<const InteractableObjectBaseInit>, Handle<const FloorInit>>>;
-
 class Search {
 public:
-    Search(const FloorManagerInit& floors, FloorsLeft floorsLeft, InteractableObjectBaseInit& init,
+    Search(const FloorManagerInit& floors, std::span<const LoosePiece> loose, InteractableObjectBaseInit& init,
            const FallSearch& options)
-        : _floors(floors), _floorsLeft(floorsLeft), _init(init), _options(options) {}
+        : _floors(floors), _loose(loose), _init(init), _options(options) {}
 
     Option<ColliderPositionPair> TryRaycast(const Attempt& attempt) const {
         std::vector<RayHit> hits =
@@ -352,28 +350,17 @@ private:
         const Handle<Elevator> elevator = _floors.elevatorOptRx.value();
         return std::ranges::any_of(_floors.currentFloor().rootObjectGroups, holdsIt) ||
                (elevator && elevator->surface() && elevator->surface()->GetProperty() == &surface) ||
-               waitsToFallBackIn(surface.GetInit());
+               isOfALoosePiece(surface.GetInit());
     }
 
-    /// Whether the piece that the object belongs to has been let go out of the current floor and still stands loose
-    /// where it was, waiting for its own fall, as what stood on a part of the floor that the room editor lays out
-    /// afresh does. It is still of that floor: what falls before it comes down onto it, and then with it, as onto a
-    /// piece that has already fallen, and not onto whatever else of the floor is nearest.
-    bool waitsToFallBackIn(const InteractableObjectBaseInit& init) const {
+    /// Whether the object is, or belongs to, a loose piece that still counts as part of the current floor.
+    bool isOfALoosePiece(const InteractableObjectBaseInit& init) const {
         const InteractableObjectBaseInit* whole = &init;
         while (const Handle<IObjectGroup>& group = whole->objectGroupData()) {
             whole = &group->GetInit();
         }
-        if (whole == &_init || whole->transform().parent() || whole->wasDestroyed() || whole->hasSpecialLocation()) {
-            return false;
-        }
-        const auto draggable = whole->GetProperty<IDraggable>();
-        if (draggable && (draggable->IsDragged() || draggable->isFalling())) {
-            return false;
-        }
-        return std::ranges::any_of(_floorsLeft, [&](const auto& left) {
-            return left.first.get() == whole && left.second.get() == &_floors.currentFloor();
-        });
+        return whole != &_init &&
+               std::ranges::any_of(_loose, [whole](const LoosePiece& piece) { return piece.get() == whole; });
     }
 
     /// How far the object's pivot stands from the point where its fall meets a surface.
@@ -436,7 +423,7 @@ private:
     }
 
     const FloorManagerInit& _floors;
-    FloorsLeft _floorsLeft;
+    std::span<const LoosePiece> _loose;
     InteractableObjectBaseInit& _init;
     const FallSearch& _options;
 };
@@ -445,7 +432,8 @@ private:
 
 Option<ColliderPositionPair> SortingManager::TryGetFallPosition(InteractableObjectBaseInit& init,
                                                                 const FallSearch& search) const {
-    const Search rays(*_args.floorManager, _floorsLeft, init, search);
+    const LoosePieces loose = loosePiecesOfCurrentFloor();
+    const Search rays(*_args.floorManager, loose, init, search);
     Option<ColliderPositionPair> landing;
     if (search.allowToRaycastForwards) {
         landing = rays.TryRaycast({search.pos, Vector2()});

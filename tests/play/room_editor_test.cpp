@@ -3383,6 +3383,8 @@ TEST_P(WallWindowsPlayTest, APictureAndASwitchHungOverAWindowShowInFrontOfItAndT
                 tapNamed("Exit", 60);
                 tapNamed("RoomEditor", 60);
                 tapNamed("Fold");
+                // The closed editor has let the view go back within the floor's ends.
+                panToX(pane.center().x, 0.3f);
                 carry(*picture, pictureAt);
             }
             for (Init* hung : {picture.get(), lightSwitch.get()}) {

@@ -2,6 +2,8 @@
 
 #include "engine/assets/asset_catalogue.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/gl_device.h"
+#include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/files.h"
@@ -18,7 +20,9 @@
 #include "kit/tweening/tween_manager_runner.h"
 #include "services/bundles/bundle_cache.h"
 #include "services/bundles/game_scene_settings.h"
+#include "services/console/dev_console.h"
 #include "services/popups/popup_manager.h"
+#include "services/settings/settings.h"
 #include "support/game/play_test.h"
 
 #include <gmock/gmock.h>
@@ -253,6 +257,69 @@ TEST_F(MissingSettingsTest, AFailureWhilePreparingDiscardsTheSaveLoad) {
     showMap();
     expectToBeSentBackFromHome();
     EXPECT_THAT(log.takeErrors(), testing::Contains(testing::HasSubstr("without the game settings")));
+}
+
+class MainRoadConsoleTest : public MainRoadTest {
+protected:
+    static constexpr std::string_view SERIES = "0132013201";
+
+    void onStarted() override {
+        services::settings().set(services::DevConsole::SWIPE_SETTING, std::string(SERIES));
+        services::settings().set(services::DevConsole::PIN_SETTING, "2580");
+        MainRoadTest::onStarted();
+    }
+
+    /// Opens it and scrolls its list down to the buttons about memory.
+    void openTheConsoleAtItsMemoryButtons() {
+        const auto middleOf = [](char quadrant) {
+            return Vector2((quadrant - '0') % 2 * 640 + 320, (quadrant - '0') / 2 * 360 + 180);
+        };
+        player.down(0, middleOf(SERIES.front()));
+        for (const char quadrant : SERIES) {
+            player.move(0, middleOf(quadrant));
+        }
+        player.up(0);
+        play("until Keys/2 \n tap Keys/2 \n tap Keys/5 \n tap Keys/8 \n tap Keys/0 \n wait 30");
+        for (int drag = 0; drag < 8 && !(player.reach("LogBundleMemory") && player.reach("LogLiveObjects")); ++drag) {
+            play("drag 640,500 640,300 \n wait 20");
+        }
+    }
+};
+
+// What the console's performance buttons report is what there is, and the pictures that its own panel drew go soon
+// after it is closed when they are let go of, rather than being kept for ten seconds as what is merely out of sight is.
+TEST_F(MainRoadConsoleTest, ThePerformanceButtonsReportMemoryAndObjectsAndLetGoOfUnusedPictures) {
+    showMap();
+    const engine::GlDevice& device = engine::screen().device();
+    const auto onDevice = [&] {
+        engine::renderSystem().capture();
+        return device.reloadableCount();
+    };
+    openTheConsoleAtItsMemoryButtons();
+    const std::size_t withPanel = onDevice();
+
+    play("until LogBundleMemory \n tap LogBundleMemory \n tap LogLiveObjects");
+    const auto reported = [&](const std::regex& pattern) {
+        std::smatch figures;
+        for (const std::string& line : log.lines(LogT::Debug)) {
+            if (std::regex_search(line, figures, pattern)) {
+                return std::pair(std::stoul(figures[1]), std::stoul(figures[2]));
+            }
+        }
+        ADD_FAILURE() << "Nothing was reported.";
+        return std::pair(0UL, 0UL);
+    };
+    const auto [allocated, reserved] =
+        reported(std::regex(R"(DevConsole: (\d+) MB allocated, (\d+) MB reserved, \d+ MB of the heap in use)"));
+    EXPECT_LE(allocated, reserved);
+    const auto [alive, inMemory] = reported(std::regex(R"(DevConsole: (\d+) objects alive, (\d+) taking up memory)"));
+    EXPECT_GT(alive, 1000U);
+    EXPECT_LE(alive, inMemory);
+    EXPECT_NEAR(static_cast<double>(alive), static_cast<double>(liveObjectCount()), 0.05 * static_cast<double>(alive));
+
+    play("tap ReleaseUnusedPictures \n tap Options/Panel/Close");
+    step(engine::GlDevice::RELEASE_AFTER_UNLOAD_FRAMES + 1);
+    EXPECT_LT(onDevice(), withPanel);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/assets/scene_files.h"
 #include "engine/loop/application.h"
 #include "engine/loop/waits.h"
+#include "engine/render/render_system.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/event_system.h"
 #include "game/location/loading_screen.h"
@@ -16,7 +17,15 @@ namespace dv::game {
 
 SceneSwitcher::SceneSwitcher(LoadingScreenInit& loadingScreen, Future<Handle<IBundleCache>> bundleCacheFtr)
     : _loadingScreen(loadingScreen), _bundleCacheFtr(std::move(bundleCacheFtr)) {
-    DevConsole::Instance().CreateButton("LogBundleMemory", "Performance", [] { LogBundleMemory("DevConsole"); });
+    const DevConsole& console = DevConsole::Instance();
+    console.CreateButton("LogBundleMemory", "Performance", [] { LogBundleMemory("DevConsole"); });
+    // The pictures that nothing draws any more leave the device soon, as they do after a change of scene.
+    console.CreateButton("ReleaseUnusedPictures", "Performance",
+                         [] { engine::renderSystem().releaseSoonWhatIsLeft(); });
+    console.CreateButton("LogLiveObjects", "Performance", [] {
+        Log::Debug(
+            format("DevConsole: {} objects alive, {} taking up memory", liveObjectCount(), allocatedObjectCount()));
+    });
 }
 
 Task<> SceneSwitcher::UnloadScene(Handle<EventSystem> eventSystem) {

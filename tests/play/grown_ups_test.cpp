@@ -1,11 +1,9 @@
 #include "core/text/strings.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/label.h"
-#include "services/console/dev_console.h"
 #include "services/grown_ups/grown_ups.h"
 #include "services/parental_gate/kid_lock.h"
 #include "services/popups/popup_manager.h"
-#include "services/settings/settings.h"
 #include "support/game/play_test.h"
 
 namespace dv::services {
@@ -13,24 +11,9 @@ namespace {
 
 class GrownUpsPlayTest : public test::PlayTest {
 protected:
-    static constexpr std::string_view SERIES = "0132013201";
-
     void onStarted() override {
-        settings().set(DevConsole::SWIPE_SETTING, std::string(SERIES));
-        settings().set(DevConsole::PIN_SETTING, "2580");
+        allowTheDevConsole();
         PlayTest::onStarted();
-    }
-
-    void openTheConsole() {
-        const auto middleOf = [](char quadrant) {
-            return Vector2((quadrant - '0') % 2 * 640 + 320, (quadrant - '0') / 2 * 360 + 180);
-        };
-        player.down(0, middleOf(SERIES.front()));
-        for (const char quadrant : SERIES) {
-            player.move(0, middleOf(quadrant));
-        }
-        player.up(0);
-        play("tap Keys/2 \n tap Keys/5 \n tap Keys/8 \n tap Keys/0");
     }
 
     static std::string textOf(const SceneObject& service, std::string_view path) {
@@ -61,7 +44,7 @@ TEST_F(GrownUpsPlayTest, FromTheFirstStartThroughTheGateAndOutByTheBackKey) {
     EXPECT_FALSE(player.reach("Play"));
 
     EXPECT_EQ(textOf(GrownUps::Instance()->sceneObject(), "Title"), "For grown-ups");
-    openTheConsole();
+    openTheDevConsole();
     play("tap List/German \n tap Options/Panel/Close");
     EXPECT_EQ(textOf(GrownUps::Instance()->sceneObject(), "Title"), "Für Erwachsene");
 

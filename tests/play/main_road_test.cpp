@@ -20,9 +20,7 @@
 #include "kit/tweening/tween_manager_runner.h"
 #include "services/bundles/bundle_cache.h"
 #include "services/bundles/game_scene_settings.h"
-#include "services/console/dev_console.h"
 #include "services/popups/popup_manager.h"
-#include "services/settings/settings.h"
 #include "support/game/play_test.h"
 
 #include <gmock/gmock.h>
@@ -261,25 +259,15 @@ TEST_F(MissingSettingsTest, AFailureWhilePreparingDiscardsTheSaveLoad) {
 
 class MainRoadConsoleTest : public MainRoadTest {
 protected:
-    static constexpr std::string_view SERIES = "0132013201";
-
     void onStarted() override {
-        services::settings().set(services::DevConsole::SWIPE_SETTING, std::string(SERIES));
-        services::settings().set(services::DevConsole::PIN_SETTING, "2580");
+        allowTheDevConsole();
         MainRoadTest::onStarted();
     }
 
     /// Opens it and scrolls its list down to the buttons about memory.
     void openTheConsoleAtItsMemoryButtons() {
-        const auto middleOf = [](char quadrant) {
-            return Vector2((quadrant - '0') % 2 * 640 + 320, (quadrant - '0') / 2 * 360 + 180);
-        };
-        player.down(0, middleOf(SERIES.front()));
-        for (const char quadrant : SERIES) {
-            player.move(0, middleOf(quadrant));
-        }
-        player.up(0);
-        play("until Keys/2 \n tap Keys/2 \n tap Keys/5 \n tap Keys/8 \n tap Keys/0 \n wait 30");
+        openTheDevConsole();
+        play("wait 30");
         for (int drag = 0; drag < 8 && !(player.reach("LogBundleMemory") && player.reach("LogLiveObjects")); ++drag) {
             play("drag 640,500 640,300 \n wait 20");
         }

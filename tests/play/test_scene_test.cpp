@@ -10,8 +10,6 @@
 #include "game/surfaces/surface_interface.h"
 #include "game/test_scenes/animation_testing.h"
 #include "game/test_scenes/animation_testing_ui.h"
-#include "services/console/dev_console.h"
-#include "services/settings/settings.h"
 #include "support/game/play_test.h"
 
 namespace dv::game {
@@ -21,27 +19,16 @@ using Init = InteractableObjectBaseInit;
 
 class TestScenePlayTest : public test::PlayTest {
 protected:
-    static constexpr std::string_view SERIES = "0132013201";
-
     void onStarted() override {
-        services::settings().set(services::DevConsole::SWIPE_SETTING, std::string(SERIES));
-        services::settings().set(services::DevConsole::PIN_SETTING, "2580");
+        allowTheDevConsole();
         PlayTest::onStarted();
     }
 
     void openTheTestScene() {
         play("wait 90 \n dismiss IntroPrivacyPopup/Window/Close \n until Play \n wait 30");
-        const auto middleOf = [](char quadrant) {
-            return Vector2((quadrant - '0') % 2 * 640 + 320, (quadrant - '0') / 2 * 360 + 180);
-        };
-        player.down(0, middleOf(SERIES.front()));
-        for (const char quadrant : SERIES) {
-            player.move(0, middleOf(quadrant));
-        }
-        player.up(0);
+        openTheDevConsole();
         // The developer scenes come after the languages, further down the console's list.
-        play("until Keys/2 \n tap Keys/2 \n tap Keys/5 \n tap Keys/8 \n tap Keys/0 \n wait 30 \n"
-             "drag 640,600 640,100 \n drag 640,600 640,100 \n wait 20 \n"
+        play("wait 30 \n drag 640,600 640,100 \n drag 640,600 640,100 \n wait 20 \n"
              "until \"Animation test scene\" \n tap \"Animation test scene\" \n wait 120 \n"
              "tap Close \n until Content/Catalogue \n wait 30");
     }

@@ -15,6 +15,8 @@
 #include "game/register_types.h"
 #include "game/saving/object_resolver.h"
 #include "game/surfaces/surface_interface.h"
+#include "services/console/dev_console.h"
+#include "services/settings/settings.h"
 #include "support/game/parts.h"
 
 #include <algorithm>
@@ -195,6 +197,31 @@ void PlayTest::onStarted() {
         drive::markTutorialsAsShown();
     }
     game::loadFirstScene();
+}
+
+namespace {
+
+/// The swipe series of the screen's quarters (0 bottom left, 1 bottom right, 2 top left, 3 top right) that the tests
+/// open the developer console with.
+constexpr std::string_view DEV_CONSOLE_SERIES = "0132013201";
+
+} // namespace
+
+void PlayTest::allowTheDevConsole() {
+    services::settings().set(services::DevConsole::SWIPE_SETTING, std::string(DEV_CONSOLE_SERIES));
+    services::settings().set(services::DevConsole::PIN_SETTING, "2580");
+}
+
+void PlayTest::openTheDevConsole() {
+    const auto middleOf = [](char quadrant) {
+        return Vector2((quadrant - '0') % 2 * 640 + 320, (quadrant - '0') / 2 * 360 + 180);
+    };
+    player.down(0, middleOf(DEV_CONSOLE_SERIES.front()));
+    for (const char quadrant : DEV_CONSOLE_SERIES) {
+        player.move(0, middleOf(quadrant));
+    }
+    player.up(0);
+    play("until Keys/2 \n tap Keys/2 \n tap Keys/5 \n tap Keys/8 \n tap Keys/0");
 }
 
 } // namespace dv::test

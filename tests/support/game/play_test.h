@@ -69,6 +69,12 @@ protected:
     /// Carries somebody by the head until the hips are at `to`, lets go, and waits while they settle.
     void carryByHead(std::string_view id, Vector2 to, float settleSeconds = 2);
 
+    /// Lets the developer console open to the swipe series and PIN that `openTheDevConsole` gives; called from a
+    /// test's `onStarted`, before the game starts.
+    static void allowTheDevConsole();
+    /// Swipes the series over the screen's quarters and, once its keys show, types the PIN.
+    void openTheDevConsole();
+
     void registerTypes(TypeRegistry& types) override;
     void onStarted() override;
 

@@ -28,6 +28,7 @@
 #include "game/clothing/clothes_settings.h"
 #include "game/clothing/clothing_support.h"
 #include "game/emotions/emotions_settings.h"
+#include "game/figures/figure_runtime.h"
 #include "game/figures/skin_assets.h"
 #include "game/figures/skin_templates.h"
 #include "game/health/diseases.h"

@@ -35,6 +35,7 @@
 #include "game/drawer/character_selection.h"
 #include "game/emotions/body_emotions.h"
 #include "game/emotions/hand_emotions.h"
+#include "game/figures/figure_runtime.h"
 #include "game/figures/names.h"
 #include "game/floors/floor_manager.h"
 #include "game/gift_progress_bar/gift_progress_bar.h"

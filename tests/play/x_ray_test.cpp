@@ -8,6 +8,7 @@
 #include "game/clickables/toggle_clickable.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_support.h"
+#include "game/figures/figure_runtime.h"
 #include "game/health/diseases.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"

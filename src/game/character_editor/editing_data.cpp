@@ -9,6 +9,7 @@
 #include "game/clothing/clothing_support.h"
 #include "game/emotions/voices.h"
 #include "game/figures/figure.h"
+#include "game/figures/figure_runtime.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/saving/object_location.h"

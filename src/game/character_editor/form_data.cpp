@@ -5,6 +5,7 @@
 #include "game/character_editor/item_groups.h"
 #include "game/character_editor/window.h"
 #include "game/clothing/clothes_settings.h"
+#include "game/figures/figure_runtime.h"
 #include "game/figures/skin_assets.h"
 #include "game/figures/skin_templates.h"
 #include "game/figures/sprite_replacement.h"

@@ -8,6 +8,7 @@
 #include "game/clothing/clothing_support.h"
 #include "game/emotions/emotions_settings.h"
 #include "game/emotions/voices.h"
+#include "game/figures/figure_runtime.h"
 #include "game/poses/character_runtime.h"
 
 namespace dv::game {

@@ -12,6 +12,7 @@
 #include "game/emotions/emotions_settings.h"
 #include "game/emotions/voices.h"
 #include "game/figures/figure.h"
+#include "game/figures/figure_runtime.h"
 #include "game/figures/skin_presence.h"
 #include "game/figures/skin_templates.h"
 #include "game/poses/character_runtime.h"

@@ -7,6 +7,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/audio_players.h"
 #include "game/characters/character.h"
+#include "game/figures/figure_runtime.h"
 #include "game/figures/skin_presence.h"
 #include "game/figures/skin_templates.h"
 #include "game/objects/init_parameters.h"

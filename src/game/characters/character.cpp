@@ -9,6 +9,7 @@
 #include "game/clothing/body_part.h"
 #include "game/clothing/palette_choices.h"
 #include "game/emotions/emotions_settings.h"
+#include "game/figures/figure_runtime.h"
 #include "game/figures/skin_templates.h"
 #include "game/health/diseases.h"
 #include "game/objects/init_parameters.h"
@@ -371,6 +372,47 @@ void SpineCharacter::UpdateIfSkinIsDirty() {
         bodyPart->UpdateSkins(animationInit(), true);
     }
     skinsAreDirty = false;
+}
+
+Transform& SpineCharacter::animationTransform() const {
+    return _characterAnimation->transform();
+}
+
+void SpineCharacter::SetEnum(const Handle<TovoSpineEnumCaseAsset>& value) {
+    animationInit().SetEnum(value);
+}
+
+void SpineCharacter::SetEnumToDefault(const Handle<TovoSpineEnumTypeAsset>& type) {
+    animationInit().SetEnumToDefault(type);
+}
+
+void SpineCharacter::SetEnumToDefaultIfSame(const Handle<TovoSpineEnumCaseAsset>& value) {
+    animationInit().SetEnumToDefaultIfSame(value);
+}
+
+void SpineCharacter::SetBool(const Handle<TovoSpineBoolAsset>& variable, bool value) {
+    animationInit().SetBool(variable, value);
+}
+
+bool SpineCharacter::GetBool(const Handle<TovoSpineBoolAsset>& variable) const {
+    return animationInit().GetBool(variable);
+}
+
+void SpineCharacter::SetFloat(const TovoSpineFloat& variable, float value) {
+    animationInit().SetFloat(variable, value);
+}
+
+void SpineCharacter::SetFloatToDefault(const TovoSpineFloat& variable) {
+    animationInit().SetFloatToDefault(variable);
+}
+
+void SpineCharacter::OnTrigger(const TovoAnimationTrigger& trigger) {
+    animationInit().onTrigger().Push(trigger);
+}
+
+void SpineCharacter::ForcedManualUpdate(std::span<const Handle<TovoSpineAnimationSkinAsset>> skinGroupsToRemove,
+                                        const ITracker& mainTracker) {
+    ForcedManualUpdate(skinGroupsToRemove, mainTracker, {});
 }
 
 void SpineCharacter::ForcedManualUpdate(std::span<const Handle<TovoSpineAnimationSkinAsset>> skinGroupsToRemove,

@@ -5,7 +5,7 @@
 #include "game/characters/character_trigger.h"
 #include "game/characters/variables_change.h"
 #include "game/dragging/hand_held_interface.h"
-#include "game/figures/figure_runtime.h"
+#include "game/figures/palettes.h"
 #include "game/objects/references.h"
 #include "game/snapping/object_group_interface.h"
 #include "game/snapping/snap_hooks.h"
@@ -22,6 +22,8 @@ class TextMesh;
 namespace dv::game {
 
 class FigureSortingList;
+class TovoSpineAnimationSkinAsset;
+struct SkinUpdateOptions;
 
 using SpineCharacterAddressableRef = PropertyBundleAssetRef<SpineCharacter>;
 
@@ -162,7 +164,7 @@ public:
     /// Empty until it is post-loaded.
     const CommonArgs& commonArgs() const { return _commonArgs; }
     Transform& rootTransform() const override;
-    Transform& animationTransform() const override { return _characterAnimation->transform(); }
+    Transform& animationTransform() const override;
 
     /// Throws until it is initialised.
     TovoSpineAnimationInit& animationInit() const { return *_animationInit; }
@@ -211,16 +213,15 @@ public:
 
     // Look and variables
 
-    void SetEnum(const Handle<TovoSpineEnumCaseAsset>& value) { animationInit().SetEnum(value); }
-    void SetEnumToDefault(const Handle<TovoSpineEnumTypeAsset>& type) { animationInit().SetEnumToDefault(type); }
-    void SetEnumToDefaultIfSame(const Handle<TovoSpineEnumCaseAsset>& value) {
-        animationInit().SetEnumToDefaultIfSame(value);
-    }
-    void SetBool(const Handle<TovoSpineBoolAsset>& variable, bool value) { animationInit().SetBool(variable, value); }
-    bool GetBool(const Handle<TovoSpineBoolAsset>& variable) const { return animationInit().GetBool(variable); }
-    void SetFloat(const TovoSpineFloat& variable, float value) { animationInit().SetFloat(variable, value); }
-    void SetFloatToDefault(const TovoSpineFloat& variable) { animationInit().SetFloatToDefault(variable); }
-    void OnTrigger(const TovoAnimationTrigger& trigger) { animationInit().onTrigger().Push(trigger); }
+    // These pass on to the figure (figure_runtime.h).
+    void SetEnum(const Handle<TovoSpineEnumCaseAsset>& value);
+    void SetEnumToDefault(const Handle<TovoSpineEnumTypeAsset>& type);
+    void SetEnumToDefaultIfSame(const Handle<TovoSpineEnumCaseAsset>& value);
+    void SetBool(const Handle<TovoSpineBoolAsset>& variable, bool value);
+    bool GetBool(const Handle<TovoSpineBoolAsset>& variable) const;
+    void SetFloat(const TovoSpineFloat& variable, float value);
+    void SetFloatToDefault(const TovoSpineFloat& variable);
+    void OnTrigger(const TovoAnimationTrigger& trigger);
     void SetBeingXRayedState(bool isXRayed);
     /// Does nothing unless it can be dragged.
     void ForceFacing(Facing facing);
@@ -231,7 +232,9 @@ public:
     void UpdateIfSkinIsDirty();
     /// Dresses and poses it now, without the clothes on the slots of those skins.
     void ForcedManualUpdate(std::span<const Handle<TovoSpineAnimationSkinAsset>> skinGroupsToRemove,
-                            const ITracker& mainTracker, const SkinUpdateOptions& options = {});
+                            const ITracker& mainTracker);
+    void ForcedManualUpdate(std::span<const Handle<TovoSpineAnimationSkinAsset>> skinGroupsToRemove,
+                            const ITracker& mainTracker, const SkinUpdateOptions& options);
 
     // Babies
 

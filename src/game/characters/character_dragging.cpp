@@ -9,6 +9,7 @@
 #include "game/clothing/clothing_support.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/emotions/hand_emotions.h"
+#include "game/figures/figure_runtime.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/touch_result.h"
 #include "game/poses/character_runtime.h"

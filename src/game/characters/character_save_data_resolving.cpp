@@ -3,6 +3,7 @@
 #include "game/characters/character_save_data.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/palette_choices.h"
+#include "game/figures/figure_runtime.h"
 #include "game/health/diseases.h"
 #include "services/bundles/bundle_cache.h"
 

@@ -2,6 +2,7 @@
 #include "game/characters/character_save_data.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_assets.h"
+#include "game/figures/figure_runtime.h"
 #include "game/health/diseases.h"
 #include "game/objects/init_parameters.h"
 #include "game/poses/character_runtime.h"

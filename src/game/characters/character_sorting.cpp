@@ -4,6 +4,7 @@
 #include "game/clothing/body_part.h"
 #include "game/emotions/hand_emotions.h"
 #include "game/emotions/props.h"
+#include "game/figures/figure_runtime.h"
 #include "game/figures/skin_presence.h"
 #include "game/figures/skin_templates.h"
 #include "game/poses/character_runtime.h"

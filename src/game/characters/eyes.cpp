@@ -5,6 +5,7 @@
 #include "core/types/type_builder.h"
 #include "engine/skeleton/bone_link.h"
 #include "game/characters/character.h"
+#include "game/figures/figure_runtime.h"
 #include "game/objects/init_parameters.h"
 #include "game/poses/character_runtime.h"
 #include "kit/scheduling/timing.h"

@@ -6,6 +6,7 @@
 #include "game/characters/eyes.h"
 #include "game/clothing/clothing_support.h"
 #include "game/clothing/palette_choices.h"
+#include "game/figures/figure_runtime.h"
 #include "game/poses/hand_support.h"
 #include "game/poses/mouth_supports.h"
 #include "game/snapping/character_snap_types.h"

@@ -5,6 +5,7 @@
 #include "game/characters/character.h"
 #include "game/clothing/clothes_settings.h"
 #include "game/clothing/clothing_item.h"
+#include "game/figures/figure_runtime.h"
 #include "game/objects/init_parameters.h"
 #include "game/sorting/sorting_manager.h"
 

@@ -8,6 +8,7 @@
 #include "game/emotions/props.h"
 #include "game/emotions/sound_entries.h"
 #include "game/figures/asset_identity.h"
+#include "game/figures/figure_runtime.h"
 
 namespace dv::game {
 namespace {

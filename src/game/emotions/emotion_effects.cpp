@@ -6,6 +6,7 @@
 #include "game/emotions/emotions_settings.h"
 #include "game/emotions/hand_emotions.h"
 #include "game/emotions/meals.h"
+#include "game/figures/figure_runtime.h"
 #include "game/objects/game_settings.h"
 #include "game/poses/character_runtime.h"
 #include "game/snapping/character_snap_types.h"

@@ -6,6 +6,7 @@
 #include "game/characters/character.h"
 #include "game/emotions/animation_entries.h"
 #include "game/emotions/emotion.h"
+#include "game/figures/figure.h"
 #include "kit/transforms/placement.h"
 
 namespace dv::game {

@@ -6,6 +6,7 @@
 #include "game/characters/character.h"
 #include "game/emotions/meals.h"
 #include "game/emotions/props.h"
+#include "game/figures/figure_runtime.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "kit/scheduling/async.h"
 #include "kit/transforms/placement.h"

@@ -13,6 +13,7 @@
 #include "game/characters/wetness.h"
 #include "game/emotions/hand_emotions.h"
 #include "game/emotions/sound_entries.h"
+#include "game/figures/figure_runtime.h"
 #include "game/objects/game_settings.h"
 #include "game/objects/init_parameters.h"
 #include "game/saving/spawning.h"

@@ -3,6 +3,7 @@
 #include "game/characters/body_part_supports.h"
 #include "game/characters/character.h"
 #include "game/clothing/body_part.h"
+#include "game/figures/figure_runtime.h"
 #include "game/figures/skin_presence.h"
 #include "game/health/diseases.h"
 #include "game/poses/character_runtime.h"

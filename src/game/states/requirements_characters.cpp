@@ -4,6 +4,7 @@
 #include "game/characters/character.h"
 #include "game/clothing/body_part.h"
 #include "game/emotions/emotion.h"
+#include "game/figures/figure_runtime.h"
 #include "game/health/diseases.h"
 #include "game/states/conditions.h"
 

@@ -5,6 +5,7 @@
 #include "core/values/min_max.h"
 #include "engine/loop/clocks.h"
 #include "game/characters/character.h"
+#include "game/figures/figure_runtime.h"
 #include "game/figures/float_effects.h"
 #include "game/objects/init_parameters.h"
 #include "game/snapping/snap_references.h"

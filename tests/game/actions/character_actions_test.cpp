@@ -7,6 +7,7 @@
 #include "game/emotions/body_emotions.h"
 #include "game/emotions/emotion.h"
 #include "game/emotions/interactions_controller.h"
+#include "game/figures/figure_runtime.h"
 #include "game/health/diseases.h"
 #include "game/poses/character_runtime.h"
 #include "game/snapping/snapper_holder.h"

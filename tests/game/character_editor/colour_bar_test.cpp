@@ -4,6 +4,7 @@
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_support.h"
+#include "game/figures/figure_runtime.h"
 #include "game/figures/skin_templates.h"
 #include "support/game/character_editor_test.h"
 

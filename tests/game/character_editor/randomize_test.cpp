@@ -2,6 +2,7 @@
 
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_support.h"
+#include "game/figures/figure_runtime.h"
 #include "game/saving/object_resolver.h"
 #include "kit/preferences/pref_val.h"
 #include "support/game/character_editor_test.h"

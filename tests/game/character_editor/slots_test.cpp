@@ -2,6 +2,7 @@
 
 #include "game/character_editor/slots.h"
 #include "game/clothing/body_part.h"
+#include "game/figures/figure_runtime.h"
 #include "game/hud/ui_manager.h"
 #include "game/saving/object_resolver.h"
 #include "support/game/character_editor_test.h"

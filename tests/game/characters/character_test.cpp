@@ -15,6 +15,7 @@
 #include "game/clothing/clothing_item.h"
 #include "game/clothing/clothing_support.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/figures/figure_runtime.h"
 #include "game/objects/game_settings.h"
 #include "game/objects/input_manager.h"
 #include "game/objects/touch_result.h"

@@ -12,6 +12,7 @@
 #include "game/clothing/clothing_runtime.h"
 #include "game/clothing/clothing_support.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/figures/figure_runtime.h"
 #include "game/poses/character_runtime.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/surfaces/surface.h"

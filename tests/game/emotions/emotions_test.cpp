@@ -7,6 +7,7 @@
 #include "game/emotions/props.h"
 #include "game/emotions/switch_emotions.h"
 #include "game/emotions/take_off_emotions.h"
+#include "game/figures/figure_runtime.h"
 #include "game/poses/character_runtime.h"
 #include "game/poses/food_hooks.h"
 #include "game/saving/spawning.h"

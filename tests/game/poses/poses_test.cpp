@@ -8,6 +8,7 @@
 #include "game/characters/character_settings.h"
 #include "game/clothing/body_part.h"
 #include "game/emotions/switch_emotions.h"
+#include "game/figures/figure_runtime.h"
 #include "game/objects/game_settings.h"
 #include "game/poses/character_runtime.h"
 #include "game/poses/hand_support.h"

@@ -1,6 +1,7 @@
 #include "engine/assets/asset_catalogue.h"
 #include "game/clothing/body_part.h"
 #include "game/emotions/body_emotions.h"
+#include "game/figures/figure_runtime.h"
 #include "game/food/food.h"
 #include "game/health/diseases.h"
 #include "game/liquids/liquid_container.h"

@@ -5,6 +5,7 @@
 #include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_support.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/figures/figure_runtime.h"
 #include "game/poses/character_runtime.h"
 #include "game/saving/save_loader.h"
 #include "game/surfaces/surface_interface.h"

@@ -9,6 +9,7 @@
 #include "game/clothing/clothing_item.h"
 #include "game/clothing/clothing_support.h"
 #include "game/clothing/palette_choices.h"
+#include "game/figures/figure_runtime.h"
 #include "game/figures/skin_assets.h"
 #include "game/health/diseases.h"
 #include "game/poses/hand_support.h"

@@ -15,11 +15,13 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ray_caster.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "game/audio/audio_manager.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/full_screen_world_canvas.h"
+#include "game/camera/panel_in_sight.h"
 #include "game/character_editor/editing_parts.h"
 #include "game/character_editor/editor_buttons.h"
 #include "game/character_editor/window.h"
@@ -291,6 +293,51 @@ TEST_F(CharacterEditorWindowTest, EachTabOfClothesPicturesItsGarmentsAtTheMiddle
         const double middle = rows / count / pictures[0].height();
         EXPECT_GT(middle, 0.38) << "the garment stands low in its card";
         EXPECT_LT(middle, 0.6) << "the garment stands high in its card, cut off at the top";
+    }
+}
+
+// The button that takes a worn garment off is not seen on a garment that is not worn; a tap where it would be is the
+// card's, and puts the garment on, after which the button is seen and takes it off.
+TEST_F(CharacterEditorWindowTest, ATapOnTheCornerOfAGarmentNotWornPutsItOn) {
+    CharacterEditorUI& ui = open();
+    CharacterEditorUIInit& screen = editTheFirstSlot(ui);
+    ASSERT_EQ(screen.stateRx.value(), CharacterEditorUIState::Editor);
+    // Tops: a child wears one of them.
+    screen.categoryIdx.setValue(2);
+    screen.subCategoryIdx.setValue(0);
+    step(60);
+    // A card in sight with its button hidden, where no other button covers its corner.
+    const auto garmentNotWorn = [&]() -> Option<std::pair<kit::UIButton*, Vector2>> {
+        for (ItemButton* card : ui.sceneObject().componentsInChildren<ItemButton>(engine::Inactive::Skip)) {
+            engine::SceneObject* off = card->sceneObject().find("Body/Off");
+            kit::UIButton* button = off && off->isActiveInHierarchy() ? off->component<kit::UIButton>() : nullptr;
+            if (!button || button->currentState() != kit::UIButton::State::Disabled) {
+                continue;
+            }
+            const Vector2 corner = screenRectOf(off->requireComponent<engine::UiRect>()).center();
+            const std::vector<engine::UiHit> hits = engine::RayCaster::castAll(corner);
+            if (!hits.empty() && hits.front().graphic->sceneObject().isWithin(card->sceneObject())) {
+                EXPECT_FALSE(hits.front().graphic->sceneObject().isWithin(*off)) << "the hidden button takes the touch";
+                return std::pair(button, corner);
+            }
+        }
+        return None;
+    };
+    for (int tap = 0; tap < 2; ++tap) {
+        SCOPED_TRACE(tap);
+        const auto found = garmentNotWorn();
+        ASSERT_TRUE(found) << "a garment in sight that is not worn";
+        const auto [button, corner] = *found;
+        const std::size_t before = screen.history.historyStack.value().size();
+        player.tap(corner);
+        step(10);
+        EXPECT_GT(screen.history.historyStack.value().size(), before) << "the tap changed nothing";
+        EXPECT_NE(button->currentState(), kit::UIButton::State::Disabled) << "the garment is not worn";
+        // Now seen, the button takes it off again.
+        step(30);
+        player.tap(corner);
+        step(10);
+        EXPECT_EQ(button->currentState(), kit::UIButton::State::Disabled) << "the garment is still worn";
     }
 }
 

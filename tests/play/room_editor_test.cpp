@@ -853,7 +853,7 @@ protected:
     };
     /// Where Home has them in the world: the first floor lies 7.8 above the ground floor, the attic 15.6.
     static std::vector<Placed> shipped() {
-        return {{"home/picture_boat", "BoatPicture", {3.55f, 1.95f}, true},
+        return {{"home/picture_boat", "BoatPicture", {3.4f, 1.95f}, true},
                 {"home/picture_flower", "FlowerPicture", {9.95f, 2.1f}, true},
                 {"home/movable/wall_clock", "LivingRoomClock", {11.2f, 2.15f}, true},
                 {"clocks/digital_clock", "KitchenClock", {-6.35f, 1.55f}, true},
@@ -943,6 +943,34 @@ protected:
     }
 };
 
+// In the first save no two things hung on one of Home's walls, on any floor, are drawn over each other, nor touch.
+TEST_P(HomesWallThingsPlayTest, NoTwoThingsOnAWallOfTheFirstSaveMeet) {
+    showMap();
+    visit("HomeGroundFloor");
+    step(60);
+    std::map<Handle<Init>, std::vector<std::pair<std::string, Rect>>> onWalls;
+    for (const Handle<Init>& object : commonArgs().resolver->initToHolder() | std::views::keys) {
+        if (const Handle<Init> wall = object ? wallOf(*object) : Handle<Init>()) {
+            // The size that it is sorted by, which is what it draws: its picture's file may have a margin around that.
+            onWalls[wall].emplace_back(object->name(),
+                                       object->currentSortingData().ToBounds(object->transform()).rect());
+        }
+    }
+    EXPECT_GE(onWalls.size(), 6U) << "the walls with something on them, on every floor";
+    for (const auto& [wall, things] : onWalls) {
+        for (std::size_t i = 0; i < things.size(); ++i) {
+            for (std::size_t j = i + 1; j < things.size(); ++j) {
+                const Rect& a = things[i].second;
+                const Rect& b = things[j].second;
+                const Vector2 apart = glm::max(a.min() - b.max(), b.min() - a.max());
+                EXPECT_GT(std::max(apart.x, apart.y), 0.02f)
+                    << things[i].first << " at " << a.ToString() << " and " << things[j].first << " at " << b.ToString()
+                    << " on " << wall->name();
+            }
+        }
+    }
+}
+
 TEST_P(HomesWallThingsPlayTest, APictureIsHungOnAnotherWallAndARugLaidElsewhereAndBothAreFoundThereAfterARestart) {
     showMap();
     visit("HomeGroundFloor");
@@ -955,7 +983,7 @@ TEST_P(HomesWallThingsPlayTest, APictureIsHungOnAnotherWallAndARugLaidElsewhereA
     bringIntoReach("picture_boat");
     Init& boat = *spawned("home/picture_boat", "BoatPicture");
     tapNamed("picture_boat");
-    EXPECT_LT(glm::distance(boat.position2D(), Vector2(3.55f, 1.95f)), 0.01f);
+    EXPECT_LT(glm::distance(boat.position2D(), Vector2(3.4f, 1.95f)), 0.01f);
 
     tapNamed("RoomEditor", 60);
     ASSERT_TRUE(isEditorOpen());

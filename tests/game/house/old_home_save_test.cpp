@@ -73,7 +73,7 @@ protected:
     /// was made, are each there once, where they stood: on a wall, or on the floor.
     static void expectWallThingsWhereTheyStood() {
         const std::vector<std::tuple<std::string, Vector2, bool>> stood{
-            {"home/picture_boat%BoatPicture", {3.55f, 1.95f}, true},
+            {"home/picture_boat%BoatPicture", {3.4f, 1.95f}, true},
             {"home/picture_flower%FlowerPicture", {9.95f, 2.1f}, true},
             {"home/movable/wall_clock%LivingRoomClock", {11.2f, 2.15f}, true},
             {"clocks/digital_clock%KitchenClock", {-6.35f, 1.55f}, true},

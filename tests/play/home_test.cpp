@@ -3526,6 +3526,21 @@ TEST_F(HomeTest, TheGiftBarMakesWayForTheCharacterEditorAndComesBackAfterIt) {
     EXPECT_TRUE(player.reach("GiftBar").isSome());
 }
 
+// The room editor hides the gift bar with the HUD's other buttons, and the floor arrows stay, switched off.
+TEST_F(HomeTest, TheGiftBarMakesWayForTheRoomEditorAndComesBackAfterIt) {
+    open("HomeGroundFloor", -1.45f);
+    ASSERT_TRUE(player.reach("GiftBar").isSome());
+    player.tap(std::string("RoomEditor"));
+    player.until("TopLeft/Exit", 300);
+    stepSeconds(1);
+    EXPECT_FALSE(player.place("GiftBar").isSome()) << "It stood beside the editor's buttons.";
+    EXPECT_FALSE(player.place("BackToMap").isSome());
+    EXPECT_TRUE(player.place("FloorUp").isSome());
+    player.tap(std::string("TopLeft/Exit"));
+    player.until("BackToMap", 300);
+    EXPECT_TRUE(player.reach("GiftBar").isSome());
+}
+
 // The wagon's side hides the lower part of what is let go over its bed, so that a bag let go with its bottom down there
 // is seen in the wagon, and goes into it and along to the Clinic; let go below the side, it falls to the floor in
 // front.

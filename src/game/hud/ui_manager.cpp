@@ -137,25 +137,33 @@ UIManagerInit::UIManagerInit(Args args)
     }
     // The character editor's window covers the location; the arrows would stand over its slots, and the HUD's own
     // parts, such as the gift bar, over its save button, where a tap would still reach the location behind.
-    std::vector<Handle<SceneObject>> coveredByEditor;
+    const auto hideWhile = [this](std::vector<Handle<SceneObject>> objects, const RxVal<bool>& hidden) {
+        hidden.Subscribe(_args.tracker, [objects = std::move(objects)](bool isHidden) {
+            for (const Handle<SceneObject>& object : objects) {
+                if (object) {
+                    object->setActive(!isHidden);
+                }
+            }
+        });
+    };
+    std::vector<Handle<SceneObject>> arrows;
     for (const auto& arrow : {hud._floorUpButton, hud._floorDownButton}) {
         if (arrow) {
-            coveredByEditor.emplace_back(arrow->sceneObject());
+            arrows.emplace_back(arrow->sceneObject());
         }
     }
+    hideWhile(std::move(arrows), _args.characterEditorIsVisibleRx);
+    // The room editor hides them too, as it does the other buttons of the HUD: nothing of the gift bar is for it, and a
+    // tap on the bar would drop the last present's key into a room that is being rearranged.
+    std::vector<Handle<SceneObject>> parts;
     for (IHudPart* part : hud.sceneObject().componentsInChildren<IHudPart>(Inactive::Include)) {
         if (const auto* component = dynamic_cast<const Component*>(part)) {
-            coveredByEditor.emplace_back(component->sceneObject());
+            parts.emplace_back(component->sceneObject());
         }
     }
-    _args.characterEditorIsVisibleRx.Subscribe(_args.tracker,
-                                               [covered = std::move(coveredByEditor)](bool editorIsVisible) {
-                                                   for (const Handle<SceneObject>& object : covered) {
-                                                       if (object) {
-                                                           object->setActive(!editorIsVisible);
-                                                       }
-                                                   }
-                                               });
+    hideWhile(std::move(parts),
+              Zip(_args.characterEditorIsVisibleRx, roomEditor ? roomEditor->isOpen() : RxValStatic(false),
+                  [](bool characterEditor, bool roomEditorIsOpen) { return characterEditor || roomEditorIsOpen; }));
 
     hud._backToMenuButton->onClick().Subscribe(_args.tracker, [this] { leave(); });
     isObstructed.Subscribe(_args.tracker, [button = hud._backToMenuButton](bool obstructed) {

@@ -487,12 +487,13 @@ TEST_F(HomeTest, ABallLetGoOverSomebodysShinsLandsInSight) {
 TEST_F(HomeTest, AnAppleLetGoInFrontOfTheCounterUnderTheBlenderFallsPastItAndOneLetGoOverItGoesIn) {
     open("HomeGroundFloor", -7);
     const Vector2 blender = thing("blender").position2D();
-    // Held in front of the cupboard, a little below the counter's top, the apple falls to the floor. It is below
-    // the blender's left side, clear of the plate on the table to the right.
+    // Held in front of the cupboard, a little below the counter's top, the apple falls to the table's end. It is below
+    // the blender's left side, clear of the plate on the table to the right, beside the jug there, which it leaves in
+    // sight.
     carry("food/apple%apple", blender + Vector2(-0.35f, -0.3f));
     stepSeconds(1);
     EXPECT_NE(placeOf("food/apple%apple"), "blender");
-    EXPECT_NEAR(thing("food/apple%apple").position2D().x, blender.x - 0.35f, 0.15f);
+    EXPECT_NEAR(thing("food/apple%apple").position2D().x, blender.x - 0.35f, 0.5f);
     EXPECT_LT(thing("food/apple%apple").position2D().y, blender.y - 1);
     // Over the jug it goes in.
     carry("food/apple%apple", blender + Vector2(0, 1.7f));
@@ -1161,6 +1162,27 @@ TEST_F(ClinicTest, TheSpotsWhereTheTruckAndTheTaxiStandStayWhereTheyAreWhenAFing
         player.up(0);
         stepSeconds(1);
         EXPECT_LT(glm::distance(thing(spot).position2D(), at), 0.01f) << spot;
+    }
+}
+
+// The reception desk's bell is rung at a tap, and what is let go over it on the desk leaves enough of it in sight for a
+// finger to ring it still.
+TEST_F(ClinicTest, ABookLetGoOverTheDesksBellLeavesItInSightToBeRung) {
+    open("ClinicGroundFloor", -7.95f);
+    const auto boxOf = [](std::string_view name) {
+        return thing(name).currentSortingData().ToBounds(thing(name).transform());
+    };
+    for (const Vector2& over : {Vector2(0, 0.2f), Vector2(0.15f, 0.1f), Vector2(-0.15f, 0.3f)}) {
+        SCOPED_TRACE(over.x);
+        carry("clinic_story_book", middleOf("desk_bell") + over);
+        EXPECT_EQ(placeOf("clinic_story_book"), "ReceptionDesk/Top");
+        if (thing("clinic_story_book").position3D().z < thing("desk_bell").position3D().z) {
+            EXPECT_GE(shownOf(boxOf("desk_bell"), boxOf("clinic_story_book")), 0.45f);
+        }
+        stepSeconds(2);
+        player.tap(screen(middleOf("desk_bell")));
+        step(5);
+        EXPECT_TRUE(isSounding("ping")) << "the bell is not rung";
     }
 }
 

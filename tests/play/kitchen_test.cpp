@@ -451,7 +451,8 @@ TEST_F(CafeTest, WhatIsLetGoOnThePastryCasesUpperShelfOverTheFoodBelowStaysOnTha
         ASSERT_TRUE(thing.IsSnappedToSurface());
         EXPECT_EQ(&thing.IsSnappedToSurface()->GetInit(), &shelf);
         EXPECT_NEAR(thing.position2D().y, footY, 0.05f);
-        EXPECT_NEAR(thing.position2D().x, foot.x, 0.3f);
+        // Beside what already stands there, in sight of it.
+        EXPECT_NEAR(thing.position2D().x, foot.x, 0.45f);
         leave();
     }
 }

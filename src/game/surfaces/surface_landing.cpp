@@ -510,6 +510,63 @@ Option<float> freePlaceBeside(const ISurface& surface, const InteractableObjectB
     return best.Map([&](float middle) { return x + middle - wanted; });
 }
 
+/// On a shelf or a table top whose things stand in a row and may stand over each other, the x nearest to `x` at which
+/// the pivot of a thing that is carried about leaves at least half of the width of each thing lying there in sight
+/// beside it, and half of its own beside that: whichever of the two is drawn in front, the other shows, and a finger
+/// still finds it, as it finds the bell on a desk. `x` itself where the row has no such place, or nothing lies there.
+float placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectBaseInit& falling, float x) {
+    const Bounds area = surface.cachedCollider().bounds();
+    if (falling.backing().surfaceCutoutsBehavior() != Behavior::RegularItem || isPerson(falling) ||
+        area.size().y >= ROW_DEPTH) {
+        return x;
+    }
+    const MinMaxFloat own = footprintAt(falling, x);
+    const float half = own.Range() / 2;
+    // The stretches where the middle of its footprint would hide more than half of a thing lying there, or be hidden
+    // so by it.
+    std::vector<MinMaxFloat> hiding;
+    for (const Handle<InteractableObjectBaseInit>& lying : surface.snappedObjects()) {
+        if (!lying || lying.get() == &falling || IsParentOf(&lying->transform(), &falling.transform()) ||
+            IsParentOf(&falling.transform(), &lying->transform()) ||
+            lying->backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCarpet) {
+            continue;
+        }
+        const MinMaxFloat other = footprintAt(*lying, lying->position2D().x);
+        const float reach = half + other.Range() / 2 - VISIBLE_PART * std::min(own.Range(), other.Range());
+        const float middle = (other.min + other.max) / 2;
+        hiding.push_back({middle - reach, middle + reach});
+    }
+    if (hiding.empty()) {
+        return x;
+    }
+    const CommonArgs commonArgs = falling.maybeCommonArgs();
+    const float margin = commonArgs ? commonArgs->gameSettings().globalSurfaceOffsetFromEdges() : 0;
+    const float lowest = area.min().x + margin + half;
+    const float highest = area.max().x - margin - half;
+    if (lowest > highest) {
+        return x;
+    }
+    const auto isInSight = [&](float middle) {
+        return middle >= lowest - OVERLAP_TOLERANCE && middle <= highest + OVERLAP_TOLERANCE &&
+               std::ranges::none_of(hiding, [&](const MinMaxFloat& stretch) {
+                   return middle > stretch.min + OVERLAP_TOLERANCE && middle < stretch.max - OVERLAP_TOLERANCE;
+               });
+    };
+    const float wanted = (own.min + own.max) / 2;
+    Option<float> best;
+    const auto consider = [&](float middle) {
+        if (isInSight(middle) && (!best || std::abs(middle - wanted) < std::abs(*best - wanted))) {
+            best = middle;
+        }
+    };
+    consider(Clamp(wanted, lowest, highest));
+    for (const MinMaxFloat& stretch : hiding) {
+        consider(stretch.min);
+        consider(stretch.max);
+    }
+    return best ? x + *best - wanted : x;
+}
+
 /// How far in front of a person's feet a thing is brought that would land behind her, and how little where the surface
 /// ends closer in front of her.
 constexpr float IN_FRONT_OF_FEET = 0.1f;
@@ -560,6 +617,7 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
     if (!surface.hasCutouts()) {
         PartialFallResult fall = FallIgnoringCutouts(surfaceForwarder, hitPoint, objInit);
         if (!surface.keepsLyingObjectsApart()) {
+            fall.resultTransformWorldPos.x = placeLeavingLyingInSight(surface, objInit, fall.resultTransformWorldPos.x);
             return fall;
         }
         // Where it has no room beside the others, it is not taken, and falls past.

@@ -246,17 +246,18 @@ TEST_F(NewHousePlayTest, AnEnlargedPhotoIsDrawnInFrontOfTheWallsAndEverythingEls
 TEST_F(NewHousePlayTest, AWardrobeUnderAWindowOrALampIsDrawnInFrontOfIt) {
     struct Place {
         const char* floor;
+        /// The windows are painted on the walls; the lamps hang among the storey's fixtures.
         const char* fixture;
         Vector2 at;
     };
     showMap();
     const char* shownFloor = "";
-    for (const Place& place : {Place{"NewHouseGroundFloor", "LeftWindow", {-7.6f, -1.5f}},
-                               Place{"NewHouseGroundFloor", "NewHouseGroundLeftLamp", {-10.8f, -1.5f}},
-                               Place{"NewHouseGroundFloor", "NewHouseGroundRightLamp", {10.8f, -1.5f}},
-                               Place{"NewHouseUpstairs", "RightWindow", {3.2f, 6.3f}},
-                               Place{"NewHouseUpstairs", "NewHouseUpstairsLeftLamp", {-12.2f, 6.3f}},
-                               Place{"NewHouseUpstairs", "NewHouseUpstairsRightLamp", {6.4f, 6.3f}}}) {
+    for (const Place& place : {Place{"NewHouseGroundFloor", "Walls/Windows/LeftWindow", {-7.6f, -1.5f}},
+                               Place{"NewHouseGroundFloor", "Fixtures/NewHouseGroundLeftLamp", {-10.8f, -1.5f}},
+                               Place{"NewHouseGroundFloor", "Fixtures/NewHouseGroundRightLamp", {10.8f, -1.5f}},
+                               Place{"NewHouseUpstairs", "Walls/Windows/RightWindow", {3.2f, 6.3f}},
+                               Place{"NewHouseUpstairs", "Fixtures/NewHouseUpstairsLeftLamp", {-12.2f, 6.3f}},
+                               Place{"NewHouseUpstairs", "Fixtures/NewHouseUpstairsRightLamp", {6.4f, 6.3f}}}) {
         SCOPED_TRACE(place.fixture);
         if (std::string_view(shownFloor) != place.floor) {
             if (*shownFloor) {
@@ -273,12 +274,12 @@ TEST_F(NewHousePlayTest, AWardrobeUnderAWindowOrALampIsDrawnInFrontOfIt) {
             Init& standing = spawned->interactableInit();
             stepSeconds(2);
             EXPECT_FALSE(surfaceOf(standing).empty());
-            engine::SceneObject& fixtures =
-                *commonArgs().floorManager->currentFloor().backing().sceneObject().find("Fixtures");
+            engine::SceneObject& storey = commonArgs().floorManager->currentFloor().backing().sceneObject();
+            engine::SceneObject* fixture = storey.find(place.fixture);
+            ASSERT_TRUE(fixture);
             int covered = 0;
             // A lamp's lit picture and its motes too, which show once it is tapped.
-            for (const engine::Renderer* part :
-                 fixtures.find(place.fixture)->componentsInChildren<engine::Renderer>(Inactive::Include)) {
+            for (const engine::Renderer* part : fixture->componentsInChildren<engine::Renderer>(Inactive::Include)) {
                 for (const engine::Renderer* own : standing.sceneObject().componentsInChildren<engine::Renderer>()) {
                     if (own->isVisible() && own->bounds().rect().overlaps(part->bounds().rect())) {
                         ++covered;
@@ -288,8 +289,7 @@ TEST_F(NewHousePlayTest, AWardrobeUnderAWindowOrALampIsDrawnInFrontOfIt) {
                 }
                 // And in front of the wall that it hangs on: its paper, the lines of a banded paint and the rail
                 // that a window sills on.
-                for (const engine::Renderer* wall :
-                     fixtures.parent()->find("Walls")->componentsInChildren<engine::Renderer>()) {
+                for (const engine::Renderer* wall : storey.find("Walls")->componentsInChildren<engine::Renderer>()) {
                     const std::string& name = wall->sceneObject().name();
                     if ((name == "Paper" || name == "Bands" || name == "Rail") && wall->isActiveAndEnabled() &&
                         wall->bounds().rect().overlaps(part->bounds().rect()) &&

@@ -274,9 +274,10 @@ private:
     /// drops its furniture. What is spawned and stands there is on this floor like the rest: a preset or a clearing
     /// takes it away with the rest. What is fixed to the storey and stands there stays, with what is on it.
     Handle<SurfaceForwarder> _ground;
-    /// What is painted on the walls, such as Home's windows: each child is drawn flat on the wall behind it, just in
-    /// front of that wall and behind all that hangs on it or stands before it, and darkens with its room. It belongs
-    /// among the floor's own children, since whatever else lays out its parent would move it along. Empty elsewhere.
+    /// What is painted on the walls, such as the windows of Home and of the new house: each child is drawn flat on the
+    /// wall behind it, just in front of that wall and behind all that hangs on it or stands before it, and darkens with
+    /// its room. It belongs among the floor's own children, since whatever else lays out its parent would move it
+    /// along. Empty elsewhere.
     Handle<Transform> _wallFixtures;
 
     /// What the latest rebuild subscribed to and scheduled.

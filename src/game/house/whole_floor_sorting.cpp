@@ -618,12 +618,12 @@ RoomEditorWholeFloor::wallFixturesByWall(const RoomEditorWholeFloorDataForSortin
     if (!_wallFixtures) {
         return byWall;
     }
-    // The straight walls in the order in which the groups draw them.
-    std::vector<int> drawn;
-    for (const RoomEditorGroupData& group : data.groups) {
-        for (const int index : *group.maybeWallGroupIdx) {
+    // The straight walls in the order in which the groups draw them, each with its group.
+    std::vector<std::pair<int, int>> drawn;
+    for (int group = 0; group < static_cast<int>(data.groups.size()); ++group) {
+        for (const int index : *data.groups[group].maybeWallGroupIdx) {
             if (index >= 0 && index < wallCount && !data.wallsSorted[index].isSide && data.wallsSorted[index].i) {
-                drawn.push_back(index);
+                drawn.emplace_back(index, group);
             }
         }
     }
@@ -639,16 +639,20 @@ RoomEditorWholeFloor::wallFixturesByWall(const RoomEditorWholeFloorDataForSortin
             left = std::min(left, box.xMin());
             right = std::max(right, box.xMax());
         }
-        // The last drawn of the walls that it lies over, so that none of them covers a part of it; over none, as
-        // where a child has narrowed the walls, the nearest.
+        // The last drawn of the walls that it lies over, so that none of them covers a part of it, but of the first
+        // group that draws one of them: what hangs on a group's walls is drawn after all of them, so that what hangs
+        // on any of those walls shows over it, where a child has given them heights that part them into groups too.
+        // Over none, as where a child has narrowed the walls, the nearest.
         int behind = -1;
+        int behindGroup = -1;
         int nearest = -1;
         float nearestGap = 0;
-        for (const int index : drawn) {
+        for (const auto& [index, group] : drawn) {
             const RoomEditorWallSortedData& wall = data.wallsSorted[index];
             const float gap = std::max(wall.xMin - right, left - wall.xMax);
-            if (gap < 0) {
+            if (gap < 0 && (behind < 0 || group == behindGroup)) {
                 behind = index;
+                behindGroup = group;
             }
             if (nearest < 0 || gap < nearestGap) {
                 nearest = index;

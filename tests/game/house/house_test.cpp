@@ -1014,6 +1014,86 @@ TEST_F(HouseTest, AWallDownToTheFloorsBottomBesideALowerOneLeavesTheFloorInFront
     step(2);
 }
 
+// A window painted across two walls is drawn in front of them and behind what hangs on either, also where a child has
+// given the two a little different heights, so that the sort draws them in two groups.
+TEST_F(HouseTest, AWindowAcrossTwoWallsIsDrawnBehindWhatHangsOnEither) {
+    addFile("house/pane.svg", R"(<svg width="400" height="200"><rect width="400" height="200"/></svg>)");
+    addTemplate("house/picture", R"({"extends": "test/toy", "InteractableObjectHolder": {"interactableObject": {
+        "properties": {"Snapper": {"snapTypes": [{"DefaultSnapperType": "house/kinds/Regular"}]}}}}})");
+    std::string withWindow = FLOOR;
+    const auto insert = [&](std::string_view after, std::string_view text) {
+        const auto at = withWindow.find(after);
+        ASSERT_NE(at, std::string::npos) << after;
+        withWindow.insert(at + after.size(), text);
+    };
+    insert(R"("topLeft": "TL",)", R"( "wallFixtures": "Windows",)");
+    insert(R"("BL": {"position": [-14, -5]})",
+           R"(, "Windows": {"children": {"Pane": {"SpriteRenderer": {"sprite": "house/pane"}}}})");
+    open(withWindow);
+    floor().floorStartX.setValue(-14);
+    const Handle<RoomEditorWall> first = wallsOn(floor()).front();
+    first->setWidth(2);
+    first->setHeight(3.75f);
+    const auto left = place("house/painted_wall", nullptr, {-9, 0}).GetProperty<RoomEditorWall>();
+    const auto right = place("house/painted_wall", nullptr, {-4, 0}).GetProperty<RoomEditorWall>();
+    for (const auto& wall : {left, right}) {
+        wall->setWidth(5);
+        wall->setHeight(3.75f);
+    }
+    settle();
+    const auto hang = [&](const RoomEditorWall& wall) -> InteractableObjectBaseInit& {
+        return place("house/picture", &*wall.snapperHolderForwarder()->GetProperty(),
+                     Vector2(wall.owner().position2D().x, -1));
+    };
+    InteractableObjectBaseInit& onLeft = hang(*left);
+    InteractableObjectBaseInit& onRight = hang(*right);
+    engine::Transform& pane = sceneObject("Pane").transform();
+    const auto& paneRenderer = *sceneObject("Pane").component<SpriteRenderer>();
+
+    int split = 0;
+    for (const float rightHeight : {3.75f, 3.7f, 3.8f}) {
+        SCOPED_TRACE(rightHeight);
+        right->setHeight(rightHeight);
+        settle();
+        ASSERT_FALSE(floor().isDirty);
+        ASSERT_TRUE(floor().dataForSorting);
+        // Across the two walls' seam.
+        const float seam = left->rightSideBottomTr().position().x;
+        pane.setPosition(Vector3(seam, -1.5f, pane.position().z));
+        ASSERT_LT(paneRenderer.bounds().rect().xMin(), seam - 1);
+        ASSERT_GT(paneRenderer.bounds().rect().xMax(), seam + 1);
+        const auto& data = *floor().dataForSorting;
+        const auto groupOf = [&](const RoomEditorWall& wall) {
+            for (int group = 0; group < static_cast<int>(data.groups.size()); ++group) {
+                for (const int index : *data.groups[group].maybeWallGroupIdx) {
+                    if (data.wallsSorted[index].i == Handle(wall.owner())) {
+                        return group;
+                    }
+                }
+            }
+            return -1;
+        };
+        ASSERT_GE(groupOf(*left), 0);
+        ASSERT_GE(groupOf(*right), 0);
+        split += groupOf(*left) != groupOf(*right);
+        commonArgs().ScheduleSceneSort();
+        step(2);
+        // The smaller z is in front. It is drawn with the walls of the group that is drawn first, in front of them;
+        // the other group's wall is drawn after all that, with what hangs on it.
+        const float paneZ = pane.position().z;
+        const int firstGroup = std::min(groupOf(*left), groupOf(*right));
+        for (const RoomEditorWall* wall : {left.get(), right.get()}) {
+            if (groupOf(*wall) == firstGroup) {
+                EXPECT_LT(paneZ, wall->owner().getTransform().position3D().z) << wall->owner().name();
+            }
+        }
+        for (const InteractableObjectBaseInit* hung : {&onLeft, &onRight}) {
+            EXPECT_LT(hung->getTransform().position3D().z, paneZ) << hung->name();
+        }
+    }
+    EXPECT_GT(split, 0) << "The two walls were always drawn in one group.";
+}
+
 TEST_F(HouseTest, TheFloorsOfTwoRoomsMeetAlongOneEdgeInFrontOfTheThinWallBetweenThem) {
     // Two rooms with a thin wall between them, the right one in a corner whose side wall faces left, as in the new
     // house: the floor in front of each runs on to the thin wall, and neither leaves the boards behind bare between

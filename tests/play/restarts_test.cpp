@@ -2,10 +2,14 @@
 // one restart and after a second.
 
 #include "engine/scene/scene_object.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/dragging/hand_held_interface.h"
+#include "game/house/room_items.h"
+#include "game/house/wall.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_resolver.h"
+#include "game/saving/save_data.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
 #include "game/transporter/transport_vehicle.h"
@@ -252,6 +256,62 @@ TEST_P(RestartsPlayTest, WhatMovesByItselfOutOfSightIsFoundExactlyWhereItWasAfte
         }
         restart();
     }
+}
+
+/// What carries a thing off with it, should it move: a thing that a finger can carry, or a piece of the house that the
+/// room editor lays out afresh when the walls change, a floor area or a wall.
+bool canMove(const Init& object) {
+    return object.HasProperty<IDraggable>() || object.HasProperty<RoomEditorFloorColliders>() ||
+           object.HasProperty<RoomEditorWall>();
+}
+
+/// What it lies on, or the holder that has it, and so on down, where something of that can move.
+std::string movingCarrierOf(const Init& object) {
+    Handle<Init> on = holderObjectOf(object);
+    if (const Handle<ISurface> surface = object.IsSnappedToSurface(); !on && surface) {
+        on = Handle<Init>(surface->GetInit());
+    }
+    for (int depth = 0; on && depth < 8; ++depth) {
+        if (canMove(*on)) {
+            return idOf(*on);
+        }
+        const Handle<ISurface> surface = on->IsSnappedToSurface();
+        const Handle<Init> below = holderObjectOf(*on);
+        on = below ? below : surface ? Handle<Init>(surface->GetInit()) : Handle<Init>();
+    }
+    return {};
+}
+
+// A thing whose record keeps no place comes back where it is authored at every load. So none of those may be carried
+// by a finger, or lie on anything that a finger or the room editor moves: a wider wall in the room editor moves Home's
+// floor areas, and with them what lies there, and the kitchen's mud came back at the next visit where it is authored.
+class RecordsWithoutAPlaceTest : public test::PlayTest {};
+
+TEST_F(RecordsWithoutAPlaceTest, NothingWhoseRecordKeepsNoPlaceCanBeCarriedOffOnAnyFloor) {
+    int placeless = 0;
+    showMap();
+    // A location is built whole, whichever of its floors is opened.
+    for (const char* floor :
+         {"HomeGroundFloor", "NewHouseGroundFloor", "GardenLawn", "ClinicGroundFloor", "WorkshopGroundFloor"}) {
+        SCOPED_TRACE(floor);
+        visit(floor);
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (!object || object->wasDestroyed()) {
+                continue;
+            }
+            const SaveDataPtr record = object->CreateSaveData();
+            if (!record || record->GetObjectWorldPosition() ||
+                record->GetDataType() == SaveDataType::DestroyedSceneObject) {
+                continue;
+            }
+            ++placeless;
+            EXPECT_FALSE(object->HasProperty<IDraggable>()) << idOf(*object) << " is carried by a finger";
+            EXPECT_EQ(movingCarrierOf(*object), "") << idOf(*object) << " lies on what moves";
+        }
+        leave();
+    }
+    // The workshop alone has a dozen machines that stay where they stand.
+    EXPECT_GT(placeless, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Floors, RestartsPlayTest,

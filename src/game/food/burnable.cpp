@@ -1,8 +1,10 @@
 #include "game/food/burnable.h"
 
 #include "core/collections/lists.h"
+#include "core/collections/ordered_map.h"
 #include "core/collections/sequences.h"
 #include "core/reactive/changes.h"
+#include "core/reactive/to_rx_val.h"
 #include "core/reactive/zip.h"
 #include "core/types/type_builder.h"
 #include "engine/loop/clocks.h"
@@ -32,11 +34,36 @@ Heat heatOf(const InteractableObjectBaseInit& burner) {
     return control ? control->cookSpeed() : RxValStatic(Some(1.f));
 }
 
+/// The heat under each living object that a burnable has asked about, by the further snap types that burn for it.
+struct KnownHeat {
+    OrderedMap<InitHandle, std::vector<std::pair<std::vector<Handle<SnapType>>, Heat>>> byObject;
+};
+
 /// Finds the heat under an object, through whatever it lies in. Its streams hold only handles, so they may outlive
 /// any object of the chain.
 struct HeatSearch {
     Handle<BurnableSettings> settings;
     std::vector<Handle<SnapType>> extraSnapTypes;
+
+    /// The heat under the object, worked out once for these snap types. Every burnable that lies on it, or in
+    /// something that does, shares that one value, which follows the object's place until the object ends.
+    Heat of(InteractableObjectBaseInit& object) const {
+        KnownHeat& known = app().local<KnownHeat>();
+        const InitHandle key(object);
+        if (const auto* entries = known.byObject.find(key)) {
+            const auto sameTypes = [&](const auto& entry) { return std::ranges::equal(entry.first, extraSnapTypes); };
+            if (const auto found = std::ranges::find_if(*entries, sameTypes); found != entries->end()) {
+                return found->second;
+            }
+        }
+        const Heat heat = RxObservableToIRxValMode(object.sceneObjectTracker()).Apply(under(object));
+        const bool isNew = !known.byObject.find(key);
+        known.byObject[key].emplace_back(extraSnapTypes, heat);
+        if (isNew) {
+            object.sceneObjectTracker().Track([key] { app().local<KnownHeat>().byObject.erase(key); });
+        }
+        return heat;
+    }
 
     Heat under(InteractableObjectBaseInit& object) const {
         const auto snapper = object.GetProperty<ICustomSnapper>();
@@ -56,10 +83,10 @@ struct HeatSearch {
             return heatOf(holder);
         }
         if (&holder != &object && holder.HasProperty<ICustomSnapper>()) {
-            return under(holder);
+            return of(holder);
         }
         const Handle<IObjectGroup>& group = holder.objectGroupData();
-        return group && group->GetInit().HasProperty<IDraggable>() ? under(group->GetInit()) : ofSurface(object);
+        return group && group->GetInit().HasProperty<IDraggable>() ? of(group->GetInit()) : ofSurface(object);
     }
 
     Heat ofSurface(const InteractableObjectBaseInit& object) const {
@@ -142,6 +169,12 @@ Option<std::size_t> Burnable::currentStageIndex() const {
     return _stage.Map([](const RxVal<std::size_t>& stage) { return stage.value(); });
 }
 
+std::vector<RxVal<Option<float>>> Burnable::knownBurnConditionsOf(InteractableObjectBaseInit& object) {
+    const auto* entries = app().local<KnownHeat>().byObject.find(InitHandle(object));
+    return entries ? ToVector(*entries, [](const auto& entry) { return entry.second; })
+                   : std::vector<RxVal<Option<float>>>();
+}
+
 void Burnable::Enable(const std::string& key) {
     if (std::vector<std::string> keys = _disabledByRx.value(); TryRemove(keys, key)) {
         _disabledByRx.setValue(std::move(keys));
@@ -162,7 +195,7 @@ void Burnable::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
         bracket(stage, &BurnStage::onEnterStateActions, &BurnStage::onExitStateActions, inStage);
     });
 
-    _burnCondition = HeatSearch{settings(), _extraBurnSnapTypes}.under(owner());
+    _burnCondition = HeatSearch{settings(), _extraBurnSnapTypes}.of(owner());
     const Heat speed = Zip(*_burnCondition, _disabledByRx, [](Option<float> factor, const auto& blockers) {
         return factor && *factor > 0 && blockers.empty() ? factor : None;
     });

@@ -88,6 +88,9 @@ public:
     Option<std::size_t> currentStageIndex() const;
     /// The factor of the place it is in: -1 when that is not hot, and -2 until it is post-loaded.
     float currentBurnSpeed() const { return _burnCondition ? _burnCondition->value().GetOrElse(-1.f) : -2; }
+    /// The heat that burnables have found under the object, made once for each list of further snap types that burn
+    /// and shared by all that asked for it; empty once the object has ended.
+    static std::vector<RxVal<Option<float>>> knownBurnConditionsOf(InteractableObjectBaseInit& object);
 
     void Enable(const std::string& key) override;
     void Disable(const std::string& key) override;

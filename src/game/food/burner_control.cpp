@@ -29,7 +29,10 @@ RxVal<bool> BurnerControl::isEnabled() const {
 }
 
 RxVal<Option<float>> BurnerControl::cookSpeed() const {
-    return Zip(isEnabled(), _speed, [](bool isOn, float speed) { return isOn ? Some(speed) : None; });
+    if (!_cookSpeed) {
+        _cookSpeed = Zip(isEnabled(), _speed, [](bool isOn, float speed) { return isOn ? Some(speed) : None; });
+    }
+    return *_cookSpeed;
 }
 
 PropertySaveDataPtr BurnerControl::CreateSaveData() const {

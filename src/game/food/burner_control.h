@@ -20,7 +20,7 @@ public:
 
     ToggleClickable& toggleClickable() const { return *_toggleClickable; }
     RxVal<bool> isEnabled() const;
-    /// The factor by which it speeds burning up; None while it is off.
+    /// The factor by which it speeds burning up; None while it is off. One value, which everything on it shares.
     RxVal<Option<float>> cookSpeed() const;
     void SetSpeed(float speed) { _speed.setValue(speed); }
 
@@ -31,6 +31,7 @@ private:
     float _burnSpeedMultiplier = 1;
 
     RxRef<float> _speed;
+    mutable Option<RxVal<Option<float>>> _cookSpeed;
 };
 
 class BurnerControlForwarder final : public CustomInteractableObjectForwarder<BurnerControl> {};

@@ -449,6 +449,56 @@ TEST_F(FoodTest, BurningFollowsTheBurnersSpeedAndStopsOutOfSightOrWhileBlocked) 
     EXPECT_EQ(notes(), "past");
 }
 
+TEST_F(FoodTest, FoodInOnePanSharesThePansHeatWhereverThePanGoes) {
+    open(format(R"({{"Stove": {{"extends": "kitchen/stove", "position": [0, -2.5]}}, "Grill": {}}})",
+                objectWith("test/table", R"("Surface": {"surfaceTypes": ["food/kinds/oven"]},
+        "BurnerControl": {"toggleClickable": {"defaultState": true}, "burnSpeedMultiplier": 3})",
+                           R"("position": [-9, -2.5])")));
+    lay("kitchen/frying_pan", 3);
+    lay("food/dough", 5);
+    lay("food/cookie", 6);
+    put("dough", "frying_pan");
+    put("cookie", "dough");
+    put("frying_pan", "LeftHob");
+    const auto speeds = [&] {
+        step(2);
+        return std::pair(property<Burnable>("dough").currentBurnSpeed(),
+                         property<Burnable>("cookie").currentBurnSpeed());
+    };
+    EXPECT_EQ(speeds(), std::pair(-1.f, -1.f));
+    // The cookie finds the heat through the dough, and both through the pan: each of them works it out once.
+    for (const std::string_view name : {"cookie", "dough", "frying_pan"}) {
+        EXPECT_EQ(Burnable::knownBurnConditionsOf(object(name)).size(), 1) << name;
+    }
+    EXPECT_TRUE(Burnable::knownBurnConditionsOf(object("LeftHob")).empty());
+    const auto pansHeat = Burnable::knownBurnConditionsOf(object("frying_pan")).front().node();
+
+    tap("LeftHob/Knob");
+    EXPECT_EQ(speeds(), std::pair(1.f, 1.f));
+    property<BurnerControl>("LeftHob").SetSpeed(2);
+    EXPECT_EQ(speeds(), std::pair(2.f, 2.f));
+    lift("frying_pan");
+    EXPECT_EQ(speeds(), std::pair(-1.f, -1.f));
+    put("frying_pan", "RightHob");
+    EXPECT_EQ(speeds(), std::pair(-1.f, -1.f));
+    tap("RightHob/Knob");
+    EXPECT_EQ(speeds(), std::pair(1.f, 1.f));
+
+    lift("frying_pan");
+    object("frying_pan").getTransform().SetPosition3D({-9, 0, 0});
+    object("frying_pan").TryFalling(Spawning::FALL_ANYWAY);
+    settle();
+    EXPECT_EQ(speeds(), std::pair(3.f, 3.f));
+    lift("cookie");
+    EXPECT_EQ(speeds(), std::pair(3.f, -1.f));
+    put("cookie", "dough");
+    EXPECT_EQ(speeds(), std::pair(3.f, 3.f));
+    for (const std::string_view name : {"cookie", "dough", "frying_pan"}) {
+        EXPECT_EQ(Burnable::knownBurnConditionsOf(object(name)).size(), 1) << name;
+    }
+    EXPECT_EQ(Burnable::knownBurnConditionsOf(object("frying_pan")).front().node(), pansHeat);
+}
+
 TEST_F(FoodTest, TheTillGivesEachThingItsOwnLastingPrice) {
     open(R"({"Till": {"extends": "cafe/till", "position": [0, -2.5]}})");
     const TextMesh& price = *sceneObject("Price").component<TextMesh>();

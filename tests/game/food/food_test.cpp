@@ -48,7 +48,8 @@ protected:
                 "effectsOnPercentageBurned": [
                     {"burnLevel": 0.7, "onEnterStateActions": [{"Note": "burnt"}], "endBurningActions": [{"Note": "out"}]},
                     {"burnLevel": 0, "startBurningActions": [{"Note": "sizzle"}], "endBurningActions": [{"Note": "hush"}]},
-                    {"burnLevel": 0.3, "onEnterStateActions": [{"Note": "brown"}], "onExitStateActions": [{"Note": "past"}]}]}}})");
+                    {"burnLevel": 0.3, "onEnterStateActions": [{"Note": "brown"}], "onExitStateActions": [{"Note": "past"}]}]}},
+            "twoStages": {"BurnableSettings": {"effectsOnPercentageBurned": [{"burnLevel": 0.5}, {"burnLevel": 0.2}]}}})");
         locationMembers =
             R"("GameController": {"defaultFoodStainData": "notes/food", "burnableSettings": "notes/burning"})";
     }
@@ -385,6 +386,38 @@ TEST_F(FoodTest, AnyDrinkButWaterStainsItsGlassAndActionsWashOrSoilIt) {
                 testing::EndsWith(", _state: ChangeWashableStateForThis(_clean: False, _dirtColor: "
                                   "RGBA(0.000, 1.000, 0.000, 1.000), _playVisualEffects: False, "
                                   "_emptyLiquidContainers: False, _isNonSkippable: True), _isNonSkippable: True)"));
+}
+
+TEST_F(FoodTest, TheStageTheTintAndTheRecordFollowTheBurnLevel) {
+    const BurnableSettings& settings = *assets().load<BurnableSettings>("notes/burning");
+    const BurnableSettings& twoStages = *assets().load<BurnableSettings>("notes/twoStages");
+    for (const auto& [stages, level, stage] :
+         {std::tuple(&settings, 0.29f, 0), std::tuple(&settings, 0.3f, 1), std::tuple(&settings, 0.69f, 1),
+          std::tuple(&settings, 1.f, 2), std::tuple(&twoStages, 0.1f, 0), std::tuple(&twoStages, 0.5f, 1)}) {
+        EXPECT_EQ(stages->stageIndexAt(Percentage(level)), stage) << level;
+    }
+
+    addTemplate("red_dough", objectWith("food/dough", R"("Burnable": {"renderersToColor": ["Picture"],
+        "spriteTintColorOverride": "#ff0000"})"));
+    open();
+    spawn("food/dough", {-3, GROUND_Y});
+    spawn("red_dough", {3, GROUND_Y});
+    const Burnable& dough = property<Burnable>("dough");
+    const Burnable& red = property<Burnable>("red_dough");
+    EXPECT_EQ(red.SpriteTintColor(settings, Percentage(0.5f)), Color(1, 0.5f, 0.5f, 1));
+    EXPECT_EQ(red.SpriteTintColor(settings, Percentage(1.4f)), Color(1, 0, 0, 1));
+    EXPECT_EQ(dough.SpriteTintColor(settings, Percentage(0.5f)), settings.GetSpriteTintColor(Percentage(0.5f)));
+
+    const auto record = [](const Burnable& burnable) {
+        return SerializedInteractableConverter::WriteJson(burnable.CreateSaveData()).write();
+    };
+    EXPECT_EQ(record(dough), R"({"t":17})");
+    const auto restored = [](std::string_view json) {
+        const auto data = SerializedInteractableConverter::ReadJson(Json::parse(json));
+        return std::dynamic_pointer_cast<const BurnableSaveData>(data)->burnLevel.value();
+    };
+    EXPECT_EQ(restored(R"({"t":17})"), 0);
+    EXPECT_EQ(restored(R"({"t":17,"b":0.25})"), 0.25f);
 }
 
 TEST_F(FoodTest, FoodInAPanBurnsThroughItsStagesWhileTheHobIsLit) {

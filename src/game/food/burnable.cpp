@@ -60,7 +60,11 @@ struct HeatSearch {
         const bool isNew = !known.byObject.find(key);
         known.byObject[key].emplace_back(extraSnapTypes, heat);
         if (isNew) {
-            object.sceneObjectTracker().Track([key] { app().local<KnownHeat>().byObject.erase(key); });
+            object.sceneObjectTracker().Track([key] {
+                if (KnownHeat* known = app().findLocal<KnownHeat>()) {
+                    known->byObject.erase(key);
+                }
+            });
         }
         return heat;
     }
@@ -170,7 +174,8 @@ Option<std::size_t> Burnable::currentStageIndex() const {
 }
 
 std::vector<RxVal<Option<float>>> Burnable::knownBurnConditionsOf(InteractableObjectBaseInit& object) {
-    const auto* entries = app().local<KnownHeat>().byObject.find(InitHandle(object));
+    const KnownHeat* known = app().findLocal<KnownHeat>();
+    const auto* entries = known ? known->byObject.find(InitHandle(object)) : nullptr;
     return entries ? ToVector(*entries, [](const auto& entry) { return entry.second; })
                    : std::vector<RxVal<Option<float>>>();
 }

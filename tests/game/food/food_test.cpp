@@ -447,6 +447,39 @@ TEST_F(FoodTest, FoodInAPanBurnsThroughItsStagesWhileTheHobIsLit) {
     EXPECT_EQ(notes(), "out stopped");
 }
 
+TEST_F(FoodTest, FoodTakenOffWithinTheDelayOrBurntThroughStartsNothing) {
+    open(R"({"Stove": {"extends": "kitchen/stove", "position": [0, -2.5]}})");
+    lay("kitchen/frying_pan", 3);
+    lay("food/dough", 5);
+    put("frying_pan", "LeftHob");
+    tap("LeftHob/Knob");
+    put("dough", "frying_pan");
+    stepSeconds(0.3f);
+    lift("dough");
+    stepSeconds(1);
+    EXPECT_EQ(burnLevel("dough"), 0);
+    EXPECT_EQ(notes(), "");
+
+    put("dough", "frying_pan");
+    stepSeconds(0.7f);
+    EXPECT_EQ(notes(), "sizzle");
+    property<Burnable>("dough").SetStateFromSave(BurnableSaveData(Percentage(1)));
+    step(2);
+    EXPECT_EQ(notes(), "burnt hush");
+    // Burnt through, it stays on the fire until the fire goes out, and a new fire does nothing to it.
+    stepSeconds(1);
+    EXPECT_EQ(notes(), "");
+    tap("LeftHob/Knob");
+    step(2);
+    EXPECT_EQ(notes(), "out stopped");
+    tap("LeftHob/Knob");
+    stepSeconds(1);
+    tap("LeftHob/Knob");
+    step(2);
+    EXPECT_EQ(notes(), "");
+    EXPECT_EQ(burnLevel("dough"), 1);
+}
+
 TEST_F(FoodTest, BurningFollowsTheBurnersSpeedAndStopsOutOfSightOrWhileBlocked) {
     open(format(R"({{"Grill": {}}})", objectWith("test/table", R"("Surface": {"surfaceTypes": ["food/kinds/oven"]},
         "BurnerControl": {"toggleClickable": {"defaultState": true}, "burnSpeedMultiplier": 0},

@@ -447,7 +447,7 @@ TEST_F(FoodTest, FoodInAPanBurnsThroughItsStagesWhileTheHobIsLit) {
     EXPECT_EQ(notes(), "out stopped");
 }
 
-TEST_F(FoodTest, FoodTakenOffWithinTheDelayOrBurntThroughStartsNothing) {
+TEST_F(FoodTest, FoodOnAHobWaitsForTheDelayAndTheFramesEndAndNeverStartsAgainOnceBurntThrough) {
     open(R"({"Stove": {"extends": "kitchen/stove", "position": [0, -2.5]}})");
     lay("kitchen/frying_pan", 3);
     lay("food/dough", 5);
@@ -462,6 +462,13 @@ TEST_F(FoodTest, FoodTakenOffWithinTheDelayOrBurntThroughStartsNothing) {
 
     put("dough", "frying_pan");
     stepSeconds(0.7f);
+    EXPECT_EQ(notes(), "sizzle");
+    // A key given and taken back in one frame is one change, to the heat it had: burning starts over, and does not end.
+    property<Burnable>("dough").Disable("lid");
+    property<Burnable>("dough").Enable("lid");
+    step(2);
+    EXPECT_EQ(notes(), "hush");
+    stepSeconds(0.6f);
     EXPECT_EQ(notes(), "sizzle");
     property<Burnable>("dough").SetStateFromSave(BurnableSaveData(Percentage(1)));
     step(2);

@@ -69,6 +69,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <set>
 
 namespace dv::game {
@@ -3771,6 +3772,59 @@ TEST_P(HomesMudPlayTest, TheKitchensMudAndItsControllerCarriedOffByAWiderWallAre
     EXPECT_LT(glm::distance(thing("KitchenDirt").position2D(), mudAt), 0.05f);
     EXPECT_LT(glm::distance(thing("DirtController").position2D(), controllerAt), 0.05f);
     EXPECT_TRUE(dynamic_cast<DirtInit&>(thing("KitchenDirt")).isDirtEnabled());
+    leave();
+}
+
+// Whatever the floor areas carry off when a wall is widened is found where it was carried at the next visit, whatever
+// kind of record it keeps, and so is everything else that stands still.
+TEST_P(HomesMudPlayTest, EverythingCarriedOffByAWiderWallIsFoundWhereItWasCarried) {
+    const auto places = [] {
+        std::map<std::string, Vector2> at;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (object && !object->wasDestroyed() && !object->hasSpecialLocation()) {
+                at.emplace(object->objectId().ToString(), object->position2D());
+            }
+        }
+        return at;
+    };
+    showMap();
+    visit("HomeGroundFloor");
+    const std::map<std::string, Vector2> before = places();
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(3);
+    tapNamed("Walls", 60);
+    Init& kitchenWall = *spawnedOf("home/walls/kitchen").begin()->second;
+    holdAndMove(panelButton(kitchenWall, "Width"), Vector2(1.5f * pixelsPerUnit(), 0));
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    stepSeconds(1);
+    const std::map<std::string, Vector2> carried = places();
+    stepSeconds(1);
+    // What moves by itself, as somebody who shifts her weight, is left out.
+    std::map<std::string, Vector2> still;
+    int carriedOff = 0;
+    for (const auto& [id, at] : places()) {
+        const auto was = carried.find(id);
+        if (was != carried.end() && glm::distance(was->second, at) < 0.001f) {
+            still.emplace(id, at);
+            const auto first = before.find(id);
+            carriedOff += first != before.end() && glm::distance(first->second, at) > 0.3f;
+        }
+    }
+    ASSERT_GT(carriedOff, 10);
+    leave();
+
+    visit("HomeGroundFloor");
+    // The wagon drives in again.
+    stepSeconds(5);
+    const std::map<std::string, Vector2> after = places();
+    for (const auto& [id, at] : still) {
+        const auto found = after.find(id);
+        ASSERT_NE(found, after.end()) << id;
+        EXPECT_LT(glm::distance(found->second, at), 0.05f)
+            << id << " was at " << at.x << "," << at.y << " and is at " << found->second.x << "," << found->second.y;
+    }
     leave();
 }
 

@@ -3748,20 +3748,27 @@ TEST_P(CatalogueBedsPlayTest, AThingLetGoOnTheBlanketOfAChildsBedFromTheCatalogu
     letGoOnAndInFrontOf("bedroom/child_bed", bed, thing("living_room/book_sun%moving_book_sun"));
 }
 
-class HomesMudPlayTest : public RoomEditorPlayTest {};
+class HomesMudPlayTest : public RoomEditorPlayTest {
+protected:
+    /// Widens the kitchen's wall with its width button in the editor's wall mode and closes the editor, which lays
+    /// out afresh the floor in front of it.
+    void widenTheKitchensWall() {
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen());
+        tapCategory(3);
+        tapNamed("Walls", 60);
+        Init& kitchenWall = *spawnedOf("home/walls/kitchen").begin()->second;
+        holdAndMove(panelButton(kitchenWall, "Width"), Vector2(1.5f * pixelsPerUnit(), 0));
+        tapNamed("Exit", 60);
+        ASSERT_FALSE(isEditorOpen());
+    }
+};
 
 TEST_P(HomesMudPlayTest, TheKitchensMudAndItsControllerCarriedOffByAWiderWallAreFoundWhereTheyWereCarried) {
     showMap();
     visit("HomeGroundFloor");
     const Vector2 mudWas = thing("KitchenDirt").position2D();
-    tapNamed("RoomEditor", 60);
-    ASSERT_TRUE(isEditorOpen());
-    tapCategory(3);
-    tapNamed("Walls", 60);
-    Init& kitchenWall = *spawnedOf("home/walls/kitchen").begin()->second;
-    holdAndMove(panelButton(kitchenWall, "Width"), Vector2(1.5f * pixelsPerUnit(), 0));
-    tapNamed("Exit", 60);
-    ASSERT_FALSE(isEditorOpen());
+    ASSERT_NO_FATAL_FAILURE(widenTheKitchensWall());
     // The floor in front of the kitchen's wall is laid out afresh, and carries what lies on it.
     const Vector2 mudAt = thing("KitchenDirt").position2D();
     const Vector2 controllerAt = thing("DirtController").position2D();
@@ -3790,14 +3797,7 @@ TEST_P(HomesMudPlayTest, EverythingCarriedOffByAWiderWallIsFoundWhereItWasCarrie
     showMap();
     visit("HomeGroundFloor");
     const std::map<std::string, Vector2> before = places();
-    tapNamed("RoomEditor", 60);
-    ASSERT_TRUE(isEditorOpen());
-    tapCategory(3);
-    tapNamed("Walls", 60);
-    Init& kitchenWall = *spawnedOf("home/walls/kitchen").begin()->second;
-    holdAndMove(panelButton(kitchenWall, "Width"), Vector2(1.5f * pixelsPerUnit(), 0));
-    tapNamed("Exit", 60);
-    ASSERT_FALSE(isEditorOpen());
+    ASSERT_NO_FATAL_FAILURE(widenTheKitchensWall());
     stepSeconds(1);
     const std::map<std::string, Vector2> carried = places();
     stepSeconds(1);

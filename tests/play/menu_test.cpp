@@ -5,6 +5,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
+#include "game/character_editor/save_file.h"
 #include "game/characters/character.h"
 #include "game/floors/floor_manager.h"
 #include "game/menu/floor_button.h"
@@ -100,6 +101,45 @@ TEST_F(MenuTest, TheTitlesCharacterEditorClosesOnAFullDiskAndTheTitleComesBack) 
     EXPECT_TRUE(player.reach("Play")) << "the title, with its buttons";
     EXPECT_FALSE(player.reach("Close"));
     EXPECT_FALSE(engine::dataFolder().exists("Save_CharacterEditorV2.dat"));
+}
+
+TEST_F(MenuTest, ACharacterSavedInTheTitlesEditorIsKeptWhenTheGameGoesToTheBackgroundOrQuitsWithTheEditorOpen) {
+    const auto savedSlots = [] {
+        int filled = 0;
+        for (const Option<CharacterEditorSaveEntry>& slot :
+             CharacterEditorSaveFile::LoadCharacterEditorSaveFile().values) {
+            filled += slot ? 1 : 0;
+        }
+        return filled;
+    };
+    // A new character in that slot, which a first tap brings to the middle of the strip where it is not there yet.
+    const auto openTheEditorAndSaveANewCharacter = [this](int slot) {
+        play(format("wait 90 \n dismiss IntroPrivacyPopup/Window/Close \n until CharacterMenu \n wait 150 \n "
+                    "tap CharacterMenu \n wait 240 \n tap Slot@{} \n wait 240",
+                    slot));
+        if (!player.reach("Randomize")) {
+            play(format("tap Slot@{} \n wait 240", slot));
+        }
+        play("tap Randomize \n wait 60 \n tap Save \n wait 240");
+        ASSERT_TRUE(player.reach("Close")) << "back on the strip of slots";
+    };
+
+    openTheEditorAndSaveANewCharacter(1);
+    player.pause();
+    EXPECT_EQ(savedSlots(), 1) << "written as the game went to the background";
+    player.resume();
+    // The game is ended in the background, as a phone does, and starts again on the title.
+    restart();
+    openTheEditorAndSaveANewCharacter(2);
+    EXPECT_EQ(savedSlots(), 1) << "the second is not written yet";
+    restart();
+    EXPECT_EQ(savedSlots(), 2) << "written as the game quit";
+    play("wait 90 \n until CharacterMenu \n wait 150 \n tap CharacterMenu \n wait 240");
+    int deletable = 0;
+    for (const drive::Touchable& touchable : player.touchables()) {
+        deletable += touchable.object->name() == "Delete" ? 1 : 0;
+    }
+    EXPECT_EQ(deletable, 2) << "both are on the strip again";
 }
 
 TEST_F(MenuTest, AVisitEndsOnTheMapAndTheResetButtonForgetsIt) {

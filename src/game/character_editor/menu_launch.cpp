@@ -92,18 +92,23 @@ Task<> cleanUp(std::shared_ptr<Launch> launch) {
     restoreMenu(*launch);
 }
 
+/// A file that cannot be written (a full disk) keeps its last slots.
+void writeSlots(const Launch& launch) {
+    try {
+        WriteMenuSlots(launch.savedCharsRx.value());
+    } catch (...) {
+        Log::Exception(std::current_exception());
+    }
+}
+
 void close(const std::shared_ptr<Launch>& launch) {
     setLoading(*launch, true);
     ASync::NextFrame([launch] {
         destroyStage(*launch);
         // The title is drawn again without the editor's pages, which then go.
         engine::renderSystem().releaseSoonWhatIsLeft();
-        // A file that cannot be written (a full disk) keeps its last slots, and the title still comes back.
-        try {
-            WriteMenuSlots(launch->savedCharsRx.value());
-        } catch (...) {
-            Log::Exception(std::current_exception());
-        }
+        // The title comes back also when the file cannot be written.
+        writeSlots(*launch);
         launch->written = true;
         launch->subTracker.Dispose();
         if (const Handle<Component>& owner = launch->args.owner) {
@@ -188,6 +193,16 @@ Task<> show(std::shared_ptr<Launch> launch) {
                                                           *args.bundleCache, logError, *launch->templatesCache));
     const RxVal<std::uint32_t> count = RxValStatic(DEFAULT_CHARACTER_SLOTS);
     CharacterEditorTabData::PrepareCharactersStateRx(count, launch->subTracker, launch->savedCharsRx);
+
+    // The slots are written when the editor closes, and also whenever the game goes to the background or quits while
+    // it is open, since then it may never close: the characters saved in it meanwhile would be lost.
+    const auto writeOpenSlots = [weak = std::weak_ptr<Launch>(launch)] {
+        if (const std::shared_ptr<Launch> open = weak.lock(); open && !open->written) {
+            writeSlots(*open);
+        }
+    };
+    ASync::onAppPause().FilterTrue().Subscribe(launch->subTracker, writeOpenSlots);
+    ASync::onAppQuit().Subscribe(launch->subTracker, writeOpenSlots);
 
     const RxRef<CharactersState> savedCharsRx = launch->savedCharsRx;
     ShowWindowArgs windowArgs{.inGameCommonArgs = {},

@@ -659,6 +659,47 @@ TEST_F(CharacterEditorWindowTest, ASlotsCharacterStandsOnItsCardInTheEditorOverA
     leave();
 }
 
+// A slot's character keeps to the middle of her card in every frame while the strip glides to another slot: she
+// followed where the card had been a frame before, and so stood off its middle, partly outside it, as the strip set
+// off.
+TEST_F(CharacterEditorWindowTest, ASlotsCharacterKeepsToHerCardInEveryFrameWhileTheStripMoves) {
+    saveACharacterInTheFirstSlot();
+    stepSeconds(1);
+    const engine::UiRect* floor = nullptr;
+    for (engine::UiRect* rect : engine::app().scenes().components<engine::UiRect>()) {
+        const engine::SceneObject* bin = rect->sceneObject().find("Delete");
+        if (rect->sceneObject().name() == "Card" && bin && bin->isActiveInHierarchy()) {
+            floor = rect->sceneObject().find("Floor")->component<engine::UiRect>();
+        }
+    }
+    const engine::SceneObject* stand = nullptr;
+    for (InteractableObjectHolder* holder : engine::app().scenes().components<InteractableObjectHolder>()) {
+        const engine::SceneObject* character = holder->sceneObject().parent();
+        if (character && character->name() == "Character" && character->parent() &&
+            character->parent()->name() == "Stand") {
+            stand = character->parent();
+        }
+    }
+    ASSERT_TRUE(floor && stand);
+    const auto cardX = [floor] {
+        return floor->localToScreen({0, 0}, engine::Canvas::around(floor->sceneObject())->eventCamera()).x;
+    };
+    const auto standX = [stand] { return engine::Camera::main()->worldToScreen(stand->transform().position()).x; };
+    EXPECT_NEAR(standX(), cardX(), 1);
+
+    const float from = cardX();
+    player.tap("Slot@2");
+    float worst = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        worst = std::max(worst, std::abs(standX() - cardX()));
+        step();
+    }
+    EXPECT_GT(std::abs(cardX() - from), 200) << "the strip went to the next slot";
+    EXPECT_LT(worst, 1) << "pixels between the character and the middle of her card";
+    EXPECT_TRUE(drive::closeEditors(player));
+    leave();
+}
+
 // A slot's character is seen whole within its card, what she wears on her head too: her bunny ears rose above the
 // card's top, beside its bin.
 TEST_F(CharacterEditorWindowTest, ASlotsCharacterWithBunnyEarsIsSeenWholeWithinHerCard) {

@@ -2,6 +2,7 @@
 
 #include "engine/assets/instantiate.h"
 #include "engine/collision/collider.h"
+#include "engine/loop/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
@@ -357,21 +358,19 @@ void CharacterEntryButton::Apply(const CharacterEntryButtonData& data, const ITr
                                                 });
     }
 
+    // After all else of the frame, the strip's glide and scroll and the camera's move included: followed earlier, the
+    // character stood where her card had been a frame before, and so off its middle while the strip moved.
     const Handle<Transform> pivot = _pivotInScreenSpaceOverlay;
-    ASync::OnUpdateTracked(
-        [world, pivot, ui = services.uiOverlayCamera, camera = services.worldSpaceCamera] {
-            if (!world || !pivot) {
-                return false;
-            }
-            if (!camera) {
-                return true;
+    auto follow = std::make_shared<engine::FrameHook>(engine::app().addHook(
+        engine::Phase::LastUpdate, [world, pivot, ui = services.uiOverlayCamera, camera = services.worldSpaceCamera] {
+            if (!world || !pivot || !camera) {
+                return;
             }
             const Vector2 screenPoint = ui ? Vector2(ui->worldToScreen(pivot->position())) : screenPointOf(*pivot);
             const Vector3 at = camera->screenToWorld(screenPoint);
             world->setPosition(Vector3(at.x, at.y, camera->transform().position().z + camera->nearClip() + 4 - 0.1f));
-            return true;
-        },
-        tracker);
+        }));
+    tracker.Track([follow] { *follow = {}; });
 
     if (data.state != State::Character || !data.form || !data.slot || !services.bundleCache || !data.form->formData) {
         return;

@@ -331,59 +331,21 @@ TEST_F(GamesTest, TheTicketMachinePrintsATicketWithItsNumber) {
     open("WorkshopGroundFloor", -3.2f);
     auto& machine = dynamic_cast<ObjectPrinterInit&>(thing("TicketMachine"));
     ASSERT_EQ(machine.currentlySnappedCount(), 0U);
+    // The number takes the place of the smile on the screen.
+    const auto smiles = [&] {
+        return machine.sceneObject().find("Face")->component<engine::Renderer>()->isActiveAndEnabled();
+    };
+    EXPECT_TRUE(smiles());
     player.tap(screen(middleOf("TicketMachine")));
     ASSERT_TRUE(stepUntil([&] { return machine.currentlySnappedCount() == 1; }, 60 * 3))
         << "A ticket sits in the slot.";
     EXPECT_EQ(text("TicketMachine", "Screen"), "1");
+    EXPECT_FALSE(smiles());
     // While it sits there, the machine prints no other.
     player.tap(screen(middleOf("TicketMachine")));
     stepSeconds(1.5f);
     EXPECT_EQ(machine.currentlySnappedCount(), 1U);
     EXPECT_EQ(text("TicketMachine", "Screen"), "1");
-}
-
-// The ticket machine's smile, and the number of the ticket that it has printed, stand in the middle of its dark
-// screen: both stood at its top, the smile's eyes on the screen's edge and the number half over the pink above it.
-TEST_F(GamesTest, TheTicketMachinesSmileAndNumberStandInTheMiddleOfItsScreen) {
-    open("WorkshopGroundFloor", -3.2f);
-    auto& machine = dynamic_cast<ObjectPrinterInit&>(thing("TicketMachine"));
-    // The dark screen of the machine's picture lies from 0.26 to 0.62 below the picture's top.
-    const Rect picture = machine.sceneObject().find("Picture")->component<engine::Renderer>()->bounds().rect();
-    const float top = picture.max().y - 0.26f;
-    const float bottom = picture.max().y - 0.62f;
-    const float x = machine.position2D().x;
-    // The lowest and highest heights, in the world, at which the screen's yellow shows over the screen's width,
-    // from a little below the screen to the slot on the machine's top.
-    const auto yellowRows = [&]() -> std::pair<float, float> {
-        const engine::Image shot = engine::renderSystem().capture();
-        std::pair<float, float> rows{1e9f, -1e9f};
-        for (float y = bottom - 0.1f; y < picture.max().y - 0.1f; y += 0.005f) {
-            const Vector2 left = screen({x - 0.3f, y});
-            const Vector2 right = screen({x + 0.3f, y});
-            for (int column = int(left.x); column <= int(right.x); ++column) {
-                const Color32 pixel = shot.at(column, int(left.y));
-                if (std::abs(pixel.r - 0xff) < 30 && std::abs(pixel.g - 0xd4) < 30 && std::abs(pixel.b - 0x5e) < 40) {
-                    rows = {std::min(rows.first, y), std::max(rows.second, y)};
-                }
-            }
-        }
-        return rows;
-    };
-    const auto expectInTheMiddle = [&](const char* what) {
-        SCOPED_TRACE(what);
-        const auto [low, high] = yellowRows();
-        ASSERT_LT(low, high) << "It shows.";
-        EXPECT_GT(low, bottom);
-        EXPECT_LT(high, top);
-        EXPECT_NEAR((low + high) / 2, (bottom + top) / 2, 0.04f) << "from " << low << " to " << high;
-    };
-    stepSeconds(1);
-    expectInTheMiddle("the smile");
-    player.tap(screen(middleOf("TicketMachine")));
-    ASSERT_TRUE(stepUntil([&] { return machine.currentlySnappedCount() == 1; }, 60 * 3));
-    ASSERT_EQ(text("TicketMachine", "Screen"), "1");
-    stepSeconds(1);
-    expectInTheMiddle("the number");
 }
 
 } // namespace

@@ -267,7 +267,8 @@ struct Display {
 // Each display's text or picture, at the widest that it shows, lies wholly on its screen with some of the screen
 // around it, and alone in the middle of it: the café till's price ran over its green strip, the dashes of the treadmill
 // and of the drip stand stood right of their screens' middles, and the treadmill's, the garden scoreboard's scores,
-// the math board's answer and the idle picture of the ultrasound and of the testing machine stood high.
+// the math board's answer and the idle picture of the ultrasound and of the testing machine stood high, as did the
+// ticket machine's smile and number.
 TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
     const Color32 plum{0x4a, 0x35, 0x48, 0xff};
     const Color32 cream{0xff, 0xfa, 0xf0, 0xff};
@@ -276,6 +277,7 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
     const Color32 lime{0xa5, 0xd6, 0x7e, 0xff};
     const Color32 teal{0x2f, 0x6b, 0x63, 0xff};
     const Color32 navy{0x3d, 0x4f, 0x66, 0xff};
+    const Color32 sun{0xff, 0xd4, 0x5e, 0xff};
     const Rect whole = Rect::fromMinMax({0, 0}, {1, 1});
     const std::vector<std::vector<const char*>> scores{{"0"}, {"99"}, {"100"}, {"1000"}};
     const std::vector<Display> displays{
@@ -344,6 +346,29 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
          Rect::fromMinMax({0.515f, 0.49f}, {0.7f, 0.67f})},
         {"GardenLawn", "FootballField", "Scoreboard", {"Scoreboard/Red"}, cream, coral, scores},
         {"GardenLawn", "FootballField", "Scoreboard", {"Scoreboard/Blue"}, cream, sky, scores},
+        // The ticket machine's smile, and the number of the ticket that it has printed, which takes the smile's place.
+        {"WorkshopGroundFloor",
+         "TicketMachine",
+         "Picture",
+         {},
+         sun,
+         plum,
+         {{}},
+         {},
+         true,
+         Rect::fromMinMax({0.15f, 0.12f}, {0.85f, 0.37f})},
+        {"WorkshopGroundFloor",
+         "TicketMachine",
+         "Picture",
+         {"Screen"},
+         sun,
+         plum,
+         {{"1"}, {"10"}, {"88"}},
+         {},
+         true,
+         Rect::fromMinMax({0.15f, 0.12f}, {0.85f, 0.37f}),
+         {},
+         {"Face"}},
         {"WorkshopGroundFloor",
          "MathBoard",
          "Picture",

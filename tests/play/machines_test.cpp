@@ -262,13 +262,15 @@ struct Display {
     std::vector<const char*> inFront = {};
     /// What is switched off while the texts show, such as a picture that the screen shows instead.
     std::vector<const char*> switchedOff = {};
+    /// The part that a finger taps to turn the screen to the next picture, before each reading but the first.
+    const char* next = nullptr;
 };
 
 // Each display's text or picture, at the widest that it shows, lies wholly on its screen with some of the screen
 // around it, and alone in the middle of it: the café till's price ran over its green strip, the dashes of the treadmill
 // and of the drip stand stood right of their screens' middles, and the treadmill's, the garden scoreboard's scores,
 // the math board's answer and the idle picture of the ultrasound and of the testing machine stood high, as did the
-// ticket machine's smile and number.
+// ticket machine's smile and number, and the choosing machine's magnet and gear.
 TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
     const Color32 plum{0x4a, 0x35, 0x48, 0xff};
     const Color32 cream{0xff, 0xfa, 0xf0, 0xff};
@@ -282,6 +284,21 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
     const std::vector<std::vector<const char*>> scores{{"0"}, {"99"}, {"100"}, {"1000"}};
     const std::vector<Display> displays{
         {"WorkshopUpstairs", "Treadmill", "Picture", {"Screen/Pulse"}, plum, sky, {{"---"}}},
+        // Each toy that the choosing machine lets out, on its screen in a frame of the ink's colour: their pictures
+        // stand on their feet in the world.
+        {"WorkshopUpstairs",
+         "ChoosingMachine",
+         "Picture",
+         {},
+         plum,
+         cream,
+         {{}, {}, {}},
+         {},
+         true,
+         Rect::fromMinMax({0.16f, 0.1f}, {0.84f, 0.455f}),
+         {},
+         {},
+         "Next"},
         {"WorkshopUpstairs",
          "Treadmill",
          "Picture",
@@ -488,6 +505,10 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
         const Vector2 pictureLow = glm::min(at(display.area.min()), at(display.area.max()));
         const Vector2 pictureHigh = glm::max(at(display.area.min()), at(display.area.max()));
         for (const std::vector<const char*>& values : display.values) {
+            if (display.next && &values != &display.values.front()) {
+                player.tap(screen(Vector2(machine.sceneObject().find(display.next)->transform().position())));
+                stepSeconds(1);
+            }
             std::string shown;
             for (const char* value : values) {
                 shown += format(" {}", value);

@@ -1,7 +1,9 @@
 #include "game/objects_display/objects_display.h"
 
 #include "core/types/type_builder.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/transform.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/label.h"
 
@@ -52,6 +54,8 @@ ObjectsDisplayInit::ObjectsDisplayInit(ObjectsDisplay& backing, std::span<const 
     }
     if (!_sprites.empty()) {
         backing._movingPart->setSprite(_sprites.front());
+        Transform& moving = backing._movingPart->transform();
+        moving.setPosition(PictureMiddleAt(WithZ(backing._centerPosition->position(), moving.position().z)));
     }
     if (const auto& counter = backing._maybeCounterDisplay;
         counter && counter->displayType() == ObjectsDisplay::CounterDisplay::DisplayType::SelectedAnyIndexFromTotal) {
@@ -87,17 +91,28 @@ Task<> ObjectsDisplayInit::ScrollToTheRight() {
     co_await Scroll(_backing->_rightPosition->position(), _backing->_leftPosition->position(), sprite);
 }
 
+Vector3 ObjectsDisplayInit::PictureMiddleAt(Vector3 point) const {
+    const SpriteRenderer& part = *_backing->_movingPart;
+    if (!part.sprite()) {
+        return point;
+    }
+    // Each object's picture has its own pivot, most at its foot, where it stands in the world: on the display it is the
+    // middle of the picture that stands on the point.
+    const Vector2 middle = part.sprite()->localRect().center() * Vector2(part.transform().lossyScale());
+    return point - Vector3(middle, 0);
+}
+
 Task<> ObjectsDisplayInit::Scroll(Vector3 disappearPosition, Vector3 appearPosition, Handle<Sprite> newSprite) {
     Transform& moving = _backing->_movingPart->transform();
-    co_await tweenPosition(moving, disappearPosition, _backing->_tweenDuration)
+    co_await tweenPosition(moving, PictureMiddleAt(disappearPosition), _backing->_tweenDuration)
         .ease(_backing->_disappearEase)
         .finished();
     if (!_backing || !_backing->_movingPart) {
         co_return;
     }
     _backing->_movingPart->setSprite(newSprite);
-    moving.setPosition(appearPosition);
-    co_await tweenPosition(moving, _backing->_centerPosition->position(), _backing->_tweenDuration)
+    moving.setPosition(PictureMiddleAt(appearPosition));
+    co_await tweenPosition(moving, PictureMiddleAt(_backing->_centerPosition->position()), _backing->_tweenDuration)
         .ease(_backing->_appearEase)
         .finished();
 }

@@ -74,6 +74,8 @@ public:
     Task<> ScrollToTheLeft();
     Task<> ScrollToTheRight();
     Task<> Scroll(Vector3 disappearPosition, Vector3 appearPosition, Handle<Sprite> newSprite);
+    /// Where the moving part stands so that the middle of its picture lies on `point`.
+    Vector3 PictureMiddleAt(Vector3 point) const;
     Handle<Sprite> GetNewSpriteAndUpdateIndex(bool isToTheLeft);
 
     RxVal<int> currentIndex() const { return _currentIndex; }

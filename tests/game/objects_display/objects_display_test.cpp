@@ -48,7 +48,9 @@ TEST_F(ObjectsDisplayTest, ScrollingWrapsRoundAndTheCounterCountsFromZero) {
     EXPECT_EQ(counter(), "4 of 5");
     ASSERT_TRUE(stepUntil([&] { return scroll.isDone(); }, 60));
     EXPECT_EQ(display.movingPart().sprite(), objects[4].picture);
-    EXPECT_TRUE(near(XY(display.movingPart().transform().position()), {0, 0}, 1e-4f));
+    // The middle of the picture, and not its pivot, stands on the centre.
+    const Vector2 middle = objects[4].picture->localRect().center();
+    EXPECT_TRUE(near(XY(display.movingPart().transform().position()) + middle, {0, 0}, 1e-4f));
 
     scroll = init.ScrollToTheRight();
     EXPECT_EQ(init.currentIndex().value(), 0) << "Right of the last is the first.";

@@ -329,7 +329,7 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
          {"Monitor/On"},
          true,
          whole,
-         {"nurse", "PinkBed"}},
+         {"nurse"}},
         {"ClinicWards",
          "DripStand",
          "Monitor/On",
@@ -340,7 +340,7 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
          {"Monitor/On", "Monitor/On/Heart"},
          false,
          whole,
-         {"nurse", "PinkBed"}},
+         {"nurse"}},
         {"WorkshopGroundFloor",
          "Foosball",
          "Picture",
@@ -439,8 +439,7 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
          {{}},
          {},
          true,
-         Rect::fromMinMax({0.05f, 0.03f}, {0.95f, 0.35f}),
-         {"DeliveryBed"}},
+         Rect::fromMinMax({0.05f, 0.03f}, {0.95f, 0.35f})},
     };
     // The box, in the screen's pixels, of the pixels of a colour within a box.
     struct Box {

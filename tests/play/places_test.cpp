@@ -1073,6 +1073,46 @@ TEST_P(HudClearViewTest, LittleOfWhatHangsAndAnswersATapLiesUnderAHudButtonInThe
     }
 }
 
+// With the view at either end of Home's ground floor, where it cannot be panned further, the boat picture and the
+// photo frame on the living room's wall hang clear of every HUD button and of the gift bar: the gift bar covered the
+// top of the boat at 21:9, the character editor's button a corner of the photo frame, and the button back to the map
+// half of the frame at 4:3.
+TEST_P(HudClearViewTest, TheLivingRoomsPicturesHangClearOfTheHudAtEitherEndOfHomesGroundFloor) {
+    constexpr float SLACK = 4;
+    const Vector2 size(GetParam());
+    showMap();
+    visit("HomeGroundFloor");
+    stepSeconds(1);
+    for (const bool atRight : {false, true}) {
+        SCOPED_TRACE(atRight ? "at the right end" : "at the left end");
+        atRight ? panToTheRightEnd(size) : panToTheLeftEnd(size);
+        std::vector<Handle<engine::UiRect>> parts = commonArgs().uiManager->shownButtons();
+        engine::SceneObject* bar = engine::app().scenes().findObject("GiftBar");
+        ASSERT_TRUE(bar && bar->isActiveInHierarchy()) << "The gift bar is shown.";
+        parts.push_back(bar->component<engine::UiRect>());
+        std::size_t looked = 0;
+        for (const char* name : {"BoatPicture", "PhotoFrame"}) {
+            const Option<Rect> area = screenRectOfThing(thing(name));
+            if (!area || area->xMax() < 0 || area->xMin() > size.x) {
+                continue;
+            }
+            ++looked;
+            for (const Handle<engine::UiRect>& part : parts) {
+                // A button that shows nothing, as the timers' while none runs, covers nothing either.
+                if (part->sceneObject().componentsInChildren<engine::UiImage>().empty()) {
+                    continue;
+                }
+                const Rect hud = screenRectOf(*part);
+                EXPECT_FALSE(area->xMax() > hud.xMin() + SLACK && area->xMin() < hud.xMax() - SLACK &&
+                             area->yMax() > hud.yMin() + SLACK && area->yMin() < hud.yMax() - SLACK)
+                    << name << " lies under " << part->sceneObject().name() << ": from " << area->yMin() << " up to "
+                    << area->yMax() << ", and it from " << hud.yMin();
+            }
+        }
+        EXPECT_GE(looked, atRight ? 1u : 0u);
+    }
+}
+
 // 4:3, 3:2, 16:9 and 21:9.
 INSTANTIATE_TEST_SUITE_P(Screens, OpeningViewTest,
                          ::testing::Values(Vector2Int(960, 720), Vector2Int(1080, 720), Vector2Int(1280, 720),

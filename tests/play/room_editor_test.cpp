@@ -854,7 +854,7 @@ protected:
     };
     /// Where Home has them in the world: the first floor lies 7.8 above the ground floor, the attic 15.6.
     static std::vector<Placed> shipped() {
-        return {{"home/picture_boat", "BoatPicture", {3.4f, 1.95f}, true},
+        return {{"home/picture_boat", "BoatPicture", {3.4f, 1.73f}, true},
                 {"home/picture_flower", "FlowerPicture", {9.95f, 2.1f}, true},
                 {"home/movable/wall_clock", "LivingRoomClock", {11.2f, 2.15f}, true},
                 {"clocks/digital_clock", "KitchenClock", {-6.35f, 1.55f}, true},
@@ -868,7 +868,7 @@ protected:
                 {"home/movable/picture_rainbow", "RainbowPicture", {-9.3f, 17.5f}, true},
                 {"home/movable/wall_clock", "AtticClock", {4.6f, 17.2f}, true},
                 {"home/movable/rug_rainbow", "RainbowRug", {-6.6f, 12.65f}, false},
-                {"timed_toggle/photo_frame", "PhotoFrame", {4.95f, 2.1f}, true},
+                {"timed_toggle/photo_frame", "PhotoFrame", {4.95f, 1.78f}, true},
                 {"living_room/coat_hooks", "CoatHooks", {3.38f, 0.45f}, true},
                 {"bathroom/mirror", "BathroomMirror", {8.55f, 8.8f}, true},
                 {"bathroom/towel_rail", "TowelRail", {9.9f, 9.75f}, true},
@@ -984,7 +984,7 @@ TEST_P(HomesWallThingsPlayTest, APictureIsHungOnAnotherWallAndARugLaidElsewhereA
     bringIntoReach("picture_boat");
     Init& boat = *spawned("home/picture_boat", "BoatPicture");
     tapNamed("picture_boat");
-    EXPECT_LT(glm::distance(boat.position2D(), Vector2(3.4f, 1.95f)), 0.01f);
+    EXPECT_LT(glm::distance(boat.position2D(), Vector2(3.4f, 1.73f)), 0.01f);
 
     tapNamed("RoomEditor", 60);
     ASSERT_TRUE(isEditorOpen());

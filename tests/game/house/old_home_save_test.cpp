@@ -73,7 +73,7 @@ protected:
     /// was made, are each there once, where they stood: on a wall, or on the floor.
     static void expectWallThingsWhereTheyStood() {
         const std::vector<std::tuple<std::string, Vector2, bool>> stood{
-            {"home/picture_boat%BoatPicture", {3.4f, 1.95f}, true},
+            {"home/picture_boat%BoatPicture", {3.4f, 1.73f}, true},
             {"home/picture_flower%FlowerPicture", {9.95f, 2.1f}, true},
             {"home/movable/wall_clock%LivingRoomClock", {11.2f, 2.15f}, true},
             {"clocks/digital_clock%KitchenClock", {-6.35f, 1.55f}, true},
@@ -87,7 +87,7 @@ protected:
             {"bedroom/rug_sky%ChildRug", {-5.f, 4.85f}, false},
             {"bathroom/bath_mat%BathMat", {12.1f, 4.95f}, false},
             {"home/movable/rug_rainbow%RainbowRug", {-6.6f, 12.65f}, false},
-            {"timed_toggle/photo_frame%PhotoFrame", {4.95f, 2.1f}, true},
+            {"timed_toggle/photo_frame%PhotoFrame", {4.95f, 1.78f}, true},
             {"living_room/coat_hooks%CoatHooks", {3.38f, 0.45f}, true},
             {"bathroom/mirror%BathroomMirror", {8.55f, 8.8f}, true},
             {"bathroom/towel_rail%TowelRail", {9.9f, 9.75f}, true},

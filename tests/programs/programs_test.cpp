@@ -98,6 +98,30 @@ TEST_F(ProgramsTest, AClickInTheWindowReachesTheGameAlsoAfterAResize) {
     EXPECT_TRUE(fs::is_directory(folder / "saves"));
 }
 
+TEST_F(ProgramsTest, AFullScreenFillsTheScreenWhereNoWindowManagerMakesItSo) {
+    Process server = start({"Xvfb", "-displayfd", "1", "-screen", "0", "640x480x24", "-fbdir", folder});
+    ASSERT_TRUE(eventually([&] { return server.output().ends_with('\n') && std::isdigit(server.output().end()[-2]); }));
+    const std::string printed = server.output();
+    const std::string display =
+        format("DISPLAY=:{}", std::stoi(printed.substr(printed.rfind('\n', printed.size() - 2) + 1)));
+    const auto shows = [&](Vector2Int point, std::uint32_t color) {
+        return eventually([&] { return displayPixel({640, 480}, point) == Some(color); });
+    };
+
+    // A window of the size asked for would stand in the middle of the screen, and leave its corners black.
+    const std::string leaks = format("LSAN_OPTIONS=suppressions={}", write("leaks", "leak:libdbus").string());
+    Process game = start(
+        {display, leaks, folder / "dollvista", "--fullscreen", "--size", "320x180", "--data-dir", folder / "saves"});
+    ASSERT_TRUE(shows({630, 470}, 0x00ff00)) << game.output();
+    EXPECT_TRUE(shows({120, 120}, 0xffffff));
+    const int clicked = start({display, "xdotool", "search", "--name", "Dollvista", "mousemove", "--window", "%1",
+                               "120", "120", "click", "1"})
+                            .finish();
+    ASSERT_EQ(clicked, 0);
+    EXPECT_TRUE(shows({630, 470}, 0xff0000));
+    EXPECT_EQ(game.terminate(), 0) << game.output();
+}
+
 TEST_F(ProgramsTest, WithoutADisplayTheGameSaysSoInOneLine) {
     Process game = start({folder / "dollvista", "--data-dir", folder / "saves"});
     EXPECT_EQ(game.finish(), 1);

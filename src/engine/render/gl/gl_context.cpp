@@ -85,10 +85,17 @@ void GlContext::open(const Option<WindowSettings>& settings) {
     }
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
-    const WindowSettings window = settings.GetOrElse({.size = {16, 16}});
+    WindowSettings window = settings.GetOrElse({.size = {16, 16}});
     Uint32 flags = SDL_WINDOW_OPENGL | (settings ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI : SDL_WINDOW_HIDDEN);
     if (window.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // A full screen is asked of the window manager, and where there is none the window would keep the size it
+        // was made with while the game drew for the whole screen, of which it then showed only a corner. Made as
+        // large as the screen, it fills it either way.
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            window.size = {desktop.w, desktop.h};
+        }
     }
     _window = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window.size.x,
                                window.size.y, flags);

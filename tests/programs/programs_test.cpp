@@ -61,6 +61,31 @@ protected:
         return pixel & 0xffffff;
     }
 
+    /// A screen of 640x480, which keeps its picture in the folder.
+    Process startTheScreen() {
+        return start({"Xvfb", "-displayfd", "1", "-screen", "0", "640x480x24", "-fbdir", folder});
+    }
+
+    /// The setting that names the started screen to a program, once the screen has printed its number.
+    static std::string displayOf(const Process& screen) {
+        if (!eventually([&] { return screen.output().ends_with('\n') && std::isdigit(screen.output().end()[-2]); })) {
+            ADD_FAILURE() << "The screen printed no number: " << screen.output();
+            return "DISPLAY=";
+        }
+        const std::string printed = screen.output();
+        return format("DISPLAY=:{}", std::stoi(printed.substr(printed.rfind('\n', printed.size() - 2) + 1)));
+    }
+
+    /// Whether the point of the screen comes to show the colour.
+    bool shows(Vector2Int point, std::uint32_t color) const {
+        return eventually([&] { return displayPixel({640, 480}, point) == Some(color); });
+    }
+
+    /// The window system's message bus keeps a block to the end.
+    std::string leaksOfTheWindowSystem() const {
+        return format("LSAN_OPTIONS=suppressions={}", write("leaks", "leak:libdbus").string());
+    }
+
     fs::path folder;
 
 private:
@@ -68,22 +93,15 @@ private:
 };
 
 TEST_F(ProgramsTest, AClickInTheWindowReachesTheGameAlsoAfterAResize) {
-    Process server = start({"Xvfb", "-displayfd", "1", "-screen", "0", "640x480x24", "-fbdir", folder});
-    ASSERT_TRUE(eventually([&] { return server.output().ends_with('\n') && std::isdigit(server.output().end()[-2]); }));
-    const std::string printed = server.output();
-    const std::string display =
-        format("DISPLAY=:{}", std::stoi(printed.substr(printed.rfind('\n', printed.size() - 2) + 1)));
-    const auto shows = [&](Vector2Int point, std::uint32_t color) {
-        return eventually([&] { return displayPixel({640, 480}, point) == Some(color); });
-    };
+    const Process screen = startTheScreen();
+    const std::string display = displayOf(screen);
     const auto xdotool = [&](std::vector<std::string> actions) {
         actions.insert(actions.begin(), {display, "xdotool", "search", "--name", "Dollvista"});
         return start(std::move(actions)).finish();
     };
 
-    // The window system's message bus keeps a block to the end.
-    const std::string leaks = format("LSAN_OPTIONS=suppressions={}", write("leaks", "leak:libdbus").string());
-    Process game = start({display, leaks, folder / "dollvista", "--size", "320x180", "--data-dir", folder / "saves"});
+    Process game = start(
+        {display, leaksOfTheWindowSystem(), folder / "dollvista", "--size", "320x180", "--data-dir", folder / "saves"});
     ASSERT_TRUE(shows({320, 240}, 0x00ff00)) << game.output();
     ASSERT_EQ(xdotool({"mousemove", "--window", "%1", "25", "25", "click", "1"}), 0);
     EXPECT_TRUE(shows({320, 240}, 0xff0000));
@@ -99,19 +117,12 @@ TEST_F(ProgramsTest, AClickInTheWindowReachesTheGameAlsoAfterAResize) {
 }
 
 TEST_F(ProgramsTest, AFullScreenFillsTheScreenWhereNoWindowManagerMakesItSo) {
-    Process server = start({"Xvfb", "-displayfd", "1", "-screen", "0", "640x480x24", "-fbdir", folder});
-    ASSERT_TRUE(eventually([&] { return server.output().ends_with('\n') && std::isdigit(server.output().end()[-2]); }));
-    const std::string printed = server.output();
-    const std::string display =
-        format("DISPLAY=:{}", std::stoi(printed.substr(printed.rfind('\n', printed.size() - 2) + 1)));
-    const auto shows = [&](Vector2Int point, std::uint32_t color) {
-        return eventually([&] { return displayPixel({640, 480}, point) == Some(color); });
-    };
+    const Process screen = startTheScreen();
+    const std::string display = displayOf(screen);
 
     // A window of the size asked for would stand in the middle of the screen, and leave its corners black.
-    const std::string leaks = format("LSAN_OPTIONS=suppressions={}", write("leaks", "leak:libdbus").string());
-    Process game = start(
-        {display, leaks, folder / "dollvista", "--fullscreen", "--size", "320x180", "--data-dir", folder / "saves"});
+    Process game = start({display, leaksOfTheWindowSystem(), folder / "dollvista", "--fullscreen", "--size", "320x180",
+                          "--data-dir", folder / "saves"});
     ASSERT_TRUE(shows({630, 470}, 0x00ff00)) << game.output();
     EXPECT_TRUE(shows({120, 120}, 0xffffff));
     const int clicked = start({display, "xdotool", "search", "--name", "Dollvista", "mousemove", "--window", "%1",

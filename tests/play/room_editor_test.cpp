@@ -1489,6 +1489,60 @@ TEST_P(HomesBackgroundPlayTest, ALiftLetGoAwayFromItsOpeningGoesIntoItAndIsFound
     EXPECT_LT(glm::distance(commonArgs().floorManager->elevatorOptRx.value()->position(), stop), 0.01f);
 }
 
+// The upper floor's lift opening, taken in the editor and let go over the moving-in shelf, lies on the shelf and is no
+// stop of the floor's any longer: the lift stays at the place that the floor keeps for it rather than going to the
+// opening on the shelf, and is found there again when the floor is opened after a restart.
+TEST_P(HomesBackgroundPlayTest, AnOpeningLetGoOnAShelfLeavesTheLiftWhereTheFloorKeepsIt) {
+    const Handle<Init> pulled = pullOutAnOpeningInTheNewHouse(0.3f);
+    ASSERT_TRUE(pulled);
+    ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
+    tapNamed("Exit", 90);
+    ASSERT_FALSE(isEditorOpen());
+    tapNamed("FloorUp", 400);
+    const Handle<FloorManagerInit> floors = commonArgs().floorManager;
+    ASSERT_EQ(floors->currentFloorIndex().value(), 1);
+    Init& opening = thing("room_editor/parts/elevator_opening%upstairs-lift");
+    const Handle<Init> shelf = spawned("playroom/toy_shelf", "moving_shelf_family");
+    ASSERT_TRUE(shelf);
+    const auto levels = shelf->GetProperty<ObjectGroup>()->GetAllObjectsWithProperty<Surface>(false);
+    const auto top = std::ranges::max_element(
+        levels, {}, [](const Handle<Surface>& level) { return level->cachedCollider().bounds().max().y; });
+    ASSERT_NE(top, levels.end());
+    const Bounds board = (*top)->cachedCollider().bounds();
+
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    lookAt(0.5f * (board.center.x + middleOf(opening).x));
+    // Where a finger takes the opening rather than the cabin that stands in front of it.
+    const Option<Vector2> reached = player.reach(opening.sceneObject().name());
+    ASSERT_TRUE(reached);
+    const Vector2 to = screen(Vector2(board.center.x, board.max().y + 0.5f)) + (*reached - screen(middleOf(opening)));
+    player.down(0, *reached);
+    step(15);
+    ASSERT_TRUE(opening.GetProperty<IDraggable>()->IsDragged()) << "The finger took something else.";
+    for (int frame = 1; frame <= 40; ++frame) {
+        player.move(0, glm::mix(*reached, to, frame / 40.f));
+    }
+    step(10);
+    player.up(0);
+    step(120);
+    ASSERT_TRUE(std::ranges::any_of(levels, [&](const Handle<Surface>& level) {
+        return opening.IsSnappedToSurface() == Handle<ISurface>(level);
+    })) << "It lies on the shelf.";
+    ASSERT_EQ(wallUnder(opening), nullptr);
+    const Vector2 kept = floors->currentFloor().elevatorPosition().value();
+    EXPECT_LT(glm::distance(lift()->position2D(), kept), 0.01f) << "It is at " << format("{}", lift()->position2D());
+    tapNamed("Exit", 90);
+    ASSERT_FALSE(isEditorOpen());
+    const Vector2 left = lift()->position2D();
+    leave();
+    restart();
+    showMap();
+    visit("NewHouseUpstairs");
+    step(60);
+    EXPECT_LT(glm::distance(lift()->position2D(), left), 0.01f) << "It is at " << format("{}", lift()->position2D());
+}
+
 // The new house's upper floor has an opening for the lift at the foot of a wall, as each of Home's floors has its
 // lift's doors, so that a lift placed at an opening on the ground floor's wall stands on the upper floor too when it
 // comes up, in sight, rather than in the middle of the view with its floor on the wainscot; the floor's presets bring

@@ -415,7 +415,13 @@ void RoomEditorElevatorOpeningProperty::PostLoadInit(const PostLoadInitCommonArg
                     return;
                 }
                 const auto bringTheLift = [floors, data, opening] {
-                    if (!floors || !data || !opening) {
+                    if (!floors || !data || !opening || floors->floors().empty()) {
+                        return;
+                    }
+                    // Only the opening that the shown floor stops at, on one of its walls, calls the lift. One let go
+                    // anywhere else, as on a shelf, is no floor's stop: a lift brought there would stand where
+                    // neither the floor nor the next load keeps it, and the load would take it back to the stop.
+                    if (floors->currentFloor().elevatorDataRx.value() != data) {
                         return;
                     }
                     if (const Handle<Elevator> elevator = floors->elevatorOptRx.value()) {

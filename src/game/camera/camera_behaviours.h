@@ -26,6 +26,8 @@ public:
     void TouchHeld(Vector2 position);
     void TouchUp();
     void ScrollCameraWithObjects(std::span<const Vector3> draggedObjects);
+    /// No finger holds it, it glides no more and nothing brings it back inside the borders.
+    bool isAtRest() const { return !_isTouched && _cameraMoveSpeed == 0 && !_moveTween.isPlaying(); }
 
 private:
     struct Movement {

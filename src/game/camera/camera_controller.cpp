@@ -111,6 +111,10 @@ Vector2 CameraControllerInit::coveredSidesInWorld() const {
     return glm::max(covered, 0.f) * unitsPerPixel;
 }
 
+bool CameraControllerInit::isAtRest() const {
+    return _userControl && _userControl->isAtRest();
+}
+
 bool CameraControllerInit::IsOnScreen(Vector3 worldPosition, float objectSize) const {
     const auto isInView = [&](float dx) {
         const float x = MainCamera().worldToViewport(worldPosition + Vector3(dx, 0, 0)).x;

@@ -105,6 +105,8 @@ public:
     /// hold the edges of what is left in sight, so that the view can bring what stands at a floor's end out from under
     /// the editor's catalogue and buttons.
     Vector2 coveredSidesInWorld() const;
+    /// Neither a finger, a glide, the way back inside the floor's borders nor a journey between floors moves it.
+    bool isAtRest() const;
     /// Is its whole width in view? Its height is not looked at.
     bool IsOnScreen(Vector3 worldPosition, float objectSize) const;
 

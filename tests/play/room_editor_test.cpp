@@ -451,6 +451,41 @@ protected:
         }
         throw std::runtime_error(format("No finger reaches {}.", object.name()));
     }
+    /// Drags the view along the screen from one point to another. The finger moves as it does in `player.drag`, in as
+    /// many steps, so that the view goes the same way, but without the hold before it moves; it rests long enough
+    /// before it lifts that the view glides no further.
+    void panAlong(Vector2 from, Vector2 to) {
+        constexpr int MOVES = 24;
+        constexpr int REST = 8;
+        player.down(0, from);
+        for (int frame = 1; frame <= MOVES; ++frame) {
+            player.move(0, frame == MOVES ? to : glm::mix(from, to, static_cast<float>(frame) / MOVES));
+        }
+        step(REST);
+        player.up(0);
+    }
+    /// Steps until the view is at rest and has stood still for a frame, with what covers the sides of the screen, and
+    /// what `shown` gives, unchanged since the frame before; or for that many frames, when it does not come to rest.
+    void stepUntilTheViewRests(int mostFrames, const std::function<std::vector<Rect>()>& shown = {}) {
+        CameraControllerInit& view = commonArgs().cameraController();
+        const auto now = [&] {
+            const Vector2 covered = view.coveredSidesInWorld();
+            std::vector<Rect> state{Rect{cameraX(), 0, covered.x, covered.y}};
+            if (shown) {
+                std::ranges::copy(shown(), std::back_inserter(state));
+            }
+            return state;
+        };
+        std::vector<Rect> before = now();
+        for (int frame = 0; frame < mostFrames; ++frame) {
+            step();
+            std::vector<Rect> after = now();
+            if (view.isAtRest() && after == before) {
+                return;
+            }
+            before = std::move(after);
+        }
+    }
     /// Holds a button of a wall's edit panel and moves the finger by so many pixels.
     void holdAndMove(const engine::SceneObject& button, Vector2 by) {
         const Vector2 at = panTo(button);
@@ -4087,6 +4122,17 @@ TEST_P(RoomEditorPlayTest, EveryWallsPanelShowsWhollyOnTheScreenClearOfTheButton
                 return canvas && *canvas && (*canvas)->sceneObject().isActiveInHierarchy();
             });
         };
+        // What the HUD and the editor show, and where the panels that show are, which come to rest with the view.
+        const auto shownPanels = [&walls, &inTheWay] {
+            std::vector<Rect> shown = ToVector(inTheWay(), [](const auto& part) { return part.second; });
+            for (const Handle<RoomEditorWall>& wall : walls) {
+                const auto canvas = wall->uiFuture().value();
+                if (canvas && *canvas && (*canvas)->sceneObject().isActiveInHierarchy()) {
+                    shown.push_back(screenRectOf(*(*canvas)->sceneObject().component<UiRect>()));
+                }
+            }
+            return shown;
+        };
         // While walls are edited the view reaches far past the walls, where no panel shows. There two pans' way goes
         // in one drag, which brings the view to the same places as two would, and the view stands still as the finger
         // lifts: only where it shows panels does it wait for them.
@@ -4094,14 +4140,14 @@ TEST_P(RoomEditorPlayTest, EveryWallsPanelShowsWhollyOnTheScreenClearOfTheButton
         const float leftPanWay = 0.2f * viewWidth;
         for (int pan = 0; pan < 40 && cameraX() > leftEnd + 1e-3f;) {
             if (pan + PANS_AT_ONCE <= 40 && cameraX() - PANS_AT_ONCE * leftPanWay > leftEnd + leftPanWay) {
-                player.drag(Vector2(0.3f * size.x, top), Vector2(0.7f * size.x, top));
+                panAlong(Vector2(0.3f * size.x, top), Vector2(0.7f * size.x, top));
                 pan += PANS_AT_ONCE;
             } else {
-                player.drag(Vector2(0.4f * size.x, top), Vector2(0.6f * size.x, top));
+                panAlong(Vector2(0.4f * size.x, top), Vector2(0.6f * size.x, top));
                 ++pan;
             }
         }
-        step(30);
+        stepUntilTheViewRests(30, shownPanels);
         float wallsFrom = std::numeric_limits<float>::max();
         for (const Handle<RoomEditorWall>& wall : walls) {
             wallsFrom = std::min(wallsFrom, wall->leftSideTopTr().position().x);
@@ -4175,20 +4221,20 @@ TEST_P(RoomEditorPlayTest, EveryWallsPanelShowsWhollyOnTheScreenClearOfTheButton
             if (farFromTheWalls) {
                 ASSERT_FALSE(anyPanelShows()) << floor << " at " << cameraX();
                 before = cameraX();
-                player.drag(Vector2(0.65f * size.x, top), Vector2(0.35f * size.x, top));
+                panAlong(Vector2(0.65f * size.x, top), Vector2(0.35f * size.x, top));
                 pan += PANS_AT_ONCE - 1;
                 waited = false;
                 continue;
             }
             if (!waited) {
-                step(30);
+                stepUntilTheViewRests(30, shownPanels);
                 waited = true;
             }
             atTheRightEnd = cameraX() >= rightEnd - 1e-3f || (pan > 0 && std::abs(cameraX() - before) < 1e-4f);
             before = cameraX();
             expectPanelsInPlace(format("pan {}", pan));
-            player.drag(Vector2(0.6f * size.x, top), Vector2(0.45f * size.x, top));
-            step(30);
+            panAlong(Vector2(0.6f * size.x, top), Vector2(0.45f * size.x, top));
+            stepUntilTheViewRests(30, shownPanels);
         }
         // Where the edge of a thin wall, between rooms or at the floor's end, stands beside what covers a side of the
         // screen, within the gap that the panels keep from that, the wall shows only as a sliver there, and its panel
@@ -4218,9 +4264,9 @@ TEST_P(RoomEditorPlayTest, EveryWallsPanelShowsWhollyOnTheScreenClearOfTheButton
                 for (int drag = 0; drag < 3 && std::abs(goal - edgeOf(*wall, besideTheRight)) > 0.5f; ++drag) {
                     const float by = std::clamp(goal - edgeOf(*wall, besideTheRight), -0.7f * size.x, 0.7f * size.x);
                     const float from = by > 0 ? 0.15f * size.x : 0.85f * size.x;
-                    player.drag(Vector2(from, top), Vector2(from + by, top));
+                    panAlong(Vector2(from, top), Vector2(from + by, top));
                 }
-                step(30);
+                stepUntilTheViewRests(30, shownPanels);
                 // Where the view's way ends first, it does not come there.
                 if (std::abs(goal - edgeOf(*wall, besideTheRight)) <= 1) {
                     expectPanelsInPlace(format("the thin wall at {} beside the {} side", wall->owner().position2D().x,

@@ -3944,8 +3944,8 @@ TEST_P(RoomEditorFloorEndsPlayTest, NothingThatTheEditorMovesStaysUnderItsPanels
             const float before = cameraX();
             const Vector2 a(0.1f * size.x, top);
             const Vector2 b(0.45f * size.x, top);
-            right ? player.drag(b, a) : player.drag(a, b);
-            stepSeconds(1);
+            right ? panAlong(b, a) : panAlong(a, b);
+            stepUntilTheViewRests(60);
             if (std::abs(cameraX() - before) < 1e-3f) {
                 return;
             }
@@ -4029,7 +4029,7 @@ TEST_P(RoomEditorFloorEndsPlayTest, NothingThatTheEditorMovesStaysUnderItsPanels
             if (!folded) {
                 panToTheEnd(true);
                 tapNamed("Catalogue/Fold", 60);
-                stepSeconds(4);
+                stepUntilTheViewRests(240);
                 EXPECT_NEAR(borderBesideTheRightSide(), 0, 2) << floor << ": the view rests where the folded catalogue "
                                                               << "covers nothing of the floor and shows no more beyond";
             }
@@ -4037,7 +4037,7 @@ TEST_P(RoomEditorFloorEndsPlayTest, NothingThatTheEditorMovesStaysUnderItsPanels
         EXPECT_GE(looked, 1u) << floor;
         panToTheEnd(true);
         tapNamed("Exit", 60);
-        stepSeconds(4);
+        stepUntilTheViewRests(240);
         CameraControllerInit& view = commonArgs().cameraController();
         const float border = commonArgs().floorManager->currentFloor().floorBorders().rightBorder->position().x;
         EXPECT_NEAR(view.ViewportTopRightWorldSpacePosition().x, border, 0.02f) << floor << ": closed, the view rests "

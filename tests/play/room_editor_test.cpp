@@ -3312,8 +3312,8 @@ protected:
             const float top = screenSize().y - 10;
             const float length = std::clamp(shift, -0.3f * screenSize().x, 0.3f * screenSize().x);
             const Vector2 from((shift < 0 ? 0.8f : 0.45f) * screenSize().x, top);
-            player.drag(from, from + Vector2(length, 0));
-            step(30);
+            panAlong(from, from + Vector2(length, 0));
+            stepUntilTheViewRests(30);
             if (std::abs(cameraX() - was) < 0.01f) {
                 return;
             }

@@ -132,8 +132,15 @@ protected:
         player.tap(name);
         step(frames);
     }
-    /// Where a finger reaches the object on the screen (y up), if it can.
+    /// Where a finger reaches the object on the screen (y up), if it can. What stands for it lies within it, where it
+    /// is looked for first rather than among all that a finger can reach on the screen.
     Option<Vector2> reachOf(const engine::SceneObject& object) const {
+        for (const drive::Touchable& touchable :
+             drive::findTouchables(const_cast<engine::SceneObject&>(object), drive::gameThingOf)) {
+            if (touchable.object.get() == &object && touchable.point) {
+                return touchable.point;
+            }
+        }
         for (const drive::Touchable& touchable : player.touchables()) {
             if (touchable.object.get() == &object) {
                 return touchable.point;

@@ -3103,6 +3103,57 @@ TEST_P(HomesWallThingsPlayTest, TheSofaLetGoHighOverTheTelevisionsStandLandsInSi
     leave();
 }
 
+// A paint pulled out of the catalogue in the new house and held while another finger taps Exit goes with the editor,
+// whether it was already over the left room's wall, spreading its paint there, or was carried over it after: it is not
+// left in the finger, nor in the room, and letting go over the wall at once or a while later paints nothing and logs
+// nothing.
+TEST_P(HomesWallThingsPlayTest, APaintHeldWhenExitIsTappedGoesWithTheEditorAndPaintsNothing) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(60);
+    const Handle<Init> wall = spawned("new_house/wall", "ground-left-room");
+    ASSERT_TRUE(wall);
+    const std::string paintBefore = paintOf(*wall);
+    constexpr int PAINT_FINGER = 0;
+    constexpr int EXIT_FINGER = 1;
+    for (const bool overTheWallFirst : {true, false}) {
+        SCOPED_TRACE(overTheWallFirst ? "over the wall as Exit is tapped" : "carried over the wall after Exit");
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen());
+        tapCategory(3);
+        tapNamed("WallPaint", 60);
+        const Vector2 from = scrollTo("banded_wall");
+        const Vector2 over(0.25f * screenSize().x, 0.6f * screenSize().y);
+        // The way out slides away while something is held, and a second finger taps it as it goes.
+        const Vector2 exit = player.locate("Exit");
+        player.down(PAINT_FINGER, from);
+        step(5);
+        int frame = 1;
+        for (; frame <= 40 && spawnedOf("room_editor/paint_item").empty(); ++frame) {
+            player.move(PAINT_FINGER, glm::mix(from, over, frame / 40.f));
+        }
+        ASSERT_EQ(spawnedOf("room_editor/paint_item").size(), 1u) << "no paint came out of the catalogue";
+        if (overTheWallFirst) {
+            player.move(PAINT_FINGER, over);
+            step(3);
+            frame = 41;
+        }
+        player.down(EXIT_FINGER, exit);
+        player.up(EXIT_FINGER);
+        for (; frame <= 40; ++frame) {
+            player.move(PAINT_FINGER, glm::mix(from, over, frame / 40.f));
+        }
+        step(overTheWallFirst ? 5 : 120);
+        ASSERT_FALSE(isEditorOpen()) << "Exit was not tapped";
+        EXPECT_TRUE(spawnedOf("room_editor/paint_item").empty());
+        player.up(PAINT_FINGER);
+        step(60);
+        EXPECT_TRUE(spawnedOf("room_editor/paint_item").empty());
+        EXPECT_EQ(paintOf(*wall), paintBefore);
+    }
+    leave();
+}
+
 INSTANTIATE_TEST_SUITE_P(Wide, HomesWallThingsPlayTest, ::testing::Values(Vector2Int(1280, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);

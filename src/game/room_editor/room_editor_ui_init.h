@@ -306,6 +306,8 @@ private:
     void SetupPacksMenu();
     void SetupOpeningCategory();
     void SetupPaintTransmitterCheck();
+    /// Ends every paint item of the location, held or not.
+    static void TakeAwayPaintItems(const CommonArgs& commonArgs);
 };
 
 } // namespace dv::game

@@ -13,9 +13,11 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/room_editor/category_ui_init.h"
+#include "game/room_editor/paintable.h"
 #include "game/room_editor/scene_data.h"
 #include "game/room_editor/screen_tweens.h"
 #include "game/saving/object_resolver.h"
+#include "game/saving/spawning.h"
 #include "game/touch/interactions.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/preferences/pref_val.h"
@@ -124,6 +126,8 @@ RoomEditorUIInit::RoomEditorUIInit(RoomEditorUI& backing, IDisposableTracker tra
       _commonArgs(&commonArgs),
       _previouslyOpenedCategory(kit::PrefVal::String(PREVIOUSLY_OPENED_CATEGORY_KEY, "")) {
     const RoomEditorScreenParts& parts = roomEditorScreenParts();
+    // Tracked before anything else, so that it is the first thing to go when the editor closes.
+    _tracker.Track([commonArgs = _commonArgs] { TakeAwayPaintItems(commonArgs); });
     seenItemsStorage = std::make_shared<const SeenItemsStorage>();
     allSpawnableItemsMemo = CreteAssetLoadingMemo(args.bundleCache());
     RoomEditorUI::wasEnteredOnce().setValue(true);
@@ -336,6 +340,27 @@ void RoomEditorUIInit::SetupOpeningCategory() {
     }
     links.SelectCategory(first, Handle<RoomEditorSubCategoryData>(subCategories.front().get()),
                          OnCategoryClickType::FirstTimeOpen);
+}
+
+void RoomEditorUIInit::TakeAwayPaintItems(const CommonArgs& commonArgs) {
+    // A paint item is only ever the editor's: still in a finger or lying in the room when the editor closes, nothing
+    // could take it any more, and let go over a wall it would paint the wall with the editor shut. It goes while the
+    // editor is still open, so that a wall or a floor that it is over lets go of it, and of its spread of paint.
+    if (!commonArgs || !commonArgs->resolver) {
+        return;
+    }
+    ObjectResolver& resolver = *commonArgs->resolver;
+    std::vector<Handle<InteractableObjectBaseInit>> paintItems;
+    for (const auto& [object, holder] : resolver.initToHolder()) {
+        if (object && !object->wasDestroyed() && object->HasProperty<RoomEditorPaintTransmitter>()) {
+            paintItems.push_back(object);
+        }
+    }
+    for (const Handle<InteractableObjectBaseInit>& paintItem : paintItems) {
+        if (paintItem && !paintItem->wasDestroyed()) {
+            Spawning::Destroy(*paintItem, resolver, Spawning::DeletePurpose::ForceDestroy, 0);
+        }
+    }
 }
 
 void RoomEditorUIInit::SetupPaintTransmitterCheck() {

@@ -24,6 +24,7 @@
 #include "game/camera/panel_in_sight.h"
 #include "game/character_editor/editing_parts.h"
 #include "game/character_editor/editor_buttons.h"
+#include "game/character_editor/save_file.h"
 #include "game/character_editor/window.h"
 #include "game/characters/character.h"
 #include "game/clothing/body_part.h"
@@ -437,6 +438,54 @@ TEST_F(CharacterEditorWindowTest, TheVoiceTabSetsThePitchOfTheVoiceAndTheSavedCh
     ASSERT_TRUE(kept);
     EXPECT_FLOAT_EQ(*kept, 1.2f);
     EXPECT_FLOAT_EQ(*saved.data->ToSaveData()->floats.find("voice_pitch"), 1.2f);
+}
+
+// A character saved in the HUD's editor is written with the location's save, which the game also makes when it goes
+// to the background or quits: the editor still open then, it is kept as the location's moves are.
+TEST_F(CharacterEditorWindowTest, ACharacterSavedInTheHudsEditorIsKeptWhenTheGameGoesToTheBackgroundOrQuitsMeanwhile) {
+    const auto savedSlots = [] {
+        int filled = 0;
+        for (const Option<CharacterEditorSaveEntry>& slot :
+             CharacterEditorSaveFile::LoadCharacterEditorSaveFile().values) {
+            filled += slot ? 1 : 0;
+        }
+        return filled;
+    };
+    saveACharacterInTheFirstSlot();
+    player.pause();
+    EXPECT_EQ(savedSlots(), 1) << "written as the game went to the background";
+    player.resume();
+    step(30);
+    // A second, in the next slot, and the game quits with the editor still open. A first tap brings the slot to the
+    // middle of the strip, and a second opens it.
+    const Vector2 first = player.locate("Delete");
+    Option<Vector2> next;
+    for (const drive::Touchable& touchable : player.touchables()) {
+        if (touchable.object->name() == "Slot" && touchable.point && touchable.point->x > first.x + 50 &&
+            (!next || touchable.point->x < next->x)) {
+            next = touchable.point;
+        }
+    }
+    ASSERT_TRUE(next) << "a slot beside the first";
+    player.tap(*next);
+    stepSeconds(1);
+    if (!player.reach("Randomize")) {
+        player.tap(Vector2(static_cast<float>(screenSize.x) / 2, next->y));
+        stepSeconds(1);
+    }
+    ASSERT_TRUE(player.reach("Randomize")) << "the second slot's editor is open";
+    player.tap("Randomize");
+    step(60);
+    player.tap("Save");
+    stepSeconds(2);
+    ASSERT_TRUE(player.reach("Close")) << "back on the strip of slots";
+    int deletable = 0;
+    for (const drive::Touchable& touchable : player.touchables()) {
+        deletable += touchable.object->name() == "Delete" ? 1 : 0;
+    }
+    ASSERT_EQ(deletable, 2) << "both are on the strip";
+    restart();
+    EXPECT_EQ(savedSlots(), 2) << "written as the game quit";
 }
 
 // A child taps whatever shows. Save stands on the window in its first frames, before there is a character to save:

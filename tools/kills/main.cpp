@@ -20,6 +20,7 @@
 #include "game/visitors/ambulance.h"
 #include "game/visitors/taxi.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <deque>
@@ -55,9 +56,10 @@ saves. The next such round must find that thing exactly once: kept out of sight 
 still in the room. A thing that the kitchen's toy monster eats instead, where it stands by a bin, is not looked for.
 
 Some rounds are killed while something is busy: the room editor or the character editor open and played in, the
-taxi or the truck ordered (a vehicle whose wait is over is brought in with its claim, and one that waits is unloaded,
-first), the ambulance on its way, or the kitchen's toy monster chomping what was held to its mouth. What is out of
-reach gives way to another busy thing of the floor.
+title's character editor making, changing and deleting characters, closed, which writes them, and opened again, a
+photo or a drawing being printed, the taxi or the truck ordered (a vehicle whose wait is over is brought in with its
+claim, and one that waits is unloaded, first), the ambulance on its way, or the kitchen's toy monster chomping what
+was held to its mouth. What is out of reach gives way to another busy thing of the floor.
 
 Each round starts its clock a minute later than the one before, as a child comes back to the game after a while, so
 that a wait that is longer than a round ends between rounds.
@@ -101,18 +103,31 @@ struct Busy {
 constexpr auto TAXI_DOOR = "Taxi/Car/CharacterDoor";
 /// The kitchen's toy monster, which chomps what is held to its mouth.
 constexpr auto MUNCH = "munch";
+/// Takes a photo at a tap, which comes out of it a moment later.
+constexpr auto PHOTO_CAMERA = "photo_camera";
+/// Draws where a finger goes, and its printer prints the drawing at a tap.
+constexpr auto DRAWING_BOARD = "DrawingBoard";
+constexpr auto BOARD_PRINTER = "BoardPrinter";
+/// Not a floor: a busy round of the title's character editor stays in the title.
+constexpr auto TITLE = "Title";
+/// The title's button that opens its character editor.
+constexpr auto TITLES_EDITOR = "CharacterMenu";
 const std::array BUSY{
     // The room editor is offered in the houses that a child furnishes.
     Busy{"room editor",
          {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "NewHouseGroundFloor", "NewHouseUpstairs"},
          "RoomEditor"},
     Busy{"character editor", {}, "CharacterEditor"},
+    Busy{"title's character editor", {TITLE}, TITLES_EDITOR},
     Busy{"taxi", {"ClinicGroundFloor"}, "Taxi/Order/Button", "Taxi/Panel/Bubble/Claim"},
     Busy{"truck", {"ClinicGroundFloor"}, "Truck/Order/Button", "Truck/Panel/Bubble/Claim"},
     // The ambulance drives in by itself for a patient while the bed is empty; its button sends it away again.
     Busy{"ambulance", {"ClinicWards"}, "Ambulance/Car/Screen/Go"},
     // A consumer at work: the monster chomping a thing held to its mouth.
     Busy{"consumer", {"HomeGroundFloor"}, MUNCH},
+    // A picture being made: a photo coming out of the camera, or a drawing on the board printed.
+    Busy{"photo camera", {"HomeAttic"}, PHOTO_CAMERA},
+    Busy{"drawing board", {"HomeAttic"}, DRAWING_BOARD},
 };
 constexpr std::array TRUCK_GOODS{"Meats", "Fruits", "Vegetables", "Dairy", "Drinks", "Snacks"};
 
@@ -246,7 +261,9 @@ const char* stepName(engine::FileStep step) {
 }
 
 /// How a child plays its round.
-enum class Mode { Play, Open, Bin, Busy };
+/// `BusyInALocation` is a busy round that stays out of the title: the save is one that another version wrote, which the
+/// title's writes would not make current, and which only a location can find stale.
+enum class Mode { Play, Open, Bin, Busy, BusyInALocation };
 
 std::vector<game::InteractableObjectBaseInit*> objectsOfLocation() {
     std::vector<game::InteractableObjectBaseInit*> objects;
@@ -541,6 +558,29 @@ bool start(drive::Player& player, const Busy& busy, const std::function<int(int,
     if (!player.reach(busy.button)) {
         return false;
     }
+    if (name == "photo camera" || name == "drawing board") {
+        if (name == "drawing board") {
+            // A stroke or more across the paper, and the printer tapped.
+            const Vector2 board = player.locate(DRAWING_BOARD);
+            for (int strokes = between(1, 3); strokes > 0; --strokes) {
+                player.drag(board + Vector2(between(-80, 0), between(-40, 40)),
+                            board + Vector2(between(0, 80), between(-40, 40)));
+                player.wait(between(2, 10));
+            }
+            if (!player.reach(BOARD_PRINTER)) {
+                return true;
+            }
+            player.tap(std::string(BOARD_PRINTER));
+        } else {
+            player.tap(std::string(busy.button));
+        }
+        // What it prints comes out for a moment, and the first save comes while it does.
+        player.wait(between(0, 30));
+        player.pause();
+        player.wait(between(1, 5));
+        player.resume();
+        return true;
+    }
     player.tap(std::string(busy.button));
     player.wait(between(30, 90));
     if (name == "truck") {
@@ -668,6 +708,87 @@ void comeBackToTheFloor(drive::Player& player) {
     }
 }
 
+/// A round in the title's character editor, whose writes the step hook tells as saves: no location saves then.
+std::atomic<bool> isEditingInTheTitle = false;
+/// Whether the title's character editor has a write of its slots under way, which the step hook told as a save.
+std::atomic<bool> isWritingSlots = false;
+
+/// The title's character editor writes its slots on the main thread, within the frame of what made it write: once
+/// that is played, the write is over.
+void tellSlotsWritten() {
+    if (isWritingSlots.exchange(false)) {
+        tell("saved");
+    }
+}
+
+/// Opens the title's character editor and, until it is killed, makes characters in its slots, changes them, deletes
+/// some and saves, closes it, which writes the slots, and opens it again, and goes to the background and back.
+[[noreturn]] void editInTheTitle(drive::Player& player, const std::function<int(int, int)>& between) {
+    isEditingInTheTitle = true;
+    player.until(TITLES_EDITOR);
+    player.wait(150);
+    tell("opened");
+    tell("busy title's character editor");
+    const auto slots = [&] {
+        std::vector<Vector2> points;
+        for (const drive::Touchable& touchable : player.touchables()) {
+            if (touchable.point && touchable.object && touchable.object->name() == "Slot") {
+                points.push_back(*touchable.point);
+            }
+        }
+        return points;
+    };
+    for (;;) {
+        const int dice = between(0, 9);
+        if (player.reach("ConfirmDelete/Window/Yes")) {
+            player.tap(dice < 7 ? "ConfirmDelete/Window/Yes" : "ConfirmDelete/Window/No");
+            player.wait(60);
+        } else if (player.reach("Randomize")) {
+            // A character being made: a throw or more of the dice, and saved, which brings the strip back.
+            for (int throws = between(1, 3); throws > 0; --throws) {
+                player.tap("Randomize");
+                player.wait(between(10, 60));
+            }
+            if (player.reach("Save")) {
+                player.tap("Save");
+            }
+            player.wait(between(60, 240));
+        } else if (player.reach("Close")) {
+            // The strip of slots: one is tapped, which brings it to the middle or opens it there, or one is deleted,
+            // or the editor is closed.
+            const std::vector<Vector2> points = slots();
+            if (dice == 7 && player.reach("Delete")) {
+                player.tap("Delete");
+                player.wait(60);
+            } else if (dice < 8 && !points.empty()) {
+                // Mostly the slot in the middle, which opens.
+                const float middle = static_cast<float>(engine::screen().width()) / 2;
+                const auto nearest = std::ranges::min_element(
+                    points, {}, [&](const Vector2& point) { return std::abs(point.x - middle); });
+                player.tap(dice < 5 ? *nearest : points[between(0, static_cast<int>(points.size()) - 1)]);
+                player.wait(between(60, 240));
+            } else {
+                tell("closing");
+                player.tap("Close");
+                player.wait(between(60, 180));
+            }
+        } else if (player.reach(TITLES_EDITOR)) {
+            player.tap(TITLES_EDITOR);
+            player.wait(240);
+        } else {
+            player.wait(30);
+        }
+        tellSlotsWritten();
+        if (between(0, 2) == 0) {
+            player.pause();
+            player.wait(between(1, 5));
+            tellSlotsWritten();
+            player.resume();
+            player.wait(between(0, 30));
+        }
+    }
+}
+
 /// Plays and saves until it is killed, telling each file step before it is taken. `Mode::Open` opens one location
 /// and quits.
 int playGame(const std::filesystem::path& root, std::uint64_t seed, int round, Mode mode, const std::string& binnedId) {
@@ -690,6 +811,11 @@ int playGame(const std::filesystem::path& root, std::uint64_t seed, int round, M
     const engine::Application application(
         game::withInstalledContent({.headless = true, .dataFolder = root, .seed = seed, .timeSource = clock}));
     engine::dataFolder().setStepHook([](engine::FileStep step, const std::string& name) {
+        // A location's save tells of itself in the log; the title's character editor writes its slots silently.
+        if (isEditingInTheTitle && step == engine::FileStep::Write && name.ends_with(NEXT) &&
+            isSaveName(name.substr(0, name.size() - std::string_view(NEXT).size())) && !isWritingSlots.exchange(true)) {
+            tell("saving");
+        }
         if (step == engine::FileStep::Rename && name == JOURNAL) {
             tell(format("pending {}", digestOf(pendingFiles(engine::dataFolder()))));
         }
@@ -707,8 +833,19 @@ int playGame(const std::filesystem::path& root, std::uint64_t seed, int round, M
     player.wait(90);
     player.dismiss("IntroPrivacyPopup/Window/Close");
     player.until("Play");
+    const std::size_t drawn = between(0, BUSY.size() - 1);
+    const auto staysInTheTitle = [](const Busy& busy) {
+        return busy.floors.size() == 1 && std::string_view(busy.floors.front()) == TITLE;
+    };
+    // The character editor over a location, in place of the title's.
+    const Busy& busy = mode == Mode::BusyInALocation && staysInTheTitle(BUSY[drawn]) ? BUSY[drawn - 1] : BUSY[drawn];
+    if (mode == Mode::BusyInALocation) {
+        mode = Mode::Busy;
+    }
+    if (mode == Mode::Busy && staysInTheTitle(busy)) {
+        editInTheTitle(player, between);
+    }
     player.tap("Play");
-    const Busy& busy = BUSY[between(0, BUSY.size() - 1)];
     for (bool isFirst = true;; isFirst = false) {
         const std::string floor = mode == Mode::Bin ? std::string(BIN_FLOOR)
                                   : mode == Mode::Busy && !busy.floors.empty()
@@ -790,10 +927,11 @@ Child startGame(const std::filesystem::path& root, std::uint64_t seed, int round
         ::close(pipe[1]);
         const std::string seedText = std::to_string(seed);
         const std::string roundText = std::to_string(round);
-        const char* modeText = mode == Mode::Open   ? "--open"
-                               : mode == Mode::Bin  ? "--bin"
-                               : mode == Mode::Busy ? "--busy"
-                                                    : "--play";
+        const char* modeText = mode == Mode::Open              ? "--open"
+                               : mode == Mode::Bin             ? "--bin"
+                               : mode == Mode::Busy            ? "--busy"
+                               : mode == Mode::BusyInALocation ? "--busy-in-a-location"
+                                                               : "--play";
         const char* arguments[] = {"dollvista-kills", modeText,         root.c_str(), seedText.c_str(),
                                    roundText.c_str(), binnedId.c_str(), nullptr};
         ::execv("/proc/self/exe", const_cast<char* const*>(arguments));
@@ -893,7 +1031,7 @@ public:
         const bool isBusy = !startsStale && !bins && number % BIN_EVERY >= BUSY_FROM;
         Round round(startGame(_root, _seed * 1000 + number, number,
                               bins     ? Mode::Bin
-                              : isBusy ? Mode::Busy
+                              : isBusy ? (_isStale ? Mode::BusyInALocation : Mode::Busy)
                                        : Mode::Play,
                               bins ? _binnedId : "-"));
         if (!bins) {
@@ -1125,12 +1263,14 @@ int main(int argc, char** argv) {
     try {
         if (argc == 6) {
             const std::string_view mode = argv[1];
-            if (mode == "--play" || mode == "--open" || mode == "--bin" || mode == "--busy") {
+            if (mode == "--play" || mode == "--open" || mode == "--bin" || mode == "--busy" ||
+                mode == "--busy-in-a-location") {
                 return playGame(argv[2], std::stoull(argv[3]), std::stoi(argv[4]),
-                                mode == "--open"   ? Mode::Open
-                                : mode == "--bin"  ? Mode::Bin
-                                : mode == "--busy" ? Mode::Busy
-                                                   : Mode::Play,
+                                mode == "--open"                 ? Mode::Open
+                                : mode == "--bin"                ? Mode::Bin
+                                : mode == "--busy"               ? Mode::Busy
+                                : mode == "--busy-in-a-location" ? Mode::BusyInALocation
+                                                                 : Mode::Play,
                                 argv[5]);
             }
         }

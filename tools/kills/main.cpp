@@ -53,7 +53,7 @@ finishes it, before their location opens. The next start must find that save, wh
 
 Some rounds throw a thing into the kitchen's bin and save while it is still on its way in, and are killed around those
 saves. The next such round must find that thing exactly once: kept out of sight in the bin and listed there once, or
-still in the room. A thing that the kitchen's toy monster eats instead, where it stands by a bin, is not looked for.
+still in the room, or in the drawer where that lay under the finger. A thing that the kitchen's toy monster eats instead, where it stands by a bin, is not looked for.
 
 Some rounds are killed while something is busy: the room editor or the character editor open and played in, the
 title's character editor making, changing and deleting characters, closed, which writes them, and opened again, a
@@ -276,15 +276,18 @@ std::vector<game::InteractableObjectBaseInit*> objectsOfLocation() {
 }
 
 /// The thing that the last bin round threw in is there exactly once: parked in a bin and listed there once, or in the
-/// room. Anything else is told as an error.
+/// room, or in the drawer, where it went if the drawer lay under the finger that let it go. Anything else is told as an
+/// error.
 void checkBinned(const std::string& binnedId) {
     int copies = 0;
     bool shows = false;
+    bool isInTheDrawer = false;
     int listings = 0;
     for (game::InteractableObjectBaseInit* object : objectsOfLocation()) {
         if (object->objectId().ToString() == binnedId) {
             ++copies;
             shows = object->sceneObject().isActiveInHierarchy();
+            isInTheDrawer = object->isInCharacterSelection();
         }
         if (const auto consumer = object->GetProperty<game::ObjectConsumerV2>()) {
             if (const auto buffer = consumer->destructionBuffer()) {
@@ -300,7 +303,9 @@ void checkBinned(const std::string& binnedId) {
         tell(format("error The bin lists {} {} times.", binnedId, listings));
     } else if (listings == 1 && shows) {
         tell(format("error {} is kept in the bin, and shows in the room.", binnedId));
-    } else if (listings == 0 && !shows) {
+    } else if (listings == 1 && isInTheDrawer) {
+        tell(format("error {} is kept in the bin, and lies in the drawer.", binnedId));
+    } else if (listings == 0 && !shows && !isInTheDrawer) {
         tell(format("error {} is neither in the bin nor in the room.", binnedId));
     }
 }

@@ -443,17 +443,9 @@ TEST_F(CharacterEditorWindowTest, TheVoiceTabSetsThePitchOfTheVoiceAndTheSavedCh
 // A character saved in the HUD's editor is written with the location's save, which the game also makes when it goes
 // to the background or quits: the editor still open then, it is kept as the location's moves are.
 TEST_F(CharacterEditorWindowTest, ACharacterSavedInTheHudsEditorIsKeptWhenTheGameGoesToTheBackgroundOrQuitsMeanwhile) {
-    const auto savedSlots = [] {
-        int filled = 0;
-        for (const Option<CharacterEditorSaveEntry>& slot :
-             CharacterEditorSaveFile::LoadCharacterEditorSaveFile().values) {
-            filled += slot ? 1 : 0;
-        }
-        return filled;
-    };
     saveACharacterInTheFirstSlot();
     player.pause();
-    EXPECT_EQ(savedSlots(), 1) << "written as the game went to the background";
+    EXPECT_EQ(charactersOnDisk(), 1) << "written as the game went to the background";
     player.resume();
     step(30);
     // A second, in the next slot, and the game quits with the editor still open. A first tap brings the slot to the
@@ -485,7 +477,7 @@ TEST_F(CharacterEditorWindowTest, ACharacterSavedInTheHudsEditorIsKeptWhenTheGam
     }
     ASSERT_EQ(deletable, 2) << "both are on the strip";
     restart();
-    EXPECT_EQ(savedSlots(), 2) << "written as the game quit";
+    EXPECT_EQ(charactersOnDisk(), 2) << "written as the game quit";
 }
 
 // A child taps whatever shows. Save stands on the window in its first frames, before there is a character to save:

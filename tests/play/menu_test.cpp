@@ -104,14 +104,6 @@ TEST_F(MenuTest, TheTitlesCharacterEditorClosesOnAFullDiskAndTheTitleComesBack) 
 }
 
 TEST_F(MenuTest, ACharacterSavedInTheTitlesEditorIsKeptWhenTheGameGoesToTheBackgroundOrQuitsWithTheEditorOpen) {
-    const auto savedSlots = [] {
-        int filled = 0;
-        for (const Option<CharacterEditorSaveEntry>& slot :
-             CharacterEditorSaveFile::LoadCharacterEditorSaveFile().values) {
-            filled += slot ? 1 : 0;
-        }
-        return filled;
-    };
     // A new character in that slot, which a first tap brings to the middle of the strip where it is not there yet.
     const auto openTheEditorAndSaveANewCharacter = [this](int slot) {
         play(format("wait 90 \n dismiss IntroPrivacyPopup/Window/Close \n until CharacterMenu \n wait 150 \n "
@@ -126,14 +118,14 @@ TEST_F(MenuTest, ACharacterSavedInTheTitlesEditorIsKeptWhenTheGameGoesToTheBackg
 
     openTheEditorAndSaveANewCharacter(1);
     player.pause();
-    EXPECT_EQ(savedSlots(), 1) << "written as the game went to the background";
+    EXPECT_EQ(charactersOnDisk(), 1) << "written as the game went to the background";
     player.resume();
     // The game is ended in the background, as a phone does, and starts again on the title.
     restart();
     openTheEditorAndSaveANewCharacter(2);
-    EXPECT_EQ(savedSlots(), 1) << "the second is not written yet";
+    EXPECT_EQ(charactersOnDisk(), 1) << "the second is not written yet";
     restart();
-    EXPECT_EQ(savedSlots(), 2) << "written as the game quit";
+    EXPECT_EQ(charactersOnDisk(), 2) << "written as the game quit";
     play("wait 90 \n until CharacterMenu \n wait 150 \n tap CharacterMenu \n wait 240");
     int deletable = 0;
     for (const drive::Touchable& touchable : player.touchables()) {

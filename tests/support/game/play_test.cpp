@@ -8,6 +8,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
 #include "game/camera/camera_controller.h"
+#include "game/character_editor/save_file.h"
 #include "game/emotions_menu/menu_ui.h"
 #include "game/location/game_controller.h"
 #include "game/objects/interactable_object.h"
@@ -210,6 +211,11 @@ constexpr std::string_view DEV_CONSOLE_SERIES = "0132013201";
 void PlayTest::allowTheDevConsole() {
     services::settings().set(services::DevConsole::SWIPE_SETTING, std::string(DEV_CONSOLE_SERIES));
     services::settings().set(services::DevConsole::PIN_SETTING, "2580");
+}
+
+int PlayTest::charactersOnDisk() {
+    const game::CharacterEditorSaveFile file = game::CharacterEditorSaveFile::LoadCharacterEditorSaveFile();
+    return static_cast<int>(std::ranges::count_if(file.values, [](const auto& slot) { return slot.has_value(); }));
 }
 
 void PlayTest::openTheDevConsole() {

@@ -74,6 +74,8 @@ protected:
     static void allowTheDevConsole();
     /// Swipes the series over the screen's quarters and, once its keys show, types the PIN.
     void openTheDevConsole();
+    /// How many slots of the character editor's file on disk hold a character.
+    static int charactersOnDisk();
 
     void registerTypes(TypeRegistry& types) override;
     void onStarted() override;

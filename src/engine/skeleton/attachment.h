@@ -4,6 +4,7 @@
 #include "core/values/option.h"
 #include "engine/skeleton/atlas_region.h"
 #include "engine/skeleton/pose.h"
+#include "engine/skeleton/skeleton_fwd.h"
 
 #include <array>
 #include <memory>
@@ -11,11 +12,6 @@
 #include <vector>
 
 namespace dv::engine {
-
-class Attachment;
-
-/// An attachment never changes once it is in a skin, so skins and slots share it.
-using AttachmentRef = std::shared_ptr<const Attachment>;
 
 /// Values for coordinate channels 1 to 3.
 using ExtraChannels = std::array<Vector4, 3>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/skeleton/skin.h"
 #include "game/figures/animation_controller.h"
 #include "game/figures/figure.h"
 #include "game/figures/skin_assets.h"

@@ -3,7 +3,7 @@
 #include "core/json/json.h"
 #include "core/types/type_fwd.h"
 #include "core/values/hash.h"
-#include "engine/skeleton/rig.h"
+#include "engine/skeleton/skeleton_fwd.h"
 
 namespace dv::game {
 

@@ -2,6 +2,7 @@
 
 #include "core/text/strings.h"
 #include "core/types/type_builder.h"
+#include "engine/skeleton/rig.h"
 
 namespace dv::game {
 namespace {

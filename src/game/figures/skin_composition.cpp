@@ -4,6 +4,7 @@
 #include "core/values/unmatched_case.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
+#include "engine/skeleton/skin.h"
 #include "game/figures/skin_removal.h"
 #include "game/figures/textures_provider.h"
 

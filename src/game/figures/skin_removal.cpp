@@ -1,6 +1,7 @@
 #include "game/figures/skin_removal.h"
 
 #include "core/types/type_builder.h"
+#include "engine/skeleton/skin.h"
 #include "game/figures/skin_assets.h"
 
 namespace dv::game {

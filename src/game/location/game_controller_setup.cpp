@@ -37,7 +37,7 @@
 #include "game/patients/patients_init.h"
 #include "game/room_editor/room_editor_state.h"
 #include "game/saving/gameplay_saving.h"
-#include "game/saving/object_resolver.h"
+#include "game/saving/object_resolver_creation.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/snap_references.h"
 #include "game/sorting/sorting_event_handler.h"

@@ -1,3 +1,4 @@
+#include "core/json/json.h"
 #include "core/types/enum_values.h"
 #include "game/neighbours/character.h"
 #include "game/objects/init_parameters.h"

@@ -9,6 +9,7 @@
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/record_json.h"
+#include "game/saving/save_file.h"
 #include "services/bundles/bundle_cache.h"
 
 namespace dv::game::Patients {

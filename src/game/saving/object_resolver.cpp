@@ -9,6 +9,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/saving/object_resolver_creation.h"
 #include "kit/transforms/hierarchy.h"
 
 namespace dv::game {
@@ -37,7 +38,7 @@ ObjectResolver::ObjectResolver(const CreateArgs& args)
       _drawer(args.drawer),
       _scene(app().scenes().active()),
       _commonArgs(makeOwned<PostLoadInitCommonArgs>()),
-      _loadedFiles(args.spawnResults.saveFiles) {
+      _loadedFiles(std::make_shared<const SaveFiles>(args.spawnResults.saveFiles)) {
     _commonArgs->initParameters = _initParameters;
     _commonArgs->resolver = this;
     _commonArgs->floorManager = _initParameters->floorManager;

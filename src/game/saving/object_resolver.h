@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/async/task.h"
 #include "core/async/task_scope.h"
+#include "core/collections/ordered_map.h"
 #include "core/collections/ordered_set.h"
 #include "core/reactive/subject.h"
-#include "game/saving/save_loader.h"
+#include "game/saving/save_data.h"
 
 #include <set>
 #include <unordered_map>
@@ -17,6 +19,7 @@ namespace dv::game {
 
 class IFixedUpdatable;
 class IUpdatable;
+struct SaveFiles;
 
 /// What the registry needs of the drawer.
 class IObjectDrawer {
@@ -66,19 +69,8 @@ public:
         SaveDataPtr lastRecord;
     };
 
-    struct CreateArgs {
-        SaveLoader::LoadStaticsAndDynamicObjectsResult spawnResults;
-        std::vector<Handle<InteractableObjectHolder>> sceneHolders;
-        /// Also gives the location's tracker, which ends the registry, and its culling manager.
-        Handle<const InteractableObjectInitParameters> initParameters;
-        /// Called once every object exists, with `initParameters`, `resolver` and `floorManager` set: this is where the
-        /// caller builds the sorting manager and enters the remaining services.
-        std::function<void(PostLoadInitCommonArgs&)> fillCommonArgs;
-        /// Completed right after that, before any object is restored.
-        Promise<CommonArgs> postLoadCommonArgsPromise;
-        /// Without one, the drawer's file is written back as it was loaded.
-        Handle<IObjectDrawer> drawer;
-    };
+    /// What the registry is built from (object_resolver_creation.h).
+    struct CreateArgs;
 
     // Building the location, which is the active scene. Long loops give a frame back now and then.
 
@@ -184,7 +176,8 @@ private:
     Subject2<InitHandle> _objectWasRemoved;
     Subject2<InitHandle> _preObjectDestroy;
 
-    SaveFiles _loadedFiles;
+    /// What the location was loaded from. Held apart, so that the files that only look objects up need not know it.
+    std::shared_ptr<const SaveFiles> _loadedFiles;
     /// The loaded records that came to no object, through no wish of the player's. Every save passes them on.
     std::unordered_set<IObjectId> _unbuilt;
     std::unordered_set<IObjectId> _announcedForDestruction;

@@ -6,6 +6,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/saving/object_resolver_creation.h"
 #include "game/saving/time_slice.h"
 #include "kit/transforms/hierarchy.h"
 
@@ -131,7 +132,7 @@ public:
 
     /// Notes the spawned objects that are missing, whatever the reason, together with their nested objects.
     void noteUnbuiltCopies() {
-        const std::vector<SaveDataPtr> records = _resolver._loadedFiles.all();
+        const std::vector<SaveDataPtr> records = _resolver._loadedFiles->all();
         std::unordered_set<SpawnableInstanceId> missing;
         for (const SaveDataPtr& record : records) {
             const IObjectId& id = record->GetLocation().GetObjectId();

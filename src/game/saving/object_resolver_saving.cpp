@@ -7,6 +7,7 @@
 #include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/patients/patients_init.h"
+#include "game/saving/save_file.h"
 #include "game/timers/timer_controller.h"
 #include "services/bundles/game_scene_settings.h"
 
@@ -83,13 +84,13 @@ SaveFiles ObjectResolver::CreateUnsortedSaveFiles() {
     SaveFiles files;
     Destinations destinations(files.mainSave, _idToHolder);
     const auto passOnUnbuilt = [&](SaveFile SaveFiles::* file) {
-        std::ranges::copy_if((_loadedFiles.*file).saveDatas, std::back_inserter((files.*file).saveDatas),
+        std::ranges::copy_if(((*_loadedFiles).*file).saveDatas, std::back_inserter((files.*file).saveDatas),
                              [&](const SaveDataPtr& record) { return _unbuilt.contains(idOf(record)); });
     };
     const auto writeBack = [&](SaveFile SaveFiles::* file) {
-        files.*file = _loadedFiles.*file;
+        files.*file = (*_loadedFiles).*file;
         if (!(files.*file).saveDatas.empty()) {
-            destinations.leaveOut(files.*file, _loadedFiles.mainSave);
+            destinations.leaveOut(files.*file, _loadedFiles->mainSave);
         }
     };
 
@@ -143,10 +144,10 @@ SaveFiles ObjectResolver::CreateUnsortedSaveFiles() {
     files.unsorted = {.mainSave = true, .characterSelection = bool(_drawer), .transporter = bool(cargo)};
 
     const Handle<TimerController>& timers = initParameters().timerController;
-    files.timers = timers ? std::make_shared<TimerControllerSaveFile>(timers->CreateSaveFile()) : _loadedFiles.timers;
+    files.timers = timers ? std::make_shared<TimerControllerSaveFile>(timers->CreateSaveFile()) : _loadedFiles->timers;
     const Handle<PatientsInit>& patients = _commonArgs ? _commonArgs->patientsInit : Handle<PatientsInit>();
     files.patients =
-        patients ? patients->PrepareSaveFile(_commonArgs->gameSceneSettings().sceneAddress()) : _loadedFiles.patients;
+        patients ? patients->PrepareSaveFile(_commonArgs->gameSceneSettings().sceneAddress()) : _loadedFiles->patients;
     return files;
 }
 

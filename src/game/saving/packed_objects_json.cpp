@@ -1,7 +1,9 @@
 #include "game/saving/packed_objects_json.h"
 
+#include "core/json/json.h"
 #include "core/text/utf16.h"
 #include "core/types/type_builder.h"
+#include "game/saving/save_file.h"
 
 namespace dv::game {
 

@@ -10,6 +10,7 @@
 #include "game/floors/floor_manager.h"
 #include "game/objects/interactable_object.h"
 #include "game/objects/log_failure.h"
+#include "game/saving/object_resolver_creation.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/sorting/sorting_manager.h"
 #include "game/touch/interactions_manager.h"

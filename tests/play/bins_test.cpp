@@ -1,6 +1,7 @@
 // Home's kitchen bin and Munch, who eats what is held to its mouth; and a save from when the bin and the picture book
 // stood fixed in Home.
 
+#include "engine/collision/collider.h"
 #include "game/books/button_scroll.h"
 #include "game/consumers/object_consumer.h"
 #include "game/objects/init_parameters.h"

@@ -40,6 +40,7 @@
 #include "game/house/whole_floor_sorting.h"
 #include "game/hud/ui_manager.h"
 #include "game/laundry/washing_machine.h"
+#include "game/location/game_controller.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/polygons/polygon_builder.h"

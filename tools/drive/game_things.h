@@ -1,26 +1,19 @@
 #pragma once
 
-#include "engine/collision/collider.h"
-#include "engine/scene/scene_object.h"
-#include "game/location/game_controller.h"
-#include "game/objects/interactable_object.h"
-#include "game/touch/interactions_manager.h"
-#include "game/triggers/trigger_forwarder.h"
+#include "core/math/vector.h"
+
+namespace dv::engine {
+class Collider;
+class SceneObject;
+} // namespace dv::engine
 
 namespace dv::drive {
 
-/// The game's `ThingOfCollider`. It is inline because the rest of the driver knows only the engine.
-inline engine::SceneObject* gameThingOf(engine::Collider& collider) {
-    const auto* forwarder = collider.sceneObject().component<game::TriggerForwarder>();
-    return forwarder && forwarder->parentObject() ? &forwarder->parentObject()->sceneObject() : nullptr;
-}
+/// The game's `ThingOfCollider`. These two are a library of their own, since the rest of the driver knows only the
+/// engine.
+engine::SceneObject* gameThingOf(engine::Collider& collider);
 
 /// The game's `PansAt`, for the location that is open; on the map, and while a location opens, nowhere.
-inline bool gamePansAt(int finger, Vector2 screenPoint) {
-    const Option<Handle<game::GameControllerInit>> location = game::GameControllerInit::initializedFtr().value();
-    const Handle<game::InteractionsManagerInit> touches =
-        location && *location ? (*location)->interactionManager() : nullptr;
-    return touches && touches->pansAt(finger, screenPoint);
-}
+bool gamePansAt(int finger, Vector2 screenPoint);
 
 } // namespace dv::drive

@@ -1,4 +1,5 @@
 #include "core/collections/sequences.h"
+#include "engine/collision/collider.h"
 #include "game/clickables/click_draggable.h"
 #include "game/clickables/toggle_clickable.h"
 #include "game/dragging/draggable_interface.h"

@@ -4,6 +4,7 @@
 #include "game/black_hole/black_hole.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/holograms/hologram_board.h"
+#include "game/location/game_controller.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"

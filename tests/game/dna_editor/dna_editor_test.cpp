@@ -6,6 +6,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "game/dna_editor/dna_editor.h"
+#include "game/location/game_controller.h"
 #include "game/objects/type_assets.h"
 #include "game/props/many_variants.h"
 #include "game/saving/spawning.h"

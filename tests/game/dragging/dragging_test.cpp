@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/audio/audio_source.h"
+#include "engine/collision/collider.h"
 #include "engine/collision/trigger_listener.h"
 #include "game/dragging/drag_traits.h"
 #include "game/dragging/draggable_variants.h"

@@ -1,5 +1,6 @@
 #include "engine/assets/asset_catalogue.h"
 #include "engine/assets/instantiate.h"
+#include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
 #include "engine/loop/application.h"
 #include "engine/loop/clocks.h"

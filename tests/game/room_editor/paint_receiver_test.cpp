@@ -10,6 +10,7 @@
 #include "game/room_editor/selection_state.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapping.h"
+#include "game/triggers/trigger_forwarder.h"
 #include "game/zones/interaction_zone.h"
 #include "support/game/location_test.h"
 

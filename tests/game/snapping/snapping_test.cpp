@@ -3,6 +3,7 @@
 #include "core/types/type_builder.h"
 #include "core/types/type_registry.h"
 #include "engine/assets/instantiate.h"
+#include "engine/collision/collider.h"
 #include "engine/particles/particle_system.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/objects/interactable_object_holder.h"

@@ -10,6 +10,7 @@
 namespace dv::game {
 class GameControllerInit;
 class InteractableObjectBaseInit;
+class PostLoadInitCommonArgs;
 } // namespace dv::game
 
 namespace dv::test {

@@ -21,6 +21,7 @@
 #include "game/hud/ui_manager.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/props/door.h"
 #include "game/room_editor/room_editor_state.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
@@ -1113,6 +1114,93 @@ TEST_P(HudClearViewTest, TheLivingRoomsPicturesHangClearOfTheHudAtEitherEndOfHom
     }
 }
 
+/// The four shapes of screen at which Home's kitchen is looked at in the view that it opens with.
+class KitchenOpeningViewTest : public HudClearViewTest {};
+
+// In the view that Home's ground floor opens with, the child's first sight of the kitchen, nothing there that a finger
+// picks up or taps lies under a HUD button, the drawer's button or the gift bar, by what it draws or by where a finger
+// touches it: a third of the wall cupboard hung under the buttons that go a floor up and down at 4:3, the right edge of
+// where a finger opens it under the room editor's button at 16:9, and its top under the character editor's button at
+// 21:9.
+TEST_P(KitchenOpeningViewTest, NothingAChildTapsInTheKitchenLiesUnderTheHudInTheViewHomesGroundFloorOpensWith) {
+    constexpr float SLACK = 4;
+    const Vector2 size(GetParam());
+    showMap();
+    visit("HomeGroundFloor");
+    stepSeconds(1);
+    std::vector<Rect> parts;
+    std::vector<std::string> names;
+    std::vector<Handle<engine::UiRect>> buttons = commonArgs().uiManager->shownButtons();
+    engine::SceneObject* drawer = engine::app().scenes().findObject("DrawerButton");
+    ASSERT_TRUE(drawer && drawer->isActiveInHierarchy()) << "The drawer's button is shown.";
+    buttons.push_back(drawer->component<engine::UiRect>());
+    engine::SceneObject* bar = engine::app().scenes().findObject("GiftBar");
+    ASSERT_TRUE(bar && bar->isActiveInHierarchy()) << "The gift bar is shown.";
+    buttons.push_back(bar->component<engine::UiRect>());
+    for (const Handle<engine::UiRect>& button : buttons) {
+        // A button that shows nothing, as the timers' while none runs, covers nothing either.
+        if (!button->sceneObject().componentsInChildren<engine::UiImage>().empty()) {
+            parts.push_back(screenRectOf(*button));
+            names.push_back(button->sceneObject().name());
+        }
+    }
+    const Option<Rect> kitchen = screenRectOfThing(thing("ground-kitchen"));
+    ASSERT_TRUE(kitchen) << "The kitchen's wall is drawn.";
+    const auto under = [&](Vector2 low, Vector2 high) {
+        std::vector<std::string> over;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const Rect& hud = parts[i];
+            if (high.x > hud.xMin() + SLACK && low.x < hud.xMax() - SLACK && high.y > hud.yMin() + SLACK &&
+                low.y < hud.yMax() - SLACK) {
+                over.push_back(names[i]);
+            }
+        }
+        return over;
+    };
+    std::set<std::string> looked;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy()) {
+            continue;
+        }
+        const Handle<IDraggable> draggable = object->GetProperty<IDraggable>();
+        const auto where = draggable ? draggable->roomEditorEnableDragOverride() : None;
+        const bool picksUp = draggable && (!where || hasFlag(*where, ObjectEnableDragFlags::NonRoomEditor));
+        if (!picksUp && !object->GetProperty<IClickable>() && !object->GetProperty<ClickDraggableBase>() &&
+            !object->GetProperty<Door>()) {
+            continue;
+        }
+        const Option<Rect> area = screenRectOfThing(*object);
+        if (!area || area->xMax() < 0 || area->xMin() > size.x || area->center().x < kitchen->xMin() ||
+            area->center().x > kitchen->xMax()) {
+            continue;
+        }
+        const std::string& name = object->holder().sceneObject().name();
+        looked.insert(name);
+        EXPECT_THAT(under(area->min(), area->max()), testing::IsEmpty())
+            << name << " is drawn under the HUD, from (" << area->xMin() << ", " << area->yMin() << ") to ("
+            << area->xMax() << ", " << area->yMax() << ")";
+        // Where a finger touches it, the colliders of its own parts and not of what stands on it.
+        for (engine::Collider* collider : object->sceneObject().componentsInChildren<engine::Collider>()) {
+            if (collider->sceneObject().componentInParents<InteractableObjectHolder>() != &object->holder() ||
+                !collider->isActiveAndEnabled()) {
+                continue;
+            }
+            const Rect world = collider->bounds().rect();
+            const Vector2 low = glm::min(screen(world.min()), screen(world.max()));
+            const Vector2 high = glm::max(screen(world.min()), screen(world.max()));
+            if (high.x < 0 || low.x > size.x) {
+                continue;
+            }
+            EXPECT_THAT(under(low, high), testing::IsEmpty())
+                << name << " is touched under the HUD, in the world from (" << world.xMin() << ", " << world.yMin()
+                << ") to (" << world.xMax() << ", " << world.yMax() << ")";
+        }
+    }
+    for (const char* name : {"CupboardDoors", "digital_clock", "blender", "milk", "FridgeDoor"}) {
+        EXPECT_TRUE(looked.contains(name)) << name << " is not seen in the kitchen";
+    }
+}
+
 // 4:3, 3:2, 16:9 and 21:9.
 INSTANTIATE_TEST_SUITE_P(Screens, OpeningViewTest,
                          ::testing::Values(Vector2Int(960, 720), Vector2Int(1080, 720), Vector2Int(1280, 720),
@@ -1132,6 +1220,14 @@ INSTANTIATE_TEST_SUITE_P(Screens, HudClearViewTest,
 INSTANTIATE_TEST_SUITE_P(Screens, CornerButtonsTest,
                          ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(1680, 720),
                                            Vector2Int(2520, 1080)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
+// 4:3 at two sizes, 16:9 and 21:9.
+INSTANTIATE_TEST_SUITE_P(Screens, KitchenOpeningViewTest,
+                         ::testing::Values(Vector2Int(960, 720), Vector2Int(1024, 768), Vector2Int(1280, 720),
+                                           Vector2Int(1680, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);
                          });

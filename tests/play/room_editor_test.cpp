@@ -635,7 +635,8 @@ TEST_P(RoomEditorPlayTest,
     const Option<Vector2> lightsAt = reachOf(lights->sceneObject());
     ASSERT_TRUE(lightsAt);
     const auto switchesBefore = spawnedOf("room_editor/parts/room_switch");
-    pullOut(*lightsAt, Vector2(worldAt(0.3f, 0.5f).x, 0.8f));
+    // On the bare wall under the drinks shelf, beside the wall cupboard, in sight at every size.
+    pullOut(*lightsAt, Vector2(-10.12f, 0.8f));
     std::string lightSwitch;
     for (const auto& [id, object] : spawnedOf("room_editor/parts/room_switch")) {
         if (!switchesBefore.contains(id)) {

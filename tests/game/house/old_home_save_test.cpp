@@ -266,12 +266,14 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
         old->WriteToJObject(was);
         found->second->WriteToJObject(is);
         // The lift's cabin comes to whichever floor is opened; the board's tray is not where the easel's top was. What
-        // hung from the wardrobe's hooks hangs from its hangers now, by its top. The kitchen's drinks shelf, its master
-        // switch and the wardrobe's lamp, which no finger moves, stand where the house has them now.
+        // hung from the wardrobe's hooks hangs from its hangers now, by its top. The kitchen's drinks shelf, its wall
+        // cupboard, its master switch and the wardrobe's lamp, which no finger moves, stand where the house has them
+        // now.
         const bool placedAnew =
             id == IObjectId(SceneObjectId("Cabin")) || id == IObjectId(SceneObjectId("DrawingBoard/Tray")) ||
             hungInTheWardrobe.contains(id) || id == IObjectId(SceneObjectId("DrinksShelf")) ||
-            id == IObjectId(SceneObjectId("MasterSwitch")) || id == IObjectId(SceneObjectId("WardrobeLamp")) ||
+            id == IObjectId(SceneObjectId("Cupboard")) || id == IObjectId(SceneObjectId("MasterSwitch")) ||
+            id == IObjectId(SceneObjectId("WardrobeLamp")) ||
             (id.as<SpawnableObjectId>() && hungOrLaid.contains(id.as<SpawnableObjectId>()->instanceId.v));
         const Json* place = placedAnew ? nullptr : was.find("pos");
         if (place) {

@@ -749,6 +749,17 @@ TEST_P(OpeningViewTest, TheGardenOpensAtTheLeftEndOfItsLawnOnEveryScreenWithTheH
 
 class HudClearViewTest : public OpeningViewTest {
 protected:
+    /// Whether a finger picks the thing up in play, where the room editor is not open.
+    static bool picksUp(const Init& object) {
+        const Handle<IDraggable> draggable = object.GetProperty<IDraggable>();
+        const auto where = draggable ? draggable->roomEditorEnableDragOverride() : None;
+        return draggable && (!where || hasFlag(*where, ObjectEnableDragFlags::NonRoomEditor));
+    }
+    /// The box on the screen over which a box of the world lies.
+    static Rect onScreen(const Rect& world) {
+        return Rect::fromMinMax(glm::min(screen(world.min()), screen(world.max())),
+                                glm::max(screen(world.min()), screen(world.max())));
+    }
     /// Where the renderers of a thing that are its own, and not those of the things that stand on it, lie on the
     /// screen. Empty when it draws nothing.
     static Option<Rect> screenRectOfThing(const Init& object) {
@@ -853,10 +864,7 @@ protected:
             if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy()) {
                 continue;
             }
-            const Handle<IDraggable> draggable = object->GetProperty<IDraggable>();
-            const auto where = draggable ? draggable->roomEditorEnableDragOverride() : None;
-            const bool picksUp = draggable && (!where || hasFlag(*where, ObjectEnableDragFlags::NonRoomEditor));
-            if (!picksUp && !(object->GetProperty<IClickable>() && !draggable)) {
+            if (!picksUp(*object) && !(object->GetProperty<IClickable>() && !object->GetProperty<IDraggable>())) {
                 continue;
             }
             // Its own colliders, and not those by which it catches what is let go on it.
@@ -1162,10 +1170,7 @@ TEST_P(KitchenOpeningViewTest, NothingAChildTapsInTheKitchenLiesUnderTheHudInThe
         if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy()) {
             continue;
         }
-        const Handle<IDraggable> draggable = object->GetProperty<IDraggable>();
-        const auto where = draggable ? draggable->roomEditorEnableDragOverride() : None;
-        const bool picksUp = draggable && (!where || hasFlag(*where, ObjectEnableDragFlags::NonRoomEditor));
-        if (!picksUp && !object->GetProperty<IClickable>() && !object->GetProperty<ClickDraggableBase>() &&
+        if (!picksUp(*object) && !object->GetProperty<IClickable>() && !object->GetProperty<ClickDraggableBase>() &&
             !object->GetProperty<Door>()) {
             continue;
         }
@@ -1186,12 +1191,11 @@ TEST_P(KitchenOpeningViewTest, NothingAChildTapsInTheKitchenLiesUnderTheHudInThe
                 continue;
             }
             const Rect world = collider->bounds().rect();
-            const Vector2 low = glm::min(screen(world.min()), screen(world.max()));
-            const Vector2 high = glm::max(screen(world.min()), screen(world.max()));
-            if (high.x < 0 || low.x > size.x) {
+            const Rect touched = onScreen(world);
+            if (touched.xMax() < 0 || touched.xMin() > size.x) {
                 continue;
             }
-            EXPECT_THAT(under(low, high), testing::IsEmpty())
+            EXPECT_THAT(under(touched.min(), touched.max()), testing::IsEmpty())
                 << name << " is touched under the HUD, in the world from (" << world.xMin() << ", " << world.yMin()
                 << ") to (" << world.xMax() << ", " << world.yMax() << ")";
         }

@@ -57,6 +57,7 @@
 #include "game/snapping/object_group.h"
 #include "game/snapping/object_queries.h"
 #include "game/snapping/snapping.h"
+#include "game/sorting/sorting_manager.h"
 #include "game/surfaces/surface.h"
 #include "game/surfaces/surface_interface.h"
 #include "kit/buttons/button_with_text.h"
@@ -1585,6 +1586,35 @@ TEST_P(HomesBackgroundPlayTest, AnOpeningLetGoOnAShelfLeavesTheLiftWhereTheFloor
     visit("NewHouseUpstairs");
     step(60);
     EXPECT_LT(glm::distance(lift()->position2D(), left), 0.01f) << "It is at " << format("{}", lift()->position2D());
+}
+
+// An opening can still be settling as its floor is first sorted, as one that a load puts back on a shelf: its stop
+// moves after the lift was put at it and before the lift follows. The lift, on nothing where the floors put it, is
+// not let fall onto what stands below that place, and goes with the stop.
+TEST_P(HomesBackgroundPlayTest, ALiftWhoseStopMovesAsItsFloorIsSortedFollowsItAndLiesOnNothing) {
+    const Handle<Init> pulled = pullOutAnOpeningInTheNewHouse(0.3f);
+    ASSERT_TRUE(pulled);
+    ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
+    tapNamed("Exit", 90);
+    ASSERT_FALSE(isEditorOpen());
+    tapNamed("FloorUp", 400);
+    FloorManagerInit& floors = *commonArgs().floorManager;
+    ASSERT_EQ(floors.currentFloorIndex().value(), 1);
+    const Vector2 stop = floors.currentFloor().elevatorPosition().value();
+    ASSERT_LT(glm::distance(lift()->position2D(), stop), 0.01f);
+    ASSERT_FALSE(lift()->IsSnappedToSurface());
+
+    // Where a load puts what it reads, the lift's place for the depth order is where it stands.
+    lift()->RecalculateLocalSortingPosition();
+    Init& opening = thing("room_editor/parts/elevator_opening%upstairs-lift");
+    opening.transform().setPosition(opening.transform().position() + Vector3(2.5f, 0, 0));
+    const Vector2 moved = floors.currentFloor().elevatorPosition().value();
+    ASSERT_GT(glm::distance(moved, stop), 2.f) << "The stop goes with its opening.";
+    commonArgs().sortingManager->HandleObjectsInGivenFloorAndRegisterSorting(floors.currentFloor(), false, true);
+    EXPECT_FALSE(lift()->IsSnappedToSurface()) << "It stands where the floors put it, on nothing.";
+    step(30);
+    EXPECT_LT(glm::distance(lift()->position2D(), moved), 0.01f) << "It is at " << format("{}", lift()->position2D());
+    EXPECT_FALSE(lift()->IsSnappedToSurface());
 }
 
 // The new house's upper floor has an opening for the lift at the foot of a wall, as each of Home's floors has its

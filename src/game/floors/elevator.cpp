@@ -38,10 +38,24 @@ void Elevator::setPosition(Vector2 position) const {
 
 namespace {
 
-/// How far past those heights a lift may be found, as the end of a fall leaves it.
-constexpr float BAND_TOLERANCE = 0.05f;
 /// Nearer than this to its stop, a cabin stands at it.
 constexpr float STOP_TOLERANCE = 0.01f;
+
+} // namespace
+
+void Elevator::standAtStop(Vector2 stop) {
+    setPosition(stop);
+    _putAtStop = Some(stop);
+}
+
+bool Elevator::standsWhereTheFloorsPutIt() const {
+    return _putAtStop && glm::distance(position(), *_putAtStop) < STOP_TOLERANCE;
+}
+
+namespace {
+
+/// How far past those heights a lift may be found, as the end of a fall leaves it.
+constexpr float BAND_TOLERANCE = 0.05f;
 
 /// Whether a place lies on the floor that is shown, between the ends a finger can pull its view to and between the
 /// heights that what is let go there keeps to.
@@ -62,7 +76,7 @@ bool standsOnShownFloor(Vector2 position, const FloorManagerInit& floors) {
 void placeAtStop(Elevator& elevator, const FloorManagerInit& floors) {
     if (!elevator.keepsPlaceOnShownFloor() || floors.currentFloor().elevatorDataRx.value() ||
         !standsOnShownFloor(elevator.position(), floors)) {
-        elevator.setPosition(floors.currentFloor().elevatorPosition().value());
+        elevator.standAtStop(floors.currentFloor().elevatorPosition().value());
     }
 }
 
@@ -134,7 +148,7 @@ void ElevatorOperator::keepAtItsStop() {
         return;
     }
     if (glm::distance(_elevator->position(), seen->second) < STOP_TOLERANCE) {
-        _elevator->setPosition(stop.second);
+        _elevator->standAtStop(stop.second);
         sortAgain();
     }
 }
@@ -213,6 +227,7 @@ bool ElevatorOperator::moveTowardsTarget() {
         return true;
     }
     logState(format("ELEVATOR ANIMATION STATE MACHINE REACHED {}", _targetFloorIdx));
+    _elevator->_putAtStop = Some(position);
     _currentFloorIdx = _targetFloorIdx;
     _state = ElevatorState::Closed;
     _elevatorSurface->Show();

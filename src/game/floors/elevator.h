@@ -28,6 +28,11 @@ public:
 
     Vector2 position() const;
     void setPosition(Vector2 position) const;
+    /// Puts the cabin at a floor's stop, as the floors do.
+    void standAtStop(Vector2 stop);
+    /// Whether the cabin is still where the floors last put it at a stop. That stop may since have moved, as an opening
+    /// does while its floor loads, until the cabin follows it.
+    bool standsWhereTheFloorsPutIt() const;
 
     /// A lift that a child places keeps, when its location is loaded again, the place where it was left on the floor
     /// that is shown, where that floor has no opening for it; where it has one, or left on another floor, it comes to
@@ -52,6 +57,8 @@ private:
     TriggeredActionsWithTarget _endTravelEffects;
     Owned<ToggleClickable> _doorOpen;
     bool _keepsPlaceOnShownFloor = false;
+    /// Where the floors last put the cabin at a stop.
+    Option<Vector2> _putAtStop;
 };
 
 /// Closes, moves and opens a lift. Its routine runs only while there is something to do.

@@ -2159,7 +2159,7 @@ TEST_F(PeopleTest, WhatSomebodyInBedCuddlesWavesEatsAndDrinksIsSeenAboveTheBlank
     nurse.emotions()->DropFromHand(HoldingHandSpine_3::BothHands, true);
     stepSeconds(1);
     mouth = std::numeric_limits<float>::lowest();
-    const auto [low, high, tilt] = heights("clinic_cookie", 0, "eat_right_in_bed");
+    const auto [low, high, tilt] = heights("cookie", 0, "eat_right_in_bed");
     EXPECT_GT(high, blanket + 0.1f);
     EXPECT_GT(mouth, blanket + 0.05f);
     // The drip's bag pours like a cup, and she drinks from it.
@@ -3725,5 +3725,29 @@ TEST_F(HomeTest, TheClothesPutAwayUpstairsStandOnTheirBoards) {
                                  "clothes/garment%w_strap_shoes", "clothes/garment%w_bunny_slippers"});
 }
 
+// The doctor sits at the reception desk; somebody taken out of the drawer and let go on her chair sits there instead,
+// and she stands up beside it, where she hides neither him nor herself behind the desk.
+TEST_F(PeopleTest, SomebodyLetGoOnTheDoctorsChairSitsThereInSightAndSheStandsBesideIt) {
+    open("ClinicGroundFloor", -7.95f);
+    ASSERT_EQ(placeOf("doctor"), "ReceptionChair");
+    player.tap("DrawerButton");
+    stepSeconds(1);
+    ASSERT_TRUE(isInDrawer("dad"));
+    const Vector2 seat = XY(thing("ReceptionChair").GetProperty<ICustomSnapperHolder>()->GetSnapParent().position());
+    move("dad", seat + Vector2(0, 0.1f));
+    player.tap("DrawerButton");
+    stepSeconds(2);
+    foldEmotionsMenu();
+    EXPECT_EQ(placeOf("dad"), "ReceptionChair");
+    EXPECT_NE(placeOf("doctor"), "ReceptionChair");
+    const auto boxOf = [](std::string_view name) {
+        return thing(name).currentSortingData().ToBounds(thing(name).transform());
+    };
+    // Whoever of the two is drawn behind the other shows most of the body.
+    const bool sheIsBehind = thing("doctor").position3D().z > thing("dad").position3D().z;
+    const std::string behind = sheIsBehind ? "doctor" : "dad";
+    EXPECT_GE(shownOf(boxOf(behind), boxOf(sheIsBehind ? "dad" : "doctor")), 0.6f) << behind << " is hidden";
+    expectInPlaceAfterRestart("ClinicGroundFloor", {"dad", "doctor"});
+}
 } // namespace
 } // namespace dv::game

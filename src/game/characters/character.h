@@ -312,6 +312,7 @@ public:
     void SnapTo_FromHolderOnly(const HolderData& data, const CanSnap& proof, bool isImmediately) override;
     void ResnapTo_FromHolderOnly(const HolderData& data, const CanSnap& proof, bool isImmediately) override;
     void TryUnsnap(bool isImmediately = false) override;
+    void TryUnsnapInPlace(bool isImmediately) override;
     SnapPoints snapPointsFor(const SnapperData& snap, CharacterSnapPair pair, bool isForSnapping) override;
 
     // What it carries, and the draw order

@@ -262,6 +262,12 @@ void SpineCharacter::TryUnsnap(bool isImmediately) {
     }
 }
 
+void SpineCharacter::TryUnsnapInPlace(bool isImmediately) {
+    if (emotions()) {
+        emotions()->TryUnsnap(false, isImmediately, false);
+    }
+}
+
 SnapPoints SpineCharacter::snapPointsFor(const SnapperData& snap, CharacterSnapPair pair, bool isForSnapping) {
     if (!emotions()) {
         return {};

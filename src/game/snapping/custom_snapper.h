@@ -70,6 +70,9 @@ public:
     virtual void ResnapTo_FromHolderOnly(const HolderData& data, const CanSnap& proof, bool isImmediately) = 0;
     /// Leaves its holder, if it has one. The object stays where it is.
     virtual void TryUnsnap(bool isImmediately = false) = 0;
+    /// The same, for a caller that then makes it fall from a place of its own choosing: a character, which otherwise
+    /// gets up and falls from where it sat, stays there too.
+    virtual void TryUnsnapInPlace(bool isImmediately) { TryUnsnap(isImmediately); }
 };
 
 /// The object of the holder that this object is snapped to; empty when there is none.

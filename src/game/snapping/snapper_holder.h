@@ -105,8 +105,10 @@ private:
     Handle<TriggerForwarder> triggerForwarderFor(const IHolderSnapType& holderType) const;
 
     void UnsnapOtherSnapTypeObjectsIfGivenSnapTypeIsDifferent(const IHolderSnapType& currentObjType);
-    void HandlePreviouslySnappedObjectsBeforeSnappingNewItem(const IHolderSnapType& newSnappedObjType);
-    void evict(ICustomSnapper& snapper);
+    /// `arrival` is the snap that needs the room.
+    void HandlePreviouslySnappedObjectsBeforeSnappingNewItem(const IHolderSnapType& newSnappedObjType,
+                                                             const HolderData& arrival);
+    void evict(ICustomSnapper& snapper, const HolderData& arrival);
     void SnapOrChangeSnapPoints(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
                                 KeepLocal keep, bool isSnap);
     void scheduleAnimation(const std::shared_ptr<Arrival>& arrival);

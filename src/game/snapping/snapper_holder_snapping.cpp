@@ -23,12 +23,42 @@ constexpr float EVICTED_SHRINK_SECONDS = 0.2f;
 /// The default effect is a little darker than the paint that it takes its colour from.
 constexpr float TINT_SHADE = 0.85f;
 
-void unsnapAndDrop(ICustomSnapper& snapper) {
+/// Between somebody who is put out of a place and whoever takes it.
+constexpr float STEP_ASIDE_GAP = 0.1f;
+
+bool isPerson(const InteractableObjectBaseInit& init) {
+    return init.isCharacter() || init.backing().surfaceCutoutsBehavior() == SurfaceCutoutsBehavior::ItemsLikeCharacter;
+}
+
+/// Somebody whom somebody else puts out of a seat or a bed gets up beside it, on the side that the other comes from:
+/// fallen from where she sat, she would stand in front of whoever sits there now, as the doctor would before her chair
+/// behind the reception desk, and hide them. None for a thing, or one put out by a thing, which falls where it is.
+Option<Vector2> besideTheArrival(const InteractableObjectBaseInit& leaving, const HolderData& arrival) {
+    const InteractableObjectBaseInit* coming = arrival.snapperObject ? &*arrival.snapperObject : nullptr;
+    if (!coming || coming == &leaving || !isPerson(leaving) || !isPerson(*coming) || !arrival.resolvedSnapParent) {
+        return None;
+    }
+    const float place = arrival.resolvedSnapParent->position().x;
+    const float side = coming->position2D().x < place ? -1.f : 1.f;
+    const SortingData& own = leaving.currentSortingData();
+    const float halfOfTheOther = coming->currentSortingData().collisionSize2D().x / 2;
+    const float middle = place + side * (halfOfTheOther + STEP_ASIDE_GAP + own.collisionSize2D().x / 2);
+    const float x = middle - own.localCollisionCenterOffset2D().x * leaving.getTransform().GetScaleForXFlipping().x;
+    return Vector2(x, leaving.position2D().y);
+}
+
+void unsnapAndDrop(ICustomSnapper& snapper, const HolderData* arrival = nullptr) {
     const Handle<InteractableObjectBaseInit> object = snapper.GetInit();
-    snapper.TryUnsnap(false);
+    const Option<Vector2> from = object && arrival ? besideTheArrival(*object, *arrival) : None;
+    if (from) {
+        snapper.TryUnsnapInPlace(false);
+    } else {
+        snapper.TryUnsnap(false);
+    }
     // Its unsnap actions may have found it another place.
     if (object) {
-        SnappingExts::FallUnlessPlaced(*object, {.fallIfNoDraggable = true, .ignoreCharacterSelection = true});
+        SnappingExts::FallUnlessPlaced(
+            *object, {.fallIfNoDraggable = true, .ignoreCharacterSelection = true, .fallsFrom = from});
     }
 }
 
@@ -49,7 +79,7 @@ void SnapperHolder::SnapSomethingOnIt(const HolderData& holderData, ActionApplyT
         return;
     }
     UnsnapOtherSnapTypeObjectsIfGivenSnapTypeIsDifferent(data.resolvedPair.iHolderType());
-    HandlePreviouslySnappedObjectsBeforeSnappingNewItem(data.resolvedPair.iHolderType());
+    HandlePreviouslySnappedObjectsBeforeSnappingNewItem(data.resolvedPair.iHolderType(), data);
 
     InteractableObjectBaseInit& object = *data.snapperObject;
     _pendingSnaps.insert_or_assign(data.snapperObject, PendingSnap{applyType, object.position3D()});
@@ -144,13 +174,14 @@ void SnapperHolder::UnsnapOtherSnapTypeObjectsIfGivenSnapTypeIsDifferent(const I
     }
 }
 
-void SnapperHolder::HandlePreviouslySnappedObjectsBeforeSnappingNewItem(const IHolderSnapType& newSnappedObjType) {
+void SnapperHolder::HandlePreviouslySnappedObjectsBeforeSnappingNewItem(const IHolderSnapType& newSnappedObjType,
+                                                                        const HolderData& arrival) {
     if (_onSnapperLimitReachedAction == OnSnapperLimitReachedAction::PreventSnapping) {
         return;
     }
-    const auto makeRoom = [this](const IHolderSnapType* type, std::uint32_t limit) {
+    const auto makeRoom = [this, &arrival](const IHolderSnapType* type, std::uint32_t limit) {
         if (const auto snappers = GetSnappedObjectsOfSnapType(type); !snappers.empty() && snappers.size() >= limit) {
-            evict(*snappers.front());
+            evict(*snappers.front(), arrival);
         }
     };
     if (const auto typeLimit = newSnappedObjType.customSimultaneouslySnappedLimit()) {
@@ -159,9 +190,9 @@ void SnapperHolder::HandlePreviouslySnappedObjectsBeforeSnappingNewItem(const IH
     makeRoom(nullptr, _simultaneouslySnapped);
 }
 
-void SnapperHolder::evict(ICustomSnapper& snapper) {
+void SnapperHolder::evict(ICustomSnapper& snapper, const HolderData& arrival) {
     if (_onSnapperLimitReachedAction == OnSnapperLimitReachedAction::Replace) {
-        unsnapAndDrop(snapper);
+        unsnapAndDrop(snapper, &arrival);
         return;
     }
     const Handle<InteractableObjectBaseInit> object = snapper.GetInit();

@@ -1290,6 +1290,17 @@ protected:
         pullOut(itemAt, world);
         return pulledOutOpening(before);
     }
+    /// Pulls an opening out on the new house's ground floor, has the picker place the wooden lift at it, closes the
+    /// editor and goes up to the floor above.
+    void placeALiftInTheNewHouseAndGoUp() {
+        const Handle<Init> pulled = pullOutAnOpeningInTheNewHouse(0.3f);
+        ASSERT_TRUE(pulled);
+        ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
+        tapNamed("Exit", 90);
+        ASSERT_FALSE(isEditorOpen());
+        tapNamed("FloorUp", 400);
+        ASSERT_EQ(commonArgs().floorManager->currentFloorIndex().value(), 1);
+    }
     /// The wooden lift that the picker placed, the only one.
     static Handle<Init> lift() {
         const auto lifts = spawnedOf("room_editor/parts/elevator_wood");
@@ -1538,14 +1549,8 @@ TEST_P(HomesBackgroundPlayTest, ALiftLetGoAwayFromItsOpeningGoesIntoItAndIsFound
 // stop of the floor's any longer: the lift stays at the place that the floor keeps for it rather than going to the
 // opening on the shelf, and is found there again when the floor is opened after a restart.
 TEST_P(HomesBackgroundPlayTest, AnOpeningLetGoOnAShelfLeavesTheLiftWhereTheFloorKeepsIt) {
-    const Handle<Init> pulled = pullOutAnOpeningInTheNewHouse(0.3f);
-    ASSERT_TRUE(pulled);
-    ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
-    tapNamed("Exit", 90);
-    ASSERT_FALSE(isEditorOpen());
-    tapNamed("FloorUp", 400);
+    ASSERT_NO_FATAL_FAILURE(placeALiftInTheNewHouseAndGoUp());
     const Handle<FloorManagerInit> floors = commonArgs().floorManager;
-    ASSERT_EQ(floors->currentFloorIndex().value(), 1);
     Init& opening = thing("room_editor/parts/elevator_opening%upstairs-lift");
     const Handle<Init> shelf = spawned("playroom/toy_shelf", "moving_shelf_family");
     ASSERT_TRUE(shelf);
@@ -1592,14 +1597,8 @@ TEST_P(HomesBackgroundPlayTest, AnOpeningLetGoOnAShelfLeavesTheLiftWhereTheFloor
 // moves after the lift was put at it and before the lift follows. The lift, on nothing where the floors put it, is
 // not let fall onto what stands below that place, and goes with the stop.
 TEST_P(HomesBackgroundPlayTest, ALiftWhoseStopMovesAsItsFloorIsSortedFollowsItAndLiesOnNothing) {
-    const Handle<Init> pulled = pullOutAnOpeningInTheNewHouse(0.3f);
-    ASSERT_TRUE(pulled);
-    ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
-    tapNamed("Exit", 90);
-    ASSERT_FALSE(isEditorOpen());
-    tapNamed("FloorUp", 400);
+    ASSERT_NO_FATAL_FAILURE(placeALiftInTheNewHouseAndGoUp());
     FloorManagerInit& floors = *commonArgs().floorManager;
-    ASSERT_EQ(floors.currentFloorIndex().value(), 1);
     const Vector2 stop = floors.currentFloor().elevatorPosition().value();
     ASSERT_LT(glm::distance(lift()->position2D(), stop), 0.01f);
     ASSERT_FALSE(lift()->IsSnappedToSurface());

@@ -508,10 +508,13 @@ TEST_F(RoomPartsInEditorTest, NothingLandsOnThePlacedLiftWhileTheEditorIsOpen) {
     EXPECT_TRUE(floor->IsActive());
 }
 
-TEST_F(RoomPartsInEditorTest, DroppingALiftOpeningElsewhereBringsTheLiftToItsStop) {
+TEST_F(RoomPartsInEditorTest, DroppingTheFloorsLiftOpeningElsewhereBringsTheLiftToItsStop) {
     // As the catalogue places it.
     ASSERT_TRUE(Spawning::Spawn(Vector3(1000, 1000, 0), {"room_editor/parts/elevator_sky"}, commonArgs(), {}));
     spawn("room_editor/parts/elevator_opening", {-4, GROUND_Y});
+    // The floor stops at it, as a house makes the opening on one of its walls the floor's stop.
+    commonArgs().floorManager->currentFloor().elevatorDataRx.setValue(
+        property<RoomEditorElevatorOpeningProperty>("elevator_opening").elevatorDataHandle());
     openEditorIn(RoomEditorMode::Regular);
     drag("elevator_opening", {3, 0});
     const Vector3 stop = object("elevator_opening").sceneObject().find("Stop")->transform().position();

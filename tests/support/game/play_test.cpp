@@ -215,7 +215,8 @@ void PlayTest::allowTheDevConsole() {
 
 int PlayTest::charactersOnDisk() {
     const game::CharacterEditorSaveFile file = game::CharacterEditorSaveFile::LoadCharacterEditorSaveFile();
-    return static_cast<int>(std::ranges::count_if(file.values, [](const auto& slot) { return slot.has_value(); }));
+    return static_cast<int>(
+        std::ranges::count_if(file.values, [](const auto& slot) { return static_cast<bool>(slot); }));
 }
 
 void PlayTest::openTheDevConsole() {

@@ -9,6 +9,10 @@ Preferences::Preferences(Application& application) : _folder(application.local<D
     _pauseWatch = application.addHook(Phase::Input, [this, &application] {
         if (_writing.valid() && _writing.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
             finishWriting();
+            // What changed while that write was under way goes in the next.
+            if (_flushesOnWorker == 0 && std::exchange(_isFlushDue, false)) {
+                startWriting();
+            }
         }
         if (!std::exchange(_wasPaused, application.isPaused()) && application.isPaused()) {
             flush();
@@ -73,6 +77,12 @@ Preferences::FlushOnWorker::~FlushOnWorker() {
 }
 
 void Preferences::startWriting() {
+    // The main thread does not wait for the disk, which a busy device can keep for seconds: a write that is still
+    // under way is followed by the next once it has ended.
+    if (_writing.valid() && _writing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        _isFlushDue = true;
+        return;
+    }
     finishWriting();
     if (_mustMoveAside) {
         flush();
@@ -112,6 +122,8 @@ bool Preferences::flush() {
         return true;
     }
     finishWriting();
+    // This write takes in whatever a worker was still to write.
+    _isFlushDue = false;
     try {
         if (_mustMoveAside && _folder.exists(FILE_NAME)) {
             _folder.moveAside(FILE_NAME);

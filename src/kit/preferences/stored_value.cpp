@@ -20,6 +20,8 @@ Option<StoreT> PrefStorage<StoreT>::Get(const std::string& key) {
 
 template <class StoreT>
 void PrefStorage<StoreT>::Set(const std::string& key, const StoreT& value) {
+    // Values change in the middle of play, and a frame must not wait for the disk: a worker writes them.
+    const engine::Preferences::FlushOnWorker onWorker(preferences());
     if constexpr (std::is_same_v<StoreT, int>) {
         preferences().setInt(key, value);
     } else if constexpr (std::is_same_v<StoreT, float>) {

@@ -2,6 +2,8 @@
 #include "support/engine/app_test.h"
 
 #include <csignal>
+#include <future>
+#include <thread>
 
 namespace dv::test {
 namespace {
@@ -146,6 +148,37 @@ TEST_F(StorageTest, AFlushLeftToAWorkerWritesTheValuesOfTheScopesEnd) {
     restart();
     EXPECT_EQ(preferences().getInt("visits"), 5);
     EXPECT_EQ(preferences().getString("name"), "Zoë");
+}
+
+TEST_F(StorageTest, AFlushOnAWorkerDoesNotWaitForTheWriteBeforeIt) {
+    // A disk that keeps the first write until it is let go, as a busy device's can for seconds.
+    const auto letGo = std::make_shared<std::promise<void>>();
+    const std::shared_future<void> released = letGo->get_future().share();
+    const std::thread::id mainThread = std::this_thread::get_id();
+    const auto writesOnMainThread = std::make_shared<std::atomic<int>>(0);
+    dataFolder().setStepHook([=](FileStep step, const std::string&) {
+        if (std::this_thread::get_id() == mainThread) {
+            ++*writesOnMainThread;
+        } else if (step == FileStep::Write) {
+            released.wait_for(std::chrono::seconds(10));
+        }
+    });
+    const auto started = std::chrono::steady_clock::now();
+    for (int visits = 1; visits <= 3; ++visits) {
+        const Preferences::FlushOnWorker later(preferences());
+        preferences().setInt("visits", visits);
+        preferences().flush();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(*writesOnMainThread, 0);
+    letGo->set_value();
+    // One frame waits for the first write and starts the next, which the frame after that waits for.
+    step(3);
+    EXPECT_EQ(*writesOnMainThread, 0);
+    dataFolder().setStepHook({});
+    EXPECT_EQ(Json::parse(*dataFolder().read(Preferences::FILE_NAME)).find("visits")->asInt(), 3);
+    restart();
+    EXPECT_EQ(preferences().getInt("visits"), 3);
 }
 
 TEST_F(StorageTest, AFailedFlushOnAWorkerIsLoggedAndTheNextFlushWritesTheChanges) {

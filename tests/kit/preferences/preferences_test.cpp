@@ -1,6 +1,10 @@
 #include "core/reactive/tracker.h"
+#include "engine/storage/data_folder.h"
 #include "kit/preferences/pref_val.h"
 #include "support/engine/app_test.h"
+
+#include <atomic>
+#include <thread>
 
 namespace dv::kit {
 namespace {
@@ -54,6 +58,21 @@ TEST_F(Preferences, SurviveARestart) {
     EXPECT_EQ(PrefVal::Float("volume", 1).Get(), 0.1f);
     EXPECT_THAT(PrefVal::StringSet("seen", {}).Get(), ElementsAre("cat", "apple"));
     EXPECT_EQ(PrefVal::DateTime("advert", FIRST_MOMENT).Get(), then);
+}
+
+TEST_F(Preferences, AreWrittenByAWorkerAndNotInTheFrame) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<int> writesOnMainThread = 0;
+    engine::dataFolder().setStepHook(
+        [&](engine::FileStep, const std::string&) { writesOnMainThread += std::this_thread::get_id() == mainThread; });
+    PrefVal::Int("sessions", 0).Set(2);
+    Texts::Set("name", "Zoë");
+    step();
+    EXPECT_EQ(writesOnMainThread, 0);
+    engine::dataFolder().setStepHook({});
+    restart();
+    EXPECT_EQ(Ints::Get("sessions"), Some(2));
+    EXPECT_EQ(Texts::Get("name"), Some(std::string("Zoë")));
 }
 
 TEST_F(Preferences, NonsenseReadsAsTheDefaultAndStays) {

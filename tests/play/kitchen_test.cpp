@@ -95,6 +95,24 @@ TEST_F(KitchenTest, TheSwitchByTheDoorShutsTheKitchensDoorsAndPutsOutItsHobs) {
     EXPECT_FALSE(isOpen("FridgeDoor") || isLit("LeftHob"));
 }
 
+// The wall cupboard answers only where its doors are drawn: shut, a tap on the bare wall where its right door swings
+// out opens nothing, and open, a tap on that door shuts both.
+TEST_F(KitchenTest, TheWallCupboardOpensByItsDoorsAndNotByTheWallBesideThem) {
+    enter();
+    const auto isOpen = [] { return property<Door>("CupboardDoors").initDoors()[0]->IsOpened().value(); };
+    const Vector2 doors = object("CupboardDoors").position2D();
+    const Vector2 besideThem = screen(doors + Vector2(1.2f, 0.7f));
+    player.tap(besideThem);
+    step(10);
+    EXPECT_FALSE(isOpen()) << "opened by the wall beside it";
+    player.tap(screen(doors + Vector2(0, 0.7f)));
+    step(10);
+    ASSERT_TRUE(isOpen());
+    player.tap(besideThem);
+    step(10);
+    EXPECT_FALSE(isOpen()) << "the open right door takes no tap";
+}
+
 TEST_F(KitchenTest, TheFridgeLightsUpAndHumsWhileItsDoorIsOpen) {
     enter();
     const auto light = [] { return object("Fridge").sceneObject().component<SpriteRenderer>()->color().r; };

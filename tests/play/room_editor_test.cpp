@@ -2749,6 +2749,75 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
     }
 }
 
+// The furnished attic stands its clothes rail a little to the left of where Home's own stood. What lay on the old
+// rail's rack lies on the new one's where it lay along the rack, also at its very end, where a finger lets a balloon
+// go the furthest out, rather than where it was in the room, which is past the new rack's end; a restart finds it
+// there.
+TEST_P(HomesPresetsPlayTest, WhatLayAtTheEndOfTheRailsRackLiesThereOnTheNewRackAlsoAfterARestart) {
+    const auto rackOf = [](const std::string& rail) {
+        const Handle<Init> rack =
+            commonArgs().resolver->TryGetObjectById(NestedObjectId{NestedId{"Rack"}, SpawnableInstanceId{rail}});
+        return rack ? rack->GetProperty<Surface>() : Handle<Surface>();
+    };
+    // Where the balloon lies along its rack, from the rack's middle, and how far its foot is from the rack's end.
+    struct Along {
+        Vector2 fromTheRack;
+        float inFromTheEnd;
+    };
+    const auto along = [](const Init& balloon, const Surface& rack) {
+        const float foot = balloon.currentSortingData().WorldPosForBottomAreaCenter(balloon.transform()).x;
+        return Along{balloon.position2D() - rack.GetInit().position2D(), rack.cachedCollider().bounds().max().x - foot};
+    };
+    showMap();
+    visit("HomeAttic");
+    step(60);
+    Init& balloon = *spawned("playroom/party_balloon", "party_balloon");
+    const Handle<Surface> homesRack = rackOf("ClothesRail");
+    ASSERT_TRUE(homesRack);
+    const Bounds reach = homesRack->cachedCollider().bounds();
+    lookAt(reach.max().x);
+    step(30);
+    pickUpAndCarry(balloon, Vector2(reach.max().x - 0.05f, reach.max().y + 1.2f));
+    player.up(0);
+    step(90);
+    ASSERT_EQ(balloon.IsSnappedToSurface(), Handle<ISurface>(homesRack));
+    const Along before = along(balloon, *homesRack);
+    ASSERT_LT(before.inFromTheEnd, 0.2f) << "It lies at the rack's end.";
+
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    choose("Panel/Furnished");
+    const auto rails = spawnedOf("bedroom/clothes_rail");
+    ASSERT_EQ(rails.size(), 1U);
+    const std::string rail = rails.begin()->first;
+    const Handle<Surface> newRack = rackOf(rail);
+    ASSERT_TRUE(newRack);
+    ASSERT_GT(std::abs(newRack->GetInit().position2D().x - reach.center.x), 0.1f)
+        << "The furnished floor's rail stands elsewhere than Home's own.";
+    const auto expectWhereItLay = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Handle<Init> found = spawned("playroom/party_balloon", "party_balloon");
+        ASSERT_TRUE(found);
+        const Handle<Surface> rack = rackOf(rail);
+        ASSERT_TRUE(rack);
+        ASSERT_EQ(found->IsSnappedToSurface(), Handle<ISurface>(rack));
+        const Along now = along(*found, *rack);
+        EXPECT_NEAR(now.fromTheRack.x, before.fromTheRack.x, 0.01f);
+        EXPECT_NEAR(now.fromTheRack.y, before.fromTheRack.y, 0.01f);
+        EXPECT_GE(now.inFromTheEnd, 0.f) << "Its foot is past the rack's end.";
+    };
+    expectWhereItLay("on the new rack");
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    expectWhereItLay("with the editor shut");
+    leave();
+    restart();
+    showMap();
+    visit("HomeAttic");
+    step(60);
+    expectWhereItLay("after a restart");
+}
+
 INSTANTIATE_TEST_SUITE_P(Wide, HomesPresetsPlayTest, ::testing::Values(Vector2Int(1280, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);

@@ -132,6 +132,10 @@ struct WhereItLay {
     Option<NestedId> part;
     /// In a holder, such as the toy box's inside or a wardrobe's rail, which no fall reaches; else on a surface.
     bool inAHolder = false;
+    /// Where it lay on the surface, in the surface's own frame: the new piece may stand a little to the side of where
+    /// the old one stood, or higher, and the thing lies where it lay along the part rather than where it was in the
+    /// room, which might be past the new part's end or over it.
+    Vector3 onThePart{0};
 };
 
 /// Notes where the thing lies on the piece or in it; nothing when it lies on something that is no part of the piece.
@@ -142,7 +146,11 @@ Option<WhereItLay> whereItLies(InteractableObjectBaseInit& piece, InteractableOb
     if (!pieceId || !on) {
         return None;
     }
-    WhereItLay lay{.thing = thing, .piece = pieceId->templateAddress, .at = piece.position2D(), .inAHolder = !surface};
+    WhereItLay lay{.thing = thing,
+                   .piece = pieceId->templateAddress,
+                   .at = piece.position2D(),
+                   .inAHolder = !surface,
+                   .onThePart = surface ? surface->snapParent().inverseTransformPoint(thing.position3D()) : Vector3(0)};
     if (on != Handle(piece)) {
         const NestedObjectId* part = on->objectId().as<NestedObjectId>();
         if (!part || part->parentInstanceId != pieceId->instanceId) {
@@ -173,9 +181,9 @@ Handle<InteractableObjectBaseInit> samePartOf(const Inits& laid, const WhereItLa
 }
 
 /// What lay on or in a piece that the preset lays again where it stood goes back there, into or onto the same part of
-/// the new piece, as it would be found there after a restart: a cushion onto a bed that a child stands in front of,
-/// which a fall would not reach, books onto a bookcase out of sight, whose shelves are switched off, and jeans onto the
-/// shelf of a shut wardrobe. Says which went back.
+/// the new piece and where it lay on that part, as it would be found there after a restart: a cushion onto a bed that a
+/// child stands in front of, which a fall would not reach, books onto a bookcase out of sight, whose shelves are
+/// switched off, and jeans onto the shelf of a shut wardrobe. Says which went back.
 Inits giveBack(const std::vector<WhereItLay>& where, const Inits& laid) {
     Inits given;
     CommonArgs sorted;
@@ -193,7 +201,10 @@ Inits giveBack(const std::vector<WhereItLay>& where, const Inits& laid) {
             // A shelf in a shut wardrobe takes back what lay on it, and hides it again.
             const Handle<Surface> surface = part->GetProperty<Surface>();
             if (surface && surface->CanSnap(*thing, true, SizeRestrictionFitsNoCache::instance())) {
+                thing->getTransform().SetPosition2D(Vector2(surface->snapParent().transformPoint(lay.onThePart)));
                 surface->SnapSomethingToIt(*thing, true);
+                // Where the new part is shorter, the thing keeps to it, as a restart would find it.
+                surface->KeepOnIt(*thing);
                 if (!surface->IsActive()) {
                     surface->Hide();
                 }

@@ -39,25 +39,6 @@ using InitHandle = Handle<InteractableObjectBaseInit>;
 
 constexpr auto SURFACE_TAG = "surface";
 
-/// A save may keep a thing on a part of a surface that is no longer there, since a surface's outline may change from
-/// one version of the game to the next, as the workshop's workbench now ends where the gravity chamber begins. Left
-/// where its record says, it would float over nothing; it is moved along the surface onto its end instead, and still
-/// lies on the surface that it lay on.
-void keepOnTheSurface(InteractableObjectBaseInit& object, const Collider& surface) {
-    const CommonArgs commonArgs = object.maybeCommonArgs();
-    const float margin = commonArgs ? commonArgs->gameSettings().globalSurfaceOffsetFromEdges() : 0;
-    const SortingData& footprint = object.currentSortingData();
-    const float foot = footprint.WorldPosForBottomAreaCenter(object.transform()).x;
-    const Bounds area = surface.bounds();
-    if (foot >= area.min().x && foot <= area.max().x) {
-        return;
-    }
-    const float half = std::min(footprint.bottomArea2DSize().x / 2 + margin, area.size().x / 2);
-    const float within = std::clamp(foot, area.min().x + half, area.max().x - half);
-    const MovableAbstraction movable = object.getTransform();
-    movable.SetPosition2D(movable.position2D() + Vector2(within - foot, 0));
-}
-
 /// It does not look into other objects.
 Collider* findSurfaceCollider(SceneObject& object) {
     Collider* found = object.layer() == Layers::SURFACE ? object.component<Collider>() : nullptr;
@@ -140,13 +121,32 @@ void Surface::PostLoadInit(const PostLoadInitCommonArgs&) {
     for (const InitHandle& object : snappedObjects()) {
         if (object) {
             TryChangeChildrenInteractionState(*object, true);
-            // Only a top or a shelf, which takes no furniture: a floor is laid out afresh after the load, and a
-            // landing with cut-outs may cross the end of its collider where another surface goes on.
-            if (_preventFurnitureFromSnapping && !hasCutouts() && _cachedCollider) {
-                keepOnTheSurface(*object, *_cachedCollider);
-            }
+            // A save may keep a thing on a part of a surface that is no longer there, since a surface's outline may
+            // change from one version of the game to the next, as the workshop's workbench now ends where the
+            // gravity chamber begins.
+            KeepOnIt(*object);
         }
     }
+}
+
+void Surface::KeepOnIt(InteractableObjectBaseInit& object) const {
+    // Only a top or a shelf, which takes no furniture: a floor is laid out afresh after the load, and a landing with
+    // cut-outs may cross the end of its collider where another surface goes on.
+    if (!_preventFurnitureFromSnapping || hasCutouts() || !_cachedCollider) {
+        return;
+    }
+    const CommonArgs commonArgs = object.maybeCommonArgs();
+    const float margin = commonArgs ? commonArgs->gameSettings().globalSurfaceOffsetFromEdges() : 0;
+    const SortingData& footprint = object.currentSortingData();
+    const float foot = footprint.WorldPosForBottomAreaCenter(object.transform()).x;
+    const Bounds area = _cachedCollider->bounds();
+    if (foot >= area.min().x && foot <= area.max().x) {
+        return;
+    }
+    const float half = std::min(footprint.bottomArea2DSize().x / 2 + margin, area.size().x / 2);
+    const float within = std::clamp(foot, area.min().x + half, area.max().x - half);
+    const MovableAbstraction movable = object.getTransform();
+    movable.SetPosition2D(movable.position2D() + Vector2(within - foot, 0));
 }
 
 void Surface::SnapSomethingToIt(InteractableObjectBaseInit& snappedItem, bool isImmediately) {

@@ -95,6 +95,9 @@ public:
     void PutOutFromBehind(const InteractableObjectBaseInit& standing);
 
     // What lies on it
+    /// A thing that lies on a top or a shelf with its foot past one of its ends, where it would float over nothing,
+    /// is moved along it onto that end, and still lies on it. A load does so with everything that it finds lying there.
+    void KeepOnIt(InteractableObjectBaseInit& object) const;
     void SnapSomethingToIt(InteractableObjectBaseInit& snappedItem, bool isImmediately) override;
     void UnSnapSomethingFromIt_FromInteractableObjectOnly(InteractableObjectBaseInit& snappedItem) override;
     LyingObjects snappedObjects() const override { return _lying; }

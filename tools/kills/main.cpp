@@ -5,9 +5,11 @@
 #include "drive/player.h"
 #include "drive/temporary_folder.h"
 #include "drive/tutorials.h"
+#include "drive/watchdog.h"
 #include "drive/ways_back.h"
 #include "engine/loop/application.h"
 #include "engine/loop/time_source.h"
+#include "engine/loop/worker_pool.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/data_folder.h"
@@ -61,6 +63,9 @@ photo or a drawing being printed, the taxi or the truck ordered (a vehicle whose
 claim, and one that waits is unloaded, first), the ambulance on its way, or the kitchen's toy monster chomping what
 was held to its mouth. What is out of reach gives way to another busy thing of the floor.
 
+A round fails that neither opens nor is killed within two minutes, which leave out the time that the game stands
+waiting for the disk, or that waits for it for ten minutes at one go.
+
 Each round starts its clock a minute later than the one before, as a child comes back to the game after a while, so
 that a wait that is longer than a round ends between rounds.
 )";
@@ -71,7 +76,13 @@ constexpr std::array FLOOR_BUTTONS{
 using drive::LEAVE_BUTTON;
 constexpr auto JOURNAL = "Save.journal";
 constexpr auto NEXT = ".next";
-constexpr auto ROUND_SECONDS = 120;
+/// Of the game's own time, not counting what it stood waiting for the disk.
+constexpr std::chrono::seconds ROUND_TIME{120};
+/// A disk that keeps one write for so long is broken, or the game waits for something that never comes.
+constexpr std::chrono::minutes DISK_HANG_TIME{10};
+/// What the game tells while it stands waiting for the disk, and once it goes on.
+constexpr auto DISK_WAIT = "disk wait";
+constexpr auto DISK_WAIT_OVER = "disk wait over";
 constexpr auto PREFERENCES = "preferences.json";
 constexpr auto STAMPS = "Save.stamps";
 /// How long a child stays away between two rounds. The wall clock of a headless game starts at the same moment in
@@ -815,6 +826,8 @@ int playGame(const std::filesystem::path& root, std::uint64_t seed, int round, M
     clock->setUtcNow(clock->utcNow() + round * AWAY_BETWEEN_ROUNDS);
     const engine::Application application(
         game::withInstalledContent({.headless = true, .dataFolder = root, .seed = seed, .timeSource = clock}));
+    // So that the round's clock stands still meanwhile: a busy disk can keep a save's flush for seconds.
+    application.workers().diskWaits()->setHook([](bool isWaiting) { tell(isWaiting ? DISK_WAIT : DISK_WAIT_OVER); });
     engine::dataFolder().setStepHook([](engine::FileStep step, const std::string& name) {
         // A location's save tells of itself in the log; the title's character editor writes its slots silently.
         if (isEditingInTheTitle && step == engine::FileStep::Write && name.ends_with(NEXT) &&
@@ -1068,7 +1081,7 @@ public:
         int stepsOfRecovery = 0;
         bool isKilledInRecovery = false;
         bool isKilled = false;
-        const auto start = std::chrono::steady_clock::now();
+        drive::GameTime roundTime;
         Option<std::chrono::steady_clock::time_point> openedAt;
         std::deque<std::string> lastLines;
         const auto take = [&](const std::string& line) {
@@ -1148,6 +1161,10 @@ public:
         };
         while (!round.isClosed()) {
             for (const std::string& line : round.read(isKilled ? 1000 : 2)) {
+                if (line == DISK_WAIT || line == DISK_WAIT_OVER) {
+                    roundTime.setWaitingForTheDisk(line == DISK_WAIT);
+                    continue;
+                }
                 take(line);
                 if (!isKilled && killsInRecovery && !isOpen && savesBegun == 0 &&
                     stepsOfRecovery == targetRecoveryStep) {
@@ -1171,9 +1188,14 @@ public:
                 round.kill();
                 isKilled = true;
             }
-            if (!isKilled && now - start > std::chrono::seconds(ROUND_SECONDS)) {
+            if (!isKilled && roundTime.spent(now) > ROUND_TIME) {
                 round.kill();
                 throw KillsFailure(format("Kill {}: the game neither opened nor saved in time.", number));
+            }
+            if (!isKilled && roundTime.waitingForTheDisk(now) > DISK_HANG_TIME) {
+                round.kill();
+                throw KillsFailure(format("Kill {}: the game has waited for the disk for {} minutes.", number,
+                                          DISK_HANG_TIME.count()));
             }
         }
         const int status = round.finish();

@@ -2,7 +2,9 @@
 #include "app/launch.h"
 #include "drive/temporary_folder.h"
 #include "drive/tutorials.h"
+#include "drive/watchdog.h"
 #include "engine/loop/application.h"
+#include "engine/loop/worker_pool.h"
 #include "soak/monkey.h"
 
 #include <atomic>
@@ -22,10 +24,14 @@ every floor in turn, in an order of its own, and pans along them. Now and then i
 editor, the drawer's editor tab or the emotions menu, orders the taxi or the truck, brings it in once its wait is over
 and unloads it, or sends the ambulance for its next patient; its summary says how often each errand came to its end,
 and why it did not. On a failure it says at which frame, and what its fingers did just before the first error. The
-same seed and saves play the same again.
+same seed and saves play the same again. A minute without a frame is a hang, but not the time that the game stands
+waiting for the disk, which a busy device can keep for seconds, unless one such wait lasts ten minutes.
 )";
 
-constexpr unsigned HANG_SECONDS = 60;
+/// Of the game's own time, not counting what it stood waiting for the disk.
+constexpr std::chrono::seconds HANG_TIME{60};
+/// A disk that keeps one write for so long is broken, or the game waits for something that never comes.
+constexpr std::chrono::minutes DISK_HANG_TIME{10};
 constexpr std::uint64_t FRAMES_PER_MINUTE = 60 * engine::Clocks::FRAMES_PER_SECOND;
 
 // Signal handlers and the sanitizer's hook report these.
@@ -101,14 +107,19 @@ void soak(Monkey& player, std::uint64_t minutes, const std::filesystem::path& da
     const auto timeSource = std::make_shared<engine::SimulatedTimeSource>();
     const auto isOver = [&] { return frame >= minutes * FRAMES_PER_MINUTE || tally->errors > 0; };
     const std::size_t objectsBefore = allocatedObjectCount();
+    drive::Watchdog watchdog(HANG_TIME, DISK_HANG_TIME, [](bool isWaitingForTheDisk) {
+        sayWhere(isWaitingForTheDisk ? "Hung waiting for the disk" : "Hung");
+        _exit(1);
+    });
     for (std::uint64_t launch = 0; !isOver(); ++launch) {
         {
             engine::Application application(game::withInstalledContent(
                 {.headless = true, .dataFolder = dataFolder, .seed = seed + (launch << 32), .timeSource = timeSource}));
-            const engine::FrameHook watchdog = application.addHook(engine::Phase::Update, [tally] {
+            watchdog.watch(*application.workers().diskWaits());
+            const engine::FrameHook counter = application.addHook(engine::Phase::Update, [tally, &watchdog] {
                 tally->reportFirstError();
                 ++frame;
-                alarm(HANG_SECONDS);
+                watchdog.feed();
             });
             // The monkey chooses any floor on the map, which a first-start tutorial would not let it reach.
             drive::markTutorialsAsShown();
@@ -120,7 +131,6 @@ void soak(Monkey& player, std::uint64_t minutes, const std::filesystem::path& da
             throw SoakFailure(format("{} objects outlived the game.", leaked));
         }
     }
-    alarm(0);
     if (tally->errors > 0) {
         throw SoakFailure(format("The game logged {} errors.", tally->errors.load()));
     }
@@ -139,10 +149,6 @@ extern "C" void __asan_on_error() {
 int main(int argc, char** argv) {
     using namespace dv::soak;
     std::signal(SIGABRT, [](int) { sayWhere("Crashed"); });
-    std::signal(SIGALRM, [](int) {
-        sayWhere("Hung");
-        _exit(1);
-    });
     try {
         std::uint64_t minutes = 1;
         const dv::drive::TemporaryFolder freshFolder;

@@ -67,7 +67,14 @@ void WorkerPool::deliverFinished() {
 void WorkerPool::deliverAll() {
     {
         std::unique_lock lock(_mutex);
-        _jobFinished.wait(lock, [this] { return std::ranges::all_of(_jobs, &Entry::finished); });
+        const auto areAllFinished = [this] { return std::ranges::all_of(_jobs, &Entry::finished); };
+        if (!areAllFinished()) {
+            lock.unlock();
+            const DiskWaits::WaitingForWorkers waiting(*_diskWaits);
+            lock.lock();
+            _jobFinished.wait(lock, areAllFinished);
+            lock.unlock();
+        }
     }
     deliverFinished();
 }

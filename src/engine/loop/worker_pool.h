@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/loop/disk_waits.h"
 #include "engine/loop/workers.h"
 
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -27,11 +29,22 @@ public:
     void deliverFinished();
     /// Waits for every job given so far, then delivers them in that order.
     void deliverAll();
+    /// Waits for what a job hands back through a future of its own.
+    template <class T>
+    void waitFor(const std::future<T>& outcome) {
+        if (outcome.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            const DiskWaits::WaitingForWorkers waiting(*_diskWaits);
+            outcome.wait();
+        }
+    }
     bool isIdle() const { return _jobs.empty(); }
 
     /// Starts threads ahead of need, until there are at least `count`.
     void startThreads(std::size_t count);
     std::size_t threadCount() const { return _threads.size(); }
+
+    /// Told whenever the main thread waits for these workers. The data folder tells it of its steps.
+    const std::shared_ptr<DiskWaits>& diskWaits() const { return _diskWaits; }
 
 private:
     struct Entry {
@@ -44,6 +57,7 @@ private:
 
     /// Every job that is not delivered yet. Workers reach entries only through `_queue`.
     std::list<Entry> _jobs;
+    std::shared_ptr<DiskWaits> _diskWaits = std::make_shared<DiskWaits>();
     std::vector<std::thread> _threads;
 
     std::mutex _mutex;

@@ -1,6 +1,7 @@
 #include "engine/storage/data_folder.h"
 
 #include "engine/loop/application.h"
+#include "engine/loop/worker_pool.h"
 #include "engine/storage/files.h"
 
 #include <atomic>
@@ -71,6 +72,8 @@ struct DataFolder::Shared {
     std::atomic<unsigned> temporaryCount = 0;
     std::mutex mutex;
     StepHook hook;
+    /// The application's, told of every step; none for a folder of its own.
+    std::shared_ptr<DiskWaits> diskWaits;
 };
 
 DataFolder::DataFolder(fs::path root) : _root(std::move(root)), _shared(std::make_shared<Shared>()) {
@@ -90,7 +93,9 @@ DataFolder::DataFolder(fs::path root) : _root(std::move(root)), _shared(std::mak
     }
 }
 
-DataFolder::DataFolder(Application& application) : DataFolder(application.dataFolder()) {}
+DataFolder::DataFolder(Application& application) : DataFolder(application.dataFolder()) {
+    _shared->diskWaits = application.workers().diskWaits();
+}
 
 fs::path DataFolder::pathOf(std::string_view name) const {
     const fs::path relative = fs::path(name).relative_path();
@@ -102,10 +107,12 @@ fs::path DataFolder::pathOf(std::string_view name) const {
 }
 
 bool DataFolder::exists(std::string_view name) const {
+    const DiskWaits::AtTheDisk atTheDisk(_shared->diskWaits);
     return fs::exists(pathOf(name));
 }
 
 std::vector<std::string> DataFolder::list() const {
+    const DiskWaits::AtTheDisk atTheDisk(_shared->diskWaits);
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(_root)) {
         if (entry.is_regular_file()) {
@@ -117,6 +124,7 @@ std::vector<std::string> DataFolder::list() const {
 }
 
 Option<std::string> DataFolder::read(const std::string& name) const {
+    const DiskWaits::AtTheDisk atTheDisk(_shared->diskWaits);
     if (!exists(name)) {
         return None;
     }
@@ -125,6 +133,7 @@ Option<std::string> DataFolder::read(const std::string& name) const {
 }
 
 void DataFolder::write(const std::string& name, std::string_view bytes) const {
+    const DiskWaits::AtTheDisk atTheDisk(_shared->diskWaits);
     const std::string temporary = writeTemporary(name, bytes);
     try {
         rename(temporary, name);
@@ -135,11 +144,13 @@ void DataFolder::write(const std::string& name, std::string_view bytes) const {
 }
 
 bool DataFolder::remove(const std::string& name) const {
+    const DiskWaits::AtTheDisk atTheDisk(_shared->diskWaits);
     before(FileStep::Remove, name);
     return fs::remove(pathOf(name));
 }
 
 std::string DataFolder::writeTemporary(const std::string& name, std::string_view bytes) const {
+    const DiskWaits::AtTheDisk atTheDisk(_shared->diskWaits);
     fs::create_directories(pathOf(name).parent_path());
     const std::string temporary = format("{}.{}{}", name, ++_shared->temporaryCount, TEMPORARY_SUFFIX);
     try {
@@ -157,11 +168,13 @@ std::string DataFolder::writeTemporary(const std::string& name, std::string_view
 }
 
 void DataFolder::rename(const std::string& from, const std::string& to) const {
+    const DiskWaits::AtTheDisk atTheDisk(_shared->diskWaits);
     before(FileStep::Rename, to);
     move(from, to);
 }
 
 std::string DataFolder::moveAside(const std::string& name) const {
+    const DiskWaits::AtTheDisk atTheDisk(_shared->diskWaits);
     before(FileStep::MoveAside, name);
     std::map<int, std::string> copies = copiesOf(name);
     // A copy with the same bytes is kept no longer: this one, the newer, takes its place.

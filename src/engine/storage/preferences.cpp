@@ -1,5 +1,6 @@
 #include "engine/storage/preferences.h"
 
+#include "engine/loop/worker_pool.h"
 #include "engine/loop/workers.h"
 
 namespace dv::engine {
@@ -108,6 +109,7 @@ void Preferences::finishWriting() {
     if (!_writing.valid()) {
         return;
     }
+    app().workers().waitFor(_writing);
     try {
         std::exchange(_writing, {}).get();
     } catch (const std::exception& error) {

@@ -1,6 +1,7 @@
 #include "game/saving/device_save.h"
 
 #include "engine/loop/application.h"
+#include "engine/loop/worker_pool.h"
 #include "engine/loop/workers.h"
 
 namespace dv::game {
@@ -34,6 +35,7 @@ Task<> DeviceSave::concludeAfter(Task<> job, std::shared_ptr<Write> write) {
 void DeviceSave::conclude() {
     const std::shared_ptr<Write> write = std::exchange(_write, nullptr);
     std::exception_ptr failure;
+    app().workers().waitFor(write->outcome);
     try {
         write->outcome.get();
     } catch (...) {

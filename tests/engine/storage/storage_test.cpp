@@ -1,3 +1,5 @@
+#include "engine/loop/worker_pool.h"
+#include "engine/loop/workers.h"
 #include "engine/storage/preferences.h"
 #include "support/engine/app_test.h"
 
@@ -202,6 +204,64 @@ TEST_F(StorageTest, AFailedFlushOnAWorkerIsLoggedAndTheNextFlushWritesTheChanges
         dataFolder().remove(Preferences::FILE_NAME);
         restart();
     }
+}
+
+TEST_F(StorageTest, TheGameStandsWaitingForTheDiskWhileAFileStepKeepsItsMainThread) {
+    // Read before the count begins.
+    preferences();
+    // "+" as the game comes to stand waiting for the disk, "-" as it goes on; from any thread.
+    const auto told = std::make_shared<std::string>();
+    const auto toldMutex = std::make_shared<std::mutex>();
+    app().workers().diskWaits()->setHook([=](bool isWaiting) {
+        const std::scoped_lock lock(*toldMutex);
+        *told += isWaiting ? "+" : "-";
+    });
+    const auto take = [=] {
+        const std::scoped_lock lock(*toldMutex);
+        return std::exchange(*told, {});
+    };
+    // A disk that keeps each write of a worker for a moment.
+    const std::thread::id mainThread = std::this_thread::get_id();
+    dataFolder().setStepHook([=](FileStep step, const std::string&) {
+        if (step == FileStep::Write && std::this_thread::get_id() != mainThread) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    });
+    const auto written = std::make_shared<std::atomic<bool>>(false);
+    const auto writeOnAWorker = [=] {
+        *written = false;
+        runOnWorker([=, folder = dataFolder()] {
+            folder.write("Save_home.dat", "text");
+            *written = true;
+        }).forget();
+    };
+
+    // A frame that waits for a worker's write.
+    writeOnAWorker();
+    step();
+    EXPECT_EQ(take(), "+-");
+    // A worker's write that is over before the frame, and a worker at work that is not at the disk.
+    writeOnAWorker();
+    while (!*written) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    runOnWorker([] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }).forget();
+    step();
+    EXPECT_EQ(take(), "");
+    // The main thread's own write, and its wait for the write of the preferences that a worker has under way.
+    dataFolder().write("Save_home.dat", "text");
+    EXPECT_EQ(take(), "+-");
+    {
+        const Preferences::FlushOnWorker later(preferences());
+        preferences().setInt("visits", 1);
+        preferences().flush();
+    }
+    EXPECT_EQ(take(), "");
+    preferences().setInt("visits", 2);
+    EXPECT_TRUE(preferences().flush());
+    EXPECT_EQ(take(), "+-+-");
+    app().workers().diskWaits()->setHook({});
+    dataFolder().setStepHook({});
 }
 
 } // namespace

@@ -287,8 +287,10 @@ std::vector<game::InteractableObjectBaseInit*> objectsOfLocation() {
 }
 
 /// The thing that the last bin round threw in is there exactly once: parked in a bin and listed there once, or in the
-/// room, or in the drawer, where it went if the drawer lay under the finger that let it go. Anything else is told as an
-/// error.
+/// room, or in the drawer, where it went if the drawer lay under the finger that let it go. The drawer comes up over
+/// the bin by itself on the first start after a character was made, such as in the title's editor of a busy round: it
+/// opens its tab of the editor's characters just after the location has loaded, while the thing is on its way to the
+/// bin. Anything else is told as an error.
 void checkBinned(const std::string& binnedId) {
     int copies = 0;
     bool shows = false;

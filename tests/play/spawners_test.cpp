@@ -169,6 +169,28 @@ TEST_F(SpawnersPlayTest, ThingsComeOutOfTheWorkshopsSpawnersTheArmFollowsItsBall
     picture("after_restart");
 }
 
+TEST_F(SpawnersPlayTest, TheFlaskCabinetEmptiedOfItsSixFlasksLooksEmptyAndGivesNoneAlsoAfterARestart) {
+    const auto showsFlasks = [] { return thing("LabFlaskCabinet").sceneObject().find("Flasks")->isActiveSelf(); };
+    open("WorkshopUpstairs", -2.5f);
+    EXPECT_TRUE(showsFlasks());
+    for (int flask = 0; flask < 6; ++flask) {
+        pull(middleOf(thing("LabFlaskCabinet")), {-5.6f + 0.5f * static_cast<float>(flask), UPSTAIRS - 2.9f});
+    }
+    ASSERT_EQ(spawned("LabFlaskCabinet"), 6u);
+    EXPECT_FALSE(showsFlasks()) << "The sixth flask has emptied it.";
+    picture("cabinet_emptied");
+    leave();
+
+    restart();
+    open("WorkshopUpstairs", -2.5f);
+    EXPECT_EQ(spawned("LabFlaskCabinet"), 6u);
+    EXPECT_FALSE(showsFlasks()) << "Its six flasks are still about, so it is still empty.";
+    pull(middleOf(thing("LabFlaskCabinet")), {-2.6f, UPSTAIRS - 2.9f});
+    EXPECT_EQ(spawned("LabFlaskCabinet"), 6u) << "It gives no seventh.";
+    EXPECT_FALSE(showsFlasks());
+    picture("cabinet_after_restart");
+}
+
 TEST_F(SpawnersPlayTest, ANeighbourStandsOnTheStageItsButtonsChangeItAndItIsAsLeftAfterARestart) {
     open("GardenLawn", 1);
     EXPECT_EQ(decorations(), (std::vector{0, 0, 0}));

@@ -124,6 +124,24 @@ Handle<InteractableObjectBaseInit> ObjectSpawnerRules::SpawnObjectStatic(
     return spawned;
 }
 
+void ObjectSpawnerRules::ShowLimitReachedAfterLoad(Option<ObjectSpawnerLimitData>& limitData,
+                                                   std::span<const Handle<InteractableObjectBaseInit>> spawnedObjects,
+                                                   InteractableObjectBaseInit& target, const CommonArgs& commonArgs) {
+    if (!commonArgs || !IsLimitReachedStatic(limitData, spawnedObjects)) {
+        return;
+    }
+    // Only its looks come back: what took a spawner away, with the spawn that reached the count, is not done again to
+    // one that is still there, and the list plays no sound on the way in.
+    auto& reached = limitData->_onLimitReachedActions;
+    if (removesAnObject(reached)) {
+        return;
+    }
+    reached
+        .InvokeAction(Handle<InteractableObjectBaseInit>(target), TriggerActionsParams(commonArgs),
+                      {.isImmediate = true, .needToWaitForPreviousRunToRunAgain = true})
+        .forget();
+}
+
 // The object
 
 void ObjectSpawner::describe(TypeBuilder<ObjectSpawner>& type) {
@@ -171,6 +189,7 @@ void ObjectSpawnerInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
     if (_spawnBehaviour) {
         _spawnBehaviour->PostLoad(commonArgs);
     }
+    ObjectSpawnerRules::ShowLimitReachedAfterLoad(_backing->_limitData, spawnedObjects_, *this, _commonArgs);
 }
 
 Option<TouchResult> ObjectSpawnerInit::GetActiveDraggablePart(const TouchQuery& touch) {

@@ -89,6 +89,12 @@ Handle<InteractableObjectBaseInit> SpawnObjectStatic(const SpawnableItemBundleAs
                                                      std::vector<Handle<InteractableObjectBaseInit>>& spawnedObjects,
                                                      InteractableObjectBaseInit& target);
 
+/// For a spawner loaded with as many of its objects about as its limit allows: runs the limit's list at once, as the
+/// spawn that reached the limit did, so that the spawner looks as it was left, unless that list takes an object away.
+void ShowLimitReachedAfterLoad(Option<ObjectSpawnerLimitData>& limitData,
+                               std::span<const Handle<InteractableObjectBaseInit>> spawnedObjects,
+                               InteractableObjectBaseInit& target, const CommonArgs& commonArgs);
+
 } // namespace ObjectSpawnerRules
 
 class ObjectSpawnerSaveData final : public ISaveData {

@@ -38,6 +38,14 @@ Handle<InteractableObjectBaseInit> ObjectSpawnerDraggable::SpawnObject(const Spa
     return ObjectSpawnerRules::SpawnObjectStatic(address, _limitData, at, _spawnedObjects, *interactableObjectInit);
 }
 
+void ObjectSpawnerDraggable::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
+    ClickDraggableBase::PostLoadInit(commonArgs);
+    if (interactableObjectInit) {
+        ObjectSpawnerRules::ShowLimitReachedAfterLoad(_limitData, _spawnedObjects, *interactableObjectInit,
+                                                      CommonArgs(commonArgs));
+    }
+}
+
 void ObjectSpawnerDraggable::OnClickAction() {
     ClickDraggableBase::OnClickAction();
     if (_objectsToSpawn.empty() || !interactableObjectInit) {

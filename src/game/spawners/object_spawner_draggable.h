@@ -20,6 +20,7 @@ public:
     Handle<IClickable> GetIClickable() const override { return {}; }
     void OnClickAction() override;
     Handle<InteractableObjectBaseInit> SpawnObject(const SpawnableItemBundleAssetRef& address);
+    void PostLoadInit(const PostLoadInitCommonArgs& commonArgs) override;
 
     PropertySaveDataPtr CreateSaveData() const override;
     void SetStateFromSave(const ObjectSpawnerDraggableSaveData& saveData, ObjectResolver& objectResolver);

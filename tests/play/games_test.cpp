@@ -348,5 +348,31 @@ TEST_F(GamesTest, TheTicketMachinePrintsATicketWithItsNumber) {
     EXPECT_EQ(text("TicketMachine", "Screen"), "1");
 }
 
+TEST_F(GamesTest, ATicketTakenFromTheTicketMachineAndHeldBackAtItsSlotGoesBackIn) {
+    open("WorkshopGroundFloor", -3.2f);
+    auto& machine = dynamic_cast<ObjectPrinterInit&>(thing("TicketMachine"));
+    player.tap(screen(middleOf("TicketMachine")));
+    ASSERT_TRUE(stepUntil([&] { return machine.currentlySnappedCount() == 1; }, 60 * 3));
+    std::string ticket;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        const auto template_ = object->maybeTemplateAddress();
+        if (template_ && template_->v == "tickets/ticket") {
+            ticket = nameOf(*object);
+        }
+    }
+    ASSERT_FALSE(ticket.empty());
+    const Vector2 inTheSlot = middleOf(ticket);
+
+    carry(ticket, {inTheSlot + Vector2(-2.2f, -1.2f)});
+    ASSERT_EQ(machine.currentlySnappedCount(), 0U) << "It has been taken out.";
+    EXPECT_EQ(text("TicketMachine", "Screen"), "");
+
+    // Held where it stuck out of the slot, it is let go there, and slides back in.
+    carry(ticket, {inTheSlot});
+    EXPECT_EQ(machine.currentlySnappedCount(), 1U);
+    EXPECT_LT(glm::distance(middleOf(ticket), inTheSlot), 0.05f);
+    EXPECT_EQ(text("TicketMachine", "Screen"), "1");
+}
+
 } // namespace
 } // namespace dv::game

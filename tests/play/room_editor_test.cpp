@@ -3896,6 +3896,36 @@ TEST_P(RoomEditorPlayTest, TheDeleteButtonOfAChosenTableCoversNoneOfTheFoodOnIt)
     leave();
 }
 
+// With Home's safe chosen, which takes no colours, a tap on the shelf behind it, where the colour bar of a thing that
+// takes colours shows over its buttons, chooses what is there: the bar that was not shown still took the tap.
+TEST_P(RoomEditorPlayTest, WithTheSafeChosenATapAboveItsButtonsWhereNoColourBarShowsChoosesWhatIsThere) {
+    showMap();
+    openTheEditorOn("HomeAttic");
+    tapNamed("Fold", 60);
+    const Handle<Init> safe = spawned("keypads/safe", "Safe");
+    ASSERT_TRUE(safe);
+    bringIntoReach("safe");
+    const Option<Vector2> safeAt = reachOf(safe->sceneObject());
+    ASSERT_TRUE(safeAt);
+    player.tap(*safeAt);
+    step(60);
+    const RoomEditorSelectedItemButtons* buttons =
+        engine::app().scenes().components<RoomEditorSelectedItemButtons>().front();
+    ASSERT_TRUE(buttons->sceneObject().find("Canvas/Buttons/Delete")->isActiveInHierarchy()) << "the safe is chosen";
+    const Vector3 chosenAt = buttons->transform().position();
+    // Left of the button that shows the safe's code, which lies over the middle of the bar.
+    const Rect bar = screenRectOf(buttons->sceneObject().find("Canvas/Colors")->requireComponent<UiRect>());
+    const Rect code = screenRectOf(safe->sceneObject().find("CodeCanvas/Code")->requireComponent<UiRect>());
+    const Vector2 tapAt(bar.xMin() + 0.15f * bar.width, bar.center().y);
+    ASSERT_LT(tapAt.x, code.xMin());
+
+    player.tap(tapAt);
+    step(60);
+    EXPECT_GT(glm::distance(buttons->transform().position(), chosenAt), 0.3f) << "something else is chosen";
+    tapNamed("Exit", 60);
+    leave();
+}
+
 class CatalogueBedsPlayTest : public RoomEditorPlayTest {
 protected:
     /// The surface that it lies on, named as a part of a spawned thing is ("id/Cover"); "nothing" when it lies on none.

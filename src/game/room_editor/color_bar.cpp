@@ -1,5 +1,6 @@
 #include "engine/loop/clocks.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/scroll_view.h"
 #include "game/room_editor/color_button_data.h"
 #include "game/room_editor/color_choices.h"
@@ -125,6 +126,13 @@ void Rebuild(const BarPtr& bar, const MaybePalette& palette, const ITracker& tra
         const bool shown = expanded && hasPalette;
         if (own.scrollRect) {
             own.scrollRect->setEnabled(shown);
+        }
+        // A bar that only fades away stays where it was, and while it is not shown the taps there go to what lies
+        // behind it, such as the things above the chosen one.
+        if (own.expandCollapseColorsTween) {
+            if (auto* group = own.expandCollapseColorsTween->sceneObject().component<engine::CanvasGroup>()) {
+                group->setTakesTouches(shown);
+            }
         }
         RunTween(own.expandCollapseColorsTween, shown ? kit::FlowTweenManagerV2::Action::StopAndResetToEnd
                                                       : kit::FlowTweenManagerV2::Action::StopAndResetToStart);

@@ -39,6 +39,7 @@
 #include "game/house/whole_floor.h"
 #include "game/house/whole_floor_sorting.h"
 #include "game/hud/ui_manager.h"
+#include "game/keypads/password_input.h"
 #include "game/laundry/washing_machine.h"
 #include "game/location/game_controller.h"
 #include "game/objects/init_parameters.h"
@@ -3892,6 +3893,42 @@ TEST_P(RoomEditorPlayTest, TheDeleteButtonOfAChosenTableCoversNoneOfTheFoodOnIt)
     // The tap went to the cake, which a tap cuts into slices.
     EXPECT_TRUE(!cake || cake->wasDestroyed()) << "the cake is whole";
     EXPECT_FALSE(spawnedOf("food/cake_slice").empty());
+    tapNamed("Exit", 60);
+    leave();
+}
+
+// With Home's safe chosen, its delete button leaves the button that shows its code uncovered, and a tap on the middle
+// of that button opens the keypad to set a new code: the delete button lay over the code, where that tap threw the
+// safe away.
+TEST_P(RoomEditorPlayTest, TheDeleteButtonOfTheChosenSafeLeavesItsCodeInSightAndTheCodeTakesATap) {
+    showMap();
+    openTheEditorOn("HomeAttic");
+    tapNamed("Fold", 60);
+    const Handle<Init> safe = spawned("keypads/safe", "Safe");
+    ASSERT_TRUE(safe);
+    bringIntoReach("safe");
+    const Option<Vector2> safeAt = reachOf(safe->sceneObject());
+    ASSERT_TRUE(safeAt);
+    player.tap(*safeAt);
+    step(60);
+    const RoomEditorSelectedItemButtons* buttons =
+        engine::app().scenes().components<RoomEditorSelectedItemButtons>().front();
+    const engine::SceneObject* remove = buttons->sceneObject().find("Canvas/Buttons/Delete");
+    ASSERT_TRUE(remove && remove->isActiveInHierarchy()) << "the safe is chosen";
+    const engine::SceneObject* code = safe->sceneObject().find("CodeCanvas/Code");
+    ASSERT_TRUE(code && code->isActiveInHierarchy());
+    const Rect removeRect = screenRectOf(remove->requireComponent<UiRect>());
+    const Rect codeRect = screenRectOf(code->requireComponent<UiRect>());
+    EXPECT_FALSE(codeRect.overlaps(removeRect)) << codeRect.ToString() << " under " << removeRect.ToString();
+
+    const Option<Vector2> codeAt = reachOf(*code);
+    ASSERT_TRUE(codeAt) << "a finger reaches the code";
+    EXPECT_TRUE(codeRect.contains(*codeAt)) << codeAt->x << "," << codeAt->y << " " << codeRect.ToString();
+    player.tap(*codeAt);
+    step(60);
+    EXPECT_TRUE(safe && !safe->wasDestroyed()) << "the safe is still there";
+    EXPECT_FALSE(engine::app().scenes().components<PasswordInputForwarder>().empty()) << "the keypad is open";
+    tapNamed("Close", 60);
     tapNamed("Exit", 60);
     leave();
 }

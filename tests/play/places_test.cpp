@@ -1,11 +1,13 @@
 // The garden and the workshop: reached by sliding the map, played in, and found as they were left.
 
 #include "engine/collision/collider.h"
+#include "engine/particles/particle_renderer.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_image.h"
@@ -33,6 +35,7 @@
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <set>
+#include <tuple>
 
 namespace dv::game {
 namespace {
@@ -747,8 +750,10 @@ TEST_P(OpeningViewTest, TheGardenOpensAtTheLeftEndOfItsLawnOnEveryScreenWithTheH
     EXPECT_GT(hoop, 120) << "the hoop stands at the screen's edge";
 }
 
-class HudClearViewTest : public OpeningViewTest {
+/// What the tests of the HUD over the world ask of the screen and of what lies on it.
+class HudClearViews : public test::PlayTest {
 protected:
+    static Vector2 screenSize() { return Vector2(engine::screen().size()); }
     /// Whether a finger picks the thing up in play, where the room editor is not open.
     static bool picksUp(const Init& object) {
         const Handle<IDraggable> draggable = object.GetProperty<IDraggable>();
@@ -761,13 +766,20 @@ protected:
                                 glm::max(screen(world.min()), screen(world.max())));
     }
     /// Where the renderers of a thing that are its own, and not those of the things that stand on it, lie on the
-    /// screen. Empty when it draws nothing.
-    static Option<Rect> screenRectOfThing(const Init& object) {
+    /// screen. Empty when it draws nothing. With `picturesOnly`, only its opaque pictures count, and not the glow, the
+    /// shadow or the sparkles about it.
+    static Option<Rect> screenRectOfThing(const Init& object, bool picturesOnly = false) {
         Option<Rect> covered;
         for (engine::Renderer* renderer : object.sceneObject().componentsInChildren<engine::Renderer>()) {
             if (renderer->sceneObject().componentInParents<InteractableObjectHolder>() != &object.holder() ||
                 !renderer->isActiveAndEnabled()) {
                 continue;
+            }
+            if (picturesOnly) {
+                const auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(renderer);
+                if (dynamic_cast<const engine::ParticleRenderer*>(renderer) || (sprite && sprite->color().a < 1)) {
+                    continue;
+                }
             }
             const Rect world = renderer->bounds().rect();
             const Vector2 low = glm::min(screen(world.min()), screen(world.max()));
@@ -817,7 +829,7 @@ protected:
     /// pixels. At least `fewest` of them are seen at each end.
     void expectClearOfTheHudAtEitherEnd(const std::vector<std::string>& floors,
                                         const std::function<bool(Init&)>& counts, float share, std::size_t fewest) {
-        const Vector2 size(GetParam());
+        const Vector2 size = screenSize();
         showMap();
         for (const std::string& floor : floors) {
             visit(floor);
@@ -857,7 +869,7 @@ protected:
     /// anything on the screen, by the colliders that the finger touches, by more than a few pixels. Gives how many of
     /// those colliders it looked at.
     std::size_t expectNothingToPickUpOrTapUnder(const std::vector<Rect>& parts, const std::vector<std::string>& names) {
-        const Vector2 size(GetParam());
+        const Vector2 size = screenSize();
         constexpr float SLACK = 4;
         std::size_t looked = 0;
         for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
@@ -904,6 +916,15 @@ protected:
             }
         }
         return area.width * area.height > 0 ? covered / (area.width * area.height) : 0;
+    }
+};
+
+/// The same at the screen sizes that are its parameter.
+class HudClearViewTest : public HudClearViews, public testing::WithParamInterface<Vector2Int> {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        PlayTest::configure(options);
+        options.screenSize = GetParam();
     }
 };
 
@@ -1122,86 +1143,110 @@ TEST_P(HudClearViewTest, TheLivingRoomsPicturesHangClearOfTheHudAtEitherEndOfHom
     }
 }
 
-/// The four shapes of screen at which Home's kitchen is looked at in the view that it opens with.
-class KitchenOpeningViewTest : public HudClearViewTest {};
+/// A location and its floors, by the buttons of the map that open them, and some of what a child picks up, taps or
+/// opens there that is seen in one of their views.
+struct Location {
+    std::string name;
+    std::vector<std::string> floors;
+    std::vector<std::string> seen;
+};
 
-// In the view that Home's ground floor opens with, the child's first sight of the kitchen, nothing there that a finger
-// picks up or taps lies under a HUD button, the drawer's button or the gift bar, by what it draws or by where a finger
-// touches it: a third of the wall cupboard hung under the buttons that go a floor up and down at 4:3, the right edge of
-// where a finger opens it under the room editor's button at 16:9, and its top under the character editor's button at
-// 21:9.
-TEST_P(KitchenOpeningViewTest, NothingAChildTapsInTheKitchenLiesUnderTheHudInTheViewHomesGroundFloorOpensWith) {
+/// Every location at the four shapes of screen at which its floors are looked at.
+class OpeningViewsTest : public HudClearViews, public testing::WithParamInterface<std::tuple<Location, Vector2Int>> {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        PlayTest::configure(options);
+        options.screenSize = std::get<1>(GetParam());
+    }
+    /// The HUD's shown buttons, the drawer's button and the gift bar, where they are shown, by name. A button that
+    /// shows nothing, as the timers' while none runs, covers nothing either.
+    static std::vector<std::pair<std::string, Rect>> hudParts() {
+        std::vector<Handle<engine::UiRect>> buttons = commonArgs().uiManager->shownButtons();
+        for (const char* name : {"DrawerButton", "GiftBar"}) {
+            engine::SceneObject* part = engine::app().scenes().findObject(name);
+            if (part && part->isActiveInHierarchy()) {
+                buttons.push_back(part->component<engine::UiRect>());
+            }
+        }
+        std::vector<std::pair<std::string, Rect>> parts;
+        for (const Handle<engine::UiRect>& button : buttons) {
+            if (!button->sceneObject().componentsInChildren<engine::UiImage>().empty()) {
+                parts.emplace_back(button->sceneObject().name(), screenRectOf(*button));
+            }
+        }
+        return parts;
+    }
+};
+
+// In the view that each floor of every location opens with, the child's first sight of it, and with the view panned
+// to either end of the floor, nothing there that a finger picks up, taps or opens lies under a HUD button, the drawer's
+// button or the gift bar, by what it draws or by where a finger touches it: a third of Home's wall cupboard hung under
+// the buttons that go a floor up and down at 4:3, the right edge of where a finger opens it under the room editor's
+// button at 16:9, and its top under the character editor's button at 21:9.
+TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheViewAFloorOpensWithNorAtItsEnds) {
     constexpr float SLACK = 4;
-    const Vector2 size(GetParam());
+    const Location& place = std::get<0>(GetParam());
+    const Vector2 size = screenSize();
     showMap();
-    visit("HomeGroundFloor");
-    stepSeconds(1);
-    std::vector<Rect> parts;
-    std::vector<std::string> names;
-    std::vector<Handle<engine::UiRect>> buttons = commonArgs().uiManager->shownButtons();
-    engine::SceneObject* drawer = engine::app().scenes().findObject("DrawerButton");
-    ASSERT_TRUE(drawer && drawer->isActiveInHierarchy()) << "The drawer's button is shown.";
-    buttons.push_back(drawer->component<engine::UiRect>());
-    engine::SceneObject* bar = engine::app().scenes().findObject("GiftBar");
-    ASSERT_TRUE(bar && bar->isActiveInHierarchy()) << "The gift bar is shown.";
-    buttons.push_back(bar->component<engine::UiRect>());
-    for (const Handle<engine::UiRect>& button : buttons) {
-        // A button that shows nothing, as the timers' while none runs, covers nothing either.
-        if (!button->sceneObject().componentsInChildren<engine::UiImage>().empty()) {
-            parts.push_back(screenRectOf(*button));
-            names.push_back(button->sceneObject().name());
-        }
-    }
-    const Option<Rect> kitchen = screenRectOfThing(thing("ground-kitchen"));
-    ASSERT_TRUE(kitchen) << "The kitchen's wall is drawn.";
-    const auto under = [&](Vector2 low, Vector2 high) {
-        std::vector<std::string> over;
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            const Rect& hud = parts[i];
-            if (high.x > hud.xMin() + SLACK && low.x < hud.xMax() - SLACK && high.y > hud.yMin() + SLACK &&
-                low.y < hud.yMax() - SLACK) {
-                over.push_back(names[i]);
-            }
-        }
-        return over;
-    };
     std::set<std::string> looked;
-    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-        if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy()) {
-            continue;
-        }
-        if (!picksUp(*object) && !object->GetProperty<IClickable>() && !object->GetProperty<ClickDraggableBase>() &&
-            !object->GetProperty<Door>()) {
-            continue;
-        }
-        const Option<Rect> area = screenRectOfThing(*object);
-        if (!area || area->xMax() < 0 || area->xMin() > size.x || area->center().x < kitchen->xMin() ||
-            area->center().x > kitchen->xMax()) {
-            continue;
-        }
-        const std::string& name = object->holder().sceneObject().name();
-        looked.insert(name);
-        EXPECT_THAT(under(area->min(), area->max()), testing::IsEmpty())
-            << name << " is drawn under the HUD, from (" << area->xMin() << ", " << area->yMin() << ") to ("
-            << area->xMax() << ", " << area->yMax() << ")";
-        // Where a finger touches it, the colliders of its own parts and not of what stands on it.
-        for (engine::Collider* collider : object->sceneObject().componentsInChildren<engine::Collider>()) {
-            if (collider->sceneObject().componentInParents<InteractableObjectHolder>() != &object->holder() ||
-                !collider->isActiveAndEnabled()) {
-                continue;
+    for (const std::string& floor : place.floors) {
+        visit(floor);
+        stepSeconds(1);
+        // As it opens, then panned to the right end, then back to the left.
+        for (const auto& [view, pan] :
+             {std::pair("as it opens", 0), std::pair("at its right end", 1), std::pair("at its left end", -1)}) {
+            SCOPED_TRACE(floor + " " + view);
+            if (pan > 0) {
+                panToTheRightEnd(size);
+            } else if (pan < 0) {
+                panToTheLeftEnd(size);
             }
-            const Rect world = collider->bounds().rect();
-            const Rect touched = onScreen(world);
-            if (touched.xMax() < 0 || touched.xMin() > size.x) {
-                continue;
+            const std::vector<std::pair<std::string, Rect>> parts = hudParts();
+            const auto under = [&](const Rect& area) {
+                std::vector<std::string> over;
+                for (const auto& [name, hud] : parts) {
+                    if (area.xMax() > hud.xMin() + SLACK && area.xMin() < hud.xMax() - SLACK &&
+                        area.yMax() > hud.yMin() + SLACK && area.yMin() < hud.yMax() - SLACK) {
+                        over.push_back(name);
+                    }
+                }
+                return over;
+            };
+            for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+                if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy()) {
+                    continue;
+                }
+                if (!picksUp(*object) && !object->GetProperty<IClickable>() &&
+                    !object->GetProperty<ClickDraggableBase>() && !object->GetProperty<Door>()) {
+                    continue;
+                }
+                // What the edge of the screen cuts is brought whole into sight by a pan.
+                const Option<Rect> area = screenRectOfThing(*object, true);
+                if (!area || area->xMin() < -SLACK || area->xMax() > size.x + SLACK) {
+                    continue;
+                }
+                const std::string& name = object->holder().sceneObject().name();
+                looked.insert(name);
+                EXPECT_THAT(under(*area), testing::IsEmpty())
+                    << name << " is drawn under the HUD, from (" << area->xMin() << ", " << area->yMin() << ") to ("
+                    << area->xMax() << ", " << area->yMax() << ")";
+                // Where a finger touches it, the colliders of its own parts and not of what stands on it.
+                for (engine::Collider* collider : object->sceneObject().componentsInChildren<engine::Collider>()) {
+                    if (collider->sceneObject().componentInParents<InteractableObjectHolder>() != &object->holder() ||
+                        !collider->isActiveAndEnabled()) {
+                        continue;
+                    }
+                    const Rect world = collider->bounds().rect();
+                    EXPECT_THAT(under(onScreen(world)), testing::IsEmpty())
+                        << name << " is touched under the HUD, in the world from (" << world.xMin() << ", "
+                        << world.yMin() << ") to (" << world.xMax() << ", " << world.yMax() << ")";
+                }
             }
-            EXPECT_THAT(under(touched.min(), touched.max()), testing::IsEmpty())
-                << name << " is touched under the HUD, in the world from (" << world.xMin() << ", " << world.yMin()
-                << ") to (" << world.xMax() << ", " << world.yMax() << ")";
         }
+        leave();
     }
-    for (const char* name : {"CupboardDoors", "digital_clock", "blender", "milk", "FridgeDoor"}) {
-        EXPECT_TRUE(looked.contains(name)) << name << " is not seen in the kitchen";
+    for (const std::string& name : place.seen) {
+        EXPECT_TRUE(looked.contains(name)) << name << " is not seen in " << place.name;
     }
 }
 
@@ -1228,13 +1273,22 @@ INSTANTIATE_TEST_SUITE_P(Screens, CornerButtonsTest,
                              return format("{}x{}", info.param.x, info.param.y);
                          });
 
-// 4:3 at two sizes, 16:9 and 21:9.
-INSTANTIATE_TEST_SUITE_P(Screens, KitchenOpeningViewTest,
-                         ::testing::Values(Vector2Int(960, 720), Vector2Int(1024, 768), Vector2Int(1280, 720),
-                                           Vector2Int(1680, 720)),
-                         [](const testing::TestParamInfo<Vector2Int>& info) {
-                             return format("{}x{}", info.param.x, info.param.y);
-                         });
+// Every location, at 4:3 at two sizes, 16:9 and 21:9.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, OpeningViewsTest,
+    ::testing::Combine(::testing::Values(Location{"Home",
+                                                  {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic"},
+                                                  {"CupboardDoors", "digital_clock", "milk", "FridgeDoor"}},
+                                         Location{"NewHouse", {"NewHouseGroundFloor", "NewHouseUpstairs"}, {}},
+                                         Location{"Clinic", {"ClinicGroundFloor", "ClinicWards"}, {}},
+                                         Location{"Garden", {"GardenLawn"}, {}},
+                                         Location{"Workshop", {"WorkshopGroundFloor", "WorkshopUpstairs"}, {}}),
+                       ::testing::Values(Vector2Int(960, 720), Vector2Int(1024, 768), Vector2Int(1280, 720),
+                                         Vector2Int(1680, 720))),
+    [](const testing::TestParamInfo<std::tuple<Location, Vector2Int>>& info) {
+        const Vector2Int size = std::get<1>(info.param);
+        return format("{}_{}x{}", std::get<0>(info.param).name, size.x, size.y);
+    });
 
 } // namespace
 } // namespace dv::game

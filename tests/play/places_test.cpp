@@ -1178,9 +1178,10 @@ protected:
     }
 };
 
-// In the view that each floor of every location opens with, the child's first sight of it, and with the view panned
-// to either end of the floor, nothing there that a finger picks up, taps or opens lies under a HUD button, the drawer's
-// button or the gift bar, by what it draws or by where a finger touches it: a third of Home's wall cupboard hung under
+// In the view that each floor of every location opens with, the child's first sight of it, nothing there that a finger
+// picks up, taps or opens lies under a HUD button, the drawer's button or the gift bar, by what it draws or by where a
+// finger touches it; nor, with the view panned to either end of the floor, under one at that end of the screen or at
+// its top middle, where no further pan uncovers it: a third of Home's wall cupboard hung under
 // the buttons that go a floor up and down at 4:3, the right edge of where a finger opens it under the room editor's
 // button at 16:9, and its top under the character editor's button at 21:9.
 TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheViewAFloorOpensWithNorAtItsEnds) {
@@ -1201,7 +1202,12 @@ TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheView
             } else if (pan < 0) {
                 panToTheLeftEnd(size);
             }
-            const std::vector<std::pair<std::string, Rect>> parts = hudParts();
+            // At an end, what lies under a part of the HUD wholly on the other half of the screen is uncovered by
+            // a pan back along the floor; in the view that the floor opens with, every part counts.
+            std::vector<std::pair<std::string, Rect>> parts = hudParts();
+            std::erase_if(parts, [&](const auto& part) {
+                return pan > 0 ? part.second.xMax() < size.x / 2 : pan < 0 && part.second.xMin() > size.x / 2;
+            });
             const auto under = [&](const Rect& area) {
                 std::vector<std::string> over;
                 for (const auto& [name, hud] : parts) {

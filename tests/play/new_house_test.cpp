@@ -257,7 +257,7 @@ TEST_F(NewHousePlayTest, AWardrobeUnderAWindowOrALampIsDrawnInFrontOfIt) {
                                Place{"NewHouseGroundFloor", "Fixtures/NewHouseGroundRightLamp", {10.8f, -1.5f}},
                                Place{"NewHouseUpstairs", "Walls/Windows/RightWindow", {3.2f, 6.3f}},
                                Place{"NewHouseUpstairs", "Fixtures/NewHouseUpstairsLeftLamp", {-12.2f, 6.3f}},
-                               Place{"NewHouseUpstairs", "Fixtures/NewHouseUpstairsRightLamp", {6.4f, 6.3f}}}) {
+                               Place{"NewHouseUpstairs", "Fixtures/NewHouseUpstairsRightLamp", {6.8f, 6.3f}}}) {
         SCOPED_TRACE(place.fixture);
         if (std::string_view(shownFloor) != place.floor) {
             if (*shownFloor) {

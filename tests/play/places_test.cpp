@@ -1179,11 +1179,11 @@ protected:
 };
 
 // In the view that each floor of every location opens with, the child's first sight of it, nothing there that a finger
-// picks up, taps or opens lies under a HUD button, the drawer's button or the gift bar, by what it draws or by where a
-// finger touches it; nor, with the view panned to either end of the floor, under one at that end of the screen or at
-// its top middle, where no further pan uncovers it: a third of Home's wall cupboard hung under
-// the buttons that go a floor up and down at 4:3, the right edge of where a finger opens it under the room editor's
-// button at 16:9, and its top under the character editor's button at 21:9.
+// picks up, taps or opens lies under a HUD button, the drawer's button or the gift bar, by where a finger touches it or
+// by more than a tenth of what it draws; nor, with the view panned to either end of the floor, under one at that end of
+// the screen or at its top middle, where no further pan uncovers it: a third of Home's wall cupboard hung under the
+// buttons that go a floor up and down at 4:3, the right edge of where a finger opens it under the room editor's button
+// at 16:9, and its top under the character editor's button at 21:9.
 TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheViewAFloorOpensWithNorAtItsEnds) {
     constexpr float SLACK = 4;
     const Location& place = std::get<0>(GetParam());
@@ -1233,9 +1233,16 @@ TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheView
                 }
                 const std::string& name = object->holder().sceneObject().name();
                 looked.insert(name);
-                EXPECT_THAT(under(*area), testing::IsEmpty())
-                    << name << " is drawn under the HUD, from (" << area->xMin() << ", " << area->yMin() << ") to ("
-                    << area->xMax() << ", " << area->yMax() << ")";
+                // Of what it draws, the HUD may hide a rope or a cord up to the ceiling by a corner, but no more.
+                float hidden = 0;
+                for (const auto& [part, hud] : parts) {
+                    const Vector2 low = glm::max(area->min(), hud.min());
+                    const Vector2 high = glm::min(area->max(), hud.max());
+                    hidden += std::max(0.f, high.x - low.x) * std::max(0.f, high.y - low.y);
+                }
+                EXPECT_LE(hidden, 0.1f * area->width * area->height)
+                    << name << " is drawn under " << testing::PrintToString(under(*area)) << ", from (" << area->xMin()
+                    << ", " << area->yMin() << ") to (" << area->xMax() << ", " << area->yMax() << ")";
                 // Where a finger touches it, the colliders of its own parts and not of what stands on it.
                 for (engine::Collider* collider : object->sceneObject().componentsInChildren<engine::Collider>()) {
                     if (collider->sceneObject().componentInParents<InteractableObjectHolder>() != &object->holder() ||

@@ -901,21 +901,21 @@ protected:
     /// Where Home has them in the world: the first floor lies 7.8 above the ground floor, the attic 15.6.
     static std::vector<Placed> shipped() {
         return {{"home/picture_boat", "BoatPicture", {3.4f, 1.73f}, true},
-                {"home/picture_flower", "FlowerPicture", {9.95f, 2.1f}, true},
+                {"home/picture_flower", "FlowerPicture", {9.95f, 1.65f}, true},
                 {"home/movable/wall_clock", "LivingRoomClock", {11.2f, 2.15f}, true},
                 {"clocks/digital_clock", "KitchenClock", {-6.35f, 1.55f}, true},
                 {"living_room/rug_pink", "LivingRoomRug", {7.3f, -2.95f}, false},
                 {"home/picture_cat", "CatPicture", {-8.45f, 9.3f}, true},
-                {"home/picture_rocket", "RocketPicture", {-2.76f, 8.7f}, true},
+                {"home/picture_rocket", "RocketPicture", {-2.76f, 8.3f}, true},
                 {"home/movable/wall_shelf", "BathroomShelf", {12.9f, 8.27f}, true},
-                {"bedroom/rug_lilac", "BedroomRug", {-10.8f, 4.85f}, false},
+                {"bedroom/rug_lilac", "BedroomRug", {-10.65f, 4.85f}, false},
                 {"bedroom/rug_sky", "ChildRug", {-5.f, 4.85f}, false},
                 {"bathroom/bath_mat", "BathMat", {12.1f, 4.95f}, false},
-                {"home/movable/picture_rainbow", "RainbowPicture", {-9.3f, 17.5f}, true},
+                {"home/movable/picture_rainbow", "RainbowPicture", {-9.3f, 17.3f}, true},
                 {"home/movable/wall_clock", "AtticClock", {4.6f, 17.2f}, true},
                 {"home/movable/rug_rainbow", "RainbowRug", {-6.6f, 12.65f}, false},
                 {"timed_toggle/photo_frame", "PhotoFrame", {4.95f, 1.78f}, true},
-                {"living_room/coat_hooks", "CoatHooks", {3.38f, 0.45f}, true},
+                {"living_room/coat_hooks", "CoatHooks", {3.28f, 0.25f}, true},
                 {"bathroom/mirror", "BathroomMirror", {8.55f, 8.8f}, true},
                 {"bathroom/towel_rail", "TowelRail", {9.9f, 9.75f}, true},
                 {"laundry/washing_machine", "WashingMachine", {1.95f, 5.7f}, false},
@@ -2849,7 +2849,7 @@ TEST_P(HomesWallThingsPlayTest, APictureLetGoBeforeItLiftsStaysOnItsWall) {
     player.up(0);
     step(60);
     EXPECT_EQ(wallOf(rocket), wall);
-    EXPECT_LT(glm::distance(rocket.position2D(), Vector2(-2.76f, 8.7f)), 0.01f);
+    EXPECT_LT(glm::distance(rocket.position2D(), Vector2(-2.76f, 8.3f)), 0.01f);
     tapNamed("Exit", 60);
     leave();
 }

@@ -70,25 +70,25 @@ protected:
     }
 
     /// Home's pictures, clocks, shelves, hooks, rails, mirror, swing, cabinet and rugs, which stood fixed when the save
-    /// was made, are each there once, where they stood: on a wall, or on the floor.
+    /// was made, are each there once, where Home has them now: on a wall, or on the floor.
     static void expectWallThingsWhereTheyStood() {
         const std::vector<std::tuple<std::string, Vector2, bool>> stood{
             {"home/picture_boat%BoatPicture", {3.4f, 1.73f}, true},
-            {"home/picture_flower%FlowerPicture", {9.95f, 2.1f}, true},
+            {"home/picture_flower%FlowerPicture", {9.95f, 1.65f}, true},
             {"home/movable/wall_clock%LivingRoomClock", {11.2f, 2.15f}, true},
             {"clocks/digital_clock%KitchenClock", {-6.35f, 1.55f}, true},
             {"home/picture_cat%CatPicture", {-8.45f, 9.3f}, true},
-            {"home/picture_rocket%RocketPicture", {-2.76f, 8.7f}, true},
+            {"home/picture_rocket%RocketPicture", {-2.76f, 8.3f}, true},
             {"home/movable/wall_shelf%BathroomShelf", {12.9f, 8.27f}, true},
-            {"home/movable/picture_rainbow%RainbowPicture", {-9.3f, 17.5f}, true},
+            {"home/movable/picture_rainbow%RainbowPicture", {-9.3f, 17.3f}, true},
             {"home/movable/wall_clock%AtticClock", {4.6f, 17.2f}, true},
             {"living_room/rug_pink%LivingRoomRug", {7.3f, -2.95f}, false},
-            {"bedroom/rug_lilac%BedroomRug", {-10.8f, 4.85f}, false},
+            {"bedroom/rug_lilac%BedroomRug", {-10.65f, 4.85f}, false},
             {"bedroom/rug_sky%ChildRug", {-5.f, 4.85f}, false},
             {"bathroom/bath_mat%BathMat", {12.1f, 4.95f}, false},
             {"home/movable/rug_rainbow%RainbowRug", {-6.6f, 12.65f}, false},
             {"timed_toggle/photo_frame%PhotoFrame", {4.95f, 1.78f}, true},
-            {"living_room/coat_hooks%CoatHooks", {3.38f, 0.45f}, true},
+            {"living_room/coat_hooks%CoatHooks", {3.28f, 0.25f}, true},
             {"bathroom/mirror%BathroomMirror", {8.55f, 8.8f}, true},
             {"bathroom/towel_rail%TowelRail", {9.9f, 9.75f}, true},
             {"playroom/swing%Swing", {-4.75f, 18.9f}, true},
@@ -267,13 +267,13 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
         found->second->WriteToJObject(is);
         // The lift's cabin comes to whichever floor is opened; the board's tray is not where the easel's top was. What
         // hung from the wardrobe's hooks hangs from its hangers now, by its top. The kitchen's drinks shelf, its wall
-        // cupboard, its master switch and the wardrobe's lamp, which no finger moves, stand where the house has them
-        // now.
+        // cupboard, its master switch and the wardrobe's and the attic's lamps, which no finger moves, stand where the
+        // house has them now.
         const bool placedAnew =
             id == IObjectId(SceneObjectId("Cabin")) || id == IObjectId(SceneObjectId("DrawingBoard/Tray")) ||
             hungInTheWardrobe.contains(id) || id == IObjectId(SceneObjectId("DrinksShelf")) ||
             id == IObjectId(SceneObjectId("Cupboard")) || id == IObjectId(SceneObjectId("MasterSwitch")) ||
-            id == IObjectId(SceneObjectId("WardrobeLamp")) ||
+            id == IObjectId(SceneObjectId("WardrobeLamp")) || id == IObjectId(SceneObjectId("AtticLamp")) ||
             (id.as<SpawnableObjectId>() && hungOrLaid.contains(id.as<SpawnableObjectId>()->instanceId.v));
         const Json* place = placedAnew ? nullptr : was.find("pos");
         if (place) {

@@ -1634,6 +1634,29 @@ TEST_F(VisitorsTest, TheAmbulancesMaskAndDefibrillatorHangInReachOnHooksThatTake
     EXPECT_TRUE(Handle(car.sceneObject().find("Car/Front/Door"))->isActiveSelf()) << "The doors are shut.";
 }
 
+// A hook holds one tool: the heart starter carried over the patient, across the mask's hook, does not knock the mask
+// off it to hang there in its place, but lands beside the car; and the mask stays on its hook.
+TEST_F(VisitorsTest, AToolCarriedOverTheOtherToolsHookLeavesThatToolHangingThere) {
+    waitInTheWardsForTheAmbulanceWithZoe();
+    Init& defibrillator = thing("AmbulanceDefibrillator");
+    Init& mask = thing("AmbulanceMask");
+    const Vector2 onItsHook =
+        defibrillator.currentSortingData().WorldPosForCollisionCenter2D(defibrillator.transform());
+    for (const std::string_view onto : {"patient", "mask"}) {
+        const Vector2 to = onto == "mask" ? mask.currentSortingData().WorldPosForCollisionCenter2D(mask.transform())
+                                          : middleOf(thing(ZOE));
+        carry(defibrillator, to);
+        foldEmotionsMenu();
+        EXPECT_EQ(holderOf("AmbulanceMask"), "MaskHook") << onto;
+        EXPECT_NE(holderOf("AmbulanceDefibrillator"), "MaskHook") << onto;
+        EXPECT_TRUE(inReach(defibrillator)) << onto;
+        EXPECT_TRUE(inReach(mask)) << onto;
+        // Back on its own hook for the next carry.
+        carry(defibrillator, onItsHook);
+        ASSERT_EQ(holderOf("AmbulanceDefibrillator"), "DefibrillatorHook") << onto;
+    }
+}
+
 // The hooks hang inside the ambulance: while its doors are shut, a tool carried over its hook lands beside the car,
 // where a finger finds it, rather than hanging on it behind the doors; once they are open again, it hangs there.
 TEST_F(VisitorsTest, TheAmbulancesHooksTakeItsToolsOnlyWhileItsRearDoorIsOpen) {

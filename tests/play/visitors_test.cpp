@@ -20,6 +20,7 @@
 #include "game/characters/character.h"
 #include "game/clickables/toggle_clickable.h"
 #include "game/clothing/body_part.h"
+#include "game/clothing/clothing_support.h"
 #include "game/delivery/enum_input.h"
 #include "game/delivery/truck.h"
 #include "game/dragging/hand_held_interface.h"
@@ -1844,6 +1845,45 @@ TEST_F(VisitorsTest, ThePatientsSuitcaseComesInTheAmbulanceAndLiesWhereItLandedA
     const auto [surfaceAfter, placeAfter] = whereIs(SUITCASE);
     EXPECT_EQ(surfaceAfter, surface);
     EXPECT_LT(glm::distance(placeAfter, place), 0.05f);
+}
+
+// A patient is found as she was left: the top taken off her is still off after a restart, and it is the only one, lying
+// in the wards; she was dressed in it again, and the one taken off lay there too.
+TEST_F(VisitorsTest, APatientsTopTakenOffIsStillOffAfterARestartAndLiesInTheWardsOnce) {
+    waitInTheWardsForTheAmbulanceWithZoe();
+    const auto top = [] {
+        for (const Owned<BodyPart>& part : thing(ZOE).GetProperty<SpineCharacter>()->bodyParts()) {
+            if (part->name() == "Top") {
+                return part->clothing();
+            }
+        }
+        throw std::runtime_error("Zoe has no top.");
+    };
+    const auto garments = [] {
+        std::vector<std::string> ids;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            const auto address = object->maybeTemplateAddress();
+            if (address && !object->wasDestroyed() && address->v.starts_with("clothes/")) {
+                ids.push_back(object->objectId().ToString());
+            }
+        }
+        return ids;
+    };
+    ASSERT_TRUE(top()->equippedClothing());
+    ASSERT_TRUE(garments().empty());
+    SpineCharacter& zoe = *thing(ZOE).GetProperty<SpineCharacter>();
+    ASSERT_TRUE(top()->RemoveClothing(commonArgs(), CreateClothingItemPositionArgs(zoe.init().sortingPosition())));
+    stepSeconds(2);
+    const std::vector<std::string> takenOff = garments();
+    ASSERT_EQ(takenOff.size(), 1U);
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicWards");
+    stepSeconds(2);
+    EXPECT_FALSE(top()->equippedClothing()) << "She wears her top again.";
+    EXPECT_EQ(garments(), takenOff);
 }
 
 TEST_F(VisitorsTest, ThePatientsSuitcaseComesInTheAmbulanceAlsoWhileTheGroundFloorIsShown) {

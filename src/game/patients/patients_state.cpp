@@ -387,9 +387,11 @@ CharactersState CharactersState::Create(const PostLoadInitCommonArgs& postLoadAr
         };
         bool deleted = true;
         switch (file.where.kind) {
+        // A visitor who is here already was restored from her own record, as she was left: the record of the file,
+        // which play never changes, would dress her again in what was taken off her, which lies here too, and take
+        // off what she was given, which would be lost. Only a visitor who is made anew takes the file's look.
         case FileKind::InThisScene:
             if (found && !inDrawer) {
-                refresh(entry, *found->first, *found->second, postLoadArgs);
                 entry = standing();
                 deleted = false;
             } else if (found) {
@@ -398,7 +400,6 @@ CharactersState CharactersState::Create(const PostLoadInitCommonArgs& postLoadAr
             break;
         case FileKind::InCharacterSelection:
             if (found) {
-                refresh(entry, *found->first, *found->second, postLoadArgs);
                 if (!inDrawer) {
                     PatientCharacters().MoveToCharSelectionMenu(*found->first, postLoadArgs);
                 }
@@ -420,7 +421,6 @@ CharactersState CharactersState::Create(const PostLoadInitCommonArgs& postLoadAr
                 entry = standing();
                 deleted = false;
             } else if (found) {
-                refresh(entry, *found->first, *found->second, postLoadArgs);
                 entry = standing();
                 deleted = false;
             }

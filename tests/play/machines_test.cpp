@@ -209,6 +209,46 @@ TEST_F(MachinesTest, TheCafesTillIsInSightOverWhatStandsBeforeTheCounterAndPrice
                 testing::MatchesRegex("[0-8]\\.[0-8]9"));
 }
 
+// The scanner of the till takes one thing: what is put on it while something lies there knocks that off, which falls
+// clear of the till, where a finger finds it, rather than onto the counter under the scanner, where it stood over the
+// thing that was priced, or behind it, as if still on the scanner.
+TEST_F(MachinesTest, WhatTheNextThingOnTheTillsScannerKnocksOffLandsClearOfIt) {
+    const auto price = [] { return thing("Till").sceneObject().find("Price")->component<engine::TextMesh>()->text(); };
+    const auto picture = [](std::string_view name) {
+        Bounds seen;
+        bool any = false;
+        for (const engine::Renderer* part : thing(name).sceneObject().componentsInChildren<engine::Renderer>()) {
+            if (part->isActiveAndEnabled()) {
+                if (any) {
+                    seen.enclose(part->bounds());
+                } else {
+                    seen = part->bounds();
+                }
+                any = true;
+            }
+        }
+        return seen;
+    };
+    showMap();
+    visit("ClinicGroundFloor");
+    lookAt(thing("Till").position2D().x, 700);
+    stepSeconds(1);
+    drop("clinic_cupcake", partOf("Till", "Scanner/Top"));
+    ASSERT_EQ(placeOf("clinic_cupcake"), "Till");
+    for (const auto& [next, knocked] :
+         {std::pair("clinic_cup_pink", "clinic_cupcake"), std::pair("clinic_cupcake", "clinic_cup_pink")}) {
+        SCOPED_TRACE(next);
+        drop(next, partOf("Till", "Scanner/Top"));
+        stepSeconds(1);
+        ASSERT_EQ(placeOf(next), "Till");
+        EXPECT_NE(placeOf(knocked), "Till");
+        EXPECT_THAT(price(), testing::MatchesRegex("[0-8]\\.[0-8]9"));
+        EXPECT_GT(shownOf(picture(next), picture(knocked)), 0.95f);
+        EXPECT_GT(shownOf(picture(knocked), picture(next)), 0.95f);
+        EXPECT_NE(lyingOn(knocked), "nothing");
+    }
+}
+
 // The cupcake left on the till's scanner is still priced on the till's screen after a restart, where the screen stood
 // blank over it until something else was put on the scanner.
 TEST_F(MachinesTest, TheCupcakeLeftOnTheTillsScannerIsStillPricedAfterARestart) {

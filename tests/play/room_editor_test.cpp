@@ -95,6 +95,20 @@ protected:
         tapNamed("RoomEditor", 60);
         ASSERT_TRUE(isEditorOpen()) << floor;
     }
+    /// Opens the editor in Home's attic with the catalogue folded and chooses the safe with a tap.
+    void chooseTheAtticsSafe(Handle<Init>& safe, const RoomEditorSelectedItemButtons*& buttons) {
+        showMap();
+        openTheEditorOn("HomeAttic");
+        tapNamed("Fold", 60);
+        safe = spawned("keypads/safe", "Safe");
+        ASSERT_TRUE(safe);
+        bringIntoReach("safe");
+        const Option<Vector2> safeAt = reachOf(safe->sceneObject());
+        ASSERT_TRUE(safeAt);
+        player.tap(*safeAt);
+        step(60);
+        buttons = engine::app().scenes().components<RoomEditorSelectedItemButtons>().front();
+    }
     /// The point of the world at that part of the screen's width and height, from its bottom left.
     Vector2 worldAt(float across, float up) const {
         const Vector3 world = commonArgs().cameraController().MainCamera().screenToWorld(
@@ -3901,18 +3915,9 @@ TEST_P(RoomEditorPlayTest, TheDeleteButtonOfAChosenTableCoversNoneOfTheFoodOnIt)
 // of that button opens the keypad to set a new code: the delete button lay over the code, where that tap threw the
 // safe away.
 TEST_P(RoomEditorPlayTest, TheDeleteButtonOfTheChosenSafeLeavesItsCodeInSightAndTheCodeTakesATap) {
-    showMap();
-    openTheEditorOn("HomeAttic");
-    tapNamed("Fold", 60);
-    const Handle<Init> safe = spawned("keypads/safe", "Safe");
-    ASSERT_TRUE(safe);
-    bringIntoReach("safe");
-    const Option<Vector2> safeAt = reachOf(safe->sceneObject());
-    ASSERT_TRUE(safeAt);
-    player.tap(*safeAt);
-    step(60);
-    const RoomEditorSelectedItemButtons* buttons =
-        engine::app().scenes().components<RoomEditorSelectedItemButtons>().front();
+    Handle<Init> safe;
+    const RoomEditorSelectedItemButtons* buttons = nullptr;
+    ASSERT_NO_FATAL_FAILURE(chooseTheAtticsSafe(safe, buttons));
     const engine::SceneObject* remove = buttons->sceneObject().find("Canvas/Buttons/Delete");
     ASSERT_TRUE(remove && remove->isActiveInHierarchy()) << "the safe is chosen";
     const engine::SceneObject* code = safe->sceneObject().find("CodeCanvas/Code");
@@ -3936,18 +3941,9 @@ TEST_P(RoomEditorPlayTest, TheDeleteButtonOfTheChosenSafeLeavesItsCodeInSightAnd
 // With Home's safe chosen, which takes no colours, a tap on the shelf behind it, where the colour bar of a thing that
 // takes colours shows over its buttons, chooses what is there: the bar that was not shown still took the tap.
 TEST_P(RoomEditorPlayTest, WithTheSafeChosenATapAboveItsButtonsWhereNoColourBarShowsChoosesWhatIsThere) {
-    showMap();
-    openTheEditorOn("HomeAttic");
-    tapNamed("Fold", 60);
-    const Handle<Init> safe = spawned("keypads/safe", "Safe");
-    ASSERT_TRUE(safe);
-    bringIntoReach("safe");
-    const Option<Vector2> safeAt = reachOf(safe->sceneObject());
-    ASSERT_TRUE(safeAt);
-    player.tap(*safeAt);
-    step(60);
-    const RoomEditorSelectedItemButtons* buttons =
-        engine::app().scenes().components<RoomEditorSelectedItemButtons>().front();
+    Handle<Init> safe;
+    const RoomEditorSelectedItemButtons* buttons = nullptr;
+    ASSERT_NO_FATAL_FAILURE(chooseTheAtticsSafe(safe, buttons));
     ASSERT_TRUE(buttons->sceneObject().find("Canvas/Buttons/Delete")->isActiveInHierarchy()) << "the safe is chosen";
     const Vector3 chosenAt = buttons->transform().position();
     // Left of the button that shows the safe's code, which lies over the middle of the bar.

@@ -13,11 +13,14 @@
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
 #include "game/transporter/transport_vehicle.h"
+#include "game/visitors/ambulance.h"
 #include "support/game/play_test.h"
 
+#include <cmath>
 #include <map>
 #include <random>
 #include <set>
+#include <utility>
 
 namespace dv::game {
 namespace {
@@ -121,6 +124,34 @@ protected:
             }
         }
         return found;
+    }
+
+    /// Whether no ambulance is on its way: it comes with its patient some seconds after the Clinic first opens, and
+    /// what it carries rides along with it out of sight as in sight.
+    static bool isNoAmbulanceOnItsWay() {
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (const auto* ambulance = dynamic_cast<const AmbulanceControllerInit*>(object.get())) {
+                const AmbulanceState& now = ambulance->state().value();
+                if (now.state == VisitorVehicleState::DrivingIn || now.state == VisitorVehicleState::DrivingOut ||
+                    (now.state == VisitorVehicleState::Away && now.actionToSpawnNextCharacter)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    /// Pans towards that end of the floor as far as the view goes. Each pan takes the view as far past the end as a
+    /// finger can, and it springs back once the finger lifts: a pan that leaves it where the last one did has found
+    /// the end, and more would only do the same.
+    void lookAtTheEnd(float end) {
+        float was = cameraX();
+        for (int pan = 0; pan < 12; ++pan) {
+            lookAt(end, 710, 1);
+            if (std::abs(cameraX() - std::exchange(was, cameraX())) < 0.01f) {
+                return;
+            }
+        }
     }
 
     /// The next launch, back on the same floor, once it has settled.
@@ -232,7 +263,8 @@ TEST_P(RestartsPlayTest, WhatMovesByItselfOutOfSightIsFoundExactlyWhereItWasAfte
         showMap();
         visit(GetParam());
         player.wait(60);
-        lookAt(end, 710, 12);
+        ASSERT_TRUE(stepUntil(isNoAmbulanceOnItsWay, 60 * 60)) << "The ambulance is still on its way.";
+        lookAtTheEnd(end);
         player.wait(300);
         auto before = outOfSight();
         leave();
@@ -249,7 +281,7 @@ TEST_P(RestartsPlayTest, WhatMovesByItselfOutOfSightIsFoundExactlyWhereItWasAfte
                         << when << ": " << id << " (" << was.name << ") turned";
                 }
             }
-            lookAt(end, 710, 12);
+            lookAtTheEnd(end);
             player.wait(300);
             before = outOfSight();
             leave();

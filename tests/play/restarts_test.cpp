@@ -257,18 +257,19 @@ TEST_P(RestartsPlayTest, WhatIsMovedAboutIsFoundWhereItWasLeftAfterARestartAndAf
 }
 
 // What lies out of sight does not move, and the frames of loading, in which everything is shown until the culling has
-// had its first frame, must not move it on either: whatever moves by itself is found exactly where it was left.
+// had its first frame, must not move it on either: whatever moves by itself is found exactly where it was left. The
+// other end is looked at in the launch that has just found what the first left out of sight after a second restart.
 TEST_P(RestartsPlayTest, WhatMovesByItselfOutOfSightIsFoundExactlyWhereItWasAfterEachRestart) {
+    showMap();
+    visit(GetParam());
+    player.wait(60);
+    ASSERT_TRUE(stepUntil(isNoAmbulanceOnItsWay, 60 * 60)) << "The ambulance is still on its way.";
     for (const float end : {-1000.f, 1000.f}) {
-        showMap();
-        visit(GetParam());
-        player.wait(60);
-        ASSERT_TRUE(stepUntil(isNoAmbulanceOnItsWay, 60 * 60)) << "The ambulance is still on its way.";
         lookAtTheEnd(end);
         player.wait(300);
         auto before = outOfSight();
-        leave();
         for (const std::string_view when : {"after a restart", "after a second restart"}) {
+            leave();
             reopen();
             const auto after = outOfSight();
             for (const auto& [id, was] : before) {
@@ -284,9 +285,7 @@ TEST_P(RestartsPlayTest, WhatMovesByItselfOutOfSightIsFoundExactlyWhereItWasAfte
             lookAtTheEnd(end);
             player.wait(300);
             before = outOfSight();
-            leave();
         }
-        restart();
     }
 }
 

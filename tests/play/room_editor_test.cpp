@@ -165,17 +165,26 @@ protected:
         }
         return None;
     }
-    /// The editor's category buttons, left to right: Home, the Clinic, the rooms' parts and paint.
-    std::vector<Vector2> categoryButtons() const {
+    /// Where a finger reaches each of the buttons of that name, left to right. Each is looked for within itself, which
+    /// finds it as all that a finger reaches on the screen would, in a fraction of the time.
+    static std::vector<Vector2> buttonsNamed(std::string_view name) {
         std::vector<Vector2> buttons;
-        for (const drive::Touchable& touchable : player.touchables()) {
-            if (touchable.point && touchable.object && touchable.object->name() == "CategoryButton") {
-                buttons.push_back(*touchable.point);
+        for (engine::UiRect* rect : app().scenes().components<engine::UiRect>()) {
+            engine::SceneObject& object = rect->sceneObject();
+            if (object.name() != name || !object.isActiveInHierarchy()) {
+                continue;
+            }
+            for (const drive::Touchable& touchable : drive::findTouchables(object, drive::gameThingOf)) {
+                if (touchable.object.get() == &object && touchable.point) {
+                    buttons.push_back(*touchable.point);
+                }
             }
         }
         std::ranges::sort(buttons, {}, [](Vector2 p) { return p.x; });
         return buttons;
     }
+    /// The editor's category buttons, left to right: Home, the Clinic, the rooms' parts and paint.
+    static std::vector<Vector2> categoryButtons() { return buttonsNamed("CategoryButton"); }
     void tapCategory(std::size_t index) {
         const auto buttons = categoryButtons();
         ASSERT_GT(buttons.size(), index);
@@ -439,16 +448,7 @@ protected:
         return state->states.begin()->second.index->paletteId();
     }
     /// The buttons of the colour bar beside the selected thing, left to right.
-    std::vector<Vector2> colourButtons() const {
-        std::vector<Vector2> buttons;
-        for (const drive::Touchable& touchable : player.touchables()) {
-            if (touchable.point && touchable.object && touchable.object->name() == "Color") {
-                buttons.push_back(*touchable.point);
-            }
-        }
-        std::ranges::sort(buttons, {}, [](Vector2 p) { return p.x; });
-        return buttons;
-    }
+    static std::vector<Vector2> colourButtons() { return buttonsNamed("Color"); }
     static std::string paintOf(Init& wall) {
         const auto paintable = wall.GetProperty<PaintableUsingSpinePalette>();
         if (!paintable) {

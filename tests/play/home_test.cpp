@@ -514,6 +514,35 @@ TEST_F(HomeTest, AThingRidesTheLiftToAnotherFloor) {
     expectInPlaceAfterRestart("HomeAttic", {"bunny"});
 }
 
+// Where the lift stands decides its place among what a floor draws, and which floor lets what is on it settle: after a
+// ride that place is on the floor that the lift has come to, as a restart there finds it, and not on the one it left.
+TEST_F(HomeTest, TheLiftsPlaceInTheDrawOrderRidesWithItAsARestartFindsIt) {
+    open("HomeFirstFloor", -2);
+    carry("bunny", {0, FIRST_FLOOR - 0.6f});
+    ASSERT_EQ(placeOf("bunny"), "Cabin");
+    const FloorManagerInit& floors = *commonArgs().floorManager;
+    const auto sortedAt = [] { return thing("Cabin").sortingPosition().worldPos(); };
+    const Vector2 offset = sortedAt() - thing("Cabin").position2D();
+    for (const char* arrow : {"FloorUp", "FloorDown", "FloorUp"}) {
+        SCOPED_TRACE(arrow);
+        player.tap(arrow);
+        ASSERT_TRUE(stepUntil([&] { return !floors.isChangingFloor(); }));
+        stepSeconds(4);
+        EXPECT_LT(glm::distance(sortedAt() - thing("Cabin").position2D(), offset), 0.01f)
+            << "It is at " << format("{}", thing("Cabin").position2D()) << ", its place at "
+            << format("{}", sortedAt());
+        EXPECT_EQ(&floors.GetFloorByPosition(sortedAt().y), &floors.currentFloor());
+    }
+    ASSERT_EQ(floors.currentFloorIndex().value(), 2);
+    const Vector2 rode = sortedAt();
+    leave();
+    restart();
+    showMap();
+    visit("HomeAttic");
+    EXPECT_LT(glm::distance(sortedAt(), rode), 0.01f) << "A restart finds it at " << format("{}", sortedAt());
+    EXPECT_EQ(placeOf("bunny"), "Cabin");
+}
+
 // The floor left by the lift is drawn no more: the pages that only it drew go a moment after the floor reached has been
 // drawn without them, long before those of a floor merely panned away from would.
 TEST_F(HomeTest, ThePagesThatOnlyAFloorLeftByTheLiftDrewGoSoonAfterTheLiftArrives) {

@@ -1631,6 +1631,37 @@ TEST_P(HomesBackgroundPlayTest, ALiftWhoseStopMovesAsItsFloorIsSortedFollowsItAn
     EXPECT_FALSE(lift()->IsSnappedToSurface());
 }
 
+// The placed lift's place among what a floor draws rides with it, with the book in its cabin: on the floor that it
+// comes to, where a restart finds both.
+TEST_P(HomesBackgroundPlayTest, APlacedLiftsPlaceInTheDrawOrderRidesWithItAsARestartFindsIt) {
+    ASSERT_NO_FATAL_FAILURE(placeLiftWithABookInIt());
+    const FloorManagerInit& floors = *commonArgs().floorManager;
+    const auto sortedAt = [](Init& thing) { return thing.sortingPosition().worldPos(); };
+    const Vector2 offset = sortedAt(*lift()) - lift()->position2D();
+    for (const char* arrow : {"FloorUp", "FloorDown", "FloorUp"}) {
+        SCOPED_TRACE(arrow);
+        tapNamed(arrow, 400);
+        EXPECT_LT(glm::distance(sortedAt(*lift()) - lift()->position2D(), offset), 0.01f)
+            << "It is at " << format("{}", lift()->position2D()) << ", its place at "
+            << format("{}", sortedAt(*lift()));
+        EXPECT_EQ(&floors.GetFloorByPosition(sortedAt(*lift()).y), &floors.currentFloor());
+        EXPECT_EQ(&floors.GetFloorByPosition(sortedAt(thing(liftsBook)).y), &floors.currentFloor());
+    }
+    ASSERT_EQ(floors.currentFloorIndex().value(), 1);
+    const Vector2 rode = sortedAt(*lift());
+    const Vector2 book = sortedAt(thing(liftsBook));
+    leave();
+    restart();
+    showMap();
+    visit("NewHouseUpstairs");
+    step(60);
+    EXPECT_LT(glm::distance(sortedAt(*lift()), rode), 0.01f)
+        << "A restart finds it at " << format("{}", sortedAt(*lift()));
+    EXPECT_LT(glm::distance(sortedAt(thing(liftsBook)), book), 0.01f);
+    ASSERT_TRUE(thing(liftsBook).IsSnappedToSurface());
+    EXPECT_EQ(Handle<Init>(&thing(liftsBook).IsSnappedToSurface()->GetInit()), lift());
+}
+
 // The new house's upper floor has an opening for the lift at the foot of a wall, as each of Home's floors has its
 // lift's doors, so that a lift placed at an opening on the ground floor's wall stands on the upper floor too when it
 // comes up, in sight, rather than in the middle of the view with its floor on the wainscot; the floor's presets bring

@@ -8,7 +8,10 @@
 #include "game/clickables/toggle_clickable.h"
 #include "game/floors/floor_manager.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object.h"
+#include "game/objects/interactable_object_base.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/sorting/sorting_position.h"
 #include "game/surfaces/surface.h"
 #include "kit/scheduling/async.h"
 
@@ -33,7 +36,16 @@ Vector2 Elevator::position() const {
 
 void Elevator::setPosition(Vector2 position) const {
     Transform& cabin = _elevator->transform();
+    const Vector2 from(cabin.position());
     cabin.setPosition(Vector3(position, cabin.position().z));
+    // Its place in the draw order goes along. It follows the floors that the cabin hangs from, which stay where they
+    // are: left behind, it would name the floor that the cabin has left, as though the cabin stood there still.
+    const Handle<InteractableObjectBaseInit> init = _elevator->interactableObject().init();
+    if (init && init->sortingPosition().isSet && position != from) {
+        SortingPosition sorting = init->sortingPosition();
+        sorting.localPos += position - from;
+        init->SetLocalSortingPosition(sorting);
+    }
 }
 
 namespace {

@@ -252,10 +252,9 @@ void SortingManager::settle(FloorInit& floor) {
         }
     }
     // The house's lift waits at a floor's stop, where the floors put it, which is in the air on a floor without lift
-    // doors: made to fall there, it would leave the stop for the floor below. It is found at the stop of the floor that
-    // it has just left as well, where its place for the depth order may still name this one, and where the floors put
-    // it at a stop that has moved since, as an opening that comes to rest while its floor loads, which it follows on
-    // the next frame. One loaded elsewhere on nothing, as a finger held it, falls.
+    // doors: made to fall there, it would leave the stop for the floor below. It is found at any floor's stop, and
+    // where the floors put it at a stop that has moved since, as an opening that comes to rest while its floor loads,
+    // which it follows on the next frame. One loaded elsewhere on nothing, as a finger held it, falls.
     if (const Handle<Elevator> lift = _args.floorManager->elevatorOptRx.value();
         lift && (lift->standsWhereTheFloorsPutIt() ||
                  std::ranges::any_of(_args.floorManager->floors(), [&](const Owned<FloorInit>& stop) {

@@ -2375,6 +2375,49 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoBelowOrOverTheFloorsAreaGoesBack
     tapNamed("Exit", 90);
 }
 
+// The game can end just as an opening is let go high on its wall, before it has slid down to the wall's foot, or on
+// its way there: it is saved where it comes to rest, and a restart finds it at the foot, with the lift at its stop on
+// the floor rather than up in the air where the opening was.
+TEST_P(HomesBackgroundPlayTest, AnOpeningLetGoHighOnItsWallAsTheGameEndsIsFoundAtItsFootWithTheLift) {
+    ASSERT_NO_FATAL_FAILURE(placeALiftInTheNewHouseAndGoUp());
+    const auto opening = [] { return &thing("room_editor/parts/elevator_opening%upstairs-lift"); };
+    const float foot = opening()->position2D().y;
+    const float floorLine = lift()->position2D().y;
+    for (const int frames : {1, 6}) {
+        SCOPED_TRACE(frames);
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen());
+        const Vector2 from = middleOf(*opening());
+        lookAt(from.x + 1);
+        const Option<Vector2> reached = player.reach(opening()->sceneObject().name());
+        ASSERT_TRUE(reached);
+        const Vector2 to = screen(from + Vector2(frames == 1 ? 2.f : -1.5f, 2.5f)) + (*reached - screen(from));
+        player.down(0, *reached);
+        step(15);
+        ASSERT_TRUE(opening()->GetProperty<IDraggable>()->IsDragged());
+        for (int frame = 1; frame <= 40; ++frame) {
+            player.move(0, glm::mix(*reached, to, frame / 40.f));
+        }
+        step(10);
+        player.up(0);
+        step(frames);
+        ASSERT_GT(opening()->position2D().y, foot + 0.5f) << "It has yet to come down.";
+        const float along = opening()->position2D().x;
+        restart();
+        showMap();
+        visit("NewHouseUpstairs");
+        step(60);
+        ASSERT_NE(wallUnder(*opening()), nullptr);
+        EXPECT_NEAR(opening()->position2D().y, foot, 0.01f) << "It stands at the wall's foot.";
+        EXPECT_NEAR(opening()->position2D().x, along, 0.3f) << "Where it was let go along the wall.";
+        const Vector2 stop = commonArgs().floorManager->currentFloor().elevatorPosition().value();
+        EXPECT_LT(glm::distance(lift()->position2D(), stop), 0.01f)
+            << "It is at " << format("{}", lift()->position2D());
+        EXPECT_NEAR(lift()->position2D().y, floorLine, 0.01f) << "The lift's floor is the floor's.";
+        EXPECT_FALSE(lift()->IsSnappedToSurface());
+    }
+}
+
 // The new house is moved into with boxes and bags on its ground floor. A lift placed from the catalogue stands by the
 // left wall there, and on a screen of each shape they stand clear of its doors: none is drawn over them, and in the
 // editor a finger put low on them, where a child reaches, takes the lift and not what stands in front of it.

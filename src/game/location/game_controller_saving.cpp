@@ -12,6 +12,7 @@
 #include "game/objects/interactable_object.h"
 #include "game/saving/gameplay_saving.h"
 #include "game/saving/spawning.h"
+#include "game/snapping/arriving_snaps.h"
 #include "game/touch/interactions_manager.h"
 
 namespace dv::game {
@@ -68,6 +69,8 @@ Task<> GameControllerInit::save(SaveReason reason) {
     const Finally done([this] { _isSaving = false; });
     _interactionManager->DropAllDraggedObjects(true);
     landFallingObjects(*(*commonArgs)->resolver);
+    // What a holder still brings to its place is saved where it comes to rest, as what falls is.
+    app().local<ArrivingSnaps>().completeAll();
     SaveFiles saveFiles = (*commonArgs)->resolver->CreateUnsortedSaveFiles();
     SaveOtherSaveFiles(**commonArgs);
     if (co_await GamePlaySaving::SaveASync(std::move(saveFiles), _backing->gameSceneSettings())) {

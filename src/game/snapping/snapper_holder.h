@@ -66,6 +66,9 @@ public:
     void UnSnap_FromSnapperOnly(ICustomSnapper& snapper) override;
     /// Snaps what it holds anew, at once, as if `type` were its only type. Its list and its events do not notice.
     void reseat(ICustomSnapper& snapper, IHolderSnapType& type);
+    /// Puts at once in its place whatever is still on its way to it, as a save wants it: where it comes to rest. A
+    /// restored place is kept as it was saved by some animations, so that one saved on its way would stay there.
+    void CompleteArrivals();
 
     // Draw order
 
@@ -112,7 +115,8 @@ private:
     void SnapOrChangeSnapPoints(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
                                 KeepLocal keep, bool isSnap);
     void scheduleAnimation(const std::shared_ptr<Arrival>& arrival);
-    void animate(Arrival& arrival);
+    /// `atOnce` puts the object in its place now, whatever the arrival's kind.
+    void animate(Arrival& arrival, bool atOnce = false);
     void LogSnapAnalyticsIfNeeded(const InteractableObjectBaseInit& snapperInit, ActionApplyType applyType) const;
     void PlayDefaultSnapSoundIfNotOverriden(const HolderData& holderData, const PendingSnap& snap,
                                             const IAnimation& animation, Vector3 finalPosition);
@@ -140,6 +144,8 @@ private:
     bool _isReseating = false;
     Promise<CommonArgs> _commonArgsPromise;
     std::map<Handle<InteractableObjectBaseInit>, PendingSnap> _pendingSnaps;
+    /// What it has set on its way since it was last asked to bring everything in.
+    std::vector<std::weak_ptr<Arrival>> _arriving;
     std::vector<Handle<InteractableObjectBaseInit>> _objectsToSortAdditionally;
 };
 

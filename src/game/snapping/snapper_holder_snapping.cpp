@@ -1,9 +1,11 @@
 // What a holder does when an object comes or goes: making room, moving it into place, and the effects.
 
+#include "engine/loop/application.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/motion/item_animation.h"
 #include "game/objects/init_parameters.h"
 #include "game/saving/spawning.h"
+#include "game/snapping/arriving_snaps.h"
 #include "game/snapping/character_snap_types.h"
 #include "game/snapping/default_snap_types.h"
 #include "game/snapping/snap_hooks.h"
@@ -69,6 +71,9 @@ struct SnapperHolder::Arrival {
     ActionApplyType applyType;
     AnimationDispose stopAnimation = {};
     bool isStopped = false;
+    bool hasStarted = false;
+    /// Where the animation leaves the object, as it was found when the animation began.
+    Vector3 finalPosition{};
 };
 
 void SnapperHolder::SnapSomethingOnIt(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
@@ -235,7 +240,8 @@ void SnapperHolder::scheduleAnimation(const std::shared_ptr<Arrival>& arrival) {
     // The list's entry owns the arrival, so a step that never runs keeps nothing alive.
     const auto step = [self = Handle(this), weak = std::weak_ptr(arrival)] {
         const std::shared_ptr<Arrival> due = weak.lock();
-        if (self && due && !due->isStopped && due->holderData.snapperObject && due->holderData.snapperInitTransform()) {
+        if (self && due && !due->isStopped && !due->hasStarted && due->holderData.snapperObject &&
+            due->holderData.snapperInitTransform()) {
             try {
                 self->animate(*due);
             } catch (...) {
@@ -261,9 +267,31 @@ void SnapperHolder::scheduleAnimation(const std::shared_ptr<Arrival>& arrival) {
     } else {
         ASync::NextFrame(step);
     }
+    if (!isRestored) {
+        std::erase_if(_arriving, [](const std::weak_ptr<Arrival>& each) { return each.expired(); });
+        _arriving.push_back(arrival);
+        app().local<ArrivingSnaps>().enter(*this);
+    }
 }
 
-void SnapperHolder::animate(Arrival& arrival) {
+void SnapperHolder::CompleteArrivals() {
+    for (const std::weak_ptr<Arrival>& each : std::exchange(_arriving, {})) {
+        const std::shared_ptr<Arrival> arrival = each.lock();
+        if (!arrival || arrival->isStopped || !arrival->holderData.snapperObject ||
+            !arrival->holderData.snapperInitTransform()) {
+            continue;
+        }
+        if (!arrival->hasStarted) {
+            animate(*arrival, true);
+        } else if (arrival->stopAnimation.isRunning()) {
+            arrival->stopAnimation();
+            arrival->holderData.snapperInitTransform().SetPosition2D(Vector2(arrival->finalPosition));
+        }
+    }
+}
+
+void SnapperHolder::animate(Arrival& arrival, bool atOnce) {
+    arrival.hasStarted = true;
     const HolderData& data = arrival.holderData;
     InteractableObjectBaseInit& object = *data.snapperObject;
     // An object that changed points before it had started to move is announced here, once.
@@ -278,15 +306,16 @@ void SnapperHolder::animate(Arrival& arrival) {
     }
     const TargetData target = data.targetData();
     const Vector2 offset = GetSnapOffset(data, target.sortingData);
-    if (arrival.applyType != ActionApplyType::ImmediateInitialState || !animation->keepsRestoredPosition()) {
+    if (atOnce || arrival.applyType != ActionApplyType::ImmediateInitialState || !animation->keepsRestoredPosition()) {
         arrival.stopAnimation =
-            animation->Animate(object.getTransform(), ToBool(arrival.applyType), Vector3(offset, 0), target);
+            animation->Animate(object.getTransform(), atOnce || ToBool(arrival.applyType), Vector3(offset, 0), target);
     }
     const Vector3 parentPosition = data.resolvedSnapParent->position();
     const Vector3 finalPosition =
         animation->GetFinalPosition(parentPosition, Vector3(offset, 0), object.getTransform(), target)
             .position()
             .GetOrElse(parentPosition + Vector3(offset, 0));
+    arrival.finalPosition = finalPosition;
     if (pending) {
         PlayDefaultSnapSoundIfNotOverriden(data, pending.mapped(), *animation, finalPosition);
     }

@@ -66,8 +66,8 @@ public:
     void UnSnap_FromSnapperOnly(ICustomSnapper& snapper) override;
     /// Snaps what it holds anew, at once, as if `type` were its only type. Its list and its events do not notice.
     void reseat(ICustomSnapper& snapper, IHolderSnapType& type);
-    /// Puts at once in its place whatever is still on its way to it, as a save wants it: where it comes to rest. A
-    /// restored place is kept as it was saved by some animations, so that one saved on its way would stay there.
+    /// Puts at once in its place whatever is still on its way to it by an animation that keeps a restored place as it
+    /// was saved, as a save wants it: where it comes to rest, rather than where it would stay after a restart.
     void CompleteArrivals();
 
     // Draw order

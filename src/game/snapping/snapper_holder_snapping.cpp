@@ -267,7 +267,9 @@ void SnapperHolder::scheduleAnimation(const std::shared_ptr<Arrival>& arrival) {
     } else {
         ASync::NextFrame(step);
     }
-    if (!isRestored) {
+    // Only such an animation would leave a restored object where it was saved on its way. Any other puts it at its
+    // end again, or goes on from where it was, as a drift that was saved as it went.
+    if (!isRestored && animation && animation->keepsRestoredPosition()) {
         std::erase_if(_arriving, [](const std::weak_ptr<Arrival>& each) { return each.expired(); });
         _arriving.push_back(arrival);
         app().local<ArrivingSnaps>().enter(*this);

@@ -2375,6 +2375,79 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoBelowOrOverTheFloorsAreaGoesBack
     tapNamed("Exit", 90);
 }
 
+// A placed lift rides from the opening on the ground floor's wall to the upper floor's with a book in its cabin: the
+// doors shut over the cabin, and it goes up with the book behind the shut doors of both floors and what stands or
+// hangs there, rather than drawn at the next floor's depth over the floor that it leaves; at the top it is drawn in its
+// opening again, before the shade of the shaft.
+TEST_P(HomesBackgroundPlayTest,
+       APlacedLiftRidesBehindTheShutDoorsAndWhatStandsOnTheFloorsAndStandsInItsOpeningAtTheTop) {
+    const Handle<Init> pulled = pullOutAnOpeningInTheNewHouse(0.3f);
+    ASSERT_TRUE(pulled);
+    ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
+    tapNamed("Exit", 90);
+    ASSERT_FALSE(isEditorOpen());
+    letGoInto(thing(liftsBook), lift()->position2D() + Vector2(0, 1));
+    ASSERT_EQ(Handle<Init>(&thing(liftsBook).IsSnappedToSurface()->GetInit()), lift());
+    const auto shown = [](const engine::Renderer& renderer) {
+        return renderer.isActiveAndEnabled() && renderer.bounds().size().x > 0.01f;
+    };
+    // What the cabin alone is drawn with, or with what rides in it.
+    const auto drawnWith = [&](bool withTheBook) {
+        std::vector<const engine::Renderer*> parts;
+        for (const engine::Renderer* part : lift()->sceneObject().componentsInChildren<engine::Renderer>()) {
+            if (shown(*part) && (withTheBook || !part->sceneObject().isWithin(thing(liftsBook).sceneObject()))) {
+                parts.push_back(part);
+            }
+        }
+        return parts;
+    };
+    std::vector<const engine::Renderer*> doors;
+    for (const auto& [id, opening] : spawnedOf("room_editor/parts/elevator_opening")) {
+        doors.push_back(opening->sceneObject().find("Doors")->component<engine::Renderer>());
+    }
+    ASSERT_EQ(doors.size(), 2u);
+    // The lamp that hangs from the ceiling over the ground floor's opening, and what else stands on the floors.
+    std::vector<const engine::Renderer*> floors = doors;
+    for (const char* standing : {"NewHouseGroundLeftLamp", "packing/box_small%moving_box_small"}) {
+        for (const engine::Renderer* part : thing(standing).sceneObject().componentsInChildren<engine::Renderer>()) {
+            floors.push_back(part);
+        }
+    }
+    const auto coveredBy = [&](const std::vector<const engine::Renderer*>& covers, bool withTheBook, const char* what,
+                               int frame) {
+        for (const engine::Renderer* part : drawnWith(withTheBook)) {
+            for (const engine::Renderer* cover : covers) {
+                if (cover && shown(*cover) && cover->bounds().rect().overlaps(part->bounds().rect())) {
+                    EXPECT_TRUE(drawOrderOf(*part).isBehind(drawOrderOf(*cover)))
+                        << part->sceneObject().path() << " over " << what << " " << cover->sceneObject().path()
+                        << " on frame " << frame;
+                }
+            }
+        }
+    };
+    const float from = lift()->position2D().y;
+    const float to = thing("room_editor/parts/elevator_opening%upstairs-lift").position2D().y;
+    player.tap("FloorUp");
+    int travelled = 0;
+    for (int frame = 0; frame < 400 && !HasFailure(); ++frame) {
+        step(1);
+        coveredBy(doors, false, "the doors", frame);
+        if (const float at = lift()->position2D().y; at > from + 0.05f && at < to - 0.05f) {
+            ++travelled;
+            coveredBy(floors, true, "the floor's", frame);
+        }
+    }
+    EXPECT_GT(travelled, 30);
+    ASSERT_EQ(commonArgs().floorManager->currentFloorIndex().value(), 1);
+    Init& top = thing("room_editor/parts/elevator_opening%upstairs-lift");
+    EXPECT_LT(glm::distance(lift()->position2D(), Vector2(top.sceneObject().find("Stop")->transform().position())),
+              0.01f);
+    const engine::Renderer* shade = top.sceneObject().find("Picture")->component<engine::Renderer>();
+    for (const engine::Renderer* part : drawnWith(true)) {
+        EXPECT_TRUE(drawOrderOf(*shade).isBehind(drawOrderOf(*part))) << part->sceneObject().path();
+    }
+}
+
 // The game can end just as an opening is let go high on its wall, before it has slid down to the wall's foot, or on
 // its way there: it is saved where it comes to rest, and a restart finds it at the foot, with the lift at its stop on
 // the floor rather than up in the air where the opening was.

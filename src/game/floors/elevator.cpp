@@ -101,7 +101,10 @@ ElevatorOperator::ElevatorOperator(Elevator& elevator, FloorManagerInit& floors,
       _floors(floors),
       _commonArgs(commonArgs),
       _currentFloorIdx(floors.currentFloorIndex().value()),
-      _targetFloorIdx(_currentFloorIdx) {}
+      _targetFloorIdx(_currentFloorIdx) {
+    elevator._isTravelling = false;
+    elevator._floorStoodAt = _currentFloorIdx;
+}
 
 void ElevatorOperator::SetupElevatorAnimations(Elevator& elevator, FloorManagerInit& floors, Component& behaviour,
                                                const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker) {
@@ -125,7 +128,12 @@ void ElevatorOperator::SetupElevatorAnimations(Elevator& elevator, FloorManagerI
     elevator._doorOpen->InitializeWithAudio(commonArgs.audioManager());
     elevator._doorOpen->PostLoadInit(commonArgs, tracker);
 
-    tracker.Track([self] { std::exchange(self->_runningAnim, {}).Stop(); });
+    tracker.Track([self] {
+        std::exchange(self->_runningAnim, {}).Stop();
+        if (self->_elevator) {
+            self->_elevator->_isTravelling = false;
+        }
+    });
     self->_runningAnim = ASync::StartRoutine(StateMachine(self, true));
 
     // The stop is part of the value so that moving it, as the room editor does, calls the cabin too.
@@ -196,6 +204,7 @@ Routine ElevatorOperator::StateMachine(std::shared_ptr<ElevatorOperator> self, b
             }
         } else if (lift._state == ElevatorState::Closed && !isAtTarget) {
             lift.StartMoving();
+            co_yield StepWait::nextFrame();
         } else if (lift._state == ElevatorState::Closed) {
             logState(format("ELEVATOR ANIMATION STATE MACHINE OPENING {}", lift._currentFloorIdx));
             if (lift._roomEditorIsOpen || lift._elevator->travelIsOngoing.value()) {
@@ -209,6 +218,7 @@ Routine ElevatorOperator::StateMachine(std::shared_ptr<ElevatorOperator> self, b
             logState(format("STATE MACHINE CLOSING {}, target={}", lift._currentFloorIdx, lift._targetFloorIdx));
             co_yield lift.moveDoors(false, isInitial);
             lift.StartMoving();
+            co_yield StepWait::nextFrame();
         } else if (lift._roomEditorIsOpen) {
             // It goes round again afterwards, since the editor may have been closed meanwhile.
             co_yield lift.moveDoors(false, isInitial);
@@ -243,6 +253,10 @@ bool ElevatorOperator::moveTowardsTarget() {
     _currentFloorIdx = _targetFloorIdx;
     _state = ElevatorState::Closed;
     _elevatorSurface->Show();
+    _elevator->_isTravelling = false;
+    _elevator->_floorStoodAt = _currentFloorIdx;
+    // It is drawn in its opening again before the doors open on it.
+    sortAgain();
     return false;
 }
 
@@ -256,6 +270,10 @@ Routine ElevatorOperator::moveDoors(bool open, bool isImmediate) {
 
 void ElevatorOperator::StartMoving() {
     _state = ElevatorState::Moving;
+    // Shut, it leaves the opening that it was drawn in for behind the floors, whose walls and shut doors hide it on
+    // its way. It sets off in the next frame, once it is drawn there.
+    _elevator->_isTravelling = true;
+    sortAgain();
     logState(format("ELEVATOR ANIMATION STATE MACHINE START MOVING {}->{}", _currentFloorIdx, _targetFloorIdx));
     play(_elevator->_travelEffects);
 }

@@ -40,6 +40,11 @@ public:
     void keepPlaceOnShownFloor() { _keepsPlaceOnShownFloor = true; }
     bool keepsPlaceOnShownFloor() const { return _keepsPlaceOnShownFloor; }
 
+    /// Whether the cabin is on its way between two floors, shut, where the floors' walls and shut doors hide it.
+    bool isTravelling() const { return _isTravelling; }
+    /// The floor at whose stop the cabin stands, or stood last; -1 until the floors work it.
+    int floorStoodAt() const { return _floorStoodAt; }
+
     /// True while the player is on the way past a floor: the cabin does not open there.
     const RxRef<bool> travelIsOngoing;
     /// The way on was barred, so the floor that was to be passed is where the cabin opens.
@@ -59,6 +64,8 @@ private:
     bool _keepsPlaceOnShownFloor = false;
     /// Where the floors last put the cabin at a stop.
     Option<Vector2> _putAtStop;
+    bool _isTravelling = false;
+    int _floorStoodAt = -1;
 };
 
 /// Closes, moves and opens a lift. Its routine runs only while there is something to do.

@@ -183,7 +183,18 @@ std::vector<InitHandle> SortingManager::roomBackgroundsAndElevator() const {
 
 void SortingManager::alignElevatorSurface() const {
     const Handle<Elevator> elevator = _args.floorManager->elevatorOptRx.value();
-    const Handle<IHasRoomLayers> wholeFloor = elevator ? wholeFloorOf(_args.floorManager->currentFloor()) : nullptr;
+    // On its way it stays behind every floor, where their walls and the shut doors of its openings hide it. Standing,
+    // it is drawn at the floor where it stands, which is the shown one but for the moments of a ride that it is still
+    // shut at the floor it leaves: drawn at the next floor's opening, it showed over the doors that shut on it.
+    if (!elevator || elevator->isTravelling()) {
+        return;
+    }
+    const auto& floors = _args.floorManager->floors();
+    const int standsAt = elevator->floorStoodAt();
+    const FloorInit& floor = standsAt >= 0 && standsAt < static_cast<int>(floors.size())
+                                 ? *floors[standsAt]
+                                 : _args.floorManager->currentFloor();
+    const Handle<IHasRoomLayers> wholeFloor = wholeFloorOf(floor);
     const Option<RoomLayers> room = wholeFloor ? wholeFloor->roomLayers() : None;
     if (!room) {
         return;

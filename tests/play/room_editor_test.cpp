@@ -2448,6 +2448,26 @@ TEST_P(HomesBackgroundPlayTest,
     }
 }
 
+// The game ends as the placed lift sets off down from the upper floor: the launch after it opens on the upper floor
+// with the lift standing in its opening, and the opening's doors, which had shut on the lift as it left, open for it.
+TEST_P(HomesBackgroundPlayTest, APlacedLiftStandsOpenInItsOpeningAfterTheGameEndsAsItSetsOff) {
+    ASSERT_NO_FATAL_FAILURE(placeALiftInTheNewHouseAndGoUp());
+    tapNamed("FloorDown", 400);
+    ASSERT_EQ(commonArgs().floorManager->currentFloorIndex().value(), 0);
+    player.tap("FloorUp");
+    step(25);
+    restart();
+    showMap();
+    visit("NewHouseUpstairs");
+    step(120);
+    Init& top = thing("room_editor/parts/elevator_opening%upstairs-lift");
+    EXPECT_LT(glm::distance(lift()->position2D(), Vector2(top.sceneObject().find("Stop")->transform().position())),
+              0.01f);
+    const engine::Renderer* doors = top.sceneObject().find("Doors")->component<engine::Renderer>();
+    ASSERT_NE(doors, nullptr);
+    EXPECT_LT(doors->bounds().size().x, 0.01f) << "The doors stand shut in front of the lift.";
+}
+
 // The game can end just as an opening is let go high on its wall, before it has slid down to the wall's foot, or on
 // its way there: it is saved where it comes to rest, and a restart finds it at the foot, with the lift at its stop on
 // the floor rather than up in the air where the opening was.

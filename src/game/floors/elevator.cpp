@@ -183,6 +183,13 @@ void ElevatorOperator::sortAgain() const {
 void ElevatorOperator::follow(int targetFloorIdx, bool roomEditorIsOpen, const Handle<Component>& behaviour) {
     _roomEditorIsOpen = roomEditorIsOpen;
     _targetFloorIdx = targetFloorIdx;
+    // A floor that hands over another stop while the cabin stands open at it, as one that the room editor builds does
+    // as it loads, opens that stop's doors too: they may have been saved shut, as the cabin left them.
+    if (_state == ElevatorState::Opened && _targetFloorIdx == _currentFloorIdx && !_roomEditorIsOpen) {
+        if (const auto stop = _floors->floors().at(_currentFloorIdx)->elevatorDataRx.value()) {
+            stop->SetState(true);
+        }
+    }
     if (_targetFloorIdx != _currentFloorIdx) {
         hangFromFloors();
     }
@@ -261,10 +268,16 @@ bool ElevatorOperator::moveTowardsTarget() {
 }
 
 Routine ElevatorOperator::moveDoors(bool open, bool isImmediate) {
-    if (const auto stop = _floors->floors().at(_currentFloorIdx)->elevatorDataRx.value()) {
+    const Handle<FloorElevatorData> stop = _floors->floors().at(_currentFloorIdx)->elevatorDataRx.value();
+    if (stop) {
         stop->SetState(open);
     }
     co_yield StepWait::seconds(_elevator->_doorDuration.totalSeconds());
+    // The floor may have handed over another stop meanwhile.
+    if (const auto now = _floors ? _floors->floors().at(_currentFloorIdx)->elevatorDataRx.value() : nullptr;
+        now && now != stop) {
+        now->SetState(open);
+    }
     _elevator->_doorOpen->ChangeStateTo(open, *_commonArgs, isImmediate, false).forget();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/scene/transform.h"
 #include "game/actions/triggered_action.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
 
 namespace dv::game {
@@ -32,6 +33,19 @@ Handle<InteractableObjectBaseInit> registeredObject(const ActionTarget& target, 
 
 /// The fall of an object that an action has made or freed: with or without a draggable, and never into the drawer.
 bool letFall(InteractableObjectBaseInit& init, bool immediately);
+
+/// Works on the object's property `A`, if it has one.
+template <class A>
+class TriggeredActionWithInteractableObjectBaseInitProperty : public TriggeredActionWithInteractableObjectBaseInit {
+public:
+    virtual Task<> PlayAction_CallFromBaseOnly2(Handle<A> target, ActionRun run) = 0;
+
+protected:
+    Task<> PlayAction_CallFromBaseOnly(Handle<InteractableObjectBaseInit> target, ActionRun run) final {
+        const Handle<A> property = target->GetProperty<A>();
+        return property ? PlayAction_CallFromBaseOnly2(property, std::move(run)) : Task<>();
+    }
+};
 
 /// Empty when all the lists are.
 AnyHandle firstOf(const auto&... lists) {

@@ -4,6 +4,7 @@
 #include "core/types/type_builder.h"
 #include "engine/scene/scene_object.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_resolver.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The steps that designers script an object's reactions from. A new action derives from one of the four bases at the
-// end of this file, by the kind of target that it needs, and supplies a body:
+// end of this file, or the one for a property in action_kinds.h, by the kind of target that it needs, and supplies a
+// body:
 //
 //     Task<> TriggeredWiggle::PlayAction_CallFromBaseOnly(ActionRun run) {
 //         if (!run.isImmediate) {
@@ -14,7 +15,7 @@
 #include "core/async/task.h"
 #include "core/types/type_fwd.h"
 #include "core/values/either.h"
-#include "game/objects/interactable_object.h"
+#include "game/forward.h"
 #include "kit/transforms/movable_abstraction.h"
 
 namespace dv::game {
@@ -168,19 +169,6 @@ public:
 
 protected:
     virtual Task<> PlayAction_CallFromBaseOnly(Handle<InteractableObjectBaseInit> target, ActionRun run) = 0;
-};
-
-/// Works on the object's property `A`, if it has one.
-template <class A>
-class TriggeredActionWithInteractableObjectBaseInitProperty : public TriggeredActionWithInteractableObjectBaseInit {
-public:
-    virtual Task<> PlayAction_CallFromBaseOnly2(Handle<A> target, ActionRun run) = 0;
-
-protected:
-    Task<> PlayAction_CallFromBaseOnly(Handle<InteractableObjectBaseInit> target, ActionRun run) final {
-        const Handle<A> property = target->GetProperty<A>();
-        return property ? PlayAction_CallFromBaseOnly2(property, std::move(run)) : Task<>();
-    }
 };
 
 /// Works on a character.

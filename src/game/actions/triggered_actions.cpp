@@ -5,6 +5,7 @@
 #include "engine/scene/scene_object.h"
 #include "game/actions/action_steps.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object.h"
 #include "game/saving/object_resolver.h"
 
 namespace dv::game {

@@ -5,6 +5,7 @@
 #include "game/characters/body_part_supports.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_assets.h"
+#include "game/objects/interactable_object.h"
 #include "game/saving/record_json.h"
 #include "services/bundles/bundle_cache.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/types/type_builder.h"
 #include "game/clothing/body_part.h"
+#include "game/objects/interactable_object.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "kit/scheduling/timing.h"
 #include "kit/transforms/placement.h"

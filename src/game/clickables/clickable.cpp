@@ -2,6 +2,7 @@
 
 #include "core/types/type_builder.h"
 #include "game/actions/action_steps.h"
+#include "game/objects/interactable_object.h"
 
 namespace dv::game {
 

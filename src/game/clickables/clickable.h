@@ -3,6 +3,7 @@
 #include "core/reactive/subject.h"
 #include "game/actions/triggered_actions.h"
 #include "game/clickables/clickable_interface.h"
+#include "game/objects/property.h"
 
 namespace dv::game {
 

@@ -4,6 +4,7 @@
 #include "engine/collision/collider.h"
 #include "game/clickables/toggle_clickable.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object.h"
 #include "game/snapping/trigger_role_rules.h"
 #include "game/triggers/trigger_forwarder.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/reactive/rx_ref.h"
 #include "core/validation/validation.h"
 #include "engine/scene/component.h"
 #include "game/clickables/clickable.h"

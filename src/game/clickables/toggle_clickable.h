@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/reactive/rx_ref.h"
 #include "game/clickables/clickable.h"
 #include "game/saving/property_save_data.h"
 #include "game/snapping/initial_look.h"

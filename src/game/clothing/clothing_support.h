@@ -4,6 +4,7 @@
 #include "game/actions/triggered_actions.h"
 #include "game/characters/forward.h"
 #include "game/figures/palettes.h"
+#include "game/sorting/sorting_position.h"
 
 #include <variant>
 

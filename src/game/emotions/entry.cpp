@@ -6,6 +6,7 @@
 #include "game/emotions/animation_entries.h"
 #include "game/emotions/body_emotions.h"
 #include "game/emotions/hand_emotions.h"
+#include "game/objects/interactable_object.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/surfaces/surface_interface.h"
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/math/gradient.h"
+#include "core/reactive/rx_ref.h"
 #include "core/values/percentage.h"
 #include "engine/assets/asset.h"
 #include "game/actions/triggered_actions.h"
+#include "game/objects/property.h"
 #include "game/saving/property_save_data.h"
 
 namespace dv::engine {

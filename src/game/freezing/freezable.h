@@ -4,6 +4,7 @@
 #include "game/actions/triggered_actions.h"
 #include "game/dragging/drag_traits.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/property.h"
 #include "game/saving/property_save_data.h"
 #include "game/snapping/snap_hooks.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/actions/triggered_actions.h"
+#include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_base.h"
 #include "game/saving/save_data.h"
 #include "game/snapping/initial_look.h"

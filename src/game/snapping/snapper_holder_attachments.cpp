@@ -6,6 +6,7 @@
 #include "engine/particles/particle_system.h"
 #include "game/motion/item_animation.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/sorting/sorting_event_handler.h"
 #include "kit/scheduling/async.h"

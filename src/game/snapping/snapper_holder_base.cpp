@@ -6,6 +6,7 @@
 #include "core/types/type_builder.h"
 #include "engine/particles/particle_system.h"
 #include "game/audio/audio_container.h"
+#include "game/objects/interactable_object.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/character_snap_types.h"
 #include "game/snapping/custom_snapper.h"

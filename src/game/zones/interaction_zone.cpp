@@ -3,6 +3,7 @@
 #include "core/collections/sequences.h"
 #include "core/types/type_builder.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "game/zones/zone_entering.h"
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/collections/ordered_map.h"
+#include "core/reactive/rx_ref.h"
 #include "core/reactive/subject.h"
 #include "game/actions/triggered_actions.h"
+#include "game/objects/property.h"
 #include "game/states/condition_records.h"
 #include "game/zones/zone_type.h"
 

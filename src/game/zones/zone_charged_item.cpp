@@ -2,6 +2,7 @@
 
 #include "core/types/type_builder.h"
 #include "engine/loop/clocks.h"
+#include "game/objects/interactable_object.h"
 #include "game/zones/zone_entering.h"
 #include "kit/scheduling/async.h"
 

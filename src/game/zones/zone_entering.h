@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/audio/audio_track.h"
+#include "game/objects/property.h"
 #include "game/zones/interaction_zone.h"
 
 namespace dv::game {

@@ -3,6 +3,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/full_screen_world_canvas.h"
+#include "game/characters/character.h"
 #include "game/characters/character_save_data.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_assets.h"

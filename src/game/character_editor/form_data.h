@@ -6,7 +6,7 @@
 #include "core/collections/serializable_dictionary.h"
 #include "core/values/percentage.h"
 #include "game/character_editor/forward.h"
-#include "game/characters/character.h"
+#include "game/characters/character_variables.h"
 #include "game/characters/variables_change.h"
 #include "game/figures/conditions.h"
 #include "game/figures/locators.h"

@@ -1,6 +1,7 @@
 #include "game/character_editor/history.h"
 
 #include "core/collections/lists.h"
+#include "game/characters/character.h"
 #include "game/characters/character_save_data.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_support.h"

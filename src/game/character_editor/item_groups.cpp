@@ -2,6 +2,8 @@
 
 #include "core/collections/pooled.h"
 #include "core/collections/sequences.h"
+#include "core/types/type_builder.h"
+#include "game/characters/character.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothes_settings.h"
 #include "game/clothing/clothing_assets.h"

@@ -4,6 +4,7 @@
 #include "core/collections/random_choice.h"
 #include "core/values/unmatched_case.h"
 #include "game/character_editor/item_groups.h"
+#include "game/characters/character.h"
 #include "game/characters/character_save_data.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothes_settings.h"

@@ -5,6 +5,7 @@
 #include "core/values/unmatched_case.h"
 #include "engine/loop/application.h"
 #include "game/character_editor/slots.h"
+#include "game/characters/character.h"
 #include "game/saving/gameplay_saving.h"
 #include "game/saving/object_location.h"
 #include "kit/calendar/calendar.h"

@@ -3,6 +3,7 @@
 #include "core/values/unmatched_case.h"
 #include "game/camera/camera_controller.h"
 #include "game/character_editor/form_data.h"
+#include "game/characters/character.h"
 #include "game/clothing/clothes_settings.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/drawer/character_selection.h"

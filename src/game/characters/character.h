@@ -3,6 +3,7 @@
 #include "core/reactive/ref.h"
 #include "game/characters/animation_events.h"
 #include "game/characters/character_trigger.h"
+#include "game/characters/character_variables.h"
 #include "game/characters/variables_change.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/figures/palettes.h"
@@ -25,11 +26,6 @@ class FigureSortingList;
 class TovoSpineAnimationSkinAsset;
 struct SkinUpdateOptions;
 
-using SpineCharacterAddressableRef = PropertyBundleAssetRef<SpineCharacter>;
-
-/// The baby that a character carries; null when there is none.
-using Baby = std::shared_ptr<const BabySaveDataResolved>;
-
 /// A place beside a bone, for what is held there.
 struct SkeletonUtilityBoneHandHeldData {
     static void describe(TypeBuilder<SkeletonUtilityBoneHandHeldData>& type);
@@ -37,14 +33,6 @@ struct SkeletonUtilityBoneHandHeldData {
     Handle<BoneLink> bone;
     Handle<Transform> handHeldTr;
     TovoSpineSlot slotForSorting;
-};
-
-/// A character's variables and shared colours.
-struct CharacterVariables {
-    OrderedMap<Handle<TovoSpineEnumTypeAsset>, Handle<TovoSpineEnumCaseAsset>> enums;
-    PaletteChoices sharedPalettes;
-    OrderedMap<Handle<TovoSpineBoolAsset>, bool> bools;
-    OrderedMap<TovoSpineFloat, float> floats;
 };
 
 /// Feeds three variables with how fast the character is dragged, so that its limbs can trail behind.

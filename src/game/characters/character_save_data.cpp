@@ -1,5 +1,6 @@
 #include "game/characters/character_save_data.h"
 
+#include "game/characters/character.h"
 #include "game/health/diseases.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/property_restore.h"

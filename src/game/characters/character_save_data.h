@@ -4,7 +4,7 @@
 // it. The resolved one holds the assets, and fits one character: whatever was missing or stale has been repaired.
 
 #include "game/characters/body_part_save_data.h"
-#include "game/characters/character.h"
+#include "game/characters/character_variables.h"
 #include "game/poses/emotions_save_data.h"
 
 namespace dv::game {

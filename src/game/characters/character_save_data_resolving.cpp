@@ -1,5 +1,6 @@
 #include "core/collections/random_choice.h"
 #include "core/text/strings.h"
+#include "game/characters/character.h"
 #include "game/characters/character_save_data.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/palette_choices.h"

@@ -1,4 +1,5 @@
 #include "core/collections/sequences.h"
+#include "game/characters/character.h"
 #include "game/characters/character_save_data.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_assets.h"

@@ -1,5 +1,6 @@
 #include "core/types/type_registry.h"
 #include "game/characters/body_part_supports.h"
+#include "game/characters/character.h"
 #include "game/characters/character_save_data.h"
 #include "game/characters/character_settings.h"
 #include "game/characters/eyes.h"

@@ -205,6 +205,60 @@ TEST_F(KitchenTest, WhatIsSlicedMadePouredBurntAndWashedStaysSoAfterARestart) {
     EXPECT_EQ(property<Washable>("plate_sun").dirtyColor().value(), Some(property<Food>("tomato").GetColor()));
 }
 
+// A loaf let go on the cheese in the fridge opens: its first slice and the cheese make a sandwich, and the other slices
+// are stacked on the sandwich, in sight, where a restart finds them.
+TEST_F(KitchenTest, ALoafLetGoOnTheCheeseMakesASandwichAndItsOtherSlicesStackOnIt) {
+    using Held = std::vector<Handle<InteractableObjectBaseInit>>;
+    const auto slices = [] {
+        Held found;
+        for (const auto* holder : app().scenes().components<InteractableObjectHolder>()) {
+            const Handle<InteractableObjectBaseInit>& init = holder->interactableObject().init();
+            if (init && init->maybeTemplateAddress() == Some(TemplateAddress{"food/bread_slice"})) {
+                found.push_back(init);
+            }
+        }
+        return found;
+    };
+    // What is stacked on the sandwich, from the bottom up.
+    const auto stackOnTheSandwich = [] {
+        Held stack;
+        Handle<InteractableObjectBaseInit> below(object("sandwich"));
+        while (below && stack.size() < 10) {
+            const Held on = below->GetProperty<ICustomSnapperHolder>()->TryGetSnappedInits();
+            below = on.empty() ? nullptr : on.front();
+            if (below) {
+                stack.push_back(below);
+            }
+        }
+        return stack;
+    };
+    const auto expectStacked = [&](std::string_view when) {
+        const Held stack = stackOnTheSandwich();
+        Held sorted = stack;
+        Held all = slices();
+        std::ranges::sort(sorted);
+        std::ranges::sort(all);
+        EXPECT_EQ(stack.size(), 3u) << when;
+        EXPECT_EQ(sorted, all) << when << ": every other slice should be on the sandwich's stack.";
+        EXPECT_TRUE(object("sandwich").IsSnappedToSurface()) << when << ": the sandwich should lie on the shelf.";
+    };
+
+    enter();
+    play("tap FridgeDoor \n wait 45");
+    put("bread", "cheese");
+    player.wait(60);
+    picture("loaf_on_the_cheese");
+    ASSERT_FALSE(player.reach("bread")) << "The loaf should have opened.";
+    ASSERT_FALSE(player.reach("cheese")) << "The cheese should have gone into the sandwich.";
+    expectStacked("made");
+    const Vector2 sandwich = object("sandwich").position2D();
+
+    restart();
+    enter();
+    expectStacked("after a restart");
+    EXPECT_LT(glm::distance(object("sandwich").position2D(), sandwich), 0.01f);
+}
+
 TEST_F(KitchenTest, TwoDrinksStayLevelInAGlassTippedToPour) {
     enter();
     use("orange_juice", "glass", 70);

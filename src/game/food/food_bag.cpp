@@ -13,6 +13,7 @@
 #include "game/poses/hand_support.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/size_restriction.h"
+#include "game/snapping/snap_resolution.h"
 #include "game/snapping/snapping.h"
 #include "game/sorting/sorting_manager.h"
 #include "game/zones/interaction_zone.h"
@@ -64,10 +65,14 @@ struct BagPropertyBase::Place {
     HoldingHandSpine_3 hand = HoldingHandSpine_3::CloserHand_Right;
     Handle<ISurface> surface = {};
 
-    /// What finds no place here falls.
-    void take(InteractableObjectBaseInit& object, const PostLoadInitCommonArgs& args) const {
+    /// What finds no place here falls. Gives what now stands in its place: itself, or what it was made into with
+    /// the thing that it was put on.
+    InitHandle take(InteractableObjectBaseInit& object, const PostLoadInitCommonArgs& args) const {
         bool isPlaced = false;
         if (holder && !holder->GetInit().wasDestroyed()) {
+            if (InitHandle made = madeWith(*holder, object, args)) {
+                return made;
+            }
             const auto answer = SnappingExts::TrySnappingSomethingOnIt(
                 *holder, object, args, {.isImmediate = true, .force = true, .logErrors = false});
             isPlaced = answer.accepted && !answer.shouldDrop;
@@ -87,6 +92,18 @@ struct BagPropertyBase::Place {
         if (!isPlaced) {
             fallAtOnce(object);
         }
+        return Handle(object);
+    }
+
+    /// A piece that goes into a recipe with the holder, as a snap lets it, leaves the product there.
+    static InitHandle madeWith(ICustomSnapperHolder& holder, InteractableObjectBaseInit& object,
+                               const PostLoadInitCommonArgs& args) {
+        const auto snapper = object.GetProperty<ICustomSnapper>();
+        if (!snapper || holder.refusesAsCircle(object) ||
+            !SnappingExts::CanSnapSomethingOnIt(holder, *snapper, {.force = true, .logErrors = false})) {
+            return nullptr;
+        }
+        return tryRecipe(holder, *snapper, args);
     }
 };
 
@@ -168,9 +185,11 @@ void BagPropertyBase::spill(Vector3 position, Place place, InitHandle top, const
         if (!isThere(object)) {
             continue;
         }
-        place.take(*object, args);
-        // The stack ends at a piece that holds nothing, or that has gone into a recipe. The rest fall.
-        const auto next = isStacking && isThere(object) ? object->GetProperty<ICustomSnapperHolder>() : nullptr;
+        // A piece that goes into a recipe leaves the product, and the rest stack on that, in sight: let fall, they
+        // would all lie on one spot behind it.
+        const InitHandle placed = place.take(*object, args);
+        // The stack ends at a piece that holds nothing. The rest fall.
+        const auto next = isStacking && isThere(placed) ? placed->GetProperty<ICustomSnapperHolder>() : nullptr;
         isStacking = static_cast<bool>(next);
         place = {.holder = next};
     }

@@ -3374,6 +3374,31 @@ TEST_F(HomeTest, ThePictureBooksArrowsTurnItsPagesAndItOpensWhereItWasLeftAfterA
     EXPECT_FALSE(shows("Boat"));
 }
 
+// The tops piled in the wardrobe rise behind the dress on the middle hanger. The top ones, taken and let go there, go
+// back onto the pile: what hangs takes nothing folded onto it, which would stand up over the rail.
+TEST_F(HomeTest, TopsLetGoOverAHangingDressGoBackOntoTheirPileAndNotOntoTheDress) {
+    showMap();
+    visit("HomeFirstFloor");
+    lookAt(thing("BigWardrobe").position2D().x);
+    tap(thing("BigWardrobe").position2D() + Vector2(0, 1.95f));
+    ASSERT_EQ(placeOf("w_flower_dress"), "BigWardrobe/Middle");
+    ASSERT_EQ(placeOf("w_star_tee"), "w_cat_tee/Pile");
+    ASSERT_EQ(placeOf("w_stripes"), "w_star_tee/Pile");
+
+    // A tap on the dress, just above its hem, finds the top of the pile behind it, since the dress answers no finger.
+    tap(partOf("w_flower_dress", "Grip") + Vector2(0, 0.18f));
+    stepSeconds(1.5f);
+    for (const std::string hanging : {"w_cardigan", "w_flower_dress", "w_checked_shirt"}) {
+        EXPECT_TRUE(thing(hanging + "/Pile").GetProperty<ICustomSnapperHolder>()->TryGetSnappedInits().empty())
+            << hanging;
+    }
+    EXPECT_EQ(placeOf("w_flower_dress"), "BigWardrobe/Middle");
+    EXPECT_EQ(placeOf("w_star_tee"), "w_cat_tee/Pile");
+    EXPECT_EQ(placeOf("w_stripes"), "w_star_tee/Pile");
+    // Under the rail, as all that the wardrobe holds.
+    EXPECT_LT(partOf("w_stripes", "Grip").y, thing("BigWardrobe/Middle").position2D().y);
+}
+
 TEST_F(HomeTest, TheWardrobesHangersSlideTakeAFingerAgainAndADressComesOffAndGoesBackOnToBeFoundThereAfterARestart) {
     showMap();
     visit("HomeFirstFloor");

@@ -34,6 +34,7 @@
 
 #include <filesystem>
 #include <gmock/gmock.h>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -1143,12 +1144,14 @@ TEST_P(HudClearViewTest, TheLivingRoomsPicturesHangClearOfTheHudAtEitherEndOfHom
     }
 }
 
-/// A location and its floors, by the buttons of the map that open them, and some of what a child picks up, taps or
-/// opens there that is seen in one of their views.
+/// A location and its floors, by the buttons of the map that open them, some of what a child picks up, taps or
+/// opens there that is seen in one of their views, and what hangs on its walls, by the id of the thing or the name of
+/// the object.
 struct Location {
     std::string name;
     std::vector<std::string> floors;
     std::vector<std::string> seen;
+    std::vector<std::string> hung = {};
 };
 
 /// Every location at the four shapes of screen at which its floors are looked at.
@@ -1183,13 +1186,15 @@ protected:
 // by more than a tenth of what it draws; nor, with the view panned to either end of the floor, under one at that end of
 // the screen or at its top middle, where no further pan uncovers it: a third of Home's wall cupboard hung under the
 // buttons that go a floor up and down at 4:3, the right edge of where a finger opens it under the room editor's button
-// at 16:9, and its top under the character editor's button at 21:9.
+// at 16:9, and its top under the character editor's button at 21:9. Nor does more than a tenth of a window, a picture
+// or anything else that hangs on a wall there, touched or not.
 TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheViewAFloorOpensWithNorAtItsEnds) {
     constexpr float SLACK = 4;
     const Location& place = std::get<0>(GetParam());
     const Vector2 size = screenSize();
     showMap();
     std::set<std::string> looked;
+    std::set<std::string> known;
     for (const std::string& floor : place.floors) {
         visit(floor);
         stepSeconds(1);
@@ -1218,6 +1223,50 @@ TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheView
                 }
                 return over;
             };
+            // What hangs on the wall, by all that it draws: a thing by its id, or else every object of that name.
+            std::map<const engine::SceneObject*, std::string> hanging;
+            for (const std::string& name : place.hung) {
+                if (const Handle<Init> init = find(name)) {
+                    hanging.emplace(&init->sceneObject(), name);
+                }
+            }
+            std::map<const engine::SceneObject*, std::pair<std::string, Rect>> drawn;
+            for (engine::Renderer* renderer : engine::app().scenes().components<engine::Renderer>()) {
+                if (!renderer->isActiveAndEnabled() || dynamic_cast<const engine::ParticleRenderer*>(renderer)) {
+                    continue;
+                }
+                for (const engine::SceneObject* up = &renderer->sceneObject(); up; up = up->parent()) {
+                    const auto byThing = hanging.find(up);
+                    const bool byName = std::ranges::find(place.hung, up->name()) != place.hung.end();
+                    if (byThing == hanging.end() && !byName) {
+                        continue;
+                    }
+                    const std::string& name = byThing != hanging.end() ? byThing->second : up->name();
+                    known.insert(name);
+                    const Rect area = onScreen(renderer->bounds().rect());
+                    const auto [at, added] = drawn.emplace(up, std::pair(name, area));
+                    if (!added) {
+                        at->second.second = Rect::fromMinMax(glm::min(at->second.second.min(), area.min()),
+                                                             glm::max(at->second.second.max(), area.max()));
+                    }
+                    break;
+                }
+            }
+            for (const auto& [hung, drawing] : drawn) {
+                const auto& [name, area] = drawing;
+                if (area.xMin() < -SLACK || area.xMax() > size.x + SLACK || area.yMax() < 0 || area.yMin() > size.y) {
+                    continue;
+                }
+                float hidden = 0;
+                for (const auto& [part, hud] : parts) {
+                    const Vector2 low = glm::max(area.min(), hud.min());
+                    const Vector2 high = glm::min(area.max(), hud.max());
+                    hidden += std::max(0.f, high.x - low.x) * std::max(0.f, high.y - low.y);
+                }
+                EXPECT_LE(hidden, 0.1f * area.width * area.height)
+                    << name << " hangs under " << testing::PrintToString(under(area)) << ", from (" << area.xMin()
+                    << ", " << area.yMin() << ") to (" << area.xMax() << ", " << area.yMax() << ")";
+            }
             for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
                 if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy()) {
                     continue;
@@ -1261,6 +1310,9 @@ TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheView
     for (const std::string& name : place.seen) {
         EXPECT_TRUE(looked.contains(name)) << name << " is not seen in " << place.name;
     }
+    for (const std::string& name : place.hung) {
+        EXPECT_TRUE(known.contains(name)) << name << " does not hang in " << place.name;
+    }
 }
 
 // 4:3, 3:2, 16:9 and 21:9.
@@ -1289,15 +1341,25 @@ INSTANTIATE_TEST_SUITE_P(Screens, CornerButtonsTest,
 // Every location, at 4:3 at two sizes, 16:9 and 21:9.
 INSTANTIATE_TEST_SUITE_P(
     Screens, OpeningViewsTest,
-    ::testing::Combine(::testing::Values(Location{"Home",
-                                                  {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic"},
-                                                  {"CupboardDoors", "digital_clock", "milk", "FridgeDoor"}},
-                                         Location{"NewHouse", {"NewHouseGroundFloor", "NewHouseUpstairs"}, {}},
-                                         Location{"Clinic", {"ClinicGroundFloor", "ClinicWards"}, {}},
-                                         Location{"Garden", {"GardenLawn"}, {}},
-                                         Location{"Workshop", {"WorkshopGroundFloor", "WorkshopUpstairs"}, {}}),
-                       ::testing::Values(Vector2Int(960, 720), Vector2Int(1024, 768), Vector2Int(1280, 720),
-                                         Vector2Int(1680, 720))),
+    ::testing::Combine(
+        ::testing::Values(
+            Location{"Home",
+                     {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic"},
+                     {"CupboardDoors", "digital_clock", "milk", "FridgeDoor"},
+                     {"KitchenWindow", "Window", "ChildWindow", "BathroomWindow", "BoatPicture", "FlowerPicture",
+                      "PhotoFrame", "CatPicture", "RocketPicture", "RainbowPicture"}},
+            Location{"NewHouse", {"NewHouseGroundFloor", "NewHouseUpstairs"}, {}, {"LeftWindow", "RightWindow"}},
+            Location{"Clinic",
+                     {"ClinicGroundFloor", "ClinicWards"},
+                     {},
+                     {"Window", "CafeWindow", "ToothPicture", "ApplePicture", "ReceptionClock", "TeacupPicture",
+                      "NurseryWindow", "EyeChart", "NurseryPicture"}},
+            Location{"Garden", {"GardenLawn"}, {}},
+            Location{"Workshop",
+                     {"WorkshopGroundFloor", "WorkshopUpstairs"},
+                     {},
+                     {"GearsPoster", "Window", "RocketPoster", "HeightChart", "NoticeBoard", "WallClock"}}),
+        ::testing::Values(Vector2Int(960, 720), Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(1680, 720))),
     [](const testing::TestParamInfo<std::tuple<Location, Vector2Int>>& info) {
         const Vector2Int size = std::get<1>(info.param);
         return format("{}_{}x{}", std::get<0>(info.param).name, size.x, size.y);

@@ -714,6 +714,21 @@ TEST_F(PlacesTest, APatientTakenOutOfAWardBedByHerFaceHangsFromTheFinger) {
     stepSeconds(2);
 }
 
+// The tooth and apple pictures over the reception's desk hang above the back of the receptionist's chair, below which
+// their frames' bottom edges went.
+TEST_F(PlacesTest, TheReceptionsPicturesHangAboveTheBackOfTheReceptionistsChair) {
+    showMap();
+    visit("ClinicGroundFloor");
+    const auto colliderOf = [](const std::string& id) {
+        const std::vector<engine::Collider*> colliders = thing(id).sceneObject().components<engine::Collider>();
+        return colliders.empty() ? throw std::runtime_error(id + " has no collider.") : colliders.front()->bounds();
+    };
+    const Bounds chair = colliderOf("ReceptionChair");
+    for (const char* picture : {"ToothPicture", "ApplePicture"}) {
+        EXPECT_GE(shownOf(colliderOf(picture), chair), 0.97f) << picture;
+    }
+}
+
 class OpeningViewTest : public test::PlayTest, public testing::WithParamInterface<Vector2Int> {
 protected:
     void configure(engine::ApplicationOptions& options) override {

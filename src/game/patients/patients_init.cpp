@@ -88,6 +88,11 @@ void PatientsInit::ApplyToLocation() {
     _applied = true;
     const Patients::SaveFile::LogError logError = [](const std::string& text, ErrorCategory) { Log::Error(text); };
     _savedCharsRx.setValue(Patients::CharactersState::Create(*_commonArgs, _args.initialSaveFile, logError));
+    for (const auto& [id, saved] : _args.initialSaveFile.values) {
+        if (!_savedCharsRx.value().patients.contains(id)) {
+            _unmatched.insert(id);
+        }
+    }
 
     // Objects come and go, and the drawer takes them in and gives them out: the visitors follow once a frame.
     const Handle<PatientsInit> self(*this);
@@ -121,6 +126,7 @@ void PatientsInit::onEvent(const IEvent& event) {
         break;
     case IEvent::Kind::DeleteCharacter:
         state.patients.erase(event.id);
+        _unmatched.erase(event.id);
         break;
     case IEvent::Kind::EditorSpawnNewChar:
         if (event.newData) {
@@ -319,9 +325,10 @@ Patients::SaveFile PatientsInit::PrepareSaveFile(const SceneAddress& sceneAddres
         }
         file.values.set(id, std::move(saved));
     }
-    // A visitor whose template is missing is still in the file, untouched, until the template is back.
+    // A visitor whose template is missing is still in the file, untouched, until the template is back; one that was
+    // taken off the list is not.
     for (const auto& [id, saved] : _args.initialSaveFile.values) {
-        if (!file.values.contains(id)) {
+        if (_unmatched.contains(id) && !file.values.contains(id)) {
             file.values.set(id, saved);
         }
     }

@@ -86,6 +86,9 @@ private:
     bool _applied = false;
     bool _changePending = false;
     std::uint64_t _serial = 0;
+    /// The visitors of the file that the location could not match, such as one whose template is missing: every save
+    /// writes them as they were loaded, unless the list has let them go since.
+    std::set<SpawnableObjectId> _unmatched;
     RxRef<Patients::CharactersState> _savedCharsRx;
     RxRef<AvailablePatientsState> _availablePatientsState;
     Subject2<IEvent> _eventsSubj;

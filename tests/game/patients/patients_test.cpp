@@ -312,6 +312,22 @@ TEST_F(PatientsTest, AVisitorWhoseTemplateIsMissingIsReportedAndStillWritten) {
     EXPECT_TRUE(file.values.find(SpawnableObjectId("test/gone%lost")));
 }
 
+TEST_F(PatientsTest, AVisitorTakenOffTheListIsNotWrittenAgainFromTheFileAsLoaded) {
+    patients(fileOf({{"test/gone%lost", entry("")}, {VISITOR, entry("")}, {OTHER, entry("")}}));
+    log.takeErrors();
+    for (const char* id : {VISITOR, "test/gone%lost"}) {
+        _patients->eventsSubj().Push(
+            {.kind = PatientsInit::IEvent::Kind::DeleteCharacter, .id = SpawnableObjectId(id)});
+    }
+    settle();
+    EXPECT_FALSE(_patients->savedCharsRx().value().patients.find(SpawnableObjectId(VISITOR)));
+    const Patients::SaveFile file = _patients->PrepareSaveFile({SCENE_ADDRESS});
+    EXPECT_EQ(file.values.size(), 1U);
+    EXPECT_FALSE(file.values.find(SpawnableObjectId(VISITOR)));
+    EXPECT_FALSE(file.values.find(SpawnableObjectId("test/gone%lost")));
+    EXPECT_TRUE(file.values.find(SpawnableObjectId(OTHER)));
+}
+
 TEST_F(PatientsTest, ASaveMakesTheRecordOfALookOnlyOnceAndThatOfAChangedLookAfresh) {
     patients(fileOf({{VISITOR, entry("")}, {OTHER, entry("")}}));
     const auto recordOf = [&](const char* id) {

@@ -2,6 +2,7 @@
 // a save writes.
 
 #include "game/characters/character_save_data.h"
+#include "game/patients/character_handling.h"
 #include "game/patients/patients_init.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/save_loader.h"
@@ -152,6 +153,52 @@ TEST_F(PatientsTest, AVisitorThatTheFileHasInTheDrawerButTheDrawerLacksIsSpawned
     EXPECT_EQ(state(VISITOR).kind, Entry::Kind::InObjectResolver);
     EXPECT_EQ(state(VISITOR).spawnedInTimestamp, 42);
     EXPECT_EQ(saved(VISITOR).at("currentScene").asString(), "CharacterMenu");
+}
+
+TEST_F(PatientsTest, AVisitorFoundWhereTheFileHasHerKeepsHerOwnLookAndOneMadeAnewForTheDrawerTakesTheFiles) {
+    // The file remembers her freckled and small; the doll of the location, as her own record restored her, is not.
+    Json look = record;
+    look["b"]["test/doll/variables/freckled"] = false;
+    look["f"]["height"] = 0.75;
+    const auto lookOf = [&] {
+        const Json own =
+            SerializedInteractableConverter::WriteJson(byId(VISITOR)->GetProperty<SpineCharacter>()->CreateSaveData());
+        return std::pair(own.at("b").at("test/doll/variables/freckled").asBool(), own.at("f").at("height").asFloat());
+    };
+    struct Case {
+        std::string currentScene;
+        bool present;
+        bool inDrawer;
+    };
+    for (const Case& c : std::vector<Case>{{SCENE_ADDRESS, true, false},
+                                           {"CharacterMenu", true, true},
+                                           {"CharacterMenu", true, false},
+                                           {"Transporter", true, false},
+                                           {"Transporter", true, true},
+                                           {"CharacterMenu", false, true}}) {
+        SCOPED_TRACE(c.currentScene + (c.present ? " present" : " absent") + (c.inDrawer ? " in the drawer" : ""));
+        if (c.present) {
+            Spawning::Spawn({1, GROUND_Y, 0}, TemplateAddress{"test/doll"}, commonArgs(),
+                            {.locationOverride = SpawnableLocation{SpawnableObjectId(VISITOR)}});
+            settle();
+            if (c.inDrawer) {
+                PatientCharacters().MoveToCharSelectionMenu(*byId(VISITOR), commonArgs());
+                settle();
+            }
+        }
+        const auto own = c.present ? lookOf() : std::pair(false, 0.75f);
+        Json saved = entry(c.currentScene, 3, 42);
+        saved["data"] = look;
+        patients(fileOf({{VISITOR, saved}}));
+        log.takeErrors();
+        ASSERT_TRUE(byId(VISITOR));
+        EXPECT_EQ(state(VISITOR).kind, Entry::Kind::InObjectResolver);
+        EXPECT_EQ(state(VISITOR).spawnedInTimestamp, 42);
+        EXPECT_EQ(state(VISITOR).order, 3);
+        EXPECT_EQ(byId(VISITOR)->isInCharacterSelection(), c.inDrawer || c.currentScene == "CharacterMenu");
+        EXPECT_EQ(lookOf(), own);
+        destroy(*byId(VISITOR));
+    }
 }
 
 TEST_F(PatientsTest, TheNextVisitorIsTheOneNeverBroughtWithTheSmallestOrderAndThenTheOneBroughtLongestAgo) {

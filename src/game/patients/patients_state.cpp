@@ -1,5 +1,6 @@
 #include "game/patients/patients_state.h"
 
+#include "core/collections/sequences.h"
 #include "core/values/unmatched_case.h"
 #include "engine/loop/clocks.h"
 #include "game/characters/character.h"
@@ -340,10 +341,28 @@ std::string ICharacterEntryResult::ToString() const {
     for (const auto& [relatedId, object] : relatedObjects) {
         related += (related.empty() ? "" : ", ") + relatedId.v + ": " + object.AsString();
     }
-    return format("{}(initialSceneAddress: {}, id: {}, order: {}, luggage: {}, spawnedInTimestamp: {}, "
-                  "relatedObjects: {{{}}})",
-                  AsString(), initialSceneAddress ? initialSceneAddress->value : "null", id.v, order,
-                  maybeLuggage.size(), spawnedInTimestamp, related);
+    const std::string initialScene = initialSceneAddress ? initialSceneAddress->value : "null";
+    const std::string record = data ? SerializedInteractableConverter::WriteJson(data->ToSaveData()).write() : "null";
+    const std::string luggage =
+        maybeLuggage.empty() ? "None" : Json::array(ToVector(maybeLuggage, [](const SaveDataPtr& item) {
+                                            return SaveDataConverter::WriteJson(*item);
+                                        })).write();
+    switch (kind) {
+    case Kind::InObjectResolver:
+        return format("InObjectResolver(initialSceneAddress: {}, init: {}, sc: {}, order: {}, maybeLuggage: {}, "
+                      "spawnedInTimestamp: {}, data: {}, relatedObjects: {{{}}})",
+                      initialScene, init ? init->name() : "null", sc ? "SpineCharacter" : "null", order, luggage,
+                      spawnedInTimestamp, record, related);
+    case Kind::InOtherScene:
+        return format("InOtherScene(initialSceneAddress: {}, sceneAddress: {}, id: {}, data: {}, order: {}, "
+                      "maybeLuggage: {}, spawnedInTimestamp: {}, relatedObjects: {{{}}})",
+                      initialScene, sceneAddress, id.v, record, order, luggage, spawnedInTimestamp, related);
+    case Kind::NotSpawned:
+        return format("NotSpawned(initialSceneAddress: {}, id: {}, data: {}, order: {}, maybeLuggage: {}, "
+                      "relatedObjects: {{{}}})",
+                      initialScene, id.v, record, order, luggage, related);
+    }
+    throw UnmatchedCase(kind);
 }
 
 bool ICharacterEntryResult::operator==(const ICharacterEntryResult& other) const {

@@ -375,6 +375,22 @@ TEST_F(PatientsTest, AVisitorTakenOffTheListIsNotWrittenAgainFromTheFileAsLoaded
     EXPECT_TRUE(file.values.find(SpawnableObjectId(OTHER)));
 }
 
+TEST_F(PatientsTest, AVisitorsTextNamesHerCaseAndItsFields) {
+    patients(fileOf({{VISITOR, entry("", 4)}, {OTHER, entry("Cellar", 1, 9, true, "Cellar")}}));
+    const std::string nowhere = state(VISITOR).ToString();
+    EXPECT_THAT(nowhere, ::testing::StartsWith(format("NotSpawned(initialSceneAddress: {}, id: {}, data: {{\"t\":22,",
+                                                      SCENE_ADDRESS, VISITOR)));
+    EXPECT_THAT(nowhere, ::testing::EndsWith("}, order: 4, maybeLuggage: None, relatedObjects: {})"));
+    const std::string elsewhere = state(OTHER).ToString();
+    EXPECT_THAT(elsewhere, ::testing::StartsWith(format(
+                               "InOtherScene(initialSceneAddress: {}, sceneAddress: Cellar, id: {}, data: {{\"t\":22,",
+                               SCENE_ADDRESS, OTHER)));
+    EXPECT_THAT(elsewhere, HasSubstr(format("}}, order: 1, maybeLuggage: [{{\"t\":1,")));
+    EXPECT_THAT(elsewhere, ::testing::EndsWith(format("spawnedInTimestamp: 9, relatedObjects: {{{}: "
+                                                      "InOtherScene(Cellar)}})",
+                                                      BAG)));
+}
+
 TEST_F(PatientsTest, ASaveMakesTheRecordOfALookOnlyOnceAndThatOfAChangedLookAfresh) {
     patients(fileOf({{VISITOR, entry("")}, {OTHER, entry("")}}));
     const auto recordOf = [&](const char* id) {

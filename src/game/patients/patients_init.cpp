@@ -59,8 +59,24 @@ Option<std::string> placeOf(const Option<SaveEntry::ObjectSaveLocation>& locatio
 } // namespace
 
 std::string PatientsInit::IEvent::ToString() const {
-    return format("IEvent(kind: {}, id: {}, newData: {}, data: {})", static_cast<int>(kind), id.v,
-                  newData ? newData->ToString() : "None", data ? data->ToString() : "None");
+    const auto newDataText = [&] { return newData ? newData->ToString() : std::string("None"); };
+    switch (kind) {
+    case Kind::AnyCharacterRemoved:
+        return "AnyCharacterRemoved()";
+    case Kind::AnyCharacterSpawned:
+        return "AnyCharacterSpawned()";
+    case Kind::CharacterSelectionChanged:
+        return "CharacterSelectionChanged()";
+    case Kind::DeleteCharacter:
+        return format("DeleteCharacter(id: {})", id.v);
+    case Kind::EditorSpawnNewChar:
+        return format("EditorSpawnNewChar(id: {}, newData: {})", id.v, newDataText());
+    case Kind::UpdateCharacter:
+        return format("UpdateCharacter(id: {}, newData: {})", id.v, newDataText());
+    case Kind::OrderChanged:
+        return format("OrderChanged(data: {})", data ? data->ToString() : "None");
+    }
+    throw UnmatchedCase(kind);
 }
 
 PatientsInit::PatientsInit(InitArgs args, const PostLoadInitCommonArgs& commonArgs)

@@ -47,7 +47,9 @@ public:
         Option<Patients::ICharacterEntryResult> newData;
         Option<Patients::CharactersState> data;
 
+        /// The kind, as its name, with the fields that it carries.
         std::string ToString() const;
+        bool operator==(const IEvent&) const = default;
     };
 
     struct InitArgs {

@@ -375,7 +375,7 @@ TEST_F(PatientsTest, AVisitorTakenOffTheListIsNotWrittenAgainFromTheFileAsLoaded
     EXPECT_TRUE(file.values.find(SpawnableObjectId(OTHER)));
 }
 
-TEST_F(PatientsTest, AVisitorsTextNamesHerCaseAndItsFields) {
+TEST_F(PatientsTest, TheTextsOfAVisitorAndOfAChangeToTheListNameTheirCaseAndItsFields) {
     patients(fileOf({{VISITOR, entry("", 4)}, {OTHER, entry("Cellar", 1, 9, true, "Cellar")}}));
     const std::string nowhere = state(VISITOR).ToString();
     EXPECT_THAT(nowhere, ::testing::StartsWith(format("NotSpawned(initialSceneAddress: {}, id: {}, data: {{\"t\":22,",
@@ -389,6 +389,17 @@ TEST_F(PatientsTest, AVisitorsTextNamesHerCaseAndItsFields) {
     EXPECT_THAT(elsewhere, ::testing::EndsWith(format("spawnedInTimestamp: 9, relatedObjects: {{{}: "
                                                       "InOtherScene(Cellar)}})",
                                                       BAG)));
+    const PatientsInit::IEvent deletion{.kind = PatientsInit::IEvent::Kind::DeleteCharacter,
+                                        .id = SpawnableObjectId(VISITOR)};
+    EXPECT_EQ(deletion.ToString(), format("DeleteCharacter(id: {})", VISITOR));
+    EXPECT_EQ(PatientsInit::IEvent{}.ToString(), "AnyCharacterRemoved()");
+    EXPECT_THAT((PatientsInit::IEvent{.kind = PatientsInit::IEvent::Kind::UpdateCharacter,
+                                      .id = SpawnableObjectId(OTHER),
+                                      .newData = state(VISITOR)}
+                     .ToString()),
+                ::testing::StartsWith(format("UpdateCharacter(id: {}, newData: NotSpawned(", OTHER)));
+    EXPECT_EQ(deletion, (PatientsInit::IEvent{.kind = PatientsInit::IEvent::Kind::DeleteCharacter,
+                                              .id = SpawnableObjectId(VISITOR)}));
 }
 
 TEST_F(PatientsTest, ASaveMakesTheRecordOfALookOnlyOnceAndThatOfAChangedLookAfresh) {

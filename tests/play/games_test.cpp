@@ -11,6 +11,7 @@
 #include "game/ball_games/ball_game_controller.h"
 #include "game/ball_games/football.h"
 #include "game/camera/camera_controller.h"
+#include "game/controls/joystick.h"
 #include "game/dragging/draggable.h"
 #include "game/gravity_chamber/gravity_chamber.h"
 #include "game/location/game_controller.h"
@@ -191,6 +192,69 @@ TEST_F(GamesTest, TheInventorCarriedIntoTheGravityChamberStillFloatsThereAfterAR
     }
     EXPECT_TRUE(floats());
     EXPECT_EQ(chamber()->floatingCount(), 1U);
+}
+
+// The inventor is taller than the chamber's glass: while she floats she is drawn smaller, all of her within it, as she
+// tumbles and as the stick pushes her against each wall, also after a restart; taken out, she is her own size again.
+TEST_F(GamesTest, TheInventorFloatsWhollyWithinTheGlassOfTheGravityChamberAndComesOutHerOwnSize) {
+    const auto chamber = [] { return &dynamic_cast<GravityChamberInit&>(thing("GravityChamber")); };
+    const auto floats = [&] {
+        const auto* entry = chamber()->entryOf(thing("inventor"));
+        return entry && entry->floats();
+    };
+    const auto expectWithinTheGlass = [&](std::string_view when) {
+        const Transform& glass = chamber()->sceneObject().find("Inside")->transform();
+        const Vector2 low = XY(glass.position()) - XY(glass.lossyScale()) / 2.f;
+        const Vector2 high = XY(glass.position()) + XY(glass.lossyScale()) / 2.f;
+        // The glass reaches a little further than the inside that the chamber measures.
+        constexpr float TOLERANCE = 0.1f;
+        for (const engine::Renderer* picture :
+             thing("inventor").sceneObject().componentsInChildren<engine::Renderer>()) {
+            if (!picture->isActiveAndEnabled()) {
+                continue;
+            }
+            const Bounds seen = picture->bounds();
+            ASSERT_TRUE(seen.min().x > low.x - TOLERANCE && seen.min().y > low.y - TOLERANCE &&
+                        seen.max().x < high.x + TOLERANCE && seen.max().y < high.y + TOLERANCE)
+                << "Her " << picture->sceneObject().name() << " " << when << " reaches from " << seen.min().x - low.x
+                << ", " << seen.min().y - low.y << " to " << seen.max().x - high.x << ", " << seen.max().y - high.y
+                << " beyond the glass's corners.";
+        }
+    };
+    const auto tumble = [&](std::string_view when) {
+        for (const Vector2& push : {Vector2(0, 0), Vector2(1, 0), Vector2(0, 1), Vector2(-1, 0), Vector2(0, -1)}) {
+            chamber()->joystick().SetDataFromSave(push);
+            for (int frame = 0; frame < 150; ++frame) {
+                step(1);
+                ASSERT_TRUE(floats()) << when << ", frame " << frame;
+                if (frame % 5 == 0) {
+                    expectWithinTheGlass(format("{}, pushed by ({}, {}), at frame {}", when, push.x, push.y, frame));
+                }
+            }
+        }
+        chamber()->joystick().SetDataFromSave({});
+    };
+    open("WorkshopGroundFloor", -6);
+    const Vector3 ownSize = thing("inventor").transform().localScale();
+    const Vector2 inside = XY(chamber()->sceneObject().find("Inside")->transform().position());
+    carryByHead("inventor", inside, 0.5f);
+    ASSERT_TRUE(stepUntil(floats, 60));
+    stepSeconds(1);
+    tumble("carried in");
+    leave();
+
+    restart();
+    showMap();
+    visit("WorkshopGroundFloor");
+    lookAt(-6);
+    stepSeconds(1);
+    ASSERT_TRUE(floats());
+    tumble("after a restart");
+
+    // Taken out by the head, she lands on the floor beside the chamber at her own size.
+    carryByHead("inventor", inside + Vector2(4, -1));
+    EXPECT_FALSE(chamber()->entryOf(thing("inventor")));
+    EXPECT_LT(glm::distance(thing("inventor").transform().localScale(), ownSize), 1e-4f);
 }
 
 // What floats in the chamber comes back from a restart where it was and turned as it was, and waits there while the

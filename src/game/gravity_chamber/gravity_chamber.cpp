@@ -4,6 +4,7 @@
 #include "core/types/type_builder.h"
 #include "engine/assets/instantiate.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ray_caster.h"
@@ -40,6 +41,10 @@ constexpr float TORQUE_KICK = 0.1f;
 constexpr float ROTATE_BACK_SECONDS = 0.25f;
 constexpr float DRAW_IN_STOP_DISTANCE = 2;
 constexpr float BOUNDS_CLAMP = 0.8f;
+/// Between the glass and what is drawn smaller to fit within it, turned any way.
+constexpr float FIT_MARGIN = 0.1f;
+/// How much further than it reaches when it is measured a figure's moving arms and legs may reach.
+constexpr float POSE_SLACK = 1.2f;
 
 // Depth here is the order of drawing, which sorting changes as it likes: the boxes move in x and y, and only those
 // two decide whether a box is inside.
@@ -489,6 +494,83 @@ void GravityChamberInit::stopDrawIn(const Handle<InteractableObjectBaseInit>& in
 
 void GravityChamberInit::AddObjectFromSave(InteractableObjectBaseInit& init) {
     SetParentAdvanced(init.transform(), _backing->_2dObjectsParent.get());
+    // Its saved place is where it floated at its smaller size, which it takes again when the area meets it and its
+    // box is made, once its drawing has been built and can be measured.
+    _restoredSmall.insert(Handle(init));
+}
+
+Option<GravityChamberInit::Fit> GravityChamberInit::measure(const InteractableObjectBaseInit& init) const {
+    const SortingData& sorting = init.currentSortingData();
+    const Vector2 centre = XY(sorting.localCollisionCenterOffset());
+    Vector2 half = XY(sorting.collisionSize()) / 2.f;
+    const Transform& own = init.transform();
+    bool drawn = false;
+    for (const Renderer* picture : init.sceneObject().componentsInChildren<Renderer>()) {
+        // In its own space, so that it measures the same however it is turned.
+        const Bounds seen = picture->localBounds();
+        if (!picture->isActiveAndEnabled() || (seen.extents.x <= 0 && seen.extents.y <= 0)) {
+            continue;
+        }
+        drawn = true;
+        const Transform& place = picture->transform();
+        for (const float x : {seen.min().x, seen.max().x}) {
+            for (const float y : {seen.min().y, seen.max().y}) {
+                const Vector3 corner = own.inverseTransformPoint(place.transformPoint({x, y, seen.center.z}));
+                half = glm::max(half, glm::abs(XY(corner) - centre));
+            }
+        }
+    }
+    // A drawing that is still to be built, as in the first frames after a load, is measured once it is.
+    if (!drawn) {
+        return None;
+    }
+    half *= POSE_SLACK;
+    const Vector3 inside = _backing->_boundsTr->localScale();
+    const float across = 2 * glm::length(half);
+    Fit fit{.ownScale = own.localScale(), .halfSize = half};
+    // It turns about its box's centre: a circle round all of it, no wider than the glass is high, fits within it
+    // however it turns.
+    if (across > 0) {
+        fit.factor = std::min(1.f, (std::min(inside.x, inside.y) - FIT_MARGIN) / across);
+    }
+    return fit;
+}
+
+const GravityChamberInit::Fit* GravityChamberInit::fitToGlass(InteractableObjectBaseInit& init) {
+    const Handle<InteractableObjectBaseInit> key(init);
+    if (const auto found = _fits.find(key); found != _fits.end()) {
+        return &found->second;
+    }
+    Option<Fit> fit = measure(init);
+    if (!fit) {
+        return nullptr;
+    }
+    if (fit->factor < 1) {
+        Transform& own = init.transform();
+        const Vector3 centre = init.currentSortingData().localCollisionCenterOffset();
+        const Vector3 middle = own.transformPoint(centre);
+        fit->drawnSmaller = true;
+        own.setLocalScale(fit->ownScale * Vector3(fit->factor, fit->factor, 1));
+        // What floated here before a restart was saved where it lay at its smaller size; what comes in now keeps its
+        // middle where it is.
+        if (_restoredSmall.erase(key) == 0) {
+            own.setPosition(own.position() + middle - own.transformPoint(centre));
+        }
+    }
+    _restoredSmall.erase(key);
+    return &_fits.emplace(key, *fit).first->second;
+}
+
+void GravityChamberInit::restoreSize(const Handle<InteractableObjectBaseInit>& init) {
+    const auto found = _fits.find(init);
+    if (found == _fits.end()) {
+        return;
+    }
+    const Fit fit = found->second;
+    _fits.erase(found);
+    if (fit.drawnSmaller && init && !init->wasDestroyed()) {
+        init->transform().setLocalScale(fit.ownScale);
+    }
 }
 
 void GravityChamberInit::SetStateFromSave(Vector2 direction) {
@@ -622,6 +704,10 @@ void GravityChamberInit::Entry::disposeProxy() {
     if (proxy.rb) {
         proxy.rb->sceneObject().destroy();
     }
+    _fitted = false;
+    if (_chamber) {
+        _chamber->restoreSize(_init);
+    }
     if (!_init || _init->wasDestroyed()) {
         return;
     }
@@ -631,6 +717,28 @@ void GravityChamberInit::Entry::disposeProxy() {
     }
 }
 
+void GravityChamberInit::Entry::fitToGlass() {
+    const GravityChamberInit::Fit* fit = _chamber->fitToGlass(*_init);
+    if (!fit) {
+        return;
+    }
+    _fitted = true;
+    // Its box holds all of its drawing at the size that it floats at, so that the walls keep all of it inside; it is
+    // made around where the object lies now.
+    GravityChamber& backing = *_chamber->_backing;
+    Transform& proxy = _proxy->rb->transform();
+    const Vector3 largest = backing._boundsTr->localScale();
+    const float limit = std::max(largest.x, largest.y) - 0.1f;
+    const Vector2 size = fit->halfSize * 2.f * fit->factor * glm::abs(XY(fit->ownScale));
+    proxy.setLocalScale(
+        {std::min(size.x, limit), std::min(size.y, limit), std::min(size.x * backing._zScale, largest.z - 0.1f)});
+    const Vector3 middle = _init->transform().transformPoint(_init->currentSortingData().localCollisionCenterOffset());
+    proxy.setPosition({middle.x, middle.y, proxy.position().z});
+    // Its body takes the box's size as it starts.
+    _proxy->rb->setEnabled(false);
+    _proxy->rb->setEnabled(true);
+}
+
 void GravityChamberInit::Entry::update() {
     if (!_proxy || !_proxy->rb || !_init || !_draggable) {
         return;
@@ -638,12 +746,15 @@ void GravityChamberInit::Entry::update() {
     GravityChamber& backing = *_chamber->_backing;
     FloatingBody& rb = *_proxy->rb;
     Transform& proxy = rb.transform();
+    const float templateZ = backing._template->transform().position().z;
+    const Vector3 centre = _init->currentSortingData().localCollisionCenterOffset();
+    if (!_fitted && !_draggable->IsDragged() && !_chamber->isDrawingIn(_init) && !_draggable->isFalling()) {
+        fitToGlass();
+    }
     const Vector3 start = proxy.position();
     const Vector3 q = backing._boundsTr->inverseTransformPoint(start);
     const bool inside = inUnitBounds(q);
     const bool dragged = _draggable->IsDragged();
-    const float templateZ = backing._template->transform().position().z;
-    const Vector3 centre = _init->currentSortingData().localCollisionCenterOffset();
 
     if (!dragged && !_chamber->isDrawingIn(_init) && !_draggable->isFalling() && inside) {
         if (_proxy->lastPos) {
@@ -656,7 +767,8 @@ void GravityChamberInit::Entry::update() {
         }
         // Drawn at the chamber's front, where the floating things are: at the depth that it fell in with, or was
         // saved with, it could lie behind the wall once the chamber has been sorted nearer the wall.
-        const Vector3 world = start + proxy.rotation() * -centre;
+        const Vector3 scale = _init->transform().lossyScale();
+        const Vector3 world = start + proxy.rotation() * -Vector3(centre.x * scale.x, centre.y * scale.y, centre.z);
         const float depth =
             backing._2dObjectsParent ? backing._2dObjectsParent->position().z : _init->transform().position().z;
         _init->getTransform().SetPosition3D({world.x, world.y, depth});

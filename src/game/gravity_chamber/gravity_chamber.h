@@ -100,6 +100,8 @@ public:
         void onMayFloat(bool mayFloat);
         void createProxy();
         void disposeProxy();
+        /// Made to fit the glass, with a box around all of its drawing, once it floats free.
+        void fitToGlass();
 
         Handle<GravityChamberInit> _chamber;
         Handle<InteractableObjectBaseInit> _init;
@@ -107,6 +109,7 @@ public:
         Subscription _subscription;
         Option<bool> _mayFloat;
         Option<ColliderInstance> _proxy;
+        bool _fitted = false;
     };
 
     GravityChamberInit(GravityChamber& backing, const Args& args);
@@ -146,12 +149,29 @@ private:
     void stopDrawIn(const Handle<InteractableObjectBaseInit>& init);
     void runCollisionActions(TriggeredActionsWithTarget& actions, const FloatingCollision& collision,
                              const Handle<FloatingBody>& own);
+    /// How an object fits inside: what is too big for the glass floats drawn smaller, so that all of it stays within.
+    struct Fit {
+        Vector3 ownScale{1};
+        /// Its drawing and its box, reaching this far from its box's centre either way, in its own units.
+        Vector2 halfSize{};
+        float factor = 1;
+        bool drawnSmaller = false;
+    };
+    /// Its drawing as it is now, in its own space; none while that is still to be built.
+    Option<Fit> measure(const InteractableObjectBaseInit& init) const;
+    /// Measures it the first time, drawing it smaller when it is too big; none while it cannot be measured yet.
+    const Fit* fitToGlass(InteractableObjectBaseInit& init);
+    /// Its own size again, once it floats no more.
+    void restoreSize(const Handle<InteractableObjectBaseInit>& init);
 
     Handle<GravityChamber> _backing;
     OrderedMap<Handle<InteractableObjectBaseInit>, std::unique_ptr<Entry>> objs;
     OrderedMap<Handle<InteractableObjectBaseInit>, Subscription> runningSuckInAnimations;
     /// Which of each object's colliders are in the area now.
     std::map<Handle<InteractableObjectBaseInit>, std::set<Handle<TriggerForwarder>>> _contacts;
+    std::map<Handle<InteractableObjectBaseInit>, Fit> _fits;
+    /// Restored where it floated, and not yet made smaller again.
+    std::set<Handle<InteractableObjectBaseInit>> _restoredSmall;
     RxVal<Vector2> _directionRx;
     Vector2 _push{};
     Option<SceneObjectId> _chamberId;

@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/storage/data_folder.h"
@@ -200,7 +201,7 @@ protected:
         }
         return goods;
     }
-    /// Lays a thing on the ambulance's shelf, between its mask and its defibrillator.
+    /// Lays a thing on the rack on the ambulance's roof.
     void putOnTheShelf(Init& item) {
         SnappingExts::UnsnapThisFromEverything(item, true, true);
         thing("Ambulance/Shelf").GetProperty<Surface>()->SnapSomethingToIt(item, true);
@@ -1553,7 +1554,8 @@ TEST_F(VisitorsTest, WhatIsLetGoBehindTheParkedAmbulanceLandsBesideItWhileWhatRi
     const auto& body = Handle(car.sceneObject().find("Car/Picture"))->requireComponent<SpriteRenderer>();
     // Let go on the floor behind it, below its bed and at the back by its bonnet, clear of the patient, who would take
     // it into her hand, and of the hand that rests at the bed's edge below the middle of her body: it lands on the
-    // floor beside the ambulance, the nearest place where it is seen, since the ambulance parks at the floor's end.
+    // floor beside the ambulance, or on the rack on its roof, the nearest places where it is seen, since the ambulance
+    // parks at the floor's end.
     Init& bag = thing("clinic/blood_bag%blood_bag");
     const float front = thing("WardsGround").position2D().y - 0.8f;
     const float bonnet = body.bounds().max().x;
@@ -1562,7 +1564,11 @@ TEST_F(VisitorsTest, WhatIsLetGoBehindTheParkedAmbulanceLandsBesideItWhileWhatRi
         carry(bag, at);
         const Handle<ISurface> under = bag.IsSnappedToSurface();
         ASSERT_TRUE(under) << "Let go at x " << at.x << ", y " << at.y;
-        EXPECT_EQ(under->GetInit().objectId().ToString(), thing("WardsGround").objectId().ToString());
+        // Below the rack on its roof, the nearest place where it is seen may be the rack.
+        EXPECT_THAT(
+            under->GetInit().objectId().ToString(),
+            testing::AnyOf(thing("WardsGround").objectId().ToString(), thing("Ambulance/Shelf").objectId().ToString()))
+            << "Let go at x " << at.x << ", y " << at.y;
         EXPECT_FALSE(hiddenBy(body, bag)) << "Let go at x " << at.x << ", y " << at.y << ", it lies at "
                                           << bag.position2D().x << ", " << bag.position2D().y;
         EXPECT_TRUE(inReach(bag)) << "Let go at x " << at.x << ", y " << at.y << ", it lies at " << bag.position2D().x
@@ -2520,6 +2526,82 @@ INSTANTIATE_TEST_SUITE_P(Screens, AmbulanceScreensTest,
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);
                          });
+
+// Wherever a patient lying in the ambulance's bed is seen, her raised legs and boots too, a finger on her reaches her,
+// and not the bed that she lies in nor anything else; the luggage that comes with her is seen and reached on the rack
+// on its roof, and not hidden behind her head. So for every patient that it brings.
+TEST_F(VisitorsTest, APatientInTheAmbulancesBedIsReachedWhereverSeenAndHerLuggageIsSeenAndReachedOnItsRoof) {
+    // The places of the screen where it is drawn, as those that change when it is hidden, away from its outline.
+    const auto whereShown = [&](engine::SceneObject& figure) {
+        const engine::Image with = engine::renderSystem().capture();
+        figure.setActive(false);
+        const engine::Image without = engine::renderSystem().capture();
+        figure.setActive(true);
+        const auto differs = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= with.width() || y >= with.height()) {
+                return false;
+            }
+            const Color32 a = with.at(x, y);
+            const Color32 b = without.at(x, y);
+            return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
+        };
+        constexpr int STEP = 6;
+        constexpr int INSET = 4;
+        std::vector<Vector2> shown;
+        for (int y = 0; y < with.height(); y += STEP) {
+            for (int x = 0; x < with.width(); x += STEP) {
+                if (differs(x, y) && differs(x - INSET, y) && differs(x + INSET, y) && differs(x, y - INSET) &&
+                    differs(x, y + INSET)) {
+                    shown.emplace_back(x, y);
+                }
+            }
+        }
+        return shown;
+    };
+    showMap();
+    visit("ClinicWards");
+    Init& car = thing("Ambulance");
+    lookAt(car.position2D().x + 2);
+    for (int brought = 0; brought < 6; ++brought) {
+        ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && !patientInBed().empty(); }, 60 * 60))
+            << brought;
+        stepSeconds(2);
+        foldEmotionsMenu();
+        stepSeconds(0.5f);
+        const std::string patient = patientInBed();
+        Init& her = thing(patient);
+        const std::vector<Vector2> shown = whereShown(*her.sceneObject().find("Figure"));
+        ASSERT_GT(shown.size(), 100U) << patient;
+        std::size_t reached = 0;
+        std::map<std::string, std::size_t> others;
+        for (const Vector2& at : shown) {
+            for (const Handle<engine::Collider>& collider :
+                 engine::collisionWorld().overlapPoint(Vector2(engine::Camera::main()->screenToWorld(at)))) {
+                if (engine::SceneObject* foremost = drive::gameThingOf(*collider)) {
+                    ++(foremost == &her.sceneObject() ? reached : others[foremost->name()]);
+                    break;
+                }
+            }
+        }
+        EXPECT_THAT(others, testing::IsEmpty())
+            << patient << " is reached at " << reached << " of " << shown.size() << " places where she is seen";
+        // Her luggage: most of its box is seen, and a finger reaches it.
+        const LyingObjects luggage = thing("Ambulance/Shelf").GetProperty<Surface>()->snappedObjects();
+        ASSERT_EQ(luggage.size(), 1U) << patient;
+        Init& bag = *luggage.front();
+        const Bounds box(bag.sceneObject().componentInChildren<engine::Collider>()->bounds());
+        const Vector2 corners = screen(Vector2(box.max())) - screen(Vector2(box.min()));
+        const std::size_t seen = whereShown(bag.sceneObject()).size();
+        EXPECT_GT(static_cast<float>(seen), 0.4f * corners.x * corners.y / 36) << bag.name() << " of " << patient;
+        EXPECT_TRUE(inReach(bag)) << bag.name() << " of " << patient;
+        // Out of the bed and onto the floor beside the car, for the next one.
+        SnappingExts::UnsnapThisFromEverything(her, true, true);
+        thing("WardsGround").GetProperty<Surface>()->SnapSomethingToIt(her, true);
+        her.transform().setPosition(Vector3(car.position2D() + Vector2(3.6f, 0.1f), her.transform().position().z));
+        stepSeconds(1.5f);
+        ASSERT_NE(holderOf(patient), "Bed") << patient;
+    }
+}
 
 } // namespace
 // The germ that lies on the mint bed touches the patient who is carried over it, and is nearer to her than the bed's

@@ -43,7 +43,7 @@ constexpr float DRAW_IN_STOP_DISTANCE = 2;
 constexpr float BOUNDS_CLAMP = 0.8f;
 /// Between the glass and what is drawn smaller to fit within it, turned any way.
 constexpr float FIT_MARGIN = 0.1f;
-/// How much further than it reaches when it is measured a figure's moving arms and legs may reach.
+/// How much further than they reach when she is measured a character's moving arms and legs may reach.
 constexpr float POSE_SLACK = 1.2f;
 
 // Depth here is the order of drawing, which sorting changes as it likes: the boxes move in x and y, and only those
@@ -524,7 +524,9 @@ Option<GravityChamberInit::Fit> GravityChamberInit::measure(const InteractableOb
     if (!drawn) {
         return None;
     }
-    half *= POSE_SLACK;
+    if (init.isCharacter()) {
+        half *= POSE_SLACK;
+    }
     const Vector3 inside = _backing->_boundsTr->localScale();
     const float across = 2 * glm::length(half);
     Fit fit{.ownScale = own.localScale(), .halfSize = half};

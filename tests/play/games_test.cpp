@@ -54,6 +54,12 @@ protected:
         visit(floorButton);
         lookAt(x);
     }
+    /// Restarts the game and opens that floor there again, giving what moves a second to settle.
+    void reopenAfterARestart(const std::string& floorButton, float x) {
+        restart();
+        open(floorButton, x);
+        stepSeconds(1);
+    }
     /// Pans along the ceiling, where nothing is in the way.
     /// A finger takes the thing up by its middle and steers it along the way, a little each frame.
     void carry(std::string_view name, const std::vector<Vector2>& way, float pull = 0.15f, int frames = 40) {
@@ -242,12 +248,7 @@ TEST_F(GamesTest, TheInventorFloatsWhollyWithinTheGlassOfTheGravityChamberAndCom
     stepSeconds(1);
     tumble("carried in");
     leave();
-
-    restart();
-    showMap();
-    visit("WorkshopGroundFloor");
-    lookAt(-6);
-    stepSeconds(1);
+    reopenAfterARestart("WorkshopGroundFloor", -6);
     ASSERT_TRUE(floats());
     tumble("after a restart");
 
@@ -363,12 +364,7 @@ TEST_F(GamesTest, TheInventorWhoFallsIntoTheGravityChamberIsStillSeenFloatingThe
     ASSERT_TRUE(stepUntil(floats, 60));
     EXPECT_LT(thing("inventor").transform().position().z, wall()) << "She is drawn in front of the wall.";
     leave();
-
-    restart();
-    showMap();
-    visit("WorkshopGroundFloor");
-    lookAt(-6);
-    stepSeconds(1);
+    reopenAfterARestart("WorkshopGroundFloor", -6);
     ASSERT_TRUE(floats());
     EXPECT_LT(thing("inventor").transform().position().z, wall()) << "She is still drawn in front of the wall.";
     EXPECT_LT(thing("inventor").transform().position().z, thing("GravityChamber").transform().position().z)

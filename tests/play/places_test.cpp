@@ -1167,6 +1167,8 @@ struct Location {
     std::vector<std::string> floors;
     std::vector<std::string> seen;
     std::vector<std::string> hung = {};
+    /// Whether what hangs there counts where the edge of the screen cuts it too, by all that it draws.
+    bool cutHangingsToo = false;
 };
 
 /// Every location at the four shapes of screen at which its floors are looked at.
@@ -1202,7 +1204,9 @@ protected:
 // the screen or at its top middle, where no further pan uncovers it: a third of Home's wall cupboard hung under the
 // buttons that go a floor up and down at 4:3, the right edge of where a finger opens it under the room editor's button
 // at 16:9, and its top under the character editor's button at 21:9. Nor does more than a tenth of a window, a picture
-// or anything else that hangs on a wall there, touched or not.
+// or anything else that hangs on a wall there, touched or not; in Home, even where the edge of the screen cuts it: the
+// floor-down button stood over the left curtain of the child's window as the first floor opened at 4:3, and the edge of
+// the screen cut off its right.
 TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheViewAFloorOpensWithNorAtItsEnds) {
     constexpr float SLACK = 4;
     const Location& place = std::get<0>(GetParam());
@@ -1269,7 +1273,9 @@ TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheView
             }
             for (const auto& [hung, drawing] : drawn) {
                 const auto& [name, area] = drawing;
-                if (area.xMin() < -SLACK || area.xMax() > size.x + SLACK || area.yMax() < 0 || area.yMin() > size.y) {
+                const bool cut = area.xMin() < -SLACK || area.xMax() > size.x + SLACK;
+                const bool unseen = area.xMax() < SLACK || area.xMin() > size.x - SLACK;
+                if ((cut && (unseen || !place.cutHangingsToo)) || area.yMax() < 0 || area.yMin() > size.y) {
                     continue;
                 }
                 float hidden = 0;
@@ -1362,7 +1368,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic"},
                      {"CupboardDoors", "digital_clock", "milk", "FridgeDoor"},
                      {"KitchenWindow", "Window", "ChildWindow", "BathroomWindow", "Bunting", "BoatPicture",
-                      "FlowerPicture", "PhotoFrame", "CatPicture", "RocketPicture", "RainbowPicture"}},
+                      "FlowerPicture", "PhotoFrame", "CatPicture", "RocketPicture", "RainbowPicture"},
+                     true},
             Location{"NewHouse", {"NewHouseGroundFloor", "NewHouseUpstairs"}, {}, {"LeftWindow", "RightWindow"}},
             Location{"Clinic",
                      {"ClinicGroundFloor", "ClinicWards"},

@@ -1204,9 +1204,10 @@ protected:
 // the screen or at its top middle, where no further pan uncovers it: a third of Home's wall cupboard hung under the
 // buttons that go a floor up and down at 4:3, the right edge of where a finger opens it under the room editor's button
 // at 16:9, and its top under the character editor's button at 21:9. Nor does more than a tenth of a window, a picture
-// or anything else that hangs on a wall there, touched or not; in Home, even where the edge of the screen cuts it: the
-// floor-down button stood over the left curtain of the child's window as the first floor opened at 4:3, and the edge of
-// the screen cut off its right.
+// or anything else that hangs on a wall there, touched or not, under any part of the HUD at an end too, as the gift bar
+// stood over the attic's right bunting at its right end at 16:9 and 21:9; in Home, even where the edge of the screen
+// cuts it: the floor-down button stood over the left curtain of the child's window as the first floor opened at 4:3,
+// and the edge of the screen cut off its right.
 TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheViewAFloorOpensWithNorAtItsEnds) {
     constexpr float SLACK = 4;
     const Location& place = std::get<0>(GetParam());
@@ -1228,13 +1229,14 @@ TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheView
             }
             // At an end, what lies under a part of the HUD wholly on the other half of the screen is uncovered by
             // a pan back along the floor; in the view that the floor opens with, every part counts.
-            std::vector<std::pair<std::string, Rect>> parts = hudParts();
+            const std::vector<std::pair<std::string, Rect>> everyPart = hudParts();
+            std::vector<std::pair<std::string, Rect>> parts = everyPart;
             std::erase_if(parts, [&](const auto& part) {
                 return pan > 0 ? part.second.xMax() < size.x / 2 : pan < 0 && part.second.xMin() > size.x / 2;
             });
-            const auto under = [&](const Rect& area) {
+            const auto under = [&](const Rect& area, const std::vector<std::pair<std::string, Rect>>& among) {
                 std::vector<std::string> over;
-                for (const auto& [name, hud] : parts) {
+                for (const auto& [name, hud] : among) {
                     if (area.xMax() > hud.xMin() + SLACK && area.xMin() < hud.xMax() - SLACK &&
                         area.yMax() > hud.yMin() + SLACK && area.yMin() < hud.yMax() - SLACK) {
                         over.push_back(name);
@@ -1278,15 +1280,16 @@ TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheView
                 if ((cut && (unseen || !place.cutHangingsToo)) || area.yMax() < 0 || area.yMin() > size.y) {
                     continue;
                 }
+                // The view rests at an end, where the wall is looked at: every part of the HUD counts there.
                 float hidden = 0;
-                for (const auto& [part, hud] : parts) {
+                for (const auto& [part, hud] : everyPart) {
                     const Vector2 low = glm::max(area.min(), hud.min());
                     const Vector2 high = glm::min(area.max(), hud.max());
                     hidden += std::max(0.f, high.x - low.x) * std::max(0.f, high.y - low.y);
                 }
                 EXPECT_LE(hidden, 0.1f * area.width * area.height)
-                    << name << " hangs under " << testing::PrintToString(under(area)) << ", from (" << area.xMin()
-                    << ", " << area.yMin() << ") to (" << area.xMax() << ", " << area.yMax() << ")";
+                    << name << " hangs under " << testing::PrintToString(under(area, everyPart)) << ", from ("
+                    << area.xMin() << ", " << area.yMin() << ") to (" << area.xMax() << ", " << area.yMax() << ")";
             }
             for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
                 if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy()) {
@@ -1311,8 +1314,8 @@ TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheView
                     hidden += std::max(0.f, high.x - low.x) * std::max(0.f, high.y - low.y);
                 }
                 EXPECT_LE(hidden, 0.1f * area->width * area->height)
-                    << name << " is drawn under " << testing::PrintToString(under(*area)) << ", from (" << area->xMin()
-                    << ", " << area->yMin() << ") to (" << area->xMax() << ", " << area->yMax() << ")";
+                    << name << " is drawn under " << testing::PrintToString(under(*area, parts)) << ", from ("
+                    << area->xMin() << ", " << area->yMin() << ") to (" << area->xMax() << ", " << area->yMax() << ")";
                 // Where a finger touches it, the colliders of its own parts and not of what stands on it.
                 for (engine::Collider* collider : object->sceneObject().componentsInChildren<engine::Collider>()) {
                     if (collider->sceneObject().componentInParents<InteractableObjectHolder>() != &object->holder() ||
@@ -1320,7 +1323,7 @@ TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheView
                         continue;
                     }
                     const Rect world = collider->bounds().rect();
-                    EXPECT_THAT(under(onScreen(world)), testing::IsEmpty())
+                    EXPECT_THAT(under(onScreen(world), parts), testing::IsEmpty())
                         << name << " is touched under the HUD, in the world from (" << world.xMin() << ", "
                         << world.yMin() << ") to (" << world.xMax() << ", " << world.yMax() << ")";
                 }

@@ -1371,7 +1371,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic"},
                      {"CupboardDoors", "digital_clock", "milk", "FridgeDoor"},
                      {"KitchenWindow", "Window", "ChildWindow", "BathroomWindow", "Bunting", "BoatPicture",
-                      "FlowerPicture", "PhotoFrame", "CatPicture", "RocketPicture", "RainbowPicture"},
+                      "FlowerPicture", "PhotoFrame", "CatPicture", "RocketPicture", "RainbowPicture", "BathroomMirror"},
                      true},
             Location{"NewHouse", {"NewHouseGroundFloor", "NewHouseUpstairs"}, {}, {"LeftWindow", "RightWindow"}},
             Location{"Clinic",

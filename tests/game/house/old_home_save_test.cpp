@@ -89,7 +89,7 @@ protected:
             {"home/movable/rug_rainbow%RainbowRug", {-6.6f, 12.65f}, false},
             {"timed_toggle/photo_frame%PhotoFrame", {4.95f, 1.78f}, true},
             {"living_room/coat_hooks%CoatHooks", {3.28f, 0.25f}, true},
-            {"bathroom/mirror%BathroomMirror", {8.55f, 8.8f}, true},
+            {"bathroom/mirror%BathroomMirror", {8.55f, 8.46f}, true},
             {"bathroom/towel_rail%TowelRail", {9.9f, 9.75f}, true},
             {"playroom/swing%Swing", {-4.75f, 18.9f}, true},
             {"locks/cabinet%TreasureCabinet", {3.55f, 16.4f}, true}};

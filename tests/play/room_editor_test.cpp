@@ -1102,6 +1102,38 @@ TEST_P(HomesWallThingsPlayTest, APictureIsHungOnAnotherWallAndARugLaidElsewhereA
     }
 }
 
+// A picture let go high on its wall, most of it above the wall's top, comes down until all of it hangs on the wall
+// rather than past the ceiling and off the top of the screen, and hangs there after a restart.
+TEST_P(HomesWallThingsPlayTest, APictureLetGoAtTheTopOfItsWallHangsWhollyOnIt) {
+    showMap();
+    visit("HomeGroundFloor");
+    step(60);
+    bringIntoReach("picture_flower");
+    Init& flower = *spawned("home/picture_flower", "FlowerPicture");
+    bringWellIntoSight(flower);
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapNamed("Fold");
+    const Vector2 high(flower.position2D().x - 1.f, 3.3f);
+    const auto expectOnItsWall = [&](Init& picture) {
+        const Handle<Init> wall = wallOf(picture);
+        ASSERT_TRUE(wall);
+        const Rect drawn = picture.currentSortingData().ToBounds(picture.transform()).rect();
+        // A wall hangs from its top.
+        EXPECT_LE(drawn.max().y, wall->position2D().y + 0.01f)
+            << "its top is at " << drawn.max().y << ", the wall's at " << wall->position2D().y;
+        EXPECT_LT(std::abs(picture.position2D().x - high.x), 0.3f) << picture.position2D().x;
+    };
+    carry(flower, "picture_flower", high);
+    expectOnItsWall(flower);
+    const Vector2 hungAt = flower.position2D();
+    EXPECT_LT(hungAt.y, high.y);
+    shutRestartAndComeBackHome();
+    Init& again = *spawned("home/picture_flower", "FlowerPicture");
+    expectOnItsWall(again);
+    EXPECT_LT(glm::distance(again.position2D(), hungAt), 0.05f) << again.position2D().x << ", " << again.position2D().y;
+}
+
 // The Clinic's wheelchair, pulled out of the Clinic's page of the catalogue, wears its own coral until the colour bar
 // makes it yellow, and is yellow after a restart; the Clinic's own wheelchair and palm, which its save has kept no
 // colour of, are in the colours they were drawn in.

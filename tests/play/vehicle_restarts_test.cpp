@@ -269,6 +269,32 @@ TEST_P(VehicleRestartsTest, TheTaxiCaughtDrivingOutIsFoundGoneAndCanBeOrderedAga
     EXPECT_NEAR(fromItsStop("Taxi", "Car"), -10, 1e-3f);
 }
 
+// Left waiting for the luggage, the taxi is found driving off when the reception opens again, and puts the luggage out
+// at its stop; its order button shows only once it has driven off, and not over the taxi still at its stop.
+TEST_F(VehicleRestartsTest, TheTaxiLeftWaitingForTheLuggageShowsItsOrderButtonOnlyOnceItHasDrivenOff) {
+    ASSERT_NO_FATAL_FAILURE(bringTheTaxi());
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::ArrivedFull; }, 400));
+    player.tap("Taxi/Car/CharacterDoor/Leaf");
+    stepSeconds(0.5f);
+    carryByHead(ZOE, {-0.5f, -3.1f}, 0.1f);
+    ASSERT_EQ(taxiState(), S::WaitingForLuggageToBeEmpty);
+    restart();
+
+    const auto buttonShown = [] {
+        return Handle(thing("Taxi").sceneObject().find("Order/Button"))->isActiveInHierarchy();
+    };
+    bool shownAtTheStop = false;
+    openAndWatch("ClinicGroundFloor", "Taxi", "Car", [&] {
+        shownAtTheStop = shownAtTheStop || (buttonShown() && fromItsStop("Taxi", "Car") > -9.99f);
+        return buttonShown();
+    });
+    EXPECT_FALSE(shownAtTheStop);
+    EXPECT_TRUE(buttonShown());
+    EXPECT_NEAR(fromItsStop("Taxi", "Car"), -10, 1e-3f);
+    EXPECT_NE(holderOf(SUITCASE), "Trunk");
+    EXPECT_EQ(countHere(SUITCASE), 1U);
+}
+
 // Caught driving in, the truck drives in again from afar with the goods that it brought in its crates, the same ones,
 // and is not seen at its stop before it has driven there.
 TEST_P(VehicleRestartsTest, TheTruckCaughtDrivingInDrivesInAgainWithTheSameGoods) {

@@ -160,6 +160,13 @@ void TaxiControllerInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
 
 void TaxiControllerInit::SetStateFromSave(const TaxiState& saved, const PostLoadInitCommonArgs& commonArgs) {
     _commonArgs = commonArgs;
+    // Left waiting for the luggage, it drives off from its stop, and that is the first state that it handles: a
+    // leaving at once before it would end at once too, and show the order button over the taxi still at its stop.
+    if (saved.putsOutTheLuggage && !_stateChangeWasInitialized) {
+        setState(TaxiState{.state = saved.state, .putsOutTheLuggage = true, .serial = ++_serial});
+        SetupStateChange(commonArgs);
+        return;
+    }
     SetupStateChange(commonArgs);
     setState(saved.serial == 0 && ((saved.state != S::ArrivedFull && saved.state != S::DrivingOut &&
                                     saved.state != S::ArrivedEmpty) ||
@@ -369,8 +376,8 @@ void TaxiControllerInit::onStateUpdated(const TaxiState& state, bool isInitial) 
         _hasArrived.setValue(false);
         _standsAtItsStop = false;
         const CancellationSource source;
-        Task<InvocationResult> drive =
-            _backing->_carDriveAwayAction.InvokeAction(params, {.isImmediate = isInitial, .token = source.token()});
+        Task<InvocationResult> drive = _backing->_carDriveAwayAction.InvokeAction(
+            params, {.isImmediate = isInitial && !state.putsOutTheLuggage, .token = source.token()});
         // Left in the trunk, the luggage would ride away and lie beside the next visitor's.
         if (state.putsOutTheLuggage) {
             putOutTheLuggage();

@@ -2086,6 +2086,52 @@ TEST_F(VisitorsTest, WhatIsLeftWhereTheAmbulanceParksIsFoundThereAfterARestart) 
     EXPECT_LT(glm::distance(thing("clinic/blood_bag%blood_bag").position2D(), left), 1e-3f);
 }
 
+// What a child leaves where the ambulance or the taxi parks while it is away is put beside it once it has driven in,
+// and not left behind it, where only the teddy's feet showed below the ambulance and a finger could hardly find it.
+TEST_F(VisitorsTest, WhatIsLeftWhereTheAmbulanceParksWhileItIsAwayIsPutBesideItWhenItComes) {
+    showMap();
+    visit("ClinicWards");
+    Init& car = thing("Ambulance");
+    lookAt(car.position2D().x + 2);
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::Away; }, 60 * 60));
+    Init& teddy = thing("playroom/teddy%clinic_teddy");
+    carry(teddy, {car.position2D().x + 0.5f, thing("WardsGround").position2D().y + 0.6f});
+    // Where the car's body will be once it has parked.
+    const auto parked = [&car] {
+        const float away = Handle(car.sceneObject().find("Car"))->transform().localPosition().x;
+        const Bounds body = Handle(car.sceneObject().find("Car/Body"))->requireComponent<Collider>().bounds();
+        return MinMaxFloat{body.min().x - away, body.max().x - away};
+    };
+    ASSERT_GT(middleOf(teddy).x, parked().min);
+    ASSERT_LT(middleOf(teddy).x, parked().max);
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && !patientInBed().empty(); }, 60 * 60));
+    stepSeconds(2);
+    EXPECT_GT(middleOf(teddy).x, parked().max) << "The teddy lies behind the ambulance.";
+    EXPECT_TRUE(inReach(teddy));
+    EXPECT_EQ(countInLocation("playroom/teddy%clinic_teddy"), 1U);
+}
+
+TEST_F(VisitorsTest, WhatIsLeftWhereTheTaxiStopsWhileItIsAwayIsPutBesideItWhenItComes) {
+    showMap();
+    visit("ClinicGroundFloor");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }));
+    player.until("Taxi/Order/Button");
+    const float stop = thing("Taxi").position2D().x;
+    lookAt(stop);
+    Init& book = thing("clinic_story_book");
+    carry(book, {stop + 0.3f, -2.9f});
+    player.tap("Taxi/Order/Button");
+    player.until("Taxi/Panel/Bubble/Claim", 70 * 60);
+    player.tap("Taxi/Panel/Bubble/Claim");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::ArrivedFull; }, 400));
+    stepSeconds(2);
+    const Bounds body = Handle(thing("Taxi").sceneObject().find("Car/Body"))->requireComponent<Collider>().bounds();
+    const Vector2 at = middleOf(book);
+    EXPECT_TRUE(at.x > body.max().x || at.x < body.min().x || at.y < body.min().y)
+        << "The book lies behind the taxi, at (" << at.x << ", " << at.y << ").";
+    EXPECT_TRUE(inReach(book));
+}
+
 /// The Clinic as a save left it before the ambulance parked at the ward's outer end, where the nurse, a blood bag and
 /// the drip stand with its needle stood then; or as it was saved again once an earlier build had opened it and lined
 /// them up beside the ambulance as it parked then, the nurse and the bag where its bonnet is now.

@@ -268,6 +268,7 @@ void AmbulanceControllerInit::onStateUpdated(const AmbulanceState& state) {
         followDoor();
         break;
     case S::Away: {
+        _parked.setValue(false);
         setBedBlocked(false);
         _backing->_carDriveAwayAction.InvokeAction(params, {.isImmediate = true}).forget();
         const AmbulanceState away = state;
@@ -317,12 +318,14 @@ void AmbulanceControllerInit::onStateUpdated(const AmbulanceState& state) {
         break;
     }
     case S::DrivingIn: {
+        _parked.setValue(false);
         setBedBlocked(true);
         const CancellationSource source;
         whenDriven(_backing->_carDriveInAction.InvokeAction(
                        params, {.isImmediate = state.isImmediate, .token = source.token()}),
                    [self] {
                        if (self) {
+                           self->_parked.setValue(true);
                            self->setState(AmbulanceState::shared(S::ArrivedFull));
                        }
                    });
@@ -342,6 +345,7 @@ void AmbulanceControllerInit::onStateUpdated(const AmbulanceState& state) {
         break;
     }
     case S::DrivingOut: {
+        _parked.setValue(false);
         setBedBlocked(true);
         const CancellationSource source;
         const AmbulanceState out = state;

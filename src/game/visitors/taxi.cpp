@@ -131,7 +131,7 @@ void TaxiControllerInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
                 // A taxi that is empty by its state while it is away from its stop, as one restored from a record of
                 // an arrived empty taxi with somebody in its seat or luggage in its trunk, drives in at once first:
                 // standing full where it was built, out of sight, it would never be emptied, nor leave.
-                if ((character || luggage) && state.state == S::ArrivedEmpty && !self->_standsAtItsStop) {
+                if ((character || luggage) && state.state == S::ArrivedEmpty && !self->_parked.value()) {
                     TaxiState in = self->newState(S::DrivingIn);
                     in.isImmediate = true;
                     self->setState(std::move(in));
@@ -323,7 +323,7 @@ void TaxiControllerInit::onStateUpdated(const TaxiState& state, bool isInitial) 
     switch (number) {
     case S::Away: {
         setSeatBlocked(false);
-        _standsAtItsStop = false;
+        _parked.setValue(false);
         _backing->_carDriveAwayAction.InvokeAction(params, {.isImmediate = true}).forget();
         _hasArrived.setValue(false);
         if (const Handle<SnapperHolder> holder = seat(); holder && state.actionToSpawnNextCharacter) {
@@ -349,14 +349,14 @@ void TaxiControllerInit::onStateUpdated(const TaxiState& state, bool isInitial) 
     case S::DrivingIn: {
         setSeatBlocked(true);
         _hasArrived.setValue(false);
-        _standsAtItsStop = false;
+        _parked.setValue(false);
         order.SetState(sceneObjectTracker(), params, false, false);
         const CancellationSource source;
         whenDriven(_backing->_carDriveInAction.InvokeAction(
                        params, {.isImmediate = state.isImmediate, .token = source.token()}),
                    [self] {
                        if (self) {
-                           self->_standsAtItsStop = true;
+                           self->_parked.setValue(true);
                            self->setState(TaxiState::shared(S::ArrivedFull));
                        }
                    });
@@ -374,7 +374,7 @@ void TaxiControllerInit::onStateUpdated(const TaxiState& state, bool isInitial) 
     case S::DrivingOut: {
         setSeatBlocked(true);
         _hasArrived.setValue(false);
-        _standsAtItsStop = false;
+        _parked.setValue(false);
         const CancellationSource source;
         Task<InvocationResult> drive = _backing->_carDriveAwayAction.InvokeAction(
             params, {.isImmediate = isInitial && !state.putsOutTheLuggage, .token = source.token()});

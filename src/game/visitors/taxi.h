@@ -95,8 +95,6 @@ private:
     Handle<TaxiController> _backing;
     RxRef<TaxiState> _state{TaxiState::shared(VisitorVehicleState::DrivingOut)};
     RxRef<bool> _hasArrived{false};
-    /// Whether the car stands at its stop: from the end of its drive in until it sets off again. It is built away.
-    bool _standsAtItsStop = false;
     std::uint64_t _serial = 0;
     bool _stateChangeWasInitialized = false;
 };

@@ -58,6 +58,14 @@ ObjectGroup& VisitorVehicleControllerInit::objectGroup() const {
     return dynamic_cast<ObjectGroup&>(*_vehicle->_properties.at(0));
 }
 
+void VisitorVehicleControllerInit::ForcePlayDriveInAnim(bool immediate) {
+    _vehicle->_carDriveInAction.InvokeAction(TriggerActionsParams(_commonArgs), {.isImmediate = immediate}).forget();
+}
+
+void VisitorVehicleControllerInit::ForcePlayDriveOutAnim(bool immediate) {
+    _vehicle->_carDriveAwayAction.InvokeAction(TriggerActionsParams(_commonArgs), {.isImmediate = immediate}).forget();
+}
+
 } // namespace dv::game
 
 namespace dv::game::VisitorVehicle {

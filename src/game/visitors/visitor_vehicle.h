@@ -8,6 +8,7 @@
 #include "game/audio/audio_track.h"
 #include "game/objects/interactable_object.h"
 #include "game/patients/patients_init.h"
+#include "game/room_editor/room_parts.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/toggles/state_toggle.h"
 
@@ -57,15 +58,23 @@ protected:
     kit::StateToggleEnum<VisitorVehicleState> _stateToggle;
 };
 
-/// Either vehicle at play: its group and actions are set up for it, and its state's tasks end with it.
-class VisitorVehicleControllerInit : public InteractableObjectBaseInit {
+/// Either vehicle at play: its group and actions are set up for it, and its state's tasks end with it. The spot that
+/// names it on the floor puts out what lies where it parks once it has driven in, as a truck's spot does.
+class VisitorVehicleControllerInit : public InteractableObjectBaseInit, public IRoomEditorTruck {
 public:
     ObjectGroup& objectGroup() const;
+
+    void ForcePlayDriveInAnim(bool immediate) override;
+    void ForcePlayDriveOutAnim(bool immediate) override;
+    bool hasArrived() const override { return _parked.value(); }
+    RxVal<bool> arrivedRx() const override { return _parked; }
 
 protected:
     VisitorVehicleControllerInit(VisitorVehicleController& vehicle, const Args& args);
 
     CommonArgs _commonArgs;
+    /// Whether the car stands at its place: from the end of its drive in until it sets off again. It is built away.
+    RxRef<bool> _parked{false};
     /// What the current state runs.
     DisposableTracker _stateTracker;
 

@@ -64,25 +64,11 @@ protected:
         }
         return found;
     }
-    static std::string patientInBed() {
-        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-            const auto bed = holderObjectOf(*object);
-            const auto id = object->objectId().AsSpawnableObjectId();
-            if (bed && id && bed->sceneObject().name() == "Bed" && id->templateAddress.v.starts_with("characters/")) {
-                return id->v;
-            }
-        }
-        return "";
-    }
     /// What lies in the truck's crates, by template.
     static std::vector<std::string> goodsInTheCrates() {
         std::vector<std::string> goods;
-        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-            const auto crate = holderObjectOf(*object);
-            const auto id = object->objectId().AsSpawnableObjectId();
-            if (id && crate && crate->sceneObject().name().starts_with("Crate")) {
-                goods.push_back(id->v);
-            }
+        for (const auto& good : heldIn("Crate")) {
+            goods.push_back(good->objectId().AsSpawnableObjectId()->v);
         }
         std::ranges::sort(goods);
         return goods;
@@ -354,14 +340,7 @@ TEST_P(VehicleRestartsTest, TheTruckCaughtDrivingOutLeavesAgainAndCanBeOrderedAg
 // saved, still on its shelf, until an arrow is held again.
 TEST_F(VehicleRestartsTest, TheRemoteCarCaughtDrivingStandsWhereItWasSaved) {
     const auto car = [] { return &dynamic_cast<RemoteCarInit&>(thing("moving_toys/remote_car%remote_car")); };
-    const auto arrow = [&](const char* side) {
-        for (const drive::Touchable& part : drive::findTouchables(car()->sceneObject(), drive::gameThingOf)) {
-            if (part.object && part.object->name() == side && part.point) {
-                return *part.point;
-            }
-        }
-        throw std::runtime_error(format("The car's {} arrow is out of reach.", side));
-    };
+    const auto arrow = [&](const char* side) { return touchPointOf(*car(), side); };
     showMap();
     visit("HomeAttic");
     stepSeconds(1);

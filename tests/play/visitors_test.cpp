@@ -124,6 +124,17 @@ protected:
         player.tap(goods);
     }
     /// Drags a thing by the middle of its collider and lets go there.
+    /// Opens the Clinic's ground floor and waits there until the taxi has driven off and its order button shows, with
+    /// the view on the taxi's stop; gives where it stops.
+    float lookAtTheTaxisEmptyStop() {
+        showMap();
+        visit("ClinicGroundFloor");
+        EXPECT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }));
+        player.until("Taxi/Order/Button");
+        const float stop = thing("Taxi").position2D().x;
+        lookAt(stop);
+        return stop;
+    }
     void carry(const Init& item, Vector2 to, float secondsAfter = 1.5f) {
         player.drag(screen(item.currentSortingData().WorldPosForCollisionCenter2D(item.transform())), screen(to));
         stepSeconds(secondsAfter);
@@ -179,28 +190,8 @@ protected:
     static S ambulanceState() {
         return dynamic_cast<AmbulanceControllerInit&>(thing("Ambulance")).state().value().state;
     }
-    /// The id of whoever lies in the ambulance's bed, or nothing.
-    static std::string patientInBed() {
-        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-            const auto bed = holderObjectOf(*object);
-            const auto id = object->objectId().AsSpawnableObjectId();
-            if (bed && id && bed->sceneObject().name() == "Bed" && id->templateAddress.v.starts_with("characters/")) {
-                return id->v;
-            }
-        }
-        return "";
-    }
     /// What the truck brought that still lies in its crates.
-    static std::vector<Handle<Init>> goodsInTheCrates() {
-        std::vector<Handle<Init>> goods;
-        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-            const auto crate = holderObjectOf(*object);
-            if (object->objectId().AsSpawnableObjectId() && crate && crate->sceneObject().name().starts_with("Crate")) {
-                goods.push_back(object);
-            }
-        }
-        return goods;
-    }
+    static std::vector<Handle<Init>> goodsInTheCrates() { return heldIn("Crate"); }
     /// Lays a thing on the rack on the ambulance's roof.
     void putOnTheShelf(Init& item) {
         SnappingExts::UnsnapThisFromEverything(item, true, true);
@@ -304,12 +295,7 @@ TEST_F(VisitorsTest, ATaxiOrderedBeforeARestartBringsZoeWhoRidesHomeInTheWagonFo
 // screen, with the view a little short of the floor's left end, landed right under the order button, which hung over
 // the floor there.
 TEST_F(VisitorsTest, WhatIsLetGoAtTheTaxisStopWhileItIsAwayIsNotHiddenByItsButtons) {
-    showMap();
-    visit("ClinicGroundFloor");
-    ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }));
-    player.until("Taxi/Order/Button");
-    const float stop = thing("Taxi").position2D().x;
-    lookAt(stop);
+    const float stop = lookAtTheTaxisEmptyStop();
     Init& book = thing("clinic_story_book");
     const auto letGoAcrossTheFloor = [&] {
         // From the floor's front edge to where it meets the wall.
@@ -1979,14 +1965,7 @@ TEST_F(VisitorsTest, TheRemoteCarDrivesToBothEndsOfItsShelfAndTheRobotSwitchesTw
         }
         throw std::runtime_error("The attic has no robot.");
     };
-    const auto arrow = [&](const char* side) {
-        for (const drive::Touchable& part : drive::findTouchables(car()->sceneObject(), drive::gameThingOf)) {
-            if (part.object && part.object->name() == side && part.point) {
-                return *part.point;
-            }
-        }
-        throw std::runtime_error(format("The car's {} arrow is out of reach.", side));
-    };
+    const auto arrow = [&](const char* side) { return touchPointOf(*car(), side); };
     // Up to the playroom by the lift, as a child goes: the car must have been put back on its shelf, not on the
     // floor behind it, also while the attic was not the floor that opened.
     showMap();
@@ -2112,12 +2091,7 @@ TEST_F(VisitorsTest, WhatIsLeftWhereTheAmbulanceParksWhileItIsAwayIsPutBesideItW
 }
 
 TEST_F(VisitorsTest, WhatIsLeftWhereTheTaxiStopsWhileItIsAwayIsPutBesideItWhenItComes) {
-    showMap();
-    visit("ClinicGroundFloor");
-    ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }));
-    player.until("Taxi/Order/Button");
-    const float stop = thing("Taxi").position2D().x;
-    lookAt(stop);
+    const float stop = lookAtTheTaxisEmptyStop();
     Init& book = thing("clinic_story_book");
     carry(book, {stop + 0.3f, -2.9f});
     player.tap("Taxi/Order/Button");

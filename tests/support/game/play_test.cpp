@@ -2,6 +2,7 @@
 
 #include "app/launch.h"
 #include "drive/script.h"
+#include "drive/touchables.h"
 #include "drive/tutorials.h"
 #include "engine/loop/application.h"
 #include "engine/render/camera.h"
@@ -15,6 +16,7 @@
 #include "game/objects/interactable_object_holder.h"
 #include "game/register_types.h"
 #include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
 #include "services/console/dev_console.h"
 #include "services/settings/settings.h"
@@ -108,6 +110,37 @@ float PlayTest::cameraX() {
 
 Vector2 PlayTest::partOf(std::string_view id, std::string_view path) {
     return worldPointOf(thing(id), path);
+}
+
+std::vector<Handle<game::InteractableObjectBaseInit>> PlayTest::heldIn(std::string_view holderName) {
+    std::vector<Handle<game::InteractableObjectBaseInit>> held;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        const auto by = game::holderObjectOf(*object);
+        if (by && object->objectId().AsSpawnableObjectId() && by->sceneObject().name().starts_with(holderName)) {
+            held.push_back(object);
+        }
+    }
+    return held;
+}
+
+std::string PlayTest::patientInBed() {
+    for (const auto& lying : heldIn("Bed")) {
+        const auto id = lying->objectId().AsSpawnableObjectId();
+        if (game::holderObjectOf(*lying)->sceneObject().name() == "Bed" &&
+            id->templateAddress.v.starts_with("characters/")) {
+            return id->v;
+        }
+    }
+    return "";
+}
+
+Vector2 PlayTest::touchPointOf(game::InteractableObjectBaseInit& thing, std::string_view part) {
+    for (const drive::Touchable& touchable : drive::findTouchables(thing.sceneObject(), drive::gameThingOf)) {
+        if (touchable.object && touchable.object->name() == part && touchable.point) {
+            return *touchable.point;
+        }
+    }
+    throw std::runtime_error(format("The {} of {} is out of reach.", part, thing.sceneObject().name()));
 }
 
 void PlayTest::lookAt(float x, float fingerY, int pans) {

@@ -50,6 +50,14 @@ protected:
     static float cameraX();
     /// Where a part of a thing is in the world, by its path below the thing, such as "Figure/Head/Grip".
     static Vector2 partOf(std::string_view id, std::string_view path);
+    /// Where on the screen a finger reaches the part of a thing with that name, such as a toy's "Left" arrow; throws
+    /// when it is out of reach.
+    static Vector2 touchPointOf(game::InteractableObjectBaseInit& thing, std::string_view part);
+    /// The spawned things of the open location that a holder takes whose name begins so, such as the ambulance's "Bed"
+    /// or the truck's "Crate".
+    static std::vector<Handle<game::InteractableObjectBaseInit>> heldIn(std::string_view holderName);
+    /// The id of whoever lies in a holder named "Bed", such as the ambulance's, or nothing.
+    static std::string patientInBed();
     /// The middle of a thing's footprint, in the world.
     static Vector2 middleOf(const game::InteractableObjectBaseInit& thing);
     /// How much of the box `behind` the box `before` leaves in sight, as a share of its area, or of the strip of it

@@ -255,7 +255,7 @@ TEST_F(NewHousePlayTest, AWardrobeUnderAWindowOrALampIsDrawnInFrontOfIt) {
     for (const Place& place : {Place{"NewHouseGroundFloor", "Walls/Windows/LeftWindow", {-7.6f, -1.5f}},
                                Place{"NewHouseGroundFloor", "Fixtures/NewHouseGroundLeftLamp", {-10.8f, -1.5f}},
                                Place{"NewHouseGroundFloor", "Fixtures/NewHouseGroundRightLamp", {10.8f, -1.5f}},
-                               Place{"NewHouseUpstairs", "Walls/Windows/RightWindow", {3.2f, 6.3f}},
+                               Place{"NewHouseUpstairs", "Walls/Windows/RightWindow", {4.f, 6.3f}},
                                Place{"NewHouseUpstairs", "Fixtures/NewHouseUpstairsLeftLamp", {-12.2f, 6.3f}},
                                Place{"NewHouseUpstairs", "Fixtures/NewHouseUpstairsRightLamp", {6.8f, 6.3f}}}) {
         SCOPED_TRACE(place.fixture);

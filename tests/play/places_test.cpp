@@ -1205,10 +1205,11 @@ protected:
 // buttons that go a floor up and down at 4:3, the right edge of where a finger opens it under the room editor's button
 // at 16:9, and its top under the character editor's button at 21:9. Nor does more than a tenth of a window, a picture
 // or anything else that hangs on a wall there, touched or not, under any part of the HUD at an end too, as the gift bar
-// stood over the attic's right bunting at its right end at 16:9 and 21:9; in Home and the new house, even where the
-// edge of the screen cuts it: the floor-down button stood over the left curtain of the child's window as Home's first
-// floor opened at 4:3, and the edge of the screen cut off its right, and the buttons that go a floor up and down over
-// what the edge left of the new house's first window upstairs on the right as that floor opened at 21:9.
+// stood over the attic's right bunting at its right end at 16:9 and 21:9; in Home, the new house and the Clinic, even
+// where the edge of the screen cuts it: the floor-down button stood over the left curtain of the child's window as
+// Home's first floor opened at 4:3, and the edge of the screen cut off its right, the buttons that go a floor up and
+// down over what the edge left of the new house's first window upstairs on the right as that floor opened at 21:9,
+// and over the Clinic's second window in the ward as the wards opened at 4:3.
 TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheViewAFloorOpensWithNorAtItsEnds) {
     constexpr float SLACK = 4;
     const Location& place = std::get<0>(GetParam());
@@ -1379,7 +1380,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"ClinicGroundFloor", "ClinicWards"},
                      {},
                      {"Window", "CafeWindow", "ToothPicture", "ApplePicture", "ReceptionClock", "TeacupPicture",
-                      "NurseryWindow", "EyeChart", "NurseryPicture"}},
+                      "NurseryWindow", "EyeChart", "NurseryPicture"},
+                     true},
             Location{"Garden", {"GardenLawn"}, {}},
             Location{"Workshop",
                      {"WorkshopGroundFloor", "WorkshopUpstairs"},

@@ -1167,8 +1167,6 @@ struct Location {
     std::vector<std::string> floors;
     std::vector<std::string> seen;
     std::vector<std::string> hung = {};
-    /// Whether what hangs there counts where the edge of the screen cuts it too, by all that it draws.
-    bool cutHangingsToo = false;
 };
 
 /// Every location at the four shapes of screen at which its floors are looked at.
@@ -1205,11 +1203,11 @@ protected:
 // buttons that go a floor up and down at 4:3, the right edge of where a finger opens it under the room editor's button
 // at 16:9, and its top under the character editor's button at 21:9. Nor does more than a tenth of a window, a picture
 // or anything else that hangs on a wall there, touched or not, under any part of the HUD at an end too, as the gift bar
-// stood over the attic's right bunting at its right end at 16:9 and 21:9; in Home, the new house and the Clinic, even
-// where the edge of the screen cuts it: the floor-down button stood over the left curtain of the child's window as
-// Home's first floor opened at 4:3, and the edge of the screen cut off its right, the buttons that go a floor up and
-// down over what the edge left of the new house's first window upstairs on the right as that floor opened at 21:9,
-// and over the Clinic's second window in the ward as the wards opened at 4:3.
+// stood over the attic's right bunting at its right end at 16:9 and 21:9; even where the edge of the screen cuts it:
+// the floor-down button stood over the left curtain of the child's window as Home's first floor opened at 4:3, and the
+// edge of the screen cut off its right, the buttons that go a floor up and down over what the edge left of the new
+// house's first window upstairs on the right as that floor opened at 21:9, and over the Clinic's second window in the
+// ward as the wards opened at 4:3.
 TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheViewAFloorOpensWithNorAtItsEnds) {
     constexpr float SLACK = 4;
     const Location& place = std::get<0>(GetParam());
@@ -1277,9 +1275,9 @@ TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheView
             }
             for (const auto& [hung, drawing] : drawn) {
                 const auto& [name, area] = drawing;
-                const bool cut = area.xMin() < -SLACK || area.xMax() > size.x + SLACK;
+                // What the edge of the screen cuts counts by all that it draws; only what lies past it is not seen.
                 const bool unseen = area.xMax() < SLACK || area.xMin() > size.x - SLACK;
-                if ((cut && (unseen || !place.cutHangingsToo)) || area.yMax() < 0 || area.yMin() > size.y) {
+                if (unseen || area.yMax() < 0 || area.yMin() > size.y) {
                     continue;
                 }
                 // The view rests at an end, where the wall is looked at: every part of the HUD counts there.
@@ -1373,15 +1371,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic"},
                      {"CupboardDoors", "digital_clock", "milk", "FridgeDoor"},
                      {"KitchenWindow", "Window", "ChildWindow", "BathroomWindow", "Bunting", "BoatPicture",
-                      "FlowerPicture", "PhotoFrame", "CatPicture", "RocketPicture", "RainbowPicture", "BathroomMirror"},
-                     true},
-            Location{"NewHouse", {"NewHouseGroundFloor", "NewHouseUpstairs"}, {}, {"LeftWindow", "RightWindow"}, true},
+                      "FlowerPicture", "PhotoFrame", "CatPicture", "RocketPicture", "RainbowPicture",
+                      "BathroomMirror"}},
+            Location{"NewHouse", {"NewHouseGroundFloor", "NewHouseUpstairs"}, {}, {"LeftWindow", "RightWindow"}},
             Location{"Clinic",
                      {"ClinicGroundFloor", "ClinicWards"},
                      {},
                      {"Window", "CafeWindow", "ToothPicture", "ApplePicture", "ReceptionClock", "TeacupPicture",
-                      "NurseryWindow", "EyeChart", "NurseryPicture"},
-                     true},
+                      "NurseryWindow", "EyeChart", "NurseryPicture"}},
             Location{"Garden", {"GardenLawn"}, {}},
             Location{"Workshop",
                      {"WorkshopGroundFloor", "WorkshopUpstairs"},

@@ -3812,11 +3812,13 @@ protected:
         return point;
     }
     /// The boxes of what may be drawn in front of a window: what stands on the floor, and the storey's other
-    /// fixtures, such as a ceiling lamp.
+    /// fixtures, such as a ceiling lamp. A lamp's glow is mostly clear, and hides nothing.
     static std::vector<Rect> inFront(const RoomEditorWholeFloor& floor) {
         std::vector<Rect> boxes;
         for (const engine::Renderer* renderer : renderersOfWhatStands(floor)) {
-            boxes.push_back(renderer->bounds().rect());
+            if (!isLight(*renderer)) {
+                boxes.push_back(renderer->bounds().rect());
+            }
         }
         const std::vector<const engine::SpriteRenderer*> panes = windows();
         if (const engine::SceneObject* fixtures = floor.owner().sceneObject().parent()->find("Fixtures")) {

@@ -2347,6 +2347,51 @@ TEST_F(PeopleTest, ANurseCatchesAColdIsCuredAndHoldsAThermometer) {
     EXPECT_FALSE(person("nurse").itemsInHands().empty());
 }
 
+// A medicine let go at a sick doll's hand is taken into it, and it cures her all the same; one for the other illness
+// is held and cures nothing.
+TEST_F(PeopleTest, AMedicineThatASickNurseTakesIntoHerHandCuresHer) {
+    const auto load = [](const std::string& name) {
+        return engine::assets().load<DiseaseData>("health/diseases/" + name);
+    };
+    struct Case {
+        std::string medicine;
+        std::string illness;
+        bool cures;
+    };
+    for (const auto& [medicine, illness, cures] :
+         {Case{"syringe", "bump", false}, Case{"plaster", "bump", true}, Case{"first_aid_kit", "bump", true},
+          Case{"syringe", "sniffles", true}}) {
+        // Each from a fresh start, with her hands empty and nothing at her feet.
+        restart();
+        open("ClinicWards", -5);
+        tap(thing("MedicineCabinet").position2D() + Vector2(0, 0.5f));
+        const Handle<IDiseasesController> health = person("nurse").diseasesControllerInit();
+        health->SetDiseaseData(load(illness));
+        stepSeconds(0.5f);
+        // Both in sight.
+        lookAt((middleOf(medicine).x + partOf("nurse", "Figure/HoldRight").x) / 2);
+        // Straight to the hand in a few quick steps, so that it comes at her nowhere else first.
+        const Vector2 from = middleOf(medicine);
+        player.down(0, screen(from));
+        step(15);
+        const Vector2 hand = partOf("nurse", "Figure/HoldRight");
+        for (int frame = 1; frame <= 6; ++frame) {
+            player.move(0, screen(from + (hand - from) * (static_cast<float>(frame) / 6)));
+            step(1);
+        }
+        step(20);
+        player.up(0);
+        stepSeconds(1.5f);
+        const auto held = person("nurse").itemsInHands();
+        ASSERT_TRUE(std::ranges::any_of(held, [&](const auto& item) { return &item->init() == &thing(medicine); }))
+            << medicine;
+        EXPECT_EQ(health->currentDiseaseData().value() ? health->currentDiseaseData().value()->name() : "",
+                  cures ? "" : illness)
+            << medicine << " for the " << illness;
+        picture(medicine + "_for_the_" + illness);
+    }
+}
+
 TEST_F(PeopleTest, AThermometerRisesInTheHandOfANurseWhoHasCaughtACold) {
     open("ClinicWards", -2);
     const auto column = [] {

@@ -2392,6 +2392,37 @@ TEST_F(PeopleTest, AMedicineThatASickNurseTakesIntoHerHandCuresHer) {
     }
 }
 
+// The germ lies on the mint bed clear of the nurse who stands beside it: a finger that takes it up and carries it off
+// makes nobody ill on the way.
+TEST_F(PeopleTest, TheGermTakenOffTheMintBedAndCarriedAwayMakesNobodyIll) {
+    open("ClinicWards", -5);
+    const auto ill = [] {
+        std::vector<std::string> names;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            const auto character = object->GetProperty<SpineCharacter>();
+            if (character && character->diseasesControllerInit() &&
+                character->diseasesControllerInit()->currentDiseaseData().value()) {
+                names.push_back(idOf(*object));
+            }
+        }
+        return names;
+    };
+    ASSERT_THAT(ill(), ::testing::IsEmpty());
+    ASSERT_EQ(placeOf("germ"), "MintBed/Cover");
+    const Vector2 from = middleOf("germ");
+    player.down(0, screen(from));
+    step(15);
+    EXPECT_THAT(ill(), ::testing::IsEmpty()) << "as it is taken up";
+    // Along the bed to its pillow, away from the nurse.
+    for (int frame = 1; frame <= 20; ++frame) {
+        player.move(0, screen(from + Vector2(-0.1f * static_cast<float>(frame), 0)));
+        step(1);
+    }
+    player.up(0);
+    stepSeconds(1.5f);
+    EXPECT_THAT(ill(), ::testing::IsEmpty()) << "once it is let go";
+}
+
 TEST_F(PeopleTest, AThermometerRisesInTheHandOfANurseWhoHasCaughtACold) {
     open("ClinicWards", -2);
     const auto column = [] {

@@ -2348,8 +2348,8 @@ TEST_F(PeopleTest, ANurseCatchesAColdIsCuredAndHoldsAThermometer) {
 }
 
 // A medicine let go at a sick doll's hand is taken into it, and it cures her all the same; one for the other illness
-// is held and cures nothing.
-TEST_F(PeopleTest, AMedicineThatASickNurseTakesIntoHerHandCuresHer) {
+// is held and cures nothing; and the germ taken into a well doll's hand makes her ill, as it does held to her.
+TEST_F(PeopleTest, AMedicineThatANurseTakesIntoHerHandCuresHerAndTheGermMakesHerIll) {
     const auto load = [](const std::string& name) {
         return engine::assets().load<DiseaseData>("health/diseases/" + name);
     };
@@ -2360,13 +2360,15 @@ TEST_F(PeopleTest, AMedicineThatASickNurseTakesIntoHerHandCuresHer) {
     };
     for (const auto& [medicine, illness, cures] :
          {Case{"syringe", "bump", false}, Case{"plaster", "bump", true}, Case{"first_aid_kit", "bump", true},
-          Case{"syringe", "sniffles", true}}) {
+          Case{"syringe", "sniffles", true}, Case{"germ", "", false}}) {
         // Each from a fresh start, with her hands empty and nothing at her feet.
         restart();
         open("ClinicWards", -5);
         tap(thing("MedicineCabinet").position2D() + Vector2(0, 0.5f));
         const Handle<IDiseasesController> health = person("nurse").diseasesControllerInit();
-        health->SetDiseaseData(load(illness));
+        if (!illness.empty()) {
+            health->SetDiseaseData(load(illness));
+        }
         stepSeconds(0.5f);
         // Both in sight.
         lookAt((middleOf(medicine).x + partOf("nurse", "Figure/HoldRight").x) / 2);
@@ -2385,9 +2387,13 @@ TEST_F(PeopleTest, AMedicineThatASickNurseTakesIntoHerHandCuresHer) {
         const auto held = person("nurse").itemsInHands();
         ASSERT_TRUE(std::ranges::any_of(held, [&](const auto& item) { return &item->init() == &thing(medicine); }))
             << medicine;
-        EXPECT_EQ(health->currentDiseaseData().value() ? health->currentDiseaseData().value()->name() : "",
-                  cures ? "" : illness)
-            << medicine << " for the " << illness;
+        if (illness.empty()) {
+            EXPECT_TRUE(health->currentDiseaseData().value()) << medicine << " makes her ill";
+        } else {
+            EXPECT_EQ(health->currentDiseaseData().value() ? health->currentDiseaseData().value()->name() : "",
+                      cures ? "" : illness)
+                << medicine << " for the " << illness;
+        }
         picture(medicine + "_for_the_" + illness);
     }
 }

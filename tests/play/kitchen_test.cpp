@@ -323,19 +323,24 @@ bool inReach(InteractableObjectBaseInit& object) {
 }
 
 // The units stand a little in front of the wall, and the floor reaches back to the wall behind them: what is let go
-// at the foot of one lies between the two, and is drawn in front of the unit, where a finger finds it.
+// at the foot of one is drawn in front of the unit, where a finger finds it. The fridge's door and the fronts of the
+// left counter and the sink reach down to their feet, and a small thing's fall passes them: it lies on the floor at
+// their foot, not behind them. A person may stand behind them.
 TEST_F(KitchenTest, WhatIsLetGoAtTheFootOfAUnitIsDrawnInFrontOfItAlsoAfterARestart) {
     constexpr auto MIA = "characters/child%mia";
     const auto expectInFront = [&](InteractableObjectBaseInit& thing, std::string_view unit) {
         const float foot = object(unit).position2D().y;
-        EXPECT_GT(thing.position2D().y, foot) << thing.name() << " at " << unit << ", not at its foot";
+        if (thing.name() == "apple" && (unit == "Fridge" || unit == "LeftCounter" || unit == "Sink")) {
+            EXPECT_LE(thing.position2D().y, foot) << thing.name() << " behind " << unit;
+            EXPECT_GT(thing.position2D().y, foot - 0.3f) << thing.name() << " at " << unit << ", not at its foot";
+        }
         EXPECT_LT(drawnDepths(thing.sceneObject()).max, drawnDepths(object(unit).sceneObject()).min)
             << thing.name() << " at " << unit;
         EXPECT_TRUE(inReach(thing)) << thing.name() << " at " << unit;
     };
     enter();
-    // Where nothing else lies, as at the fridge, the stove and the right counter, it comes down onto the storey's own
-    // ground instead; at the left counter and the sink it stays on the floor area, as it is left for the restart.
+    // At the right counter it lands on the dining table in front; at the left counter and the sink it stays on the
+    // floor area, as it is left for the restart.
     for (const std::string_view unit : {"Fridge", "Stove", "RightCounter", "LeftCounter", "Sink"}) {
         player.drag("apple", screen(Vector2(object(unit).position2D().x, -1.9f)));
         player.wait(120);
@@ -355,6 +360,33 @@ TEST_F(KitchenTest, WhatIsLetGoAtTheFootOfAUnitIsDrawnInFrontOfItAlsoAfterAResta
     enter();
     expectInFront(thing("apple"), "Sink");
     expectInFront(thing(MIA), "LeftCounter");
+}
+
+// A knife let go over the chopping board on the counter, or over the sink's front just below its top, lands on the
+// board or the top, or else falls past the unit's front to the floor at its foot. It had fallen onto the floor behind
+// the unit, which is drawn in front of the units, and lay there over the drawers as if it hung on them.
+TEST_F(KitchenTest, AKnifeLetGoOverTheBoardOrTheSinkLandsOnItOrAtTheFootOfTheUnit) {
+    enter();
+    InteractableObjectBaseInit& knife = object("knife");
+    const Vector2 sink = object("Sink").position2D();
+    const std::vector<std::tuple<std::string, std::string, Vector2>> drops{
+        {"board", "LeftCounter", middleOf(object("board"))},
+        {"board", "LeftCounter", middleOf(object("board")) - Vector2(0, 0.1f)},
+        {"board", "LeftCounter", middleOf(object("board")) - Vector2(0, 0.25f)},
+        {"sink", "Sink", sink + Vector2(0.6f, 1.4f)},
+    };
+    for (const auto& [over, unit, at] : drops) {
+        carry(knife, at);
+        const float foot = object(unit).position2D().y;
+        const Handle<ISurface> lyingOn = knife.IsSnappedToSurface();
+        ASSERT_TRUE(lyingOn) << over << " " << at.y;
+        const bool onTheUnit = lyingOn->GetInit().sceneObject().path().find(unit) != std::string::npos;
+        if (!onTheUnit) {
+            EXPECT_LE(knife.position2D().y, foot) << "behind " << unit << ", let go at " << at.y;
+            EXPECT_GT(knife.position2D().y, foot - 0.3f) << "not at the foot of " << unit << ", let go at " << at.y;
+        }
+        EXPECT_TRUE(inReach(knife)) << over << " " << at.y;
+    }
 }
 
 TEST_F(KitchenTest, WhatIsPutOnABoardOnTheFloorStaysOnTheBoard) {

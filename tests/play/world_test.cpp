@@ -18,6 +18,8 @@
 #include "game/objects/interactable_object_holder.h"
 #include "game/palette_sprites/sprite_renderer_with_palette.h"
 #include "game/saving/object_resolver.h"
+#include "game/snapping/object_group.h"
+#include "game/surfaces/surface.h"
 #include "support/game/play_test.h"
 
 #include <gmock/gmock.h>
@@ -70,6 +72,16 @@ protected:
                    return dynamic_cast<const RoomEditorWall*>(property.get()) ||
                           dynamic_cast<const RoomEditorWallSide*>(property.get()) ||
                           dynamic_cast<const RoomEditorElevatorOpening*>(property.get());
+               });
+    }
+
+    /// A kitchen unit's front, which stops what falls past it in front of the floor behind it: what stands on its top
+    /// is what a finger finds there, and a finger on its front pans the view, as on the wall.
+    static bool isBareFront(const SceneObject& thing) {
+        const auto* holder = thing.component<InteractableObjectHolder>();
+        return holder && std::ranges::all_of(holder->interactableObject().properties(), [](const auto& property) {
+                   return dynamic_cast<const Surface*>(property.get()) ||
+                          dynamic_cast<const ObjectGroup*>(property.get());
                });
     }
 
@@ -301,7 +313,7 @@ protected:
                 // Found afresh, for what was touched before may have moved, opened or shut.
                 std::vector<Vector2> places = placesToTap(*thing);
                 const std::string picture = pictureOf(*thing);
-                if (places.empty() || isWall(*thing)) {
+                if (places.empty() || isWall(*thing) || isBareFront(*thing)) {
                     continue;
                 }
                 if (picture.empty()) {

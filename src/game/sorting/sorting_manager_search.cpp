@@ -156,6 +156,13 @@ public:
             } else if (candidate.landing.fallResult.AsCharSelection() && attempt.iterations == 0) {
                 // The drawer takes only what is let go over it, not what falls towards it from above.
                 return TryRaycast({attempt.start, UP, attempt.useStartPosForCutouts, 1});
+            } else if (isFittedBackBehindBlockers(candidate, attempt)) {
+                // Started again below what hid the place, the search meets a surface that fits the thing in among what
+                // lies on it from where it was let go, and so back where it is hidden again: a small thing, which is
+                // to land in sight, is fitted in from below that instead. A floor that reaches back behind a kitchen
+                // unit put a knife let go in front of the unit back behind it, where it was drawn over the unit's
+                // drawers as if it hung there. People and furniture may stand behind others.
+                return TryRaycast({attempt.start, attempt.direction, true, attempt.iterations});
             } else {
                 return candidate.landing;
             }
@@ -366,6 +373,13 @@ private:
     /// How far the object's pivot stands from the point where its fall meets a surface.
     Vector2 fallOffset() const {
         return _init.startOffsetForFalling() * XY(_init.getTransform().GetScaleForXFlipping());
+    }
+
+    bool isFittedBackBehindBlockers(const Candidate& candidate, const Attempt& attempt) const {
+        return attempt.iterations > 0 && !attempt.useStartPosForCutouts && !_options.keepsItsPlace &&
+               _init.backing().surfaceCutoutsBehavior() == SurfaceCutoutsBehavior::RegularItem &&
+               candidate.fittedPoint != candidate.hitPoint &&
+               heightBelowBlockersAt(candidate.fittedPoint, *candidate.landing.collider);
     }
 
     /// None when nothing in front hides the place. Where the surface fits the thing in elsewhere than the hit, clear of

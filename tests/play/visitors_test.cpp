@@ -948,7 +948,7 @@ TEST_F(VisitorsTest, WhatLiesOrIsLetGoWhereTheGardensTruckStandsIsNotHiddenByItA
         std::size_t looked = 0;
         for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
             const Vector3 at = object->sceneObject().transform().position();
-            if (within(object->sceneObject()) || holderObjectOf(*object) || std::abs(at.x - parkedAt) > 3.2f ||
+            if (within(object->sceneObject()) || holderObjectOf(*object) || std::abs(at.x - parkedAt) > 4.5f ||
                 !hasPlaceOnScreen(*object)) {
                 continue;
             }
@@ -983,11 +983,16 @@ TEST_F(VisitorsTest, WhatLiesOrIsLetGoWhereTheGardensTruckStandsIsNotHiddenByItA
     stepSeconds(2);
     shot("garden_truck_arrived");
     EXPECT_THAT(hiddenNearTheTruck(), ::testing::IsEmpty());
+    // Put out clear of all of the truck, and not only of its foot: the hat lay over its front wheel.
+    const Bounds parked = truck().get().currentSortingData().ToBounds(truck().get().transform());
     for (const char* id : {"neighbours_sun_hat", "neighbours_flower"}) {
         EXPECT_TRUE(onTheLawn(thing(id))) << id << " is held by " << holderOf(id);
         EXPECT_TRUE(inReach(thing(id))) << id;
         EXPECT_FALSE(middleBehindTheBody(thing(id)))
             << id << " lies at " << thing(id).position2D().x << ", " << thing(id).position2D().y;
+        const Bounds own = thing(id).currentSortingData().ToBounds(thing(id).transform());
+        EXPECT_TRUE(own.max().x <= parked.min().x + 0.01f || own.min().x >= parked.max().x - 0.01f)
+            << id << " lies over the truck, from " << own.min().x << " to " << own.max().x;
     }
 
     // Let go over the truck's side, low and high, clear of its crates, the cookie and the glasses land in sight.

@@ -789,8 +789,10 @@ void Surface::PutOutFromBehind(const InteractableObjectBaseInit& standing) {
         }
     }
     // One after another, each beside those put out before it: each place is looked for while the others still lie
-    // behind `standing`, where they are neither in its way nor in its sight, and so is the landing of each fall.
-    std::vector<MinMaxVector2> putOut;
+    // behind `standing`, where they are neither in its way nor in its sight, and so is the landing of each fall. Each
+    // goes clear of all of `standing` as well, and not only of its foot: a sun hat put out just in front of the
+    // truck's foot lay over its front wheel, as if it hung there.
+    std::vector<MinMaxVector2> putOut{boxOf(standing)};
     for (const Handle<InteractableObjectBaseInit>& thing : moving) {
         if (!thing || thing->wasDestroyed()) {
             continue;

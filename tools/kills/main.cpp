@@ -4,6 +4,7 @@
 #include "drive/game_things.h"
 #include "drive/player.h"
 #include "drive/temporary_folder.h"
+#include "drive/touchables.h"
 #include "drive/tutorials.h"
 #include "drive/watchdog.h"
 #include "drive/ways_back.h"
@@ -378,6 +379,8 @@ void bin(drive::Player& player, const std::function<int(int, int)>& between) {
             continue;
         }
         std::string thrownId;
+        Handle<game::InteractableObjectBaseInit> thrown;
+        Handle<game::InteractableObjectBaseInit> into;
         bool isABag = false;
         std::set<std::string> before;
         for (game::InteractableObjectBaseInit* object : objectsOfLocation()) {
@@ -385,16 +388,41 @@ void bin(drive::Player& player, const std::function<int(int, int)>& between) {
             if (thrownId.empty() && object->sceneObject().name() == food &&
                 object->sceneObject().isActiveInHierarchy()) {
                 thrownId = object->objectId().ToString();
+                thrown = Handle(object);
                 isABag = object->HasProperty<game::FoodBag>();
+            }
+        }
+        // The bin that a finger reaches, nearest to where it does.
+        const Vector2 binAt = player.locate(BIN);
+        for (game::InteractableObjectBaseInit* object : objectsOfLocation()) {
+            const Option<Vector2> place =
+                object->sceneObject().name() == BIN ? drive::screenPlaceOf(object->sceneObject()) : None;
+            if (place && (!into || glm::distance(*place, binAt) <
+                                       glm::distance(*drive::screenPlaceOf(into->sceneObject()), binAt))) {
+                into = Handle(object);
             }
         }
         if (!thrownId.empty()) {
             tell("binning " + thrownId);
         }
+        // The finger carries the thing itself over the middle of the bin. A small thing rides above the finger that
+        // holds it, and a loaf hardly does: a finger held below the bin for the thing to ride up into it held the loaf
+        // in front of the bin's foot, where it was let go and fell to the floor.
+        Vector2 finger = player.locate(std::string(food));
         player.down(0, std::string(food));
         player.wait(15);
-        player.move(0, player.locate(BIN) - Vector2(0, 60));
-        player.wait(40);
+        for (int frame = 0; frame < 40; ++frame) {
+            const Option<Vector2> at =
+                thrown && !thrown->wasDestroyed() ? drive::screenPlaceOf(thrown->sceneObject()) : None;
+            const Option<Vector2> aim =
+                into && !into->wasDestroyed() ? drive::screenPlaceOf(into->sceneObject()) : None;
+            if (at && aim) {
+                finger += (*aim - *at) * 0.2f;
+            } else {
+                finger = binAt - Vector2(0, 60); // it rides up into the bin, if it is small
+            }
+            player.move(0, finger);
+        }
         player.up(0);
         if (isEatenInsteadOfBinned(player, thrownId)) {
             tell("eaten");

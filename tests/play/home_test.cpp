@@ -766,6 +766,39 @@ TEST_F(HomeTest, ASnowGlobeTinklesAndWobblesWhenTappedAndStaysWhereItIsPut) {
     expectInPlaceAfterRestart("HomeGroundFloor", {"snow_globe"});
 }
 
+// The thin walls between the first floor's rooms are columns whose curtains and the caps of their rail and skirting
+// reach over the walls beside them. Each wall is drawn by its depth, and each column after the walls beside it, so that
+// neither wall's paper, rail or wainscot covers a part of it.
+TEST_F(HomeTest, TheColumnsBetweenTheFirstFloorsRoomsShowOverTheWallsBesideThem) {
+    showMap();
+    visit("HomeFirstFloor");
+    step(30);
+    const auto order = [](const Renderer& renderer) {
+        return DrawOrder{renderer.sortingLayer(), renderer.sortingOrder(), renderer.bounds().center.z,
+                         renderer.serial()};
+    };
+    for (const auto& [column, beside] :
+         {std::pair("first-bedroom-divider", std::array{"first-bedroom", "first-child-bedroom"}),
+          std::pair("first-bathroom-divider", std::array{"first-wardrobe", "first-bathroom"})}) {
+        SCOPED_TRACE(column);
+        const auto* picture = thing(column).sceneObject().find("Column")->component<Renderer>();
+        ASSERT_TRUE(picture);
+        for (const char* wall : beside) {
+            int overlapping = 0;
+            // Its own pictures: what hangs on it is drawn after the walls.
+            for (const Renderer* part : thing(wall).sceneObject().componentsInChildren<Renderer>()) {
+                if (part->isActiveAndEnabled() && part->bounds().rect().overlaps(picture->bounds().rect()) &&
+                    part->sceneObject().componentInParents<InteractableObjectHolder>() == &thing(wall).holder()) {
+                    ++overlapping;
+                    EXPECT_TRUE(order(*part).isBehind(order(*picture))) << part->sceneObject().path();
+                }
+            }
+            // Its paper, its rail and its wainscot at least.
+            EXPECT_GE(overlapping, 3) << wall;
+        }
+    }
+}
+
 TEST_F(HomeTest, ALampLeftOnIsOnAfterARestartWithoutAClick) {
     const auto isLit = [] { return thing("WardrobeLamp").sceneObject().find("Lit")->isActiveSelf(); };
     const auto glow = [] {

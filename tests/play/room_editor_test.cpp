@@ -2407,27 +2407,34 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftLetGoBelowOrOverTheFloorsAreaGoesBack
     tapNamed("Exit", 90);
 }
 
-// A placed lift rides from the opening on the ground floor's wall to the upper floor's with a book in its cabin: the
-// doors shut over the cabin, and it goes up with the book behind the shut doors of both floors and what stands or
-// hangs there, rather than drawn at the next floor's depth over the floor that it leaves; at the top it is drawn in its
-// opening again, before the shade of the shaft.
-TEST_P(HomesBackgroundPlayTest,
+// A placed lift rides from the opening on the ground floor's wall to the upper floor's with a box in its cabin: the
+// doors shut over the cabin and the box, as they wait to set off and as they arrive, and they go up behind the shut
+// doors of both floors and what stands or hangs there, and behind the walls, their paper and rail too, rather than
+// drawn at the next floor's depth over the floor that they leave, or over the wall above the opening; at the top they
+// are drawn in the opening again, before the shade of the shaft.
+class PlacedLiftRidePlayTest : public HomesBackgroundPlayTest {};
+
+TEST_P(PlacedLiftRidePlayTest,
        APlacedLiftRidesBehindTheShutDoorsAndWhatStandsOnTheFloorsAndStandsInItsOpeningAtTheTop) {
-    const Handle<Init> pulled = pullOutAnOpeningInTheNewHouse(0.3f);
+    // Left of the boxes at every shape of the screen.
+    const Handle<Init> pulled = pullOutAnOpeningInTheNewHouse(0.22f);
     ASSERT_TRUE(pulled);
     ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
     tapNamed("Exit", 90);
     ASSERT_FALSE(isEditorOpen());
-    letGoInto(thing(liftsBook), lift()->position2D() + Vector2(0, 1));
-    ASSERT_EQ(Handle<Init>(&thing(liftsBook).IsSnappedToSurface()->GetInit()), lift());
+    // What stands beside the lift at each shape of the screen.
+    const char* rider = "packing/box_small%moving_box_small";
+    letGoInto(thing(rider), lift()->position2D() + Vector2(0, 1));
+    ASSERT_TRUE(thing(rider).IsSnappedToSurface());
+    ASSERT_EQ(Handle<Init>(&thing(rider).IsSnappedToSurface()->GetInit()), lift());
     const auto shown = [](const engine::Renderer& renderer) {
         return renderer.isActiveAndEnabled() && renderer.bounds().size().x > 0.01f;
     };
     // What the cabin alone is drawn with, or with what rides in it.
-    const auto drawnWith = [&](bool withTheBook) {
+    const auto drawnWith = [&](bool withTheRider) {
         std::vector<const engine::Renderer*> parts;
         for (const engine::Renderer* part : lift()->sceneObject().componentsInChildren<engine::Renderer>()) {
-            if (shown(*part) && (withTheBook || !part->sceneObject().isWithin(thing(liftsBook).sceneObject()))) {
+            if (shown(*part) && (withTheRider || !part->sceneObject().isWithin(thing(rider).sceneObject()))) {
                 parts.push_back(part);
             }
         }
@@ -2438,16 +2445,25 @@ TEST_P(HomesBackgroundPlayTest,
         doors.push_back(opening->sceneObject().find("Doors")->component<engine::Renderer>());
     }
     ASSERT_EQ(doors.size(), 2u);
-    // The lamp that hangs from the ceiling over the ground floor's opening, and what else stands on the floors.
+    // The lamp that hangs from the ceiling over the ground floor's opening, and what else stands on the floors; the
+    // walls of both floors.
     std::vector<const engine::Renderer*> floors = doors;
-    for (const char* standing : {"NewHouseGroundLeftLamp", "packing/box_small%moving_box_small"}) {
+    for (const char* standing : {"NewHouseGroundLeftLamp", liftsBook}) {
         for (const engine::Renderer* part : thing(standing).sceneObject().componentsInChildren<engine::Renderer>()) {
             floors.push_back(part);
         }
     }
-    const auto coveredBy = [&](const std::vector<const engine::Renderer*>& covers, bool withTheBook, const char* what,
+    for (const Owned<FloorInit>& floor : commonArgs().floorManager->floors()) {
+        for (const engine::Renderer* part :
+             floor->backing().sceneObject().find("Walls")->componentsInChildren<engine::Renderer>()) {
+            if (!part->sceneObject().isWithin(lift()->sceneObject())) {
+                floors.push_back(part);
+            }
+        }
+    }
+    const auto coveredBy = [&](const std::vector<const engine::Renderer*>& covers, bool withTheRider, const char* what,
                                int frame) {
-        for (const engine::Renderer* part : drawnWith(withTheBook)) {
+        for (const engine::Renderer* part : drawnWith(withTheRider)) {
             for (const engine::Renderer* cover : covers) {
                 if (cover && shown(*cover) && cover->bounds().rect().overlaps(part->bounds().rect())) {
                     EXPECT_TRUE(drawOrderOf(*part).isBehind(drawOrderOf(*cover)))
@@ -2463,7 +2479,7 @@ TEST_P(HomesBackgroundPlayTest,
     int travelled = 0;
     for (int frame = 0; frame < 400 && !HasFailure(); ++frame) {
         step(1);
-        coveredBy(doors, false, "the doors", frame);
+        coveredBy(doors, true, "the doors", frame);
         if (const float at = lift()->position2D().y; at > from + 0.05f && at < to - 0.05f) {
             ++travelled;
             coveredBy(floors, true, "the floor's", frame);
@@ -2479,6 +2495,13 @@ TEST_P(HomesBackgroundPlayTest,
         EXPECT_TRUE(drawOrderOf(*shade).isBehind(drawOrderOf(*part))) << part->sceneObject().path();
     }
 }
+
+// At 4:3, 16:9 and 21:9 the ride shows other parts of the floors, and it is the first ride of the game at each.
+INSTANTIATE_TEST_SUITE_P(Screens, PlacedLiftRidePlayTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(1680, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
 
 // The game ends as the placed lift sets off down from the upper floor: the launch after it opens on the upper floor
 // with the lift standing in its opening, and the opening's doors, which had shut on the lift as it left, open for it.

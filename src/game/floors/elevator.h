@@ -44,6 +44,12 @@ public:
     bool isTravelling() const { return _isTravelling; }
     /// The floor at whose stop the cabin stands, or stood last; -1 until the floors work it.
     int floorStoodAt() const { return _floorStoodAt; }
+    /// Whether the cabin stands at the stop of that floor, rather than on its way.
+    bool standsAtFloor(int floorIdx) const { return !_isTravelling && _floorStoodAt == floorIdx; }
+    /// Whether the latest sort of the scene drew the cabin in the opening where it stands, between the shade of the
+    /// shaft and the doors, rather than behind the floors. The opening says so as it draws it.
+    bool isDrawnInItsOpening() const { return _isDrawnInItsOpening; }
+    void setDrawnInItsOpening(bool isDrawn) { _isDrawnInItsOpening = isDrawn; }
 
     /// True while the player is on the way past a floor: the cabin does not open there.
     const RxRef<bool> travelIsOngoing;
@@ -66,6 +72,7 @@ private:
     Option<Vector2> _putAtStop;
     bool _isTravelling = false;
     int _floorStoodAt = -1;
+    bool _isDrawnInItsOpening = false;
 };
 
 /// Closes, moves and opens a lift. Its routine runs only while there is something to do.

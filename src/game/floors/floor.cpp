@@ -41,6 +41,11 @@ void FloorElevatorData::describe(TypeBuilder<FloorElevatorData>& type) {
     type.field("_animation", &FloorElevatorData::_animation).notNull();
 }
 
+Transform& FloorElevatorData::doors() const {
+    return *_animation.Fold([](const Handle<Animator>& animator) { return &animator->transform(); },
+                            [](const Handle<FlowTweenManagerV2>& tween) { return &tween->transform(); });
+}
+
 void FloorElevatorData::Initialize() const {
     if (const Handle<Animator>* animator = _animation.ifLeft()) {
         (*animator)->setKeepStateWhenInactive(true);

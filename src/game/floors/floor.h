@@ -45,6 +45,8 @@ public:
     static void describe(TypeBuilder<FloorElevatorData>& type);
 
     Transform& transform() const { return *_transform; }
+    /// What its animation moves: the doors, or the frame that holds them.
+    Transform& doors() const;
 
     void Initialize() const;
     void Open() const { SetState(true); }

@@ -9,6 +9,7 @@
 #include "game/house/side_wall.h"
 #include "game/house/wall.h"
 #include "game/house/whole_floor.h"
+#include "game/objects/interactable_object_holder.h"
 #include "game/room_editor/records.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/object_group.h"
@@ -609,6 +610,45 @@ void placeAmongTheStanding(InteractableObjectBaseInit& opening,
     }
 }
 
+/// How far a wall's own pictures may reach past its ends, as the lines of a banded paint do, and still be drawn in its
+/// turn among the walls beside it.
+constexpr float OWN_REACH = 0.05f;
+
+/// Whether a straight wall's own pictures reach over the walls beside it, as the column between two of Home's rooms
+/// does with its curtains and the caps of its rail and skirting. What hangs on the wall is not its own.
+bool reachesOverTheWallsBeside(const RoomEditorWallSortedData& wall) {
+    if (wall.isSide || !wall.i) {
+        return false;
+    }
+    const InteractableObjectHolder* own = &wall.i->holder();
+    for (const engine::Renderer* renderer : wall.i->sceneObject().componentsInChildren<engine::Renderer>()) {
+        const Rect box = renderer->bounds().rect();
+        // A picture with nothing to draw yet, as the lines of a paint without bands, has no place to reach from.
+        if (!renderer->isActiveAndEnabled() || box.width <= 0 ||
+            renderer->sceneObject().componentInParents<InteractableObjectHolder>() != own) {
+            continue;
+        }
+        if (box.xMin() < wall.xMin - OWN_REACH || box.xMax() > wall.xMax + OWN_REACH) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The walls of a group in the order in which they are drawn: from the left, but those whose pictures reach over the
+/// walls beside them after all the others, so that no wall beside one covers a part of it.
+std::vector<int> wallsInDrawingOrder(const RoomEditorWholeFloorDataForSorting& data, const RoomEditorGroupData& group) {
+    std::vector<int> order;
+    for (const int index : *group.maybeWallGroupIdx) {
+        if (index >= 0 && index < static_cast<int>(data.wallsSorted.size())) {
+            order.push_back(index);
+        }
+    }
+    std::ranges::stable_partition(order,
+                                  [&](int index) { return !reachesOverTheWallsBeside(data.wallsSorted[index]); });
+    return order;
+}
+
 } // namespace
 
 std::vector<std::vector<Handle<Transform>>>
@@ -621,8 +661,8 @@ RoomEditorWholeFloor::wallFixturesByWall(const RoomEditorWholeFloorDataForSortin
     // The straight walls in the order in which the groups draw them, each with its group.
     std::vector<std::pair<int, int>> drawn;
     for (int group = 0; group < static_cast<int>(data.groups.size()); ++group) {
-        for (const int index : *data.groups[group].maybeWallGroupIdx) {
-            if (index >= 0 && index < wallCount && !data.wallsSorted[index].isSide && data.wallsSorted[index].i) {
+        for (const int index : wallsInDrawingOrder(data, data.groups[group])) {
+            if (!data.wallsSorted[index].isSide && data.wallsSorted[index].i) {
                 drawn.emplace_back(index, group);
             }
         }
@@ -838,7 +878,7 @@ float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
                 }
             }
         };
-        for (const int index : *g.maybeWallGroupIdx) {
+        for (const int index : wallsInDrawingOrder(data, g)) {
             const Handle<InteractableObjectBaseInit>& object = data.wallsSorted[index].i;
             if (!object) {
                 continue;

@@ -190,6 +190,8 @@ public:
     bool doNotSort() const override;
     int sortingPriority() const override;
     Handle<IObjectGroup> ownObjectGroup() const override;
+    /// As any sortable does, unless a property of it lays it out in layers.
+    float SortItself(int recursionDepth, float zSoFar) override;
     SortingPosition sortingPosition() const override { return _sortingPosition; }
     /// Also tells the culling manager, unless a save is loading.
     void SetLocalSortingPosition(const SortingPosition& position);

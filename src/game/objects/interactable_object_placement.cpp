@@ -97,6 +97,13 @@ Handle<IObjectGroup> InteractableObjectBaseInit::ownObjectGroup() const {
     return GetProperty<IObjectGroup>();
 }
 
+float InteractableObjectBaseInit::SortItself(int recursionDepth, float zSoFar) {
+    if (const Handle<ISortsBetweenItsLayers> layered = GetProperty<ISortsBetweenItsLayers>()) {
+        return layered->SortLayers(recursionDepth, zSoFar);
+    }
+    return ISortable::SortItself(recursionDepth, zSoFar);
+}
+
 void InteractableObjectBaseInit::SetLocalSortingPosition(const SortingPosition& position) {
     _sortingPosition = position;
     if (!isLoadingSave()) {

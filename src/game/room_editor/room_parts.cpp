@@ -19,6 +19,7 @@
 #include "game/house/whole_floor.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
+#include "game/objects/interactable_object_holder.h"
 #include "game/props/resizable.h"
 #include "game/room_editor/page_entries.h"
 #include "game/room_editor/room_editor_state.h"
@@ -28,6 +29,7 @@
 #include "game/snapping/snapper.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapping.h"
+#include "game/sorting/sorting_helpers.h"
 #include "game/surfaces/surface.h"
 #include "game/transporter/transporter.h"
 #include "kit/scheduling/async.h"
@@ -374,6 +376,10 @@ void RoomEditorElevatorOpeningProperty::describe(TypeBuilder<RoomEditorElevatorO
 
 namespace {
 
+/// As thin as a picture.
+constexpr float SHADE_DEPTH = 0.01f;
+constexpr float DOORS_DEPTH = 0.01f;
+
 /// Where the opening's stop will be once the opening rests where its holder takes it, which may move it there over a
 /// while, as a wall slides it down to its foot; where it is when nothing holds it.
 Vector2 restingStopOf(const InteractableObjectBaseInit& opening, const FloorElevatorData& data) {
@@ -400,6 +406,47 @@ Vector2 restingStopOf(const InteractableObjectBaseInit& opening, const FloorElev
 
 } // namespace
 
+float RoomEditorElevatorOpeningProperty::SortLayers(int recursionDepth, float zSoFar) {
+    InteractableObjectBaseInit& opening = owner();
+    Transform& doors = _elevatorData->doors();
+    // The floor whose stop it is, while it stands on one of that floor's walls.
+    const FloorInit* floor = nullptr;
+    if (_floors) {
+        for (const Owned<FloorInit>& candidate : _floors->floors()) {
+            if (candidate->elevatorDataRx.value() == _elevatorData.handle()) {
+                floor = candidate.get();
+            }
+        }
+    }
+    const float shadeFrom = zSoFar;
+    zSoFar -= SHADE_DEPTH + SortingHelpers::DEPTH_PADDING;
+    const bool editorIsOpen = _commonArgs && _commonArgs->roomEditorIsOpen();
+    if (!editorIsOpen) {
+        zSoFar = opening.SortItselfWithoutCheckingForObjGroup(zSoFar);
+    }
+    // The cabin stands here while it is at the stop of the floor that stops at this opening. On its way it is drawn
+    // behind the floors, and the shut doors hide it there too.
+    const Handle<Elevator> elevator = floor ? _floors->elevatorOptRx.value() : nullptr;
+    const Handle<InteractableObjectBaseInit> cabin =
+        elevator ? elevator->holder().interactableObject().init() : nullptr;
+    if (cabin && elevator->standsAtFloor(floor->thisFloorIdx)) {
+        zSoFar = cabin->SortItself(recursionDepth + 1, zSoFar);
+        elevator->setDrawnInItsOpening(true);
+    }
+    if (editorIsOpen) {
+        zSoFar = opening.SortItselfWithoutCheckingForObjGroup(zSoFar);
+    }
+    zSoFar = SortingHelpers::SetWorldPosForSorting(MovableAbstraction(doors), zSoFar, DOORS_DEPTH, 0);
+    // The shade is all of its pictures but the doors. Placed once the opening has moved, which takes them along.
+    for (engine::Renderer* picture : opening.sceneObject().componentsInChildren<engine::Renderer>()) {
+        engine::SceneObject& part = picture->sceneObject();
+        if (&part != &opening.sceneObject() && !part.isWithin(doors.sceneObject())) {
+            SortingHelpers::SetWorldPosForSorting(MovableAbstraction(part.transform()), shadeFrom, SHADE_DEPTH, 0);
+        }
+    }
+    return zSoFar;
+}
+
 void RoomEditorElevatorOpeningProperty::Initialize(InteractableObjectBaseInit& init) {
     _elevatorData->Initialize();
 }
@@ -407,6 +454,14 @@ void RoomEditorElevatorOpeningProperty::Initialize(InteractableObjectBaseInit& i
 void RoomEditorElevatorOpeningProperty::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     InteractableObjectBaseInit& init = owner();
     const Handle<FloorManagerInit> floors = commonArgs.floorManager;
+    _floors = floors;
+    _commonArgs = CommonArgs(commonArgs);
+    // Where a finger takes it moves in front of the cabin and back as the editor opens and closes.
+    commonArgs.roomEditorIsOpenRx().SubscribeWithoutEmit(init.sceneObjectTracker(), [args = _commonArgs](bool) {
+        if (args && args->initParameters && args->initParameters->sortObjectsInScene) {
+            args->ScheduleSceneSort();
+        }
+    });
     if (const auto draggable = init.GetProperty<IDraggable>()) {
         draggable->draggedCondition().SubscribeWithoutEmit(
             init.sceneObjectTracker(),

@@ -12,6 +12,7 @@
 #include "game/floors/floor.h"
 #include "game/house/placed_parts.h"
 #include "game/room_editor/records.h"
+#include "game/sorting/sortable.h"
 #include "game/surfaces/surface_interface.h"
 #include "kit/toggles/state_toggle.h"
 
@@ -125,11 +126,18 @@ private:
     Owned<Elevator> _data;
 };
 
-class RoomEditorElevatorOpeningProperty final : public RoomEditorElevatorOpening, public IStaysInItsHouse {
+class RoomEditorElevatorOpeningProperty final : public RoomEditorElevatorOpening,
+                                                public IStaysInItsHouse,
+                                                public ISortsBetweenItsLayers {
 public:
     static void describe(TypeBuilder<RoomEditorElevatorOpeningProperty>& type);
 
     void PostLoadInit(const PostLoadInitCommonArgs& commonArgs) override;
+    /// The shade of the shaft at the back, then the lift's cabin with what rides in it while it stands here, then the
+    /// doors in front of them: shut, they hide all of it. Where a finger takes the opening is behind the cabin, so
+    /// that what rides in it can be taken out, but in front of it while the editor is open, when the doors are shut
+    /// over it and the finger means the opening.
+    float SortLayers(int recursionDepth, float zSoFar) override;
 
     const FloorElevatorData& elevatorData() const override { return *_elevatorData; }
     std::span<const Handle<RayCaster>> graphicRaycasters() const override { return _graphicRaycasters; }
@@ -147,6 +155,8 @@ private:
     Owned<IFloorButtons> _floorButtons;
 
     std::vector<TriggeredToggleableActionsInit> _actionInits;
+    Handle<FloorManagerInit> _floors;
+    CommonArgs _commonArgs;
 };
 
 class RoomEditorTransporterProperty final : public RoomEditorTransporter, public IStaysInItsHouse {

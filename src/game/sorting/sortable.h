@@ -29,6 +29,15 @@ public:
     float SortItselfWithoutCheckingForObjGroup(float zSoFar);
 };
 
+/// A property whose object is drawn in two layers with something else between them, as a lift's opening is, with the
+/// cabin that stands in it between the shade of its shaft and its doors. Its object's sort hands over to it.
+class ISortsBetweenItsLayers {
+public:
+    virtual ~ISortsBetweenItsLayers() = default;
+    /// Places the object's layers, and what goes between them, in front of `zSoFar`; gives the next free z.
+    virtual float SortLayers(int recursionDepth, float zSoFar) = 0;
+};
+
 /// The lightest sortable: a transform with a footprint.
 class SortableThing final : public ISortable {
 public:

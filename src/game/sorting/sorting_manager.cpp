@@ -128,6 +128,11 @@ void SortingManager::SortGroupsV2() {
             z = layer->SortItself(0, z);
         }
     }
+    // The cabin that stands in an opening is drawn again by the opening as its floor lays it out.
+    const Handle<Elevator> elevator = floors.elevatorOptRx.value();
+    if (elevator) {
+        elevator->setDrawnInItsOpening(false);
+    }
     for (const Owned<FloorInit>& floor : floors.floors()) {
         if (floor->backing().sceneObject().isActiveInHierarchy()) {
             for (const Handle<ObjectGroup>& group : floor->rootObjectGroups) {
@@ -140,8 +145,9 @@ void SortingManager::SortGroupsV2() {
     for (const auto& [entry, from] : *before) {
         entry.SortItself(_args.objectResolver, from);
     }
+    const bool liftIsInItsOpening = elevator && elevator->isDrawnInItsOpening();
     for (const auto& [layer, from] : *backgrounds) {
-        if (layer) {
+        if (layer && !(liftIsInItsOpening && layer == elevator->holder().interactableObject().init())) {
             layer->SortItself(0, from);
         }
     }
@@ -185,8 +191,10 @@ void SortingManager::alignElevatorSurface() const {
     const Handle<Elevator> elevator = _args.floorManager->elevatorOptRx.value();
     // On its way it stays behind every floor, where their walls and the shut doors of its openings hide it. Standing,
     // it is drawn at the floor where it stands, which is the shown one but for the moments of a ride that it is still
-    // shut at the floor it leaves: drawn at the next floor's opening, it showed over the doors that shut on it.
-    if (!elevator || elevator->isTravelling()) {
+    // shut at the floor it leaves: drawn at the next floor's opening, it showed over the doors that shut on it. The
+    // opening of a floor that is drawn has drawn it already, behind its doors; it comes to the opening's depth here
+    // only while the opening is not laid out, as while a finger carries it.
+    if (!elevator || elevator->isTravelling() || elevator->isDrawnInItsOpening()) {
         return;
     }
     const auto& floors = _args.floorManager->floors();

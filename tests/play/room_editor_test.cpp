@@ -2523,6 +2523,44 @@ TEST_P(HomesBackgroundPlayTest, APlacedLiftStandsOpenInItsOpeningAfterTheGameEnd
     EXPECT_LT(doors->bounds().size().x, 0.01f) << "The doors stand shut in front of the lift.";
 }
 
+// An opening pulled onto the ground floor's wall under its lamp stands behind the lamp, as whatever is on the wall
+// does: the lamp hangs from the ceiling in front of the opening, and of the lift that stops in it with what rides in
+// it.
+TEST_P(HomesBackgroundPlayTest, TheLampHangsInFrontOfAnOpeningUnderItAndOfTheLiftThatStopsThere) {
+    const Handle<Init> opening = pullOutAnOpeningInTheNewHouse(0.25f);
+    ASSERT_TRUE(opening);
+    ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_wood"));
+    tapNamed("Exit", 90);
+    ASSERT_FALSE(isEditorOpen());
+    letGoInto(thing(liftsBook), lift()->position2D() + Vector2(0, 1));
+    ASSERT_EQ(Handle<Init>(&thing(liftsBook).IsSnappedToSurface()->GetInit()), lift());
+    step(60);
+    const auto shown = [](const engine::Renderer& renderer) {
+        return renderer.isActiveAndEnabled() && renderer.bounds().size().x > 0.01f;
+    };
+    std::vector<const engine::Renderer*> behind;
+    for (const Handle<Init>& standing : {opening, lift()}) {
+        for (const engine::Renderer* part : standing->sceneObject().componentsInChildren<engine::Renderer>()) {
+            if (shown(*part)) {
+                behind.push_back(part);
+            }
+        }
+    }
+    int covering = 0;
+    for (const engine::Renderer* lamp :
+         thing("NewHouseGroundLeftLamp").sceneObject().componentsInChildren<engine::Renderer>()) {
+        for (const engine::Renderer* part : behind) {
+            if (shown(*lamp) && lamp->bounds().rect().overlaps(part->bounds().rect())) {
+                ++covering;
+                EXPECT_TRUE(drawOrderOf(*part).isBehind(drawOrderOf(*lamp)))
+                    << part->sceneObject().path() << " over " << lamp->sceneObject().path();
+            }
+        }
+    }
+    // The shade hangs over the top of the opening, its doors and the cabin.
+    EXPECT_GE(covering, 3);
+}
+
 // The game can end just as an opening is let go high on its wall, before it has slid down to the wall's foot, or on
 // its way there: it is saved where it comes to rest, and a restart finds it at the foot, with the lift at its stop on
 // the floor rather than up in the air where the opening was.

@@ -26,6 +26,7 @@
 #include "game/room_editor/wall_parts.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
+#include "game/snapping/object_group.h"
 #include "game/snapping/snapper.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapping.h"
@@ -379,6 +380,46 @@ namespace {
 /// As thin as a picture.
 constexpr float SHADE_DEPTH = 0.01f;
 constexpr float DOORS_DEPTH = 0.01f;
+/// How near the ceiling the top of what hangs from it is.
+constexpr float UNDER_THE_CEILING = 0.4f;
+
+/// The fixtures of the storey that hang from its ceiling in front of the opening, as a lamp does. The opening is drawn
+/// in front of what stands against its wall, and these in front of it, as of anything on the wall behind them.
+std::vector<Handle<InteractableObjectBaseInit>> hangingFromTheCeilingOver(const InteractableObjectBaseInit& opening,
+                                                                          const FloorInit& floor) {
+    std::vector<Handle<InteractableObjectBaseInit>> hanging;
+    const Handle<Transform>& ceiling = floor.floorBorders().floorTopPt;
+    if (!ceiling) {
+        return hanging;
+    }
+    const float ceilingY = ceiling->position().y;
+    const Rect box = opening.currentSortingData().ToRendererBounds(opening.transform()).rect();
+    const auto consider = [&](const Handle<InteractableObjectHolder>& holder) {
+        const Handle<InteractableObjectBaseInit> fixture = holder ? holder->interactableObject().init() : nullptr;
+        if (!fixture || fixture.get() == &opening || fixture->wasDestroyed()) {
+            return;
+        }
+        const Rect own = fixture->currentSortingData().ToRendererBounds(fixture->transform()).rect();
+        if (own.yMax() >= ceilingY - UNDER_THE_CEILING && own.yMin() < ceilingY && own.overlaps(box)) {
+            hanging.push_back(fixture);
+        }
+    };
+    // The storey's groups hold its parts, and those of the parts that are groups hold its fixtures.
+    for (const Handle<ObjectGroup>& storey : floor.rootObjectGroups) {
+        if (!storey) {
+            continue;
+        }
+        for (const Handle<InteractableObjectHolder>& part : storey->baseObjects()) {
+            const Handle<InteractableObjectBaseInit> init = part ? part->interactableObject().init() : nullptr;
+            if (const Handle<ObjectGroup> group = init ? init->GetProperty<ObjectGroup>() : nullptr) {
+                for (const Handle<InteractableObjectHolder>& fixture : group->baseObjects()) {
+                    consider(fixture);
+                }
+            }
+        }
+    }
+    return hanging;
+}
 
 /// Where the opening's stop will be once the opening rests where its holder takes it, which may move it there over a
 /// while, as a wall slides it down to its foot; where it is when nothing holds it.
@@ -442,6 +483,11 @@ float RoomEditorElevatorOpeningProperty::SortLayers(int recursionDepth, float zS
         engine::SceneObject& part = picture->sceneObject();
         if (&part != &opening.sceneObject() && !part.isWithin(doors.sceneObject())) {
             SortingHelpers::SetWorldPosForSorting(MovableAbstraction(part.transform()), shadeFrom, SHADE_DEPTH, 0);
+        }
+    }
+    if (floor) {
+        for (const Handle<InteractableObjectBaseInit>& fixture : hangingFromTheCeilingOver(opening, *floor)) {
+            zSoFar = fixture->SortItself(recursionDepth + 1, zSoFar);
         }
     }
     return zSoFar;

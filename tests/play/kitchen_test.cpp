@@ -389,6 +389,35 @@ TEST_F(KitchenTest, AKnifeLetGoOverTheBoardOrTheSinkLandsOnItOrAtTheFootOfTheUni
     }
 }
 
+// The stove's top lies in front of its hobs, whose rings are drawn with the stove: what is let go over a ring with no
+// pan on it, lit or not, stays up there, on the top or on the ring, in sight and in reach of a finger, and does not
+// drop to the stove's foot.
+TEST_F(KitchenTest, WhatIsLetGoOverAHobWithoutAPanStaysOnTheStove) {
+    enter();
+    const Vector2 hob = object("LeftHob").position2D();
+    const struct {
+        const char* name;
+        float height;
+        bool lit;
+    } drops[] = {{"apple", 0.4f, false}, {"tomato", 0.8f, false}, {"juice_pop", 1.2f, false}, {"apple", 0.4f, true}};
+    for (const auto& [name, height, lit] : drops) {
+        if (lit != property<BurnerControl>("LeftHob").toggleClickable().isOn()) {
+            play("tap LeftHob/Knob \n wait 30");
+        }
+        InteractableObjectBaseInit& thing = KitchenTest::thing(name);
+        carry(thing, hob + Vector2(0, height));
+        const auto surface = thing.IsSnappedToSurface();
+        const bool onTheTop = surface && &surface->GetInit() == &object("StoveTop");
+        EXPECT_TRUE(onTheTop || holderObjectOf(thing).get() == &object("LeftHob"))
+            << name << (lit ? " over the lit hob" : "") << " lies on "
+            << (surface ? surface->GetInit().name() : "nothing");
+        EXPECT_GT(thing.position2D().y, hob.y - 0.1f) << name;
+        EXPECT_TRUE(inReach(thing)) << name;
+        picture(format("over_the_hob_{}{}", name, lit ? "_lit" : ""));
+        carry(thing, object("LeftCounter").position2D() + Vector2(0, 2));
+    }
+}
+
 TEST_F(KitchenTest, WhatIsPutOnABoardOnTheFloorStaysOnTheBoard) {
     enter();
     player.drag("board", player.locate("groceries") + Vector2(350, 0));

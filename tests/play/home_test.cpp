@@ -1925,6 +1925,24 @@ TEST_F(PeopleTest, ATapOnAHeadAboveTheOpenDrawerLeavesHerStandingBehindItAndOneI
     expectInPlaceAfterRestart("HomeGroundFloor", {"mia"});
 }
 
+// Taken from the open drawer and let go over the stove, the baby comes down at the stove's foot, which the drawer lies
+// over, and not back into the drawer, nor behind the foot, where she would be seen standing up on the oven's door.
+TEST_F(PeopleTest, SomebodyTakenFromTheOpenDrawerAndLetGoOverTheStoveStandsAtItsFoot) {
+    open("HomeGroundFloor", -6.45f);
+    player.tap("DrawerButton");
+    stepSeconds(1);
+    ASSERT_TRUE(isInDrawer("baby"));
+    const Init& stove = thing("Stove");
+    move("baby", stove.position2D() + Vector2(0, 1.2f));
+    EXPECT_FALSE(isInDrawer("baby"));
+    player.tap("DrawerButton");
+    stepSeconds(1);
+    const float y = thing("baby").position2D().y;
+    EXPECT_LE(y, stove.position2D().y) << "She stands up on the oven's door.";
+    EXPECT_GT(y, stove.position2D().y - 0.1f) << "She stands far in front of the stove.";
+    shot("at_the_stoves_foot");
+}
+
 /// The bubbles of a flush rise in front of the toilet, but behind whoever stands in front of it.
 TEST_F(PeopleTest, TheBubblesOfAFlushRiseInFrontOfTheToiletAndBehindWhoeverStandsBeforeIt) {
     open("HomeFirstFloor", 9.85f);

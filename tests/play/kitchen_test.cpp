@@ -323,24 +323,23 @@ bool inReach(InteractableObjectBaseInit& object) {
 }
 
 // The units stand a little in front of the wall, and the floor reaches back to the wall behind them: what is let go
-// at the foot of one is drawn in front of the unit, where a finger finds it. The fridge's door and the fronts of the
-// left counter and the sink reach down to their feet, and a small thing's fall passes them: it lies on the floor at
-// their foot, not behind them. A person may stand behind them.
+// at the foot of one comes down there, in front of the unit and drawn in front of it, where a finger finds it.
 TEST_F(KitchenTest, WhatIsLetGoAtTheFootOfAUnitIsDrawnInFrontOfItAlsoAfterARestart) {
     constexpr auto MIA = "characters/child%mia";
     const auto expectInFront = [&](InteractableObjectBaseInit& thing, std::string_view unit) {
         const float foot = object(unit).position2D().y;
-        if (thing.name() == "apple" && (unit == "Fridge" || unit == "LeftCounter" || unit == "Sink")) {
-            EXPECT_LE(thing.position2D().y, foot) << thing.name() << " behind " << unit;
-            EXPECT_GT(thing.position2D().y, foot - 0.3f) << thing.name() << " at " << unit << ", not at its foot";
+        const auto surface = thing.IsSnappedToSurface();
+        if (!surface || surface->GetInit().name() != "dining_table") {
+            EXPECT_LE(thing.position2D().y, foot) << thing.name() << " up the front of " << unit;
+            EXPECT_GT(thing.position2D().y, foot - 0.1f) << thing.name() << " at " << unit << ", not at its foot";
         }
         EXPECT_LT(drawnDepths(thing.sceneObject()).max, drawnDepths(object(unit).sceneObject()).min)
             << thing.name() << " at " << unit;
         EXPECT_TRUE(inReach(thing)) << thing.name() << " at " << unit;
     };
     enter();
-    // At the right counter it lands on the dining table in front; at the left counter and the sink it stays on the
-    // floor area, as it is left for the restart.
+    // At the right counter the dining table that stands before it takes it; at the others it comes down on the floor at
+    // the unit's foot, and it is left at the sink for the restart.
     for (const std::string_view unit : {"Fridge", "Stove", "RightCounter", "LeftCounter", "Sink"}) {
         player.drag("apple", screen(Vector2(object(unit).position2D().x, -1.9f)));
         player.wait(120);

@@ -7,6 +7,8 @@
 #include "engine/storage/json_convert.h"
 #include "game/register_types.h"
 
+#include <filesystem>
+
 namespace dv::game {
 
 namespace {

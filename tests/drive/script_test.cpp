@@ -5,6 +5,8 @@
 #include "engine/ui/button.h"
 #include "support/engine/ui_test.h"
 
+#include <filesystem>
+
 namespace dv::drive {
 namespace {
 

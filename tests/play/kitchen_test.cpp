@@ -23,6 +23,8 @@
 #include "game/surfaces/surface.h"
 #include "support/game/play_test.h"
 
+#include <filesystem>
+
 namespace dv::game {
 namespace {
 

@@ -14,6 +14,8 @@
 #include "game/snapping/custom_snapper.h"
 #include "support/game/play_test.h"
 
+#include <filesystem>
+
 namespace dv::game {
 namespace {
 

@@ -12,6 +12,8 @@
 #include "game/surfaces/surface_interface.h"
 #include "support/game/play_test.h"
 
+#include <filesystem>
+
 namespace dv::game {
 namespace {
 

@@ -15,6 +15,8 @@
 #include "game/tutorials/tutorial_behavior.h"
 #include "support/game/play_test.h"
 
+#include <filesystem>
+
 namespace dv::game {
 namespace {
 

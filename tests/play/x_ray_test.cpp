@@ -21,6 +21,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 
+#include <filesystem>
+
 namespace dv::game {
 namespace {
 

@@ -1,5 +1,6 @@
 #include "programs/process.h"
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>

@@ -24,6 +24,7 @@
 #include "services/bundles/bundle_cache.h"
 #include "services/screenshots/screenshot_maker.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>

@@ -34,6 +34,7 @@
 #include "game/touch/interactions_manager.h"
 #include "game/tutorials/manager.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>

@@ -2,6 +2,8 @@
 
 #include "figures.h"
 
+#include <filesystem>
+
 namespace dv::bench {
 
 /// Opens Home in the real game, fills its floors with things from the content and twelve people, and times the frames

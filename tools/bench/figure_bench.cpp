@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 namespace dv::game {
 namespace {
 

@@ -8,6 +8,7 @@
 #include "engine/assets/template.h"
 #include "game/location/game_controller.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 

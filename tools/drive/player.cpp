@@ -8,6 +8,7 @@
 #include "engine/scene/transform.h"
 
 #include <charconv>
+#include <filesystem>
 #include <set>
 
 namespace dv::drive {

@@ -8,6 +8,8 @@
 #include "game/register_types.h"
 #include "sheet.h"
 
+#include <filesystem>
+
 namespace {
 
 using namespace dv;

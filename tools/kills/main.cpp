@@ -27,6 +27,7 @@
 #include <chrono>
 #include <csignal>
 #include <deque>
+#include <filesystem>
 #include <fmt/ranges.h>
 #include <fstream>
 #include <iostream>

@@ -1,6 +1,7 @@
 #include "atlas_layout.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 namespace dv::pack {

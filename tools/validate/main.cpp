@@ -8,6 +8,8 @@
 #include "game/register_types.h"
 #include "game/saving/default_save_validation.h"
 
+#include <filesystem>
+
 namespace {
 
 using namespace dv;

@@ -6,6 +6,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/clipboard.h"
 
+#include <filesystem>
 #include <iostream>
 
 namespace dv::game {

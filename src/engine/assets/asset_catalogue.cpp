@@ -7,6 +7,8 @@
 #include "engine/loop/application.h"
 #include "engine/loop/workers.h"
 
+#include <filesystem>
+
 namespace dv::engine {
 namespace {
 

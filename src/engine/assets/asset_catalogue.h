@@ -6,6 +6,7 @@
 #include "engine/assets/asset_file.h"
 
 #include <deque>
+#include <filesystem>
 #include <map>
 
 namespace dv {

@@ -2,6 +2,8 @@
 
 #include "engine/storage/files.h"
 
+#include <filesystem>
+
 namespace dv::engine {
 
 AssetFile AssetFile::onDisk(std::string path, std::filesystem::path location) {

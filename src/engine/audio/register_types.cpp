@@ -3,6 +3,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/loop/application.h"
 
+#include <filesystem>
+
 namespace dv::engine {
 
 void registerAudioTypes(TypeRegistry& types) {

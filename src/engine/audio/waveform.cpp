@@ -3,6 +3,7 @@
 #include <SDL2/SDL_audio.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 

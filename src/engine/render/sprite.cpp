@@ -4,6 +4,8 @@
 #include "engine/render/atlas_index.h"
 #include "engine/render/svg_picture.h"
 
+#include <filesystem>
+
 namespace dv::engine {
 namespace {
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <charconv>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <unistd.h>
 

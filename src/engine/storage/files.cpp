@@ -1,6 +1,7 @@
 #include "engine/storage/files.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace dv::engine {
 

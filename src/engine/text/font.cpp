@@ -6,6 +6,8 @@
 #include "engine/render/texture.h"
 #include "engine/text/glyph_book.h"
 
+#include <filesystem>
+
 namespace dv::engine {
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "engine/text/typefaces.h"
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>

@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 

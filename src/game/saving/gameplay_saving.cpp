@@ -12,6 +12,8 @@
 #include "kit/preferences/pref_val.h"
 #include "services/bundles/game_scene_settings.h"
 
+#include <filesystem>
+
 namespace dv::game::GamePlaySaving {
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include <fnmatch.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace dv::kit {

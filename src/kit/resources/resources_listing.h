@@ -3,6 +3,8 @@
 #include "core/collections/ordered_map.h"
 #include "kit/components/instance_component.h"
 
+#include <filesystem>
+
 namespace dv::kit {
 
 /// Says which folder holds each of a set of resource files. It is built while authoring, and shipped as a resource.

@@ -8,6 +8,8 @@
 #include "engine/storage/preferences.h"
 #include "engine/web/web_transfer.h"
 
+#include <filesystem>
+
 namespace dv::services {
 namespace {
 

@@ -10,6 +10,7 @@
 #include "engine/render/texture.h"
 #include "support/engine/picture_test.h"
 
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>

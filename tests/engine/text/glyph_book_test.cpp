@@ -2,6 +2,7 @@
 #include "engine/text/glyph_book.h"
 #include "support/engine/app_test.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace dv::test {

@@ -2,6 +2,8 @@
 #include "figure_test.h"
 #include "game/figures/separators.h"
 
+#include <filesystem>
+
 namespace dv::game {
 namespace {
 

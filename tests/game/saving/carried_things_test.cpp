@@ -12,6 +12,7 @@
 #include "game/saving/save_file.h"
 #include "support/game/play_test.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
 

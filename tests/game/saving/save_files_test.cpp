@@ -17,6 +17,7 @@
 #include "support/engine/app_test.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <map>

@@ -4,6 +4,7 @@
 #include "kit/resources/resources_listing.h"
 #include "support/engine/app_test.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace dv::kit {

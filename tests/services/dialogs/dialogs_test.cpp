@@ -24,6 +24,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 namespace dv::services {
 namespace {
 

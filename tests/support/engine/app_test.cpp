@@ -4,6 +4,7 @@
 #include "engine/register_types.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <unistd.h>
 

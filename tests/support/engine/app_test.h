@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace dv::test {
 
 /// Runs each test inside a headless application with simulated time and a fresh data folder.

@@ -1,5 +1,7 @@
 #include "support/engine/picture_test.h"
 
+#include <filesystem>
+
 namespace dv::test {
 
 using namespace engine;

@@ -23,6 +23,8 @@
 #include "support/game/parts.h"
 #include "support/services/services_test.h"
 
+#include <filesystem>
+
 namespace dv::test {
 
 using namespace dv::game;

@@ -9,6 +9,7 @@
 #include "engine/loop/application.h"
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>

@@ -11,6 +11,7 @@
 #include "kit/preferences/pref_val.h"
 #include "services/ads/promotion_list.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace {

@@ -3,6 +3,7 @@
 #include "engine/assets/asset_catalogue.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_device.h"
+#include "engine/render/image.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/storage/data_folder.h"

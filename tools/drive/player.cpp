@@ -2,6 +2,7 @@
 
 #include "engine/collision/collider.h"
 #include "engine/input/input.h"
+#include "engine/render/image.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"

@@ -52,4 +52,6 @@ struct Color32 {
     bool operator==(const Color32&) const = default;
 };
 
+inline constexpr Color32 OPAQUE_WHITE{255, 255, 255, 255};
+
 } // namespace dv

@@ -2,6 +2,7 @@
 
 #include "core/types/type_builder.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"

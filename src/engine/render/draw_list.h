@@ -3,7 +3,7 @@
 #include "core/values/option.h"
 #include "engine/render/coverage.h"
 #include "engine/render/drawable.h"
-#include "engine/render/image.h"
+#include "engine/render/paint.h"
 
 #include <array>
 #include <functional>
@@ -11,43 +11,6 @@
 #include <vector>
 
 namespace dv::engine {
-
-class Material;
-class PropertyBlock;
-class Texture;
-
-struct Vertex {
-    /// In the world, or in screen pixels in the overlay pass.
-    Vector3 position;
-    Vector2 uv;
-    /// A plain colour, not multiplied by its alpha.
-    Color32 color = OPAQUE_WHITE;
-};
-
-/// The four coordinate channels of a vertex, for shaders that read them.
-using VertexChannels = std::array<Vector4, 4>;
-
-/// Where a renderer shows, relative to the `SpriteMask`s in sight.
-enum class MaskInteraction { None, VisibleInside, VisibleOutside };
-
-/// What triangles are filled with. Whatever it points to must last until the frame is drawn.
-struct Paint {
-    /// Takes the place of the material's "_MainTex". With neither, the fill is white.
-    const Texture* texture = nullptr;
-    /// Null for the default material.
-    const Material* material = nullptr;
-    const PropertyBlock* properties = nullptr;
-    MaskInteraction maskInteraction = MaskInteraction::None;
-    /// Keeps the opposite edge of a repeating texture from bleeding into a sprite.
-    bool clampTexture = false;
-    /// The sprite's part of the texture (u, v, width, height), for shaders that ask where in it a pixel lies.
-    Vector4 spriteRect{0, 0, 1, 1};
-    /// The texture is a page of glyphs, drawn by the material's shader when alone; with no other material or
-    /// properties, such triangles can share a draw call with plain pictures.
-    bool glyphs = false;
-
-    bool operator==(const Paint&) const = default;
-};
 
 /// The triangles of one pass. Those with the same paint, clip and mask become one draw call when nothing that was added
 /// between them overlaps the later ones, so the picture is always that of drawing them in order. Recording needs no

@@ -10,8 +10,6 @@
 
 namespace dv::engine {
 
-inline constexpr Color32 OPAQUE_WHITE{255, 255, 255, 255};
-
 /// Pixels in main memory. Like the screen, (0, 0) is the bottom left corner.
 class Image {
 public:

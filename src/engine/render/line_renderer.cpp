@@ -1,6 +1,7 @@
 #include "engine/render/line_renderer.h"
 
 #include "core/types/type_builder.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/transform.h"
 

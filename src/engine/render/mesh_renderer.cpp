@@ -1,6 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
 #include "core/types/type_builder.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/shader.h"

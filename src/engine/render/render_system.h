@@ -10,6 +10,7 @@
 
 namespace dv::engine {
 
+class Image;
 class Renderer;
 class RenderTexture;
 class Shader;

@@ -2,7 +2,8 @@
 
 #include "core/objects/owned.h"
 #include "core/types/type_fwd.h"
-#include "engine/render/draw_list.h"
+#include "engine/render/drawable.h"
+#include "engine/render/paint.h"
 #include "engine/render/property_block.h"
 #include "engine/scene/component.h"
 

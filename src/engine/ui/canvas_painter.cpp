@@ -1,5 +1,6 @@
 #include "engine/ui/canvas_painter.h"
 
+#include "engine/render/draw_list.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"

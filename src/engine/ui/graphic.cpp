@@ -1,6 +1,7 @@
 #include "engine/ui/graphic.h"
 
 #include "core/types/type_builder.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/ui/canvas.h"
 

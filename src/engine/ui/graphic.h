@@ -1,11 +1,13 @@
 #pragma once
 
-#include "engine/render/draw_list.h"
+#include "engine/render/paint.h"
 #include "engine/ui/ui_rect.h"
 
 namespace dv::engine {
 
+class Camera;
 class Canvas;
+class DrawList;
 class Material;
 
 /// Something that a canvas draws in its object's rectangle, and that a finger can hit.

@@ -12,6 +12,7 @@ namespace dv::engine {
 class GlProgram;
 class GlSharedSamples;
 class GlTexture;
+class Image;
 class RenderTexture;
 class Shader;
 

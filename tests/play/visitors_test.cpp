@@ -18,6 +18,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/panel_in_sight.h"
+#include "game/characters/body_part_supports.h"
 #include "game/characters/character.h"
 #include "game/clickables/toggle_clickable.h"
 #include "game/clothing/body_part.h"
@@ -1657,6 +1658,69 @@ TEST_F(VisitorsTest, AToolCarriedOverTheOtherToolsHookLeavesThatToolHangingThere
 
 // The hooks hang inside the ambulance: while its doors are shut, a tool carried over its hook lands beside the car,
 // where a finger finds it, rather than hanging on it behind the doors; once they are open again, it hangs there.
+// The ambulance's mask goes over the patient's nose and mouth: let go at her face it stays there, drawn over her face
+// and along with her head, and is still there after a restart. While it is on her, the rear door does not shut; a
+// finger takes it off and hangs it on its hook again, and the door shuts.
+TEST_F(VisitorsTest, TheAmbulancesMaskGoesOverThePatientsFaceAndHoldsTheRearDoorOpenUntilItHangsAgain) {
+    waitInTheWardsForTheAmbulanceWithZoe();
+    Init& mask = thing("AmbulanceMask");
+    const Vector2 onItsHook = mask.currentSortingData().WorldPosForCollisionCenter2D(mask.transform());
+    const auto doorShut = [] {
+        return Handle(thing("Ambulance").sceneObject().find("Car/Front/Door"))->isActiveSelf();
+    };
+    const auto onTheFace = [] {
+        const auto held = TovoSpineBodyPartTag("features")
+                              .GetBodyPart(*thing(ZOE).GetProperty<SpineCharacter>())
+                              ->snapperHolder()
+                              ->snapperHolder()
+                              .TryGetSnappedInits();
+        return held.size() == 1 && held[0].get() == &thing("AmbulanceMask");
+    };
+    const auto overTheMouth = [] {
+        const Bounds picture =
+            Handle(thing("AmbulanceMask").sceneObject().find("Picture"))->requireComponent<SpriteRenderer>().bounds();
+        const Vector2 mouth = partOf(ZOE, "Figure/Mouth");
+        return picture.min().x < mouth.x && mouth.x < picture.max().x && picture.min().y < mouth.y &&
+               mouth.y < picture.max().y;
+    };
+    foldEmotionsMenu();
+    // In small steps, so that the mask is over her face, and not still trailing the finger, when it lets go.
+    pickUpAndCarry(mask, partOf(ZOE, "Figure/Mouth"));
+    player.up(0);
+    stepSeconds(1.5f);
+    foldEmotionsMenu();
+    ASSERT_TRUE(onTheFace()) << "The mask is on " << holderOf("AmbulanceMask");
+    EXPECT_TRUE(overTheMouth());
+    shot("ambulance_mask_on_the_patient");
+    player.tap("RearDoor/Leaf");
+    stepSeconds(1);
+    EXPECT_FALSE(doorShut()) << "The doors shut on the hose of the mask on her face.";
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicWards");
+    lookAt(thing("Ambulance").position2D().x + 2);
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && holderOf(ZOE) == "Bed"; }, 60 * 60));
+    stepSeconds(2);
+    foldEmotionsMenu();
+    ASSERT_TRUE(onTheFace()) << "After a restart the mask is on " << holderOf("AmbulanceMask");
+    EXPECT_TRUE(overTheMouth());
+    player.tap("RearDoor/Leaf");
+    stepSeconds(1);
+    EXPECT_FALSE(doorShut()) << "After a restart the doors shut on the mask's hose.";
+
+    pickUpAndCarry(thing("AmbulanceMask"), onItsHook);
+    player.up(0);
+    stepSeconds(1.5f);
+    foldEmotionsMenu();
+    EXPECT_FALSE(onTheFace());
+    EXPECT_EQ(holderOf("AmbulanceMask"), "MaskHook");
+    player.tap("RearDoor/Leaf");
+    stepSeconds(1);
+    EXPECT_TRUE(doorShut()) << "The mask hangs on its hook, and the doors shut.";
+}
+
 TEST_F(VisitorsTest, TheAmbulancesHooksTakeItsToolsOnlyWhileItsRearDoorIsOpen) {
     Init& car = waitInTheWardsForTheAmbulanceWithZoe();
     const float bonnet = bonnetOf(car);

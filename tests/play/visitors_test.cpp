@@ -1721,6 +1721,55 @@ TEST_F(VisitorsTest, TheAmbulancesMaskGoesOverThePatientsFaceAndHoldsTheRearDoor
     EXPECT_TRUE(doorShut()) << "The mask hangs on its hook, and the doors shut.";
 }
 
+// Anybody's face takes the mask, whatever they wear on their head: the nurse standing, and the midwife in her cap in
+// the wheelchair; and a finger takes it off again.
+TEST_F(VisitorsTest, TheAmbulancesMaskGoesOverTheFaceOfAnybodyWhateverIsOnTheirHead) {
+    waitInTheWardsForTheAmbulanceWithZoe();
+    for (const char* who : {"characters/grown_up%nurse", "characters/grown_up%midwife"}) {
+        SCOPED_TRACE(who);
+        // Along the ward in hops that keep the mask and where it goes on the screen, each let go on the floor.
+        const float floor = thing("WardsGround").position2D().y - 1.3f;
+        for (int hops = 0;
+             hops < 8 && std::abs(thing("AmbulanceMask").position2D().x - thing(who).position2D().x) > 3.5f; ++hops) {
+            const float from = thing("AmbulanceMask").position2D().x;
+            const float step = thing(who).position2D().x > from ? 3 : -3;
+            lookAt(from + step / 2);
+            stepSeconds(1);
+            foldEmotionsMenu();
+            carry(thing("AmbulanceMask"), Vector2(from + step, floor));
+        }
+        lookAt((thing(who).position2D().x + thing("AmbulanceMask").position2D().x) / 2);
+        stepSeconds(1);
+        foldEmotionsMenu();
+        pickUpAndCarry(thing("AmbulanceMask"), partOf(who, "Figure/Mouth"));
+        player.up(0);
+        stepSeconds(1.5f);
+        const auto held = TovoSpineBodyPartTag("features")
+                              .GetBodyPart(*thing(who).GetProperty<SpineCharacter>())
+                              ->snapperHolder()
+                              ->snapperHolder()
+                              .TryGetSnappedInits();
+        ASSERT_EQ(held.size(), 1U) << "The mask is on " << holderOf("AmbulanceMask");
+        EXPECT_EQ(held[0].get(), &thing("AmbulanceMask"));
+        const Bounds picture =
+            Handle(thing("AmbulanceMask").sceneObject().find("Picture"))->requireComponent<SpriteRenderer>().bounds();
+        const Vector2 mouth = partOf(who, "Figure/Mouth");
+        EXPECT_TRUE(picture.min().x < mouth.x && mouth.x < picture.max().x && picture.min().y < mouth.y &&
+                    mouth.y < picture.max().y)
+            << "The mask is not over the mouth.";
+        shot(format("ambulance_mask_on_{}", std::string_view(who).substr(std::string_view(who).find('%') + 1)));
+        // A finger takes it off her face again.
+        carry(thing("AmbulanceMask"), Vector2(thing("AmbulanceMask").position2D().x + 1.5f, floor));
+        EXPECT_EQ(holderOf("AmbulanceMask"), "nothing");
+        EXPECT_TRUE(TovoSpineBodyPartTag("features")
+                        .GetBodyPart(*thing(who).GetProperty<SpineCharacter>())
+                        ->snapperHolder()
+                        ->snapperHolder()
+                        .TryGetSnappedInits()
+                        .empty());
+    }
+}
+
 TEST_F(VisitorsTest, TheAmbulancesHooksTakeItsToolsOnlyWhileItsRearDoorIsOpen) {
     Init& car = waitInTheWardsForTheAmbulanceWithZoe();
     const float bonnet = bonnetOf(car);

@@ -3611,41 +3611,6 @@ TEST_P(RoomEditorPlayTest, ADoorAndALightSwitchPulledJustPastTheListsEdgeComeOut
     }
 }
 
-// A hand resting on the catalogue's panel does not keep another finger from pulling a thing out of the list: the
-// thing comes out under the finger that pulls it, and lies where that finger lets go.
-TEST_P(RoomEditorPlayTest, AThingPulledOutOfTheListWhileAnotherFingerRestsOnThePanelComesOutUnderThePullingFinger) {
-    showMap();
-    openTheEditorOn("HomeGroundFloor");
-    tapNamed("LivingRoom", 60);
-    const Vector2 from = scrollTo("living_room/bag");
-    RoomEditorItemUI* item = itemShowing("living_room/bag");
-    ASSERT_NE(item, nullptr);
-    const auto* list = item->sceneObject().componentInParents<engine::ScrollView>();
-    const auto* canvas = item->sceneObject().componentInParents<engine::Canvas>();
-    ASSERT_TRUE(list && canvas);
-    const engine::UiRect& viewport = list->viewport();
-    const float listLeft = viewport.localToScreen(viewport.rect().min(), canvas->camera().get()).x;
-    // On the panel's title, above the category buttons, where a finger presses nothing.
-    const Vector2 resting((listLeft + screenSize().x) / 2, 0.93f * screenSize().y);
-    const auto before = spawnedOf("living_room/bag");
-    player.down(1, resting);
-    step(10);
-    const Vector2 to = worldAt(0.35f, 0.2f);
-    pullOut(from, to);
-    const auto after = spawnedOf("living_room/bag");
-    ASSERT_EQ(after.size(), before.size() + 1);
-    for (const auto& [id, bag] : after) {
-        if (!before.contains(id)) {
-            EXPECT_NEAR(screen(bag->position2D()).x, screen(to).x, 0.1f * screenSize().x);
-            EXPECT_FALSE(bag->GetProperty<IDraggable>()->IsDragged());
-            EXPECT_TRUE(bag->IsSnappedToSurface());
-        }
-    }
-    player.up(1);
-    step(60);
-    EXPECT_EQ(spawnedOf("living_room/bag").size(), after.size());
-}
-
 // A light switch put out darkens its room as it is drawn, from the ceiling to the front of the floor: the paper, the
 // bands along the foot of each wall and the floor before them, in Home as in the new house. What stands on the floor
 // is drawn in front of the darkness and keeps its colours. Home's walls are many pieces, with pictures on them, and

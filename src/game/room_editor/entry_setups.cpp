@@ -2,13 +2,11 @@
 
 #include "engine/assets/instantiate.h"
 #include "engine/input/input.h"
-#include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
-#include "game/camera/camera_controller.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/house/room_editor_assets.h"
 #include "game/house/room_editor_settings.h"
@@ -727,24 +725,15 @@ using SpawnResult = Either<std::string, Handle<IDraggable>>;
 
 void pickUp(const PostLoadInitCommonArgs& commonArgs, IDraggable& draggable, bool playSound) {
     // The thing goes to the finger that pulls it out of the list, whichever of them that is: given to a finger that is
-    // up, it would stay where it came out and hang in the air. It comes out under that finger, so while another rests
-    // on the screen too, such as a hand on the list, the finger nearest to where it came out is the one that pulls.
-    if (!commonArgs.initParameters || !commonArgs.initParameters->pickUpObjectThroughCode) {
+    // up, it would stay where it came out and hang in the air. While two are down, either may be carrying another.
+    const auto isDown = [](const Touch& touch) { return touch.isDown(); };
+    const auto touches = input().touches();
+    if (std::ranges::count_if(touches, isDown) != 1) {
         return;
     }
-    const Vector2 cameOut(
-        commonArgs.cameraController().MainCamera().worldToScreen(Vector3(draggable.GetInit().position2D(), 0)));
-    Option<int> nearest;
-    float nearestDistance = 0;
-    for (const Touch& touch : input().touches()) {
-        const float distance = glm::distance(touch.position, cameOut);
-        if (touch.isDown() && (!nearest || distance < nearestDistance)) {
-            nearest = touch.fingerId;
-            nearestDistance = distance;
-        }
-    }
-    if (nearest) {
-        commonArgs.initParameters->pickUpObjectThroughCode(draggable, *nearest, false, playSound);
+    if (commonArgs.initParameters && commonArgs.initParameters->pickUpObjectThroughCode) {
+        commonArgs.initParameters->pickUpObjectThroughCode(draggable, std::ranges::find_if(touches, isDown)->fingerId,
+                                                           false, playSound);
     }
 }
 

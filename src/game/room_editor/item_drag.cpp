@@ -190,11 +190,12 @@ Option<Vector2> placeOfFinger(int finger) {
 }
 
 /// The list's drag follows the finger that began it and hands what it spawns to that finger: while a thing is carried
-/// (by a finger that pressed the room before the list), nothing is spawned for it. Another finger that only rests on
-/// the screen holds nothing and does not stop it.
+/// (by a finger that pressed the room before the list), nothing is spawned for it.
 bool aFingerCarriesSomething(const Args& args) {
+    const auto fingersDown =
+        std::ranges::count_if(input().touches(), [](const Touch& touch) { return touch.isDown(); });
     const auto* parameters = args.commonArgs ? args.commonArgs->initParameters.get() : nullptr;
-    return parameters && !parameters->pickedUpObjectsRx.value().empty();
+    return fingersDown > 1 || (parameters && !parameters->pickedUpObjectsRx.value().empty());
 }
 
 /// A drag whose picture could not be made goes by the finger: it leaves the list where the finger crosses the left edge

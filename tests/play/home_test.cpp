@@ -1937,7 +1937,8 @@ TEST_F(PeopleTest, SomebodyTakenFromTheOpenDrawerAndLetGoOverTheStoveStandsAtIts
     EXPECT_FALSE(isInDrawer("baby"));
     player.tap("DrawerButton");
     stepSeconds(1);
-    const float y = thing("baby").position2D().y;
+    // The back of her footprint.
+    const float y = thing("baby").position2D().y + thing("baby").currentSortingData().localBottomAreaTopOffset2D().y;
     EXPECT_LE(y, stove.position2D().y) << "She stands up on the oven's door.";
     EXPECT_GT(y, stove.position2D().y - 0.1f) << "She stands far in front of the stove.";
     shot("at_the_stoves_foot");
@@ -2515,7 +2516,9 @@ TEST_F(PeopleTest, AChildEatsDrinksAndIsUndressedAndDressedAgainByHand) {
     bring("food/orange_juice%orange_juice", mouth, 40);
     EXPECT_TRUE(person("mia").GetBool(variable("drinking")));
     strip("drinking");
-    player.move(0, screen(mouth() + Vector2(2.5f, 0.5f)));
+    // Away towards the fridge, clear of where the dress falls at the stove's foot, so that the dress is taken up again
+    // there and not the juice in front of it.
+    player.move(0, screen(mouth() + Vector2(-2.5f, 0.5f)));
     step(15);
     EXPECT_FALSE(person("mia").GetBool(variable("drinking")));
     player.up(0);

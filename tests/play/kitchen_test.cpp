@@ -324,16 +324,18 @@ bool inReach(InteractableObjectBaseInit& object) {
     return false;
 }
 
-// The units stand a little in front of the wall, and the floor reaches back to the wall behind them: what is let go
-// at the foot of one comes down there, in front of the unit and drawn in front of it, where a finger finds it.
+// The units stand a little in front of the wall, and the floor reaches back to the wall behind them, but one stands
+// on it only up to their feet: what is let go at the foot of one comes down there, the back of its own footprint at
+// the unit's foot, in front of the unit and drawn in front of it, where a finger finds it.
 TEST_F(KitchenTest, WhatIsLetGoAtTheFootOfAUnitIsDrawnInFrontOfItAlsoAfterARestart) {
     constexpr auto MIA = "characters/child%mia";
     const auto expectInFront = [&](InteractableObjectBaseInit& thing, std::string_view unit) {
         const float foot = object(unit).position2D().y;
+        const float back = thing.position2D().y + thing.currentSortingData().localBottomAreaTopOffset2D().y;
         const auto surface = thing.IsSnappedToSurface();
         if (!surface || surface->GetInit().name() != "dining_table") {
-            EXPECT_LE(thing.position2D().y, foot) << thing.name() << " up the front of " << unit;
-            EXPECT_GT(thing.position2D().y, foot - 0.1f) << thing.name() << " at " << unit << ", not at its foot";
+            EXPECT_LE(back, foot) << thing.name() << " up the front of " << unit;
+            EXPECT_GT(back, foot - 0.1f) << thing.name() << " at " << unit << ", not at its foot";
         }
         EXPECT_LT(drawnDepths(thing.sceneObject()).max, drawnDepths(object(unit).sceneObject()).min)
             << thing.name() << " at " << unit;

@@ -107,6 +107,7 @@ void RoomEditorWholeFloor::describe(TypeBuilder<RoomEditorWholeFloor>& type) {
     type.field("_floorItemsSortedWith", &RoomEditorWholeFloor::_floorItemsSortedWith);
     type.field("_ground", &RoomEditorWholeFloor::_ground);
     type.field("_wallFixtures", &RoomEditorWholeFloor::_wallFixtures);
+    type.field("_fixtures", &RoomEditorWholeFloor::_fixtures);
 }
 
 RoomEditorWholeFloor::RoomEditorWholeFloor() : _snapperHolder(makeOwned<SnapperHolder>()) {

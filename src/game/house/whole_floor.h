@@ -279,6 +279,10 @@ private:
     /// its room. It belongs among the floor's own children, since whatever else lays out its parent would move it
     /// along. Empty elsewhere.
     Handle<Transform> _wallFixtures;
+    /// What stands fixed on the floor against its walls, as the kitchen's units of Home. The floor areas keep clear of
+    /// what each of them takes up of the floor, its cut-out colliders: the floor behind a unit's foot, where what is
+    /// let go would stand drawn in front of the unit as if it stood up on its doors. Empty elsewhere.
+    Handle<Transform> _fixtures;
 
     /// What the latest rebuild subscribed to and scheduled.
     DisposableTracker subTracker;

@@ -1322,6 +1322,19 @@ void RoomEditorWholeFloorRebuild::PrepareFloorSurfaces() {
     std::ranges::stable_sort(
         ordered, {}, [](const Handle<Surface>& surface) { return surface->owner().getTransform().position2D().x; });
     const Handle<Surface> ground = _floor._ground ? _floor._ground->GetProperty() : Handle<Surface>();
+    std::vector<Cutout> areas = allNonSkewedWallColliders;
+    if (_floor._fixtures) {
+        for (const InteractableObjectHolder* fixture :
+             _floor._fixtures->sceneObject().componentsInChildren<InteractableObjectHolder>()) {
+            for (const Handle<Collider>& collider : fixture->interactableObject().additionalCutoutColliders()) {
+                const Cutout cutout = Cutout::Left(collider);
+                if (collider &&
+                    std::ranges::none_of(areas, [&](const Cutout& known) { return sameCutout(known, cutout); })) {
+                    areas.push_back(cutout);
+                }
+            }
+        }
+    }
     for (const Handle<Surface>& surface : floorSurfaces) {
         if (!surface) {
             continue;
@@ -1340,7 +1353,7 @@ void RoomEditorWholeFloorRebuild::PrepareFloorSurfaces() {
         }
         const Bounds bounds = surface->cachedCollider().bounds();
         std::vector<Cutout> extra;
-        for (const Cutout& cutout : allNonSkewedWallColliders) {
+        for (const Cutout& cutout : areas) {
             const auto [from, until] = extentOf(cutout);
             if (!(until < bounds.min().x - REUSE_DISTANCE || from > bounds.max().x + REUSE_DISTANCE)) {
                 extra.push_back(cutout);

@@ -26,14 +26,6 @@ constexpr int MAX_RESTARTS = 5;
 /// Where less than this is left between a blocker and the next landing, no surface is looked for in between.
 constexpr float RESTART_GAP = 1;
 constexpr float BELOW_BLOCKER = 0.01f;
-/// How much nearer a fixture's foot must be than a point of a floor to stand in front of it.
-constexpr float IN_FRONT_BY = 0.02f;
-/// A floor is at least this deep; a shelf or a counter's top is thinner.
-constexpr float FLOOR_DEPTH = 0.5f;
-/// A fixture stands against the wall: its foot lies no farther than this in front of the floor's back.
-constexpr float AGAINST_THE_WALL = 0.4f;
-/// A drawing whose bottom lies this near to its object's place rises from its foot.
-constexpr float SAME_FOOT = 0.02f;
 /// Of a blocker's own area.
 constexpr float MIN_BLOCKING_OVERLAP = 0.01f;
 constexpr std::uint32_t BLOCKER_LAYERS = maskOf(Layers::DEFAULT) | maskOf(Layers::NO_INTERACTION) |
@@ -48,8 +40,6 @@ struct Attempt {
     Vector2 direction;
     bool useStartPosForCutouts = false;
     int iterations = 0;
-    /// Brought forward to a fixture's foot: the open drawer, which lies over that foot, has not been let go over.
-    bool atAFixturesFoot = false;
 };
 
 struct Candidate {
@@ -115,9 +105,8 @@ public:
         // drawer lies across the bottom of the view, under every floor's area: where it will not take the thing, it is
         // as good as shut, and what falls from below the area, as the garment that a neighbour at the front of the lawn
         // drops below his feet, meets nothing and takes the nearest ground.
-        std::erase_if(hits, [this, &attempt](const RayHit& hit) {
-            return isOwn(*hit.collider) || isOnAnotherFloor(*hit.collider) || refusesAsDrawer(*hit.collider) ||
-                   (attempt.atAFixturesFoot && hit.collider->sceneObject().component<IDrawerDropArea>());
+        std::erase_if(hits, [this](const RayHit& hit) {
+            return isOwn(*hit.collider) || isOnAnotherFloor(*hit.collider) || refusesAsDrawer(*hit.collider);
         });
         if (hits.empty()) {
             return None;
@@ -159,14 +148,9 @@ public:
 
         const bool mayRestart = attempt.iterations < MAX_RESTARTS;
         Option<float> nextY;
-        // Brought forward to the foot of a fixture, it is fitted where it comes down there, and not again from where
-        // it was let go, which lies behind that foot.
-        bool atAFixturesFoot = false;
         for (const Candidate& candidate : candidates) {
             if (const Option<float> belowBlockers = heightBelowBlockersOf(candidate)) {
                 nextY = std::min(*belowBlockers, nextY.GetOrElse(*belowBlockers));
-                atAFixturesFoot = atAFixturesFoot ||
-                                  footOfAFixtureInFrontOf(candidate.hitPoint, *candidate.landing.collider) == nextY;
             } else if (nextY && mayRestart && *nextY - candidate.hitPoint.y > RESTART_GAP) {
                 break;
             } else if (candidate.landing.fallResult.AsCharSelection() && attempt.iterations == 0) {
@@ -185,9 +169,8 @@ public:
         }
         return mayRestart ? TryRaycast({{attempt.start.x, *nextY},
                                         attempt.direction,
-                                        attempt.useStartPosForCutouts || atAFixturesFoot,
-                                        attempt.iterations + 1,
-                                        attempt.atAFixturesFoot || atAFixturesFoot})
+                                        attempt.useStartPosForCutouts,
+                                        attempt.iterations + 1})
                           : None;
     }
 
@@ -416,7 +399,7 @@ private:
     }
 
     Option<float> heightBelowBlockersAt(Vector2 point, const Collider& surface) const {
-        Option<float> lowest = footOfAFixtureInFrontOf(point, surface);
+        Option<float> lowest;
         // The camera looks straight along z, so its line of sight is one point of the plane.
         for (const Handle<Collider>& collider : collisionWorld().overlapPoint(point, BLOCKER_LAYERS)) {
             if (hides(*collider, surface, point)) {
@@ -425,67 +408,6 @@ private:
             }
         }
         return lowest;
-    }
-
-    /// What stands in front of that point of a floor by itself, fixed against the wall rather than standing on the
-    /// floor, as the kitchen's units: the floor reaches back behind their feet to the wall, and what stands on it is
-    /// drawn in front of them, so that a thing landing behind a unit's foot would be seen standing up on the unit's
-    /// front. It lands at the foot instead, just in front of the unit.
-    Option<float> footOfAFixtureInFrontOf(Vector2 point, const Collider& surface) const {
-        if (surface.bounds().size().y < FLOOR_DEPTH) {
-            return None;
-        }
-        Option<float> lowest;
-        for (const InteractableObjectBaseInit* fixture : fixtures()) {
-            const Bounds box = fixture->currentSortingData().ToBounds(fixture->transform());
-            const float foot = fixture->position2D().y;
-            if (point.x > box.min().x && point.x < box.max().x && point.y < box.max().y &&
-                foot < point.y - IN_FRONT_BY && foot > surface.bounds().max().y - AGAINST_THE_WALL) {
-                const float below = foot - BELOW_BLOCKER;
-                lowest = std::min(below, lowest.GetOrElse(below));
-            }
-        }
-        return lowest;
-    }
-
-    /// The things of the floor that stand by themselves: nothing holds them, they lie on no surface, no finger moves
-    /// them, and their drawing rises from their foot.
-    const std::vector<const InteractableObjectBaseInit*>& fixtures() const {
-        if (_fixtures) {
-            return *_fixtures;
-        }
-        _fixtures.emplace();
-        // Only where the floor's things are drawn in front of what is fixed to the walls, as in Home's storeys; where
-        // they are drawn behind it, what is fixed in front of the floor hides what lies behind it instead.
-        const auto& groups = _floors.currentFloor().rootObjectGroups;
-        const bool drawnInFront = std::ranges::any_of(groups, [](const Handle<ObjectGroup>& group) {
-            return group && std::ranges::any_of(group->GetAllObjectsWithProperty<Surface>(true),
-                                                [](const Handle<Surface>& surface) {
-                                                    return surface && surface->laysOutWhatStandsElsewhere();
-                                                });
-        });
-        for (const Handle<ObjectGroup>& group : drawnInFront ? groups : std::vector<Handle<ObjectGroup>>()) {
-            if (!group) {
-                continue;
-            }
-            for (const Handle<InteractableObjectBaseInit>& object : group->GetAllObjects(true)) {
-                if (object && isAFixture(*object)) {
-                    _fixtures->push_back(object.get());
-                }
-            }
-        }
-        return *_fixtures;
-    }
-
-    bool isAFixture(const InteractableObjectBaseInit& object) const {
-        if (&object == &_init || object.wasDestroyed() || !object.sceneObject().isActiveInHierarchy() ||
-            object.HasProperty<IDraggable>() || object.HasProperty<IHouseStructure>() || object.IsSnappedToSurface() ||
-            holderObjectOf(object) || object.hasSpecialLocation() ||
-            IsParentOf(&object.transform(), &_init.transform())) {
-            return false;
-        }
-        const Bounds box = object.currentSortingData().ToBounds(object.transform());
-        return std::abs(box.min().y - object.position2D().y) < SAME_FOOT && box.size().x > 0 && box.size().y > 0;
     }
 
     bool hides(const Collider& blocker, const Collider& surface, Vector2 point) const {
@@ -518,7 +440,6 @@ private:
     std::span<const LoosePiece> _loose;
     InteractableObjectBaseInit& _init;
     const FallSearch& _options;
-    mutable Option<std::vector<const InteractableObjectBaseInit*>> _fixtures;
 };
 
 } // namespace

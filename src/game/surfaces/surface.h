@@ -128,8 +128,6 @@ public:
     LyingObjects currentlySnappedWithAdditional_allocates() const;
     /// From now on, what stands there is laid out among the lying objects, by the same order.
     void sortAlsoWhatStandsOn(const Handle<IStandsWithASurface>& elsewhere);
-    /// Whether it lays out what stands elsewhere among its own things, as a storey's ground does the floor's.
-    bool laysOutWhatStandsElsewhere() const { return !_standingElsewhere.empty(); }
     /// Adds what stands elsewhere and is laid out among the lying objects now, such as a transporter's vehicle on its
     /// road.
     void collectStandingElsewhere(LyingObjects& into) const;

@@ -14,6 +14,7 @@
 #include "game/locks/key_locked_item.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/saving/application_lifetime.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
 #include "kit/buttons/ui_button.h"
@@ -99,7 +100,8 @@ Task<> ChristmasProgressBar::PostLoadInitAsync(CommonArgs commonArgs) {
             }
         });
     }
-    const CancellationToken token = CancellationToken::anyOf({sceneObject().lifetime(), app().quitToken()});
+    const CancellationToken token =
+        CancellationToken::anyOf({sceneObject().lifetime(), ApplicationLifetime::ApplicationQuitToken()});
     const auto& sceneInits = commonArgs->resolver->sceneInits();
     for (const auto& [gift, sprite] : _giftLinks) {
         const ObjectSource source = gift.GetSource();

@@ -12,6 +12,7 @@
 #include "game/saving/save_store.h"
 #include "game/saving/spawning.h"
 #include "game/timers/timer_controller.h"
+#include "services/ads/interstitial_trigger.h"
 #include "services/bundles/bundle_cache.h"
 #include "services/bundles/game_scene_settings.h"
 #include "support/engine/app_test.h"
@@ -290,6 +291,34 @@ TEST_F(SaveFilesTest, ADamagedFileIsKeptAsideAndCostsNoOtherFile) {
         EXPECT_EQ(keptCopiesOf(name), std::vector(damages.end() - 3, damages.end()));
         overwrite(name, older[file]);
     }
+}
+
+TEST_F(SaveFilesTest, NoAdLoadsWhileThePlayersFilesAreReadAndTheSwitchComesBackAsItWas) {
+    // Whether a load suspended the ads while it read, and what it left.
+    const auto loadWith = [&](bool before, Task<SaveFiles> (*start)(Handle<TimerController>)) {
+        const RxRef<bool>& suspended = services::AdsBinding::adLoadingSuspendedRx();
+        const auto timers = makeOwned<TimerController>(nullptr);
+        suspended.setValue(before);
+        const Task<SaveFiles> loading = start(timers);
+        const bool during = suspended.value();
+        std::ignore = finish(loading);
+        return std::pair{during, suspended.value()};
+    };
+    const auto regular = [](Handle<TimerController> timers) { return Load(attic(), timers); };
+    const auto shippedOnly = [](Handle<TimerController>) { return LoadDefaultSavesAsync(attic()); };
+
+    ASSERT_TRUE(save(older));
+    EXPECT_EQ(loadWith(false, regular), std::pair(true, false));
+    EXPECT_EQ(loadWith(true, regular), std::pair(true, true));
+    EXPECT_EQ(loadWith(false, shippedOnly), std::pair(false, false));
+
+    overwrite(GetPath(KEYS[1]), "{");
+    EXPECT_EQ(loadWith(false, regular), std::pair(true, false)) << "A damaged file gives way to its default.";
+    EXPECT_EQ(log.take("cannot be read"), 1);
+
+    version = "4\n";
+    restart();
+    EXPECT_EQ(loadWith(false, regular), std::pair(false, false)) << "A stale save is not read at all.";
 }
 
 TEST_F(SaveFilesTest, EachStaleSaveIsKeptAsideOnceAndOnlyTheNewestFewAre) {

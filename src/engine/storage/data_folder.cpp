@@ -66,6 +66,57 @@ void removeIfPossible(const fs::path& path) {
     fs::remove(path, ignored);
 }
 
+/// Gathers the pieces of a file into blocks for the disk, and tells `midway` once the first half of the first block
+/// is written, or of all of the bytes when they make one block.
+class BlockWriter {
+public:
+    BlockWriter(const OpenFile& file, std::function<void()> midway) : _file(file), _midway(std::move(midway)) {}
+
+    void add(std::string_view piece) {
+        if (_block.size() + piece.size() < BLOCK_BYTES) {
+            _block += piece;
+            return;
+        }
+        writeBlock();
+        if (piece.size() < BLOCK_BYTES) {
+            _block = piece;
+        } else {
+            writeOut(piece);
+        }
+    }
+
+    void finish() {
+        // Also an empty file passes the moment.
+        if (!_block.empty() || !_pastMidway) {
+            writeOut(_block);
+        }
+    }
+
+private:
+    static constexpr std::size_t BLOCK_BYTES = 64 * 1024;
+
+    void writeBlock() {
+        if (!_block.empty()) {
+            writeOut(_block);
+            _block.clear();
+        }
+    }
+
+    void writeOut(std::string_view bytes) {
+        if (!std::exchange(_pastMidway, true)) {
+            _file.write(bytes.substr(0, bytes.size() / 2));
+            _midway();
+            bytes.remove_prefix(bytes.size() / 2);
+        }
+        _file.write(bytes);
+    }
+
+    const OpenFile& _file;
+    std::function<void()> _midway;
+    std::string _block;
+    bool _pastMidway = false;
+};
+
 } // namespace
 
 struct DataFolder::Shared {
@@ -134,8 +185,12 @@ Option<std::string> DataFolder::read(const std::string& name) const {
 }
 
 void DataFolder::write(const std::string& name, std::string_view bytes) const {
+    write(name, [bytes](const auto& put) { put(bytes); });
+}
+
+void DataFolder::write(const std::string& name, const Content& content) const {
     const DiskWaits::AtTheDisk atTheDisk(_shared->diskWaits);
-    const std::string temporary = writeTemporary(name, bytes);
+    const std::string temporary = writeTemporary(name, content);
     try {
         rename(temporary, name);
     } catch (...) {
@@ -151,14 +206,18 @@ bool DataFolder::remove(const std::string& name) const {
 }
 
 std::string DataFolder::writeTemporary(const std::string& name, std::string_view bytes) const {
+    return writeTemporary(name, [bytes](const auto& put) { put(bytes); });
+}
+
+std::string DataFolder::writeTemporary(const std::string& name, const Content& content) const {
     const DiskWaits::AtTheDisk atTheDisk(_shared->diskWaits);
     fs::create_directories(pathOf(name).parent_path());
     const std::string temporary = format("{}.{}{}", name, ++_shared->temporaryCount, TEMPORARY_SUFFIX);
     try {
         const OpenFile file(pathOf(temporary), O_WRONLY | O_CREAT | O_TRUNC);
-        file.write(bytes.substr(0, bytes.size() / 2));
-        before(FileStep::Write, name);
-        file.write(bytes.substr(bytes.size() / 2));
+        BlockWriter writer(file, [&] { before(FileStep::Write, name); });
+        content([&](std::string_view piece) { writer.add(piece); });
+        writer.finish();
         before(FileStep::Flush, name);
         file.flush();
     } catch (...) {

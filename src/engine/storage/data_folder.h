@@ -16,7 +16,7 @@ class Application;
 /// The moments at which a test can make a file operation fail.
 enum class FileStep {
     Read,
-    /// Half of the bytes have been written.
+    /// Half of the bytes have been written, or of the first block of a file that is written in blocks.
     Write,
     Flush,
     Rename,
@@ -33,6 +33,9 @@ class DataFolder {
 public:
     /// Called before each step, on the thread that takes it. What it throws is the step's failure.
     using StepHook = std::function<void(FileStep step, const std::string& name)>;
+    /// Makes a file's bytes and hands them, piece by piece and in order, to `write`, so that they need not all be held
+    /// at once.
+    using Content = std::function<void(const std::function<void(std::string_view piece)>& write)>;
 
     /// Makes the folder, and clears out the temporary files of writes that were cut short.
     explicit DataFolder(std::filesystem::path root);
@@ -47,6 +50,7 @@ public:
     Option<std::string> read(const std::string& name) const;
     /// Replaces the file at once or not at all: a failure or a kill leaves the old one.
     void write(const std::string& name, std::string_view bytes) const;
+    void write(const std::string& name, const Content& content) const;
     /// False if there was no such file.
     bool remove(const std::string& name) const;
 
@@ -54,6 +58,8 @@ public:
 
     /// Writes and flushes a new file beside `name` and gives its name. It does not survive the next start.
     std::string writeTemporary(const std::string& name, std::string_view bytes) const;
+    /// The same, with the bytes going to the disk as they are made.
+    std::string writeTemporary(const std::string& name, const Content& content) const;
     /// Atomic, and durable when it returns. It replaces `to`.
     void rename(const std::string& from, const std::string& to) const;
     /// Keeps a damaged file as "<name>.damaged", or as "<name>.damaged2" and so on after the copies that are kept

@@ -139,9 +139,13 @@ Task<bool> startSave(SaveFiles saveFiles, const GameSceneSettings& gameSceneSett
             keepAside.merge(stampedFiles(folder));
         }
         files.SortRecords();
-        std::vector<SaveStore::File> texts{{names[0], files.mainSave.WriteToJsonString(INDENT)},
-                                           {names[1], files.characterSelection.WriteToJsonString(INDENT)},
-                                           {names[2], files.transporter.WriteToJsonString(INDENT)},
+        // The files of records go to the disk as their records are written out, and are never held whole.
+        const auto recordsOf = [&](const std::string& name, const SaveFile& file) {
+            return SaveStore::File{name, {}, [&file](const auto& write) { file.WriteToJson(write, INDENT); }};
+        };
+        std::vector<SaveStore::File> texts{recordsOf(names[0], files.mainSave),
+                                           recordsOf(names[1], files.characterSelection),
+                                           recordsOf(names[2], files.transporter),
                                            {names[3], files.timers ? files.timers->WriteToJsonString(INDENT) : "[]"},
                                            {names[4], files.patients.WriteToJsonString(INDENT)},
                                            {STAMPS_FILE, stampsText(assetsVersion, RIZIRIZID_CODE_SAVE_FILE_VERSION)}};

@@ -71,20 +71,26 @@ Future<SaveFile> SaveFile::ReadFromJsonUsingRoutineToReduceStackCount(std::strin
     return app().tasks().run([&] { return ToFuture(readOverFrames(std::move(json))); });
 }
 
-std::string SaveFile::WriteToJsonString(bool indent) const {
+void SaveFile::WriteToJson(const std::function<void(std::string_view piece)>& write, bool indent) const {
     if (indent) {
         const auto toJson = [](const SaveDataPtr& record) { return SaveDataConverter::WriteJson(*record); };
-        return Json::object({{RECORDS_KEY, Json::array(ToVector(saveDatas, toJson))}}).write(JsonLayout::Indented);
+        write(Json::object({{RECORDS_KEY, Json::array(ToVector(saveDatas, toJson))}}).write(JsonLayout::Indented));
+        return;
     }
     // Record by record, so that no value is built for the whole file.
-    std::string text = format("{{\"{}\":[", RECORDS_KEY);
+    write(format("{{\"{}\":[", RECORDS_KEY));
     for (const SaveDataPtr& record : saveDatas) {
         if (&record != saveDatas.data()) {
-            text += ',';
+            write(",");
         }
-        text += SaveDataConverter::WriteJson(*record).write();
+        write(SaveDataConverter::WriteJson(*record).write());
     }
-    text += "]}";
+    write("]}");
+}
+
+std::string SaveFile::WriteToJsonString(bool indent) const {
+    std::string text;
+    WriteToJson([&](std::string_view piece) { text += piece; }, indent);
     return text;
 }
 

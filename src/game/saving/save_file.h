@@ -29,6 +29,8 @@ struct SaveFile {
     /// On the main thread, a hundred records a frame. After a failure, which is logged, the future stays pending.
     static Future<SaveFile> ReadFromJsonUsingRoutineToReduceStackCount(std::string json);
 
+    /// Hands the file's text to `write` record by record, so that it is never held whole.
+    void WriteToJson(const std::function<void(std::string_view piece)>& write, bool indent) const;
     std::string WriteToJsonString(bool indent) const;
 };
 

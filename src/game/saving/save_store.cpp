@@ -28,7 +28,11 @@ void SaveStore::replace(std::span<const File> files, const std::set<std::string>
     discardUnfinished();
     try {
         for (const File& file : files) {
-            _folder.write(file.name + NEXT_SUFFIX, file.bytes);
+            if (file.content) {
+                _folder.write(file.name + NEXT_SUFFIX, file.content);
+            } else {
+                _folder.write(file.name + NEXT_SUFFIX, file.bytes);
+            }
         }
         writeJournal(journal);
     } catch (...) {

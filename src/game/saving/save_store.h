@@ -20,6 +20,8 @@ public:
     struct File {
         std::string name;
         std::string bytes;
+        /// In place of `bytes` when it is set: the bytes are made as they are written.
+        DataFolder::Content content = {};
     };
 
     explicit SaveStore(DataFolder folder) : _folder(std::move(folder)) {}

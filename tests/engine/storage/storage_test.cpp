@@ -52,6 +52,42 @@ TEST_F(StorageTest, AKillDuringAWriteLeavesTheOldFile) {
     }
 }
 
+TEST_F(StorageTest, AFileMadeInPiecesGoesToTheDiskAsTheyComeAndWholeOrNotAtAll) {
+    std::string whole;
+    for (int i = 0; whole.size() < 300'000; ++i) {
+        whole += format("piece {};", i);
+    }
+    const auto inPieces = [&](const auto& write) {
+        for (std::size_t at = 0; at < whole.size(); at += 10) {
+            write(std::string_view(whole).substr(at, 10));
+        }
+    };
+    // What the disk has of it when the write is part way: a block's half, and not half of everything at once.
+    std::vector<std::uintmax_t> partWay;
+    dataFolder().setStepHook([&](FileStep step, const std::string&) {
+        for (const std::string& name : dataFolder().list()) {
+            if (step == FileStep::Write && name != "home.dat") {
+                partWay.push_back(std::filesystem::file_size(dataFolder().pathOf(name)));
+            }
+        }
+    });
+    dataFolder().write("home.dat", inPieces);
+    EXPECT_EQ(dataFolder().read("home.dat"), Some(whole));
+    ASSERT_EQ(partWay.size(), 1u);
+    EXPECT_GT(partWay[0], 0u);
+    EXPECT_LT(partWay[0], whole.size() / 4);
+
+    for (const FileStep step : WRITE_STEPS) {
+        failAt(step);
+        EXPECT_THROW(dataFolder().write("home.dat", [](const auto& write) { write("new"); }), std::system_error);
+        EXPECT_EQ(dataFolder().read("home.dat"), Some(whole));
+        EXPECT_THAT(dataFolder().list(), ElementsAre("home.dat"));
+    }
+    dataFolder().setStepHook({});
+    dataFolder().write("home.dat", [](const auto&) {});
+    EXPECT_EQ(dataFolder().read("home.dat"), Some(std::string()));
+}
+
 TEST_F(StorageTest, NamesCannotLeaveTheFolder) {
     for (const char* name : {"", "/", "../x", "a/../../x"}) {
         EXPECT_THROW(dataFolder().write(name, "x"), std::invalid_argument) << name;

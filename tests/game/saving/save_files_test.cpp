@@ -242,6 +242,32 @@ TEST_F(SaveFilesTest, ASaveIsFiveStampedFilesThatReadBackAsTheyWere) {
     EXPECT_EQ(load(), (World{older[0], older[1], shipped[2], older[3], older[4]}));
 }
 
+TEST_F(SaveFilesTest, ACrowdedLocationsRecordsGoToTheDiskAsTheyAreWrittenOut) {
+    std::vector<IObjectId> crowd;
+    for (int i = 0; i < 5000; ++i) {
+        crowd.emplace_back(SceneObjectId{format("thing {:04}", i)});
+    }
+    World world = worldNamed("crowded");
+    world[0] = recordsFile(crowd);
+    // How much of the location's file the disk has part way through its write.
+    std::vector<std::uintmax_t> partWay;
+    dataFolder().setStepHook([&](FileStep step, const std::string& name) {
+        if (step == FileStep::Write && name.starts_with(GetPath(KEYS[0]))) {
+            for (const std::string& file : dataFolder().list()) {
+                if (file.starts_with(name + ".")) {
+                    partWay.push_back(fs::file_size(dataFolder().pathOf(file)));
+                }
+            }
+        }
+    });
+    ASSERT_TRUE(save(world));
+    dataFolder().setStepHook({});
+    EXPECT_EQ(textOf(GetPath(KEYS[0])), world[0]);
+    ASSERT_EQ(partWay.size(), 1u);
+    EXPECT_LT(partWay[0], world[0].size() / 4) << "Not half of a text made whole first.";
+    EXPECT_EQ(load(), world);
+}
+
 TEST_F(SaveFilesTest, TheWriterPutsInOrderTheFilesLeftUnsortedAndNoOther) {
     const std::vector<IObjectId> mixed{SceneObjectId{"pear"}, SceneObjectId{"apple"}, SceneObjectId{"fig"},
                                        SceneObjectId{"apple"}};

@@ -769,6 +769,32 @@ TEST_F(HomeTest, ASnowGlobeTinklesAndWobblesWhenTappedAndStaysWhereItIsPut) {
 // The thin walls between the first floor's rooms are columns whose curtains and the caps of their rail and skirting
 // reach over the walls beside them. Each wall is drawn by its depth, and each column after the walls beside it, so that
 // neither wall's paper, rail or wainscot covers a part of it.
+// A towel hangs from its rail and from a finger, and lies folded where it is let go, the same after a restart.
+TEST_F(HomeTest, ATowelLetGoOnTheFloorLiesFoldedAndHangsAgainFromItsRail) {
+    open("HomeFirstFloor", 9.9f);
+    const auto looks = [] {
+        SceneObject& towel = thing("towel").sceneObject();
+        return std::pair(towel.find("Picture")->isActiveSelf(), towel.find("Folded")->isActiveSelf());
+    };
+    const auto height = [] { return thing("towel").sceneObject().requireComponent<BoxCollider>().size().y; };
+    ASSERT_EQ(placeOf("towel"), "TowelRail/Hook");
+    EXPECT_EQ(looks(), std::pair(true, false)) << "It hangs from the rail.";
+    const Vector2 hook = thing("TowelRail/Hook").position2D();
+    carry("towel", hook + Vector2(-1.3f, -3.3f));
+    ASSERT_TRUE(onTheFloor("towel")) << placeOf("towel");
+    EXPECT_EQ(looks(), std::pair(false, true)) << "It lies folded.";
+    EXPECT_LT(height(), 0.5f);
+    EXPECT_LT(middleOf("towel").y, hook.y - 2.9f) << "Its middle is down on the floor with it.";
+    expectInPlaceAfterRestart("HomeFirstFloor", {"towel"});
+    EXPECT_EQ(looks(), std::pair(false, true)) << "It still lies folded.";
+
+    lookAt(9.9f);
+    carry("towel", hook + Vector2(0, -0.45f));
+    EXPECT_EQ(placeOf("towel"), "TowelRail/Hook");
+    EXPECT_EQ(looks(), std::pair(true, false)) << "It hangs again.";
+    EXPECT_GT(height(), 1);
+}
+
 TEST_F(HomeTest, TheColumnsBetweenTheFirstFloorsRoomsShowOverTheWallsBesideThem) {
     showMap();
     visit("HomeFirstFloor");

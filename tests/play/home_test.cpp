@@ -2641,6 +2641,27 @@ TEST_F(PeopleTest, ABathWetsSoapFoamsAndTheTowelDries) {
     dryWithTheTowel("granny");
 }
 
+// Held to the belly a toothbrush does nothing; held to the lips it brushes, and the doll grins and cheers.
+TEST_F(PeopleTest, ADollWhoseTeethAreBrushedGrinsAndCheers) {
+    open("HomeFirstFloor", 10);
+    const auto cheers = [] { return isSounding("hooray") || isSounding("giggle"); };
+    const Vector2 finger = bring("toothbrush", [] { return partOf("granny", "Hips") + Vector2(0, 0.3f); }, 30);
+    EXPECT_FALSE(plays("granny", "refreshed"));
+    EXPECT_FALSE(cheers());
+    const auto bubbles = [] {
+        return thing("toothbrush").sceneObject().find("Froth")->requireComponent<ParticleSystem>().particles().size();
+    };
+    EXPECT_EQ(bubbles(), 0U);
+    steer("toothbrush", finger, [] { return partOf("granny", "Figure/Mouth/Lips"); }, 40);
+    EXPECT_TRUE(stepUntil([] { return plays("granny", "refreshed"); }, 30)) << "The mouth grins.";
+    EXPECT_TRUE(plays("granny", "happy"));
+    EXPECT_TRUE(stepUntil(cheers, 30));
+    EXPECT_GT(bubbles(), 0U);
+    EXPECT_TRUE(isSounding("bubbles"));
+    player.up(0);
+    stepSeconds(1);
+}
+
 // The crumbs of a bite fly from the mouth in front of the face, the hair and the hands, which are drawn by layers in
 // front of the figure's back, where the mouth follows its bone.
 TEST_F(PeopleTest, TheCrumbsOfABiteAreDrawnInFrontOfTheOneWhoEats) {

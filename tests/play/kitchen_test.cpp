@@ -137,6 +137,30 @@ TEST_F(KitchenTest, TheFridgeLightsUpAndHumsWhileItsDoorIsOpen) {
     EXPECT_FALSE(isHumming());
 }
 
+// What is put in the oven shows through the window of its shut door, and goes on baking there.
+TEST_F(KitchenTest, WhatBakesInTheShutOvenShowsThroughItsDoorAndGoesOnBaking) {
+    enter();
+    const auto isOpen = [] { return property<Door>("OvenDoor").isAnyDoorOpened().value().isOpen; };
+    const auto shows = [] {
+        return std::ranges::any_of(object("tomato").sceneObject().componentsInChildren<SpriteRenderer>(),
+                                   [](const SpriteRenderer* picture) { return picture->isActiveAndEnabled(); });
+    };
+    const auto baked = [] { return property<Burnable>("tomato").burnLevelRx().value().value(); };
+    play("pan Stove \n tap OvenDoor \n wait 40 \n drag tomato OvenDoor+0,-60 \n wait 30");
+    ASSERT_TRUE(isOpen());
+    const auto& inside = property<Surface>("OvenRack").snappedObjects();
+    ASSERT_NE(std::ranges::find(inside, Handle(object("tomato"))), inside.end());
+
+    property<Door>("OvenDoor").ChangeState(false, commonArgs(), false).forget();
+    player.wait(30);
+    ASSERT_FALSE(isOpen());
+    picture("oven_shut");
+    EXPECT_TRUE(shows());
+    const float before = baked();
+    player.wait(60);
+    EXPECT_GT(baked(), before + 0.05f);
+}
+
 // The open door stands at the screen's left side, where a finger that rests is reported further in.
 TEST_F(KitchenTest, TheOpenFridgeDoorAtTheSideOfTheScreenShutsWhenTappedAndTheViewStays) {
     enter();

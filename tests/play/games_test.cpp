@@ -114,6 +114,28 @@ TEST_F(GamesTest, TheBootScoresOnTheGardenFieldAndTheButtonSetsTheScoreBack) {
     EXPECT_EQ(text("FootballField", "Scoreboard/Blue"), "0");
 }
 
+// A ball let go over the back of the pitch beside a goal lies lower, in the goal's mouth: at the back it stood over the
+// top of the goal's near post, as if it rested on the frame in the air.
+TEST_F(GamesTest, TheGardenBallLetGoBesideAGoalDoesNotRestOnItsFrame) {
+    open("GardenLawn", 4);
+    SceneObject& field = thing("FootballField").sceneObject();
+    const Vector2 origin = XY(field.transform().position());
+    const SceneObject& ball = *thing("FieldBall").sceneObject().find("Picture/Ball");
+    for (const auto& [name, corner] :
+         {std::pair("GoalRed", Vector2(-3.05f, 1.42f)), std::pair("GoalBlue", Vector2(3.05f, 1.42f))}) {
+        SCOPED_TRACE(name);
+        const SceneObject& goal = *field.find(name);
+        // The near post stands a unit high on the goal's foot.
+        const float postTop = goal.transform().position().y + 1;
+        carry("FieldBall", {origin + corner + Vector2(0, 0.3f)});
+        stepSeconds(1);
+        ASSERT_EQ(thing("FieldBall").IsSnappedToSurface()->GetInit().sceneObject().name(), "Pitch");
+        const Rect seen = ball.requireComponent<engine::Renderer>().bounds().rect();
+        EXPECT_LT(std::abs((seen.x + seen.xMax()) / 2 - goal.transform().position().x), 0.5f) << "It lies at the goal.";
+        EXPECT_LT(seen.max().y, postTop) << "It is not up at the top of the frame.";
+    }
+}
+
 TEST_F(GamesTest, TwoSnailsRaceInTheAttic) {
     open("HomeAttic", 9.4f);
     const Transform& track = thing("SnailTrack").transform();

@@ -241,15 +241,15 @@ protected:
         throw std::runtime_error(format("The catalogue shows no {}.", address));
     }
     /// Pulls the button sideways out of the list and lets go at a point of the room.
-    void pullOut(Vector2 from, Vector2 world) {
+    void pullOut(Vector2 from, Vector2 world, int finger = 0) {
         const Vector2 to = screen(world);
-        player.down(0, from);
+        player.down(finger, from);
         step(5);
         for (int frame = 1; frame <= 40; ++frame) {
-            player.move(0, glm::mix(from, to, frame / 40.f));
+            player.move(finger, glm::mix(from, to, frame / 40.f));
         }
         step(20);
-        player.up(0);
+        player.up(finger);
         step(60);
     }
     /// Pulls another of a template out of the catalogue, scrolled to, and says which instance is new (empty if none).
@@ -3609,6 +3609,89 @@ TEST_P(RoomEditorPlayTest, ADoorAndALightSwitchPulledJustPastTheListsEdgeComeOut
             }
         }
     }
+}
+
+// A hand resting on the catalogue's panel does not keep another finger from pulling a thing out of the list: the
+// thing comes out under the finger that pulls it, whichever finger that is, and lies where that finger lets go.
+TEST_P(RoomEditorPlayTest, AThingPulledOutOfTheListWhileAnotherFingerRestsOnThePanelComesOutUnderThePullingFinger) {
+    showMap();
+    openTheEditorOn("HomeGroundFloor");
+    tapNamed("LivingRoom", 60);
+    const Vector2 from = scrollTo("living_room/bag");
+    RoomEditorItemUI* item = itemShowing("living_room/bag");
+    ASSERT_NE(item, nullptr);
+    const auto* list = item->sceneObject().componentInParents<engine::ScrollView>();
+    const auto* canvas = item->sceneObject().componentInParents<engine::Canvas>();
+    ASSERT_TRUE(list && canvas);
+    const engine::UiRect& viewport = list->viewport();
+    const float listLeft = viewport.localToScreen(viewport.rect().min(), canvas->camera().get()).x;
+    // On the panel's title, above the category buttons, where a finger presses nothing.
+    const Vector2 resting((listLeft + screenSize().x) / 2, 0.93f * screenSize().y);
+    // The resting finger came down first, and then last, so that neither the first finger down nor the newest one is
+    // taken for the one that pulls.
+    for (const auto& [rests, pulls] : {std::pair(0, 2), std::pair(3, 1)}) {
+        SCOPED_TRACE(testing::Message() << "resting " << rests << ", pulling " << pulls);
+        const auto before = spawnedOf("living_room/bag");
+        player.down(rests, resting);
+        step(10);
+        const Vector2 to = worldAt(0.35f, 0.2f);
+        pullOut(from, to, pulls);
+        const auto after = spawnedOf("living_room/bag");
+        ASSERT_EQ(after.size(), before.size() + 1);
+        for (const auto& [id, bag] : after) {
+            if (!before.contains(id)) {
+                EXPECT_NEAR(screen(bag->position2D()).x, screen(to).x, 0.1f * screenSize().x);
+                EXPECT_FALSE(bag->GetProperty<IDraggable>()->IsDragged());
+                EXPECT_TRUE(bag->IsSnappedToSurface());
+            }
+        }
+        player.up(rests);
+        step(60);
+        EXPECT_EQ(spawnedOf("living_room/bag").size(), after.size());
+    }
+}
+
+// While one finger presses a thing of the room and drags it away, another pulls a thing out of the list: each finger
+// carries its own, and each thing lies where its finger lets go.
+TEST_P(RoomEditorPlayTest, AThingPulledOutOfTheListWhileAnotherFingerDragsAThingOfTheRoomGoesToThePullingFinger) {
+    showMap();
+    openTheEditorOn("HomeGroundFloor");
+    tapNamed("LivingRoom", 60);
+    const std::string first = pullOutAnother("living_room/bag", worldAt(0.3f, 0.2f));
+    ASSERT_FALSE(first.empty());
+    const Handle<Init> pressed = spawned("living_room/bag", first);
+    ASSERT_TRUE(pressed);
+    const Vector2 from = scrollTo("living_room/bag");
+    const Option<Vector2> pressedAt = reachOf(pressed->getTransform().sceneObject());
+    ASSERT_TRUE(pressedAt);
+    const auto before = spawnedOf("living_room/bag");
+    const Vector2 pressedTo = screen(worldAt(0.2f, 0.2f));
+    const Vector2 pulledTo = screen(worldAt(0.42f, 0.2f));
+    // The thing of the room is pressed first; the list is pressed while it is still only pressed, and both move
+    // together, so that the pulled thing comes out while the other is being dragged.
+    player.down(1, *pressedAt);
+    step(2);
+    player.down(0, from);
+    step(5);
+    for (int frame = 1; frame <= 40; ++frame) {
+        player.move(1, glm::mix(*pressedAt, pressedTo, frame / 40.f));
+        player.move(0, glm::mix(from, pulledTo, frame / 40.f));
+    }
+    step(20);
+    EXPECT_TRUE(pressed->GetProperty<IDraggable>()->IsDragged());
+    player.up(0);
+    player.up(1);
+    step(60);
+    const auto after = spawnedOf("living_room/bag");
+    ASSERT_EQ(after.size(), before.size() + 1);
+    for (const auto& [id, bag] : after) {
+        EXPECT_FALSE(bag->GetProperty<IDraggable>()->IsDragged()) << id;
+        if (!before.contains(id)) {
+            EXPECT_NEAR(screen(bag->position2D()).x, pulledTo.x, 0.1f * screenSize().x);
+            EXPECT_TRUE(bag->IsSnappedToSurface());
+        }
+    }
+    EXPECT_NEAR(screen(pressed->position2D()).x, pressedTo.x, 0.1f * screenSize().x);
 }
 
 // A light switch put out darkens its room as it is drawn, from the ceiling to the front of the floor: the paper, the

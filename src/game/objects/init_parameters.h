@@ -66,6 +66,8 @@ public:
     /// Gives `target` to a finger that is down and holds nothing.
     std::function<bool(IDraggable& target, int fingerId, bool emitPickUpEvent, bool playPickUpSound)>
         pickUpObjectThroughCode;
+    /// Whether the finger is down and neither drags nor presses anything of the world, so that it may be given a thing.
+    std::function<bool(int fingerId)> isFingerFree;
     std::function<void(IDraggable&)> removeDraggedObject;
     /// Further canvases that take touches, such as those with an object's own buttons.
     RxRef<std::vector<Handle<RayCaster>>> graphicRaycastersForUI;

@@ -1,7 +1,6 @@
 #include "game/room_editor/entry_setups.h"
 
 #include "engine/assets/instantiate.h"
-#include "engine/input/input.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -667,7 +666,8 @@ void CatalogueEntrySetups::SetupClickableTemplateEntry(const std::shared_ptr<con
     // what a tap does, except that pulling out the one that the room already has leaves it there.
     const auto setUp = [this, entry, tracker](RoomEditorItemUI& item,
                                               std::shared_ptr<const RoomEditorItemUI::IData> icon) {
-        const SpawnInitFunc pulledOut = [entry](Vector3, bool pickUp) -> Either<std::string, Handle<IDraggable>> {
+        const SpawnInitFunc pulledOut = [entry](Vector3,
+                                                Option<int> pickUp) -> Either<std::string, Handle<IDraggable>> {
             if (pickUp && entry->onClick && !entry->isSelectedRx.value()) {
                 entry->onClick();
             }
@@ -723,17 +723,11 @@ namespace {
 
 using SpawnResult = Either<std::string, Handle<IDraggable>>;
 
-void pickUp(const PostLoadInitCommonArgs& commonArgs, IDraggable& draggable, bool playSound) {
-    // The thing goes to the finger that pulls it out of the list, whichever of them that is: given to a finger that is
-    // up, it would stay where it came out and hang in the air. While two are down, either may be carrying another.
-    const auto isDown = [](const Touch& touch) { return touch.isDown(); };
-    const auto touches = input().touches();
-    if (std::ranges::count_if(touches, isDown) != 1) {
-        return;
-    }
+void pickUp(const PostLoadInitCommonArgs& commonArgs, IDraggable& draggable, int finger, bool playSound) {
+    // The thing goes to the finger that pulls it out of the list, which the list has found free: another finger that
+    // rests on the screen, or carries something else, takes nothing over from it.
     if (commonArgs.initParameters && commonArgs.initParameters->pickUpObjectThroughCode) {
-        commonArgs.initParameters->pickUpObjectThroughCode(draggable, std::ranges::find_if(touches, isDown)->fingerId,
-                                                           false, playSound);
+        commonArgs.initParameters->pickUpObjectThroughCode(draggable, finger, false, playSound);
     }
 }
 
@@ -742,7 +736,7 @@ void pickUp(const PostLoadInitCommonArgs& commonArgs, IDraggable& draggable, boo
 CatalogueEntrySetups::SpawnInitFunc
 CatalogueEntrySetups::ObjectSpawn(const std::shared_ptr<const SpawnableItemEntry>& entry, StatePtr state) {
     RoomEditorItemsLayout* list = &_list;
-    return [list, entry, state](Vector3 position, bool pickUpFlag) -> SpawnResult {
+    return [list, entry, state](Vector3 position, Option<int> pickUpBy) -> SpawnResult {
         const PostLoadInitCommonArgs& commonArgs = list->commonArgs();
         const std::string key = entry->selectedPalettesKey().ToString();
         const Handle<InteractableObjectHolderInit> spawned =
@@ -759,8 +753,8 @@ CatalogueEntrySetups::ObjectSpawn(const std::shared_ptr<const SpawnableItemEntry
         if (const Handle<PaintableUsingSpinePalette> paintable = init.GetProperty<PaintableUsingSpinePalette>()) {
             paintable->SetStateAndApplyIfDifferent(state, false, init.sceneObjectTracker());
         }
-        if (pickUpFlag) {
-            pickUp(commonArgs, *draggable, true);
+        if (pickUpBy) {
+            pickUp(commonArgs, *draggable, *pickUpBy, true);
         }
         list->OnSpawnDraggableItem(*draggable, true);
         return SpawnResult::Right(draggable);
@@ -770,7 +764,7 @@ CatalogueEntrySetups::ObjectSpawn(const std::shared_ptr<const SpawnableItemEntry
 CatalogueEntrySetups::SpawnInitFunc
 CatalogueEntrySetups::EditorSpawn(const std::shared_ptr<const EditorAssetTemplateEntry>& entry, StatePtr state) {
     RoomEditorItemsLayout* list = &_list;
-    return [list, entry, state](Vector3 position, bool pickUpFlag) -> SpawnResult {
+    return [list, entry, state](Vector3 position, Option<int> pickUpBy) -> SpawnResult {
         const PostLoadInitCommonArgs& commonArgs = list->commonArgs();
         const std::string address = entry->templateAddress.addressStr();
         const Handle<InteractableObjectHolderInit> spawned =
@@ -787,8 +781,8 @@ CatalogueEntrySetups::EditorSpawn(const std::shared_ptr<const EditorAssetTemplat
         if (const Handle<PaintableUsingSpinePalette> paintable = init.GetProperty<PaintableUsingSpinePalette>()) {
             paintable->SetStateAndApplyIfDifferent(state, false, init.sceneObjectTracker());
         }
-        if (pickUpFlag) {
-            pickUp(commonArgs, *draggable, true);
+        if (pickUpBy) {
+            pickUp(commonArgs, *draggable, *pickUpBy, true);
         }
         list->OnSpawnDraggableItem(*draggable, false);
         return SpawnResult::Right(draggable);
@@ -826,7 +820,7 @@ CatalogueEntrySetups::SpawnInitFunc
 CatalogueEntrySetups::PaintSpawn(const std::shared_ptr<const RoomEditorPaintAssetTemplateEntry>& entry) {
     RoomEditorItemsLayout* list = &_list;
     const SelectedPalettesDict* palettes = &_selectedPalettesRx;
-    return [list, palettes, entry](Vector3 position, bool pickUpFlag) -> SpawnResult {
+    return [list, palettes, entry](Vector3 position, Option<int> pickUpBy) -> SpawnResult {
         const PostLoadInitCommonArgs& commonArgs = list->commonArgs();
         const auto made = spawnPaintItem(commonArgs, entry->dragTemplateAddress.addressStr(), position);
         if (const std::string* error = made.ifLeft()) {
@@ -845,8 +839,8 @@ CatalogueEntrySetups::PaintSpawn(const std::shared_ptr<const RoomEditorPaintAsse
         auto state = std::make_shared<EntriesState>();
         state->states.set(entry->paints, EntryState{index, entry->asset, None, {}});
         paintable->SetStateAndApplyIfDifferent(state, true, init->sceneObjectTracker());
-        if (pickUpFlag) {
-            pickUp(commonArgs, *draggable, false);
+        if (pickUpBy) {
+            pickUp(commonArgs, *draggable, *pickUpBy, false);
         }
         return SpawnResult::Right(draggable);
     };
@@ -855,7 +849,7 @@ CatalogueEntrySetups::PaintSpawn(const std::shared_ptr<const RoomEditorPaintAsse
 CatalogueEntrySetups::SpawnInitFunc
 CatalogueEntrySetups::MultiPaintSpawn(const std::shared_ptr<const RoomEditorMultiPaintAssetTemplateEntry>& entry) {
     RoomEditorItemsLayout* list = &_list;
-    return [this, list, entry](Vector3 position, bool pickUpFlag) -> SpawnResult {
+    return [this, list, entry](Vector3 position, Option<int> pickUpBy) -> SpawnResult {
         const PostLoadInitCommonArgs& commonArgs = list->commonArgs();
         const auto made = spawnPaintItem(commonArgs, entry->dragTemplateAddress.addressStr(), position);
         if (const std::string* error = made.ifLeft()) {
@@ -863,8 +857,8 @@ CatalogueEntrySetups::MultiPaintSpawn(const std::shared_ptr<const RoomEditorMult
         }
         const auto& [draggable, paintable, init] = *made.ifRight();
         SetupMultiPaintPalette(*entry, *paintable, init->sceneObjectTracker());
-        if (pickUpFlag) {
-            pickUp(commonArgs, *draggable, false);
+        if (pickUpBy) {
+            pickUp(commonArgs, *draggable, *pickUpBy, false);
         }
         return SpawnResult::Right(draggable);
     };

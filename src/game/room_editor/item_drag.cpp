@@ -189,13 +189,12 @@ Option<Vector2> placeOfFinger(int finger) {
     return None;
 }
 
-/// The list's drag follows the finger that began it and hands what it spawns to that finger: while a thing is carried
-/// (by a finger that pressed the room before the list), nothing is spawned for it.
-bool aFingerCarriesSomething(const Args& args) {
-    const auto fingersDown =
-        std::ranges::count_if(input().touches(), [](const Touch& touch) { return touch.isDown(); });
+/// The list's drag follows the finger that began it and hands what it spawns to that finger alone, so that finger must
+/// be free: one that drags a thing of the room, or has pressed one and not yet moved it, is given nothing more. Other
+/// fingers, resting on the screen or carrying things of their own, do not stop it.
+bool fingerIsFree(const Args& args, int finger) {
     const auto* parameters = args.commonArgs ? args.commonArgs->initParameters.get() : nullptr;
-    return fingersDown > 1 || (parameters && !parameters->pickedUpObjectsRx.value().empty());
+    return parameters && parameters->isFingerFree && parameters->isFingerFree(finger);
 }
 
 /// A drag whose picture could not be made goes by the finger: it leaves the list where the finger crosses the left edge
@@ -296,7 +295,7 @@ Either<std::string, Handle<IDraggable>> SpawnByClick(const Args& args) {
     const int b = rng().range(-2, 2);
     const Vector2 top = camera.ViewportTopRightWorldSpacePosition();
     const Vector3 at = ClickSpawnPosition(c, a, top.y);
-    const Either<std::string, Handle<IDraggable>> spawned = args.spawnInitFunc(at, false);
+    const Either<std::string, Handle<IDraggable>> spawned = args.spawnInitFunc(at, None);
     const Handle<IDraggable>* maybeDraggable = spawned.ifRight();
     if (!maybeDraggable || !*maybeDraggable) {
         if (const std::string* error = spawned.ifLeft(); error && !error->empty()) {
@@ -359,10 +358,10 @@ void handleResult(DraggingUpdateResult result, const DragPtr& drag, const StateP
         *args.allowDraggingRef = true;
         const PostLoadInitCommonArgs& commonArgs = *args.commonArgs;
         if (drag->buttonCopy) {
-            if (aFingerCarriesSomething(args)) {
+            if (!fingerIsFree(args, drag->finger)) {
                 return;
             }
-            const auto spawned = args.spawnInitFunc(drag->spawnPos, true);
+            const auto spawned = args.spawnInitFunc(drag->spawnPos, Some(drag->finger));
             if (const Handle<IDraggable>* draggable = spawned.ifRight(); draggable && *draggable) {
                 commonArgs.sortingEventHandler->onPickUp.Push({Handle(&(*draggable)->GetInit()), *draggable});
             } else if (const std::string* error = spawned.ifLeft(); error && !error->empty()) {
@@ -409,10 +408,10 @@ void handleResult(DraggingUpdateResult result, const DragPtr& drag, const StateP
 /// given up.
 bool startScreenshotDrag(const ButtonParts& parts, const Args& args, const StatePtr& state, const DragPtr& drag,
                          RxRef<DraggingUpdateResult>& resultRx) {
-    if (aFingerCarriesSomething(args)) {
+    if (!fingerIsFree(args, drag->finger)) {
         return false;
     }
-    const Either<std::string, Handle<IDraggable>> spawned = args.spawnInitFunc(drag->spawnPos, true);
+    const Either<std::string, Handle<IDraggable>> spawned = args.spawnInitFunc(drag->spawnPos, Some(drag->finger));
     const Handle<IDraggable>* maybeDraggable = spawned.ifRight();
     if (!maybeDraggable || !*maybeDraggable) {
         if (const std::string* error = spawned.ifLeft(); error && !error->empty()) {
@@ -556,9 +555,9 @@ void Setup(const ButtonParts& parts, const Args& args) {
             Spawning::Destroy(started->draggable->GetInit(), *resolver, Spawning::DeletePurpose::ForceDestroy, 0);
         }
     });
-    parts.button->isPressed().SubscribeWithoutEmit(tracker, [state](bool pressed) {
+    parts.button->isPressed().SubscribeWithoutEmit(tracker, [state, button = parts.button](bool pressed) {
         if (pressed) {
-            state->finger = fingerThatPressed();
+            state->finger = button ? button->pressingFinger().GetOrElse(fingerThatPressed()) : fingerThatPressed();
             state->press.Pressed(placeOfFinger(state->finger).GetOrElse(input().pointerPosition()));
         }
     });

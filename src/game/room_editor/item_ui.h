@@ -54,9 +54,10 @@ public:
     using AppearStatePair = std::pair<AppearState, std::int32_t>;
     using AppearStateRef = std::shared_ptr<AppearStatePair>;
 
-    /// Spawns the entry's object at a world position, held by the finger when asked: the object's draggable, or why
-    /// not. An empty text refuses without a word.
-    using SpawnInitFunc = std::function<Either<std::string, Handle<IDraggable>>(Vector3 worldPosition, bool pickUp)>;
+    /// Spawns the entry's object at a world position: the object's draggable, or why not. An empty text refuses without
+    /// a word. `pickUp` is the finger that pulls it out of the list and holds it from then on; a click gives None.
+    using SpawnInitFunc =
+        std::function<Either<std::string, Handle<IDraggable>>(Vector3 worldPosition, Option<int> pickUp)>;
 
     class IData;
     class RegularItem;

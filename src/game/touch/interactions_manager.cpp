@@ -75,6 +75,7 @@ void InteractionsManagerInit::offerServices() {
     parameters.pickUpObjectThroughCode = [self](IDraggable& target, int fingerId, bool emitEvent, bool playSound) {
         return self->PickUpObjectThroughCode(target, fingerId, emitEvent, playSound);
     };
+    parameters.isFingerFree = [self](int fingerId) { return self && self->IsFingerFree(fingerId); };
 }
 
 void InteractionsManagerInit::followPickUps() {
@@ -213,6 +214,10 @@ bool InteractionsManagerInit::PickUpObjectThroughCode(IDraggable& target, int fi
                                     .isImmediately = true,
                                     .emitPickUpEvent = emitPickUpEvent,
                                     .playPickUpSound = playPickUpSound});
+}
+
+bool InteractionsManagerInit::IsFingerFree(int fingerId) const {
+    return isDown(fingerId) && !_draggedObjects.Contains(fingerId) && !_actionToRunOnTouchUp.contains(fingerId);
 }
 
 bool InteractionsManagerInit::ExchangePickedUpObject(IDraggable& source, IDraggable& target) {

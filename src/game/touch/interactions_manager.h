@@ -79,6 +79,9 @@ public:
     void DropAllDraggedObjects(bool immediately);
     /// Gives the object to a finger that is down and holds nothing, such as the one that pressed a button.
     bool PickUpObjectThroughCode(IDraggable& target, int fingerId, bool emitPickUpEvent, bool playPickUpSound);
+    /// Whether the finger is down and neither drags an object, even one it has only pressed so far, nor waits to tap
+    /// one as it lifts.
+    bool IsFingerFree(int fingerId) const;
     /// Moves the finger that holds `source` over to `target`.
     bool ExchangePickedUpObject(IDraggable& source, IDraggable& target);
     /// Frees its finger and stops its interaction. It does not end the drag.

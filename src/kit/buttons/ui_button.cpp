@@ -115,11 +115,13 @@ void UIButton::onPointerExit(const PointerEvent&) {
     _startedHoveringAt.setValue(None);
 }
 
-void UIButton::onPointerDown(const PointerEvent&) {
+void UIButton::onPointerDown(const PointerEvent& event) {
+    _pressingFinger = event.fingerId;
     _startedHoldingAt.setValue(clocks().gameTime());
 }
 
 void UIButton::onPointerUp(const PointerEvent&) {
+    _pressingFinger = None;
     _startedHoldingAt.setValue(None);
 }
 
@@ -198,6 +200,7 @@ void UIButton::ResetToStateOverride(Option<StateOverride> stateOverride) {
 }
 
 void UIButton::forgetFinger() {
+    _pressingFinger = None;
     _startedHoveringAt.setValue(None);
     _startedHoldingAt.setValue(None);
 }

@@ -53,6 +53,8 @@ public:
     Option<StateOverride> currentStateOverride() const;
     RxVal<bool> isHovered() const;
     RxVal<bool> isPressed() const;
+    /// The finger that holds it down, while one does; it is known before `isPressed` turns true.
+    Option<int> pressingFinger() const { return _pressingFinger; }
     /// In game time.
     RxVal<Option<float>> startedHoldingAt() const { return _startedHoldingAt; }
 
@@ -99,6 +101,7 @@ private:
     Option<Subject2<Unit>> _onClickSubject;
     State _currentState = State::Normal;
     RxRef<Option<float>> _startedHoldingAt;
+    Option<int> _pressingFinger;
     RxRef<Option<float>> _startedHoveringAt;
 };
 

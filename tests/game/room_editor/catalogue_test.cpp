@@ -602,7 +602,7 @@ TEST_F(CatalogueListTest, AnItemIsPicturedThenSpawnsAndWhatItsButtonLeavesInTheR
     EXPECT_TRUE(seen.GetSeenItemRx("editor/sofa").value());
     EXPECT_FALSE(seen.GetSeenItemRx("editor/chair").value());
 
-    const auto spawned = spawns[0](Vector3(1, 0, 0), false);
+    const auto spawned = spawns[0](Vector3(1, 0, 0), None);
     ASSERT_TRUE(spawned.isRight()) << *spawned.ifLeft();
     const Handle<InteractableObjectBaseInit> sofa(&(*spawned.ifRight())->GetInit());
     subjects->onSpawned.Push(sofa);
@@ -627,12 +627,12 @@ TEST_F(CatalogueListTest, WhatIsPulledOutGoesToTheFingerThatPullsItAndLandsWhere
     RoomEditorItemUI::behaviours().wireDragging = {};
     ASSERT_EQ(spawns.size(), 1u);
 
-    // The only finger down need not be the first: the first may have lifted from the room just before.
+    // The finger that pulls need not be the first: the first may have lifted from the room just before.
     for (const int finger : {0, 1, 3}) {
         SCOPED_TRACE(finger);
         player.down(finger, screen(Vector2(1, 2)));
         step(2);
-        const auto spawned = spawns[0](Vector3(1, 2, 0), true);
+        const auto spawned = spawns[0](Vector3(1, 2, 0), Some(finger));
         ASSERT_TRUE(spawned.isRight()) << *spawned.ifLeft();
         const Handle<IDraggable> chair = *spawned.ifRight();
         InteractableObjectBaseInit& init = chair->GetInit();
@@ -681,7 +681,7 @@ TEST_F(CatalogueListTest, AnotherColourForAShownEntryMakesANewPictureAndSpawnsIn
     // is not set up again, which would end the drag that is pulling the thing out of the list.
     std::size_t pictures = _list->previewQueue().rendered();
     {
-        const auto spawned = spawns[0](Vector3(-2, 0, 0), false);
+        const auto spawned = spawns[0](Vector3(-2, 0, 0), None);
         ASSERT_TRUE(spawned.isRight()) << *spawned.ifLeft();
         InteractableObjectBaseInit& panel = (*spawned.ifRight())->GetInit();
         const RoomEditorStateReducer reducer({.settings = _settings.handle(),
@@ -712,7 +712,7 @@ TEST_F(CatalogueListTest, AnotherColourForAShownEntryMakesANewPictureAndSpawnsIn
     EXPECT_EQ(_list->previewQueue().rendered(), pictures + 1);
     ASSERT_EQ(spawns.size(), 2u);
 
-    const auto spawned = spawns[1](Vector3(2, 0, 0), false);
+    const auto spawned = spawns[1](Vector3(2, 0, 0), None);
     ASSERT_TRUE(spawned.isRight()) << *spawned.ifLeft();
     const auto& paintable = *(*spawned.ifRight())->GetInit().GetProperty<PaintableUsingSpinePalette>();
     for (const auto& surface : paintable.entries()) {
@@ -789,7 +789,7 @@ TEST_F(CatalogueListTest, APaintIsDraggedAsACopyOfItsButtonAndSpawnsInTheColourC
     RoomEditorAssetPaintData::Palettes chosen;
     chosen.set(colours, TovoAnimationColorsPaletteIndex("mint"));
     _palettes.Set(key, std::make_shared<const RoomEditorAssetPaintData>(chosen, RoomEditorAssetPaintData::Assets()));
-    const auto spawned = wired->spawnInitFunc(Vector3(3, 0, 0), false);
+    const auto spawned = wired->spawnInitFunc(Vector3(3, 0, 0), None);
     ASSERT_TRUE(spawned.isRight()) << *spawned.ifLeft();
     const auto& paintable = *(*spawned.ifRight())->GetInit().GetProperty<PaintableUsingSpinePalette>();
     for (const auto& surface : paintable.entries()) {

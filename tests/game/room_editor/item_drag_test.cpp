@@ -121,7 +121,8 @@ protected:
         args.commonArgs = CommonArgs(&commonArgs());
         args.category = RxValStatic(Option<SelectedCategory>());
         args.allowDraggingRef = std::make_shared<bool>(true);
-        args.spawnInitFunc = [this, address](Vector3 at, bool pickUp) -> Either<std::string, Handle<IDraggable>> {
+        args.spawnInitFunc = [this, address](Vector3 at,
+                                             Option<int> pickUp) -> Either<std::string, Handle<IDraggable>> {
             spawnedAt.push_back(at);
             const auto holder = Spawning::Spawn(at, {address}, commonArgs());
             if (!holder) {
@@ -129,7 +130,7 @@ protected:
             }
             const Handle<IDraggable> draggable = holder->interactableInit().GetProperty<IDraggable>();
             if (pickUp) {
-                commonArgs().initParameters->pickUpObjectThroughCode(*draggable, 0, false, false);
+                commonArgs().initParameters->pickUpObjectThroughCode(*draggable, *pickUp, false, false);
             }
             return Either<std::string, Handle<IDraggable>>::Right(draggable);
         };

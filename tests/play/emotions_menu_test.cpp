@@ -2,12 +2,16 @@
 
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
+#include "game/clothing/clothing_item.h"
 #include "game/emotions/emotion.h"
 #include "game/emotions_menu/menu_runtime.h"
 #include "game/emotions_menu/menu_state.h"
 #include "game/emotions_menu/menu_ui.h"
+#include "game/emotions_menu/take_off_clothes.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/poses/character_runtime.h"
@@ -19,6 +23,8 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
+#include <set>
 
 namespace dv::game {
 namespace {
@@ -259,6 +265,119 @@ TEST_F(EmotionsMenuTest, TheCharacterEditorOpensWithNothingOfTheMenuOverItsWindo
     EXPECT_NE(menuState().kind, EmotionsMenuState::Kind::Hidden);
     leave();
 }
+
+// A garment that comes off through the menu lands where a finger can take it. Where the menu's strip covers the floor
+// she stands on, it lands just beside the strip rather than behind it, on every shape of screen.
+class EmotionsMenuScreensTest : public EmotionsMenuTest, public testing::WithParamInterface<Vector2Int> {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        EmotionsMenuTest::configure(options);
+        options.screenSize = GetParam();
+    }
+    /// Taps the group buttons until the strip shows what she can take off.
+    void showWhatComesOff() {
+        if (menuState().kind == EmotionsMenuState::Kind::Collapsed) {
+            player.tap("EmotionsMain");
+            stepSeconds(1);
+        }
+        for (int taps = 0;
+             taps < 4 && !dynamic_cast<const EmotionsCategoryTakeOffClothes*>(menuState().selectedCategory.get());
+             ++taps) {
+            const auto groups = named("Category");
+            ASSERT_FALSE(groups.empty());
+            player.tap(groups[static_cast<std::size_t>(taps) % groups.size()]);
+            stepSeconds(1);
+        }
+        ASSERT_TRUE(dynamic_cast<const EmotionsCategoryTakeOffClothes*>(menuState().selectedCategory.get()));
+        ASSERT_EQ(menuState().kind, EmotionsMenuState::Kind::Expanded);
+    }
+    /// From the left of the main button to the right of the last icon, on the screen.
+    static std::pair<float, float> stripAcross() {
+        float left = std::numeric_limits<float>::max();
+        float right = std::numeric_limits<float>::lowest();
+        for (engine::UiRect* rect : engine::app().scenes().components<engine::UiRect>()) {
+            engine::SceneObject& object = rect->sceneObject();
+            const engine::SceneObject* parent = object.parent();
+            const bool icon = object.name() == "Icon" && parent && parent->name() == "Row";
+            if ((!icon && object.name() != "EmotionsMain") || !object.isActiveInHierarchy()) {
+                continue;
+            }
+            const engine::Canvas* canvas = engine::Canvas::around(object);
+            const engine::Camera* camera = canvas ? canvas->eventCamera() : nullptr;
+            for (const Vector2& corner : {rect->rect().min(), rect->rect().max()}) {
+                const float x = rect->localToScreen(corner, camera).x;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        return {left, right};
+    }
+    static std::set<Handle<Init>> garments() {
+        std::set<Handle<Init>> found;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (object && object->HasProperty<SpineCharacterClothingItem>()) {
+                found.insert(object);
+            }
+        }
+        return found;
+    }
+};
+
+TEST_P(EmotionsMenuScreensTest, AGarmentTakenOffWhereTheStripCoversTheFloorLandsBesideItWithinReach) {
+    constexpr auto MIA = "characters/child%mia";
+    showMap();
+    visit("HomeGroundFloor");
+    // The view is panned along the ceiling until she stands right of the middle.
+    const Vector2 size(GetParam());
+    for (int pans = 0; pans < 6; ++pans) {
+        const float off = screen(partOf(MIA, "Hips")).x - 0.6f * size.x;
+        if (std::abs(off) < 40) {
+            break;
+        }
+        const float half = std::clamp(off / 2, -0.3f * size.x, 0.3f * size.x);
+        player.drag(Vector2(size.x / 2 + half, size.y - 10), Vector2(size.x / 2 - half, size.y - 10));
+    }
+    const Vector2 standing = partOf(MIA, "Hips");
+    // She is carried to the floor near the screen's left side, where the strip opens over it, which opens the menu on
+    // her.
+    const Vector3 under = commonArgs().cameraController().MainCamera().screenToWorld(Vector2(250, screen(standing).y));
+    carryByHead(MIA, Vector2(under.x, standing.y));
+    showWhatComesOff();
+    const auto [stripLeft, stripRight] = stripAcross();
+    const float feet = screen(thing(MIA).sortingPosition().worldPos()).x;
+    ASSERT_GT(feet, stripLeft);
+    ASSERT_LT(feet, stripRight);
+
+    const auto before = garments();
+    const auto icons = named("Icon");
+    ASSERT_FALSE(icons.empty());
+    player.tap(icons.front());
+    stepSeconds(3);
+    std::vector<Handle<Init>> fresh;
+    for (const Handle<Init>& garment : garments()) {
+        if (!before.contains(garment)) {
+            fresh.push_back(garment);
+        }
+    }
+    ASSERT_FALSE(fresh.empty());
+    for (const Handle<Init>& garment : fresh) {
+        SCOPED_TRACE(garment->name());
+        EXPECT_TRUE(garment->IsSnappedToSurface());
+        EXPECT_GT(screen(middleOf(*garment)).x, stripRight);
+        EXPECT_LT(screen(middleOf(*garment)).x, static_cast<float>(GetParam().x));
+        const engine::SceneObject* object = &garment->getTransform().sceneObject();
+        EXPECT_TRUE(std::ranges::any_of(player.touchables(), [&](const drive::Touchable& touchable) {
+            return touchable.object.get() == object && touchable.point && !touchable.isCovered;
+        }));
+    }
+    leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EmotionsMenuScreensTest,
+                         testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(1680, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
 
 } // namespace
 } // namespace dv::game

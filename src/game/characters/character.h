@@ -262,10 +262,12 @@ public:
     /// What puts on the item in that hand; null when it cannot be worn now.
     std::function<void()> GetEquipActionForClothingItemFromHandHeldItem(SpineCharacterClothingItem& clothingItem,
                                                                         HoldingHandTypeSpine_2 hand);
-    /// Takes off what the combo's slots wear, and puts on the item unless that is empty.
+    /// Takes off what the combo's slots wear, and puts on the item unless that is empty. What comes off falls from
+    /// `fallsFrom`, by default from where the character stands.
     void RemoveClothingByCombiningThemIntoASingleAsset(ClothingLibrarySpineComboAsset& combinationOfAssets,
                                                        const PostLoadInitCommonArgs& commonArgs,
-                                                       Handle<SpineCharacterClothingItem> clothingItemToReplaceWith);
+                                                       Handle<SpineCharacterClothingItem> clothingItemToReplaceWith,
+                                                       Option<SortingPosition> fallsFrom = None);
 
     // Hands (defined in poses/)
 

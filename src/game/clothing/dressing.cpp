@@ -130,7 +130,7 @@ std::function<void()> equipAction(Handle<SpineCharacter> character, Handle<Spine
 
 /// Among what is worn on those slots, each complete set comes off as one item.
 void dropWholeSets(const SpineCharacter& character, std::span<const Combo::Piece> slots,
-                   const PostLoadInitCommonArgs& commonArgs) {
+                   const PostLoadInitCommonArgs& commonArgs, const CreateClothingItemPositionArgs& fallsFrom) {
     struct WornOfSet {
         std::vector<Combo::Piece> pieces;
         std::vector<Handle<ClothingSupport>> supports;
@@ -156,7 +156,7 @@ void dropWholeSets(const SpineCharacter& character, std::span<const Combo::Piece
             for (const auto& support : worn.supports) {
                 support->RemoveClothing(commonArgs, None);
             }
-            ClothingSupport::CreateClothingItem(commonArgs, fallPointOf(character), EquipState{combo, worn.palettes});
+            ClothingSupport::CreateClothingItem(commonArgs, fallsFrom, EquipState{combo, worn.palettes});
         }
     }
 }
@@ -199,16 +199,18 @@ SpineCharacter::GetEquipActionForClothingItemFromHandHeldItem(SpineCharacterClot
 
 void SpineCharacter::RemoveClothingByCombiningThemIntoASingleAsset(
     ClothingLibrarySpineComboAsset& combinationOfAssets, const PostLoadInitCommonArgs& commonArgs,
-    Handle<SpineCharacterClothingItem> clothingItemToReplaceWith) {
+    Handle<SpineCharacterClothingItem> clothingItemToReplaceWith, Option<SortingPosition> fallsFrom) {
+    const CreateClothingItemPositionArgs fallPoint =
+        fallsFrom ? CreateClothingItemPositionArgs(*fallsFrom) : fallPointOf(*this);
     const Option<PaletteChoices> newColors =
         clothingItemToReplaceWith ? Some(clothingItemToReplaceWith->palettes()) : None;
     std::vector<EquipState> withoutSlot;
     const auto change = [&](const Group& group, Handle<ClothingLibraryAssetSpineBase> garment, int index) {
         const auto support = supportOn(*this, group);
         if (support && newColors) {
-            support->AddClothingByRemovingPrevious({garment, *newColors, index}, commonArgs, fallPointOf(*this));
+            support->AddClothingByRemovingPrevious({garment, *newColors, index}, commonArgs, fallPoint);
         } else if (support) {
-            support->RemoveClothing(commonArgs, fallPointOf(*this));
+            support->RemoveClothing(commonArgs, fallPoint);
         } else if (newColors) {
             withoutSlot.push_back({garment, *newColors, index});
         }
@@ -218,12 +220,12 @@ void SpineCharacter::RemoveClothingByCombiningThemIntoASingleAsset(
         change(single->asset()->group(), single, 0);
     }
     const std::vector<Combo::Piece> pieces = combinationOfAssets.oneOfTheSkinsAssets();
-    dropWholeSets(*this, pieces, commonArgs);
+    dropWholeSets(*this, pieces, commonArgs, fallPoint);
     for (const Combo::Piece& piece : pieces) {
         change(piece.group, piece.asset, piece.index);
     }
     for (const EquipState& piece : withoutSlot) {
-        ClothingSupport::CreateClothingItem(commonArgs, fallPointOf(*this), piece);
+        ClothingSupport::CreateClothingItem(commonArgs, fallPoint, piece);
     }
 }
 

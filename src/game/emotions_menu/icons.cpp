@@ -273,7 +273,7 @@ public:
 
     void SetAsActiveEmotion(const IconClick& click) const override {
         if (emotion && group && click.commonArgs) {
-            SelectTakeOffClothesEmotion(click.state, *emotion, *group, *click.commonArgs);
+            SelectTakeOffClothesEmotion(click.state, *emotion, *group, *click.commonArgs, click.menuOnScreen);
         }
     }
 

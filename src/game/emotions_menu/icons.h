@@ -37,6 +37,8 @@ struct IconClick {
     IconPicture icon;
     /// The character's face, or its root when it has no emotions settings; none outside the expanded state.
     Option<MovableAbstraction> characterTr;
+    /// Where the menu's strip, with its main button, stands on the screen, in pixels.
+    Option<Rect> menuOnScreen;
 };
 
 /// One icon: an emotion and what it belongs to. Equal icons keep their buttons when the strip is rebuilt.

@@ -241,6 +241,23 @@ IconClick EmotionsMenuUIInit::clickContext() const {
         click.characterTr =
             settings && settings->faceTr() ? MovableAbstraction(settings->faceTr()) : character.getTransform();
     }
+    for (const Handle<engine::UiRect>& part :
+         {_backing->_backgroundVisual, _backing->_mainButton
+                                           ? Handle(&engine::UiRect::of(_backing->_mainButton->sceneObject()))
+                                           : Handle<engine::UiRect>()}) {
+        if (!part || !part->sceneObject().isActiveInHierarchy()) {
+            continue;
+        }
+        const engine::Canvas* canvas = engine::Canvas::around(part->sceneObject());
+        const Camera* camera = canvas ? canvas->eventCamera() : nullptr;
+        const Rect local = part->rect();
+        const Vector2 a = part->localToScreen(local.min(), camera);
+        const Vector2 b = part->localToScreen(local.max(), camera);
+        const Rect onScreen = Rect::fromMinMax(glm::min(a, b), glm::max(a, b));
+        click.menuOnScreen = click.menuOnScreen ? Rect::fromMinMax(glm::min(click.menuOnScreen->min(), onScreen.min()),
+                                                                   glm::max(click.menuOnScreen->max(), onScreen.max()))
+                                                : onScreen;
+    }
     return click;
 }
 

@@ -1,6 +1,8 @@
 #include "game/emotions_menu/take_off_clothes.h"
 
 #include "core/values/unmatched_case.h"
+#include "engine/render/camera.h"
+#include "game/camera/camera_controller.h"
 #include "game/character_editor/form_data.h"
 #include "game/character_editor/item_groups.h"
 #include "game/characters/character.h"
@@ -9,6 +11,7 @@
 #include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_support.h"
 #include "game/emotions_menu/menu_state.h"
+#include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/saving/object_id.h"
 #include "services/bundles/bundle_cache.h"
@@ -44,8 +47,33 @@ std::vector<Handle<ITovoSpineCharacterEmotion>> untyped(const TovoSpineCharacter
     return emotions;
 }
 
-Option<CreateClothingItemPositionArgs> fallingFrom(const SpineCharacter& character) {
-    return CreateClothingItemPositionArgs(character.sortingPosition());
+/// Half the width of a garment lying on the floor, and the most that it comes down to either side of where it falls
+/// from, in world units.
+constexpr float GARMENT_HALF_WIDTH = 0.75f;
+
+/// Where what comes off a character starts to fall: where she stands, unless the menu's strip covers that part of the
+/// screen, where it would lie hidden behind the strip and a finger on it would only press the strip's icons. It then
+/// falls just right of the strip, on the same floor, unless the strip reaches the screen's right edge.
+SortingPosition fallPointClearOf(const SortingPosition& standing, const Camera& camera, const Option<Rect>& menu) {
+    if (!menu || menu->width <= 0) {
+        return standing;
+    }
+    const Vector2 world = standing.worldPos();
+    const Vector3 onScreen = camera.worldToScreen(Vector3(world, 0));
+    const float pixelsPerUnit =
+        static_cast<float>(camera.pixelSize().y) / (2 * std::max(camera.orthographicSize(), 1e-3f));
+    const float half = GARMENT_HALF_WIDTH * pixelsPerUnit;
+    if (onScreen.x + half <= menu->xMin() || onScreen.x - half >= menu->xMax()) {
+        return standing;
+    }
+    const float clearX = menu->xMax() + half;
+    if (clearX + half > static_cast<float>(camera.pixelSize().x)) {
+        return standing;
+    }
+    const Vector3 clear = camera.screenToWorld(Vector3(clearX, onScreen.y, onScreen.z));
+    const Vector2 moved(clear.x, world.y);
+    return standing.maybeParent ? SortingPosition::InferFromWp(standing.maybeParent, Vector3(moved, 0))
+                                : SortingPosition(moved, nullptr);
 }
 
 } // namespace
@@ -211,17 +239,19 @@ CreateTakeOffClothesCategory(SpineCharacter& character, const TovoSpineCharacter
 
 void SelectTakeOffClothesEmotion(const EmotionsMenuState& state,
                                  const TovoSpineCharacterTakeOffClothingEmotion& emotion, const IItemsToShow& group,
-                                 const PostLoadInitCommonArgs& commonArgs) {
+                                 const PostLoadInitCommonArgs& commonArgs, Option<Rect> menuOnScreen) {
     if (state.kind != EmotionsMenuState::Kind::Expanded || !state.character) {
         return;
     }
     SpineCharacter& character = *state.character;
+    const SortingPosition fallsFrom =
+        fallPointClearOf(character.sortingPosition(), commonArgs.cameraController().MainCamera(), menuOnScreen);
     const auto equippedOf = [](const Owned<BodyPart>& bodyPart) -> Option<EquipState> {
         const Handle<ClothingSupport>& cs = bodyPart ? bodyPart->clothing() : Handle<ClothingSupport>();
         return cs ? cs->equippedClothing() : None;
     };
     const auto takeOff = [&](const Owned<BodyPart>& bodyPart) {
-        bodyPart->clothing()->RemoveClothing(commonArgs, fallingFrom(character), false);
+        bodyPart->clothing()->RemoveClothing(commonArgs, CreateClothingItemPositionArgs(fallsFrom), false);
     };
 
     switch (emotion.item.group.kind) {
@@ -278,7 +308,7 @@ void SelectTakeOffClothesEmotion(const EmotionsMenuState& state,
                 comboSkins.insert(skin.get());
             }
             if (comboSkins == equippedSkins) {
-                character.RemoveClothingByCombiningThemIntoASingleAsset(*combo, commonArgs, {});
+                character.RemoveClothingByCombiningThemIntoASingleAsset(*combo, commonArgs, {}, fallsFrom);
                 return;
             }
         }

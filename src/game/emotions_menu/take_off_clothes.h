@@ -4,6 +4,7 @@
 // what the form lets the player remove; each garment it wears of such a group is one icon, pictured on a preview
 // model in the character's own look, and a tap drops it at once as a loose item.
 
+#include "core/math/rect.h"
 #include "game/emotions/take_off_emotions.h"
 #include "game/emotions_menu/categories.h"
 
@@ -96,9 +97,10 @@ CreateTakeOffClothesCategory(SpineCharacter& character, const TovoSpineCharacter
                              int changesIdx, const TakeOffClothesServices& services);
 
 /// Drops the garment of the emotion as a loose item, or a whole set as one when all of it is worn. Only an expanded
-/// state acts.
+/// state acts. `menuOnScreen` is where the menu's strip stands, in screen pixels: what comes off lands beside it rather
+/// than behind it.
 void SelectTakeOffClothesEmotion(const EmotionsMenuState& state,
                                  const TovoSpineCharacterTakeOffClothingEmotion& emotion, const IItemsToShow& group,
-                                 const PostLoadInitCommonArgs& commonArgs);
+                                 const PostLoadInitCommonArgs& commonArgs, Option<Rect> menuOnScreen = None);
 
 } // namespace dv::game

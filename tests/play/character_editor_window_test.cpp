@@ -907,6 +907,34 @@ TEST_P(CharacterEditorShapesTest, TheCharacterStandsClearOfTheButtonsAndHerHairO
     leave();
 }
 
+// The strip of slots opens with its first slot in the middle of the screen, where a tap opens it at once, and the
+// slots after it side by side to its right, at every shape of screen.
+TEST_P(CharacterEditorShapesTest, TheStripOfSlotsOpensWithItsFirstSlotInTheMiddle) {
+    showMap();
+    visit("HomeGroundFloor");
+    player.tap("CharacterEditor");
+    player.until("Close", 300);
+    stepSeconds(1);
+    std::vector<Rect> slots;
+    for (engine::UiRect* rect : engine::app().scenes().components<engine::UiRect>()) {
+        if (rect->sceneObject().name() == "Slot" && rect->sceneObject().isActiveInHierarchy()) {
+            slots.push_back(seen(*rect));
+        }
+    }
+    ASSERT_GE(slots.size(), 2U);
+    std::ranges::sort(slots, {}, &Rect::x);
+    const float middle = float(screenSize.x) / 2;
+    EXPECT_NEAR(slots[0].center().x, middle, 2) << slots[0].ToString();
+    for (std::size_t i = 1; i < slots.size(); ++i) {
+        EXPECT_GT(slots[i].xMin(), slots[i - 1].xMax()) << i;
+        EXPECT_NEAR(slots[i].center().y, slots[0].center().y, 1) << i;
+    }
+    player.tap(slots[0].center());
+    player.until("Randomize", 120);
+    EXPECT_TRUE(drive::closeEditors(player));
+    leave();
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, CharacterEditorShapesTest,
                          ::testing::Values(Vector2Int(1024, 768), Vector2Int(1440, 900), Vector2Int(1280, 720),
                                            Vector2Int(1680, 720)),

@@ -581,16 +581,18 @@ PropertySaveDataPtr PaintableUsingSpinePalette::CreateSaveData() const {
 
 Option<Color> PaintableUsingSpinePalette::mainPaintColor(const PostLoadInitCommonArgs&, const ITracker& tracker) {
     const EntriesStatePtr state = GetCurrentState(owner().bundleCache(), false, tracker);
-    for (const Handle<PaintableUsingSpinePaletteEntry>& entry : _entries) {
-        const EntryState* chosen = entry ? state->states.find(entry->assets()) : nullptr;
-        if (!chosen || !chosen->asset) {
+    // A set painted without a colour of a palette does not say what colour the object is: the next set may.
+    for (const auto& [set, chosen] : state->states) {
+        if (!chosen.index || !chosen.asset) {
             continue;
         }
-        const Handle<TovoAnimationColorsPalette>& palette = chosen->asset->palette();
-        if (palette && chosen->index && palette->Get(*chosen->index)) {
-            return palette->GetMainColor(*chosen->index);
+        const Handle<TovoAnimationColorsPalette>& palette = chosen.asset->palette();
+        if (!palette) {
+            return chosen.asset->outlineColor();
         }
-        return chosen->asset->outlineColor();
+        if (palette->Get(*chosen.index)) {
+            return palette->GetMainColor(*chosen.index);
+        }
     }
     return None;
 }

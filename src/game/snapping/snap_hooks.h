@@ -87,7 +87,8 @@ class ISnapEffectTint {
 public:
     virtual ~ISnapEffectTint() = default;
 
-    /// The main colour of its first painted part.
+    /// The main colour of the first of its parts that wears a colour of a palette, or the outline colour of that paint
+    /// when it has no palette.
     virtual Option<Color> mainPaintColor(const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker) = 0;
 };
 

@@ -139,6 +139,49 @@ TEST_F(PaintTest, EverySaveHandsOnTheRecordOfTheStateUntilAnotherIsChosen) {
         "Key": "house/paints/walls", "Value": {"p": "sky", "i": "house/paints/blue"}}]})"));
 }
 
+TEST_F(PaintTest, TheTintOfASnapIsTheMainColourOfTheFirstSetPaintedFromAPalette) {
+    addFile("house/rims.assets.json", R"({"dull": {"PaintableUsingSpinePaletteAsset": {
+        "belongsToGroups": ["paints/floors"], "outlineColor": "#102030"}}})");
+    addTemplate("house/two_sets", R"({"extends": "test/thing", "InteractableObjectHolder": {"interactableObject": {
+        "properties": {"PaintableUsingSpinePalette": {"entries": ["Face", "Rim"]}}}},
+        "children": {
+            "Face": {"PaintableUsingSpinePaletteEntry": {"assets": "paints/walls", "useType": "paints/wall"}},
+            "Rim": {"PaintableUsingSpinePaletteEntry": {"assets": "paints/floors", "useType": "paints/wall"}}}})");
+    open(R"({"Panel": {"extends": "house/two_sets"}})");
+    const auto paint = [&](const char* address) {
+        return assets().load<PaintableUsingSpinePaletteAsset>(format("house/{}", address));
+    };
+    const auto coral = Some(TovoAnimationColorsPaletteIndex("coral"));
+    const auto sky = Some(TovoAnimationColorsPaletteIndex("sky"));
+    const Color coralMain = paint("paints/blue")->palette()->GetMainColor(*coral);
+    const Color skyMain = paint("paints/blue")->palette()->GetMainColor(*sky);
+    using Choice = std::pair<Option<TovoAnimationColorsPaletteIndex>, const char*>;
+    const struct {
+        const char* name;
+        Choice wall, rim;
+        Option<Color> tint;
+    } cases[] = {
+        {"the first set's colour", {coral, "paints/blue"}, {sky, "paints/stray"}, coralMain},
+        {"past a paint that has no colour of a palette", {None, "paints/plain"}, {sky, "paints/stray"}, skyMain},
+        {"no colour of a palette anywhere", {None, "paints/plain"}, {None, "rims/dull"}, None},
+        {"a colour, in a paint without a palette",
+         {coral, "paints/plain"},
+         {None, "rims/dull"},
+         paint("paints/plain")->outlineColor()},
+    };
+    const ITracker& tracker = object("Panel").sceneObjectTracker();
+    const auto sets = panel().GetCurrentState(object("Panel").bundleCache(), false, tracker)->states;
+    ASSERT_EQ(sets.size(), 2U);
+    for (const auto& row : cases) {
+        PaintableUsingSpinePaletteEntriesState state;
+        state.states.set(sets.begin()->first, {row.wall.first, paint(row.wall.second), None, {}});
+        state.states.set(std::next(sets.begin())->first, {row.rim.first, paint(row.rim.second), None, {}});
+        panel().SetStateAndApplyIfDifferent(std::make_shared<const PaintableUsingSpinePaletteEntriesState>(state),
+                                            false, tracker);
+        EXPECT_EQ(panel().mainPaintColor(commonArgs(), tracker), row.tint) << row.name;
+    }
+}
+
 TEST_F(PaintTest, ARecordThatNoLongerFitsThePaintsIsRepairedWithOneMessage) {
     struct Case {
         const char* name;

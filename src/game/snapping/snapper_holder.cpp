@@ -2,6 +2,7 @@
 
 #include "game/snapping/snapper_holder.h"
 
+#include "core/collections/pooled.h"
 #include "core/types/type_builder.h"
 #include "core/values/unmatched_case.h"
 #include "game/dragging/hand_held_interface.h"
@@ -205,7 +206,7 @@ CanSnapSomethingOnItResult SnapperHolder::CanSnapSomethingOnIt(InteractableObjec
     const auto typeLimit = holderType.customSimultaneouslySnappedLimit();
     // A character that sits here already asks in order to move to another point, which takes no more room.
     const bool sitsHere = resolvedPair.asCharacter() && currentlySnapped().value().find(snapperObject);
-    if (sitsHere || GetSnappedObjectsOfSnapType(typeLimit ? &holderType : nullptr).size() <
+    if (sitsHere || countSnappedObjectsOfSnapType(typeLimit ? &holderType : nullptr) <
                         typeLimit.GetOrElse(_simultaneouslySnapped)) {
         return {CanSnapCase::Ok, proof};
     }
@@ -215,20 +216,24 @@ CanSnapSomethingOnItResult SnapperHolder::CanSnapSomethingOnIt(InteractableObjec
     return {CanSnapCase::LimitReachedButCanSnap, proof};
 }
 
-std::vector<Handle<ICustomSnapper>>
-SnapperHolder::GetSnappedObjectsOfSnapType(const IHolderSnapType* holderType) const {
-    std::vector<Handle<ICustomSnapper>> snappers;
+void SnapperHolder::GetSnappedObjectsOfSnapType(const IHolderSnapType* holderType,
+                                                std::vector<Handle<ICustomSnapper>>& listToPopulate) const {
     for (const SnappedState& state : currentlySnapped().value()) {
         if (state.isAlive() && (!holderType || holderType->counts(state.holderData.resolvedPair.iHolderType()))) {
-            snappers.push_back(state.holderData.snapper);
+            listToPopulate.push_back(state.holderData.snapper);
         }
     }
-    return snappers;
+}
+
+std::size_t SnapperHolder::countSnappedObjectsOfSnapType(const IHolderSnapType* holderType) const {
+    Pooled<std::vector<Handle<ICustomSnapper>>> snapped;
+    GetSnappedObjectsOfSnapType(holderType, *snapped);
+    return snapped->size();
 }
 
 bool SnapperHolder::CheckIfSnapTypeCanBeSnappedBasedOnDifferentSnapTypeAction(const IHolderSnapType& holderType) const {
     return onSnappingDifferentSnapTypeAction() != Some(OnSnappingDifferentSnapTypeAction::PreventSnapping) ||
-           !GetSnappedObjectsOfSnapType(&holderType).empty() || GetSnappedObjectsOfSnapType(nullptr).empty();
+           countSnappedObjectsOfSnapType(&holderType) > 0 || countSnappedObjectsOfSnapType(nullptr) == 0;
 }
 
 bool SnapperHolder::fitsBySize(InteractableObjectBaseInit& snapperObject, const IResolvedSnapTypePair& pair,

@@ -100,8 +100,11 @@ private:
     static GetFinalPositionResult predict(const HolderData& holderData, const IAnimation& animation);
 
     Handle<IAnimation> animationFor(const IResolvedSnapTypePair& pair) const;
-    /// Oldest first; for null, whatever their type.
-    std::vector<Handle<ICustomSnapper>> GetSnappedObjectsOfSnapType(const IHolderSnapType* holderType) const;
+    /// Appends them, oldest first; for null, whatever their type.
+    void GetSnappedObjectsOfSnapType(const IHolderSnapType* holderType,
+                                     std::vector<Handle<ICustomSnapper>>& listToPopulate) const;
+    /// As many as that gives, in a list borrowed from the pool, since a drag asks each holder it passes.
+    std::size_t countSnappedObjectsOfSnapType(const IHolderSnapType* holderType) const;
     bool CheckIfSnapTypeCanBeSnappedBasedOnDifferentSnapTypeAction(const IHolderSnapType& holderType) const;
     bool fitsBySize(InteractableObjectBaseInit& snapperObject, const IResolvedSnapTypePair& pair,
                     const ISizeRestrictionFitsCache& cache);

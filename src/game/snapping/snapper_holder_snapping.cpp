@@ -1,5 +1,6 @@
 // What a holder does when an object comes or goes: making room, moving it into place, and the effects.
 
+#include "core/collections/pooled.h"
 #include "engine/loop/application.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/motion/item_animation.h"
@@ -185,8 +186,10 @@ void SnapperHolder::HandlePreviouslySnappedObjectsBeforeSnappingNewItem(const IH
         return;
     }
     const auto makeRoom = [this, &arrival](const IHolderSnapType* type, std::uint32_t limit) {
-        if (const auto snappers = GetSnappedObjectsOfSnapType(type); !snappers.empty() && snappers.size() >= limit) {
-            evict(*snappers.front(), arrival);
+        Pooled<std::vector<Handle<ICustomSnapper>>> snappers;
+        GetSnappedObjectsOfSnapType(type, *snappers);
+        if (!snappers->empty() && snappers->size() >= limit) {
+            evict(*snappers->front(), arrival);
         }
     };
     if (const auto typeLimit = newSnappedObjType.customSimultaneouslySnappedLimit()) {

@@ -23,6 +23,9 @@ enum class OnSnapperLimitReachedAction {
 /// need the rest of the location wait for `PostLoadInit`.
 class SnapperHolder final : public SnapperHolderBase {
 public:
+    /// Whether an object comes, or moves to other points of the holder that it is on.
+    enum class SnapOrChangeSnapPointsOperation { ChangeSnapPoints = 0, Snap = 1 };
+
     static void describe(TypeBuilder<SnapperHolder>& type);
 
     SnapperHolder();
@@ -116,7 +119,7 @@ private:
                                                              const HolderData& arrival);
     void evict(ICustomSnapper& snapper, const HolderData& arrival);
     void SnapOrChangeSnapPoints(const HolderData& holderData, ActionApplyType applyType, const CanSnap& proof,
-                                KeepLocal keep, bool isSnap);
+                                KeepLocal keep, SnapOrChangeSnapPointsOperation operation);
     void scheduleAnimation(const std::shared_ptr<Arrival>& arrival);
     /// `atOnce` puts the object in its place now, whatever the arrival's kind.
     void animate(Arrival& arrival, bool atOnce = false);

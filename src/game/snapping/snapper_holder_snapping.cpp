@@ -1,6 +1,7 @@
 // What a holder does when an object comes or goes: making room, moving it into place, and the effects.
 
 #include "core/collections/pooled.h"
+#include "core/values/unmatched_case.h"
 #include "engine/loop/application.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/motion/item_animation.h"
@@ -94,7 +95,7 @@ void SnapperHolder::SnapSomethingOnIt(const HolderData& holderData, ActionApplyT
     if (const auto draggable = object.GetProperty<IDraggable>(); draggable && flipState) {
         draggable->ForceFlip(*flipState == FlipState::Flipped);
     }
-    SnapOrChangeSnapPoints(data, applyType, proof, keep, true);
+    SnapOrChangeSnapPoints(data, applyType, proof, keep, SnapOrChangeSnapPointsOperation::Snap);
     requestSort();
 }
 
@@ -108,7 +109,7 @@ void SnapperHolder::ChangeSnappedObjectsSnapPoints(const HolderData& holderData,
                 now.snapperSnappingPositionProviderTransform != holderData.snapperSnappingPositionProviderTransform);
     };
     if (std::ranges::any_of(currentlySnapped().value(), movesAway)) {
-        SnapOrChangeSnapPoints(holderData, applyType, proof, keep, false);
+        SnapOrChangeSnapPoints(holderData, applyType, proof, keep, SnapOrChangeSnapPointsOperation::ChangeSnapPoints);
     }
 }
 
@@ -214,7 +215,8 @@ void SnapperHolder::evict(ICustomSnapper& snapper, const HolderData& arrival) {
 }
 
 void SnapperHolder::SnapOrChangeSnapPoints(const HolderData& holderData, ActionApplyType applyType,
-                                           const CanSnap& proof, KeepLocal keep, bool isSnap) {
+                                           const CanSnap& proof, KeepLocal keep,
+                                           SnapOrChangeSnapPointsOperation operation) {
     const auto arrival = std::make_shared<Arrival>(Arrival{holderData, applyType});
     const HolderData& data = arrival->holderData;
     const MovableAbstraction& object = data.snapperInitTransform();
@@ -225,10 +227,15 @@ void SnapperHolder::SnapOrChangeSnapPoints(const HolderData& holderData, ActionA
                                  arrival->isStopped = true;
                                  arrival->stopAnimation();
                              })};
-    if (isSnap) {
+    switch (operation) {
+    case SnapOrChangeSnapPointsOperation::Snap:
         list(state, proof, ToBool(applyType));
-    } else {
+        break;
+    case SnapOrChangeSnapPointsOperation::ChangeSnapPoints:
         relist(state, proof, ToBool(applyType));
+        break;
+    default:
+        throw UnmatchedCase(operation);
     }
     if (arrival->isStopped) {
         return;

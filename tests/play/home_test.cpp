@@ -1008,6 +1008,45 @@ TEST_F(HomeTest, TheLockedPresentOpensWithItsKeyAndIsFoundOpenAfterARestart) {
     EXPECT_EQ(teddies(), before + 1) << "It gives its teddy only once";
 }
 
+/// Restarts while the present opens: as its padlock springs, before anything has come out, or as its teddy is on its
+/// way out. Either way it is found open, with the one teddy it gives.
+class PresentOpeningTest : public HomeTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(PresentOpeningTest, ARestartWhileThePresentOpensGivesItsTeddyOnlyOnce) {
+    const bool teddyOnItsWay = GetParam();
+    const auto teddies = [] {
+        const auto* copies = commonArgs().resolver->spawnedInits().find({"playroom/teddy"});
+        return copies ? copies->size() : 0;
+    };
+    const auto gift = [] { return &dynamic_cast<KeyLockedItemInit&>(thing("LockedGift")); };
+    open("HomeAttic", 1.75f);
+    const std::size_t before = teddies();
+    ASSERT_FALSE(gift()->WasUnlocked());
+    // The key's middle, once its tip is in the padlock; the restart comes a few frames after the finger lets go.
+    pickUpAndCarry(thing("gift_key"), thing("LockedGift").position2D() + Vector2(0.26f, 0.23f));
+    player.up(0);
+    ASSERT_TRUE(stepUntil([&] { return gift()->isUnlockInProgress(); }, 10));
+    ASSERT_THAT(placeOf("gift_key"), testing::EndsWith("Keyhole"));
+    if (teddyOnItsWay) {
+        ASSERT_TRUE(stepUntil([&] { return teddies() == before + 1; }, 60));
+        step(3);
+    }
+    ASSERT_TRUE(gift()->isUnlockInProgress());
+    ASSERT_EQ(teddies(), before + (teddyOnItsWay ? 1 : 0));
+    for (int restarts = 0; restarts < 2; ++restarts) {
+        restart();
+        showMap();
+        visit("HomeAttic");
+        stepSeconds(1.5f);
+        EXPECT_TRUE(gift()->WasUnlocked()) << restarts;
+        EXPECT_EQ(teddies(), before + 1) << restarts;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Home, PresentOpeningTest, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "TeddyOnItsWay" : "PadlockSpringing";
+});
+
 TEST_F(HomeTest, AToyLetGoOverTheLockedPresentIsFetchedFromBehindItByAFingerOnThePresentWhichStillKnocks) {
     open("HomeAttic", -4.5f);
     // Let go over the present, the drum lands on the floor where it is not hidden behind it.

@@ -96,6 +96,18 @@ Task<InvocationResult> TriggeredActions::InvokeAction(const TriggerActionsParams
     return InvokeActionBase(pinned(), trigger, args, options, {});
 }
 
+Task<InvocationResult> TriggeredActions::InvokeAction(const TriggerActionsParams& args, const InvokeOptions& options,
+                                                      std::function<void(const TriggeredAction&)> starting) {
+    const auto trigger = [starting = std::move(starting)](ITriggeredActionCommon& action, const ActionRun& run) {
+        auto& triggered = static_cast<TriggeredAction&>(action);
+        if (starting) {
+            starting(triggered);
+        }
+        return triggered.OnTrigger(run);
+    };
+    return InvokeActionBase(pinned(), trigger, args, options, {});
+}
+
 void TriggeredActionsWithTarget::describe(TypeBuilder<TriggeredActionsWithTarget>& type) {
     type.field("actions", &TriggeredActionsWithTarget::actions).notNull();
 }

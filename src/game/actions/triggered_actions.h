@@ -88,6 +88,9 @@ public:
     using TriggeredActionsOf::TriggeredActionsOf;
 
     Task<InvocationResult> InvokeAction(const TriggerActionsParams& args, const InvokeOptions& options = {});
+    /// The same, and tells `starting` of each action just before it starts.
+    Task<InvocationResult> InvokeAction(const TriggerActionsParams& args, const InvokeOptions& options,
+                                        std::function<void(const TriggeredAction&)> starting);
 };
 
 /// Holds actions without a target, and those for a place or an object.

@@ -88,14 +88,21 @@ Task<> KeyLockedItemInit::RunUnlockAnimation(SnappedList currentlySnapped) {
         co_return;
     }
     _isUnlockInProgress = true;
-    co_await _backing->_unlockActions.InvokeAction(_commonArgs);
+    const std::span<const Owned<TriggeredAction>> actions = _backing->_unlockActions.actions_();
+    const TriggeredAction* last = actions.empty() ? nullptr : actions.back().get();
+    const Handle<KeyLockedItemInit> self(*this);
+    co_await _backing->_unlockActions.InvokeAction(_commonArgs, {}, [self, last](const TriggeredAction& action) {
+        if (self && &action == last) {
+            self->_unlockHasBegunItsLastAction = true;
+        }
+    });
     _wasUnlocked = true;
     _isUnlockInProgress = false;
     _disposable.Dispose();
 }
 
 SaveDataPtr KeyLockedItemInit::CreateSaveData() const {
-    return makeShared<KeyLockedItemSaveData>(BaseSaveData::of(*this), _wasUnlocked);
+    return makeShared<KeyLockedItemSaveData>(BaseSaveData::of(*this), _wasUnlocked || _unlockHasBegunItsLastAction);
 }
 
 SaveDataPtr KeyLockedItemSaveData::ReadFromJObject(const Json& obj) {

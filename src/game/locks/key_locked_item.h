@@ -79,6 +79,9 @@ private:
     float _unlockingTimeLeft = 0;
     bool _wasUnlocked = false;
     bool _isUnlockInProgress = false;
+    /// The unlock has begun its last action, what it leaves behind such as what comes out of a gift: from then on it
+    /// is saved as unlocked, or a restart would run it all again and give that twice.
+    bool _unlockHasBegunItsLastAction = false;
     Handle<SnapperHolder> _keyHolder;
     CommonArgs _commonArgs;
     /// The watch over the keyhole, while there is one.

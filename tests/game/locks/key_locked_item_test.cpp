@@ -11,7 +11,8 @@ namespace {
 
 using namespace dv::test;
 
-/// A gift whose keyhole stands beside it, and two keys that fit.
+/// A gift whose keyhole stands beside it, and two keys that fit. It opens for a second, and then gives what it gives
+/// for another, which a restart must not give again.
 class KeyLockedItemTest : public FingerTest {
 protected:
     void SetUp() override {
@@ -33,7 +34,7 @@ protected:
                          "sortingData": {"size": [1, 1, 0.01], "centerOffset": [0, 0.5, 0], "bottomAreaYSize": 0.1},
                          "interactionZone": {"zoneTypes": []},
                          "keyHolder": "../Keyhole",
-                         "unlockActions": [{"Note": ["open", 1]}],
+                         "unlockActions": [{"Note": ["open", 1]}, {"Note": ["given", 1]}],
                          "actionsWhenObjectIsUnlockedAtStart": [{"Note": "opened"}]}}},
                      "BoxCollider": {"size": [1, 1], "offset": [0, 0.5]}, "TriggerForwarder": {}})"});
     }
@@ -71,9 +72,9 @@ TEST_F(KeyLockedItemTest, AKeyInTheKeyholeStaysThereAndOpensTheItemOnceForGood) 
     EXPECT_TRUE(object("key1").GetProperty<IDraggable>()->IsDraggingBlockedBy("unlock_animation"));
     EXPECT_TRUE(gift().isUnlockInProgress());
     EXPECT_FALSE(gift().WasUnlocked()) << "Not before its actions have played";
-    stepSeconds(1);
+    stepSeconds(2.1f);
     EXPECT_TRUE(gift().WasUnlocked());
-    EXPECT_EQ(notes(), "open");
+    EXPECT_EQ(notes(), "open given");
     EXPECT_TRUE(record().at("unlocked").asBool());
 
     // Another key changes nothing now.
@@ -96,10 +97,29 @@ TEST_F(KeyLockedItemTest, SavedWhileItOpensItFindsTheKeyInTheKeyholeAndOpensAgai
     ASSERT_TRUE(gift().isUnlockInProgress());
     reopen();
     ASSERT_TRUE(isInKeyhole("key1"));
-    stepSeconds(1.1f);
+    stepSeconds(2.2f);
     EXPECT_TRUE(gift().WasUnlocked());
-    EXPECT_EQ(notes(), "open open");
+    EXPECT_EQ(notes(), "open open given");
     EXPECT_TRUE(object("key1").GetProperty<IDraggable>()->IsDraggingBlockedBy("unlock_animation"));
+}
+
+TEST_F(KeyLockedItemTest, SavedOnceItsLastActionHasBegunItIsFoundOpenAndGivesNothingAgain) {
+    openGift();
+    spawn("key1", {-4, GROUND_Y});
+    putIntoKeyhole("key1");
+    std::string heard;
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            heard += notes();
+            return heard.find("given") != std::string::npos;
+        },
+        120));
+    ASSERT_TRUE(gift().isUnlockInProgress());
+    EXPECT_TRUE(record().at("unlocked").asBool()) << "Written as open while its last action plays";
+    reopen();
+    stepSeconds(2.2f);
+    EXPECT_TRUE(gift().WasUnlocked());
+    EXPECT_EQ(notes(), "opened");
 }
 
 TEST_F(KeyLockedItemTest, AKeyFoundInTheKeyholeInAFrameInWhichNoTimePassesStillOpensIt) {
@@ -113,7 +133,7 @@ TEST_F(KeyLockedItemTest, AKeyFoundInTheKeyholeInAFrameInWhichNoTimePassesStillO
     ASSERT_TRUE(isInKeyhole("key1"));
     EXPECT_TRUE(gift().isUnlockInProgress());
     clocks().setTimeScale(1);
-    stepSeconds(1.1f);
+    stepSeconds(2.2f);
     EXPECT_TRUE(gift().WasUnlocked());
 }
 

@@ -150,6 +150,29 @@ TEST_F(MenuTest, AVisitEndsOnTheMapAndTheResetButtonForgetsIt) {
     EXPECT_FALSE(isShown("ResetMapMainMenuButton"));
 }
 
+// A child who slid the street along to the workshop finds it there again when the visit ends, and not Home at the
+// street's start; from the title the map opens at its start, as the title's slide expects.
+TEST_F(MenuTest, TheMapComesBackSlidToTheHouseThatWasVisited) {
+    const auto slidTo = [] {
+        return app().scenes().findObject("Map")->requireComponent<engine::ScrollView>().normalizedPosition().x;
+    };
+    showMap();
+    ASSERT_FALSE(player.reach("WorkshopGroundFloor"));
+    play("drag 1000,360 100,360 \n wait 60");
+    const float slid = slidTo();
+    ASSERT_GT(slid, 0.2f);
+    ASSERT_TRUE(player.reach("WorkshopGroundFloor"));
+
+    visit("WorkshopGroundFloor");
+    leave();
+    EXPECT_NEAR(slidTo(), slid, 0.01f);
+    EXPECT_TRUE(player.reach("WorkshopGroundFloor")) << "the map came back at Home's end of the street";
+
+    play("tap BackToTitle \n wait 100 \n tap Play \n wait 70");
+    EXPECT_NEAR(slidTo(), 0, 0.01f);
+    EXPECT_TRUE(player.reach("HomeGroundFloor"));
+}
+
 TEST_F(MenuTest, ABadgeCountsDownOnTheWallClockAndOpensTheFloorOfItsTimer) {
     const auto running = [](const std::string& id, std::int64_t seconds, int floor, float x) {
         return TimerSaveData{.location = SceneLocation{{id}},

@@ -23,6 +23,19 @@
 
 namespace dv::game {
 
+namespace {
+
+/// How far along the street the map was slid when a floor was opened, so that the map shows the same houses when the
+/// visit ends. It lasts until the game quits, which opens on the title.
+Option<float>& mapPositionOnLeaving() {
+    struct Remembered {
+        Option<float> position;
+    };
+    return app().local<Remembered>().position;
+}
+
+} // namespace
+
 void MenuFlooredController::PromoPopupScrollTarget::describe(TypeBuilder<PromoPopupScrollTarget>& type) {
     type.field("_positionX", &PromoPopupScrollTarget::_positionX);
     type.field("_floorIndex", &PromoPopupScrollTarget::_floorIndex);
@@ -91,6 +104,11 @@ MenuFlooredControllerInit::MenuFlooredControllerInit(MenuFlooredController& back
     followTween();
     const UIState firstState = _args.forceGoToFloorSelection ? UIState::FloorSelection : UIState::Initial;
     AnimateUI(firstState, true);
+    // Back from a visit, the street stands where it was left, not at its start.
+    const Option<float> leftAt = std::exchange(mapPositionOnLeaving(), None);
+    if (const Handle<ScrollView>& scroll = backing._mapScroll; scroll && leftAt && _args.forceGoToFloorSelection) {
+        scroll->setNormalizedPosition(AXIS_X, *leftAt);
+    }
     _uiState.setValue(firstState);
 
     const auto open = [self = Handle(this)](const GameSceneArgs& sceneArgs, const std::string& eventName) {
@@ -202,6 +220,9 @@ void MenuFlooredControllerInit::openLocation(const GameSceneArgs& args, const st
                     {"location", address.value},
                     {"active_timers", activeTimers}});
 
+    if (const Handle<ScrollView>& scroll = _backing->_mapScroll) {
+        mapPositionOnLeaving() = scroll->normalizedPosition().x;
+    }
     _args.loadGame.Push(args);
     _tracker.Dispose();
 }

@@ -64,7 +64,8 @@ void PlayTest::foldEmotionsMenu() {
 
 void PlayTest::leave() {
     player.tap("BackToMap");
-    player.until("HomeGroundFloor");
+    // The map comes back slid to the house that was left, which may be far from Home.
+    player.until("BackToTitle");
 }
 
 game::GameControllerInit& PlayTest::location() {

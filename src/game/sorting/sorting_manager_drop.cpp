@@ -485,8 +485,9 @@ Vector2 SortingManager::fitIntoOutline(const EndInteractionData& data, const Col
     const Vector2 start = position + footprint.localBottomAreaTopOffset2D() * flipOf(init);
     const OutlineCut cut = CalcLeftRight(*outline, start);
     if (!cut.edge) {
-        Log::Error(format("Could not find solid position for the object {}, startPos={}, rp={}!", init.ToString(),
-                          dv::ToString(start), dv::ToString(position)),
+        Log::Error(format("Could not find solid position for the object {}, startPos={}, rp={}!",
+                          init.objectLocation().AsString(*_args.objectResolver), dv::ToString(start),
+                          dv::ToString(position)),
                    data.init);
         return position;
     }

@@ -193,6 +193,26 @@ TEST_F(LandingTest, AThingLandsOnTheHighestShelfBelowItAndClearOfItsEnds) {
     EXPECT_EQ(drop({3, top - 0.5f}), "Low");
 }
 
+TEST_F(LandingTest, AFootprintThatMissesTheShelfsOutlineIsLoggedByWhereTheThingIsKeptAndLeftWhereItFell) {
+    openWith({toy, shelf("Shelf", {2, -2})});
+    InteractableObjectBaseInit& item = object("Toy");
+    item.getTransform().SetPosition2D({3.4f, 2});
+    // The footprint asked for stands five above the one the search fits: its top lies over the shelf, where the
+    // outline has no stretch to fit it between.
+    SortingData footprint = item.currentSortingData();
+    footprint.setBottomAreaOffset(footprint.bottomAreaOffset() + Vector2(0, 5));
+    std::optional<Vector2> fellTo;
+    commonArgs().sortingManager->Drop({.init = item,
+                                       .fallAction = [&](Vector2 position) { fellTo = position; },
+                                       .setSortingPosition = true,
+                                       .sortingData = footprint,
+                                       .isUserAction = true});
+    EXPECT_EQ(log.take("Could not find solid position for the object SceneLocation[objectId="), 1);
+    EXPECT_EQ(item.IsSnappedToSurface(), &property<Surface>("Shelf"));
+    ASSERT_TRUE(fellTo);
+    EXPECT_NEAR(fellTo->x, 3.4f, 1e-3f) << "not fitted between the shelf's ends";
+}
+
 TEST_F(LandingTest, ItFallsPastAShelfWhereSomethingInFrontHidesIt) {
     openWith({toy, shelf("Shelf", {2, -2}), thing("Cupboard", {3, -2.3f}, "", R"("scale": [1, 2.5],)")});
     ASSERT_LT(object("Cupboard").position3D().z, object("Shelf").position3D().z);

@@ -11,7 +11,7 @@ void FallDownSettings::describe(TypeBuilder<FallDownSettings>& type) {
     type.field("_separateAxes", &FallDownSettings::_separateAxes);
     type.field("_fallDownSpeedY", &FallDownSettings::_fallDownSpeedY).nonZero();
     type.field("_fallDownCurveY", &FallDownSettings::_fallDownCurveY);
-    type.field("_friction", &FallDownSettings::_friction).nonZero();
+    type.field("_friction", &FallDownSettings::_friction).nonZero().nonNegative();
     type.field("_fallDownSpeedX", &FallDownSettings::_fallDownSpeedX).nonZero();
     type.field("_fallDownCurveX", &FallDownSettings::_fallDownCurveX);
 }

@@ -2,6 +2,7 @@
 #include "core/types/type_registry.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/asset_catalogue.h"
+#include "engine/assets/content_validator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/collision/collider.h"
 #include "engine/collision/trigger_listener.h"
@@ -319,6 +320,23 @@ TEST_F(DraggingTest, AFlungToySlidesOnButNotOffTheTable) {
     EXPECT_FALSE(toy().isFalling());
     EXPECT_GE(item.position2D().x, 2.5f);
     EXPECT_LE(item.position2D().x, 3.5f);
+}
+
+TEST_F(DraggingTest, AFallsFrictionMustBeAboveZero) {
+    // Below zero a throw would slide back the other way, and at zero it would slide without end.
+    addFile("slide.assets.json", R"({"sticky": {"FallDownSettings": {"friction": -1}},
+        "still": {"FallDownSettings": {"friction": 0}}, "smooth": {"FallDownSettings": {"friction": 0.5}}})");
+    std::vector<std::string> found;
+    for (const engine::ContentFinding& finding : engine::validateContent()) {
+        if (finding.ToString().starts_with("slide.assets.json")) {
+            found.push_back(finding.ToString());
+        }
+    }
+    log.takeErrors();
+    EXPECT_THAT(found, testing::UnorderedElementsAre(testing::HasSubstr("sticky.FallDownSettings.friction: it must not "
+                                                                        "be negative"),
+                                                     testing::HasSubstr("still.FallDownSettings.friction: it must not "
+                                                                        "be zero")));
 }
 
 TEST_F(DraggingTest, ASaveDuringAFallFindsTheToyOnTheGround) {

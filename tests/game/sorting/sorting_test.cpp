@@ -146,6 +146,21 @@ protected:
         return toy.IsSnappedToSurface() ? toy.IsSnappedToSurface()->GetInit().name() : "nothing";
     }
 
+    /// Asks for "Toy" to be put down from that place by a finger, fitted by that footprint, and gives where its fall
+    /// was sent.
+    Option<Vector2> dropWith(Vector2 position, const SortingData& footprint) {
+        InteractableObjectBaseInit& item = object("Toy");
+        item.TrySurfaceUnsnap();
+        item.getTransform().SetPosition2D(position);
+        Option<Vector2> fellTo;
+        commonArgs().sortingManager->Drop({.init = item,
+                                           .fallAction = [&](Vector2 landing) { fellTo = landing; },
+                                           .setSortingPosition = true,
+                                           .sortingData = footprint,
+                                           .isUserAction = true});
+        return fellTo;
+    }
+
     /// From now on what falls onto "Ground" finds it taken from its left end to x = 10, or with `wholly` all of it.
     void takeGround(bool wholly) {
         if (wholly) {
@@ -193,22 +208,32 @@ TEST_F(LandingTest, AThingLandsOnTheHighestShelfBelowItAndClearOfItsEnds) {
     EXPECT_EQ(drop({3, top - 0.5f}), "Low");
 }
 
+TEST_F(LandingTest, AFootprintIsFittedBetweenTheEndsOfTheShelfsOutline) {
+    openWith({toy, shelf("Shelf", {2, -2})});
+    ASSERT_EQ(object("Toy").startOffsetForFalling().x, 0);
+    // The shelf's top reaches from 0.5 to 3.5; a thing keeps the margin from either end, and one too wide for it is
+    // centred on it.
+    const float margin = commonArgs().gameSettings().globalSurfaceOffsetFromEdges();
+    for (const auto& [x, width, fitted] : {std::tuple(1.5f, 1.f, 1.5f), std::tuple(0.6f, 1.f, 0.5f + margin + 0.5f),
+                                           std::tuple(3.4f, 1.f, 3.5f - margin - 0.5f), std::tuple(2.6f, 4.f, 2.f)}) {
+        SortingData footprint = object("Toy").currentSortingData();
+        footprint.setBottomAreaXSize(width);
+        const Option<Vector2> fellTo = dropWith({x, 2}, footprint);
+        ASSERT_TRUE(fellTo);
+        EXPECT_NEAR(fellTo->x, fitted, 1e-3f) << "let go at " << x << ", " << width << " wide";
+    }
+    EXPECT_EQ(object("Toy").IsSnappedToSurface(), &property<Surface>("Shelf"));
+}
+
 TEST_F(LandingTest, AFootprintThatMissesTheShelfsOutlineIsLoggedByWhereTheThingIsKeptAndLeftWhereItFell) {
     openWith({toy, shelf("Shelf", {2, -2})});
-    InteractableObjectBaseInit& item = object("Toy");
-    item.getTransform().SetPosition2D({3.4f, 2});
     // The footprint asked for stands five above the one the search fits: its top lies over the shelf, where the
     // outline has no stretch to fit it between.
-    SortingData footprint = item.currentSortingData();
+    SortingData footprint = object("Toy").currentSortingData();
     footprint.setBottomAreaOffset(footprint.bottomAreaOffset() + Vector2(0, 5));
-    std::optional<Vector2> fellTo;
-    commonArgs().sortingManager->Drop({.init = item,
-                                       .fallAction = [&](Vector2 position) { fellTo = position; },
-                                       .setSortingPosition = true,
-                                       .sortingData = footprint,
-                                       .isUserAction = true});
+    const Option<Vector2> fellTo = dropWith({3.4f, 2}, footprint);
     EXPECT_EQ(log.take("Could not find solid position for the object SceneLocation[objectId="), 1);
-    EXPECT_EQ(item.IsSnappedToSurface(), &property<Surface>("Shelf"));
+    EXPECT_EQ(object("Toy").IsSnappedToSurface(), &property<Surface>("Shelf"));
     ASSERT_TRUE(fellTo);
     EXPECT_NEAR(fellTo->x, 3.4f, 1e-3f) << "not fitted between the shelf's ends";
 }

@@ -163,6 +163,9 @@ private:
 
     // draggable_falling.cpp
     void stayOffTheGround(const FallOptions& options);
+    /// Puts it at the landing at once.
+    void InstantFallAction(Vector2 position);
+    /// Sends it there along its two fall tweens.
     void FallAction(Vector2 position);
     Tween FallX(Vector2 position, float inertiaX);
     void SetterX(float x, Vector2 landing, int direction);

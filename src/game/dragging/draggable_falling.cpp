@@ -87,11 +87,7 @@ void Draggable::Fall(const FallOptions& options) {
     const auto fallAction = [self = Handle(this), immediately = options.immediately](Vector2 position) {
         self->_fallTweenX.kill();
         self->_fallTweenY.kill();
-        if (immediately) {
-            SetWorldPosition2D(*self->draggingTransform, position);
-        } else {
-            self->FallAction(position);
-        }
+        immediately ? self->InstantFallAction(position) : self->FallAction(position);
     };
     _commonArgs->sortingEventHandler->EndInteraction({.init = init,
                                                       .fallAction = fallAction,
@@ -122,6 +118,10 @@ void Draggable::stayOffTheGround(const FallOptions& options) {
     } else if (home) {
         home->Fall({.immediately = options.immediately, .isUserAction = options.isUserAction});
     }
+}
+
+void Draggable::InstantFallAction(Vector2 position) {
+    SetWorldPosition2D(*draggingTransform, position);
 }
 
 void Draggable::FallAction(Vector2 position) {

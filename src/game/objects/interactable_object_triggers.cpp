@@ -88,7 +88,7 @@ bool isKnownSurface(const std::vector<Handle<TriggerForwarder>>& surfaces, const
 template <class Resting>
 int layerOf(DraggedState state, bool isSurface, Resting resting) {
     if (state == DraggedState::IsRootDragged) {
-        return Layers::DRAGGED;
+        return Layers::ACTIVE_INTERACTIONS;
     }
     if (state != DraggedState::NotDragged) {
         return Layers::NO_INTERACTION;
@@ -266,7 +266,7 @@ void InteractableObjectBaseInit::updateLayer(TriggerForwarder& forwarder, Trigge
 
 int InteractableObjectBaseInit::restingLayer(const TriggerForwarder& forwarder, TriggerForwarderType roles) const {
     if (hasRole(roles, Role::Other)) {
-        return Layers::ALWAYS_ACTIVE;
+        return Layers::ALWAYS_INTERACTIONS;
     }
     if (_interactionsBlocked || !_somethingIsDragged || _somethingIsDragged->flags == Role::Main) {
         return Layers::NO_INTERACTION;
@@ -279,7 +279,7 @@ int InteractableObjectBaseInit::restingLayer(const TriggerForwarder& forwarder, 
         (meets(Role::SnapperHolder, Role::Snapper) && hasHolderFor(*this, forwarder, dragged)) ||
         meets(Role::ObjectConsumer, Role::Trashcan) || meets(Role::LiquidContainer, Role::LiquidContainer) ||
         meets(Role::ClothingReceiver, Role::Clothing) || meets(Role::Eating, Role::Food);
-    return reacts ? Layers::REACTS_TO_DRAGGED : Layers::NO_INTERACTION;
+    return reacts ? Layers::RECEIVER_INTERACTIONS : Layers::NO_INTERACTION;
 }
 
 } // namespace dv::game

@@ -29,8 +29,8 @@ constexpr float BELOW_BLOCKER = 0.01f;
 /// Of a blocker's own area.
 constexpr float MIN_BLOCKING_OVERLAP = 0.01f;
 constexpr std::uint32_t BLOCKER_LAYERS = maskOf(Layers::DEFAULT) | maskOf(Layers::NO_INTERACTION) |
-                                         maskOf(Layers::GAME) | maskOf(Layers::DRAGGED) |
-                                         maskOf(Layers::REACTS_TO_DRAGGED) | maskOf(Layers::ALWAYS_ACTIVE);
+                                         maskOf(Layers::INTERACTABLE_SNAPPED) | maskOf(Layers::ACTIVE_INTERACTIONS) |
+                                         maskOf(Layers::RECEIVER_INTERACTIONS) | maskOf(Layers::ALWAYS_INTERACTIONS);
 constexpr Vector2 DOWN{0, -1};
 constexpr Vector2 UP{0, 1};
 

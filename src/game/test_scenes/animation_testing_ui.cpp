@@ -85,7 +85,7 @@ public:
             for (const auto& [forwarder, roles] : init->triggerForwarders()) {
                 if (forwarder && forwarder->layer() == Layers::NO_INTERACTION &&
                     hasRole(roles, TriggerForwarderType::SnapperHolder) && hasHolderFor(*init, *forwarder, dragged)) {
-                    forwarder->setLayer(Layers::REACTS_TO_DRAGGED);
+                    forwarder->setLayer(Layers::RECEIVER_INTERACTIONS);
                     _woken.emplace_back(forwarder);
                 }
             }
@@ -94,7 +94,7 @@ public:
     ~HoldersWokenForSearch() {
         for (const Handle<TriggerForwarder>& forwarder : _woken) {
             // One that something else has moved meanwhile keeps its new layer.
-            if (forwarder && forwarder->layer() == Layers::REACTS_TO_DRAGGED) {
+            if (forwarder && forwarder->layer() == Layers::RECEIVER_INTERACTIONS) {
                 forwarder->setLayer(Layers::NO_INTERACTION);
             }
         }

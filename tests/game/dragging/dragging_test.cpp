@@ -683,7 +683,7 @@ TEST_F(DraggingTest, ACrowdThatReactsToWhatIsPickedUpMeetsOnlyThat) {
     const Vector2 grip = screen(object("toy").position2D() + Vector2(0, 0.5f));
     player.down(0, grip);
     step(3);
-    ASSERT_EQ(layerOf("Shelf2"), Layers::REACTS_TO_DRAGGED);
+    ASSERT_EQ(layerOf("Shelf2"), Layers::RECEIVER_INTERACTIONS);
     ASSERT_EQ(layerOf("Box2"), Layers::NO_INTERACTION);
     EXPECT_THAT(heardByTheCrowd(), testing::IsEmpty()) << "resting things began to touch";
 
@@ -720,7 +720,7 @@ TEST_F(DraggingTest, WhatSpawnsWhileSomethingIsCarriedReactsToItUntilItIsPutDown
     // The drag's state is told again each frame, and a newcomer has not heard it yet.
     InteractableObjectBaseInit& shelf = spawn("shelf", {3, GROUND_Y});
     step(2);
-    EXPECT_EQ(layerOf(shelf), Layers::REACTS_TO_DRAGGED);
+    EXPECT_EQ(layerOf(shelf), Layers::RECEIVER_INTERACTIONS);
     player.up(0);
     settle();
     EXPECT_EQ(layerOf(shelf), Layers::NO_INTERACTION);

@@ -33,7 +33,7 @@ TEST_F(ObjectsTest, ASurfaceThatWasDraggedIsFoundAgainByWhatFalls) {
     const auto& top = sceneObject("Trolley").find("Top")->requireComponent<TriggerForwarder>();
     player.down(0, screen({-0.8f, GROUND_Y + 0.3f}));
     carry(0, "Trolley", {3, GROUND_Y});
-    EXPECT_EQ(top.layer(), Layers::DRAGGED);
+    EXPECT_EQ(top.layer(), Layers::ACTIVE_INTERACTIONS);
     player.up(0);
     settle();
     EXPECT_EQ(top.layer(), Layers::SURFACE);

@@ -113,7 +113,7 @@ private:
         setLayer(_colliders.defaultColliders, Layers::NO_INTERACTION);
         setLayer(_colliders.afterTapColliders, Layers::NO_INTERACTION);
         co_await delay(_delay, run.token);
-        setLayer(isTouched ? _colliders.afterTapColliders : _colliders.defaultColliders, Layers::ALWAYS_ACTIVE);
+        setLayer(isTouched ? _colliders.afterTapColliders : _colliders.defaultColliders, Layers::ALWAYS_INTERACTIONS);
         setActive(_onTapEnabled, isTouched);
         setActive(_initialEnabled, !isTouched);
     }

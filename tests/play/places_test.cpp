@@ -329,6 +329,71 @@ TEST_F(PlacesTest, TheWagonCoversWhatStandsBehindItsRoadAndWhatStandsBeforeItCov
     }
 }
 
+// At the Clinic's wagon stop, nothing that stays where it stands on the floor nearer than the wagon's road covers
+// any of the wagon, nor so whoever rides in it: the café's left chair stood across the wagon's front end, over its
+// wheel and the legs of a child standing in it.
+TEST_F(PlacesTest, NothingThatStaysWhereItStandsBeforeTheClinicsWagonCoversTheWagonOrWhoeverRidesInIt) {
+    showMap();
+    visit("ClinicGroundFloor");
+    engine::SceneObject& transporter =
+        *commonArgs().floorManager->currentFloor().backing().sceneObject().find("Transporter");
+    const Vector2 road(transporter.transform().position());
+    lookAt(road.x);
+    stepSeconds(3); // It drives in to its stop.
+    const auto pictureOf = [](const engine::SceneObject& object) {
+        Option<Rect> drawn;
+        for (const engine::Renderer* renderer : object.componentsInChildren<engine::Renderer>()) {
+            if (renderer->isVisible() && !dynamic_cast<const engine::ParticleRenderer*>(renderer) &&
+                renderer->sceneObject().name() != "Shadow") {
+                const Rect area = renderer->bounds().rect();
+                drawn = drawn ? Rect::fromMinMax(glm::min(drawn->min(), area.min()), glm::max(drawn->max(), area.max()))
+                              : area;
+            }
+        }
+        return drawn;
+    };
+    const Option<Rect> wagon = pictureOf(*transporter.find("Road/wagon"));
+    ASSERT_TRUE(wagon);
+    // A child standing at either end of the wagon's bed, as far out as she stands in it.
+    const engine::SceneObject& bed = *transporter.find("Road/wagon/Bed");
+    std::vector<Rect> riders;
+    for (const float end : {-1.f, 1.f}) {
+        const Vector2 at = Vector2(bed.transform().position()) + Vector2(end, 0.3f);
+        const auto spawned = Spawning::Spawn(Vector3(at, 0), {"characters/child"}, commonArgs(), {.fall = true});
+        ASSERT_TRUE(spawned);
+        stepSeconds(2);
+        EXPECT_THAT(placeOf(nameOf(spawned->interactableInit())), testing::EndsWith("Bed")) << "at " << end;
+        riders.push_back(*pictureOf(spawned->interactableInit().sceneObject()));
+        Spawning::Destroy(spawned->interactableInit(), *commonArgs().resolver, Spawning::DeletePurpose::ForceDestroy);
+        stepSeconds(1);
+    }
+    std::size_t looked = 0;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy() ||
+            !object->IsSnappedToSurface() || object->sortingPosition().worldPos().y >= road.y) {
+            continue;
+        }
+        const Handle<IDraggable> draggable = object->GetProperty<IDraggable>();
+        const auto where = draggable ? draggable->roomEditorEnableDragOverride() : None;
+        if (draggable && (!where || hasFlag(*where, ObjectEnableDragFlags::NonRoomEditor))) {
+            continue; // A finger moves it out of the way.
+        }
+        const Option<Rect> drawn = pictureOf(object->sceneObject());
+        if (!drawn || drawn->xMax() < wagon->xMin() - 3 || drawn->xMin() > wagon->xMax() + 3) {
+            continue;
+        }
+        ++looked;
+        const std::string& name = object->holder().sceneObject().name();
+        EXPECT_FALSE(drawn->overlaps(*wagon)) << name << " covers the wagon from " << drawn->xMin() << " to "
+                                              << drawn->xMax() << ", the wagon reaching to " << wagon->xMax();
+        for (const Rect& rider : riders) {
+            EXPECT_FALSE(drawn->overlaps(rider))
+                << name << " covers the rider, from " << rider.xMin() << " to " << rider.xMax();
+        }
+    }
+    EXPECT_GE(looked, 1u) << "Nothing stands near the wagon's stop.";
+}
+
 TEST_F(PlacesTest, TheWorkshopsWorkbenchAndShelfHoldWhatIsPutOnTheirTopsAndTheFloorTakesWhatIsLetGoUnderThem) {
     // Where their tops are drawn.
     static constexpr float BENCH_TOP = -0.41f;

@@ -4,12 +4,15 @@
 #include "engine/particles/particle_renderer.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_device.h"
+#include "engine/render/image.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
+#include "engine/skeleton/rig.h"
+#include "engine/skeleton/world_skeleton.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
@@ -736,6 +739,90 @@ TEST_F(PlacesTest, APatientLetGoWithHerFeetAtTheFrontOfAWardsBedLiesInItAndFurth
         EXPECT_EQ(placeOf(patient), "WardsGround");
         EXPECT_LT(at.y, bed.y) << "she stands " << at.y - bed.y << " behind its front";
         EXPECT_GT(at.y, bed.y - 1.7f);
+    }
+}
+
+// A finger anywhere on the hair of a patient lying in a ward's bed takes her, though her hair spreads over the pillow
+// past the head's box: by the mint bed a finger there took the bed or the medicine cabinet, by the pink bed the bed or
+// the drip stand. The points are those of a grid over where her hair is drawn at which she is seen, and not what lies
+// in front of her.
+TEST_F(PlacesTest, AFingerOnTheHairOfAPatientLyingInAWardsBedTakesHer) {
+    showMap();
+    visit("ClinicWards");
+    for (const char* name : {"MintBed", "PinkBed"}) {
+        SCOPED_TRACE(name);
+        const Vector2 bed = thing(name).position2D();
+        lookAt(bed.x);
+        const std::string patient = aPatientBefore(bed);
+        ASSERT_FALSE(patient.empty());
+        const float hips = partOf(patient, "Hips").y - thing(patient).position2D().y;
+        const auto layHerDown = [&] {
+            carryByHead(patient, bed + Vector2(0.3f, hips));
+            ASSERT_EQ(placeOf(patient), std::string(name) + "/Sleeper");
+        };
+        layHerDown();
+        // Where her hair is drawn, by the pictures of its slots.
+        engine::SceneObject& figure = *thing(patient).sceneObject().find("Figure");
+        const auto& skeleton = figure.requireComponent<engine::WorldSkeleton>();
+        Option<Rect> hair;
+        for (const engine::SkeletonMesh::Piece& piece : skeleton.mesh().pieces()) {
+            if (skeleton.rig()->slots()[piece.slot].name.starts_with("hair")) {
+                const Vector2 low = XY(figure.transform().transformPoint(Vector3(piece.min, 0)));
+                const Vector2 high = XY(figure.transform().transformPoint(Vector3(piece.max, 0)));
+                const Rect drawn = Rect::fromMinMax(glm::min(low, high), glm::max(low, high));
+                hair = hair ? Rect::fromMinMax(glm::min(hair->min(), drawn.min()), glm::max(hair->max(), drawn.max()))
+                            : drawn;
+            }
+        }
+        ASSERT_TRUE(hair) << "She has no hair.";
+        constexpr int STEPS = 7;
+        std::vector<Vector2> grid;
+        for (int column = 0; column < STEPS; ++column) {
+            for (int row = 0; row < STEPS; ++row) {
+                grid.push_back(hair->min() + hair->size() * (Vector2(column, row) + 0.5f) / static_cast<float>(STEPS));
+            }
+        }
+        // She is seen at a point where the screen shows something else without her, all around it.
+        const auto around = [&](const engine::Image& shot, Vector2 point) {
+            std::vector<Color32> pixels;
+            const Vector2 at = screen(point);
+            for (int dy = -2; dy <= 2; dy += 2) {
+                for (int dx = -2; dx <= 2; dx += 2) {
+                    pixels.push_back(shot.at(int(at.x) + dx, int(at.y) + dy));
+                }
+            }
+            return pixels;
+        };
+        stepSeconds(0.5f);
+        const engine::Image withHer = engine::renderSystem().capture();
+        figure.setActive(false);
+        const engine::Image withoutHer = engine::renderSystem().capture();
+        figure.setActive(true);
+        std::size_t looked = 0;
+        for (const Vector2& point : grid) {
+            const std::vector<Color32> seen = around(withHer, point);
+            const std::vector<Color32> behind = around(withoutHer, point);
+            bool isSeen = true;
+            for (std::size_t pixel = 0; pixel < seen.size(); ++pixel) {
+                isSeen = isSeen && seen[pixel] != behind[pixel];
+            }
+            if (!isSeen) {
+                continue;
+            }
+            ++looked;
+            player.down(0, screen(point));
+            step(20);
+            const bool taken = thing(patient).GetProperty<IDraggable>()->IsDragged();
+            player.up(0);
+            stepSeconds(1);
+            EXPECT_TRUE(taken) << "a finger at (" << point.x << ", " << point.y << ") on her hair, from ("
+                               << hair->xMin() << ", " << hair->yMin() << ") to (" << hair->xMax() << ", "
+                               << hair->yMax() << ")";
+            if (placeOf(patient) != std::string(name) + "/Sleeper") {
+                layHerDown();
+            }
+        }
+        EXPECT_GE(looked, 8u) << "Little of her hair is seen.";
     }
 }
 

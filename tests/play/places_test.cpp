@@ -1,5 +1,6 @@
 // The garden and the workshop: reached by sliding the map, played in, and found as they were left.
 
+#include "engine/assets/asset_catalogue.h"
 #include "engine/collision/collider.h"
 #include "engine/particles/particle_renderer.h"
 #include "engine/render/camera.h"
@@ -22,6 +23,7 @@
 #include "game/clickables/clickable_interface.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/floors/floor_manager.h"
+#include "game/health/diseases.h"
 #include "game/hud/emotions_menu_hooks.h"
 #include "game/hud/ui_manager.h"
 #include "game/objects/init_parameters.h"
@@ -921,6 +923,10 @@ TEST_P(OpeningViewTest, TheGardenOpensAtTheLeftEndOfItsLawnOnEveryScreenWithTheH
 /// What the tests of the HUD over the world ask of the screen and of what lies on it.
 class HudClearViews : public test::PlayTest {
 protected:
+    static engine::DrawOrder drawOrderOf(const engine::Renderer& renderer) {
+        return engine::DrawOrder{renderer.sortingLayer(), renderer.sortingOrder(), renderer.bounds().center.z,
+                                 renderer.serial()};
+    }
     static Vector2 screenSize() { return Vector2(engine::screen().size()); }
     /// Whether a finger picks the thing up in play, where the room editor is not open.
     static bool picksUp(const Init& object) {
@@ -1140,6 +1146,78 @@ TEST_P(HudClearViewTest, NothingToPickUpLiesUnderAHudButtonAtEitherEndOfTheClini
             return draggable && (!where || hasFlag(*where, ObjectEnableDragFlags::NonRoomEditor));
         },
         0, 6);
+}
+
+// The bubble of a sick patient lying in a ward's bed shows whole on the screen and clear of every HUD button, in the
+// view that the wards open with and at either end of the floor, and over what lies on the bed's blanket: it stood
+// as high over the bed as over a standing head, under the button that goes a floor down by the mint bed as the wards
+// opened at 4:3, and by the pink bed at 16:9.
+TEST_P(HudClearViewTest, TheBubbleOfASickPatientLyingInAWardsBedShowsClearOfTheHudAndOverWhatLiesOnTheBed) {
+    constexpr float SLACK = 4;
+    const Vector2 size(GetParam());
+    showMap();
+    visit("ClinicWards");
+    stepSeconds(1);
+    const Handle<DiseaseData> sniffles = engine::assets().load<DiseaseData>("health/diseases/sniffles");
+    ASSERT_TRUE(sniffles);
+    std::vector<std::string> patients;
+    for (const char* bed : {"MintBed", "PinkBed"}) {
+        const Vector2 at = thing(bed).position2D();
+        lookAt(at.x);
+        const auto spawned =
+            Spawning::Spawn(Vector3(at.x + 2.5f, at.y - 0.5f, 0), {"characters/child"}, commonArgs(), {.fall = true});
+        ASSERT_TRUE(spawned);
+        stepSeconds(1);
+        const std::string patient = spawned->interactableInit().objectId().AsSpawnableObjectId()->instanceId.v;
+        const float hips = partOf(patient, "Hips").y - thing(patient).position2D().y;
+        carryByHead(patient, at + Vector2(0.3f, hips));
+        ASSERT_EQ(holderObjectOf(thing(patient))->sceneObject().name(), "Sleeper") << bed;
+        thing(patient).GetProperty<SpineCharacter>()->diseasesControllerInit()->SetDiseaseData(sniffles);
+        patients.push_back(patient);
+    }
+    stepSeconds(1);
+    std::size_t seen = 0;
+    for (const int end : {-1, 1}) {
+        SCOPED_TRACE(end < 0 ? "at the left end, where the wards open" : "at the right end");
+        end < 0 ? panToTheLeftEnd(size) : panToTheRightEnd(size);
+        for (const std::string& patient : patients) {
+            const engine::Renderer& bubble =
+                thing(patient).sceneObject().find("Marks/Sniffles/Bubble")->requireComponent<engine::Renderer>();
+            // Out of sight, it is not drawn.
+            const Rect area = onScreen(bubble.bounds().rect());
+            if (!bubble.isActiveAndEnabled() || area.xMax() < 0 || area.xMin() > size.x) {
+                continue;
+            }
+            ++seen;
+            EXPECT_GE(area.yMin(), 0) << "it is cut off at the bottom";
+            EXPECT_LE(area.yMax(), size.y) << "it is cut off at the top";
+            std::vector<Handle<engine::UiRect>> parts = commonArgs().uiManager->shownButtons();
+            parts.push_back(engine::app().scenes().findObject("DrawerButton")->component<engine::UiRect>());
+            for (const Handle<engine::UiRect>& part : parts) {
+                if (part->sceneObject().componentsInChildren<engine::UiImage>().empty()) {
+                    continue;
+                }
+                const Rect hud = screenRectOf(*part);
+                EXPECT_FALSE(area.xMax() > hud.xMin() + SLACK && area.xMin() < hud.xMax() - SLACK &&
+                             area.yMax() > hud.yMin() + SLACK && area.yMin() < hud.yMax() - SLACK)
+                    << patient << "'s bubble lies under " << part->sceneObject().name() << ": from (" << area.xMin()
+                    << ", " << area.yMin() << ") to (" << area.xMax() << ", " << area.yMax() << ")";
+            }
+            // Over what lies on the blanket before her, as the pink bed's teddy.
+            const std::string bed = holderObjectOf(thing(patient))->sceneObject().parent()->name();
+            const Handle<ISurface> blanket = thing(bed + "/Cover").GetProperty<ISurface>();
+            ASSERT_TRUE(blanket);
+            for (const Handle<Init>& lying : blanket->snappedObjects()) {
+                for (const engine::Renderer* part : lying->sceneObject().componentsInChildren<engine::Renderer>()) {
+                    if (part->isVisible() && part->bounds().rect().overlaps(bubble.bounds().rect())) {
+                        EXPECT_TRUE(drawOrderOf(*part).isBehind(drawOrderOf(bubble)))
+                            << part->sceneObject().path() << " is drawn over " << patient << "'s bubble";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GE(seen, 1u);
 }
 
 /// The corner buttons at the screen's shapes where they stand nearest to what a floor holds.

@@ -12,6 +12,8 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/skeleton/rig.h"
+#include "engine/skeleton/world_skeleton.h"
 #include "engine/storage/data_folder.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_image.h"
@@ -38,6 +40,7 @@
 #include "game/poses/hand_support.h"
 #include "game/props/wire_element.h"
 #include "game/saving/object_resolver.h"
+#include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/snapping.h"
 #include "game/surfaces/surface.h"
@@ -1767,6 +1770,78 @@ TEST_F(VisitorsTest, TheAmbulancesMaskGoesOverTheFaceOfAnybodyWhateverIsOnTheirH
                         ->snapperHolder()
                         .TryGetSnappedInits()
                         .empty());
+    }
+}
+
+// The mask goes over the nose and mouth of a baby, an elder and a patient lying in a ward's bed as over the patient's
+// in the ambulance: over the mouth, turned with the face, and drawn over the face but under what is worn on the head,
+// glasses and hats, over which it was drawn. It keeps its own size on every head, as what a body part holds does.
+TEST_F(VisitorsTest, TheAmbulancesMaskGoesOverTheFaceOfABabyAnElderAndAPatientInAWardsBedUnderGlassesAndHats) {
+    Init& car = waitInTheWardsForTheAmbulanceWithZoe();
+    const float floor = thing("WardsGround").position2D().y;
+    const auto isOn = [](const std::string& who) {
+        const auto held = TovoSpineBodyPartTag("features")
+                              .GetBodyPart(*thing(who).GetProperty<SpineCharacter>())
+                              ->snapperHolder()
+                              ->snapperHolder()
+                              .TryGetSnappedInits();
+        return held.size() == 1 && held[0].get() == &thing("AmbulanceMask");
+    };
+    const auto drawOrderOf = [](const engine::Renderer& renderer) {
+        return engine::DrawOrder{renderer.sortingLayer(), renderer.sortingOrder(), renderer.bounds().center.z,
+                                 renderer.serial()};
+    };
+    const auto putItOn = [&](const std::string& who) {
+        SCOPED_TRACE(who);
+        lookAt((partOf(who, "Figure/Mouth").x + thing("AmbulanceMask").position2D().x) / 2);
+        stepSeconds(1);
+        foldEmotionsMenu();
+        pickUpAndCarry(thing("AmbulanceMask"), partOf(who, "Figure/Mouth"));
+        player.up(0);
+        stepSeconds(1.5f);
+        foldEmotionsMenu();
+        ASSERT_TRUE(isOn(who)) << "The mask is on " << holderOf("AmbulanceMask");
+        const auto& picture =
+            Handle(thing("AmbulanceMask").sceneObject().find("Picture"))->requireComponent<SpriteRenderer>();
+        const Bounds drawn = picture.bounds();
+        const Vector2 mouth = partOf(who, "Figure/Mouth");
+        EXPECT_TRUE(drawn.min().x < mouth.x && mouth.x < drawn.max().x && drawn.min().y < mouth.y &&
+                    mouth.y < drawn.max().y)
+            << "The mask is not over the mouth.";
+        const float face = Handle(thing(who).sceneObject().find("Figure/Mouth"))->transform().eulerAngles().z;
+        const float turned = thing("AmbulanceMask").transform().eulerAngles().z;
+        EXPECT_LT(std::abs(std::remainder(turned - face, 360.f)), 10)
+            << "The mask is not turned with the face: " << turned << " and " << face;
+        // Over the face, and under the part of the figure that draws glasses and hats.
+        engine::SceneObject& figure = *thing(who).sceneObject().find("Figure");
+        const auto& head = Handle(figure.find("Segment hair_top"))->requireComponent<engine::Renderer>();
+        const engine::SceneObject* glasses = figure.find("Segment glasses");
+        ASSERT_TRUE(glasses) << "The figure draws glasses and hats along with the face.";
+        const auto& worn = glasses->requireComponent<engine::Renderer>();
+        EXPECT_TRUE(drawOrderOf(head).isBehind(drawOrderOf(picture))) << "The face is drawn over the mask.";
+        EXPECT_TRUE(drawOrderOf(picture).isBehind(drawOrderOf(worn))) << "The mask is drawn over glasses and hats.";
+        shot("ambulance_mask_on_" + std::string(who.substr(11, who.find('%') - 11)));
+    };
+
+    // A baby and an elder let fall beside the car, and a child laid in the mint bed.
+    std::vector<std::string> people;
+    for (const auto& [kind, at] :
+         {std::pair{"characters/baby", Vector2(bonnetOf(car) + 1.5f, floor - 1)},
+          std::pair{"characters/elder", Vector2(bonnetOf(car) + 3.3f, floor - 1)},
+          std::pair{"characters/child", thing("MintBed").position2D() + Vector2(2.5f, -0.5f)}}) {
+        const auto spawned = Spawning::Spawn(Vector3(at, 0), {kind}, commonArgs(), {.fall = true});
+        ASSERT_TRUE(spawned);
+        people.push_back(spawned->interactableInit().objectId().AsSpawnableObjectId()->v);
+    }
+    stepSeconds(2);
+    const std::string& patient = people.back();
+    const Vector2 bed = thing("MintBed").position2D();
+    lookAt(bed.x);
+    const float hips = partOf(patient, "Hips").y - thing(patient).position2D().y;
+    carryByHead(patient, bed + Vector2(0.3f, hips));
+    ASSERT_EQ(holderObjectOf(thing(patient))->sceneObject().name(), "Sleeper");
+    for (const std::string& who : people) {
+        putItOn(who);
     }
 }
 

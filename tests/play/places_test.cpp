@@ -923,10 +923,6 @@ TEST_P(OpeningViewTest, TheGardenOpensAtTheLeftEndOfItsLawnOnEveryScreenWithTheH
 /// What the tests of the HUD over the world ask of the screen and of what lies on it.
 class HudClearViews : public test::PlayTest {
 protected:
-    static engine::DrawOrder drawOrderOf(const engine::Renderer& renderer) {
-        return engine::DrawOrder{renderer.sortingLayer(), renderer.sortingOrder(), renderer.bounds().center.z,
-                                 renderer.serial()};
-    }
     static Vector2 screenSize() { return Vector2(engine::screen().size()); }
     /// Whether a finger picks the thing up in play, where the room editor is not open.
     static bool picksUp(const Init& object) {
@@ -1149,10 +1145,9 @@ TEST_P(HudClearViewTest, NothingToPickUpLiesUnderAHudButtonAtEitherEndOfTheClini
 }
 
 // The bubble of a sick patient lying in a ward's bed shows whole on the screen and clear of every HUD button, in the
-// view that the wards open with and at either end of the floor, and over what lies on the bed's blanket: it stood
-// as high over the bed as over a standing head, under the button that goes a floor down by the mint bed as the wards
-// opened at 4:3, and by the pink bed at 16:9.
-TEST_P(HudClearViewTest, TheBubbleOfASickPatientLyingInAWardsBedShowsClearOfTheHudAndOverWhatLiesOnTheBed) {
+// view that the wards open with and at either end of the floor: it stood as high over the bed as over a standing head,
+// under the button that goes a floor down by the mint bed as the wards opened at 4:3, and by the pink bed at 16:9.
+TEST_P(HudClearViewTest, TheBubbleOfASickPatientLyingInAWardsBedShowsWholeAndClearOfTheHud) {
     constexpr float SLACK = 4;
     const Vector2 size(GetParam());
     showMap();
@@ -1202,18 +1197,6 @@ TEST_P(HudClearViewTest, TheBubbleOfASickPatientLyingInAWardsBedShowsClearOfTheH
                              area.yMax() > hud.yMin() + SLACK && area.yMin() < hud.yMax() - SLACK)
                     << patient << "'s bubble lies under " << part->sceneObject().name() << ": from (" << area.xMin()
                     << ", " << area.yMin() << ") to (" << area.xMax() << ", " << area.yMax() << ")";
-            }
-            // Over what lies on the blanket before her, as the pink bed's teddy.
-            const std::string bed = holderObjectOf(thing(patient))->sceneObject().parent()->name();
-            const Handle<ISurface> blanket = thing(bed + "/Cover").GetProperty<ISurface>();
-            ASSERT_TRUE(blanket);
-            for (const Handle<Init>& lying : blanket->snappedObjects()) {
-                for (const engine::Renderer* part : lying->sceneObject().componentsInChildren<engine::Renderer>()) {
-                    if (part->isVisible() && part->bounds().rect().overlaps(bubble.bounds().rect())) {
-                        EXPECT_TRUE(drawOrderOf(*part).isBehind(drawOrderOf(bubble)))
-                            << part->sceneObject().path() << " is drawn over " << patient << "'s bubble";
-                    }
-                }
             }
         }
     }

@@ -146,6 +146,24 @@ protected:
         stepSeconds(1);
         return spawned ? nameOf(spawned->interactableInit()) : std::string();
     }
+    /// At each of the wards' beds in turn, with the view on it, with somebody new standing before it, and how high her
+    /// hips are over her place.
+    void atEachWardsBed(
+        const std::function<void(const char* name, Vector2 bed, const std::string& patient, float hips)>& atTheBed) {
+        showMap();
+        visit("ClinicWards");
+        for (const char* name : {"MintBed", "PinkBed"}) {
+            SCOPED_TRACE(name);
+            const Vector2 bed = thing(name).position2D();
+            lookAt(bed.x);
+            const std::string patient = aPatientBefore(bed);
+            ASSERT_FALSE(patient.empty());
+            atTheBed(name, bed, patient, partOf(patient, "Hips").y - thing(patient).position2D().y);
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+    }
     static float depthOf(std::string_view name) { return thing(name).transform().position().z; }
     /// How much of a thing's box that on the floor under it, other than people and rugs, leave in sight before it.
     static float shownPart(const Init& object) {
@@ -723,15 +741,7 @@ TEST_F(PlacesTest, SmallThingsLetGoAtOneSpotBeforeSomebodyLandWhereEachStaysInSi
 // not hide her: she once stood in the narrow stretch of floor between the bed and the wall, where the bed and the
 // nurse before it hid all but her hair, as what the bed stood on reached no further back than its front.
 TEST_F(PlacesTest, APatientLetGoWithHerFeetAtTheFrontOfAWardsBedLiesInItAndFurtherToTheFrontStandsBeforeIt) {
-    showMap();
-    visit("ClinicWards");
-    for (const char* name : {"MintBed", "PinkBed"}) {
-        SCOPED_TRACE(name);
-        const Vector2 bed = thing(name).position2D();
-        lookAt(bed.x);
-        const std::string patient = aPatientBefore(bed);
-        ASSERT_FALSE(patient.empty());
-        const float hips = partOf(patient, "Hips").y - thing(patient).position2D().y;
+    atEachWardsBed([&](const char* name, Vector2 bed, const std::string& patient, float hips) {
         for (const float feet : {-0.1f, 0.f, 0.1f, 0.25f}) {
             carryByHead(patient, bed + Vector2(0.3f, feet + hips));
             EXPECT_EQ(placeOf(patient), std::string(name) + "/Sleeper") << "let go " << feet << " behind its front";
@@ -741,7 +751,7 @@ TEST_F(PlacesTest, APatientLetGoWithHerFeetAtTheFrontOfAWardsBedLiesInItAndFurth
         EXPECT_EQ(placeOf(patient), "WardsGround");
         EXPECT_LT(at.y, bed.y) << "she stands " << at.y - bed.y << " behind its front";
         EXPECT_GT(at.y, bed.y - 1.7f);
-    }
+    });
 }
 
 // A finger anywhere on the hair of a patient lying in a ward's bed takes her, though her hair spreads over the pillow
@@ -749,15 +759,7 @@ TEST_F(PlacesTest, APatientLetGoWithHerFeetAtTheFrontOfAWardsBedLiesInItAndFurth
 // the drip stand. The points are those of a grid over where her hair is drawn at which she is seen, and not what lies
 // in front of her.
 TEST_F(PlacesTest, AFingerOnTheHairOfAPatientLyingInAWardsBedTakesHer) {
-    showMap();
-    visit("ClinicWards");
-    for (const char* name : {"MintBed", "PinkBed"}) {
-        SCOPED_TRACE(name);
-        const Vector2 bed = thing(name).position2D();
-        lookAt(bed.x);
-        const std::string patient = aPatientBefore(bed);
-        ASSERT_FALSE(patient.empty());
-        const float hips = partOf(patient, "Hips").y - thing(patient).position2D().y;
+    atEachWardsBed([&](const char* name, Vector2 bed, const std::string& patient, float hips) {
         const auto layHerDown = [&] {
             carryByHead(patient, bed + Vector2(0.3f, hips));
             ASSERT_EQ(placeOf(patient), std::string(name) + "/Sleeper");
@@ -825,7 +827,7 @@ TEST_F(PlacesTest, AFingerOnTheHairOfAPatientLyingInAWardsBedTakesHer) {
             }
         }
         EXPECT_GE(looked, 8u) << "Little of her hair is seen.";
-    }
+    });
 }
 
 // Lying in the parked ambulance, the patient is taken by her face and carried with the finger over the foot of the

@@ -125,7 +125,9 @@ auto resolveFloats(const OrderedMap<std::string, float>& saved, const SpineChara
 
 Baby resolveBaby(const BabySaveData& baby, const CharacterResolveArgs& args) {
     const SpineCharacterAddressableRef reference(baby.babyTemplate);
-    const auto loaded = reference.LoadCustomInteractableTemplate(args.bundlesCache);
+    // Asked first without the cache's own message, so that a template that is gone is told of once, below.
+    const bool exists = static_cast<bool>(args.bundlesCache.Load<InteractableObjectHolder>(reference.address(), false));
+    const auto loaded = exists ? reference.LoadCustomInteractableTemplate(args.bundlesCache) : None;
     if (!loaded) {
         Log::Error("Baby template `" + baby.babyTemplate + "` not found!");
         return nullptr;

@@ -142,10 +142,11 @@ TEST_F(CharacterRecordTest, ABabyNeedsATemplateButNotAnId) {
     EXPECT_GT(resolve(mother).maybeBaby->instanceId.v.size(), 1u);
     EXPECT_EQ(log.take("Baby instance id not set"), 1);
 
+    // The template that is gone is told of once, and by the record alone.
     mother["bb"]["template"] = "gone";
     EXPECT_FALSE(resolve(mother).maybeBaby);
     EXPECT_EQ(log.take("Baby template `gone` not found!"), 1);
-    log.take("gone");
+    EXPECT_EQ(log.take("gone"), 0);
 }
 
 TEST_F(CharacterRecordTest, ItsOwnIdsAreMappedButNotThoseOfItsBaby) {

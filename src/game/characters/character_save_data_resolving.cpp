@@ -66,8 +66,9 @@ auto resolveEnums(const TextMap& saved, const SpineCharacter& character, const C
         } else if (!value && args.addCustomizableEnums) {
             value = RandomItemSafe(cases);
             if (args.logErrorIfValueWereNotSet) {
+                const std::string chosen = value ? type->name() + "->" + (*value)->name() : "none";
                 args.repaired(format("Enum value `{}` not found, assigning random: {} Saved=[{}]. Possible=[{}]",
-                                     type->name(), value, pairsText(saved), namesText(cases, type->name() + "->")));
+                                     type->name(), chosen, pairsText(saved), namesText(cases, type->name() + "->")));
             }
         }
         if (value) {

@@ -92,6 +92,7 @@ TEST_F(CharacterRecordTest, WhatIsStaleIsRepairedWithOneMessage) {
         {"e", R"({"~variables/age": "ancient"})", "enum, assigning random. Available: [young, grown, old]"},
         {"e", R"({"~variables/age": "~variables/old", "gone": "x"})", "Enum `gone` not found, skipping."},
         {"e", "{}", "Possible=[age->young, age->grown, age->old]"},
+        {"e", "{}", "Enum value `age` not found, assigning random: age->"},
         {"b", R"({"~variables/freckled": true, "gone": true})", "Bool `gone` not found, skipping."},
         {"b", "{}", "Bool `freckled` not found, assigning"},
         {"f", R"({"height": 1, "gone": 1})", "Float `gone` not found, skipping."},

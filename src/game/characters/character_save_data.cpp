@@ -115,10 +115,10 @@ void CharacterSaveData::restore(const PropertyRestore& restore) const {
     const auto logError = [&](const std::string& text, ErrorCategory) {
         Log::Error(text, &restore.init.sceneObject());
     };
+    // The messages name the object by the log's context rather than in their text.
     const Resolved resolved = Resolve(*character, {.bundlesCache = restore.init.bundleCache(),
                                                    .templatesCache = restore.commonArgs.templatesCache(),
-                                                   .logError = logError,
-                                                   .characterIdForDebug = restore.init.objectLocation()});
+                                                   .logError = logError});
     const SaveDataArgsForGameplay gameplayArgs{restore};
     character->SetStateFromSave(resolved, {.gameplayArgs = &gameplayArgs});
 }

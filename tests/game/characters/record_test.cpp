@@ -118,6 +118,13 @@ TEST_F(CharacterRecordTest, WhatIsStaleIsRepairedWithOneMessage) {
     }
 }
 
+TEST_F(CharacterRecordTest, ARepairInALoadNamesNoCharacterInItsText) {
+    Json stale = WHOLE;
+    stale["bp"]["head"]["p2"] = parse(R"({"gone": "x"})");
+    restoreWith("doll", {CharacterSaveData::ReadFromJObject(stale)});
+    EXPECT_EQ(log.take("Palette `gone` for Character `/Head` not found!"), 1);
+}
+
 TEST_F(CharacterRecordTest, AnEmptyRecordGivesTheDefaults) {
     const CharacterSaveDataResolved resolved = resolve(parse(R"({"t": 22})"));
     EXPECT_EQ(resolved.bodyParts.size(), 6u);

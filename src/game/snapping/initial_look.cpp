@@ -1,6 +1,7 @@
 #include "game/snapping/initial_look.h"
 
 #include "core/types/enum_values.h"
+#include "game/objects/custom_interactable.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/polygons/polygon_builder.h"
 #include "game/snapping/custom_snapper.h"
@@ -51,6 +52,10 @@ void VisitAndRestoreObjectToInitialStateWithoutInitialization(InteractableObject
     }
     if (auto* look = dynamic_cast<IInitialLook*>(&bs)) {
         look->showInitialLook(tr, args);
+    }
+    // The other kinds that are made of properties look as they were authored.
+    if (!dynamic_cast<CustomInteractable*>(&bs)) {
+        return;
     }
     try {
         restoreProperties(bs.properties(), tr, args);

@@ -41,7 +41,8 @@ public:
 };
 
 /// Makes a fresh copy of a template look as it would when just spawned, with what is snapped on it and the members of
-/// its group, so that its picture can be taken. A property that fails is logged and ends its object's own steps.
+/// its group, so that its picture can be taken. A property that fails is logged and ends its object's own steps. Of the
+/// kinds of object, only a custom one has its properties and its group brought to their initial look.
 void VisitAndRestoreObjectToInitialStateWithoutInitialization(InteractableObjectBase& bs, Transform& tr,
                                                               const InitialLookArgs& args);
 

@@ -868,6 +868,16 @@ TEST_F(SnappingTest, ACopyTakesItsInitialLookStepByStep) {
     EXPECT_EQ(restore(nullptr), (Names{"Box Clean", "Lid Door"}));
     EXPECT_EQ(log.take("No clean look."), 1);
     copy.destroyNow();
+
+    // Only a custom object's properties are brought to their initial look; another kind is left as authored.
+    addTemplate("bag", R"({"InteractableObjectHolder": {"addressType": "SpawnableObjectId", "interactableObject":
+        {"GardenSeedBag": {"gardenPlantBush": "test/toy", "properties": [{"NotedLook": "Clean"}]}}}})");
+    SceneObject& bag = instantiate(*assets().load<SceneObject>("bag"), {});
+    VisitAndRestoreObjectToInitialStateWithoutInitialization(
+        bag.component<InteractableObjectHolder>()->interactableObject(), bag.transform(),
+        {&commonArgs(), commonArgs().bundleCache(), false, bag.transform()});
+    EXPECT_THAT(takeNotes(), testing::IsEmpty());
+    bag.destroyNow();
 }
 
 } // namespace

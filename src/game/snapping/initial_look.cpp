@@ -15,7 +15,9 @@ namespace {
 void restoreSnappedChildren(Transform& tr, const InitialLookArgs& args) {
     for (const Handle<Transform>& child : GetChildTransforms(tr)) {
         const auto* identity = child->sceneObject().component<InteractableObjectHolder>();
+        // Below another kind that snaps, a custom object may still be held.
         if (identity && identity->hasInteractableObject() &&
+            dynamic_cast<const CustomInteractable*>(&identity->interactableObject()) &&
             GetProperty<ICustomSnapper>(identity->interactableObject().properties())) {
             VisitAndRestoreObjectToInitialStateWithoutInitialization(identity->interactableObject(), *child, args);
         } else {

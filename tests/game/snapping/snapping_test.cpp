@@ -869,15 +869,21 @@ TEST_F(SnappingTest, ACopyTakesItsInitialLookStepByStep) {
     EXPECT_EQ(log.take("No clean look."), 1);
     copy.destroyNow();
 
-    // Only a custom object's properties are brought to their initial look; another kind is left as authored.
+    // Only a custom object's properties are brought to their initial look; another kind is left as authored, and
+    // when it is held, what it holds in turn is looked for below it.
     addTemplate("bag", R"({"InteractableObjectHolder": {"addressType": "SpawnableObjectId", "interactableObject":
-        {"GardenSeedBag": {"gardenPlantBush": "test/toy", "properties": [{"NotedLook": "Clean"}]}}}})");
-    SceneObject& bag = instantiate(*assets().load<SceneObject>("bag"), {});
-    VisitAndRestoreObjectToInitialStateWithoutInitialization(
-        bag.component<InteractableObjectHolder>()->interactableObject(), bag.transform(),
-        {&commonArgs(), commonArgs().bundleCache(), false, bag.transform()});
-    EXPECT_THAT(takeNotes(), testing::IsEmpty());
-    bag.destroyNow();
+        {"GardenSeedBag": {"gardenPlantBush": "test/toy", "properties": {"NotedLook": "Clean", )" +
+                           snapper() + R"( "Draggable": {}}}}}, "children": {"Cup": )" + part(snapper()) + "}}");
+    addTemplate("crate", R"({"extends": "test/thing", "InteractableObjectHolder": {"interactableObject":
+        {"properties": [{"SnapperHolder": {}}]}}, "children": {"Bag": {"extends": "bag"}}})");
+    for (const auto& [address, notes] : {std::pair("bag", Names{}), std::pair("crate", Names{"Cup Door"})}) {
+        SceneObject& other = instantiate(*assets().load<SceneObject>(address), {});
+        VisitAndRestoreObjectToInitialStateWithoutInitialization(
+            other.component<InteractableObjectHolder>()->interactableObject(), other.transform(),
+            {&commonArgs(), commonArgs().bundleCache(), false, other.transform()});
+        EXPECT_EQ(takeNotes(), notes) << address;
+        other.destroyNow();
+    }
 }
 
 } // namespace

@@ -1047,6 +1047,54 @@ INSTANTIATE_TEST_SUITE_P(Home, PresentOpeningTest, testing::Bool(), [](const tes
     return info.param ? "TeddyOnItsWay" : "PadlockSpringing";
 });
 
+/// A tap on a present that throws its toys out and then goes, and a restart some frames after they are out, while they
+/// are on their way or about to land.
+struct Giving {
+    std::string giver;
+    float x;
+    std::vector<std::string> toys;
+    int frames;
+};
+
+class GivingTest : public HomeTest, public testing::WithParamInterface<Giving> {};
+
+TEST_P(GivingTest, ARestartAsAPresentGivesFindsItGoneWithTheToysItGaveOnce) {
+    const Giving& giving = GetParam();
+    const auto toys = [&] {
+        std::size_t count = 0;
+        for (const std::string& toy : giving.toys) {
+            const auto* copies = commonArgs().resolver->spawnedInits().find({toy});
+            count += copies ? copies->size() : 0;
+        }
+        return count;
+    };
+    open("HomeAttic", giving.x);
+    const std::size_t before = toys();
+    player.tap(screen(middleOf(giving.giver)));
+    ASSERT_TRUE(stepUntil([&] { return toys() == before + giving.toys.size(); }, 60));
+    step(giving.frames);
+    ASSERT_TRUE(find(giving.giver)) << "Still giving";
+    restart();
+    showMap();
+    visit("HomeAttic");
+    stepSeconds(1.5f);
+    EXPECT_FALSE(find(giving.giver));
+    EXPECT_EQ(toys(), before + giving.toys.size()) << "One set of toys";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Home, GivingTest,
+    testing::Values(Giving{"PresentLilac", 1.7f, {"playroom/magic_wand"}, 0},
+                    Giving{"PresentLilac", 1.7f, {"playroom/magic_wand"}, 10},
+                    Giving{"PresentLilac", 1.7f, {"playroom/magic_wand"}, 20},
+                    Giving{"gift_box", 7.6f, {"playroom/spinning_top", "playroom/toy_boat", "playroom/magic_wand"}, 0},
+                    Giving{"gift_box", 7.6f, {"playroom/spinning_top", "playroom/toy_boat", "playroom/magic_wand"}, 12},
+                    Giving{
+                        "gift_box", 7.6f, {"playroom/spinning_top", "playroom/toy_boat", "playroom/magic_wand"}, 22}),
+    [](const testing::TestParamInfo<Giving>& info) {
+        return info.param.giver.substr(0, info.param.giver.find('_')) + "After" + std::to_string(info.param.frames);
+    });
+
 TEST_F(HomeTest, AToyLetGoOverTheLockedPresentIsFetchedFromBehindItByAFingerOnThePresentWhichStillKnocks) {
     open("HomeAttic", -4.5f);
     // Let go over the present, the drum lands on the floor where it is not hidden behind it.

@@ -4,6 +4,7 @@
 #include "core/types/type_builder.h"
 #include "engine/scene/scene_object.h"
 #include "game/actions/action_steps.h"
+#include "game/actions/giving.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/saving/object_resolver.h"
@@ -38,6 +39,7 @@ Task<InvocationResult> runAll(std::vector<Pin<ITriggeredActionCommon>> actions, 
         if (!actions[index]) {
             continue;
         }
+        tellOfGiving(actions, index, run);
         try {
             const Task<> action = runAction(*actions[index], run);
             if (!run.isImmediate) {

@@ -2,6 +2,7 @@
 
 #include "core/types/type_builder.h"
 #include "game/actions/action_steps.h"
+#include "game/actions/giving.h"
 #include "game/objects/interactable_object.h"
 
 namespace dv::game {
@@ -76,8 +77,10 @@ Task<bool> Clickable::runActions(TriggerActionsParams args, ClickOptions options
 
     const auto actions = pinned(_actions);
     for (std::size_t index = 0; index < actions.size() && !options.cancellationToken.isCancelled(); ++index) {
+        const ActionRun run{.args = args, .isImmediate = options.isImmediate};
+        tellOfGiving(actions, index, run);
         try {
-            const Task<> action = actions[index]->OnTrigger({.args = args, .isImmediate = options.isImmediate});
+            const Task<> action = actions[index]->OnTrigger(run);
             if (!options.isImmediate) {
                 co_await action;
             }

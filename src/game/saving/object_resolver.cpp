@@ -189,9 +189,10 @@ void ObjectResolver::enterBySource(InteractableObjectBaseInit& init) {
     }
 }
 
+// An object whose own actions announced it as it began to give is announced again as it goes, and is told of once.
 void ObjectResolver::PreObjectDestroy(InteractableObjectBaseInit& init) {
-    if (TryGetObjectById(init.objectId()) == &init) {
-        _announcedForDestruction.insert(init.objectId());
+    if (TryGetObjectById(init.objectId()) == &init && !_announcedForDestruction.insert(init.objectId()).second) {
+        return;
     }
     _preObjectDestroy.Push(init);
 }

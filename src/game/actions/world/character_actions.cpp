@@ -1,4 +1,5 @@
 #include "game/actions/character_action.h"
+#include "game/actions/giving.h"
 #include "game/actions/triggered_actions.h"
 #include "game/actions/world/character_randomizer.h"
 #include "game/actions/world/placing.h"
@@ -151,7 +152,7 @@ private:
 };
 
 /// At a place, or into a seat. One that the seat refuses stays at it.
-class SpawnSpineCharacter final : public TriggeredAction {
+class SpawnSpineCharacter final : public TriggeredAction, public IGivingAction {
 public:
     static void describe(TypeBuilder<SpawnSpineCharacter>& type) {
         type.base<TriggeredAction>();

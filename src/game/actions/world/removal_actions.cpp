@@ -1,7 +1,9 @@
 #include "game/actions/action_kinds.h"
+#include "game/actions/giving.h"
 #include "game/actions/world/placing.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/objects/references.h"
+#include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
@@ -15,7 +17,7 @@
 namespace dv::game {
 namespace {
 
-class DestroyObject final : public TriggeredAction {
+class DestroyObject final : public TriggeredAction, public IActionAfterGiving {
 public:
     static void describe(TypeBuilder<DestroyObject>& type) {
         type.base<TriggeredAction>();
@@ -26,6 +28,20 @@ public:
     }
 
     AnyHandle ObjectForLogging() const override { return _holder; }
+
+    void earlierActionGives(const ActionRun& run) override {
+        if (!run.args.isInitialized || !run.args.commonArgs || !_holder) {
+            return;
+        }
+        ObjectResolver& resolver = *run.args.commonArgs->resolver;
+        const auto init = resolver.TryGetObjectInit(_holder->interactableObject(), false);
+        if (init && (_force || init->IsAbleToBeDeleted())) {
+            // Off what it stands on, or that would go on listing it in the save.
+            SnappingExts::UnsnapThisFromEverything(*init);
+            init->TrySurfaceUnsnap();
+            resolver.PreObjectDestroy(*init);
+        }
+    }
 
 private:
     Task<> PlayAction_CallFromBaseOnly(ActionRun run) override {

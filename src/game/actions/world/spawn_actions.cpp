@@ -1,5 +1,6 @@
 #include "core/collections/random_choice.h"
 #include "game/actions/action_kinds.h"
+#include "game/actions/giving.h"
 #include "game/actions/triggered_actions.h"
 #include "game/actions/world/placing.h"
 #include "game/actions/world/spawn_row.h"
@@ -39,7 +40,7 @@ Handle<InteractableObjectBaseInit> spawnAnimated(const Template& what, Vector3 p
     return init;
 }
 
-class SpawnObjectAt final : public TriggeredActionWithTarget {
+class SpawnObjectAt final : public TriggeredActionWithTarget, public IGivingAction {
 public:
     using TriggeredActionWithTarget::OnTrigger;
 
@@ -91,7 +92,7 @@ private:
     Owned<IAnimation> _animation;
 };
 
-class SpawnObjectAtTransform final : public TriggeredAction {
+class SpawnObjectAtTransform final : public TriggeredAction, public IGivingAction {
 public:
     static void describe(TypeBuilder<SpawnObjectAtTransform>& type) {
         type.base<TriggeredAction>();
@@ -121,7 +122,7 @@ private:
 };
 
 /// Spawns one of its templates, and leaves it to a list of its own what becomes of that: it does not even fall.
-class SpawnObjectAtTransformAndDoTriggerActions final : public TriggeredAction {
+class SpawnObjectAtTransformAndDoTriggerActions final : public TriggeredAction, public IGivingAction {
 public:
     static void describe(TypeBuilder<SpawnObjectAtTransformAndDoTriggerActions>& type) {
         using Self = SpawnObjectAtTransformAndDoTriggerActions;
@@ -176,7 +177,7 @@ private:
 };
 
 /// A dispenser. What the holder refuses falls.
-class SpawnObjectAndSnap final : public TriggeredAction {
+class SpawnObjectAndSnap final : public TriggeredAction, public IGivingAction {
 public:
     static void describe(TypeBuilder<SpawnObjectAndSnap>& type) {
         type.base<TriggeredAction>();

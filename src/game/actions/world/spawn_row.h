@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/actions/giving.h"
 #include "game/actions/triggered_action.h"
 #include "game/motion/item_animation.h"
 #include "game/snapping/snap_types.h"
@@ -17,7 +18,7 @@ struct SpawnRowAnimationData {
 };
 
 /// Spawns one object for each of a row of targets, as a gift box does. A kind says what the objects are.
-class SpawnRowAction : public TriggeredAction {
+class SpawnRowAction : public TriggeredAction, public IGivingAction {
 public:
     using AnimationData = SpawnRowAnimationData;
 

@@ -186,6 +186,17 @@ TEST_F(AppliancesTest, TheWashingMachineWashesTheLaundryAndTheMusicBoxPlaysItsSe
     EXPECT_TRUE(isSounding("lullaby"));
 }
 
+TEST_F(AppliancesTest, AGarmentGoesIntoTheOpenWashingMachine) {
+    open("HomeFirstFloor", 5.3f);
+    WashingMachineInit& machine = AppliancesTest::machine();
+    const Vector2 porthole = machine.position2D() + Vector2(0, 0.5f);
+    tap(porthole);
+    ASSERT_TRUE(machine.door().IsOpened().value());
+    // Taken from the shoe rack in front, and let go over the drum.
+    carry("w_trainers", porthole);
+    EXPECT_EQ(holderObjectOf(thing("w_trainers")), Handle<Init>(&machine)) << "Not on the rack in front";
+}
+
 TEST_F(AppliancesTest, BothDrinksMachinesFillACupAndTheCupsAreStillFullAfterARestart) {
     open("WorkshopGroundFloor", 7);
     const auto cupIn = [](std::string_view machine) -> Init& {

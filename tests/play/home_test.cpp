@@ -1095,6 +1095,15 @@ INSTANTIATE_TEST_SUITE_P(
         return info.param.giver.substr(0, info.param.giver.find('_')) + "After" + std::to_string(info.param.frames);
     });
 
+TEST_F(HomeTest, TheAtticsCameraStandsClearOfTheDrumStoolAndWhatIsBeforeIt) {
+    open("HomeAttic", 5);
+    const auto boxOf = [](std::string_view name) {
+        return thing(name).currentSortingData().ToBounds(thing(name).transform());
+    };
+    const std::vector<Bounds> before{boxOf("Stool"), boxOf("drum2"), boxOf("xylophone")};
+    EXPECT_GE(shownOf(boxOf("photo_camera"), before), 0.95f);
+}
+
 TEST_F(HomeTest, AToyLetGoOverTheLockedPresentIsFetchedFromBehindItByAFingerOnThePresentWhichStillKnocks) {
     open("HomeAttic", -4.5f);
     // Let go over the present, the drum lands on the floor where it is not hidden behind it.

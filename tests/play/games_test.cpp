@@ -6,6 +6,7 @@
 #include "engine/render/image.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/text/text_mesh.h"
 #include "game/ball_games/ball_game_controller.h"
@@ -148,6 +149,46 @@ TEST_F(GamesTest, TwoSnailsRaceInTheAttic) {
     EXPECT_TRUE(race.hasFinished(thing("snail_pink")));
     EXPECT_FALSE(race.isGateOpened());
 }
+
+/// Both snails race, and the pink one wins on the front trail; or the mint one races alone on the back trail.
+class SnailCupTest : public GamesTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SnailCupTest, TheSnailRacesCupIsSeenWholeBesideTheSnailsAtTheirFinishes) {
+    const bool mintAlone = GetParam();
+    open("HomeAttic", 9.4f);
+    const Transform& track = thing("SnailTrack").transform();
+    if (!mintAlone) {
+        carry("snail_pink", {XY(track.sceneObject().find("StartFront")->transform().position()) + Vector2(0, 0.25f)});
+    }
+    carry("snail_mint", {XY(track.sceneObject().find("StartBack")->transform().position()) + Vector2(0, 0.25f)});
+    auto& race = dynamic_cast<SnailRaceControllerInit&>(thing("SnailTrack"));
+    tapPart("SnailTrack", "FlagButton");
+    ASSERT_TRUE(stepUntil([&] { return !race.isRaceInProgress(); }, 60 * 8));
+    // The other one arrives too.
+    stepSeconds(3);
+    const auto drawnOf = [](SceneObject& object) {
+        std::vector<Bounds> boxes;
+        for (const engine::Renderer* renderer : object.componentsInChildren<engine::Renderer>()) {
+            if (renderer->isActiveAndEnabled()) {
+                boxes.push_back(renderer->bounds());
+            }
+        }
+        return boxes;
+    };
+    // The cup goes to the winner's trail.
+    SceneObject& board = thing("SnailTrack").sceneObject();
+    const SceneObject* cup = board.find("Trails/BackPrize/Winner/Trophy");
+    cup = cup ? cup : board.find("Trails/FrontPrize/Winner/Trophy");
+    ASSERT_TRUE(cup && cup->isActiveInHierarchy());
+    const Bounds cupBox = cup->component<engine::SpriteRenderer>()->bounds();
+    std::vector<Bounds> snails = drawnOf(thing("snail_mint").sceneObject());
+    std::ranges::copy(drawnOf(thing("snail_pink").sceneObject()), std::back_inserter(snails));
+    EXPECT_GE(shownOf(cupBox, snails), 0.99f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, SnailCupTest, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "MintAlone" : "BothRacing";
+});
 
 TEST_F(GamesTest, FiveBlocksTumbleInTheGravityChamberAndOneIsTakenOutAgain) {
     open("WorkshopGroundFloor", -7);

@@ -202,6 +202,23 @@ TEST_F(DraggingTest, ACarTurnsRoundOnABigStepRollsAndKeepsItsFacing) {
     EXPECT_LT(object("toy").transform().lossyScale().x, 0);
 }
 
+TEST_F(DraggingTest, AToyAuthoredMirroredTurnsOnlyOnAStepPastTheThreshold) {
+    addToy(R"("flipWhenDragging": true)", "", R"("scale": [-1, 1])");
+    open();
+    auto& item = spawn("toy", {0, GROUND_Y});
+    pickUp(toy());
+    // A step of 0.15 times the multiplier of 4 is exactly the threshold of 0.6, which does not turn it.
+    toy().ApplyPosition({0.15f, GROUND_Y});
+    EXPECT_FALSE(toy().isFlipped());
+    EXPECT_LT(item.transform().localScale().x, 0);
+    toy().ApplyPosition({0.31f, GROUND_Y});
+    EXPECT_TRUE(toy().isFlipped());
+    EXPECT_GT(item.transform().localScale().x, 0);
+
+    const auto restored = DraggableSaveData::ReadFromJObject(Json::parse("{}"));
+    EXPECT_FALSE(dynamic_cast<const DraggableSaveData&>(*restored).isFlipped);
+}
+
 TEST_F(DraggingTest, WhatSitsInAMirroredHolderKeepsItsFacingToo) {
     addToy("", SNAPPER);
     open(R"({"Rack": )" + objectWith("test/thing", HOLDER, R"("position": [3, -1], "scale": [-1, 1],)" + SEAT) + "}");
@@ -638,6 +655,25 @@ TEST_F(DraggingTest, AHandMirrorsWhatAsksForItAndGivesItBack) {
     brush.TryUnsnap(false, false, true);
     step(20);
     EXPECT_TRUE(near(pose(), {1.5f, 2}));
+}
+
+TEST_F(DraggingTest, ADraggableItemIsMirroredOnlyInItsHandAndStaysSoWhenDropped) {
+    addToy("", R"("HandHeld": {"maybeNeedFlip": "FlipInLeftOrFartherHand"})");
+    open(R"({"Doll": )" + objectWith("test/thing", R"("Hands": {})") + "}");
+    spawn("toy", {0, GROUND_Y});
+    auto& item = property<HandHeld>("toy");
+    auto& doll = property<Hands>("Doll");
+
+    item.SnapToHand(doll, false, true);
+    EXPECT_FALSE(toy().isFlipped());
+    EXPECT_EQ(item.handHeldCondition().value().handType, HoldingHandSpine_3::CloserHand_Right);
+    item.TryUnsnap(true, false, true);
+    item.SnapToHand(doll, true, true);
+    EXPECT_TRUE(toy().isFlipped());
+    item.TryUnsnap(true, false, true);
+    EXPECT_TRUE(toy().isFlipped());
+    EXPECT_FALSE(item.handHeldCondition().value().isHandHeld());
+    EXPECT_EQ(doll.drops, 2);
 }
 
 TEST_F(DraggingTest, AGloveHasOneHandAndNoAnimations) {

@@ -137,6 +137,10 @@ GenerateNewIds(std::span<const SaveDataPtr> saveDatas,
     OrderedMap<SpawnableInstanceId, SpawnableInstanceId> newInstances;
 
     const auto renew = [&](const IObjectId& id) -> IObjectId {
+        // A reference to nothing stays one, rather than come to name a new object of no template.
+        if (id == IObjectId()) {
+            return id;
+        }
         if (const IObjectId* known = newIds.find(id)) {
             return *known;
         }

@@ -862,6 +862,12 @@ TEST_F(SaveFilesTest, NewIdsKeepTheTemplateAndTakeNestedObjectsAlong) {
     EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("not supported in GenerateNewIds"), HasSubstr("orphan")));
 }
 
+TEST_F(SaveFilesTest, NewIdsLeaveAReferenceToNothingAsItWas) {
+    const std::vector records{recordOf(IObjectId())};
+    const std::vector<SaveDataPtr> copies = Spawning::GenerateNewIds(records);
+    EXPECT_EQ(copies.at(0)->GetLocation().GetObjectId(), IObjectId());
+}
+
 TEST_F(SaveFilesTest, APatientIsPlacedRelativeToTheLocationAndWrittenBackWithoutWhatItLacks) {
     using Kind = Patients::Whereabouts::Kind;
     const auto resolve = [](const std::string& scene) {

@@ -2,6 +2,7 @@
 
 #include "core/collections/sequences.h"
 #include "core/reactive/action_disposable.h"
+#include "core/values/unmatched_case.h"
 #include "engine/assets/instantiate.h"
 #include "engine/collision/collider.h"
 #include "engine/loop/application.h"
@@ -181,6 +182,9 @@ Inits SpawnObjectsFromSavedStates(std::span<const SaveDataPtr> datasArray, Vecto
     for (const SaveDataPtr& record : datasArray) {
         const IObjectId& savedId = record->GetLocation().GetObjectId();
         const IObjectId id = idMapper ? idMapper(savedId) : savedId;
+        if (id == IObjectId()) {
+            throw UnmatchedCase(id);
+        }
         if (savedId.as<NestedObjectId>()) {
             nestedRecords.insert(savedId, record);
         }

@@ -2,6 +2,7 @@
 
 #include "core/types/type_builder.h"
 #include "core/types/type_registry.h"
+#include "core/values/unmatched_case.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/collision/collider.h"
 #include "engine/storage/data_folder.h"
@@ -498,6 +499,18 @@ TEST_F(RegistryTest, APackedGroupIsSpawnedAnyNumberOfTimesInTheRoomOrInTheInterf
     inUi.disposable.Dispose();
     EXPECT_EQ(objects("tray").size(), 1U);
     EXPECT_EQ(objects("cup").size(), 1U);
+}
+
+TEST_F(RegistryTest, AGroupWithARecordOfNoObjectIsRefusedWhole) {
+    open();
+    const IObjectId ball = spawn("ball", {0, GROUND_Y}).objectId();
+    const IObjectId copy = SpawnableObjectId::Generate({"ball"});
+    const std::vector<SaveDataPtr> records{object("ball").CreateSaveData()->MapReferencedObjectIds(
+                                               [&](const IObjectId& id) { return id == ball ? copy : id; }),
+                                           std::make_shared<EmptySceneObjectSaveData>(IObjectId().ToObjectLocation())};
+    const std::size_t count = resolver().initToHolder().size();
+    EXPECT_THROW(Spawning::SpawnObjectsFromSavedStates(records, {0, GROUND_Y, 0}, commonArgs()), UnmatchedCase);
+    EXPECT_EQ(resolver().initToHolder().size(), count);
 }
 
 TEST_F(RegistryTest, ObjectsFarFromTheViewAreSwitchedOffUntilItComesNear) {

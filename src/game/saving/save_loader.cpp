@@ -29,12 +29,14 @@ public:
     const HolderRecords& pairs() const { return _pairs; }
 
     void add(Handle<Holder> holder, const SaveDataPtr& record) {
-        if (!_pairs.insert(holder, record)) {
-            const std::string problem = format("`{}` has more than one record.", holder);
-            if (_load.allowToFail) {
-                throw std::runtime_error(problem);
-            }
-            Log::Error(problem);
+        const SaveDataPtr* old = _pairs.find(holder);
+        if (!old) {
+            _pairs.set(holder, record);
+        } else if (_load.allowToFail) {
+            throw std::runtime_error(format("`{}` has more than one record.", holder));
+        } else {
+            Log::Error(format("Duplicate key `{}` in ToDictionarySafe, already: `{}` new: `{}`. Ignoring.",
+                              ToString(holder), ToString(*old), ToString(record)));
         }
     }
 

@@ -127,9 +127,9 @@ TEST_F(AppliancesTest, JuiceFreezesInTheFreezerMeltsOnTheStoveAndTheSpongeWipesT
     ASSERT_TRUE(property<Freezable>("juice_pop").iceCube());
     picture("juice_frozen");
 
-    const Vector2 hob = thing("LeftHob").position2D();
+    const Vector2 hob = thing("RightHob").position2D();
     carry("juice_pop", hob + Vector2(0, 0.35f));
-    ASSERT_EQ(placeOf("juice_pop"), "LeftHob");
+    ASSERT_EQ(placeOf("juice_pop"), "RightHob");
     stepSeconds(1);
     EXPECT_FALSE(property<Freezable>("juice_pop").isFrozen()) << "The stove melts it in half a second.";
     EXPECT_FALSE(property<Freezable>("juice_pop").iceCube());
@@ -143,7 +143,7 @@ TEST_F(AppliancesTest, JuiceFreezesInTheFreezerMeltsOnTheStoveAndTheSpongeWipesT
     restart();
     showMap();
     visit("HomeGroundFloor");
-    EXPECT_EQ(placeOf("juice_pop"), "LeftHob");
+    EXPECT_EQ(placeOf("juice_pop"), "RightHob");
     EXPECT_FALSE(property<Freezable>("juice_pop").isFrozen());
     EXPECT_FALSE(dynamic_cast<DirtInit&>(thing("KitchenDirt")).isDirtEnabled()) << "Wiped mud stays wiped.";
 }

@@ -8,6 +8,7 @@
 #include "engine/collision/collision_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/camera/camera_controller.h"
 #include "game/food/burnable.h"
@@ -197,9 +198,9 @@ TEST_F(KitchenTest, WhatIsSlicedMadePouredBurntAndWashedStaysSoAfterARestart) {
     picture("poured");
 
     put("egg", "frying_pan");
-    play("tap RightHob/Knob \n wait 330");
+    play("tap LeftHob/Knob \n wait 330");
     picture("burnt");
-    play("tap RightHob/Knob \n tap CupboardDoors \n wait 5");
+    play("tap LeftHob/Knob \n tap CupboardDoors \n wait 5");
 
     // Two plates get dirty, and one of them is washed.
     for (const std::string plate : {"plate_pink", "plate_sun"}) {
@@ -421,21 +422,21 @@ TEST_F(KitchenTest, AKnifeLetGoOverTheBoardOrTheSinkLandsOnItOrAtTheFootOfTheUni
 // drop to the stove's foot.
 TEST_F(KitchenTest, WhatIsLetGoOverAHobWithoutAPanStaysOnTheStove) {
     enter();
-    const Vector2 hob = object("LeftHob").position2D();
+    const Vector2 hob = object("RightHob").position2D();
     const struct {
         const char* name;
         float height;
         bool lit;
     } drops[] = {{"apple", 0.4f, false}, {"tomato", 0.8f, false}, {"juice_pop", 1.2f, false}, {"apple", 0.4f, true}};
     for (const auto& [name, height, lit] : drops) {
-        if (lit != property<BurnerControl>("LeftHob").toggleClickable().isOn()) {
-            play("tap LeftHob/Knob \n wait 30");
+        if (lit != property<BurnerControl>("RightHob").toggleClickable().isOn()) {
+            play("tap RightHob/Knob \n wait 30");
         }
         InteractableObjectBaseInit& thing = KitchenTest::thing(name);
         carry(thing, hob + Vector2(0, height));
         const auto surface = thing.IsSnappedToSurface();
         const bool onTheTop = surface && &surface->GetInit() == &object("StoveTop");
-        EXPECT_TRUE(onTheTop || holderObjectOf(thing).get() == &object("LeftHob"))
+        EXPECT_TRUE(onTheTop || holderObjectOf(thing).get() == &object("RightHob"))
             << name << (lit ? " over the lit hob" : "") << " lies on "
             << (surface ? surface->GetInit().name() : "nothing");
         EXPECT_GT(thing.position2D().y, hob.y - 0.1f) << name;
@@ -443,6 +444,22 @@ TEST_F(KitchenTest, WhatIsLetGoOverAHobWithoutAPanStaysOnTheStove) {
         picture(format("over_the_hob_{}{}", name, lit ? "_lit" : ""));
         carry(thing, object("LeftCounter").position2D() + Vector2(0, 2));
     }
+}
+
+// On a screen of four by three the frying pan stands well in from the side, where the view slides along while a
+// finger holds something: the tomato carried to it goes into it, and the view stays where it was.
+TEST_F(KitchenTest, OnANarrowScreenFoodCarriedToThePanGoesInAndTheViewStays) {
+    engine::screen().setSize({1024, 768});
+    enter();
+    const Option<Vector2> pan = player.reach("frying_pan");
+    ASSERT_TRUE(pan);
+    const float width = static_cast<float>(engine::screen().width());
+    EXPECT_GT(pan->x, 0.15f * width);
+    EXPECT_LT(pan->x, 0.85f * width);
+    const float before = cameraX();
+    put("tomato", "frying_pan");
+    EXPECT_EQ(holderObjectOf(object("tomato")), Handle(object("frying_pan")));
+    EXPECT_NEAR(cameraX(), before, 1e-4f);
 }
 
 TEST_F(KitchenTest, WhatIsPutOnABoardOnTheFloorStaysOnTheBoard) {

@@ -417,9 +417,9 @@ TEST_F(KitchenTest, AKnifeLetGoOverTheBoardOrTheSinkLandsOnItOrAtTheFootOfTheUni
     }
 }
 
-// The stove's top lies in front of its hobs, whose rings are drawn with the stove: what is let go over a ring with no
+// A hob's reach lies behind the stove's top, and its rings are drawn with the stove: what is let go over a ring with no
 // pan on it, lit or not, stays up there, on the top or on the ring, in sight and in reach of a finger, and does not
-// drop to the stove's foot.
+// drop to the stove's foot. It is taken away where a finger finds it, clear of the pan's handle over that ring.
 TEST_F(KitchenTest, WhatIsLetGoOverAHobWithoutAPanStaysOnTheStove) {
     enter();
     const Vector2 hob = object("RightHob").position2D();
@@ -442,8 +442,25 @@ TEST_F(KitchenTest, WhatIsLetGoOverAHobWithoutAPanStaysOnTheStove) {
         EXPECT_GT(thing.position2D().y, hob.y - 0.1f) << name;
         EXPECT_TRUE(inReach(thing)) << name;
         picture(format("over_the_hob_{}{}", name, lit ? "_lit" : ""));
-        carry(thing, object("LeftCounter").position2D() + Vector2(0, 2));
+        player.drag(name, screen(object("LeftCounter").position2D() + Vector2(0, 2)));
+        player.wait(60);
     }
+}
+
+// A pan on a hob stands in front of what stands on the stove's top: an apple let go over the other ring, where the
+// pan's handle reaches, is drawn behind the pan, and both are in reach of a finger.
+TEST_F(KitchenTest, APanOnAHobIsDrawnInFrontOfWhatStandsOnTheStovesTop) {
+    enter();
+    InteractableObjectBaseInit& pan = object("frying_pan");
+    ASSERT_EQ(holderObjectOf(pan).get(), &object("LeftHob"));
+    InteractableObjectBaseInit& apple = thing("apple");
+    carry(apple, object("RightHob").position2D() + Vector2(0, 0.4f));
+    picture("pan_in_front");
+    const auto surface = apple.IsSnappedToSurface();
+    ASSERT_TRUE(surface && &surface->GetInit() == &object("StoveTop"));
+    EXPECT_LT(drawnDepths(pan.sceneObject()).max, drawnDepths(apple.sceneObject()).min);
+    EXPECT_TRUE(inReach(pan));
+    EXPECT_TRUE(inReach(apple));
 }
 
 // On a screen of four by three the frying pan stands well in from the side, where the view slides along while a

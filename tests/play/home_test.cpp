@@ -65,6 +65,7 @@
 #include "game/snapping/visit.h"
 #include "game/sorting/sorting_event_handler.h"
 #include "game/sorting/sorting_position.h"
+#include "game/surfaces/surface.h"
 #include "game/surfaces/surface_interface.h"
 #include "support/core/log_watcher.h"
 #include "support/game/old_saves.h"
@@ -741,6 +742,26 @@ TEST_F(HomeTest, ATapOnTheToiletCubiclesTopEdgeOpensItsDoorAndLeavesTheToiletBeh
         stepSeconds(1);
         EXPECT_FALSE(opened->isActiveSelf());
     }
+}
+
+// The cubicle's door has no fall of its own: when the floor under it goes, as while the room editor lays a floor out
+// anew, it stays where it stands and lies on the storey's ground there, and not on the basin's top beside it, which
+// would take it onto itself at the next load.
+TEST_F(HomeTest, TheToiletCubiclesDoorLeftWithoutItsFloorStaysBeforeTheToiletAndIsFoundThereAfterARestart) {
+    open("HomeFirstFloor", 9.85f);
+    Init& door = thing("ToiletDoor");
+    const Vector2 at = door.position2D();
+    auto* area = dynamic_cast<Surface*>(door.IsSnappedToSurface().get());
+    ASSERT_TRUE(area);
+    area->cachedCollider().sceneObject().setActive(false);
+    door.TrySurfaceUnsnap();
+    ASSERT_TRUE(door.TryFalling({.fallIfNoDraggable = true, .ignoreCharacterSelection = true}));
+    step(5);
+    EXPECT_EQ(ownersOf("ToiletDoor"), std::vector<std::string>{"FirstFloorGround"});
+    EXPECT_LT(glm::distance(door.position2D(), at), 0.01f);
+    area->cachedCollider().sceneObject().setActive(true);
+    expectInPlaceAfterRestart("HomeFirstFloor", {"ToiletDoor"});
+    EXPECT_LT(glm::distance(thing("ToiletDoor").position2D(), at), 0.01f);
 }
 
 TEST_F(HomeTest, ASnowGlobeTinklesAndWobblesWhenTappedAndStaysWhereItIsPut) {

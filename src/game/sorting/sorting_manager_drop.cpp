@@ -247,6 +247,21 @@ void SortingManager::Drop(const EndInteractionData& data) {
         dropWhenAFloorShows(data);
         return;
     }
+    // A drop that does not move the thing, as that of a fixture without a fall of its own, only tells what it lies on:
+    // the surface under it, though that keeps no room for it there, as the storey's ground before the toilet that a
+    // cubicle's door stands in front of, or else nothing. The nearest ground elsewhere would list it on a surface that
+    // it is not on, as the top of the basin beside that door, and the next load would put it onto that surface.
+    if (!landing && !data.setSortingPosition && !data.fallAction) {
+        landing = TryGetFallPosition(init, {.pos = start,
+                                            .ignoreCharacterSelection = data.ignoreCharacterSelection,
+                                            .includeDeactivatedSurfaces = data.includeInactiveSurfaces,
+                                            .includeDisabledSurfaceSceneObjects = !data.isUserAction,
+                                            .preferredWorldYPosition = data.preferredWorldYPosition,
+                                            .ignoresCutouts = true});
+        if (!landing) {
+            return;
+        }
+    }
     if (!landing) {
         try {
             landing = GetClosestGround(data, start);

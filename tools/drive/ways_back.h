@@ -13,6 +13,9 @@ namespace dv::drive {
 
 /// The button that leaves a location for the map.
 inline constexpr auto LEAVE_BUTTON = "BackToMap";
+/// The map's own way back to the title, the sign that the map is back: the map comes back slid to the house that was
+/// left, so another house's floor buttons may lie off the screen.
+inline constexpr auto MAP_BACK_BUTTON = "BackToTitle";
 
 /// The buttons that take away what covers the way back to the map, in the order a child taps them: the "no" of the
 /// character editor's question whether a slot's character goes, which lies over the whole window until it is answered

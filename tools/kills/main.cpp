@@ -949,7 +949,7 @@ int playGame(const std::filesystem::path& root, std::uint64_t seed, int round, M
         comeBackToTheFloor(player);
         player.until(LEAVE_BUTTON);
         player.tap(LEAVE_BUTTON);
-        player.until(FLOOR_BUTTONS.front());
+        player.until(drive::MAP_BACK_BUTTON);
     }
 }
 

@@ -845,7 +845,7 @@ void Monkey::leaveLocation() {
         _saved = inspectLocation();
     }
     _player.up(0);
-    _player.until(FLOOR_BUTTONS.front());
+    _player.until(drive::MAP_BACK_BUTTON);
 }
 
 } // namespace dv::soak

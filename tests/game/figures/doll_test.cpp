@@ -157,8 +157,8 @@ TEST_F(DollTest, OneRigInFourBuildsSkinsAndPalettesWithABoardBetweenItsLayers) {
 
     // A board held by the last doll: her arms are behind it, and her hands before it.
     const auto segments = figure->backing().allSeparatorSlotDatas_allocates();
-    ASSERT_EQ(segments.size(), 4);
-    segments[3]->transform()->setLocalPosition({0, 0, -0.2f});
+    ASSERT_EQ(segments.size(), 5);
+    segments[4]->transform()->setLocalPosition({0, 0, -0.2f});
     const Rect hands = Rect::fromMinMax(glm::min(areaOf("hand_left").min(), areaOf("hand_right").min()),
                                         glm::max(areaOf("hand_left").max(), areaOf("hand_right").max()));
     show(whitePicture(static_cast<int>(hands.width) - 10, 40), Vector3(hands.center() / PIXELS_PER_UNIT, -0.1f), SKY);

@@ -754,6 +754,41 @@ TEST_F(PlacesTest, APatientLetGoWithHerFeetAtTheFrontOfAWardsBedLiesInItAndFurth
     });
 }
 
+// The teddy by the pink bed as the Clinic begins leaves the bubble of a sick patient lying in that bed in sight: on the
+// bed's blanket it lay as high as the bubble beside her face, and was drawn over it.
+TEST_F(PlacesTest, TheTeddyByThePinkBedLeavesTheBubbleOfASickPatientLyingThereInSight) {
+    const Handle<DiseaseData> sniffles = engine::assets().load<DiseaseData>("health/diseases/sniffles");
+    ASSERT_TRUE(sniffles);
+    atEachWardsBed([&](const char* name, Vector2 bed, const std::string& patient, float hips) {
+        if (std::string_view(name) != "PinkBed") {
+            return;
+        }
+        carryByHead(patient, bed + Vector2(0.3f, hips));
+        ASSERT_EQ(placeOf(patient), "PinkBed/Sleeper");
+        thing(patient).GetProperty<SpineCharacter>()->diseasesControllerInit()->SetDiseaseData(sniffles);
+        stepSeconds(1);
+        const engine::Renderer& bubble =
+            thing(patient).sceneObject().find("Marks/Sniffles/Bubble")->requireComponent<engine::Renderer>();
+        ASSERT_TRUE(bubble.isActiveAndEnabled());
+        const Rect marks = bubble.bounds().rect();
+        for (const engine::Renderer* part :
+             thing("clinic_teddy").sceneObject().componentsInChildren<engine::Renderer>(engine::Inactive::Skip)) {
+            const Rect teddy = part->bounds().rect();
+            if (teddy.width <= 0 || teddy.height <= 0) {
+                continue;
+            }
+            EXPECT_FALSE(teddy.xMax() > marks.xMin() && teddy.xMin() < marks.xMax() && teddy.yMax() > marks.yMin() &&
+                         teddy.yMin() < marks.yMax())
+                << "the teddy's " << part->sceneObject().name() << " from (" << teddy.xMin() << ", " << teddy.yMin()
+                << ") to (" << teddy.xMax() << ", " << teddy.yMax() << ") covers the bubble from (" << marks.xMin()
+                << ", " << marks.yMin() << ") to (" << marks.xMax() << ", " << marks.yMax() << ")";
+        }
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) / "Places_teddy_by_a_sick_patient.png");
+        }
+    });
+}
+
 // A finger anywhere on the hair of a patient lying in a ward's bed takes her, though her hair spreads over the pillow
 // past the head's box: by the mint bed a finger there took the bed or the medicine cabinet, by the pink bed the bed or
 // the drip stand. The points are those of a grid over where her hair is drawn at which she is seen, and not what lies

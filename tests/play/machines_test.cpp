@@ -5,6 +5,7 @@
 #include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
 #include "engine/render/camera.h"
+#include "engine/render/drawable.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/render/render_system.h"
@@ -607,6 +608,21 @@ TEST_F(MachinesTest, TwoBlocksArePackedIntoABoxThatKeepsThemAfterARestart) {
     EXPECT_EQ(boxes()[0]->maybeTemplateAddress()->v, "packing/box_small") << "blocks fit a small box";
     EXPECT_EQ(heldBy(*boxes()[0]), (std::vector<std::string>{"chamber_block_leaf", "chamber_block_sky"}));
     EXPECT_TRUE(heldBy(thing("PackingMachine")).empty());
+    // Each block lies in the box, drawn behind its side: in front of it, it stuck out of the box's top as if it stood
+    // before it.
+    const auto order = [](const engine::Renderer& renderer) {
+        return engine::DrawOrder{renderer.sortingLayer(), renderer.sortingOrder(), renderer.bounds().center.z,
+                                 renderer.serial()};
+    };
+    const engine::Renderer& side =
+        boxes()[0]->transform().sceneObject().find("Picture")->requireComponent<engine::Renderer>();
+    for (const char* block : {"chamber_block_leaf", "chamber_block_sky"}) {
+        for (const engine::Renderer* part : thing(block).sceneObject().componentsInChildren<engine::Renderer>()) {
+            if (part->isActiveAndEnabled()) {
+                EXPECT_TRUE(order(*part).isBehind(order(side))) << block << "/" << part->sceneObject().name();
+            }
+        }
+    }
     leave();
 
     restart();

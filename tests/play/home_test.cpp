@@ -3918,8 +3918,8 @@ TEST_F(HomeTest, TheGiftBarMakesWayForTheRoomEditorAndComesBackAfterIt) {
 }
 
 // The wagon's side hides the lower part of what is let go over its bed, so that a bag let go with its bottom down there
-// is seen in the wagon, and goes into it and along to the Clinic; let go below the side, it falls to the floor in
-// front.
+// is seen in the wagon, and goes into it and along to the Clinic, as does what is let go lower, over its wheels; let go
+// below the road under the wheels, it falls to the floor in front.
 TEST_F(HomeTest, WhatIsLetGoOverTheWagonsBedWithItsBottomBehindTheWagonsSideRidesInTheWagon) {
     open("HomeGroundFloor", 2.7f);
     stepSeconds(3); // The wagon drives in.
@@ -3946,10 +3946,15 @@ TEST_F(HomeTest, WhatIsLetGoOverTheWagonsBedWithItsBottomBehindTheWagonsSideRide
     EXPECT_TRUE(isInTheWagon("sun_hat")) << "The hat lies at " << thing("sun_hat").position2D().y << " on "
                                          << placeOf("sun_hat");
 
-    // Below the side, over the wheels, it is let go in front of the wagon.
+    // Below the side, over the wheels down to the road, it still goes in: a box let go there stood on the floor in
+    // front of the wagon and stayed behind.
     carryWithItsBottomAt("coat", line + Vector2(0, -0.6f));
+    EXPECT_TRUE(isInTheWagon("coat")) << "The coat lies at " << thing("coat").position2D().y << " on "
+                                      << placeOf("coat");
+    // Below the road, it lies on the floor in front of the wagon.
+    carryWithItsBottomAt("coat", line + Vector2(0.3f, -0.95f));
     EXPECT_FALSE(isInTheWagon("coat"));
-    EXPECT_LT(bottomOf("coat"), line.y - 0.6f);
+    EXPECT_LT(bottomOf("coat"), line.y - 0.7f);
 
     leave();
     restart();

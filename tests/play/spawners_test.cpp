@@ -171,6 +171,47 @@ TEST_F(SpawnersPlayTest, ThingsComeOutOfTheWorkshopsSpawnersTheArmFollowsItsBall
     picture("after_restart");
 }
 
+// Capsules let out one after another, and toys from the choosing machine, each lie on the floor clear of the others,
+// where a child sees and takes each: they fell one onto the other and each was brought in front of the one before, into
+// a column of overlapping things down to the screen's bottom.
+TEST_F(SpawnersPlayTest, WhatTheCapsuleAndChoosingMachinesLetOutOneAfterAnotherLiesSideBySide) {
+    struct Case {
+        const char* machine;
+        float x;
+        std::vector<const char*> buttons;
+        std::vector<const char*> made;
+    };
+    open("WorkshopUpstairs", -3.1f);
+    for (const Case& machine :
+         {Case{"CapsuleMachine", -3.1f, {"RedButton", "BlueButton"}, {"spawners/capsule_red", "spawners/capsule_blue"}},
+          Case{"ChoosingMachine", 5.1f, {"Go"}, {"spawners/rocket"}}}) {
+        SCOPED_TRACE(machine.machine);
+        lookAt(machine.x);
+        for (int press = 0; press < 6; ++press) {
+            tapAt(at(machine.machine, machine.buttons[press % machine.buttons.size()]), 1.5f);
+        }
+        std::vector<Handle<Init>> out;
+        for (const char* address : machine.made) {
+            for (const Handle<Init>& object : made(address)) {
+                out.push_back(object);
+            }
+        }
+        ASSERT_EQ(out.size(), 6u);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            EXPECT_EQ(placeOf(nameOf(*out[i])), "UpstairsLabGround");
+            const Bounds one = out[i]->currentSortingData().ToBounds(out[i]->transform());
+            for (std::size_t j = i + 1; j < out.size(); ++j) {
+                const Bounds other = out[j]->currentSortingData().ToBounds(out[j]->transform());
+                EXPECT_FALSE(one.min().x < other.max().x && one.max().x > other.min().x &&
+                             one.min().y < other.max().y && one.max().y > other.min().y)
+                    << "number " << i + 1 << ", from (" << one.min().x << ", " << one.min().y << "), overlaps number "
+                    << j + 1 << ", from (" << other.min().x << ", " << other.min().y << ")";
+            }
+        }
+        picture(machine.machine);
+    }
+}
+
 TEST_F(SpawnersPlayTest, TheFlaskCabinetEmptiedOfItsSixFlasksLooksEmptyAndGivesNoneAlsoAfterARestart) {
     const auto showsFlasks = [] { return thing("LabFlaskCabinet").sceneObject().find("Flasks")->isActiveSelf(); };
     open("WorkshopUpstairs", -2.5f);

@@ -144,10 +144,8 @@ Task<> SelectAndSpawnInit::SpawnSequence(CommonArgs commonArgs) {
         co_return;
     }
     if (const auto chosen = GetSpawnObject()) {
-        // It settles onto whatever lies under the spawn point, as a thing let go would, so that it is saved there.
         if (const Handle<InteractableObjectBaseInit> spawned = objectSpawner->SpawnObject(*chosen)) {
-            SortingManager::NoteFloorLeft(*spawned, *owner);
-            spawned->TryFalling(Spawning::FALL_ANYWAY);
+            LetFallFromSpawnPoint(*spawned);
         }
     }
     co_await playInOrder(pinned(_backing->_afterSpawnActions), commonArgs);

@@ -2,6 +2,7 @@
 
 #include "core/math/random.h"
 #include "core/types/type_builder.h"
+#include "core/values/min_max.h"
 #include "engine/animation/animator.h"
 #include "engine/loop/waits.h"
 #include "game/audio/audio_manager.h"
@@ -10,6 +11,7 @@
 #include "game/objects/touch_result.h"
 #include "game/saving/spawning.h"
 #include "game/sorting/sorting_manager.h"
+#include "game/spawners/object_spawner.h"
 
 namespace dv::game {
 
@@ -23,6 +25,57 @@ Option<TouchResult> SpawnerBehaviourBaseInit::GetActiveDraggablePart(const Touch
 
 std::vector<ClickableData> SpawnerBehaviourBaseInit::GetActiveClickableParts() {
     return {};
+}
+
+namespace {
+
+/// How far below its spawn point what came out before still counts as lying where the next one falls.
+constexpr float FALL_DEPTH = 2;
+/// The room left between two things that came out one after the other.
+constexpr float GAP = 0.05f;
+
+} // namespace
+
+void SpawnerBehaviourBaseInit::LetFallFromSpawnPoint(InteractableObjectBaseInit& spawned) const {
+    if (owner) {
+        SortingManager::NoteFloorLeft(spawned, *owner);
+    }
+    // Each would fall onto the one before and be brought in front of it, until they stood in a column of overlapping
+    // things down to the screen's bottom. It goes out sideways instead, to the nearest place, one way or the other,
+    // where it lies clear of each of them.
+    const auto* spawner = dynamic_cast<const ObjectSpawnerInit*>(owner.get());
+    Transform& transform = spawned.transform();
+    const Vector3 start = transform.position();
+    std::vector<MinMaxFloat> taken;
+    for (const Handle<InteractableObjectBaseInit>& other :
+         spawner ? spawner->spawnedObjects() : std::span<const Handle<InteractableObjectBaseInit>>{}) {
+        if (!other || other.get() == &spawned || other->wasDestroyed() || !other->IsSnappedToSurface()) {
+            continue;
+        }
+        if (const auto draggable = other->GetProperty<IDraggable>(); draggable && draggable->IsDragged()) {
+            continue;
+        }
+        const Bounds box = other->currentSortingData().ToBounds(other->transform());
+        if (box.min().y < start.y && box.min().y > start.y - FALL_DEPTH) {
+            taken.push_back({box.min().x, box.max().x});
+        }
+    }
+    const Bounds own = spawned.currentSortingData().ToBounds(transform);
+    const float width = own.max().x - own.min().x;
+    const auto isClear = [&](float shift) {
+        return std::ranges::none_of(taken, [&](const MinMaxFloat& other) {
+            return own.min().x + shift < other.max - GAP / 2 && own.max().x + shift > other.min + GAP / 2;
+        });
+    };
+    for (std::size_t step = 0; step <= 2 * taken.size(); ++step) {
+        const float side = step % 2 == 1 ? 1.f : -1.f;
+        const float shift = side * static_cast<float>((step + 1) / 2) * (width + GAP);
+        if (isClear(shift)) {
+            transform.setPosition(start + Vector3(shift, 0, 0));
+            break;
+        }
+    }
+    spawned.TryFalling(Spawning::FALL_ANYWAY);
 }
 
 TaskScope* SpawnerBehaviourBaseInit::taskScope() const {
@@ -214,10 +267,8 @@ Task<> ClickAndSpawnInit::SpawnSequence(Handle<ClickablePartInit> clicked, Commo
     if (!owner || owner->wasDestroyed() || !objectSpawner) {
         co_return;
     }
-    // It settles onto whatever lies under the spawn point, as a thing let go would, so that it is saved lying there.
     if (const Handle<InteractableObjectBaseInit> spawned = objectSpawner->SpawnObject(objectToSpawn)) {
-        SortingManager::NoteFloorLeft(*spawned, *owner);
-        spawned->TryFalling(Spawning::FALL_ANYWAY);
+        LetFallFromSpawnPoint(*spawned);
     }
     if (_backing->_maybeTriggerActionsAfterSpawn) {
         co_await _backing->_maybeTriggerActionsAfterSpawn->InvokeAction(TriggerActionsParams(commonArgs), options);

@@ -50,6 +50,10 @@ public:
     TaskScope* taskScope() const override;
 
 protected:
+    /// Lets what has just come out at the spawn point settle onto whatever lies under it, as a thing let go would, so
+    /// that it is saved lying there; beside what came out before and still lies below, so that each is seen and taken.
+    void LetFallFromSpawnPoint(InteractableObjectBaseInit& spawned) const;
+
     /// The only way to make objects.
     Handle<IObjectSpawner> objectSpawner;
     Handle<InteractableObjectBaseInit> owner;

@@ -463,6 +463,45 @@ TEST_F(KitchenTest, APanOnAHobIsDrawnInFrontOfWhatStandsOnTheStovesTop) {
     EXPECT_TRUE(inReach(apple));
 }
 
+// In the room editor, what is hung on the wall behind the kitchen's units is hung clear of them, where it is seen: the
+// clock let go behind a counter or the sink, low or high, hangs above or beside them, wholly in sight and in reach,
+// and so it is after a restart.
+TEST_F(KitchenTest, WhatIsHungOnTheWallBehindTheUnitsHangsClearOfThem) {
+    enter();
+    play("tap RoomEditor \n wait 60 \n tap Fold \n wait 60");
+    const std::string_view units[] = {"LeftCounter", "Sink", "Stove", "RightCounter", "Fridge"};
+    const auto boxOf = [](const InteractableObjectBaseInit& thing) {
+        return thing.currentSortingData().ToBounds(thing.transform());
+    };
+    const auto expectInSight = [&](std::string_view where) {
+        InteractableObjectBaseInit& clock = thing("KitchenClock");
+        for (const std::string_view unit : units) {
+            EXPECT_GT(shownOf(boxOf(clock), boxOf(object(unit))), 0.99f) << "behind the " << unit << ", " << where;
+        }
+        EXPECT_TRUE(inReach(clock)) << where;
+    };
+    const struct {
+        std::string_view unit;
+        float height;
+    } drops[] = {{"LeftCounter", 0.5f}, {"Sink", 1.2f}, {"LeftCounter", 1.3f}};
+    for (const auto& [unit, height] : drops) {
+        InteractableObjectBaseInit& clock = thing("KitchenClock");
+        const Vector2 to = object(unit).position2D() + Vector2(0, height);
+        pickUpAndCarry(clock, to);
+        ASSERT_LT(glm::distance(middleOf(clock), to), 0.2f) << "carried behind the " << unit;
+        player.wait(10);
+        player.up(0);
+        player.wait(60);
+        picture(format("clock_behind_{}", unit));
+        expectInSight(format("let go at {} over the {}", height, unit));
+    }
+    play("tap Exit \n wait 60");
+    expectInSight("out of the editor");
+    restart();
+    enter();
+    expectInSight("after a restart");
+}
+
 // On a screen of four by three the frying pan stands well in from the side, where the view slides along while a
 // finger holds something: the tomato carried to it goes into it, and the view stays where it was.
 TEST_F(KitchenTest, OnANarrowScreenFoodCarriedToThePanGoesInAndTheViewStays) {

@@ -23,6 +23,7 @@
 #include "game/house/side_wall.h"
 #include "game/house/wall.h"
 #include "game/house/whole_floor_sorting.h"
+#include "game/motion/fit_with_cutouts_animation.h"
 #include "game/objects/forwarders.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
@@ -31,6 +32,7 @@
 #include "game/room_editor/room_editor_state.h"
 #include "game/room_editor/wall_parts.h"
 #include "game/saving/spawning.h"
+#include "game/snapping/default_snap_types.h"
 #include "game/snapping/snap_references.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapping.h"
@@ -45,6 +47,7 @@
 #include "services/bundles/bundle_cache.h"
 
 #include <cmath>
+#include <unordered_set>
 
 namespace dv::game {
 namespace {
@@ -1176,6 +1179,7 @@ void RoomEditorWholeFloorRebuild::RoomsAndHandOver() {
     WireRooms();
     RemoveWhatWasNotReused();
     PrepareFloorSurfaces();
+    KeepHangingsClearOfFixtures();
     LetLooseObjectsFall();
     HandOver();
 }
@@ -1310,6 +1314,53 @@ void RoomEditorWholeFloorRebuild::RemoveWhatWasNotReused() {
     remove(oldFloorVisuals, _floor.currentFloorVisuals);
     remove(oldFloorSeparators, _floor.currentFloorSeparators);
     remove(oldDarknessOverlays, _floor.currentDarknessOverlays);
+}
+
+void RoomEditorWholeFloorRebuild::KeepHangingsClearOfFixtures() {
+    // The fixed pieces stand or hang in front of the wall, and so does what stands on them or in them: their boxes
+    // are what they draw there.
+    std::vector<Handle<InteractableObjectBaseInit>> fixtures;
+    if (_floor._fixtures) {
+        for (const InteractableObjectHolder* fixture :
+             _floor._fixtures->sceneObject().componentsInChildren<InteractableObjectHolder>()) {
+            if (const Handle<InteractableObjectBaseInit>& init = fixture->interactableObject().init()) {
+                fixtures.push_back(init);
+            }
+        }
+    }
+    const CollectSurfaceCutouts collect = [fixtures](const Droppable&, std::vector<Cutout>& results) {
+        std::unordered_set<const InteractableObjectBaseInit*> seen;
+        const ObjectVisitor add = [&](InteractableObjectBaseInit& piece) {
+            const SortingData& box = piece.currentSortingData();
+            const Vector2 size = box.collisionSize2D();
+            if (seen.insert(&piece).second && size.x > 0 && size.y > 0) {
+                results.push_back(Cutout::Right(
+                    CutoutEntry{piece.getTransform(), piece.position2D(), size, box.localCollisionCenterOffset2D()}));
+            }
+            return VisitResult::Continue;
+        };
+        for (const Handle<InteractableObjectBaseInit>& fixture : fixtures) {
+            if (fixture) {
+                RunActionOnThisAndAllSnappedObjectsRecursive(*fixture, add);
+            }
+        }
+    };
+    for (const ChainElement& element : walls) {
+        const RoomEditorChainWall* chainWall = element.ifLeft();
+        const Handle<SnapperHolderForwarder> forwarder =
+            chainWall && chainWall->wall ? chainWall->wall->snapperHolderForwarder() : nullptr;
+        const Handle<ICustomSnapperHolder> holder = forwarder ? forwarder->GetProperty() : nullptr;
+        if (!holder) {
+            continue;
+        }
+        for (const auto& [snapType, holderType] : holder->snapTypeTables().defaultTypes) {
+            if (const auto fit = holderType
+                                     ? holderType->customSnapAnimation().as<MoveToFitColliderWithCutoutsAnimation>()
+                                     : nullptr) {
+                fit->getCutoutsList = collect;
+            }
+        }
+    }
 }
 
 void RoomEditorWholeFloorRebuild::PrepareFloorSurfaces() {

@@ -101,6 +101,9 @@ private:
     void WireRooms();
     void RemoveWhatWasNotReused();
     void PrepareFloorSurfaces();
+    /// What is hung on a wall is fitted clear of the fixed pieces that stand in front of the wall, as the kitchen's
+    /// units, which would hide it.
+    void KeepHangingsClearOfFixtures();
     void LetLooseObjectsFall();
     void HandOver();
 

@@ -651,8 +651,9 @@ TEST_P(RoomEditorPlayTest,
     const Option<Vector2> lightsAt = reachOf(lights->sceneObject());
     ASSERT_TRUE(lightsAt);
     const auto switchesBefore = spawnedOf("room_editor/parts/room_switch");
-    // On the bare wall under the drinks shelf, beside the wall cupboard, in sight at every size.
-    pullOut(*lightsAt, Vector2(-10.12f, 0.8f));
+    // On the bare wall above the kitchen's units, clear of them and of what stands on them, in sight and in reach
+    // at every size.
+    pullOut(*lightsAt, Vector2(-9.0f, 1.55f));
     std::string lightSwitch;
     for (const auto& [id, object] : spawnedOf("room_editor/parts/room_switch")) {
         if (!switchesBefore.contains(id)) {

@@ -54,6 +54,7 @@
 #include "game/room_editor/selected_item_buttons.h"
 #include "game/room_editor/wall_parts.h"
 #include "game/saving/object_resolver.h"
+#include "game/saving/save_file.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/object_group.h"
 #include "game/snapping/object_queries.h"
@@ -3092,6 +3093,55 @@ TEST_P(HomesPresetsPlayTest, WhatLayAtTheEndOfTheRailsRackLiesThereOnTheNewRackA
     visit("HomeAttic");
     step(60);
     expectWhereItLay("after a restart");
+}
+
+// The attic's own robot duster, which a child has put on the toy shelf's lower shelf, stays when the empty floor takes
+// the shelf away: it falls onto the floor, a save made then holds it, and a restart finds it on the floor.
+TEST_P(HomesPresetsPlayTest, TheAtticsDusterOnTheToyShelfStaysWhenTheEmptyFloorTakesTheShelf) {
+    showMap();
+    visit("HomeAttic");
+    step(60);
+    const auto shelves = spawnedOf("playroom/toy_shelf");
+    ASSERT_EQ(shelves.size(), 1U);
+    const Handle<Init> lower = commonArgs().resolver->TryGetObjectById(
+        NestedObjectId{NestedId{"Lower"}, SpawnableInstanceId{shelves.begin()->first}});
+    const Handle<Surface> shelf = lower ? lower->GetProperty<Surface>() : Handle<Surface>();
+    ASSERT_TRUE(shelf);
+    Handle<Init> duster = find("RobotDuster");
+    ASSERT_TRUE(duster);
+    const Bounds reach = shelf->cachedCollider().bounds();
+    lookAt(reach.center.x);
+    step(30);
+    pickUpAndCarry(*duster, Vector2(reach.center.x, reach.max().y + 0.5f));
+    player.up(0);
+    step(90);
+    ASSERT_EQ(duster->IsSnappedToSurface(), Handle<ISurface>(shelf)) << "It lies on the toy shelf's lower shelf.";
+
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    choose("Panel/Empty");
+    ASSERT_TRUE(spawnedOf("playroom/toy_shelf").empty()) << "The empty floor has no toy shelf.";
+    const auto expectOnTheFloor = [&](const char* when) {
+        SCOPED_TRACE(when);
+        duster = find("RobotDuster");
+        ASSERT_TRUE(duster) << "The duster is the attic's own and stays.";
+        EXPECT_TRUE(duster->IsSnappedToSurface());
+        EXPECT_LT(std::abs(duster->position2D().y - 15.6f), 3.6f);
+    };
+    expectOnTheFloor("with the shelf gone");
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    const SaveFiles files = commonArgs().resolver->CreateSaveFiles();
+    EXPECT_TRUE(std::ranges::any_of(files.mainSave.saveDatas, [](const SaveDataPtr& record) {
+        const auto* scene = record->GetLocation().GetObjectId().as<SceneObjectId>();
+        return scene && scene->v == "RobotDuster";
+    })) << "A save holds the duster.";
+    leave();
+    restart();
+    showMap();
+    visit("HomeAttic");
+    step(60);
+    expectOnTheFloor("after a restart");
 }
 
 INSTANTIATE_TEST_SUITE_P(Wide, HomesPresetsPlayTest, ::testing::Values(Vector2Int(1280, 720)),

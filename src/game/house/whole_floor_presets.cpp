@@ -285,7 +285,8 @@ std::vector<Handle<InteractableObjectBaseInit>> RoomEditorWholeFloor::clear(
                 appendNew(furnishing, {onIt});
             } else if (std::ranges::find(staying, onIt) == staying.end()) {
                 // What is fixed to the storey and stands on a piece of the floor stays, and stands on the new floor
-                // once it is there, instead of hanging where it was.
+                // once it is there, instead of hanging where it was, or going with the piece from a part of it.
+                SnappingExts::UnsnapThisFromEverything(*onIt, true, true);
                 staying.push_back(onIt);
             }
         }
@@ -309,10 +310,12 @@ std::vector<Handle<InteractableObjectBaseInit>> RoomEditorWholeFloor::clear(
         return bearsAPile;
     });
     // What lies on a piece of furniture or in it, a cushion, a book on a shelf or a dress in a wardrobe, is a child's
-    // and no part of the floor: it is taken off and falls onto the new floor with what cannot be removed.
+    // and no part of the floor: it is taken off and falls onto the new floor with what cannot be removed. So is what
+    // belongs to the storey and was put there, such as the attic's robot or its duster on a shelf of the toy shelf,
+    // which would otherwise go with the shelf and leave the storey's own object destroyed behind the registry's back.
     for (const Handle<InteractableObjectBaseInit>& thing : furnishing) {
         for (const Handle<InteractableObjectBaseInit>& onIt : heldBy(*thing)) {
-            if (onIt && isSpawned(*onIt) && std::ranges::find(staying, onIt) == staying.end()) {
+            if (onIt && std::ranges::find(staying, onIt) == staying.end()) {
                 if (takingOff) {
                     takingOff(*thing, *onIt);
                 }

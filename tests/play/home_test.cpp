@@ -20,6 +20,7 @@
 #include "engine/skeleton/track_mixer.h"
 #include "engine/skeleton/world_skeleton.h"
 #include "engine/storage/data_folder.h"
+#include "engine/ui/ui_rect.h"
 #include "game/books/button_scroll.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/body_part_supports.h"
@@ -3672,6 +3673,47 @@ TEST_F(HomeTest, ThePictureBooksArrowsTurnItsPagesAndItOpensWhereItWasLeftAfterA
     EXPECT_TRUE(shows("Cat"));
     EXPECT_FALSE(shows("Hills"));
     EXPECT_FALSE(shows("Boat"));
+}
+
+// The picture book stands between the child's bedside table and the lift. Its arrows keep within the stand, so that a
+// tap on any part of the alarm clock beside it rings the clock and turns no page, and neither arrow hangs over the
+// lift's frame.
+TEST_F(HomeTest, ATapAnywhereOnTheAlarmClockBesideThePictureBookRingsItAndTurnsNoPage) {
+    open("HomeFirstFloor", -2.5f);
+    const auto book = [] { return thing("PictureBook").GetProperty<ButtonScroll>(); };
+    ASSERT_EQ(placeOf("alarm_clock"), "ChildBedsideTable/Top");
+    const Vector2 clock = middleOf("alarm_clock");
+    for (const Vector2& offset :
+         {Vector2(0, 0), Vector2(0.24f, 0.2f), Vector2(0.24f, -0.2f), Vector2(-0.24f, 0.2f), Vector2(-0.24f, -0.2f)}) {
+        player.tap(screen(clock + offset));
+        step(6);
+        EXPECT_TRUE(isSounding("alarm")) << offset.x << ", " << offset.y;
+        stepSeconds(3);
+        EXPECT_EQ(book()->index(), 0) << offset.x << ", " << offset.y;
+    }
+    // The lift's frame on this floor, and the clock's box: no arrow reaches over either.
+    const Bounds clockBox = thing("alarm_clock").sceneObject().component<engine::BoxCollider>()->bounds();
+    Option<Bounds> frame;
+    for (const engine::SpriteRenderer* picture : app().scenes().components<engine::SpriteRenderer>()) {
+        const engine::SceneObject& object = picture->sceneObject();
+        if (object.name() == "Frame" && object.parent() && object.parent()->name() == "Lift" &&
+            picture->bounds().contains(Vector3(picture->bounds().center.x, clock.y, picture->bounds().center.z))) {
+            frame = Some(picture->bounds());
+        }
+    }
+    ASSERT_TRUE(frame);
+    for (const std::string_view name : {"Previous", "Next"}) {
+        const std::array<Vector3, 4> corners =
+            Handle(thing("PictureBook").sceneObject().find("Arrows/" + std::string(name)))
+                ->component<engine::UiRect>()
+                ->worldCorners();
+        Bounds arrow = Bounds::fromSize(corners[0], Vector3(0));
+        for (const Vector3& corner : corners) {
+            arrow.enclose(corner);
+        }
+        EXPECT_FALSE(arrow.rect().overlaps(frame->rect())) << name;
+        EXPECT_FALSE(arrow.rect().overlaps(clockBox.rect())) << name;
+    }
 }
 
 // The tops piled in the wardrobe rise behind the dress on the middle hanger. The top ones, taken and let go there, go

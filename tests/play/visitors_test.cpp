@@ -2258,6 +2258,24 @@ TEST_F(VisitorsTest, WhatIsLeftWhereTheAmbulanceParksIsFoundThereAfterARestart) 
     EXPECT_LT(glm::distance(thing("clinic/blood_bag%blood_bag").position2D(), left), 1e-3f);
 }
 
+// The drip stand let go behind the parked ambulance comes down beside its bonnet, on the line where an earlier build
+// lined up what stood there in old saves, and there it stays after a restart, with the save taken for one of today's.
+TEST_F(VisitorsTest, TheDripStandLetGoBehindTheParkedAmbulanceIsBesideItAfterARestart) {
+    Init& car = waitInTheWardsForTheAmbulanceWithZoe();
+    Init& stand = thing("DripStand");
+    lookAt(car.position2D().x + 2);
+    carry(stand, {car.position2D().x + 1, thing("WardsGround").position2D().y + 1.77f});
+    const Vector3 left = stand.transform().localPosition();
+    ASSERT_EQ(stand.IsSnappedToSurface()->GetInit().name(), "Ground");
+    ASSERT_LT(glm::distance(Vector2(left), Vector2(-7.85f, 0.2f)), 0.01f) << left.x << ", " << left.y;
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicWards");
+    EXPECT_LT(glm::distance(thing("DripStand").transform().localPosition(), left), 1e-3f) << "Not by the pink bed.";
+}
+
 // What a child leaves where the ambulance or the taxi parks while it is away is put beside it once it has driven in,
 // and not left behind it, where only the teddy's feet showed below the ambulance and a finger could hardly find it.
 TEST_F(VisitorsTest, WhatIsLeftWhereTheAmbulanceParksWhileItIsAwayIsPutBesideItWhenItComes) {

@@ -1173,6 +1173,10 @@ struct PlaceTaken {
     std::array<ShippedElsewhere, 2> shippedThere;
     /// None when 0: then only the point itself tells.
     float linedUpEvery;
+    /// A scene object that the location has had since some time after the place was taken, and of which every save
+    /// made since keeps a record, whatever it holds: a save with such a record was made knowing of the place, or by a
+    /// build that had already moved what stood there, however a child has left the first of `shippedThere` since.
+    std::string_view recordedSince;
     /// Where the ground lies in the location, for the shipped file's things that stand by themselves.
     Vector2 groundAt;
     float left;
@@ -1189,7 +1193,8 @@ struct PlaceTaken {
 // 2.7 below the wards, which stand 7.8 up. Beside it is the ward. The drip stand and its needle stood where the
 // ambulance parks until it first parked there, 0.9 nearer the wall, and then where its bonnet is now; they stand by the
 // pink bed since. Saves of either age that an earlier build opened have them lined up beside the car as it parked
-// then, with what else stood there: from 8.6 or, since it parks where it does now, from 7.85 short of the middle.
+// then, with what else stood there: from 8.6 or, since it parks where it does now, from 7.85 short of the middle. The
+// hook of the ambulance's mask came after all of that, and every build since has opened such saves as they are now.
 constexpr Vector2 DRIP_STAND_NOW{-4.85f, 0.75f};
 constexpr Vector2 DRIP_NEEDLE_NOW{-4.3f, -0.5f};
 constexpr float LINED_UP_EVERY = 0.35f;
@@ -1200,6 +1205,7 @@ constexpr PlaceTaken placeOfTheAmbulance(Vector2 standThen, Vector2 needleThen, 
             {ShippedElsewhere{"DripStand", standThen, DRIP_STAND_NOW},
              ShippedElsewhere{"DripNeedle", needleThen, DRIP_NEEDLE_NOW}},
             linedUpEvery,
+            "Ambulance/MaskHook",
             {0, 5.1f},
             -13.95f,
             -8.1f,
@@ -1264,8 +1270,16 @@ std::vector<IObjectId> heldBy(const SaveFile& file, std::string_view name) {
 
 /// Whether the file was made before the place was taken: it has the first scene object that stood there standing on
 /// that ground where a save of that age has it. Its place is in the frame of the surface that it stands on, so the
-/// same numbers on another floor, where a child may have carried it, tell nothing.
+/// same numbers on another floor, where a child may have carried it, tell nothing. A file with a record of what came
+/// since is never that old: a drip stand let go behind the parked ambulance comes down beside its bonnet, where an
+/// earlier build lined the old saves' stands up, and at some depths as near to the line as those.
 bool isFromBefore(const SaveFile& file, const PlaceTaken& place) {
+    const IObjectId since(SceneObjectId{std::string(place.recordedSince)});
+    if (!place.recordedSince.empty() && std::ranges::any_of(file.saveDatas, [&](const SaveDataPtr& record) {
+            return record->GetLocation().GetObjectId() == since;
+        })) {
+        return false;
+    }
     const std::vector<IObjectId> onGround = heldBy(file, place.ground);
     return std::ranges::any_of(file.saveDatas, [&](const SaveDataPtr& record) {
         const IObjectId id = record->GetLocation().GetObjectId();

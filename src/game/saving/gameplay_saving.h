@@ -82,7 +82,8 @@ std::vector<std::string> GiveFloorsTheirEnds(SaveFile& saved, const SaveFile& sh
 ///
 /// Only an older save is changed: one whose record of a piece that stood there then still has it there, or where an
 /// earlier build's opening of the save lined it up beside the ambulance, which also leaves that piece where it is
-/// shipped now. A save made since has it where it stands now, and what a child left where the ambulance parks stays.
+/// shipped now. A save made since has it where it stands now, and what a child left where the ambulance parks stays;
+/// and a save with a record of the ambulance's mask hook, which came later, is made since wherever that piece stands.
 std::vector<std::string> MoveOutOfPlacesTakenSince(SaveFile& saved, const SaveFile& shipped,
                                                    std::string_view sceneAddress);
 

@@ -184,5 +184,38 @@ TEST_F(PlacesTakenTest, AnOldSaveThatAnEarlierBuildOpenedOpensWithNothingUnderTh
     }
 }
 
+// A drip stand that a child lets go behind the parked ambulance comes down beside its bonnet, where an earlier build
+// lined up the stands of old saves, and at some depths as near to that line as they are. A save of the present game
+// keeps a record of the ambulance's mask hook, which came after the ambulance parked in the ward, and is never taken
+// for an old one: the elder who stands by the bonnet, inside the stretch, and the stand stay where they were left.
+TEST_F(PlacesTakenTest, ASaveMadeSinceTheMasksHookIsNotTakenForAnOldOneWhereverTheDripStandWasLeft) {
+    const SaveFile shipped = file({standing(NURSE, -5.8f, 4.45f), standing(BAG, -10.35f, 4.9f)});
+    const std::string ground = R"({"t":0,"id":"WardsGround"})";
+    const std::string stand = R"({"t":0,"id":"DripStand"})";
+    const std::string elder = R"({"t":1,"id":"characters/elder%nana_rose"})";
+    const std::string hook = R"({"t":0,"id":"Ambulance/MaskHook"})";
+    const auto made = [&](bool withTheHook) {
+        std::vector<std::string> records{
+            format(R"({{"t":1,"loc":{},"pos":{{"x":0,"y":-2.7}},"prs":[{{"t":12,"srf":"[{}]"}}]}})", ground,
+                   R"({\"t\":1,\"v\":\"DripStand\"},{\"t\":0,\"v\":\"characters/elder%nana_rose\"})"),
+            // Where the stand comes down beside the bonnet, let go behind the ambulance.
+            standing(stand, -7.8527775f, 0.20000005f), standing(elder, -8.15f, -0.64f)};
+        if (withTheHook) {
+            records.push_back(
+                format(R"({{"t":1,"loc":{},"pos":{{"x":0.05,"y":2.97}},"prs":[{{"t":3,"snp":"[]"}}]}})", hook));
+        }
+        return file(records);
+    };
+    const auto near = [](Vector3 a, Vector3 b) { return glm::distance(a, b) < 1e-5f; };
+    SaveFile now = made(true);
+    EXPECT_THAT(MoveOutOfPlacesTakenSince(now, shipped, "clinic"), ElementsAre());
+    EXPECT_PRED2(near, placeOf(now, stand), Vector3(-7.8527775f, 0.20000005f, -0.5f));
+    EXPECT_PRED2(near, placeOf(now, elder), Vector3(-8.15f, -0.64f, -0.5f));
+    // Without that record the same stand tells an old save, as an earlier build's opening left it.
+    SaveFile before = made(false);
+    EXPECT_THAT(MoveOutOfPlacesTakenSince(before, shipped, "clinic"),
+                ElementsAre("DripStand", "characters/elder%nana_rose"));
+}
+
 } // namespace
 } // namespace dv::game

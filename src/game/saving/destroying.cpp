@@ -2,6 +2,7 @@
 
 #include "core/collections/sequences.h"
 #include "core/values/unmatched_case.h"
+#include "engine/tween/tweens.h"
 #include "game/camera/camera_controller.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/objects/init_parameters.h"
@@ -16,7 +17,7 @@
 #include "game/snapping/snapping.h"
 #include "game/surfaces/surface_interface.h"
 #include "kit/scheduling/async.h"
-#include "kit/transforms/transform_tweens.h"
+#include "kit/transforms/placement.h"
 
 namespace dv::game::Spawning {
 namespace {
@@ -52,13 +53,13 @@ bool isSomebody(const Init& init) {
     return static_cast<bool>(init.GetProperty<ISnappingCharacter>());
 }
 
-/// Lets fall what is on the object and on the members of its group, and enters those members.
-void clearAndCollectMembers(Init& init, InitSet& members) {
-    SnappingExts::UnsnapEverythingAndFall(init, {.ignoreCharacterSelection = true});
+/// Takes off what is on the object and on the members of its group, to fall, and enters those members.
+void clearAndCollectMembers(Init& init, InitSet& members, Inits& toLetFall) {
+    SnappingExts::GetAllSnappedObjectsAndUnsnapThem(init, toLetFall);
     if (const auto group = init.GetProperty<ObjectGroup>()) {
         for (const Handle<Init>& member : group->GetAllObjects()) {
             if (member && members.insert(member)) {
-                clearAndCollectMembers(*member, members);
+                clearAndCollectMembers(*member, members, toLetFall);
             }
         }
     }
@@ -85,17 +86,44 @@ void leaveTheHand(Init& init) {
     }
 }
 
-InitSet collectDoomed(Init& baseInit, const ObjectResolver& resolver, DeletePurpose purpose) {
+/// With `toLetFall`, what may not go is only taken off, and listed there to fall later.
+Inits collectDestructible(Init& init, DeletePurpose purpose, Inits* toLetFall) {
+    SnappingExts::UnsnapThisFromEverything(init);
+    init.TrySurfaceUnsnap();
+    Inits destructible;
+    if (const auto group = init.GetProperty<IObjectGroup>()) {
+        const auto visit = [&](Init& child) {
+            if (!isSomebody(child) && goesAlong(child, purpose)) {
+                destructible.push_back(child);
+                return VisitResult::Continue;
+            }
+            if (toLetFall) {
+                SnappingExts::UnsnapThisFromEverything(child);
+                toLetFall->push_back(child);
+            } else {
+                SnappingExts::UnsnapThisFromEverythingAndFall(child);
+            }
+            return VisitResult::Break;
+        };
+        group->RunActionOnSnappedObjectsRecursive(visit, 0);
+    }
+    return destructible;
+}
+
+/// What is taken off the object to stay is let fall only once everything that goes has been announced, and so is
+/// closed to it: falling from the upper shelf of a piece that goes, it would otherwise land on the lower one, or on
+/// the same one again, and go with the piece, still registered.
+InitSet collectDoomed(Init& baseInit, const ObjectResolver& resolver, DeletePurpose purpose, Inits& toLetFall) {
     InitSet doomed;
     leaveTheHand(baseInit);
     switch (const DestroyMode mode = baseInit.holder().destroyMode()) {
     case DestroyMode::DoNotDestroyAnyChildren:
-        clearAndCollectMembers(baseInit, doomed);
+        clearAndCollectMembers(baseInit, doomed, toLetFall);
         // Or else what it stands on would go on listing it.
         SnappingExts::UnsnapThisFromEverything(baseInit);
         break;
     case DestroyMode::WithChildren:
-        doomed.insertAll(CollectAllDestructibleChildrenAndUnsnapNonDestructibleChildren(baseInit, purpose));
+        doomed.insertAll(collectDestructible(baseInit, purpose, &toLetFall));
         break;
     default:
         throw UnmatchedCase(mode);
@@ -119,7 +147,8 @@ InitSet collectDoomed(Init& baseInit, const ObjectResolver& resolver, DeletePurp
         }
         if (isSomebody(*init)) {
             rescued.emplace_back(init->sceneObject());
-            SnappingExts::UnsnapThisFromEverythingAndFall(*init);
+            SnappingExts::UnsnapThisFromEverything(*init);
+            toLetFall.push_back(init);
         } else if (goesAlong(*init, purpose)) {
             // What is held by something that stays lets go of it, as the food that a doll swallows lies on the piece
             // that her hand lets fall when she goes: the holder would go on listing it.
@@ -129,10 +158,19 @@ InitSet collectDoomed(Init& baseInit, const ObjectResolver& resolver, DeletePurp
             }
             doomed.insert(init);
         } else {
-            SnappingExts::UnsnapThisFromEverythingAndFall(*init);
+            SnappingExts::UnsnapThisFromEverything(*init);
+            toLetFall.push_back(init);
         }
     }
     return doomed;
+}
+
+void letFall(const Inits& objects, const InitSet& doomed) {
+    for (const Handle<Init>& object : objects) {
+        if (object && !doomed.contains(object)) {
+            SnappingExts::FallUnlessPlaced(*object, FALL_ANYWAY);
+        }
+    }
 }
 
 /// The end of a destruction. It keeps the objects' memory, so that one that dies early can still be unregistered.
@@ -147,7 +185,43 @@ public:
         _inOrder.emplace_back(Handle(baseInit));
     }
 
+    /// What came onto the objects while they shrank was not there when they were chosen to go: it would die with
+    /// their scene objects unknown to the registry. It is let go at the size that it came at, and falls. The shrink
+    /// asks at each of its steps, before it makes them smaller.
+    void letGoOfNewcomers() const {
+        if (!_resolver) {
+            return;
+        }
+        const Pin<Init>& base = _inOrder.back();
+        SceneObject* const baseObject = base && base->getTransform() ? &base->sceneObject() : nullptr;
+        std::vector<Handle<SceneObject>> letGo;
+        const auto isLetGo = [&](const SceneObject& object) {
+            return std::ranges::any_of(letGo, [&](const auto& other) { return other && object.isWithin(*other); });
+        };
+        for (const Pin<Init>& going : _inOrder) {
+            // What is within the base object is looked through with it.
+            if (!going || !going->getTransform() ||
+                (going.get() != base.get() && baseObject && going->sceneObject().isWithin(*baseObject))) {
+                continue;
+            }
+            SceneObject& root = going->sceneObject();
+            for (auto* holder : root.componentsInChildren<InteractableObjectHolder>(Inactive::Include)) {
+                SceneObject& object = holder->sceneObject();
+                if (!object.isWithin(root) || object.isDoomed() || isLetGo(object)) {
+                    continue;
+                }
+                const Handle<Init> init = _resolver->TryGetObjectInit(holder->interactableObject(), false);
+                if (!init || init->wasDestroyed() || _doomed.contains(init)) {
+                    continue;
+                }
+                letGo.emplace_back(object);
+                letGoOf(*init, root);
+            }
+        }
+    }
+
     void run() const {
+        letGoOfNewcomers();
         for (const Pin<Init>& init : _inOrder) {
             if (!_resolver || !init) {
                 continue;
@@ -164,6 +238,20 @@ public:
 
 private:
     bool survives(const Handle<Init>& init) const { return init && !_doomed.contains(init); }
+
+    static void letGoOf(Init& init, const SceneObject& going) {
+        Transform& transform = init.transform();
+        const Vector3 size = transform.lossyScale();
+        SnappingExts::UnsnapThisFromEverything(init);
+        // Held by nothing that the unsnap knows of, it still leaves what goes.
+        if (init.sceneObject().isWithin(going)) {
+            init.getTransform().SetParentAdvanced(nullptr, true, true);
+        }
+        if (size.x != 0 && size.y != 0 && size.z != 0) {
+            SetLossyScale(transform, size);
+        }
+        SnappingExts::FallUnlessPlaced(init, FALL_ANYWAY);
+    }
 
     void logIfStillAttached(const Init& init) const {
         if (survives(holderObjectOf(init))) {
@@ -186,9 +274,9 @@ private:
 };
 
 /// Also when the tween is killed, as it is with the scene object.
-Task<> removeAfter(Tween shrinking, Removal removal) {
+Task<> removeAfter(Tween shrinking, std::shared_ptr<const Removal> removal) {
     co_await shrinking.finished();
-    removal.run();
+    removal->run();
 }
 
 /// What the object holds goes to the holder that the object itself is on, if that takes it, and otherwise falls.
@@ -225,38 +313,34 @@ Option<Tween> Destroy(InteractableObjectBaseInit& baseInit, ObjectResolver& reso
         return None;
     }
     resolver.PreObjectDestroy(baseInit);
-    const InitSet objectsToDestroy = collectDoomed(baseInit, resolver, purpose);
+    Inits toLetFall;
+    const InitSet objectsToDestroy = collectDoomed(baseInit, resolver, purpose, toLetFall);
     for (const Handle<Init>& init : objectsToDestroy) {
         resolver.PreObjectDestroy(*init);
     }
+    letFall(toLetFall, objectsToDestroy);
 
-    Removal removal(baseInit, objectsToDestroy, resolver, caller);
+    const auto removal = std::make_shared<const Removal>(baseInit, objectsToDestroy, resolver, caller);
     if (duration <= 0) {
-        removal.run();
+        removal->run();
         return None;
     }
-    const Tween shrinking = ScaleAsync(baseInit.transform(), destroyScale, duration);
-    baseInit.taskScope()->run([&] { removeAfter(shrinking, std::move(removal)).forget(); });
+    Transform& transform = baseInit.transform();
+    const Handle<Transform> shrunk(transform);
+    const auto shrink = [shrunk, removal](Vector3 scale) {
+        removal->letGoOfNewcomers();
+        shrunk->setLocalScale(scale);
+    };
+    const Tween shrinking =
+        tweenValue<Vector3>([shrunk] { return shrunk->localScale(); }, shrink, Vector3(destroyScale), duration)
+            .linkTo(transform);
+    baseInit.taskScope()->run([&] { removeAfter(shrinking, removal).forget(); });
     return shrinking;
 }
 
 Inits CollectAllDestructibleChildrenAndUnsnapNonDestructibleChildren(InteractableObjectBaseInit& init,
                                                                      DeletePurpose purpose) {
-    SnappingExts::UnsnapThisFromEverything(init);
-    init.TrySurfaceUnsnap();
-    Inits destructible;
-    if (const auto group = init.GetProperty<IObjectGroup>()) {
-        const auto visit = [&](Init& child) {
-            if (!isSomebody(child) && goesAlong(child, purpose)) {
-                destructible.push_back(child);
-                return VisitResult::Continue;
-            }
-            SnappingExts::UnsnapThisFromEverythingAndFall(child);
-            return VisitResult::Break;
-        };
-        group->RunActionOnSnappedObjectsRecursive(visit, 0);
-    }
-    return destructible;
+    return collectDestructible(init, purpose, nullptr);
 }
 
 bool BringIntoSightIfOffEveryFloor(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& commonArgs,

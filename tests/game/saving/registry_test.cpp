@@ -445,6 +445,73 @@ TEST_F(RegistryTest, AnObjectThatDestroysNoChildrenLetsThemAllFall) {
     EXPECT_EQ(&object("cup").IsSnappedToSurface()->GetInit(), &object("Ground"));
 }
 
+/// A shelf of two boards, each a nested surface, and a scene object beside it that may be carried but never deleted.
+class ShelfDestroyTest : public RegistryTest {
+protected:
+    void SetUp() override {
+        RegistryTest::SetUp();
+        constexpr auto BOARD =
+            R"("extends": "test/table", "InteractableObjectHolder": {"addressType": "NestedObjectId"})";
+        addTemplate("shelf",
+                    objectWith("test/toy",
+                               R"("ObjectGroup": {"baseObjects": ["Lower", "Upper"], "shouldSnapToSurfaces": true})",
+                               format(R"("BoxCollider": {{"size": [2, 2.4], "offset": [0, 1.2]}},
+            "children": {{"Lower": {{{0}, "position": [0, 0.1]}}, "Upper": {{{0}, "position": [0, 1.3]}}}})",
+                                      BOARD)));
+        open(format(R"({{"Robot": {}}})", objectWith("test/thing", R"("Draggable": {})", R"("position": [5, -2.5])")));
+        spawn("shelf", {0, GROUND_Y});
+    }
+
+    const ISurface* surfaceUnder(const std::string& name) const { return object(name).IsSnappedToSurface().get(); }
+    const ISurface* board(const std::string& name) const { return object(name).GetProperty<ISurface>().get(); }
+
+    /// The shelf has gone with its boards, and the others are where a save finds them.
+    void expectTheShelfGoneAndTheRestOnTheGround(std::initializer_list<std::string> others) {
+        ASSERT_TRUE(stepUntil([&] { return objects("shelf").empty(); }, 200));
+        settle();
+        EXPECT_TRUE(objects("Upper").empty() && objects("Lower").empty());
+        for (const std::string& name : others) {
+            ASSERT_EQ(objects(name).size(), 1U) << name;
+            EXPECT_EQ(surfaceUnder(name), board("Ground")) << name;
+            EXPECT_TRUE(resolver().initToHolder().contains(object(name))) << name;
+            EXPECT_EQ(object(name).transform().lossyScale(), Vector3(1)) << name;
+        }
+        EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
+        reopen();
+        for (const std::string& name : others) {
+            ASSERT_EQ(objects(name).size(), 1U) << name;
+            EXPECT_EQ(surfaceUnder(name), board("Ground")) << name;
+        }
+        EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
+    }
+};
+
+TEST_F(ShelfDestroyTest, WhatMayNotGoFallsPastTheLowerBoardToTheGround) {
+    drag("Robot", {0, GROUND_Y + 2.6f});
+    const ISurface* const upper = board("Upper");
+    const ISurface* const lower = board("Lower");
+    ASSERT_EQ(surfaceUnder("Robot"), upper);
+    ASSERT_TRUE(destroy("shelf"));
+    // Not for a moment does it lie on a board again, to shrink with the shelf.
+    for (int frame = 0; !objects("shelf").empty(); ++frame) {
+        ASSERT_LT(frame, 100);
+        const ISurface* const under = surfaceUnder("Robot");
+        ASSERT_TRUE(under != upper && under != lower) << frame;
+        step();
+    }
+    expectTheShelfGoneAndTheRestOnTheGround({"Robot"});
+}
+
+TEST_F(ShelfDestroyTest, WhatIsPutOnABoardWhileTheShelfShrinksIsLetGoAtItsSize) {
+    spawn("ball", {-4, GROUND_Y});
+    ASSERT_TRUE(destroy("shelf"));
+    step(5);
+    // As an action puts a thing in its place, asking no search.
+    object("Upper").GetProperty<ISurface>()->SnapSomethingToIt(object("ball"), true);
+    object("Lower").GetProperty<ISurface>()->SnapSomethingToIt(object("Robot"), true);
+    expectTheShelfGoneAndTheRestOnTheGround({"ball", "Robot"});
+}
+
 TEST_F(RegistryTest, WhatAVanishingObjectHeldGoesToItsHolder) {
     open();
     stack({"tray", "cup", "heirloom"});

@@ -90,8 +90,9 @@ public:
                                     PartialFallResult& fall);
     /// What lies on the surface where `standing` has just come to stand, as a truck that has driven in over it, and
     /// would be hidden behind it, falls to the nearest place clear of it, which the surface's cut-outs now keep for
-    /// it; what shows beside or above it, and what brings cut-outs itself, stays where it lies. What is put out so
-    /// together lies side by side, each beside those put out before it, where there is room for that.
+    /// it; what shows beside or above it, what brings cut-outs itself, and a fixed piece that no finger moves, as the
+    /// chair behind a reception desk, stay where they lie. What is put out so together lies side by side, each beside
+    /// those put out before it, where there is room for that.
     void PutOutFromBehind(const InteractableObjectBaseInit& standing);
 
     // What lies on it

@@ -749,9 +749,14 @@ void Surface::PutOutFromBehind(const InteractableObjectBaseInit& standing) {
     // A copy: the first to leave changes the list.
     const LyingObjects lying = _lying;
     for (const Handle<InteractableObjectBaseInit>& thing : lying) {
+        // A fixed piece that no finger can take, as the chair behind the Clinic's reception desk, stands where the
+        // floor was built with it, and the car parks in front of it. Put out, it has no fall of its own to go anywhere:
+        // the floor would list it where it does not stand, or on nothing where that fall finds no place, as while the
+        // location opens on another floor, and the next save would leave it off its floor.
         if (!thing || thing->wasDestroyed() || thing.get() == &standing ||
             IsParentOf(&standing.transform(), &thing->transform()) || thing->GetProperty<IBringsCutouts>() ||
-            thing->backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCarpet) {
+            thing->backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCarpet ||
+            !thing->GetProperty<IDraggable>()) {
             continue;
         }
         const auto reachesIn = [&] {

@@ -38,8 +38,11 @@ public:
         bool hasArrived() const override { return arrived.value(); }
         RxVal<bool> arrivedRx() const override { return arrived; }
 
-        RxRef<bool> arrived{false};
+        RxRef<bool> arrived{parksAsTheLocationOpens};
     };
+
+    /// Whether the truck stands arrived from the start, as a car does that was parked when the location was left.
+    static inline bool parksAsTheLocationOpens = false;
 
     static void describe(TypeBuilder<ParkedTruck>& type) { type.base<InteractableObjectBase>(); }
     Owned<InteractableObjectBaseInit> Initialize(const InteractableObjectArgs& args) override {
@@ -49,6 +52,8 @@ public:
 
 class SurfacesTest : public LocationTest {
 protected:
+    ~SurfacesTest() override { ParkedTruck::parksAsTheLocationOpens = false; }
+
     void registerTypes(TypeRegistry& types) override {
         LocationTest::registerTypes(types);
         types.add<ParkedTruck>("ParkedTruck");
@@ -72,8 +77,10 @@ protected:
     }
 
     /// A room whose floor's ground takes cut-outs from the floor's area, with a truck standing in it at x 0 and
-    /// `truckY` beside its spot at x 4, drawn when `isDrawn`, and "doll", somebody of that height.
-    ParkedTruck::Init& openWithATruckAndItsSpot(float dollHeight, float truckY = GROUND_Y, bool isDrawn = false) {
+    /// `truckY` beside its spot at x 4, drawn when `isDrawn`, and "doll", somebody of that height. `more` are further
+    /// scene objects of the floor, written as in "children".
+    ParkedTruck::Init& openWithATruckAndItsSpot(float dollHeight, float truckY = GROUND_Y, bool isDrawn = false,
+                                                const std::string& more = "") {
         locationMembers = R"("children": {
         "House/Lower/Room/Ground": {"InteractableObjectHolder": {"interactableObject": {"properties":
             {"Surface": {"autoIncludeAlreadySnappedObjectsForCutouts": true, "surfacesToConsiderForCutouts": ["Area"]}}}}},
@@ -86,7 +93,8 @@ protected:
         addFurniture("doll", "ItemsLikeCharacter", {1, dollHeight});
         open(R"({"Spot": {"extends": "test/toy", "position": [4, -2.5], "InteractableObjectHolder": {
         "addressType": "StaticObjectId", "sceneObjectId": "Spot", "interactableObject": {"properties": {
-        "RoomEditorTruckController": {"truck": "../../Truck"}}}}}})");
+        "RoomEditorTruckController": {"truck": "../../Truck"}}}}})" +
+             (more.empty() ? "" : ", " + more) + "}");
         return dynamic_cast<ParkedTruck::Init&>(object("Truck"));
     }
 
@@ -400,6 +408,39 @@ TEST_F(SurfacesTest, WhatATruckPutOutStaysWhereItStandsWhenFurnitureIsSetDownInF
         settle();
         EXPECT_TRUE(near(cup.position2D(), putOut)) << cup.position2D().x << ", " << cup.position2D().y;
     }
+}
+
+// A counter that the room is built with, which no finger moves, stands partly where the truck parks, behind its front.
+// The truck parking leaves it where it stands, on the floor, as it leaves a wall: also as the location opens on the
+// floor above with the truck parked below, where the counter was taken off the floor and found nowhere to go, so that
+// the next save left it off its floor.
+TEST_F(SurfacesTest, AFixedPieceWhereATruckParksStaysWhereItStandsOnTheFloor) {
+    const Vector2 counterAt(0.8f, -2.2f);
+    auto& truck = openWithATruckAndItsSpot(
+        1.5f, GROUND_Y, false,
+        format(R"("Counter": {{"extends": "test/thing", "position": [{}, {}]}})", counterAt.x, counterAt.y));
+    const auto standsInPlace = [&](const char* when) {
+        const InteractableObjectBaseInit& counter = object("Counter");
+        EXPECT_TRUE(near(counter.position2D(), counterAt))
+            << when << ": at " << counter.position2D().x << ", " << counter.position2D().y;
+        const Surface& ground = property<Surface>("Ground");
+        EXPECT_EQ(counter.IsSnappedToSurface().get(), static_cast<const ISurface*>(&ground)) << when;
+        EXPECT_TRUE(Contains(ground.snappedObjects(), Handle(object("Counter")))) << when;
+    };
+    standsInPlace("as the room opens");
+    truck.arrived.setValue(true);
+    settle();
+    standsInPlace("with the truck parked");
+
+    ParkedTruck::parksAsTheLocationOpens = true;
+    initialFloor = 1;
+    reopen();
+    ParkedTruck::parksAsTheLocationOpens = false;
+    settle();
+    standsInPlace("as the location opens on the floor above with the truck parked");
+    initialFloor = 0;
+    reopen();
+    standsInPlace("after the next restart");
 }
 
 // A lounger, a dress and a cup lie where the truck parks, behind its front, and are put out together once it has driven

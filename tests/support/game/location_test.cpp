@@ -127,6 +127,7 @@ void LocationTest::open(const std::string& lowerFloor, const std::string& upperF
         launch.roomEditorSettings = makeOwned<RoomEditorSettingsInit>(settings, settings.assetsToUse());
     }
     const GameControllerArgs args{
+        .initialFloor = initialFloor,
         .floorPosition = FloorPosition(0.f),
         .saveLoad = PendingSaveLoad::start(*assets().load<GameSceneSettings>("test/scene_settings"),
                                            *launch.timerController, *launch.loadingScreen, *cache),

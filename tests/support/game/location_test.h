@@ -118,6 +118,8 @@ protected:
     std::string clothesSettingsAddress;
     /// Where set, before `open`, the location has a room editor with these settings.
     std::string roomEditorSettingsAddress;
+    /// The floor that the location opens on: 0 the lower, 1 the upper. Set it before `open`.
+    int initialFloor = 0;
 
 private:
     struct Launch;

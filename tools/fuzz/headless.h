@@ -9,13 +9,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 namespace dv::fuzz {
 
-/// An empty folder of its own under the temporary folder, removed when the program ends normally.
+/// Where the scratch folder goes: in memory where there is such a folder and no TMPDIR is set. The game waits for the
+/// device to hold every file that it saves, which on a disk took most of the time of each input that saves one, so
+/// that the character editor's file was tried some fifteen times a second.
+inline std::filesystem::path scratchRoot() {
+    const std::filesystem::path inMemory = "/dev/shm";
+    std::error_code error;
+    if (!std::getenv("TMPDIR") && std::filesystem::is_directory(inMemory, error) &&
+        access(inMemory.c_str(), W_OK | X_OK) == 0) {
+        return inMemory;
+    }
+    return std::filesystem::temp_directory_path();
+}
+
+/// An empty folder of its own under `scratchRoot`, removed when the program ends normally.
 inline const std::filesystem::path& scratchFolder() {
     static const std::filesystem::path folder = [] {
-        std::string name = std::filesystem::temp_directory_path() / "dollvista-fuzz-XXXXXX";
+        std::string name = scratchRoot() / "dollvista-fuzz-XXXXXX";
         if (!mkdtemp(name.data())) {
             std::abort();
         }

@@ -213,6 +213,49 @@ TEST_F(MainRoadTest, TheLoadingScreenCoversTheSetUpAndOneSwitchRunsAtATime) {
     EXPECT_EQ(floorIndex(), 1);
 }
 
+// The cover hides whatever would open under it: the back key does nothing while it is up, rather than leaving the
+// question whether to leave the game standing there once the floor, or the map, has come.
+TEST_F(MainRoadTest, TheBackKeyDoesNothingWhileTheLoadingScreenIsUpAndAsksToLeaveOnceTheFloorShows) {
+    const auto isAsking = [] {
+        const auto* dialog = app().scenes().findObject("ExitDialog");
+        return dialog && dialog->isActiveSelf();
+    };
+    const auto pressBackUntilShown = [&](const std::string& shown) {
+        int presses = 0;
+        ASSERT_TRUE(stepUntil([&] {
+            if (isLoadingScreenShown()) {
+                player.back();
+                ++presses;
+                if (isLoadingScreenShown()) {
+                    EXPECT_FALSE(isAsking());
+                } else if (isAsking()) {
+                    // The cover went in the frame of that press, which came to the floor.
+                    player.back();
+                }
+            }
+            return player.reach(shown) && !isLoadingScreenShown();
+        }));
+        EXPECT_GE(presses, 2);
+        stepSeconds(1);
+        EXPECT_FALSE(isAsking());
+    };
+    showMap();
+    player.tap("ClinicWards");
+    ASSERT_TRUE(isLoadingScreenShown());
+    pressBackUntilShown("BackToMap");
+
+    player.back();
+    EXPECT_TRUE(isAsking());
+    player.back();
+    EXPECT_FALSE(isAsking());
+
+    player.tap("BackToMap");
+    ASSERT_TRUE(isLoadingScreenShown());
+    pressBackUntilShown("BackToTitle");
+    player.back();
+    EXPECT_TRUE(isAsking());
+}
+
 TEST_F(MainRoadTest, ALocationThatCannotOpenLeadsBackToTheMapWithoutSaving) {
     struct Case {
         std::string file;

@@ -5,6 +5,7 @@
 #include "engine/loop/routine.h"
 #include "engine/ui/label.h"
 #include "kit/tweening/flow_tween_manager.h"
+#include "services/back_button/back_manager.h"
 
 namespace dv::game {
 namespace {
@@ -43,7 +44,12 @@ void LoadingScreen::onUpdate() {
     }
 }
 
+LoadingScreenInit::~LoadingScreenInit() {
+    holdBackKey(false);
+}
+
 void LoadingScreenInit::SetEnabled(bool enabled, const std::string& tag) {
+    holdBackKey(enabled && _backing);
     if (!_backing) {
         return;
     }
@@ -54,6 +60,22 @@ void LoadingScreenInit::SetEnabled(bool enabled, const std::string& tag) {
     } else {
         _enabledRx.setValue(false);
         _backing->sceneObject().setActive(false);
+    }
+}
+
+void LoadingScreenInit::holdBackKey(bool isHeld) {
+    if (isHeld == (_backKey != nullptr)) {
+        return;
+    }
+    const Handle<services::BackManager> back = services::BackManager::Instance();
+    if (!isHeld) {
+        if (back) {
+            back->Unregister(_backKey);
+        }
+        _backKey.reset();
+    } else if (back) {
+        // The newest handler takes the key, and this one lets it go by.
+        _backKey = back->Register([] {});
     }
 }
 

@@ -13,6 +13,10 @@ namespace dv::kit {
 class FlowTweenManagerV2;
 }
 
+namespace dv::services {
+class BackEntity;
+}
+
 namespace dv::game {
 
 class LoadingScreenInit;
@@ -31,7 +35,8 @@ public:
     virtual RxVal<bool> enabledRx() const = 0;
 };
 
-/// Shows a progress that chases its goal at a limited speed, and falls only when it is reset.
+/// Shows a progress that chases its goal at a limited speed, and falls only when it is reset. While it is shown the
+/// back key does nothing: the exit dialog would open under the cover, unseen, and stand there once the cover was gone.
 class LoadingScreen final : public Component {
 public:
     using Init = LoadingScreenInit;
@@ -60,6 +65,7 @@ public:
     static constexpr float SCENE_LOADING_PROGRESS_MAX = 0.8f;
 
     explicit LoadingScreenInit(LoadingScreen& backing) : _backing(backing) {}
+    ~LoadingScreenInit() override;
 
     void SetEnabled(bool enabled, const std::string& tag) override;
     void Reset() override { _backing->Reset(); }
@@ -72,8 +78,12 @@ public:
     void TryStopFloatAnimation();
 
 private:
+    /// Takes the back key for the cover while it is shown, or gives it back.
+    void holdBackKey(bool isHeld);
+
     Handle<LoadingScreen> _backing;
     RxRef<bool> _enabledRx{false};
+    std::shared_ptr<services::BackEntity> _backKey;
     Option<RoutineId> runningFloatAnimation;
 };
 

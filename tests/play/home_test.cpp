@@ -20,6 +20,7 @@
 #include "engine/skeleton/track_mixer.h"
 #include "engine/skeleton/world_skeleton.h"
 #include "engine/storage/data_folder.h"
+#include "engine/storage/files.h"
 #include "engine/ui/ui_rect.h"
 #include "game/books/button_scroll.h"
 #include "game/camera/camera_controller.h"
@@ -77,6 +78,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 namespace dv::game {
 namespace {
@@ -763,6 +765,42 @@ TEST_F(HomeTest, TheToiletCubiclesDoorLeftWithoutItsFloorStaysBeforeTheToiletAnd
     area->cachedCollider().sceneObject().setActive(true);
     expectInPlaceAfterRestart("HomeFirstFloor", {"ToiletDoor"});
     EXPECT_LT(glm::distance(thing("ToiletDoor").position2D(), at), 0.01f);
+}
+
+// A save of an earlier version lists the cubicle's door on the basin's top beside it, which would take the door along
+// wherever the basin went: the door comes off it, stands before the toilet, and is saved there.
+TEST_F(HomeTest, TheToiletCubiclesDoorSavedOnTheBasinComesOffItAndStandsBeforeTheToilet) {
+    open("HomeFirstFloor", 9.85f);
+    const Vector2 own = thing("ToiletDoor").position2D();
+    leave();
+    // The records of the earlier version in place of those of the same things, and the door off every other list.
+    const Json earlier = Json::parse(readFile(DV_SOURCE_DIR "/tests/play/fixtures/toilet_door_on_the_basin.json"));
+    static const std::regex LISTED(
+        R"(\{\\"t\\":1,\\"v\\":\\"ToiletDoor\\"\},?|,\{\\"t\\":1,\\"v\\":\\"ToiletDoor\\"\})");
+    const Json saved = Json::parse(*dataFolder().read("Save_home.dat"));
+    Json::Array records;
+    for (const Json& record : saved.at("saveDatas").elements()) {
+        if (std::ranges::none_of(earlier.elements(),
+                                 [&](const Json& old) { return old.at("loc") == record.at("loc"); })) {
+            records.push_back(Json::parse(std::regex_replace(record.write(), LISTED, "")));
+        }
+    }
+    std::ranges::copy(earlier.elements(), std::back_inserter(records));
+    dataFolder().write("Save_home.dat", Json::object({{"saveDatas", Json::array(std::move(records))}}).write());
+
+    for (const bool isTheEarlierSave : {true, false}) {
+        SCOPED_TRACE(isTheEarlierSave ? "the earlier save" : "the next launch");
+        restart();
+        // The next launch sees it from the ground floor, with the door's floor hidden.
+        open(isTheEarlierSave ? "HomeFirstFloor" : "HomeGroundFloor", 9.85f);
+        EXPECT_EQ(log.take("which does not reach under it, and stands in its own place"), isTheEarlierSave ? 1 : 0);
+        const std::vector<std::string> owners = ownersOf("ToiletDoor");
+        ASSERT_EQ(owners.size(), 1u);
+        EXPECT_NE(owners[0], "Basin/Top");
+        EXPECT_TRUE(onTheFloor("ToiletDoor")) << owners[0];
+        EXPECT_LT(glm::distance(thing("ToiletDoor").position2D(), own), 0.01f);
+        leave();
+    }
 }
 
 TEST_F(HomeTest, ASnowGlobeTinklesAndWobblesWhenTappedAndStaysWhereItIsPut) {

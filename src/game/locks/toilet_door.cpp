@@ -3,11 +3,13 @@
 #include "core/collections/sequences.h"
 #include "core/json/json.h"
 #include "core/types/type_builder.h"
+#include "engine/collision/collider.h"
 #include "engine/scene/scene_object.h"
 #include "game/clickables/clickable_part.h"
 #include "game/locks/door_records.h"
 #include "game/objects/init_parameters.h"
 #include "game/props/door.h"
+#include "game/saving/spawning.h"
 #include "game/snapping/snap_references.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/visit.h"
@@ -42,7 +44,8 @@ Door& WCDoor::door() const {
     throw std::runtime_error("A toilet door has no Door");
 }
 
-WCDoorInit::WCDoorInit(WCDoor& backing, const Args& args) : InteractableObjectBaseInit(args), _backing(backing) {
+WCDoorInit::WCDoorInit(WCDoor& backing, const Args& args)
+    : InteractableObjectBaseInit(args), _backing(backing), _ownPlace(position2D()) {
     useProperties(backing.properties());
     for (const auto& property : backing.properties()) {
         property->initializeFor(*this);
@@ -56,12 +59,41 @@ void WCDoorInit::SetStateFromSave(const WCDoorSaveData& saveData) {
 }
 
 void WCDoorInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
+    // The floor's areas are laid out only as the location finishes loading.
+    if (commonArgs.initParameters) {
+        sceneObjectTracker().Track(
+            commonArgs.initParameters->loadingIsCompleteFuture.Subscribe([self = Handle(this)](const CommonArgs&) {
+                if (self && !self->wasDestroyed()) {
+                    self->StandOnWhatIsUnderIt();
+                }
+            }));
+    }
     if (_maybeSaveData) {
         RestoreRecordedDoors(door(), _maybeSaveData->areDoorsOpened, CommonArgs(commonArgs), *this);
     }
     door().PostLoadInit(commonArgs);
     CheckForCharacter();
     InteractableObjectBaseInit::PostLoad(commonArgs);
+}
+
+void WCDoorInit::StandOnWhatIsUnderIt() {
+    const Handle<ISurface> surface = IsSnappedToSurface();
+    if (!surface) {
+        return;
+    }
+    // What it lies on reaches under its foot, as the floor's area around it or the storey's ground below.
+    const Vector2 foot = _ownPlace + startOffsetForFalling() * Vector2(getTransform().GetScaleForXFlipping());
+    const Bounds box = surface->cachedCollider().bounds();
+    if (foot.x >= box.min().x && foot.x <= box.max().x && box.min().y <= foot.y) {
+        return;
+    }
+    Log::Info(format("WCDoor: `{}` was saved on `{}`, which does not reach under it, and stands in its own place.",
+                     debugName(), surface->GetInit().debugName()));
+    TrySurfaceUnsnap();
+    Transform& own = transform();
+    own.setPosition({_ownPlace, own.position().z});
+    // It has no fall of its own: it lies on what is under it where it stands, or on nothing.
+    TryFalling(Spawning::FALL_ANYWAY);
 }
 
 void WCDoorInit::CheckForCharacter() {

@@ -77,7 +77,14 @@ public:
     Door& door() const { return _backing->door(); }
 
 private:
+    /// An earlier version could save the door as lying on a surface beside it and above its foot, as the basin's top,
+    /// while it stood before its seat: that surface would take it along wherever it went. It goes back to its own place
+    /// and lies on what is under it there.
+    void StandOnWhatIsUnderIt();
+
     Handle<WCDoor> _backing;
+    /// Where it stands, before its seat, as the floor was built.
+    Vector2 _ownPlace;
     bool _isOccupied = false;
     /// The restored record, until the post-load applies it.
     std::optional<WCDoorSaveData> _maybeSaveData;

@@ -13,6 +13,7 @@
 #include "support/game/play_test.h"
 
 #include <filesystem>
+#include <map>
 
 namespace dv::game {
 namespace {
@@ -171,22 +172,40 @@ TEST_F(SpawnersPlayTest, ThingsComeOutOfTheWorkshopsSpawnersTheArmFollowsItsBall
     picture("after_restart");
 }
 
-// Capsules let out one after another, and toys from the choosing machine, each lie on the floor clear of the others,
-// where a child sees and takes each: they fell one onto the other and each was brought in front of the one before, into
-// a column of overlapping things down to the screen's bottom.
-TEST_F(SpawnersPlayTest, WhatTheCapsuleAndChoosingMachinesLetOutOneAfterAnotherLiesSideBySide) {
+// Capsules let out one after another, and toys from the choosing machine, each lie on the floor in front of the
+// machine, clear of the others and of what lay there already, as a flask let go in the capsule machine's tray and the
+// party box beside it, where a child sees and takes each: they fell one onto the other into a column of overlapping
+// things, then lay over what lay there, and what went out sideways fell back against the wall.
+TEST_F(SpawnersPlayTest, WhatTheCapsuleAndChoosingMachinesLetOutLiesSideBySideInFrontOfThemAndClearOfWhatLiesThere) {
     struct Case {
         const char* machine;
         float x;
         std::vector<const char*> buttons;
         std::vector<const char*> made;
     };
+    const auto boxOf = [](const Init& object) { return object.currentSortingData().ToBounds(object.transform()); };
+    const auto overlap = [](const Bounds& one, const Bounds& other) {
+        return one.min().x < other.max().x && one.max().x > other.min().x && one.min().y < other.max().y &&
+               one.max().y > other.min().y;
+    };
     open("WorkshopUpstairs", -3.1f);
+    pull(middleOf(thing("LabFlaskCabinet")), at("CapsuleMachine", "Tray") - Vector2(0.1f, 0.3f));
+    const std::string flask = nameOf(*dynamic_cast<ObjectSpawnerInit&>(thing("LabFlaskCabinet")).spawnedObjects()[0]);
     for (const Case& machine :
          {Case{"CapsuleMachine", -3.1f, {"RedButton", "BlueButton"}, {"spawners/capsule_red", "spawners/capsule_blue"}},
           Case{"ChoosingMachine", 5.1f, {"Go"}, {"spawners/rocket"}}}) {
         SCOPED_TRACE(machine.machine);
         lookAt(machine.x);
+        std::map<std::string, Bounds> there;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (nameOf(*object) != machine.machine && placeOf(nameOf(*object)) == "UpstairsLabGround") {
+                there[nameOf(*object)] = boxOf(*object);
+            }
+        }
+        if (std::string_view(machine.machine) == "CapsuleMachine") {
+            ASSERT_TRUE(there.contains(flask) && there.contains("party_box"));
+            EXPECT_TRUE(overlap(there[flask], boxOf(thing(machine.machine)))) << "The flask lies in the tray";
+        }
         for (int press = 0; press < 6; ++press) {
             tapAt(at(machine.machine, machine.buttons[press % machine.buttons.size()]), 1.5f);
         }
@@ -197,15 +216,22 @@ TEST_F(SpawnersPlayTest, WhatTheCapsuleAndChoosingMachinesLetOutOneAfterAnotherL
             }
         }
         ASSERT_EQ(out.size(), 6u);
+        const float feet = boxOf(thing(machine.machine)).min().y;
         for (std::size_t i = 0; i < out.size(); ++i) {
+            SCOPED_TRACE(format("number {}", i + 1));
             EXPECT_EQ(placeOf(nameOf(*out[i])), "UpstairsLabGround");
-            const Bounds one = out[i]->currentSortingData().ToBounds(out[i]->transform());
+            const Bounds one = boxOf(*out[i]);
+            EXPECT_LT(one.min().y, feet) << "It lies in front of the machine, and not back against the wall.";
+            EXPECT_NEAR(one.min().y, boxOf(*out[0]).min().y, 0.05f) << "All lie as far back as the first.";
             for (std::size_t j = i + 1; j < out.size(); ++j) {
-                const Bounds other = out[j]->currentSortingData().ToBounds(out[j]->transform());
-                EXPECT_FALSE(one.min().x < other.max().x && one.max().x > other.min().x &&
-                             one.min().y < other.max().y && one.max().y > other.min().y)
-                    << "number " << i + 1 << ", from (" << one.min().x << ", " << one.min().y << "), overlaps number "
-                    << j + 1 << ", from (" << other.min().x << ", " << other.min().y << ")";
+                const Bounds other = boxOf(*out[j]);
+                EXPECT_FALSE(overlap(one, other))
+                    << "from (" << one.min().x << ", " << one.min().y << "), overlaps number " << j + 1 << ", from ("
+                    << other.min().x << ", " << other.min().y << ")";
+            }
+            for (const auto& [name, box] : there) {
+                EXPECT_FALSE(overlap(one, box)) << "from (" << one.min().x << ", " << one.min().y << "), overlaps "
+                                                << name << ", from (" << box.min().x << ", " << box.min().y << ")";
             }
         }
         picture(machine.machine);

@@ -2,16 +2,18 @@
 
 #include "core/math/random.h"
 #include "core/types/type_builder.h"
-#include "core/values/min_max.h"
 #include "engine/animation/animator.h"
+#include "engine/collision/collision_world.h"
 #include "engine/loop/waits.h"
 #include "game/audio/audio_manager.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/layers.h"
 #include "game/objects/touch_result.h"
 #include "game/saving/spawning.h"
+#include "game/sorting/landing.h"
 #include "game/sorting/sorting_manager.h"
-#include "game/spawners/object_spawner.h"
+#include "game/surfaces/surface.h"
 
 namespace dv::game {
 
@@ -29,10 +31,37 @@ std::vector<ClickableData> SpawnerBehaviourBaseInit::GetActiveClickableParts() {
 
 namespace {
 
-/// How far below its spawn point what came out before still counts as lying where the next one falls.
-constexpr float FALL_DEPTH = 2;
-/// The room left between two things that came out one after the other.
+/// The room left between what comes out and what lies there already.
 constexpr float GAP = 0.05f;
+/// Farther than any floor reaches below a spawn point.
+constexpr float RAY_LENGTH = 100;
+
+Bounds boxOf(const InteractableObjectBaseInit& init) {
+    return init.currentSortingData().ToBounds(init.transform());
+}
+
+bool isOver(const Bounds& one, const Bounds& other) {
+    return one.min().x < other.max().x && one.max().x > other.min().x && one.min().y < other.max().y &&
+           one.max().y > other.min().y;
+}
+
+/// What lies on the surface at rest, where a finger sees it, and is not the machine itself.
+std::vector<Bounds> boxesLyingOn(const Surface& surface, const InteractableObjectBaseInit& spawned,
+                                 const InteractableObjectBaseInit* machine) {
+    std::vector<Bounds> boxes;
+    for (const Handle<InteractableObjectBaseInit>& other : surface.snappedObjects()) {
+        if (!other || other.get() == &spawned || other.get() == machine || other->wasDestroyed() ||
+            !other->sceneObject().isActiveInHierarchy()) {
+            continue;
+        }
+        if (const auto draggable = other->GetProperty<IDraggable>();
+            draggable && (draggable->IsDragged() || draggable->isFalling())) {
+            continue;
+        }
+        boxes.push_back(boxOf(*other));
+    }
+    return boxes;
+}
 
 } // namespace
 
@@ -40,42 +69,70 @@ void SpawnerBehaviourBaseInit::LetFallFromSpawnPoint(InteractableObjectBaseInit&
     if (owner) {
         SortingManager::NoteFloorLeft(spawned, *owner);
     }
-    // Each would fall onto the one before and be brought in front of it, until they stood in a column of overlapping
-    // things down to the screen's bottom. It goes out sideways instead, to the nearest place, one way or the other,
-    // where it lies clear of each of them.
-    const auto* spawner = dynamic_cast<const ObjectSpawnerInit*>(owner.get());
-    Transform& transform = spawned.transform();
-    const Vector3 start = transform.position();
-    std::vector<MinMaxFloat> taken;
-    for (const Handle<InteractableObjectBaseInit>& other :
-         spawner ? spawner->spawnedObjects() : std::span<const Handle<InteractableObjectBaseInit>>{}) {
-        if (!other || other.get() == &spawned || other->wasDestroyed() || !other->IsSnappedToSurface()) {
-            continue;
-        }
-        if (const auto draggable = other->GetProperty<IDraggable>(); draggable && draggable->IsDragged()) {
-            continue;
-        }
-        const Bounds box = other->currentSortingData().ToBounds(other->transform());
-        if (box.min().y < start.y && box.min().y > start.y - FALL_DEPTH) {
-            taken.push_back({box.min().x, box.max().x});
-        }
+    // It lands where a thing let go at the spawn point would, in front of the machine. Where something lies there
+    // already, what came out before or what was put down there, as a flask or the party box, it would lie over it, or
+    // be brought in front of it, and the next in front of that, down towards the screen's bottom. It goes out sideways
+    // instead, to the nearest place, one way or the other, that is clear of everything there, as far back as it would
+    // lie with nothing there: a fall from the height of the spawn point beside the machine would take it back against
+    // the wall, where the floor meets it.
+    const Option<Vector2> place = owner ? PlaceOutOfTheWay(spawned) : None;
+    FallOptions options = Spawning::FALL_ANYWAY;
+    options.fallsFrom = place;
+    spawned.TryFalling(options);
+}
+
+Option<Vector2> SpawnerBehaviourBaseInit::PlaceOutOfTheWay(InteractableObjectBaseInit& spawned) const {
+    const CommonArgs commonArgs = spawned.maybeCommonArgs();
+    if (!commonArgs) {
+        return None;
     }
-    const Bounds own = spawned.currentSortingData().ToBounds(transform);
-    const float width = own.max().x - own.min().x;
-    const auto isClear = [&](float shift) {
-        return std::ranges::none_of(taken, [&](const MinMaxFloat& other) {
-            return own.min().x + shift < other.max - GAP / 2 && own.max().x + shift > other.min + GAP / 2;
-        });
-    };
-    for (std::size_t step = 0; step <= 2 * taken.size(); ++step) {
-        const float side = step % 2 == 1 ? 1.f : -1.f;
-        const float shift = side * static_cast<float>((step + 1) / 2) * (width + GAP);
-        if (isClear(shift)) {
-            transform.setPosition(start + Vector3(shift, 0, 0));
+    const Vector2 start =
+        spawned.position2D() + spawned.startOffsetForFalling() * Vector2(spawned.getTransform().GetScaleForXFlipping());
+    const Option<ColliderPositionPair> landing =
+        commonArgs->sortingManager->TryGetFallPosition(spawned, {.pos = start,
+                                                                 .ignoreCharacterSelection = true,
+                                                                 .includeDisabledSurfaceSceneObjects = true,
+                                                                 .goesFartherAlong = true});
+    const Handle<SurfaceForwarder> forwarder = landing ? landing->fallResult.AsSurfaceForwarder() : nullptr;
+    const Handle<Surface> surface = forwarder ? forwarder->GetProperty() : nullptr;
+    if (!surface) {
+        return None;
+    }
+    // Where it would lie minding nothing there but the machine.
+    Option<Vector2> alone;
+    for (const RayHit& hit :
+         collisionWorld().rayCast(start, Vector2(0, -1), RAY_LENGTH, Layers::maskOf(Layers::SURFACE))) {
+        if (hit.collider == landing->collider) {
+            const Option<PartialFallResult> fall =
+                Surface::TypicalFallForObject(*surface, *forwarder, hit.point, spawned, None, true, owner.get());
+            alone = fall.Map([](const PartialFallResult& result) { return result.resultTransformWorldPos; });
             break;
         }
     }
-    spawned.TryFalling(Spawning::FALL_ANYWAY);
+    if (!alone) {
+        return None;
+    }
+    const Bounds own = boxOf(spawned);
+    const Bounds there{own.center + Vector3(*alone - spawned.position2D(), 0), own.extents};
+    const std::vector<Bounds> taken = boxesLyingOn(*surface, spawned, owner.get());
+    if (taken.empty()) {
+        return None;
+    }
+    // The nearest free place lies there, or just beside one of them.
+    std::vector<float> shifts{0};
+    for (const Bounds& other : taken) {
+        shifts.push_back(other.min().x - GAP - there.max().x);
+        shifts.push_back(other.max().x + GAP - there.min().x);
+    }
+    std::ranges::stable_sort(shifts, {}, [](float shift) { return std::abs(shift); });
+    for (const float shift : shifts) {
+        const Bounds shifted{there.center + Vector3(shift, 0, 0), there.extents};
+        if (std::ranges::none_of(taken, [&](const Bounds& other) { return isOver(shifted, other); })) {
+            // A fall from within the floor's area ends where it starts.
+            return *alone + Vector2(shift, 0);
+        }
+    }
+    return None;
 }
 
 TaskScope* SpawnerBehaviourBaseInit::taskScope() const {

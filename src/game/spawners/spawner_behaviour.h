@@ -51,8 +51,11 @@ public:
 
 protected:
     /// Lets what has just come out at the spawn point settle onto whatever lies under it, as a thing let go would, so
-    /// that it is saved lying there; beside what came out before and still lies below, so that each is seen and taken.
+    /// that it is saved lying there; beside whatever lies there already, so that each is seen and taken.
     void LetFallFromSpawnPoint(InteractableObjectBaseInit& spawned) const;
+    /// Where what has just come out is to fall from instead, when something lies where it would land; none when it
+    /// falls as it is.
+    Option<Vector2> PlaceOutOfTheWay(InteractableObjectBaseInit& spawned) const;
 
     /// The only way to make objects.
     Handle<IObjectSpawner> objectSpawner;

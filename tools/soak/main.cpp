@@ -9,8 +9,11 @@
 
 #include <atomic>
 #include <csignal>
+#include <execinfo.h>
 #include <filesystem>
 #include <iostream>
+#include <pthread.h>
+#include <thread>
 #include <unistd.h>
 
 namespace dv::soak {
@@ -26,7 +29,8 @@ editor, the drawer's editor tab or the emotions menu, orders the taxi or the tru
 and unloads it, or sends the ambulance for its next patient; its summary says how often each errand came to its end,
 and why it did not. On a failure it says at which frame, and what its fingers did just before the first error. The
 same seed and saves play the same again. A minute without a frame is a hang, but not the time that the game stands
-waiting for the disk, which a busy device can keep for seconds, unless one such wait lasts ten minutes.
+waiting for the disk, which a busy device can keep for seconds, unless one such wait lasts ten minutes. A hang is told
+with the functions that the game stood in; c++filt makes their names readable.
 )";
 
 /// Of the game's own time, not counting what it stood waiting for the disk.
@@ -49,6 +53,46 @@ void sayWhere(const char* what, std::uint64_t atFrame = frame.load()) {
         constexpr std::string_view HEADING = "What the monkey did last:\n";
         std::ignore = write(STDERR_FILENO, HEADING.data(), HEADING.size());
         std::ignore = write(STDERR_FILENO, monkey->lastActions().data(), monkey->lastActions().size());
+    }
+}
+
+/// The game's own thread, which is asked where it stands when it hangs: the watchdog that finds the hang runs on
+/// another.
+pthread_t gameThread;
+constexpr int WHERE_SIGNAL = SIGUSR2;
+constexpr int MOST_FRAMES = 100;
+std::atomic<bool> hasToldWhere = false;
+
+/// Runs on the game's thread, wherever it stood, and so calls only what is safe in a signal handler.
+void tellWhere(int) {
+    constexpr std::string_view HEADING = "Where the game stood, innermost first:\n";
+    std::ignore = write(STDERR_FILENO, HEADING.data(), HEADING.size());
+    void* frames[MOST_FRAMES];
+    const int count = backtrace(frames, MOST_FRAMES);
+    backtrace_symbols_fd(frames, count, STDERR_FILENO);
+    hasToldWhere = true;
+}
+
+void listenForWhere() {
+    gameThread = pthread_self();
+    // The first call loads the library that unwinds, which allocates: done here, the handler does not.
+    void* frame = nullptr;
+    std::ignore = backtrace(&frame, 1);
+    struct sigaction action = {};
+    action.sa_handler = tellWhere;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(WHERE_SIGNAL, &action, nullptr);
+}
+
+/// Asks the game's thread where it stands, and waits a little for its answer: a thread that is stuck with the signal
+/// blocked never gives one.
+void askWhere() {
+    if (pthread_kill(gameThread, WHERE_SIGNAL) != 0) {
+        return;
+    }
+    for (int wait = 0; wait < 500 && !hasToldWhere; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
@@ -110,6 +154,7 @@ void soak(Monkey& player, std::uint64_t minutes, const std::filesystem::path& da
     const std::size_t objectsBefore = allocatedObjectCount();
     drive::Watchdog watchdog(HANG_TIME, DISK_HANG_TIME, [](bool isWaitingForTheDisk) {
         sayWhere(isWaitingForTheDisk ? "Hung waiting for the disk" : "Hung");
+        askWhere();
         _exit(1);
     });
     for (std::uint64_t launch = 0; !isOver(); ++launch) {
@@ -150,6 +195,7 @@ extern "C" void __asan_on_error() {
 int main(int argc, char** argv) {
     using namespace dv::soak;
     std::signal(SIGABRT, [](int) { sayWhere("Crashed"); });
+    listenForWhere();
     try {
         std::uint64_t minutes = 1;
         const dv::drive::TemporaryFolder freshFolder;

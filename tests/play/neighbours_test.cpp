@@ -452,6 +452,25 @@ TEST_F(NeighboursTest, NiaLetGoByTheFootballBootLandsWhereHerFeetAndTheBootStayI
     }
 }
 
+// In a new game the football boot lies on the lawn beside the pitch, in sight and in reach, and clear of everybody's
+// feet, since it lay across Nia's trainer as if she wore one football boot.
+TEST_F(NeighboursTest, TheFootballBootStartsOnTheLawnBesideThePitchClearOfEverybodysFeet) {
+    open("GardenLawn", 9.0f);
+    const Init& boot = thing("field_boot");
+    EXPECT_EQ(placeOf("field_boot"), "LawnGround");
+    EXPECT_TRUE(player.reach(boot.sceneObject().name()));
+    const Bounds its = boot.currentSortingData().ToBounds(boot.transform());
+    const Bounds pitch = thing("FootballField").currentSortingData().ToBounds(thing("FootballField").transform());
+    EXPECT_GT(its.min().x, pitch.max().x) << "The boot lies right of the pitch, off its grass.";
+    for (const char* name : {"nia", "omar", "granny_rosa", "kenji", "rosa"}) {
+        const Init& person = thing(name);
+        const Bounds their = person.currentSortingData().ToBounds(person.transform());
+        EXPECT_TRUE(its.max().x < their.min().x || its.min().x > their.max().x)
+            << name << " from " << their.min().x << " to " << their.max().x << ", the boot from " << its.min().x
+            << " to " << its.max().x;
+    }
+}
+
 // Let go higher up over a neighbour, where his body rather than his legs would hide it, a thing comes forward in front
 // of his feet too: the mitten let go over Kenji's chest landed a unit behind his feet, out of sight, where a finger
 // took Kenji instead of it.

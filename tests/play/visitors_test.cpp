@@ -2301,6 +2301,42 @@ TEST_F(VisitorsTest, WhatIsLeftWhereTheAmbulanceParksWhileItIsAwayIsPutBesideItW
     EXPECT_EQ(countInLocation("playroom/teddy%clinic_teddy"), 1U);
 }
 
+// The mint bed, which reaches into where the ambulance parks, stays in the wards when the ambulance parks while the
+// lift takes the view down: it was put out from behind the ambulance as if it had been left there, and fell onto the
+// ground floor below, so that the wards had lost it for good, with the germ and whatever lay on it.
+TEST_F(VisitorsTest, TheWardsBedsStayWhereTheyStandWhenTheAmbulanceParksWhileTheLiftGoesDown) {
+    showMap();
+    visit("ClinicWards");
+    const Vector2 bed = thing("MintBed").position2D();
+    Init& car = thing("Ambulance");
+    Init& teddy = thing("playroom/teddy%clinic_teddy");
+    lookAt(car.position2D().x + 2);
+    carry(teddy, {car.position2D().x + 0.5f, thing("WardsGround").position2D().y + 0.6f});
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::DrivingIn; }, 60 * 60));
+    player.tap("FloorDown");
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull; }, 60 * 60));
+    ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }, 60 * 10));
+    player.tap("FloorUp");
+    ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }, 60 * 10));
+    stepSeconds(1);
+    for (const char* name : {"MintBed", "PinkBed"}) {
+        const Init& standing = thing(name);
+        ASSERT_TRUE(standing.IsSnappedToSurface()) << name;
+        EXPECT_EQ(&standing.IsSnappedToSurface()->GetInit(), &thing("WardsGround")) << name;
+        EXPECT_TRUE(player.reach(standing.sceneObject().name())) << name;
+    }
+    EXPECT_LT(glm::distance(thing("MintBed").position2D(), bed), 1e-3f);
+    EXPECT_EQ(&teddy.IsSnappedToSurface()->GetInit(), &thing("WardsGround"));
+    EXPECT_TRUE(inReach(teddy));
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicWards");
+    EXPECT_LT(glm::distance(thing("MintBed").position2D(), bed), 1e-3f);
+    EXPECT_TRUE(player.reach("MintBed"));
+}
+
 TEST_F(VisitorsTest, WhatIsLeftWhereTheTaxiStopsWhileItIsAwayIsPutBesideItWhenItComes) {
     const float stop = lookAtTheTaxisEmptyStop();
     Init& book = thing("clinic_story_book");

@@ -91,8 +91,8 @@ public:
     /// What lies on the surface where `standing` has just come to stand, as a truck that has driven in over it, and
     /// would be hidden behind it, falls to the nearest place clear of it, which the surface's cut-outs now keep for
     /// it; what shows beside or above it, what brings cut-outs itself, and a fixed piece that no finger moves, as the
-    /// chair behind a reception desk, stay where they lie. What is put out so together lies side by side, each beside
-    /// those put out before it, where there is room for that.
+    /// chair behind a reception desk or a ward's bed, stay where they lie. What is put out so together lies side by
+    /// side, each beside those put out before it, where there is room for that.
     void PutOutFromBehind(const InteractableObjectBaseInit& standing);
 
     // What lies on it

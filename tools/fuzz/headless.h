@@ -5,31 +5,20 @@
 #include "core/async/task.h"
 #include "engine/input/device.h"
 #include "engine/loop/application.h"
+#include "engine/storage/files.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 namespace dv::fuzz {
 
-/// Where the scratch folder goes: in memory where there is such a folder and no TMPDIR is set. The game waits for the
-/// device to hold every file that it saves, which on a disk took most of the time of each input that saves one, so
-/// that the character editor's file was tried some fifteen times a second.
-inline std::filesystem::path scratchRoot() {
-    const std::filesystem::path inMemory = "/dev/shm";
-    std::error_code error;
-    if (!std::getenv("TMPDIR") && std::filesystem::is_directory(inMemory, error) &&
-        access(inMemory.c_str(), W_OK | X_OK) == 0) {
-        return inMemory;
-    }
-    return std::filesystem::temp_directory_path();
-}
-
-/// An empty folder of its own under `scratchRoot`, removed when the program ends normally.
+/// An empty folder of its own under `engine::scratchRoot`, removed when the program ends normally. It is in memory
+/// where it can be: the game waits for the device to hold each file that it saves, which on a disk kept the character
+/// editor's file to some fifteen tries a second.
 inline const std::filesystem::path& scratchFolder() {
     static const std::filesystem::path folder = [] {
-        std::string name = scratchRoot() / "dollvista-fuzz-XXXXXX";
+        std::string name = engine::scratchRoot() / "dollvista-fuzz-XXXXXX";
         if (!mkdtemp(name.data())) {
             std::abort();
         }

@@ -1,7 +1,9 @@
 #include "engine/storage/files.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 namespace dv::engine {
 
@@ -19,6 +21,16 @@ std::string readFile(const std::filesystem::path& path) {
         throw std::system_error(error, "Cannot read " + path.string());
     }
     return bytes;
+}
+
+std::filesystem::path scratchRoot() {
+    const std::filesystem::path inMemory = "/dev/shm";
+    std::error_code error;
+    if (!std::getenv("TMPDIR") && std::filesystem::is_directory(inMemory, error) &&
+        access(inMemory.c_str(), W_OK | X_OK) == 0) {
+        return inMemory;
+    }
+    return std::filesystem::temp_directory_path();
 }
 
 } // namespace dv::engine

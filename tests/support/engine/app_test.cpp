@@ -2,6 +2,7 @@
 
 #include "core/types/type_registry.h"
 #include "engine/register_types.h"
+#include "engine/storage/files.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,26 +10,9 @@
 #include <unistd.h>
 
 namespace dv::test {
-namespace {
-
-/// Where the tests make their folders. The game waits for the device to hold each file that it saves before it counts
-/// the file written, which on a busy disk can take most of a second for a save; the tests read their
-/// files back on the same machine, so a folder in memory, where that wait is nothing, keeps every write and read as it
-/// is. A TMPDIR that is set is kept to, as is the system's folder where there is no memory-backed one.
-std::filesystem::path scratchRoot() {
-    const std::filesystem::path inMemory = "/dev/shm";
-    std::error_code error;
-    if (!std::getenv("TMPDIR") && std::filesystem::is_directory(inMemory, error) &&
-        access(inMemory.c_str(), W_OK | X_OK) == 0) {
-        return inMemory;
-    }
-    return std::filesystem::temp_directory_path();
-}
-
-} // namespace
 
 AppTest::AppTest() {
-    std::string folder = scratchRoot() / "dollvista-test-XXXXXX";
+    std::string folder = engine::scratchRoot() / "dollvista-test-XXXXXX";
     if (!mkdtemp(folder.data())) {
         throw std::runtime_error("Cannot make the folder " + folder);
     }

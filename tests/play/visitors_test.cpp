@@ -27,6 +27,7 @@
 #include "game/clothing/clothing_support.h"
 #include "game/delivery/enum_input.h"
 #include "game/delivery/truck.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/floors/floor_manager.h"
 #include "game/hud/ui_manager.h"
@@ -2351,6 +2352,41 @@ TEST_F(VisitorsTest, WhatIsLeftWhereTheTaxiStopsWhileItIsAwayIsPutBesideItWhenIt
     EXPECT_TRUE(at.x > body.max().x || at.x < body.min().x || at.y < body.min().y)
         << "The book lies behind the taxi, at (" << at.x << ", " << at.y << ").";
     EXPECT_TRUE(inReach(book));
+}
+
+// A child who leaves the ward just as the ambulance parks, while what it puts out is still on its way out from behind
+// it, finds that beside the ambulance when she comes back, where it was going, and not hidden behind it.
+TEST_F(VisitorsTest, WhatTheParkedAmbulancePutsOutIsFoundBesideItAfterLeavingWhileItWasOnItsWay) {
+    showMap();
+    visit("ClinicWards");
+    Init& car = thing("Ambulance");
+    lookAt(car.position2D().x + 2);
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::Away; }, 60 * 60));
+    Init& teddy = thing("playroom/teddy%clinic_teddy");
+    carry(teddy, {car.position2D().x + 0.5f, thing("WardsGround").position2D().y + 0.6f});
+    // Where the car's body is once it has parked, in the location that is open.
+    const auto parked = [] {
+        Init& car = thing("Ambulance");
+        const float away = Handle(car.sceneObject().find("Car"))->transform().localPosition().x;
+        const Bounds body = Handle(car.sceneObject().find("Car/Body"))->requireComponent<Collider>().bounds();
+        return MinMaxFloat{body.min().x - away, body.max().x - away};
+    };
+    const auto isOnItsWay = [&teddy] {
+        const auto draggable = teddy.GetProperty<IDraggable>();
+        return draggable && draggable->isFalling();
+    };
+    ASSERT_TRUE(stepUntil([&] { return ambulanceState() == S::ArrivedFull && isOnItsWay(); }, 60 * 60));
+    ASSERT_LT(middleOf(teddy).x, parked().max) << "The teddy is out already.";
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicWards");
+    Init& found = thing("playroom/teddy%clinic_teddy");
+    ASSERT_TRUE(found.IsSnappedToSurface());
+    EXPECT_EQ(found.IsSnappedToSurface()->GetInit().name(), "Ground");
+    EXPECT_GT(middleOf(found).x, parked().max) << "The teddy lies behind the ambulance.";
+    EXPECT_EQ(countInLocation("playroom/teddy%clinic_teddy"), 1U);
 }
 
 /// The Clinic as a save left it before the ambulance parked at the ward's outer end, where the nurse, a blood bag and

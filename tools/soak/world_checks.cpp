@@ -4,6 +4,7 @@
 #include "engine/scene/transform.h"
 #include "engine/storage/data_folder.h"
 #include "game/black_hole/black_hole.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/floors/floor_manager.h"
 #include "game/moving_toys/moving_robot_follow.h"
 #include "game/objects/interactable_object.h"
@@ -305,6 +306,7 @@ World inspect(const ObjectResolver& resolver, const Handle<FloorManagerInit>& fl
             throw SoakFailure(format("The place or size of {} is not a number.", object->name()));
         }
         const auto surface = object->IsSnappedToSurface();
+        const auto draggable = object->GetProperty<IDraggable>();
         const auto* robot = dynamic_cast<const MovingRobotInit*>(object.get());
         const auto* follow = robot ? dynamic_cast<const MovingRobot::Follow*>(&robot->currentFunction()) : nullptr;
         // A surface may be elsewhere after loading, as the lift is.
@@ -317,7 +319,8 @@ World inspect(const ObjectResolver& resolver, const Handle<FloorManagerInit>& fl
                                floorAt(position.y),
                                object->AreInteractionsBlockedBy(std::string(BlackHole::BLOCKING_KEY)),
                                object->HasProperties<RoomEditorElevator>().empty() ? None : shownFloorsStop,
-                               follow && follow->isFollowing()};
+                               follow && follow->isFollowing(),
+                               draggable && draggable->isFalling()};
 
         const auto claim = [&](const auto& listed) {
             for (const Handle<Init>& item : listed) {
@@ -369,7 +372,10 @@ void requireSameWorld(const World& saved, const World& loaded) {
         const bool droveAfterTheView = before.drivesAfterTheView && after.drivesAfterTheView &&
                                        after.floor == before.floor && before.holder == after.holder &&
                                        !after.surface.empty();
-        if (landed || cameToShownFloor || droveAfterTheView) {
+        // What was falling onto a surface already belongs to it, and the save lands it there before it writes.
+        const bool fellOnto = before.isFalling && !before.surface.empty() && before.holder == after.holder &&
+                              before.surface == after.surface && after.floor == before.floor;
+        if (landed || cameToShownFloor || droveAfterTheView || fellOnto) {
             continue;
         }
         if (before.holder != after.holder || before.surface != after.surface ||

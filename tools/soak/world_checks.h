@@ -30,6 +30,9 @@ struct Whereabouts {
     /// where it was left, and the robot sets off after it as soon as the location has loaded, so it may be found
     /// further along its track.
     bool drivesAfterTheView = false;
+    /// It falls, or slides along the surface that it falls onto, as what a vehicle that has just parked puts out beside
+    /// it. A save lands it first, where its fall ends, which may be far along that surface from where it is now.
+    bool isFalling = false;
 };
 
 /// Every object of a location, by id.
@@ -42,7 +45,8 @@ World inspect(const game::ObjectResolver& resolver, const Handle<game::FloorMana
 /// Throws unless the same objects are on the same things, and those on surfaces in the same places. What lay on
 /// nothing, as a print that sticks out of its printer, is landed by the load: it may be found on a surface below where
 /// it was, on the same floor. A placed lift left on another floor than the one that is opened is found at the shown
-/// floor's stop, on what it stood on. A robot that drives after the view may be found elsewhere on its track.
+/// floor's stop, on what it stood on. A robot that drives after the view may be found elsewhere on its track. What
+/// was falling onto a surface is found on that surface, where its fall ended.
 void requireSameWorld(const World& saved, const World& loaded);
 
 /// Reads the saves in the data folder, and throws for a spawned thing or character that two of them hold, for two

@@ -4019,12 +4019,39 @@ TEST_F(HomeTest, WhatIsLetGoOverTheWagonsBedWithItsBottomBehindTheWagonsSideRide
         carry(name, bottom + Vector2(0, thing(name).currentSortingData().collisionSize2D().y / 2));
     };
 
+    // A little above its bottom, what lies in the wagon is covered by a picture of the wagon's own drawn in front of
+    // all of its pictures: it was drawn over the wagon's side, as if sunk into it.
+    const auto isItsBottomHidden = [&](std::string_view name) {
+        const auto orderOf = [](const engine::Renderer& renderer) {
+            return engine::DrawOrder{renderer.sortingLayer(), renderer.sortingOrder(), renderer.bounds().center.z,
+                                     renderer.serial()};
+        };
+        const Vector2 foot(middleOf(name).x, bottomOf(name) + 0.05f);
+        const std::vector<engine::Renderer*> own = thing(name).sceneObject().componentsInChildren<engine::Renderer>();
+        for (const engine::Renderer* wagon : bed->parent()->componentsInChildren<engine::Renderer>()) {
+            if (wagon->sceneObject().isWithin(*bed) || !wagon->isVisible() || !wagon->bounds().rect().contains(foot)) {
+                continue;
+            }
+            if (std::ranges::all_of(own, [&](const engine::Renderer* mine) {
+                    return !mine->isVisible() || orderOf(*mine).isBehind(orderOf(*wagon));
+                })) {
+                return true;
+            }
+        }
+        return false;
+    };
+
     // Low behind the side, more than 0.15 below the line of the bed.
     carryWithItsBottomAt("bag", line + Vector2(0.6f, -0.35f));
     EXPECT_TRUE(isInTheWagon("bag")) << "The bag lies at " << thing("bag").position2D().y << " on " << placeOf("bag");
+    EXPECT_TRUE(isItsBottomHidden("bag"));
     carryWithItsBottomAt("sun_hat", line + Vector2(-0.5f, -0.3f));
     EXPECT_TRUE(isInTheWagon("sun_hat")) << "The hat lies at " << thing("sun_hat").position2D().y << " on "
                                          << placeOf("sun_hat");
+    EXPECT_TRUE(isItsBottomHidden("sun_hat"));
+    if (const char* folder = std::getenv("DV_PICTURES")) {
+        player.shot(std::filesystem::path(folder) / "Home_wagon_bed.png");
+    }
 
     // Below the side, over the wheels down to the road, it still goes in: a box let go there stood on the floor in
     // front of the wagon and stayed behind.

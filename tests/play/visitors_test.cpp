@@ -100,6 +100,24 @@ protected:
         }
         return anyPicture;
     }
+    /// Where the ambulance's body stands once it has parked, in the location that is open.
+    static MinMaxFloat whereTheAmbulanceParks() {
+        Init& car = thing("Ambulance");
+        const float away = Handle(car.sceneObject().find("Car"))->transform().localPosition().x;
+        const Bounds body = Handle(car.sceneObject().find("Car/Body"))->requireComponent<Collider>().bounds();
+        return MinMaxFloat{body.min().x - away, body.max().x - away};
+    }
+    /// In the wards, waits for the ambulance to be away and leaves the Clinic's teddy where it will park.
+    Init& leaveTheTeddyWhereTheAmbulanceParks() {
+        showMap();
+        visit("ClinicWards");
+        Init& car = thing("Ambulance");
+        lookAt(car.position2D().x + 2);
+        EXPECT_TRUE(stepUntil([] { return ambulanceState() == S::Away; }, 60 * 60));
+        Init& teddy = thing("playroom/teddy%clinic_teddy");
+        carry(teddy, {car.position2D().x + 0.5f, thing("WardsGround").position2D().y + 0.6f});
+        return teddy;
+    }
     /// At the Clinic's reception, orders the taxi, waits for it, claims it and lets it stand a moment; from the launch,
     /// or else from the map.
     void bringTheTaxi(bool launched = false) {
@@ -2280,24 +2298,12 @@ TEST_F(VisitorsTest, TheDripStandLetGoBehindTheParkedAmbulanceIsBesideItAfterARe
 // What a child leaves where the ambulance or the taxi parks while it is away is put beside it once it has driven in,
 // and not left behind it, where only the teddy's feet showed below the ambulance and a finger could hardly find it.
 TEST_F(VisitorsTest, WhatIsLeftWhereTheAmbulanceParksWhileItIsAwayIsPutBesideItWhenItComes) {
-    showMap();
-    visit("ClinicWards");
-    Init& car = thing("Ambulance");
-    lookAt(car.position2D().x + 2);
-    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::Away; }, 60 * 60));
-    Init& teddy = thing("playroom/teddy%clinic_teddy");
-    carry(teddy, {car.position2D().x + 0.5f, thing("WardsGround").position2D().y + 0.6f});
-    // Where the car's body will be once it has parked.
-    const auto parked = [&car] {
-        const float away = Handle(car.sceneObject().find("Car"))->transform().localPosition().x;
-        const Bounds body = Handle(car.sceneObject().find("Car/Body"))->requireComponent<Collider>().bounds();
-        return MinMaxFloat{body.min().x - away, body.max().x - away};
-    };
-    ASSERT_GT(middleOf(teddy).x, parked().min);
-    ASSERT_LT(middleOf(teddy).x, parked().max);
+    Init& teddy = leaveTheTeddyWhereTheAmbulanceParks();
+    ASSERT_GT(middleOf(teddy).x, whereTheAmbulanceParks().min);
+    ASSERT_LT(middleOf(teddy).x, whereTheAmbulanceParks().max);
     ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && !patientInBed().empty(); }, 60 * 60));
     stepSeconds(2);
-    EXPECT_GT(middleOf(teddy).x, parked().max) << "The teddy lies behind the ambulance.";
+    EXPECT_GT(middleOf(teddy).x, whereTheAmbulanceParks().max) << "The teddy lies behind the ambulance.";
     EXPECT_TRUE(inReach(teddy));
     EXPECT_EQ(countInLocation("playroom/teddy%clinic_teddy"), 1U);
 }
@@ -2357,26 +2363,13 @@ TEST_F(VisitorsTest, WhatIsLeftWhereTheTaxiStopsWhileItIsAwayIsPutBesideItWhenIt
 // A child who leaves the ward just as the ambulance parks, while what it puts out is still on its way out from behind
 // it, finds that beside the ambulance when she comes back, where it was going, and not hidden behind it.
 TEST_F(VisitorsTest, WhatTheParkedAmbulancePutsOutIsFoundBesideItAfterLeavingWhileItWasOnItsWay) {
-    showMap();
-    visit("ClinicWards");
-    Init& car = thing("Ambulance");
-    lookAt(car.position2D().x + 2);
-    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::Away; }, 60 * 60));
-    Init& teddy = thing("playroom/teddy%clinic_teddy");
-    carry(teddy, {car.position2D().x + 0.5f, thing("WardsGround").position2D().y + 0.6f});
-    // Where the car's body is once it has parked, in the location that is open.
-    const auto parked = [] {
-        Init& car = thing("Ambulance");
-        const float away = Handle(car.sceneObject().find("Car"))->transform().localPosition().x;
-        const Bounds body = Handle(car.sceneObject().find("Car/Body"))->requireComponent<Collider>().bounds();
-        return MinMaxFloat{body.min().x - away, body.max().x - away};
-    };
+    Init& teddy = leaveTheTeddyWhereTheAmbulanceParks();
     const auto isOnItsWay = [&teddy] {
         const auto draggable = teddy.GetProperty<IDraggable>();
         return draggable && draggable->isFalling();
     };
     ASSERT_TRUE(stepUntil([&] { return ambulanceState() == S::ArrivedFull && isOnItsWay(); }, 60 * 60));
-    ASSERT_LT(middleOf(teddy).x, parked().max) << "The teddy is out already.";
+    ASSERT_LT(middleOf(teddy).x, whereTheAmbulanceParks().max) << "The teddy is out already.";
     leave();
 
     restart();
@@ -2385,7 +2378,7 @@ TEST_F(VisitorsTest, WhatTheParkedAmbulancePutsOutIsFoundBesideItAfterLeavingWhi
     Init& found = thing("playroom/teddy%clinic_teddy");
     ASSERT_TRUE(found.IsSnappedToSurface());
     EXPECT_EQ(found.IsSnappedToSurface()->GetInit().name(), "Ground");
-    EXPECT_GT(middleOf(found).x, parked().max) << "The teddy lies behind the ambulance.";
+    EXPECT_GT(middleOf(found).x, whereTheAmbulanceParks().max) << "The teddy lies behind the ambulance.";
     EXPECT_EQ(countInLocation("playroom/teddy%clinic_teddy"), 1U);
 }
 

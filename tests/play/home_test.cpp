@@ -768,21 +768,29 @@ TEST_F(HomeTest, TheToiletCubiclesDoorLeftWithoutItsFloorStaysBeforeTheToiletAnd
 }
 
 // A save of an earlier version lists the cubicle's door on the basin's top beside it, which would take the door along
-// wherever the basin went: the door comes off it, stands before the toilet, and is saved there.
+// wherever the basin went: the door comes off it, stands before the toilet, and is saved there. The toilet stands a
+// little along its floor from where it was built, as the room editor leaves it when the wall beside it widens, and
+// the door stands before it there.
 TEST_F(HomeTest, TheToiletCubiclesDoorSavedOnTheBasinComesOffItAndStandsBeforeTheToilet) {
     open("HomeFirstFloor", 9.85f);
-    const Vector2 own = thing("ToiletDoor").position2D();
+    const Vector2 along(0.6f, 0);
+    const Vector2 own = thing("ToiletDoor").position2D() + along;
     leave();
     // The records of the earlier version in place of those of the same things, and the door off every other list.
     const Json earlier = Json::parse(readFile(DV_SOURCE_DIR "/tests/play/fixtures/toilet_door_on_the_basin.json"));
     static const std::regex LISTED(
         R"(\{\\"t\\":1,\\"v\\":\\"ToiletDoor\\"\},?|,\{\\"t\\":1,\\"v\\":\\"ToiletDoor\\"\})");
+    const Json toilet = Json::object({{"t", 0}, {"id", "Toilet"}});
     const Json saved = Json::parse(*dataFolder().read("Save_home.dat"));
     Json::Array records;
     for (const Json& record : saved.at("saveDatas").elements()) {
         if (std::ranges::none_of(earlier.elements(),
                                  [&](const Json& old) { return old.at("loc") == record.at("loc"); })) {
             records.push_back(Json::parse(std::regex_replace(record.write(), LISTED, "")));
+            if (record.at("loc") == toilet) {
+                Json& x = records.back()["pos"]["x"];
+                x = Json(x.asFloat() + along.x);
+            }
         }
     }
     std::ranges::copy(earlier.elements(), std::back_inserter(records));

@@ -4534,6 +4534,48 @@ TEST_P(HomesMudPlayTest, EverythingCarriedOffByAWiderWallIsFoundWhereItWasCarrie
     leave();
 }
 
+/// Home's first floor, whose bathroom the room editor carries along as the wall beside it widens.
+class HomesBathroomPlayTest : public RoomEditorPlayTest {};
+
+// The toilet's door stands on the bathroom's floor before the toilet. When the room editor carries the bathroom
+// elsewhere, the door goes along with the toilet, and after a restart both are found where they were carried: the door
+// stood on that floor, and nothing sends it back to where the bathroom was first built.
+TEST_P(HomesBathroomPlayTest, TheToiletsDoorCarriedOffWithTheBathroomIsFoundBeforeTheToiletAfterARestart) {
+    showMap();
+    visit("HomeFirstFloor");
+    const Vector2 doorWas = thing("ToiletDoor").position2D();
+    const Vector2 toiletWas = thing("Toilet").position2D();
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(3);
+    tapNamed("Walls", 60);
+    Init& wardrobeWall = *spawnedOf("home/walls/wardrobe").begin()->second;
+    // Far enough that the bathroom's floor no longer reaches where the door was first built.
+    holdAndMove(panelButton(wardrobeWall, "Width"), Vector2(3 * pixelsPerUnit(), 0));
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    stepSeconds(1);
+    const Vector2 doorAt = thing("ToiletDoor").position2D();
+    const Vector2 toiletAt = thing("Toilet").position2D();
+    ASSERT_GT(std::abs(toiletAt.x - toiletWas.x), 2.5f);
+    EXPECT_LT(glm::distance(doorAt - toiletAt, doorWas - toiletWas), 0.01f);
+    leave();
+
+    restart();
+    showMap();
+    visit("HomeFirstFloor");
+    const Vector2 doorFound = thing("ToiletDoor").position2D();
+    EXPECT_LT(glm::distance(doorFound, doorAt), 0.05f)
+        << "The door was at " << doorAt.x << "," << doorAt.y << " and is at " << doorFound.x << "," << doorFound.y;
+    EXPECT_LT(glm::distance(thing("Toilet").position2D(), toiletAt), 0.05f);
+    leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(Wide, HomesBathroomPlayTest, ::testing::Values(Vector2Int(1280, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Wide, HomesMudPlayTest, ::testing::Values(Vector2Int(1280, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);

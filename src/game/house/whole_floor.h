@@ -159,6 +159,8 @@ public:
 
     SnapperHolder& snapperHolder() const { return *_snapperHolder; }
     Floor& floor() const { return *_floor; }
+    /// Whether this is the storey's own ground, which what is let go beyond the floor areas stands on.
+    bool isItsGround(const ISurface& surface) const;
 
     // State
 

@@ -230,6 +230,11 @@ Inits giveBack(const std::vector<WhereItLay>& where, const Inits& laid) {
 
 } // namespace
 
+bool RoomEditorWholeFloor::isItsGround(const ISurface& surface) const {
+    const Handle<Surface> ground = _ground ? _ground->GetProperty() : Handle<Surface>();
+    return ground && static_cast<const ISurface*>(ground.get()) == &surface;
+}
+
 std::vector<Handle<InteractableObjectBaseInit>> RoomEditorWholeFloor::standingOnTheGround() const {
     // The ground itself and what is fixed to the storey and stands there are not the floor's, nor is what is on them.
     Inits standing;

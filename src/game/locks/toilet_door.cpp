@@ -6,6 +6,8 @@
 #include "engine/collision/collider.h"
 #include "engine/scene/scene_object.h"
 #include "game/clickables/clickable_part.h"
+#include "game/house/room_items.h"
+#include "game/house/whole_floor.h"
 #include "game/locks/door_records.h"
 #include "game/objects/init_parameters.h"
 #include "game/props/door.h"
@@ -44,8 +46,34 @@ Door& WCDoor::door() const {
     throw std::runtime_error("A toilet door has no Door");
 }
 
+namespace {
+
+/// Whether the surface is a floor of the storey: one of the areas that its walls lay out, or its own ground.
+bool isAFloor(const ISurface& surface, const InteractableObjectInitParameters* parameters) {
+    if (surface.GetInit().HasProperty<RoomEditorFloorColliders>()) {
+        return true;
+    }
+    return parameters &&
+           std::ranges::any_of(parameters->wholeFloorsRx.value(), [&](const Handle<RoomEditorWholeFloor>& floor) {
+               return floor && floor->isItsGround(surface);
+           });
+}
+
+} // namespace
+
 WCDoorInit::WCDoorInit(WCDoor& backing, const Args& args)
-    : InteractableObjectBaseInit(args), _backing(backing), _ownPlace(position2D()) {
+    : InteractableObjectBaseInit(args), _backing(backing), _builtPlace(position2D()) {
+    // The first seat names the toilet: where the door stands is kept in the seat's own space, which goes along
+    // wherever the toilet is moved, as when the room editor carries the bathroom's floor elsewhere.
+    for (const Handle<SnapperHolderForwarder>& forwarder : backing._characterSnapperHolders) {
+        if (forwarder) {
+            _seat = &forwarder->transform();
+            break;
+        }
+    }
+    if (_seat) {
+        _placeBeforeSeat = _seat->inverseTransformPoint(transform().position());
+    }
     useProperties(backing.properties());
     for (const auto& property : backing.properties()) {
         property->initializeFor(*this);
@@ -61,10 +89,10 @@ void WCDoorInit::SetStateFromSave(const WCDoorSaveData& saveData) {
 void WCDoorInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
     // The floor's areas are laid out only as the location finishes loading.
     if (commonArgs.initParameters) {
-        sceneObjectTracker().Track(
-            commonArgs.initParameters->loadingIsCompleteFuture.Subscribe([self = Handle(this)](const CommonArgs&) {
+        sceneObjectTracker().Track(commonArgs.initParameters->loadingIsCompleteFuture.Subscribe(
+            [self = Handle(this), parameters = commonArgs.initParameters](const CommonArgs&) {
                 if (self && !self->wasDestroyed()) {
-                    self->StandOnWhatIsUnderIt();
+                    self->StandOnWhatIsUnderIt(parameters ? parameters.get() : nullptr);
                 }
             }));
     }
@@ -76,13 +104,19 @@ void WCDoorInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
     InteractableObjectBaseInit::PostLoad(commonArgs);
 }
 
-void WCDoorInit::StandOnWhatIsUnderIt() {
+Vector2 WCDoorInit::ownPlace() const {
+    return _seat ? Vector2(_seat->transformPoint(_placeBeforeSeat)) : _builtPlace;
+}
+
+void WCDoorInit::StandOnWhatIsUnderIt(const InteractableObjectInitParameters* parameters) {
     const Handle<ISurface> surface = IsSnappedToSurface();
-    if (!surface) {
+    // A floor is where it was let stand, wherever the room editor has carried the floor since it was built.
+    if (!surface || isAFloor(*surface, parameters)) {
         return;
     }
-    // What it lies on reaches under its foot, as the floor's area around it or the storey's ground below.
-    const Vector2 foot = _ownPlace + startOffsetForFalling() * Vector2(getTransform().GetScaleForXFlipping());
+    // What it lies on reaches under its foot before the toilet.
+    const Vector2 place = ownPlace();
+    const Vector2 foot = place + startOffsetForFalling() * Vector2(getTransform().GetScaleForXFlipping());
     const Bounds box = surface->cachedCollider().bounds();
     if (foot.x >= box.min().x && foot.x <= box.max().x && box.min().y <= foot.y) {
         return;
@@ -91,7 +125,7 @@ void WCDoorInit::StandOnWhatIsUnderIt() {
                      debugName(), surface->GetInit().debugName()));
     TrySurfaceUnsnap();
     Transform& own = transform();
-    own.setPosition({_ownPlace, own.position().z});
+    own.setPosition({place, own.position().z});
     // It has no fall of its own: it lies on what is under it where it stands, or on nothing.
     TryFalling(Spawning::FALL_ANYWAY);
 }

@@ -10,6 +10,7 @@ class SceneObject;
 namespace dv::game {
 
 class Door;
+class InteractableObjectInitParameters;
 class SurfaceForwarder;
 class SnapperHolderForwarder;
 class WCDoorInit;
@@ -79,12 +80,18 @@ public:
 private:
     /// An earlier version could save the door as lying on a surface beside it and above its foot, as the basin's top,
     /// while it stood before its seat: that surface would take it along wherever it went. It goes back to its own place
-    /// and lies on what is under it there.
-    void StandOnWhatIsUnderIt();
+    /// and lies on what is under it there. One saved on a floor stays where it was.
+    void StandOnWhatIsUnderIt(const InteractableObjectInitParameters* parameters);
+    /// Before its toilet's seat as it was built, wherever the toilet stands now; where it was built, without a seat.
+    Vector2 ownPlace() const;
 
     Handle<WCDoor> _backing;
-    /// Where it stands, before its seat, as the floor was built.
-    Vector2 _ownPlace;
+    /// Where it stands as the floor is built.
+    Vector2 _builtPlace;
+    /// The seat of the toilet that it shuts on, the first of `_characterSnapperHolders`, if any.
+    Handle<Transform> _seat;
+    /// Where it stands as it is built, in the seat's own space.
+    Vector3 _placeBeforeSeat{};
     bool _isOccupied = false;
     /// The restored record, until the post-load applies it.
     std::optional<WCDoorSaveData> _maybeSaveData;

@@ -139,6 +139,14 @@ void PaintableUsingSpinePaletteEntry::Apply(const PaintableUsingSpinePaletteEntr
     FollowTempOverlay(*_applyTracker);
 }
 
+void PaintableUsingSpinePaletteEntry::onDestroy() {
+    // The tracker of the whole item may outlive this surface, or be let go without ending what it holds; the overlays
+    // and the watches of the last paint end with the surface in any case.
+    if (_applyTracker) {
+        _applyTracker->Dispose();
+    }
+}
+
 void PaintableUsingSpinePaletteEntry::ApplyFirstAvailablePalette(IBundleCache& bundleCache, bool forScreenshot,
                                                                  const ITracker& wholeItemTracker) {
     if (!_assets) {

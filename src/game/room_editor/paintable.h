@@ -156,6 +156,8 @@ private:
         bool doOutline;
     };
 
+    void onDestroy() override;
+
     void DoRegular();
     void DoAsset(Mesh& mesh, MeshRenderer& meshRenderer, const Look& look);
     void DoAssetWithEntry(Mesh& mesh, MeshRenderer& meshRenderer, const Look& look,

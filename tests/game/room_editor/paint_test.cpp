@@ -13,6 +13,7 @@
 #include "support/game/location_test.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace dv::game {
@@ -334,6 +335,32 @@ vec4 shade() { return picture(_MainTex, v_uv) * _Color1; })");
     step();
     EXPECT_FALSE(entry.sceneObject().find("TempEffect"));
     EXPECT_EQ(line.startColor(), Color::fromHex(0xfffaf0));
+}
+
+TEST_F(PaintTest, WhatASurfacesPaintSetUpEndsWithTheSurfaceWhileTheItemStays) {
+    addTemplate("house/face", FACE);
+    open(R"({"Face": {"extends": "house/face"}})");
+    EXPECT_EQ(log.take("Asset `blue` does not have an entry for use type `wall`"), 1);
+    const auto& paintable = property<PaintableUsingSpinePalette>("Face");
+    // The item's tracker holds the surface's paint as a tracker of its own, which watches the passing overlays.
+    const ITracker& item = object("Face").sceneObjectTracker();
+    const auto heldTrackersStillWatching = [&item] {
+        std::set<const IDisposable*> watching;
+        for (const Disposable& held : item.trackedDisposables()) {
+            const auto* state = dynamic_cast<const dv::detail::TrackerState*>(held.identity());
+            if (state && state->count() > 0) {
+                watching.insert(state);
+            }
+        }
+        return watching;
+    };
+    const std::set<const IDisposable*> before = heldTrackersStillWatching();
+    ASSERT_FALSE(before.empty());
+    // The surface goes on its own; had its paint's tracker kept its watches, the item letting it go later without
+    // ending it would be reported as an error.
+    const_cast<SceneObject&>(paintable.entries()[0]->sceneObject()).destroy();
+    step();
+    EXPECT_EQ(heldTrackersStillWatching().size() + 1, before.size());
 }
 
 TEST_F(PaintTest, ASurfaceInAnyColourDrawsWithOneMaterialAndBringsItsColoursAndPlaceOnThePageInItsVertices) {

@@ -4214,6 +4214,52 @@ TEST_P(RoomEditorPlayTest, AThingDroppedBySavingInTheBottomLeftCornerAtTheKitche
     letGoInTheKitchensBottomLeftCorner(false);
 }
 
+// A tap at the screen's left side while another finger carries a piece about, and the bin shows, only switches on the
+// blender that lies there on its counter: it was never carried, and stays where it lies, on the counter's top, rather
+// than being moved in from that side over the counter's end, where the next opening of Home took it back.
+TEST_P(RoomEditorPlayTest, ABlenderTappedAtTheScreensLeftSideStaysOnItsCounter) {
+    showMap();
+    visit("HomeGroundFloor");
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapNamed("Fold", 60);
+    const Handle<Init> blender = spawned("kitchen/blender", "blender");
+    ASSERT_TRUE(blender);
+    const Handle<ISurface> counter = blender->IsSnappedToSurface();
+    ASSERT_TRUE(counter) << "the blender lies on nothing";
+    // Along the ceiling until the blender stands at the screen's left edge, in the strip that play keeps a finger out
+    // of.
+    const float top = screenSize().y - 10;
+    const float wanted = 0.03f * screenSize().x;
+    for (int pans = 0; pans < 12 && screen(blender->position2D()).x > wanted + 4; ++pans) {
+        const float by = std::min(screen(blender->position2D()).x - wanted, 0.4f * screenSize().x);
+        player.drag(Vector2(0.6f * screenSize().x, top), Vector2(0.6f * screenSize().x - by, top));
+        step(40);
+    }
+    const Vector2 lying = blender->position2D();
+    ASSERT_LT(screen(lying).x, 0.06f * screenSize().x) << "the view does not take the blender to the side";
+    // Another finger carries the kitchen's table about, and the bin shows at the side.
+    const Option<Vector2> table = player.reach("dining_table");
+    ASSERT_TRUE(table);
+    player.down(1, *table);
+    step(5);
+    for (int frame = 1; frame <= 20; ++frame) {
+        player.move(1, *table + Vector2(frame * 0.005f * screenSize().x, 0));
+    }
+    step(10);
+    // Low on its jug, below the corner buttons.
+    player.tap(screen(lying + Vector2(0, 0.25f)));
+    step(30);
+    for (int frame = 19; frame >= 0; --frame) {
+        player.move(1, *table + Vector2(frame * 0.005f * screenSize().x, 0));
+    }
+    player.up(1);
+    step(90);
+    EXPECT_EQ(blender->IsSnappedToSurface(), counter);
+    EXPECT_LT(glm::distance(blender->position2D(), lying), 0.01f)
+        << "the blender went from " << lying.x << " to " << blender->position2D().x;
+}
+
 TEST_P(RoomEditorPlayTest, TheOpenPacksMenuLiesWhollyOnTheScreenAndLeavesTheFoldButtonAndTheCornerButtonsInReach) {
     const Vector2 size = screenSize();
     showMap();

@@ -12,6 +12,7 @@
 #include "game/objects/interactable_object.h"
 #include "game/objects/layers.h"
 #include "game/objects/touch_result.h"
+#include "game/snapping/object_queries.h"
 #include "game/sorting/sorting_manager.h"
 #include "game/touch/interactions_manager.h"
 #include "game/touch/touch_traits.h"
@@ -306,7 +307,12 @@ void InteractionsManagerInit::letGo(IDraggable& draggable, const DraggedObjectDa
 void InteractionsManagerInit::keepClearOfTheLeftSide(IDraggable& draggable, const TouchPositions& positions) const {
     // The finger went there on its way to the room editor's bin and let go beside it: the thing lands as far in as play
     // lets a finger take it, since the drawer's button stands in that corner once the editor is closed, and what lay
-    // under it at a floor's end, where the view goes no further, could never be reached in play.
+    // under it at a floor's end, where the view goes no further, could never be reached in play. What still lies where
+    // it was, as an appliance that a tap only switched on, was never carried there, and stays: moved along its counter,
+    // it would stand over the counter's end, on nothing.
+    if (IsSnappedToSomething(draggable.GetInit())) {
+        return;
+    }
     const Vector3 inPlay = _inputManager->HeldPositionsInPlay(Vector2(positions.mousePosition)).ray.origin;
     if (const float step = inPlay.x - positions.ray.origin.x; step > 0) {
         Transform& moved = draggable.GetTransform();

@@ -413,6 +413,68 @@ TEST_F(VisitorsTest, AVisitorTappedInTheTaxiStaysInItsSeatAndTheTaxiStandsOn) {
     EXPECT_EQ(holderOf(SUITCASE), "Trunk");
 }
 
+// A child and a grown-up that the taxi brings each sit in it with their feet inside the car: its shut door hides them
+// down to their shoes, where a grown-up's shoes stood on the floor below the car between its wheels.
+TEST_F(VisitorsTest, AVisitorSitsInTheTaxiWithHerFeetHiddenByItsShutDoor) {
+    std::set<std::string> builds;
+    for (int brought = 0; brought < 2; ++brought) {
+        ASSERT_NO_FATAL_FAILURE(bringTheTaxi(brought > 0));
+        const engine::SceneObject* seat = thing("Taxi").sceneObject().find("Car/Seat");
+        std::vector<Handle<Init>> riders;
+        for (const Handle<Init>& held : heldIn("Seat")) {
+            if (const Handle<Init> holder = holderObjectOf(*held); holder && &holder->sceneObject() == seat) {
+                riders.push_back(held);
+            }
+        }
+        ASSERT_EQ(riders.size(), 1U) << brought;
+        Init& rider = *riders.front();
+        const std::string id = rider.objectId().AsSpawnableObjectId()->v;
+        builds.insert(id.substr(0, id.find('%')));
+        foldEmotionsMenu();
+        const auto& door =
+            Handle(thing("Taxi").sceneObject().find("Car/Front/Door"))->requireComponent<SpriteRenderer>();
+        if (!door.isActiveAndEnabled()) {
+            // It comes back with the door as it was left, open.
+            player.tap("Taxi/Car/CharacterDoor/Leaf");
+            stepSeconds(0.5f);
+        }
+        ASSERT_TRUE(door.isActiveAndEnabled());
+        shot(format("taxi_shut_on_{}", id.substr(id.find('%') + 1)));
+        const Bounds cover = door.bounds();
+        // The lowest row of the screen where she is drawn: where the picture changes when she is hidden.
+        const engine::Image with = engine::renderSystem().capture();
+        rider.sceneObject().setActive(false);
+        const engine::Image without = engine::renderSystem().capture();
+        rider.sceneObject().setActive(true);
+        Option<int> lowest;
+        for (int y = 0; y < with.height() && !lowest; ++y) {
+            for (int x = 0; x < with.width(); ++x) {
+                const Color32 a = with.at(x, y);
+                const Color32 b = without.at(x, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30) {
+                    lowest = y;
+                    break;
+                }
+            }
+        }
+        ASSERT_TRUE(lowest) << id;
+        const float doorBottom = screen(Vector2(cover.center.x, cover.min().y)).y;
+        EXPECT_GE(static_cast<float>(*lowest), doorBottom - 1)
+            << id << " is seen " << doorBottom - *lowest << " pixels below the door";
+
+        // Out of the car onto the floor beside it, so that it leaves, and then fetches the next.
+        player.tap("Taxi/Car/CharacterDoor/Leaf");
+        stepSeconds(0.5f);
+        const Vector2 beside = thing("Taxi").position2D() + Vector2(3.6f, 0.1f);
+        SnappingExts::UnsnapThisFromEverything(rider, true, true);
+        thing("GroundFloorGround").GetProperty<Surface>()->SnapSomethingToIt(rider, true);
+        rider.transform().setPosition(Vector3(beside, rider.transform().position().z));
+        ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }, 5 * 60)) << id;
+        leave();
+    }
+    EXPECT_EQ(builds.size(), 2U) << "A child and a grown-up came.";
+}
+
 // The car's screen sends the taxi away while it waits for the luggage: the luggage falls out as when the wait ends,
 // and does not ride away to lie beside the next visitor's in the trunk.
 TEST_F(VisitorsTest, TheScreenSendsTheTaxiAwayWithoutTheLuggageItWaitedFor) {

@@ -530,6 +530,29 @@ TEST_F(KitchenTest, WhatIsPutOnABoardOnTheFloorStaysOnTheBoard) {
     EXPECT_EQ(object("tomato").IsSnappedToSurface(), object("board").GetProperty<ISurface>());
 }
 
+// The groceries put away on a fridge shelf reach up to the shelf over them, so what a tap brings up stands above that
+// shelf. Each tap still brings up something on their top, in place of what the last one brought, where it used to
+// bring up nothing and leave the food lying in front of them, one over the other.
+TEST_F(KitchenTest, TheGroceriesPutAwayInTheFridgeBringUpSomethingOnEveryTap) {
+    enter();
+    play("tap FridgeDoor \n wait 30");
+    put("groceries", "FridgeShelf2");
+    InteractableObjectBaseInit& groceries = object("groceries");
+    ASSERT_EQ(groceries.IsSnappedToSurface(), object("FridgeShelf2").GetProperty<ISurface>());
+    const auto onTop = [&] { return groceries.GetProperty<ICustomSnapperHolder>()->TryGetSnappedInits(); };
+    Handle<InteractableObjectBaseInit> last;
+    for (int tap = 0; tap < 3; ++tap) {
+        player.tap(screen(middleOf(groceries)));
+        player.wait(60);
+        const auto held = onTop();
+        ASSERT_EQ(held.size(), 1U) << "after tap " << tap;
+        EXPECT_FALSE(last) << last->name() << " should have made room for " << held[0]->name();
+        EXPECT_GT(held[0]->position2D().y, groceries.position2D().y + 0.6f) << held[0]->name();
+        last = held[0];
+    }
+    picture("groceries_in_the_fridge");
+}
+
 // A carried thing hovers above the finger, so the plate on the dining table takes one from well above its rim, and
 // food on the plate takes it from above that; but one held low between the table's legs, its top just under the
 // tablecloth's hem, lands on the floor, clear of the table, where it is seen. A plate that holds food takes nothing

@@ -114,6 +114,12 @@ bool IsStackingType(const Handle<SnapType>& type) {
 
 bool FitsBelowTheSurfaceAbove(const InteractableObjectBaseInit& stackTop, InteractableObjectBaseInit& item,
                               Vector3 at) {
+    // Only a pile is kept below the shelf over it. A holder that is no piece of a pile, as the groceries that bring up
+    // their food on their top, holds what it brings there: it fills a shelf's height by itself, and would otherwise
+    // bring up nothing at all.
+    if (!stackTop.GetProperty<ICustomSnapper>()) {
+        return true;
+    }
     const Handle<ISurface> floor = surfaceUnder(stackTop);
     const Option<float> ceiling = floor ? ceilingOver(*floor) : None;
     if (!ceiling) {

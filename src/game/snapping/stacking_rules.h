@@ -23,7 +23,8 @@ bool IsStackingType(const Handle<SnapType>& type);
 
 /// Whether `item`, with all that it carries, put on the stack whose top is `stackTop` with its pivot at `at`, stays
 /// below the next surface up of the furniture that the stack stands in, as a shelf's or a niche's ceiling. A stack
-/// that does not stand on a surface of furniture with another over it has no such limit.
+/// that does not stand on a surface of furniture with another over it has no such limit, and neither has a top that
+/// could not itself be stacked, such as the groceries.
 bool FitsBelowTheSurfaceAbove(const InteractableObjectBaseInit& stackTop, InteractableObjectBaseInit& item, Vector3 at);
 
 /// Lifts from a snapped item the blocks of every holder and surface that it hangs on, before it leaves.

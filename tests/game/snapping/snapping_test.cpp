@@ -408,6 +408,42 @@ TEST_F(SnappingTest, SizeLimitsCountWhatIsCarried) {
     EXPECT_EQ(ask("plate", "Box"), CanSnapCase::Ok);
 }
 
+// A pile on a shelf takes only what stays below the shelf over it. A holder that could not itself be piled, as a
+// basket that brings up food on its top, takes it there all the same, as it could take nothing at all once it stands
+// as high as its shelf.
+TEST_F(SnappingTest, AShelfOverAPileLimitsItButNotABasketUnderIt) {
+    const auto shelf = [](const std::string& name, int y) {
+        return format(R"("{}": {},)", name,
+                      objectWith("test/thing", R"("Surface": {})",
+                                 format(R"("position": [0, {}], "children": {{"Top": {{"layer": 8, "position": [0, 1],
+                                     "BoxCollider": {{"size": [2, 0.3]}}, "SurfaceForwarder": {{"holder": ".."}}}}}})",
+                                        y)));
+    };
+    for (const auto& [name, x] : {std::pair<std::string, float>("Case", 0), {"OtherCase", 4}}) {
+        fixed(name, x, format(R"("ObjectGroup": {{"baseObjects": ["{0}Lower", "{0}Upper"]}})", name),
+              shelf(name + "Lower", 0) + shelf(name + "Upper", 2));
+    }
+    const std::string food = holder("", "Food");
+    addTemplate("basket", objectWith("test/toy", food, R"("children": {"Top": {"position": [0, 1]}})"));
+    addTemplate("plate", objectWith("test/toy", snapper() + food, R"("children": {"Top": {"position": [0, 1]}})"));
+    toy("pear", -4, snapper("Food"));
+    toy("berry", -6, snapper("Food"));
+    begin();
+    spawn("basket", {0, 0});
+    spawn("plate", {4, 0});
+    for (const auto& [name, under] : {std::pair("basket", "Case"), std::pair("plate", "OtherCase")}) {
+        ASSERT_EQ(object(name).IsSnappedToSurface(), object(std::string(under) + "Lower").GetProperty<ISurface>())
+            << name;
+    }
+    object("berry").backing().sortingDataDefault().setCollisionSize2D({1, 0.2f});
+    EXPECT_EQ(ask("pear", "plate"), CanSnapCase::SizeRestriction);
+    EXPECT_EQ(ask("berry", "plate"), CanSnapCase::Ok);
+    EXPECT_EQ(ask("pear", "basket"), CanSnapCase::Ok);
+    ASSERT_TRUE(snap("pear", "basket", {}));
+    settle();
+    EXPECT_EQ(held("basket"), Names{"pear"});
+}
+
 TEST_F(SnappingTest, LettingGoAsksTheHolderAgain) {
     const std::string strict = R"("onSnapperLimitReachedAction": "PreventSnapping")";
     fixed("Hook", 0, holder(strict));

@@ -214,7 +214,8 @@ TEST_F(MainRoadTest, TheLoadingScreenCoversTheSetUpAndOneSwitchRunsAtATime) {
 }
 
 // The cover hides whatever would open under it: the back key does nothing while it is up, rather than leaving the
-// question whether to leave the game standing there once the floor, or the map, has come.
+// question whether to leave the game standing there once the floor, or the map, has come. Pressing in every frame of
+// the loading presses in the frame that takes the cover away too, and that press came while the cover was on screen.
 TEST_F(MainRoadTest, TheBackKeyDoesNothingWhileTheLoadingScreenIsUpAndAsksToLeaveOnceTheFloorShows) {
     const auto isAsking = [] {
         const auto* dialog = app().scenes().findObject("ExitDialog");
@@ -222,20 +223,15 @@ TEST_F(MainRoadTest, TheBackKeyDoesNothingWhileTheLoadingScreenIsUpAndAsksToLeav
     };
     const auto pressBackUntilShown = [&](const std::string& shown) {
         int presses = 0;
-        ASSERT_TRUE(stepUntil([&] {
-            if (isLoadingScreenShown()) {
-                player.back();
-                ++presses;
-                if (isLoadingScreenShown()) {
-                    EXPECT_FALSE(isAsking());
-                } else if (isAsking()) {
-                    // The cover went in the frame of that press, which came to the floor.
-                    player.back();
-                }
-            }
-            return player.reach(shown) && !isLoadingScreenShown();
-        }));
+        while (isLoadingScreenShown() && presses < 1000) {
+            player.back();
+            ++presses;
+            ASSERT_FALSE(isAsking()) << "after " << presses << " presses, the cover "
+                                     << (isLoadingScreenShown() ? "still up" : "gone in the frame of the last");
+        }
+        ASSERT_FALSE(isLoadingScreenShown());
         EXPECT_GE(presses, 2);
+        ASSERT_TRUE(stepUntil([&] { return player.reach(shown).isSome(); }));
         stepSeconds(1);
         EXPECT_FALSE(isAsking());
     };

@@ -45,7 +45,7 @@ void LoadingScreen::onUpdate() {
 }
 
 LoadingScreenInit::~LoadingScreenInit() {
-    holdBackKey(false);
+    letBackKeyGo();
 }
 
 void LoadingScreenInit::SetEnabled(bool enabled, const std::string& tag) {
@@ -64,19 +64,27 @@ void LoadingScreenInit::SetEnabled(bool enabled, const std::string& tag) {
 }
 
 void LoadingScreenInit::holdBackKey(bool isHeld) {
-    if (isHeld == (_backKey != nullptr)) {
-        return;
-    }
-    const Handle<services::BackManager> back = services::BackManager::Instance();
-    if (!isHeld) {
-        if (back) {
-            back->Unregister(_backKey);
+    if (isHeld) {
+        _backKeyRelease = {};
+        const Handle<services::BackManager> back = services::BackManager::Instance();
+        if (!_backKey && back) {
+            // The newest handler takes the key, and this one lets it go by.
+            _backKey = back->Register([] {});
         }
-        _backKey.reset();
-    } else if (back) {
-        // The newest handler takes the key, and this one lets it go by.
-        _backKey = back->Register([] {});
+    } else if (_backKey) {
+        // A press read in this frame came while the last frame showed the cover, though the back manager may not have
+        // looked at it yet. The renderer's hook was added at start-up, before this one, so this runs once the frame is
+        // drawn without the cover; a hide that comes after the drawing waits for the next frame's.
+        _backKeyRelease = app().addHook(Phase::Draw, [this] { letBackKeyGo(); });
     }
+}
+
+void LoadingScreenInit::letBackKeyGo() {
+    _backKeyRelease = {};
+    if (const Handle<services::BackManager> back = services::BackManager::Instance(); back && _backKey) {
+        back->Unregister(_backKey);
+    }
+    _backKey.reset();
 }
 
 void LoadingScreenInit::SetSpawnProgress(std::uint32_t spawnedObjects, std::uint32_t totalObjects) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reactive/rx_ref.h"
+#include "engine/loop/application.h"
 #include "engine/scene/component.h"
 #include "game/forward.h"
 
@@ -37,6 +38,8 @@ public:
 
 /// Shows a progress that chases its goal at a limited speed, and falls only when it is reset. While it is shown the
 /// back key does nothing: the exit dialog would open under the cover, unseen, and stand there once the cover was gone.
+/// That holds until a frame has been drawn without it, so that a press that came while the cover was on screen is
+/// ignored in the frame that takes it away too, whichever of the frame's callbacks runs first.
 class LoadingScreen final : public Component {
 public:
     using Init = LoadingScreenInit;
@@ -78,12 +81,15 @@ public:
     void TryStopFloatAnimation();
 
 private:
-    /// Takes the back key for the cover while it is shown, or gives it back.
+    /// Takes the back key for the cover while it is shown, or gives it back once a frame has been drawn without it.
     void holdBackKey(bool isHeld);
+    void letBackKeyGo();
 
     Handle<LoadingScreen> _backing;
     RxRef<bool> _enabledRx{false};
     std::shared_ptr<services::BackEntity> _backKey;
+    /// Set from the hide until the next frame's drawing is over.
+    FrameHook _backKeyRelease;
     Option<RoutineId> runningFloatAnimation;
 };
 

@@ -2422,6 +2422,29 @@ TEST_F(VisitorsTest, WhatIsLeftWhereTheTaxiStopsWhileItIsAwayIsPutBesideItWhenIt
     EXPECT_TRUE(inReach(book));
 }
 
+// A child who rides up to the wards from the far end of the ground floor, while the ambulance waits with a patient at
+// the wards' other end, finds its bed by panning along the ceiling once the ride has ended, with her in it in sight.
+TEST_F(VisitorsTest, TheParkedAmbulancesBedIsBroughtIntoSightAlongTheWardsAfterARideUpFromTheFarEnd) {
+    Init& car = waitInTheWardsForTheAmbulanceWithZoe();
+    player.tap("FloorDown");
+    ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
+    lookAt(car.position2D().x + 30, 705, 8);
+    player.tap("FloorUp");
+    ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
+    const auto bed = [this] { return player.place("Ambulance/Car/Bed"); };
+    ASSERT_TRUE(bed());
+    ASSERT_LT(bed()->x, 0) << "The view came up beside the ambulance.";
+    for (int pan = 0; pan < 6 && bed() && bed()->x < 0.15f * 1280; ++pan) {
+        player.drag(Vector2(320, 705), Vector2(960, 705));
+        stepSeconds(1);
+    }
+    ASSERT_TRUE(bed());
+    EXPECT_TRUE(drive::isOnScreen(*bed()));
+    EXPECT_LE(bed()->x, 0.85f * 1280);
+    EXPECT_TRUE(hasPlaceOnScreen(thing(ZOE)));
+    EXPECT_EQ(holderOf(ZOE), "Bed");
+}
+
 // A child who leaves the ward just as the ambulance parks, while what it puts out is still on its way out from behind
 // it, finds that beside the ambulance when she comes back, where it was going, and not hidden behind it.
 TEST_F(VisitorsTest, WhatTheParkedAmbulancePutsOutIsFoundBesideItAfterLeavingWhileItWasOnItsWay) {

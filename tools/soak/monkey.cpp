@@ -14,6 +14,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/delivery/truck.h"
 #include "game/emotions_menu/menu_ui.h"
+#include "game/floors/floor_manager.h"
 #include "game/location/game_controller.h"
 #include "game/objects/init_parameters.h"
 #include "game/saving/object_resolver.h"
@@ -110,6 +111,16 @@ std::string sceneAddress() {
 World inspectLocation() {
     return inspect(resolver(),
                    (*(*game::GameControllerInit::initializedFtr().value())->commonArgsFtr().value())->floorManager);
+}
+
+/// Whether the view is on its way from one floor to another, when a drag does not pan it.
+bool isRidingBetweenFloors() {
+    const Option<Handle<game::GameControllerInit>> controller = game::GameControllerInit::initializedFtr().value();
+    if (!controller || !*controller) {
+        return false;
+    }
+    const Option<game::CommonArgs> args = (*controller)->commonArgsFtr().value();
+    return args && (*args)->floorManager && (*args)->floorManager->isChangingFloor();
 }
 
 /// The location's first object of that kind, if it has one.
@@ -402,6 +413,12 @@ bool Monkey::tapIfInReach(const std::string& name) {
     return true;
 }
 
+bool Monkey::isOnThisFloor(const std::string& name) const {
+    // A floor is as high as the view: what lies above or below the screen is on another, which panning never brings.
+    const Option<Vector2> place = _player.place(name);
+    return place && 0 <= place->y && place->y <= static_cast<float>(screen().height());
+}
+
 bool Monkey::bringIntoView(const std::string& name) {
     const auto width = static_cast<float>(screen().width());
     const float top = static_cast<float>(screen().height()) - 15;
@@ -610,6 +627,11 @@ void Monkey::runErrand() {
     if (liftFingers()) {
         _player.wait(SECOND / 2);
     }
+    // A finger may have sent the view to another floor: the child watches it come before going for what is there,
+    // since a drag on the way does not pan, and the floor it leaves soon goes out of sight.
+    for (int frame = 0; frame < 5 * SECOND && isRidingBetweenFloors(); ++frame) {
+        _player.wait(1);
+    }
     // Only an errand whose button is in reach now, or a character for the emotions menu.
     const std::map<std::string, const char*> buttons{{"room editor", ROOM_EDITOR},
                                                      {"character editor", CHARACTER_EDITOR},
@@ -639,7 +661,7 @@ void Monkey::runErrand() {
         return _player.reach(buttons.at(name)) || (name == "taxi" && wants(TAXI_DELIVERY)) ||
                (name == "truck" && wants(TRUCK_DELIVERY)) ||
                (mayPan && name == "ambulance" && car &&
-                ambulanceState(*car) == game::VisitorVehicleState::ArrivedFull && _player.place(AMBULANCE_BED));
+                ambulanceState(*car) == game::VisitorVehicleState::ArrivedFull && isOnThisFloor(AMBULANCE_BED));
     };
     for (const std::string& name : errandNames()) {
         if (mayDo(name)) {

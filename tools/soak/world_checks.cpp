@@ -30,8 +30,10 @@ std::string idOf(const Handle<Init>& object) {
 }
 
 std::string describe(const Whereabouts& object) {
-    return format("at ({:.2f}, {:.2f}), on the holder [{}] and the surface [{}]", object.position.x, object.position.y,
-                  object.holder, object.surface);
+    const std::string falling =
+        object.fallEnd ? format(", falling to ({:.2f}, {:.2f})", object.fallEnd->x, object.fallEnd->y) : "";
+    return format("at ({:.2f}, {:.2f}){}, on the holder [{}] and the surface [{}]", object.position.x,
+                  object.position.y, falling, object.holder, object.surface);
 }
 
 constexpr std::string_view SAVE_PREFIX = "Save_";
@@ -307,20 +309,19 @@ World inspect(const ObjectResolver& resolver, const Handle<FloorManagerInit>& fl
         }
         const auto surface = object->IsSnappedToSurface();
         const auto draggable = object->GetProperty<IDraggable>();
+        const Option<Vector2> fallEnd = draggable ? draggable->fallEnd() : None;
         const auto* robot = dynamic_cast<const MovingRobotInit*>(object.get());
         const auto* follow = robot ? dynamic_cast<const MovingRobot::Follow*>(&robot->currentFunction()) : nullptr;
         // A surface may be elsewhere after loading, as the lift is.
         const Vector2 origin = surface ? surface->GetInit().position2D() : Vector2();
-        world[idOf(object)] = {object->name(),
-                               idOf(holderObjectOf(*object)),
-                               surface ? idOf(surface->GetInit()) : "",
-                               Vector2(position) - origin,
-                               Vector2(position),
-                               floorAt(position.y),
-                               object->AreInteractionsBlockedBy(std::string(BlackHole::BLOCKING_KEY)),
-                               object->HasProperties<RoomEditorElevator>().empty() ? None : shownFloorsStop,
-                               follow && follow->isFollowing(),
-                               draggable && draggable->isFalling()};
+        world[idOf(object)] = {
+            object->name(), idOf(holderObjectOf(*object)), surface ? idOf(surface->GetInit()) : "",
+            Vector2(position) - origin, Vector2(position), floorAt(position.y),
+            object->AreInteractionsBlockedBy(std::string(BlackHole::BLOCKING_KEY)),
+            object->HasProperties<RoomEditorElevator>().empty() ? None : shownFloorsStop,
+            follow && follow->isFollowing(),
+            // The fall moves what is dragged, which may lie apart from the object's own place.
+            fallEnd ? Some(*fallEnd - XY(draggable->GetTransform().position()) + Vector2(position) - origin) : None};
 
         const auto claim = [&](const auto& listed) {
             for (const Handle<Init>& item : listed) {
@@ -372,9 +373,13 @@ void requireSameWorld(const World& saved, const World& loaded) {
         const bool droveAfterTheView = before.drivesAfterTheView && after.drivesAfterTheView &&
                                        after.floor == before.floor && before.holder == after.holder &&
                                        !after.surface.empty();
-        // What was falling onto a surface already belongs to it, and the save lands it there before it writes.
-        const bool fellOnto = before.isFalling && !before.surface.empty() && before.holder == after.holder &&
-                              before.surface == after.surface && after.floor == before.floor;
+        // What was falling onto a surface already belongs to it, and the save lands it there before it writes: where
+        // its fall was to end, short of that where the surface ends under its slide, or below where it was.
+        const bool fellOnto = before.fallEnd && !before.surface.empty() && before.holder == after.holder &&
+                              before.surface == after.surface && after.floor == before.floor &&
+                              (glm::distance(after.position, *before.fallEnd) <= LANDING_REACH ||
+                               (std::abs(after.position.x - before.position.x) <= SAME_PLACE &&
+                                after.position.y <= before.position.y + SAME_PLACE));
         if (landed || cameToShownFloor || droveAfterTheView || fellOnto) {
             continue;
         }

@@ -30,9 +30,10 @@ struct Whereabouts {
     /// where it was left, and the robot sets off after it as soon as the location has loaded, so it may be found
     /// further along its track.
     bool drivesAfterTheView = false;
-    /// It falls, or slides along the surface that it falls onto, as what a vehicle that has just parked puts out beside
-    /// it. A save lands it first, where its fall ends, which may be far along that surface from where it is now.
-    bool isFalling = false;
+    /// While it falls, or slides along the surface that it falls onto as what a vehicle that has just parked puts out
+    /// beside it, where that ends, counted from its surface. A save lands it first, there, which may be far along that
+    /// surface from where it is now.
+    Option<Vector2> fallEnd;
 };
 
 /// Every object of a location, by id.
@@ -46,7 +47,7 @@ World inspect(const game::ObjectResolver& resolver, const Handle<game::FloorMana
 /// nothing, as a print that sticks out of its printer, is landed by the load: it may be found on a surface below where
 /// it was, on the same floor. A placed lift left on another floor than the one that is opened is found at the shown
 /// floor's stop, on what it stood on. A robot that drives after the view may be found elsewhere on its track. What
-/// was falling onto a surface is found on that surface, where its fall ended.
+/// was falling onto a surface is found on that surface, where its fall was to end or below where it was.
 void requireSameWorld(const World& saved, const World& loaded);
 
 /// Reads the saves in the data folder, and throws for a spawned thing or character that two of them hold, for two

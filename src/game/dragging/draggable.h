@@ -83,6 +83,7 @@ public:
     void ReplaceFall(Vector2 position, float inertiaX);
     void TryCompleteFall() override;
     bool isFalling() const override { return _fallTweenX.isAlive() || _fallTweenY.isAlive(); }
+    Option<Vector2> fallEnd() const override;
     bool shouldFallDown() const override;
     Handle<FallDownSettings> fallSettings() const override { return _fallSettings; }
     void setFallSettings(Handle<FallDownSettings> settings) override { _fallSettings = settings; }
@@ -217,6 +218,8 @@ private:
     Tween _scaleTween;
     Tween _fallTweenX;
     Tween _fallTweenY;
+    /// Where each of the two tweens goes, in the fall's own frame, as `_fallFrame.place`.
+    Vector2 _fallEnd;
     FallFrame _fallFrame;
     /// The jobs of a drag: see carried_objects.h for the last three.
     Disposable _reanchoring;

@@ -156,6 +156,7 @@ Tween Draggable::FallX(Vector2 position, float inertiaX) {
                     settings.friction());
         way = std::abs(endX - start.x);
     }
+    _fallEnd.x = endX;
     const auto get = [this] { return _fallFrame.place.x; };
     const auto set = [this, position, direction](float x) { SetterX(x, position, static_cast<int>(direction)); };
     return tweenValue<float>(get, set, endX, way / settings.fallDownSpeedX())
@@ -211,6 +212,7 @@ Tween Draggable::FallY(Vector2 position) {
     const float distance = glm::distance(start, position);
     const auto bounce = std::make_shared<Bounce>(start.y);
 
+    _fallEnd.y = position.y;
     const auto get = [this] { return _fallFrame.place.y; };
     const auto set = [this, position, bounce](float y) { SetterY(y, position.y, *bounce); };
     const auto land = [this, position, distance, bounce] {
@@ -317,6 +319,15 @@ Vector2 Draggable::inWorldNow(Vector2 place) const {
     const Vector3 local(_fallFrame.toParent * Vector4(place, 0, 1));
     const Transform* parent = _fallFrame.parent.get();
     return parent ? XY(parent->transformPoint(local)) : XY(local);
+}
+
+Option<Vector2> Draggable::fallEnd() const {
+    if (!isFalling()) {
+        return None;
+    }
+    // A tween that has ended, or a slide that an edge stopped, leaves that way where it is now.
+    return inWorldNow({_fallTweenX.isAlive() ? _fallEnd.x : _fallFrame.place.x,
+                       _fallTweenY.isAlive() ? _fallEnd.y : _fallFrame.place.y});
 }
 
 void Draggable::TryCompleteFall() {

@@ -70,6 +70,9 @@ public:
     /// Lands it now, if it is falling.
     virtual void TryCompleteFall() = 0;
     virtual bool isFalling() const = 0;
+    /// Where the running fall will leave it, in the world as it stands now, unless its surface ends under the slide
+    /// first; nothing while it does not fall.
+    virtual Option<Vector2> fallEnd() const = 0;
     virtual bool shouldFallDown() const = 0;
     /// May be empty, which means the defaults.
     virtual Handle<FallDownSettings> fallSettings() const = 0;

@@ -28,6 +28,7 @@ public:
     void Fall(const FallOptions& options) override { forwardedDraggable().Fall(options); }
     void TryCompleteFall() override { forwardedDraggable().TryCompleteFall(); }
     bool isFalling() const override { return forwardedDraggable().isFalling(); }
+    Option<Vector2> fallEnd() const override { return forwardedDraggable().fallEnd(); }
     bool shouldFallDown() const override { return forwardedDraggable().shouldFallDown(); }
     Handle<FallDownSettings> fallSettings() const override { return forwardedDraggable().fallSettings(); }
     void setFallSettings(Handle<FallDownSettings> settings) override { forwardedDraggable().setFallSettings(settings); }

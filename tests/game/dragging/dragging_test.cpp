@@ -339,6 +339,49 @@ TEST_F(DraggingTest, AFlungToySlidesOnButNotOffTheTable) {
     EXPECT_LE(item.position2D().x, 3.5f);
 }
 
+// A fall tells where it will leave the toy: straight down, sliding along the ground or onto a table, and on a table
+// that is moved meanwhile, which takes the end of the fall along. A slide that the table's edge stops ends short of it.
+TEST_F(DraggingTest, AFallTellsWhereItWillLeaveTheToy) {
+    addToy();
+    open(R"({"Table": {"extends": "test/table", "position": [3, -2.5]}})");
+    InteractableObjectBaseInit& item = spawn("toy", {0, GROUND_Y});
+    Transform& table = object("Table").transform();
+    EXPECT_FALSE(toy().fallEnd());
+    struct Case {
+        Vector2 from;
+        float speedX;
+        bool movesTheTable;
+        bool reachesTheEdge;
+    };
+    for (const Case& each :
+         {Case{{1, 3}, 0, false, false}, Case{{-2, 2}, -3, false, false}, Case{{3, 1}, 0.3f, false, false},
+          Case{{3, 1}, 0.9f, false, true}, Case{{3, 1}, 0.3f, true, false}}) {
+        SCOPED_TRACE(format("from {} at {}", each.from, each.speedX));
+        fling(each.from, each.speedX);
+        step(2);
+        ASSERT_TRUE(toy().isFalling());
+        const Vector2 start = XY(toy().GetTransform().position());
+        if (each.movesTheTable) {
+            table.setPosition(table.position() + Vector3(-1, 0, 0));
+        }
+        const Option<Vector2> end = toy().fallEnd();
+        ASSERT_TRUE(end);
+        EXPECT_GT(glm::distance(*end, start), 0.3f);
+        settle();
+        EXPECT_FALSE(toy().fallEnd());
+        const Vector2 found = XY(toy().GetTransform().position());
+        if (each.reachesTheEdge) {
+            EXPECT_NEAR(found.y, end->y, 0.01f);
+            EXPECT_LT(found.x, end->x - 0.1f);
+            EXPECT_GT(found.x, end->x - 1);
+        } else {
+            EXPECT_TRUE(near(found, *end, 0.01f));
+        }
+    }
+    EXPECT_EQ(item.IsSnappedToSurface(), &property<Surface>("Table"));
+    EXPECT_LT(item.position2D().x, 3);
+}
+
 TEST_F(DraggingTest, AFallsFrictionMustBeAboveZero) {
     // Below zero a throw would slide back the other way, and at zero it would slide without end.
     addFile("slide.assets.json", R"({"sticky": {"FallDownSettings": {"friction": -1}},

@@ -553,6 +553,41 @@ TEST_F(KitchenTest, TheGroceriesPutAwayInTheFridgeBringUpSomethingOnEveryTap) {
     picture("groceries_in_the_fridge");
 }
 
+// Food let go on the loaf where it lies on the dining table opens the loaf there: its slices and the food stay on the
+// table, stacked where the loaf lay, and do not drop to the floor in front of it.
+TEST_F(KitchenTest, FoodLetGoOnTheLoafOnTheDiningTableStacksItsSlicesOnTheTable) {
+    enter();
+    InteractableObjectBaseInit& bread = object("bread");
+    const Handle<ISurface> table = bread.IsSnappedToSurface();
+    ASSERT_TRUE(table) << "The loaf should lie on the table.";
+    const Vector2 loaf = bread.position2D();
+
+    InteractableObjectBaseInit& apple = object("apple");
+    carry(apple, middleOf(bread) + Vector2(0, 0.2f));
+    ASSERT_FALSE(player.reach("bread")) << "The loaf should have opened.";
+    picture("apple_on_the_loaf");
+
+    std::vector<Handle<InteractableObjectBaseInit>> slices;
+    for (const auto* holder : app().scenes().components<InteractableObjectHolder>()) {
+        const Handle<InteractableObjectBaseInit>& init = holder->interactableObject().init();
+        if (init && init->maybeTemplateAddress() == Some(TemplateAddress{"food/bread_slice"})) {
+            slices.push_back(init);
+        }
+    }
+    ASSERT_EQ(slices.size(), 4u);
+    int onTheTable = 0;
+    for (const auto& slice : slices) {
+        if (slice->IsSnappedToSurface() == table) {
+            ++onTheTable;
+            EXPECT_LT(std::abs(slice->position2D().x - loaf.x), 0.3f);
+        }
+    }
+    EXPECT_EQ(onTheTable, 1) << "The lowest slice should lie on the table, where the loaf lay.";
+    const auto snap = apple.GetProperty<ICustomSnapper>()->IsSnapped();
+    ASSERT_TRUE(snap) << "The apple should lie on the slices.";
+    EXPECT_GT(apple.position2D().y, loaf.y);
+}
+
 // A carried thing hovers above the finger, so the plate on the dining table takes one from well above its rim, and
 // food on the plate takes it from above that; but one held low between the table's legs, its top just under the
 // tablecloth's hem, lands on the floor, clear of the table, where it is seen. A plate that holds food takes nothing

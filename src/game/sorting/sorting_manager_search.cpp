@@ -3,6 +3,7 @@
 #include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/dragging/hand_held_interface.h"
 #include "game/floors/elevator.h"
 #include "game/floors/floor_manager.h"
 #include "game/objects/layers.h"
@@ -71,6 +72,20 @@ bool isOnlyAReachOf(const TriggerForwarder& forwarder, const InteractableObjectB
                                [&](const Handle<ICustomSnapperHolder>& holder) {
                                    return holder && holder->specificTriggerForwarder().get() == &forwarder;
                                });
+}
+
+/// A thing that lies nowhere yet, on no surface, on no holder, in no hand, in no special place and in nobody's fingers,
+/// is on its way to a place of its own, as the slices that a loaf opens into are while the first of them is put down
+/// and the rest wait to be stacked on it: it hides nothing of the place where another lands.
+bool isOnItsWay(const InteractableObjectBaseInit& init) {
+    const auto draggable = init.GetProperty<IDraggable>();
+    if (!draggable || draggable->IsDragged() || draggable->isFalling()) {
+        return false;
+    }
+    const auto snapper = init.GetProperty<ICustomSnapper>();
+    const auto handHeld = init.GetProperty<IHandHeld>();
+    return !init.IsSnappedToSurface() && !init.hasSpecialLocation() && !(snapper && snapper->IsSnapped()) &&
+           !(handHeld && handHeld->IsHandHeldSnapped()) && !init.transform().parent();
 }
 
 /// Whether the point lies within the box of the thing as it is drawn.
@@ -422,6 +437,9 @@ private:
         // a duckling hatches from would hide the place where it lay from the duckling's own fall.
         if (!owner || owner->wasDestroyed() || owner == &_init || owner->HasProperty<IHouseStructure>() ||
             holderObjectOf(*owner) || isSmallThingOn(*owner, surface) || isInDrawer(*owner)) {
+            return false;
+        }
+        if (isOnItsWay(*owner)) {
             return false;
         }
         if (const Handle<IObjectGroup>& group = owner->objectGroupData()) {

@@ -386,6 +386,25 @@ TEST_F(HomeTest, TheToyBoxTakesFourToysAndHidesThemUnderItsLid) {
     EXPECT_TRUE(thing("robot").sceneObject().isActiveInHierarchy());
 }
 
+// The toys in the toy box stand side by side on one line, each drawn in front of or behind the others as it was in
+// play also after a restart, when the box is filled from the save: the robot put in beside the teddy was drawn behind
+// the teddy, and in front of it after the restart.
+TEST_F(HomeTest, ToysInTheToyBoxKeepTheirOrderInDepthAcrossARestart) {
+    open("HomeAttic", -7.6f);
+    const Vector2 box = thing("ToyBox").position2D();
+    carry("robot", box + Vector2(0, 1.3f));
+    ASSERT_EQ(placeOf("robot"), "ToyBox/Inside");
+    // From the furthest back to the nearest.
+    const auto depthOrder = [] {
+        std::vector<std::string> toys = {"teddy2", "magic_wand", "robot"};
+        std::ranges::sort(toys, std::greater<>(), [](const std::string& toy) { return thing(toy).position3D().z; });
+        return toys;
+    };
+    const std::vector<std::string> played = depthOrder();
+    expectInPlaceAfterRestart("HomeAttic", {"robot", "teddy2", "magic_wand"});
+    EXPECT_EQ(depthOrder(), played);
+}
+
 // A carried toy rides above its finger, so one held over the open lid is drawn above the box's rim, where a child
 // lets it drop in. Had the box taken only what reached down to just above its rim, the ball would have fallen past
 // it to the floor in front.

@@ -333,7 +333,25 @@ void SnapperHolder::animate(Arrival& arrival, bool atOnce) {
     }
     const Vector2 ground = Vector2(finalPosition) - offset +
                            object.localOffsetForSorting() * Vector2(object.getTransform().GetScaleForXFlipping());
-    object.SetLocalSortingPosition(SortingPosition::InferParentFromWp(object.transform(), Vector3(ground, 0)));
+    const SortingPosition sorting = SortingPosition::InferParentFromWp(object.transform(), Vector3(ground, 0));
+    object.SetLocalSortingPosition(sorting);
+    // A thing restored here may be placed before the location has post-loaded it, and its post-load sets its sorting
+    // point at its own foot again, which lies the snap offset off the point that it has here, where it would be sorted
+    // as if it stood apart from those put here in play: toys that stand side by side in the toy box were drawn in
+    // another order after a restart. Once loading is over, it has this point again.
+    if (owner().isLoadingSave()) {
+        whenLoaded([self = Handle(this), object = data.snapperObject, sorting](const PostLoadInitCommonArgs& args) {
+            args.initParameters->loadingIsCompleteFuture.Subscribe([self, object, sorting] {
+                const auto snapper =
+                    object && !object->wasDestroyed() ? object->GetProperty<ICustomSnapper>() : nullptr;
+                const auto snap = snapper ? snapper->IsSnapped() : None;
+                if (self && snap && snap->snappedTo.get() == static_cast<ICustomSnapperHolder*>(self.get())) {
+                    object->SetLocalSortingPosition(sorting);
+                    self->requestSort();
+                }
+            });
+        });
+    }
     if (pending) {
         RunOnSnapActions(finalPosition, pending.mapped().applyType);
     }

@@ -405,6 +405,17 @@ TEST_F(HomeTest, ToysInTheToyBoxKeepTheirOrderInDepthAcrossARestart) {
     EXPECT_EQ(depthOrder(), played);
 }
 
+// A tall plant is floor furniture: let go over the bookcase's shelves, which are lower than the plant, it stands on
+// the floor, where it was drawn through the shelf above with its pot on a lower one.
+TEST_F(HomeTest, ATallPlantLetGoOverTheBookcaseStandsOnTheFloor) {
+    open("HomeGroundFloor", 7.6f);
+    const Vector2 bookcase = thing("Bookcase").position2D();
+    for (const float shelf : {0.18f, 1.16f}) {
+        carry("plant_tall", bookcase + Vector2(0, shelf + 1.2f));
+        EXPECT_TRUE(onTheFloor("plant_tall")) << shelf << ": on " << placeOf("plant_tall");
+    }
+}
+
 // A carried toy rides above its finger, so one held over the open lid is drawn above the box's rim, where a child
 // lets it drop in. Had the box taken only what reached down to just above its rim, the ball would have fallen past
 // it to the floor in front.

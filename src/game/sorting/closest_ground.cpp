@@ -33,9 +33,9 @@ bool isOnWhenShown(const Collider& collider, const SceneObject& floor) {
 /// How much farther along a surface each wider search for a free place starts: a little less than the reach of one.
 constexpr float WIDER_SEARCH_STEP = 5;
 
-/// `floor` is the hidden floor that the surface lies on, or null to take only what is shown. On a surface so full that
-/// no free place is near, the landing is none, or with `evenWhereTaken` the nearest free place farther along it, and
-/// where it has none, its nearest point regardless.
+/// `floor` is the floor that the surface lies on, shown or not, or null to take only what is shown. On a surface so
+/// full that no free place is near, the landing is none, or with `evenWhereTaken` the nearest free place farther along
+/// it, and where it has none, its nearest point regardless.
 Option<ColliderPositionPair> nearestLandingOn(Surface& surface, Vector2 from, InteractableObjectBaseInit& init,
                                               bool includeInactiveSurfaces, const SceneObject* floor = nullptr,
                                               bool evenWhereTaken = false) {
@@ -68,15 +68,15 @@ bool ridesAwayFrom(Surface& surface, Vector2 point) {
     return (point.x < area.min().x || point.x > area.max().x) && RidesAway(surface);
 }
 
-/// The surfaces of what stands on a floor, of its members and of all that they hold; on the current floor, those of the
-/// loose pieces as well, other than the object's own.
+/// The surfaces of what stands on a floor, of its members and of all that they hold; on the floor of the loose pieces,
+/// theirs as well, other than the object's own.
 std::vector<Handle<Surface>> surfacesOn(const Owned<FloorInit>& floor, std::span<const LoosePiece> loose,
-                                        const FloorManagerInit& floors, const InteractableObjectBaseInit& init) {
+                                        const FloorInit& looseFloor, const InteractableObjectBaseInit& init) {
     std::vector<Handle<Surface>> surfaces;
     for (const Handle<ObjectGroup>& group : floor->rootObjectGroups) {
         std::ranges::copy(group->GetAllObjectsWithProperty<Surface>(true), std::back_inserter(surfaces));
     }
-    if (floor.get() != &floors.currentFloor()) {
+    if (floor.get() != &looseFloor) {
         return surfaces;
     }
     for (const LoosePiece& piece : loose) {
@@ -93,21 +93,22 @@ std::vector<Handle<Surface>> surfacesOn(const Owned<FloorInit>& floor, std::span
     return surfaces;
 }
 
-/// The nearest landing on a surface of the floors shown, as `nearestLandingOn` finds it on each; without `evenAside`,
-/// none on a surface that rides away from beside the point.
+/// The nearest landing on a surface of the floors shown, or of `onlyOn`, as `nearestLandingOn` finds it on each;
+/// without `evenAside`, none on a surface that rides away from beside the point.
 Option<ClosestPosition> closestPosition(const FloorManagerInit& floors, Vector2 itemWorldPos,
                                         InteractableObjectBaseInit& init, bool includeInactiveSurfaces,
-                                        bool onCurrentFloorOnly, std::span<const LoosePiece> loose, bool evenWhereTaken,
+                                        const FloorInit* onlyOn, std::span<const LoosePiece> loose, bool evenWhereTaken,
                                         bool evenAside) {
     const auto distanceTo = [&](const ColliderPositionPair& landing) {
         return distance(landing.fallResult.resultTransformWorldPos, itemWorldPos);
     };
+    const FloorInit& looseFloor = onlyOn ? *onlyOn : floors.currentFloor();
     Option<ClosestPosition> closest;
     for (const Owned<FloorInit>& floor : floors.floors()) {
-        if (onCurrentFloorOnly && floor.get() != &floors.currentFloor()) {
+        if (onlyOn && floor.get() != onlyOn) {
             continue;
         }
-        for (const Handle<Surface>& surface : surfacesOn(floor, loose, floors, init)) {
+        for (const Handle<Surface>& surface : surfacesOn(floor, loose, looseFloor, init)) {
             if (!surface || (!evenAside && ridesAwayFrom(*surface, itemWorldPos))) {
                 continue;
             }
@@ -147,7 +148,7 @@ Option<PartialFallResult> FreePlaceFartherAlong(Surface& surface, SurfaceForward
 
 ClosestPosition GetClosestPosition(const FloorManagerInit& floors, Vector2 itemWorldPos,
                                    InteractableObjectBaseInit& init, bool includeInactiveSurfaces,
-                                   bool onCurrentFloorOnly, std::span<const LoosePiece> loose) {
+                                   const FloorInit* onlyOn, std::span<const LoosePiece> loose) {
     // A thing let go must come to rest: where every surface that takes it is so full that no free place is near, it
     // goes to the nearest free place farther along one of them, and where there is none, to the nearest point of one,
     // among what is there already. A place that would carry it off to another location, as the wagon's bed would, is
@@ -155,8 +156,8 @@ ClosestPosition GetClosestPosition(const FloorManagerInit& floors, Vector2 itemW
     // else takes it, and goes there only where nothing else does.
     for (const bool evenAside : {false, true}) {
         for (const bool evenWhereTaken : {false, true}) {
-            if (auto closest = closestPosition(floors, itemWorldPos, init, includeInactiveSurfaces, onCurrentFloorOnly,
-                                               loose, evenWhereTaken, evenAside)) {
+            if (auto closest = closestPosition(floors, itemWorldPos, init, includeInactiveSurfaces, onlyOn, loose,
+                                               evenWhereTaken, evenAside)) {
                 return *closest;
             }
         }
@@ -164,8 +165,8 @@ ClosestPosition GetClosestPosition(const FloorManagerInit& floors, Vector2 itemW
     throw std::runtime_error(format("No surface of any floor takes `{}`.", init.name()));
 }
 
-Option<ColliderPositionPair> GetLandingOnHiddenFloor(const FloorInit& floor, Vector2 itemWorldPos,
-                                                     InteractableObjectBaseInit& init, bool includeInactiveSurfaces) {
+Option<ColliderPositionPair> GetLandingOnFloor(const FloorInit& floor, Vector2 itemWorldPos,
+                                               InteractableObjectBaseInit& init, bool includeInactiveSurfaces) {
     const SceneObject& root = floor.backing().sceneObject();
     // A surface whose nearest point lies straight below is one that a fall would meet; the highest of those is met
     // first. Without any, the nearest place in any direction.
@@ -176,8 +177,8 @@ Option<ColliderPositionPair> GetLandingOnHiddenFloor(const FloorInit& floor, Vec
     const auto distanceTo = [&](const ColliderPositionPair& landing) {
         return distance(landing.fallResult.resultTransformWorldPos, itemWorldPos);
     };
-    // As on a floor that is shown, a thing that no surface has room for near it goes farther along one, or else
-    // stands among what is there, rather than leave its floor.
+    // As the nearest ground is, a thing that no surface has room for near it goes farther along one, or else stands
+    // among what is there, rather than leave its floor.
     for (const bool evenWhereTaken : {false, true}) {
         Option<ColliderPositionPair> below;
         Option<ColliderPositionPair> nearest;

@@ -87,12 +87,13 @@ private:
     /// of another floor. Forgets the floor left once a floor is shown.
     const FloorInit* floorOfFall(const InteractableObjectBaseInit& init, Vector2 start);
 
-    /// What has been let go out of the current floor and still stands loose where it was, waiting for its own fall, as
-    /// what stood on a part of the floor that the room editor lays out afresh does. It is still of that floor: what
-    /// falls before it comes down onto it, and then with it, as onto a piece that has already fallen, and not onto
-    /// whatever else of the floor is nearest.
-    LoosePieces loosePiecesOfCurrentFloor() const;
-    ColliderPositionPair GetClosestGround(const EndInteractionData& data, Vector2 start) const;
+    /// What has been let go out of the floor and still stands loose where it was, waiting for its own fall, as what
+    /// stood on a part of the floor that the room editor lays out afresh does. It is still of that floor: what falls
+    /// before it comes down onto it, and then with it, as onto a piece that has already fallen, and not onto whatever
+    /// else of the floor is nearest.
+    LoosePieces loosePiecesOf(const FloorInit& floor) const;
+    /// `keptTo` is the floor that a fall by itself keeps to; none lets it land on any floor shown.
+    ColliderPositionPair GetClosestGround(const EndInteractionData& data, Vector2 start, const FloorInit* keptTo) const;
     float clampToFloor(const EndInteractionData& data, float y) const;
     /// Puts it where it lands, at the height of that place unless `keepsItsHeight`, held to its floor.
     void land(const EndInteractionData& data, ColliderPositionPair& landing, bool keepsItsHeight);

@@ -208,19 +208,21 @@ void SortingManager::Drop(const EndInteractionData& data) {
     }
     const Vector2 start = startOfFall(init, data.fallsFrom);
     const bool keepsItsPlace = _puttingInPlace == &init;
-    // What falls by itself from a floor that is hidden, as what lay on the wards' trolley does when the trolley is
-    // taken away while the ground floor is shown, meets none of that floor's surfaces, which are out of the world
-    // while it is hidden: its fall would end on what of the floor shown lies below, or on that floor's nearest ground.
-    // It keeps to the floor that holds it, or that it was let go from. What a finger lets go, and what comes from
-    // outside every floor, as from the gift bar at the top of the view, lands on the floor shown.
+    // What falls by itself keeps to the floor that holds it, or that it was let go from, whichever floor the view is
+    // on. One that is hidden, as the wards are when what lay on their trolley falls as the trolley is taken away while
+    // the ground floor is shown, has its surfaces out of the world: they are looked through for its landing. One that
+    // the view is leaving is drawn until the view has arrived, though it is no longer the current floor: the search
+    // meets its surfaces, and not those of the current floor, which lies below it as the lift takes the view down and
+    // would take what falls past its ground. What a finger lets go, and what comes from outside every floor, as from
+    // the gift bar at the top of the view, lands on the floor shown.
     const FloorInit* own = floorOfFall(init, start);
     if (own && !isShown(*own) && !data.isUserAction) {
-        if (Option<ColliderPositionPair> hidden =
-                GetLandingOnHiddenFloor(*own, start, init, data.includeInactiveSurfaces)) {
+        if (Option<ColliderPositionPair> hidden = GetLandingOnFloor(*own, start, init, data.includeInactiveSurfaces)) {
             land(data, *hidden, false);
             return;
         }
     }
+    const FloorInit* keptTo = own && isShown(*own) && !data.isUserAction ? own : nullptr;
     Option<ColliderPositionPair> landing =
         TryGetFallPosition(init, {.pos = start,
                                   .ignoreCharacterSelection = data.ignoreCharacterSelection,
@@ -229,14 +231,15 @@ void SortingManager::Drop(const EndInteractionData& data) {
                                   .preferredWorldYPosition = data.preferredWorldYPosition,
                                   .keepsItsPlace = keepsItsPlace,
                                   .fitFrom = data.fallsFrom,
-                                  .goesFartherAlong = true});
+                                  .goesFartherAlong = true,
+                                  .floor = keptTo});
     // What belongs to no floor yet, as the luggage of a patient who arrives in the wards while the ground floor is
     // shown, and that meets nothing below it, lands on the hidden floor that reaches over where it falls from, rather
     // than on the nearest ground of the floor shown.
     if (!landing && !data.isUserAction && !own) {
         if (const FloorInit* reaching = hiddenFloorAt(*_args.floorManager, start.y)) {
             if (Option<ColliderPositionPair> hidden =
-                    GetLandingOnHiddenFloor(*reaching, start, init, data.includeInactiveSurfaces)) {
+                    GetLandingOnFloor(*reaching, start, init, data.includeInactiveSurfaces)) {
                 land(data, *hidden, false);
                 return;
             }
@@ -257,14 +260,15 @@ void SortingManager::Drop(const EndInteractionData& data) {
                                             .includeDeactivatedSurfaces = data.includeInactiveSurfaces,
                                             .includeDisabledSurfaceSceneObjects = !data.isUserAction,
                                             .preferredWorldYPosition = data.preferredWorldYPosition,
-                                            .ignoresCutouts = true});
+                                            .ignoresCutouts = true,
+                                            .floor = keptTo});
         if (!landing) {
             return;
         }
     }
     if (!landing) {
         try {
-            landing = GetClosestGround(data, start);
+            landing = GetClosestGround(data, start, keptTo);
         } catch (...) {
             Log::Error(format("Exception while trying to find closest ground for `{}`. See next exception.",
                               init.getTransform().DebugPath()),
@@ -290,7 +294,8 @@ void SortingManager::Drop(const EndInteractionData& data) {
                                           .includeDisabledSurfaceSceneObjects = !data.isUserAction,
                                           .keepsItsPlace = keepsItsPlace,
                                           .fitFrom = data.fallsFrom,
-                                          .goesFartherAlong = true});
+                                          .goesFartherAlong = true,
+                                          .floor = keptTo});
             if (within && within->fallResult.resultTransformWorldPos.y <= clamped) {
                 landing = within;
             } else {
@@ -406,16 +411,15 @@ void SortingManager::dropWhenAFloorShows(const EndInteractionData& data) {
     });
 }
 
-LoosePieces SortingManager::loosePiecesOfCurrentFloor() const {
+LoosePieces SortingManager::loosePiecesOf(const FloorInit& floor) const {
     LoosePieces loose;
     if (!_args.floorManager || !isAFloorShown(*_args.floorManager)) {
         return loose;
     }
-    const FloorInit& current = _args.floorManager->currentFloor();
-    for (const auto& [piece, floor] : _floorsLeft) {
+    for (const auto& [piece, left] : _floorsLeft) {
         // Nothing holds it, and nobody carries it: it has not been taken anywhere else meanwhile.
         const auto draggable = piece ? piece->GetProperty<IDraggable>() : nullptr;
-        if (floor.get() == &current && piece && !piece->wasDestroyed() && !piece->transform().parent() &&
+        if (left.get() == &floor && piece && !piece->wasDestroyed() && !piece->transform().parent() &&
             !piece->hasSpecialLocation() && !(draggable && (draggable->IsDragged() || draggable->isFalling()))) {
             loose.push_back(piece);
         }
@@ -423,12 +427,16 @@ LoosePieces SortingManager::loosePiecesOfCurrentFloor() const {
     return loose;
 }
 
-ColliderPositionPair SortingManager::GetClosestGround(const EndInteractionData& data, Vector2 start) const {
+ColliderPositionPair SortingManager::GetClosestGround(const EndInteractionData& data, Vector2 start,
+                                                      const FloorInit* keptTo) const {
     InteractableObjectBaseInit& init = *data.init;
-    // What a finger lets go is kept on the current floor, also while the one that is being left is still nearer.
+    // What a finger lets go is kept on the current floor, also while the one that is being left is still nearer, and
+    // what falls by itself on the floor that it keeps to.
+    const FloorInit& current = _args.floorManager->currentFloor();
+    const FloorInit* floor = data.isUserAction ? &current : keptTo;
     const ColliderPositionPair ground =
-        GetClosestPosition(*_args.floorManager, start, init, data.includeInactiveSurfaces, data.isUserAction,
-                           loosePiecesOfCurrentFloor())
+        GetClosestPosition(*_args.floorManager, start, init, data.includeInactiveSurfaces, floor,
+                           loosePiecesOf(floor ? *floor : current))
             .landing;
     // That place may be hidden behind something, so the usual search starts again from just above it, and fits the
     // thing in among what the surface keeps clear from there too: fitted from where the thing is, as over a car that
@@ -445,7 +453,8 @@ ColliderPositionPair SortingManager::GetClosestGround(const EndInteractionData& 
                                      .includeDeactivatedSurfaces = data.includeInactiveSurfaces && !data.isUserAction,
                                      .includeDisabledSurfaceSceneObjects = !data.isUserAction,
                                      .fitFrom = ground.fallResult.resultTransformWorldPos,
-                                     .goesFartherAlong = true})
+                                     .goesFartherAlong = true,
+                                     .floor = floor})
         .GetOrElse(ground);
 }
 

@@ -271,13 +271,16 @@ private:
                !surface.GetInit().shouldBlockInteractions();
     }
 
-    /// Whether a surface of the current floor, or the lift's, would take the object somewhere, fall where it may.
+    /// The floor whose surfaces the search meets.
+    const FloorInit& floor() const { return _options.floor ? *_options.floor : _floors.currentFloor(); }
+
+    /// Whether a surface of the floor searched, or the lift's, would take the object somewhere, fall where it may.
     bool anySurfaceWithinReachTakesIt() const {
         const auto isThere = [this](const Surface& surface) {
             return _options.includeDisabledSurfaceSceneObjects ||
                    surface.cachedCollider().sceneObject().isActiveInHierarchy();
         };
-        for (const Handle<ObjectGroup>& group : _floors.currentFloor().rootObjectGroups) {
+        for (const Handle<ObjectGroup>& group : floor().rootObjectGroups) {
             for (const Handle<Surface>& surface : group->GetAllObjectsWithProperty<Surface>(true)) {
                 if (surface && isThere(*surface) && takes(*surface)) {
                     return true;
@@ -357,25 +360,26 @@ private:
         return surface && surface->hasOwner() && &surface->GetInit() == &_init;
     }
 
-    /// The surfaces of other floors are met during a change of floor.
+    /// The surfaces of other floors are met during a change of floor: those of the current floor as well, while the
+    /// search is for the floor that the view is leaving.
     bool isOnAnotherFloor(const Collider& collider) const {
         auto* forwarder = collider.sceneObject().component<SurfaceForwarder>();
         const Handle<Surface> surface = forwarder ? forwarder->GetProperty() : nullptr;
         return surface && surface->hasOwner() && !isWithinReach(*surface);
     }
 
-    /// On the current floor, or in the lift.
+    /// On the floor searched, or in the lift.
     bool isWithinReach(const Surface& surface) const {
         const auto holdsIt = [above = Handle(surface.GetInit().transform().parent())](const auto& group) {
             return IsParentOf(above, group->GetInit().transform());
         };
         const Handle<Elevator> elevator = _floors.elevatorOptRx.value();
-        return std::ranges::any_of(_floors.currentFloor().rootObjectGroups, holdsIt) ||
+        return std::ranges::any_of(floor().rootObjectGroups, holdsIt) ||
                (elevator && elevator->surface() && elevator->surface()->GetProperty() == &surface) ||
                isOfALoosePiece(surface.GetInit());
     }
 
-    /// Whether the object is, or belongs to, a loose piece that still counts as part of the current floor.
+    /// Whether the object is, or belongs to, a loose piece that still counts as part of the floor searched.
     bool isOfALoosePiece(const InteractableObjectBaseInit& init) const {
         const InteractableObjectBaseInit* whole = &init;
         while (const Handle<IObjectGroup>& group = whole->objectGroupData()) {
@@ -464,7 +468,7 @@ private:
 
 Option<ColliderPositionPair> SortingManager::TryGetFallPosition(InteractableObjectBaseInit& init,
                                                                 const FallSearch& search) const {
-    const LoosePieces loose = loosePiecesOfCurrentFloor();
+    const LoosePieces loose = loosePiecesOf(search.floor ? *search.floor : _args.floorManager->currentFloor());
     const Search rays(*_args.floorManager, loose, init, search);
     Option<ColliderPositionPair> landing;
     if (search.allowToRaycastForwards) {

@@ -6,14 +6,11 @@
 #include "engine/collision/collider.h"
 #include "engine/render/renderer.h"
 #include "game/dragging/draggable_interface.h"
-#include "game/floors/floor.h"
-#include "game/floors/floor_manager.h"
 #include "game/objects/game_settings.h"
 #include "game/objects/init_parameters.h"
 #include "game/snapping/character_snap_types.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/default_snap_types.h"
-#include "game/snapping/object_group.h"
 #include "game/snapping/object_queries.h"
 #include "game/snapping/snapping.h"
 #include "game/sorting/sorting_position.h"
@@ -570,18 +567,6 @@ float placeLeavingLyingInSight(const ISurface& surface, const InteractableObject
     return best ? x + *best - wanted : x;
 }
 
-/// Whether the surface belongs to the floor that is in view, or to the only floor there is.
-bool isOnTheFloorInView(const Surface& surface) {
-    const CommonArgs commonArgs = surface.owner().maybeCommonArgs();
-    const Handle<FloorManagerInit> floors = commonArgs ? commonArgs->floorManager : nullptr;
-    if (!floors) {
-        return true;
-    }
-    return std::ranges::any_of(floors->currentFloor().rootObjectGroups, [&](const Handle<ObjectGroup>& group) {
-        return group && IsParentOf(&surface.owner().transform(), &group->GetInit().transform());
-    });
-}
-
 /// How far in front of a person's feet a thing is brought that would land behind her, and how little where the surface
 /// ends closer in front of her.
 constexpr float IN_FRONT_OF_FEET = 0.1f;
@@ -766,9 +751,7 @@ void Surface::PutOutFromBehind(const InteractableObjectBaseInit& standing) {
     for (const Handle<InteractableObjectBaseInit>& thing : lying) {
         // A fixed piece that no finger can take, as the chair behind the Clinic's reception desk or a ward's bed that
         // reaches into where the ambulance parks, stands where the floor was built with it, and the car parks in front
-        // of it. Put out, it has no fall of its own to go anywhere: the floor would list it where it does not stand, or
-        // on nothing where that fall finds no place, as while the location opens on another floor, and a fall while
-        // the lift takes the view to another floor would land it on that floor's ground, gone from its own.
+        // of it. Put out, it has no fall of its own to go anywhere: the floor would list it where it does not stand.
         if (!thing || thing->wasDestroyed() || thing.get() == &standing ||
             IsParentOf(&standing.transform(), &thing->transform()) || thing->GetProperty<IBringsCutouts>() ||
             thing->backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCarpet ||
@@ -829,13 +812,6 @@ void Surface::PutOutFromBehind(const InteractableObjectBaseInit& standing) {
         const Vector2 by = place - thing->position2D();
         putOut.push_back({box.min + by, box.max + by});
         SnappingExts::UnsnapThisFromEverything(*thing, false, true);
-        if (!isOnTheFloorInView(*this)) {
-            // A fall looks for ground on the floor in view alone: while the lift takes the view to another floor, a
-            // thing put out here would fall onto that floor's ground and be gone from its own. It is laid here.
-            thing->getTransform().SetPosition2D(place);
-            SnapSomethingToIt(*thing, true);
-            continue;
-        }
         SnappingExts::FallUnlessPlaced(
             *thing, {.fallIfNoDraggable = true, .ignoreCharacterSelection = true, .fallsFrom = place});
     }

@@ -497,6 +497,57 @@ TEST_F(LandingTest, WhatFallsByItselfOnAHiddenFloorWithNoRoomNearStaysOnThatFloo
     EXPECT_EQ(log.take("closest ground"), 0);
 }
 
+// The view goes down from the upper floor, which is drawn until the view has arrived there, though the lower one is the
+// current floor from the start. Meanwhile a teddy is let go over the upper floor's ground by something of that floor,
+// as by a machine that hands out what it made, and a bed that no finger moves settles there, as a floor's pieces do.
+// Both keep to the upper floor, rather than fall past its ground onto the floor that the view goes to.
+TEST_F(LandingTest, WhatFallsByItselfOnTheFloorThatTheViewLeavesKeepsToThatFloor) {
+    initialFloor = 1;
+    // Placed on the upper floor, where they stand that much higher.
+    open("{}", fmt::format("{{{}, {}}}", thing("Teddy", {2, GROUND_Y}, R"("Draggable": {})"),
+                           thing("Bed", {-2, GROUND_Y}, "")));
+    const Vector2 bedAt(-2, FLOOR_HEIGHT + GROUND_Y);
+    const auto grounds = objects("Ground");
+    const auto upper =
+        std::ranges::find_if(grounds, [](const auto& ground) { return ground->position2D().y > FLOOR_HEIGHT / 2; });
+    ASSERT_NE(upper, grounds.end());
+    const ISurface& upstairs = *(*upper)->GetProperty<Surface>();
+    InteractableObjectBaseInit& teddy = object("Teddy");
+    InteractableObjectBaseInit& bed = object("Bed");
+    ASSERT_EQ(teddy.IsSnappedToSurface().get(), &upstairs);
+    ASSERT_EQ(bed.IsSnappedToSurface().get(), &upstairs);
+
+    FloorManagerInit& floors = *commonArgs().floorManager;
+    const Handle<CameraControllerInit> camera(commonArgs().cameraController());
+    floors
+        .ChangeCurrentFloor(
+            0, [camera] { return camera->DelayCameraMovement(); },
+            [camera](FloorInit& next) { return camera->SwitchFloor(next, false); })
+        .forget();
+    ASSERT_TRUE(stepUntil([&] { return floors.currentFloorIndex().value() == 0; }));
+    ASSERT_TRUE(upstairs.cachedCollider().sceneObject().isActiveInHierarchy());
+
+    teddy.TrySurfaceUnsnap();
+    teddy.getTransform().SetPosition2D({2, FLOOR_HEIGHT});
+    teddy.TryFalling({.immediately = true});
+    bed.TrySurfaceUnsnap();
+    bed.TryFalling({.fallIfNoDraggable = true, .immediately = true});
+    step();
+    const auto staysUpstairs = [&](const char* when) {
+        EXPECT_EQ(teddy.IsSnappedToSurface().get(), &upstairs) << when;
+        const Bounds area = upstairs.cachedCollider().bounds();
+        EXPECT_GE(teddy.position2D().y, area.min().y) << when;
+        EXPECT_LE(teddy.position2D().y, area.max().y) << when;
+        EXPECT_NEAR(teddy.position2D().x, 2, 0.5f) << when;
+        EXPECT_EQ(bed.IsSnappedToSurface().get(), &upstairs) << when;
+        EXPECT_LT(glm::distance(bed.position2D(), bedAt), 1e-3f) << when;
+    };
+    staysUpstairs("while the view goes down");
+    ASSERT_TRUE(stepUntil([&] { return !floors.isChangingFloor(); }));
+    ASSERT_FALSE(upstairs.cachedCollider().sceneObject().isActiveInHierarchy());
+    staysUpstairs("once the view is down");
+}
+
 TEST_F(LandingTest, WhatFallsWhileEveryFloorIsHiddenLandsOnceItsFloorShowsAgain) {
     // As behind the character editor, which hides every floor and sends the character it made into the house.
     openWith({toy});

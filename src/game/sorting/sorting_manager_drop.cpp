@@ -252,16 +252,25 @@ void SortingManager::Drop(const EndInteractionData& data) {
     }
     // A drop that does not move the thing, as that of a fixture without a fall of its own, only tells what it lies on:
     // the surface under it, though that keeps no room for it there, as the storey's ground before the toilet that a
-    // cubicle's door stands in front of, or else nothing. The nearest ground elsewhere would list it on a surface that
-    // it is not on, as the top of the basin beside that door, and the next load would put it onto that surface.
+    // cubicle's door stands in front of. The nearest ground elsewhere would list it on a surface that it is not on, as
+    // the top of the basin beside that door, and the next load would put it onto that surface. Where nothing lies
+    // under it, as under a bench whose foot stands below the front edge of the ground, it is listed on the surface of
+    // its own floor that lies straight below it or nearest, where it stays: listed on nothing, it would be saved off
+    // its floor. It is never listed on another floor, which it does not stand on, as the floor shown while its own is
+    // hidden, when nothing of its own takes it.
     if (!landing && !data.setSortingPosition && !data.fallAction) {
+        const FloorInit* standsOn = data.isUserAction ? keptTo : own;
         landing = TryGetFallPosition(init, {.pos = start,
                                             .ignoreCharacterSelection = data.ignoreCharacterSelection,
                                             .includeDeactivatedSurfaces = data.includeInactiveSurfaces,
                                             .includeDisabledSurfaceSceneObjects = !data.isUserAction,
                                             .preferredWorldYPosition = data.preferredWorldYPosition,
                                             .ignoresCutouts = true,
-                                            .floor = keptTo});
+                                            .floor = standsOn});
+        if (!landing) {
+            const FloorInit& floor = standsOn ? *standsOn : _args.floorManager->GetFloorByPosition(start.y);
+            landing = GetLandingOnFloor(floor, start, init, data.includeInactiveSurfaces);
+        }
         if (!landing) {
             return;
         }

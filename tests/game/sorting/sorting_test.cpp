@@ -548,6 +548,28 @@ TEST_F(LandingTest, WhatFallsByItselfOnTheFloorThatTheViewLeavesKeepsToThatFloor
     staysUpstairs("once the view is down");
 }
 
+// A bench that no finger moves stands at the front of the floor, its foot on the floor's bottom, below the front edge
+// of the floor's ground, so that no surface lies under it. It stays where the floor was built with it, listed on the
+// floor's ground, when it settles and when it is told to fall, and so after a restart, rather than on nothing, which
+// the save would write as off its floor.
+TEST_F(LandingTest, AFixedPieceWithNoSurfaceUnderItStaysWhereItStandsOnItsFloorsGround) {
+    const Vector2 benchAt(3, -3.6f);
+    openWith({toy, thing("Bench", benchAt, "")});
+    ASSERT_LT(benchAt.y, property<Surface>("Ground").cachedCollider().bounds().min().y);
+    const auto standsInPlace = [&](const char* when) {
+        const InteractableObjectBaseInit& bench = object("Bench");
+        EXPECT_LT(glm::distance(bench.position2D(), benchAt), 1e-3f) << when;
+        EXPECT_EQ(bench.IsSnappedToSurface().get(), static_cast<const ISurface*>(&property<Surface>("Ground"))) << when;
+    };
+    standsInPlace("as the floor settles");
+    object("Bench").TrySurfaceUnsnap();
+    object("Bench").TryFalling({.fallIfNoDraggable = true, .immediately = true});
+    step();
+    standsInPlace("told to fall");
+    reopen();
+    standsInPlace("after a restart");
+}
+
 TEST_F(LandingTest, WhatFallsWhileEveryFloorIsHiddenLandsOnceItsFloorShowsAgain) {
     // As behind the character editor, which hides every floor and sends the character it made into the house.
     openWith({toy});

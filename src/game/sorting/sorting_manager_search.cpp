@@ -204,9 +204,17 @@ private:
                 candidates.push_back({{hit.collider, *fall}, hit.point, fitted});
             }
         }
-        const float sign = attempt.direction == UP ? 1 : -1;
-        std::ranges::stable_sort(candidates, {}, [sign](const Candidate& candidate) { return sign * candidate.y(); });
-        if (attempt.direction != UP) {
+        if (attempt.direction == UP) {
+            std::ranges::stable_sort(candidates, {}, &Candidate::y);
+        } else {
+            // A surface that fits the thing in further back than where the fall meets it is met there all the same: it
+            // comes no earlier than another that the fall meets there too, which takes it where it was let go and, met
+            // as soon, is drawn in front. A sun hat let go over the wagon's bed went onto the floor behind the wagon,
+            // which fitted it in a hair further back, and lay hidden behind the wagon's body.
+            const Vector2 offset = fallOffset();
+            std::ranges::stable_sort(candidates, std::greater{}, [offset](const Candidate& candidate) {
+                return candidate.fittedPoint.y > candidate.hitPoint.y ? candidate.hitPoint.y - offset.y : candidate.y();
+            });
             putWhatRestsOnASurfaceFirst(candidates, _init.HasProperty<IDraggable>());
         }
         return candidates;

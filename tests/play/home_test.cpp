@@ -4145,6 +4145,68 @@ TEST_F(HomeTest, WhatIsLetGoJustBelowTheLineOfTheWagonsBedGoesIntoTheWagonAndNot
     }
 }
 
+// What is let go low over the wagon, with its bottom just above the road, rides in it showing at least its upper half
+// above the wagon's side, and nothing of it below the side: it sat as deep as it was let go, so that the side hid most
+// of a sock and of a ball, and all but the handle of a bag, whose bottom showed between the wheels.
+TEST_F(HomeTest, WhatIsLetGoJustAboveTheRoadIntoTheWagonShowsItsUpperHalfAboveTheSide) {
+    open("HomeGroundFloor", 2.7f);
+    stepSeconds(3); // The wagon drives in.
+    const engine::SceneObject* bed = commonArgs()
+                                         .floorManager->currentFloor()
+                                         .backing()
+                                         .sceneObject()
+                                         .findDescendant("Transporter")
+                                         ->find("Road/wagon/Bed");
+    ASSERT_TRUE(bed);
+    const Vector2 line(bed->transform().position());
+    // The side, as drawn, reaches from about 0.26 to 0.64 above the road, which runs 0.7 below the bed's line.
+    const float road = line.y - 0.7f;
+    const MinMaxFloat side{road + 0.26f, road + 0.62f};
+    // How many pixels of the screen it changes, as a share of those that it changes on the floor in the open.
+    const auto pixelsOf = [](std::string_view name) {
+        const std::vector<engine::Renderer*> own = thing(name).sceneObject().componentsInChildren<engine::Renderer>();
+        const engine::Image with = engine::renderSystem().capture();
+        for (engine::Renderer* picture : own) {
+            picture->setEnabled(false);
+        }
+        const engine::Image without = engine::renderSystem().capture();
+        for (engine::Renderer* picture : own) {
+            picture->setEnabled(true);
+        }
+        return std::ranges::count_if(std::views::iota(std::size_t(0), with.pixels().size()), [&](std::size_t at) {
+            const Color32 a = with.pixels()[at];
+            const Color32 b = without.pixels()[at];
+            return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
+        });
+    };
+    const Vector2 aside = line + Vector2(-1.2f, -2);
+    std::vector<std::pair<std::string, Vector2>> things{{"bag", aside}, {"sun_hat", aside + Vector2(0, -0.6f)}};
+    for (const char* kind : {"laundry/sock", "playroom/ball"}) {
+        const Vector2 at = aside + Vector2(1.1f, -0.6f * static_cast<float>(things.size() - 2));
+        const auto made = Spawning::Spawn(Vector3(at, 0), {kind}, commonArgs(), {.fall = true});
+        ASSERT_TRUE(made);
+        things.emplace_back(nameOf(made->interactableInit()), at);
+    }
+    stepSeconds(1.5f);
+    for (const auto& [name, away] : things) {
+        SCOPED_TRACE(name);
+        carry(name, away);
+        const auto inTheOpen = static_cast<float>(pixelsOf(name));
+        ASSERT_GT(inTheOpen, 0) << "It is not seen on the floor.";
+        const float half = thing(name).currentSortingData().collisionSize2D().y / 2;
+        for (const float dx : {-0.5f, 0.4f}) {
+            carry(name, Vector2(line.x + dx, road + 0.08f + half));
+            EXPECT_TRUE(placeOf(name).ends_with("/Bed")) << "It lies on " << placeOf(name);
+            EXPECT_GE(middleOf(name).y, side.max) << "Its middle is hidden behind the side.";
+            EXPECT_GE(middleOf(name).y - half, side.min - 0.03f) << "It shows below the side, between the wheels.";
+            EXPECT_LE(middleOf(name).y - half, line.y) << "It floats above the bed.";
+            // Seen, too: the box's upper half is not half of every picture, as of the bag with its handle on top.
+            EXPECT_GE(static_cast<float>(pixelsOf(name)) / inTheOpen, 0.3f) << "It is hardly seen.";
+            carry(name, away);
+        }
+    }
+}
+
 /// A child made in the character editor, who waits in the drawer's editor tab.
 class SlotChildTest : public PeopleTest {
 protected:

@@ -16,6 +16,7 @@
 #include "game/sorting/sorting_position.h"
 #include "game/surfaces/brought_cutouts.h"
 #include "game/surfaces/surface.h"
+#include "game/transporter/transport_vehicle.h"
 #include "game/transporter/transporter.h"
 #include "kit/transforms/hierarchy.h"
 
@@ -567,6 +568,44 @@ float placeLeavingLyingInSight(const ISurface& surface, const InteractableObject
     return best ? x + *best - wanted : x;
 }
 
+/// What a transporter's vehicle draws in front of its load, such as the wagon's side and its wheels, from the bottom of
+/// its own picture to the top of the highest of its pictures, when the surface is the vehicle's bed. The pictures are
+/// cut to what they show, so that their boxes end where the side does.
+Option<MinMaxFloat> spanOfTheVehiclesFront(const ISurface& surface) {
+    const Handle<IObjectGroup>& group = surface.GetInit().objectGroupData();
+    const Option<ObjectInFront> front =
+        group && dynamic_cast<const TransportVehicleInit*>(&group->GetInit()) ? group->objectInFront() : None;
+    const engine::SceneObject* side = front && front->transform() ? &front->transform()->sceneObject() : nullptr;
+    const engine::Renderer* own = side ? side->component<engine::Renderer>() : nullptr;
+    if (!own || !own->isEnabled()) {
+        return None;
+    }
+    MinMaxFloat span{own->bounds().min().y, own->bounds().max().y};
+    for (const engine::Renderer* picture : side->componentsInChildren<engine::Renderer>()) {
+        if (picture->isEnabled()) {
+            span.max = std::max(span.max, picture->bounds().max().y);
+        }
+    }
+    return span;
+}
+
+/// What rides in a vehicle, other than somebody, shows at least its upper half above the vehicle's front, and stands
+/// no lower than the front's bottom, below which it would show between the wheels as if it lay under the wagon: let
+/// go just above the road, a bag sank so deep behind the wagon's side that only its handle showed. Somebody rides
+/// standing where she was let go, with her legs behind the side.
+void raiseAboveTheVehiclesFront(const ISurface& surface, const InteractableObjectBaseInit& riding, Vector2& pivot) {
+    if (isPerson(riding)) {
+        return;
+    }
+    if (const Option<MinMaxFloat> front = spanOfTheVehiclesFront(surface)) {
+        const SortingData& footprint = riding.currentSortingData();
+        const float scale = riding.getTransform().GetScaleForXFlipping().y;
+        const float middle = pivot.y + footprint.localCollisionCenterOffset2D().y * scale;
+        const float bottom = middle - footprint.collisionSize2D().y * std::abs(scale) / 2;
+        pivot.y += std::max({front->max - middle, front->min - bottom, 0.f});
+    }
+}
+
 /// How far in front of a person's feet a thing is brought that would land behind her, and how little where the surface
 /// ends closer in front of her.
 constexpr float IN_FRONT_OF_FEET = 0.1f;
@@ -616,6 +655,7 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
                                                         std::span<const MinMaxVector2> apartFrom) {
     if (!surface.hasCutouts()) {
         PartialFallResult fall = FallIgnoringCutouts(surfaceForwarder, hitPoint, objInit);
+        raiseAboveTheVehiclesFront(surface, objInit, fall.resultTransformWorldPos);
         if (!surface.keepsLyingObjectsApart()) {
             fall.resultTransformWorldPos.x = placeLeavingLyingInSight(surface, objInit, fall.resultTransformWorldPos.x);
             return fall;

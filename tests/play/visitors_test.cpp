@@ -2445,6 +2445,49 @@ TEST_F(VisitorsTest, TheParkedAmbulancesBedIsBroughtIntoSightAlongTheWardsAfterA
     EXPECT_EQ(holderOf(ZOE), "Bed");
 }
 
+// Carried over the wards and let go while the lift takes the view down to the reception, where the taxi stands, the
+// teddy falls onto the reception's floor beside the taxi, however high above that floor it was let go: behind the
+// taxi, the next opening would put it out from there, somewhere else than where the child saw it land.
+TEST_F(VisitorsTest, WhatIsLetGoOverTheWardsAsTheLiftGoesDownToTheTaxiLandsBesideItAndStaysThere) {
+    ASSERT_NO_FATAL_FAILURE(bringTheTaxi());
+    const float stop = thing("Taxi").position2D().x;
+    player.tap("FloorUp");
+    ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }, 60 * 10));
+    Init& teddy = thing("playroom/teddy%clinic_teddy");
+    lookAt(thing("Ambulance").position2D().x + 2);
+    // Taken as the lift sets off down, carried high over the wards' floor, above where the taxi stands below, and let
+    // go there before the view has gone far.
+    player.tap("FloorDown");
+    const Vector2 over(stop - 0.8f, thing("WardsGround").position2D().y + 3);
+    Vector2 finger = screen(middleOf(teddy));
+    player.down(0, finger);
+    for (int frame = 0; frame < 30; ++frame) {
+        finger += (screen(over) - finger) * 0.2f;
+        player.move(0, finger);
+    }
+    ASSERT_TRUE(commonArgs().floorManager->isChangingFloor());
+    ASSERT_GT(middleOf(teddy).y, thing("GroundFloorGround").position2D().y + 8) << "It is let go over the wards.";
+    player.up(0);
+    ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }, 60 * 10));
+    stepSeconds(2);
+
+    ASSERT_TRUE(teddy.IsSnappedToSurface());
+    ASSERT_EQ(&teddy.IsSnappedToSurface()->GetInit(), &thing("GroundFloorGround"));
+    const Bounds body = Handle(thing("Taxi").sceneObject().find("Car/Body"))->requireComponent<Collider>().bounds();
+    const Vector2 at = middleOf(teddy);
+    EXPECT_TRUE(at.x > body.max().x || at.x < body.min().x)
+        << "The teddy lies behind the taxi, at (" << at.x << ", " << at.y << ").";
+    EXPECT_TRUE(inReach(teddy));
+    const Vector2 landed = teddy.position2D();
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicGroundFloor");
+    ASSERT_EQ(taxiState(), S::ArrivedFull);
+    EXPECT_LT(glm::distance(thing("playroom/teddy%clinic_teddy").position2D(), landed), 1e-3f);
+}
+
 // A child who leaves the ward just as the ambulance parks, while what it puts out is still on its way out from behind
 // it, finds that beside the ambulance when she comes back, where it was going, and not hidden behind it.
 TEST_F(VisitorsTest, WhatTheParkedAmbulancePutsOutIsFoundBesideItAfterLeavingWhileItWasOnItsWay) {

@@ -189,7 +189,6 @@ Option<Vector2> CalculateBestPositionForPlacement(const Collider& fitIntoCollide
     });
     const Box item = CalculateBoxPositions(target, root);
     const Quad area = allowedArea(fitIntoCollider, item, rules);
-    const std::vector<Quad> obstacles = obstaclesNear(target, item, cutouts, root);
     const bool isOpenAllRound = rules.allowOutsideLeft && rules.allowOutsideRight && rules.allowOutsideBottom &&
                                 rules.allowOutsideTop != AllowPlacingOutsideColliderYTopEdge::Disallow;
 
@@ -198,6 +197,13 @@ Option<Vector2> CalculateBestPositionForPlacement(const Collider& fitIntoCollide
         worldStart.y = item.worldCenter.y;
     }
     const Vector2 start = toLocal(root, worldStart);
+    // The cut-outs looked at are those near where the search starts, around which every place is tried. That may lie
+    // far below where the item was let go, as over the floor above while the lift takes the view down to this one:
+    // measured from the item, all that stands on this floor would be out of reach, and it would land behind a parked
+    // car.
+    Box searched = item;
+    searched.center = start;
+    const std::vector<Quad> obstacles = obstaclesNear(target, searched, cutouts, root);
 
     // Most places are tried against obstacles far from them: their boxes, worked out once, turn those away cheaply.
     std::vector<MinMaxVector2> obstacleBounds;

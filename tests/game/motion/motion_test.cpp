@@ -388,6 +388,9 @@ TEST_F(MotionTest, WhatFallsOnAFloorGoesStraightDownBeforeItGoesAside) {
         return TypicalSurfaceFallForObject(data, item, from, box(), sofa, rules);
     };
     EXPECT_TRUE(near(*land({9.8f, 5}), {9.8f, -0.71f}, 0.02f));
+    // Let go far above the floor, as over the floor above while the lift takes the view down to this one, it keeps
+    // clear of the sofa all the same, rather than landing behind it.
+    EXPECT_TRUE(near(*land({9.8f, 14}), {9.8f, -0.71f}, 0.02f));
     EXPECT_TRUE(near(*land({8.4f, -0.9f}), {8.4f, -0.9f}));
     EXPECT_LE(land({13, -0.9f})->x, 11.3f);
     EXPECT_EQ(land({13, -0.9f}, {.allowOutsideRight = true})->x, 13);

@@ -23,6 +23,7 @@
 #include "game/visitors/ambulance.h"
 #include "game/visitors/taxi.h"
 #include "services/bundles/game_scene_settings.h"
+#include "soak/errands.h"
 
 #include <set>
 #include <unistd.h>
@@ -66,7 +67,6 @@ constexpr auto EMOTIONS = "EmotionsMain";
 constexpr auto TAXI = "Taxi/Order/Button";
 constexpr auto TRUCK = "Truck/Order/Button";
 constexpr auto AMBULANCE = "Ambulance/Car/Screen/Go";
-constexpr auto AMBULANCE_BED = "Ambulance/Car/Bed";
 constexpr auto AMBULANCE_DOOR = "Ambulance/Car/RearDoor/Leaf";
 /// Shown while the rear door stands open.
 constexpr auto AMBULANCE_DOOR_OPEN = "Ambulance/Car/Front/DoorOpen";
@@ -413,12 +413,6 @@ bool Monkey::tapIfInReach(const std::string& name) {
     return true;
 }
 
-bool Monkey::isOnThisFloor(const std::string& name) const {
-    // A floor is as high as the view: what lies above or below the screen is on another, which panning never brings.
-    const Option<Vector2> place = _player.place(name);
-    return place && 0 <= place->y && place->y <= static_cast<float>(screen().height());
-}
-
 bool Monkey::bringIntoView(const std::string& name) {
     const auto width = static_cast<float>(screen().width());
     const float top = static_cast<float>(screen().height()) - 15;
@@ -632,14 +626,14 @@ void Monkey::runErrand() {
     for (int frame = 0; frame < 5 * SECOND && isRidingBetweenFloors(); ++frame) {
         _player.wait(1);
     }
-    // Only an errand whose button is in reach now, or a character for the emotions menu.
+    // Only an errand whose button is in reach now, a character for the emotions menu, or the ambulance waiting with its
+    // patient.
     const std::map<std::string, const char*> buttons{{"room editor", ROOM_EDITOR},
                                                      {"character editor", CHARACTER_EDITOR},
                                                      {"drawer's editor tab", DRAWER},
                                                      {"emotions menu", EMOTIONS},
                                                      {"taxi", TAXI},
-                                                     {"truck", TRUCK},
-                                                     {"ambulance", AMBULANCE}};
+                                                     {"truck", TRUCK}};
     std::vector<std::string> possible;
     // The vehicles stand at a floor's far ends, mostly out of sight: a child pans to one that stands there, unless an
     // editor covers the floor. The ambulance has no order button: it is sent by lifting its patient out of its bed, on
@@ -658,10 +652,11 @@ void Monkey::runErrand() {
         if (name == "emotions menu") {
             return menuMayShow && (emotionsMenuButtonShows() || aCharacter());
         }
+        if (name == "ambulance") {
+            return mayPan && car && ambulanceWaitsForAChild(*car, _player);
+        }
         return _player.reach(buttons.at(name)) || (name == "taxi" && wants(TAXI_DELIVERY)) ||
-               (name == "truck" && wants(TRUCK_DELIVERY)) ||
-               (mayPan && name == "ambulance" && car &&
-                ambulanceState(*car) == game::VisitorVehicleState::ArrivedFull && isOnThisFloor(AMBULANCE_BED));
+               (name == "truck" && wants(TRUCK_DELIVERY));
     };
     for (const std::string& name : errandNames()) {
         if (mayDo(name)) {

@@ -86,8 +86,6 @@ private:
     void runErrand();
     /// Taps the named object if a finger can reach it.
     bool tapIfInReach(const std::string& name);
-    /// Whether the named object lies on the floor in sight, though perhaps off to one side.
-    bool isOnThisFloor(const std::string& name) const;
     /// Pans the location along its ceiling until the named object is in sight, as far as a few drags go.
     bool bringIntoView(const std::string& name);
     /// Pans a few drags along the ceiling, one way or the other, as a child looks along a floor for what else is on it.

@@ -49,6 +49,15 @@ constexpr float WALL_SNAP_STEP = 0.25f;
 constexpr float WALL_RAY_LENGTH = 1500;
 /// Layers 0, 21 and 23, where the walls' holders lie.
 constexpr std::uint32_t WALL_LAYER_MASK = 0xA00001;
+/// How far along the row a wall item may be moved on to find a wall with room for it: past a room's wall and the
+/// pieces on either side of it.
+constexpr float WALL_PLACE_REACH = 14;
+/// How far from a wall's end a wall item moved on to that wall hangs.
+constexpr float WALL_EDGE_MARGIN = 0.05f;
+/// The least that a wall item is moved on by at a time, as over a place with no wall at all.
+constexpr float WALL_PLACE_STEP = 0.1f;
+/// How far a wall item may reach past a wall and still count as held wholly by it.
+constexpr float WALL_FIT_TOLERANCE = 1e-3f;
 constexpr float HANGERS_FROM_X = 9;
 constexpr float HANGERS_TO_X = 999;
 constexpr float HANGERS_STEP = 5;
@@ -105,6 +114,22 @@ public:
 private:
     std::vector<Handle<TriggerForwarder>> _woken;
 };
+
+/// The holder of what a wall search meets, if it belongs to one.
+Handle<ICustomSnapperHolder> holderMet(const RayHit& hit) {
+    const TriggerForwarder* forwarder =
+        hit.collider ? hit.collider->sceneObject().component<TriggerForwarder>() : nullptr;
+    const Handle<InteractableObjectBaseInit> parent =
+        forwarder ? forwarder->parentObject() : Handle<InteractableObjectBaseInit>();
+    return parent ? parent->GetProperty<ICustomSnapperHolder>() : Handle<ICustomSnapperHolder>();
+}
+
+/// What a wall search finds at the origin of its ray, from the point two above the item's place.
+std::vector<RayHit> wallsBehind(Vector2 itemAt, float d) {
+    collisionWorld().syncTransforms();
+    // A ray without a direction finds what lies at its origin.
+    return collisionWorld().rayCast(Vector2(itemAt.x, itemAt.y + 2 + d), Vector2(0), WALL_RAY_LENGTH, WALL_LAYER_MASK);
+}
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -280,6 +305,7 @@ Task<> AnimationTestingUI::spawnRowOnItsFloor(Handle<AnimationTestingUI> self,
     }
     for (const Handle<InteractableObjectBaseInit>& item : std::vector(items)) {
         if (existsStill(item)) {
+            MoveToWhereAWallTakesIt(*item, *commonArgs);
             DropOrSnap(*item, *commonArgs);
         }
     }
@@ -349,6 +375,9 @@ void AnimationTestingUI::LayOutItems(std::vector<Handle<InteractableObjectBaseIn
 
         item->transform().setPosition(Vector3(x, ROW_Y, 0));
         item->TrySurfaceUnsnap();
+        // A wall item goes on to where a wall has room for it, and the row goes on from there.
+        MoveToWhereAWallTakesIt(*item, commonArgs);
+        x = item->transform().position().x;
         DropOrSnap(*item, commonArgs);
         if (!existsStill(item)) {
             continue;
@@ -361,6 +390,53 @@ void AnimationTestingUI::LayOutItems(std::vector<Handle<InteractableObjectBaseIn
                                           : SortingPosition(Vector2(localX, 0), nullptr));
         x += std::max(footprint.visualBoundsSize().x, 0.f) + ROW_ITEM_GAP;
     }
+}
+
+void AnimationTestingUI::MoveToWhereAWallTakesIt(InteractableObjectBaseInit& item,
+                                                 const PostLoadInitCommonArgs& commonArgs) {
+    const Handle<ICustomSnapper> snapper = item.GetProperty<ICustomSnapper>();
+    if (!snapper || !HangsOnWalls(item)) {
+        return;
+    }
+    // Asked while it still hangs somewhere, a wall would answer for where it is now.
+    SnappingExts::UnsnapThisFromEverything(item, true);
+    const HoldersWokenForSearch woken(item, *commonArgs.resolver);
+    const SortingData& footprint = item.currentSortingData();
+    const float width = footprint.collisionSize2D().x;
+    const float pivotToLeft = footprint.localCollisionCenterOffset2D().x - width / 2;
+    const Vector3 start = item.transform().position();
+    const auto moveTo = [&](float x) { item.transform().setPosition(Vector3(x, start.y, start.z)); };
+
+    // The search that follows snaps onto the first holder that it meets straight above the item, so that is the one
+    // that must take it here.
+    Option<float> firstTaken;
+    const float startX = item.position2D().x;
+    for (float x = startX; x <= startX + WALL_PLACE_REACH;) {
+        moveTo(x);
+        float next = x + WALL_PLACE_STEP;
+        for (const RayHit& hit : wallsBehind(item.position2D(), 0)) {
+            const Handle<ICustomSnapperHolder> holder = holderMet(hit);
+            if (!holder) {
+                continue;
+            }
+            const Bounds wall = hit.collider->bounds();
+            const float left = x + pivotToLeft;
+            if (!SnappingExts::CanSnapSomethingOnIt(*holder, *snapper, {.logErrors = false})) {
+                next = wall.max().x + WALL_EDGE_MARGIN - pivotToLeft;
+            } else if (left < wall.min().x - WALL_FIT_TOLERANCE) {
+                firstTaken = firstTaken.GetOrElse(x);
+                next = wall.min().x + WALL_EDGE_MARGIN - pivotToLeft;
+            } else if (left + width > wall.max().x + WALL_FIT_TOLERANCE) {
+                firstTaken = firstTaken.GetOrElse(x);
+                next = wall.max().x + WALL_EDGE_MARGIN - pivotToLeft;
+            } else {
+                return;
+            }
+            break;
+        }
+        x = std::max(next, x + WALL_PLACE_STEP);
+    }
+    moveTo(firstTaken.GetOrElse(startX));
 }
 
 void AnimationTestingUI::DropOrSnap(InteractableObjectBaseInit& item, const PostLoadInitCommonArgs& commonArgs) {
@@ -377,19 +453,10 @@ void AnimationTestingUI::DropOrSnap(InteractableObjectBaseInit& item, const Post
     const SnappingExts::SnapOptions options{
         .isUserAction = false, .isImmediate = false, .debugLog = false, .force = false, .logErrors = true};
     for (int r = 0; r < WALL_SNAP_ATTEMPTS; ++r) {
-        const Vector2 at = item.position2D();
         const float spread = static_cast<float>(r) * WALL_SNAP_STEP;
         const float d = rng().range(-spread, spread);
-        collisionWorld().syncTransforms();
-        // A ray without a direction finds what lies at its origin.
-        for (const RayHit& hit :
-             collisionWorld().rayCast(Vector2(at.x, at.y + 2 + d), Vector2(0), WALL_RAY_LENGTH, WALL_LAYER_MASK)) {
-            const TriggerForwarder* forwarder =
-                hit.collider ? hit.collider->sceneObject().component<TriggerForwarder>() : nullptr;
-            const Handle<InteractableObjectBaseInit> parent =
-                forwarder ? forwarder->parentObject() : Handle<InteractableObjectBaseInit>();
-            const Handle<ICustomSnapperHolder> holder =
-                parent ? parent->GetProperty<ICustomSnapperHolder>() : Handle<ICustomSnapperHolder>();
+        for (const RayHit& hit : wallsBehind(item.position2D(), d)) {
+            const Handle<ICustomSnapperHolder> holder = holderMet(hit);
             if (holder && SnappingExts::TrySnappingSomethingOnIt(*holder, item, commonArgs, options)) {
                 return;
             }

@@ -82,6 +82,11 @@ public:
     static std::set<std::string> LiftAddresses(const RoomEditorAssets& catalogue);
     /// One of its default snap types is for walls or posters, by its name in any letter case.
     static bool HangsOnWalls(const InteractableObjectBaseInit& item);
+    /// Moves an item that hangs on walls on along the row, to the first place from where it is whose wall takes it and
+    /// has room for the whole of it: over a piece of wall too narrow for it nothing would take it, and across a wall's
+    /// end it would be pushed back onto what lies before it. When no wall within reach has room for it, it goes to the
+    /// first place where one takes it at all, or else stays where it is. Anything else stays where it is.
+    static void MoveToWhereAWallTakesIt(InteractableObjectBaseInit& item, const PostLoadInitCommonArgs& commonArgs);
     /// Puts one catalogue item in its place: onto the wall behind it when it hangs on walls, else down onto the
     /// surface below.
     static void DropOrSnap(InteractableObjectBaseInit& item, const PostLoadInitCommonArgs& commonArgs);

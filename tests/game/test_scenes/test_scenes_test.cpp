@@ -195,6 +195,44 @@ TEST_F(CatalogueRowTest, WallItemsHangOnAHolderThatTakesThemAndTheHolderGoesBack
     EXPECT_NEAR(posters[0]->position2D().x, 9, 1e-4f);
 }
 
+// Where the row puts a wall item over a piece of wall too narrow for it, or across a wall's end, it goes on along the
+// row to where a wall has room for the whole of it, and the row goes on from there.
+TEST_F(CatalogueRowTest, AWallItemGoesOnAlongTheRowToAWallWithRoomForAllOfIt) {
+    addFile("test/kinds.assets.json", R"({"on_wall": "SnapType"})");
+    addItem("stool", {1.6f, 0.4f});
+    addItem("mirror", {0.6f, 0.6f}, "test/kinds/on_wall");
+    addItem("clock", {1, 0.8f}, "test/kinds/on_wall");
+    // Each piece of wall holds what hangs on it wholly within itself, as the house's walls do, and like them it takes
+    // what hangs on it also while it is out of sight.
+    const auto wall = [](float x, float width) {
+        return format(
+            R"({{"extends": "test/thing", "position": [{}, 0], "BoxCollider": {{"size": [{}, 30], "offset": [0, 8]}},
+                 "InteractableObjectHolder": {{"cullObject": false, "interactableObject": {{"properties": {{
+                   "SnapperHolder": {{"simultaneouslySnapped": 5, "snapTypes": [{{"DefaultHolderType": {{
+                     "snapType": "test/kinds/on_wall",
+                     "customSnapAnimation": {{"MoveToFitColliderWithCutoutsAnimation": {{"fitCollider": "."}}}}
+                   }}}}]}}}}}}}}}})",
+            x, width);
+    };
+    open(format(R"({{"WallA": {}, "Divider": {}, "WallB": {}, "WallC": {}}})", wall(9.5f, 2), wall(10.7f, 0.3f),
+                wall(11.75f, 1.5f), wall(13.25f, 1.5f)));
+    std::vector<Handle<InteractableObjectBaseInit>> items;
+    for (const char* name : {"clock", "stool", "mirror"}) {
+        items.emplace_back(&spawn(name, {-3, GROUND_Y}));
+    }
+    settle();
+
+    // By height: the stool from 9 brings the mirror to 10.7, over the divider, and the mirror brings the clock across
+    // the end of the wall after it.
+    AnimationTestingUI::LayOutItems(items, Sorting::BySizeY, commonArgs());
+    settle();
+    ASSERT_EQ(names(items), (std::vector<std::string>{"stool", "mirror", "clock"}));
+    EXPECT_EQ(holderObjectOf(*items[1]).get(), &object("WallB"));
+    EXPECT_EQ(holderObjectOf(*items[2]).get(), &object("WallC"));
+    EXPECT_NEAR(items[1]->position2D().x, 11.35f, 1e-3f);
+    EXPECT_NEAR(items[2]->position2D().x, 13.05f, 1e-3f);
+}
+
 class TestSurfaceTest : public test::LocationTest {
 protected:
     // The test location has no transporter, and each save of the characters made in the editor says so.

@@ -2370,6 +2370,52 @@ TEST_F(VisitorsTest, WhatIsLeftWhereTheAmbulanceParksWhileItIsAwayIsPutBesideItW
     EXPECT_EQ(countInLocation("playroom/teddy%clinic_teddy"), 1U);
 }
 
+// A patient who wears the ambulance's mask and is left where the ambulance parks while it fetches the next one is put
+// beside it once it has driven in with the mask still over her face, and so she is found after a restart: she used to
+// be put out without it, and the mask stayed where her head had been, on nothing, until a save laid it on whatever lay
+// below, such as the ambulance's rack, to drive off with the ambulance at the next visit.
+TEST_F(VisitorsTest, APatientLeftWhereTheAmbulanceParksIsPutBesideItWithTheMaskStillOverHerFace) {
+    Init& car = waitInTheWardsForTheAmbulanceWithZoe();
+    const auto wearsTheMask = [] {
+        const auto held = TovoSpineBodyPartTag("features")
+                              .GetBodyPart(*thing(ZOE).GetProperty<SpineCharacter>())
+                              ->snapperHolder()
+                              ->snapperHolder()
+                              .TryGetSnappedInits();
+        return held.size() == 1 && held[0].get() == &thing("AmbulanceMask");
+    };
+    foldEmotionsMenu();
+    pickUpAndCarry(thing("AmbulanceMask"), partOf(ZOE, "Figure/Mouth"));
+    player.up(0);
+    stepSeconds(1.5f);
+    foldEmotionsMenu();
+    ASSERT_TRUE(wearsTheMask()) << "The mask is on " << holderOf("AmbulanceMask");
+
+    // Out of its bed, the ambulance drives off, and she is carried to where it parks.
+    move(ZOE, Vector2(bonnetOf(car) + 2.5f, car.position2D().y + 0.3f), 1.5f, {0, 0.5f});
+    ASSERT_EQ(holderOf(ZOE), "nothing");
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::Away; }, 60 * 10));
+    const MinMaxFloat parks = whereTheAmbulanceParks();
+    move(ZOE, Vector2((parks.min + parks.max) / 2, car.position2D().y + 0.3f));
+    ASSERT_GT(middleOf(thing(ZOE)).x, parks.min);
+    ASSERT_LT(middleOf(thing(ZOE)).x, parks.max);
+    ASSERT_TRUE(wearsTheMask()) << "The mask is on " << holderOf("AmbulanceMask");
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && !patientInBed().empty(); }, 60 * 60));
+    stepSeconds(2);
+    EXPECT_GT(middleOf(thing(ZOE)).x, parks.max) << "Zoe stands behind the ambulance.";
+    EXPECT_TRUE(wearsTheMask()) << "The mask is on " << holderOf("AmbulanceMask");
+    shot("ambulance_puts_out_a_masked_patient");
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicWards");
+    lookAt(thing("Ambulance").position2D().x + 2);
+    stepSeconds(2);
+    EXPECT_TRUE(wearsTheMask()) << "After a restart the mask is on " << holderOf("AmbulanceMask");
+    EXPECT_GT(middleOf(thing(ZOE)).x, parks.max) << "After a restart Zoe stands behind the ambulance.";
+}
+
 // The mint bed, which reaches into where the ambulance parks, stays in the wards when the ambulance parks while the
 // lift takes the view down: it was put out from behind the ambulance as if it had been left there, and fell onto the
 // ground floor below, so that the wards had lost it for good, with the germ and whatever lay on it.

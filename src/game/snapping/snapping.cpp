@@ -129,7 +129,9 @@ SnapAnswer TrySnappingSomethingOnIt(ICustomSnapperHolder& holder, InteractableOb
     return {.shouldDrop = true};
 }
 
-void UnsnapThisFromEverything(InteractableObjectBaseInit& obj, bool immediate, bool ignoreCharacterSelection) {
+namespace {
+
+void unsnap(InteractableObjectBaseInit& obj, bool immediate, bool ignoreCharacterSelection, bool keepsWhatItHas) {
     if (const auto snapper = obj.GetProperty<ICustomSnapper>()) {
         snapper->TryUnsnap(immediate);
     }
@@ -143,7 +145,7 @@ void UnsnapThisFromEverything(InteractableObjectBaseInit& obj, bool immediate, b
             draggable->EndInteraction(true);
         }
     }
-    if (const auto character = obj.GetProperty<ISnappingCharacter>()) {
+    if (const auto character = obj.GetProperty<ISnappingCharacter>(); character && !keepsWhatItHas) {
         Objects worn;
         emptyBodyParts(*character, worn, immediate);
         character->DropFromBothHands(immediate);
@@ -152,6 +154,16 @@ void UnsnapThisFromEverything(InteractableObjectBaseInit& obj, bool immediate, b
         leaveDrawer(obj);
     }
     obj.TrySurfaceUnsnap();
+}
+
+} // namespace
+
+void UnsnapThisFromEverything(InteractableObjectBaseInit& obj, bool immediate, bool ignoreCharacterSelection) {
+    unsnap(obj, immediate, ignoreCharacterSelection, false);
+}
+
+void UnsnapThisFromItsPlace(InteractableObjectBaseInit& obj, bool immediate, bool ignoreCharacterSelection) {
+    unsnap(obj, immediate, ignoreCharacterSelection, true);
 }
 
 void UnsnapThisFromEverythingAndFall(InteractableObjectBaseInit& obj, bool immediate, bool ignoreCharacterSelection) {

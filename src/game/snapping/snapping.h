@@ -58,6 +58,10 @@ void UnsnapThisFromEverything(InteractableObjectBaseInit& obj, bool immediate = 
                               bool ignoreCharacterSelection = true);
 void UnsnapThisFromEverythingAndFall(InteractableObjectBaseInit& obj, bool immediate = false,
                                      bool ignoreCharacterSelection = true);
+/// Takes it out of its holder, a hand, a drag and its surface, as `UnsnapThisFromEverything` does, but a character
+/// keeps all that she wears and holds: for what is only moved elsewhere, which takes all of that along with it.
+void UnsnapThisFromItsPlace(InteractableObjectBaseInit& obj, bool immediate = false,
+                            bool ignoreCharacterSelection = true);
 
 /// Lets an object that has just left its holder fall, unless leaving has already found it a place: a character that
 /// gets up lands by itself, and a second landing would find it there already.

@@ -851,7 +851,9 @@ void Surface::PutOutFromBehind(const InteractableObjectBaseInit& standing) {
         const MinMaxVector2 box = boxOf(*thing);
         const Vector2 by = place - thing->position2D();
         putOut.push_back({box.min + by, box.max + by});
-        SnappingExts::UnsnapThisFromEverything(*thing, false, true);
+        // Only its place changes: a character put out goes with what she wears and holds, as the ambulance's mask
+        // over a patient's face, which would otherwise stay hanging where her head was, on nothing.
+        SnappingExts::UnsnapThisFromItsPlace(*thing, false, true);
         SnappingExts::FallUnlessPlaced(
             *thing, {.fallIfNoDraggable = true, .ignoreCharacterSelection = true, .fallsFrom = place});
     }

@@ -222,6 +222,15 @@ protected:
         item.transform().setLocalPosition(Vector3(0.07f, -0.06f, item.transform().localPosition().z));
         step();
     }
+    /// Whether the ambulance's mask is over Zoe's face, held by her features.
+    static bool zoeWearsTheMask() {
+        const auto held = TovoSpineBodyPartTag("features")
+                              .GetBodyPart(*thing(ZOE).GetProperty<SpineCharacter>())
+                              ->snapperHolder()
+                              ->snapperHolder()
+                              .TryGetSnappedInits();
+        return held.size() == 1 && held[0].get() == &thing("AmbulanceMask");
+    }
     /// Opens the wards with the view just right of the ambulance and waits until it has brought Zoe to its bed.
     Init& waitInTheWardsForTheAmbulanceWithZoe() {
         showMap();
@@ -1752,14 +1761,6 @@ TEST_F(VisitorsTest, TheAmbulancesMaskGoesOverThePatientsFaceAndHoldsTheRearDoor
     const auto doorShut = [] {
         return Handle(thing("Ambulance").sceneObject().find("Car/Front/Door"))->isActiveSelf();
     };
-    const auto onTheFace = [] {
-        const auto held = TovoSpineBodyPartTag("features")
-                              .GetBodyPart(*thing(ZOE).GetProperty<SpineCharacter>())
-                              ->snapperHolder()
-                              ->snapperHolder()
-                              .TryGetSnappedInits();
-        return held.size() == 1 && held[0].get() == &thing("AmbulanceMask");
-    };
     const auto overTheMouth = [] {
         const Bounds picture =
             Handle(thing("AmbulanceMask").sceneObject().find("Picture"))->requireComponent<SpriteRenderer>().bounds();
@@ -1773,7 +1774,7 @@ TEST_F(VisitorsTest, TheAmbulancesMaskGoesOverThePatientsFaceAndHoldsTheRearDoor
     player.up(0);
     stepSeconds(1.5f);
     foldEmotionsMenu();
-    ASSERT_TRUE(onTheFace()) << "The mask is on " << holderOf("AmbulanceMask");
+    ASSERT_TRUE(zoeWearsTheMask()) << "The mask is on " << holderOf("AmbulanceMask");
     EXPECT_TRUE(overTheMouth());
     shot("ambulance_mask_on_the_patient");
     player.tap("RearDoor/Leaf");
@@ -1788,7 +1789,7 @@ TEST_F(VisitorsTest, TheAmbulancesMaskGoesOverThePatientsFaceAndHoldsTheRearDoor
     ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && holderOf(ZOE) == "Bed"; }, 60 * 60));
     stepSeconds(2);
     foldEmotionsMenu();
-    ASSERT_TRUE(onTheFace()) << "After a restart the mask is on " << holderOf("AmbulanceMask");
+    ASSERT_TRUE(zoeWearsTheMask()) << "After a restart the mask is on " << holderOf("AmbulanceMask");
     EXPECT_TRUE(overTheMouth());
     player.tap("RearDoor/Leaf");
     stepSeconds(1);
@@ -1798,7 +1799,7 @@ TEST_F(VisitorsTest, TheAmbulancesMaskGoesOverThePatientsFaceAndHoldsTheRearDoor
     player.up(0);
     stepSeconds(1.5f);
     foldEmotionsMenu();
-    EXPECT_FALSE(onTheFace());
+    EXPECT_FALSE(zoeWearsTheMask());
     EXPECT_EQ(holderOf("AmbulanceMask"), "MaskHook");
     player.tap("RearDoor/Leaf");
     stepSeconds(1);
@@ -2376,20 +2377,12 @@ TEST_F(VisitorsTest, WhatIsLeftWhereTheAmbulanceParksWhileItIsAwayIsPutBesideItW
 // below, such as the ambulance's rack, to drive off with the ambulance at the next visit.
 TEST_F(VisitorsTest, APatientLeftWhereTheAmbulanceParksIsPutBesideItWithTheMaskStillOverHerFace) {
     Init& car = waitInTheWardsForTheAmbulanceWithZoe();
-    const auto wearsTheMask = [] {
-        const auto held = TovoSpineBodyPartTag("features")
-                              .GetBodyPart(*thing(ZOE).GetProperty<SpineCharacter>())
-                              ->snapperHolder()
-                              ->snapperHolder()
-                              .TryGetSnappedInits();
-        return held.size() == 1 && held[0].get() == &thing("AmbulanceMask");
-    };
     foldEmotionsMenu();
     pickUpAndCarry(thing("AmbulanceMask"), partOf(ZOE, "Figure/Mouth"));
     player.up(0);
     stepSeconds(1.5f);
     foldEmotionsMenu();
-    ASSERT_TRUE(wearsTheMask()) << "The mask is on " << holderOf("AmbulanceMask");
+    ASSERT_TRUE(zoeWearsTheMask()) << "The mask is on " << holderOf("AmbulanceMask");
 
     // Out of its bed, the ambulance drives off, and she is carried to where it parks.
     move(ZOE, Vector2(bonnetOf(car) + 2.5f, car.position2D().y + 0.3f), 1.5f, {0, 0.5f});
@@ -2399,11 +2392,11 @@ TEST_F(VisitorsTest, APatientLeftWhereTheAmbulanceParksIsPutBesideItWithTheMaskS
     move(ZOE, Vector2((parks.min + parks.max) / 2, car.position2D().y + 0.3f));
     ASSERT_GT(middleOf(thing(ZOE)).x, parks.min);
     ASSERT_LT(middleOf(thing(ZOE)).x, parks.max);
-    ASSERT_TRUE(wearsTheMask()) << "The mask is on " << holderOf("AmbulanceMask");
+    ASSERT_TRUE(zoeWearsTheMask()) << "The mask is on " << holderOf("AmbulanceMask");
     ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && !patientInBed().empty(); }, 60 * 60));
     stepSeconds(2);
     EXPECT_GT(middleOf(thing(ZOE)).x, parks.max) << "Zoe stands behind the ambulance.";
-    EXPECT_TRUE(wearsTheMask()) << "The mask is on " << holderOf("AmbulanceMask");
+    EXPECT_TRUE(zoeWearsTheMask()) << "The mask is on " << holderOf("AmbulanceMask");
     shot("ambulance_puts_out_a_masked_patient");
     leave();
 
@@ -2412,7 +2405,7 @@ TEST_F(VisitorsTest, APatientLeftWhereTheAmbulanceParksIsPutBesideItWithTheMaskS
     visit("ClinicWards");
     lookAt(thing("Ambulance").position2D().x + 2);
     stepSeconds(2);
-    EXPECT_TRUE(wearsTheMask()) << "After a restart the mask is on " << holderOf("AmbulanceMask");
+    EXPECT_TRUE(zoeWearsTheMask()) << "After a restart the mask is on " << holderOf("AmbulanceMask");
     EXPECT_GT(middleOf(thing(ZOE)).x, parks.max) << "After a restart Zoe stands behind the ambulance.";
 }
 

@@ -277,6 +277,21 @@ void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
         }
         return best;
     };
+    // The straight wall that each separator stands on. A new side wall takes its width from the walls beside it only
+    // once the chain has been laid out, so in the rebuild after it is added its corners reach over the walls on either
+    // side, and the run that it ends over a separator on the thin wall beyond. A separator goes with the run of the
+    // wall under it, or, standing on none, with the first run that reaches it, and is drawn by one group only.
+    std::vector<int> separatorWall(separators.size(), -1);
+    for (int s = 0; s < static_cast<int>(separators.size()); ++s) {
+        const float x = separators[s]->midPt().position().x;
+        for (int w = 0; w < static_cast<int>(wallsSorted.size()); ++w) {
+            if (!wallsSorted[w].isSide && wallsSorted[w].xMin <= x && x <= wallsSorted[w].xMax) {
+                separatorWall[s] = w;
+                break;
+            }
+        }
+    }
+    std::vector<bool> separatorTaken(separators.size(), false);
     const auto assignRun = [&](int min, int max) {
         int top = min;
         for (int w = min; w <= max; ++w) {
@@ -342,7 +357,9 @@ void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
                 int greatest = -1;
                 for (int s = 0; s < static_cast<int>(separators.size()); ++s) {
                     const float x = separators[s]->midPt().position().x;
-                    if (xFrom <= x && x <= xUntil) {
+                    const bool inRun = separatorWall[s] >= 0 ? min <= separatorWall[s] && separatorWall[s] <= max
+                                                             : xFrom <= x && x <= xUntil;
+                    if (inRun && !separatorTaken[s]) {
                         least = least < 0 ? s : least;
                         greatest = s;
                     }
@@ -368,6 +385,7 @@ void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
                     }
                     groupDatas[group].maybeFloorSeparatorGroupIdx = static_cast<int>(floorSeparatorGroups.size());
                     floorSeparatorGroups.emplace_back(least, greatest);
+                    std::fill(separatorTaken.begin() + least, separatorTaken.begin() + greatest + 1, true);
                 }
             }
         }

@@ -915,6 +915,82 @@ TEST_F(HouseTest, AWallsPanelSplitsItAndAddsASideWallOnASideThatHasNone) {
 namespace dv::game {
 namespace {
 
+TEST_F(HouseTest, ASideWallAddedBeforeAThinWallLeavesTheThinWallsSeparatorToTheRoomItStandsIn) {
+    addTemplate(
+        "house/edited_wall",
+        piece(format(R"("RoomEditorWall": {{{}, "uiTemplate": "room_editor/wall_canvas", "uiParent": "Panel"}})",
+                     CORNER_FIELDS),
+              R"("children": {"LB": {"position": [-0.5, -2]}, "RB": {"position": [0.5, -2]},
+                          "LT": {"position": [-0.5, 0]}, "RT": {"position": [0.5, 0]}, "Panel": {}})"));
+    open(FLOOR);
+    startEditor().mode.setValue(RoomEditorMode::WallEdit);
+    // A narrow edge wall, a low room, a thin wall down to the front and a deeper room on its right.
+    floor().floorStartX.setValue(-14);
+    const Handle<RoomEditorWall> edge = wallsOn(floor()).front();
+    edge->setWidth(0.3f);
+    edge->setHeight(3.6f);
+    const auto low = place("house/edited_wall", nullptr, {5, 0}).GetProperty<RoomEditorWall>();
+    low->setWidth(12.5f);
+    low->setHeight(1);
+    const auto thin = place("house/wall", nullptr, {10, 0}).GetProperty<RoomEditorWall>();
+    thin->setWidth(0.1f);
+    thin->setHeight(3.1f);
+    thin->addFloorEdgeRx.setValue(true);
+    const auto deep = place("house/wall", nullptr, {20, 0}).GetProperty<RoomEditorWall>();
+    deep->setWidth(12.5f);
+    deep->setHeight(1.8f);
+    settle();
+    ASSERT_EQ(floor().currentFloorSeparators.size(), 1u);
+    ASSERT_TRUE(low->uiFuture().isCompleted());
+    RoomEditorWallCanvas& canvas = **low->uiFuture().value();
+
+    // The groups whose range of separators holds the one separator.
+    const auto drawing = [&](const RoomEditorWholeFloorDataForSorting& data) {
+        std::vector<int> groups;
+        for (int g = 0; g < static_cast<int>(data.groups.size()); ++g) {
+            const int range = data.groups[g].maybeFloorSeparatorGroupIdx;
+            if (range >= 0 && data.floorSeparatorGroups[range].first <= 0 &&
+                0 <= data.floorSeparatorGroups[range].second) {
+                groups.push_back(g);
+            }
+        }
+        return groups;
+    };
+
+    // The new side wall between the low room and the thin wall takes its width only once the chain has been laid out,
+    // so the first rebuild after it lays the thin wall out as if the side wall had none, and the side wall reaches over
+    // the thin wall until the next. Meanwhile too one group draws the separator, behind the thin wall and in front of
+    // the deeper room's wall; the log watcher fails the test on a separator sorted twice.
+    canvas.uiButtonForAddingRight()->onPointerClick({});
+    ASSERT_TRUE(floor().isDirty);
+    for (int frame = 0; frame < 10; ++frame) {
+        SCOPED_TRACE(frame);
+        commonArgs().ScheduleSceneSort();
+        step(1);
+        ASSERT_TRUE(floor().dataForSorting);
+        ASSERT_EQ(floor().currentFloorSeparators.size(), 1u);
+        EXPECT_EQ(drawing(*floor().dataForSorting).size(), 1u);
+        const float separatorZ = floor().currentFloorSeparators.begin()->get()->owner().transform().position().z;
+        EXPECT_LT(thin->owner().transform().position().z, separatorZ);
+        EXPECT_LT(separatorZ, deep->owner().transform().position().z);
+    }
+    settle();
+    ASSERT_FALSE(floor().isDirty);
+    ASSERT_EQ(std::ranges::count_if(floor().currentlySnapped().value(),
+                                    [](const SnappedState& state) {
+                                        return state.holderData.snapperObject &&
+                                               state.holderData.snapperObject->GetProperty<RoomEditorWallSide>();
+                                    }),
+              1);
+    const auto& data = *floor().dataForSorting;
+    const auto thinAt = std::ranges::find(data.wallsSorted, Handle(thin->owner()), &RoomEditorWallSortedData::i);
+    ASSERT_NE(thinAt, data.wallsSorted.end());
+    const std::vector<int> groups = drawing(data);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_TRUE(
+        data.groups[groups[0]].maybeWallGroupIdx->contains(static_cast<int>(thinAt - data.wallsSorted.begin())));
+}
+
 TEST_F(HouseTest, AnElevatorOpeningOnAWallLendsItsLiftToTheFloorWhileItIsThere) {
     addTemplate("house/opening",
                 objectWith("test/toy", R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "kinds/Regular"}]})"));

@@ -85,6 +85,16 @@ protected:
         types.add<Keepsake>("Keepsake");
     }
 
+    /// A wall whose editing panel opens, one wide and two high, as "house/edited_wall".
+    void addTheEditedWall() {
+        addTemplate(
+            "house/edited_wall",
+            piece(format(R"("RoomEditorWall": {{{}, "uiTemplate": "room_editor/wall_canvas", "uiParent": "Panel"}})",
+                         CORNER_FIELDS),
+                  R"("children": {"LB": {"position": [-0.5, -2]}, "RB": {"position": [0.5, -2]},
+                          "LT": {"position": [-0.5, 0]}, "RT": {"position": [0.5, 0]}, "Panel": {}})"));
+    }
+
     void SetUp() override {
         LocationTest::SetUp();
         addFile("house/kinds.assets.json", R"({"Piece": "SnapType", "Edge": "SnapType", "Regular": "SnapType"})");
@@ -863,12 +873,7 @@ namespace dv::game {
 namespace {
 
 TEST_F(HouseTest, AWallsPanelSplitsItAndAddsASideWallOnASideThatHasNone) {
-    addTemplate(
-        "house/edited_wall",
-        piece(format(R"("RoomEditorWall": {{{}, "uiTemplate": "room_editor/wall_canvas", "uiParent": "Panel"}})",
-                     CORNER_FIELDS),
-              R"("children": {"LB": {"position": [-0.5, -2]}, "RB": {"position": [0.5, -2]},
-                          "LT": {"position": [-0.5, 0]}, "RT": {"position": [0.5, 0]}, "Panel": {}})"));
+    addTheEditedWall();
     open(FLOOR);
     startEditor();
     InteractableObjectBaseInit& edited = place("house/edited_wall", nullptr, {20, 0});
@@ -916,12 +921,7 @@ namespace dv::game {
 namespace {
 
 TEST_F(HouseTest, ASideWallAddedBeforeAThinWallLeavesTheThinWallsSeparatorToTheRoomItStandsIn) {
-    addTemplate(
-        "house/edited_wall",
-        piece(format(R"("RoomEditorWall": {{{}, "uiTemplate": "room_editor/wall_canvas", "uiParent": "Panel"}})",
-                     CORNER_FIELDS),
-              R"("children": {"LB": {"position": [-0.5, -2]}, "RB": {"position": [0.5, -2]},
-                          "LT": {"position": [-0.5, 0]}, "RT": {"position": [0.5, 0]}, "Panel": {}})"));
+    addTheEditedWall();
     open(FLOOR);
     startEditor().mode.setValue(RoomEditorMode::WallEdit);
     // A narrow edge wall, a low room, a thin wall down to the front and a deeper room on its right.

@@ -90,6 +90,17 @@ protected:
     static constexpr float FIRST_FLOOR = 7.8f;
     static constexpr float ATTIC = 15.6f;
 
+    /// The bed of the wagon that stands on the floor in view.
+    static engine::SceneObject& wagonBed() {
+        engine::SceneObject* bed = commonArgs()
+                                       .floorManager->currentFloor()
+                                       .backing()
+                                       .sceneObject()
+                                       .findDescendant("Transporter")
+                                       ->find("Road/wagon/Bed");
+        return bed ? *bed : throw std::runtime_error("The floor has no wagon.");
+    }
+
     /// A scene object's id, or what follows the % in a spawned one's.
     static std::string nameOf(const Init& object) {
         const auto spawned = object.objectId().AsSpawnableObjectId();
@@ -4041,13 +4052,7 @@ TEST_F(HomeTest, TheGiftBarMakesWayForTheRoomEditorAndComesBackAfterIt) {
 TEST_F(HomeTest, WhatIsLetGoOverTheWagonsBedWithItsBottomBehindTheWagonsSideRidesInTheWagon) {
     open("HomeGroundFloor", 2.7f);
     stepSeconds(3); // The wagon drives in.
-    engine::SceneObject* bed = commonArgs()
-                                   .floorManager->currentFloor()
-                                   .backing()
-                                   .sceneObject()
-                                   .findDescendant("Transporter")
-                                   ->find("Road/wagon/Bed");
-    ASSERT_TRUE(bed);
+    engine::SceneObject* bed = &wagonBed();
     const Vector2 line(bed->transform().position());
     const auto isInTheWagon = [](std::string_view name) { return placeOf(name).ends_with("/Bed"); };
     const auto bottomOf = [](std::string_view name) {
@@ -4116,13 +4121,7 @@ TEST_F(HomeTest, WhatIsLetGoOverTheWagonsBedWithItsBottomBehindTheWagonsSideRide
 TEST_F(HomeTest, WhatIsLetGoJustBelowTheLineOfTheWagonsBedGoesIntoTheWagonAndNotBehindIt) {
     open("HomeGroundFloor", 2.7f);
     stepSeconds(3); // The wagon drives in.
-    const engine::SceneObject* bed = commonArgs()
-                                         .floorManager->currentFloor()
-                                         .backing()
-                                         .sceneObject()
-                                         .findDescendant("Transporter")
-                                         ->find("Road/wagon/Bed");
-    ASSERT_TRUE(bed);
+    const engine::SceneObject* bed = &wagonBed();
     const Vector2 line(bed->transform().position());
     const float body = bed->parent()->transform().position().z;
     // Each goes back to its own place on the floor before the lift between the tries.
@@ -4151,13 +4150,7 @@ TEST_F(HomeTest, WhatIsLetGoJustBelowTheLineOfTheWagonsBedGoesIntoTheWagonAndNot
 TEST_F(HomeTest, WhatIsLetGoJustAboveTheRoadIntoTheWagonShowsItsUpperHalfAboveTheSide) {
     open("HomeGroundFloor", 2.7f);
     stepSeconds(3); // The wagon drives in.
-    const engine::SceneObject* bed = commonArgs()
-                                         .floorManager->currentFloor()
-                                         .backing()
-                                         .sceneObject()
-                                         .findDescendant("Transporter")
-                                         ->find("Road/wagon/Bed");
-    ASSERT_TRUE(bed);
+    const engine::SceneObject* bed = &wagonBed();
     const Vector2 line(bed->transform().position());
     // The side, as drawn, reaches from about 0.26 to 0.64 above the road, which runs 0.7 below the bed's line.
     const float road = line.y - 0.7f;
@@ -4238,15 +4231,6 @@ protected:
     void takeHerOut(float x) {
         player.drag("EditedCharacter0", Vector2(screen({x, 0}).x, 420));
         stepSeconds(1.5f);
-    }
-    static engine::SceneObject& wagonBed() {
-        engine::SceneObject* bed = commonArgs()
-                                       .floorManager->currentFloor()
-                                       .backing()
-                                       .sceneObject()
-                                       .findDescendant("Transporter")
-                                       ->find("Road/wagon/Bed");
-        return bed ? *bed : throw std::runtime_error("The floor has no wagon.");
     }
     static bool isInTheWagon() { return placeOf(CHILD).ends_with("/Bed"); }
     /// How many records of her the files hold.

@@ -92,7 +92,8 @@ public:
     /// would be hidden behind it, falls to the nearest place clear of it, which the surface's cut-outs now keep for
     /// it; what shows beside or above it, what brings cut-outs itself, and a fixed piece that no finger moves, as the
     /// chair behind a reception desk or a ward's bed, stay where they lie. What is put out so together lies side by
-    /// side, each beside those put out before it, where there is room for that.
+    /// side, each beside those put out before it, where there is room for that. Where the surface's cut-outs leave no
+    /// room for one, as on a floor crowded beside the car, it comes out all the same, clear of `standing` alone.
     void PutOutFromBehind(const InteractableObjectBaseInit& standing);
 
     // What lies on it

@@ -825,25 +825,38 @@ void Surface::PutOutFromBehind(const InteractableObjectBaseInit& standing) {
         if (clearOfIt && glm::distance(clearOfIt->resultTransformWorldPos, thing->position2D()) <= STILL_IN_PLACE) {
             continue;
         }
-        // The place that the floor's cut-outs leave it nearest to where it lies.
+        // The place that the floor's cut-outs leave it nearest to where it lies. Where they leave it none, as on a
+        // floor crowded beside the car, it still comes out, to where it stands clear of `standing`: left behind the
+        // car, it would be out of a finger's reach for as long as the car stood there, and come out only when the
+        // location next opened with the car parked, and found room.
         const Option<PartialFallResult> fall =
             TypicalFallForObject(*this, *forwarder, contact, *thing, thing->position3D(), true);
-        if (fall && glm::distance(fall->resultTransformWorldPos, thing->position2D()) > STILL_IN_PLACE) {
+        if ((fall && glm::distance(fall->resultTransformWorldPos, thing->position2D()) > STILL_IN_PLACE) ||
+            (!fall && clearOfIt)) {
             moving.push_back(thing);
         }
     }
     // One after another, each beside those put out before it: each place is looked for while the others still lie
     // behind `standing`, where they are neither in its way nor in its sight, and so is the landing of each fall. Each
     // goes clear of all of `standing` as well, and not only of its foot: a sun hat put out just in front of the
-    // truck's foot lay over its front wheel, as if it hung there.
+    // truck's foot lay over its front wheel, as if it hung there. With no room left among what lies there, it minds
+    // only `standing` and what was put out before it, and then only `standing`.
     std::vector<MinMaxVector2> putOut{boxOf(standing)};
     for (const Handle<InteractableObjectBaseInit>& thing : moving) {
         if (!thing || thing->wasDestroyed()) {
             continue;
         }
         const Vector2 contact = thing->position2D() + fallOffsetOf(*thing);
-        const Option<PartialFallResult> fall =
-            TypicalFallForObject(*this, *forwarder, contact, *thing, thing->position3D(), true, nullptr, putOut);
+        const auto fallMinding = [&](const InteractableObjectBaseInit* only, std::span<const MinMaxVector2> apart) {
+            return TypicalFallForObject(*this, *forwarder, contact, *thing, thing->position3D(), true, only, apart);
+        };
+        Option<PartialFallResult> fall = fallMinding(nullptr, putOut);
+        if (!fall) {
+            fall = fallMinding(&standing, putOut);
+        }
+        if (!fall) {
+            fall = fallMinding(&standing, {});
+        }
         if (!fall) {
             continue;
         }

@@ -485,6 +485,50 @@ TEST_F(SurfacesTest, WhatATruckPutsOutTogetherLiesSideBySide) {
     }
 }
 
+// Somebody stands where the truck parks, hidden behind its body, and benches fill the floor in front of the truck and
+// from either side of it to the floor's ends, where nobody may stand behind them: the floor has no free place for her.
+// She comes out all the same, beside the truck, rather than stay behind it out of a finger's reach until the location
+// opened again with more room about, and put her out then. Where she comes out she stays when the truck drives in
+// again, and when the location opens with it parked.
+TEST_F(SurfacesTest, WhoStandsWhereATruckParksComesOutBesideItOnAFloorWithNoRoomLeft) {
+    const auto addBench = [&](const std::string& name, Vector2 size) {
+        addTemplate(name, format(R"({{"extends": "test/toy", "InteractableObjectHolder": {{"interactableObject": {{
+            "surfaceCutoutsBehavior": "ItemsLikeBigFurniture", "sortingData": {{"size": [{}, 1, 0.1],
+            "centerOffset": [0, 0.5, 0], "bottomAreaYSize": {}}}}}}}}})",
+                                 size.x, size.y));
+    };
+    addBench("bench", {12.3f, 1.8f});
+    addBench("front_bench", {3, 0.85f});
+    auto& truck = openWithATruckAndItsSpot(1);
+    layOnTheGround("bench", {-7.85f, -3.4f});
+    layOnTheGround("bench", {7.85f, -3.4f});
+    layOnTheGround("front_bench", {0, -3.4f});
+    const Vector2 hiddenAt(0.5f, -2);
+    InteractableObjectBaseInit& doll = layOnTheGround("doll", hiddenAt);
+    settle();
+    ASSERT_TRUE(near(doll.position2D(), hiddenAt));
+
+    truck.arrived.setValue(true);
+    settle();
+    const Vector2 putOut = doll.position2D();
+    const Bounds body = truck.currentSortingData().ToBounds(truck.transform());
+    const Bounds her = doll.currentSortingData().ToBounds(doll.transform());
+    EXPECT_TRUE(her.min().x >= body.max().x - 0.05f || her.max().x <= body.min().x + 0.05f)
+        << "at " << putOut.x << ", " << putOut.y;
+    EXPECT_EQ(doll.IsSnappedToSurface().get(), static_cast<ISurface*>(&property<Surface>("Ground")));
+
+    for (const bool arrived : {false, true}) {
+        truck.arrived.setValue(arrived);
+        settle();
+        EXPECT_TRUE(near(doll.position2D(), putOut)) << doll.position2D().x << ", " << doll.position2D().y;
+    }
+    ParkedTruck::parksAsTheLocationOpens = true;
+    reopen();
+    settle();
+    EXPECT_TRUE(near(object("doll").position2D(), putOut))
+        << object("doll").position2D().x << ", " << object("doll").position2D().y;
+}
+
 TEST_F(SurfacesTest, AToyThatCoversASpawnedTrolleyIsAboutToFallOntoIt) {
     addTemplate(
         "trolley",

@@ -251,8 +251,19 @@ void RoomEditorWall::setHeight(float value) {
 }
 
 void RoomEditorWall::alignTopCorners() {
-    _leftSideTopTr->setPosition(WithX(_leftSideTopTr->position(), _leftSideBottomTr->position().x));
-    _rightSideTopTr->setPosition(WithX(_rightSideTopTr->position(), _rightSideBottomTr->position().x));
+    // Only a top corner's x follows the corner below it; its own height stays as the template has it. Set by its place
+    // in the world, it took back a height a hair off by the rounding of the way there and back, on a wall that hangs
+    // high, as on an upper floor, and the wall's height, read between its corners and saved, then differed from the
+    // depth its bottom corners were set to. The next load, whose top corners stand as the template has them, put the
+    // bottom where that height said: a hair above the floor's bottom edge for a wall as high as its floor, where a thin
+    // wall then took a floor edge that it had not had.
+    const auto alignX = [](Transform& top, const Transform& bottom) {
+        const Vector3 wanted = WithX(top.position(), bottom.position().x);
+        const float x = top.parent() ? top.parent()->inverseTransformPoint(wanted).x : wanted.x;
+        top.setLocalPosition(WithX(top.localPosition(), x));
+    };
+    alignX(*_leftSideTopTr, *_leftSideBottomTr);
+    alignX(*_rightSideTopTr, *_rightSideBottomTr);
 }
 
 float RoomEditorWall::leftEdgeLength() const {

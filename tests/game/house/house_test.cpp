@@ -78,6 +78,20 @@ constexpr auto FLOOR = R"({"Walls": {
     "children": {"TL": {"position": [-14, 0]}, "TR": {"position": [14, 0]}, "BL": {"position": [-14, -5]}}
 }})";
 
+/// The same floor on the upper floor, hung as the new house's upper floor is: its walls hang from 3.6 above the floor,
+/// at y = 10.8, down to the box's bottom 3.6 below it.
+std::string upperFloor() {
+    std::string json = FLOOR;
+    const auto swap = [&](std::string_view from, std::string_view to) {
+        json.replace(json.find(from), from.size(), to);
+    };
+    swap("LowerWalls", "UpperWalls");
+    swap(R"("children": {"TL": {"position": [-14, 0]}, "TR": {"position": [14, 0]}, "BL": {"position": [-14, -5]}})",
+         R"("children": {"TL": {"position": [-14, 3.6]}, "TR": {"position": [14, 3.6]},
+            "BL": {"position": [-14, -3.6]}})");
+    return json;
+}
+
 class HouseTest : public LocationTest {
 protected:
     void registerTypes(TypeRegistry& types) override {
@@ -831,6 +845,47 @@ TEST_F(HouseTest, AFloorRecordRebuildsTheSameHouseAfterARelaunch) {
     EXPECT_NEAR(after[0], before[0], 1e-4);
     EXPECT_NEAR(after[1], before[1], 1e-4);
     EXPECT_EQ(floor().currentFloorVisuals.size(), floor().currentFloorColliders.size());
+}
+
+// A thin wall as high as an upper floor, as the new house's left column is, reaches the floor's bottom edge and so
+// takes no floor edge. Its height is read between its corners and saved, and however often the panel has changed its
+// width and height it stands there again after a restart, still with no floor edge, rather than a hair above it.
+TEST_F(HouseTest, AThinWallAsHighAsAnUpperFloorStillReachesItsBottomEdgeAfterARelaunch) {
+    initialFloor = 1;
+    open("{}", upperFloor());
+    floor().floorStartX.setValue(-14);
+    const Handle<RoomEditorWall> room = wallsOn(floor()).front();
+    room->setWidth(12.5f);
+    room->setHeight(5.4f);
+    const auto thin = place("house/wall", nullptr, {-13.7f, 10.8f}).GetProperty<RoomEditorWall>();
+    thin->addFloorEdgeRx.setValue(true);
+    thin->setWidth(0.6f);
+    settle();
+    // It hangs from the top of the box, 3.6 above the floor, as the new house lays its walls out.
+    Transform& hung = thin->owner().transform();
+    hung.setLocalPosition(WithY(hung.localPosition(), 3.6f));
+    // The panel makes it narrower and higher than the floor, and the rebuild brings it down to the floor's height.
+    thin->setWidth(0.3f);
+    thin->setHeight(9);
+    settle();
+    ASSERT_FALSE(floor().isDirty);
+    ASSERT_EQ(wallsOn(floor()).size(), 2u);
+    ASSERT_NEAR(thin->height(), 7.2f, 1e-4);
+    const float foot = thin->leftSideBottomTr().position().y;
+    ASSERT_NEAR(foot, 3.6f, 1e-4);
+    EXPECT_EQ(thin->leftSideTopTr().localPosition().y, 0);
+    EXPECT_EQ(thin->rightSideTopTr().localPosition().y, 0);
+    EXPECT_TRUE(floor().currentFloorSeparators.empty());
+
+    relaunch();
+    settle();
+    const auto walls = wallsOn(floor());
+    ASSERT_EQ(walls.size(), 2u);
+    const auto& restored = *walls.front();
+    ASSERT_TRUE(restored.addFloorEdge());
+    EXPECT_EQ(restored.leftSideBottomTr().position().y, foot);
+    EXPECT_TRUE(floor().currentFloorSeparators.empty());
+    EXPECT_TRUE(objects("separator").empty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/collision/collider.h"
 #include "engine/scene/scene_object.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/location/game_controller.h"
 #include "game/objects/interactable_object.h"
 #include "game/touch/interactions_manager.h"
@@ -14,11 +15,24 @@ engine::SceneObject* gameThingOf(engine::Collider& collider) {
     return forwarder && forwarder->parentObject() ? &forwarder->parentObject()->sceneObject() : nullptr;
 }
 
-bool gamePansAt(int finger, Vector2 screenPoint) {
+namespace {
+
+Handle<game::InteractionsManagerInit> touchesOfTheLocation() {
     const Option<Handle<game::GameControllerInit>> location = game::GameControllerInit::initializedFtr().value();
-    const Handle<game::InteractionsManagerInit> touches =
-        location && *location ? (*location)->interactionManager() : nullptr;
+    return location && *location ? (*location)->interactionManager() : nullptr;
+}
+
+} // namespace
+
+bool gamePansAt(int finger, Vector2 screenPoint) {
+    const Handle<game::InteractionsManagerInit> touches = touchesOfTheLocation();
     return touches && touches->pansAt(finger, screenPoint);
+}
+
+engine::SceneObject* gamePicksUpAt(int finger, Vector2 screenPoint) {
+    const Handle<game::InteractionsManagerInit> touches = touchesOfTheLocation();
+    const Handle<game::IDraggable> draggable = touches ? touches->picksUpAt(finger, screenPoint) : nullptr;
+    return draggable ? &draggable->GetInit().sceneObject() : nullptr;
 }
 
 } // namespace dv::drive

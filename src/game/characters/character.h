@@ -242,7 +242,8 @@ public:
 
     // Touch
 
-    /// Pulls off what the touched body part wears, and hands that to the finger.
+    /// Pulls off what the touched body part wears, and hands that to the finger. A touch that only asks takes nothing
+    /// off, and hears that the character takes it.
     Option<TouchResult> GetTouchResult(const TouchQuery& touch) override;
     bool hasZoneFor(const TriggerForwarder& forwarder, const DraggedObjectsState& dragged) const override;
     bool hasHolderFor(const TriggerForwarder& forwarder, const DraggedObjectsState& dragged) const override;

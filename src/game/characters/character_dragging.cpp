@@ -142,12 +142,17 @@ void SpineCharacter::UpdateDragging() {
 }
 
 Option<TouchResult> SpineCharacter::GetTouchResult(const TouchQuery& touch) {
-    if (!touch.doSideEffects || !_commonArgs || init().shouldBlockInteractions()) {
+    if (!_commonArgs || init().shouldBlockInteractions()) {
         return None;
     }
     for (const auto& bodyPart : _bodyParts) {
         if (bodyPart->triggerForwarder() != &touch.forwarder || !canBePulledOff(*bodyPart)) {
             continue;
+        }
+        // A finger that only asks takes nothing off, but hears that the garment would take it: what lies behind
+        // the garment, her head among it, is not what a finger there reaches.
+        if (!touch.doSideEffects) {
+            return TouchResult(TouchResult::Consumed{&init()});
         }
         const auto item = pullOff(*bodyPart, Vector3(touch.position(), touch.forwarder.transform().position().z));
         if (item) {

@@ -75,6 +75,9 @@ public:
     /// Whether a finger that came down at that point of the screen (y up) now would drag the view along, since nothing
     /// there would take it, nor wait for it to lift. The objects are only asked.
     bool pansAt(int fingerId, Vector2 screenPoint);
+    /// What a finger that came down at that point of the screen (y up) now would pick up and carry along: null when it
+    /// would touch anything else, or nothing. The objects are only asked.
+    Handle<IDraggable> picksUpAt(int fingerId, Vector2 screenPoint);
     /// Ends every drag without running its release.
     void DropAllDraggedObjects(bool immediately);
     /// Gives the object to a finger that is down and holds nothing, such as the one that pressed a button.

@@ -107,6 +107,12 @@ bool InteractionsManagerInit::pansAt(int fingerId, Vector2 screenPoint) {
     return std::holds_alternative<Result::CameraGesture>(result.touchConsumedBy) && !result.waitForTouchUp;
 }
 
+Handle<IDraggable> InteractionsManagerInit::picksUpAt(int fingerId, Vector2 screenPoint) {
+    const Result result = TryTouchObject(fingerId, _inputManager->CreatePositions(screenPoint), false);
+    const auto* object = std::get_if<Result::InteractedWithObject>(&result.touchConsumedBy);
+    return object ? object->draggable : nullptr;
+}
+
 Result InteractionsManagerInit::TryTouchObject(int fingerId, const TouchPositions& positions, bool doSideEffects) {
     if (const auto operations = _args.initParameters->anyAsyncOpIsOngoing.value(); !operations.empty()) {
         Log::Info(format("TryTouchObject ignored, async operations in progress: {}", fmt::join(operations, ", ")));

@@ -249,14 +249,24 @@ TEST_F(CharacterPlayTest, ATouchPullsOffWhatMayComeOff) {
         settle();
     };
 
+    // A finger that only asks hears that the cap would take it, and the cap stays on: the view does not pan there,
+    // and the doll is not what a finger there picks up, as she is by her head.
     wear("hat", "cap");
     InputManager noInput(commonArgs().cameraController().MainCamera(), {}, {});
     const TouchQuery probe{{}, commonArgs(), {}, *bodyPart("hat").triggerForwarder(), 0, noInput, false};
-    EXPECT_FALSE(doll().GetTouchResult(probe));
+    const Option<TouchResult> answer = doll().GetTouchResult(probe);
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->as<TouchResult::Consumed>());
+    EXPECT_FALSE(drive::gamePansAt(0, screen(place("Hat"))));
+    EXPECT_EQ(drive::gamePicksUpAt(0, screen(place("Hat"))), nullptr);
+    EXPECT_EQ(drive::gamePicksUpAt(0, screen(place("Head"))), &object("doll").sceneObject());
     EXPECT_EQ(worn("hat"), "cap");
 
     pull("Hat");
     EXPECT_EQ(worn("hat"), "");
+    // Bare, the head's top passes a finger on.
+    EXPECT_FALSE(doll().GetTouchResult(probe));
+    EXPECT_TRUE(drive::gamePansAt(0, screen(place("Hat"))));
     EXPECT_NEAR(object("garment").position2D().x, 4, 0.5f);
     destroy("garment");
 

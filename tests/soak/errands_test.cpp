@@ -2,7 +2,16 @@
 
 #include "soak/errands.h"
 
+#include "engine/assets/asset_catalogue.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/transform.h"
+#include "game/characters/character.h"
+#include "game/clothing/body_part.h"
+#include "game/clothing/clothing_assets.h"
+#include "game/clothing/clothing_support.h"
+#include "game/clothing/palette_choices.h"
+#include "game/objects/init_parameters.h"
+#include "game/snapping/object_queries.h"
 #include "game/visitors/ambulance.h"
 #include "support/game/play_test.h"
 
@@ -11,7 +20,27 @@ namespace {
 
 using S = game::VisitorVehicleState;
 
-class ErrandsTest : public test::PlayTest {};
+class ErrandsTest : public test::PlayTest {
+protected:
+    /// Puts a garment of the game's wardrobe on somebody.
+    static void wear(game::InteractableObjectBaseInit& character, const std::string& saveTag,
+                     const std::string& garment) {
+        const auto asset = engine::assets().load<game::ClothingLibraryAssetSpineBase>(garment);
+        game::Palettes palettes;
+        asset->AllPalettes_canHaveDuplicates(palettes, commonArgs().templatesCache());
+        game::TovoSpineBodyPartTag(saveTag)
+            .GetBodyPart(*character.GetProperty<game::SpineCharacter>())
+            ->clothing()
+            ->SetState(game::EquipState{asset, game::choosePalettes(palettes), 0});
+    }
+    static std::string worn(game::InteractableObjectBaseInit& character, const std::string& saveTag) {
+        const auto state = game::TovoSpineBodyPartTag(saveTag)
+                               .GetBodyPart(*character.GetProperty<game::SpineCharacter>())
+                               ->clothing()
+                               ->equippedClothing();
+        return state ? state->clothingAsset->name() : "";
+    }
+};
 
 // The child goes to the ambulance's bed only while the ambulance stands parked with a patient in it. Its screen's
 // button stays in reach at the wards' end as it drives off and comes back, and a child sent by that found the bed
@@ -55,6 +84,71 @@ TEST_F(ErrandsTest, TheAmbulanceWaitsForAChildOnlyWhileItStandsParkedWithAPatien
     if (astray != seen.end()) {
         ADD_FAILURE() << format("It waited at frame {} in state {}, with the bed at {} and parked at {}",
                                 astray - seen.begin(), static_cast<int>(astray->state), astray->bed, parked);
+    }
+}
+
+// Each patient in the ambulance's bed is lifted out of it where a finger takes her, and comes out with the hat and
+// glasses that lie over her head still on: a finger on either pulls it off her instead. At the wards' end the open
+// drawer lies over the bed: a child lying there is all under its tabs, and is lifted once it is folded, and a tall
+// grandfather, whose head lies under them too, is taken by his outline above them, which takes a finger as his head
+// does. The child used to look for the head alone, and took that outline, and a hat that was not worn, for what lay
+// in its way.
+TEST_F(ErrandsTest, APatientWearingAHatAndGlassesIsLiftedOutOfTheBedWithThemWhereAFingerTakesHer) {
+    showMap();
+    visit("ClinicWards");
+    auto& car = dynamic_cast<game::AmbulanceControllerInit&>(thing("Ambulance"));
+    // As far to the left as the wards go, where the bed lies low by the drawer's tabs.
+    lookAt(car.position2D().x - 30);
+    ASSERT_TRUE(stepUntil([&car] { return car.state().value().state != S::ArrivedFull; }));
+    const Bounds body =
+        Handle(car.sceneObject().find("Car/Picture"))->requireComponent<engine::SpriteRenderer>().bounds();
+    // Out onto the floor past the bonnet, above the open drawer.
+    const Vector2 out = screen(Vector2(body.max().x + 1, body.max().y + 0.5f));
+    std::set<std::string> lifted;
+    for (const bool child : {true, false}) {
+        ASSERT_TRUE(stepUntil(
+            [&] {
+                return car.state().value().state == S::ArrivedFull && !patientInBed().empty() &&
+                       !lifted.contains(patientInBed());
+            },
+            60 * 60));
+        stepSeconds(2);
+        const std::string id = patientInBed();
+        game::InteractableObjectBaseInit& patient = thing(id);
+        wear(patient, "hat", "clothes/hats/sun_hat");
+        wear(patient, "glasses", "clothes/glasses/round_glasses");
+        player.tap("DrawerButton");
+        stepSeconds(1);
+        Either<std::string, Vector2> lift = whereAFingerLifts(patient.sceneObject());
+        if (child) {
+            ASSERT_TRUE(lift.ifLeft()) << id << " was to be lifted at " << format("{}", *lift.ifRight());
+            EXPECT_THAT(*lift.ifLeft(), testing::HasSubstr("the interface")) << id;
+            player.tap("DrawerButton");
+            stepSeconds(1);
+            lift = whereAFingerLifts(patient.sceneObject());
+        }
+        ASSERT_TRUE(lift.ifRight()) << id << ": " << *lift.ifLeft();
+        player.drag(*lift.ifRight(), out);
+        stepSeconds(2);
+        EXPECT_NE(patientInBed(), id);
+        EXPECT_EQ(worn(patient, "hat"), "sun_hat") << id;
+        EXPECT_EQ(worn(patient, "glasses"), "round_glasses") << id;
+        if (child) {
+            // Standing where she was let go, she has the glasses over the middle of her head.
+            const Either<std::string, Vector2> again = whereAFingerLifts(patient.sceneObject());
+            ASSERT_TRUE(again.ifRight()) << *again.ifLeft();
+            const float before = patient.position2D().x;
+            player.drag(*again.ifRight(), *again.ifRight() + Vector2(250, 0));
+            stepSeconds(2);
+            EXPECT_GT(patient.position2D().x - before, 0.3f) << id << " was not carried along";
+            EXPECT_EQ(worn(patient, "hat"), "sun_hat") << id;
+            EXPECT_EQ(worn(patient, "glasses"), "round_glasses") << id;
+        }
+        lifted.insert(id);
+        if (!child) {
+            player.tap("DrawerButton");
+            stepSeconds(1);
+        }
     }
 }
 

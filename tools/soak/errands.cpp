@@ -1,9 +1,88 @@
 #include "soak/errands.h"
 
+#include "core/text/to_string.h"
+#include "drive/game_things.h"
+#include "drive/touchables.h"
+#include "engine/collision/collider.h"
+#include "engine/collision/collision_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screen.h"
+#include "game/dragging/draggable_interface.h"
+#include "game/objects/interactable_object.h"
+#include "game/triggers/trigger_forwarder.h"
 #include "game/visitors/ambulance.h"
 
+#include <algorithm>
+#include <fmt/ranges.h>
+#include <set>
+
 namespace dv::soak {
+
+using namespace engine;
+
+namespace {
+
+/// The colliders that a finger picks the character up by: her head's first, then those of the other parts of her
+/// figure, which move with it, and last the outline of her whole, which stands upright even where she lies.
+std::vector<const Collider*> gripsOf(SceneObject& character) {
+    const SceneObject* head = character.find("Figure/Head/Grip");
+    const auto* forwarder = head ? head->component<game::TriggerForwarder>() : nullptr;
+    const Handle<game::InteractableObjectBaseInit> init = forwarder ? forwarder->parentObject() : nullptr;
+    const Handle<game::IDraggable> draggable = init ? init->GetProperty<game::IDraggable>() : nullptr;
+    std::vector<const Collider*> grips;
+    if (!draggable) {
+        return grips;
+    }
+    grips.push_back(head->component<Collider>());
+    for (const Handle<game::TriggerForwarder>& each : draggable->specificTriggerForwarders().GetOrElse({})) {
+        const Collider* grip = each ? each->sceneObject().component<Collider>() : nullptr;
+        if (grip && std::ranges::find(grips, grip) == grips.end()) {
+            grips.push_back(grip);
+        }
+    }
+    std::erase_if(grips, [](const Collider* grip) { return !grip || !grip->isActiveAndEnabled(); });
+    const SceneObject* figure = character.find("Figure");
+    std::ranges::stable_partition(
+        grips, [figure](const Collider* grip) { return figure && grip->sceneObject().isWithin(*figure); });
+    return grips;
+}
+
+/// Where she is drawn, roughly: what a child sees of her, and touches. What she is taken by may reach further, as the
+/// outline of her whole that stands up from where she lies in a bed.
+Option<Bounds> pictureOf(SceneObject& character) {
+    SceneObject* figure = character.find("Figure");
+    Option<Bounds> picture;
+    for (const Renderer* renderer : figure ? figure->componentsInChildren<Renderer>() : std::vector<Renderer*>()) {
+        if (renderer->isActiveAndEnabled()) {
+            Bounds bounds = renderer->bounds();
+            if (picture) {
+                bounds.enclose(*picture);
+            }
+            picture = bounds;
+        }
+    }
+    return picture;
+}
+
+/// What lies at that point of the world in front of the grip, nearest first, as the game orders what a finger meets.
+std::vector<std::string> inFrontOf(const Collider& grip, Vector2 world) {
+    std::vector<Handle<Collider>> there = collisionWorld().overlapPoint(world);
+    std::erase_if(there, [](const Handle<Collider>& each) {
+        return !each || !each->sceneObject().component<game::TriggerForwarder>();
+    });
+    std::ranges::stable_sort(there, {}, [](const Handle<Collider>& each) { return each->transform().position().z; });
+    std::vector<std::string> names;
+    for (const Handle<Collider>& each : there) {
+        if (each.get() == &grip) {
+            break;
+        }
+        names.push_back(each->sceneObject().name());
+    }
+    return names;
+}
+
+} // namespace
 
 bool isOnThisFloor(const drive::Player& player, const std::string& name) {
     const Option<Vector2> place = player.place(name);
@@ -12,6 +91,52 @@ bool isOnThisFloor(const drive::Player& player, const std::string& name) {
 
 bool ambulanceWaitsForAChild(const game::AmbulanceControllerInit& car, const drive::Player& player) {
     return car.state().value().state == game::VisitorVehicleState::ArrivedFull && isOnThisFloor(player, AMBULANCE_BED);
+}
+
+Either<std::string, Vector2> whereAFingerLifts(SceneObject& character) {
+    const Handle<Camera> camera = Camera::main();
+    const std::vector<const Collider*> grips = gripsOf(character);
+    if (!camera || grips.empty()) {
+        return std::string("nothing of her is taken by a finger");
+    }
+    const Option<Bounds> picture = pictureOf(character);
+    std::set<std::string> inTheWay;
+    bool seen = false;
+    // Touched with nothing in front, and still not picked up, as when her seat holds her.
+    bool refused = false;
+    constexpr std::array FRACTIONS{0.5f, 0.3f, 0.7f, 0.1f, 0.9f};
+    for (const Collider* grip : grips) {
+        const Bounds bounds = grip->bounds();
+        for (const float y : FRACTIONS) {
+            for (const float x : FRACTIONS) {
+                const Vector3 world(Vector2(bounds.min()) + Vector2(bounds.size()) * Vector2(x, y), bounds.center.z);
+                // A finger comes down on a whole pixel.
+                const Vector2 point = glm::round(Vector2(camera->worldToScreen(world)));
+                if (!grip->contains(Vector2(world)) || !drive::isOnScreen(point) ||
+                    (picture && !picture->rect().contains(Vector2(world)))) {
+                    continue;
+                }
+                seen = true;
+                if (drive::isBehindInterface(point, bounds.center.z)) {
+                    inTheWay.insert("the interface");
+                } else if (drive::gamePicksUpAt(0, point) == &character) {
+                    return point;
+                } else if (const std::vector<std::string> names = inFrontOf(*grip, Vector2(world)); !names.empty()) {
+                    inTheWay.insert(names.begin(), names.end());
+                } else {
+                    refused = true;
+                }
+            }
+        }
+    }
+    if (!seen) {
+        return std::string("she was off the screen");
+    }
+    if (inTheWay.empty()) {
+        return std::string("she was not picked up where a finger took her");
+    }
+    return format("{} lay in front of her{}", fmt::join(inTheWay, " and "),
+                  refused ? ", and she was not picked up elsewhere" : "");
 }
 
 } // namespace dv::soak

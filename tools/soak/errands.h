@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/values/either.h"
 #include "drive/player.h"
+
+#include <string>
+
 namespace dv::game {
 class AmbulanceControllerInit;
 } // namespace dv::game
@@ -17,5 +21,11 @@ bool isOnThisFloor(const drive::Player& player, const std::string& name);
 /// floor in sight. Its screen's button tells nothing of it: the button stays in reach while the ambulance drives off
 /// and comes back, and takes no press then, and a child who went for the bed then would find it driving away.
 bool ambulanceWaitsForAChild(const game::AmbulanceControllerInit& car, const drive::Player& player);
+
+/// Where on the screen a finger picks the character up, as the game answers a finger there: by the head if it can be,
+/// or else anywhere else that she is taken by. Not where she wears something that comes off, which a finger there
+/// pulls off her, nor where something in front of her or the interface would take the finger. When there is no such
+/// point, what lay in the way.
+Either<std::string, Vector2> whereAFingerLifts(engine::SceneObject& character);
 
 } // namespace dv::soak

@@ -195,50 +195,13 @@ std::vector<Handle<game::InteractableObjectBaseInit>> loadOf(const SceneObject& 
     return load;
 }
 
-/// Where on the screen a finger takes a character by the head: a point of its grip that nothing lies in front of, not
-/// even glasses or a hat, which a finger there would take off instead, nor the interface, which would take the finger
-/// itself. When there is no such point, what lay in the way.
-Either<std::string, Vector2> gripOf(SceneObject& character) {
-    SceneObject* grip = character.find("Figure/Head/Grip");
-    const Collider* area = grip ? grip->component<Collider>() : nullptr;
-    const Handle<Camera> camera = Camera::main();
-    if (!area || !camera) {
-        return std::string("the head has no grip");
-    }
-    const Bounds bounds = area->bounds();
-    std::set<std::string> inTheWay;
-    constexpr std::array FRACTIONS{0.5f, 0.3f, 0.7f, 0.1f, 0.9f};
-    for (const float y : FRACTIONS) {
-        for (const float x : FRACTIONS) {
-            const Vector2 world = Vector2(bounds.min()) + Vector2(bounds.size()) * Vector2(x, y);
-            for (const Handle<Collider>& collider : collisionWorld().overlapPoint(world)) {
-                if (!collider->sceneObject().component<game::TriggerForwarder>()) {
-                    continue;
-                }
-                const Vector2 point(camera->worldToScreen(Vector3(world, bounds.center.z)));
-                if (collider.get() != area) {
-                    inTheWay.insert(collider->sceneObject().name());
-                } else if (drive::isOnScreen(point) && drive::isBehindInterface(point, bounds.center.z)) {
-                    inTheWay.insert("the interface");
-                } else if (drive::isOnScreen(point)) {
-                    return point;
-                }
-                break;
-            }
-        }
-    }
-    return inTheWay.empty() ? std::string("the head was off the screen")
-                            : format("{} lay over the head", fmt::join(inTheWay, " and "));
-}
-
-/// Where the patient in the ambulance's bed is taken by the head, or why a finger cannot take her; None when no
-/// patient lies there.
-Option<Either<std::string, Vector2>> patientsHead() {
+/// Where a finger lifts the patient out of the ambulance's bed, or why it cannot; None when no patient lies there.
+Option<Either<std::string, Vector2>> whereThePatientIsLifted() {
     for (const auto& [object, holder] : resolver().initToHolder()) {
         const Handle<game::InteractableObjectBaseInit> bed = object ? game::holderObjectOf(*object) : nullptr;
         const auto id = object ? object->objectId().AsSpawnableObjectId() : None;
         if (bed && id && bed->sceneObject().name() == "Bed" && id->templateAddress.v.starts_with("characters/")) {
-            return gripOf(object->sceneObject());
+            return whereAFingerLifts(object->sceneObject());
         }
     }
     return None;
@@ -453,26 +416,32 @@ bool Monkey::sendTheAmbulance() {
     if (!_player.place(AMBULANCE_DOOR_OPEN) && tapIfInReach(AMBULANCE_DOOR)) {
         _player.wait(SECOND);
     }
-    // She is lifted by the head and set down on the floor past the bonnet, her head about a grown-up's height above
-    // it: let go over the car, she would go back into the bed.
+    // She is lifted where a finger takes her, by the head if it can, and set down on the floor past the bonnet, the
+    // finger about a grown-up's height above it: let go over the car, she would go back into the bed.
     const Handle<game::AmbulanceControllerInit> parked = ambulance();
     const SpriteRenderer* body = parked ? ambulanceBody(*parked) : nullptr;
-    const Option<Either<std::string, Vector2>> head = patientsHead();
+    Option<Either<std::string, Vector2>> lift = whereThePatientIsLifted();
+    // The open drawer lies along the bottom of the view, where the bed stands at the end of the wards, and may hide
+    // all of her that a finger takes: a child folds it first.
+    if (lift && lift->ifLeft() && _player.reach(EDITOR_TAB) && tapIfInReach(DRAWER)) {
+        _player.wait(SECOND);
+        lift = whereThePatientIsLifted();
+    }
     if (!body) {
         return missed("ambulance", "its body was not shown");
     }
-    if (const std::string* whyNot = head ? head->ifLeft() : nullptr) {
+    if (const std::string* whyNot = lift ? lift->ifLeft() : nullptr) {
         // At the end of a floor the view goes no further, and a bed there may lie under the interface.
-        return missed("ambulance", format("a finger could not take the patient by the head: {}", *whyNot));
+        return missed("ambulance", format("a finger could not lift the patient: {}", *whyNot));
     }
     // A bed that has been emptied meanwhile leaves only the car's screen to tap.
-    if (const Vector2* grip = head ? head->ifRight() : nullptr) {
+    if (const Vector2* grip = lift ? lift->ifRight() : nullptr) {
         const Bounds cover = body->bounds();
         const Vector3 past(cover.max().x + static_cast<float>(between(6, 18)) / 10,
                            cover.min().y + static_cast<float>(between(9, 16)) / 10, cover.center.z);
         const Vector2 out = glm::clamp(Vector2(Camera::main()->worldToScreen(past)), Vector2(10),
                                        Vector2(screen().width() - 10, screen().height() - 10));
-        note(format("lifts the patient by the head at {} to {}", describe(*grip, ""), describe(out, "")));
+        note(format("lifts the patient at {} to {}", describe(*grip, ""), describe(out, "")));
         _player.drag(*grip, out);
     }
     tapIfInReach(AMBULANCE);
@@ -535,7 +504,7 @@ void Monkey::takeOut(const Handle<game::InteractableObjectBaseInit>& thing, cons
     SceneObject& object = thing->sceneObject();
     const bool isCharacter = object.find("Figure/Head/Grip") != nullptr;
     const Option<Vector2> from =
-        isCharacter ? gripOf(object).RightValue() : drive::clearPointOf(object, drive::gameThingOf);
+        isCharacter ? whereAFingerLifts(object).RightValue() : drive::clearPointOf(object, drive::gameThingOf);
     if (!from || !drive::isOnScreen(*from)) {
         return;
     }
@@ -568,10 +537,10 @@ Option<Monkey::Aim> Monkey::aCharacter() {
         if (!touchable.point || !touchable.object || !characters.contains(touchable.object.get())) {
             continue;
         }
-        // A child takes a character by the head. A finger on her clothes pulls them off her instead, and one where
-        // something lies in front, as the desk before the doctor, touches that.
-        if (const Either<std::string, Vector2> head = gripOf(*touchable.object); head.ifRight()) {
-            points.push_back({*head.ifRight(), characters.at(touchable.object.get())});
+        // A child takes a character by the head, or where else she is taken. A finger on her clothes pulls them off
+        // her instead, and one where something lies in front, as the desk before the doctor, touches that.
+        if (const Either<std::string, Vector2> grip = whereAFingerLifts(*touchable.object); grip.ifRight()) {
+            points.push_back({*grip.ifRight(), characters.at(touchable.object.get())});
         }
     }
     if (points.empty()) {

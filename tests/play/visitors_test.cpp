@@ -56,6 +56,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -1310,6 +1311,57 @@ TEST_F(VisitorsTest, WhatIsLetGoOverTheTrunkOfALeavingTaxiStaysBehind) {
     ASSERT_TRUE(trunkInit);
     EXPECT_TRUE(trunkInit->AreInteractionsBlockedBy("door-closed"));
     EXPECT_EQ(countInLocation(SUITCASE), 1U);
+}
+
+// Every order of the taxi brings it back with its claim button once the wait of its turn is over: the waits are those
+// of the list in turn, one further along for each time the taxi was claimed, and its last for every order after that.
+// The game's own list waits twenty seconds, then a minute and then three minutes, so that a third order shows no claim
+// in the minute and more that the second took.
+TEST_F(VisitorsTest, EveryOrderOfTheTaxiBringsItsClaimOnceTheWaitOfItsTurnIsOver) {
+    dataFolder().write(
+        "remote_config.json",
+        R"({"Timers_Taxi": [{"durationSeconds": 5}, {"durationSeconds": 10}, {"durationSeconds": 15}]})");
+    restart();
+    showMap();
+    visit("ClinicGroundFloor");
+    constexpr std::array WAITS{5, 10, 15, 15};
+    const float stop = thing("Taxi").position2D().x;
+    std::set<std::string> brought;
+    for (std::size_t order = 0; order < WAITS.size(); ++order) {
+        ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }, 10 * 60)) << order;
+        // What the last visitor's letting go opened along the bottom, and the view that followed her, are put back.
+        foldEmotionsMenu();
+        lookAt(stop);
+        player.until("Taxi/Order/Button", 10 * 60);
+        player.tap("Taxi/Order/Button");
+        ASSERT_TRUE(stepUntil([] { return taxiState() == S::Away; }, 120)) << order;
+        const float ordered = clocks().gameTime();
+        ASSERT_TRUE(
+            stepUntil([this] { return player.reach("Taxi/Panel/Bubble/Claim").isSome(); }, (WAITS.at(order) + 5) * 60))
+            << "no claim for order " << order;
+        // The countdown goes by whole seconds of the clock, and the button shows once it is over.
+        EXPECT_NEAR(clocks().gameTime() - ordered, static_cast<float>(WAITS.at(order)), 1.5f) << order;
+        player.tap("Taxi/Panel/Bubble/Claim");
+        ASSERT_TRUE(stepUntil([] { return taxiState() == S::ArrivedFull; }, 400)) << order;
+        stepSeconds(1);
+
+        const engine::SceneObject* seat = thing("Taxi").sceneObject().find("Car/Seat");
+        std::vector<Handle<Init>> riders = heldIn("Seat");
+        std::erase_if(riders,
+                      [seat](const Handle<Init>& held) { return &holderObjectOf(*held)->sceneObject() != seat; });
+        ASSERT_EQ(riders.size(), 1U) << order;
+        const std::string rider = riders.front()->objectId().AsSpawnableObjectId()->v;
+        brought.insert(rider);
+        // Out of the car, each beside the one before, and the taxi leaves with the luggage put out.
+        if (!player.place("Taxi/Car/Front/DoorOpen")) {
+            player.tap("Taxi/Car/CharacterDoor/Leaf");
+            stepSeconds(0.5f);
+        }
+        move(rider, {stop + 3.5f + 0.9f * static_cast<float>(order), -3.1f}, 0.1f);
+        ASSERT_EQ(holderOf(rider), "nothing") << rider;
+        ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }, 5 * 60)) << order;
+    }
+    EXPECT_EQ(brought.size(), WAITS.size()) << "Each order brought another visitor.";
 }
 
 TEST_F(VisitorsTest, AWaitThatIsSkippedBringsTheTaxiWithoutAClaim) {

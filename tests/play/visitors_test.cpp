@@ -38,6 +38,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/patients/patients_init.h"
+#include "game/poses/character_runtime.h"
 #include "game/poses/hand_support.h"
 #include "game/props/wire_element.h"
 #include "game/saving/object_resolver.h"
@@ -218,7 +219,7 @@ protected:
     static std::vector<Handle<Init>> goodsInTheCrates() { return heldIn("Crate"); }
     /// Lays a thing on the rack on the ambulance's roof.
     void putOnTheShelf(Init& item) {
-        SnappingExts::UnsnapThisFromEverything(item, true, true);
+        SnappingExts::UnsnapThisFromItsPlace(item, true, true);
         thing("Ambulance/Shelf").GetProperty<Surface>()->SnapSomethingToIt(item, true);
         item.transform().setLocalPosition(Vector3(0.07f, -0.06f, item.transform().localPosition().z));
         step();
@@ -2459,6 +2460,53 @@ TEST_F(VisitorsTest, APatientLeftWhereTheAmbulanceParksIsPutBesideItWithTheMaskS
     stepSeconds(2);
     EXPECT_TRUE(zoeWearsTheMask()) << "After a restart the mask is on " << holderOf("AmbulanceMask");
     EXPECT_GT(middleOf(thing(ZOE)).x, parks.max) << "After a restart Zoe stands behind the ambulance.";
+}
+
+// A patient left lying on the ambulance's rack as it drives off for the next one is put out beside it with the mask
+// still over her face and the teddy still in her hand, and so she is found after a restart: she used to be put out
+// without the mask, which was still off her after a restart.
+TEST_F(VisitorsTest, APatientLeftOnTheAmbulancesRackIsPutOutWithTheMaskOverHerFaceAndTheTeddyInHerHand) {
+    Init& car = waitInTheWardsForTheAmbulanceWithZoe();
+    foldEmotionsMenu();
+    pickUpAndCarry(thing("AmbulanceMask"), partOf(ZOE, "Figure/Mouth"));
+    player.up(0);
+    stepSeconds(1.5f);
+    foldEmotionsMenu();
+    ASSERT_TRUE(zoeWearsTheMask()) << "The mask is on " << holderOf("AmbulanceMask");
+    Init& teddy = thing("playroom/teddy%clinic_teddy");
+    SpineCharacter& zoe = *thing(ZOE).GetProperty<SpineCharacter>();
+    zoe.emotions()->DefaultHoldInHand_FromResolveInteractionsOrTriggersOnly(
+        *teddy.GetProperty<IHandHeld>(), HoldingHandTypeSpine_2::CloserHand_Right, zoe.handHeldSnapType());
+    stepSeconds(1);
+    const auto holdsTheTeddy = [] {
+        const auto held = thing(ZOE).GetProperty<SpineCharacter>()->itemsInHands();
+        return held.size() == 1 && held[0] && &held[0]->GetInit() == &thing("playroom/teddy%clinic_teddy");
+    };
+    ASSERT_TRUE(holdsTheTeddy());
+
+    // Out of its bed and onto its rack, and the ambulance drives off.
+    move(ZOE, Vector2(bonnetOf(car) + 2.5f, car.position2D().y + 0.3f), 0, {0, 0.5f});
+    ASSERT_EQ(holderOf(ZOE), "nothing");
+    ASSERT_NE(ambulanceState(), S::DrivingOut);
+    putOnTheShelf(thing(ZOE));
+    ASSERT_EQ(thing(ZOE).IsSnappedToSurface()->GetInit().name(), "Shelf");
+    ASSERT_TRUE(zoeWearsTheMask());
+    ASSERT_TRUE(holdsTheTeddy());
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::DrivingOut; }, 60 * 10));
+    stepSeconds(2);
+    const Handle<ISurface> under = thing(ZOE).IsSnappedToSurface();
+    ASSERT_TRUE(under);
+    EXPECT_FALSE(under->GetInit().sceneObject().isWithin(car.sceneObject())) << under->GetInit().name();
+    EXPECT_TRUE(zoeWearsTheMask()) << "The mask is on " << holderOf("AmbulanceMask");
+    EXPECT_TRUE(holdsTheTeddy());
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicWards");
+    stepSeconds(2);
+    EXPECT_TRUE(zoeWearsTheMask()) << "After a restart the mask is on " << holderOf("AmbulanceMask");
+    EXPECT_TRUE(holdsTheTeddy()) << "After a restart";
 }
 
 // The mint bed, which reaches into where the ambulance parks, stays in the wards when the ambulance parks while the

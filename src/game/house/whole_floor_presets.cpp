@@ -76,7 +76,7 @@ bool hasSpawnableId(const InteractableObjectBaseInit& object) {
 }
 
 /// What is on the floor and cannot be removed, such as a character, and the lift with what is in it, which are taken
-/// off everything.
+/// from their places.
 Inits unsnapWhatStays(const Inits& onTheFloor) {
     Inits inTheLift;
     for (const Handle<InteractableObjectBaseInit>& object : onTheFloor) {
@@ -95,9 +95,10 @@ Inits unsnapWhatStays(const Inits& onTheFloor) {
             staying.push_back(object);
         }
     }
+    // Only their places change: somebody falls onto the new floor with all she wears and holds.
     for (const Handle<InteractableObjectBaseInit>& object : staying) {
         if (object) {
-            SnappingExts::UnsnapThisFromEverything(*object, true, true);
+            SnappingExts::UnsnapThisFromItsPlace(*object, true, true);
         }
     }
     return staying;

@@ -97,11 +97,12 @@ Inits collectDestructible(Init& init, DeletePurpose purpose, Inits* toLetFall) {
                 destructible.push_back(child);
                 return VisitResult::Continue;
             }
+            // What stays is only taken from its place: somebody keeps what she wears and holds.
             if (toLetFall) {
-                SnappingExts::UnsnapThisFromEverything(child);
+                SnappingExts::UnsnapThisFromItsPlace(child);
                 toLetFall->push_back(child);
             } else {
-                SnappingExts::UnsnapThisFromEverythingAndFall(child);
+                SnappingExts::UnsnapThisFromItsPlaceAndFall(child);
             }
             return VisitResult::Break;
         };
@@ -146,8 +147,9 @@ InitSet collectDoomed(Init& baseInit, const ObjectResolver& resolver, DeletePurp
             continue;
         }
         if (isSomebody(*init)) {
+            // She gets up with what she wears and holds, which is within her, and so is passed over below.
             rescued.emplace_back(init->sceneObject());
-            SnappingExts::UnsnapThisFromEverything(*init);
+            SnappingExts::UnsnapThisFromItsPlace(*init);
             toLetFall.push_back(init);
         } else if (goesAlong(*init, purpose)) {
             // What is held by something that stays lets go of it, as the food that a doll swallows lies on the piece
@@ -242,7 +244,8 @@ private:
     static void letGoOf(Init& init, const SceneObject& going) {
         Transform& transform = init.transform();
         const Vector3 size = transform.lossyScale();
-        SnappingExts::UnsnapThisFromEverything(init);
+        // Somebody keeps what she wears and holds, which is within her, and let go with her.
+        SnappingExts::UnsnapThisFromItsPlace(init);
         // Held by nothing that the unsnap knows of, it still leaves what goes.
         if (init.sceneObject().isWithin(going)) {
             init.getTransform().SetParentAdvanced(nullptr, true, true);

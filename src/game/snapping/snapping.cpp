@@ -171,6 +171,11 @@ void UnsnapThisFromEverythingAndFall(InteractableObjectBaseInit& obj, bool immed
     fall(obj, immediate, ignoreCharacterSelection);
 }
 
+void UnsnapThisFromItsPlaceAndFall(InteractableObjectBaseInit& obj, bool immediate, bool ignoreCharacterSelection) {
+    UnsnapThisFromItsPlace(obj, immediate, ignoreCharacterSelection);
+    fall(obj, immediate, ignoreCharacterSelection);
+}
+
 void FallUnlessPlaced(InteractableObjectBaseInit& obj, const FallOptions& options) {
     const auto snapper = obj.GetProperty<ICustomSnapper>();
     if (!obj.wasDestroyed() && !obj.IsSnappedToSurface() && !(snapper && snapper->IsSnapped())) {

@@ -62,6 +62,9 @@ void UnsnapThisFromEverythingAndFall(InteractableObjectBaseInit& obj, bool immed
 /// keeps all that she wears and holds: for what is only moved elsewhere, which takes all of that along with it.
 void UnsnapThisFromItsPlace(InteractableObjectBaseInit& obj, bool immediate = false,
                             bool ignoreCharacterSelection = true);
+/// The same, then it falls as `UnsnapThisFromEverythingAndFall` lets it.
+void UnsnapThisFromItsPlaceAndFall(InteractableObjectBaseInit& obj, bool immediate = false,
+                                   bool ignoreCharacterSelection = true);
 
 /// Lets an object that has just left its holder fall, unless leaving has already found it a place: a character that
 /// gets up lands by itself, and a second landing would find it there already.

@@ -272,7 +272,8 @@ RxVal<Handle<SpineCharacter>> Passenger(SnapperHolder& seat, const ITracker& tra
 }
 
 void PutOut(const InteractableObjectBaseInit& vehicle, InteractableObjectBaseInit& thing) {
-    SnappingExts::UnsnapThisFromEverything(thing, false, true);
+    // Only its place changes: somebody left lying on the rack or in the trunk gets out with all she wears and holds.
+    SnappingExts::UnsnapThisFromItsPlace(thing, false, true);
     const SortingData& car = vehicle.currentSortingData();
     const SortingData& own = thing.currentSortingData();
     const float bonnet = vehicle.position2D().x +

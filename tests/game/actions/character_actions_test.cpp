@@ -10,6 +10,7 @@
 #include "game/figures/figure_runtime.h"
 #include "game/health/diseases.h"
 #include "game/poses/character_runtime.h"
+#include "game/snapping/custom_snapper.h"
 #include "game/snapping/snapper_holder.h"
 #include "script.h"
 #include "support/game/character_test.h"
@@ -25,7 +26,7 @@ protected:
     /// The host is a chair, and has the children "A" and "B" in the air.
     void openHost(std::string_view lists, std::string_view properties = "") {
         open(format(R"({{"Host": {}}})", objectWith("test/chair", properties, script(lists) + R"(,
-            "position": [4, -2.5], "SnapperHolderForwarder": {},
+            "position": [4, -2.5], "SnapperHolderForwarder": {}, "ISnapperHolderForwarder": {},
             "children": {"A": {"position": [-7, 3]}, "B": {"position": [-6, 3]}})")));
     }
 
@@ -34,6 +35,39 @@ protected:
         step(2);
     }
 };
+
+// Somebody whom an action sends elsewhere or seats is only moved, with what she holds and what lies in her lap: the
+// pebble used to come out of her lap as she went.
+TEST_F(CharacterActionsTest, SomebodySentElsewhereOrSeatedByAnActionKeepsWhatSheHoldsAndWhatLiesInHerLap) {
+    openHost(R"("send": [{"TeleportThisHolderToOtherHolder": {"target": ["Host", "StaticObjectId"],
+                                                              "offset": [-8, 0, 0]}}],
+        "seat": [{"SnapTargetSnapperToHolder": "."}])");
+    spawnDoll();
+    const InteractableObjectBaseInit& rattle = giveRattle(doll());
+    addTemplate("pebble", objectWith("test/trinket", R"("Snapper": {"snapTypes": [
+        {"DefaultSnapperType": "snap/types/Small"}]})"));
+    spawn("pebble", {-3, GROUND_Y});
+    dragToPart("pebble", "Lap");
+    ASSERT_EQ(holderObjectOf(object("pebble")), &object("doll"));
+    const auto holdsTheRattle = [&] {
+        const auto held = doll().itemsInHands();
+        return held.size() == 1 && held[0] && &held[0]->GetInit() == &rattle;
+    };
+    ASSERT_TRUE(holdsTheRattle());
+
+    runForDoll("send");
+    settle();
+    EXPECT_NEAR(object("doll").position2D().x, -4, 0.01f);
+    EXPECT_TRUE(object("doll").IsSnappedToSurface());
+    EXPECT_TRUE(holdsTheRattle()) << "Sent elsewhere";
+    EXPECT_EQ(holderObjectOf(object("pebble")), &object("doll")) << "Sent elsewhere";
+
+    runForDoll("seat");
+    settle();
+    EXPECT_EQ(holderObjectOf(object("doll")), &object("Host"));
+    EXPECT_TRUE(holdsTheRattle()) << "Seated";
+    EXPECT_EQ(holderObjectOf(object("pebble")), &object("doll")) << "Seated";
+}
 
 TEST_F(CharacterActionsTest, ASpawnedCharacterIsSeatedAndGoesRoundTheSeatsEmotions) {
     addFile("seat.assets.json", R"({"a": "TovoSpineCharacterNonHandsEmotionSnapper",

@@ -20,6 +20,7 @@
 #include "game/objects/input_manager.h"
 #include "game/objects/touch_result.h"
 #include "game/saving/spawning.h"
+#include "game/snapping/custom_snapper.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "services/bundles/bundle_cache.h"
 
@@ -240,6 +241,40 @@ TEST_F(CharacterPlayTest, ADollThatVanishesLeavesWhatItCarriedOnTheGround) {
     EXPECT_TRUE(objects("doll").empty());
     EXPECT_TRUE(object("rattle").IsSnappedToSurface());
     EXPECT_TRUE(object("pebble").IsSnappedToSurface());
+}
+
+// Somebody who sits on a piece that goes, as one that the room editor takes away, gets up with what she holds and what
+// lies in her lap, and so she is found after a restart: the pebble used to come out of her lap as she got up.
+TEST_F(CharacterPlayTest, SomebodyWhoseChairGoesGetsUpWithWhatSheHoldsAndWhatLiesInHerLap) {
+    openWithDoll("", R"({"Chair": {"extends": "test/chair", "position": [-4, -2.5]}})");
+    spawn("test/rattle", {3, GROUND_Y});
+    spawnTrinket("pebble", SMALL, 4);
+    carry("rattle", place("NearHand"));
+    letGo();
+    dragToPart("pebble", "Lap");
+    carry("doll", {-4, -0.5f});
+    letGo();
+    step(4);
+    ASSERT_EQ(holderObjectOf(object("doll")), &object("Chair"));
+    const auto keepsAll = [&] {
+        const auto held = doll().itemsInHands();
+        EXPECT_TRUE(held.size() == 1 && held[0] && &held[0]->GetInit() == &object("rattle"));
+        EXPECT_EQ(holderObjectOf(object("pebble")), &object("doll"));
+    };
+    keepsAll();
+
+    Spawning::Destroy(object("Chair"), resolver(), Spawning::DeletePurpose::ForceDestroy, 0.25f);
+    stepSeconds(1);
+    settle();
+    ASSERT_TRUE(objects("Chair").empty());
+    EXPECT_FALSE(holderObjectOf(object("doll")));
+    EXPECT_TRUE(object("doll").IsSnappedToSurface());
+    keepsAll();
+    relaunch();
+    step(4);
+    SCOPED_TRACE("After a restart");
+    EXPECT_TRUE(object("doll").IsSnappedToSurface());
+    keepsAll();
 }
 
 TEST_F(CharacterPlayTest, ATouchPullsOffWhatMayComeOff) {

@@ -4,7 +4,11 @@
 #include "core/types/type_registry.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/characters/body_part_supports.h"
+#include "game/characters/character.h"
+#include "game/clothing/body_part.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/dragging/hand_held_interface.h"
 #include "game/floors/floor.h"
 #include "game/floors/floor_buttons.h"
 #include "game/floors/floor_manager.h"
@@ -18,9 +22,11 @@
 #include "game/house/whole_floor.h"
 #include "game/house/whole_floor_sorting.h"
 #include "game/objects/init_parameters.h"
+#include "game/poses/character_runtime.h"
 #include "game/room_editor/floor_preset.h"
 #include "game/room_editor/wall_parts.h"
 #include "game/saving/spawning.h"
+#include "game/snapping/custom_snapper.h"
 #include "game/snapping/snap_references.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapping.h"
@@ -599,6 +605,54 @@ TEST_F(HouseTest, APresetReplacesWhatIsOnTheFloorUnderNewIdsAndWhatCannotGoFalls
     floor().LoadSaveDatasForThisFloorOnly(commonArgs(), preset);
     step();
     EXPECT_NE(objects("cushion")[0]->objectId(), firstCushion);
+}
+
+/// A house floor that somebody may stand on.
+class HouseWithSomebodyTest : public HouseTest {
+protected:
+    HouseWithSomebodyTest() { clothesSettingsAddress = "test/doll/settings/clothes"; }
+};
+
+// Somebody on a floor that takes a preset falls onto the new floor with what she holds and what lies in her lap, and so
+// she is found after a restart: the clearing used to take the pebble out of her lap.
+TEST_F(HouseWithSomebodyTest, SomebodyOnAFloorThatTakesAPresetKeepsWhatSheHoldsAndWhatLiesInHerLap) {
+    open(FLOOR);
+    addTemplate("pebble", objectWith("test/trinket", R"("Snapper": {"snapTypes": [
+        {"DefaultSnapperType": "snap/types/Small"}]})"));
+    const std::vector<SaveDataPtr> preset = floor().GetSaveDatasForThisFloorOnly(commonArgs());
+    settle();
+    InteractableObjectBaseInit& doll = spawn("test/doll", {2, GROUND_Y});
+    SpineCharacter& character = *doll.GetProperty<SpineCharacter>();
+    // She stands on the floor's own area, which goes with the floor.
+    SnappingExts::UnsnapThisFromItsPlace(doll, true, true);
+    object("floor_area").GetProperty<Surface>()->SnapSomethingToIt(doll, true);
+    InteractableObjectBaseInit& rattle = spawn("test/rattle", {4, GROUND_Y});
+    character.emotions()->DefaultHoldInHand_FromResolveInteractionsOrTriggersOnly(
+        *rattle.GetProperty<IHandHeld>(), HoldingHandTypeSpine_2::CloserHand_Right, character.handHeldSnapType());
+    InteractableObjectBaseInit& pebble = spawn("pebble", {5, GROUND_Y});
+    ASSERT_TRUE(SnappingExts::TrySnappingSomethingOnIt(
+                    TovoSpineBodyPartTag("lap").GetBodyPart(character)->snapperHolder()->snapperHolder(), pebble,
+                    commonArgs(), {.isImmediate = true})
+                    .accepted);
+    settle();
+    const auto keepsAll = [&] {
+        const auto held = property<SpineCharacter>("doll").itemsInHands();
+        EXPECT_TRUE(held.size() == 1 && held[0] && &held[0]->GetInit() == &object("rattle"));
+        EXPECT_EQ(holderObjectOf(object("pebble")), &object("doll"));
+    };
+    ASSERT_EQ(&doll.IsSnappedToSurface()->GetInit(), &object("floor_area"));
+    keepsAll();
+
+    floor().LoadSaveDatasForThisFloorOnly(commonArgs(), preset);
+    step(3);
+    settle();
+    EXPECT_TRUE(doll.IsSnappedToSurface());
+    keepsAll();
+    relaunch();
+    SCOPED_TRACE("After a restart");
+    EXPECT_EQ(objects("doll").size(), 1u);
+    EXPECT_TRUE(object("doll").IsSnappedToSurface());
+    keepsAll();
 }
 
 TEST_F(HouseTest, APresetThatNamesAnotherSceneObjectChangesNothing) {

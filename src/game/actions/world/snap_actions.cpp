@@ -25,7 +25,8 @@ bool trySnap(ICustomSnapper& snapper, ICustomSnapperHolder& holder, const SnapSt
         Log::Error(format("Failed to snap {} to {}, canSnapResult={}", pathOf(init), pathOf(holder.GetInit()), result));
         return false;
     }
-    SnappingExts::UnsnapThisFromEverything(init, true);
+    // Only its place changes: somebody seated elsewhere keeps all she wears and holds.
+    SnappingExts::UnsnapThisFromItsPlace(init, true);
     return TrySnappingSnapperToHolder(holder, snapper, *pair, result, commonArgs, options) == OnReleaseResult::Handled;
 }
 

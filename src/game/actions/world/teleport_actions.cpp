@@ -58,7 +58,8 @@ struct Teleport {
     static Task<> TeleportStatic(Handle<InteractableObjectBaseInit> source, Vector3 destination,
                                  Handle<IAnimation> animation, bool isImmediate) {
         const MovableAbstraction object = source->getTransform();
-        SnappingExts::UnsnapThisFromEverything(*source);
+        // Only its place changes: somebody sent elsewhere goes with all she wears and holds.
+        SnappingExts::UnsnapThisFromItsPlace(*source);
         if (animation) {
             const TargetData data(*source);
             const Vector3 end =

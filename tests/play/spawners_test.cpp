@@ -3,6 +3,7 @@
 
 #include "engine/render/camera.h"
 #include "game/camera/camera_controller.h"
+#include "game/floors/floor_manager.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_resolver.h"
@@ -236,6 +237,35 @@ TEST_F(SpawnersPlayTest, WhatTheCapsuleAndChoosingMachinesLetOutLiesSideBySideIn
         }
         picture(machine.machine);
     }
+}
+
+// What the capsule machine lets out as the lift starts to take the view down from the workshop's upper floor lies in
+// front of the machine clear of the flask in its tray, as it does with the view there: its place beside what lay there
+// was looked for among what lay on the floor that the view rode to, and it fell from there onto that floor's ground.
+TEST_F(SpawnersPlayTest, WhatTheCapsuleMachineLetsOutAsTheViewRidesAwayLiesClearOfWhatLiesInItsTray) {
+    const auto boxOf = [](const Init& object) { return object.currentSortingData().ToBounds(object.transform()); };
+    const auto overlap = [](const Bounds& one, const Bounds& other) {
+        return one.min().x < other.max().x && one.max().x > other.min().x && one.min().y < other.max().y &&
+               one.max().y > other.min().y;
+    };
+    open("WorkshopUpstairs", -3.1f);
+    pull(middleOf(thing("LabFlaskCabinet")), at("CapsuleMachine", "Tray") - Vector2(0.1f, 0.3f));
+    const std::string flask = nameOf(*dynamic_cast<ObjectSpawnerInit&>(thing("LabFlaskCabinet")).spawnedObjects()[0]);
+    ASSERT_TRUE(overlap(boxOf(thing(flask)), boxOf(thing("CapsuleMachine")))) << "The flask lies in the tray";
+
+    tapAt(at("CapsuleMachine", "RedButton"), 0.1f);
+    player.tap("FloorDown");
+    ASSERT_TRUE(commonArgs().floorManager->isChangingFloor());
+    ASSERT_TRUE(made("spawners/capsule_red").empty()) << "The capsule came out before the ride began.";
+    ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }, 60 * 10));
+    stepSeconds(1);
+    const std::vector<Handle<Init>> out = made("spawners/capsule_red");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(placeOf(nameOf(*out[0])), "UpstairsLabGround");
+    const Bounds capsule = boxOf(*out[0]);
+    EXPECT_FALSE(overlap(capsule, boxOf(thing(flask))))
+        << "from (" << capsule.min().x << ", " << capsule.min().y << "), over the flask";
+    EXPECT_LT(capsule.min().y, boxOf(thing("CapsuleMachine")).min().y) << "It lies in front of the machine.";
 }
 
 TEST_F(SpawnersPlayTest, TheFlaskCabinetEmptiedOfItsSixFlasksLooksEmptyAndGivesNoneAlsoAfterARestart) {

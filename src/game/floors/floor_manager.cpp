@@ -168,6 +168,15 @@ void FloorManagerInit::DisableNonCurrentFloors() const {
     }
 }
 
+const FloorInit* FloorManagerInit::floorHolding(const SceneObject& object) const {
+    for (const Owned<FloorInit>& floor : _floors) {
+        if (object.isWithin(floor->backing().sceneObject())) {
+            return floor.get();
+        }
+    }
+    return nullptr;
+}
+
 FloorInit& FloorManagerInit::GetFloorByPosition(float positionY) const {
     return **std::ranges::min_element(_floors, {}, [positionY](const Owned<FloorInit>& floor) {
         return std::abs(floor->FloorCameraPosition(FloorSide::Left).y - positionY);

@@ -85,6 +85,8 @@ public:
 
     /// The floor whose camera height is nearest; the lower one on a tie.
     FloorInit& GetFloorByPosition(float positionY) const;
+    /// The floor whose objects hold that scene object, shown or not; none while it lies outside every floor.
+    const FloorInit* floorHolding(const SceneObject& object) const;
     /// Whether it lies on a floor other than the current one, as what the view leaves behind does while the floor
     /// changes. What rides in the lift, or lies on no floor, does not.
     bool isOnAnotherFloor(Transform& transform) const;

@@ -75,18 +75,12 @@ const FloorInit* hiddenFloorAt(const FloorManagerInit& floors, float y) {
     return nullptr;
 }
 
-/// The floor whose objects hold that scene object; none while it lies outside every floor.
 const FloorInit* floorHolding(const FloorManagerInit& floors, const SceneObject& object) {
-    for (const Owned<FloorInit>& floor : floors.floors()) {
-        if (object.isWithin(floor->backing().sceneObject())) {
-            return floor.get();
-        }
-    }
-    return nullptr;
+    return floors.floorHolding(object);
 }
 
 const FloorInit* floorHolding(const FloorManagerInit& floors, const InteractableObjectBaseInit& init) {
-    return floorHolding(floors, init.sceneObject());
+    return floors.floorHolding(init.sceneObject());
 }
 
 /// The floor that reaches over that point, shown or not.

@@ -7,6 +7,7 @@
 #include "engine/loop/waits.h"
 #include "game/audio/audio_manager.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/floors/floor_manager.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/layers.h"
 #include "game/objects/touch_result.h"
@@ -88,11 +89,17 @@ Option<Vector2> SpawnerBehaviourBaseInit::PlaceOutOfTheWay(InteractableObjectBas
     }
     const Vector2 start =
         spawned.position2D() + spawned.startOffsetForFalling() * Vector2(spawned.getTransform().GetScaleForXFlipping());
+    // The search keeps to the machine's own floor, as the fall does: one that the view is leaving, as a lift ride
+    // starts while the machine finishes, is still drawn, and the place found among what lies on the floor the view goes
+    // to would take it down there.
+    const FloorInit* floor =
+        commonArgs->floorManager ? commonArgs->floorManager->floorHolding(owner->sceneObject()) : nullptr;
     const Option<ColliderPositionPair> landing =
         commonArgs->sortingManager->TryGetFallPosition(spawned, {.pos = start,
                                                                  .ignoreCharacterSelection = true,
                                                                  .includeDisabledSurfaceSceneObjects = true,
-                                                                 .goesFartherAlong = true});
+                                                                 .goesFartherAlong = true,
+                                                                 .floor = floor});
     const Handle<SurfaceForwarder> forwarder = landing ? landing->fallResult.AsSurfaceForwarder() : nullptr;
     const Handle<Surface> surface = forwarder ? forwarder->GetProperty() : nullptr;
     if (!surface) {

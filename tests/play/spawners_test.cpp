@@ -23,6 +23,17 @@ using Init = InteractableObjectBaseInit;
 
 constexpr float UPSTAIRS = 7.8f;
 
+/// The box that a thing takes on the screen, as its sorting knows it.
+Bounds boxOf(const Init& object) {
+    return object.currentSortingData().ToBounds(object.transform());
+}
+
+/// Whether two boxes share some of their area.
+bool overlap(const Bounds& one, const Bounds& other) {
+    return one.min().x < other.max().x && one.max().x > other.min().x && one.min().y < other.max().y &&
+           one.max().y > other.min().y;
+}
+
 class SpawnersPlayTest : public test::PlayTest {
 protected:
     static std::string nameOf(const Init& object) {
@@ -184,11 +195,6 @@ TEST_F(SpawnersPlayTest, WhatTheCapsuleAndChoosingMachinesLetOutLiesSideBySideIn
         std::vector<const char*> buttons;
         std::vector<const char*> made;
     };
-    const auto boxOf = [](const Init& object) { return object.currentSortingData().ToBounds(object.transform()); };
-    const auto overlap = [](const Bounds& one, const Bounds& other) {
-        return one.min().x < other.max().x && one.max().x > other.min().x && one.min().y < other.max().y &&
-               one.max().y > other.min().y;
-    };
     open("WorkshopUpstairs", -3.1f);
     pull(middleOf(thing("LabFlaskCabinet")), at("CapsuleMachine", "Tray") - Vector2(0.1f, 0.3f));
     const std::string flask = nameOf(*dynamic_cast<ObjectSpawnerInit&>(thing("LabFlaskCabinet")).spawnedObjects()[0]);
@@ -243,11 +249,6 @@ TEST_F(SpawnersPlayTest, WhatTheCapsuleAndChoosingMachinesLetOutLiesSideBySideIn
 // front of the machine clear of the flask in its tray, as it does with the view there: its place beside what lay there
 // was looked for among what lay on the floor that the view rode to, and it fell from there onto that floor's ground.
 TEST_F(SpawnersPlayTest, WhatTheCapsuleMachineLetsOutAsTheViewRidesAwayLiesClearOfWhatLiesInItsTray) {
-    const auto boxOf = [](const Init& object) { return object.currentSortingData().ToBounds(object.transform()); };
-    const auto overlap = [](const Bounds& one, const Bounds& other) {
-        return one.min().x < other.max().x && one.max().x > other.min().x && one.min().y < other.max().y &&
-               one.max().y > other.min().y;
-    };
     open("WorkshopUpstairs", -3.1f);
     pull(middleOf(thing("LabFlaskCabinet")), at("CapsuleMachine", "Tray") - Vector2(0.1f, 0.3f));
     const std::string flask = nameOf(*dynamic_cast<ObjectSpawnerInit&>(thing("LabFlaskCabinet")).spawnedObjects()[0]);

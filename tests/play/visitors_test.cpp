@@ -245,6 +245,19 @@ protected:
         stepSeconds(2);
         return car;
     }
+    /// Waits in the wards until the ambulance has brought Zoe to its bed, and puts its mask over her face.
+    Init& waitInTheWardsForTheAmbulanceWithZoeInTheMask() {
+        Init& car = waitInTheWardsForTheAmbulanceWithZoe();
+        foldEmotionsMenu();
+        pickUpAndCarry(thing("AmbulanceMask"), partOf(ZOE, "Figure/Mouth"));
+        player.up(0);
+        stepSeconds(1.5f);
+        foldEmotionsMenu();
+        if (!zoeWearsTheMask()) {
+            throw std::runtime_error("The mask is on " + holderOf("AmbulanceMask"));
+        }
+        return car;
+    }
     /// Where the ambulance's bonnet ends on the right.
     static float bonnetOf(Init& car) {
         return Handle(car.sceneObject().find("Car/Picture"))->requireComponent<SpriteRenderer>().bounds().max().x;
@@ -2429,13 +2442,7 @@ TEST_F(VisitorsTest, WhatIsLeftWhereTheAmbulanceParksWhileItIsAwayIsPutBesideItW
 // be put out without it, and the mask stayed where her head had been, on nothing, until a save laid it on whatever lay
 // below, such as the ambulance's rack, to drive off with the ambulance at the next visit.
 TEST_F(VisitorsTest, APatientLeftWhereTheAmbulanceParksIsPutBesideItWithTheMaskStillOverHerFace) {
-    Init& car = waitInTheWardsForTheAmbulanceWithZoe();
-    foldEmotionsMenu();
-    pickUpAndCarry(thing("AmbulanceMask"), partOf(ZOE, "Figure/Mouth"));
-    player.up(0);
-    stepSeconds(1.5f);
-    foldEmotionsMenu();
-    ASSERT_TRUE(zoeWearsTheMask()) << "The mask is on " << holderOf("AmbulanceMask");
+    Init& car = waitInTheWardsForTheAmbulanceWithZoeInTheMask();
 
     // Out of its bed, the ambulance drives off, and she is carried to where it parks.
     move(ZOE, Vector2(bonnetOf(car) + 2.5f, car.position2D().y + 0.3f), 1.5f, {0, 0.5f});
@@ -2466,13 +2473,7 @@ TEST_F(VisitorsTest, APatientLeftWhereTheAmbulanceParksIsPutBesideItWithTheMaskS
 // still over her face and the teddy still in her hand, and so she is found after a restart: she used to be put out
 // without the mask, which was still off her after a restart.
 TEST_F(VisitorsTest, APatientLeftOnTheAmbulancesRackIsPutOutWithTheMaskOverHerFaceAndTheTeddyInHerHand) {
-    Init& car = waitInTheWardsForTheAmbulanceWithZoe();
-    foldEmotionsMenu();
-    pickUpAndCarry(thing("AmbulanceMask"), partOf(ZOE, "Figure/Mouth"));
-    player.up(0);
-    stepSeconds(1.5f);
-    foldEmotionsMenu();
-    ASSERT_TRUE(zoeWearsTheMask()) << "The mask is on " << holderOf("AmbulanceMask");
+    Init& car = waitInTheWardsForTheAmbulanceWithZoeInTheMask();
     Init& teddy = thing("playroom/teddy%clinic_teddy");
     SpineCharacter& zoe = *thing(ZOE).GetProperty<SpineCharacter>();
     zoe.emotions()->DefaultHoldInHand_FromResolveInteractionsOrTriggersOnly(

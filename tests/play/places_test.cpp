@@ -466,6 +466,67 @@ TEST_F(PlacesTest, TheWorkshopsWorkbenchAndShelfHoldWhatIsPutOnTheirTopsAndTheFl
     }
 }
 
+// What is painted on the workshop's walls hangs clear of its lamps and of the fixtures on those walls: once the lamps
+// hung nearer the middle of each floor, clear of the buttons at its ends, the left one upstairs hung over the top of
+// the height chart and hid its star.
+TEST_F(PlacesTest, WhatIsPaintedOnTheWorkshopsWallsHangsClearOfItsLampsAndFixtures) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> floors = {
+        {"WorkshopGroundFloor",
+         {"Window", "Pegboard", "GearsPoster", "LabLeftLamp", "LabRightLamp", "LabShelf", "MathBoard"}},
+        {"WorkshopUpstairs",
+         {"Window", "RocketPoster", "HeightChart", "NoticeBoard", "WallClock", "BottleShelf", "UpstairsLabLeftLamp",
+          "UpstairsLabRightLamp", "UpstairsLabShelf", "LabFlaskCabinet"}},
+    };
+    showMap();
+    for (const auto& [floor, names] : floors) {
+        SCOPED_TRACE(floor);
+        visit(floor);
+        stepSeconds(1);
+        // All that each draws, but for a lamp's glow and the motes in its light, which spread over the wall. The two
+        // windows of a floor share a name.
+        std::map<const engine::SceneObject*, std::pair<std::string, Rect>> drawn;
+        for (engine::Renderer* renderer : engine::app().scenes().components<engine::Renderer>()) {
+            if (!renderer->isActiveAndEnabled() || dynamic_cast<const engine::ParticleRenderer*>(renderer)) {
+                continue;
+            }
+            for (const engine::SceneObject* up = &renderer->sceneObject(); up; up = up->parent()) {
+                if (up->name() == "Glow" || up->name() == "Motes") {
+                    break;
+                }
+                if (std::ranges::find(names, up->name()) == names.end()) {
+                    continue;
+                }
+                const Rect area = renderer->bounds().rect();
+                const auto [at, added] = drawn.emplace(up, std::pair(up->name(), area));
+                if (!added) {
+                    at->second.second = Rect::fromMinMax(glm::min(at->second.second.min(), area.min()),
+                                                         glm::max(at->second.second.max(), area.max()));
+                }
+                break;
+            }
+        }
+        for (const std::string& name : names) {
+            EXPECT_TRUE(std::ranges::any_of(drawn, [&](const auto& each) { return each.second.first == name; }))
+                << name << " is not drawn";
+        }
+        const auto inset = [](const Rect& area) {
+            constexpr float RIM = 0.05f;
+            return Rect::fromMinMax(area.min() + Vector2(RIM), area.max() - Vector2(RIM));
+        };
+        for (auto one = drawn.begin(); one != drawn.end(); ++one) {
+            for (auto other = std::next(one); other != drawn.end(); ++other) {
+                const auto& [oneName, oneArea] = one->second;
+                const auto& [otherName, otherArea] = other->second;
+                // Less the clear rim round each picture.
+                EXPECT_FALSE(inset(oneArea).overlaps(inset(otherArea)))
+                    << oneName << " from " << oneArea.ToString() << " overlaps " << otherName << " from "
+                    << otherArea.ToString();
+            }
+        }
+        leave();
+    }
+}
+
 // What is let go over the nursery's floor behind the midwife, who stands at its right end, lands where her legs do not
 // hide it and a finger takes it again: the toys let go there once her hands were full, or carried on towards the
 // floor's right end, piled up behind her legs.

@@ -1,10 +1,12 @@
 // Slicing, bags, recipes, washing and burning, on the game's own food and dishes.
 
+#include "engine/assets/asset_file.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/collision/box_collider.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/svg_picture.h"
 #include "engine/text/text_mesh.h"
 #include "game/clickables/clickable.h"
 #include "game/dragging/draggable_interface.h"
@@ -16,6 +18,7 @@
 #include "game/food/washable.h"
 #include "game/liquids/liquid_container.h"
 #include "game/saving/spawning.h"
+#include "game/snapping/object_queries.h"
 #include "game/snapping/snapping.h"
 #include "game/zones/interaction_zone.h"
 #include "kit/tweening/flow_tween_manager.h"
@@ -24,11 +27,43 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+#include <ranges>
+
 namespace dv::game {
 namespace {
 
 using testing::HasSubstr;
 using Init = InteractableObjectBaseInit;
+
+/// Where a piece's picture, as it is drawn now, shows ink: for each column of the world a pixel wide, the highest and
+/// the lowest inked texel, in world units.
+std::map<int, std::pair<float, float>> inkOf(const Init& piece) {
+    const auto* renderer = piece.sceneObject().find("Picture")->component<SpriteRenderer>();
+    const AssetFile* file = engine::assets().findFile(renderer->sprite()->address() + ".svg");
+    const engine::SvgPicture picture(file->read());
+    const engine::Image image = picture.rasterize();
+    const Vector2 texel = picture.size() / Vector2(image.size());
+    std::map<int, std::pair<float, float>> columns;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.at(x, y).a < 128) {
+                continue;
+            }
+            // The rows of an image count from the bottom, and those of the picture from its top.
+            const Vector2 authored =
+                Vector2(static_cast<float>(x) + 0.5f, static_cast<float>(image.height() - y) - 0.5f) * texel;
+            const Vector2 local = Vector2(authored.x - picture.pivot().x, picture.pivot().y - authored.y) /
+                                  renderer->sprite()->pixelsPerUnit();
+            const Vector3 world = renderer->transform().transformPoint(Vector3(local, 0));
+            const int column = static_cast<int>(std::floor(world.x * engine::PIXELS_PER_UNIT));
+            auto& [top, bottom] = columns.try_emplace(column, world.y, world.y).first->second;
+            top = std::max(top, world.y);
+            bottom = std::min(bottom, world.y);
+        }
+    }
+    return columns;
+}
 
 class FoodTest : public test::CharacterTest {
 protected:
@@ -102,6 +137,58 @@ protected:
     bool isSliced(std::string_view name) const { return property<Food>(name).isSliced(); }
     float burnLevel(std::string_view name) const { return property<Burnable>(name).burnLevelRx().value().value(); }
 };
+
+TEST_F(FoodTest, EachPieceOfAPileRestsOnTheTopThatTheOneBelowShows) {
+    // Where one piece stands on another, the columns of its foot (where its outline is lowest) meet the top of the
+    // outline below with no gap between them. A piece goes onto the one below by the middle of its bottom area, 0.06
+    // high, so that it stands 0.03 into it; beyond that, unless the pieces are drawn to sink in, they overlap by no
+    // more than their outlines, half of each, and a pixel.
+    constexpr float PIXEL = 1 / engine::PIXELS_PER_UNIT;
+    constexpr float DEEPEST = 0.03f + 3.5f * PIXEL + PIXEL;
+    // Plates nest, and a roll stands in the top of the one below, which is drawn as seen from above.
+    const struct {
+        const char* piece;
+        bool sinksIn;
+    } cases[] = {{"food/cake_slice", false},
+                 {"food/bread_slice", false},
+                 {"food/pancakes", false},
+                 {"living_room/cup_sky", false},
+                 {"living_room/lying_book_coral", false},
+                 {"playroom/block_coral", false},
+                 {"bathroom/toilet_roll", true},
+                 {"living_room/plate_pink", true},
+                 {"kitchen/plate_sky", true}};
+    open();
+    float x = -5;
+    for (const auto& [piece, sinksIn] : cases) {
+        SCOPED_TRACE(piece);
+        Init& lower = lay(piece, x);
+        Init& upper = lay(piece, x + 1);
+        put(upper, lower);
+        settle();
+        // A piece that lands gives a little squash.
+        stepSeconds(1);
+        ASSERT_EQ(holderObjectOf(upper).get(), &lower);
+        const auto below = inkOf(lower);
+        const auto above = inkOf(upper);
+        const float foot = std::ranges::min(above | std::views::values | std::views::elements<1>);
+        std::vector<float> overlaps;
+        for (const auto& [column, ink] : above) {
+            if (ink.second > foot + PIXEL) {
+                continue;
+            }
+            const auto under = below.find(column);
+            ASSERT_NE(under, below.end()) << "at column " << column;
+            EXPECT_LE(ink.second - under->second.first, PIXEL) << "a gap at column " << column;
+            overlaps.push_back(under->second.first - ink.second);
+        }
+        std::ranges::nth_element(overlaps, overlaps.begin() + overlaps.size() / 2);
+        if (!sinksIn) {
+            EXPECT_LE(overlaps[overlaps.size() / 2], DEEPEST);
+        }
+        x += 2.5f;
+    }
+}
 
 TEST_F(FoodTest, AKnifeSlicesOnlyIfItStays) {
     open();

@@ -197,6 +197,23 @@ TEST_F(ScriptTest, APanDragsTheViewUntilTheObjectIsThereOrAsNearAsTheViewGoes) {
     EXPECT_THAT(failureOf("pan"), HasSubstr("incomplete"));
 }
 
+TEST_F(ScriptTest, APanStartsAFingertipClearOfWhatTakesAFingerOrSaysThatNothingIsClear) {
+    spawn<DraggedView>();
+    addToy("Far sign", {6, 1, 0});
+    // It ends just left of where the first drag to the left would come down along the ceiling, and a finger there
+    // could be on it.
+    SceneObject& shelf = addToy("Shelf", {1.25f, 1.8f, 0}, {0.5f, 0.4f});
+    const auto& seen = spawn<TouchLog>();
+    play("pan 100 Far sign");
+    EXPECT_THAT(seen.text, testing::StartsWith("+0@160,12 "));
+    EXPECT_NEAR(player.reach("Far sign").GetOrElse(Vector2(-1)).x, 100, 6);
+
+    shelf.transform().setPosition({Camera::main()->transform().position().x, 1, 0});
+    shelf.component<BoxCollider>()->setSize({2, 2});
+    EXPECT_THAT(failureOf("pan 20 Far sign"), HasSubstr("Nowhere on the screen does a finger come down on the "
+                                                        "background to drag the view"));
+}
+
 TEST_F(ScriptTest, UntilWaitsForAButtonToComeWithinReach) {
     addButton("Play", {0, 0, 50, 50});
     const Handle<SceneObject> splash = addPanel(*canvas, "Splash", {0, 0, 200, 200}).sceneObject();

@@ -8,6 +8,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
 
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <set>
@@ -270,13 +271,26 @@ void Player::dragView(float shift) {
     const float last = std::min(width - margin, width - margin - length);
     for (const float y : rows) {
         for (float x = first; x <= last; x += STEP) {
-            if (const Vector2 start(x, y); _pansAt(finger, start)) {
+            if (const Vector2 start(x, y); isBackground(finger, start)) {
                 drag(start, start + Vector2(length, 0));
                 return;
             }
         }
     }
-    throw PlayError("Nowhere on the screen does a finger drag the view.");
+    throw PlayError("Nowhere on the screen does a finger come down on the background to drag the view: along every "
+                    "row tried, something under it or within a fingertip of it would take it.");
+}
+
+bool Player::isBackground(int finger, Vector2 point) const {
+    // A finger is not a point: one that came down at the edge of something that sways, as a character does, or
+    // that grows into place, as a menu does, could find it under it a frame later.
+    constexpr float FINGERTIP = 12;
+    const std::array around{Vector2(0), Vector2(-FINGERTIP, 0), Vector2(FINGERTIP, 0), Vector2(0, -FINGERTIP),
+                            Vector2(0, FINGERTIP)};
+    return std::ranges::all_of(around, [&](Vector2 offset) {
+        const Vector2 under = point + offset;
+        return !isOnScreen(under) || _pansAt(finger, under);
+    });
 }
 
 void Player::down(int finger, const Target& target) {

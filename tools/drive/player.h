@@ -73,6 +73,8 @@ private:
     Option<Vector2> reach(engine::SceneObject& object) const;
     bool isReady(engine::SceneObject& object) const;
     Vector2 touchPoint(const Target& target) const;
+    /// Whether a finger that came down there, or a fingertip's breadth from there, would drag the view.
+    bool isBackground(int finger, Vector2 point) const;
     /// One drag that moves the view that many pixels to the right (or left, if negative), or as far as one drag on
     /// this screen can.
     void dragView(float shift);

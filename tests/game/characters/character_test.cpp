@@ -16,11 +16,13 @@
 #include "game/clothing/clothing_support.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/figures/figure_runtime.h"
+#include "game/location/game_controller.h"
 #include "game/objects/game_settings.h"
 #include "game/objects/input_manager.h"
 #include "game/objects/touch_result.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/touch/interactions_manager.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "services/bundles/bundle_cache.h"
 
@@ -119,6 +121,17 @@ TEST_F(CharacterPlayTest, IsCarriedUprightAndLands) {
     stepSeconds(2);
     EXPECT_EQ(floatVariable("sway"), 0);
     EXPECT_EQ(floatVariable("rise"), 0);
+}
+
+TEST_F(CharacterPlayTest, TheDriverDragsTheViewBesideHerAndNeverFromHer) {
+    openWithDoll();
+    // Where she wears nothing, her zones pass a finger on, and the game's answer there is that the view would
+    // follow it; the driver keeps its pans off her all the same.
+    const Vector2 onHer = screen(place("Top"));
+    ASSERT_TRUE(controller().interactionManager()->pansAt(0, onHer));
+    EXPECT_FALSE(drive::gamePansAt(0, onHer));
+    EXPECT_FALSE(drive::gamePansAt(0, screen(place("Lap"))));
+    EXPECT_TRUE(drive::gamePansAt(0, screen({3, 0})));
 }
 
 TEST_F(CharacterPlayTest, NeighboursMoveOnAlternateFrames) {
@@ -292,7 +305,7 @@ TEST_F(CharacterPlayTest, ATouchPullsOffWhatMayComeOff) {
     const Option<TouchResult> answer = doll().GetTouchResult(probe);
     ASSERT_TRUE(answer);
     EXPECT_TRUE(answer->as<TouchResult::Consumed>());
-    EXPECT_FALSE(drive::gamePansAt(0, screen(place("Hat"))));
+    EXPECT_FALSE(controller().interactionManager()->pansAt(0, screen(place("Hat"))));
     EXPECT_EQ(drive::gamePicksUpAt(0, screen(place("Hat"))), nullptr);
     EXPECT_EQ(drive::gamePicksUpAt(0, screen(place("Head"))), &object("doll").sceneObject());
     EXPECT_EQ(worn("hat"), "cap");
@@ -301,7 +314,7 @@ TEST_F(CharacterPlayTest, ATouchPullsOffWhatMayComeOff) {
     EXPECT_EQ(worn("hat"), "");
     // Bare, the head's top passes a finger on.
     EXPECT_FALSE(doll().GetTouchResult(probe));
-    EXPECT_TRUE(drive::gamePansAt(0, screen(place("Hat"))));
+    EXPECT_TRUE(controller().interactionManager()->pansAt(0, screen(place("Hat"))));
     EXPECT_NEAR(object("garment").position2D().x, 4, 0.5f);
     destroy("garment");
 

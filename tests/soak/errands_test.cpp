@@ -4,12 +4,16 @@
 
 #include "engine/assets/asset_catalogue.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/characters/character.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_support.h"
 #include "game/clothing/palette_choices.h"
+#include "game/emotions_menu/menu_runtime.h"
+#include "game/emotions_menu/menu_state.h"
+#include "game/emotions_menu/menu_ui.h"
 #include "game/objects/init_parameters.h"
 #include "game/snapping/object_queries.h"
 #include "game/visitors/ambulance.h"
@@ -150,6 +154,38 @@ TEST_F(ErrandsTest, APatientWearingAHatAndGlassesIsLiftedOutOfTheBedWithThemWher
             stepSeconds(1);
         }
     }
+}
+
+// The child who wants the emotions menu takes a character that the menu would serve: not the inventor while she floats
+// in the gravity chamber, whose glass blocks her, and for whom a tap brings no button; once she stands on the floor
+// again, a tap brings it.
+TEST_F(ErrandsTest, TheEmotionsMenuIsSoughtForACharacterOnlyWhereItServesHer) {
+    const auto menuKind = [] {
+        for (const game::EmotionsMenuUI* menu : engine::app().scenes().components<game::EmotionsMenuUI>()) {
+            if (const Handle<game::EmotionsMenuUIInit>& init = menu->init()) {
+                return init->runtime().stateRx().value().kind;
+            }
+        }
+        return game::EmotionsMenuState::Kind::Hidden;
+    };
+    const auto tapHer = [&] {
+        player.tap(screen(partOf("inventor", "Figure/Head/Grip") + Vector2(0, 0.25f)));
+        stepSeconds(1);
+    };
+    showMap();
+    visit("WorkshopGroundFloor");
+    lookAt(-6);
+    game::InteractableObjectBaseInit& inventor = thing("inventor");
+    const Vector2 standing = partOf("inventor", "Hips");
+    carryByHead("inventor", Vector2(thing("GravityChamber").sceneObject().find("Inside")->transform().position()));
+    EXPECT_FALSE(emotionsMenuMayServe(inventor));
+    tapHer();
+    EXPECT_EQ(menuKind(), game::EmotionsMenuState::Kind::Hidden);
+
+    carryByHead("inventor", standing);
+    EXPECT_TRUE(emotionsMenuMayServe(inventor));
+    tapHer();
+    EXPECT_NE(menuKind(), game::EmotionsMenuState::Kind::Hidden);
 }
 
 } // namespace

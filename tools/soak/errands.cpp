@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/scene/scene_object.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/objects/interactable_object.h"
 #include "game/triggers/trigger_forwarder.h"
@@ -137,6 +138,11 @@ Either<std::string, Vector2> whereAFingerLifts(SceneObject& character) {
     }
     return format("{} lay in front of her{}", fmt::join(inTheWay, " and "),
                   refused ? ", and she was not picked up elsewhere" : "");
+}
+
+bool emotionsMenuMayServe(game::InteractableObjectBaseInit& character) {
+    return !character.wasDestroyed() && character.sceneObject().isActiveInHierarchy() &&
+           character.blockers().value().empty();
 }
 
 } // namespace dv::soak

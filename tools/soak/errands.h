@@ -7,6 +7,7 @@
 
 namespace dv::game {
 class AmbulanceControllerInit;
+class InteractableObjectBaseInit;
 } // namespace dv::game
 
 namespace dv::soak {
@@ -27,5 +28,10 @@ bool ambulanceWaitsForAChild(const game::AmbulanceControllerInit& car, const dri
 /// pulls off her, nor where something in front of her or the interface would take the finger. When there is no such
 /// point, what lay in the way.
 Either<std::string, Vector2> whereAFingerLifts(engine::SceneObject& character);
+
+/// Whether the emotions menu may serve the character: it lets go of one that is hidden or that something blocks, such
+/// as the glass of the gravity chamber one who floats in it, or the lift's cabin one who rides in it, and a tap or a
+/// lift brings no button for them there.
+bool emotionsMenuMayServe(game::InteractableObjectBaseInit& character);
 
 } // namespace dv::soak

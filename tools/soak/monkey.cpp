@@ -527,8 +527,9 @@ Option<Monkey::Aim> Monkey::aCharacter() {
         if (!object || object->wasDestroyed()) {
             continue;
         }
+        // One that the menu would let go of at once brings no button, and a child who wants it takes another.
         if (const auto id = object->objectId().AsSpawnableObjectId();
-            id && id->templateAddress.v.starts_with("characters/")) {
+            id && id->templateAddress.v.starts_with("characters/") && emotionsMenuMayServe(*object)) {
             characters.emplace(&object->sceneObject(), id->ToString());
         }
     }
@@ -547,6 +548,16 @@ Option<Monkey::Aim> Monkey::aCharacter() {
         return None;
     }
     return points[between(0, static_cast<int>(points.size()) - 1)];
+}
+
+Handle<game::InteractableObjectBaseInit> Monkey::characterNamed(const std::string& id) {
+    for (const auto& [object, holder] : resolver().initToHolder()) {
+        const auto spawned = object && !object->wasDestroyed() ? object->objectId().AsSpawnableObjectId() : None;
+        if (spawned && spawned->ToString() == id) {
+            return object;
+        }
+    }
+    return {};
 }
 
 bool Monkey::emotionsMenuButtonShows() {
@@ -675,8 +686,13 @@ void Monkey::runErrand() {
     } else if (errand == "emotions menu") {
         // The menu is for the character last tapped or lifted. It comes up open the first few times, and folded onto
         // its button after that, which a tap opens.
+        Handle<game::InteractableObjectBaseInit> touched;
         if (!emotionsMenuButtonShows()) {
-            if (const Option<Aim> character = aCharacter(); character && chance(0.5f)) {
+            const Option<Aim> character = aCharacter();
+            if (character) {
+                touched = characterNamed(character->thing);
+            }
+            if (character && chance(0.5f)) {
                 note(format("taps the character {}", describe(character->point, character->thing)));
                 _player.tap(character->point);
             } else if (character) {
@@ -696,6 +712,10 @@ void Monkey::runErrand() {
         reached = emotionsMenuIsOpen();
         if (reached) {
             playAWhile();
+        } else if (touched && !buttonShows && !emotionsMenuMayServe(*touched)) {
+            // Let go where something blocks her, as in the gravity chamber, she is no longer served: the menu keeps
+            // to its rules.
+            note(format("finds the menu serving nobody: {} is where the menu lets go of her", touched->name()));
         } else {
             missed(errand, buttonShows ? "its button did not open it" : "no button came for the character");
         }

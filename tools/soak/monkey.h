@@ -105,8 +105,11 @@ private:
     bool sendTheAmbulance();
     /// Counts the reason why the errand came to nothing. Always false.
     bool missed(const std::string& errand, const std::string& why);
-    /// Where a finger reaches one of the location's characters, if any is on the screen.
+    /// Where a finger reaches one of the location's characters that the emotions menu may serve, if any is on the
+    /// screen.
     Option<Aim> aCharacter();
+    /// The location's character with that spawned id, if it is there.
+    Handle<game::InteractableObjectBaseInit> characterNamed(const std::string& id);
     /// Whether the emotions menu shows its feelings, not only its button.
     static bool emotionsMenuIsOpen();
     /// Whether the emotions menu's button is in reach for a character that it serves.

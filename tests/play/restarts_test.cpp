@@ -4,6 +4,7 @@
 #include "engine/scene/scene_object.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/dragging/hand_held_interface.h"
+#include "game/floors/floor_manager.h"
 #include "game/house/room_items.h"
 #include "game/house/wall.h"
 #include "game/objects/init_parameters.h"
@@ -17,6 +18,7 @@
 #include "support/game/play_test.h"
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -41,6 +43,8 @@ struct Seen {
     std::string surface;
     /// Who holds it in a hand, and in which.
     std::string hand;
+    /// The floor that it is counted on, as where it stands in the draw order falls.
+    int floor = -1;
 };
 
 std::string idOf(const Init& object) {
@@ -71,7 +75,8 @@ struct Resting {
     float turned = 0;
 };
 
-class RestartsPlayTest : public test::PlayTest, public ::testing::WithParamInterface<const char*> {
+/// What every thing of the open location is seen to be, and a check that it is found so again.
+class WorldWatchTest : public test::PlayTest {
 protected:
     /// Every thing of the open location by its id; one that is there twice is listed again with a mark.
     static std::map<std::string, Seen> everything() {
@@ -87,6 +92,8 @@ protected:
                 continue;
             }
             Seen one{object->sceneObject().name(), object->transform().position()};
+            one.floor =
+                commonArgs().floorManager->GetFloorByPosition(object->sortingPosition().worldPos().y).thisFloorIdx;
             for (const std::string& tag : object->sceneObjectDisablers()) {
                 if (tag != "culling") {
                     one.hiddenBy += tag + " ";
@@ -154,11 +161,11 @@ protected:
         }
     }
 
-    /// The next launch, back on the same floor, once it has settled.
-    void reopen() {
+    /// The next launch, back on that floor, once it has settled.
+    void reopen(const std::string& floor) {
         restart();
         showMap();
-        visit(GetParam());
+        visit(floor);
         player.wait(300);
     }
 
@@ -208,8 +215,9 @@ protected:
         return still;
     }
 
+    /// `allowed` is how far a thing that stands still may be found from where it was.
     static void compare(const std::map<std::string, Seen>& before, const std::map<std::string, Seen>& after,
-                        const std::set<std::string>& settled, std::string_view when) {
+                        const std::set<std::string>& settled, std::string_view when, float allowed = 0.03f) {
         for (const auto& [id, was] : before) {
             const auto found = after.find(id);
             if (found == after.end()) {
@@ -221,7 +229,7 @@ protected:
             // start of the race is stood on its trail's start on loading, a fortieth of a unit from where the start
             // holder snapped it.
             EXPECT_TRUE(was.movesByItself || !settled.contains(id) ||
-                        glm::distance(Vector2(was.at), Vector2(is.at)) < 0.03f)
+                        glm::distance(Vector2(was.at), Vector2(is.at)) < allowed)
                 << when << ": " << id << " (" << was.name << ") moved from " << was.at.x << "," << was.at.y << ","
                 << was.at.z << " to " << is.at.x << "," << is.at.y << "," << is.at.z << " on " << is.holder
                 << is.surface;
@@ -234,6 +242,11 @@ protected:
             EXPECT_TRUE(before.contains(id)) << when << ": " << id << " (" << is.name << ") has come";
         }
     }
+};
+
+class RestartsPlayTest : public WorldWatchTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void reopen() { WorldWatchTest::reopen(GetParam()); }
 };
 
 TEST_P(RestartsPlayTest, WhatIsMovedAboutIsFoundWhereItWasLeftAfterARestartAndAfterASecond) {
@@ -288,6 +301,170 @@ TEST_P(RestartsPlayTest, WhatMovesByItselfOutOfSightIsFoundExactlyWhereItWasAfte
         }
     }
 }
+
+struct LiftRides {
+    const char* floor;
+    /// The arrows of one round trip, which ends on the floor it began on.
+    std::vector<const char*> arrows;
+};
+
+void PrintTo(const LiftRides& rides, std::ostream* out) {
+    *out << rides.floor;
+}
+
+class LiftRidesTest : public WorldWatchTest, public ::testing::WithParamInterface<LiftRides> {
+protected:
+    /// Rides there and back `times` times, waiting at each floor as a child does for the doors. What moves by itself
+    /// while a floor is in view, as a fish in its tank or a duck on the bath water, goes into `restless`.
+    void rideThereAndBack(int times, std::set<std::string>* restless = nullptr) {
+        const FloorManagerInit& floors = *commonArgs().floorManager;
+        for (int trip = 0; trip < times; ++trip) {
+            for (const char* arrow : GetParam().arrows) {
+                player.tap(arrow);
+                ASSERT_TRUE(stepUntil([&] { return !floors.isChangingFloor(); }, 60 * 30)) << arrow;
+                if (!restless) {
+                    player.wait(60);
+                    continue;
+                }
+                const auto arrived = everything();
+                const std::set<std::string> still = stillOnes(arrived);
+                for (const auto& [id, seen] : arrived) {
+                    if (!still.contains(id)) {
+                        restless->insert(id);
+                    }
+                }
+            }
+        }
+    }
+};
+
+// However often the lift is ridden up and back, the floor is left for the map or the game is restarted, what lies on
+// the floors and in the lift, and who stands there, is found exactly where it was, on what it was on. A first ride
+// lets what lies by itself on the floors not yet shown come down first, and a finger moves things about.
+TEST_P(LiftRidesTest, NothingCreepsHoweverOftenTheLiftIsRidden) {
+    const std::string floor = GetParam().floor;
+    showMap();
+    visit(floor);
+    player.wait(60);
+    std::set<std::string> restless;
+    rideThereAndBack(1, &restless);
+    play(20, 68);
+    player.wait(300);
+    const auto before = everything();
+    std::set<std::string> settled = stillOnes(before);
+    // The fish swim in their tank and the bath's toys float on its water whenever the view is near them.
+    std::erase_if(settled, [&](const std::string& id) {
+        const Seen& seen = before.at(id);
+        const std::string on = seen.holder + seen.surface;
+        return restless.contains(id) || on == "SceneObjectId(FishTank)" || on == "SceneObjectId(Bath/Toys)";
+    });
+    int ridden = 0;
+    for (const int times : {1, 9, 40}) {
+        rideThereAndBack(times);
+        ridden += times;
+        player.wait(120);
+        compare(before, everything(), settled, format("after {} rides", ridden), 0.002f);
+    }
+    leave();
+    visit(floor);
+    player.wait(300);
+    compare(before, everything(), settled, "back from the map", 0.002f);
+    leave();
+    reopen(floor);
+    compare(before, everything(), settled, "after a restart", 0.002f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locations, LiftRidesTest,
+                         ::testing::Values(LiftRides{"HomeGroundFloor",
+                                                     {"FloorUp", "FloorUp", "FloorDown", "FloorDown"}},
+                                           LiftRides{"HomeFirstFloor", {"FloorDown", "FloorUp"}},
+                                           LiftRides{"HomeAttic", {"FloorDown", "FloorUp"}},
+                                           LiftRides{"ClinicGroundFloor", {"FloorUp", "FloorDown"}},
+                                           LiftRides{"ClinicWards", {"FloorDown", "FloorUp"}},
+                                           LiftRides{"WorkshopGroundFloor", {"FloorUp", "FloorDown"}},
+                                           LiftRides{"NewHouseGroundFloor", {"FloorUp", "FloorDown"}},
+                                           LiftRides{"NewHouseUpstairs", {"FloorDown", "FloorUp"}}));
+
+struct FloorReachedFirst {
+    const char* floor;
+    /// Where a child starts from instead, and the arrows that take her to the floor.
+    const char* from;
+    std::vector<const char*> arrows;
+};
+
+void PrintTo(const FloorReachedFirst& the, std::ostream* out) {
+    *out << the.floor << " from " << the.from;
+}
+
+class FloorReachedFirstTest : public WorldWatchTest, public ::testing::WithParamInterface<FloorReachedFirst> {
+protected:
+    /// What lies on the floor in view.
+    static std::map<std::string, Seen> onThisFloor() {
+        std::map<std::string, Seen> seen = everything();
+        const int floor = commonArgs().floorManager->currentFloorIndex().value();
+        std::erase_if(seen, [&](const auto& one) { return one.second.floor != floor; });
+        return seen;
+    }
+
+    /// The first launch again, on a device that has never played.
+    void startAfresh() {
+        stop();
+        std::filesystem::remove_all(scratchFolder() / "data");
+        std::filesystem::create_directory(scratchFolder() / "data");
+        start();
+    }
+};
+
+// A house that has never been played is found the same on each of its floors whether a child opens that floor from
+// the map or rides the lift to it first: what lies there by itself has come down where it lies, on what it lies on.
+TEST_P(FloorReachedFirstTest, ItsThingsLieAsWhenItIsOpenedFirst) {
+    const FloorReachedFirst& the = GetParam();
+    showMap();
+    visit(the.floor);
+    player.wait(300);
+    const auto opened = onThisFloor();
+    ASSERT_GT(opened.size(), 5u);
+    const std::set<std::string> settled = stillOnes(opened);
+    leave();
+
+    startAfresh();
+    showMap();
+    visit(the.from);
+    player.wait(60);
+    const FloorManagerInit& floors = *commonArgs().floorManager;
+    for (const char* arrow : the.arrows) {
+        player.tap(arrow);
+        ASSERT_TRUE(stepUntil([&] { return !floors.isChangingFloor(); }, 60 * 30)) << arrow;
+        player.wait(60);
+    }
+    player.wait(240);
+    // The floor areas and what the wagon brings are made afresh with new ids at each first start; what is made alike
+    // is compared.
+    const auto ridden = everything();
+    for (const auto& [id, was] : opened) {
+        const auto found = ridden.find(id);
+        if (found == ridden.end()) {
+            continue;
+        }
+        const Seen& is = found->second;
+        EXPECT_TRUE(was.movesByItself || !settled.contains(id) ||
+                    glm::distance(Vector2(was.at), Vector2(is.at)) < 0.002f)
+            << id << " (" << was.name << ") lies at " << was.at.x << "," << was.at.y
+            << " when its floor is opened first, at " << is.at.x << "," << is.at.y << " when it is ridden to from "
+            << the.from << ", on " << was.surface << " / " << is.surface;
+        EXPECT_EQ(was.surface.empty(), is.surface.empty()) << id << ": " << was.surface << " / " << is.surface;
+        EXPECT_EQ(was.holder.empty(), is.holder.empty()) << id << ": " << was.holder << " / " << is.holder;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locations, FloorReachedFirstTest,
+                         ::testing::Values(FloorReachedFirst{"HomeGroundFloor", "HomeFirstFloor", {"FloorDown"}},
+                                           FloorReachedFirst{"HomeFirstFloor", "HomeGroundFloor", {"FloorUp"}},
+                                           FloorReachedFirst{"HomeAttic", "HomeFirstFloor", {"FloorUp"}},
+                                           FloorReachedFirst{"ClinicGroundFloor", "ClinicWards", {"FloorDown"}},
+                                           FloorReachedFirst{"ClinicWards", "ClinicGroundFloor", {"FloorUp"}},
+                                           FloorReachedFirst{"WorkshopUpstairs", "WorkshopGroundFloor", {"FloorUp"}},
+                                           FloorReachedFirst{"NewHouseUpstairs", "NewHouseGroundFloor", {"FloorUp"}}));
 
 /// What carries a thing off with it, should it move: a thing that a finger can carry, or a piece of the house that the
 /// room editor lays out afresh when the walls change, a floor area or a wall.

@@ -314,6 +314,33 @@ void ObjectCullingManager::showRange(SegmentRange range) {
     }
 }
 
+void ObjectCullingManager::ShowAllWhile(const std::function<void()>& whileShown) {
+    Objects shown;
+    for (const auto& [obj, state] : _objects) {
+        if (state.visibleInSegmentsCount == 0 && obj && !obj->wasDestroyed()) {
+            shown.push_back(obj);
+        }
+    }
+    for (const Handle<Init>& obj : shown) {
+        switchObject(obj, true);
+    }
+    const auto hideAgain = [&] {
+        for (const Handle<Init>& obj : shown) {
+            if (const auto found = _objects.find(obj);
+                found != _objects.end() && found->second.visibleInSegmentsCount == 0) {
+                switchObject(obj, false);
+            }
+        }
+    };
+    try {
+        whileShown();
+    } catch (...) {
+        hideAgain();
+        throw;
+    }
+    hideAgain();
+}
+
 void ObjectCullingManager::switchObject(Handle<InteractableObjectBaseInit> obj, bool on) const {
     if (_enabled && obj && !obj->wasDestroyed()) {
         obj->SetDisableObjectTag(CULLING_TAG, !on);

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/full_screen_world_canvas.h"
+#include "game/culling/object_culling_manager.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/floors/elevator.h"
 #include "game/floors/floor_manager.h"
@@ -77,6 +78,7 @@ void SortingManager::onExpire() {
 }
 
 void SortingManager::PostLoad(const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker) {
+    _culling = commonArgs.initParameters->objectCullingManager;
     _args.pickedUpObjectsRx.SubscribeWithSubTracker(
         tracker, [args = CommonArgs(commonArgs)](const PickedUpObjects& objects, const ITracker& untilNextChange) {
             for (const InitHandle& init : objects) {
@@ -293,16 +295,35 @@ void SortingManager::settle(FloorInit& floor) {
             candidates.push_back(init);
         }
     }
-    for (const InitHandle& init : candidates) {
-        if (!init || init->wasDestroyed() || init->AreInteractionsBlockedBy(Spawning::DISABLE_TAG) ||
-            !HasAbilityToSnapToSurfaces(*init) || IsSnappedToSomething(*init) || standsAtItsArrival(*init)) {
-            continue;
+    const auto isLoose = [](const InitHandle& init) {
+        return init && !init->wasDestroyed() && !init->AreInteractionsBlockedBy(Spawning::DISABLE_TAG) &&
+               HasAbilityToSnapToSurfaces(*init) && !IsSnappedToSomething(*init) && !standsAtItsArrival(*init);
+    };
+    if (std::ranges::none_of(candidates, isLoose)) {
+        return;
+    }
+    // A floor that the view comes to has had what lies beyond the view switched off, and with it the shelves and
+    // counters there: what lands by itself finds them as it does on a floor that is loaded in view, not the floor
+    // below them.
+    const auto land = [&] {
+        for (const InitHandle& init : candidates) {
+            if (isLoose(init)) {
+                landByItself(*init);
+            }
         }
-        if (const Handle<SurfaceForwarder>& surface = init->holder().overrideSurfaceToSnapTo()) {
-            surface->GetProperty()->SnapSomethingToIt(*init, true);
-        } else {
-            init->TryFalling({.fallIfNoDraggable = true, .immediately = true, .ignoreCharacterSelection = true});
-        }
+    };
+    if (_culling) {
+        _culling->ShowAllWhile(land);
+    } else {
+        land();
+    }
+}
+
+void SortingManager::landByItself(InteractableObjectBaseInit& init) {
+    if (const Handle<SurfaceForwarder>& surface = init.holder().overrideSurfaceToSnapTo()) {
+        surface->GetProperty()->SnapSomethingToIt(init, true);
+    } else {
+        init.TryFalling({.fallIfNoDraggable = true, .immediately = true, .ignoreCharacterSelection = true});
     }
 }
 

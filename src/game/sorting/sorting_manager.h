@@ -103,8 +103,13 @@ private:
     bool SnapAndSetPosition(const EndInteractionData& data, ColliderPositionPair& landing);
     Vector2 fitIntoOutline(const EndInteractionData& data, const ColliderPositionPair& landing) const;
 
+    /// Lets a loose thing land as a floor settles: on the surface it is meant for, or where it falls.
+    static void landByItself(InteractableObjectBaseInit& init);
+
     SortingManagerArgs _args;
     DisposableTracker _tracker;
+    /// What switches off what is out of the view; known once the location has loaded.
+    Handle<ObjectCullingManager> _culling;
     Handle<InteractableObjectBaseInit> _parallax;
     Option<float> _lastZAfterSortingEverything;
     /// What has been let go out of a floor, with that floor, until it lands.

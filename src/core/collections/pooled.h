@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/per_thread.h"
+
 #include <utility>
 #include <vector>
 
@@ -38,8 +40,8 @@ private:
     static constexpr std::size_t MOST_IDLE = 10000;
 
     static std::vector<Container>& idle() {
-        thread_local std::vector<Container> containers;
-        return containers;
+        thread_local PerThread<std::vector<Container>> containers;
+        return *containers;
     }
 
     Container _container;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/per_thread.h"
+
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -63,8 +65,8 @@ T* rememberedCast(From* object) {
         const std::type_info& whole = typeid(*object);
         const auto* start = static_cast<const char*>(dynamic_cast<const void*>(object));
         const std::ptrdiff_t place = reinterpret_cast<const char*>(object) - start;
-        thread_local detail::CastMemo memo;
-        if (const std::ptrdiff_t* offset = memo.find(whole, place)) {
+        thread_local PerThread<detail::CastMemo> memo;
+        if (const std::ptrdiff_t* offset = memo->find(whole, place)) {
             T* const answer = *offset == detail::CastMemo::NO_MATCH
                                   ? nullptr
                                   : reinterpret_cast<T*>(const_cast<char*>(start) + *offset);
@@ -72,8 +74,8 @@ T* rememberedCast(From* object) {
             return answer;
         }
         T* const answer = dynamic_cast<T*>(object);
-        memo.remember(whole, place,
-                      answer ? reinterpret_cast<const char*>(answer) - start : detail::CastMemo::NO_MATCH);
+        memo->remember(whole, place,
+                       answer ? reinterpret_cast<const char*>(answer) - start : detail::CastMemo::NO_MATCH);
         return answer;
     }
 }

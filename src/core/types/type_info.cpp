@@ -1,5 +1,6 @@
 #include "core/types/type_info.h"
 
+#include "core/async/per_thread.h"
 #include "core/json/json.h"
 #include "core/types/container_types.h"
 #include "core/types/copier.h"
@@ -97,8 +98,8 @@ const TypeInfo* TypeInfo::find(const std::type_info& id) {
     // Copying and reading ask this for every object they meet, and the table compares names. A description, once
     // there, stays the one for its class, so each thread remembers what it found by the address of the class's
     // `type_info`; what is not there yet may come, and is asked again.
-    thread_local std::unordered_map<const std::type_info*, const TypeInfo*> found;
-    if (const auto remembered = found.find(&id); remembered != found.end()) {
+    thread_local PerThread<std::unordered_map<const std::type_info*, const TypeInfo*>> found;
+    if (const auto remembered = found->find(&id); remembered != found->end()) {
         return remembered->second;
     }
     KnownTypes& types = knownTypes();
@@ -107,7 +108,7 @@ const TypeInfo* TypeInfo::find(const std::type_info& id) {
     if (known == types.byId.end()) {
         return nullptr;
     }
-    found.emplace(&id, known->second);
+    found->emplace(&id, known->second);
     return known->second;
 }
 

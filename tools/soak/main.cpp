@@ -8,10 +8,13 @@
 #include "soak/monkey.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <filesystem>
 #include <iostream>
+#include <link.h>
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
@@ -30,7 +33,8 @@ and unloads it, or sends the ambulance for its next patient; its summary says ho
 and why it did not. On a failure it says at which frame, and what its fingers did just before the first error. The
 same seed and saves play the same again. A minute without a frame is a hang, but not the time that the game stands
 waiting for the disk, which a busy device can keep for seconds, unless one such wait lasts ten minutes. A hang is told
-with the functions that the game stood in; c++filt makes their names readable.
+with the places in the program's files where the game stood, which addr2line turns into lines, and then with the names
+of the functions, which c++filt makes readable; the names wait for any library that is being loaded meanwhile.
 )";
 
 /// Of the game's own time, not counting what it stood waiting for the disk.
@@ -63,12 +67,49 @@ constexpr int WHERE_SIGNAL = SIGUSR2;
 constexpr int MOST_FRAMES = 100;
 std::atomic<bool> hasToldWhere = false;
 
+void writeText(std::string_view text) {
+    std::ignore = write(STDERR_FILENO, text.data(), text.size());
+}
+
+void writeHex(std::uintptr_t number) {
+    char digits[2 + 2 * sizeof number];
+    char* start = std::end(digits);
+    do {
+        *--start = "0123456789abcdef"[number % 16];
+        number /= 16;
+    } while (number != 0);
+    *--start = 'x';
+    *--start = '0';
+    writeText({start, std::end(digits)});
+}
+
+/// Writes each frame as the file it lies in and its offset there, which `addr2line -f -C -e FILE OFFSET` turns into a
+/// function and a line. The names that the second list gives need the dynamic loader's lock, which a thread that is
+/// loading a library holds until it is done, and the game may well stand waiting for that library: this needs no lock.
+void writePlaces(void* const* frames, int count) {
+    for (int index = 0; index < count; ++index) {
+        const auto address = reinterpret_cast<std::uintptr_t>(frames[index]);
+        dl_find_object found;
+        if (_dl_find_object(frames[index], &found) == 0 && found.dlfo_link_map) {
+            const char* file = found.dlfo_link_map->l_name;
+            writeText(*file ? file : program_invocation_name);
+            writeText("(+");
+            writeHex(address - found.dlfo_link_map->l_addr);
+            writeText(")");
+        }
+        writeText("[");
+        writeHex(address);
+        writeText("]\n");
+    }
+}
+
 /// Runs on the game's thread, wherever it stood, and so calls only what is safe in a signal handler.
 void tellWhere(int) {
-    constexpr std::string_view HEADING = "Where the game stood, innermost first:\n";
-    std::ignore = write(STDERR_FILENO, HEADING.data(), HEADING.size());
+    writeText("Where the game stood, innermost first:\n");
     void* frames[MOST_FRAMES];
     const int count = backtrace(frames, MOST_FRAMES);
+    writePlaces(frames, count);
+    writeText("The same, with the names of the functions:\n");
     backtrace_symbols_fd(frames, count, STDERR_FILENO);
     hasToldWhere = true;
 }

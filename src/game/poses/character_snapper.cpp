@@ -140,7 +140,12 @@ void SpineCharacterInit::leaveHolder(const SnapperData& snap, bool isImmediately
     InteractableObjectBaseInit& init = _spineCharacter->init();
     const std::uint32_t timesBefore = _timesUnsnapped;
     if (snap.snappedTo && snap.snappedTo->currentlySnapped().value().find(init)) {
+        // Seated on something in the drawer, she is part of its place there: it goes out of the drawer and in again
+        // without her, as for any other thing that leaves it, or she would keep that place wherever she went, and the
+        // drawer would go on counting her as on it.
+        const auto afterUnsnapping = init.BeforeUnsnappingFromRootObjectInsideCharSelection();
         snap.snappedTo->UnSnap_FromSnapperOnly(spineCharacter());
+        afterUnsnapping();
     }
     if (_timesUnsnapped != timesBefore) {
         return;

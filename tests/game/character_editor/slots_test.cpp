@@ -2,9 +2,12 @@
 
 #include "game/character_editor/slots.h"
 #include "game/clothing/body_part.h"
+#include "game/drawer/character_selection.h"
 #include "game/figures/figure_runtime.h"
 #include "game/hud/ui_manager.h"
 #include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/snapping/snapping.h"
 #include "support/game/character_editor_test.h"
 
 #include <gmock/gmock.h>
@@ -183,6 +186,64 @@ TEST_F(CharacterSlotsTest, WhatACharacterInTheDrawerHoldsComesDownInSightWhenShe
         }
         lookAt(0);
     }
+}
+
+// A character seated on a chair in the drawer is part of the chair's place there. Leaving her seat, she leaves the
+// drawer with it, and the drawer does not count her as on the chair again when its row changes.
+TEST_F(CharacterSlotsTest, ACharacterSeatedOnAChairInTheDrawerLeavesTheDrawerWithHerSeat) {
+    addFile("test/stool.template.json",
+            R"({"extends": "test/chair", "InteractableObjectHolder": {"addressType": "SpawnableObjectId"}})");
+    const CharacterEditorSaveDataResolved tall = paintedRecord(21).WithTemplate(SpineCharacterAddressableRef(TALL));
+    CharacterSelectionInit& drawer = commonArgs().uiManager->characterSelection();
+    InteractableObjectBaseInit& chair = spawn("test/stool", {-3, GROUND_Y});
+    const auto seatOnAChairInTheDrawer = [&] {
+        SpineCharacter& doll = spawnSlotDoll(0, 3);
+        settle();
+        ASSERT_TRUE(SnappingExts::TrySnappingSomethingOnIt(*chair.GetProperty<ICustomSnapperHolder>(), doll.init(),
+                                                           commonArgs())
+                        .accepted);
+        settle();
+        ASSERT_EQ(holderObjectOf(doll.init()), &chair);
+        drawer.TakeIntoRegularTab(chair);
+        settle();
+        const Option<ItemPositionRuntime> place = doll.init().maybeSpecialLocationRx().value();
+        ASSERT_TRUE(place && place->isNestedItem());
+    };
+    const auto chairIsInTheDrawerEmpty = [&] {
+        EXPECT_TRUE(chair.isInCharacterSelection());
+        EXPECT_THAT(chair.GetProperty<ICustomSnapperHolder>()->TryGetSnappedObjects(), IsEmpty());
+    };
+
+    // Stood up by herself, she is out of the drawer and stays out as the row changes.
+    seatOnAChairInTheDrawer();
+    SpineCharacter& doll = *slotObject(0)->GetProperty<SpineCharacter>();
+    SnappingExts::UnsnapThisFromItsPlace(doll.init(), true, false);
+    settle();
+    EXPECT_FALSE(holderObjectOf(doll.init()));
+    EXPECT_FALSE(doll.init().maybeSpecialLocationRx().value().isSome());
+    InteractableObjectBaseInit& rattle = spawn("test/rattle", {5, GROUND_Y});
+    drawer.TakeIntoRegularTab(rattle);
+    settle();
+    EXPECT_FALSE(doll.init().maybeSpecialLocationRx().value().isSome());
+    chairIsInTheDrawerEmpty();
+    EXPECT_THAT(log.takeErrors(), IsEmpty());
+    destroy(doll);
+    drawer.RemoveItem(chair, true);
+    drawer.RemoveItem(rattle, true);
+    Spawning::UnsnapEverythingAndDestroy(rattle, commonArgs(), Spawning::DeletePurpose::ForceDestroy);
+    settle();
+
+    // Saved with another form while she sits there, she goes from the seat, and the slot offers her again.
+    seatOnAChairInTheDrawer();
+    const CharactersState state = update(CharactersState{{Result::Empty{}}});
+    ASSERT_EQ(state.characters.at(0).kind(), Result::Case::InObjectResolver);
+    const Result saved = state.characters[0].WithSaveData(tall, &commonArgs(), 0);
+    settle();
+    EXPECT_THAT(log.takeErrors(), IsEmpty());
+    EXPECT_FALSE(slotObject(0));
+    EXPECT_FALSE(slotObject(0, TALL));
+    EXPECT_EQ(saved.kind(), Result::Case::NotSpawned);
+    chairIsInTheDrawerEmpty();
 }
 
 TEST_F(CharacterSlotsTest, AnEmptySlotThatFindsItsCharacterTakesItWithTheTimeOfNow) {

@@ -29,6 +29,9 @@
 #include "game/delivery/truck.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/dragging/hand_held_interface.h"
+#include "game/emotions_menu/menu_runtime.h"
+#include "game/emotions_menu/menu_state.h"
+#include "game/emotions_menu/menu_ui.h"
 #include "game/floors/floor_manager.h"
 #include "game/hud/ui_manager.h"
 #include "game/motion/cutouts.h"
@@ -257,6 +260,76 @@ protected:
             throw std::runtime_error("The mask is on " + holderOf("AmbulanceMask"));
         }
         return car;
+    }
+    /// With the vehicle standing and Zoe in its seat: the door open, a tap takes her up for the emotions menu, and
+    /// shutting the door on her takes the menu off her; shut, a tap does nothing to her and a finger cannot lift her
+    /// out, so that the vehicle stands on with her; open again, a finger lifts her out.
+    /// Where the shut door covers her, as the ambulance's rear doors do, a tap is the door's, and only a drag is tried.
+    void expectOutOfReachOnlyBehindTheShutDoor(Init& car, const char* leaf, const char* seat, S (*state)(),
+                                               bool doorCoversHer) {
+        const auto shut = [&] { return Handle(car.sceneObject().find("Car/Front/Door"))->isActiveSelf(); };
+        const auto setDoor = [&](bool open) {
+            if (shut() == open) {
+                player.tap(leaf);
+                stepSeconds(1);
+            }
+            ASSERT_EQ(shut(), !open);
+        };
+        const auto tapZoe = [&](Vector2 grip) {
+            player.tap(screen(partOf(ZOE, "Figure/Head/Grip") + grip));
+            stepSeconds(1);
+        };
+        const Vector2 outside = car.position2D() + Vector2(3.6f, 0.1f);
+
+        ASSERT_NO_FATAL_FAILURE(setDoor(true));
+        foldEmotionsMenu();
+        tapZoe({0, 0.25f});
+        ASSERT_EQ(holderOf(ZOE), seat);
+        EXPECT_EQ(inTheEmotionsMenu(), ZOE);
+        // The menu, opened on her, may cover the door.
+        foldEmotionsMenu();
+        ASSERT_EQ(inTheEmotionsMenu(), ZOE);
+        ASSERT_NO_FATAL_FAILURE(setDoor(false));
+        EXPECT_EQ(inTheEmotionsMenu(), "nobody");
+
+        struct Row {
+            bool open;
+            bool takenOut;
+        };
+        for (const Row& row : {Row{.open = false, .takenOut = false}, Row{.open = true, .takenOut = true}}) {
+            SCOPED_TRACE(row.open ? "open" : "shut");
+            ASSERT_NO_FATAL_FAILURE(setDoor(row.open));
+            if (!row.open && !doorCoversHer) {
+                for (const Vector2& grip : {Vector2(0, 0.25f), Vector2(-0.2f, 0.35f), Vector2(0.2f, 0)}) {
+                    tapZoe(grip);
+                    EXPECT_EQ(holderOf(ZOE), seat) << format("{}", grip);
+                    EXPECT_EQ(inTheEmotionsMenu(), "nobody") << format("{}", grip);
+                    EXPECT_TRUE(shut()) << format("{}", grip);
+                }
+            }
+            move(ZOE, outside);
+            EXPECT_EQ(holderOf(ZOE), row.takenOut ? "nothing" : seat);
+            if (!row.takenOut) {
+                EXPECT_TRUE(shut());
+                EXPECT_EQ(inTheEmotionsMenu(), "nobody");
+                stepSeconds(4);
+                EXPECT_EQ(state(), S::ArrivedFull);
+                EXPECT_EQ(holderOf(ZOE), seat);
+            }
+        }
+    }
+    /// The id of whom the emotions menu offers its emotions to, or "nobody".
+    static std::string inTheEmotionsMenu() {
+        for (const EmotionsMenuUI* menu : engine::app().scenes().components<EmotionsMenuUI>()) {
+            if (const Handle<EmotionsMenuUIInit>& init = menu->init()) {
+                const Handle<SpineCharacter> character = init->runtime().stateRx().value().character;
+                if (character) {
+                    const auto id = character->init().objectId().AsSpawnableObjectId();
+                    return id ? id->v : character->init().sceneObject().name();
+                }
+            }
+        }
+        return "nobody";
     }
     /// Where the ambulance's bonnet ends on the right.
     static float bonnetOf(Init& car) {
@@ -1512,6 +1585,19 @@ TEST_F(VisitorsTest, APatientTappedInTheAmbulancesBedStaysThereAndTheAmbulanceWi
     stepSeconds(3);
     EXPECT_EQ(holderOf(ZOE), "Bed");
     EXPECT_EQ(ambulanceState(), S::ArrivedFull);
+}
+
+// Behind the taxi's shut door its visitor can be neither tapped nor lifted out; with the door open she can.
+TEST_F(VisitorsTest, TheVisitorBehindTheTaxisShutDoorIsOutOfReachAndIsTakenOutOnceItIsOpen) {
+    ASSERT_NO_FATAL_FAILURE(bringTheTaxi());
+    expectOutOfReachOnlyBehindTheShutDoor(thing("Taxi"), "Taxi/Car/CharacterDoor/Leaf", "Seat", &taxiState, false);
+}
+
+// Behind the ambulance's shut rear doors, which a tap on her would open, its patient cannot be lifted out of the bed;
+// with the doors open she can.
+TEST_F(VisitorsTest, ThePatientBehindTheAmbulancesShutDoorsIsOutOfReachAndIsTakenOutOnceTheyAreOpen) {
+    Init& car = waitInTheWardsForTheAmbulanceWithZoe();
+    expectOutOfReachOnlyBehindTheShutDoor(car, "RearDoor/Leaf", "Bed", &ambulanceState, true);
 }
 
 // Each patient that the ambulance brings lies wholly within its box: the shut rear doors hide all of her, from her hair

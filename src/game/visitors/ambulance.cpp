@@ -17,6 +17,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/props/door.h"
 #include "game/saving/spawning.h"
+#include "game/snapping/held_blocking.h"
 #include "game/snapping/object_group.h"
 #include "game/snapping/snap_references.h"
 #include "game/snapping/snap_types.h"
@@ -144,6 +145,10 @@ void AmbulanceControllerInit::SetupStateChange(const PostLoadInitCommonArgs& com
     }
 
     const Handle<SnapperHolder> bedHolder = bed();
+    // Behind the shut doors the patient is as far out of reach as her bed.
+    if (bedHolder) {
+        BlockWhatItHoldsWithIt(*bedHolder, DOOR_CLOSED, tracker);
+    }
     const RxVal<Handle<SpineCharacter>> patient = bedHolder
                                                       ? VisitorVehicle::Passenger(*bedHolder, sceneObjectTracker())
                                                       : RxVal<Handle<SpineCharacter>>(RxRef<Handle<SpineCharacter>>());

@@ -13,6 +13,7 @@
 #include "game/delivery/order_delivery_button.h"
 #include "game/objects/init_parameters.h"
 #include "game/props/door.h"
+#include "game/snapping/held_blocking.h"
 #include "game/snapping/object_group.h"
 #include "game/snapping/snap_references.h"
 #include "game/snapping/snapper_holder.h"
@@ -203,6 +204,12 @@ void TaxiControllerInit::SetupStateChange(const PostLoadInitCommonArgs& commonAr
                 holder->owner().SetInteractionsBlockState(DOOR_CLOSED, !arrived);
             }
         });
+    }
+    // Behind a shut door the visitor is as far out of reach as her seat, and the luggage as its trunk.
+    for (const Handle<SnapperHolder>& holder : {seat(), trunk()}) {
+        if (holder) {
+            BlockWhatItHoldsWithIt(*holder, DOOR_CLOSED, tracker);
+        }
     }
 
     VisitorVehicle::EnableWiresWhileArrived(*this, commonArgs,

@@ -142,6 +142,60 @@ Result resolveInLocation(const FileSays& file, const SceneHolds& scene, int idx,
     throw UnmatchedCase(file.value().index());
 }
 
+/// The template of the slot's character by the file; None for an empty slot.
+Option<TemplateAddress> templateInFile(const FileSays& file) {
+    return std::visit(
+        [](const auto& slot) -> Option<TemplateAddress> {
+            if constexpr (requires { slot.entry; }) {
+                return Some(slot.entry.template_.address());
+            } else {
+                return None;
+            }
+        },
+        file.value());
+}
+
+/// Every character in the registry under one of the slot's ids, one for each form that has one, in the forms' order.
+std::vector<SceneHolds::InObjectResolver> everyCharacterOfSlot(int idx, const ObjectResolver& resolver,
+                                                               const ClothesSettingsInit& clothesSettings) {
+    std::vector<SceneHolds::InObjectResolver> all;
+    for (const CharacterEditorFormDataWithCharacterRef& form : clothesSettings.backing->characterForms) {
+        const TemplateAddress address = form.characterTemplateMesh().address();
+        const Handle<InteractableObjectBaseInit> found =
+            resolver.TryGetObjectById(CharacterEditorSaveFile::CharacterId(idx, address));
+        const Handle<SpineCharacter> character = found ? found->GetProperty<SpineCharacter>() : nullptr;
+        const bool listed = std::ranges::any_of(all, [&](const auto& other) { return other.init == found; });
+        if (character && !listed && found->objectId().AsSpawnableObjectId()) {
+            all.push_back({found, character, found->objectId().AsSpawnableObjectId()->templateAddress});
+        }
+    }
+    return all;
+}
+
+/// What a location holds of a slot when it is set up. A slot has one character at a time, but a location's file can
+/// still hold her under another form's template, as she was when she left it: she was made anew since, and now lies
+/// in the drawer or stands here under the new one. The character of the file's template is the slot's, and only when
+/// there is none, the one of the earliest form; every other goes now. Otherwise the slot would take the stale one,
+/// and the drawer's would be left as a second character that no slot knows of, and one spawned for the slot would
+/// find her id taken.
+SceneHolds findInLocation(int idx, const FileSays& file, const PostLoadInitCommonArgs& commonArgs) {
+    std::vector<SceneHolds::InObjectResolver> all =
+        everyCharacterOfSlot(idx, *commonArgs.resolver, commonArgs.clothesSettings());
+    if (all.empty()) {
+        return SceneHolds::NotFound{};
+    }
+    const Option<TemplateAddress> wanted = templateInFile(file);
+    const auto own = std::ranges::find_if(
+        all, [&](const SceneHolds::InObjectResolver& found) { return wanted && found.templateAddress == *wanted; });
+    const SceneHolds::InObjectResolver kept = own != all.end() ? *own : all.front();
+    for (const SceneHolds::InObjectResolver& found : all) {
+        if (found.init != kept.init) {
+            destroy(found, commonArgs);
+        }
+    }
+    return kept;
+}
+
 /// What a slot becomes when the registry has changed.
 Result update(const Result& previous, const SceneHolds& scene) {
     const SceneHolds::InObjectResolver* found = scene.AsInObjectResolver();
@@ -450,7 +504,7 @@ CharactersState CharactersState::Create(const PostLoadInitCommonArgs& postLoadAr
     CharactersState state;
     for (std::size_t idx = 0; idx < slots.size(); ++idx) {
         const int slot = static_cast<int>(idx);
-        const SceneHolds scene = GetSceneState(slot, *postLoadArgs.resolver, postLoadArgs.clothesSettings());
+        const SceneHolds scene = findInLocation(slot, slots[idx], postLoadArgs);
         state.characters.push_back(resolveInLocation(slots[idx], scene, slot, postLoadArgs));
     }
     return state;

@@ -226,7 +226,8 @@ public:
     static CharactersState Create(const CharacterEditorSaveFile& saveFile, IBundleCache& bundlesCache,
                                   const LogError& logError, ITemplatesCache& templatesCache);
     /// When a location is set up. It also puts the world right: what stands where the file says it must not is
-    /// destroyed, what lies in the drawer is spawned there, and every character found gets its stored look.
+    /// destroyed, what lies in the drawer is spawned there, and every character found gets its stored look. Of several
+    /// characters under one slot's ids, the one of the file's template is the slot's and the others go.
     static CharactersState Create(const PostLoadInitCommonArgs& postLoadArgs, const CharacterEditorSaveFile& saveFile,
                                   const LogError& logError);
 

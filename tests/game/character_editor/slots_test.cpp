@@ -265,6 +265,47 @@ TEST_F(CharacterSlotsTest, OfTwoCharactersWithTheIdOfOneSlotThatOfTheEarlierForm
     EXPECT_EQ(scene.AsInObjectResolver()->templateAddress, TemplateAddress{DOLL});
 }
 
+// A location's file can still hold a slot's character as she was when she left it, under the template of an earlier
+// form, while she has been made anew since and lies in the drawer or stands here.
+TEST_F(CharacterSlotsTest, AtSetUpTheCharacterOfTheFilesTemplateIsTheSlotsAndAStaleCopyGoes) {
+    const CharacterEditorSaveDataResolved record = paintedRecord().WithTemplate(SpineCharacterAddressableRef(TALL));
+    const std::vector<std::pair<CharacterEditorSaveFile, bool>> cases{
+        {fileOf(Type::InCharacterSelection, record), true},
+        {fileOf(Type::InScene, record, SCENE_ADDRESS), false},
+    };
+    for (const auto& [file, inDrawer] : cases) {
+        SCOPED_TRACE(inDrawer);
+        SpineCharacter& tall = spawnSlotDoll(0, 3, TALL);
+        if (inDrawer) {
+            CharacterEditorTabData::Instance::MoveToCharSelectionMenu(tall.init(), commonArgs());
+            settle();
+        }
+        spawnSlotDoll(0, -3, DOLL);
+        const Handle<InteractableObjectBaseInit> own = slotObject(0, TALL);
+
+        const CharactersState state = create(file);
+        EXPECT_FALSE(slotObject(0, DOLL));
+        ASSERT_EQ(slotObject(0, TALL), own);
+        EXPECT_EQ(own->isInCharacterSelection(), inDrawer);
+        EXPECT_EQ(headSkin(*own->GetProperty<SpineCharacter>()), "painted_head");
+        ASSERT_EQ(state.characters.at(0).kind(), Result::Case::InObjectResolver);
+        EXPECT_EQ(state.characters[0].as<Result::InObjectResolver>()->init(), own);
+        EXPECT_EQ(state.characters[0].ToSaveEntry(SCENE_ADDRESS, {})->locationType,
+                  inDrawer ? Type::InCharacterSelection : Type::InScene);
+        // Nothing was spawned under an id that was taken.
+        EXPECT_THAT(log.takeErrors(), IsEmpty());
+        create(CharacterEditorSaveFile{{None}});
+        ASSERT_FALSE(slotObject(0, TALL));
+    }
+
+    // A slot that the file places nowhere keeps none of them.
+    spawnSlotDoll(0, 3, TALL);
+    spawnSlotDoll(0, -3, DOLL);
+    EXPECT_EQ(create(fileOf(Type::NotPlaced, record)).characters.at(0).kind(), Result::Case::NotSpawned);
+    EXPECT_FALSE(slotObject(0, DOLL));
+    EXPECT_FALSE(slotObject(0, TALL));
+}
+
 TEST_F(CharacterSlotsTest, SavingAnotherTemplateReplacesTheCharacterWhereItIs) {
     SpineCharacter& doll = spawnSlotDoll(0, 3);
     const Vector3 where = doll.init().position3D();

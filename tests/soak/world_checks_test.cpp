@@ -2,6 +2,12 @@
 
 #include "soak/world_checks.h"
 
+#include "game/black_hole/black_hole.h"
+#include "game/holograms/hologram_board.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
+#include "support/game/location_test.h"
+
 namespace dv::soak {
 namespace {
 
@@ -52,6 +58,47 @@ TEST(WorldChecksTest, WhatWasFallingIsFoundOnItsSurfaceWhereItsFallEndedOrBelowW
     still.at(TEDDY).fallEnd = None;
     EXPECT_THROW(requireSameWorld(still, foundAt({6, 0})), SoakFailure);
     EXPECT_NO_THROW(requireSameWorld(still, foundAt({2, 0.4f})));
+}
+
+class SwallowedWorldTest : public test::LocationTest {
+protected:
+    game::HologramInit& space() const { return dynamic_cast<game::HologramBoardInit&>(object("Board")).hologram(0); }
+    game::BlackHoleInit& hole() const { return *space().blackHole(); }
+    World looked() const { return inspect(*commonArgs().resolver, commonArgs().floorManager); }
+};
+
+// A star, planet or comet that the spiral has brought within the black hole's reach in the very frame that the location
+// is left is swallowed as the location opens again, and as the black hole's own spawn it is then gone: that is no loss.
+// What is still on its way in must be found again.
+TEST_F(SwallowedWorldTest, WhatIsWithinTheBlackHolesReachMayBeGoneAfterALoadButNotOneStillOnItsWay) {
+    open(R"({"Board": {"extends": "holograms/board", "position": [0, -2.0]}})");
+    settle();
+    player.tap(screen(Vector2(object("Board").sceneObject().find("SpaceSwitch")->transform().position())));
+    ASSERT_TRUE(stepUntil([&] { return space().isEnabled(); }, 60));
+    game::BlackHoleObjectSpawnerInit& spawner = *hole().objectSpawners()[0];
+    const Handle<game::InteractableObjectBaseInit> made = spawner.SpawnRandomObject();
+    ASSERT_TRUE(made);
+    game::InteractableObjectBaseInit& star = *made;
+    spawner.SnapOrDropObject(star);
+    ASSERT_EQ(game::holderObjectOf(star), Handle<game::InteractableObjectBaseInit>(object("Board")));
+    const std::string id = star.objectId().ToString();
+
+    EXPECT_FALSE(looked().at(id).isBeingSwallowed);
+    // The frame in which the spiral has brought it within reach, before the black hole has looked.
+    ASSERT_TRUE(
+        stepUntil([&] { return hole().Reaches(star) && !star.AreInteractionsBlockedBy(game::BlackHole::BLOCKING_KEY); },
+                  20 * 60));
+    const World left = looked();
+    EXPECT_TRUE(left.at(id).isBeingSwallowed);
+
+    reopen();
+    stepSeconds(2);
+    const World found = looked();
+    ASSERT_FALSE(found.contains(id)) << "Swallowed at once, and destroyed as the black hole's own.";
+    EXPECT_NO_THROW(requireSameWorld(left, found));
+    World stillOnItsWay = left;
+    stillOnItsWay.at(id).isBeingSwallowed = false;
+    EXPECT_THROW(requireSameWorld(stillOnItsWay, found), SoakFailure);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "game/black_hole/black_hole.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/floors/floor_manager.h"
+#include "game/holograms/hologram.h"
 #include "game/moving_toys/moving_robot_follow.h"
 #include "game/objects/interactable_object.h"
 #include "game/room_editor/room_parts.h"
@@ -287,6 +288,25 @@ int countCharacters(const std::map<std::string, std::string>& things) {
     return static_cast<int>(std::ranges::count_if(things, [](const auto& thing) { return isCharacter(thing.first); }));
 }
 
+/// Being swallowed, or within the black hole's reach, where the next frame or the next load swallows it: a black
+/// hole's own spawn is destroyed then, and a thing made elsewhere goes into its store.
+bool isBeingSwallowed(const Init& object) {
+    if (object.AreInteractionsBlockedBy(std::string(BlackHole::BLOCKING_KEY))) {
+        return true;
+    }
+    const auto snapper = object.GetProperty<ICustomSnapper>();
+    const Option<SnapperData> snapped = snapper ? snapper->snapData().value() : None;
+    const auto* hologram = snapped ? dynamic_cast<const HologramInit*>(snapped->snappedTo.get()) : nullptr;
+    const Handle<BlackHoleInit> hole = hologram ? hologram->blackHole() : nullptr;
+    if (!hole) {
+        return false;
+    }
+    // What the store keeps is swallowed already, and comes back after a load.
+    const auto& stored = hole->destroyedObjectsList().value();
+    return std::ranges::none_of(stored, [&](const Handle<Init>& kept) { return kept.get() == &object; }) &&
+           hole->Reaches(object);
+}
+
 World inspect(const ObjectResolver& resolver, const Handle<FloorManagerInit>& floors) {
     const auto floorAt = [&](float y) {
         if (!floors || floors->floors().empty()) {
@@ -316,8 +336,7 @@ World inspect(const ObjectResolver& resolver, const Handle<FloorManagerInit>& fl
         const Vector2 origin = surface ? surface->GetInit().position2D() : Vector2();
         world[idOf(object)] = {
             object->name(), idOf(holderObjectOf(*object)), surface ? idOf(surface->GetInit()) : "",
-            Vector2(position) - origin, Vector2(position), floorAt(position.y),
-            object->AreInteractionsBlockedBy(std::string(BlackHole::BLOCKING_KEY)),
+            Vector2(position) - origin, Vector2(position), floorAt(position.y), isBeingSwallowed(*object),
             object->HasProperties<RoomEditorElevator>().empty() ? None : shownFloorsStop,
             follow && follow->isFollowing(),
             // The fall moves what is dragged, which may lie apart from the object's own place.

@@ -20,8 +20,9 @@ struct Whereabouts {
     /// Where it is in the location, and the index of the floor there; -1 in a location of one floor.
     Vector2 world;
     int floor = -1;
-    /// A black hole has begun to swallow it. The swallowing goes on when the location is next opened, and so the
-    /// thing may be gone by the time the loaded location is looked at.
+    /// A black hole has begun to swallow it, or has it within reach and swallows it at its next look. The swallowing
+    /// goes on when the location is next opened, and so the thing may be gone by the time the loaded location is
+    /// looked at.
     bool isBeingSwallowed = false;
     /// For a lift that a child placed, the stop of the floor that is shown. Such a lift follows the player from floor
     /// to floor, and so comes to that stop when its location is opened on another floor than the one it was left on.

@@ -306,6 +306,13 @@ void BlackHoleInit::PostLoad(const PostLoadInitCommonArgs& commonArgs, Handle<Ob
     }
 }
 
+bool BlackHoleInit::Reaches(const InteractableObjectBaseInit& object) const {
+    const Vector3 local = object.transform().localPosition();
+    const float dx = local.x - _center.x;
+    const float dy = local.y - _center.y;
+    return dx * dx + dy * dy <= _rangeSquared;
+}
+
 Task<> BlackHoleInit::CheckIfFakeDestroy(Handle<InteractableObjectBaseInit> object, bool immediate) {
     while (true) {
         if (!exists(object) || !_snapperHolder) {
@@ -320,10 +327,7 @@ Task<> BlackHoleInit::CheckIfFakeDestroy(Handle<InteractableObjectBaseInit> obje
         if (Contains(_destroyedObjectsList.value(), object)) {
             co_return;
         }
-        const Vector3 local = object->transform().localPosition();
-        const float dx = local.x - _center.x;
-        const float dy = local.y - _center.y;
-        if (dx * dx + dy * dy <= _rangeSquared) {
+        if (Reaches(*object)) {
             const CancellationSource source = CancellationSource::linkedTo({object->sceneObject().lifetime()});
             // Leaving the holder in the middle of it ends the swallowing.
             const auto once = std::make_shared<Subscription>();

@@ -148,6 +148,9 @@ public:
         return _destroyedObjectsList;
     }
     Vector2 center() const { return _center; }
+    /// Whether the object, where it stands in the holder, is near enough to the centre to be swallowed. What has
+    /// come within reach in the last frame before a save is swallowed at the next load.
+    bool Reaches(const InteractableObjectBaseInit& object) const;
 
     TaskScope* taskScope() const override;
 

@@ -751,7 +751,8 @@ protected:
     /// Out of the taxi at the reception, until it has left and put her suitcase out; then back at the lift.
     void outOfTheTaxi() {
         player.tap("Taxi/Car/CharacterDoor/Leaf");
-        stepSeconds(0.5f);
+        // Behind the shut door she cannot be touched; once it stands open she can.
+        ASSERT_TRUE(stepUntil([] { return thing(ZOE).blockers().value().empty(); }, 3 * 60));
         move(ZOE, {-0.5f, -3.1f}, 0.1f);
         ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }, 3 * 60));
         stepSeconds(1);

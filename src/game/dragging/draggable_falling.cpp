@@ -15,6 +15,7 @@
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/re_snap_union.h"
 #include "game/sorting/sorting_event_handler.h"
+#include "game/surfaces/surface.h"
 #include "game/surfaces/surface_interface.h"
 #include "kit/transforms/placement.h"
 
@@ -154,6 +155,10 @@ Tween Draggable::FallX(Vector2 position, float inertiaX) {
     if (direction == Sign(push)) {
         endX = Lerp(position.x + push * settings.force(), position.x + push * std::min(distance, 1.f),
                     settings.friction());
+        // It slides on past its landing only as far as the surface leaves it room, as the landing was chosen to.
+        if (const Handle<ISurface> surface = owner().IsSnappedToSurface()) {
+            endX = Surface::SlideEndWithRoom(*surface, owner(), position, endX);
+        }
         way = std::abs(endX - start.x);
     }
     _fallEnd.x = endX;

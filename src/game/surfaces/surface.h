@@ -77,6 +77,12 @@ public:
                                                           bool allowPlacingOutsideCollidersForCutouts,
                                                           const InteractableObjectBaseInit* mindingOnly = nullptr,
                                                           std::span<const MinMaxVector2> apartFrom = {});
+    /// How far towards `slideEnd` a thing that has landed on the surface with its pivot at `landing`, and slides on
+    /// past it, may go and still lie where the surface's cut-outs leave it room, as they left it at the landing: a
+    /// thing flung towards a parked car stops before it comes behind the car, where the car keeps the floor clear and
+    /// no finger would find it. On a surface without cut-outs it slides all the way.
+    static float SlideEndWithRoom(const ISurface& surface, InteractableObjectBaseInit& objInit, Vector2 landing,
+                                  float slideEnd);
     /// Where the object stands when its fall meets the surface at `hitPoint` and nothing else on it is minded, as on a
     /// surface without cut-outs; it is kept inside the surface's outline when it is set there.
     static PartialFallResult FallIgnoringCutouts(SurfaceForwarder& surfaceForwarder, Vector2 hitPoint,

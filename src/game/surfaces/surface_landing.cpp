@@ -729,6 +729,39 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
     return PartialFallResult{Handle(surfaceForwarder), *place + shrinking, false};
 }
 
+float Surface::SlideEndWithRoom(const ISurface& surface, InteractableObjectBaseInit& objInit, Vector2 landing,
+                                float slideEnd) {
+    auto* forwarder =
+        surface.hasCutouts() ? surface.cachedCollider().sceneObject().component<SurfaceForwarder>() : nullptr;
+    if (!forwarder || slideEnd == landing.x) {
+        return slideEnd;
+    }
+    // A place has room where a fall from there would leave it there. It is fitted at the size that it has in the
+    // finger, as its landing was.
+    const auto draggable = objInit.GetProperty<IDraggable>();
+    const Vector2 shrinking = fallOffsetOf(objInit) * (draggable ? draggable->currentScalingFactor() - 1.f : Vector2());
+    const auto hasRoom = [&](float x) {
+        const Vector2 pivot(x, landing.y);
+        const Option<PartialFallResult> fall = TypicalFallForObject(surface, *forwarder, pivot + fallOffsetOf(objInit),
+                                                                    objInit, Vector3(pivot - shrinking, 0), true);
+        return fall && glm::distance(fall->resultTransformWorldPos, pivot) <= STILL_IN_PLACE;
+    };
+    if (hasRoom(slideEnd)) {
+        return slideEnd;
+    }
+    // From the landing on, as far as the room goes without a break.
+    constexpr int STEPS = 16;
+    float reached = landing.x;
+    for (int step = 1; step < STEPS; ++step) {
+        const float x = Lerp(landing.x, slideEnd, static_cast<float>(step) / STEPS);
+        if (!hasRoom(x)) {
+            break;
+        }
+        reached = x;
+    }
+    return reached;
+}
+
 void Surface::KeepInSightOfPeople(const ISurface& surface, const InteractableObjectBaseInit& falling,
                                   PartialFallResult& fall) {
     if (surface.hasCutouts() || falling.backing().surfaceCutoutsBehavior() != Behavior::RegularItem ||

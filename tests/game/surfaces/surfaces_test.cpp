@@ -529,6 +529,51 @@ TEST_F(SurfacesTest, WhoStandsWhereATruckParksComesOutBesideItOnAFloorWithNoRoom
         << object("doll").position2D().x << ", " << object("doll").position2D().y;
 }
 
+// A toy flung towards a parked truck slides on past where it lands, but stops before the truck's body would hide it,
+// where the truck keeps the floor clear: there it stays when the truck drives in again and when the location opens
+// with the truck parked, as it would not had it slid on behind the truck.
+TEST_F(SurfacesTest, AToyFlungTowardsAParkedTruckStopsWhereItStaysAcrossARestart) {
+    addTemplate("flung", objectWith("test/toy", R"("Draggable": {"scaleOnPickupOverride": 1})"));
+    ParkedTruck::parksAsTheLocationOpens = true;
+    openWithATruckAndItsSpot(1.5f);
+    settle();
+    for (const float speed : {0.6f, 1.f, 3.f}) {
+        auto& truck = dynamic_cast<ParkedTruck::Init&>(object("Truck"));
+        const Bounds body = truck.currentSortingData().ToBounds(truck.transform());
+        InteractableObjectBaseInit& toy = spawn("flung", {-4, GROUND_Y});
+        auto& draggable = *toy.GetProperty<IDraggable>();
+        draggable.TryToPickUp({.ray = {Vector3(toy.position2D(), 0)}});
+        // Near enough for a fast fling to carry it on behind the truck's front.
+        const Vector2 letGoAt(body.max().x + 1.f, 0.5f);
+        for (int i = 3; i >= 0; --i) {
+            draggable.ApplyPosition(letGoAt + Vector2(speed * static_cast<float>(i), 0));
+        }
+        step(2);
+        draggable.EndInteraction(false);
+        draggable.Fall({});
+        settle();
+        const Vector2 landed = toy.position2D();
+        EXPECT_LT(landed.x, letGoAt.x - 0.1f) << "flung at " << speed << ", it slides on";
+
+        // Where it stopped, the truck that drives in again leaves it.
+        truck.arrived.setValue(false);
+        truck.arrived.setValue(true);
+        settle();
+        EXPECT_TRUE(near(toy.position2D(), landed)) << toy.position2D().x << " after " << landed.x;
+        const IObjectId id = toy.objectId();
+        reopen();
+        settle();
+        const Handle<InteractableObjectBaseInit> again =
+            FirstOpt(property<Surface>("Ground").snappedObjects(), [&](const auto& lying) {
+                return lying->objectId() == id;
+            }).GetOrElse(nullptr);
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(near(again->position2D(), landed)) << again->position2D().x << " after " << landed.x;
+        Spawning::Destroy(*again, resolver(), Spawning::DeletePurpose::Destroy);
+        settle();
+    }
+}
+
 TEST_F(SurfacesTest, AToyThatCoversASpawnedTrolleyIsAboutToFallOntoIt) {
     addTemplate(
         "trolley",

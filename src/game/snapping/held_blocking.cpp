@@ -5,6 +5,7 @@
 #include "game/objects/interactable_object.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/visit.h"
+#include "kit/scheduling/async.h"
 
 #include <algorithm>
 #include <memory>
@@ -13,11 +14,77 @@
 namespace dv::game {
 namespace {
 
+using Objects = std::vector<Handle<InteractableObjectBaseInit>>;
+
 void setBlocked(InteractableObjectBaseInit& object, const std::string& key, bool blocked) {
     object.SetInteractionsBlockState(key, blocked);
     if (const auto draggable = object.GetProperty<IDraggable>()) {
         draggable->SetBlockedState(key, blocked);
     }
+}
+
+/// What a blocked place holds, and whatever that holds in turn, as the block now reaches it.
+class HeldBlock {
+public:
+    explicit HeldBlock(std::string inside) : _inside(std::move(inside)) {}
+
+    /// Blocks what is reached now, and lets go of what is no longer.
+    void update(bool blocked, const Objects& held) {
+        Objects reached;
+        if (blocked) {
+            for (const Handle<InteractableObjectBaseInit>& root : held) {
+                if (!root || root->wasDestroyed()) {
+                    continue;
+                }
+                RunActionOnThisAndAllSnappedObjectsRecursive(*root, [&](InteractableObjectBaseInit& object) {
+                    reached.push_back(&object);
+                    return VisitResult::Continue;
+                });
+            }
+        }
+        for (const Handle<InteractableObjectBaseInit>& was : _blocked) {
+            if (was && !was->wasDestroyed() && std::ranges::find(reached, was) == reached.end()) {
+                setBlocked(*was, _inside, false);
+            }
+        }
+        for (const Handle<InteractableObjectBaseInit>& object : reached) {
+            if (std::ranges::find(_blocked, object) == _blocked.end()) {
+                setBlocked(*object, _inside, true);
+            }
+        }
+        _blocked = std::move(reached);
+    }
+
+private:
+    std::string _inside;
+    Objects _blocked;
+};
+
+void blockWhatLiesIn(const InteractableObjectBaseInit& owner, const RxVal<Objects>& held, const std::string& key,
+                     const ITracker& tracker) {
+    // Its own key, apart from the holder's: a thing that the holder's owner blocks under that key in its own right, as
+    // the ambulance does its mask, keeps that block when it leaves the holder.
+    const auto block = std::make_shared<HeldBlock>(KeyOfWhatItHolds(key));
+    const RxVal<bool> ownerBlocked =
+        owner.blockers().Map([key](const std::set<std::string>& keys) { return keys.contains(key); });
+    const auto now = std::make_shared<std::pair<bool, Objects>>();
+    Zip(ownerBlocked, held, [](bool blocked, const Objects& objects) {
+        return std::pair(blocked, objects);
+    }).Subscribe(tracker, [block, now](const std::pair<bool, Objects>& state) {
+        *now = state;
+        block->update(state.first, state.second);
+    });
+    // What the held things take in later is reached too, whoever puts it there: a toy that a restore puts into the
+    // hand of a visitor already seated behind a shut door, or one that a put-out lands on what sits there.
+    // Nothing tells the place of that, so while blocked it looks again every frame.
+    ASync::OnUpdateTracked(
+        [block, now] {
+            if (now->first) {
+                block->update(true, now->second);
+            }
+            return true;
+        },
+        tracker);
 }
 
 } // namespace
@@ -27,39 +94,16 @@ std::string KeyOfWhatItHolds(const std::string& key) {
 }
 
 void BlockWhatItHoldsWithIt(ICustomSnapperHolder& holder, const std::string& key, const ITracker& tracker) {
-    // Its own key, apart from the holder's: a thing that the holder's owner blocks under that key in its own right, as
-    // the ambulance does its mask, keeps that block when it leaves the holder.
-    const std::string inside = KeyOfWhatItHolds(key);
-    const auto blockedNow = std::make_shared<std::vector<Handle<InteractableObjectBaseInit>>>();
-    const RxVal<bool> holderBlocked =
-        holder.GetInit().blockers().Map([key](const std::set<std::string>& keys) { return keys.contains(key); });
-    Zip(holderBlocked, holder.currentlySnapped(), [](bool blocked, const SnappedList& held) {
-        return std::pair(blocked, held);
-    }).Subscribe(tracker, [blockedNow, inside](const std::pair<bool, SnappedList>& now) {
-        const auto& [blocked, held] = now;
-        std::vector<Handle<InteractableObjectBaseInit>> reached;
-        if (blocked) {
-            for (const SnappedState& state : held) {
-                if (!state.isAlive()) {
-                    continue;
-                }
-                RunActionOnThisAndAllSnappedObjectsRecursive(*state.holderData.snapperObject,
-                                                             [&](InteractableObjectBaseInit& object) {
-                                                                 reached.push_back(&object);
-                                                                 return VisitResult::Continue;
-                                                             });
+    const RxVal<Objects> held = holder.currentlySnapped().Map([](const SnappedList& snapped) {
+        Objects objects;
+        for (const SnappedState& state : snapped) {
+            if (state.isAlive()) {
+                objects.push_back(state.holderData.snapperObject);
             }
         }
-        for (const Handle<InteractableObjectBaseInit>& was : *blockedNow) {
-            if (was && !was->wasDestroyed() && std::ranges::find(reached, was) == reached.end()) {
-                setBlocked(*was, inside, false);
-            }
-        }
-        for (const Handle<InteractableObjectBaseInit>& object : reached) {
-            setBlocked(*object, inside, true);
-        }
-        *blockedNow = std::move(reached);
+        return objects;
     });
+    blockWhatLiesIn(holder.GetInit(), held, key, tracker);
 }
 
 } // namespace dv::game

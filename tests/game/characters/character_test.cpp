@@ -9,6 +9,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/skeleton/skeleton_player.h"
 #include "game/camera/camera_controller.h"
+#include "game/characters/body_part_supports.h"
 #include "game/characters/character_settings.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_assets.h"
@@ -22,6 +23,9 @@
 #include "game/objects/touch_result.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/held_blocking.h"
+#include "game/snapping/snapper_holder.h"
+#include "game/snapping/snapping.h"
 #include "game/touch/interactions_manager.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "services/bundles/bundle_cache.h"
@@ -258,6 +262,46 @@ TEST_F(CharacterPlayTest, ADollThatVanishesLeavesWhatItCarriedOnTheGround) {
 
 // Somebody who sits on a piece that goes, as one that the room editor takes away, gets up with what she holds and what
 // lies in her lap, and so she is found after a restart: the pebble used to come out of her lap as she got up.
+// Seated where her seat is out of reach, she is out of reach as well, and so is whatever the game, and not a finger,
+// puts into her hand or her lap meanwhile, until her seat is in reach again.
+TEST_F(CharacterPlayTest, WhatTheGameGivesSomebodyOutOfReachIsOutOfReachWithHer) {
+    openWithDoll("", R"({"Chair": {"extends": "test/chair", "position": [-4, -2.5]}})");
+    carry("doll", {-4, -0.5f});
+    letGo();
+    step(4);
+    ASSERT_EQ(holderObjectOf(object("doll")), &object("Chair"));
+    BlockWhatItHoldsWithIt(*object("Chair").GetProperty<SnapperHolder>(), "shut", object("Chair").sceneObjectTracker());
+    object("Chair").SetInteractionsBlockState("shut", true);
+    step();
+    ASSERT_TRUE(object("doll").shouldBlockInteractions());
+
+    InteractableObjectBaseInit& rattle = giveRattle(doll());
+    spawnTrinket("pebble", SMALL, 4);
+    ASSERT_TRUE(SnappingExts::TrySnappingSomethingOnIt(bodyPart("lap").snapperHolder()->snapperHolder(),
+                                                       object("pebble"), commonArgs(),
+                                                       {.isImmediate = true, .force = true}));
+    settle();
+    ASSERT_EQ(holderObjectOf(object("pebble")), &object("doll"));
+    ASSERT_EQ(doll().itemsInHands().size(), 1U);
+    const auto reached = [&](InteractableObjectBaseInit& thing) {
+        return drive::gamePicksUpAt(0, screen(thing.currentSortingData().WorldPosForCollisionCenter2D(
+                                           thing.transform()))) == &thing.sceneObject();
+    };
+    for (InteractableObjectBaseInit* thing : {&rattle, &object("pebble")}) {
+        SCOPED_TRACE(thing->name());
+        EXPECT_TRUE(thing->shouldBlockInteractions());
+        EXPECT_FALSE(reached(*thing));
+    }
+
+    object("Chair").SetInteractionsBlockState("shut", false);
+    step();
+    for (InteractableObjectBaseInit* thing : {&rattle, &object("pebble")}) {
+        SCOPED_TRACE(thing->name());
+        EXPECT_FALSE(thing->shouldBlockInteractions());
+        EXPECT_TRUE(reached(*thing));
+    }
+}
+
 TEST_F(CharacterPlayTest, SomebodyWhoseChairGoesGetsUpWithWhatSheHoldsAndWhatLiesInHerLap) {
     openWithDoll("", R"({"Chair": {"extends": "test/chair", "position": [-4, -2.5]}})");
     spawn("test/rattle", {3, GROUND_Y});

@@ -1696,6 +1696,39 @@ TEST_F(VisitorsTest, ThePatientsSuitcaseIsPutOutOfTheAmbulanceWhenItDrivesAwayWi
     }
 }
 
+// The patient's suitcase, which rides on the rack on the ambulance's roof, can be neither lifted nor touched while the
+// ambulance drives in, and is there to be taken once it stands.
+TEST_F(VisitorsTest, WhatRidesOnTheAmbulancesRackIsOutOfReachUntilItStands) {
+    showMap();
+    visit("ClinicWards");
+    const float stop = thing("Ambulance").position2D().x;
+    lookAt(stop);
+    const auto onTheRack = [] {
+        const Handle<ISurface> surface = find(SUITCASE) ? thing(SUITCASE).IsSnappedToSurface() : nullptr;
+        return surface && &surface->GetInit() == &thing("Ambulance/Shelf");
+    };
+    // Driving in, and already in sight.
+    ASSERT_TRUE(stepUntil(
+        [&] { return ambulanceState() == S::DrivingIn && onTheRack() && thing(SUITCASE).position2D().x > stop - 3; },
+        60 * 60));
+    Init& suitcase = thing(SUITCASE);
+    const auto middle = [&] {
+        return suitcase.currentSortingData().WorldPosForCollisionCenter2D(suitcase.transform());
+    };
+    ASSERT_TRUE(onTheRack());
+    EXPECT_TRUE(suitcase.shouldBlockInteractions());
+    EXPECT_EQ(drive::gamePicksUpAt(0, screen(middle())), nullptr);
+    player.drag(screen(middle()), screen(middle() + Vector2(2, -1)));
+    step(2);
+    EXPECT_TRUE(onTheRack()) << "It was lifted off the rack of the driving ambulance.";
+
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull; }, 60 * 5));
+    stepSeconds(1);
+    ASSERT_TRUE(onTheRack());
+    EXPECT_FALSE(suitcase.shouldBlockInteractions());
+    EXPECT_EQ(drive::gamePicksUpAt(0, screen(middle())), &suitcase.sceneObject());
+}
+
 TEST_F(VisitorsTest, APatientDueJustAsTheClinicIsLeftComesOnTheNextVisitAndNobodyIsLostOrDoubled) {
     showMap();
     visit("ClinicWards");

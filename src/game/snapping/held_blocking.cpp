@@ -5,6 +5,7 @@
 #include "game/objects/interactable_object.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/visit.h"
+#include "game/surfaces/surface_interface.h"
 #include "kit/scheduling/async.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ void blockWhatLiesIn(const InteractableObjectBaseInit& owner, const RxVal<Object
         block->update(state.first, state.second);
     });
     // What the held things take in later is reached too, whoever puts it there: a toy that a restore puts into the
-    // hand of a visitor already seated behind a shut door, or one that a put-out lands on what sits there.
+    // hand of a visitor already seated behind a shut door, or one that a put-out lands on what rides on a driving car.
     // Nothing tells the place of that, so while blocked it looks again every frame.
     ASync::OnUpdateTracked(
         [block, now] {
@@ -104,6 +105,10 @@ void BlockWhatItHoldsWithIt(ICustomSnapperHolder& holder, const std::string& key
         return objects;
     });
     blockWhatLiesIn(holder.GetInit(), held, key, tracker);
+}
+
+void BlockWhatItHoldsWithIt(ISurface& surface, const std::string& key, const ITracker& tracker) {
+    blockWhatLiesIn(surface.GetInit(), surface.currentlySnapped(), key, tracker);
 }
 
 } // namespace dv::game

@@ -41,7 +41,7 @@ constexpr auto DEFIB_IS_DRAGGED = "defib-is-dragged";
 constexpr auto MASK_IS_DRAGGED = "mask-is-dragged";
 constexpr auto MASK_ON_CHARACTER = "mask-is-snapped-to-character";
 /// The ambulance's shelves take nothing while it drives: a fall is aimed at a place in the room, and what landed on a
-/// shelf that drives on would lie beside it.
+/// shelf that drives on would lie beside it. What lies on them meanwhile is out of reach.
 constexpr auto DRIVING = "ambulance-is-driving";
 /// An ambulance that must leave at once and come back with its patient still counts as arriving.
 constexpr float AT_ONCE_SECONDS = 0.001f;
@@ -148,6 +148,12 @@ void AmbulanceControllerInit::SetupStateChange(const PostLoadInitCommonArgs& com
     // Behind the shut doors the patient is as far out of reach as her bed.
     if (bedHolder) {
         BlockWhatItHoldsWithIt(*bedHolder, DOOR_CLOSED, tracker);
+    }
+    // What rides on its roof rack is out of reach while it drives, as the patient in its bed is.
+    for (const Handle<ISurface>& shelf : shelves()) {
+        if (shelf) {
+            BlockWhatItHoldsWithIt(*shelf, DRIVING, tracker);
+        }
     }
     const RxVal<Handle<SpineCharacter>> patient = bedHolder
                                                       ? VisitorVehicle::Passenger(*bedHolder, sceneObjectTracker())

@@ -923,6 +923,50 @@ TEST_F(MachinesTest, TheBabyTakenOutOfTheDrawerAndLetGoOverAnUpstairsMachineStan
     }
 }
 
+// Whoever is let go standing over the treadmill's belt stands on it, the soles of her feet on the belt, a baby as a
+// grown-up: the belt took her by the hips as a chair does, so that she hung in front of the machine with her legs
+// below the belt and her feet on nothing. She still stands there after a restart.
+TEST_F(MachinesTest, WhoeverIsLetGoOverTheTreadmillStandsOnItsBeltAndStillDoesAfterARestart) {
+    const auto feetOf = [](std::string_view who) { return thing(who).position2D(); };
+    const auto hipsOver = [&](std::string_view who) { return partOf(who, "Hips").y - feetOf(who).y; };
+    const auto standsOnTheBelt = [&](std::string_view who) {
+        const Vector2 deck = partOf("Treadmill", "Deck");
+        EXPECT_EQ(placeOf(who), "Treadmill/Deck") << who;
+        EXPECT_NEAR(feetOf(who).y, deck.y, 0.05f) << who << "'s feet are on the belt";
+        EXPECT_NEAR(feetOf(who).x, deck.x, 0.3f) << who;
+    };
+    showMap();
+    visit("WorkshopUpstairs");
+    const Vector2 deck = partOf("Treadmill", "Deck");
+    for (const char* who : {"dad", "grandpa", "baby"}) {
+        lookAt(deck.x);
+        stepSeconds(1);
+        player.tap("DrawerButton");
+        stepSeconds(1);
+        ASSERT_TRUE(thing(who).hasSpecialLocation()) << who << " waits in the drawer.";
+        player.drag(std::string(thing(who).sceneObject().name()), screen(deck + Vector2(-1.5f, 3)));
+        stepSeconds(2);
+        ASSERT_FALSE(thing(who).hasSpecialLocation()) << who << " is out of the drawer.";
+        player.tap("DrawerButton");
+        stepSeconds(1);
+        foldEmotionsMenu();
+        carryByHead(who, deck + Vector2(0, hipsOver(who) + 0.1f));
+        standsOnTheBelt(who);
+        if (std::string_view(who) != "baby") {
+            // Off again, for the next.
+            carryByHead(who, deck + Vector2(-2.5f, hipsOver(who) - 0.6f));
+            ASSERT_EQ(placeOf(who), "nothing") << who;
+        }
+    }
+    leave();
+
+    restart();
+    showMap();
+    visit("WorkshopUpstairs");
+    stepSeconds(1);
+    standsOnTheBelt("baby");
+}
+
 // The drinks machines and the hologram projector have their cup and their buttons low on their fronts. What is let go
 // over them, where nothing takes it, lands on the floor in front of them clear of those: there it hid the cup that
 // the machine had put out, so that the child could not tell the two cups apart, or half the projector's button.

@@ -67,6 +67,10 @@ constexpr int CHARACTER_DRAGS = 4;
 /// The frames that a pick-up may cost: the one that picks the thing up, and those until the next fixed step has surely
 /// come.
 constexpr int PICK_UP_FRAMES = 4;
+/// Times that each thing dragged is picked up, the first included, for the median of its pick-ups; one that could not
+/// be picked up again at least so many times has no median, since one or two pick-ups swing too much.
+constexpr int PICK_UPS_OF_A_THING = 7;
+constexpr int PICK_UPS_FOR_A_MEDIAN = 4;
 /// Changes of a wall's width, each rebuilding its floor.
 constexpr int WALL_CHANGES = 60;
 
@@ -260,16 +264,43 @@ Option<Aim> aimAt(Player& player, const Filler& filler, bool isCharacter, std::s
 struct Drags {
     /// Every frame of every drag.
     std::vector<double> frames;
-    /// One for each drag: the longest of the frame that picks the thing up and the few after it, while the finger
-    /// holds still. The colliders of the house move to their layers for what is picked up, and meet their new partners
-    /// in the next fixed step, which may come a frame or two later. A thing that is also tapped is picked up only once
-    /// the finger has stayed a moment.
+    /// One for each thing dragged that was picked up again often enough: the median of its pick-ups, each the longest
+    /// of the frame that picks the thing up and the few after it, while the finger holds still. The colliders of the
+    /// house move to their layers for what is picked up, and meet their new partners in the next fixed step, which may
+    /// come a frame or two later. A thing that is also tapped is picked up only once the finger has stayed a moment.
     std::vector<double> pickUps;
+    /// One for each thing dragged: the first time it was picked up, as a child would first pick it up.
+    std::vector<double> firstPickUps;
 };
+
+/// The frames of one pick-up: the finger comes down on the object and holds still there, and stays down. Gives the
+/// longest of the frame that took the object and those after it, or none if the finger did not take it in time.
+Option<double> pickUp(Player& player, const engine::SceneObject& object, Vector2 grip,
+                      const std::function<void(const std::function<void()>&)>& timed, std::vector<double>& drag) {
+    Option<std::size_t> pickedUp;
+    const auto notePickUp = [&] {
+        if (!pickedUp && isCarried(object)) {
+            pickedUp = drag.size() - 1;
+        }
+    };
+    timed([&] { player.down(0, grip); });
+    notePickUp();
+    for (int frame = 0; frame < HOLD_FRAMES; ++frame) {
+        timed([&] { player.move(0, grip); });
+        notePickUp();
+    }
+    if (!pickedUp || *pickedUp + PICK_UP_FRAMES > drag.size()) {
+        return None;
+    }
+    const auto first = drag.begin() + static_cast<std::ptrdiff_t>(*pickedUp);
+    return *std::max_element(first, first + PICK_UP_FRAMES);
+}
 
 /// The processor time of each frame while a finger picks up one of the spawned things or people, carries it round in
 /// circles, and lets go; the frames of the drop and landing count too. The finger aims where nothing lies in front of
-/// what it means, and a touch that does not pick that up, or that loses it, is not counted.
+/// what it means, and a touch that does not pick that up, or that loses it, is not counted. Each thing carried is then
+/// picked up again where it landed, a few times, and let go on the spot: a single pick-up's time swings with what else
+/// the machine does, and the median of the same pick-up does not.
 Drags dragFrames(Player& player, const Filler& filler, bool isCharacter, int count) {
     Drags drags;
     std::vector<double> drag;
@@ -277,6 +308,12 @@ Drags dragFrames(Player& player, const Filler& filler, bool isCharacter, int cou
         const double start = threadMilliseconds();
         oneFrame();
         drag.push_back(threadMilliseconds() - start);
+    };
+    const auto land = [&] {
+        timed([&] { player.up(0); });
+        for (int frame = 0; frame < LANDING_FRAMES; ++frame) {
+            timed([&] { player.wait(1); });
+        }
     };
     std::size_t tried = 0;
     std::set<Handle<engine::SceneObject>> refused;
@@ -297,21 +334,9 @@ Drags dragFrames(Player& player, const Filler& filler, bool isCharacter, int cou
         const Vector2 grip = aim->point;
         const engine::SceneObject& object = *aim->object;
         drag.clear();
-        // The frame in which the finger took the object.
-        Option<std::size_t> pickedUp;
-        const auto notePickUp = [&] {
-            if (!pickedUp && isCarried(object)) {
-                pickedUp = drag.size() - 1;
-            }
-        };
         const Vector2 middle(640, 400);
-        timed([&] { player.down(0, grip); });
-        notePickUp();
-        for (int frame = 0; frame < HOLD_FRAMES; ++frame) {
-            timed([&] { player.move(0, grip); });
-            notePickUp();
-        }
-        bool carried = pickedUp && *pickedUp + PICK_UP_FRAMES <= drag.size();
+        const Option<double> first = pickUp(player, object, grip, timed, drag);
+        bool carried = static_cast<bool>(first);
         if (!carried) {
             refused.insert(aim->object);
         }
@@ -322,16 +347,31 @@ Drags dragFrames(Player& player, const Filler& filler, bool isCharacter, int cou
             timed([&] { player.move(0, along); });
             carried = carried && isCarried(object);
         }
-        timed([&] { player.up(0); });
-        for (int frame = 0; frame < LANDING_FRAMES; ++frame) {
-            timed([&] { player.wait(1); });
+        land();
+        if (!carried) {
+            continue;
         }
-        if (carried) {
-            drags.frames.insert(drags.frames.end(), drag.begin(), drag.end());
-            const auto first = drag.begin() + static_cast<std::ptrdiff_t>(*pickedUp);
-            drags.pickUps.push_back(*std::max_element(first, first + PICK_UP_FRAMES));
-            ++done;
+        drags.frames.insert(drags.frames.end(), drag.begin(), drag.end());
+        std::vector<double> picks{*first};
+        for (int again = 1; again < PICK_UPS_OF_A_THING; ++again) {
+            // Where it landed, if a finger can still reach it there.
+            const Option<Vector2> point = drive::clearPointOf(*aim->object, drive::gameThingOf);
+            if (!point) {
+                break;
+            }
+            drag.clear();
+            const Option<double> picked = pickUp(player, object, *point, timed, drag);
+            land();
+            if (!picked) {
+                break;
+            }
+            picks.push_back(*picked);
         }
+        drags.firstPickUps.push_back(*first);
+        if (picks.size() >= static_cast<std::size_t>(PICK_UPS_FOR_A_MEDIAN)) {
+            drags.pickUps.push_back(medianOf(picks));
+        }
+        ++done;
     }
     return drags;
 }
@@ -437,9 +477,18 @@ void report(const std::string& what) {
     std::cerr << what << '\n';
 }
 
-void reportPickUps(const std::vector<double>& pickUps, int things, const std::string& what = "a pick-up") {
-    report(format("With {} things {} took {:.1f} to {:.1f} ms.", things, what, std::ranges::min(pickUps),
-                  std::ranges::max(pickUps)));
+void reportPickUps(const Drags& drags, int things, const std::string& what = "a pick-up") {
+    report(format("With {} things {} took {:.2f} to {:.2f} ms the first time.", things, what,
+                  std::ranges::min(drags.firstPickUps), std::ranges::max(drags.firstPickUps)));
+    if (!drags.pickUps.empty()) {
+        report(format("Of those, {} were picked up again where they landed, {:.2f} to {:.2f} ms at the median.",
+                      drags.pickUps.size(), std::ranges::min(drags.pickUps), std::ranges::max(drags.pickUps)));
+    }
+}
+
+/// The longest of the medians, for the growth of a pick-up's time; none if no thing was picked up often enough.
+Option<double> mostOfTheMedians(const Drags& drags) {
+    return drags.pickUps.empty() ? None : Some(std::ranges::max(drags.pickUps));
 }
 
 /// The name of the screenshot written last into a folder, if any.
@@ -477,14 +526,15 @@ void measureCrowdedHouse(Figures& figures) {
     const double frameMilliseconds = medianOf(drags.frames);
     figures.set("frame_ms", frameMilliseconds);
     figures.set("frame_p99_ms", percentileOf(drags.frames, 0.99));
-    // Most things make little react when they are picked up; the figure is for the one that makes the most.
-    const double pickUpMilliseconds = std::ranges::max(drags.pickUps);
-    figures.set("pickup_ms", pickUpMilliseconds);
-    reportPickUps(drags.pickUps, filler.things());
+    // Most things make little react when they are picked up; the figure is for the one that makes the most, the first
+    // time a child picks it up, which costs a little more than picking it up again.
+    figures.set("pickup_ms", std::ranges::max(drags.firstPickUps));
+    // The growth compares the steadier medians, measured alike in both houses.
+    reportPickUps(drags, filler.things());
     // A person picked up out of the crowd meets far more than a thing does, and is measured on its own.
     const Drags people = dragFrames(game.player, filler, true, CHARACTER_DRAGS);
-    figures.set("pickup_character_ms", std::ranges::max(people.pickUps));
-    reportPickUps(people.pickUps, filler.things(), format("{} pick-ups of a person", people.pickUps.size()));
+    figures.set("pickup_character_ms", std::ranges::max(people.firstPickUps));
+    reportPickUps(people, filler.things(), format("picking up {} people", people.pickUps.size()));
 
     figures.set("save_stall_ms", saveStall(game.player, frameMilliseconds));
     figures.set("tutorial_poll_ms", tutorialPoll(game.player));
@@ -508,8 +558,12 @@ void measureCrowdedHouse(Figures& figures) {
     report(format("Home holds {} more things.", filler.things()));
     const Drags crowded = dragFrames(game.player, filler, false, DRAGS);
     figures.set("frame_growth", medianOf(crowded.frames) / frameMilliseconds);
-    figures.set("pickup_growth", std::ranges::max(crowded.pickUps) / pickUpMilliseconds);
-    reportPickUps(crowded.pickUps, filler.things());
+    reportPickUps(crowded, filler.things());
+    if (const Option<double> few = mostOfTheMedians(drags), many = mostOfTheMedians(crowded); few && many) {
+        figures.set("pickup_growth", *many / *few);
+    } else {
+        figures.miss("pickup_growth", "no thing could be picked up again where it landed");
+    }
 
     figures.set("editor_open_ms", editorOpen(game.player, medianOf(crowded.frames)));
     // Last, in the crowded house, since the editor stays open.

@@ -103,6 +103,7 @@ private:
     void showPictures(const ItemVisual& visual, const ITracker& tracker);
     void showTexture(MeshRenderer& renderer, const TexturesProviderForTovo& texture, const ItemVisual& visual,
                      const ITracker& tracker) const;
+    /// The look's pictures, in the garment's own space and units.
     Option<Bounds> measure(const ItemVisual& visual);
     Look lookOf(ItemVisual& visual);
     void applyLook(ItemVisual& visual, const ITracker& tracker);

@@ -61,6 +61,56 @@ void appendShownRenderers(const SceneObject& root, std::vector<Renderer*>& rende
     }
 }
 
+/// From the space of `step` to its parent's, as the world placement is built.
+Matrix4 localMatrixOf(const Transform& step) {
+    const glm::mat3 turn = glm::mat3_cast(step.localRotation());
+    const Vector3 scale = step.localScale();
+    return {Vector4(turn[0] * scale.x, 0), Vector4(turn[1] * scale.y, 0), Vector4(turn[2] * scale.z, 0),
+            Vector4(step.localPosition(), 1)};
+}
+
+/// From `place`'s space to that of `own`, one of its ancestors. It is built from the local values between the two
+/// alone, so that it comes out the same to the last bit wherever the garment is and however it is turned: a garment
+/// measured in play and the same garment measured after a load have to save the same stacking heights.
+Matrix4 placeWithin(const Transform& place, const Transform& own) {
+    Matrix4 within(1);
+    for (const Transform* step = &place; step != &own; step = step->parent()) {
+        if (!step) {
+            // Not below the garment after all: through the world, then.
+            return own.worldToLocal() * place.localToWorld();
+        }
+        within = localMatrixOf(*step) * within;
+    }
+    return within;
+}
+
+/// The box around those of the renderers that are worth framing, in the space of `own`: a garment measures the same
+/// however it is turned, as it is when it is restored afloat in a chamber at the angle that it was saved at, and
+/// whatever size it is shown at, as it is in the drawer.
+Option<Bounds> boundsInSpaceOf(const Transform& own, std::span<Renderer* const> renderers) {
+    Option<Bounds> combined;
+    for (const Renderer* renderer : renderers) {
+        if (!GetBoundsAdvanced(*renderer)) {
+            continue;
+        }
+        const Bounds seen = renderer->localBounds();
+        const Matrix4 within = placeWithin(renderer->transform(), own);
+        for (const float x : {seen.min().x, seen.max().x}) {
+            for (const float y : {seen.min().y, seen.max().y}) {
+                for (const float z : {seen.min().z, seen.max().z}) {
+                    const Vector3 corner(within * Vector4(x, y, z, 1));
+                    if (combined) {
+                        combined->enclose(corner);
+                    } else {
+                        combined = Bounds(corner, Vector3(0));
+                    }
+                }
+            }
+        }
+    }
+    return combined;
+}
+
 SortingData& footprintOf(InteractableObjectBaseInit& init) {
     SortingData* tagged = init.GetSortingDataByTag(init.sortingDataTagRx().value());
     return tagged ? *tagged : init.backing().sortingDataDefault();
@@ -183,8 +233,10 @@ void SpineCharacterClothingItem::showTexture(MeshRenderer& renderer, const Textu
 }
 
 Option<Bounds> SpineCharacterClothingItem::measure(const ItemVisual& visual) {
+    const Transform& own = owner().transform();
     if (visual.textures()[0]) {
-        return GetBoundsAdvanced(*_textureRenderer);
+        Renderer* const texture = _textureRenderer.get();
+        return boundsInSpaceOf(own, std::span(&texture, 1));
     }
     const auto* skeletal = dynamic_cast<const UseSpine*>(&visual);
     if (skeletal) {
@@ -192,8 +244,9 @@ Option<Bounds> SpineCharacterClothingItem::measure(const ItemVisual& visual) {
     }
     std::vector<Renderer*> renderers;
     appendShownRenderers(visualParentFor(visual).sceneObject(), renderers);
-    Option<Bounds> bounds = CombinedBounds(renderers);
+    Option<Bounds> bounds = boundsInSpaceOf(own, renderers);
     if (bounds && skeletal) {
+        // The offset is in the garment's own units, those it has on the ground, as the bounds now are.
         bounds->center += Vector3(visual.colliderOffset(), 0);
     }
     return bounds;
@@ -207,17 +260,12 @@ SpineCharacterClothingItem::Look SpineCharacterClothingItem::lookOf(ItemVisual& 
     const Finally done([&] { measuring.Dispose(); });
     showPictures(visual, measuring);
     visualParentFor(visual).setLocalPosition({0, 0, 0});
+    // The footprint and the colliders are the garment's own sizes, whatever size it is shown at and however it is
+    // turned while it is measured: a garment in the drawer is shown smaller, and one restored afloat in a chamber is
+    // turned, and each keeps what it measured there once it is taken out and stands upright again.
     const Option<Bounds> bounds = measure(visual);
-
-    const Transform& own = owner().transform();
-    const Vector3 center = own.inverseTransformPoint(bounds ? bounds->center : Vector3(0));
-    // The footprint and the colliders are the garment's own sizes, whatever size it is shown at while it is measured:
-    // a garment in the drawer is shown smaller, and keeps what it measured there once it is taken out.
-    const Vector3 scale = glm::abs(own.lossyScale());
-    const auto ownSize = [](float measured, float scaled) { return scaled > 0 ? measured / scaled : measured; };
-    const Vector3 size = bounds ? Vector3(ownSize(bounds->size().x, scale.x), ownSize(bounds->size().y, scale.y),
-                                          ownSize(bounds->size().z, scale.z))
-                                : Vector3(0);
+    const Vector3 center = bounds ? bounds->center : Vector3(0);
+    const Vector3 size = bounds ? bounds->size() : Vector3(0);
     const Vector3 box(capped(Vector2(size) * visual.sortingDataScale()), size.z + LEAST_DEPTH);
     const VisualBoundsData picture{capped(Vector2(size) * visual.visualBoundsScale()), {0, 0, 0}};
     return _looks[visual] = {.centerOffset = {center.x, center.y, 0},

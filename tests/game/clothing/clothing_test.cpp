@@ -16,6 +16,7 @@
 #include "game/poses/character_runtime.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/surfaces/surface.h"
+#include "kit/effects/renderers.h"
 #include "services/bundles/bundle_cache.h"
 #include "support/engine/picture_test.h"
 #include "support/game/character_test.h"
@@ -488,8 +489,45 @@ TEST_F(ClothingTest, ALooseGarmentKeepsItsSizeWhenItWasMadeWhileShownSmaller) {
     step();
     init.transform().setLocalScale({1, 1, 1});
     step();
-    EXPECT_NEAR(init.currentSortingData().collisionSize2D().x, footprint.x, 1e-3f);
-    EXPECT_NEAR(init.currentSortingData().collisionSize2D().y, footprint.y, 1e-3f);
+    EXPECT_EQ(init.currentSortingData().collisionSize2D(), footprint);
+}
+
+// A garment restored afloat in a chamber is made at the angle that it floated at: upright again, it has the sizes that
+// it has on the ground, and its picture lies where it did, whether that is drawn as a sprite, a texture or a figure.
+// Where it is made plays no part either, to the last bit, for its height decides where it stacks and that is saved.
+TEST_F(ClothingTest, ALooseGarmentKeepsItsSizeWhenItWasMadeWhileTurned) {
+    open();
+    for (const auto& [name, x] : {std::pair("tent", -3.5f), std::pair("visor", 1.5f), std::pair("bow", 4.5f)}) {
+        SCOPED_TRACE(name);
+        Item& laid = lay(name, x);
+        InteractableObjectBaseInit& init = laid.GetInit();
+        const auto grip = [&] { return init.sceneObject().find("Grip")->component<BoxCollider>()->size(); };
+        const auto middle = [&] {
+            const Option<Bounds> bounds = kit::CombinedBounds(init.sceneObject().componentsInChildren<Renderer>());
+            return bounds ? Vector2(bounds->center) - init.position2D() : Vector2(0);
+        };
+        const Vector3 laidAt = init.transform().position();
+        const Vector2 footprint = init.currentSortingData().collisionSize2D();
+        const Vector2 gripSize = grip();
+        const Vector2 offset = middle();
+        ASSERT_GT(std::abs(footprint.x - footprint.y), 0.05f);
+
+        for (const auto& [degrees, away] :
+             {std::pair(90.f, Vector3(0)), std::pair(200.f, Vector3(0)), std::pair(0.f, Vector3(-13.37f, 7.91f, 0)),
+              std::pair(270.f, Vector3(-8.61f - x, -2.1f, 0))}) {
+            SCOPED_TRACE(testing::Message() << degrees << " degrees, " << away.x << " across");
+            init.transform().setPosition(laidAt + away);
+            init.transform().setLocalEulerAngles({0, 0, degrees});
+            laid.SetState(*laid.skinAsset(), laid.palettes(), commonArgs().clothesSettings());
+            step();
+            init.transform().setPosition(laidAt);
+            init.transform().setLocalEulerAngles({0, 0, 0});
+            step();
+            EXPECT_EQ(init.currentSortingData().collisionSize2D(), footprint);
+            EXPECT_EQ(grip(), gripSize);
+            EXPECT_LT(glm::distance(middle(), offset), 1e-3f);
+        }
+    }
 }
 
 TEST_F(ClothingTest, ALooseGarmentIsDrawnInItsColour) {

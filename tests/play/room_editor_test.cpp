@@ -2,10 +2,12 @@
 // walls edited, a light put out, then the new house's floor emptied and furnished by its presets with a grown-up
 // standing on it, and all of it found again after the game was closed with the editor open.
 
+#include "core/types/names.h"
 #include "drive/touchables.h"
 #include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
 #include "engine/input/input.h"
+#include "engine/particles/particle_renderer.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawable.h"
 #include "engine/render/gl/gl_device.h"
@@ -35,6 +37,7 @@
 #include "game/floors/floor_manager.h"
 #include "game/house/placed_parts.h"
 #include "game/house/room_items.h"
+#include "game/house/side_wall.h"
 #include "game/house/wall.h"
 #include "game/house/whole_floor.h"
 #include "game/house/whole_floor_sorting.h"
@@ -4616,6 +4619,288 @@ TEST_P(HomesBathroomPlayTest, TheToiletsDoorCarriedOffWithTheBathroomIsFoundBefo
     EXPECT_LT(glm::distance(thing("Toilet").position2D(), toiletAt), 0.05f);
     leave();
 }
+
+/// A storey of Home, whose windows, switches, lamps, kitchen units and lift hang on or stand against the walls of its
+/// chain, by the paths of those pieces below the storey.
+struct HomeStorey {
+    const char* button;
+    int index;
+    std::vector<const char*> pieces;
+};
+
+const HomeStorey HOME_STOREYS[] = {
+    {"HomeGroundFloor",
+     0,
+     {"Walls/Windows/KitchenWindow", "Walls/Windows/Window", "Fixtures/Kitchen", "Fixtures/MasterSwitch",
+      "Backdrop/Lift"}},
+    {"HomeFirstFloor",
+     1,
+     {"Walls/Windows/Window", "Walls/Windows/ChildWindow", "Walls/Windows/BathroomWindow", "Fixtures/WardrobeLamp",
+      "Fixtures/WardrobeSwitch", "Backdrop/Lift"}},
+    {"HomeAttic",
+     2,
+     {"Walls/Windows/Window", "Walls/Windows/Window#2", "Fixtures/Bunting", "Fixtures/Bunting#2", "Fixtures/AtticLamp",
+      "Fixtures/AtticSwitch", "Backdrop/Lift"}},
+};
+
+/// The walls of Home's storeys are narrowed and widened in turn by their panels' width buttons.
+class HomesWallPiecesPlayTest : public RoomEditorPlayTest {
+protected:
+    struct Span {
+        float left = 0;
+        float right = 0;
+        float middle() const { return 0.5f * (left + right); }
+    };
+    /// A piece of the storey with the wall behind it, and how far it reached past that wall's ends as shipped.
+    struct Piece {
+        const char* path;
+        engine::SceneObject* object;
+        Init* wall = nullptr;
+        float overLeft = 0;
+        float overRight = 0;
+    };
+
+    static engine::SceneObject& storeyOf(int index) {
+        return commonArgs().floorManager->floors().at(index)->backing().sceneObject();
+    }
+    /// The storey's object at that path, where "Window#2" is the second of its children named "Window".
+    static engine::SceneObject* pieceAt(const HomeStorey& storey, std::string_view path) {
+        const std::size_t slash = path.rfind('/');
+        engine::SceneObject* parent = storeyOf(storey.index).find(path.substr(0, slash));
+        const NumberedName name = parseNumberedName(path.substr(slash + 1));
+        std::size_t seen = 0;
+        for (engine::SceneObject* child : parent ? parent->children() : std::vector<engine::SceneObject*>()) {
+            if (child->name() == name.name && ++seen == std::max<std::size_t>(name.number, 1)) {
+                return child;
+            }
+        }
+        throw std::runtime_error(format("The storey has no {}.", path));
+    }
+    /// The stretch that it takes up: a lamp or a switch by its box, any other piece by its own pictures, without what
+    /// a child has put on it or drifts about it, and a mark by its own x.
+    static Span extentOf(engine::SceneObject& object) {
+        if (const auto* holder = object.component<InteractableObjectHolder>()) {
+            if (const Handle<Init>& init = holder->interactableObject().init()) {
+                const float width = init->currentSortingData().collisionSize2D().x;
+                const float middle = init->position2D().x + init->currentSortingData().localCollisionCenterOffset2D().x;
+                if (width > 0) {
+                    return {middle - 0.5f * width, middle + 0.5f * width};
+                }
+            }
+        }
+        Span span{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+        for (const engine::Renderer* renderer : object.componentsInChildren<engine::Renderer>()) {
+            const auto* owner = renderer->sceneObject().componentInParents<InteractableObjectHolder>();
+            if (dynamic_cast<const engine::ParticleRenderer*>(renderer) ||
+                (owner && owner->interactableObject().init() &&
+                 owner->interactableObject().init()->objectId().AsSpawnableObjectId())) {
+                continue;
+            }
+            const Rect box = renderer->bounds().rect();
+            if (renderer->isActiveAndEnabled() && box.width > 0) {
+                span.left = std::min(span.left, box.xMin());
+                span.right = std::max(span.right, box.xMax());
+            }
+        }
+        if (span.left > span.right) {
+            const float x = object.transform().position().x;
+            return {x, x};
+        }
+        return span;
+    }
+    /// The pieces of the storey's chain, straight and slanted, left to right, with where each reaches.
+    static std::vector<std::pair<Init*, Span>> chainOf(int index) {
+        const auto floor = storeyOf(index)
+                               .find("Walls")
+                               ->component<InteractableObjectHolder>()
+                               ->interactableObject()
+                               .init()
+                               ->GetProperty<RoomEditorWholeFloor>();
+        std::vector<std::pair<Init*, Span>> chain;
+        for (const SnappedState& state : floor->currentlySnapped().value()) {
+            Init* object = state.holderData.snapperObject.get();
+            const float x = object ? object->position2D().x : 0;
+            if (const auto wall = object ? object->GetProperty<RoomEditorWall>() : nullptr) {
+                chain.emplace_back(object, Span{x - 0.5f * wall->width(), x + 0.5f * wall->width()});
+            } else if (const auto side = object ? object->GetProperty<RoomEditorWallSide>() : nullptr) {
+                chain.emplace_back(object, Span{x - 0.5f * side->actualWidth(), x + 0.5f * side->actualWidth()});
+            }
+        }
+        std::ranges::sort(chain, {}, [](const auto& element) { return element.second.left; });
+        return chain;
+    }
+    static Span spanOf(Init& wall) {
+        const float half = 0.5f * wall.GetProperty<RoomEditorWall>()->width();
+        return {wall.position2D().x - half, wall.position2D().x + half};
+    }
+    /// Each piece of the storey with the straight wall that shows the most of it.
+    static std::vector<Piece> piecesOf(const HomeStorey& storey) {
+        std::vector<Piece> pieces;
+        for (const char* path : storey.pieces) {
+            engine::SceneObject* object = pieceAt(storey, path);
+            Piece piece{path, object};
+            const Span drawn = extentOf(*object);
+            float shown = 0;
+            for (const auto& [wall, span] : chainOf(storey.index)) {
+                const float overlap = std::min(drawn.right, span.right) - std::max(drawn.left, span.left);
+                if (wall->GetProperty<RoomEditorWall>() && (overlap > shown || (!piece.wall && overlap >= 0))) {
+                    piece.wall = wall;
+                    shown = overlap;
+                }
+            }
+            if (!piece.wall) {
+                throw std::runtime_error(format("{} is over no wall.", path));
+            }
+            const Span wall = spanOf(*piece.wall);
+            piece.overLeft = std::max(0.f, wall.left - drawn.left);
+            piece.overRight = std::max(0.f, drawn.right - wall.right);
+            pieces.push_back(piece);
+        }
+        return pieces;
+    }
+    /// Each piece is over its own wall, or centred on it where the wall has grown narrower than the piece; the cabin's
+    /// stop is in the lift's wall; the chain has no gap and the brick walls close it at its ends.
+    static void expectEachOnItsWall(const HomeStorey& storey, const std::vector<Piece>& pieces) {
+        constexpr float NEAR = 0.02f;
+        for (const Piece& piece : pieces) {
+            const Span wall = spanOf(*piece.wall);
+            const Span drawn = extentOf(*piece.object);
+            if (drawn.right - drawn.left > wall.right - wall.left + piece.overLeft + piece.overRight + NEAR) {
+                EXPECT_NEAR(drawn.middle(), wall.middle(), NEAR) << piece.path;
+            } else {
+                EXPECT_GE(drawn.left, wall.left - piece.overLeft - NEAR) << piece.path;
+                EXPECT_LE(drawn.right, wall.right + piece.overRight + NEAR) << piece.path;
+            }
+        }
+        engine::SceneObject& home = storeyOf(storey.index);
+        const Span lift = spanOf(*pieces.back().wall);
+        const float stop = home.find("Marks/LiftStop")->transform().position().x;
+        EXPECT_GT(stop, lift.left);
+        EXPECT_LT(stop, lift.right);
+        EXPECT_NEAR(stop, extentOf(*home.find("Backdrop/Lift")).middle(), NEAR);
+        const auto chain = chainOf(storey.index);
+        ASSERT_GE(chain.size(), 3u);
+        for (std::size_t i = 1; i < chain.size(); ++i) {
+            EXPECT_NEAR(chain[i - 1].second.right, chain[i].second.left, NEAR)
+                << "between pieces " << i - 1 << " and " << i;
+        }
+        EXPECT_NEAR(extentOf(*home.find("Backdrop/Shell/LeftWall")).right, chain.front().second.left, NEAR);
+        EXPECT_NEAR(extentOf(*home.find("Backdrop/Shell/RightWall")).left, chain.back().second.right, NEAR);
+    }
+    /// Where each piece and each wall of the storey is.
+    static std::vector<float> placesOf(const HomeStorey& storey) {
+        std::vector<float> places;
+        for (const char* path : storey.pieces) {
+            places.push_back(pieceAt(storey, path)->transform().position().x);
+        }
+        for (const auto& [wall, span] : chainOf(storey.index)) {
+            places.push_back(span.left);
+            places.push_back(span.right);
+        }
+        return places;
+    }
+    static void expectSamePlaces(const std::vector<float>& found, const std::vector<float>& left) {
+        ASSERT_EQ(found.size(), left.size());
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_NEAR(found[i], left[i], 0.02f) << "place " << i;
+        }
+    }
+
+    /// Holds the width button of the wall's panel and moves the finger sideways by so many pixels. At a floor's end,
+    /// where the view goes no further, the button may stand nearer the screen's edge than a pan would bring it.
+    void moveWidthButton(Init& wall, float by) {
+        const engine::SceneObject& button = panelButton(wall, "Width");
+        lookAt(wall.position2D().x);
+        const Option<Vector2> reached = reachOf(button);
+        const Vector2 at = reached ? *reached : panTo(button);
+        player.down(0, at);
+        step(10);
+        for (int frame = 1; frame <= 30; ++frame) {
+            player.move(0, at + Vector2(by * (frame / 30.f), 0));
+        }
+        step(10);
+        player.up(0);
+        step(40);
+    }
+
+    /// Narrows each wall of the storey that is wider than a unit, then widens it again by less, checking after each;
+    /// then finds it all again after a restart, and rides the lift up from there and back down.
+    void narrowAndWidenEachWall(const HomeStorey& storey) {
+        showMap();
+        visit(storey.button);
+        const std::vector<Piece> pieces = piecesOf(storey);
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen());
+        tapCategory(3);
+        tapNamed("Walls", 60);
+        expectEachOnItsWall(storey, pieces);
+        std::vector<Init*> walls;
+        for (const auto& [wall, span] : chainOf(storey.index)) {
+            if (wall->GetProperty<RoomEditorWall>() && span.right - span.left > 1) {
+                walls.push_back(wall);
+            }
+        }
+        ASSERT_GE(walls.size(), 3u);
+        for (Init* wall : walls) {
+            for (const float by : {-1.5f, 1.0f}) {
+                SCOPED_TRACE(format("{} by {}", wall->objectId().ToString(), by));
+                const float was = wall->GetProperty<RoomEditorWall>()->width();
+                ASSERT_NO_THROW(moveWidthButton(*wall, by * pixelsPerUnit()));
+                const float now = wall->GetProperty<RoomEditorWall>()->width();
+                EXPECT_GT(std::abs(now - was), 0.3f);
+                EXPECT_EQ(now > was, by > 0);
+                ASSERT_NO_FATAL_FAILURE(expectEachOnItsWall(storey, pieces));
+            }
+        }
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) / format("{}_walls_moved.png", storey.button));
+        }
+        tapNamed("Exit", 60);
+        ASSERT_FALSE(isEditorOpen());
+        expectEachOnItsWall(storey, pieces);
+        const std::vector<float> left = placesOf(storey);
+        leave();
+
+        restart();
+        showMap();
+        visit(storey.button);
+        expectSamePlaces(placesOf(storey), left);
+        // The cabin rides to the next floor and back, and stands at each floor's stop, in the lift's wall.
+        const auto cabinAtTheStop = [&](int index) {
+            ASSERT_EQ(commonArgs().floorManager->currentFloorIndex().value(), index);
+            const float stop = storeyOf(index).find("Marks/LiftStop")->transform().position().x;
+            EXPECT_NEAR(thing("Cabin").position2D().x, stop, 0.02f);
+        };
+        ASSERT_NO_FATAL_FAILURE(cabinAtTheStop(storey.index));
+        const bool up = storey.index < 2;
+        tapNamed(up ? "FloorUp" : "FloorDown", 400);
+        ASSERT_NO_FATAL_FAILURE(cabinAtTheStop(storey.index + (up ? 1 : -1)));
+        tapNamed(up ? "FloorDown" : "FloorUp", 400);
+        ASSERT_NO_FATAL_FAILURE(cabinAtTheStop(storey.index));
+        expectSamePlaces(placesOf(storey), left);
+        leave();
+    }
+};
+
+// On each storey every wall is narrowed and widened in turn: every window, switch, lamp, kitchen unit and the lift's
+// frame stays over its own wall, the walls meet, the brick walls close the chain, and it is all found so after a
+// restart, with the lift riding from that floor and back and stopping in the lift's wall on each.
+TEST_P(HomesWallPiecesPlayTest, TheGroundFloorsPiecesStayOnTheirWallsAsEachWallNarrowsAndWidens) {
+    narrowAndWidenEachWall(HOME_STOREYS[0]);
+}
+
+TEST_P(HomesWallPiecesPlayTest, TheFirstFloorsPiecesStayOnTheirWallsAsEachWallNarrowsAndWidens) {
+    narrowAndWidenEachWall(HOME_STOREYS[1]);
+}
+
+TEST_P(HomesWallPiecesPlayTest, TheAtticsPiecesStayOnTheirWallsAsEachWallNarrowsAndWidens) {
+    narrowAndWidenEachWall(HOME_STOREYS[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wide, HomesWallPiecesPlayTest, ::testing::Values(Vector2Int(1280, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Wide, HomesBathroomPlayTest, ::testing::Values(Vector2Int(1280, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {

@@ -27,6 +27,8 @@
 #include "kit/scheduling/async.h"
 #include "services/bundles/bundle_cache.h"
 
+#include <cmath>
+
 namespace dv::game {
 namespace {
 
@@ -37,6 +39,7 @@ constexpr auto HOLDER_KEY = "sh";
 constexpr auto PRESETS_KEY = "fp";
 constexpr auto BETWEEN_FLOORS_MIN_KEY = "bfv1";
 constexpr auto BETWEEN_FLOORS_MAX_KEY = "bfv2";
+constexpr auto CARRIED_PIECES_KEY = "cw";
 /// While walls are edited, the view may go this far beyond each limit.
 constexpr float EDITING_REACH = 100;
 /// A new floor's wall chain starts this far right of its left end.
@@ -108,6 +111,10 @@ void RoomEditorWholeFloor::describe(TypeBuilder<RoomEditorWholeFloor>& type) {
     type.field("_ground", &RoomEditorWholeFloor::_ground);
     type.field("_wallFixtures", &RoomEditorWholeFloor::_wallFixtures);
     type.field("_fixtures", &RoomEditorWholeFloor::_fixtures);
+    type.field("_carriedByWalls", &RoomEditorWholeFloor::_carriedByWalls).notNull();
+    type.field("_leftEnds", &RoomEditorWholeFloor::_leftEnds).notNull();
+    type.field("_rightEnds", &RoomEditorWholeFloor::_rightEnds).notNull();
+    type.field("_acrossTheChain", &RoomEditorWholeFloor::_acrossTheChain).notNull();
 }
 
 RoomEditorWholeFloor::RoomEditorWholeFloor() : _snapperHolder(makeOwned<SnapperHolder>()) {
@@ -124,6 +131,15 @@ void RoomEditorWholeFloor::Initialize(InteractableObjectBaseInit& init) {
     cameraLeftLimitX.setValue(borders.leftEnd->position().x);
     cameraRightLimitX.setValue(borders.rightEnd->position().x);
     floorStartX.setValue(cameraLeftLimitX.value() + DEFAULT_PIVOT_OFFSET);
+    // As authored, before a record moves any of them.
+    std::vector<Handle<Transform>> onWalls;
+    if (_wallFixtures) {
+        for (int c = 0; c < _wallFixtures->childCount(); ++c) {
+            onWalls.emplace_back(_wallFixtures->child(c));
+        }
+    }
+    onWalls.insert(onWalls.end(), _carriedByWalls.begin(), _carriedByWalls.end());
+    _carried.Capture(onWalls, _leftEnds, _rightEnds, _acrossTheChain);
 
     const ITracker& tracker = init.sceneObjectTracker();
     const InteractableObjectInitParameters& parameters = init.initParameters();
@@ -344,7 +360,8 @@ PropertySaveDataPtr RoomEditorWholeFloor::CreateSaveData() const {
         floorStartX.value(), cameraRightLimitX.value(), cameraLeftLimitX.value(), _snapperHolder->CreateSaveData2(),
         ToVector(floorPresets.value(),
                  [](const Handle<RoomEditorFloorPreset>& preset) { return preset->assetId().ToBundleAssetRef(); }),
-        worldX(_betweenFloorsVisualsButtonMinX), worldX(_betweenFloorsVisualsButtonMaxX));
+        worldX(_betweenFloorsVisualsButtonMinX), worldX(_betweenFloorsVisualsButtonMaxX),
+        _carried.empty() ? None : Some(_carried.Save()));
 }
 
 void RoomEditorWholeFloor::SetStateFromSave(const RoomEditorWholeFloorSaveData& saveData, const RestoreArgs& args) {
@@ -365,6 +382,7 @@ void RoomEditorWholeFloor::SetStateFromSave(const RoomEditorWholeFloorSaveData& 
     floorPresets.setValue(std::move(presets));
 
     saveData.snapperHolderSaveData.SetStateFromSave(*this, "RoomEditorWholeFloor", args, false);
+    _carried.Restore(saveData.carriedPieces);
     setWorldX(_betweenFloorsVisualsButtonMaxX, saveData.betweenFloorsVisualsButtonMaxX);
     setWorldX(_betweenFloorsVisualsButtonMinX, saveData.betweenFloorsVisualsButtonMinX);
 
@@ -404,10 +422,21 @@ PropertySaveDataPtr RoomEditorWholeFloorSaveData::ReadFromJObject(const Json& ob
             presets.emplace_back(element.asString());
         }
     }
+    // A record of before the storey's pieces went with its walls has none of their places, and neither has a preset.
+    Option<RoomEditorCarriedPieces::Places> carried;
+    if (const Json* found = obj.find(CARRIED_PIECES_KEY); found && found->isObject()) {
+        RoomEditorCarriedPieces::Places places;
+        for (const auto& [key, value] : found->members()) {
+            if (value.isNumber() && std::isfinite(value.asFloat())) {
+                places[key] = value.asFloat();
+            }
+        }
+        carried = std::move(places);
+    }
     return makeShared<RoomEditorWholeFloorSaveData>(numberOr(obj, PIVOT_KEY, 0), numberOr(obj, RIGHT_LIMIT_KEY, 10),
                                                     numberOr(obj, LEFT_LIMIT_KEY, -10), std::move(holderData),
                                                     std::move(presets), numberOr(obj, BETWEEN_FLOORS_MIN_KEY, -5),
-                                                    numberOr(obj, BETWEEN_FLOORS_MAX_KEY, 5));
+                                                    numberOr(obj, BETWEEN_FLOORS_MAX_KEY, 5), std::move(carried));
 }
 
 void RoomEditorWholeFloorSaveData::WriteToJObject(Json& obj) const {
@@ -421,12 +450,19 @@ void RoomEditorWholeFloorSaveData::WriteToJObject(Json& obj) const {
         Json::array(ToVector(floorPresets, [](const auto& preset) { return Json(preset.addressStr()); }));
     obj[BETWEEN_FLOORS_MIN_KEY] = betweenFloorsVisualsButtonMinX;
     obj[BETWEEN_FLOORS_MAX_KEY] = betweenFloorsVisualsButtonMaxX;
+    if (carriedPieces) {
+        Json places = Json::object();
+        for (const auto& [key, x] : *carriedPieces) {
+            places[key] = x;
+        }
+        obj[CARRIED_PIECES_KEY] = std::move(places);
+    }
 }
 
 PropertySaveDataPtr RoomEditorWholeFloorSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
     return makeShared<RoomEditorWholeFloorSaveData>(
         mainPivotX, cameraRightLimitX, cameraLeftLimitX, snapperHolderSaveData.MapReferencedObjectIdsTyped(mapper),
-        floorPresets, betweenFloorsVisualsButtonMinX, betweenFloorsVisualsButtonMaxX);
+        floorPresets, betweenFloorsVisualsButtonMinX, betweenFloorsVisualsButtonMaxX, carriedPieces);
 }
 
 void RoomEditorWholeFloorSaveData::restore(const PropertyRestore& restore) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reactive/rx_ref.h"
+#include "game/house/carried_pieces.h"
 #include "game/objects/property.h"
 #include "game/objects/references.h"
 #include "game/room_editor/paintable.h"
@@ -285,6 +286,17 @@ private:
     /// what each of them takes up of the floor, its cut-out colliders: the floor behind a unit's foot, where what is
     /// let go would stand drawn in front of the unit as if it stood up on its doors. Empty elsewhere.
     Handle<Transform> _fixtures;
+    /// Besides what is painted on the walls, the storey's own pieces that hang on or stand against one wall of the
+    /// chain, as Home's light switches, kitchen units and lift: each goes with its wall wherever the chain lays it.
+    std::vector<Handle<Transform>> _carriedByWalls;
+    /// What closes the storey at the chain's left end, as the house's brick wall, and at its right end: each keeps to
+    /// that end as the walls widen and narrow.
+    std::vector<Handle<Transform>> _leftEnds;
+    std::vector<Handle<Transform>> _rightEnds;
+    /// Tiled pictures that reach along the whole chain, as the ceiling's trim: each reaches from end to end.
+    std::vector<Handle<SpriteRenderer>> _acrossTheChain;
+    /// All of those, as they go with the chain.
+    RoomEditorCarriedPieces _carried;
 
     /// What the latest rebuild subscribed to and scheduled.
     DisposableTracker subTracker;
@@ -303,14 +315,16 @@ public:
     RoomEditorWholeFloorSaveData(float mainPivotX, float cameraRightLimitX, float cameraLeftLimitX,
                                  SnapperHolderSaveData snapperHolderSaveData,
                                  std::vector<BundleAssetRef<RoomEditorFloorPreset>> floorPresets,
-                                 float betweenFloorsVisualsButtonMinX, float betweenFloorsVisualsButtonMaxX)
+                                 float betweenFloorsVisualsButtonMinX, float betweenFloorsVisualsButtonMaxX,
+                                 Option<RoomEditorCarriedPieces::Places> carriedPieces = None)
         : snapperHolderSaveData(std::move(snapperHolderSaveData)),
           mainPivotX(mainPivotX),
           cameraRightLimitX(cameraRightLimitX),
           cameraLeftLimitX(cameraLeftLimitX),
           betweenFloorsVisualsButtonMinX(betweenFloorsVisualsButtonMinX),
           betweenFloorsVisualsButtonMaxX(betweenFloorsVisualsButtonMaxX),
-          floorPresets(std::move(floorPresets)) {}
+          floorPresets(std::move(floorPresets)),
+          carriedPieces(std::move(carriedPieces)) {}
     static PropertySaveDataPtr ReadFromJObject(const Json& obj);
 
     const SnapperHolderSaveData snapperHolderSaveData;
@@ -320,6 +334,9 @@ public:
     const float betweenFloorsVisualsButtonMinX;
     const float betweenFloorsVisualsButtonMaxX;
     const std::vector<BundleAssetRef<RoomEditorFloorPreset>> floorPresets;
+    /// Where the storey's pieces that go with the walls were, by their names. None in a record written before they
+    /// went with the walls, and in a preset's: they are where the storey has them authored.
+    const Option<RoomEditorCarriedPieces::Places> carriedPieces;
 
     SerializedPropertyType GetDataType() const override { return SerializedPropertyType::RoomEditorWholeFloor; }
     void WriteToJObject(Json& obj) const override;

@@ -276,6 +276,15 @@ void RoomEditorWholeFloorRebuild::WallChainPass() {
         const RoomEditorChainSideWall* side = walls[index].ifRight();
         return side ? side->side : Handle<RoomEditorWallSide>();
     };
+    // The storey's own pieces on the walls note the wall behind each, where it stands before the chain moves it.
+    std::vector<RoomEditorWallSpan> spans;
+    for (const ChainElement& element : walls) {
+        if (const RoomEditorChainWall* wall = element.ifLeft(); wall && wall->wall) {
+            spans.push_back({wall->wall, wall->x, wall->x - 0.5f * wall->width, wall->x + 0.5f * wall->width});
+        }
+    }
+    _floor._carried.FindWalls(spans);
+    const float chainStart = cursor;
     const auto placeSorting = [](InteractableObjectBaseInit& object) {
         const Vector2 at = worldPos(object);
         const float depth = object.currentSortingData().collisionSize().y;
@@ -379,6 +388,10 @@ void RoomEditorWholeFloorRebuild::WallChainPass() {
         const Vector3 at = wallObject.getTransform().position3D();
         setWorldPos(wallObject, Vector3(cursor + 0.5f * chainWall.width, at.y, at.z));
         cursor += chainWall.width;
+    }
+    _floor._carried.FollowWalls();
+    if (!walls.empty()) {
+        _floor._carried.FollowEnds(chainStart, cursor, leftLimitX, rightLimitX);
     }
 }
 

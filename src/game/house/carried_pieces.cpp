@@ -1,0 +1,230 @@
+#include "game/house/carried_pieces.h"
+
+#include "engine/particles/particle_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "game/house/wall.h"
+#include "game/objects/interactable_object.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/objects/sorting_data.h"
+#include "kit/transforms/movable_abstraction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace dv::game {
+namespace {
+
+/// Less than this, as the rounding of laying out the same chain again gives, moves nothing.
+constexpr float NO_MOVE = 1e-4f;
+
+/// A piece that is a thing of the world moves as the game moves things, through its body where it has one.
+MovableAbstraction movableOf(Transform& transform) {
+    if (const InteractableObjectHolder* holder = transform.sceneObject().component<InteractableObjectHolder>()) {
+        if (const Handle<InteractableObjectBaseInit>& init = holder->interactableObject().init()) {
+            return init->getTransform();
+        }
+    }
+    return MovableAbstraction(transform);
+}
+
+/// The stretch of x that the piece takes up: a thing of the world by its box, where it has one, as a lamp does, whose
+/// glow reaches further; any other by its own pictures, without what drifts about it, as motes do, or what a child has
+/// put on it; a mark by its own x.
+std::pair<float, float> extentOf(Transform& transform) {
+    if (const InteractableObjectHolder* holder = transform.sceneObject().component<InteractableObjectHolder>()) {
+        if (const Handle<InteractableObjectBaseInit>& init = holder->interactableObject().init()) {
+            const SortingData& box = init->currentSortingData();
+            if (const float width = box.collisionSize2D().x; width > 0) {
+                const float middle = init->position2D().x + box.localCollisionCenterOffset2D().x;
+                return {middle - 0.5f * width, middle + 0.5f * width};
+            }
+        }
+    }
+    float from = std::numeric_limits<float>::max();
+    float until = std::numeric_limits<float>::lowest();
+    for (const engine::Renderer* renderer : transform.sceneObject().componentsInChildren<engine::Renderer>()) {
+        if (dynamic_cast<const engine::ParticleRenderer*>(renderer)) {
+            continue;
+        }
+        const InteractableObjectHolder* owner = renderer->sceneObject().componentInParents<InteractableObjectHolder>();
+        const Handle<InteractableObjectBaseInit> ownerInit =
+            owner ? owner->interactableObject().init() : Handle<InteractableObjectBaseInit>();
+        if (ownerInit && ownerInit->objectId().AsSpawnableObjectId()) {
+            continue;
+        }
+        const Rect box = renderer->bounds().rect();
+        if (renderer->isActiveAndEnabled() && box.width > 0) {
+            from = std::min(from, box.xMin());
+            until = std::max(until, box.xMax());
+        }
+    }
+    if (from > until) {
+        const float x = transform.position().x;
+        return {x, x};
+    }
+    return {from, until};
+}
+
+void moveBy(Transform& transform, float dx) {
+    const MovableAbstraction movable = movableOf(transform);
+    movable.SetPosition2D(movable.position2D() + Vector2(dx, 0));
+}
+
+void setLocalX(Transform& transform, float x) {
+    const MovableAbstraction movable = movableOf(transform);
+    const Vector3 local = movable.localPosition();
+    if (std::abs(local.x - x) >= NO_MOVE) {
+        movable.SetLocalPosition(Vector3(x, local.y, local.z));
+    }
+}
+
+} // namespace
+
+void RoomEditorCarriedPieces::Capture(const std::vector<Handle<Transform>>& onWalls,
+                                      const std::vector<Handle<Transform>>& leftEnds,
+                                      const std::vector<Handle<Transform>>& rightEnds,
+                                      const std::vector<Handle<engine::SpriteRenderer>>& across) {
+    _pieces.clear();
+    _ends.clear();
+    _across.clear();
+    std::map<std::string, int> seen;
+    for (const Handle<Transform>& transform : onWalls) {
+        if (!transform) {
+            continue;
+        }
+        const std::string& name = transform->sceneObject().name();
+        const int count = ++seen[name];
+        std::string key = count == 1 ? name : format("{}#{}", name, count);
+        _pieces.push_back({.transform = transform, .key = std::move(key), .authoredX = transform->localPosition().x});
+    }
+    for (const bool isLeft : {true, false}) {
+        for (const Handle<Transform>& transform : isLeft ? leftEnds : rightEnds) {
+            if (transform) {
+                _ends.push_back({.transform = transform, .authoredX = transform->localPosition().x, .isLeft = isLeft});
+            }
+        }
+    }
+    for (const Handle<engine::SpriteRenderer>& renderer : across) {
+        if (renderer) {
+            _across.push_back({.renderer = renderer,
+                               .authoredX = renderer->transform().localPosition().x,
+                               .authoredWidth = renderer->size().x});
+        }
+    }
+}
+
+RoomEditorCarriedPieces::Places RoomEditorCarriedPieces::Save() const {
+    Places places;
+    for (const Piece& piece : _pieces) {
+        if (piece.transform) {
+            places[piece.key] = movableOf(*piece.transform).localPosition().x;
+        }
+    }
+    return places;
+}
+
+void RoomEditorCarriedPieces::Restore(const Option<Places>& places) {
+    for (Piece& piece : _pieces) {
+        if (!piece.transform) {
+            continue;
+        }
+        float x = piece.authoredX;
+        if (places) {
+            if (const auto found = places->find(piece.key); found != places->end()) {
+                x = found->second;
+            }
+        }
+        setLocalX(*piece.transform, x);
+        piece.wall = {};
+    }
+}
+
+void RoomEditorCarriedPieces::FindWalls(const std::vector<RoomEditorWallSpan>& spans) {
+    for (Piece& piece : _pieces) {
+        if (!piece.transform) {
+            continue;
+        }
+        const auto kept = std::ranges::find(spans, piece.wall, &RoomEditorWallSpan::wall);
+        // Its wall's place stays as it was noted, when it last moved the piece.
+        if (piece.wall && kept != spans.end()) {
+            continue;
+        }
+        const auto [from, until] = extentOf(*piece.transform);
+        const float middle = 0.5f * (from + until);
+        const RoomEditorWallSpan* behind = nullptr;
+        float nearestGap = std::numeric_limits<float>::max();
+        for (const RoomEditorWallSpan& span : spans) {
+            if (!span.wall) {
+                continue;
+            }
+            const float gap = middle < span.left ? span.left - middle : middle > span.right ? middle - span.right : 0;
+            // Of two walls that it hangs over, as where one ends at its middle, the wider.
+            if (gap < nearestGap ||
+                (gap == nearestGap && behind && span.right - span.left > behind->right - behind->left)) {
+                behind = &span;
+                nearestGap = gap;
+            }
+        }
+        piece.wall = behind ? behind->wall : Handle<RoomEditorWall>();
+        if (behind) {
+            piece.wallX = behind->x;
+            piece.overLeft = std::max(0.f, behind->left - from);
+            piece.overRight = std::max(0.f, until - behind->right);
+        }
+    }
+}
+
+void RoomEditorCarriedPieces::FollowWalls() {
+    for (Piece& piece : _pieces) {
+        if (!piece.transform || !piece.wall || !piece.wall->hasOwner()) {
+            continue;
+        }
+        const float x = piece.wall->owner().getTransform().position2D().x;
+        const float dx = x - piece.wallX;
+        auto [from, until] = extentOf(*piece.transform);
+        from += dx;
+        until += dx;
+        const float halfWidth = 0.5f * piece.wall->width();
+        const float left = x - halfWidth - piece.overLeft;
+        const float right = x + halfWidth + piece.overRight;
+        float shift = 0;
+        if (until - from > right - left) {
+            shift = x - 0.5f * (from + until);
+        } else if (from < left) {
+            shift = left - from;
+        } else if (until > right) {
+            shift = right - until;
+        }
+        // Where the wall has not moved, the piece keeps to where it was noted, so that the rounding of many layouts
+        // adds up to nothing.
+        if (std::abs(dx + shift) >= NO_MOVE) {
+            moveBy(*piece.transform, dx + shift);
+            piece.wallX = x;
+        }
+    }
+}
+
+void RoomEditorCarriedPieces::FollowEnds(float start, float end, float authoredStart, float authoredEnd) {
+    const auto shiftOf = [](float by) { return std::abs(by) < NO_MOVE ? 0.f : by; };
+    const float leftShift = shiftOf(start - authoredStart);
+    const float rightShift = shiftOf(end - authoredEnd);
+    for (const End& piece : _ends) {
+        if (piece.transform) {
+            setLocalX(*piece.transform, piece.authoredX + (piece.isLeft ? leftShift : rightShift));
+        }
+    }
+    for (const Across& across : _across) {
+        if (across.renderer) {
+            setLocalX(across.renderer->transform(), across.authoredX + leftShift);
+            const float width = std::max(0.f, across.authoredWidth + rightShift - leftShift);
+            if (std::abs(across.renderer->size().x - width) >= NO_MOVE) {
+                across.renderer->setSize(Vector2(width, across.renderer->size().y));
+            }
+        }
+    }
+}
+
+} // namespace dv::game

@@ -1,0 +1,84 @@
+#pragma once
+
+// The pieces that a storey is built with and that belong to its wall chain: what hangs on or stands against one wall,
+// as Home's windows, light switches, kitchen units and lift, goes with that wall wherever the chain lays it, and what
+// closes the chain at either end, as the house's brick walls, follows that end.
+
+#include "core/values/option.h"
+#include "engine/scene/transform.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace dv::engine {
+class SpriteRenderer;
+}
+
+namespace dv::game {
+
+class RoomEditorWall;
+
+/// Where a straight wall of the chain stood before the chain was laid out afresh: its centre and its two ends.
+struct RoomEditorWallSpan {
+    Handle<RoomEditorWall> wall;
+    float x = 0;
+    float left = 0;
+    float right = 0;
+};
+
+class RoomEditorCarriedPieces final {
+public:
+    /// Each piece's local x, by its key: what the floor's record keeps of them.
+    using Places = std::map<std::string, float>;
+
+    /// Takes the pieces as they are authored, before any record is restored. `onWalls` go with a wall; `leftEnds` and
+    /// `rightEnds` follow the chain's ends; `across` are tiled pictures that reach from the one end to the other.
+    void Capture(const std::vector<Handle<Transform>>& onWalls, const std::vector<Handle<Transform>>& leftEnds,
+                 const std::vector<Handle<Transform>>& rightEnds,
+                 const std::vector<Handle<engine::SpriteRenderer>>& across);
+    bool empty() const { return _pieces.empty() && _ends.empty() && _across.empty(); }
+
+    Places Save() const;
+    /// Puts each piece where the record has it, and where it has none, as from a record of before the pieces went
+    /// with their walls or from a preset, where the storey has it authored. Each then finds its wall again.
+    void Restore(const Option<Places>& places);
+
+    /// Before the chain is laid out: a piece whose wall is no longer in the chain takes the one that it hangs over,
+    /// or else the nearest, and each notes where its wall stands now.
+    void FindWalls(const std::vector<RoomEditorWallSpan>& spans);
+    /// Once the chain is laid out: each piece moves as far as its wall moved, and is kept on it as far as it was on it
+    /// when it found it. A piece wider than its wall is centred on it.
+    void FollowWalls();
+    /// The chain now starts at `start` and ends at `end`, where the storey has it authored from `authoredStart` to
+    /// `authoredEnd`.
+    void FollowEnds(float start, float end, float authoredStart, float authoredEnd);
+
+private:
+    struct Piece {
+        Handle<Transform> transform;
+        std::string key;
+        float authoredX = 0;
+        Handle<RoomEditorWall> wall;
+        float wallX = 0;
+        /// How far it reached past either end of its wall when it found it.
+        float overLeft = 0;
+        float overRight = 0;
+    };
+    struct End {
+        Handle<Transform> transform;
+        float authoredX = 0;
+        bool isLeft = true;
+    };
+    struct Across {
+        Handle<engine::SpriteRenderer> renderer;
+        float authoredX = 0;
+        float authoredWidth = 0;
+    };
+
+    std::vector<Piece> _pieces;
+    std::vector<End> _ends;
+    std::vector<Across> _across;
+};
+
+} // namespace dv::game

@@ -4799,6 +4799,13 @@ protected:
         }
         return places;
     }
+    /// How far the view's borders lie inside the chain's ends, left and right.
+    static std::pair<float, float> bordersInside(const HomeStorey& storey) {
+        const FloorBorders& borders = commonArgs().floorManager->floors().at(storey.index)->backing().floorBorders();
+        const auto chain = chainOf(storey.index);
+        return {borders.leftBorder->position().x - chain.front().second.left,
+                chain.back().second.right - borders.rightBorder->position().x};
+    }
     static void expectSamePlaces(const std::vector<float>& found, const std::vector<float>& left) {
         ASSERT_EQ(found.size(), left.size());
         for (std::size_t i = 0; i < found.size(); ++i) {
@@ -4829,6 +4836,7 @@ protected:
         showMap();
         visit(storey.button);
         const std::vector<Piece> pieces = piecesOf(storey);
+        const std::pair<float, float> inside = bordersInside(storey);
         tapNamed("RoomEditor", 60);
         ASSERT_TRUE(isEditorOpen());
         tapCategory(3);
@@ -4858,6 +4866,10 @@ protected:
         tapNamed("Exit", 60);
         ASSERT_FALSE(isEditorOpen());
         expectEachOnItsWall(storey, pieces);
+        // The view goes as far past the house's ends as it did, and no further, where the sky is.
+        const auto bordersLeft = bordersInside(storey);
+        EXPECT_NEAR(bordersLeft.first, inside.first, 0.02f);
+        EXPECT_NEAR(bordersLeft.second, inside.second, 0.02f);
         const std::vector<float> left = placesOf(storey);
         leave();
 
@@ -4865,6 +4877,8 @@ protected:
         showMap();
         visit(storey.button);
         expectSamePlaces(placesOf(storey), left);
+        EXPECT_NEAR(bordersInside(storey).first, inside.first, 0.02f);
+        EXPECT_NEAR(bordersInside(storey).second, inside.second, 0.02f);
         // The cabin rides to the next floor and back, and stands at each floor's stop, in the lift's wall.
         const auto cabinAtTheStop = [&](int index) {
             ASSERT_EQ(commonArgs().floorManager->currentFloorIndex().value(), index);

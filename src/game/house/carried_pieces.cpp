@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace dv::game {
 namespace {
@@ -140,6 +141,8 @@ void RoomEditorCarriedPieces::Restore(const Option<Places>& places) {
         setLocalX(*piece.transform, x);
         piece.wall = {};
     }
+    // The record brings the floor's limits with the chain that it lays out.
+    _chainSeen = None;
 }
 
 void RoomEditorCarriedPieces::FindWalls(const std::vector<RoomEditorWallSpan>& spans) {
@@ -207,7 +210,8 @@ void RoomEditorCarriedPieces::FollowWalls() {
     }
 }
 
-void RoomEditorCarriedPieces::FollowEnds(float start, float end, float authoredStart, float authoredEnd) {
+std::pair<float, float> RoomEditorCarriedPieces::FollowEnds(float start, float end, float authoredStart,
+                                                            float authoredEnd) {
     const auto shiftOf = [](float by) { return std::abs(by) < NO_MOVE ? 0.f : by; };
     const float leftShift = shiftOf(start - authoredStart);
     const float rightShift = shiftOf(end - authoredEnd);
@@ -225,6 +229,12 @@ void RoomEditorCarriedPieces::FollowEnds(float start, float end, float authoredS
             }
         }
     }
+    const Option<std::pair<float, float>> seen = std::exchange(_chainSeen, Some(std::pair(start, end)));
+    if (!seen || _ends.empty()) {
+        return {0.f, 0.f};
+    }
+    const auto movedBy = [](float now, float before) { return std::abs(now - before) < NO_MOVE ? 0.f : now - before; };
+    return {movedBy(start, seen->first), movedBy(end, seen->second)};
 }
 
 } // namespace dv::game

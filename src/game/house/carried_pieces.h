@@ -51,8 +51,9 @@ public:
     /// when it found it. A piece wider than its wall is centred on it.
     void FollowWalls();
     /// The chain now starts at `start` and ends at `end`, where the storey has it authored from `authoredStart` to
-    /// `authoredEnd`.
-    void FollowEnds(float start, float end, float authoredStart, float authoredEnd);
+    /// `authoredEnd`. Gives how far each end moved since the layout before, where there was one since the storey was
+    /// last restored, and where the storey has pieces at its ends: so far the floor's limits go with them.
+    std::pair<float, float> FollowEnds(float start, float end, float authoredStart, float authoredEnd);
 
 private:
     struct Piece {
@@ -79,6 +80,8 @@ private:
     std::vector<Piece> _pieces;
     std::vector<End> _ends;
     std::vector<Across> _across;
+    /// Where the chain started and ended at the latest layout.
+    Option<std::pair<float, float>> _chainSeen;
 };
 
 } // namespace dv::game

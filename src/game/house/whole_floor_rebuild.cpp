@@ -391,7 +391,15 @@ void RoomEditorWholeFloorRebuild::WallChainPass() {
     }
     _floor._carried.FollowWalls();
     if (!walls.empty()) {
-        _floor._carried.FollowEnds(chainStart, cursor, leftLimitX, rightLimitX);
+        // Where the storey is closed at the chain's ends, as Home's is by its brick walls, the view keeps to the house
+        // as the walls narrow or widen it, and goes no further past its ends than before.
+        const auto [leftMoved, rightMoved] = _floor._carried.FollowEnds(chainStart, cursor, leftLimitX, rightLimitX);
+        if (leftMoved != 0) {
+            _floor.cameraLeftLimitX.setValue(_floor.cameraLeftLimitX.value() + leftMoved);
+        }
+        if (rightMoved != 0) {
+            _floor.cameraRightLimitX.setValue(_floor.cameraRightLimitX.value() + rightMoved);
+        }
     }
 }
 

@@ -145,54 +145,23 @@ void RoomEditorCarriedPieces::Restore(const Option<Places>& places) {
     _chainSeen = None;
 }
 
-void RoomEditorCarriedPieces::FindWalls(const std::vector<RoomEditorWallSpan>& spans) {
+void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>& spans) {
     for (Piece& piece : _pieces) {
         if (!piece.transform) {
             continue;
         }
-        const auto kept = std::ranges::find(spans, piece.wall, &RoomEditorWallSpan::wall);
-        // Its wall's place stays as it was noted, when it last moved the piece.
-        if (piece.wall && kept != spans.end()) {
+        const auto kept = piece.wall ? std::ranges::find(spans, piece.wall, &RoomEditorWallSpan::wall) : spans.end();
+        if (kept == spans.end()) {
+            FindWall(piece, spans);
             continue;
         }
-        const auto [from, until] = extentOf(*piece.transform);
-        const float middle = 0.5f * (from + until);
-        const RoomEditorWallSpan* behind = nullptr;
-        float nearestGap = std::numeric_limits<float>::max();
-        for (const RoomEditorWallSpan& span : spans) {
-            if (!span.wall) {
-                continue;
-            }
-            const float gap = middle < span.left ? span.left - middle : middle > span.right ? middle - span.right : 0;
-            // Of two walls that it hangs over, as where one ends at its middle, the wider.
-            if (gap < nearestGap ||
-                (gap == nearestGap && behind && span.right - span.left > behind->right - behind->left)) {
-                behind = &span;
-                nearestGap = gap;
-            }
-        }
-        piece.wall = behind ? behind->wall : Handle<RoomEditorWall>();
-        if (behind) {
-            piece.wallX = behind->x;
-            piece.overLeft = std::max(0.f, behind->left - from);
-            piece.overRight = std::max(0.f, until - behind->right);
-        }
-    }
-}
-
-void RoomEditorCarriedPieces::FollowWalls() {
-    for (Piece& piece : _pieces) {
-        if (!piece.transform || !piece.wall || !piece.wall->hasOwner()) {
-            continue;
-        }
-        const float x = piece.wall->owner().getTransform().position2D().x;
+        const float x = kept->x;
         const float dx = x - piece.wallX;
         auto [from, until] = extentOf(*piece.transform);
         from += dx;
         until += dx;
-        const float halfWidth = 0.5f * piece.wall->width();
-        const float left = x - halfWidth - piece.overLeft;
-        const float right = x + halfWidth + piece.overRight;
+        const float left = kept->left - piece.overLeft;
+        const float right = kept->right + piece.overRight;
         float shift = 0;
         if (until - from > right - left) {
             shift = x - 0.5f * (from + until);
@@ -207,6 +176,31 @@ void RoomEditorCarriedPieces::FollowWalls() {
             moveBy(*piece.transform, dx + shift);
             piece.wallX = x;
         }
+    }
+}
+
+void RoomEditorCarriedPieces::FindWall(Piece& piece, const std::vector<RoomEditorWallSpan>& spans) {
+    const auto [from, until] = extentOf(*piece.transform);
+    const float middle = 0.5f * (from + until);
+    const RoomEditorWallSpan* behind = nullptr;
+    float nearestGap = std::numeric_limits<float>::max();
+    for (const RoomEditorWallSpan& span : spans) {
+        if (!span.wall) {
+            continue;
+        }
+        const float gap = middle < span.left ? span.left - middle : middle > span.right ? middle - span.right : 0;
+        // Of two walls that it hangs over, as where one ends at its middle, the wider.
+        if (gap < nearestGap ||
+            (gap == nearestGap && behind && span.right - span.left > behind->right - behind->left)) {
+            behind = &span;
+            nearestGap = gap;
+        }
+    }
+    piece.wall = behind ? behind->wall : Handle<RoomEditorWall>();
+    if (behind) {
+        piece.wallX = behind->x;
+        piece.overLeft = std::max(0.f, behind->left - from);
+        piece.overRight = std::max(0.f, until - behind->right);
     }
 }
 

@@ -19,7 +19,7 @@ namespace dv::game {
 
 class RoomEditorWall;
 
-/// Where a straight wall of the chain stood before the chain was laid out afresh: its centre and its two ends.
+/// Where a straight wall of the chain stands: its centre and its two ends.
 struct RoomEditorWallSpan {
     Handle<RoomEditorWall> wall;
     float x = 0;
@@ -44,12 +44,11 @@ public:
     /// with their walls or from a preset, where the storey has it authored. Each then finds its wall again.
     void Restore(const Option<Places>& places);
 
-    /// Before the chain is laid out: a piece whose wall is no longer in the chain takes the one that it hangs over,
-    /// or else the nearest, and each notes where its wall stands now.
-    void FindWalls(const std::vector<RoomEditorWallSpan>& spans);
-    /// Once the chain is laid out: each piece moves as far as its wall moved, and is kept on it as far as it was on it
-    /// when it found it. A piece wider than its wall is centred on it.
-    void FollowWalls();
+    /// Once the chain is laid out, with the walls where `spans` has them now: each piece moves as far as its wall
+    /// moved, and is kept on it as far as it was on it when it found it; a piece wider than its wall is centred on it.
+    /// A piece without a wall in the chain, as at the first layout after a record, takes the one that it hangs over,
+    /// or else the nearest, and stays where it is: the record has it where the chain that it lays out has its wall.
+    void FollowWalls(const std::vector<RoomEditorWallSpan>& spans);
     /// The chain now starts at `start` and ends at `end`, where the storey has it authored from `authoredStart` to
     /// `authoredEnd`. Gives how far each end moved since the layout before, where there was one since the storey was
     /// last restored, and where the storey has pieces at its ends: so far the floor's limits go with them.
@@ -76,6 +75,9 @@ private:
         float authoredX = 0;
         float authoredWidth = 0;
     };
+
+    /// The wall that the piece hangs over, or else the nearest, where each of `spans` stands now.
+    static void FindWall(Piece& piece, const std::vector<RoomEditorWallSpan>& spans);
 
     std::vector<Piece> _pieces;
     std::vector<End> _ends;

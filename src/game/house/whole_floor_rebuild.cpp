@@ -276,14 +276,6 @@ void RoomEditorWholeFloorRebuild::WallChainPass() {
         const RoomEditorChainSideWall* side = walls[index].ifRight();
         return side ? side->side : Handle<RoomEditorWallSide>();
     };
-    // The storey's own pieces on the walls note the wall behind each, where it stands before the chain moves it.
-    std::vector<RoomEditorWallSpan> spans;
-    for (const ChainElement& element : walls) {
-        if (const RoomEditorChainWall* wall = element.ifLeft(); wall && wall->wall) {
-            spans.push_back({wall->wall, wall->x, wall->x - 0.5f * wall->width, wall->x + 0.5f * wall->width});
-        }
-    }
-    _floor._carried.FindWalls(spans);
     const float chainStart = cursor;
     const auto placeSorting = [](InteractableObjectBaseInit& object) {
         const Vector2 at = worldPos(object);
@@ -389,7 +381,16 @@ void RoomEditorWholeFloorRebuild::WallChainPass() {
         setWorldPos(wallObject, Vector3(cursor + 0.5f * chainWall.width, at.y, at.z));
         cursor += chainWall.width;
     }
-    _floor._carried.FollowWalls();
+    // The storey's own pieces on the walls go with them.
+    std::vector<RoomEditorWallSpan> spans;
+    for (const ChainElement& element : walls) {
+        if (const RoomEditorChainWall* chainWall = element.ifLeft(); chainWall && chainWall->wall) {
+            const float x = worldPos(chainWall->wall->owner()).x;
+            const float half = 0.5f * chainWall->width;
+            spans.push_back({chainWall->wall, x, x - half, x + half});
+        }
+    }
+    _floor._carried.FollowWalls(spans);
     if (!walls.empty()) {
         // Where the storey is closed at the chain's ends, as Home's is by its brick walls, the view keeps to the house
         // as the walls narrow or widen it, and goes no further past its ends than before.

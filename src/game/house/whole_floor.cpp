@@ -40,6 +40,8 @@ constexpr auto PRESETS_KEY = "fp";
 constexpr auto BETWEEN_FLOORS_MIN_KEY = "bfv1";
 constexpr auto BETWEEN_FLOORS_MAX_KEY = "bfv2";
 constexpr auto CARRIED_PIECES_KEY = "cw";
+/// Further from a storey's middle than this, no piece of it stands.
+constexpr float MAX_PIECE_X = 1000;
 /// While walls are edited, the view may go this far beyond each limit.
 constexpr float EDITING_REACH = 100;
 /// A new floor's wall chain starts this far right of its left end.
@@ -427,7 +429,8 @@ PropertySaveDataPtr RoomEditorWholeFloorSaveData::ReadFromJObject(const Json& ob
     if (const Json* found = obj.find(CARRIED_PIECES_KEY); found && found->isObject()) {
         RoomEditorCarriedPieces::Places places;
         for (const auto& [key, value] : found->members()) {
-            if (value.isNumber() && std::isfinite(value.asFloat())) {
+            // No floor reaches this far; a piece that a broken record puts there stands where the storey has it.
+            if (value.isNumber() && std::isfinite(value.asFloat()) && std::abs(value.asFloat()) <= MAX_PIECE_X) {
                 places[key] = value.asFloat();
             }
         }

@@ -3583,6 +3583,51 @@ TEST_P(HomesWallThingsPlayTest, APaintHeldWhenExitIsTappedGoesWithTheEditorAndPa
     leave();
 }
 
+// Two paints pulled out of the catalogue by two fingers and let go over the kitchen's floor in the same frame both go,
+// each once, and the floor takes the one let go last; an earlier one is not knocked out of the floor by the later,
+// which would throw it away before it could go and log it as lost.
+TEST_P(HomesWallThingsPlayTest, TwoFloorPaintsLetGoTogetherOverOneFloorBothGoAndTheLastPaintsIt) {
+    showMap();
+    visit("HomeGroundFloor");
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(3);
+    tapNamed("FloorPaint", 60);
+    const Handle<Init> kitchenFloor = spawned("home/floor_visual", "ground-kitchen-floor");
+    ASSERT_TRUE(kitchenFloor);
+    ASSERT_EQ(paintOf(*kitchenFloor), "kitchen_floor");
+    const Vector2 tiles = scrollTo("tiles");
+    const float x = worldAt(0.2f, 0.5f).x;
+    // The first paint that comes out folds the list away to its edge, where a second finger still finds a paint.
+    const Vector2 edge(screenSize().x - 10, tiles.y);
+    std::vector<std::string> paints;
+    for (const auto& [finger, from, to] : {std::tuple(0, tiles, screen(Vector2(x - 0.4f, -3.1f))),
+                                           std::tuple(1, edge, screen(Vector2(x + 0.4f, -3.1f)))}) {
+        const auto before = spawnedOf("room_editor/paint_item_floor");
+        player.down(finger, from);
+        step(5);
+        for (int frame = 1; frame <= 40; ++frame) {
+            player.move(finger, glm::mix(from, to, frame / 40.f));
+        }
+        step(20);
+        for (const auto& [id, item] : spawnedOf("room_editor/paint_item_floor")) {
+            if (!before.contains(id)) {
+                paints.push_back(paintOf(*item));
+            }
+        }
+        ASSERT_EQ(paints.size(), static_cast<std::size_t>(finger + 1)) << "no paint came out for finger " << finger;
+    }
+    EXPECT_EQ(paints.front(), "tiles");
+    ASSERT_NE(paints.back(), paints.front()) << "both fingers took the same paint";
+    engine::input().release(0);
+    engine::input().release(1);
+    step(60);
+    EXPECT_TRUE(spawnedOf("room_editor/paint_item_floor").empty());
+    EXPECT_EQ(paintOf(*kitchenFloor), paints.back());
+    tapNamed("Exit", 60);
+    leave();
+}
+
 INSTANTIATE_TEST_SUITE_P(Wide, HomesWallThingsPlayTest, ::testing::Values(Vector2Int(1280, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);

@@ -1545,6 +1545,50 @@ TEST_P(HomesBackgroundPlayTest, ALiftPickedInTheNewHouseStopsAtTheOpeningOnItsWa
     EXPECT_LT(glm::distance(liftAt(), stopOf()), 0.01f);
 }
 
+// Two lift openings pulled out onto the new house's ground floor and thrown away again, the first one first, leave
+// the floor its own stop, where the lift picked after them stands and where it is found when the house is opened
+// again: the floor was left with no stop at all, and the lift stood by the floor's left end until the next load.
+TEST_P(HomesBackgroundPlayTest, ALiftPickedAfterTwoOpeningsWereThrownAwayStandsWhereTheNextLoadFindsIt) {
+    const Handle<Init> first = pullOutAnOpeningInTheNewHouse(0.3f);
+    ASSERT_TRUE(first);
+    // Another, beside it on the left room's wall, left of the catalogue.
+    RoomEditorItemUI* item = itemShowing("room_editor/parts/elevator_opening");
+    ASSERT_NE(item, nullptr);
+    const Option<Vector2> itemAt = reachOf(item->sceneObject());
+    ASSERT_TRUE(itemAt);
+    const auto before = spawnedOf("room_editor/parts/elevator_opening");
+    pullOut(*itemAt, Vector2(worldAt(0.6f, 0.5f).x, 0));
+    const Handle<Init> second = pulledOutOpening(before);
+    ASSERT_TRUE(second);
+    for (const Handle<Init>& opening : {first, second}) {
+        const Option<Vector2> at = reachOf(opening->getTransform().sceneObject());
+        ASSERT_TRUE(at);
+        player.tap(*at);
+        step(40);
+        tapNamed("Delete", 60);
+        ASSERT_FALSE(opening);
+    }
+    tapCategory(2);
+    tapNamed("Elevators", 60);
+    ASSERT_NO_FATAL_FAILURE(tapItem("room_editor/parts/elevator_sky"));
+    tapNamed("Exit", 90);
+    ASSERT_FALSE(isEditorOpen());
+    const FloorInit& floor = commonArgs().floorManager->currentFloor();
+    EXPECT_TRUE(floor.elevatorDataRx.value()) << "The floor has its own stop again.";
+    const Handle<Elevator> lift = commonArgs().floorManager->elevatorOptRx.value();
+    ASSERT_TRUE(lift);
+    const Vector2 placed = lift->position();
+    EXPECT_LT(glm::distance(placed, floor.elevatorPosition().value()), 0.01f);
+
+    leave();
+    visit("NewHouseGroundFloor");
+    step(60);
+    const Handle<Elevator> again = commonArgs().floorManager->elevatorOptRx.value();
+    ASSERT_TRUE(again);
+    EXPECT_LT(glm::distance(again->position(), placed), 0.01f)
+        << format("placed at {}, loaded at {}", placed, again->position());
+}
+
 // A lift outside its opening on the new house's wall, as an earlier build let a child leave it beside one, is taken in
 // the editor and let go on the floor, or high by the ceiling: it goes into the opening rather than waiting there for
 // its next ride. Left outside it when the house is left, it is in the opening when the house is opened again.

@@ -139,6 +139,33 @@ FloorInit::FloorInit(Floor& backing, int thisFloorIdx, Camera& mainGameCamera, R
     }
 }
 
+void FloorInit::LendStop(const Handle<FloorElevatorData>& stop, const Handle<IFloorButtons>& buttons) {
+    _lentStops.push_back({stop, buttons});
+    elevatorDataRx.setValue(stop);
+    floorButtonsRx.setValue(buttons);
+}
+
+void FloorInit::GiveBackStop(const Handle<FloorElevatorData>& stop, const Handle<IFloorButtons>& buttons) {
+    // Each opening takes back only what it lent: the floor goes back to what was lent before it only while that is
+    // still lent, and never to what an opening that has gone since had lent, which would leave it without a stop.
+    const auto lent = std::ranges::find_if(
+        _lentStops, [&](const LentStop& entry) { return entry.stop == stop && entry.buttons == buttons; });
+    if (lent != _lentStops.end()) {
+        _lentStops.erase(lent);
+    }
+    std::erase_if(_lentStops, [](const LentStop& entry) { return !entry.stop; });
+    if (!_backing) {
+        return;
+    }
+    const LentStop* latest = _lentStops.empty() ? nullptr : &_lentStops.back();
+    if (elevatorDataRx.value() == stop) {
+        elevatorDataRx.setValue(latest ? latest->stop : _backing->_maybeElevatorData.handle());
+    }
+    if (floorButtonsRx.value() == buttons) {
+        floorButtonsRx.setValue(latest ? latest->buttons : _backing->_floorButtons.handle());
+    }
+}
+
 void FloorInit::SetEnabled(bool isEnabled) const {
     SceneObject& floor = _backing->sceneObject();
     if (floor.isActiveSelf() != isEnabled) {

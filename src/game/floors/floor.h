@@ -107,6 +107,12 @@ public:
     const RxRef<Handle<FloorElevatorData>> elevatorDataRx;
     const RxRef<Handle<IFloorButtons>> floorButtonsRx;
 
+    /// A lift opening on one of the floor's walls lends the floor its stop and its buttons until it gives them back.
+    /// The floor shows those of the latest opening that has not given them back, and its own once none is left, in
+    /// whatever order the openings come and go.
+    void LendStop(const Handle<FloorElevatorData>& stop, const Handle<IFloorButtons>& buttons);
+    void GiveBackStop(const Handle<FloorElevatorData>& stop, const Handle<IFloorButtons>& buttons);
+
     /// May the player go there?
     bool isFloorEnabled() const { return _backing->_isFloorEnabled; }
     const FloorBorders& floorBorders() const { return _backing->_floorBorders; }
@@ -121,8 +127,15 @@ public:
     Observable<int> onFloorButtonClick() const;
 
 private:
+    struct LentStop {
+        Handle<FloorElevatorData> stop;
+        Handle<IFloorButtons> buttons;
+    };
+
     Handle<Floor> _backing;
     Subject2<Unit> _sortScene;
+    /// In the order they were lent.
+    std::vector<LentStop> _lentStops;
 };
 
 } // namespace dv::game

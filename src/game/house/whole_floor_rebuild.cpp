@@ -504,10 +504,7 @@ void RoomEditorWholeFloorRebuild::HandOverElevator(const Handle<FloorInit>& floo
         if (!parts) {
             continue;
         }
-        const Handle<FloorElevatorData> previous = floor->elevatorDataRx.value();
-        const Handle<IFloorButtons> previousButtons = floor->floorButtonsRx.value();
-        floor->elevatorDataRx.setValue(parts->elevatorData);
-        floor->floorButtonsRx.setValue(parts->floorButtons);
+        floor->LendStop(parts->elevatorData, parts->floorButtons);
         if (parts->floorButtons) {
             parts->floorButtons->Init(*floor);
         }
@@ -521,17 +518,12 @@ void RoomEditorWholeFloorRebuild::HandOverElevator(const Handle<FloorInit>& floo
         auto withOpening = casters.value();
         withOpening.insert(withOpening.end(), parts->graphicRaycasters.begin(), parts->graphicRaycasters.end());
         casters.setValue(std::move(withOpening));
-        // While the opening is on the wall; then the floor gets back what it had, unless another has changed it since.
-        whileSo.Track([floor, previous, previousButtons, parts = *parts, casters] {
+        // While the opening is on the wall; then the floor shows what another opening still lends it, or its own.
+        whileSo.Track([floor, parts = *parts, casters] {
             if (!floor) {
                 return;
             }
-            if (floor->elevatorDataRx.value() == parts.elevatorData) {
-                floor->elevatorDataRx.setValue(previous);
-            }
-            if (floor->floorButtonsRx.value() == parts.floorButtons) {
-                floor->floorButtonsRx.setValue(previousButtons);
-            }
+            floor->GiveBackStop(parts.elevatorData, parts.floorButtons);
             auto without = casters.value();
             std::erase_if(without, [&](const Handle<RayCaster>& caster) {
                 return std::ranges::find(parts.graphicRaycasters, caster) != parts.graphicRaycasters.end();

@@ -1135,6 +1135,77 @@ TEST_F(HouseTest, AnElevatorOpeningOnAWallLendsItsLiftToTheFloorWhileItIsThere) 
     EXPECT_EQ(storey.elevatorDataRx.value(), own);
 }
 
+// Two openings on two walls of a floor, taken off in either order, leave the floor the stop of the one still there and
+// then its own, as the floor has it when it is opened again without them: taken off in the order they came, the floor
+// was left with the stop of the first one, gone from the walls, so that a lift let go on the floor stood where it was
+// let go, and the next load put it at the floor's own stop.
+TEST_F(HouseTest, OpeningsTakenOffTheirWallsInAnyOrderLeaveTheFloorItsOwnStopAsALoadFindsIt) {
+    const std::array<std::string, 2> names{"opening", "opening2"};
+    std::map<std::string, Owned<FloorElevatorData>> lifts;
+    std::map<std::string, Owned<NoButtons>> buttons;
+    for (const std::string& name : names) {
+        addTemplate("house/" + name,
+                    objectWith("test/toy", R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "kinds/Regular"}]})"));
+        lifts[name] = makeOwned<FloorElevatorData>();
+        buttons[name] = makeOwned<NoButtons>();
+    }
+    roomEditorRoomParts().elevatorOpening =
+        [&](InteractableObjectBaseInit& object) -> Option<RoomEditorElevatorOpeningParts> {
+        if (!lifts.contains(object.name())) {
+            return None;
+        }
+        return RoomEditorElevatorOpeningParts{.elevatorData = lifts.at(object.name()).handle(),
+                                              .floorButtons = buttons.at(object.name()).handle()};
+    };
+    const auto lent = [&](const FloorInit& storey) {
+        return std::ranges::any_of(names, [&](const std::string& name) {
+            return storey.elevatorDataRx.value() == lifts.at(name).handle() ||
+                   storey.floorButtonsRx.value() == Handle<IFloorButtons>(buttons.at(name).handle());
+        });
+    };
+    open(FLOOR);
+    for (const bool firstOffFirst : {true, false}) {
+        SCOPED_TRACE(firstOffFirst ? "taken off in the order they came" : "the last one taken off first");
+        const FloorInit& storey = *commonArgs().floorManager->floors().front();
+        const Handle<FloorElevatorData> own = storey.elevatorDataRx.value();
+        const Handle<IFloorButtons> ownButtons = storey.floorButtonsRx.value();
+        std::vector<Handle<InteractableObjectBaseInit>> openings;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const auto wall = place("house/painted_wall", nullptr, {20 + 10 * static_cast<float>(i), 0})
+                                  .GetProperty<RoomEditorWall>();
+            step(2);
+            openings.emplace_back(&place("house/" + names[i], wall->snapperHolderForwarder()->GetProperty().get()));
+            step(2);
+            EXPECT_EQ(storey.elevatorDataRx.value(), lifts.at(names[i]).handle()) << names[i];
+        }
+        // A rebuild hands both over again.
+        floor().RecalculateState(commonArgs());
+        step(2);
+        EXPECT_EQ(storey.elevatorDataRx.value(), lifts.at(names[1]).handle());
+
+        const std::size_t first = firstOffFirst ? 0 : 1;
+        SnappingExts::UnsnapThisFromEverything(*openings[first], true, true);
+        step(2);
+        const std::string& left = names[1 - first];
+        EXPECT_EQ(storey.elevatorDataRx.value(), lifts.at(left).handle());
+        EXPECT_EQ(storey.floorButtonsRx.value(), Handle<IFloorButtons>(buttons.at(left).handle()));
+        SnappingExts::UnsnapThisFromEverything(*openings[1 - first], true, true);
+        step(2);
+        EXPECT_EQ(storey.elevatorDataRx.value(), own);
+        EXPECT_EQ(storey.floorButtonsRx.value(), ownButtons);
+        EXPECT_FALSE(lent(storey));
+
+        // The walls stay, without the openings, and the floor opens with nothing lent, as it was left.
+        for (const Handle<InteractableObjectBaseInit>& opening : openings) {
+            Spawning::Destroy(*opening, resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+        }
+        step(2);
+        EXPECT_FALSE(lent(storey));
+        reopen();
+        EXPECT_FALSE(lent(*commonArgs().floorManager->floors().front()));
+    }
+}
+
 } // namespace
 } // namespace dv::game
 

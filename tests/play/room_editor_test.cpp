@@ -58,6 +58,7 @@
 #include "game/room_editor/wall_parts.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/save_file.h"
+#include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/object_group.h"
 #include "game/snapping/object_queries.h"
@@ -3668,6 +3669,47 @@ TEST_P(HomesWallThingsPlayTest, TwoFloorPaintsLetGoTogetherOverOneFloorBothGoAnd
     step(60);
     EXPECT_TRUE(spawnedOf("room_editor/paint_item_floor").empty());
     EXPECT_EQ(paintOf(*kitchenFloor), paints.back());
+    tapNamed("Exit", 60);
+    leave();
+}
+
+// A paint let go on a wall that already holds as many things as a wall can hang paints it all the same, and nothing
+// that hangs there is pushed off to make room for it: the paint only passes through the wall on its way to going.
+TEST_P(HomesWallThingsPlayTest, APaintLetGoOnAFullWallPaintsItAndKnocksNothingOff) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(60);
+    const Handle<Init> wall = spawned("new_house/wall", "ground-left-room");
+    ASSERT_TRUE(wall);
+    const auto holder = wall->GetProperty<ICustomSnapperHolder>();
+    ASSERT_TRUE(holder);
+    const float width = wall->GetProperty<RoomEditorWall>()->width();
+    const Vector2 top = wall->position2D();
+    for (int i = 0; holder->currentlySnapped().value().size() < 20; ++i) {
+        ASSERT_LT(i, 40) << "the wall takes no more switches";
+        const Vector2 at(top.x - width / 2 + 0.8f + static_cast<float>(i % 7) * (width - 1.6f) / 6,
+                         top.y - 1.2f - static_cast<float>(i / 7) * 0.9f);
+        const auto made = Spawning::Spawn(Vector3(at, 0), {"room_editor/parts/room_switch"}, commonArgs(), {});
+        ASSERT_TRUE(made);
+        SnappingExts::TrySnappingSomethingOnIt(*holder, made->interactableInit(), commonArgs(), {.isImmediate = true});
+        step(2);
+    }
+    std::vector<Handle<Init>> hung;
+    for (const SnappedState& state : holder->currentlySnapped().value()) {
+        hung.push_back(state.holderData.snapperObject);
+    }
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(3);
+    tapNamed("WallPaint", 60);
+    ASSERT_NE(paintOf(*wall), "banded_wall");
+    pullOut(scrollTo("banded_wall"), Vector2(worldAt(0.25f, 0.5f).x, top.y - 3.1f));
+    EXPECT_EQ(paintOf(*wall), "banded_wall");
+    EXPECT_TRUE(spawnedOf("room_editor/paint_item").empty());
+    for (const Handle<Init>& thing : hung) {
+        ASSERT_TRUE(thing);
+        EXPECT_EQ(wallOf(*thing), wall) << thing->sceneObject().name() << " was pushed off";
+    }
     tapNamed("Exit", 60);
     leave();
 }

@@ -1140,6 +1140,77 @@ TEST_P(HomesWallThingsPlayTest, APictureLetGoAtTheTopOfItsWallHangsWhollyOnIt) {
     EXPECT_LT(glm::distance(again.position2D(), hungAt), 0.05f) << again.position2D().x << ", " << again.position2D().y;
 }
 
+// A clock let go at the very top of a wall, in Home and in the new house, hangs wholly below the ceiling's trim, which
+// is drawn in front of what hangs on the walls, so that none of it is hidden; one let go over the cord of the new
+// house's lamp hangs clear of the lamp. The swing, which hangs from the ceiling, reaches up behind the trim still.
+TEST_P(HomesWallThingsPlayTest, AClockLetGoAtTheTopOfAWallHangsBelowTheCeilingsTrimAndClearOfTheLamps) {
+    // The bottom of the trim drawn along the top of the wall over that point.
+    const auto trimBottomOver = [](Vector2 at) -> Option<float> {
+        for (const engine::SpriteRenderer* trim : app().scenes().components<engine::SpriteRenderer>()) {
+            const engine::Transform* parent = trim->transform().parent();
+            if (trim->sceneObject().name() != "Ceiling" || !parent || parent->sceneObject().name() != "Fixtures" ||
+                !trim->sceneObject().isActiveInHierarchy()) {
+                continue;
+            }
+            const Bounds drawn = trim->localBounds();
+            const Vector2 a = XY(trim->transform().transformPoint(drawn.min()));
+            const Vector2 b = XY(trim->transform().transformPoint(drawn.max()));
+            const Vector2 low = glm::min(a, b);
+            const Vector2 high = glm::max(a, b);
+            if (at.x >= low.x && at.x <= high.x && at.y <= high.y && at.y > high.y - 3) {
+                return low.y;
+            }
+        }
+        return None;
+    };
+    const auto boxOf = [](Init& thing) { return thing.currentSortingData().ToBounds(thing.transform()).rect(); };
+    showMap();
+    for (const char* floor : {"NewHouseGroundFloor", "HomeGroundFloor"}) {
+        SCOPED_TRACE(floor);
+        visit(floor);
+        step(60);
+        Handle<Init> lamp;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (object && object->sceneObject().name() == "NewHouseGroundLeftLamp") {
+                lamp = object;
+            }
+        }
+        ASSERT_EQ(bool(lamp), std::string_view(floor) == "NewHouseGroundFloor");
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen());
+        tapCategory(0);
+        tapNamed("LivingRoom", 120);
+        const Vector2 high(worldAt(0.4f, 0.5f).x, 3.5f);
+        const Option<float> trim = trimBottomOver(high);
+        ASSERT_TRUE(trim);
+        ASSERT_LT(*trim, 3.5f);
+        const std::string clock = pullOutAnother("home/movable/wall_clock", high);
+        ASSERT_FALSE(clock.empty());
+        Init& hung = *spawned("home/movable/wall_clock", clock);
+        ASSERT_TRUE(wallOf(hung));
+        EXPECT_LE(boxOf(hung).max().y, *trim + 0.01f) << "its top is hidden behind the trim, down to " << *trim;
+        EXPECT_LT(std::abs(hung.position2D().x - high.x), 0.3f) << hung.position2D().x;
+        if (lamp) {
+            const std::string another =
+                pullOutAnother("home/movable/wall_clock", lamp->position2D() + Vector2(0, -0.6f));
+            ASSERT_FALSE(another.empty());
+            Init& byTheLamp = *spawned("home/movable/wall_clock", another);
+            ASSERT_TRUE(wallOf(byTheLamp));
+            EXPECT_FALSE(boxOf(byTheLamp).overlaps(boxOf(*lamp)))
+                << "it hangs over the lamp, at " << byTheLamp.position2D().x << ", " << byTheLamp.position2D().y;
+            EXPECT_LE(boxOf(byTheLamp).max().y, *trim + 0.01f);
+        }
+        tapNamed("Exit", 60);
+        leave();
+    }
+    visit("HomeAttic");
+    step(60);
+    Init& swing = *spawned("playroom/swing", "Swing");
+    const Option<float> trim = trimBottomOver(Vector2(swing.position2D().x, boxOf(swing).max().y - 0.01f));
+    ASSERT_TRUE(trim);
+    EXPECT_GT(boxOf(swing).max().y, *trim) << "the swing's ropes reach up behind the trim";
+}
+
 // The Clinic's wheelchair, pulled out of the Clinic's page of the catalogue, wears its own coral until the colour bar
 // makes it yellow, and is yellow after a restart; the Clinic's own wheelchair and palm, which its save has kept no
 // colour of, are in the colours they were drawn in.

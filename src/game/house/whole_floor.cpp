@@ -117,6 +117,7 @@ void RoomEditorWholeFloor::describe(TypeBuilder<RoomEditorWholeFloor>& type) {
     type.field("_leftEnds", &RoomEditorWholeFloor::_leftEnds).notNull();
     type.field("_rightEnds", &RoomEditorWholeFloor::_rightEnds).notNull();
     type.field("_acrossTheChain", &RoomEditorWholeFloor::_acrossTheChain).notNull();
+    type.field("_alongTheCeiling", &RoomEditorWholeFloor::_alongTheCeiling).notNull();
 }
 
 RoomEditorWholeFloor::RoomEditorWholeFloor() : _snapperHolder(makeOwned<SnapperHolder>()) {

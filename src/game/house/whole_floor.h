@@ -295,6 +295,10 @@ private:
     std::vector<Handle<Transform>> _rightEnds;
     /// Tiled pictures that reach along the whole chain, as the ceiling's trim: each reaches from end to end.
     std::vector<Handle<SpriteRenderer>> _acrossTheChain;
+    /// What runs along the top of the walls drawn in front of all that hangs on them, as the ceiling's trim. What
+    /// hangs on a wall keeps below it, where it can be seen whole; what hangs from the ceiling, under one of
+    /// `_ceilingTypes`, as a swing by its ropes, reaches up behind it.
+    std::vector<Handle<SpriteRenderer>> _alongTheCeiling;
     /// All of those, as they go with the chain.
     RoomEditorCarriedPieces _carried;
 

@@ -1342,23 +1342,46 @@ void RoomEditorWholeFloorRebuild::KeepHangingsClearOfFixtures() {
             }
         }
     }
-    const CollectSurfaceCutouts collect = [fixtures](const Droppable&, std::vector<Cutout>& results) {
-        std::unordered_set<const InteractableObjectBaseInit*> seen;
-        const ObjectVisitor add = [&](InteractableObjectBaseInit& piece) {
-            const SortingData& box = piece.currentSortingData();
-            const Vector2 size = box.collisionSize2D();
-            if (seen.insert(&piece).second && size.x > 0 && size.y > 0) {
-                results.push_back(Cutout::Right(
-                    CutoutEntry{piece.getTransform(), piece.position2D(), size, box.localCollisionCenterOffset2D()}));
+    const std::vector<Handle<SpriteRenderer>> trims = _floor._alongTheCeiling;
+    const auto collectFor = [fixtures, trims](bool belowTheTrim) -> CollectSurfaceCutouts {
+        return [fixtures, trims, belowTheTrim](const Droppable&, std::vector<Cutout>& results) {
+            std::unordered_set<const InteractableObjectBaseInit*> seen;
+            const ObjectVisitor add = [&](InteractableObjectBaseInit& piece) {
+                const SortingData& box = piece.currentSortingData();
+                const Vector2 size = box.collisionSize2D();
+                if (seen.insert(&piece).second && size.x > 0 && size.y > 0) {
+                    results.push_back(Cutout::Right(CutoutEntry{piece.getTransform(), piece.position2D(), size,
+                                                                box.localCollisionCenterOffset2D()}));
+                }
+                return VisitResult::Continue;
+            };
+            for (const Handle<InteractableObjectBaseInit>& fixture : fixtures) {
+                if (fixture) {
+                    RunActionOnThisAndAllSnappedObjectsRecursive(*fixture, add);
+                }
             }
-            return VisitResult::Continue;
+            if (!belowTheTrim) {
+                return;
+            }
+            // Where the trim is drawn now: the chain may have laid it out anew since.
+            for (const Handle<SpriteRenderer>& trim : trims) {
+                if (!trim || !trim->isActiveAndEnabled()) {
+                    continue;
+                }
+                const Bounds drawn = trim->localBounds();
+                Transform& place = trim->transform();
+                const Vector2 a = XY(place.transformPoint(drawn.min()));
+                const Vector2 b = XY(place.transformPoint(drawn.max()));
+                const Vector2 size = glm::abs(b - a);
+                if (size.x > 0 && size.y > 0) {
+                    const Vector2 at = XY(place.position());
+                    results.push_back(Cutout::Right(CutoutEntry{place, at, size, (a + b) / 2.f - at}));
+                }
+            }
         };
-        for (const Handle<InteractableObjectBaseInit>& fixture : fixtures) {
-            if (fixture) {
-                RunActionOnThisAndAllSnappedObjectsRecursive(*fixture, add);
-            }
-        }
     };
+    const CollectSurfaceCutouts onTheWall = collectFor(true);
+    const CollectSurfaceCutouts fromTheCeiling = collectFor(false);
     for (const ChainElement& element : walls) {
         const RoomEditorChainWall* chainWall = element.ifLeft();
         const Handle<SnapperHolderForwarder> forwarder =
@@ -1371,7 +1394,9 @@ void RoomEditorWholeFloorRebuild::KeepHangingsClearOfFixtures() {
             if (const auto fit = holderType
                                      ? holderType->customSnapAnimation().as<MoveToFitColliderWithCutoutsAnimation>()
                                      : nullptr) {
-                fit->getCutoutsList = collect;
+                const bool hangsFromTheCeiling =
+                    snapType && std::ranges::find(_floor._ceilingTypes, snapType) != _floor._ceilingTypes.end();
+                fit->getCutoutsList = hangsFromTheCeiling ? fromTheCeiling : onTheWall;
             }
         }
     }

@@ -45,6 +45,7 @@
 #include "game/house/room_items.h"
 #include "game/hud/ui_manager.h"
 #include "game/liquids/liquid_container.h"
+#include "game/location/game_controller.h"
 #include "game/locks/key_locked_item.h"
 #include "game/locks/lockable_door.h"
 #include "game/moving_toys/moving_robot.h"
@@ -69,6 +70,8 @@
 #include "game/sorting/sorting_position.h"
 #include "game/surfaces/surface.h"
 #include "game/surfaces/surface_interface.h"
+#include "game/touch/interactions_manager.h"
+#include "game/triggers/trigger_forwarder.h"
 #include "support/core/log_watcher.h"
 #include "support/game/old_saves.h"
 #include "support/game/play_test.h"
@@ -2322,6 +2325,202 @@ TEST_F(PeopleTest, EveryAgeLiesInTheBedsOfHomeWithTheHeadOnThePillow) {
 TEST_F(PeopleTest, EveryAgeLiesInAWardBedWithTheHeadOnThePillow) {
     open("ClinicWards", -10);
     putToBedInTurn("MintBed", {"nurse", "grandpa", "baby"});
+}
+
+// A finger anywhere on the top of what is drawn of somebody's head, the hair over it or what she wears on it answers:
+// on the head and the hair it lifts her, on a hat it takes the hat off. Every age is looked at with every hair the
+// character editor offers, standing, seated on the sofa and lying in the child's bed, and standing with every hat. The
+// points are those of a grid over the upper half of the pictures of the head, the hair drawn in front of it and the
+// hat, at which she is seen and nothing else's box is before her.
+TEST_F(PeopleTest, AFingerAnywhereOnTheTopOfAHeadAnswers) {
+    const std::vector<std::string> ages = {"characters/child", "characters/grown_up", "characters/elder",
+                                           "characters/baby"};
+    std::vector<Handle<TovoSpineAnimationSkinAssetBase>> hairs;
+    for (const std::string& hair :
+         {"puffs", "tuft", "bob",    "long",  "curls",     "crop",  "bun",      "plaits", "ponytail", "swept", "fringe",
+          "curl",  "afro", "mohawk", "spiky", "side_part", "waves", "pigtails", "locs",   "bowl",     "buzz"}) {
+        hairs.push_back(engine::assets().load<TovoSpineAnimationSkinAssetBase>("dolls/hair/" + hair));
+    }
+    std::vector<Handle<ClothingLibraryAssetSpineBase>> hats;
+    for (const std::string& hat :
+         {"cap", "bobble_hat", "sun_hat", "crown", "party_hat", "bow", "bunny_ears", "nurse_cap", "chef_hat"}) {
+        hats.push_back(engine::assets().load<ClothingLibraryAssetSpineBase>("clothes/hats/" + hat));
+    }
+    // A finger on a garment takes it off, rather than lifting her, and her hands and her mouth, which lie over the
+    // ends of a baby's hair and under her hat's brim, answer in their own ways.
+    const auto onWhatSheWears = [&](const std::string& who, Vector2 point) {
+        for (const auto& part : person(who).bodyParts()) {
+            const auto* box = part->triggerForwarder()->sceneObject().component<engine::BoxCollider>();
+            const bool ownAnswer = (part->clothing() && part->clothing()->equippedClothing()) || part->handHeld() ||
+                                   part->triggerForwarder()->sceneObject().name() == "Lips";
+            if (ownAnswer && box && box->contains(point)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Another's box may reach over her past its own picture, as the sofa's over whoever stands beside it: a finger
+    // there finds what is nearer first.
+    const auto behindAnother = [&](const std::string& who, Vector2 point) {
+        const engine::SceneObject& her = thing(who).sceneObject();
+        float hers = std::numeric_limits<float>::max();
+        float others = std::numeric_limits<float>::max();
+        for (const Handle<engine::Collider>& collider : engine::collisionWorld().overlapPoint(point)) {
+            bool own = false;
+            for (const engine::SceneObject* at = &collider->sceneObject(); at && !own; at = at->parent()) {
+                own = at == &her;
+            }
+            float& nearest = own ? hers : others;
+            nearest = std::min(nearest, collider->transform().position().z);
+        }
+        return others < hers;
+    };
+    const auto headSlot = [](std::string_view slot) { return slot == "head" || slot == "hair_front" || slot == "hat"; };
+    // Looks at every point of the grid where she is seen, and gives how many there were.
+    const auto touchAll = [&](const std::string& who, const std::string& what) -> Option<Vector2> {
+        // The menu of what she feels would cover a baby's face at the foot of the screen.
+        foldEmotionsMenu();
+        stepSeconds(0.3f);
+        engine::SceneObject& figure = *thing(who).sceneObject().find("Figure");
+        const auto& skeleton = figure.requireComponent<engine::WorldSkeleton>();
+        Option<Rect> head;
+        for (const engine::SkeletonMesh::Piece& piece : skeleton.mesh().pieces()) {
+            if (headSlot(skeleton.rig()->slots()[piece.slot].name)) {
+                const Vector2 low = XY(figure.transform().transformPoint(Vector3(piece.min, 0)));
+                const Vector2 high = XY(figure.transform().transformPoint(Vector3(piece.max, 0)));
+                const Rect drawn = Rect::fromMinMax(glm::min(low, high), glm::max(low, high));
+                head = head ? Rect::fromMinMax(glm::min(head->min(), drawn.min()), glm::max(head->max(), drawn.max()))
+                            : drawn;
+            }
+        }
+        EXPECT_TRUE(head) << what;
+        if (!head) {
+            return None;
+        }
+        // What of her is drawn there is her head: the slots before the head's are hidden for the second picture.
+        const engine::Image withHer = engine::renderSystem().capture();
+        figure.setActive(false);
+        const engine::Image withoutHer = engine::renderSystem().capture();
+        figure.setActive(true);
+        const auto isSeen = [&](Vector2 point) {
+            const Vector2 at = screen(point);
+            for (int dy = -2; dy <= 2; dy += 2) {
+                for (int dx = -2; dx <= 2; dx += 2) {
+                    if (withHer.at(int(at.x) + dx, int(at.y) + dy) == withoutHer.at(int(at.x) + dx, int(at.y) + dy)) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        constexpr int STEPS = 9;
+        int looked = 0;
+        Option<Vector2> top;
+        std::vector<std::string> missed;
+        const Handle<IDraggable> her = thing(who).GetProperty<IDraggable>();
+        for (int column = 0; column < STEPS; ++column) {
+            for (int row = 0; row < STEPS; ++row) {
+                const Vector2 point =
+                    head->min() + head->size() * (Vector2(column, row) + 0.5f) / static_cast<float>(STEPS);
+                if (row < STEPS / 2 || !isSeen(point) || behindAnother(who, point)) {
+                    continue;
+                }
+                ++looked;
+                const Handle<IDraggable> taken = location().interactionManager()->picksUpAt(0, screen(point));
+                if (taken.get() != her.get() &&
+                    (location().interactionManager()->pansAt(0, screen(point)) || !onWhatSheWears(who, point))) {
+                    missed.push_back(format("({:.2f}, {:.2f})", point.x - head->xMin(), point.y - head->yMin()));
+                }
+                if (!top || point.y > top->y) {
+                    top = point;
+                }
+            }
+        }
+        EXPECT_TRUE(missed.empty()) << what << ": " << head->width << " by " << head->height << ", nothing takes "
+                                    << format("{}", fmt::join(missed, " "));
+        EXPECT_GE(looked, 5) << what;
+        return top;
+    };
+    const auto everyHair = [&](const std::string& who, const std::string& pose) {
+        BodyPart& hair = *TovoSpineBodyPartTag("hair").GetBodyPart(person(who));
+        for (const auto& skin : hairs) {
+            hair.SetSkin(skin, commonArgs().templatesCache());
+            person(who).skinsAreDirty = true;
+            touchAll(who, format("{} {} with {}", who, pose, skin->name()));
+        }
+    };
+    showMap();
+    visit("HomeGroundFloor");
+    const std::string seat = "Sofa/RightSeat";
+    const Vector2 sofa = thing("Sofa").position2D();
+    const Vector2 onIt(thing(seat).transform().position().x,
+                       thing(seat).GetProperty<ICustomSnapperHolder>()->GetSnapParent().position().y);
+    lookAt(onIt.x);
+    for (const std::string& age : std::span(ages).first(4)) {
+        SCOPED_TRACE(age);
+        const auto spawned =
+            Spawning::Spawn(Vector3(onIt.x + 1.5f, sofa.y - 0.8f, 0), {age}, commonArgs(), {.fall = true});
+        ASSERT_TRUE(spawned);
+        stepSeconds(1);
+        const std::string who = nameOf(spawned->interactableInit());
+        everyHair(who, "standing");
+        ClothingSupport& hat = *TovoSpineBodyPartTag("hat").GetBodyPart(person(who))->clothing();
+        for (const auto& worn : hats) {
+            hat.SetState(EquipState{worn, {}, 0});
+            person(who).skinsAreDirty = true;
+            const Option<Vector2> top = touchAll(who, format("{} standing in a {}", who, worn->name()));
+            ASSERT_EQ(hatOf(who), worn->name()) << "looking took it off";
+            // A finger on the very top of the hat, high over the head, takes it off and carries it.
+            ASSERT_TRUE(top);
+            player.down(0, screen(*top));
+            step(15);
+            for (int frame = 1; frame <= 10; ++frame) {
+                player.move(0, screen(*top + Vector2(0, 0.1f * static_cast<float>(frame))));
+                step(1);
+            }
+            EXPECT_EQ(hatOf(who), "") << worn->name() << " taken at its top";
+            EXPECT_FALSE(holderObjectOf(thing(who))) << "she stays standing";
+            SpineCharacterClothingItem* taken = nullptr;
+            for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+                const auto item = object->GetProperty<SpineCharacterClothingItem>();
+                if (item && object->GetProperty<IDraggable>()->IsDragged()) {
+                    taken = item.get();
+                }
+            }
+            EXPECT_TRUE(taken) << worn->name() << " is carried";
+            player.up(0);
+            step(2);
+            // Out of the way of whoever comes next.
+            if (taken) {
+                Spawning::UnsnapEverythingAndDestroy(taken->GetInit(), commonArgs(),
+                                                     Spawning::DeletePurpose::ForceDestroy);
+            }
+            stepSeconds(0.5f);
+        }
+        hat.SetState(None);
+        person(who).skinsAreDirty = true;
+        move(who, onIt + Vector2(0, 0.1f));
+        ASSERT_EQ(placeOf(who), seat);
+        everyHair(who, "seated");
+        Spawning::UnsnapEverythingAndDestroy(thing(who), commonArgs(), Spawning::DeletePurpose::ForceDestroy);
+        stepSeconds(0.5f);
+    }
+    leave();
+    visit("HomeFirstFloor");
+    const Vector2 bed = thing("ChildBed").position2D();
+    lookAt(bed.x);
+    for (const std::string& age : ages) {
+        SCOPED_TRACE(age);
+        const auto spawned = Spawning::Spawn(Vector3(bed.x + 2.4f, bed.y, 0), {age}, commonArgs(), {.fall = true});
+        ASSERT_TRUE(spawned);
+        stepSeconds(1);
+        const std::string who = nameOf(spawned->interactableInit());
+        move(who, bed + Vector2(0, 1.1f));
+        ASSERT_EQ(placeOf(who), "ChildBed/Sleeper");
+        everyHair(who, "lying");
+        Spawning::UnsnapEverythingAndDestroy(thing(who), commonArgs(), Spawning::DeletePurpose::ForceDestroy);
+        stepSeconds(0.5f);
+    }
 }
 
 /// Lying in a bed, what is given to somebody is held up over the blanket, upright and at the body, and not through the

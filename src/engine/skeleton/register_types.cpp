@@ -4,6 +4,7 @@
 #include "engine/skeleton/bone_link.h"
 #include "engine/skeleton/canvas_skeleton.h"
 #include "engine/skeleton/rig_reader.h"
+#include "engine/skeleton/slots_box.h"
 #include "engine/skeleton/world_skeleton.h"
 
 namespace dv::engine {
@@ -34,6 +35,7 @@ void registerSkeletonTypes(TypeRegistry& types) {
     types.add<CanvasSkeleton>("CanvasSkeleton");
     types.add<SkeletonEcho>("SkeletonEcho");
     types.add<SkeletonSegment>("SkeletonSegment");
+    types.add<SlotsBox>("SlotsBox");
     types.add<WorldSkeleton>("WorldSkeleton");
 
     addAssetLoader<Rig>(types, ".rig.json", loadRig);

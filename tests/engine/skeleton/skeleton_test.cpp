@@ -1,6 +1,8 @@
 #include "core/reactive/tracker.h"
+#include "engine/collision/box_collider.h"
 #include "engine/skeleton/bone_link.h"
 #include "engine/skeleton/canvas_skeleton.h"
+#include "engine/skeleton/slots_box.h"
 #include "engine/skeleton/world_skeleton.h"
 #include "support/engine/inline_content.h"
 #include "support/engine/picture_test.h"
@@ -227,6 +229,44 @@ TEST_F(SkeletonTest, SomethingElseIsDrawnBetweenItsSegments) {
     EXPECT_THAT(image.at(90, 100), Looks(Color::white()));
     EXPECT_THAT(image.at(110, 100), Looks({0, 0, 1}));
     EXPECT_FLOAT_EQ(front.bounds().min().x, 1);
+}
+
+// The top of a box rises over the pictures of some slots as they are posed, wherever its object is, and comes down to
+// where it was made once they draw nothing; its sides and its bottom stay.
+TEST_F(SkeletonTest, ABoxRisesOverWhatSomeSlotsDraw) {
+    SceneObject& hand = test::makeObject(
+        R"({"BoneLink": "hand", "BoxCollider": {"size": [0.1, 0.1]}, "SlotsBox": {"slots": ["front", "nothing"]}})");
+    hand.setParent(&player->sceneObject());
+    const auto& box = hand.requireComponent<BoxCollider>();
+    const auto expectOverFront = [&] {
+        const SkeletonMesh::Piece& front = player->mesh().pieces().back();
+        ASSERT_EQ(front.slot, 2);
+        float top = -1000;
+        for (const Vector2& corner : {front.min, front.max}) {
+            const Vector3 world = player->transform().transformPoint(Vector3(corner, 0));
+            top = std::max(top, hand.transform().inverseTransformPoint(world).y);
+        }
+        EXPECT_NEAR(box.offset().y + box.size().y / 2, top, 0.02f);
+        EXPECT_NEAR(box.offset().y - box.size().y / 2, -0.05f, 1e-4f) << "the bottom stays";
+        EXPECT_NEAR(box.size().x, 0.1f, 1e-4f) << "and so do the sides";
+    };
+    mixer().play(0, named("slide"), false);
+    step();
+    player->advance(0.5f);
+    step();
+    expectOverFront();
+    mixer().play(0, named("turn"), false);
+    player->advance(0.5f);
+    step();
+    expectOverFront();
+
+    const auto skin = std::make_shared<Skin>("worn");
+    skin->merge(*player->rig()->findSkin("bare"));
+    player->skeleton().setSkin(skin);
+    player->advance(0);
+    step();
+    EXPECT_LT(glm::distance(box.size(), Vector2(0.1f, 0.1f)), 1e-5f);
+    EXPECT_LT(glm::length(box.offset()), 1e-5f);
 }
 
 TEST_F(SkeletonTest, ABrokenRigNamesItsMistake) {

@@ -30,11 +30,11 @@ Task<> dryWithTowel(Handle<SpineCharacter> character, Handle<SpineCharacterSetti
 void SpineCharacter::initZones(InteractableObjectBaseInit& init) {
     _mainInteractionZone = makeOwned<InteractionZone>(_zoneInteractionTriggerForwarder, _zoneInteractionTypes);
     _mainInteractionZone->initializeFor(init);
-    AssignInteractionZoneTriggerForwarderTypes(init.triggerForwarders(), *_mainInteractionZone);
+    AssignInteractionZoneTriggerForwarderTypes(init.triggerForwardersToChange(), *_mainInteractionZone);
 
     _mainZoneEntering = makeOwned<ZoneEntering>(_zoneEnteringDatas);
     _mainZoneEntering->initializeFor(init);
-    AssignZoneEnteringTriggerForwarderTypes(init.triggerForwarders(), *_mainZoneEntering);
+    AssignZoneEnteringTriggerForwarderTypes(init.triggerForwardersToChange(), *_mainZoneEntering);
 
     init.initParameters().gameSettings->spineCharacterSettings().InitIfNeeded(init.audio());
     init.sceneObjectTracker().Track([this] {

@@ -20,7 +20,7 @@ ClickablePartInit::ClickablePartInit(ClickablePart& backing, InteractableObjectB
     for (Collider* collider : backing.sceneObject().components<Collider>()) {
         _cachedColliders.emplace_back(collider);
         if (auto* forwarder = collider->sceneObject().component<TriggerForwarder>()) {
-            AddToTriggerForwarderStatic(TriggerForwarderType::Click, init.triggerForwarders(), forwarder);
+            AddToTriggerForwarderStatic(TriggerForwarderType::Click, init.triggerForwardersToChange(), forwarder);
         }
     }
 }

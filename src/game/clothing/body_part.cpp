@@ -89,7 +89,7 @@ void BodyPart::Initialize(SpineCharacter& sc, const ITracker& tracker, bool setu
 }
 
 void BodyPart::initInObject(InteractableObjectBaseInit& init, const AddTriggerForwarder& addTriggerForwarder) {
-    TriggerRoles& roles = init.triggerForwarders();
+    TriggerRoles& roles = init.triggerForwardersToChange();
     // To a collider that a support names, or else to its own.
     const auto give = [&](Role role, const Handle<TriggerForwarder>& specific = {}) {
         if (specific) {

@@ -123,7 +123,8 @@ GravityChamberInit::GravityChamberInit(GravityChamber& backing, const Args& args
     });
     SetupSimpleTriggers_FromDerivedClassConstructorEnd();
     // The area meets whatever rests or is carried, dragged or not.
-    if (TriggerForwarderType* roles = triggerForwarders().find(Handle<TriggerForwarder>(backing._triggerForwarder))) {
+    if (TriggerForwarderType* roles =
+            triggerForwardersToChange().find(Handle<TriggerForwarder>(backing._triggerForwarder))) {
         *roles |= TriggerForwarderType::Other;
     }
 }

@@ -163,7 +163,7 @@ CharacterInit::CharacterInit(Character& backing, const Args& args)
     }
 
     SetupSimpleTriggers_FromDerivedClassConstructorEnd();
-    TriggerRoles& roles = triggerForwarders();
+    TriggerRoles& roles = triggerForwardersToChange();
     AddToTriggerForwarderStatic(Role::HandHeldReceiver, roles, backing._leftHand._forwarder);
     AddToTriggerForwarderStatic(Role::HandHeldReceiver, roles, backing._rightHand._forwarder);
     AddToTriggerForwarderStatic(Role::SnapperHolder | Role::Eating | Role::LiquidContainer, roles, backing._head);

@@ -69,7 +69,7 @@ ClothingInit::ClothingInit(Clothing& backing, const Args& args) : InteractableOb
     backing._skeleton.ApplyClothing(backing._clothingSlots, backing._clothingLibraryAsset, true);
     SetupSimpleTriggers_FromDerivedClassConstructorEnd();
     // A neighbour's figure reacts when clothing comes near.
-    AddToAllTriggerForwardersStatic(TriggerForwarderType::Clothing, triggerForwarders());
+    AddToAllTriggerForwardersStatic(TriggerForwarderType::Clothing, triggerForwardersToChange());
 }
 
 void ClothingInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {

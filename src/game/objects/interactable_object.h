@@ -239,8 +239,11 @@ public:
     // Colliders
 
     const TriggerRoles& triggerForwarders() const { return _triggerForwarders; }
-    /// For a property that brings colliders or roles of its own.
-    TriggerRoles& triggerForwarders() { return _triggerForwarders; }
+    /// For a property that brings colliders or roles of its own. The colliders' layers are worked out afresh next time.
+    TriggerRoles& triggerForwardersToChange() {
+        _collidersSettled = false;
+        return _triggerForwarders;
+    }
     /// The forwarders at and below a transform, without those of other objects.
     static std::vector<TriggerForwarder*> GetTriggerForwardersStatic(Transform& transform);
     /// The trash-can collider of a footprint, relative to the object's pivot.
@@ -255,6 +258,13 @@ public:
     DraggedState draggedState() const { return _draggedState; }
     /// Puts each collider on the layer that the state above calls for.
     void CollidersStateChange();
+    /// One of its colliders has been moved to another layer, or into or out of the physics, by something other than
+    /// `CollidersStateChange`.
+    void collidersMovedElsewhere() {
+        if (!_placingColliders) {
+            _collidersSettled = false;
+        }
+    }
     /// The objects that wait for that. The interactions manager empties it every frame.
     static std::set<Handle<InteractableObjectBaseInit>>& dirtyInitsWithCollidersStateChange();
 
@@ -304,6 +314,8 @@ private:
     void reportContact(const Handle<TriggerForwarder>& own, const TriggerEventData& event);
     void updateLayer(TriggerForwarder& forwarder, TriggerForwarderType roles);
     int restingLayer(const TriggerForwarder& forwarder, TriggerForwarderType roles) const;
+    /// Whether a collider of it may leave the layer it has with nothing dragged while that is dragged.
+    bool mayReactTo(const DraggedObjectsState* dragged) const;
     void blockersChanged(bool blockStateChanged);
     void pickUp(IDraggable& draggable, const TouchQuery& touch);
 
@@ -346,6 +358,14 @@ private:
     bool _wasVisible = true;
     /// Shared by all objects; null while nothing is dragged.
     std::shared_ptr<const DraggedObjectsState> _somethingIsDragged;
+    /// Every collider stands where `CollidersStateChange` last put it, and of what that read, only what is dragged
+    /// elsewhere may have changed since. Then a new dragged state that none of its colliders can react to, as the one
+    /// before, leaves every collider where it is, which is known without visiting them.
+    bool _collidersSettled = false;
+    /// While `CollidersStateChange` moves the colliders itself.
+    bool _placingColliders = false;
+    /// The roles of all its colliders together, as `CollidersStateChange` last found them.
+    TriggerForwarderType _rolesOfAll = TriggerForwarderType::Main;
 
     Disposable _dragDelayDisposable;
     Option<Subject2<Unit>> _onClickAction;

@@ -83,6 +83,18 @@ bool isKnownSurface(const std::vector<Handle<TriggerForwarder>>& surfaces, const
     return std::ranges::find(surfaces, Handle(forwarder)) != surfaces.end();
 }
 
+/// The roles of a collider at rest that react to what is dragged, each with the role of a dragged collider that it
+/// reacts to; `restingLayer` also asks some of them whether they take what is dragged.
+constexpr std::pair<Role, Role> REACTIONS[] = {
+    {Role::HandHeldReceiver, Role::HandHeld},
+    {Role::InteractionZone, Role::ZoneEntering},
+    {Role::SnapperHolder, Role::Snapper},
+    {Role::ObjectConsumer, Role::Trashcan},
+    {Role::LiquidContainer, Role::LiquidContainer},
+    {Role::ClothingReceiver, Role::Clothing},
+    {Role::Eating, Role::Food},
+};
+
 /// Where a collider belongs: with what a finger holds, out of the physics while it is carried along by that, or at
 /// rest, where a surface stays a surface.
 template <class Resting>
@@ -113,6 +125,7 @@ void InteractableObjectBaseInit::InitializeTriggerFields() {
 
 void InteractableObjectBaseInit::SetupSimpleTriggers_FromDerivedClassConstructorEnd() {
     _propertyIndex.seal();
+    _collidersSettled = false;
     const auto& editor = _initParameters->roomEditorStateForThisLocation;
     AssignTriggerForwarderTypes(*this, _triggerForwarders, editor && editor->isInDebugMode());
     if (needsTrashcanCollider(*this)) {
@@ -137,10 +150,12 @@ void InteractableObjectBaseInit::DynamicallySpawnTrashcanCollider() {
     object.addComponent<Body>();
     auto& forwarder = object.addComponent<TriggerForwarder>();
     _triggerForwarders.set(forwarder, Role::Trashcan);
+    _collidersSettled = false;
     forwarder.Init(*this, false);
 }
 
 void InteractableObjectBaseInit::FinishTriggersSetup(const PostLoadInitCommonArgs& commonArgs) {
+    _collidersSettled = false;
     if (!isCharacter()) {
         _hasChildSurfaces = carriesSurfaces(*this, *commonArgs.resolver);
         if (_hasChildSurfaces) {
@@ -184,12 +199,14 @@ std::set<Handle<InteractableObjectBaseInit>>& InteractableObjectBaseInit::dirtyI
 
 void InteractableObjectBaseInit::SetDraggingState(DraggedState state) {
     if (std::exchange(_draggedState, state) != state) {
+        _collidersSettled = false;
         dirtyInitsWithCollidersStateChange().emplace(this);
     }
 }
 
 void InteractableObjectBaseInit::BecameVisibleStateChange(bool isVisible) {
     if (std::exchange(_isVisible, isVisible) != isVisible) {
+        _collidersSettled = false;
         dirtyInitsWithCollidersStateChange().emplace(this);
     }
 }
@@ -197,6 +214,7 @@ void InteractableObjectBaseInit::BecameVisibleStateChange(bool isVisible) {
 void InteractableObjectBaseInit::BlockInteractionsStateChange() {
     const bool blocked = shouldBlockInteractions();
     if (std::exchange(_interactionsBlocked, blocked) != blocked) {
+        _collidersSettled = false;
         dirtyInitsWithCollidersStateChange().emplace(this);
     }
 }
@@ -204,15 +222,41 @@ void InteractableObjectBaseInit::BlockInteractionsStateChange() {
 void InteractableObjectBaseInit::SomethingIsDraggedStateChange(
     const std::shared_ptr<const DraggedObjectsState>& state) {
     const auto before = std::exchange(_somethingIsDragged, state);
-    if (before != state && (!before || !state || *before != *state)) {
-        CollidersStateChange();
+    if (before == state || (before && state && *before == *state)) {
+        return;
     }
+    // A pick-up tells every object of the location, and most of them have no collider that either state moves.
+    if (_collidersSettled && !mayReactTo(before.get()) && !mayReactTo(state.get())) {
+        return;
+    }
+    CollidersStateChange();
+}
+
+bool InteractableObjectBaseInit::mayReactTo(const DraggedObjectsState* dragged) const {
+    // Unless it rests, unblocked, while something is dragged, its colliders go where they would with nothing dragged.
+    if (!dragged || dragged->flags == Role::Main || _draggedState != DraggedState::NotDragged || _interactionsBlocked) {
+        return false;
+    }
+    return _hasChildSurfaces || hasRole(_rolesOfAll, Role::FallOnSurfaces) ||
+           std::ranges::any_of(REACTIONS, [&](const std::pair<Role, Role>& reaction) {
+               return hasRole(_rolesOfAll, reaction.first) && hasRole(dragged->flags, reaction.second);
+           });
 }
 
 void InteractableObjectBaseInit::CollidersStateChange() {
     const bool wasVisible = std::exchange(_wasVisible, _isVisible);
     if (!_isVisible && !wasVisible) {
         return;
+    }
+    // Settled from here on, unless a collider fails to move, or is moved by another hand meanwhile, or belongs to
+    // another object, which may move it at any time.
+    _collidersSettled = _isVisible;
+    _rolesOfAll = Role::Main;
+    for (const auto& [forwarder, roles] : _triggerForwarders) {
+        _rolesOfAll |= roles;
+        if (forwarder && forwarder->parentObject() != this) {
+            _collidersSettled = false;
+        }
     }
     // A pick-up asks every object of the location, and most keep all their colliders where they are.
     const auto stays = [this](const Handle<TriggerForwarder>& forwarder, TriggerForwarderType roles) {
@@ -242,6 +286,7 @@ void InteractableObjectBaseInit::CollidersStateChange() {
         if (!forwarder) {
             continue;
         }
+        _placingColliders = true;
         try {
             if (_isVisible) {
                 updateLayer(*forwarder, roles);
@@ -249,8 +294,10 @@ void InteractableObjectBaseInit::CollidersStateChange() {
                 forwarder->SetRigidBodySimulated(false);
             }
         } catch (...) {
+            _collidersSettled = false;
             Log::Exception(std::current_exception());
         }
+        _placingColliders = false;
     }
 }
 

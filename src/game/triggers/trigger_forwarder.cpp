@@ -16,6 +16,7 @@ std::string TriggerEventData::ToString() const {
 void TriggerForwarder::Init(InteractableObjectBaseInit& parentObject, bool forceNewParent) {
     _rigidBody = sceneObject().component<Body>();
     SetParent(parentObject, forceNewParent);
+    parentObject.collidersMovedElsewhere();
     if (!cachedCollider()) {
         return;
     }
@@ -38,7 +39,24 @@ void TriggerForwarder::SetParent(InteractableObjectBaseInit& parentObject, bool 
             _parentObjectTracker->Dispose();
         }
     }
+    // Both owners work out afresh where it belongs.
+    if (_parentObject != &parentObject) {
+        tellOwnerOfMove();
+        _parentObject = parentObject;
+        tellOwnerOfMove();
+    }
+}
+
+void TriggerForwarder::setParentObject(Handle<InteractableObjectBaseInit> parentObject) {
+    tellOwnerOfMove();
     _parentObject = parentObject;
+    tellOwnerOfMove();
+}
+
+void TriggerForwarder::tellOwnerOfMove() const {
+    if (InteractableObjectBaseInit* owner = _parentObject.get()) {
+        owner->collidersMovedElsewhere();
+    }
 }
 
 ITracker TriggerForwarder::GetParentObjectTracker(const ITracker& tracker) {
@@ -88,14 +106,19 @@ const Handle<Collider>& TriggerForwarder::cachedCollider() const {
 void TriggerForwarder::setLayer(int layer) {
     if (std::exchange(_cachedLayer, layer) != layer) {
         sceneObject().setLayer(layer);
+        tellOwnerOfMove();
     }
 }
 
 void TriggerForwarder::SetRigidBodySimulated(bool simulated) {
     // A body that is switched off still answers touches, and is still met by what is dragged.
-    if (std::exchange(_rbWasSimulated, simulated) != simulated && _rigidBody) {
+    if (std::exchange(_rbWasSimulated, simulated) == simulated) {
+        return;
+    }
+    if (_rigidBody) {
         _rigidBody->setSimulated(simulated);
     }
+    tellOwnerOfMove();
 }
 
 void TriggerForwarder::onExpire() {

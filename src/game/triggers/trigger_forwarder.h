@@ -36,7 +36,7 @@ public:
     void SetParent(InteractableObjectBaseInit& parentObject, bool forceNewParent);
     /// Empty until it is claimed.
     const Handle<InteractableObjectBaseInit>& parentObject() const { return _parentObject; }
-    void setParentObject(Handle<InteractableObjectBaseInit> parentObject) { _parentObject = parentObject; }
+    void setParentObject(Handle<InteractableObjectBaseInit> parentObject);
 
     /// For the owner's subscriptions. The first call makes it a child of `tracker`.
     ITracker GetParentObjectTracker(const ITracker& tracker);
@@ -65,6 +65,8 @@ private:
     void onExpire() override;
     void onContact(bool entered, Collider& other);
     void report(bool entered, TriggerForwarder& other);
+    /// Its layer or its place in the physics has changed, or its owner: the owner must not take it to be where it was.
+    void tellOwnerOfMove() const;
 
     Subject2<EventData> _onTrigger;
     /// The other colliders in contact, each with its object as it was when the contact began, in order. A sorted list

@@ -784,6 +784,58 @@ TEST_F(DraggingTest, ACrowdThatReactsToWhatIsPickedUpMeetsOnlyThat) {
     EXPECT_THAT(amongResting, testing::IsEmpty());
 }
 
+TEST_F(DraggingTest, WhatCannotReactKeepsItsCollidersAtRestAcrossPickUpsEvenWhenSomethingElseMovesThem) {
+    addToy("", SNAPPER);
+    open(format(R"({{"Box": {}, "Shelf": {}}})",
+                objectWith("test/thing", R"("Draggable": {})", format(R"("position": [2, {}])", GROUND_Y)),
+                objectWith("test/thing", HOLDER, format(R"({}, "position": [5, {}])", SEAT, GROUND_Y))));
+    spawn("toy", {-4, GROUND_Y});
+    settle();
+    TriggerForwarder& box = sceneObject("Box").requireComponent<TriggerForwarder>();
+    TriggerForwarder& shelf = sceneObject("Shelf").requireComponent<TriggerForwarder>();
+    const auto pickUpAndPutDown = [&](const std::function<void()>& whileCarried = {}) {
+        player.down(0, screen(object("toy").position2D() + Vector2(0, 0.5f)));
+        step(3);
+        ASSERT_TRUE(toy().IsDragged());
+        if (whileCarried) {
+            whileCarried();
+        }
+        player.up(0);
+        settle();
+    };
+    pickUpAndPutDown([&] {
+        EXPECT_EQ(shelf.layer(), Layers::RECEIVER_INTERACTIONS);
+        EXPECT_EQ(box.layer(), Layers::NO_INTERACTION);
+    });
+
+    // Between pick-ups the box's collider is moved by some other hand, or its roles change; the next pick-up puts it
+    // where the rule says, as it would have had the box reacted.
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int layer;
+        bool simulated;
+    };
+    const Case cases[] = {
+        {"moved to another layer", [&] { box.setLayer(Layers::ALWAYS_INTERACTIONS); }, Layers::NO_INTERACTION, false},
+        {"put into the physics", [&] { box.SetRigidBodySimulated(true); }, Layers::NO_INTERACTION, false},
+        {"given a role that always meets others",
+         [&] { *object("Box").triggerForwardersToChange().find(Handle(box)) |= TriggerForwarderType::Other; },
+         Layers::ALWAYS_INTERACTIONS, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        each.change();
+        pickUpAndPutDown([&] {
+            EXPECT_EQ(box.layer(), each.layer);
+            EXPECT_EQ(box.isRigidBodySimulated(), each.simulated);
+            EXPECT_EQ(shelf.layer(), Layers::RECEIVER_INTERACTIONS);
+        });
+        EXPECT_EQ(box.layer(), each.layer);
+        EXPECT_EQ(shelf.layer(), Layers::NO_INTERACTION);
+    }
+}
+
 TEST_F(DraggingTest, WhatSpawnsWhileSomethingIsCarriedReactsToItUntilItIsPutDown) {
     addToy("", SNAPPER);
     addTemplate("shelf", objectWith("test/toy", HOLDER, SEAT));

@@ -720,11 +720,25 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
             return isApart(pivot) && (!inSight || inSight(pivot));
         };
     }
-    const Option<Vector2> place = TypicalSurfaceFallForObject(TargetData(objInit), objInit.getTransform(),
-                                                              XY(startPos.GetOrElse(objInit.position3D())),
-                                                              surface.cachedCollider(), *cutouts, rules);
+    const TargetData target(objInit);
+    Option<Vector2> place =
+        TypicalSurfaceFallForObject(target, objInit.getTransform(), XY(startPos.GetOrElse(objInit.position3D())),
+                                    surface.cachedCollider(), *cutouts, rules);
     if (!place) {
         return None;
+    }
+    // The search goes only so far from where the thing was let go. Where it finds no place there that leaves the
+    // thing in sight, the free place that it takes instead may lie mostly hidden behind a parked truck's body, where
+    // the truck keeps the floor clear: the next time that the truck drives in, as each time that the location opens
+    // with it there, the floor would look around that place, find one in sight beyond it and put the thing out there,
+    // as if it had moved across the restart. So the places around that one are looked at as well, as the floor would
+    // look at them then.
+    if (rules.isInSight && !rules.isInSight(*place)) {
+        const Option<Vector2> seen = TypicalSurfaceFallForObject(target, objInit.getTransform(), *place,
+                                                                 surface.cachedCollider(), *cutouts, rules);
+        if (seen && rules.isInSight(*seen)) {
+            place = seen;
+        }
     }
     return PartialFallResult{Handle(surfaceForwarder), *place + shrinking, false};
 }

@@ -17,6 +17,8 @@
 #include "support/game/location_test.h"
 #include "support/game/near.h"
 
+#include <stdexcept>
+
 namespace dv::test {
 namespace {
 
@@ -76,16 +78,17 @@ protected:
                 isDrawn ? R"(, "children": {"Picture": {"MeshRenderer": {}}})" : ""));
     }
 
-    /// A room whose floor's ground takes cut-outs from the floor's area, with a truck standing in it at x 0 and
+    /// A room whose floor's ground takes cut-outs from the floor's area, with a truck standing in it at `truckX` and
     /// `truckY` beside its spot at x 4, drawn when `isDrawn`, and "doll", somebody of that height. `more` are further
     /// scene objects of the floor, written as in "children".
     ParkedTruck::Init& openWithATruckAndItsSpot(float dollHeight, float truckY = GROUND_Y, bool isDrawn = false,
-                                                const std::string& more = "") {
+                                                const std::string& more = "", float truckX = 0) {
         locationMembers = R"("children": {
         "House/Lower/Room/Ground": {"InteractableObjectHolder": {"interactableObject": {"properties":
             {"Surface": {"autoIncludeAlreadySnappedObjectsForCutouts": true, "surfacesToConsiderForCutouts": ["Area"]}}}}},
-        "House/Lower/Room/Truck": {"position": [0, )" +
-                          format("{}", truckY) + R"(], "InteractableObjectHolder": {"addressType": "StaticObjectId",
+        "House/Lower/Room/Truck": {"position": [)" +
+                          format("{}, {}", truckX, truckY) +
+                          R"(], "InteractableObjectHolder": {"addressType": "StaticObjectId",
             "sceneObjectId": "Truck", "interactableObject": {"ParkedTruck": {
             "surfaceCutoutsBehavior": "ItemsLikeBigFurniture",
             "sortingData": {"size": [3, 2, 0.1], "centerOffset": [0, 1, 0], "bottomAreaYSize": 0.2}}}})" +
@@ -96,6 +99,28 @@ protected:
         "RoomEditorTruckController": {"truck": "../../Truck"}}}}})" +
              (more.empty() ? "" : ", " + more) + "}");
         return dynamic_cast<ParkedTruck::Init&>(object("Truck"));
+    }
+
+    /// Expects what lies on the ground at `landed` to lie there still after the truck drives in again and after a
+    /// restart, and gives it as it is after the restart.
+    InteractableObjectBaseInit& expectTheTruckAndARestartLeaveIt(ParkedTruck::Init& truck,
+                                                                 InteractableObjectBaseInit& thing, Vector2 landed) {
+        truck.arrived.setValue(false);
+        truck.arrived.setValue(true);
+        settle();
+        EXPECT_TRUE(near(thing.position2D(), landed)) << thing.position2D().x << " after " << landed.x;
+        const IObjectId id = thing.objectId();
+        reopen();
+        settle();
+        const Handle<InteractableObjectBaseInit> again =
+            FirstOpt(property<Surface>("Ground").snappedObjects(), [&](const auto& lying) {
+                return lying->objectId() == id;
+            }).GetOrElse(nullptr);
+        if (!again) {
+            throw std::runtime_error("It is not on the ground after the restart.");
+        }
+        EXPECT_TRUE(near(again->position2D(), landed)) << again->position2D().x << " after " << landed.x;
+        return *again;
     }
 
     /// A new one of `address` put on the room's ground at `at`, rather than where it would fall.
@@ -556,22 +581,45 @@ TEST_F(SurfacesTest, AToyFlungTowardsAParkedTruckStopsWhereItStaysAcrossARestart
         EXPECT_LT(landed.x, letGoAt.x - 0.1f) << "flung at " << speed << ", it slides on";
 
         // Where it stopped, the truck that drives in again leaves it.
-        truck.arrived.setValue(false);
-        truck.arrived.setValue(true);
-        settle();
-        EXPECT_TRUE(near(toy.position2D(), landed)) << toy.position2D().x << " after " << landed.x;
-        const IObjectId id = toy.objectId();
-        reopen();
-        settle();
-        const Handle<InteractableObjectBaseInit> again =
-            FirstOpt(property<Surface>("Ground").snappedObjects(), [&](const auto& lying) {
-                return lying->objectId() == id;
-            }).GetOrElse(nullptr);
-        ASSERT_TRUE(again);
-        EXPECT_TRUE(near(again->position2D(), landed)) << again->position2D().x << " after " << landed.x;
-        Spawning::Destroy(*again, resolver(), Spawning::DeletePurpose::Destroy);
+        InteractableObjectBaseInit& again = expectTheTruckAndARestartLeaveIt(truck, toy, landed);
+        Spawning::Destroy(again, resolver(), Spawning::DeletePurpose::Destroy);
         settle();
     }
+}
+
+// A truck parks at the front of the floor's right end, and a screen stands in front of the floor to its left. A wide
+// toy let go over the truck finds no place near where it is seen: the free place nearest to where it was let go lies
+// behind the truck's body, most of it hidden. It lands where it is seen instead, beyond the screen, since that is where
+// the truck would put it out when it next drives in, as it does each time that the location opens with it there.
+TEST_F(SurfacesTest, AToyLetGoOverAParkedTruckLandsWhereTheTruckLeavesItAcrossARestart) {
+    addTemplate("wide", R"({"extends": "test/toy", "InteractableObjectHolder": {"interactableObject": {
+        "surfaceCutoutsBehavior": "RegularItem", "properties": {"Draggable": {"scaleOnPickupOverride": 1}},
+        "sortingData": {"size": [2.4, 0.5, 0.1], "centerOffset": [0, 0.25, 0], "bottomAreaYSize": 0.2}}},
+        "children": {"Picture": {"MeshRenderer": {}}}})");
+    addFurniture("screen", "RegularItem", {5, 3}, true);
+    ParkedTruck::parksAsTheLocationOpens = true;
+    auto& truck = openWithATruckAndItsSpot(1.5f, -3.4f, true, "", 12.5f);
+    // Drawn in front of all that lies behind it, by where it stands.
+    InteractableObjectBaseInit& screen = layOnTheGround("screen", {8.5f, -3.4f});
+    screen.SetLocalSortingPosition(
+        {Vector2(screen.transform().localPosition()) + screen.localOffsetForSorting(), screen.transform().parent()});
+    settle();
+    InteractableObjectBaseInit& toy = spawn("wide", {-12, GROUND_Y});
+    auto& draggable = *toy.GetProperty<IDraggable>();
+    draggable.TryToPickUp({.ray = {Vector3(toy.position2D(), 0)}});
+    for (int i = 0; i < 4; ++i) {
+        draggable.ApplyPosition({12.5f, 0.5f});
+    }
+    step(2);
+    draggable.EndInteraction(false);
+    draggable.Fall({});
+    settle();
+    const Vector2 landed = toy.position2D();
+    const Bounds box = toy.currentSortingData().ToBounds(toy.transform());
+    // At least half of it shows beside the screen, whose left side is at x 6.
+    EXPECT_GE(6 - box.min().x, box.size().x / 2) << "it lies behind the truck or the screen, at " << landed.x;
+
+    expectTheTruckAndARestartLeaveIt(truck, toy, landed);
 }
 
 TEST_F(SurfacesTest, AToyThatCoversASpawnedTrolleyIsAboutToFallOntoIt) {

@@ -767,4 +767,88 @@ TEST_F(CafeTest, TheDishOfTheDayStandsOnThePastryCaseAndTheSignShowsIt) {
 }
 
 } // namespace
+
+// What lies on a shelf of the open fridge is drawn over the fridge's own pictures where the two meet, its body, its
+// open door and the ice tray, and a finger reaches it; shut, the door hides it all. A sponge let go on the strawberry
+// in the freezer, with the egg taken out, lies there beside the strawberry, and a restart finds it so.
+TEST_F(KitchenTest, WhatIsPutInTheOpenFridgeIsSeenOnItsShelfAndTheShutDoorHidesIt) {
+    const std::vector<std::string> shelves = {"FridgeShelf1", "FridgeShelf2", "FridgeShelf3", "FridgeShelf4"};
+    const auto isOpen = [] { return property<Door>("FridgeDoor").initDoors()[0]->IsOpened().value(); };
+    const auto lying = [](const std::string& shelf) { return object(shelf).GetProperty<ISurface>()->snappedObjects(); };
+    const auto pictures = [](InteractableObjectBaseInit& thing, bool ownOnly) {
+        std::vector<engine::SpriteRenderer*> found;
+        for (auto* picture : thing.sceneObject().componentsInChildren<engine::SpriteRenderer>()) {
+            const auto* holder = picture->sceneObject().componentInParents<InteractableObjectHolder>();
+            const std::string name(holder ? holder->sceneObject().name() : "");
+            if (!ownOnly || name == "Fridge" || name == "FridgeDoor" || name == "IceTray" ||
+                name.starts_with("FridgeShelf")) {
+                found.push_back(picture);
+            }
+        }
+        return found;
+    };
+    // Pictures that only touch at their outlines do not hide each other.
+    const auto meet = [](const Bounds& a, const Bounds& b) {
+        constexpr float OUTLINE = 0.05f;
+        const Vector2 shared = Vector2(glm::min(a.max(), b.max()) - glm::max(a.min(), b.min()));
+        return shared.x > OUTLINE && shared.y > OUTLINE;
+    };
+    // Each picture of `thing` that meets one of `others` is drawn in front of it.
+    const auto expectInFront = [&](InteractableObjectBaseInit& thing,
+                                   const std::vector<engine::SpriteRenderer*>& others,
+                                   const std::vector<engine::SpriteRenderer*>& own, std::string_view when) {
+        const engine::View view = engine::Camera::main()->view(engine::screen().size());
+        for (auto* picture : own) {
+            const Option<engine::DrawOrder> order = picture->placeIn(view);
+            ASSERT_TRUE(order) << when << ": " << thing.name() << " is not drawn.";
+            for (auto* other : others) {
+                const Option<engine::DrawOrder> behind = other->placeIn(view);
+                if (other != picture && behind && meet(picture->bounds(), other->bounds())) {
+                    EXPECT_TRUE(behind->isBehind(*order))
+                        << when << ": " << thing.name() << " is drawn behind " << other->sceneObject().name() << " of "
+                        << other->sceneObject().componentInParents<InteractableObjectHolder>()->sceneObject().name();
+                }
+            }
+        }
+    };
+    const auto expectAllInSight = [&](std::string_view when) {
+        const std::vector<engine::SpriteRenderer*> insides = pictures(object("Fridge"), true);
+        for (const std::string& shelf : shelves) {
+            for (const Handle<InteractableObjectBaseInit>& thing : lying(shelf)) {
+                EXPECT_TRUE(player.reach(std::string(thing->name())))
+                    << when << ": " << thing->name() << " on " << shelf;
+                expectInFront(*thing, insides, pictures(*thing, false), when);
+            }
+        }
+        EXPECT_EQ(std::ranges::count(lying("FridgeShelf1"), Handle(object("sponge"))), 1) << when;
+    };
+
+    enter();
+    play("tap FridgeDoor \n wait 45");
+    ASSERT_TRUE(isOpen());
+    // The egg is taken out, which leaves room in the freezer beside the strawberry.
+    player.drag("egg", screen(object("LeftCounter").position2D() + Vector2(0.4f, 1.2f)));
+    player.wait(60);
+    const std::size_t inTheFreezer = lying("FridgeShelf1").size();
+    ASSERT_EQ(inTheFreezer, 1u) << "The strawberry alone should be left in the freezer.";
+    put("sponge", "strawberry");
+    picture("sponge_in_the_freezer");
+    expectAllInSight("open");
+    EXPECT_EQ(lying("FridgeShelf1").size(), inTheFreezer + 1);
+
+    play("tap FridgeDoor \n wait 45");
+    ASSERT_FALSE(isOpen());
+    for (const std::string& shelf : shelves) {
+        for (const Handle<InteractableObjectBaseInit>& thing : lying(shelf)) {
+            EXPECT_FALSE(player.reach(std::string(thing->name())))
+                << thing->name() << " is seen through the shut door.";
+        }
+    }
+
+    restart();
+    enter();
+    play("tap FridgeDoor \n wait 45");
+    expectAllInSight("after a restart");
+}
+
 } // namespace dv::game

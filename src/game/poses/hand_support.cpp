@@ -10,6 +10,7 @@
 #include "game/objects/zone_name.h"
 #include "game/poses/character_runtime.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/object_queries.h"
 #include "game/sorting/sorting_event_handler.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "kit/scheduling/async.h"
@@ -147,6 +148,11 @@ Option<ResolvedInteractions> SpineCharacter::ResolveHandHeldInteractions(const T
     // of reach of what is brought to her hands as of a finger: the thing stays out, where it is let go.
     if (const Handle<InteractableObjectBaseInit> holder = holderObjectOf(init());
         holder && !holder->wasDestroyed() && holder->shouldBlockInteractions()) {
+        return None;
+    }
+    // Somebody on the wagon rides to every location with what she holds, and a piece of this location's scene, such as
+    // the ambulance's heart starter, is in no other: she does not reach for it, and it stays here, where it is let go.
+    if (RidesAway(*this) && !CanLeaveTheLocation(item->init())) {
         return None;
     }
     const Handle<TriggerForwarder> itemCollider = query.triggerEvaluation.mainObject.forwarder;

@@ -26,6 +26,7 @@
 #include "game/snapping/held_blocking.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapping.h"
+#include "game/surfaces/surface_interface.h"
 #include "game/touch/interactions_manager.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "services/bundles/bundle_cache.h"
@@ -242,6 +243,32 @@ TEST_F(CharacterPlayTest, AHandComesBeforeAHolderAndWhatIsSnappedKeepsItsSize) {
     dragToPart("pebble", "NearHand");
     EXPECT_EQ(holderObjectOf(object("pebble")), &object("doll"));
     EXPECT_NEAR(object("pebble").transform().lossyScale().y, 1, 0.01f);
+}
+
+// Whoever stands on the wagon rides to every location with what she holds. A piece of this location's scene is in no
+// other: her hand does not take it, and it stays here, while a toy of her own goes along in it.
+TEST_F(CharacterPlayTest, ADollOnTheWagonTakesNoPieceOfTheLocationInHand) {
+    locationMembers = R"("GameController": {"transporterForwarder": "Transporter"})";
+    addFile("resources/DefaultSaveFiles/Transporter.json", R"({"saveDatas": []})");
+    openWithDoll("", R"({"Transporter": {"extends": "transporter/station", "position": [0, -2.2]},
+        "Kit": {"extends": "test/rattle", "position": [-5, -2.5], "InteractableObjectHolder": {"addressType": "StaticObjectId"}}})");
+    stepSeconds(2.5f);
+    carry("doll", {0, 1});
+    letGo();
+    const Handle<ISurface> under = object("doll").IsSnappedToSurface();
+    ASSERT_TRUE(under && under->GetInit().name() == "Bed");
+
+    dragToPart("Kit", "NearHand");
+    EXPECT_TRUE(doll().itemsInHands().empty());
+    EXPECT_TRUE(object("Kit").IsSnappedToSurface());
+    spawn("test/rattle", {3, GROUND_Y});
+    dragToPart("rattle", "NearHand");
+    ASSERT_EQ(doll().itemsInHands().size(), 1u);
+
+    relaunch();
+    stepSeconds(2.5f);
+    EXPECT_EQ(doll().itemsInHands().size(), 1u);
+    EXPECT_THAT(savedText("Transporter"), testing::Not(testing::HasSubstr("Kit")));
 }
 
 TEST_F(CharacterPlayTest, ADollThatVanishesLeavesWhatItCarriedOnTheGround) {

@@ -622,9 +622,11 @@ bool Surface::CanSnap(InteractableObjectBaseInit& init, bool allowSnapToInactive
         !_sizeRestriction.Fits(init, nullptr, &owner(), sizeRestrictionFitsCache, _cachedCollider.get())) {
         return false;
     }
+    // The neighbours too: they are placed as small things are, but a shelf or a table that no child may stand on takes
+    // no neighbour either.
     const Behavior behavior = init.backing().surfaceCutoutsBehavior();
-    const bool belongsOnTheFloor = behavior == Behavior::ItemsLikeCharacter ||
-                                   behavior == Behavior::ItemsLikeBigFurniture || behavior == Behavior::ItemsLikeCarpet;
+    const bool belongsOnTheFloor =
+        isPerson(init) || behavior == Behavior::ItemsLikeBigFurniture || behavior == Behavior::ItemsLikeCarpet;
     if (bans(init) || (_preventFurnitureFromSnapping && belongsOnTheFloor)) {
         return false;
     }

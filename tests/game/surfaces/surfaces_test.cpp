@@ -221,6 +221,29 @@ TEST_F(SurfacesTest, ItRefusesBySizeKindAndSnapType) {
     EXPECT_TRUE(takes(toaster, true));
 }
 
+// A neighbour is placed as a small thing is, but she is a person: she may no more stand on a shelf than a child may,
+// which on the workshop's belt had her carried to its end and into the gravity chamber's glass beside it.
+TEST_F(SurfacesTest, ATableThatNoChildMayStandOnTakesNoNeighbourAndOneLetGoOverItStandsOnTheGround) {
+    openWithTable(R"("preventFurnitureFromSnapping": true)");
+    InteractableObjectBaseInit& nia = spawn("neighbours/nia", {-2, GROUND_Y});
+    EXPECT_FALSE(takes(nia));
+    EXPECT_TRUE(takes(putOnTable())) << "A toy still goes on it.";
+
+    const auto middle = [&] {
+        return XY(nia.transform().transformPoint(nia.currentSortingData().localCollisionCenterOffset()));
+    };
+    // The top of the table's landing strip.
+    const float top = partOf("Table", "Top").y + 0.15f;
+    const float feetToMiddle = middle().y - nia.position2D().y;
+    for (const float above : {0.1f, 0.4f}) {
+        player.drag(screen(middle()), screen({3.2f, top + above + feetToMiddle}));
+        settle();
+        EXPECT_FALSE(Contains(table().snappedObjects(), Handle(nia))) << "let go " << above << " above its top";
+        EXPECT_TRUE(Contains(property<Surface>("Ground").snappedObjects(), Handle(nia)))
+            << "let go " << above << " above its top";
+    }
+}
+
 TEST_F(SurfacesTest, APlateTakesNoStackWhileItLiesWhereThatIsForbidden) {
     addTemplate(
         "plate",

@@ -559,6 +559,16 @@ const GravityChamberInit::Fit* GravityChamberInit::fitToGlass(InteractableObject
         if (_restoredSmall.erase(key) == 0) {
             own.setPosition(own.position() + middle - own.transformPoint(centre));
         }
+        // Something tall that reaches into the glass from above or beside has its middle out of it: made smaller about
+        // that middle, it would no longer reach the area and would fall out again at once. Its middle is brought into
+        // the glass, as its box would bring it, so that it stays where it was taken in.
+        const Transform& glass = *_backing->_boundsTr;
+        const Vector3 now = own.transformPoint(centre);
+        const Vector3 local = glass.inverseTransformPoint(now);
+        if (!inUnitBounds(local)) {
+            const Vector3 within = glass.transformPoint(Vector3(clampToUnitBounds(local) * BOUNDS_CLAMP, local.z));
+            own.setPosition(own.position() + Vector3(within.x - now.x, within.y - now.y, 0));
+        }
     }
     _restoredSmall.erase(key);
     return &_fits.emplace(key, *fit).first->second;

@@ -454,5 +454,37 @@ TEST_F(GravityChamberTest, APersonWhoDancesBesideItWithAHandInItsGlassStaysOutAn
     EXPECT_TRUE(floats(*dancers[0]));
 }
 
+// A grown-up let go with only her feet in the glass has her middle well above it: drawn smaller to fit, she is brought
+// into the glass, and stays there, in place of rising out of the area, falling back and being taken in again.
+TEST_F(GravityChamberTest, SomethingTallLetGoWithItsMiddleAboveTheGlassIsTakenAndStaysInIt) {
+    openChamber();
+    InteractableObjectBaseInit& person = spawn("characters/grown_up", {3.5f, GROUND_Y});
+    settle();
+    const Transform& glass = chamber().sceneObject().find("Inside")->transform();
+    const auto middleIn = [&](const InteractableObjectBaseInit& init) {
+        const Vector3 middle = init.transform().transformPoint(init.currentSortingData().localCollisionCenterOffset());
+        return glass.inverseTransformPoint(middle);
+    };
+    const Vector2 at = person.position2D() + Vector2(0, 0.3f);
+    player.down(0, screen(at));
+    step(15);
+    const Vector2 target{0, -0.7f};
+    for (int i = 1; i <= 20; ++i) {
+        player.move(0, screen(at + (target - at) * (static_cast<float>(i) / 20)));
+        step(1);
+    }
+    step(10);
+    ASSERT_TRUE(chamber().entryOf(person)) << "Her feet are in the area.";
+    EXPECT_GT(middleIn(person).y, 0.5f) << "Her middle is above the glass.";
+    player.up(0);
+    for (int frame = 0; frame < 3 * 60; ++frame) {
+        step(1);
+        ASSERT_TRUE(floats(person)) << "Frame " << frame << ", at " << ToString(person.position2D());
+    }
+    const Vector3 middle = middleIn(person);
+    EXPECT_LE(std::abs(middle.x), 0.5f);
+    EXPECT_LE(std::abs(middle.y), 0.5f);
+}
+
 } // namespace
 } // namespace dv::game

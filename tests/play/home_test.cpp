@@ -1641,7 +1641,7 @@ protected:
             step(framesApart);
         }
     }
-    void putToBedInTurn(std::string_view bed, const std::vector<std::string>& people);
+    void putToBedInTurn(std::string_view bed, const std::vector<std::string>& people, bool underTheTop = true);
     static SpineCharacterClothingItem* garmentOf(std::string_view assetName) {
         for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
             const auto item = object->GetProperty<SpineCharacterClothingItem>();
@@ -2279,8 +2279,9 @@ TEST_F(PeopleTest, AChildSeatedWithAToyAndOneInBedAreFoundSoAfterARestart) {
 }
 
 /// Each of them in turn lies down in the bed, from the drawer if they are not in the room, and gets up again. Lying,
-/// the head stays on the pillow, under the top of the head post, and nobody reaches out of the ends of the bed.
-void PeopleTest::putToBedInTurn(std::string_view bed, const std::vector<std::string>& people) {
+/// the head stays on the pillow, under the top of the head post unless the bed's sides are as low as a cot's, and
+/// nobody reaches out of the ends of the bed.
+void PeopleTest::putToBedInTurn(std::string_view bed, const std::vector<std::string>& people, bool underTheTop) {
     const auto bounds = [](std::string_view name, std::string_view part) {
         const SceneObject& object = *Handle(thing(name).sceneObject().find(part));
         if (const auto* figure = object.component<engine::WorldSkeleton>()) {
@@ -2308,7 +2309,9 @@ void PeopleTest::putToBedInTurn(std::string_view bed, const std::vector<std::str
         const Bounds frame = bounds(bed, "Picture");
         EXPECT_GE(lying.min().x, frame.min().x - 0.05f) << who << " in " << bed;
         EXPECT_LE(lying.max().x, frame.max().x + 0.1f) << who << " in " << bed;
-        EXPECT_LE(lying.max().y, frame.max().y) << who << " in " << bed;
+        if (underTheTop) {
+            EXPECT_LE(lying.max().y, frame.max().y) << who << " in " << bed;
+        }
         shot(format("{}_{}", bed, who));
         // Up again, and out of the way of the next.
         move(who, thing(bed).position2D() + Vector2(3.2f, -0.6f));
@@ -2325,6 +2328,13 @@ TEST_F(PeopleTest, EveryAgeLiesInTheBedsOfHomeWithTheHeadOnThePillow) {
 TEST_F(PeopleTest, EveryAgeLiesInAWardBedWithTheHeadOnThePillow) {
     open("ClinicWards", -10);
     putToBedInTurn("MintBed", {"nurse", "grandpa", "baby"});
+}
+
+// The baby's head lies between the posts of the nursery's cot, where the newborn is put too, and not out through the
+// post at its head end; above the low rails it may be seen. The other cot is the same.
+TEST_F(PeopleTest, ABabyLiesInACotWithHerHeadBetweenItsPosts) {
+    open("ClinicWards", 11.5f);
+    putToBedInTurn("LeftCot", {"baby"}, false);
 }
 
 // A finger anywhere on the top of what is drawn of somebody's head, the hair over it or what she wears on it answers:

@@ -2015,6 +2015,112 @@ TEST_P(HomesBackgroundPlayTest, HomesOwnLiftGoesToAnOpeningOnTheKitchensWall) {
     }
 }
 
+// While a lift opening on the kitchen's wall holds Home's lift, the lift's own frame, doors and dial are put away and
+// the plain wall stands where they stood, also after a restart; once the opening is thrown away, they are back, with
+// the lift in them, and again after a restart.
+TEST_P(HomesBackgroundPlayTest, HomesOwnLiftGivesWayToAnOpeningOnAWallAndComesBackWhenItIsThrownAway) {
+    showMap();
+    visit("HomeGroundFloor");
+    step(60);
+    const auto part = [](const char* name) -> engine::SceneObject& {
+        engine::SceneObject* found =
+            commonArgs().floorManager->currentFloor().backing().sceneObject().find(format("Backdrop/Lift/{}", name));
+        if (!found) {
+            throw std::runtime_error(format("The floor has no `{}` in its lift.", name));
+        }
+        return *found;
+    };
+    const auto rectOf = [](const engine::SceneObject& object) {
+        return object.component<engine::Renderer>()->bounds().rect();
+    };
+    const Rect frame = rectOf(part("Frame"));
+    const auto expectOwnLift = [&](bool isShown) {
+        for (const char* name : {"Frame", "LeftDoor", "RightDoor", "Needle"}) {
+            EXPECT_EQ(part(name).isActiveInHierarchy(), isShown) << name;
+        }
+        engine::SceneObject& plain = part("Plain");
+        EXPECT_EQ(plain.isActiveInHierarchy(), !isShown);
+        if (!isShown) {
+            const Rect wall = rectOf(plain);
+            EXPECT_NEAR(wall.xMin(), frame.xMin(), 0.01f);
+            EXPECT_NEAR(wall.xMax(), frame.xMax(), 0.01f);
+            EXPECT_NEAR(wall.yMin(), frame.yMin(), 0.01f);
+        }
+    };
+    const auto expectTheLiftAtItsOwnStop = [&] {
+        const Handle<Elevator> lift = commonArgs().floorManager->elevatorOptRx.value();
+        ASSERT_TRUE(lift);
+        const Vector2 stop(commonArgs()
+                               .floorManager->currentFloor()
+                               .backing()
+                               .sceneObject()
+                               .find("Marks/LiftStop")
+                               ->transform()
+                               .position());
+        EXPECT_LT(glm::distance(lift->position(), stop), 0.01f);
+    };
+    {
+        SCOPED_TRACE("as the house is first opened");
+        expectOwnLift(true);
+    }
+
+    Vector2 itemAt;
+    ASSERT_NO_FATAL_FAILURE(openLiftsPageAtItsOpening(itemAt));
+    pullOut(itemAt, worldAt(0.4f, 0.6f));
+    ASSERT_EQ(spawnedOf("room_editor/parts/elevator_opening").size(), 1u);
+    {
+        SCOPED_TRACE("with the opening on the wall");
+        expectOwnLift(false);
+    }
+    tapNamed("Exit", 90);
+    ASSERT_FALSE(isEditorOpen());
+    {
+        SCOPED_TRACE("with the editor closed");
+        expectOwnLift(false);
+    }
+    leave();
+    restart();
+    showMap();
+    visit("HomeGroundFloor");
+    step(120);
+    {
+        SCOPED_TRACE("after a restart");
+        expectOwnLift(false);
+    }
+
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    const auto openings = spawnedOf("room_editor/parts/elevator_opening");
+    ASSERT_EQ(openings.size(), 1u);
+    const Option<Vector2> openingAt = reachOf(openings.begin()->second->getTransform().sceneObject());
+    ASSERT_TRUE(openingAt);
+    player.tap(*openingAt);
+    step(40);
+    tapNamed("Delete", 60);
+    ASSERT_TRUE(spawnedOf("room_editor/parts/elevator_opening").empty());
+    {
+        SCOPED_TRACE("with the opening thrown away");
+        expectOwnLift(true);
+    }
+    tapNamed("Exit", 120);
+    ASSERT_FALSE(isEditorOpen());
+    {
+        SCOPED_TRACE("with the editor closed again");
+        expectOwnLift(true);
+        expectTheLiftAtItsOwnStop();
+    }
+    leave();
+    restart();
+    showMap();
+    visit("HomeGroundFloor");
+    step(120);
+    {
+        SCOPED_TRACE("after another restart");
+        expectOwnLift(true);
+        expectTheLiftAtItsOwnStop();
+    }
+}
+
 // A wall of the new house with a lift opening at its foot and the lift in it is made lower, and then higher, by its
 // edit panel: the opening keeps to the foot, which the floor follows, and the lift stays in it.
 TEST_P(HomesBackgroundPlayTest, ALiftOpeningKeepsToTheFootOfItsWallWhenTheWallsHeightChanges) {

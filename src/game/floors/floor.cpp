@@ -11,6 +11,8 @@
 #include "game/transporter/transporter.h"
 #include "kit/tweening/flow_tween_manager.h"
 
+#include <algorithm>
+
 namespace dv::game {
 namespace {
 
@@ -78,6 +80,7 @@ void Floor::describe(TypeBuilder<Floor>& type) {
     type.field("_graphicRaycasters", &Floor::_graphicRaycasters).notNull();
     type.field("_canvasesToAssignCameraTo", &Floor::_canvasesToAssignCameraTo).notNull();
     type.field("_floorButtons", &Floor::_floorButtons);
+    type.field("_inPlaceOfOwnDoors", &Floor::_inPlaceOfOwnDoors).notNull();
 }
 
 ValidationErrors Floor::Validate() const {
@@ -133,9 +136,66 @@ FloorInit::FloorInit(Floor& backing, int thisFloorIdx, Camera& mainGameCamera, R
     if (backing._maybeElevatorData) {
         backing._maybeElevatorData->Initialize();
         elevatorDataRx.setValue(backing._maybeElevatorData.handle());
+        FindOwnDoors();
     }
     if (backing._floorButtons) {
         backing._floorButtons->Init(*this);
+    }
+}
+
+void FloorInit::FindOwnDoors() {
+    const FloorElevatorData& own = *_backing->_maybeElevatorData;
+    SceneObject& doors = own.doors().sceneObject();
+    // A stop without doors of its own animates its mark, which stays where the lift stops; one put away, as the
+    // garden's, stays so.
+    if (own.transform().sceneObject().isWithin(doors) || &doors == &_backing->sceneObject() || !doors.isActiveSelf()) {
+        return;
+    }
+    for (const Handle<Transform>& inPlace : _backing->_inPlaceOfOwnDoors) {
+        _inPlaceOfOwnDoors.emplace_back(inPlace->sceneObject());
+    }
+    const auto holdsInPlace = [this](const SceneObject& object) {
+        return std::ranges::any_of(_inPlaceOfOwnDoors,
+                                   [&](const Handle<SceneObject>& inPlace) { return inPlace->isWithin(object); });
+    };
+    if (!holdsInPlace(doors)) {
+        _ownDoors.push_back({Handle(doors), true});
+        return;
+    }
+    // What stands in the lift's place within it goes with the lift's doors and their frame, and stays as they are put
+    // away around it.
+    for (int i = 0; i < doors.childCount(); ++i) {
+        SceneObject& part = doors.child(i);
+        if (!holdsInPlace(part)) {
+            _ownDoors.push_back({Handle(part), part.isActiveSelf()});
+        }
+    }
+}
+
+void FloorInit::ShowOwnDoors() const {
+    if (!_backing) {
+        return;
+    }
+    const bool isOwn = elevatorDataRx.value() == _backing->_maybeElevatorData.handle();
+    bool changed = false;
+    const auto show = [&changed](SceneObject& object, bool isActive) {
+        if (object.isActiveSelf() != isActive) {
+            object.setActive(isActive);
+            changed = true;
+        }
+    };
+    for (const Shown& part : _ownDoors) {
+        if (part.object) {
+            show(*part.object, part.isActive && isOwn);
+        }
+    }
+    for (const Handle<SceneObject>& inPlace : _inPlaceOfOwnDoors) {
+        if (inPlace) {
+            show(*inPlace, !isOwn);
+        }
+    }
+    if (changed) {
+        _sortScene.Push();
     }
 }
 
@@ -143,6 +203,7 @@ void FloorInit::LendStop(const Handle<FloorElevatorData>& stop, const Handle<IFl
     _lentStops.push_back({stop, buttons});
     elevatorDataRx.setValue(stop);
     floorButtonsRx.setValue(buttons);
+    ShowOwnDoors();
 }
 
 void FloorInit::GiveBackStop(const Handle<FloorElevatorData>& stop, const Handle<IFloorButtons>& buttons) {
@@ -164,6 +225,7 @@ void FloorInit::GiveBackStop(const Handle<FloorElevatorData>& stop, const Handle
     if (floorButtonsRx.value() == buttons) {
         floorButtonsRx.setValue(latest ? latest->buttons : _backing->_floorButtons.handle());
     }
+    ShowOwnDoors();
 }
 
 void FloorInit::SetEnabled(bool isEnabled) const {

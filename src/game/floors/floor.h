@@ -88,6 +88,9 @@ private:
     std::vector<Handle<Canvas>> _canvasesToAssignCameraTo;
     /// None authored means no buttons.
     Owned<IFloorButtons> _floorButtons;
+    /// What is drawn in the place of the floor's own lift while an opening on its walls holds the lift, as the plain
+    /// wall where Home's lift stands; authored hidden. Those within the lift's own doors stay with them.
+    std::vector<Handle<Transform>> _inPlaceOfOwnDoors;
 };
 
 class FloorInit final : public Object {
@@ -109,7 +112,9 @@ public:
 
     /// A lift opening on one of the floor's walls lends the floor its stop and its buttons until it gives them back.
     /// The floor shows those of the latest opening that has not given them back, and its own once none is left, in
-    /// whatever order the openings come and go.
+    /// whatever order the openings come and go. While it shows another stop, its own lift is put away, its doors and
+    /// the frame that holds them, with what it names in their place drawn instead: the lift stops in the opening, and
+    /// the floor's own doors would stand where no cabin comes.
     void LendStop(const Handle<FloorElevatorData>& stop, const Handle<IFloorButtons>& buttons);
     void GiveBackStop(const Handle<FloorElevatorData>& stop, const Handle<IFloorButtons>& buttons);
 
@@ -132,10 +137,25 @@ private:
         Handle<IFloorButtons> buttons;
     };
 
+    struct Shown {
+        Handle<SceneObject> object;
+        bool isActive = false;
+    };
+
+    /// What of its own lift the floor puts away while it shows another stop.
+    void FindOwnDoors();
+    /// Shows the floor's own lift while its own stop is the one that it shows, as it was built, and what stands in its
+    /// place otherwise.
+    void ShowOwnDoors() const;
+
     Handle<Floor> _backing;
     Subject2<Unit> _sortScene;
     /// In the order they were lent.
     std::vector<LentStop> _lentStops;
+    /// What of the floor's own lift is put away while it shows another stop, and whether each was shown as built; empty
+    /// where the floor has no stop of its own, or where its doors are its stop's own mark, which must stay.
+    std::vector<Shown> _ownDoors;
+    std::vector<Handle<SceneObject>> _inPlaceOfOwnDoors;
 };
 
 } // namespace dv::game

@@ -4,8 +4,10 @@
 #include "engine/render/drawable.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/storage/data_folder.h"
 #include "game/basketball/basketball_game.h"
 #include "game/camera/camera_controller.h"
+#include "game/characters/character.h"
 #include "game/garden/garden_plant.h"
 #include "game/garden/garden_zone.h"
 #include "game/garden/gardening_step.h"
@@ -18,9 +20,12 @@
 #include "game/snapping/snapper_holder.h"
 #include "game/sorting/sorting_manager.h"
 #include "game/surfaces/surface_interface.h"
+#include "support/game/old_saves.h"
 #include "support/game/play_test.h"
 
 #include <filesystem>
+#include <string_view>
+#include <utility>
 
 namespace dv::game {
 namespace {
@@ -383,6 +388,67 @@ INSTANTIATE_TEST_SUITE_P(Screens, GardenScreensTest,
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);
                          });
+
+/// A save of an earlier version, in which the girl of the garden stood on the wagon with the football of its pitch in
+/// her hand, and the wagon's file kept it there with her: it opens first in the location of the parameter.
+class GardenFootballOnTheWagonTest : public GardenPlayTest, public testing::WithParamInterface<const char*> {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        GardenPlayTest::configure(options);
+        if (!std::exchange(_copied, true)) {
+            test::copySaves(std::filesystem::path(DV_SOURCE_DIR) /
+                                "tests/play/fixtures/garden_child_on_the_wagon_holding_the_football",
+                            options.dataFolder);
+        }
+    }
+
+    /// She is still on the wagon, with nothing in her hands.
+    static void expectRidingEmptyHanded() {
+        Init& girl = test::PlayTest::thing("rosa");
+        const Handle<ISurface> under = girl.IsSnappedToSurface();
+        ASSERT_TRUE(under);
+        EXPECT_EQ(under->GetInit().name(), "Bed") << "She stands on the wagon.";
+        EXPECT_TRUE(girl.GetProperty<SpineCharacter>()->itemsInHands().empty());
+    }
+    /// The football lies on its pitch, and nobody holds it.
+    static void expectTheFootballOnItsPitch() {
+        Init& ball = test::PlayTest::thing("FieldBall");
+        const Handle<ISurface> under = ball.IsSnappedToSurface();
+        ASSERT_TRUE(under);
+        EXPECT_EQ(under->GetInit().name(), "Pitch");
+        EXPECT_TRUE(test::PlayTest::thing("rosa").GetProperty<SpineCharacter>()->itemsInHands().empty());
+    }
+
+private:
+    bool _copied = false;
+};
+
+INSTANTIATE_TEST_SUITE_P(FirstOpened, GardenFootballOnTheWagonTest, ::testing::Values("HomeGroundFloor", "GardenLawn"));
+
+// Wherever the save is first opened, no location looks for the football in her hand, where the wagon would take it to
+// every location again: she rides on with nothing in her hands, the wagon's file no longer has the football, and it
+// lies on its pitch in the garden, also after a restart.
+TEST_P(GardenFootballOnTheWagonTest, SheRidesOnWithNothingInHerHandsAndTheFootballStaysOnItsPitch) {
+    showMap();
+    for (const char* floor :
+         {GetParam(), GetParam() == std::string_view("GardenLawn") ? "HomeGroundFloor" : "GardenLawn"}) {
+        SCOPED_TRACE(floor);
+        visit(floor);
+        player.wait(60);
+        expectRidingEmptyHanded();
+        if (floor == std::string_view("GardenLawn")) {
+            expectTheFootballOnItsPitch();
+        }
+        leave();
+        EXPECT_THAT(*dataFolder().read("Save_Transporter.dat"), testing::Not(testing::HasSubstr("FieldBall")));
+    }
+    restart();
+    showMap();
+    visit("GardenLawn");
+    player.wait(60);
+    expectRidingEmptyHanded();
+    expectTheFootballOnItsPitch();
+}
 
 } // namespace
 } // namespace dv::game

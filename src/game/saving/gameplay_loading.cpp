@@ -1071,6 +1071,57 @@ std::vector<std::string> LeaveOutOldCopiesOfVisitors(SaveFile& own, const SaveFi
     return leaveOutOldCopies(own, newer);
 }
 
+/// Where a character's record names what each of her hands holds, and the emotion that it holds it with.
+constexpr std::pair<std::string_view, std::string_view> HANDS_HOLDING[] = {{"lh", "le"}, {"rh", "re"}, {"bh", "be"}};
+
+/// Somebody on the wagon rides to every location with what she holds, and a piece of a location's scene is in no other,
+/// where another may have a piece of its own by that name. An earlier version let her take one, and wrote it into the
+/// transporter's file with her: every other location then looked for it in vain, and its own found it in her hand
+/// again. She lets it go: her hand is empty, and the piece is left to its own location, as that location's file or
+/// scene has it. Gives what was let go, as "who: what".
+std::vector<std::string> LetRidersLeaveScenePieces(SaveFile& transporter) {
+    std::unordered_set<IObjectId> pieces;
+    std::vector<std::string> letGo;
+    for (SaveDataPtr& record : transporter.saveDatas) {
+        const IObjectId& rider = record->GetLocation().GetObjectId();
+        if (!rider.as<SpawnableObjectId>()) {
+            continue;
+        }
+        Json json = jsonOf(record);
+        Json* properties = json.find("prs");
+        if (!properties || !properties->isArray()) {
+            continue;
+        }
+        bool changed = false;
+        for (Json& property : properties->elements()) {
+            Json* emotions = property.isObject() ? property.find("em2") : nullptr;
+            if (!emotions || !emotions->isObject()) {
+                continue;
+            }
+            for (const auto& [hand, emotion] : HANDS_HOLDING) {
+                const Json* held = emotions->find(hand);
+                const Option<IObjectId> id =
+                    held ? TryRun([&] { return IObjectId::read(*held); }).GetOrElse(None) : None;
+                if (id && id->as<SceneObjectId>()) {
+                    pieces.insert(*id);
+                    letGo.push_back(format("{}: {}", rider, *id));
+                    emotions->erase(hand);
+                    emotions->erase(emotion);
+                    changed = true;
+                }
+            }
+        }
+        if (changed) {
+            record = SaveDataConverter::ReadFromJObject(json);
+        }
+    }
+    if (!pieces.empty()) {
+        std::erase_if(transporter.saveDatas,
+                      [&](const SaveDataPtr& record) { return pieces.contains(record->GetLocation().GetObjectId()); });
+    }
+    return letGo;
+}
+
 void recordThePartsOfPieces(SaveFile& saved, const SaveFile& shipped,
                             const std::map<std::string, SpawnableObjectId>& moved, std::set<std::string>& renamed) {
     for (SaveDataPtr& record : saved.saveDatas) {
@@ -1557,6 +1608,11 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
     if (const auto leftOut = LeaveOutOldCopiesOfRiders(files.mainSave, files.transporter); !leftOut.empty()) {
         Log::Info(format("GamePlaySaving: {} ride in the wagon; the location's old copies of them are left out.",
                          MkStr(leftOut, ", ")));
+    }
+    if (const auto letGo = LetRidersLeaveScenePieces(files.transporter); !letGo.empty()) {
+        Log::Info(format("GamePlaySaving: who rides in the wagon lets go of the pieces of a location's scene that the "
+                         "wagon's file has in her hand, which stay in their locations: {}.",
+                         MkStr(letGo, ", ")));
     }
     co_await nextFrame();
     files.patients =

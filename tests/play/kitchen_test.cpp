@@ -59,7 +59,7 @@ protected:
         player.up(0);
         player.wait(20);
     }
-    void put(const std::string& name, const std::string& onto) {
+    void put(const std::string& name, const drive::Target& onto) {
         player.drag(name, onto);
         player.wait(20);
     }
@@ -768,6 +768,49 @@ TEST_F(CafeTest, TheDishOfTheDayStandsOnThePastryCaseAndTheSignShowsIt) {
 
 } // namespace
 
+namespace {
+
+/// The pictures of a thing and of all that it carries, or only those of the fridge's own pieces.
+std::vector<engine::SpriteRenderer*> picturesOf(InteractableObjectBaseInit& thing, bool fridgeOnly) {
+    std::vector<engine::SpriteRenderer*> found;
+    for (auto* picture : thing.sceneObject().componentsInChildren<engine::SpriteRenderer>()) {
+        const auto* holder = picture->sceneObject().componentInParents<InteractableObjectHolder>();
+        const std::string name(holder ? holder->sceneObject().name() : "");
+        if (!fridgeOnly || name == "Fridge" || name == "FridgeDoor" || name == "IceTray" ||
+            name.starts_with("FridgeShelf")) {
+            found.push_back(picture);
+        }
+    }
+    return found;
+}
+
+/// Pictures that only touch at their outlines do not hide each other.
+bool meet(const Bounds& a, const Bounds& b) {
+    constexpr float OUTLINE = 0.05f;
+    const Vector2 shared = Vector2(glm::min(a.max(), b.max()) - glm::max(a.min(), b.min()));
+    return shared.x > OUTLINE && shared.y > OUTLINE;
+}
+
+/// Each of `own`, the pictures of `thing`, that meets one of `others` is drawn in front of it.
+void expectInFront(InteractableObjectBaseInit& thing, const std::vector<engine::SpriteRenderer*>& others,
+                   const std::vector<engine::SpriteRenderer*>& own, std::string_view when) {
+    const engine::View view = engine::Camera::main()->view(engine::screen().size());
+    for (auto* picture : own) {
+        const Option<engine::DrawOrder> order = picture->placeIn(view);
+        ASSERT_TRUE(order) << when << ": " << thing.name() << " is not drawn.";
+        for (auto* other : others) {
+            const Option<engine::DrawOrder> behind = other->placeIn(view);
+            if (other != picture && behind && meet(picture->bounds(), other->bounds())) {
+                EXPECT_TRUE(behind->isBehind(*order))
+                    << when << ": " << thing.name() << " is drawn behind " << other->sceneObject().name() << " of "
+                    << other->sceneObject().componentInParents<InteractableObjectHolder>()->sceneObject().name();
+            }
+        }
+    }
+}
+
+} // namespace
+
 // What lies on a shelf of the open fridge is drawn over the fridge's own pictures where the two meet, its body, its
 // open door and the ice tray, and a finger reaches it; shut, the door hides it all. A sponge let go on the strawberry
 // in the freezer, with the egg taken out, lies there beside the strawberry, and a restart finds it so.
@@ -775,49 +818,13 @@ TEST_F(KitchenTest, WhatIsPutInTheOpenFridgeIsSeenOnItsShelfAndTheShutDoorHidesI
     const std::vector<std::string> shelves = {"FridgeShelf1", "FridgeShelf2", "FridgeShelf3", "FridgeShelf4"};
     const auto isOpen = [] { return property<Door>("FridgeDoor").initDoors()[0]->IsOpened().value(); };
     const auto lying = [](const std::string& shelf) { return object(shelf).GetProperty<ISurface>()->snappedObjects(); };
-    const auto pictures = [](InteractableObjectBaseInit& thing, bool ownOnly) {
-        std::vector<engine::SpriteRenderer*> found;
-        for (auto* picture : thing.sceneObject().componentsInChildren<engine::SpriteRenderer>()) {
-            const auto* holder = picture->sceneObject().componentInParents<InteractableObjectHolder>();
-            const std::string name(holder ? holder->sceneObject().name() : "");
-            if (!ownOnly || name == "Fridge" || name == "FridgeDoor" || name == "IceTray" ||
-                name.starts_with("FridgeShelf")) {
-                found.push_back(picture);
-            }
-        }
-        return found;
-    };
-    // Pictures that only touch at their outlines do not hide each other.
-    const auto meet = [](const Bounds& a, const Bounds& b) {
-        constexpr float OUTLINE = 0.05f;
-        const Vector2 shared = Vector2(glm::min(a.max(), b.max()) - glm::max(a.min(), b.min()));
-        return shared.x > OUTLINE && shared.y > OUTLINE;
-    };
-    // Each picture of `thing` that meets one of `others` is drawn in front of it.
-    const auto expectInFront = [&](InteractableObjectBaseInit& thing,
-                                   const std::vector<engine::SpriteRenderer*>& others,
-                                   const std::vector<engine::SpriteRenderer*>& own, std::string_view when) {
-        const engine::View view = engine::Camera::main()->view(engine::screen().size());
-        for (auto* picture : own) {
-            const Option<engine::DrawOrder> order = picture->placeIn(view);
-            ASSERT_TRUE(order) << when << ": " << thing.name() << " is not drawn.";
-            for (auto* other : others) {
-                const Option<engine::DrawOrder> behind = other->placeIn(view);
-                if (other != picture && behind && meet(picture->bounds(), other->bounds())) {
-                    EXPECT_TRUE(behind->isBehind(*order))
-                        << when << ": " << thing.name() << " is drawn behind " << other->sceneObject().name() << " of "
-                        << other->sceneObject().componentInParents<InteractableObjectHolder>()->sceneObject().name();
-                }
-            }
-        }
-    };
     const auto expectAllInSight = [&](std::string_view when) {
-        const std::vector<engine::SpriteRenderer*> insides = pictures(object("Fridge"), true);
+        const std::vector<engine::SpriteRenderer*> insides = picturesOf(object("Fridge"), true);
         for (const std::string& shelf : shelves) {
             for (const Handle<InteractableObjectBaseInit>& thing : lying(shelf)) {
                 EXPECT_TRUE(player.reach(std::string(thing->name())))
                     << when << ": " << thing->name() << " on " << shelf;
-                expectInFront(*thing, insides, pictures(*thing, false), when);
+                expectInFront(*thing, insides, picturesOf(*thing, false), when);
             }
         }
         EXPECT_EQ(std::ranges::count(lying("FridgeShelf1"), Handle(object("sponge"))), 1) << when;
@@ -849,6 +856,42 @@ TEST_F(KitchenTest, WhatIsPutInTheOpenFridgeIsSeenOnItsShelfAndTheShutDoorHidesI
     enter();
     play("tap FridgeDoor \n wait 45");
     expectAllInSight("after a restart");
+}
+
+// A sponge let go over the middle of the full freezer, where it comes down over the egg and the ice tray, is drawn in
+// front of both and of all else there that it meets, as the last thing put there is, also after a restart.
+TEST_F(KitchenTest, WhatIsLetGoOnTheFullFreezerIsDrawnInFrontOfWhatItComesDownOver) {
+    const auto expectSpongeInFront = [&](std::string_view when) {
+        InteractableObjectBaseInit& sponge = object("sponge");
+        const auto shelf = sponge.IsSnappedToSurface();
+        ASSERT_TRUE(shelf && shelf->GetInit().name() == "FridgeShelf1")
+            << when << ": the sponge is not in the freezer.";
+        std::vector<engine::SpriteRenderer*> others = picturesOf(object("Fridge"), true);
+        for (const Handle<InteractableObjectBaseInit>& thing : shelf->snappedObjects()) {
+            if (thing.get() != &sponge) {
+                const auto pictures = picturesOf(*thing, false);
+                others.insert(others.end(), pictures.begin(), pictures.end());
+            }
+        }
+        expectInFront(sponge, others, picturesOf(sponge, false), when);
+        EXPECT_TRUE(player.reach("sponge")) << when;
+    };
+
+    enter();
+    play("tap FridgeDoor \n wait 45");
+    const InteractableObjectBaseInit& freezer = object("FridgeShelf1");
+    ASSERT_EQ(freezer.GetProperty<ISurface>()->snappedObjects().size(), 2u) << "The strawberry and the egg.";
+    put("sponge", screen(freezer.position2D() + Vector2(0.1f, 0.3f)));
+    player.wait(40);
+    picture("sponge_in_the_full_freezer");
+    expectSpongeInFront("let go");
+
+    leave();
+    restart();
+    enter();
+    // The door was left open.
+    ASSERT_TRUE(property<Door>("FridgeDoor").initDoors()[0]->IsOpened().value());
+    expectSpongeInFront("after a restart");
 }
 
 } // namespace dv::game

@@ -967,6 +967,39 @@ TEST_F(MachinesTest, WhoeverIsLetGoOverTheTreadmillStandsOnItsBeltAndStillDoesAf
     standsOnTheBelt("baby");
 }
 
+// The party box let go over the treadmill's post, from its screen down to its belt, lands where at least half of it
+// shows and a finger takes it again: the machine stood only as tall as its belt, so that the box came down on the
+// floor behind the post and the screen, out of sight.
+TEST_F(MachinesTest, ThePartyBoxLetGoOverTheTreadmillsPostLandsInSight) {
+    showMap();
+    visit("WorkshopUpstairs");
+    const Init& treadmill = thing("Treadmill");
+    const engine::Renderer& machine = treadmill.sceneObject().find("Picture")->requireComponent<engine::Renderer>();
+    const auto orderOf = [](const engine::Renderer& renderer) {
+        return engine::DrawOrder{renderer.sortingLayer(), renderer.sortingOrder(), renderer.bounds().center.z,
+                                 renderer.serial()};
+    };
+    for (const float height : {0.6f, 1.0f, 1.4f, 1.8f}) {
+        // Both in view: the box starts a little way off.
+        lookAt((treadmill.position2D().x + thing("party_box").position2D().x) / 2, 700);
+        stepSeconds(1);
+        drop("party_box", treadmill.position2D() + Vector2(0.8f, height));
+        ASSERT_NE(lyingOn("party_box"), "nothing") << "let go " << height << " up the post";
+        const engine::Renderer& box =
+            thing("party_box").sceneObject().find("Picture")->requireComponent<engine::Renderer>();
+        if (orderOf(box).isBehind(orderOf(machine))) {
+            const Rect own = box.bounds().rect();
+            const Rect covered = Rect::fromMinMax(glm::max(own.min(), machine.bounds().rect().min()),
+                                                  glm::min(own.max(), machine.bounds().rect().max()));
+            const float hidden = covered.width > 0 && covered.height > 0 ? covered.width * covered.height : 0;
+            EXPECT_LT(hidden, own.width * own.height / 2)
+                << "let go " << height << " up the post, it lies at " << thing("party_box").position2D().x << ", "
+                << thing("party_box").position2D().y << " behind the machine";
+        }
+        EXPECT_TRUE(player.reach("party_box")) << "let go " << height << " up the post";
+    }
+}
+
 // The drinks machines and the hologram projector have their cup and their buttons low on their fronts. What is let go
 // over them, where nothing takes it, lands on the floor in front of them clear of those: there it hid the cup that
 // the machine had put out, so that the child could not tell the two cups apart, or half the projector's button.

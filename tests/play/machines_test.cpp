@@ -1215,7 +1215,9 @@ TEST_F(MachinesTest, ABlockLetGoOnTheBeltsLegsLandsOnTheFloorInSight) {
     showMap();
     visit("WorkshopGroundFloor");
     stepSeconds(1);
-    player.drag("block_sky", "ConveyorBelt");
+    // The block hangs above the finger: with the finger where one takes the belt, it would hang over the chevrons.
+    const Vector2 legs = thing("ConveyorBelt").position2D() + Vector2(0, 0.3f);
+    player.drag("block_sky", screen(legs));
     stepSeconds(2);
     Init& block = thing("chamber_block_sky");
     EXPECT_EQ(lyingOn("chamber_block_sky"), "LabGround");
@@ -1234,6 +1236,53 @@ TEST_F(MachinesTest, ABlockLetGoOnTheBeltsLegsLandsOnTheFloorInSight) {
                 panel.requireComponent<engine::Canvas>().drawOrder().isBehind(blockOrder))
         << "The block lies at " << block.position2D().x << ", " << block.position2D().y << ", behind the stick";
     EXPECT_TRUE(player.reach("block_sky"));
+}
+
+// A packed box held low over the belt, over its chevrons with its bottom among them or below them, stays on the belt
+// when let go, as it is seen to be over it: it fell past the belt to the floor under it. Held lower, its middle below
+// the chevrons' middle, it is in front of the belt and falls to the floor at the belt's foot.
+TEST_F(MachinesTest, APackedBoxHeldLowOverTheBeltLandsOnTheBelt) {
+    showMap();
+    visit("WorkshopGroundFloor");
+    lookAt(-6.5f, 700);
+    stepSeconds(1);
+    const Vector2 belt = partOf("PackingMachine", "Belt");
+    drop("chamber_block_sky", belt + Vector2(0, -0.3f));
+    player.tap(screen(thing("PackingMachine").position2D() + Vector2(0.2f, 0.6f)));
+    stepSeconds(2);
+    ASSERT_EQ(boxes().size(), 1u);
+    Init& box = *boxes()[0];
+    const Vector2 top = partOf("ConveyorBelt", "Top");
+    const float tread = partOf("ConveyorBelt", "Tread").y;
+    // Held by its front low down, below the block that it holds, and carried until its bottom is at `bottom`.
+    const auto letGoWithItsBottomAt = [&](Vector2 bottom) {
+        Vector2 finger = box.position2D() + Vector2(0, 0.12f);
+        player.down(0, screen(finger));
+        step(15);
+        for (int frame = 0; frame < 40; ++frame) {
+            finger += (bottom - box.position2D()) * 0.2f;
+            player.move(0, screen(finger));
+        }
+        step(20);
+        const float held = box.position2D().y;
+        player.up(0);
+        stepSeconds(1.5f);
+        return held;
+    };
+    // Where the box's bottom is when it is let go, against the belt's top: the last with its middle just below the top,
+    // its bottom below the chevrons.
+    for (const float below : {0.f, 0.12f, 0.24f, 0.36f}) {
+        const float bottom = letGoWithItsBottomAt(Vector2(top.x - 0.3f, top.y - below));
+        EXPECT_THAT(lyingOn(nameOf(box)), testing::HasSubstr("ConveyorBelt"))
+            << "let go with its bottom at " << bottom - top.y << " from the belt's top, " << bottom - tread
+            << " from the chevrons' middle";
+    }
+    // With its middle below the chevrons' middle it is in front of the belt, and lower over the legs.
+    for (const float below : {0.6f, 0.9f}) {
+        letGoWithItsBottomAt(Vector2(top.x - 0.3f, top.y - below));
+        EXPECT_EQ(lyingOn(nameOf(box)), "LabGround") << "let go " << below << " below the belt's top";
+        EXPECT_LT(box.position2D().y, thing("ConveyorBelt").position2D().y + 0.05f) << "at the belt's foot";
+    }
 }
 
 TEST_F(MachinesTest, TheExpectingMumHasHerBabyInTheDeliveryRoomAndItSleepsInACotAfterARestart) {

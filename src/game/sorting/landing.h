@@ -78,6 +78,8 @@ struct FallSearch {
     /// Where the fall meets a surface, as if the surface kept nothing clear there: before it fits the thing in among
     /// what lies on it, which may move it away from something that it falls onto on its way down.
     bool ignoresCutouts = false;
+    /// A finger let it go: a surface that reaches below its top, as the workshop's belt does, takes it from there.
+    bool isLetGo = false;
     /// The floor whose surfaces it meets, besides the lift's; the current floor when none. What falls by itself on a
     /// floor that the view is leaving, which is still drawn while the view goes, keeps to that floor.
     const FloorInit* floor = nullptr;

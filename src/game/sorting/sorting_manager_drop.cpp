@@ -226,6 +226,7 @@ void SortingManager::Drop(const EndInteractionData& data) {
                                   .keepsItsPlace = keepsItsPlace,
                                   .fitFrom = data.fallsFrom,
                                   .goesFartherAlong = true,
+                                  .isLetGo = data.isUserAction,
                                   .floor = keptTo});
     // What belongs to no floor yet, as the luggage of a patient who arrives in the wards while the ground floor is
     // shown, and that meets nothing below it, lands on the hidden floor that reaches over where it falls from, rather

@@ -34,6 +34,10 @@ constexpr std::uint32_t BLOCKER_LAYERS = maskOf(Layers::DEFAULT) | maskOf(Layers
                                          maskOf(Layers::RECEIVER_INTERACTIONS) | maskOf(Layers::ALWAYS_INTERACTIONS);
 constexpr Vector2 DOWN{0, -1};
 constexpr Vector2 UP{0, 1};
+/// The farthest that any surface reaches below its top for what a finger lets go.
+constexpr float MAX_REACH_BELOW_TOP = 1;
+/// How far above a surface's top the search looks down from when it takes what is let go below its top.
+constexpr float ABOVE_THE_TOP = 0.01f;
 
 struct Attempt {
     Vector2 start;
@@ -112,6 +116,26 @@ public:
     Search(const FloorManagerInit& floors, std::span<const LoosePiece> loose, InteractableObjectBaseInit& init,
            const FallSearch& options)
         : _floors(floors), _loose(loose), _init(init), _options(options) {}
+
+    /// The top of the lowest surface over the start of the fall that takes the object and reaches down below its top
+    /// as far as the object's middle, if any.
+    Option<float> topReachingDown() const {
+        const Vector2 flip = XY(_init.getTransform().GetScaleForXFlipping());
+        const float middle =
+            _options.pos.y +
+            (_init.currentSortingData().localCollisionCenterOffset2D().y - _init.startOffsetForFalling().y) * flip.y;
+        for (const RayHit& hit :
+             collisionWorld().rayCast(_options.pos, UP, MAX_REACH_BELOW_TOP, maskOf(Layers::SURFACE))) {
+            const bool passes = isOwn(*hit.collider) || isOnAnotherFloor(*hit.collider);
+            const Handle<Surface> surface = passes ? nullptr : takingSurface(hit);
+            const float top = hit.collider->bounds().max().y;
+            if (surface && surface->reachBelowTop() > 0 && top >= _options.pos.y &&
+                top - middle <= surface->reachBelowTop()) {
+                return top;
+            }
+        }
+        return None;
+    }
 
     Option<ColliderPositionPair> TryRaycast(const Attempt& attempt) const {
         std::vector<RayHit> hits =
@@ -484,6 +508,11 @@ Option<ColliderPositionPair> SortingManager::TryGetFallPosition(InteractableObje
     }
     if (!landing && search.preferredWorldYPosition) {
         landing = rays.TryRaycast({{search.pos.x, *search.preferredWorldYPosition}, DOWN, true});
+    }
+    if (!landing && !search.preferredWorldYPosition && search.isLetGo) {
+        if (const Option<float> top = rays.topReachingDown()) {
+            landing = rays.TryRaycast({{search.pos.x, *top + ABOVE_THE_TOP}, DOWN});
+        }
     }
     if (!landing) {
         landing = rays.TryRaycast({search.pos, DOWN});

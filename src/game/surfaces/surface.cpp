@@ -102,6 +102,7 @@ void Surface::describe(TypeBuilder<Surface>& type) {
     type.field("_surfacesToConsiderForCutouts", &Surface::_surfacesToConsiderForCutouts).notNull();
     type.field("_autoIncludeAlreadySnappedObjectsForCutouts", &Surface::_autoIncludeAlreadySnappedObjectsForCutouts);
     type.field("_keepLyingObjectsApart", &Surface::_keepLyingObjectsApart);
+    type.field("_reachBelowTop", &Surface::_reachBelowTop);
 }
 
 void Surface::Initialize(InteractableObjectBaseInit& init) {

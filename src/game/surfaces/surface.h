@@ -121,6 +121,7 @@ public:
     Option<MinMaxFloat> clampYForCutouts() const override { return _clampYForCutouts; }
     std::span<const Handle<Surface>> surfacesToConsiderForCutouts() const override;
     bool keepsLyingObjectsApart() const override { return _keepLyingObjectsApart; }
+    float reachBelowTop() const { return _reachBelowTop; }
     void setGetCutoutsList(CollectSurfaceCutouts collector) { _getCutoutsList = std::move(collector); }
     void setClampYForCutouts(Option<MinMaxFloat> limits) { _clampYForCutouts = limits; }
     void setSurfacesToConsiderForCutouts(std::vector<Handle<Surface>> surfaces) {
@@ -179,6 +180,10 @@ private:
     bool _autoIncludeAlreadySnappedObjectsForCutouts = false;
     /// A shelf whose things stand side by side: no footprint lands on another.
     bool _keepLyingObjectsApart = false;
+    /// How far below the top of its area the middle of a thing may be that a finger lets go with its foot under the
+    /// area, for it to land here all the same: a belt's tread shows below the belt's top, and what is seen held over
+    /// it lands on it.
+    float _reachBelowTop = 0;
 
     bool _isActive = true;
     /// The reactive value holds a copy, so that sorting can read the list without making one.

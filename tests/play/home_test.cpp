@@ -5,6 +5,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/collision/box_collider.h"
+#include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
 #include "engine/particles/particle_renderer.h"
 #include "engine/particles/particle_system.h"
@@ -1513,6 +1514,66 @@ TEST_F(ClinicTest, MedicineGoesFromTheCabinetToABedAndIsPutAway) {
     tap(cabinet + Vector2(-1, 1.25f));
     EXPECT_FALSE(thing("bandage").sceneObject().isActiveInHierarchy());
     expectInPlaceAfterRestart("ClinicWards", {"medicine_drops", "bandage", "wheelchair"});
+}
+
+// The teddy is taller than the room between a shelf of the open medicine cabinet and the shelf over it: let go over
+// either shelf, it is not taken there, where it reached up through the shelf over it and was drawn through it, but
+// lands where it stands clear of every shelf over it, also after a restart. What the cabinet holds still goes there.
+TEST_F(ClinicTest, TheTeddyLetGoInTheMedicineCabinetDoesNotReachThroughAShelf) {
+    open("ClinicWards", -7.6f);
+    const Vector2 cabinet = thing("MedicineCabinet").position2D();
+    tap(cabinet + Vector2(0.5f, 1.1f));
+    ASSERT_TRUE(thing("medicine_drops").sceneObject().isActiveInHierarchy()) << "The cabinet is open.";
+    const float middle = thing("clinic_teddy").currentSortingData().localCollisionCenterOffset2D().y;
+    const float height = thing("clinic_teddy").currentSortingData().collisionSize2D().y;
+    const auto orderOf = [](const engine::Renderer& renderer) {
+        return engine::DrawOrder{renderer.sortingLayer(), renderer.sortingOrder(), renderer.bounds().center.z,
+                                 renderer.serial()};
+    };
+    // Lying on a shelf of the cabinet, its top is against the bottom of each of the cabinet's shelves over it; lying
+    // elsewhere, it is drawn in front of the cabinet where the two meet.
+    const auto expectClearOfTheShelvesOver = [&](std::string_view when) {
+        const Vector2 feet = thing("clinic_teddy").position2D();
+        if (placeOf("clinic_teddy").starts_with("MedicineCabinet")) {
+            for (const char* shelf : {"Lower", "Upper", "Top"}) {
+                const engine::SceneObject& area =
+                    *thing("MedicineCabinet").sceneObject().find(std::string(shelf) + "/Area");
+                const Bounds bounds = area.requireComponent<engine::Collider>().bounds();
+                if (bounds.min().y > feet.y && feet.x > bounds.min().x && feet.x < bounds.max().x) {
+                    EXPECT_LE(feet.y + height, bounds.min().y + 0.02f)
+                        << when << ": lying on " << placeOf("clinic_teddy") << ", it reaches through the shelf "
+                        << shelf;
+                }
+            }
+        } else {
+            const engine::Renderer& teddy =
+                thing("clinic_teddy").sceneObject().find("Picture")->requireComponent<engine::Renderer>();
+            for (const engine::Renderer* part :
+                 thing("MedicineCabinet").sceneObject().componentsInChildren<engine::Renderer>()) {
+                if (part->isActiveAndEnabled() && part->bounds().rect().overlaps(teddy.bounds().rect())) {
+                    EXPECT_TRUE(orderOf(*part).isBehind(orderOf(teddy)))
+                        << when << ": lying on " << placeOf("clinic_teddy") << ", it is drawn behind "
+                        << part->sceneObject().name();
+                }
+            }
+        }
+        EXPECT_TRUE(player.reach("teddy")) << when;
+    };
+    for (const float shelf : {0.12f, 0.74f}) {
+        carry("clinic_teddy", cabinet + Vector2(0.3f, shelf + 0.1f + middle));
+        expectClearOfTheShelvesOver(format("let go over the shelf at {}", shelf));
+    }
+    // What the cabinet holds still stands on each shelf, the drops as high as the lower one's room.
+    for (const auto& [what, shelf, y] : {std::tuple("medicine_drops", "MedicineCabinet/Lower", 0.12f),
+                                         std::tuple("syringe", "MedicineCabinet/Upper", 0.74f)}) {
+        const float own = thing(what).currentSortingData().localCollisionCenterOffset2D().y;
+        carry(what, cabinet + Vector2(-0.35f, y + 0.1f + own));
+        EXPECT_EQ(placeOf(what), shelf) << what;
+    }
+    leave();
+    restart();
+    open("ClinicWards", -7.6f);
+    expectClearOfTheShelvesOver("after a restart");
 }
 
 TEST_F(ClinicTest, WhatFallsByItselfInTheWardsWhileTheGroundFloorIsShownLandsInTheWards) {

@@ -793,6 +793,23 @@ Json jsonOf(const SaveDataPtr& record) {
     return SaveDataConverter::WriteJson(*record);
 }
 
+/// Lets `change` look at each of the record's properties, and writes the record anew when it changed any of them.
+template <typename Change>
+void changeProperties(SaveDataPtr& record, Change&& change) {
+    Json json = jsonOf(record);
+    Json* properties = json.find("prs");
+    if (!properties || !properties->isArray()) {
+        return;
+    }
+    bool changed = false;
+    for (Json& property : properties->elements()) {
+        changed = change(property) || changed;
+    }
+    if (changed) {
+        record = SaveDataConverter::ReadFromJObject(json);
+    }
+}
+
 Vector2 placeOf(const Json& record) {
     const Json* position = record.find("pos");
     const auto coordinate = [&](const char* axis) {
@@ -927,18 +944,13 @@ void takeOffSurfaces(SaveFile& saved, const IObjectId& piece) {
         if (record->GetLocation().GetObjectId() == piece || std::ranges::find(held, piece) == held.end()) {
             continue;
         }
-        Json json = jsonOf(record);
-        Json* properties = json.find("prs");
-        if (!properties || !properties->isArray()) {
-            continue;
-        }
-        bool changed = false;
-        for (Json& property : properties->elements()) {
+        changeProperties(record, [&](Json& property) {
             Json* list = property.find("srf");
             const Json ids = list && list->isString() ? Json::parse(list->asString()) : Json();
             if (!ids.isArray()) {
-                continue;
+                return false;
             }
+            bool changed = false;
             Json kept = Json::array();
             for (const Json& entry : ids.elements()) {
                 const Json* value = entry.find("v");
@@ -949,10 +961,8 @@ void takeOffSurfaces(SaveFile& saved, const IObjectId& piece) {
                 }
             }
             *list = Json(kept.write());
-        }
-        if (changed) {
-            record = SaveDataConverter::ReadFromJObject(json);
-        }
+            return changed;
+        });
     }
 }
 
@@ -1083,21 +1093,16 @@ std::vector<std::string> LetRidersLeaveScenePieces(SaveFile& transporter) {
     std::unordered_set<IObjectId> pieces;
     std::vector<std::string> letGo;
     for (SaveDataPtr& record : transporter.saveDatas) {
-        const IObjectId& rider = record->GetLocation().GetObjectId();
+        const IObjectId rider = record->GetLocation().GetObjectId();
         if (!rider.as<SpawnableObjectId>()) {
             continue;
         }
-        Json json = jsonOf(record);
-        Json* properties = json.find("prs");
-        if (!properties || !properties->isArray()) {
-            continue;
-        }
-        bool changed = false;
-        for (Json& property : properties->elements()) {
+        changeProperties(record, [&](Json& property) {
             Json* emotions = property.isObject() ? property.find("em2") : nullptr;
             if (!emotions || !emotions->isObject()) {
-                continue;
+                return false;
             }
+            bool changed = false;
             for (const auto& [hand, emotion] : HANDS_HOLDING) {
                 const Json* held = emotions->find(hand);
                 const Option<IObjectId> id =
@@ -1110,10 +1115,8 @@ std::vector<std::string> LetRidersLeaveScenePieces(SaveFile& transporter) {
                     changed = true;
                 }
             }
-        }
-        if (changed) {
-            record = SaveDataConverter::ReadFromJObject(json);
-        }
+            return changed;
+        });
     }
     if (!pieces.empty()) {
         std::erase_if(transporter.saveDatas,

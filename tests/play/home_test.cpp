@@ -2430,6 +2430,20 @@ TEST_F(PeopleTest, AFingerAnywhereOnTheTopOfAHeadAnswers) {
         }
         return false;
     };
+    // Where only her hair is under the finger, a thing behind it that takes a finger itself goes first.
+    const auto onlyHerHairAt = [&](const std::string& who, Vector2 point) {
+        bool onHair = false;
+        for (const Handle<engine::Collider>& collider : engine::collisionWorld().overlapPoint(point)) {
+            const auto* forwarder = collider->sceneObject().component<TriggerForwarder>();
+            if (forwarder && forwarder->parentObject().get() == &thing(who)) {
+                if (!forwarder->yieldsToThingsBehind()) {
+                    return false;
+                }
+                onHair = true;
+            }
+        }
+        return onHair;
+    };
     // Another's box may reach over her past its own picture, as the sofa's over whoever stands beside it: a finger
     // there finds what is nearer first.
     const auto behindAnother = [&](const std::string& who, Vector2 point) {
@@ -2498,7 +2512,7 @@ TEST_F(PeopleTest, AFingerAnywhereOnTheTopOfAHeadAnswers) {
                 }
                 ++looked;
                 const Handle<IDraggable> taken = location().interactionManager()->picksUpAt(0, screen(point));
-                if (taken.get() != her.get() &&
+                if (taken.get() != her.get() && !(taken && onlyHerHairAt(who, point)) &&
                     (location().interactionManager()->pansAt(0, screen(point)) || !onWhatSheWears(who, point))) {
                     missed.push_back(format("({:.2f}, {:.2f})", point.x - head->xMin(), point.y - head->yMin()));
                 }
@@ -2573,6 +2587,216 @@ TEST_F(PeopleTest, AFingerAnywhereOnTheTopOfAHeadAnswers) {
         move(who, onIt + Vector2(0, 0.1f));
         ASSERT_EQ(placeOf(who), seat);
         everyHair(who, "seated");
+        Spawning::UnsnapEverythingAndDestroy(thing(who), commonArgs(), Spawning::DeletePurpose::ForceDestroy);
+        stepSeconds(0.5f);
+    }
+    leave();
+    visit("HomeFirstFloor");
+    const Vector2 bed = thing("ChildBed").position2D();
+    lookAt(bed.x);
+    for (const std::string& age : ages) {
+        SCOPED_TRACE(age);
+        const auto spawned = Spawning::Spawn(Vector3(bed.x + 2.4f, bed.y, 0), {age}, commonArgs(), {.fall = true});
+        ASSERT_TRUE(spawned);
+        stepSeconds(1);
+        const std::string who = nameOf(spawned->interactableInit());
+        move(who, bed + Vector2(0, 1.1f));
+        ASSERT_EQ(placeOf(who), "ChildBed/Sleeper");
+        everyHair(who, "lying");
+        Spawning::UnsnapEverythingAndDestroy(thing(who), commonArgs(), Spawning::DeletePurpose::ForceDestroy);
+        stepSeconds(0.5f);
+    }
+}
+
+// Every bit of somebody's hair that is seen lifts her, whatever her age and whichever hair the character editor gives
+// her: a bun or a crown of curls over the head and hair that hangs beside the face as much as the hair over the
+// forehead, standing and lying in the child's bed, unless a thing that takes a finger itself lies behind it there, as
+// it may show between two bunches of hair. The air over her head as she stands, clear of the box around every
+// picture of hers, lifts nobody, so that there is nothing to take over the bald head of a grandfather. The points are
+// those of a grid over each picture of her hair where it is seen, neither under another picture of hers that is drawn
+// over it nor behind another's box, and those of a finer grid over the air above and beside the head.
+TEST_F(PeopleTest, AllOfSomebodysHairLiftsHerAndTheAirOverHerHeadDoesNot) {
+    const std::vector<std::string> ages = {"characters/child", "characters/grown_up", "characters/elder",
+                                           "characters/baby"};
+    std::vector<Handle<TovoSpineAnimationSkinAssetBase>> hairs;
+    for (const std::string& hair :
+         {"puffs", "tuft", "bob",    "long",  "curls",     "crop",  "bun",      "plaits", "ponytail", "swept", "fringe",
+          "curl",  "afro", "mohawk", "spiky", "side_part", "waves", "pigtails", "locs",   "bowl",     "buzz"}) {
+        hairs.push_back(engine::assets().load<TovoSpineAnimationSkinAssetBase>("dolls/hair/" + hair));
+    }
+    const auto isHair = [](std::string_view slot) { return slot.starts_with("hair_"); };
+    // A garment takes a finger on it off, and her hands and her mouth answer in their own ways.
+    const auto onSomethingOfHers = [&](const std::string& who, Vector2 point) {
+        for (const auto& part : person(who).bodyParts()) {
+            const auto* box = part->triggerForwarder()->sceneObject().component<engine::BoxCollider>();
+            const bool ownAnswer = (part->clothing() && part->clothing()->equippedClothing()) || part->handHeld() ||
+                                   part->triggerForwarder()->sceneObject().name() == "Lips";
+            if (ownAnswer && box && box->isActiveAndEnabled() && box->contains(point)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Another's box may reach over her past its own picture, as the sofa's over whoever stands beside it: a finger
+    // there finds what is nearer first.
+    const auto behindAnother = [&](const std::string& who, Vector2 point) {
+        engine::SceneObject& her = thing(who).sceneObject();
+        const float hers = her.find("Figure/Head/Grip")->transform().position().z;
+        return std::ranges::any_of(
+            engine::collisionWorld().overlapPoint(point), [&](const Handle<engine::Collider>& collider) {
+                return !collider->sceneObject().isWithin(her) && collider->transform().position().z < hers;
+            });
+    };
+    const auto touchAll = [&](const std::string& who, const std::string& what, bool standing) {
+        foldEmotionsMenu();
+        stepSeconds(0.3f);
+        engine::SceneObject& figure = *thing(who).sceneObject().find("Figure");
+        const auto& skeleton = figure.requireComponent<engine::WorldSkeleton>();
+        // Her pictures back to front: the upright box around each, its corners where it is a plain picture, which
+        // may have turned with her head, and whether it is hair.
+        struct Picture {
+            Rect box;
+            std::vector<Vector2> corners;
+            bool isHair = false;
+
+            bool contains(Vector2 point) const {
+                if (corners.size() != 4) {
+                    return box.contains(point);
+                }
+                float turns = 0;
+                for (std::size_t i = 0; i < 4; ++i) {
+                    const Vector2 edge = corners[(i + 1) % 4] - corners[i];
+                    const Vector2 to = point - corners[i];
+                    const float side = edge.x * to.y - edge.y * to.x;
+                    if (side != 0 && turns != 0 && (side > 0) != (turns > 0)) {
+                        return false;
+                    }
+                    turns = side != 0 ? side : turns;
+                }
+                return true;
+            }
+        };
+        std::vector<Picture> drawn;
+        Option<Rect> head;
+        for (const engine::SkeletonMesh::Piece& piece : skeleton.mesh().pieces()) {
+            const std::string& slot = skeleton.rig()->slots()[piece.slot].name;
+            Picture& picture = drawn.emplace_back(Picture{.isHair = isHair(slot)});
+            Vector2 low(INFINITY);
+            Vector2 high(-INFINITY);
+            for (const engine::Vertex& vertex :
+                 skeleton.mesh().vertices().subspan(piece.firstVertex, piece.vertexCount)) {
+                const Vector2 at = XY(figure.transform().transformPoint(vertex.position));
+                picture.corners.push_back(at);
+                low = glm::min(low, at);
+                high = glm::max(high, at);
+            }
+            picture.box = Rect::fromMinMax(low, high);
+            if (slot == "head") {
+                head = picture.box;
+            }
+        }
+        ASSERT_TRUE(head) << what;
+        const engine::Image withHer = engine::renderSystem().capture();
+        figure.setActive(false);
+        const engine::Image withoutHer = engine::renderSystem().capture();
+        figure.setActive(true);
+        const auto isSeen = [&](Vector2 point) {
+            const Vector2 at = screen(point);
+            for (int dy = -2; dy <= 2; dy += 2) {
+                for (int dx = -2; dx <= 2; dx += 2) {
+                    if (withHer.at(int(at.x) + dx, int(at.y) + dy) == withoutHer.at(int(at.x) + dx, int(at.y) + dy)) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        const Handle<IDraggable> her = thing(who).GetProperty<IDraggable>();
+        const auto takesHer = [&](Vector2 point) {
+            return location().interactionManager()->picksUpAt(0, screen(point)).get() == her.get();
+        };
+        const auto grid = [&](const Rect& area, int fineness, const std::function<void(Vector2)>& look) {
+            const int steps = 9 * fineness;
+            for (int column = 0; column < steps; ++column) {
+                for (int row = 0; row < steps; ++row) {
+                    look(area.min() + area.size() * (Vector2(column, row) + 0.5f) / static_cast<float>(steps));
+                }
+            }
+        };
+        int looked = 0;
+        std::vector<std::string> missed;
+        for (std::size_t index = 0; index < drawn.size(); ++index) {
+            if (!drawn[index].isHair) {
+                continue;
+            }
+            grid(drawn[index].box, 1, [&](Vector2 point) {
+                const bool covered = std::ranges::any_of(std::span(drawn).subspan(index + 1), [&](const Picture& over) {
+                    return !over.isHair && over.contains(point);
+                });
+                if (!drawn[index].contains(point)) {
+                    return;
+                }
+                if (covered || !isSeen(point) || behindAnother(who, point)) {
+                    return;
+                }
+                ++looked;
+                // Another thing behind her hair that takes a finger itself goes first.
+                if (!location().interactionManager()->picksUpAt(0, screen(point)) && !onSomethingOfHers(who, point)) {
+                    missed.push_back(format("({:.2f}, {:.2f})", point.x - head->xMin(), point.y - head->yMin()));
+                }
+            });
+        }
+        EXPECT_TRUE(missed.empty()) << what << ": no hair of hers is taken at " << format("{}", fmt::join(missed, " "))
+                                    << " from the foot of the left of her head";
+        EXPECT_GE(looked, 5) << what;
+        // Lying, the box of her head reaches over the pillow around it, so that a finger there takes her and not
+        // the bed.
+        if (!standing) {
+            return;
+        }
+
+        // The air half a head high over the head and a quarter of a head beside it, well away from every picture of
+        // hers, more finely than the hair, since what may wrongly reach there is a narrow strip over the head.
+        const Vector2 margin(0.08f);
+        const Rect air = Rect::fromMinMax(Vector2(head->xMin() - head->width / 4, head->yMax()),
+                                          head->max() + Vector2(head->width / 4, head->height / 2));
+        int empty = 0;
+        std::vector<std::string> taken;
+        grid(air, 3, [&](Vector2 point) {
+            if (std::ranges::any_of(drawn, [&](const Picture& picture) {
+                    return Rect::fromMinMax(picture.box.min() - margin, picture.box.max() + margin).contains(point);
+                })) {
+                return;
+            }
+            ++empty;
+            if (takesHer(point)) {
+                taken.push_back(format("({:.2f}, {:.2f})", point.x - head->xMin(), point.y - head->yMin()));
+            }
+        });
+        EXPECT_TRUE(taken.empty()) << what << ": the air takes her at " << format("{}", fmt::join(taken, " "))
+                                   << " from the foot of the left of her head";
+        EXPECT_GE(empty, 5) << what;
+    };
+    const auto everyHair = [&](const std::string& who, const std::string& pose) {
+        BodyPart& hair = *TovoSpineBodyPartTag("hair").GetBodyPart(person(who));
+        for (const auto& skin : hairs) {
+            hair.SetSkin(skin, commonArgs().templatesCache());
+            person(who).skinsAreDirty = true;
+            touchAll(who, format("{} {} with {}", who, pose, skin->name()), pose == "standing");
+        }
+    };
+    showMap();
+    visit("HomeGroundFloor");
+    const Vector2 sofa = thing("Sofa").position2D();
+    lookAt(sofa.x + 1.5f);
+    for (const std::string& age : ages) {
+        SCOPED_TRACE(age);
+        const auto spawned =
+            Spawning::Spawn(Vector3(sofa.x + 2.5f, sofa.y - 0.8f, 0), {age}, commonArgs(), {.fall = true});
+        ASSERT_TRUE(spawned);
+        stepSeconds(1);
+        const std::string who = nameOf(spawned->interactableInit());
+        everyHair(who, "standing");
         Spawning::UnsnapEverythingAndDestroy(thing(who), commonArgs(), Spawning::DeletePurpose::ForceDestroy);
         stepSeconds(0.5f);
     }

@@ -3,6 +3,7 @@
 #include "engine/render/sprite.h"
 #include "engine/skeleton/bone_link.h"
 #include "engine/skeleton/canvas_skeleton.h"
+#include "engine/skeleton/drawn_slots_box.h"
 #include "engine/skeleton/rig_reader.h"
 #include "engine/skeleton/slots_box.h"
 #include "engine/skeleton/world_skeleton.h"
@@ -33,6 +34,7 @@ Owned<Rig> loadRig(const AssetFile& file) {
 void registerSkeletonTypes(TypeRegistry& types) {
     types.add<BoneLink>("BoneLink");
     types.add<CanvasSkeleton>("CanvasSkeleton");
+    types.add<DrawnSlotsBox>("DrawnSlotsBox");
     types.add<SkeletonEcho>("SkeletonEcho");
     types.add<SkeletonSegment>("SkeletonSegment");
     types.add<SlotsBox>("SlotsBox");

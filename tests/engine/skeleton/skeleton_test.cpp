@@ -2,6 +2,7 @@
 #include "engine/collision/box_collider.h"
 #include "engine/skeleton/bone_link.h"
 #include "engine/skeleton/canvas_skeleton.h"
+#include "engine/skeleton/drawn_slots_box.h"
 #include "engine/skeleton/slots_box.h"
 #include "engine/skeleton/world_skeleton.h"
 #include "support/engine/inline_content.h"
@@ -267,6 +268,63 @@ TEST_F(SkeletonTest, ABoxRisesOverWhatSomeSlotsDraw) {
     step();
     EXPECT_LT(glm::distance(box.size(), Vector2(0.1f, 0.1f)), 1e-5f);
     EXPECT_LT(glm::length(box.offset()), 1e-5f);
+}
+
+// A box lies over all that some slots draw as they are posed, on every side, wherever its object is and however it has
+// turned; it is off while they draw nothing and on again once they draw, and one that something else switched off stays
+// off.
+TEST_F(SkeletonTest, ABoxLiesOverAllThatSomeSlotsDraw) {
+    SceneObject& hand = test::makeObject(
+        R"({"BoneLink": "hand", "BoxCollider": {"size": [3, 3]}, "DrawnSlotsBox": {"slots": ["front", "nothing"]}})");
+    hand.setParent(&player->sceneObject());
+    auto& box = hand.requireComponent<BoxCollider>();
+    const auto expectOverFront = [&](const std::string& when) {
+        ASSERT_TRUE(box.isEnabled()) << when;
+        const SkeletonMesh::Piece& front = player->mesh().pieces().back();
+        ASSERT_EQ(front.slot, 2);
+        Vector2 low(INFINITY);
+        Vector2 high(-INFINITY);
+        for (const Vector2& corner :
+             {front.min, front.max, Vector2(front.min.x, front.max.y), Vector2(front.max.x, front.min.y)}) {
+            const Vector2 at(
+                hand.transform().inverseTransformPoint(player->transform().transformPoint(Vector3(corner, 0))));
+            low = glm::min(low, at);
+            high = glm::max(high, at);
+        }
+        const Vector2 boxLow = box.offset() - box.size() / 2.f;
+        const Vector2 boxHigh = box.offset() + box.size() / 2.f;
+        for (int axis = 0; axis < 2; ++axis) {
+            EXPECT_LE(boxLow[axis], low[axis]) << when;
+            EXPECT_GE(boxHigh[axis], high[axis]) << when;
+            EXPECT_LT(low[axis] - boxLow[axis], 0.06f) << when << ": no more than a little beside it";
+            EXPECT_LT(boxHigh[axis] - high[axis], 0.06f) << when;
+        }
+    };
+    mixer().play(0, named("slide"), false);
+    step();
+    player->advance(0.5f);
+    step();
+    expectOverFront("slid");
+    mixer().play(0, named("turn"), false);
+    player->advance(0.5f);
+    step();
+    expectOverFront("turned");
+
+    const auto bare = std::make_shared<Skin>("bare");
+    bare->merge(*player->rig()->findSkin("bare"));
+    player->skeleton().setSkin(bare);
+    player->advance(0);
+    step();
+    EXPECT_FALSE(box.isEnabled()) << "nothing is drawn";
+    player->skeleton().setSkin(std::make_shared<Skin>("worn"));
+    player->advance(0);
+    step();
+    expectOverFront("drawn again");
+
+    box.setEnabled(false);
+    step();
+    step();
+    EXPECT_FALSE(box.isEnabled()) << "switched off by something else";
 }
 
 TEST_F(SkeletonTest, ABrokenRigNamesItsMistake) {

@@ -1,17 +1,26 @@
 // The neighbours, who are built of sprites, played with by fingers alone.
 
+#include "engine/collision/collider.h"
+#include "engine/collision/collision_world.h"
 #include "engine/render/camera.h"
+#include "engine/render/image.h"
+#include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/liquids/liquid_container.h"
+#include "game/location/game_controller.h"
 #include "game/neighbours/character.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/surfaces/surface_interface.h"
+#include "game/touch/interactions_manager.h"
 #include "support/game/play_test.h"
 #include "support/services/services_test.h"
 
@@ -468,6 +477,121 @@ TEST_F(NeighboursTest, TheFootballBootStartsOnTheLawnBesideThePitchClearOfEveryb
         EXPECT_TRUE(its.max().x < their.min().x || its.min().x > their.max().x)
             << name << " from " << their.min().x << " to " << their.max().x << ", the boot from " << its.min().x
             << " to " << its.max().x;
+    }
+}
+
+// All of a neighbour's hair that is seen lifts her, a bun over the head or puffs beside it as much as the hair over the
+// forehead, unless a thing that takes a finger itself lies behind it there, and the air around her hair, where nothing
+// of her is drawn, lifts nobody beyond the pictures of her hair. The points are those of a grid over the pictures of
+// her hair and around them: hair where her hair makes a difference to the screen and no other box is before her, air
+// where she makes none.
+TEST_F(NeighboursTest, AllOfANeighboursHairLiftsHerAndTheAirAroundHerHeadDoesNot) {
+    open("GardenLawn", 10.0f);
+    for (const char* name : {"nia", "granny_rosa", "omar", "kenji"}) {
+        SCOPED_TRACE(name);
+        lookAt(thing(name).transform().position().x);
+        stepSeconds(0.5f);
+        engine::SceneObject& her = thing(name).sceneObject();
+        engine::SceneObject& hair = *her.find(HAIR);
+        engine::SceneObject& figure = *her.find("Figure");
+        const engine::Image withHer = engine::renderSystem().capture();
+        hair.setActive(false);
+        const engine::Image withoutHair = engine::renderSystem().capture();
+        figure.setActive(false);
+        const engine::Image withoutHer = engine::renderSystem().capture();
+        figure.setActive(true);
+        hair.setActive(true);
+        step();
+        const auto differs = [&](const engine::Image& other, Vector2 point) {
+            const Vector2 at = screen(point);
+            for (int dy = -2; dy <= 2; dy += 2) {
+                for (int dx = -2; dx <= 2; dx += 2) {
+                    if (withHer.at(int(at.x) + dx, int(at.y) + dy) == other.at(int(at.x) + dx, int(at.y) + dy)) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        const auto nothingOfHers = [&](Vector2 point) {
+            const Vector2 at = screen(point);
+            for (int dy = -4; dy <= 4; ++dy) {
+                for (int dx = -4; dx <= 4; ++dx) {
+                    if (withHer.at(int(at.x) + dx, int(at.y) + dy) != withoutHer.at(int(at.x) + dx, int(at.y) + dy)) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        const float hers = her.find(HEAD)->transform().position().z;
+        const auto behindAnother = [&](Vector2 point) {
+            return std::ranges::any_of(
+                engine::collisionWorld().overlapPoint(point), [&](const Handle<engine::Collider>& collider) {
+                    return !collider->sceneObject().isWithin(her) && collider->transform().position().z < hers;
+                });
+        };
+        const auto takesHer = [&](Vector2 point) {
+            return location().interactionManager()->picksUpAt(0, screen(point)).get() ==
+                   thing(name).GetProperty<IDraggable>().get();
+        };
+        const auto grid = [](const Rect& area, const std::function<void(Vector2)>& look) {
+            constexpr int STEPS = 15;
+            for (int column = 0; column < STEPS; ++column) {
+                for (int row = 0; row < STEPS; ++row) {
+                    look(area.min() + area.size() * (Vector2(column, row) + 0.5f) / static_cast<float>(STEPS));
+                }
+            }
+        };
+        // Each picture of her hair, as far as it is not blank.
+        std::vector<Rect> pictures;
+        Option<Rect> drawn;
+        for (const engine::SpriteRenderer* renderer : hair.componentsInChildren<engine::SpriteRenderer>()) {
+            const Rect whole = renderer->localBounds().rect();
+            const Rect& opaque = renderer->sprite()->opaqueArea();
+            const Vector2 low = whole.min() + opaque.min() * whole.size();
+            const Vector2 high = whole.min() + opaque.max() * whole.size();
+            const Vector2 a = XY(renderer->transform().transformPoint(Vector3(low, 0)));
+            const Vector2 b = XY(renderer->transform().transformPoint(Vector3(high, 0)));
+            const Rect rect = Rect::fromMinMax(glm::min(a, b), glm::max(a, b));
+            pictures.push_back(rect);
+            drawn =
+                drawn ? Rect::fromMinMax(glm::min(drawn->min(), rect.min()), glm::max(drawn->max(), rect.max())) : rect;
+        }
+        ASSERT_TRUE(drawn);
+        int looked = 0;
+        std::vector<std::string> missed;
+        grid(*drawn, [&](Vector2 point) {
+            if (!differs(withoutHair, point) || behindAnother(point)) {
+                return;
+            }
+            ++looked;
+            // Another thing behind her hair that takes a finger itself goes first.
+            if (!location().interactionManager()->picksUpAt(0, screen(point))) {
+                missed.push_back(format("({:.2f}, {:.2f})", point.x - drawn->xMin(), point.y - drawn->yMin()));
+            }
+        });
+        EXPECT_GE(looked, 10);
+        EXPECT_TRUE(missed.empty()) << "no hair is taken at " << format("{}", fmt::join(missed, " "))
+                                    << " from the foot of the left of her hair";
+        int empty = 0;
+        std::vector<std::string> taken;
+        const Rect around = Rect::fromMinMax(drawn->min() - drawn->size() / 4.f, drawn->max() + drawn->size() / 4.f);
+        const Vector2 margin(0.05f);
+        grid(around, [&](Vector2 point) {
+            if (!nothingOfHers(point) || std::ranges::any_of(pictures, [&](const Rect& picture) {
+                    return Rect::fromMinMax(picture.min() - margin, picture.max() + margin).contains(point);
+                })) {
+                return;
+            }
+            ++empty;
+            if (takesHer(point)) {
+                taken.push_back(format("({:.2f}, {:.2f})", point.x - drawn->xMin(), point.y - drawn->yMin()));
+            }
+        });
+        EXPECT_GE(empty, 20);
+        EXPECT_TRUE(taken.empty()) << "the air takes her at " << format("{}", fmt::join(taken, " "))
+                                   << " from the foot of the left of her hair";
     }
 }
 

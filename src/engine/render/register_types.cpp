@@ -4,6 +4,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/picture_box.h"
 #include "engine/render/shader.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_mask.h"
@@ -18,6 +19,7 @@ void registerRenderTypes(TypeRegistry& types) {
     types.add<MeshRenderer>("MeshRenderer");
     types.add<SpriteMask>("SpriteMask");
     types.add<SpriteRenderer>("SpriteRenderer");
+    types.add<PictureBox>("PictureBox");
 
     addAssetLoader<Sprite>(types, ".svg",
                            [](const AssetFile& file) { return Sprite::fromSvg(file.read(), file.address()); });

@@ -1,9 +1,12 @@
+#include "engine/collision/box_collider.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/material.h"
+#include "engine/render/picture_box.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_manager.h"
+#include "support/engine/inline_content.h"
 #include "support/engine/picture_test.h"
 
 #include <functional>
@@ -55,6 +58,36 @@ TEST_F(SpriteTest, PivotFlipsAndTransformPlaceThePictureAndItsBounds) {
     flag.transform().setLocalEulerAngles({0, 0, 90});
     flag.transform().setLocalScale({-1, 2, 1});
     expectAt({100, 90, 40, 60}, {137, 92});
+}
+
+// A box lies over the part of a picture that is not blank, mirrored with the picture, and is off while nothing is
+// shown; one that something else switched off stays off.
+TEST_F(SpriteTest, ABoxLiesOverWhatAPictureShows) {
+    // Of a picture two units by one, with its pivot at the middle of its foot, only the lower middle is drawn.
+    Sprite::Shape shape{.region = {0, 0, 200, 100}, .pixelSize = {200, 100}, .pivot = {0.5f, 0}};
+    shape.opaque = {0.5f, 0, 0.25f, 0.5f};
+    const Owned<Sprite> sprite = makeOwned<Sprite>(whitePicture(200, 100).texture(), shape);
+    SceneObject& object = makeObject(R"({"SpriteRenderer": {}, "BoxCollider": {}, "PictureBox": {}})");
+    auto& renderer = object.requireComponent<SpriteRenderer>();
+    auto& box = object.requireComponent<BoxCollider>();
+    renderer.setSprite(sprite.get());
+    step();
+    EXPECT_TRUE(box.isEnabled());
+    EXPECT_LT(glm::distance(box.size(), Vector2(0.5f, 0.5f)), 1e-4f);
+    EXPECT_LT(glm::distance(box.offset(), Vector2(0.25f, 0.25f)), 1e-4f);
+    renderer.setFlipX(true);
+    step();
+    EXPECT_LT(glm::distance(box.offset(), Vector2(-0.25f, 0.25f)), 1e-4f) << "mirrored";
+
+    renderer.setEnabled(false);
+    step();
+    EXPECT_FALSE(box.isEnabled()) << "nothing is shown";
+    renderer.setEnabled(true);
+    step();
+    EXPECT_TRUE(box.isEnabled()) << "shown again";
+    box.setEnabled(false);
+    step(2);
+    EXPECT_FALSE(box.isEnabled()) << "switched off by something else";
 }
 
 TEST_F(SpriteTest, SlicingKeepsTheBordersAndShrinksThemWhenTheyDoNotFit) {

@@ -46,8 +46,7 @@ void DrawnSlotsBox::fit() {
     }
     // Each corner of each picture is brought into this object's space, where a head may have turned, as it does lying
     // down: a picture on a bone that turns with the object keeps its own shape there.
-    const Transform& skeleton = _skeleton->transform();
-    const Transform& own = transform();
+    const Matrix4 toOwn = transform().worldToLocal() * _skeleton->transform().localToWorld();
     const SkeletonMesh& mesh = _skeleton->mesh();
     Vector2 low(INFINITY);
     Vector2 high(-INFINITY);
@@ -56,7 +55,7 @@ void DrawnSlotsBox::fit() {
             continue;
         }
         for (const Vertex& vertex : mesh.vertices().subspan(piece.firstVertex, piece.vertexCount)) {
-            const Vector2 at(own.inverseTransformPoint(skeleton.transformPoint(vertex.position)));
+            const Vector2 at(toOwn * Vector4(Vector3(vertex.position), 1));
             low = glm::min(low, at);
             high = glm::max(high, at);
         }

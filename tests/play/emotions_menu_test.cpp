@@ -16,6 +16,7 @@
 #include "game/objects/interactable_object_holder.h"
 #include "game/poses/character_runtime.h"
 #include "game/saving/object_resolver.h"
+#include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "support/game/play_test.h"
@@ -107,6 +108,26 @@ protected:
         ASSERT_EQ(menuState().kind, EmotionsMenuState::Kind::Expanded);
     }
     static constexpr std::string_view MIDWIFE = "characters/grown_up%midwife";
+    /// Where the strip stands on the screen, from its main button to its last icon.
+    static Rect stripOnScreen() {
+        Option<Rect> strip;
+        for (engine::UiRect* rect : engine::app().scenes().components<engine::UiRect>()) {
+            engine::SceneObject& object = rect->sceneObject();
+            const engine::SceneObject* parent = object.parent();
+            const bool icon = object.name() == "Icon" && parent && parent->name() == "Row";
+            if ((!icon && object.name() != "EmotionsMain") || !object.isActiveInHierarchy()) {
+                continue;
+            }
+            const engine::Canvas* canvas = engine::Canvas::around(object);
+            const engine::Camera* camera = canvas ? canvas->eventCamera() : nullptr;
+            const Vector2 a = rect->localToScreen(rect->rect().min(), camera);
+            const Vector2 b = rect->localToScreen(rect->rect().max(), camera);
+            const Rect part = Rect::fromMinMax(glm::min(a, b), glm::max(a, b));
+            strip =
+                strip ? Rect::fromMinMax(glm::min(strip->min(), part.min()), glm::max(strip->max(), part.max())) : part;
+        }
+        return strip.GetOrElse(Rect());
+    }
 
     static std::string seated(std::string_view name) {
         const auto emotion =
@@ -263,6 +284,55 @@ TEST_F(EmotionsMenuTest, TheCharacterEditorOpensWithNothingOfTheMenuOverItsWindo
     stepSeconds(1.5f);
     EXPECT_TRUE(mainButton->isActiveInHierarchy());
     EXPECT_NE(menuState().kind, EmotionsMenuState::Kind::Hidden);
+    leave();
+}
+
+// Something let go at the face of whoever the menu serves, and not taken there, falls to the floor at her feet; where
+// the menu's open strip lies over that floor it lands clear of the strip, within a finger's reach, and the strip stays
+// open: the pulse headband let go at somebody's face upstairs in the workshop lay behind the strip, out of reach
+// until the strip was folded.
+TEST_F(EmotionsMenuTest, TheHeadbandLetGoAtAFaceLandsWithinReachClearOfTheOpenStrip) {
+    showMap();
+    visit("WorkshopUpstairs");
+    const Vector2 treadmill = thing("Treadmill").position2D();
+    lookAt(treadmill.x - 1.3f);
+    const Handle<InteractableObjectHolderInit> made = Spawning::Spawn(
+        Vector3(treadmill.x - 1.3f, treadmill.y + 0.4f, 0), {"characters/grown_up"}, commonArgs(), {.fall = true});
+    ASSERT_TRUE(made);
+    stepSeconds(1.5f);
+    const auto id = made->interactableInit().objectId().AsSpawnableObjectId();
+    ASSERT_TRUE(id);
+    const std::string her = id->v;
+    carryByHead(her, partOf(her, "Hips"));
+    if (menuState().kind != EmotionsMenuState::Kind::Expanded) {
+        player.tap("EmotionsMain");
+        stepSeconds(1);
+    }
+    ASSERT_EQ(menuState().kind, EmotionsMenuState::Kind::Expanded);
+
+    Init& headband = thing("PulseHeadband");
+    for (const Vector2& atTheFace : {Vector2(0, -0.35f), Vector2(0.15f, -0.25f), Vector2(-0.15f, -0.3f)}) {
+        SCOPED_TRACE(format("let go {} from her head's grip", atTheFace));
+        // Taken by what shows of it, as a finger finds it.
+        const Option<Vector2> grip = player.reach("PulseHeadband");
+        ASSERT_TRUE(grip);
+        Vector2 finger = *grip;
+        player.down(0, finger);
+        step(15);
+        for (int frame = 0; frame < 40; ++frame) {
+            finger += (screen(partOf(her, "Figure/Head/Grip") + atTheFace) - screen(middleOf(headband))) * 0.2f;
+            player.move(0, finger);
+        }
+        player.up(0);
+        stepSeconds(2);
+        const Rect strip = stripOnScreen();
+        const Vector2 middle = screen(middleOf(headband));
+        ASSERT_FALSE(holderObjectOf(headband)) << "It went onto her head.";
+        EXPECT_TRUE(headband.IsSnappedToSurface());
+        EXPECT_EQ(menuState().kind, EmotionsMenuState::Kind::Expanded);
+        EXPECT_FALSE(strip.contains(middle)) << "Its middle lies under the strip, at " << format("{}", middle);
+        EXPECT_TRUE(player.reach("PulseHeadband")) << "It lies at " << format("{}", middle) << " on the screen.";
+    }
     leave();
 }
 

@@ -4036,9 +4036,19 @@ TEST_F(PeopleTest, GrannyIsLookedAfterFromHeadToToeAndFoundSoAfterARestart) {
     EXPECT_GT(std::abs(thing("germ").position2D().x - thing("granny").position2D().x), 1.5f);
     EXPECT_EQ(health->currentDiseaseData().value(), illness);
     picture("ill");
-    // The cures lie on the trolley by the lift.
+    // The cures lie on the trolley by the lift, before which Mum stands: as she sways, an arm may lie over the middle
+    // of one, and the finger takes it where it reaches it.
     lookAt(0.5f);
-    give(illness->name() == "sniffles" ? "syrup" : "ice_pack", [] { return partOf("granny", "Figure/Mouth"); });
+    const std::string cure = illness->name() == "sniffles" ? "syrup" : "ice_pack";
+    const Option<Vector2> reached = player.reach(cure);
+    ASSERT_TRUE(reached);
+    player.down(0, *reached);
+    step(15);
+    steer(
+        cure, XY(commonArgs().cameraController().MainCamera().screenToWorld(*reached)),
+        [] { return partOf("granny", "Figure/Mouth"); }, 90);
+    player.up(0);
+    stepSeconds(1.5f);
     EXPECT_FALSE(health->currentDiseaseData().value());
     picture("cured");
 

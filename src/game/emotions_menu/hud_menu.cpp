@@ -40,6 +40,8 @@ public:
         }
     }
 
+    std::vector<Rect> partsOnScreen() const override { return _init ? _init->partsOnScreen() : std::vector<Rect>(); }
+
 private:
     Task<> load(std::shared_ptr<bool> alive) {
         const Handle<const PostLoadInitCommonArgs> commonArgs = _args.commonArgs;

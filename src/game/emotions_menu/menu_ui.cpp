@@ -230,16 +230,10 @@ void EmotionsMenuUIInit::showVisualState(const EmotionsMenuVisualState& v) {
     backing._backgroundVisual->sceneObject().setActive(v.backgroundEnabled());
 }
 
-IconClick EmotionsMenuUIInit::clickContext() const {
-    IconClick click{.state = _runtime->stateRx().value(),
-                    .commonArgs = _commonArgs,
-                    .particles = _particles.get(),
-                    .particleData = &_backing->_particleData};
-    if (click.state.kind == EmotionsMenuState::Kind::Expanded && click.state.character) {
-        SpineCharacter& character = *click.state.character;
-        const Handle<SpineCharacterEmotionsSettings> settings = character.hasEmotions();
-        click.characterTr =
-            settings && settings->faceTr() ? MovableAbstraction(settings->faceTr()) : character.getTransform();
+std::vector<Rect> EmotionsMenuUIInit::partsOnScreen() const {
+    std::vector<Rect> parts;
+    if (_runtime->visualStateRx().value().which == EmotionsMenuVisualState::Case::FullyHidden) {
+        return parts;
     }
     for (const Handle<engine::UiRect>& part :
          {_backing->_backgroundVisual, _backing->_mainButton
@@ -253,10 +247,26 @@ IconClick EmotionsMenuUIInit::clickContext() const {
         const Rect local = part->rect();
         const Vector2 a = part->localToScreen(local.min(), camera);
         const Vector2 b = part->localToScreen(local.max(), camera);
-        const Rect onScreen = Rect::fromMinMax(glm::min(a, b), glm::max(a, b));
-        click.menuOnScreen = click.menuOnScreen ? Rect::fromMinMax(glm::min(click.menuOnScreen->min(), onScreen.min()),
-                                                                   glm::max(click.menuOnScreen->max(), onScreen.max()))
-                                                : onScreen;
+        parts.push_back(Rect::fromMinMax(glm::min(a, b), glm::max(a, b)));
+    }
+    return parts;
+}
+
+IconClick EmotionsMenuUIInit::clickContext() const {
+    IconClick click{.state = _runtime->stateRx().value(),
+                    .commonArgs = _commonArgs,
+                    .particles = _particles.get(),
+                    .particleData = &_backing->_particleData};
+    if (click.state.kind == EmotionsMenuState::Kind::Expanded && click.state.character) {
+        SpineCharacter& character = *click.state.character;
+        const Handle<SpineCharacterEmotionsSettings> settings = character.hasEmotions();
+        click.characterTr =
+            settings && settings->faceTr() ? MovableAbstraction(settings->faceTr()) : character.getTransform();
+    }
+    for (const Rect& part : partsOnScreen()) {
+        click.menuOnScreen = click.menuOnScreen ? Rect::fromMinMax(glm::min(click.menuOnScreen->min(), part.min()),
+                                                                   glm::max(click.menuOnScreen->max(), part.max()))
+                                                : part;
     }
     return click;
 }

@@ -109,6 +109,9 @@ public:
     const std::vector<Handle<EmotionsMenuButton>>& iconButtons() const { return _iconButtons; }
     const std::vector<IconDataPtr>& shownIcons() const { return _shownIcons; }
     EmotionsMenuParticles& particles() const { return *_particles; }
+    /// Where the menu stands over the game now, in screen pixels: its main button and its strip, each while it shows.
+    /// Nothing while the menu is hidden.
+    std::vector<Rect> partsOnScreen() const;
 
 private:
     friend class EmotionsMenuUI;

@@ -3,6 +3,7 @@
 // What the HUD asks of the emotions menu, which this folder does not see. The menu registers its side when the game
 // starts; without it, or in a location whose clothes settings name no menu, the HUD runs without one.
 
+#include "core/math/rect.h"
 #include "core/reactive/rx_ref.h"
 #include "engine/scene/component.h"
 #include "game/objects/init_parameters.h"
@@ -31,6 +32,9 @@ public:
     /// Before the menu has loaded it only selects the character once it has.
     virtual void TryOpeningMenu(const Handle<SpineCharacter>& character,
                                 const Option<std::string>& maybeSpecificCategoryGuid) = 0;
+    /// Where the menu stands over the game now, in screen pixels: its main button and its strip, each while it shows.
+    /// Nothing before it has loaded or while it is hidden.
+    virtual std::vector<Rect> partsOnScreen() const = 0;
 };
 
 using HudEmotionsMenuFactory = std::function<std::unique_ptr<HudEmotionsMenu>(HudEmotionsMenu::Args)>;

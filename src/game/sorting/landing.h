@@ -83,6 +83,10 @@ struct FallSearch {
     /// The floor whose surfaces it meets, besides the lift's; the current floor when none. What falls by itself on a
     /// floor that the view is leaving, which is still drawn while the view goes, keeps to that floor.
     const FloorInit* floor = nullptr;
+    /// It lands where the emotions menu leaves it in sight, as what a finger lets go does: under the menu's open strip
+    /// a finger would only press the strip's icons. What falls by itself, or is laid again where it lies, minds only
+    /// what lies there, so that it lies where it would with the menu folded.
+    bool mindsTheMenu = false;
 };
 
 } // namespace dv::game

@@ -227,7 +227,8 @@ void SortingManager::Drop(const EndInteractionData& data) {
                                   .fitFrom = data.fallsFrom,
                                   .goesFartherAlong = true,
                                   .isLetGo = data.isUserAction,
-                                  .floor = keptTo});
+                                  .floor = keptTo,
+                                  .mindsTheMenu = data.isUserAction});
     // What belongs to no floor yet, as the luggage of a patient who arrives in the wards while the ground floor is
     // shown, and that meets nothing below it, lands on the hidden floor that reaches over where it falls from, rather
     // than on the nearest ground of the floor shown.
@@ -299,7 +300,8 @@ void SortingManager::Drop(const EndInteractionData& data) {
                                           .keepsItsPlace = keepsItsPlace,
                                           .fitFrom = data.fallsFrom,
                                           .goesFartherAlong = true,
-                                          .floor = keptTo});
+                                          .floor = keptTo,
+                                          .mindsTheMenu = data.isUserAction});
             if (within && within->fallResult.resultTransformWorldPos.y <= clamped) {
                 landing = within;
             } else {
@@ -458,7 +460,8 @@ ColliderPositionPair SortingManager::GetClosestGround(const EndInteractionData& 
                                      .includeDisabledSurfaceSceneObjects = !data.isUserAction,
                                      .fitFrom = ground.fallResult.resultTransformWorldPos,
                                      .goesFartherAlong = true,
-                                     .floor = floor})
+                                     .floor = floor,
+                                     .mindsTheMenu = data.isUserAction})
         .GetOrElse(ground);
 }
 

@@ -337,7 +337,8 @@ private:
         const Option<Vector3> start = attempt.useStartPosForCutouts ? Some(Vector3(attempt.start, 0))
                                       : _options.fitFrom            ? Some(Vector3(*_options.fitFrom, 0))
                                                                     : None;
-        return Surface::TypicalFallForObject(*surface, forwarder, hit.point, _init, start, true);
+        return Surface::TypicalFallForObject(*surface, forwarder, hit.point, _init, start, true, nullptr, {},
+                                             _options.mindsTheMenu);
     }
 
     /// The nearest free place farther along the surfaces that were hit and take the object, which nothing in front

@@ -74,12 +74,14 @@ public:
     /// near `startPos`, or near where the object is, and there may be none. `mindingOnly`, when given, is all that
     /// the fall minds of what lies there: its cut-outs are those of that one alone, and so is its sight. Where it
     /// can, it lands with its box clear of each of `apartFrom`, world boxes of things that are about to lie there.
+    /// `mindsTheMenu`: where it can, it lands where the emotions menu showing over the screen leaves it in sight.
     static Option<PartialFallResult> TypicalFallForObject(const ISurface& surface, SurfaceForwarder& surfaceForwarder,
                                                           Vector2 hitPoint, InteractableObjectBaseInit& objInit,
                                                           Option<Vector3> startPos,
                                                           bool allowPlacingOutsideCollidersForCutouts,
                                                           const InteractableObjectBaseInit* mindingOnly = nullptr,
-                                                          std::span<const MinMaxVector2> apartFrom = {});
+                                                          std::span<const MinMaxVector2> apartFrom = {},
+                                                          bool mindsTheMenu = false);
     /// How far towards `slideEnd` a thing that has landed on the surface with its pivot at `landing`, and slides on
     /// past it, may go and still lie where the surface's cut-outs leave it room, as they left it at the landing: a
     /// thing flung towards a parked car stops before it comes behind the car, where the car keeps the floor clear and

@@ -4,8 +4,12 @@
 #include "core/geometry/boxes.h"
 #include "core/values/unmatched_case.h"
 #include "engine/collision/collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "game/camera/camera_controller.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/hud/emotions_menu_hooks.h"
+#include "game/hud/ui_manager.h"
 #include "game/objects/game_settings.h"
 #include "game/objects/init_parameters.h"
 #include "game/snapping/character_snap_types.h"
@@ -332,6 +336,10 @@ public:
         std::ranges::sort(_lying, {}, [](const Lying& lying) { return lying.box.min.x; });
     }
 
+    /// What the interface lays over the world where the thing would lie, as boxes of the world: it is hidden there as
+    /// by what lies in front of it.
+    void coverWith(std::vector<MinMaxVector2> overlays) { _overlays = std::move(overlays); }
+
     /// With its pivot at `pivot`, as it is fitted before it takes its own size again.
     bool isInSight(Vector2 pivot) const {
         const Vector2 at = pivot + _shift;
@@ -343,6 +351,11 @@ public:
         for (const Lying& other : near) {
             if (overlap(other.box, box) && other.ground <= ground) {
                 inFront->push_back(other.box);
+            }
+        }
+        for (const MinMaxVector2& overlay : _overlays) {
+            if (overlap(overlay, box)) {
+                inFront->push_back(overlay);
             }
         }
         if (!showsBehind(box, *inFront)) {
@@ -406,7 +419,30 @@ private:
     /// In the order of their left sides.
     std::vector<Lying> _lying;
     float _widest = 0;
+    std::vector<MinMaxVector2> _overlays;
 };
+
+/// Where the emotions menu lies over the world now, as boxes of the world: its main button and, while it is open, its
+/// strip along the bottom of the screen. What lands under them lies out of sight, where a finger only presses the
+/// menu's icons, until the strip folds.
+std::vector<MinMaxVector2> coveredByTheMenu(const CommonArgs& commonArgs) {
+    std::vector<MinMaxVector2> boxes;
+    const HudEmotionsMenu* menu =
+        commonArgs && commonArgs->uiManager ? commonArgs->uiManager->maybeEmotionsMenu() : nullptr;
+    if (!menu) {
+        return boxes;
+    }
+    const Camera& camera = commonArgs->cameraController().MainCamera();
+    for (const Rect& part : menu->partsOnScreen()) {
+        if (part.width <= 0 || part.height <= 0) {
+            continue;
+        }
+        const Vector2 a = XY(camera.screenToWorld(part.min()));
+        const Vector2 b = XY(camera.screenToWorld(part.max()));
+        boxes.push_back({glm::min(a, b), glm::max(a, b)});
+    }
+    return boxes;
+}
 
 /// What gathers the cut-outs on `surface` for what is let go.
 CutoutCollector collectorOn(const Surface& surface, const Droppable& droppable, std::vector<Cutout>& results) {
@@ -667,7 +703,7 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
                                                         Option<Vector3> startPos,
                                                         bool allowPlacingOutsideCollidersForCutouts,
                                                         const InteractableObjectBaseInit* mindingOnly,
-                                                        std::span<const MinMaxVector2> apartFrom) {
+                                                        std::span<const MinMaxVector2> apartFrom, bool mindsTheMenu) {
     if (!surface.hasCutouts()) {
         PartialFallResult fall = FallIgnoringCutouts(surfaceForwarder, hitPoint, objInit);
         raiseAboveTheVehiclesFront(surface, objInit, fall.resultTransformWorldPos);
@@ -718,6 +754,9 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
         sight.emplace(surface.surfacesToConsiderForCutouts(), objInit, shrinking,
                       MinMaxFloat{area.min().x - CUTOUT_WINDOW_MARGIN, area.max().x + CUTOUT_WINDOW_MARGIN}, isCarried,
                       mindingOnly);
+        if (mindsTheMenu) {
+            sight->coverWith(coveredByTheMenu(commonArgs));
+        }
         rules.isInSight = [&](Vector2 pivot) { return sight->isInSight(pivot); };
     }
     if (!apartFrom.empty()) {
